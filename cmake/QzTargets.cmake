@@ -1,0 +1,55 @@
+# Build conventions shared by every target of the project.
+include(GenerateExportHeader)
+
+# Warnings and include paths of our own code.
+function(qz_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QZ_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/exports>)
+endfunction()
+
+# A static, position-independent library compiled into the deliverables that use it.
+#   qz_add_static(name SOURCES ... [LIBS ...])
+function(qz_add_static name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  qz_target_defaults(${name})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# A shared deliverable with hidden symbols and one export macro, <NAME>_API, from
+# the generated header "<name>/<name>_api.h".
+#   qz_add_shared(name SOURCES ... [LIBS ...])
+function(qz_add_shared name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  qz_target_defaults(${name})
+  string(TOUPPER ${name} upper)
+  generate_export_header(${name}
+    EXPORT_MACRO_NAME ${upper}_API
+    EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/exports/${name}/${name}_api.h)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# One GoogleTest executable registered with CTest.
+#   qz_add_gtest(name SOURCES ... [LIBS ...])
+function(qz_add_gtest name)
+  if(NOT QZ_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  qz_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+endfunction()

@@ -1,0 +1,95 @@
+// Type-safe printf-style formatting.
+//
+// Formats follow the C library's printf conversions, with the integer widths of the
+// system's data: a plain or "l" integer conversion is 32 bits ("%ld" of -1 is "-1",
+// "%lu" of -1 is "4294967295"), "h" is 16 bits, "hh" 8 bits and "ll" 64 bits.
+// Arguments carry their kind, so a mismatched or missing argument never reads
+// garbage: a missing one formats as 0 or an empty text. Numbers always use the
+// C locale, whatever the process locale is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <concepts>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace platform {
+
+template <class T>
+concept HasCStr = requires(const T& t) {
+  { t.c_str() } -> std::convertible_to<const char*>;
+};
+
+// One argument of a format, captured with its kind.
+class FormatArg {
+ public:
+  enum class Kind { Signed, Unsigned, Real, Text, Pointer };
+
+  template <std::signed_integral T>
+  FormatArg(T v) : kind_(Kind::Signed), i_(static_cast<int64_t>(v)) {}
+  template <std::unsigned_integral T>
+  FormatArg(T v) : kind_(Kind::Unsigned), u_(static_cast<uint64_t>(v)) {}
+  FormatArg(bool v) : kind_(Kind::Signed), i_(v ? 1 : 0) {}
+  template <class T>
+    requires std::is_enum_v<T>
+  FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
+  FormatArg(double v) : kind_(Kind::Real), d_(v) {}
+  FormatArg(const char* v) : kind_(Kind::Text), s_(v) {}
+  FormatArg(char* v) : kind_(Kind::Text), s_(v) {}
+  FormatArg(const unsigned char* v) : kind_(Kind::Text), s_(reinterpret_cast<const char*>(v)) {}
+  FormatArg(const std::string& v) : kind_(Kind::Text), s_(v.c_str()) {}
+  template <HasCStr T>
+    requires(!std::same_as<T, std::string>)
+  FormatArg(const T& v) : kind_(Kind::Text), s_(v.c_str()) {}
+  FormatArg(const void* v) : kind_(Kind::Pointer), p_(v) {}
+  FormatArg(std::nullptr_t) : kind_(Kind::Pointer), p_(nullptr) {}
+
+  Kind kind() const { return kind_; }
+  int64_t AsSigned() const;
+  uint64_t AsUnsigned() const;
+  double AsReal() const;
+  const char* AsText() const;  // null for a non-text argument
+  const void* AsPointer() const;
+
+ private:
+  Kind kind_;
+  union {
+    int64_t i_;
+    uint64_t u_;
+    double d_;
+    const char* s_;
+    const void* p_;
+  };
+};
+
+// Expands `format` with `args` and appends the result to `out`.
+void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args);
+
+inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
+  std::string out;
+  AppendFormatArgs(out, format, args);
+  return out;
+}
+
+template <class... A>
+std::string Format(std::string_view format, const A&... args) {
+  const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+  return FormatArgs(format, std::span<const FormatArg>(list, sizeof...(A)));
+}
+
+// Bounded form: writes at most size - 1 characters and a terminating zero into
+// `buffer` (size > 0) and returns the number of characters written.
+std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format,
+                           std::span<const FormatArg> args);
+
+template <class... A>
+std::size_t FormatTo(char* buffer, std::size_t size, std::string_view format, const A&... args) {
+  const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+  return FormatToBuffer(buffer, size, format, std::span<const FormatArg>(list, sizeof...(A)));
+}
+
+}  // namespace platform
