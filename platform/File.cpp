@@ -1,0 +1,162 @@
+#include "platform/File.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int OpenFlags(FileAccess access, FileCreation creation) {
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case FileAccess::Read: flags |= O_RDONLY; break;
+    case FileAccess::Write: flags |= O_WRONLY; break;
+    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+  }
+  if (creation == FileCreation::CreateAlways) flags |= O_CREAT | O_TRUNC;
+  return flags;
+}
+
+int Whence(SeekOrigin origin) {
+  switch (origin) {
+    case SeekOrigin::Current: return SEEK_CUR;
+    case SeekOrigin::End: return SEEK_END;
+    default: return SEEK_SET;
+  }
+}
+
+bool StatMode(const std::string& path, mode_t& mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  mode = st.st_mode;
+  return true;
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(std::exchange(other.error_, 0)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = std::exchange(other.error_, 0);
+  }
+  return *this;
+}
+
+bool File::Fail() {
+  error_ = errno;
+  return false;
+}
+
+int64_t File::FailCount() {
+  error_ = errno;
+  return -1;
+}
+
+bool File::Open(const std::string& path, FileAccess access, FileCreation creation) {
+  Close();
+  const int fd = ::open(path.c_str(), OpenFlags(access, creation), 0666);
+  if (fd < 0) return Fail();
+  fd_ = fd;
+  error_ = 0;
+  return true;
+}
+
+bool File::Close() {
+  if (fd_ < 0) return true;
+  const int fd = std::exchange(fd_, -1);
+  // The descriptor is gone even when close reports an error; retrying could close
+  // a descriptor that another thread has just been given.
+  if (::close(fd) != 0 && errno != EINTR) return Fail();
+  error_ = 0;
+  return true;
+}
+
+int64_t File::Read(void* data, std::size_t n) {
+  auto* p = static_cast<unsigned char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::read(fd_, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return FailCount();
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  error_ = 0;
+  return static_cast<int64_t>(done);
+}
+
+int64_t File::Write(const void* data, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::write(fd_, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return FailCount();
+    if (r == 0) {
+      errno = ENOSPC;
+      return FailCount();
+    }
+    done += static_cast<std::size_t>(r);
+  }
+  error_ = 0;
+  return static_cast<int64_t>(done);
+}
+
+int64_t File::Seek(int64_t offset, SeekOrigin origin) {
+  const off_t r = ::lseek(fd_, static_cast<off_t>(offset), Whence(origin));
+  if (r < 0) return FailCount();
+  error_ = 0;
+  return static_cast<int64_t>(r);
+}
+
+int64_t File::Tell() { return Seek(0, SeekOrigin::Current); }
+
+int64_t File::Size() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return FailCount();
+  error_ = 0;
+  return static_cast<int64_t>(st.st_size);
+}
+
+int64_t File::Remaining() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return FailCount();
+  if (!S_ISREG(st.st_mode)) return -1;
+  const int64_t position = Tell();
+  return position < 0 ? -1 : std::max<int64_t>(0, static_cast<int64_t>(st.st_size) - position);
+}
+
+std::string File::ErrorText() const { return error_ == 0 ? std::string() : std::strerror(error_); }
+
+bool IsRegularFile(const std::string& path) {
+  mode_t mode = 0;
+  return StatMode(path, mode) && S_ISREG(mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  mode_t mode = 0;
+  return StatMode(path, mode) && S_ISDIR(mode);
+}
+
+bool PathExists(const std::string& path) {
+  mode_t mode = 0;
+  return StatMode(path, mode);
+}
+
+bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// Files by handle: a small owner of a POSIX file descriptor.
+//
+// Every failure is explicit: an operation that fails answers false or -1 and keeps
+// the system's error number, which Error() and ErrorText() give until the next
+// operation. Transfers move whole requests: they retry interrupted and partial
+// system calls, so a read answers fewer bytes than asked only at the end of the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class FileAccess : uint8_t { Read, Write, ReadWrite };
+
+// OpenExisting fails when the file is missing; CreateAlways creates the file or
+// empties an existing one.
+enum class FileCreation : uint8_t { OpenExisting, CreateAlways };
+
+enum class SeekOrigin : uint8_t { Begin, Current, End };
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Closes a file already open, then opens `path`.
+  bool Open(const std::string& path, FileAccess access, FileCreation creation);
+  // True when nothing was open or the descriptor closed cleanly.
+  bool Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+
+  // The number of bytes moved, or -1 on error. A read answers less than `n` only
+  // at the end of the file; a write answers `n` or -1 (a full device is an error).
+  int64_t Read(void* data, std::size_t n);
+  int64_t Write(const void* data, std::size_t n);
+
+  // The new position from the start, or -1.
+  int64_t Seek(int64_t offset, SeekOrigin origin);
+  int64_t Tell();
+  // The size in bytes, or -1.
+  int64_t Size();
+  // Bytes between the position and the end of a regular file; -1 when unknown
+  // (a device or a pipe).
+  int64_t Remaining();
+  // The system error number of the last failed operation, 0 after a success.
+  int Error() const { return error_; }
+  std::string ErrorText() const;
+
+ private:
+  bool Fail();
+  int64_t FailCount();
+
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Small file-system queries shared by the path helpers.
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+bool PathExists(const std::string& path);
+// Creates one folder; true when it was created.
+bool MakeDirectory(const std::string& path);
+bool RemoveFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+class FileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/qz_file_" + std::to_string(::getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+  std::string path_;
+};
+
+TEST_F(FileTest, WritesReadsAndReportsTheEndOfTheFile) {
+  platform::File f;
+  ASSERT_TRUE(f.Open(path_, platform::FileAccess::Write, platform::FileCreation::CreateAlways));
+  EXPECT_EQ(f.Write("abcdef", 6), 6);
+  ASSERT_TRUE(f.Close());
+
+  ASSERT_TRUE(f.Open(path_, platform::FileAccess::Read, platform::FileCreation::OpenExisting));
+  EXPECT_EQ(f.Size(), 6);
+  char buf[8] = {};
+  EXPECT_EQ(f.Read(buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+  EXPECT_EQ(f.Read(buf, 4), 2);  // the end of the file
+  EXPECT_EQ(f.Read(buf, 4), 0);
+  EXPECT_EQ(f.Error(), 0);
+  EXPECT_EQ(f.Seek(-3, platform::SeekOrigin::End), 3);
+  EXPECT_EQ(f.Seek(1, platform::SeekOrigin::Current), 4);
+  EXPECT_EQ(f.Tell(), 4);
+}
+
+TEST_F(FileTest, FailuresKeepTheSystemError) {
+  platform::File f;
+  EXPECT_FALSE(f.Open(path_ + ".missing", platform::FileAccess::Read, platform::FileCreation::OpenExisting));
+  EXPECT_EQ(f.Error(), ENOENT);
+  EXPECT_FALSE(f.ErrorText().empty());
+  char c = 0;
+  EXPECT_EQ(f.Read(&c, 1), -1);  // nothing open
+  EXPECT_EQ(f.Error(), EBADF);
+}
+
+TEST_F(FileTest, AWriteToAFullDeviceFails) {
+  platform::File f;
+  ASSERT_TRUE(f.Open("/dev/full", platform::FileAccess::Write, platform::FileCreation::OpenExisting));
+  EXPECT_EQ(f.Write("x", 1), -1);
+  EXPECT_EQ(f.Error(), ENOSPC);
+}
+
+TEST_F(FileTest, MovingHandsTheDescriptorOver) {
+  platform::File a;
+  ASSERT_TRUE(a.Open(path_, platform::FileAccess::Write, platform::FileCreation::CreateAlways));
+  platform::File b(std::move(a));
+  EXPECT_FALSE(a.IsOpen());
+  EXPECT_TRUE(b.IsOpen());
+  EXPECT_EQ(b.Write("q", 1), 1);
+}
+
+TEST_F(FileTest, FileSystemQueries) {
+  const std::string dir = path_ + ".d";
+  EXPECT_FALSE(platform::PathExists(dir));
+  EXPECT_TRUE(platform::MakeDirectory(dir));
+  EXPECT_FALSE(platform::MakeDirectory(dir));
+  EXPECT_TRUE(platform::IsDirectory(dir));
+  EXPECT_FALSE(platform::IsRegularFile(dir));
+  ::rmdir(dir.c_str());
+}
+
+}  // namespace
