@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "qzlang/qzlang.h"
+#include "qzlang/tests/CodeCases.h"
+
+namespace {
+
+TEST(GetMessageByCode, EveryCodeAnswersItsText) {
+  for (const CodeCase& c : kMessageCases) {
+    EXPECT_STREQ(GetMessageByCode(c.code), c.text) << "code " << c.code;
+  }
+}
+
+TEST(GetCommonErrorMessageFormatString, EveryCodeAnswersItsFormat) {
+  for (const CodeCase& c : kFormatCases) {
+    EXPECT_STREQ(GetCommonErrorMessageFormatString(c.code), c.text) << "code " << c.code;
+  }
+}
+
+// The invalid-variable-identifier format: identifier, quoted component, then the
+// reference coordinates, exactly four conversions in this order.
+TEST(GetCommonErrorMessageFormatString, InvalidVariableIdentifierFormat) {
+  const std::string f = GetCommonErrorMessageFormatString(758);
+  const auto ident = f.find("%s");
+  const auto comp = f.find("\"%s\"");
+  const auto coords = f.find("ref coord %d,%d");
+  ASSERT_NE(ident, std::string::npos);
+  ASSERT_NE(comp, std::string::npos);
+  ASSERT_NE(coords, std::string::npos);
+  EXPECT_LT(ident, comp);
+  EXPECT_LT(comp, coords);
+  EXPECT_EQ(std::count(f.begin(), f.end(), '%'), 4);
+}
+
+TEST(GetMessageByCode, SharedTextsShareOnePointer) {
+  EXPECT_EQ(GetMessageByCode(3001), GetMessageByCode(3020));
+  EXPECT_EQ(GetMessageByCode(3001), GetMessageByCode(3030));
+  EXPECT_EQ(GetMessageByCode(3021), GetMessageByCode(3081));
+  EXPECT_EQ(GetMessageByCode(3011), GetMessageByCode(3015));
+}
+
+TEST(GetMessageByCode, UnknownCodesGiveTheFallback) {
+  struct Case {
+    unsigned short code;
+    const char* text;
+  } const cases[] = {
+      {0, "***** MISSING MESSAGE CODE=0 *****"},
+      {2, "***** MISSING MESSAGE CODE=2 *****"},
+      {3018, "***** MISSING MESSAGE CODE=3018 *****"},
+      {65535, "***** MISSING MESSAGE CODE=65535 *****"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(GetMessageByCode(c.code), c.text);
+}
+
+TEST(GetCommonErrorMessageFormatString, UnknownCodesGiveTheFallback) {
+  struct Case {
+    unsigned short code;
+    const char* text;
+  } const cases[] = {
+      {27, "***** UNKNOW ERROR CODE <27> *****"},
+      {759, "***** UNKNOW ERROR CODE <759> *****"},
+      {0, "***** UNKNOW ERROR CODE <0> *****"},
+      {65001, "***** UNKNOW ERROR CODE <65001> *****"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(GetCommonErrorMessageFormatString(c.code), c.text);
+}
+
+TEST(GetCommonErrorMessageFormatString, AnyNextCallEmptiesTheFallback) {
+  const char* fallback = GetCommonErrorMessageFormatString(27);
+  ASSERT_STREQ(fallback, "***** UNKNOW ERROR CODE <27> *****");
+  EXPECT_STREQ(GetCommonErrorMessageFormatString(1), "FBD compiler was not properly initialized");
+  EXPECT_STREQ(fallback, "");
+}
+
+TEST(GetMessageByCode, KnownCodeLeavesTheFallbackAlone) {
+  const char* fallback = GetMessageByCode(2);
+  EXPECT_STREQ(GetMessageByCode(3100), "Compiling without errors");
+  EXPECT_STREQ(fallback, "***** MISSING MESSAGE CODE=2 *****");
+}
+
+TEST(GetMessageByCode, HeaderCodesAreOrdinaryUnsignedCodes) {
+  EXPECT_STREQ(GetMessageByCode(static_cast<unsigned short>(-535)), "%s File %s line %d pos %d, ");
+}
+
+// Fallback texts of different threads never overwrite each other.
+TEST(GetMessageByCode, FallbacksOfThreadsStayApart) {
+  const char* mine = GetMessageByCode(11);
+  std::thread other([] {
+    for (unsigned short code = 20000; code < 21000; ++code) GetMessageByCode(code);
+  });
+  other.join();
+  EXPECT_STREQ(mine, "***** MISSING MESSAGE CODE=11 *****");
+}
+
+}  // namespace
