@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
+#include "commons/ReplaceFile.h"
 #include "commons/TextCodec.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
@@ -69,31 +66,6 @@ struct StringWriter : pugi::xml_writer {
     bytes.append(static_cast<const char*>(data), size);
   }
 };
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes the bytes to a temporary file beside `path` and renames it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
 
 bool ReadWholeFile(const char* file, std::string& bytes) {
   std::FILE* f = std::fopen(file, "rb");
@@ -337,5 +309,5 @@ std::string CXmlDocumentWrapper::Serialise() const {
 int CXmlDocumentWrapper::SaveFile(const char* file) {
   const std::string name = (file == nullptr || *file == 0) ? url_ : std::string(file);
   if (name.empty()) return 0;
-  return ReplaceFile(name, Serialise()) ? 1 : 0;
+  return ReplaceFileContents(name, Serialise()) ? 1 : 0;
 }
