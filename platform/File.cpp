@@ -20,6 +20,7 @@ int OpenFlags(FileAccess access, FileCreation creation) {
     case FileAccess::ReadWrite: flags |= O_RDWR; break;
   }
   if (creation == FileCreation::CreateAlways) flags |= O_CREAT | O_TRUNC;
+  if (creation == FileCreation::CreateNew) flags |= O_CREAT | O_EXCL;
   return flags;
 }
 

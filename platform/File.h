@@ -15,8 +15,8 @@ namespace platform {
 enum class FileAccess : uint8_t { Read, Write, ReadWrite };
 
 // OpenExisting fails when the file is missing; CreateAlways creates the file or
-// empties an existing one.
-enum class FileCreation : uint8_t { OpenExisting, CreateAlways };
+// empties an existing one; CreateNew fails when the file exists.
+enum class FileCreation : uint8_t { OpenExisting, CreateAlways, CreateNew };
 
 enum class SeekOrigin : uint8_t { Begin, Current, End };
 

@@ -41,6 +41,17 @@ TEST_F(FileTest, WritesReadsAndReportsTheEndOfTheFile) {
   EXPECT_EQ(f.Tell(), 4);
 }
 
+TEST_F(FileTest, CreateNewRefusesAnExistingFile) {
+  platform::File f;
+  ASSERT_TRUE(f.Open(path_, platform::FileAccess::Write, platform::FileCreation::CreateNew));
+  EXPECT_EQ(f.Write("keep", 4), 4);
+  ASSERT_TRUE(f.Close());
+  EXPECT_FALSE(f.Open(path_, platform::FileAccess::Write, platform::FileCreation::CreateNew));
+  EXPECT_EQ(f.Error(), EEXIST);
+  ASSERT_TRUE(f.Open(path_, platform::FileAccess::Read, platform::FileCreation::OpenExisting));
+  EXPECT_EQ(f.Size(), 4);
+}
+
 TEST_F(FileTest, FailuresKeepTheSystemError) {
   platform::File f;
   EXPECT_FALSE(f.Open(path_ + ".missing", platform::FileAccess::Read, platform::FileCreation::OpenExisting));
