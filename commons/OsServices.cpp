@@ -1,7 +1,5 @@
 #include "commons/OsServices.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -22,39 +20,26 @@ constexpr Milliseconds kTimerPoll{10};
 
 }  // namespace
 
-class OsTask {
- public:
-  OsTask() = default;
-  ~OsTask() {
-    if (started_) pthread_join(thread_, nullptr);
-  }
-  OsTask(const OsTask&) = delete;
-  OsTask& operator=(const OsTask&) = delete;
+OsTask::~OsTask() {
+  if (started_) pthread_join(thread_, nullptr);
+}
 
-  bool Start(OsTaskEntry entry, void* parameter, unsigned stackSize) {
-    entry_ = entry;
-    parameter_ = parameter;
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    const std::size_t stack = std::max<std::size_t>(stackSize, kMinStackBytes);
-    pthread_attr_setstacksize(&attr, stack);
-    started_ = pthread_create(&thread_, &attr, &OsTask::Run, this) == 0;
-    pthread_attr_destroy(&attr);
-    return started_;
-  }
+bool OsTask::Start(OsTaskEntry entry, void* parameter, unsigned stackSize) {
+  entry_ = entry;
+  parameter_ = parameter;
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  pthread_attr_setstacksize(&attr, std::max<std::size_t>(stackSize, kMinStackBytes));
+  started_ = pthread_create(&thread_, &attr, &OsTask::Run, this) == 0;
+  pthread_attr_destroy(&attr);
+  return started_;
+}
 
- private:
-  static void* Run(void* self) {
-    auto* task = static_cast<OsTask*>(self);
-    task->entry_(task->parameter_);
-    return nullptr;
-  }
-
-  pthread_t thread_{};
-  bool started_ = false;
-  OsTaskEntry entry_ = nullptr;
-  void* parameter_ = nullptr;
-};
+void* OsTask::Run(void* self) {
+  auto* task = static_cast<OsTask*>(self);
+  task->entry_(task->parameter_);
+  return nullptr;
+}
 
 class OsMutex {
  public:

@@ -7,6 +7,8 @@
 // starts when a timer is first used and is stopped and joined when the object goes.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -17,9 +19,28 @@
 class OsMutex;
 class OsSemaphore;
 class OsMailbox;
-class OsTask;
 
 using OsTaskEntry = void (*)(void* parameter);
+
+// A thread started by OsServices::CreateTask. Destroying the handle waits for the
+// thread to end.
+class OsTask {
+ public:
+  OsTask() = default;
+  ~OsTask();
+  OsTask(const OsTask&) = delete;
+  OsTask& operator=(const OsTask&) = delete;
+
+  bool Start(OsTaskEntry entry, void* parameter, unsigned stackSize);
+
+ private:
+  static void* Run(void* self);
+
+  pthread_t thread_{};
+  bool started_ = false;
+  OsTaskEntry entry_ = nullptr;
+  void* parameter_ = nullptr;
+};
 using OsTimerCallback = void (*)(unsigned char timer);
 
 // One software timer. Every field is read and written whole by callers and the timer thread.
