@@ -103,7 +103,7 @@ int ChildProcess::OpenPipe() {
 int ChildProcess::Start(const SpawnOptions& options) {
   if (options.argv.empty() || options.argv[0].empty()) return ENOENT;
   if (options.captureOutput && writeEnd_ < 0) return EBADF;
-  if (!options.workingFolder.empty() && !IsUsableFolder(options.workingFolder)) return ENOTDIR;
+  if (!options.workingFolder.empty() && !IsUsableFolder(options.workingFolder)) return kUnusableFolder;
   AbandonChild();
   SpawnSetup setup;
   int error = setup.Prepare(options, writeEnd_);

@@ -36,8 +36,11 @@ class ChildProcess {
   int OpenPipe();
   bool HasPipe() const { return readEnd_ >= 0; }
 
-  // Starts the child; 0, or the system's error number: ENOTDIR when the working
-  // folder cannot be entered, ENOENT when the program does not exist.
+  // Start's answer when the working folder is not a folder that can be entered.
+  static constexpr int kUnusableFolder = -1;
+
+  // Starts the child; 0, kUnusableFolder, or the system's error number (ENOENT when
+  // the program does not exist).
   int Start(const SpawnOptions& options);
 
   // Waits at most `timeout` for the child to end, handing every piece of output to
