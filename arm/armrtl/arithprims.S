@@ -1,0 +1,92 @@
+/* Sums and rotations: plain calls (arguments in r0-r3, then on the stack),
+   branch-free and hand-written to keep their register promises. */
+
+	.syntax unified
+	.cpu cortex-m3
+	.thumb
+
+	.macro ENTRY name
+	.global	\name
+	.type	\name, %function
+	.thumb_func
+\name:
+	.endm
+
+/* __sumN_word returns the sum of its N arguments modulo 2^32, __sumN_bool 1
+   when any argument is non-zero. Arguments 5 to 7 lie on the caller's stack,
+   the fifth at the top. Only r0 and the flags change. */
+	.macro SUM name, count, op
+	.section .text.\name,"ax",%progbits
+	ENTRY \name
+	\op	r0, r0, r1
+	.if \count > 2
+	\op	r0, r0, r2
+	.endif
+	.if \count > 3
+	\op	r0, r0, r3
+	.endif
+	.if \count > 4
+	push	{r1}
+	.set	slot, 1
+	.rept	\count - 4
+	ldr	r1, [sp, #(4 * slot)]
+	\op	r0, r0, r1
+	.set	slot, slot + 1
+	.endr
+	pop	{r1}
+	.endif
+	.ifc \op, orr
+	cmp	r0, #0
+	it	ne
+	movne	r0, #1
+	.endif
+	bx	lr
+	.endm
+
+	.irp n, 2, 3, 4, 5, 6, 7
+	SUM __sum\n\()_bool, \n, orr
+	SUM __sum\n\()_word, \n, add
+	.endr
+
+/* 16-bit rotations: r0 = value (bits 0-15), r1 = count. The value is doubled
+   into both halves so that one 32-bit rotation right gives the 16-bit one; a
+   left rotation is a right rotation by the negated count. Bits 16-31 of the
+   result are cleared. Change r0 and r1. */
+	.macro ROTATE16 name, left
+	.section .text.\name,"ax",%progbits
+	ENTRY \name
+	.if \left
+	negs	r1, r1
+	.endif
+	and	r1, r1, #15
+	uxth	r0, r0
+	orr	r0, r0, r0, lsl #16
+	rors	r0, r0, r1
+	uxth	r0, r0
+	bx	lr
+	.endm
+
+	ROTATE16 __ror16, 0
+	ROTATE16 __rol16, 1
+
+	.global	__rol
+	.type	__rol, %function
+	.thumb_set __rol, __rol16
+	.global	__ror
+	.type	__ror, %function
+	.thumb_set __ror, __ror16
+
+/* 32-bit rotations: r0 = value, r1 = count modulo 32. Change r0 and r1. */
+	.macro ROTATE32 name, left
+	.section .text.\name,"ax",%progbits
+	ENTRY \name
+	.if \left
+	negs	r1, r1
+	.endif
+	and	r1, r1, #31
+	rors	r0, r0, r1
+	bx	lr
+	.endm
+
+	ROTATE32 __ror32, 0
+	ROTATE32 __rol32, 1

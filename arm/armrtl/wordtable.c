@@ -1,0 +1,3 @@
+#include "wordtable.h"
+
+ULNG32 __wordtableaddress RTL_ZERO_DATA = 0;

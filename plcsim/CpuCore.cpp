@@ -1,0 +1,188 @@
+#include "plcsim/CpuCore.h"
+
+#include <unicorn/unicorn.h>
+
+namespace plcsim {
+namespace {
+
+constexpr uint32_t kPage = 0x1000;
+
+int UnicornRegister(Reg reg)
+{
+  static const int ids[] = {
+    UC_ARM_REG_R0, UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,  UC_ARM_REG_R4, UC_ARM_REG_R5,
+    UC_ARM_REG_R6, UC_ARM_REG_R7, UC_ARM_REG_R8,  UC_ARM_REG_R9,  UC_ARM_REG_R10, UC_ARM_REG_R11,
+    UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR, UC_ARM_REG_PC};
+  return ids[static_cast<int>(reg)];
+}
+
+uint32_t UnicornProtection(uint32_t protection)
+{
+  uint32_t perms = UC_PROT_NONE;
+  if (protection & kRead)
+    perms |= UC_PROT_READ;
+  if (protection & kWrite)
+    perms |= UC_PROT_WRITE;
+  if (protection & kExecute)
+    perms |= UC_PROT_EXEC;
+  return perms;
+}
+
+} // namespace
+
+struct CpuCore::AddressHook {
+  std::function<void()> handler;
+  uc_hook handle = 0;
+
+  static void OnCode(uc_engine*, uint64_t, uint32_t, void* user)
+  {
+    static_cast<AddressHook*>(user)->handler();
+  }
+};
+
+CpuCore::CpuCore()
+{
+  uc_engine* uc = nullptr;
+  uc_err err = uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc);
+  if (err != UC_ERR_OK) {
+    openError_ = uc_strerror(err);
+    return;
+  }
+  // The model must be chosen before anything else touches the engine.
+  err = uc_ctl_set_cpu_model(uc, UC_CPU_ARM_CORTEX_M3);
+  if (err != UC_ERR_OK) {
+    openError_ = uc_strerror(err);
+    uc_close(uc);
+    return;
+  }
+  uc_ = uc;
+}
+
+CpuCore::~CpuCore()
+{
+  if (uc_)
+    uc_close(uc_);
+}
+
+bool CpuCore::Map(uint32_t address, uint32_t size, uint32_t protection)
+{
+  uint64_t first = address & ~uint64_t(kPage - 1);
+  uint64_t end = (uint64_t(address) + size + kPage - 1) & ~uint64_t(kPage - 1);
+  return uc_mem_map(uc_, first, end - first, UnicornProtection(protection)) == UC_ERR_OK;
+}
+
+bool CpuCore::Write(uint32_t address, const void* data, size_t size)
+{
+  return uc_mem_write(uc_, address, data, size) == UC_ERR_OK;
+}
+
+bool CpuCore::WriteCode(uint32_t address, const void* data, size_t size)
+{
+  if (!Write(address, data, size))
+    return false;
+  return uc_ctl_remove_cache(uc_, address, uint64_t(address) + size) == UC_ERR_OK;
+}
+
+bool CpuCore::Read(uint32_t address, void* data, size_t size) const
+{
+  return uc_mem_read(uc_, address, data, size) == UC_ERR_OK;
+}
+
+bool CpuCore::Write16(uint32_t address, uint16_t value)
+{
+  const uint8_t bytes[] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  return Write(address, bytes, sizeof bytes);
+}
+
+bool CpuCore::Write32(uint32_t address, uint32_t value)
+{
+  const uint8_t bytes[] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                           static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  return Write(address, bytes, sizeof bytes);
+}
+
+uint16_t CpuCore::Read16(uint32_t address) const
+{
+  uint8_t bytes[2] = {};
+  if (!Read(address, bytes, sizeof bytes))
+    return 0;
+  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+uint32_t CpuCore::Read32(uint32_t address) const
+{
+  uint8_t bytes[4] = {};
+  if (!Read(address, bytes, sizeof bytes))
+    return 0;
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+uint32_t CpuCore::Register(Reg reg) const
+{
+  uint32_t value = 0;
+  uc_reg_read(uc_, UnicornRegister(reg), &value);
+  return value;
+}
+
+void CpuCore::SetRegister(Reg reg, uint32_t value)
+{
+  uc_reg_write(uc_, UnicornRegister(reg), &value);
+}
+
+bool CpuCore::HookAddress(uint32_t address, std::function<void()> handler)
+{
+  auto hook = std::make_unique<AddressHook>();
+  hook->handler = std::move(handler);
+  if (uc_hook_add(uc_, &hook->handle, UC_HOOK_CODE, reinterpret_cast<void*>(&AddressHook::OnCode),
+                  hook.get(), address, address) != UC_ERR_OK)
+    return false;
+  // Code translated before the hook existed would not call it.
+  uc_ctl_remove_cache(uc_, address, address + 4);
+  auto old = hooks_.find(address);
+  if (old != hooks_.end())
+    uc_hook_del(uc_, old->second->handle);
+  hooks_[address] = std::move(hook);
+  return true;
+}
+
+CallOutcome CpuCore::Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
+                          uint64_t maxInstructions)
+{
+  static const Reg argRegs[] = {Reg::R0, Reg::R1, Reg::R2, Reg::R3};
+  uint32_t sp = Register(Reg::Sp);
+  size_t stacked = args.size() > 4 ? args.size() - 4 : 0;
+  uint32_t callSp = sp - static_cast<uint32_t>(4 * stacked);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i < 4)
+      SetRegister(argRegs[i], args[i]);
+    else
+      Write32(callSp + static_cast<uint32_t>(4 * (i - 4)), args[i]);
+  }
+  SetRegister(Reg::Sp, callSp);
+  SetRegister(Reg::Lr, returnTrap | 1u);
+  abortMessage_.clear();
+
+  uc_err err = uc_emu_start(uc_, entry | 1u, returnTrap & ~1u, 0, maxInstructions);
+  CallOutcome outcome;
+  outcome.pc = Register(Reg::Pc);
+  if (err != UC_ERR_OK) {
+    outcome.status = CallOutcome::Fault;
+    outcome.message = uc_strerror(err);
+  } else if (!abortMessage_.empty()) {
+    outcome.status = CallOutcome::Fault;
+    outcome.message = abortMessage_;
+  } else if ((outcome.pc & ~1u) != (returnTrap & ~1u)) {
+    outcome.status = CallOutcome::InstructionLimit;
+  }
+  if (outcome.status == CallOutcome::Returned)
+    SetRegister(Reg::Sp, Register(Reg::Sp) + static_cast<uint32_t>(4 * stacked));
+  return outcome;
+}
+
+void CpuCore::Abort(const std::string& message)
+{
+  abortMessage_ = message;
+  uc_emu_stop(uc_);
+}
+
+} // namespace plcsim

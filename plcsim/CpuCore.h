@@ -1,0 +1,80 @@
+// The simulated controller's CPU: an ARM Cortex-M3 (Thumb-2) emulated by the
+// unicorn library, with its memory regions, registers, address hooks and a
+// routine call that runs until the routine returns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct uc_struct;
+
+namespace plcsim {
+
+enum class Reg { R0, R1, R2, R3, R4, R5, R6, R7, R8, R9, R10, R11, R12, Sp, Lr, Pc };
+
+// Region permissions.
+enum Protection : uint32_t { kRead = 1, kWrite = 2, kExecute = 4, kAll = 7 };
+
+struct CallOutcome {
+  enum Status { Returned, Fault, InstructionLimit };
+  Status status = Returned;
+  uint32_t pc = 0;      // where execution stopped
+  std::string message;  // the emulator's text for a fault
+};
+
+class CpuCore {
+public:
+  CpuCore();
+  ~CpuCore();
+  CpuCore(const CpuCore&) = delete;
+  CpuCore& operator=(const CpuCore&) = delete;
+
+  // False when the emulator could not be opened; OpenError() says why.
+  bool IsOpen() const { return uc_ != nullptr; }
+  const std::string& OpenError() const { return openError_; }
+
+  // Maps [address, address + size), both rounded outward to 4 KiB pages.
+  bool Map(uint32_t address, uint32_t size, uint32_t protection);
+
+  bool Write(uint32_t address, const void* data, size_t size);
+  // Writes instructions: code translated earlier from these bytes is dropped.
+  bool WriteCode(uint32_t address, const void* data, size_t size);
+  bool Read(uint32_t address, void* data, size_t size) const;
+  bool Write16(uint32_t address, uint16_t value);
+  bool Write32(uint32_t address, uint32_t value);
+  uint16_t Read16(uint32_t address) const; // 0 when unmapped
+  uint32_t Read32(uint32_t address) const; // 0 when unmapped
+
+  uint32_t Register(Reg reg) const;
+  void SetRegister(Reg reg, uint32_t value);
+
+  // Runs `handler` each time execution reaches `address`, before the
+  // instruction there executes.
+  bool HookAddress(uint32_t address, std::function<void()> handler);
+
+  // Calls the Thumb routine at `entry` in the procedure-call form: arguments
+  // 1-4 in r0-r3, the others pushed on the stack (the fifth at the top), the
+  // return address `returnTrap`; runs until execution reaches the trap, a
+  // fault stops it or `maxInstructions` have run (0: no limit). The stack
+  // pointer must have been set. Stack arguments are popped afterwards.
+  CallOutcome Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
+                   uint64_t maxInstructions);
+
+  // Ends a running Call from inside a hook; it reports a fault with `message`.
+  void Abort(const std::string& message);
+
+private:
+  struct AddressHook;
+
+  uc_struct* uc_ = nullptr;
+  std::string openError_;
+  std::string abortMessage_;
+  std::map<uint32_t, std::unique_ptr<AddressHook>> hooks_;
+};
+
+} // namespace plcsim

@@ -1,0 +1,65 @@
+// The simulated controller: a CPU core, the firmware and the board's memory;
+// it loads a program image and runs the program's cycle.
+#pragma once
+
+#include "plcsim/CpuCore.h"
+#include "plcsim/Firmware.h"
+#include "plcsim/IntelHex.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plcsim {
+
+// The board's memory map (inclusive ends), as the build links programs.
+struct BoardMap {
+  uint32_t codeStart = 0x00050000;
+  uint32_t codeEnd = 0x0006FFFF;
+  uint32_t ramStart = 0x10007200;
+  uint32_t ramEnd = 0x10007FFF;
+};
+
+struct RunReport {
+  enum Outcome {
+    Stopped,    // the program returned after house-keeping stopped answering 'R'
+    NoFirmware, // the start-up code found no firmware and did not start
+    Fault,      // the emulator stopped on a bad access or instruction
+    Runaway     // the instruction limit was reached
+  };
+  Outcome outcome = Stopped;
+  uint32_t cycles = 0;
+  uint32_t pc = 0;
+  std::string message;
+};
+
+class Simulator {
+public:
+  static constexpr uint64_t kDefaultInstructionLimit = 50'000'000;
+
+  explicit Simulator(const BoardMap& board = {});
+
+  // False (with `error`) when the core or the firmware could not be set up.
+  bool Ready(std::string& error) const;
+
+  // Copies the image into the code area (which the program cannot write).
+  // Every byte must lie inside it. The start address is the image's start
+  // record, else the word at the code start (the start-up file's header).
+  bool Load(const HexImage& image, std::string& error);
+
+  // Runs the program from its start until it returns, for `cycles` cycles.
+  RunReport Run(uint32_t cycles, uint64_t maxInstructions = kDefaultInstructionLimit);
+
+  CpuCore& Core() { return core_; }
+  Firmware& Bios() { return firmware_; }
+  const BoardMap& Board() const { return board_; }
+  uint32_t StartAddress() const { return start_; }
+
+private:
+  BoardMap board_;
+  CpuCore core_;
+  Firmware firmware_;
+  std::string setupError_;
+  uint32_t start_ = 0;
+};
+
+} // namespace plcsim
