@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/PinHotSpotList.h"
 #include "commons/kQC_String.h"
 
 namespace {
@@ -190,6 +191,40 @@ TEST(PtrListOfStrings, CopiesTexts) {
   other = list;
   text = "beta";
   EXPECT_STREQ(other.Get(0)->GetBuffer(), "alpha");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PinHotSpotList, FindsTheFirstSpotHoldingThePoint) {
+  PinHotSpotList list;
+  int index = 7;
+  EXPECT_EQ(list.FindAt({5, 5}, &index), nullptr);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(list.Add(3, 1, 0, 0, {0, 0, 10, 10}, 42), 1);
+  EXPECT_EQ(list.Add(4, 2, 1, 9, {5, 5, 20, 20}, 43), 1);
+
+  const struct {
+    HotSpotPoint point;
+    int index;
+    uint16_t pin;
+  } cases[] = {{{0, 0}, 0, 3}, {{10, 10}, 0, 3}, {{11, 10}, 1, 4}, {{20, 20}, 1, 4}, {{21, 5}, -1, 0}, {{-1, 3}, -1, 0}};
+  for (const auto& c : cases) {
+    PinHotSpot* spot = list.FindAt(c.point, &index);
+    EXPECT_EQ(index, c.index) << c.point.x << "," << c.point.y;
+    if (c.index < 0) {
+      EXPECT_EQ(spot, nullptr);
+    } else {
+      ASSERT_NE(spot, nullptr);
+      EXPECT_EQ(spot->pin, c.pin);
+    }
+  }
+  const PinHotSpot* second = list.Get(1);
+  EXPECT_EQ(second->owner, 43);
+  EXPECT_EQ(second->kind, 2);
+  EXPECT_EQ(second->flags, 1);
+  EXPECT_EQ(second->value, 9);
 }
 
 }  // namespace
