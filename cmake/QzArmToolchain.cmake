@@ -1,7 +1,7 @@
 # The controller side of the build: the GNU ARM cross tools, the target flags
 # and helpers that compile, archive, assemble and link controller code with
 # them from inside the host build.
-include_guard(GLOBAL)
+include_guard(DIRECTORY)
 
 foreach(tool gcc as ld ar objcopy nm readelf)
   string(TOUPPER ${tool} upper)

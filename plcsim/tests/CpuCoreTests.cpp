@@ -1,0 +1,89 @@
+#include "plcsim/CpuCore.h"
+
+#include <gtest/gtest.h>
+
+namespace plcsim {
+namespace {
+
+constexpr uint32_t kCode = 0x00050000;
+constexpr uint32_t kRam = 0x10007000;
+constexpr uint32_t kTrap = kCode + 0x100;
+
+class CpuCoreTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(core.IsOpen()) << core.OpenError();
+    ASSERT_TRUE(core.Map(kCode, 0x1000, kRead | kExecute));
+    ASSERT_TRUE(core.Map(kRam + 0x200, 0xE00, kRead | kWrite)); // rounded out to the page
+    ASSERT_TRUE(core.WriteCode(kTrap, "\xFE\xE7", 2));
+    core.SetRegister(Reg::Sp, kRam + 0x1000);
+  }
+
+  CallOutcome Run(std::initializer_list<uint16_t> code, std::vector<uint32_t> args = {}, uint64_t limit = 1000)
+  {
+    std::vector<uint16_t> words(code);
+    core.WriteCode(kCode, words.data(), 2 * words.size());
+    return core.Call(kCode, args, kTrap, limit);
+  }
+
+  CpuCore core;
+};
+
+TEST_F(CpuCoreTest, CallPassesRegisterAndStackArgumentsAndRestoresTheStack)
+{
+  // adds r0, r0, r1; bx lr
+  EXPECT_EQ(Run({0x1840, 0x4770}, {5, 7}).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Register(Reg::R0), 12u);
+  // ldr r0, [sp, #4]; bx lr: the sixth argument
+  EXPECT_EQ(Run({0x9801, 0x4770}, {1, 2, 3, 4, 5, 6}).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Register(Reg::R0), 6u);
+  EXPECT_EQ(core.Register(Reg::Sp), kRam + 0x1000);
+}
+
+TEST_F(CpuCoreTest, WritingCodeOrUnmappedMemoryIsAFault)
+{
+  // str r0, [r1]; bx lr
+  CallOutcome outcome = Run({0x6008, 0x4770}, {0, kCode});
+  EXPECT_EQ(outcome.status, CallOutcome::Fault);
+  EXPECT_FALSE(outcome.message.empty());
+  EXPECT_EQ(Run({0x6008, 0x4770}, {0, 0x20000000}).status, CallOutcome::Fault);
+  EXPECT_EQ(Run({0x6008, 0x4770}, {0, kRam + 0x10}).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Read32(kRam + 0x10), 0u);
+}
+
+TEST_F(CpuCoreTest, EndlessLoopStopsAtTheInstructionLimit)
+{
+  CallOutcome outcome = Run({0xE7FE}, {}, 500);
+  EXPECT_EQ(outcome.status, CallOutcome::InstructionLimit);
+  EXPECT_EQ(outcome.pc, kCode);
+}
+
+TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort)
+{
+  int hits = 0;
+  ASSERT_TRUE(core.HookAddress(kCode + 2, [&] {
+    ++hits;
+    core.SetRegister(Reg::R0, 99);
+  }));
+  // movs r0, #1; bx lr: the hook at the return sees r0 = 1 and replaces it
+  EXPECT_EQ(Run({0x2001, 0x4770}).status, CallOutcome::Returned);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(core.Register(Reg::R0), 99u);
+
+  ASSERT_TRUE(core.HookAddress(kCode + 2, [&] { core.Abort("stopped by the host"); }));
+  CallOutcome outcome = Run({0x2001, 0x4770});
+  EXPECT_EQ(outcome.status, CallOutcome::Fault);
+  EXPECT_EQ(outcome.message, "stopped by the host");
+}
+
+TEST_F(CpuCoreTest, UnmappedReadsGiveZero)
+{
+  EXPECT_EQ(core.Read32(0x30000000), 0u);
+  EXPECT_EQ(core.Read16(0x30000000), 0u);
+  uint8_t byte = 0;
+  EXPECT_FALSE(core.Read(0x30000000, &byte, 1));
+}
+
+} // namespace
+} // namespace plcsim
