@@ -46,6 +46,9 @@ std::string ReadFileText(const std::string& path) {
 }
 
 void WriteFileText(const std::string& path, const std::string& text) {
+  // A fresh file rather than a truncated one: truncating a written file makes the
+  // file system flush it at close, which slows the fuzz loops a hundredfold.
+  std::remove(path.c_str());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
 }
