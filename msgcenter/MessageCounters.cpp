@@ -16,21 +16,17 @@ void MessageCounters::Lower(uint16_t& count) {
   if (count > 0) --count;
 }
 
-void MessageCounters::Count(char kind) {
-  if (IsPlain(kind)) return Raise(plain_);
-  if (kind == 'W') return Raise(warnings_);
+void MessageCounters::Apply(char kind, void (*step)(uint16_t&)) {
+  if (IsPlain(kind)) return step(plain_);
+  if (kind == 'W') return step(warnings_);
   if (kind != 'E') return;
-  Raise(errors_);
-  Raise(partial_);
+  step(errors_);
+  step(partial_);
 }
 
-void MessageCounters::Uncount(char kind) {
-  if (IsPlain(kind)) return Lower(plain_);
-  if (kind == 'W') return Lower(warnings_);
-  if (kind != 'E') return;
-  Lower(errors_);
-  Lower(partial_);
-}
+void MessageCounters::Count(char kind) { Apply(kind, Raise); }
+
+void MessageCounters::Uncount(char kind) { Apply(kind, Lower); }
 
 uint16_t MessageCounters::OfKind(char kind) const {
   if (IsPlain(kind)) return plain_;

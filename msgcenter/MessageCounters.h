@@ -22,6 +22,8 @@ class MessageCounters {
   void ResetAll();
 
  private:
+  // Steps the counts that a message of `kind` changes.
+  void Apply(char kind, void (*step)(uint16_t&));
   static void Raise(uint16_t& count);
   static void Lower(uint16_t& count);
 

@@ -43,30 +43,22 @@ TEST(GetMessageByCode, SharedTextsShareOnePointer) {
   EXPECT_EQ(GetMessageByCode(3011), GetMessageByCode(3015));
 }
 
-TEST(GetMessageByCode, UnknownCodesGiveTheFallback) {
+TEST(MessageTexts, UnknownCodesGiveTheFallbacks) {
   struct Case {
+    const char* (*lookup)(unsigned short);
     unsigned short code;
     const char* text;
   } const cases[] = {
-      {0, "***** MISSING MESSAGE CODE=0 *****"},
-      {2, "***** MISSING MESSAGE CODE=2 *****"},
-      {3018, "***** MISSING MESSAGE CODE=3018 *****"},
-      {65535, "***** MISSING MESSAGE CODE=65535 *****"},
+      {GetMessageByCode, 0, "***** MISSING MESSAGE CODE=0 *****"},
+      {GetMessageByCode, 2, "***** MISSING MESSAGE CODE=2 *****"},
+      {GetMessageByCode, 3018, "***** MISSING MESSAGE CODE=3018 *****"},
+      {GetMessageByCode, 65535, "***** MISSING MESSAGE CODE=65535 *****"},
+      {GetCommonErrorMessageFormatString, 27, "***** UNKNOW ERROR CODE <27> *****"},
+      {GetCommonErrorMessageFormatString, 759, "***** UNKNOW ERROR CODE <759> *****"},
+      {GetCommonErrorMessageFormatString, 0, "***** UNKNOW ERROR CODE <0> *****"},
+      {GetCommonErrorMessageFormatString, 65001, "***** UNKNOW ERROR CODE <65001> *****"},
   };
-  for (const Case& c : cases) EXPECT_STREQ(GetMessageByCode(c.code), c.text);
-}
-
-TEST(GetCommonErrorMessageFormatString, UnknownCodesGiveTheFallback) {
-  struct Case {
-    unsigned short code;
-    const char* text;
-  } const cases[] = {
-      {27, "***** UNKNOW ERROR CODE <27> *****"},
-      {759, "***** UNKNOW ERROR CODE <759> *****"},
-      {0, "***** UNKNOW ERROR CODE <0> *****"},
-      {65001, "***** UNKNOW ERROR CODE <65001> *****"},
-  };
-  for (const Case& c : cases) EXPECT_STREQ(GetCommonErrorMessageFormatString(c.code), c.text);
+  for (const Case& c : cases) EXPECT_STREQ(c.lookup(c.code), c.text) << "code " << c.code;
 }
 
 TEST(GetCommonErrorMessageFormatString, AnyNextCallEmptiesTheFallback) {
