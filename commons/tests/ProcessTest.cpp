@@ -179,15 +179,20 @@ TEST(ProcessRun, WorkingFolderAndEnvironmentAreTheRequestsOwn) {
   EXPECT_EQ(process.text, "/usr\nhello world\n[]\n");
 }
 
-TEST(ProcessReadLine, PiecesEndAtLineFeedsAndAtTheEndOfTheOutput) {
-  kQC_Process process;
+// Runs printf with `format`, waited, its output kept for ReadLine.
+int RunPrintf(kQC_Process& process, const char* format) {
   int point, error;
-  ASSERT_EQ(process.CreatePipes(&point, &error, nullptr), 1);
+  if (process.CreatePipes(&point, &error, nullptr) != 1) return 0;
   ProcessRunRequest request;
   request.flags = kProcessWait | kProcessRedirect;
   request.program = "/usr/bin/printf";
-  request.arguments = "a\\nbc";
-  ASSERT_EQ(process.Run(request), 1);
+  request.arguments = format;
+  return process.Run(request);
+}
+
+TEST(ProcessReadLine, PiecesEndAtLineFeedsAndAtTheEndOfTheOutput) {
+  kQC_Process process;
+  ASSERT_EQ(RunPrintf(process, "a\\nbc"), 1);
   char piece[64];
   ASSERT_NE(process.ReadLine(piece, sizeof piece), nullptr);
   EXPECT_STREQ(piece, "a\n");
@@ -201,13 +206,7 @@ TEST(ProcessReadLine, PiecesEndAtLineFeedsAndAtTheEndOfTheOutput) {
 
 TEST(ProcessReadLine, LongLinesComeInPiecesOfTheCallersSize) {
   kQC_Process process;
-  int point, error;
-  ASSERT_EQ(process.CreatePipes(&point, &error, nullptr), 1);
-  ProcessRunRequest request;
-  request.flags = kProcessWait | kProcessRedirect;
-  request.program = "/usr/bin/printf";
-  request.arguments = "abcdefg";
-  ASSERT_EQ(process.Run(request), 1);
+  ASSERT_EQ(RunPrintf(process, "abcdefg"), 1);
   char piece[4];
   std::vector<std::string> pieces;
   while (process.ReadLine(piece, sizeof piece) != nullptr) pieces.emplace_back(piece);
