@@ -40,3 +40,8 @@ IDEConfiguration& GetIDEConfiguration() {
   static IDEConfiguration configuration;
   return configuration;
 }
+
+ParameterTableList& GetParameterTableList() {
+  static ParameterTableList list;
+  return list;
+}

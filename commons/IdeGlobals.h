@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commons/IDEConfiguration.h"
+#include "commons/ParmsTable.h"
 #include "commons/kQC_String.h"
 
 // Records the program and data folders that the root file names; done once at start.
@@ -15,3 +16,6 @@ const kQC_String& GetIdeConfigurationFileName();
 
 // The one settings object of the process.
 IDEConfiguration& GetIDEConfiguration();
+
+// The parameters that the build fills before it writes the parameters table.
+ParameterTableList& GetParameterTableList();
