@@ -137,5 +137,22 @@ class OsServices {
   std::unique_ptr<OsTask> timerThread_;
 };
 
+// Holds a mutex of OsServices, waited for without limit, for one scope.
+class OsMutexGuard {
+ public:
+  explicit OsMutexGuard(OsMutex* mutex) : mutex_(mutex), held_(OsServices::LockMutex(mutex, 0) == 0) {}
+  ~OsMutexGuard() {
+    if (held_) OsServices::UnlockMutex(mutex_);
+  }
+  OsMutexGuard(const OsMutexGuard&) = delete;
+  OsMutexGuard& operator=(const OsMutexGuard&) = delete;
+  // False when the mutex could not be taken (a null handle).
+  bool held() const { return held_; }
+
+ private:
+  OsMutex* mutex_;
+  bool held_;
+};
+
 // The process-wide services, made on first use.
 OsServices& GetOsServices();

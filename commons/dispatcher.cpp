@@ -7,22 +7,6 @@
 
 namespace {
 
-// Holds an OsServices mutex (waited for without limit) for one scope.
-class MutexHolder {
- public:
-  explicit MutexHolder(OsMutex* mutex) : mutex_(mutex), held_(OsServices::LockMutex(mutex, 0) == 0) {}
-  ~MutexHolder() {
-    if (held_) OsServices::UnlockMutex(mutex_);
-  }
-  MutexHolder(const MutexHolder&) = delete;
-  MutexHolder& operator=(const MutexHolder&) = delete;
-  bool held() const { return held_; }
-
- private:
-  OsMutex* mutex_;
-  bool held_;
-};
-
 void ReportNoQueue(int line) { RaiseError(kDispatcherNoQueueError, 0, 1, "dispatcher.cpp", line, nullptr); }
 
 }  // namespace
@@ -63,7 +47,7 @@ int DispatcherQueue::Create(uint16_t n) {
 }
 
 int DispatcherQueue::Push(uint16_t code, uint16_t sender, const void* data, uint16_t length) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   if (!lock.held() || pending_ >= capacity_) return 0;
   DispatcherMessage& slot = slots_[write_];
   slot.code = code;
@@ -76,7 +60,7 @@ int DispatcherQueue::Push(uint16_t code, uint16_t sender, const void* data, uint
 
 int DispatcherQueue::Pop(uint16_t* code, uint16_t* sender, void* buffer, uint16_t* length, uint16_t bufferSize) {
   *length = 0;
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   if (!lock.held() || pending_ == 0) return 0;
   const DispatcherMessage& slot = slots_[read_];
   if (!slot.GetData(buffer, length, bufferSize)) return 0;
@@ -88,13 +72,13 @@ int DispatcherQueue::Pop(uint16_t* code, uint16_t* sender, void* buffer, uint16_
 }
 
 void DispatcherQueue::Clear() {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   if (!lock.held()) return;
   write_ = read_ = pending_ = 0;
 }
 
 uint16_t DispatcherQueue::GetPendingCount() const {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   return lock.held() ? pending_ : 0;
 }
 
@@ -153,12 +137,12 @@ DispatcherSubscriber* Dispatcher::FindLocked(uint16_t id) {
 }
 
 DispatcherSubscriber* Dispatcher::FindSubscriber(uint16_t id) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   return lock.held() ? FindLocked(id) : nullptr;
 }
 
 int Dispatcher::Subscribe(uint16_t id, platform::MessageSink* window, uint16_t queueSlots) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   if (!lock.held()) return 0;
   DispatcherSubscriber* subscriber = FindLocked(id);
   if (subscriber == nullptr) {
@@ -179,13 +163,13 @@ DispatcherQueue* Dispatcher::GetQueue(uint16_t id) {
 }
 
 int32_t Dispatcher::IsEnabled(uint16_t id) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   DispatcherSubscriber* subscriber = lock.held() ? FindLocked(id) : nullptr;
   return subscriber != nullptr ? subscriber->enabled : 0;
 }
 
 int Dispatcher::Disable(uint16_t id) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   DispatcherSubscriber* subscriber = lock.held() ? FindLocked(id) : nullptr;
   if (subscriber == nullptr) return 0;
   subscriber->enabled = 0;
@@ -193,7 +177,7 @@ int Dispatcher::Disable(uint16_t id) {
 }
 
 int Dispatcher::Unsubscribe(uint16_t id) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   DispatcherSubscriber* subscriber = lock.held() ? FindLocked(id) : nullptr;
   if (subscriber == nullptr) return 0;
   subscriber->enabled = 0;
@@ -202,7 +186,7 @@ int Dispatcher::Unsubscribe(uint16_t id) {
 }
 
 int Dispatcher::Post(uint16_t target, uint16_t sender, uint16_t code, const void* data, uint16_t length) {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   DispatcherSubscriber* subscriber = lock.held() ? FindLocked(target) : nullptr;
   if (subscriber == nullptr || subscriber->queue.GetPendingCount() > kDispatcherMaxPending ||
       !subscriber->enabled) {
@@ -214,7 +198,7 @@ int Dispatcher::Post(uint16_t target, uint16_t sender, uint16_t code, const void
 }
 
 uint32_t Dispatcher::NextRequestId() {
-  MutexHolder lock(mutex_);
+  OsMutexGuard lock(mutex_);
   return ++requestCounter_;
 }
 
@@ -237,7 +221,7 @@ int Dispatcher::SendRequest(uint32_t* requestId, uint16_t target, uint16_t sende
   request.message.sender = sender;
   request.message.SetData(data, length);
   {
-    MutexHolder lock(requestsMutex_);
+    OsMutexGuard lock(requestsMutex_);
     requests_.AddItem(&request, 1);
   }
   Requeue(request.message);
@@ -248,7 +232,7 @@ int Dispatcher::CompleteRequest(const DispatcherRequestOutcome& outcome) {
   DispatcherMessage resend;
   bool again = false;
   {
-    MutexHolder lock(requestsMutex_);
+    OsMutexGuard lock(requestsMutex_);
     int index = 0;
     while (index < requests_.GetCount() && requests_.Get(index)->id != outcome.requestId) ++index;
     DispatcherRequest* request = requests_.Get(index);
@@ -265,13 +249,13 @@ int Dispatcher::CompleteRequest(const DispatcherRequestOutcome& outcome) {
 }
 
 int Dispatcher::GetRequestCount() {
-  MutexHolder lock(requestsMutex_);
+  OsMutexGuard lock(requestsMutex_);
   return requests_.GetCount();
 }
 
 void Dispatcher::Shutdown() {
   {
-    MutexHolder lock(mutex_);
+    OsMutexGuard lock(mutex_);
     subscribers_.clear();
     subscriberCount_ = 0;
     byName_.Destroy();

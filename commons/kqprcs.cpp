@@ -161,9 +161,13 @@ int kQC_Process::Run(ProcessRunRequest request) {
   if (error != 0) return 0;
   if ((flags_ & kProcessWait) == 0) return 1;
   const bool ended = WaitAndCollect();
+  const int exitCode = child_.GetExitCode();
+  // Everything the child wrote is collected: something it left running that still
+  // holds the pipe cannot keep the reader waiting.
+  child_.Release();
   ProcessOutput(request.outputArgument);
   if (!ended) return 0;
-  if (request.exitCode != nullptr) *request.exitCode = static_cast<uint32_t>(child_.GetExitCode());
+  if (request.exitCode != nullptr) *request.exitCode = static_cast<uint32_t>(exitCode);
   return 1;
 }
 

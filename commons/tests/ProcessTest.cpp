@@ -131,6 +131,19 @@ TEST(ProcessRun, ChildPastTheLimitIsKilled) {
   EXPECT_EQ(errno, ESRCH);
 }
 
+TEST(ProcessRun, WhatTheChildLeftRunningDoesNotHoldTheReader) {
+  CollectingProcess process;
+  const Clock::time_point start = Clock::now();
+  const RunResult r = RunShell(process, "sleep 30 & echo $!; exit 3");
+  const auto waited = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.exitCode, 3u);
+  EXPECT_LT(waited, 20);
+  const std::vector<std::string> lines = process.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  kill(static_cast<pid_t>(std::stol(lines[0])), SIGKILL);
+}
+
 TEST(ProcessRun, MissingProgramFails) {
   CollectingProcess process;
   int32_t lastError = -1;
