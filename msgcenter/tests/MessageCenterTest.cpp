@@ -60,6 +60,40 @@ class MessageCentre : public ::testing::Test {
   }
 };
 
+// ---- The record ---------------------------------------------------------------
+
+TEST(CompilerMessageItemTest, CopyIsIndependentAndClearEmptiesEverything) {
+  CompilerMessageItem item;
+  item.Clear();
+  item.reserved0 = 1;
+  item.reserved5 = 2;
+  item.subject1 = "TON";
+  item.text = "text";
+  item.kind = 'W';
+  std::memcpy(item.tag, "NET", 4);
+  item.code = 7;
+  item.sheetNumber = 3;
+  item.sheetName = "Main";
+  item.x = -1;
+  item.y = 2;
+
+  CompilerMessageItem copy(item);
+  item.text = "changed";
+  EXPECT_STREQ(copy.text.GetSafeString(), "text");
+  EXPECT_STREQ(copy.subject1.GetSafeString(), "TON");
+  EXPECT_STREQ(copy.sheetName.GetSafeString(), "Main");
+  EXPECT_EQ(std::memcmp(copy.tag, "NET", 4), 0);
+  EXPECT_EQ(copy.reserved0, 1);
+  EXPECT_EQ(copy.reserved5, 2);
+  EXPECT_EQ(copy.x, -1);
+
+  copy.Clear();
+  for (const kQC_String* s : {&copy.subject1, &copy.text, &copy.sheetName}) EXPECT_EQ(s->GetBuffer(), nullptr);
+  EXPECT_EQ(copy.kind, 0);
+  EXPECT_EQ(copy.tag[0], 0);
+  EXPECT_EQ(copy.code + copy.sheetNumber + copy.x + copy.y + copy.reserved0 + copy.reserved5, 0);
+}
+
 // ---- The ring -----------------------------------------------------------------
 
 TEST_F(MessageCentre, RingLinesAreFormattedByKind) {
