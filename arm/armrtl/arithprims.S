@@ -5,12 +5,7 @@
 	.cpu cortex-m3
 	.thumb
 
-	.macro ENTRY name
-	.global	\name
-	.type	\name, %function
-	.thumb_func
-\name:
-	.endm
+#include "rtlasm.inc"
 
 /* __sumN_word returns the sum of its N arguments modulo 2^32, __sumN_bool 1
    when any argument is non-zero. Arguments 5 to 7 lie on the caller's stack,
@@ -48,26 +43,32 @@
 	SUM __sum\n\()_word, \n, add
 	.endr
 
-/* 16-bit rotations: r0 = value (bits 0-15), r1 = count. The value is doubled
-   into both halves so that one 32-bit rotation right gives the 16-bit one; a
-   left rotation is a right rotation by the negated count. Bits 16-31 of the
-   result are cleared. Change r0 and r1. */
-	.macro ROTATE16 name, left
+/* Rotations: r0 = value, r1 = count modulo the width. A left rotation is a
+   right rotation by the negated count. A 16-bit value (bits 0-15) is doubled
+   into both halves so that one 32-bit rotation gives the 16-bit one; bits
+   16-31 of its result are cleared. Change r0 and r1. */
+	.macro ROTATE name, left, width
 	.section .text.\name,"ax",%progbits
 	ENTRY \name
 	.if \left
 	negs	r1, r1
 	.endif
-	and	r1, r1, #15
+	and	r1, r1, #(\width - 1)
+	.if \width == 16
 	uxth	r0, r0
 	orr	r0, r0, r0, lsl #16
+	.endif
 	rors	r0, r0, r1
+	.if \width == 16
 	uxth	r0, r0
+	.endif
 	bx	lr
 	.endm
 
-	ROTATE16 __ror16, 0
-	ROTATE16 __rol16, 1
+	ROTATE __ror16, 0, 16
+	ROTATE __rol16, 1, 16
+	ROTATE __ror32, 0, 32
+	ROTATE __rol32, 1, 32
 
 	.global	__rol
 	.type	__rol, %function
@@ -75,18 +76,3 @@
 	.global	__ror
 	.type	__ror, %function
 	.thumb_set __ror, __ror16
-
-/* 32-bit rotations: r0 = value, r1 = count modulo 32. Change r0 and r1. */
-	.macro ROTATE32 name, left
-	.section .text.\name,"ax",%progbits
-	ENTRY \name
-	.if \left
-	negs	r1, r1
-	.endif
-	and	r1, r1, #31
-	rors	r0, r0, r1
-	bx	lr
-	.endm
-
-	ROTATE32 __ror32, 0
-	ROTATE32 __rol32, 1

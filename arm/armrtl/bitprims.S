@@ -15,6 +15,8 @@
 	.cpu cortex-m3
 	.thumb
 
+#include "rtlasm.inc"
+
 /* reg := the 32-bit operand behind the call; the return address skips it. */
 	.macro FETCH_WORD reg
 	ldr	\reg, [lr, #-1]
@@ -34,12 +36,6 @@
 	ldr	\reg, [\reg]
 	.endm
 
-	.macro ENTRY name
-	.global	\name
-	.type	\name, %function
-	.thumb_func
-\name:
-	.endm
 
 /* Contacts: r0 = rung value in, result out. Rung 0 returns 0 without reading
    the table. Changes r0, r1, r2, r4, r5. */

@@ -145,18 +145,4 @@ LA0001:
 	.align 2
 	.ltorg
 
-# Tables the start-up code hands to the firmware, each opened by a mark.
-	.align 2
-	.global __io_config_table
-__io_config_table:
-	.word 0x10C0F100
-	.global __wit_const__
-__wit_const__:
-	.word 0x317C0A57
-	.global __parms_table__
-__parms_table__:
-	.word 0x9A2A5000
-	.global __parms_table_indexes__
-__parms_table_indexes__:
-	.word 0x9A2A5100
 # Trailer
