@@ -40,6 +40,15 @@ struct CpuCore::AddressHook {
   }
 };
 
+struct CpuCore::ReadHook {
+  std::function<void(uint32_t)> handler;
+
+  static void OnRead(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user)
+  {
+    static_cast<ReadHook*>(user)->handler(static_cast<uint32_t>(address));
+  }
+};
+
 CpuCore::CpuCore()
 {
   uc_engine* uc = nullptr;
@@ -142,6 +151,20 @@ bool CpuCore::HookAddress(uint32_t address, std::function<void()> handler)
   if (old != hooks_.end())
     uc_hook_del(uc_, old->second->handle);
   hooks_[address] = std::move(hook);
+  return true;
+}
+
+bool CpuCore::HookReads(uint32_t first, uint32_t last, std::function<void(uint32_t)> handler)
+{
+  auto hook = std::make_unique<ReadHook>();
+  hook->handler = std::move(handler);
+  uc_hook handle = 0;
+  if (uc_hook_add(uc_, &handle, UC_HOOK_MEM_READ, reinterpret_cast<void*>(&ReadHook::OnRead), hook.get(), first,
+                  last) != UC_ERR_OK)
+    return false;
+  // Any code translated so far reads without calling the hook.
+  uc_ctl_flush_tlb(uc_);
+  readHooks_.push_back(std::move(hook));
   return true;
 }
 

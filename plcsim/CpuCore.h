@@ -57,6 +57,10 @@ public:
   // instruction there executes.
   bool HookAddress(uint32_t address, std::function<void()> handler);
 
+  // Runs `handler` with the address of every data read that starts in
+  // [first, last]. The hook lasts as long as the core.
+  bool HookReads(uint32_t first, uint32_t last, std::function<void(uint32_t address)> handler);
+
   // Calls the Thumb routine at `entry` in the procedure-call form: arguments
   // 1-4 in r0-r3, the others pushed on the stack (the fifth at the top), the
   // return address `returnTrap`; runs until execution reaches the trap, a
@@ -70,11 +74,13 @@ public:
 
 private:
   struct AddressHook;
+  struct ReadHook;
 
   uc_struct* uc_ = nullptr;
   std::string openError_;
   std::string abortMessage_;
   std::map<uint32_t, std::unique_ptr<AddressHook>> hooks_;
+  std::vector<std::unique_ptr<ReadHook>> readHooks_;
 };
 
 } // namespace plcsim

@@ -44,6 +44,19 @@ TEST_F(BiosTest, EntryPointNeedsBothMarksAndGetsTheThumbBit)
   EXPECT_TRUE(bios.Calls().empty());
 }
 
+TEST_F(BiosTest, SecondMarkIsReadOnlyWhenTheFirstMatches)
+{
+  int reads = 0;
+  ASSERT_TRUE(core.HookReads(FirmwareLayout::kTableAddress + 4, FirmwareLayout::kTableAddress + 7,
+                             [&](uint32_t) { ++reads; }));
+  WriteTable(kMark1 ^ 0x100, kMark2, 0x400);
+  EXPECT_EQ(Call("BiosGetEntryPointAddress"), 0u);
+  EXPECT_EQ(reads, 0);
+  WriteTable(kMark1, kMark2, 0x400);
+  EXPECT_EQ(Call("BiosGetEntryPointAddress"), 0x401u);
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(BiosTest, SystemTickIsReadWithoutAFirmwareCall)
 {
   bios.SetTick(0xBEEF);

@@ -24,12 +24,19 @@ TEST_F(RtlFixture, InlineOperandIsReadAtAnyAlignmentAndSkipped)
   }
 }
 
-TEST_F(RtlFixture, RungZeroSkipsTheOperandToo)
+TEST_F(RtlFixture, ContactsWithRungZeroSkipTheOperandWithoutReadingTheTable)
 {
+  int tableReads = 0;
+  ASSERT_TRUE(core.HookReads(plcsim::FirmwareLayout::kWordTableAddress,
+                             plcsim::FirmwareLayout::kWordTableAddress + 2 * plcsim::FirmwareLayout::kWordTableWords - 1,
+                             [&](uint32_t) { ++tableReads; }));
   bios.SetWord(kWord, 0xFFFF);
   EXPECT_EQ(CallInline("__input_no", Operand(kWord, 1), 0), 0u);
   EXPECT_EQ(CallInline("__input_no_16", Operand(kWord, 1), 0, true), 0u);
   EXPECT_EQ(CallInline("__input_nc", Operand(kWord, 1), 0), 0u);
+  EXPECT_EQ(tableReads, 0);
+  EXPECT_EQ(CallInline("__input_no", Operand(kWord, 1), 1), 1u);
+  EXPECT_EQ(tableReads, 1);
 }
 
 TEST_F(RtlFixture, OperandBitsAbove19AreIgnored)
