@@ -70,15 +70,16 @@ function(qz_arm_assemble obj src)
     VERBATIM)
 endfunction()
 
-# Builds an ARM archive from objects and, optionally, every member of other archives.
-#   qz_arm_archive(<output> OBJECTS ... [MERGE <archive> ...] [DEPENDS ...])
+# Builds an ARM archive from objects and, optionally, chosen members of another archive.
+#   qz_arm_archive(<output> OBJECTS ... [FROM <archive> MEMBERS ...])
 function(qz_arm_archive output)
-  cmake_parse_arguments(ARG "" "" "OBJECTS;MERGE;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FROM" "OBJECTS;MEMBERS" ${ARGN})
   get_filename_component(name ${output} NAME)
   set(script "CREATE ${output}\n")
-  foreach(lib IN LISTS ARG_MERGE)
-    string(APPEND script "ADDLIB ${lib}\n")
-  endforeach()
+  if(ARG_FROM)
+    list(JOIN ARG_MEMBERS ", " members)
+    string(APPEND script "ADDLIB ${ARG_FROM} (${members})\n")
+  endif()
   foreach(obj IN LISTS ARG_OBJECTS)
     string(APPEND script "ADDMOD ${obj}\n")
   endforeach()
@@ -88,7 +89,7 @@ function(qz_arm_archive output)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${output}
     COMMAND ${QZ_ARM_AR} -M < ${mri}
-    DEPENDS ${ARG_OBJECTS} ${ARG_MERGE} ${mri} ${ARG_DEPENDS}
+    DEPENDS ${ARG_OBJECTS} ${ARG_FROM} ${mri}
     COMMENT "Archiving ${name}"
     VERBATIM)
 endfunction()

@@ -75,5 +75,24 @@ TEST_F(RtlFixture, LtoaWritesSignedDecimalAndUnsignedOtherRadices)
   }
 }
 
+TEST_F(RtlFixture, SoftFloatRoutinesTheRuntimeNeedsAreThere)
+{
+  const uint32_t a = FloatBits(7.5f), b = FloatBits(-2.5f);
+  EXPECT_EQ(BitsFloat(Call("__addsf3", {a, b})), 5.0f);
+  EXPECT_EQ(BitsFloat(Call("__subsf3", {a, b})), 10.0f);
+  EXPECT_EQ(BitsFloat(Call("__mulsf3", {a, b})), -18.75f);
+  EXPECT_EQ(BitsFloat(Call("__divsf3", {a, b})), -3.0f);
+  EXPECT_EQ(Call("__fixsfsi", {FloatBits(-3.75f)}), static_cast<uint32_t>(-3));
+  EXPECT_EQ(BitsFloat(Call("__floatsisf", {static_cast<uint32_t>(-42)})), -42.0f);
+  EXPECT_EQ(BitsFloat(Call("__floatunsisf", {0x80000000u})), 2147483648.0f);
+  // The comparisons answer zero for equality and a signed order otherwise.
+  EXPECT_EQ(Call("__eqsf2", {a, a}), 0u);
+  EXPECT_NE(Call("__nesf2", {a, b}), 0u);
+  EXPECT_GT(static_cast<int32_t>(Call("__gtsf2", {a, b})), 0);
+  EXPECT_GE(static_cast<int32_t>(Call("__gesf2", {a, a})), 0);
+  EXPECT_LT(static_cast<int32_t>(Call("__ltsf2", {b, a})), 0);
+  EXPECT_LE(static_cast<int32_t>(Call("__lesf2", {b, b})), 0);
+}
+
 } // namespace
 } // namespace armrtl_test
