@@ -29,6 +29,7 @@ int ByteBuffer::Allocate(uint16_t size) {
 }
 
 int ByteBuffer::Set(const void* data, uint16_t size) {
+  if (data == nullptr && size != 0) return 0;
   if (!Allocate(size)) return 0;
   if (size != 0) std::memcpy(block_, data, size);
   return 1;

@@ -23,8 +23,8 @@ class ByteBuffer {
   // Frees the held buffer with its block and clears the holder; 1.
   static int Delete(ByteBuffer** holder);
 
-  // Keeps a copy of `size` bytes of `data`; 1, or 0 when the block cannot be made.
-  // A block held before is freed first.
+  // Keeps a copy of `size` bytes of `data`; 1, or 0 when the block cannot be made
+  // (or there are no bytes to copy). A block held before is freed first.
   int Set(const void* data, uint16_t size);
 
   // Keeps an uninitialised block of `size` bytes; 1 or 0 (a block held before is freed first).

@@ -71,6 +71,8 @@ TEST(ByteBuffer, SetTwiceReplacesTheBlock) {
   ASSERT_EQ(buffer.Set("xy", 2), 1);  // the first block is freed, not leaked
   EXPECT_EQ(buffer.GetSize(), 2);
   EXPECT_EQ(std::memcmp(buffer.GetData(), "xy", 2), 0);
+  EXPECT_EQ(buffer.Set(nullptr, 3), 0);  // nothing to copy from
+  EXPECT_EQ(buffer.GetSize(), 2);
 }
 
 TEST(ByteBuffer, HolderCopyAndDelete) {
