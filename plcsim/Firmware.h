@@ -90,8 +90,14 @@ public:
   // Ticks the counter advances at the end of each cycle.
   void SetTicksPerCycle(uint16_t ticks) { ticksPerCycle_ = ticks; }
 
-  // House-keeping answers 'R' until this many cycles have ended.
-  void SetCycleLimit(uint32_t cycles) { cycleLimit_ = cycles; }
+  // A program start: house-keeping will answer 'R' until `cycles` cycles have
+  // ended, and the first cycle is reported as such again.
+  void StartRun(uint32_t cycles)
+  {
+    cycleLimit_ = cycles;
+    cyclesDone_ = 0;
+  }
+  // Cycles ended since the program's start.
   uint32_t CyclesDone() const { return cyclesDone_; }
   // Called at the end of each cycle (with its 1-based number), after the tick moved.
   void OnCycleEnd(std::function<void(uint32_t)> handler) { onCycleEnd_ = std::move(handler); }

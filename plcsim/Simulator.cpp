@@ -62,11 +62,10 @@ RunReport Simulator::Run(uint32_t cycles, uint64_t maxInstructions)
     report.outcome = RunReport::Fault;
     return report;
   }
-  firmware_.SetCycleLimit(cycles);
+  firmware_.StartRun(cycles);
   core_.SetRegister(Reg::Sp, FirmwareLayout::kStackTop);
-  uint32_t before = firmware_.CyclesDone();
   CallOutcome call = core_.Call(start_, {}, FirmwareLayout::kReturnTrap, maxInstructions);
-  report.cycles = firmware_.CyclesDone() - before;
+  report.cycles = firmware_.CyclesDone();
   report.pc = call.pc;
   report.message = call.message;
   if (call.status == CallOutcome::Fault)

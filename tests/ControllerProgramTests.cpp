@@ -106,6 +106,17 @@ TEST_F(ControllerProgram, TickCountsOncePerCycleHoweverFarItMoved)
   EXPECT_EQ(sim.Bios().Word(11), 1);
 }
 
+TEST_F(ControllerProgram, StartsAgainAfterStopping)
+{
+  ASSERT_EQ(sim.Run(3).outcome, RunReport::Stopped);
+  RunReport again = sim.Run(2);
+  ASSERT_EQ(again.outcome, RunReport::Stopped);
+  EXPECT_EQ(again.cycles, 2u);
+  EXPECT_EQ(sim.Bios().Word(10), 5) << "the word table outlives the program";
+  EXPECT_EQ(sim.Bios().Word(12), 2) << "each start has its first cycle";
+  EXPECT_EQ(sim.Bios().Word(16), 2) << "program RAM starts from zero";
+}
+
 TEST_F(ControllerProgram, DoesNotStartWithoutFirmware)
 {
   sim.Core().Write32(FirmwareLayout::kTableAddress, 0);
