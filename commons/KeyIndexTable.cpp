@@ -38,9 +38,11 @@ uint16_t KeyIndexTable::HashValue(int32_t value) const {
   return static_cast<uint16_t>(static_cast<uint16_t>(value) / 16 % buckets_);
 }
 
+// The last entry of the chain from `bucket`; kKeyIndexNone when the links run longer
+// than the table has positions (a broken chain).
 uint16_t KeyIndexTable::LastOfChain(uint16_t bucket) const {
   uint16_t at = bucket;
-  for (uint32_t steps = 0; steps <= buckets_; ++steps) {
+  for (uint32_t steps = 0; steps < positions_; ++steps) {
     const uint16_t next = entries_[at]->next_;
     if (next == kKeyIndexNone) return at;
     at = next;

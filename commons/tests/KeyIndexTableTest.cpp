@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
 #include "commons/KeyIndexTable.h"
 
 namespace {
@@ -32,6 +37,14 @@ TEST(KeyIndexTable, CollisionsFillTheOverflowInOrder) {
   ASSERT_NE(table.FindValue(1), nullptr);
   EXPECT_EQ(table.FindValue(1), table.GetEntry(5));
   EXPECT_EQ(table.FindValue(2), nullptr);
+}
+
+TEST(KeyIndexTable, ChainsLongerThanTheBucketCountStillGrow) {
+  KeyIndexTable table;
+  ASSERT_EQ(table.Create(1, 3), 1);
+  for (int32_t key = 0; key < 4; ++key) EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, key), key);
+  EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, 4), kKeyIndexNone);
+  EXPECT_EQ(table.FindValue(3), table.GetEntry(3));
 }
 
 TEST(KeyIndexTable, RefusesOnceEveryBucketWasTaken) {
@@ -84,6 +97,55 @@ TEST(KeyIndexTable, SizesAreChecked) {
   EXPECT_EQ(table.Create(31990, 10), 1);
   EXPECT_EQ(table.Destroy(), 0);
   EXPECT_EQ(table.GetEntry(0), nullptr);
+}
+
+// Random keys against a model of the table: which insertions are refused, and that
+// every key keeps finding the slot of its first entry.
+TEST(KeyIndexTable, AgreesWithAModelOverRandomKeys) {
+  std::mt19937 random(1234);
+  for (int round = 0; round < 50; ++round) {
+    const uint16_t buckets = static_cast<uint16_t>(1 + random() % 40);
+    const uint16_t overflow = static_cast<uint16_t>(random() % 30);
+    KeyIndexTable table;
+    ASSERT_EQ(table.Create(buckets, overflow), 1);
+    std::set<uint16_t> takenBuckets;
+    int overflowUsed = 0;
+    std::map<std::string, uint16_t> firstSlotOfName;
+    std::map<int32_t, uint16_t> firstSlotOfValue;
+    for (uint16_t slot = 0; slot < 120; ++slot) {
+      const bool text = random() % 2 == 0;
+      const std::string name = "K" + std::to_string(random() % 60);
+      const int32_t value = static_cast<int32_t>(random() % 2000);
+      const uint16_t bucket = text ? table.HashName(name.c_str()) : table.HashValue(value);
+      const bool bucketFree = takenBuckets.count(bucket) == 0;
+      const bool refused = takenBuckets.size() == buckets || (!bucketFree && overflowUsed == overflow);
+      const uint16_t position = table.Insert(text ? kKeyKindText : kKeyKindValue, name.c_str(), value);
+      ASSERT_EQ(position == kKeyIndexNone, refused) << "round " << round << " slot " << slot;
+      if (refused) continue;
+      EXPECT_EQ(position, bucketFree ? bucket : buckets + overflowUsed);
+      table.GetEntry(position)->SetSlot(slot);
+      if (bucketFree) {
+        takenBuckets.insert(bucket);
+      } else {
+        ++overflowUsed;
+      }
+      if (text) {
+        firstSlotOfName.emplace(name, slot);
+      } else {
+        firstSlotOfValue.emplace(value, slot);
+      }
+    }
+    for (const auto& [name, slot] : firstSlotOfName) {
+      ASSERT_NE(table.FindName(name.c_str()), nullptr) << name;
+      EXPECT_EQ(table.FindName(name.c_str())->GetSlot(), slot) << name;
+    }
+    for (const auto& [value, slot] : firstSlotOfValue) {
+      ASSERT_NE(table.FindValue(value), nullptr) << value;
+      EXPECT_EQ(table.FindValue(value)->GetSlot(), slot) << value;
+    }
+    EXPECT_EQ(table.FindName("absent"), nullptr);
+    EXPECT_EQ(table.FindValue(5000), nullptr);
+  }
 }
 
 }  // namespace
