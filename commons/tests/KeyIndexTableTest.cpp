@@ -40,11 +40,15 @@ TEST(KeyIndexTable, CollisionsFillTheOverflowInOrder) {
 }
 
 TEST(KeyIndexTable, ChainsLongerThanTheBucketCountStillGrow) {
+  // Keys 0 to 15 share bucket 0; its chain runs through all five overflow positions,
+  // more links than the table has buckets.
   KeyIndexTable table;
-  ASSERT_EQ(table.Create(1, 3), 1);
-  for (int32_t key = 0; key < 4; ++key) EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, key), key);
-  EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, 4), kKeyIndexNone);
-  EXPECT_EQ(table.FindValue(3), table.GetEntry(3));
+  ASSERT_EQ(table.Create(2, 5), 1);
+  EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, 0), 0);
+  for (int32_t key = 1; key < 6; ++key) EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, key), key + 1);
+  EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, 6), kKeyIndexNone);  // overflow full
+  EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, 16), 1);             // its own bucket is free
+  EXPECT_EQ(table.FindValue(5), table.GetEntry(6));
 }
 
 TEST(KeyIndexTable, RefusesOnceEveryBucketWasTaken) {
