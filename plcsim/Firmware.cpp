@@ -1,3 +1,16 @@
+// How this firmware behaves where the runtime leaves the choice to it:
+// - the entry routine's address sits in the table without its Thumb bit (the
+//   runtime sets it); the routine itself is "bx lr", served by the host;
+// - words are 16 bits; function 5 clears the bits of the high mask and then
+//   sets those of the low mask (a bit named in both ends up set); function 22
+//   writes the high byte when bit 16 of its second argument is set;
+// - system variable 1 (first cycle) is 1 until the first house-keeping call
+//   of a program start, every other system variable 0;
+// - house-keeping (95) ends a cycle: the tick advances, then the answer is 'R'
+//   while the program has cycles left, else 'S';
+// - text output (201) collects the text; the four table functions keep the
+//   addresses they receive; the highest word number is 4095 unless set;
+// - every other function is recorded and answers 0.
 #include "plcsim/Firmware.h"
 
 namespace plcsim {
@@ -71,10 +84,10 @@ uint32_t Firmware::Serve(uint8_t function, uint32_t arg1, uint32_t arg2)
     return 0;
   case kBiosReadWord:
     return Word(arg1 & 0xFFFF);
-  case kBiosBitSetReset: // arg2: bits to set, then bits to clear << 16
+  case kBiosBitSetReset:
     ChangeWord(arg1 & 0xFFFF, static_cast<uint16_t>(~(arg2 >> 16)), static_cast<uint16_t>(arg2));
     return 0;
-  case kBiosSetByteInWord: // arg2: byte value, bit 16 selects the high byte
+  case kBiosSetByteInWord:
     if (arg2 & 0x10000)
       ChangeWord(arg1 & 0xFFFF, 0x00FF, static_cast<uint16_t>((arg2 & 0xFF) << 8));
     else

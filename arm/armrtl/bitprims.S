@@ -36,7 +36,6 @@
 	ldr	\reg, [\reg]
 	.endm
 
-
 /* Contacts: r0 = rung value in, result out. Rung 0 returns 0 without reading
    the table. Changes r0, r1, r2, r4, r5. */
 	.section .text.__input_no,"ax",%progbits
