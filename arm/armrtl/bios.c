@@ -67,8 +67,10 @@ void __tf(void)
 ULNG32 BiosGetEntryPointAddress(void)
 {
   const volatile ULNG32* table = (const volatile ULNG32*)BIOS_TABLE_ADDRESS;
-  ThumbFunction = __tf;
-  ThumbFunction();
+  /* The call goes through the variable as stored, not to __tf directly. */
+  void (*volatile* function)(void) = &ThumbFunction;
+  *function = __tf;
+  (*function)();
   if (table[0] != BIOS_TABLE_MARK1)
     return 0;
   if (table[1] != BIOS_TABLE_MARK2)

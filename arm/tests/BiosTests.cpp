@@ -33,11 +33,15 @@ TEST_F(BiosTest, EntryPointNeedsBothMarksAndGetsTheThumbBit)
     {kMark1, kMark2 ^ 0x80000000u, 0x400, 0},
     {kMark2, kMark1, 0x400, 0},
   };
+  int emptyRoutineCalls = 0;
+  ASSERT_TRUE(core.HookAddress(Symbol("__tf"), [&] { ++emptyRoutineCalls; }));
   for (const Case& c : cases) {
     WriteTable(c.mark1, c.mark2, c.entry);
     core.Write32(Symbol("ThumbFunction"), 0);
+    emptyRoutineCalls = 0;
     EXPECT_EQ(Call("BiosGetEntryPointAddress"), c.expected);
     EXPECT_EQ(core.Read32(Symbol("ThumbFunction")), Symbol("__tf") | 1u);
+    EXPECT_EQ(emptyRoutineCalls, 1) << "called through ThumbFunction";
     Call("BiosInit");
     EXPECT_EQ(core.Read32(Symbol("__biosEntryPoint")), c.expected);
   }
