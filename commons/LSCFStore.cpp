@@ -50,26 +50,26 @@ int32_t LSCFStore::Transfer(int32_t address, int32_t length, Copy copy) {
   int32_t done = 0;
   while (done < length) {
     if (address > INT32_MAX - done) return 0;
-    int32_t piece = length - done;
-    uint8_t* at = Locate(address + done, piece);
+    int32_t chunk = length - done;
+    uint8_t* at = Locate(address + done, chunk);
     if (!at) return 0;
-    copy(at, done, piece);
-    done += piece;
+    copy(at, done, chunk);
+    done += chunk;
   }
   return length;
 }
 
 int32_t LSCFStore::Write(int32_t address, const void* source, int32_t length) {
   const auto* from = static_cast<const uint8_t*>(source);
-  return Transfer(address, length, [from](uint8_t* at, int32_t done, int32_t piece) {
-    std::memcpy(at, from + done, static_cast<size_t>(piece));
+  return Transfer(address, length, [from](uint8_t* at, int32_t done, int32_t chunk) {
+    std::memcpy(at, from + done, static_cast<size_t>(chunk));
   });
 }
 
 int32_t LSCFStore::Read(int32_t address, void* destination, int32_t length) {
   auto* to = static_cast<uint8_t*>(destination);
-  return Transfer(address, length, [to](uint8_t* at, int32_t done, int32_t piece) {
-    std::memcpy(to + done, at, static_cast<size_t>(piece));
+  return Transfer(address, length, [to](uint8_t* at, int32_t done, int32_t chunk) {
+    std::memcpy(to + done, at, static_cast<size_t>(chunk));
   });
 }
 

@@ -42,7 +42,7 @@ class LSCFStore {
   // The current top, advanced by `length`; -1 (nothing allocated) for a negative
   // length or when the 32-bit space would overflow.
   int32_t Allocate(int32_t length);
-  // Copy bytes in or out, page piece by page piece: `length`, or 0 when a page
+  // Copy bytes in or out, page by page: `length`, or 0 when a page
   // cannot be obtained.
   int32_t Write(int32_t address, const void* source, int32_t length);
   int32_t Read(int32_t address, void* destination, int32_t length);
