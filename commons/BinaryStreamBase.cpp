@@ -11,10 +11,6 @@ constexpr std::size_t kMaxClipboardText = 254;
 
 }  // namespace
 
-const char* BinaryStreamBaseFileError::what() const noexcept {
-  return code_ == kWrite ? "binary stream: a write failed" : "binary stream: a read failed";
-}
-
 BinaryStreamBase::BinaryStreamBase(const BinaryStreamBase& other)
     : version(other.version),
       folder_(other.folder_),

@@ -16,27 +16,17 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 
 #include "commons/LittleEndian.h"
+#include "commons/StreamFileError.h"
 #include "commons/StreamMedium.h"
 #include "commons/kQC_String.h"
 
 class ClipboardTransfer;
 
-class BinaryStreamBaseFileError : public std::exception {
- public:
-  static constexpr unsigned short kWrite = 1;
-  static constexpr unsigned short kRead = 2;
-
-  explicit BinaryStreamBaseFileError(unsigned short code) : code_(code) {}
-  unsigned short GetCode() const { return code_; }
-  const char* what() const noexcept override;
-
- private:
-  unsigned short code_;
-};
+class BinaryStreamBase;
+using BinaryStreamBaseFileError = StreamFileError<BinaryStreamBase>;
 
 class BinaryStreamBase {
  public:
