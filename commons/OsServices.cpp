@@ -57,13 +57,14 @@ class OsMutex {
     return 0;
   }
 
+  // Notifies under the lock: a waiter that wins may delete the mutex at once.
   int Unlock() {
-    {
-      std::lock_guard lock(m_);
-      if (depth_ == 0 || owner_ != std::this_thread::get_id()) return -1;
-      if (--depth_ == 0) owner_ = std::thread::id();
+    std::lock_guard lock(m_);
+    if (depth_ == 0 || owner_ != std::this_thread::get_id()) return -1;
+    if (--depth_ == 0) {
+      owner_ = std::thread::id();
+      released_.notify_one();
     }
-    released_.notify_one();
     return 0;
   }
 
@@ -83,13 +84,12 @@ class OsSemaphore {
     return 0;
   }
 
+  // Notifies under the lock: the released waiter may delete the semaphore at once.
   int Signal(int32_t* previous) {
-    {
-      std::lock_guard lock(m_);
-      if (count_ >= kMaximum) return -1;
-      if (previous != nullptr) *previous = count_;
-      ++count_;
-    }
+    std::lock_guard lock(m_);
+    if (count_ >= kMaximum) return -1;
+    if (previous != nullptr) *previous = count_;
+    ++count_;
     signalled_.notify_one();
     return 0;
   }
@@ -305,7 +305,7 @@ int OsServices::PostMailbox(OsMailbox* mailbox, const void* message, uint16_t le
     return 0;
   });
   if (result == 0) {
-    { std::lock_guard lock(mailbox->arrivalMutex); }
+    std::lock_guard lock(mailbox->arrivalMutex);
     mailbox->arrival.notify_all();
   }
   return result;

@@ -3,11 +3,9 @@
 namespace platform {
 
 void QueueMessageSink::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(PostedMessage{message, wParam, lParam});
-  }
-  posted_.notify_all();
+  std::lock_guard lock(mutex_);
+  queue_.push_back(PostedMessage{message, wParam, lParam});
+  posted_.notify_all();  // under the lock: the sink's owner may end it as soon as it takes the message
 }
 
 bool QueueMessageSink::TryTake(PostedMessage& out) {

@@ -120,6 +120,21 @@ TEST(OsServices, TimerThreadTicksEvery100MsAndStopsCleanly) {
   OsServices::DeleteSemaphore(semaphore);
 }
 
+TEST(OsServices, ProcessWideServicesTickUntilExit) {
+  // The thread of the process-wide object runs until the program ends, when the
+  // object's destructor stops and joins it.
+  OsServices& os = GetOsServices();
+  EXPECT_EQ(&os, &GetOsServices());
+  OsSemaphore* semaphore = OsServices::CreateSemaphore();
+  const unsigned char t = os.AllocTimer();
+  ASSERT_NE(t, OsServices::kNoTimer);
+  os.SetTimerSemaphore(t, semaphore);
+  os.StartTimer(t, 100);
+  EXPECT_EQ(OsServices::WaitObject(semaphore, kGuardMs), 0);
+  os.SetTimerSemaphore(t, nullptr);
+  OsServices::DeleteSemaphore(semaphore);
+}
+
 TEST(OsServices, NoTimerThreadWithoutTimers) {
   // Mutexes, semaphores and tasks never need the timer thread; the object goes at once.
   OsServices os;
