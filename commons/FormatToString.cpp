@@ -33,6 +33,14 @@ platform::FormatArg Taken(int kind, const platform::FormatArg& arg) {
   }
 }
 
+// Each conversion takes exactly one argument, its value: a '*' width or precision
+// (which would take the value as a width) is left out.
+std::string WithoutStars(std::string_view conversion) {
+  std::string text(conversion);
+  std::erase(text, '*');
+  return text;
+}
+
 }  // namespace
 
 int StringFormatter::NextPart(std::string_view& literal, std::string_view& conversion, std::string_view format,
@@ -58,7 +66,7 @@ void StringFormatter::Format(std::string_view format, std::span<const platform::
     AppendText(literal);
     if (kind == kNoConversion) continue;
     const platform::FormatArg arg = Taken(kind, next < args.size() ? args[next++] : kMissing);
-    AppendText(platform::FormatArgs(conversion, std::span<const platform::FormatArg>(&arg, 1)));
+    AppendText(platform::FormatArgs(WithoutStars(conversion), std::span<const platform::FormatArg>(&arg, 1)));
   }
 }
 

@@ -5,8 +5,9 @@
 // the format); the first of l, d, f, X, u, s, c met in it decides what argument it
 // takes: l, d, X and u one 32-bit integer, s a text, f a double, c a character (the
 // low byte of its argument). A conversion that the format ends inside takes no
-// argument and expands to nothing. Flags, widths and precisions are kept. Numbers
-// use the C locale. The result holds at most 1023 characters; longer expansions are
+// argument and expands to nothing. Flags, widths and precisions are kept, but a '*'
+// width or precision is left out (every conversion takes exactly one argument, its
+// value). Numbers use the C locale. The result holds at most 1023 characters; longer expansions are
 // cut there.
 #pragma once
 

@@ -281,15 +281,21 @@ unsigned char kQC_String::ReadCountedText(ByteChannel* handle, std::size_t n) {
 
 unsigned char kQC_String::FileOutLASCIIZ(ByteChannel* handle) const { return WriteLASCIIZ(handle, true); }
 
-unsigned char kQC_String::FileInLASCIIZ(ByteChannel* handle) {
+// Reads a stored count: one byte, or 0xFF and 16 bits.
+kQC_String::CountRead kQC_String::ReadStoredCount(ByteChannel* handle, std::size_t& n) {
   uint8_t count = 0;
-  if (FileRead(handle, &count, 1) != 1) return 0;
-  std::size_t n = count;
-  if (count == kWideCountMark) {
-    uint8_t wide[2];
-    if (FileRead(handle, wide, 2) != 2) return 0;
-    n = static_cast<std::size_t>(wide[0] | (wide[1] << 8));
-  }
+  if (FileRead(handle, &count, 1) != 1) return CountRead::kMissing;
+  n = count;
+  if (count != kWideCountMark) return CountRead::kRead;
+  uint8_t wide[2];
+  if (FileRead(handle, wide, 2) != 2) return CountRead::kShort;
+  n = static_cast<std::size_t>(wide[0] | (wide[1] << 8));
+  return CountRead::kRead;
+}
+
+unsigned char kQC_String::FileInLASCIIZ(ByteChannel* handle) {
+  std::size_t n = 0;
+  if (ReadStoredCount(handle, n) != CountRead::kRead) return 0;
   if (n == 0) {
     Free();
     return 1;
@@ -342,16 +348,11 @@ unsigned char kQC_String::FileInASCIIZ(ByteChannel* handle, int count) {
 }
 
 unsigned char kQC_String::FileInMFCLASCII(ByteChannel* handle) {
-  uint8_t count = 0;
-  if (FileRead(handle, &count, 1) != 1) return 0;
-  std::size_t n = count;
-  if (count == kWideCountMark) {
-    uint8_t wide[2];
-    if (FileRead(handle, wide, 2) != 2) {
-      Free();
-      return 0;
-    }
-    n = static_cast<std::size_t>(wide[0] | (wide[1] << 8));
+  std::size_t n = 0;
+  switch (ReadStoredCount(handle, n)) {
+    case CountRead::kMissing: return 0;
+    case CountRead::kShort: Free(); return 0;
+    case CountRead::kRead: break;
   }
   if (n == 0) return 1;
   return ReadCountedText(handle, n);  // the escapes 0xFFFE and 0xFFFF exceed the limit

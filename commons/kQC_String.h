@@ -148,6 +148,8 @@ class kQC_String {
   short GetLength() const { return text_ ? static_cast<short>(allocated_ - 1) : 0; }
   unsigned char AppendBytes(const char* data, std::size_t length, std::size_t reserve);
   unsigned char WriteLASCIIZ(ByteChannel* handle, bool wideCount) const;
+  enum class CountRead { kMissing, kShort, kRead };
+  static CountRead ReadStoredCount(ByteChannel* handle, std::size_t& n);
   unsigned char ReadCountedText(ByteChannel* handle, std::size_t count);
   static unsigned int FileWrite(ByteChannel* handle, const void* data, int count);
   static unsigned int FileRead(ByteChannel* handle, void* data, int count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "commons/ByteReader.h"
@@ -44,6 +45,7 @@ TEST(FormatToString, ExpandsOneConversionAtATime) {
       {"tail %5", {}, "tail "},
       {"%d and %d", {1}, "1 and 0"},  // a missing argument counts as 0
       {"100%% done", {0}, "100% done"},  // the conversion runs on to the 'd' of "done"
+      {"[%*d]", {2000000000}, "[2000000000]"},  // one argument: the value, never a width
   };
   for (const auto& c : cases) EXPECT_EQ(Expand(c.format, c.args), c.expected) << c.format;
 }
@@ -145,6 +147,22 @@ TEST(ByteReader, ReadsLittleEndianAtAnyOffset) {
   uint32_t d = 0;
   EXPECT_EQ(ByteReader::Get32(&d, bytes, 1), 4);
   EXPECT_EQ(d, 0x55443322u);
+}
+
+TEST(FormatToStringFuzz, AnyFormatStaysWithinItsBuffer) {
+  static const std::string alphabet = "%%%ldufXscx.-+ #0123456789*hqLz";
+  std::mt19937 rng(1104);
+  const std::string longText(1500, 't');
+  for (int round = 0; round < 20000; ++round) {
+    std::string format(rng() % 24, ' ');
+    for (char& ch : format) ch = alphabet[rng() % alphabet.size()];
+    StringFormatter formatter;
+    kQC_String out;
+    FormatToString(formatter, out, format, static_cast<int>(rng()), longText.c_str(), 2.5, -1, 'c',
+                   static_cast<const char*>(nullptr), 0xFFFFFFFFu);
+    ASSERT_LE(formatter.GetLength(), StringFormatter::kMaxText) << format;
+    ASSERT_LE(std::strlen(formatter.GetText()), formatter.GetLength()) << format;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,31 @@ void ExpectConsistent(const kQC_String& s) {
   EXPECT_NE(std::memchr(s.GetBuffer(), 0, allocated), nullptr);
 }
 
+// One input to a stored-form reader and what the string holds afterwards.
+struct ReaderCase {
+  const char* what;
+  Bytes bytes;
+  unsigned char result;
+  const char* text;  // null: absent
+};
+
+using HandleReader = unsigned char (kQC_String::*)(ByteChannel*);
+
+// Reads each case into a string that held "previous".
+template <std::size_t N>
+void RunReaderCases(const ReaderCase (&cases)[N], HandleReader reader) {
+  for (const auto& c : cases) {
+    MemoryByteChannel in(c.bytes);
+    kQC_String s("previous");
+    EXPECT_EQ((s.*reader)(&in), c.result) << c.what;
+    if (c.text) {
+      EXPECT_STREQ(s.GetBuffer(), c.text) << c.what;
+    } else {
+      EXPECT_EQ(s.GetBuffer(), nullptr) << c.what;
+    }
+  }
+}
+
 // ---- Members ----------------------------------------------------------------
 
 TEST(kQC_String, NewStringIsAbsent) {
@@ -297,12 +322,7 @@ TEST(kQC_StringHandleForm, WritesExactBytesAndReadsThemBack) {
 
 TEST(kQC_StringHandleForm, ReaderFailures) {
   const std::string body(65531, 'z');
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    unsigned char result;
-    const char* text;  // null: absent
-  } const cases[] = {
+  const ReaderCase cases[] = {
       {"no count byte", {}, 0, "previous"},
       {"short 16-bit count", {0xFF, 0x05}, 0, "previous"},
       {"zero 16-bit count", {0xFF, 0x00, 0x00}, 1, nullptr},
@@ -312,16 +332,7 @@ TEST(kQC_StringHandleForm, ReaderFailures) {
       {"missing terminator", {0x03, 'a', 'b', 'c'}, 1, "abc"},
       {"early terminator", {0x04, 'a', 0, 'c', 0}, 1, "a"},
   };
-  for (const auto& c : cases) {
-    MemoryByteChannel in(c.bytes);
-    kQC_String s("previous");
-    EXPECT_EQ(s.FileInLASCIIZ(&in), c.result) << c.what;
-    if (c.text) {
-      EXPECT_STREQ(s.GetBuffer(), c.text) << c.what;
-    } else {
-      EXPECT_EQ(s.GetBuffer(), nullptr) << c.what;
-    }
-  }
+  RunReaderCases(cases, &kQC_String::FileInLASCIIZ);
   kQC_String s("previous");
   EXPECT_EQ(s.FileInLASCIIZ(static_cast<ByteChannel*>(nullptr)), 0);
   EXPECT_STREQ(s.GetBuffer(), "previous");
@@ -507,12 +518,7 @@ TEST(kQC_StringArrayForm, WriteASCIIZArrayNeedsOneSpareByte) {
 // ---- Other readers ---------------------------------------------------------------
 
 TEST(kQC_StringOtherReaders, ArchiveForm) {
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    unsigned char result;
-    const char* text;  // null: absent
-  } const cases[] = {
+  const ReaderCase cases[] = {
       {"short count", {3, 'a', 'b', 'c'}, 1, "abc"},
       {"wide count", Concat({0xFF, 0x02, 0x00}, ToBytes("xy")), 1, "xy"},
       {"zero count keeps the text", {0}, 1, "previous"},
@@ -522,16 +528,7 @@ TEST(kQC_StringOtherReaders, ArchiveForm) {
       {"short wide count", {0xFF, 0x02}, 0, nullptr},
       {"short text", {5, 'a'}, 0, nullptr},
   };
-  for (const auto& c : cases) {
-    MemoryByteChannel in(c.bytes);
-    kQC_String s("previous");
-    EXPECT_EQ(s.FileInMFCLASCII(&in), c.result) << c.what;
-    if (c.text) {
-      EXPECT_STREQ(s.GetBuffer(), c.text) << c.what;
-    } else {
-      EXPECT_EQ(s.GetBuffer(), nullptr) << c.what;
-    }
-  }
+  RunReaderCases(cases, &kQC_String::FileInMFCLASCII);
 }
 
 TEST(kQC_StringOtherReaders, FixedCountText) {
@@ -584,9 +581,16 @@ TEST(kQC_StringFuzz, ReadersSurviveMutatedInput) {
     b.FileInMFCLASCII(&archive);
     const unsigned short used = c.ReadLASCIIZArray(input.data(), input.size());
     EXPECT_LE(used, input.size());
+    kQC_String e("previous");
+    Bytes streamBytes = input;
+    if (std::FILE* stream = fmemopen(streamBytes.data(), streamBytes.size(), "rb")) {
+      e.FileInLASCIIZ(stream);
+      std::fclose(stream);
+    }
     ExpectConsistent(a);
     ExpectConsistent(b);
     ExpectConsistent(c);
+    ExpectConsistent(e);
     // Whatever was read writes out again and reads back the same.
     if (a.GetBuffer()) {
       MemoryByteChannel again(WriteHandleForm(a));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,73 @@ TEST(StringEscaper, ToLower) {
   EXPECT_EQ(StringEscaper::ToLower(out, nullptr), nullptr);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(StringEscaper::ToLower(nullptr, "A"), nullptr);
+}
+
+// ---- Mutated input ----------------------------------------------------------------
+
+std::string MutateText(std::string text, std::mt19937& rng) {
+  static const std::string alphabet = "%IQMXBWDLRixqmw0123456789..  _a\"\\";
+  const int edits = 1 + static_cast<int>(rng() % 3);
+  for (int i = 0; i < edits; ++i) {
+    const char ch = alphabet[rng() % alphabet.size()];
+    const std::size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
+    switch (rng() % 3) {
+      case 0: text.insert(text.begin() + at, ch); break;
+      case 1: if (at < text.size()) text.erase(at, 1); break;
+      default: if (at < text.size()) text[at] = ch; break;
+    }
+  }
+  return text;
+}
+
+bool SameRecord(const DirectAddress& a, const DirectAddress& b) {
+  return a.tag == b.tag && a.bits == b.bits && a.bytes == b.bytes && a.levels == b.levels && a.area == b.area &&
+         a.first == b.first && a.second == b.second && a.bit == b.bit && a.byteOffset == b.byteOffset &&
+         a.bitInByte == b.bitInByte && a.areaCode == b.areaCode && a.type == b.type;
+}
+
+TEST(Typ1131Fuzz, AcceptedAddressesFormatAndParseBack) {
+  FaultLog faults;
+  const std::string seeds[] = {"%IX0.1", "%QW12", "%MD2.3", "%IB1.2.3", "%ML4.5", "%I7.7", "Motor_1"};
+  std::mt19937 rng(1131);
+  int accepted = 0;
+  for (int round = 0; round < 100000; ++round) {
+    const std::string text = MutateText(seeds[round % std::size(seeds)], rng);
+    DirectAddress a;
+    char identifier[8];
+    Typ1131::ScanIdentifier(identifier, text.c_str(), static_cast<int>(sizeof identifier), nullptr,
+                            static_cast<int>(rng() % 4));
+    ASSERT_LT(std::strlen(identifier), sizeof identifier);
+    if (!Typ1131Parser().ParseDirectAddress(text.c_str(), &a, 8)) continue;
+    ++accepted;
+    ASSERT_LE(a.bit, 31) << text;
+    // Word and double-word addresses of two numbers print as second number and bit.
+    if (a.levels == 2 && (a.type == kIecWord || a.type == kIecDword)) continue;
+    kQC_String out;
+    ASSERT_EQ(Typ1131::FormatDirectAddressByLevels(out, a), 1) << text;
+    DirectAddress back;
+    ASSERT_EQ(Typ1131Parser().ParseDirectAddress(out.GetBuffer(), &back, 8), 1) << text << " -> " << out.GetBuffer();
+    ASSERT_TRUE(SameRecord(a, back)) << text << " -> " << out.GetBuffer();
+  }
+  EXPECT_GT(accepted, 1000);
+}
+
+TEST(Typ1131Fuzz, EscapedTextsReadBack) {
+  std::mt19937 rng(61131);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text(rng() % 40, ' ');
+    for (char& ch : text) ch = static_cast<char>(1 + rng() % 255);
+    StringEscaper e;
+    e.Reserve(text.size() * 4 + 1);
+    const std::string escaped = e.Escape(text.c_str());
+    StringEscaper back;
+    back.Reserve(escaped.size() + 1);
+    ASSERT_EQ(std::string(back.Unescape(escaped.c_str(), false)), text);
+    // Any text, also a cut escape, unescapes within the buffer.
+    StringEscaper small;
+    small.Reserve(1 + rng() % 8);
+    ASSERT_NE(small.Unescape(escaped.substr(0, rng() % (escaped.size() + 1)).c_str(), true), nullptr);
+  }
 }
 
 }  // namespace
