@@ -150,7 +150,7 @@ int Dispatcher::Subscribe(uint16_t id, platform::MessageSink* window, uint16_t q
     subscriber = AddSubscriber(nullptr, id, &position);
     if (subscriber == nullptr) return 0;
     subscriber->id = id;
-    subscriber->queue.Create(queueSlots);
+    if (!subscriber->queue.Create(queueSlots)) return 0;
   }
   subscriber->window = window;
   subscriber->enabled = 1;
