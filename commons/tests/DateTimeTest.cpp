@@ -124,8 +124,8 @@ TEST(DateTime, Formats) {
   EXPECT_STREQ(FormatTime(time, 86399), "23:59:59");
 }
 
-TEST(DateTime, CurrentTimeIsAfterTheBuildOfThisTest) {
-  // 2025-01-01: any machine running this test is later than that.
+TEST(DateTime, CurrentTimeIsLocalTimeSince2000) {
+  // Any machine running this test is later than 2025-01-01.
   EXPECT_GT(GetCurrentDateTime(), DateTimeToSeconds(2025, 1, 1, 0, 0, 0));
 }
 
