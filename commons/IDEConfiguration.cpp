@@ -95,6 +95,42 @@ bool EndsWithSeparator(const char* folder) {
   return length > 0 && (folder[length - 1] == '/' || folder[length - 1] == '\\');
 }
 
+// Opens (creating when missing) the section element in the form the manager's
+// standalone flag selects; false when it cannot be opened.
+bool Open(XMLManager& xml, const ConfigSectionPaths& paths) {
+  xml.OpenPath(xml.IsStandalone() != 0 ? paths.standalone : paths.inConfig);
+  return xml.GetSection() != nullptr;
+}
+
+// As Open, then replaces the element by an empty one placed first.
+bool OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths) {
+  return Open(xml, paths) && xml.ClearSection() != 0;
+}
+
+// The keys of a section that is read and rewritten whole.
+struct SectionKeys {
+  std::vector<FolderKey> folders;
+  std::vector<NumberKey> numbers;
+};
+
+int32_t LoadWholeSection(XMLManager& xml, const ConfigSectionPaths& paths, const SectionKeys& keys,
+                         const kQC_String& programFolder, const kQC_String& dataFolder) {
+  if (!Open(xml, paths)) return 0;
+  LoadFolders(xml, keys.folders, programFolder, dataFolder);
+  LoadNumbers(xml, keys.numbers);
+  return 1;
+}
+
+// Empties the section element, writes the keys and clears the modified flag.
+int32_t RewriteSection(ConfigSection& section, XMLManager& xml, const ConfigSectionPaths& paths,
+                       const SectionKeys& keys) {
+  if (!OpenEmpty(xml, paths)) return 0;
+  SaveFolders(xml, keys.folders);
+  SaveNumbers(xml, keys.numbers);
+  section.SetModified(0);
+  return 1;
+}
+
 std::vector<FolderKey> MiscFolders(IdeOptionsSection& s) {
   return {{"folder_lastprojectdir", &s.folder_lastprojectdir, FolderBase::Data, "projects"},
           {"folder_impexp", &s.folder_impexp, FolderBase::Data, "exports"},
@@ -122,6 +158,17 @@ std::vector<NumberKey> DebugNumbers(IdeOptionsSection& s) {
   return {{"debug_win_num_fmt", "value", &s.display.debug_win_num_fmt, 1},
           {"watch_win_num_fmt", "value", &s.display.watch_win_num_fmt, 0},
           {"ani_led_pos", "value", &s.display.ani_led_pos, 1}};
+}
+
+// The sub-sections of the IDE options that hold only numbers, in their order;
+// their savers update keys in place and keep other children.
+struct NumberSection {
+  ConfigSectionPaths paths;
+  std::vector<NumberKey> keys;
+};
+
+std::vector<NumberSection> NumberSections(IdeOptionsSection& s) {
+  return {{kSheet, SheetNumbers(s)}, {kPrinter, PrinterNumbers(s)}, {kDebug, DebugNumbers(s)}};
 }
 
 std::string ColourElement(int n) { return platform::Format("colorid_%d", n); }
@@ -188,15 +235,6 @@ void ConfigSection::ResolveDefaultFolder(kQC_String& value, const char* base, co
   value = folder.c_str();
 }
 
-bool ConfigSection::Open(XMLManager& xml, const ConfigSectionPaths& paths) {
-  xml.OpenPath(xml.IsStandalone() != 0 ? paths.standalone : paths.inConfig);
-  return xml.GetSection() != nullptr;
-}
-
-bool ConfigSection::OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths) {
-  return Open(xml, paths) && xml.ClearSection() != 0;
-}
-
 int32_t IdeOptionsSection::ApplyDefaultColours(const DefaultColourRow* rows) {
   std::fill(std::begin(defaultColours), std::end(defaultColours), 0u);
   for (; rows != nullptr && rows->id != 255; ++rows) {
@@ -216,12 +254,10 @@ int32_t IdeOptionsSection::Load(XMLManager& xml, const kQC_String& programFolder
         xml.ReadInt(ColourElement(n).c_str(), "rgb", static_cast<int32_t>(defaultColours[n])));
     display.colours[n].present = 1;
   }
-  if (!Open(xml, kSheet)) return 0;
-  LoadNumbers(xml, SheetNumbers(*this));
-  if (!Open(xml, kPrinter)) return 0;
-  LoadNumbers(xml, PrinterNumbers(*this));
-  if (!Open(xml, kDebug)) return 0;
-  LoadNumbers(xml, DebugNumbers(*this));
+  for (const NumberSection& section : NumberSections(*this)) {
+    if (!Open(xml, section.paths)) return 0;
+    LoadNumbers(xml, section.keys);
+  }
   return 1;
 }
 
@@ -237,65 +273,40 @@ int32_t IdeOptionsSection::Save(XMLManager& xml) {
       xml.WriteInt(ColourElement(n).c_str(), "rgb", static_cast<int32_t>(display.colours[n].colour));
     }
   }
-  if (!Open(xml, kSheet)) return 0;
-  SaveNumbers(xml, SheetNumbers(*this));
-  if (!Open(xml, kPrinter)) return 0;
-  SaveNumbers(xml, PrinterNumbers(*this));
-  if (!Open(xml, kDebug)) return 0;
-  SaveNumbers(xml, DebugNumbers(*this));
+  for (const NumberSection& section : NumberSections(*this)) {
+    if (!Open(xml, section.paths)) return 0;
+    SaveNumbers(xml, section.keys);
+  }
   SetModified(0);
   return 1;
 }
 
 int32_t DirectoriesSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
-  if (!Open(xml, kDirectories)) return 0;
-  LoadFolders(xml, DirectoryFolders(*this), programFolder, dataFolder);
-  return 1;
+  return LoadWholeSection(xml, kDirectories, {DirectoryFolders(*this), {}}, programFolder, dataFolder);
 }
 
 int32_t DirectoriesSection::Save(XMLManager& xml) {
-  if (!OpenEmpty(xml, kDirectories)) return 0;
-  SaveFolders(xml, DirectoryFolders(*this));
-  SetModified(0);
-  return 1;
+  return RewriteSection(*this, xml, kDirectories, {DirectoryFolders(*this), {}});
 }
 
-int32_t CommSection::Load(XMLManager& xml, const kQC_String&, const kQC_String&) {
-  if (!Open(xml, kComm)) return 0;
-  LoadNumbers(xml, CommNumbers(*this));
-  return 1;
+int32_t CommSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
+  return LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder);
 }
 
-int32_t CommSection::Save(XMLManager& xml) {
-  if (!OpenEmpty(xml, kComm)) return 0;
-  SaveNumbers(xml, CommNumbers(*this));
-  SetModified(0);
-  return 1;
-}
+int32_t CommSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}); }
 
-int32_t ModbusSection::Load(XMLManager& xml, const kQC_String&, const kQC_String&) {
+int32_t ModbusSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   word = 0;
-  if (!Open(xml, kModbus)) return 0;
-  LoadNumbers(xml, ModbusNumbers(*this));
-  return 1;
+  return LoadWholeSection(xml, kModbus, {{}, ModbusNumbers(*this)}, programFolder, dataFolder);
 }
 
-int32_t ModbusSection::Save(XMLManager& xml) {
-  if (!OpenEmpty(xml, kModbus)) return 0;
-  SaveNumbers(xml, ModbusNumbers(*this));
-  SetModified(0);
-  return 1;
+int32_t ModbusSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kModbus, {{}, ModbusNumbers(*this)}); }
+
+int32_t DevAndPeriphSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
+  return LoadWholeSection(xml, kDevAndPeriph, {}, programFolder, dataFolder);
 }
 
-int32_t DevAndPeriphSection::Load(XMLManager& xml, const kQC_String&, const kQC_String&) {
-  return Open(xml, kDevAndPeriph) ? 1 : 0;
-}
-
-int32_t DevAndPeriphSection::Save(XMLManager& xml) {
-  if (!OpenEmpty(xml, kDevAndPeriph)) return 0;
-  SetModified(0);
-  return 1;
-}
+int32_t DevAndPeriphSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kDevAndPeriph, {}); }
 
 // ------------------------------------------------------------- configuration
 

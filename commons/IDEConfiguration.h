@@ -28,13 +28,6 @@ class ConfigSection {
   // separator when `name` is not empty. Never marks anything modified.
   static void ResolveDefaultFolder(kQC_String& value, const char* base, const char* name);
 
- protected:
-  // Opens (creating when missing) the section element in the form the manager's
-  // standalone flag selects; false when it cannot be opened.
-  static bool Open(XMLManager& xml, const ConfigSectionPaths& paths);
-  // As Open, then replaces the element by an empty one placed first.
-  static bool OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths);
-
  private:
   int32_t modified_ = 0;
 };

@@ -95,10 +95,17 @@ void ReadResource(CXmlNodeWrapper& resource, AliasVariable& work, AliasVariableL
   });
 }
 
-// Loads the file and selects the target element, then the section at `path`;
-// false when either has no child nodes.
-bool SelectLinkerSection(XMLManager& xml, const char* file, const char* path) {
-  return xml.Load(file) != 0 && xml.SelectPath(kTargetPath) > 0 && xml.SelectPath(path) > 0;
+// Hands each child named `name` of the linker section at `path` to `read`; false
+// when the file cannot be loaded or the target or the section has no child nodes.
+template <class F>
+bool ForEachLinkerElement(const char* file, const char* path, const char* name, F&& read) {
+  XMLManager xml;
+  if (xml.Load(file) == 0 || xml.SelectPath(kTargetPath) == 0 || xml.SelectPath(path) == 0) return false;
+  CXmlNodeWrapper section(xml.GetSection()->GetNodePointer());
+  ForEachChild(section, [&](CXmlNodeWrapper& element) {
+    if (element.LocalName() == name) read(element);
+  });
+  return true;
 }
 
 uint32_t ParseHex(const char* text) {
@@ -175,30 +182,20 @@ int32_t TargetInfo::Load(unsigned short* failurePoint, const char* file, const c
 
 int32_t TargetInfo::LoadLibraries(const char* file, const char*) {
   libraries_.RemoveAllItems();
-  XMLManager xml;
-  if (!SelectLinkerSection(xml, file, kLibrariesPath)) return 0;
-  CXmlNodeWrapper section(xml.GetSection()->GetNodePointer());
-  ForEachChild(section, [&](CXmlNodeWrapper& library) {
-    if (library.LocalName() != "library") return;
+  return ForEachLinkerElement(file, kLibrariesPath, "library", [this](CXmlNodeWrapper& library) {
     kQC_String name(library.GetAttributeText("filename").c_str());
     libraries_.AddItem(&name, 1);
-  });
-  return 1;
+  }) ? 1 : 0;
 }
 
 int32_t TargetInfo::LoadMemoryMapping(const char* file, const char*) {
   segments_.RemoveAllItems();
-  XMLManager xml;
-  if (!SelectLinkerSection(xml, file, kMemMappingPath)) return 0;
-  CXmlNodeWrapper section(xml.GetSection()->GetNodePointer());
-  ForEachChild(section, [&](CXmlNodeWrapper& element) {
-    if (element.LocalName() != "segment") return;
+  return ForEachLinkerElement(file, kMemMappingPath, "segment", [this](CXmlNodeWrapper& element) {
     const std::string kind = element.GetAttributeText("class");
     MemorySegment segment;
     segment.classLetter = (kind == "code" || kind == "CODE") ? 'C' : (kind == "data" || kind == "DATA") ? 'D' : 0;
     segment.start = ParseHex(element.GetAttributeText("start").c_str());
     segment.end = ParseHex(element.GetAttributeText("end").c_str());
     segments_.AddItem(&segment, 1);
-  });
-  return 1;
+  }) ? 1 : 0;
 }

@@ -125,7 +125,7 @@ TEST_F(FindHistoryTest, MutatedHistoriesLoadSafely) {
   const std::string seed =
       "<?xml version=\"1.0\"?><XML_kQ_Tarvex><find><garbage><size value=\"3\"/><entry1 text=\"a\"/>"
       "<entry2 text=\"b\"/><entry3 text=\"c\"/></garbage><casesens value=\"1\"/></find></XML_kQ_Tarvex>";
-  for (unsigned i = 0; i < 600; ++i) {
+  for (unsigned i = 0; i < 1500; ++i) {
     WriteFileText(config, MutateText(seed, i));
     FindHistory history;
     history.Load();

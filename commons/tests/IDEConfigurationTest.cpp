@@ -376,7 +376,7 @@ TEST(ConfigFuzz, MutatedConfigurationFilesLoadSafely) {
       "<directories><temp path=\"/t\"/></directories><modbus><mbch1br value=\"1\"/></modbus>"
       "</configuration></XML_kQ_Tarvex>";
   ScratchFile file("configfuzz");
-  for (unsigned i = 0; i < 800; ++i) {
+  for (unsigned i = 0; i < 3000; ++i) {
     WriteFileText(file.path(), MutateText(seed, i));
     XMLManager xml;
     if (xml.Load(file.c_str()) == 0) continue;

@@ -108,7 +108,7 @@ TEST(ProjectInfoFile, MutatedFilesLoadSafely) {
   ScratchFile file("pia-fuzz");
   ASSERT_EQ(ProjectInfo::Save(file.c_str(), Sample()), 1);
   const std::string seed = ReadFileText(file.path());
-  for (unsigned i = 0; i < 1000; ++i) {
+  for (unsigned i = 0; i < 3000; ++i) {
     WriteFileText(file.path(), MutateText(seed, i));
     ProjectInfoRecord out;
     ProjectInfo::Load(file.c_str(), out);

@@ -166,7 +166,7 @@ TEST(TargetInfoFuzz, MutatedDescriptionsLoadSafely) {
   const std::string seed = ReadFileText(Fixture());
   ScratchFile file("targetfuzz");
   int loaded = 0;
-  for (unsigned i = 0; i < 1500; ++i) {
+  for (unsigned i = 0; i < 3000; ++i) {
     WriteFileText(file.path(), MutateText(seed, i));
     TargetInfo info;
     unsigned short failure = 0;

@@ -202,7 +202,7 @@ TEST(DomDocument, FuzzedDocumentsNeverCrash) {
   const std::string seed =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><XML_kQ_Tarvex><a x=\"1\"><b y=\"&amp;\"/>"
       "<![CDATA[z]]></a><!-- c --><?pi x?></XML_kQ_Tarvex>";
-  for (unsigned i = 0; i < 3000; ++i) {
+  for (unsigned i = 0; i < 10000; ++i) {
     CXmlDocumentWrapper document;
     const std::string text = MutateText(seed, i);
     if (document.LoadText(text.c_str()) == 0) continue;

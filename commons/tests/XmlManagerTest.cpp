@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@ class ManagerTest : public ::testing::Test {
                   "</debug></ide></configuration></XML_kQ_Tarvex>\n");
     ASSERT_EQ(xml.Load(file.c_str()), 1);
   }
-  CXmlNodeWrapper Root() { return CXmlNodeWrapper(xml.GetNodeAtPath("/XML_kQ_Tarvex")->TakeNode()); }
+  CXmlNodeWrapper Root() {
+    const std::unique_ptr<CXmlNodeWrapper> root(xml.GetNodeAtPath("/XML_kQ_Tarvex"));
+    return CXmlNodeWrapper(root->GetNodePointer());
+  }
   ScratchFile file{"manager"};
   XMLManager xml;
 };
@@ -278,7 +282,7 @@ TEST(ManagerFuzz, MutatedDocumentsNeverCrash) {
       "<entry1 text=\"a\"/><entry2 text=\"b\"/></garbage><casesens value=\"1\"/></find>"
       "<configuration><ide><misc><active_target value=\"x\"/></misc></ide></configuration></XML_kQ_Tarvex>";
   ScratchFile file("fuzz");
-  for (unsigned i = 0; i < 1500; ++i) {
+  for (unsigned i = 0; i < 6000; ++i) {
     WriteFileText(file.path(), MutateText(seed, i));
     XMLManager xml;
     if (xml.Load(file.c_str()) == 0) continue;
