@@ -159,3 +159,7 @@ class kQC_String {
   uint16_t allocated_ = 0;
   int32_t unicode_ = 0;
 };
+
+// A text on the left compares as the string on the left would.
+inline int operator==(const char* text, const kQC_String& s) { return s == text; }
+inline int operator!=(const char* text, const kQC_String& s) { return s != text; }

@@ -222,6 +222,9 @@ TEST(kQC_String, Comparisons) {
   EXPECT_EQ(absent != empty, 0);
   EXPECT_EQ(abc != upper, 1);
   EXPECT_EQ(abc == u"anything", 1);
+  EXPECT_EQ("abc" == abc, 1);
+  EXPECT_EQ("" == absent, 1);
+  EXPECT_EQ("ABC" != abc, 1);
 }
 
 TEST(kQC_String, LeftRightMid) {
