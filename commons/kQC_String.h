@@ -15,9 +15,12 @@
 //  - LASCIIZ on a C stream: n always in one byte (texts of at most 254 characters).
 //  - byte array: a count byte (low 8 bits of n), the characters and the zero; an
 //    absent text is 00 00.
+// A stored count beyond what a buffer can hold (n of 65532 or more) is a read
+// failure that leaves the text absent; a writer refuses a text it could not store
+// readably (nothing is written).
 //
 // The field layout is shared by every deliverable (strings cross library boundaries
-// by reference) and buffers come from the process heap (std::malloc / std::free).
+// by reference) and buffers come from the process heap (std::calloc / std::free).
 // The class has no virtual members and may be used as the base of a second exported
 // name that adds nothing, e.g.
 //     class kQC_String_A : public kQC_String {
