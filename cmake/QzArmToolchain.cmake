@@ -56,6 +56,9 @@ function(qz_arm_objects outvar)
   set(${outvar} ${objects} PARENT_SCOPE)
 endfunction()
 
+# The tool runs of the IDE's build count every line a tool prints as an error.
+set(QZ_ARM_QUIET ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/QzArmQuiet.cmake)
+
 # Preprocesses and assembles one assembler source the way the IDE's build does
 # (cc1 with -lang-asm, then as), leaving the object, the ".tmp" text and the listing.
 #   qz_arm_assemble(<object> <source>)
@@ -63,8 +66,8 @@ function(qz_arm_assemble obj src)
   get_filename_component(path ${src} ABSOLUTE)
   string(REGEX REPLACE "\\.[^.]*$" "" base ${obj})
   add_custom_command(OUTPUT ${obj}
-    COMMAND ${QZ_ARM_CC1} ${QZ_ARM_CC1_FLAGS} ${path} -o ${base}.tmp
-    COMMAND ${QZ_ARM_AS} ${QZ_ARM_AS_FLAGS} ${base}.tmp -adhlns=${base}.lst -o ${obj}
+    COMMAND ${QZ_ARM_QUIET} ${QZ_ARM_CC1} ${QZ_ARM_CC1_FLAGS} ${path} -o ${base}.tmp
+    COMMAND ${QZ_ARM_QUIET} ${QZ_ARM_AS} ${QZ_ARM_AS_FLAGS} ${base}.tmp -adhlns=${base}.lst -o ${obj}
     DEPENDS ${path}
     COMMENT "Assembling ${src} for the controller"
     VERBATIM)
@@ -114,18 +117,19 @@ function(qz_arm_link_script output codeStart codeEnd dataStart dataEnd)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/link.cmd.in ${output} @ONLY NEWLINE_STYLE CRLF)
 endfunction()
 
-# Links a controller program with the IDE's link command and converts it to Intel HEX.
+# Links a controller program with the IDE's link command (with the group closed)
+# and converts it to Intel HEX.
 #   qz_arm_link_program(<hex> SCRIPT <link.cmd> OBJECTS ... LIBRARIES ... [DEPENDS ...])
 # Writes <hex> and, beside it, the image (".out") and the map (".map").
 function(qz_arm_link_program hex)
   cmake_parse_arguments(ARG "" "SCRIPT" "OBJECTS;LIBRARIES;DEPENDS" ${ARGN})
   string(REGEX REPLACE "\\.[^.]*$" "" base ${hex})
   add_custom_command(OUTPUT ${hex} ${base}.out ${base}.map
-    COMMAND ${QZ_ARM_LD} --strip-all -X -nostdlib -e__reset --omagic -EL --gc-sections
+    COMMAND ${QZ_ARM_QUIET} ${QZ_ARM_LD} --strip-all -X -nostdlib -e__reset --omagic -EL --gc-sections
       --start-group --gc-sections ${ARG_OBJECTS} --gc-sections -L${QZ_LIBOBJ_DIR}
       --gc-sections ${ARG_LIBRARIES} --end-group
       --output=${base}.out -Map=${base}.map --cref -T${ARG_SCRIPT}
-    COMMAND ${QZ_ARM_OBJCOPY} -O ihex ${base}.out ${hex}
+    COMMAND ${QZ_ARM_QUIET} ${QZ_ARM_OBJCOPY} -O ihex ${base}.out ${hex}
     DEPENDS ${ARG_OBJECTS} ${ARG_LIBRARIES} ${ARG_SCRIPT} ${ARG_DEPENDS}
     COMMENT "Linking controller program ${base}.out"
     VERBATIM)
