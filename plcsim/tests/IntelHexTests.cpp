@@ -122,7 +122,7 @@ TEST(IntelHex, SurvivesMutatedInput)
   std::mt19937 random(20261213);
   const std::string seed = std::string(kObjcopyImage) + Record(4, 0, {0x10, 0}) + Record(0, 0x7200, {9, 8, 7});
   const char alphabet[] = ":0123456789ABCDEFabcdefg\r\n ";
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 100000; ++round) {
     std::string text = seed;
     const int edits = 1 + static_cast<int>(random() % 6);
     for (int e = 0; e < edits && !text.empty(); ++e) {
@@ -150,6 +150,39 @@ TEST(IntelHex, SurvivesMutatedInput)
     }
     for (const HexSegment& segment : image.segments)
       EXPECT_FALSE(segment.bytes.empty());
+  }
+}
+
+// Random sequences of well-formed records of every type reach the reader's
+// address arithmetic and merging; what it accepts stays consistent.
+TEST(IntelHex, SurvivesRandomWellFormedRecords)
+{
+  std::mt19937 random(1213);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    size_t dataBytes = 0;
+    const int records = static_cast<int>(random() % 12);
+    for (int r = 0; r < records; ++r) {
+      const uint8_t type = static_cast<uint8_t>(random() % 7);
+      std::vector<uint8_t> data(random() % 6 == 0 ? random() % 256 : random() % 6);
+      for (uint8_t& b : data)
+        b = static_cast<uint8_t>(random());
+      if (type == 0)
+        dataBytes += data.size();
+      text += Record(type, static_cast<uint16_t>(random()), data);
+    }
+    if (random() % 2)
+      text += Record(1, 0, {});
+    HexImage image;
+    HexResult result = ParseIntelHex(text, image);
+    if (!result.ok) {
+      EXPECT_TRUE(image.segments.empty());
+      continue;
+    }
+    size_t loaded = 0;
+    for (const HexSegment& segment : image.segments)
+      loaded += segment.bytes.size();
+    EXPECT_LE(loaded, dataBytes);
   }
 }
 
