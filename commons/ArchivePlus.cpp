@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "commons/LittleEndian.h"
+#include "commons/fileutility.h"
 #include "commons/ReplaceFile.h"
 #include "platform/File.h"
 #include "platform/Format.h"
@@ -79,13 +79,6 @@ tagARCHIVE_PLUS_NODE NewRecord(uint16_t flags, uint32_t value) {
   record.flags = flags;
   record.value = value;
   return record;
-}
-
-std::string TempFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = folder && *folder ? folder : "/tmp";
-  if (path.back() != '/') path += '/';
-  return path;
 }
 
 // A number that no other live store of this process has, salted with the process
@@ -174,7 +167,7 @@ const char* StripTrailingBackslash(const char* path) {
 
 // ---------------------------------------------------------------- lifetime
 
-ArchivePlus::ArchivePlus() : swapFolder_(TempFolder()) { Reset(); }
+ArchivePlus::ArchivePlus() : swapFolder_(TempFolderPath()) { Reset(); }
 
 ArchivePlus::~ArchivePlus() { Release(); }
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "commons/fileutility.h"
 #include "commons/tests/ArchiveTempFiles.h"
 #include "platform/File.h"
 
@@ -17,8 +17,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string bytes = qztest::ReadWholeFile(path);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
@@ -520,9 +520,7 @@ TEST_F(ArchivePlusTest, FullStoreFailsNewNodesAndKeepsTheOldOnes) {
 
 TEST_F(ArchivePlusTest, SwapFileLivesInTheTemporaryFolderAndGoesOnRelease) {
   const std::string swap = archive_.GetSwapFileName();
-  const char* folder = std::getenv("TMPDIR");
-  std::string expected = folder && *folder ? folder : "/tmp";
-  if (expected.back() != '/') expected += '/';
+  const std::string expected = TempFolderPath();
   ASSERT_EQ(swap.size(), expected.size() + 12);
   EXPECT_EQ(swap.substr(0, expected.size()), expected);
   EXPECT_EQ(swap.substr(swap.size() - 4), ".swp");

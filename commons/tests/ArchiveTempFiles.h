@@ -1,29 +1,24 @@
 // Unique temporary file names for the archive tests, so that test programs can run
-// side by side; each name is removed again when its holder goes.
+// side by side; each name is removed again when its holder goes. And whole-file reads.
 #pragma once
 
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "commons/fileutility.h"
 #include "platform/File.h"
 
 namespace qztest {
-
-inline std::string TempFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = folder && *folder ? folder : "/tmp";
-  if (path.back() != '/') path += '/';
-  return path;
-}
 
 class TempFile {
  public:
   explicit TempFile(const std::string& stem) {
     static std::atomic<int> counter{0};
-    path_ = TempFolder() + "qzarchive-" + std::to_string(getpid()) + "-" +
+    path_ = TempFolderPath() + "qzarchive-" + std::to_string(getpid()) + "-" +
             std::to_string(counter++) + "-" + stem;
   }
   ~TempFile() { platform::RemoveFile(path_); }
@@ -36,5 +31,12 @@ class TempFile {
  private:
   std::string path_;
 };
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 }  // namespace qztest

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,10 +219,7 @@ TEST(HashTable, DumpShowsStatisticsChainsOverflowAndSortStack) {
 
   const qztest::TempFile dump("hashtabl.dmp");
   ASSERT_EQ(table.Dump(dump.c_str()), 0);
-  std::ifstream in(dump.path());
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(dump.path()), expected);
   EXPECT_EQ(table.Dump("/nonexistent-folder/hashtabl.dmp"), 1);
 }
 

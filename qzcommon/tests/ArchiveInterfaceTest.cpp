@@ -1,47 +1,24 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/File.h"
+#include "commons/tests/ArchiveTempFiles.h"
 #include "qzcommon/ArchiveInterface.h"
 #include "qzcommon/SITList.h"
 
 namespace {
 
-std::string TempName(const std::string& stem) {
-  static std::atomic<int> counter{0};
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = folder && *folder ? folder : "/tmp";
-  if (path.back() != '/') path += '/';
-  return path + "qzcarchive-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-         stem;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ArchiveInterface : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(archive_, nullptr); }
-  void TearDown() override {
-    __qzc_Archive_delete(archive_);
-    for (const std::string& file : files_) platform::RemoveFile(file);
-  }
+  void TearDown() override { __qzc_Archive_delete(archive_); }
 
   std::string File(const std::string& stem) {
-    files_.push_back(TempName(stem));
-    return files_.back();
+    files_.push_back(std::make_unique<qztest::TempFile>(stem));
+    return files_.back()->path();
   }
 
   // Sections and values in the order a reader meets them.
@@ -55,7 +32,7 @@ class ArchiveInterface : public ::testing::Test {
   }
 
   ArchivePlus* archive_ = __qzc_Archive_new();
-  std::vector<std::string> files_;
+  std::vector<std::unique_ptr<qztest::TempFile>> files_;
 };
 
 TEST_F(ArchiveInterface, TreeBuiltHereSavesAndLoadsBackToTheSameDump) {
@@ -75,10 +52,10 @@ TEST_F(ArchiveInterface, TreeBuiltHereSavesAndLoadsBackToTheSameDump) {
   const std::string reloaded = File("loaded.dmp");
   EXPECT_EQ(__qzc_Archive_Dump(archive_, built.c_str()), 1);
   EXPECT_EQ(__qzc_ArchiveDump(loaded, reloaded.c_str()), 1);
-  const std::string text = ReadText(built);
+  const std::string text = qztest::ReadWholeFile(built);
   EXPECT_NE(text.find("Node name : <Slot>"), std::string::npos);
   EXPECT_NE(text.find("0D 0C 0B 0A \n"), std::string::npos);
-  EXPECT_EQ(ReadText(reloaded), text);
+  EXPECT_EQ(qztest::ReadWholeFile(reloaded), text);
 
   int on = 0;
   EXPECT_EQ(__qzc_GetSectionData_BOOL(loaded, "\\Io", "On", &on), 1);
