@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "commons/clipboard.h"
 
 namespace {
 
@@ -30,37 +29,18 @@ int BinaryStreamBase::Open(const char* name, unsigned char mode) {
   mode_ = mode;
   version = 0;
   medium_.UseClipboard(OnClipboard());
-  if (OnClipboard()) {
-    ClipboardTransfer* transfer = medium_.Transfer();
-    if (!transfer) return 1;
-    if (mode & kRead) {
-      transfer->BeginRead();
-      return 1;
-    }
-    if (!transfer->Reset()) return 0;
-    transfer->BeginWrite();
-    return 1;
-  }
   const bool reading = (mode & kRead) != 0;
+  if (OnClipboard()) {
+    // A read that cannot start shows up as a failure of the first transfer.
+    const int started = medium_.StartTransfer(reading);
+    return reading ? 1 : started;
+  }
   medium_.OpenFile(name ? name : "", reading ? platform::FileAccess::Read : platform::FileAccess::Write,
                    reading ? platform::FileCreation::OpenExisting : platform::FileCreation::CreateAlways);
   return 1;
 }
 
-int BinaryStreamBase::Close() {
-  if (!OnClipboard()) {
-    medium_.CloseFile();
-    return 1;
-  }
-  ClipboardTransfer* transfer = medium_.Transfer();
-  if (!transfer) return 1;
-  if (mode_ & kRead) {
-    transfer->EndRead();
-    transfer->Close();
-    return 1;
-  }
-  return transfer->Close();
-}
+int BinaryStreamBase::Close() { return medium_.Close((mode_ & kRead) != 0); }
 
 int BinaryStreamBase::Attach(std::shared_ptr<FileChannel> handle, int write) {
   fileName_.Free();

@@ -1,7 +1,5 @@
 #include "commons/StreamMedium.h"
 
-#include <new>
-
 #include "commons/clipboard.h"
 
 bool StreamMedium::OpenFile(const std::string& path, platform::FileAccess access,
@@ -16,6 +14,26 @@ bool StreamMedium::OpenFile(const std::string& path, platform::FileAccess access
 void StreamMedium::CloseFile() {
   if (handle_) handle_->Close();
   handle_.reset();
+}
+
+int StreamMedium::StartTransfer(bool reading) const {
+  if (!transfer_) return 1;
+  if (reading) return transfer_->BeginRead();
+  if (!transfer_->Reset()) return 0;
+  transfer_->BeginWrite();
+  return 1;
+}
+
+int StreamMedium::Close(bool reading) {
+  if (!clipboard_) {
+    CloseFile();
+    return 1;
+  }
+  if (!transfer_) return 1;
+  if (!reading) return transfer_->Close();
+  transfer_->EndRead();
+  transfer_->Close();
+  return 1;
 }
 
 ByteChannel* StreamMedium::Channel() const {

@@ -33,6 +33,15 @@ class StreamMedium {
   void UseClipboard(bool on) { clipboard_ = on; }
   bool OnClipboard() const { return clipboard_; }
 
+  // Starts a read or a write on the transfer: 1, or 0 when the transfer cannot start
+  // it (a read of text that is not an intact transfer, a write without memory). 1
+  // without a transfer.
+  int StartTransfer(bool reading) const;
+  // Closes the file, or ends a transfer: after a read the transfer lets go of the
+  // clipboard; a finished write stays with the transfer's owner, and the result is
+  // that of closing the clipboard.
+  int Close(bool reading);
+
   // Where the bytes go: the transfer on the clipboard, else the open file; null when
   // there is none.
   ByteChannel* Channel() const;

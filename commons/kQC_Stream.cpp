@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string>
 
-#include "commons/clipboard.h"
 #include "commons/fileutility.h"
 
 namespace {
@@ -66,13 +65,8 @@ int kQC_Stream::Open(const char* fileName, unsigned char flags, unsigned char me
   flags_ = flags;
   medium_.UseClipboard(medium == kClipboard);
   if (!OnClipboard()) return OpenFile(fileName, flags);
-  ClipboardTransfer* transfer = medium_.Transfer();
-  if (!transfer) return 1;
-  if ((flags & kRead) && !transfer->BeginRead()) return 0;
-  if (flags & kWrite) {
-    if (!transfer->Reset()) return 0;
-    transfer->BeginWrite();
-  }
+  if (flags & kRead) return medium_.StartTransfer(true);
+  if (flags & kWrite) return medium_.StartTransfer(false);
   return 1;
 }
 
@@ -108,15 +102,7 @@ int kQC_Stream::OpenTempFile() {
 }
 
 int kQC_Stream::Close() {
-  if (!OnClipboard()) {
-    medium_.CloseFile();
-    return 1;
-  }
-  ClipboardTransfer* transfer = medium_.Transfer();
-  if (transfer && (flags_ & kRead)) {
-    transfer->EndRead();
-    transfer->Close();
-  }
+  medium_.Close((flags_ & kRead) != 0);
   return 1;
 }
 
