@@ -13,8 +13,8 @@ void AliasVariable::Clear() {
   lockMask = 0;
   dataType = 0;
   reservedWord = 0;
-  for (kQC_String* text : {&tagName, &resourceName, &address, &inputAddress, &outputAddress,
-                           &assignedAddress, &assignedOutputAddress, &description}) {
+  for (kQC_String* text : {&tagName, &resourceName, &address, &inputAddress, &outputAddress, &assignedAddress,
+                           &assignedOutputAddress, &description}) {
     *text = "";
   }
   pin = AliasVariablePin();

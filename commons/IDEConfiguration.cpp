@@ -12,12 +12,14 @@
 
 namespace {
 
-constexpr ConfigSectionPaths kMisc = {"//XML_kQ_Tarvex//configuration//ide//misc", "//xml_standalone//ide//misc"};
+constexpr ConfigSectionPaths kMisc = {"//XML_kQ_Tarvex//configuration//ide//misc",
+                                      "//xml_standalone//ide//misc"};
 constexpr ConfigSectionPaths kDocking = {"//XML_kQ_Tarvex//configuration//ide//docking",
                                          "//xml_standalone//ide//docking"};
 constexpr ConfigSectionPaths kColors = {"//XML_kQ_Tarvex//configuration//ide//colors",
                                         "//xml_standalone//ide//colors"};
-constexpr ConfigSectionPaths kSheet = {"//XML_kQ_Tarvex//configuration//ide//sheet", "//xml_standalone//ide//sheet"};
+constexpr ConfigSectionPaths kSheet = {"//XML_kQ_Tarvex//configuration//ide//sheet",
+                                       "//xml_standalone//ide//sheet"};
 constexpr ConfigSectionPaths kPrinter = {"//XML_kQ_Tarvex//configuration//ide//printer",
                                          "//xml_standalone//ide//printer"};
 constexpr ConfigSectionPaths kDebug = {"//XML_kQ_Tarvex//configuration//ide//debug",
@@ -71,9 +73,12 @@ struct FolderKey {
 
 const char* BaseFolder(FolderBase base, const kQC_String& programFolder, const kQC_String& dataFolder) {
   switch (base) {
-    case FolderBase::Program: return programFolder.GetSafeString();
-    case FolderBase::Data: return dataFolder.GetSafeString();
-    case FolderBase::Toolchain: break;
+    case FolderBase::Program:
+      return programFolder.GetSafeString();
+    case FolderBase::Data:
+      return dataFolder.GetSafeString();
+    case FolderBase::Toolchain:
+      break;
   }
   return kDefaultToolchainFolder;
 }
@@ -82,7 +87,8 @@ void LoadFolders(XMLManager& xml, const std::vector<FolderKey>& keys, const kQC_
                  const kQC_String& dataFolder) {
   for (const FolderKey& key : keys) {
     *key.field = xml.ReadString(key.element, "path", kDefaultFolder);
-    ConfigSection::ResolveDefaultFolder(*key.field, BaseFolder(key.base, programFolder, dataFolder), key.name);
+    ConfigSection::ResolveDefaultFolder(*key.field, BaseFolder(key.base, programFolder, dataFolder),
+                                        key.name);
   }
 }
 
@@ -243,7 +249,8 @@ int32_t IdeOptionsSection::ApplyDefaultColours(const DefaultColourRow* rows) {
   return 1;
 }
 
-int32_t IdeOptionsSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
+int32_t IdeOptionsSection::Load(XMLManager& xml, const kQC_String& programFolder,
+                                const kQC_String& dataFolder) {
   if (!Open(xml, kMisc)) return 0;
   active_target = xml.ReadString("active_target", "value", "");
   LoadFolders(xml, MiscFolders(*this), programFolder, dataFolder);
@@ -281,7 +288,8 @@ int32_t IdeOptionsSection::Save(XMLManager& xml) {
   return 1;
 }
 
-int32_t DirectoriesSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
+int32_t DirectoriesSection::Load(XMLManager& xml, const kQC_String& programFolder,
+                                 const kQC_String& dataFolder) {
   return LoadWholeSection(xml, kDirectories, {DirectoryFolders(*this), {}}, programFolder, dataFolder);
 }
 
@@ -293,16 +301,21 @@ int32_t CommSection::Load(XMLManager& xml, const kQC_String& programFolder, cons
   return LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder);
 }
 
-int32_t CommSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}); }
+int32_t CommSection::Save(XMLManager& xml) {
+  return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)});
+}
 
 int32_t ModbusSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   word = 0;
   return LoadWholeSection(xml, kModbus, {{}, ModbusNumbers(*this)}, programFolder, dataFolder);
 }
 
-int32_t ModbusSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kModbus, {{}, ModbusNumbers(*this)}); }
+int32_t ModbusSection::Save(XMLManager& xml) {
+  return RewriteSection(*this, xml, kModbus, {{}, ModbusNumbers(*this)});
+}
 
-int32_t DevAndPeriphSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
+int32_t DevAndPeriphSection::Load(XMLManager& xml, const kQC_String& programFolder,
+                                  const kQC_String& dataFolder) {
   return LoadWholeSection(xml, kDevAndPeriph, {}, programFolder, dataFolder);
 }
 
@@ -312,9 +325,12 @@ int32_t DevAndPeriphSection::Save(XMLManager& xml) { return RewriteSection(*this
 
 IDEConfiguration::IDEConfiguration() { ideOptions.ApplyDefaultColours(kDefaultColourRows); }
 
-int32_t IDEConfiguration::LoadAll(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
-  return ideOptions.Load(xml, programFolder, dataFolder) != 0 && directories.Load(xml, programFolder, dataFolder) != 0 &&
-                 comm.Load(xml, programFolder, dataFolder) != 0 && modbus.Load(xml, programFolder, dataFolder) != 0
+int32_t IDEConfiguration::LoadAll(XMLManager& xml, const kQC_String& programFolder,
+                                  const kQC_String& dataFolder) {
+  return ideOptions.Load(xml, programFolder, dataFolder) != 0 &&
+                 directories.Load(xml, programFolder, dataFolder) != 0 &&
+                 comm.Load(xml, programFolder, dataFolder) != 0 &&
+                 modbus.Load(xml, programFolder, dataFolder) != 0
              ? 1
              : 0;
 }
@@ -340,8 +356,8 @@ int32_t IDEConfiguration::SaveModified(XMLManager& xml) {
 
 int32_t IDEConfiguration::FindInitialProjectFolder(kQC_String& out) const {
   const char* home = std::getenv("HOME");
-  for (const char* folder : {ideOptions.folder_lastprojectdir.GetSafeString(), directories.project.GetSafeString(),
-                             home != nullptr ? home : ""}) {
+  for (const char* folder : {ideOptions.folder_lastprojectdir.GetSafeString(),
+                             directories.project.GetSafeString(), home != nullptr ? home : ""}) {
     std::error_code error;
     if (*folder != 0 && std::filesystem::is_directory(folder, error)) {
       out = folder;

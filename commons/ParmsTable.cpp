@@ -36,7 +36,9 @@ void EncodeBigEndian(uint32_t value, unsigned char* out) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(value >> (24 - 8 * i));
 }
 
-const char* NameOf(const ParameterTableItem& item) { return item.name.GetBuffer() != nullptr ? item.name.GetBuffer() : ""; }
+const char* NameOf(const ParameterTableItem& item) {
+  return item.name.GetBuffer() != nullptr ? item.name.GetBuffer() : "";
+}
 
 }  // namespace
 
@@ -69,9 +71,10 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
   std::stable_sort(order.begin(), order.end(), [&list](int a, int b) {
     return std::strcmp(NameOf(*list.Get(a)), NameOf(*list.Get(b))) < 0;
   });
-  text = platform::Format("\r\n%s.text\n%s.align 2\n%s%s\r\n%s# Parms Table\r\n%s%s\r\n%s.global __parms_table__\r\n"
-                          "__parms_table__:\r\n",
-                          kTabs, kTabs, kTabs, kRule, kTabs, kTabs, kRule, kTabs);
+  text = platform::Format(
+      "\r\n%s.text\n%s.align 2\n%s%s\r\n%s# Parms Table\r\n%s%s\r\n%s.global __parms_table__\r\n"
+      "__parms_table__:\r\n",
+      kTabs, kTabs, kTabs, kRule, kTabs, kTabs, kRule, kTabs);
   ByteTextFormatter formatter;
   std::vector<int> offsets;
   int offset = 0;
@@ -80,7 +83,8 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
     unsigned char entry[kMaxParameterEntry];
     const int size = EncodeParameterEntry(entry, item);
     if (size == 0) {
-      error = platform::Format("Parameters table: the name or text of parameter \"%s\" is too long", NameOf(item));
+      error = platform::Format("Parameters table: the name or text of parameter \"%s\" is too long",
+                               NameOf(item));
       return false;
     }
     if (offset > 0xFFFF) {
@@ -92,8 +96,8 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
     text += platform::Format("%s# Entry %d\n", kTabs, i);
     formatter.FormatBytes(text, 8, ".byte", ",", "0x%02X", entry, size, 3);
   }
-  text += platform::Format("%s# Indexes\r\n%s.global __parms_table_indexes__\r\n__parms_table_indexes__:\r\n", kTabs,
-                           kTabs);
+  text += platform::Format("%s# Indexes\r\n%s.global __parms_table_indexes__\r\n__parms_table_indexes__:\r\n",
+                           kTabs, kTabs);
   text += platform::Format("%s.2byte %d\n", kTabs, count);
   for (int entryOffset : offsets) text += platform::Format("%s.2byte %d\n", kTabs, entryOffset);
   return true;

@@ -1,10 +1,11 @@
 #include "commons/TargetInfo.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "commons/xmlmanager.h"
 
@@ -21,12 +22,12 @@ struct NamedValue {
 };
 
 constexpr NamedValue<uint16_t> kTypes[] = {
-    {"*", 0},     {"BOOL", 1},   {"INT", 4},     {"DINT", 6},    {"BYTE", 8},        {"WORD", 9},
-    {"DWORD", 10}, {"REAL", 13}, {"LREAL", 14},  {"STRING", 16}, {"DURATION32", 17}, {"BITFIELD", 97},
+    {"*", 0},      {"BOOL", 1},  {"INT", 4},    {"DINT", 6},    {"BYTE", 8},        {"WORD", 9},
+    {"DWORD", 10}, {"REAL", 13}, {"LREAL", 14}, {"STRING", 16}, {"DURATION32", 17}, {"BITFIELD", 97},
 };
 
 constexpr NamedValue<uint32_t> kClasses[] = {
-    {"Global", 0x10002000},     {"Input", 0x20003000},   {"Output", 0x20004000},  {"Input Pin", 0x0000E000},
+    {"Global", 0x10002000},     {"Input", 0x20003000},  {"Output", 0x20004000},  {"Input Pin", 0x0000E000},
     {"Output Pin", 0x0000D000}, {"Retain", 0x10002300}, {"Delayed", 0x10002600},
 };
 
@@ -85,7 +86,8 @@ void ReadResource(CXmlNodeWrapper& resource, AliasVariable& work, AliasVariableL
       const std::string defdir = function.GetAttributeText("defdir");
       if (defdir == "I") work.address = work.inputAddress;
       if (defdir == "O") work.address = work.outputAddress;
-      work.pin.id = static_cast<uint16_t>(XMLManager::ParseDecimal(function.GetAttributeText("pinid").c_str()));
+      work.pin.id =
+          static_cast<uint16_t>(XMLManager::ParseDecimal(function.GetAttributeText("pinid").c_str()));
       work.flags = kResourcePin | VarClassFlagsFromName(function.GetAttributeText("vartype").c_str()) |
                    DirectionFlagsFromName(defdir.c_str());
       resources.AddItem(&work, 1);
@@ -182,20 +184,28 @@ int32_t TargetInfo::Load(unsigned short* failurePoint, const char* file, const c
 
 int32_t TargetInfo::LoadLibraries(const char* file, const char*) {
   libraries_.RemoveAllItems();
-  return ForEachLinkerElement(file, kLibrariesPath, "library", [this](CXmlNodeWrapper& library) {
-    kQC_String name(library.GetAttributeText("filename").c_str());
-    libraries_.AddItem(&name, 1);
-  }) ? 1 : 0;
+  return ForEachLinkerElement(file, kLibrariesPath, "library",
+                              [this](CXmlNodeWrapper& library) {
+                                kQC_String name(library.GetAttributeText("filename").c_str());
+                                libraries_.AddItem(&name, 1);
+                              })
+             ? 1
+             : 0;
 }
 
 int32_t TargetInfo::LoadMemoryMapping(const char* file, const char*) {
   segments_.RemoveAllItems();
-  return ForEachLinkerElement(file, kMemMappingPath, "segment", [this](CXmlNodeWrapper& element) {
-    const std::string kind = element.GetAttributeText("class");
-    MemorySegment segment;
-    segment.classLetter = (kind == "code" || kind == "CODE") ? 'C' : (kind == "data" || kind == "DATA") ? 'D' : 0;
-    segment.start = ParseHex(element.GetAttributeText("start").c_str());
-    segment.end = ParseHex(element.GetAttributeText("end").c_str());
-    segments_.AddItem(&segment, 1);
-  }) ? 1 : 0;
+  return ForEachLinkerElement(file, kMemMappingPath, "segment",
+                              [this](CXmlNodeWrapper& element) {
+                                const std::string kind = element.GetAttributeText("class");
+                                MemorySegment segment;
+                                segment.classLetter = (kind == "code" || kind == "CODE")   ? 'C'
+                                                      : (kind == "data" || kind == "DATA") ? 'D'
+                                                                                           : 0;
+                                segment.start = ParseHex(element.GetAttributeText("start").c_str());
+                                segment.end = ParseHex(element.GetAttributeText("end").c_str());
+                                segments_.AddItem(&segment, 1);
+                              })
+             ? 1
+             : 0;
 }

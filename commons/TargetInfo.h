@@ -31,8 +31,8 @@ class LibraryNameList : public kQT_ClassPtrList<kQC_String> {};
 // Failure points of TargetInfo::Load.
 enum TargetInfoFailure : unsigned short {
   TARGETINFO_OK = 0,
-  TARGETINFO_FILE = 1,           // cannot be loaded or parsed
-  TARGETINFO_NO_TARGET = 2,      // target element missing or without children
+  TARGETINFO_FILE = 1,       // cannot be loaded or parsed
+  TARGETINFO_NO_TARGET = 2,  // target element missing or without children
   TARGETINFO_NO_TARGET_AGAIN = 3,
   TARGETINFO_WRONG_BOARD = 4,    // board name differs
   TARGETINFO_NO_LIBRARIES = 5,   // libraries element missing or empty

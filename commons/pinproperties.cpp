@@ -12,9 +12,9 @@ struct CodeName {
 };
 
 constexpr CodeName kKinds[] = {
-    {0, "NOT ASSIGNED"}, {1, "RESERVED"}, {2, "NOTUSED"}, {3, "VCC"}, {4, "GND"},   {5, "I/O"},
-    {6, "PROG"},         {7, "RESET"},    {8, "ICOUNTER"}, {9, "AD"}, {10, "DA"},   {11, "PWM"},
-    {12, "ETHERNET MAC"}, {30, "JTAG"},
+    {0, "NOT ASSIGNED"}, {1, "RESERVED"}, {2, "NOTUSED"},       {3, "VCC"},      {4, "GND"},
+    {5, "I/O"},          {6, "PROG"},     {7, "RESET"},         {8, "ICOUNTER"}, {9, "AD"},
+    {10, "DA"},          {11, "PWM"},     {12, "ETHERNET MAC"}, {30, "JTAG"},
 };
 constexpr CodeName kDirections[] = {{0, "NONE"}, {1, "INPUT"}, {2, "OUTPUT"}};
 constexpr CodeName kPolarities[] = {{0, "NONE"}, {1, "NORMPOL"}, {2, "NEGPOL"}};
@@ -35,16 +35,16 @@ struct PinCoordinate {
 
 // Places of the pins on the board picture, in the order the table is stored.
 constexpr PinCoordinate kPinCoordinates[] = {
-    {2, 18, 28},    {3, 18, 41},    {400, 18, 54},  {4, 18, 68},    {5, 18, 81},    {6, 18, 94},
-    {7, 18, 108},   {8, 18, 121},   {9, 18, 135},   {10, 18, 148},  {11, 18, 161},  {12, 18, 175},
-    {13, 18, 188},  {14, 18, 201},  {15, 18, 215},  {401, 18, 228}, {402, 18, 241}, {403, 18, 255},
-    {404, 18, 268}, {405, 18, 281}, {406, 219, 27}, {407, 219, 40}, {408, 219, 54}, {409, 219, 67},
-    {410, 219, 81}, {411, 219, 94}, {16, 219, 107}, {412, 219, 121}, {413, 219, 134}, {414, 219, 147},
-    {21, 219, 161}, {23, 219, 174}, {415, 219, 187}, {416, 219, 201}, {417, 219, 214}, {418, 219, 227},
-    {419, 219, 241}, {420, 219, 254}, {421, 219, 267}, {422, 219, 281}, {423, 231, 27}, {424, 231, 41},
-    {425, 231, 54}, {426, 231, 67}, {427, 231, 81}, {428, 231, 94}, {17, 231, 107}, {18, 231, 121},
-    {19, 231, 134}, {20, 231, 148}, {22, 231, 161}, {24, 231, 174}, {25, 231, 188}, {26, 231, 201},
-    {27, 231, 214}, {28, 231, 228}, {429, 231, 241}, {430, 231, 254}, {431, 231, 268}, {432, 231, 281},
+    {2, 18, 28},     {3, 18, 41},     {400, 18, 54},   {4, 18, 68},     {5, 18, 81},     {6, 18, 94},
+    {7, 18, 108},    {8, 18, 121},    {9, 18, 135},    {10, 18, 148},   {11, 18, 161},   {12, 18, 175},
+    {13, 18, 188},   {14, 18, 201},   {15, 18, 215},   {401, 18, 228},  {402, 18, 241},  {403, 18, 255},
+    {404, 18, 268},  {405, 18, 281},  {406, 219, 27},  {407, 219, 40},  {408, 219, 54},  {409, 219, 67},
+    {410, 219, 81},  {411, 219, 94},  {16, 219, 107},  {412, 219, 121}, {413, 219, 134}, {414, 219, 147},
+    {21, 219, 161},  {23, 219, 174},  {415, 219, 187}, {416, 219, 201}, {417, 219, 214}, {418, 219, 227},
+    {419, 219, 241}, {420, 219, 254}, {421, 219, 267}, {422, 219, 281}, {423, 231, 27},  {424, 231, 41},
+    {425, 231, 54},  {426, 231, 67},  {427, 231, 81},  {428, 231, 94},  {17, 231, 107},  {18, 231, 121},
+    {19, 231, 134},  {20, 231, 148},  {22, 231, 161},  {24, 231, 174},  {25, 231, 188},  {26, 231, 201},
+    {27, 231, 214},  {28, 231, 228},  {429, 231, 241}, {430, 231, 254}, {431, 231, 268}, {432, 231, 281},
     {0, 0, 0},
 };
 
@@ -153,7 +153,9 @@ PinPropertiesItem* PinPropertiesList::FindPin(int32_t px, int32_t py, bool hitTe
   return nullptr;
 }
 
-PinPropertiesItem* PinPropertiesList::PinAtPoint(int32_t px, int32_t py) const { return FindPin(px, py, true); }
+PinPropertiesItem* PinPropertiesList::PinAtPoint(int32_t px, int32_t py) const {
+  return FindPin(px, py, true);
+}
 
 PinPropertiesItem* PinPropertiesList::TrackPinAtPoint(int32_t* changed, int32_t px, int32_t py) {
   PinPropertiesItem* pin = FindPin(px, py, false);
@@ -163,7 +165,8 @@ PinPropertiesItem* PinPropertiesList::TrackPinAtPoint(int32_t* changed, int32_t 
   return pin;
 }
 
-int32_t PinPropertiesList::SelectFunctionGroup(int32_t id, int32_t fxcode, PinPropertiesItem** out, int32_t max) {
+int32_t PinPropertiesList::SelectFunctionGroup(int32_t id, int32_t fxcode, PinPropertiesItem** out,
+                                               int32_t max) {
   const PinPropertiesItem* chosen = FindPinById(id);
   uint16_t group = 0;
   for (int f = 0; chosen != nullptr && f < chosen->functionCount; ++f) {
@@ -219,7 +222,8 @@ std::string PinPropertiesList::CoordPinMapTableText() const {
   for (int i = 0; i < GetCount(); ++i) {
     const PinPropertiesItem* pin = Get(i);
     if (pin == nullptr) continue;
-    text += platform::Format("\t{ %d , %d , %d } %s \n", pin->id, pin->x, pin->y, i + 1 < GetCount() ? "," : "");
+    text +=
+        platform::Format("\t{ %d , %d , %d } %s \n", pin->id, pin->x, pin->y, i + 1 < GetCount() ? "," : "");
   }
   text += "};\n";
   return text;

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "commons/TextCodec.h"
 #include "platform/Format.h"
 
 // The common services' internal-error report. The XML layer reports through it when
 // the program links the common services; elsewhere the report is skipped.
 extern "C" __attribute__((weak)) unsigned short __qzc_RaiseError(unsigned short code, unsigned char,
-                                                                unsigned char, char* file,
-                                                                unsigned int line);
+                                                                 unsigned char, const char* file,
+                                                                 unsigned int line);
 
 namespace {
 
@@ -20,8 +21,7 @@ constexpr const char* kStandaloneText =
 
 void ReportStepFailure(unsigned int line) {
   if (__qzc_RaiseError == nullptr) return;
-  char file[] = "xmlmanager.cpp";
-  __qzc_RaiseError(static_cast<unsigned short>(-3), 0, 0, file, line);
+  __qzc_RaiseError(static_cast<unsigned short>(-3), 0, 0, "xmlmanager.cpp", line);
 }
 
 // The steps of a path: the first character is skipped; each step is one optional
@@ -52,9 +52,7 @@ XMLManager::XMLManager() = default;
 
 XMLManager::~XMLManager() = default;
 
-CXmlNodeWrapper* XMLManager::NewWrapper(XmlNode node) {
-  return node ? new CXmlNodeWrapper(node) : nullptr;
-}
+CXmlNodeWrapper* XMLManager::NewWrapper(XmlNode node) { return node ? new CXmlNodeWrapper(node) : nullptr; }
 
 // ------------------------------------------------------------------ documents
 
@@ -167,13 +165,14 @@ int32_t XMLManager::ClearSection() {
   if (!section_ || section_->GetNodePointer().type() != pugi::node_element) return 0;
   CXmlNodeWrapper parent(section_->ParentNode());
   const std::string name = section_->GetNodePointer().name();
-  const XmlNode first = parent.GetNodePointer().child(name.c_str());
-  parent.RemoveChild(first, Notice());
-  // The name came from the document; it is already valid and in the document's encoding.
-  XmlNode fresh = parent.ChildAt(0);
-  if (fresh.type() == pugi::node_declaration) fresh = fresh.next_sibling();
-  fresh ? parent.GetNodePointer().insert_child_before(name.c_str(), fresh)
-        : parent.GetNodePointer().append_child(name.c_str());
+  const bool hadDocumentElement = documentElement_ != nullptr;
+  const bool hadRoot = root_ != nullptr;
+  parent.RemoveChild(parent.GetNodePointer().child(name.c_str()), Notice());
+  parent.InsertElementAt(0, Utf8ToCp1252(name).c_str());
+  // A cleared root element is the document element again.
+  const XmlNode element = document_.DocumentElement();
+  if (hadDocumentElement && !documentElement_) documentElement_ = std::make_unique<CXmlNodeWrapper>(element);
+  if (hadRoot && !root_) root_ = std::make_unique<CXmlNodeWrapper>(element);
   SelectPath(currentPath_.c_str());
   return 1;
 }
@@ -240,9 +239,8 @@ int32_t XMLManager::ReleaseNode(CXmlNodeWrapper* node) {
   return 1;
 }
 
-CXmlNodeWrapper* XMLManager::FindChildByAttribute(kQC_String& out, CXmlNodeWrapper* node,
-                                                  const char* name, const char* attribute,
-                                                  const char* value) {
+CXmlNodeWrapper* XMLManager::FindChildByAttribute(kQC_String& out, CXmlNodeWrapper* node, const char* name,
+                                                  const char* attribute, const char* value) {
   out = "";
   if (node == nullptr || name == nullptr) return nullptr;
   for (XmlNode child = node->ChildAt(0); child; child = child.next_sibling()) {
@@ -261,8 +259,8 @@ CXmlNodeWrapper* XMLManager::FindChildByAttribute(kQC_String& out, CXmlNodeWrapp
 int32_t XMLManager::AddChild(CXmlNodeWrapper* node, const char* name) {
   if (node == nullptr) return 0;
   const int32_t count = node->ChildCount();
-  const XmlNode made = count == 0 ? node->InsertElementAt(0, name)
-                                  : node->InsertElementAfter(node->ChildAt(count - 1), name);
+  const XmlNode made =
+      count == 0 ? node->InsertElementAt(0, name) : node->InsertElementAfter(node->ChildAt(count - 1), name);
   return made ? 1 : 0;
 }
 

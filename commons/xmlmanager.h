@@ -71,7 +71,7 @@ class XMLManager {
   void ReleaseCurrentNode() { found_.reset(); }
   int32_t ReleaseAllNodes();
   CXmlNodeWrapper* GetChildNodeAt(CXmlNodeWrapper* node, int32_t index);  // new or null
-  CXmlNodeWrapper* FindChildOf(CXmlNodeWrapper* node, const char* name);   // new or null
+  CXmlNodeWrapper* FindChildOf(CXmlNodeWrapper* node, const char* name);  // new or null
   int32_t ReleaseNode(CXmlNodeWrapper* node);
   // First child `name` of the node (whose `attribute` equals `value` when an
   // attribute name is given): a new wrapper, or null. `out` gets the attribute text
@@ -86,8 +86,8 @@ class XMLManager {
   // Attribute values. `defaulted` (may be null) tells whether the default was used.
   const char* ReadString(const char* child, const char* attribute, const char* def,
                          int32_t* defaulted = nullptr);
-  const char* ReadNodeString(CXmlNodeWrapper* node, const char* child, const char* attribute,
-                             const char* def, int32_t* defaulted = nullptr);
+  const char* ReadNodeString(CXmlNodeWrapper* node, const char* child, const char* attribute, const char* def,
+                             int32_t* defaulted = nullptr);
   // Leading blanks, an optional sign, decimal digits up to the first other
   // character (none: 0); taken modulo 2^32, so "4294967295" reads as -1.
   int32_t ReadInt(const char* child, const char* attribute, int32_t def, int32_t* defaulted = nullptr);

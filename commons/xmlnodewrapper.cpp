@@ -1,6 +1,5 @@
 #include "commons/xmlnodewrapper.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string_view>
@@ -41,9 +40,7 @@ std::string ToLower(std::string_view text) {
   return out;
 }
 
-bool IsCp1252Name(const std::string& encoding) {
-  return encoding == "windows-1252" || encoding == "cp1252";
-}
+bool IsCp1252Name(const std::string& encoding) { return encoding == "windows-1252" || encoding == "cp1252"; }
 
 // The encoding named by an XML declaration at the start of raw bytes, lower case;
 // "" when there is none.
@@ -127,9 +124,8 @@ namespace {
 // Whether `parent` may take one more element child.
 bool CanHoldElement(XmlNode parent) {
   if (parent.type() == pugi::node_element) return true;
-  return parent.type() == pugi::node_document && !parent.find_child([](XmlNode n) {
-    return n.type() == pugi::node_element;
-  });
+  return parent.type() == pugi::node_document &&
+         !parent.find_child([](XmlNode n) { return n.type() == pugi::node_element; });
 }
 
 }  // namespace
@@ -137,8 +133,10 @@ bool CanHoldElement(XmlNode parent) {
 XmlNode CXmlNodeWrapper::InsertElementAt(int32_t index, const char* name) {
   if (!node_ || !IsValidName(name) || !CanHoldElement(node_)) return {};
   XmlNode before = ChildAt(index);
-  // Nothing may precede the declaration of a document.
-  if (before.type() == pugi::node_declaration) before = before.next_sibling();
+  // Nothing may precede the declaration of a document, nor its root the doctype.
+  while (before.type() == pugi::node_declaration || before.type() == pugi::node_doctype) {
+    before = before.next_sibling();
+  }
   const std::string utf8 = ToUtf8(name);
   return before ? node_.insert_child_before(utf8.c_str(), before) : node_.append_child(utf8.c_str());
 }

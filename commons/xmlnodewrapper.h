@@ -7,14 +7,14 @@
 //
 // A node is a handle into its document: it lives as long as the document and as
 // long as it is not removed. A wrapper of a node that was removed must not be used
-// again; removals therefore tell their caller which node is about to go.
+// again; removals therefore tell their caller which node is about to go. A load
+// replaces the whole content of a document, and with it every node.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 using XmlNode = pugi::xml_node;  // null when there is no node
 

@@ -20,7 +20,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-ParameterTableItem Item(const char* name, int32_t id, uint16_t type, uint32_t number, const char* text = nullptr) {
+ParameterTableItem Item(const char* name, int32_t id, uint16_t type, uint32_t number,
+                        const char* text = nullptr) {
   ParameterTableItem item;
   item.name = name;
   item.id = id;
@@ -38,9 +39,9 @@ Bytes Encode(const ParameterTableItem& item) {
 // The build's nine parameters.
 void FillBuildList(ParameterTableList& list) {
   ParameterTableItem items[] = {
-      Item("pwm1freq", 0x05000001, PARM_DWORD, 1000),  Item("pwm1steps", 0x05000002, PARM_DWORD, 100),
-      Item("mbch1krnen", 0x09000001, PARM_DWORD, 1),   Item("mbch1adr", 0x09000002, PARM_DWORD, 1),
-      Item("mbch1br", 0x09000003, PARM_DWORD, 115200), Item("mbch1port", 0x09000004, PARM_DWORD, 2),
+      Item("pwm1freq", 0x05000001, PARM_DWORD, 1000),     Item("pwm1steps", 0x05000002, PARM_DWORD, 100),
+      Item("mbch1krnen", 0x09000001, PARM_DWORD, 1),      Item("mbch1adr", 0x09000002, PARM_DWORD, 1),
+      Item("mbch1br", 0x09000003, PARM_DWORD, 115200),    Item("mbch1port", 0x09000004, PARM_DWORD, 2),
       Item("mbch1rs485txpin", 0x09000005, PARM_DWORD, 0), Item("mbch1btb", 0x09000006, PARM_WORD, 0x1234),
       Item("mbch1eof", 0x09000007, PARM_WORD, 0xABCD),
   };
@@ -75,7 +76,8 @@ TEST(ParmsTable, EntryBytes) {
   EXPECT_EQ(Encode(Item("mbch1br", 0x09000003, PARM_WORD, 0x1C200)),
             (Bytes{8, 'm', 'b', 'c', 'h', '1', 'b', 'r', 0, 0xFF, 0x03, 0, 0, 0x09, 0, 0, 0xC2, 0x00}));
   EXPECT_EQ(Encode(Item("s", 1, PARM_STRING, 0, "ab")), (Bytes{2, 's', 0, 0xFF, 1, 0, 0, 0, 3, 'a', 'b', 0}));
-  EXPECT_EQ(Encode(Item("s", 1, PARM_STRING, 0, "abc")), (Bytes{2, 's', 0, 0xFF, 1, 0, 0, 0, 4, 'a', 'b', 'c', 0, 0xFF}));
+  EXPECT_EQ(Encode(Item("s", 1, PARM_STRING, 0, "abc")),
+            (Bytes{2, 's', 0, 0xFF, 1, 0, 0, 0, 4, 'a', 'b', 'c', 0, 0xFF}));
   EXPECT_EQ(Encode(Item("s", 1, PARM_STRING, 0)), (Bytes{2, 's', 0, 0xFF, 1, 0, 0, 0, 0, 0}));  // absent text
   EXPECT_EQ(Encode(Item("s", 1, 13, 5)), (Bytes{2, 's', 0, 0xFF, 1, 0, 0, 0}));  // other types add nothing
   ParameterTableItem absent;
@@ -112,8 +114,9 @@ TEST(ParmsTable, TextLayout) {
             "\t\t\t.2byte 2\n\t\t\t.2byte 0\n\t\t\t.2byte 12\n");
   ParameterTableList empty;
   ASSERT_TRUE(FormatParmsTable(empty, text, error));
-  const std::string tail = "__parms_table__:\r\n\t\t\t# Indexes\r\n\t\t\t.global __parms_table_indexes__\r\n"
-                           "__parms_table_indexes__:\r\n\t\t\t.2byte 0\n";
+  const std::string tail =
+      "__parms_table__:\r\n\t\t\t# Indexes\r\n\t\t\t.global __parms_table_indexes__\r\n"
+      "__parms_table_indexes__:\r\n\t\t\t.2byte 0\n";
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
@@ -138,7 +141,8 @@ TEST(ParmsTable, TooLongNamesFailTheStepWithAMessage) {
   ParameterTableItem item = Item(longName.c_str(), 1, PARM_DWORD, 1);
   list.AddItem(&item, 1);
   std::vector<std::string> reports;
-  auto previous = SetRaiseErrorHandler([&](const RaiseErrorReport& r) { reports.push_back(r.info ? r.info : ""); });
+  auto previous =
+      SetRaiseErrorHandler([&](const RaiseErrorReport& r) { reports.push_back(r.info ? r.info : ""); });
   ScratchFile file("parms-long");
   kQC_Stream out;
   ASSERT_EQ(out.Open(file.c_str(), kQC_Stream::kWrite), 1);
@@ -161,7 +165,8 @@ std::string RunTool(const std::vector<std::string>& argv, int& exitCode) {
   options.captureOutput = true;
   if (child.Start(options) != 0) return {};
   std::string output;
-  child.WaitDraining(std::chrono::seconds(60), [&](const char* data, std::size_t size) { output.append(data, size); });
+  child.WaitDraining(std::chrono::seconds(60),
+                     [&](const char* data, std::size_t size) { output.append(data, size); });
   exitCode = child.GetExitCode();
   return output;
 }
@@ -208,7 +213,8 @@ TEST(ParmsTable, AssemblesAndTheTableHoldsTheEncodedBytes) {
   out.Close();
   ScratchFile object("parmstbl-o");
   int exitCode = 0;
-  const std::string assembled = RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", object.path(), source.path()}, exitCode);
+  const std::string assembled = RunTool(
+      {"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", object.path(), source.path()}, exitCode);
   if (exitCode != 0 && assembled.empty()) GTEST_SKIP() << "arm-none-eabi-as is not available";
   ASSERT_EQ(exitCode, 0) << assembled;
   EXPECT_EQ(assembled, "");  // not even a warning

@@ -76,8 +76,8 @@ TEST(PinProperties, HitTestsAtThePadEdges) {
     int32_t px;
     int32_t py;
     bool hit;
-  } cases[] = {{18, 28, true},  {12, 28, true},  {24, 28, false}, {23, 28, true},
-               {18, 22, true},  {18, 34, false}, {11, 28, false}, {18, 21, false}};
+  } cases[] = {{18, 28, true}, {12, 28, true},  {24, 28, false}, {23, 28, true},
+               {18, 22, true}, {18, 34, false}, {11, 28, false}, {18, 21, false}};
   for (const Case& c : cases) EXPECT_EQ(list.PinAtPoint(c.px, c.py) == tx, c.hit) << c.px << "," << c.py;
   int32_t changed = -1;
   EXPECT_EQ(list.TrackPinAtPoint(&changed, 18, 41)->id, 3);  // no flag needed
@@ -94,7 +94,8 @@ TEST(PinProperties, CoordinateTableText) {
   PinPropertiesList one;
   one.AddPin("A", 5, "P1", 'L');
   one.ApplyDefaultCoordinates();
-  EXPECT_EQ(one.CoordPinMapTableText(), "\nconst COORDPINMAP coordPinMapTable[] = {\n\t{ 5 , 18 , 81 }  \n};\n");
+  EXPECT_EQ(one.CoordPinMapTableText(),
+            "\nconst COORDPINMAP coordPinMapTable[] = {\n\t{ 5 , 18 , 81 }  \n};\n");
   PinPropertiesList list;
   BuildBoard(list);
   list.ApplyDefaultCoordinates();

@@ -94,7 +94,10 @@ TEST_F(CraftedTarget, EachFailurePoint) {
   } cases[] = {
       {{{"<hardware>", "<hardware"}}, 1, 0, 0},
       {{{"<target targetname", "<tarjet targetname"}, {"</target>", "</tarjet>"}}, 2, 0, 0},
-      {{{"<target targetname=\"QZ-M3 Test Board\">", "<target/><tarjet>"}, {"</target>", "</tarjet>"}}, 2, 0, 0},
+      {{{"<target targetname=\"QZ-M3 Test Board\">", "<target/><tarjet>"}, {"</target>", "</tarjet>"}},
+       2,
+       0,
+       0},
       {{{"QZ-M3 Test Board", "Other Board"}}, 4, 0, 0},
       {{{"<libraries>", "<libraries/><x>"}, {"</libraries>", "</x>"}}, 5, 7, 0},
       {{{"<memmapping>", "<memmapping/><x>"}, {"</memmapping>", "</x>"}}, 6, 7, 2},
@@ -120,8 +123,12 @@ TEST(TargetInfoTables, LockMasksTypesClassesDirections) {
       {"LOCKMASK_CANTREMOVE|LOCKMASK_CANTCHANGEDIRECTION", 5},
       {"  LOCKMASK_CANTREMOVE | LOCKMASK_CANTEDITADDRESS | LOCKMASK_CANTCHANGEDIRECTION", 7},
       {"LOCKMASK_CANTREMOVE LOCKMASK_CANTEDITADDRESS", 1},
-      {"OTHER", 0}, {"", 0}, {"|LOCKMASK_CANTREMOVE", 0}, {"LOCKMASK_CANTREMOVE|", 1},
-      {"lockmask_cantremove", 0}, {"LOCKMASK_CANTREMOVE||LOCKMASK_CANTEDITADDRESS", 1},
+      {"OTHER", 0},
+      {"", 0},
+      {"|LOCKMASK_CANTREMOVE", 0},
+      {"LOCKMASK_CANTREMOVE|", 1},
+      {"lockmask_cantremove", 0},
+      {"LOCKMASK_CANTREMOVE||LOCKMASK_CANTEDITADDRESS", 1},
   };
   for (const LockCase& c : locks) EXPECT_EQ(TargetInfo::ParseLockMask(c.text), c.mask) << c.text;
   EXPECT_EQ(TargetInfo::ParseLockMask(nullptr), 0);

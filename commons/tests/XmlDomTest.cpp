@@ -22,9 +22,9 @@ TEST(TextCodec, CodePageCharactersAndForeignOnes) {
 }
 
 TEST(TextCodec, MalformedUtf8BecomesQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");             // truncated sequence
-  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");          // overlong slash
-  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");     // surrogate
+  EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");          // truncated sequence
+  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");       // overlong slash
+  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");  // surrogate
   EXPECT_EQ(Utf8ToCp1252("\xFF\xFE"), "??");
 }
 
@@ -167,7 +167,8 @@ TEST(DomDocument, LoadFailures) {
 
 TEST(DomDocument, SaveWithEmptyNameWritesBackAndKeepsDeclaration) {
   ScratchFile file("writeback");
-  WriteFileText(file.path(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r>\n  <a/>\n</r>\n");
+  WriteFileText(file.path(),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r>\n  <a/>\n</r>\n");
   CXmlDocumentWrapper document;
   ASSERT_EQ(document.LoadFile(file.c_str()), 1);
   CXmlNodeWrapper root(document.DocumentElement());

@@ -11,7 +11,7 @@
 // Internal errors that the XML layer raises through the common services.
 static std::vector<int> g_raised;
 
-extern "C" unsigned short __qzc_RaiseError(unsigned short code, unsigned char, unsigned char, char*,
+extern "C" unsigned short __qzc_RaiseError(unsigned short code, unsigned char, unsigned char, const char*,
                                            unsigned int) {
   g_raised.push_back(static_cast<short>(code));
   return code;
@@ -56,11 +56,9 @@ TEST(PathPrefix, StepsAndResults) {
     const char* out;
     int32_t result;
   } cases[] = {
-      {"//a//b//c", 2, 0, "/a/b", 3},   {"//a//b//c", 0, 0, "/", 2},
-      {"//a//b//c", 2, 1, "b", 3},      {"//a//b//c", 0, 1, "", 2},
-      {"//a//b//c", 9999, 0, "/a/b/c", 4}, {"/a/b", 9999, 0, "/a/b", 3},
-      {"//a/", 9999, 0, "/a", 2},       {"//a///b", 9999, 0, "/a//b", 4},
-      {"//a///b", 2, 1, "", 3},
+      {"//a//b//c", 2, 0, "/a/b", 3}, {"//a//b//c", 0, 0, "/", 2},         {"//a//b//c", 2, 1, "b", 3},
+      {"//a//b//c", 0, 1, "", 2},     {"//a//b//c", 9999, 0, "/a/b/c", 4}, {"/a/b", 9999, 0, "/a/b", 3},
+      {"//a/", 9999, 0, "/a", 2},     {"//a///b", 9999, 0, "/a//b", 4},    {"//a///b", 2, 1, "", 3},
   };
   for (const Case& c : cases) {
     char out[XMLManager::kMaxPath];
@@ -122,7 +120,8 @@ TEST_F(ManagerTest, TypedReadsWithDefaults) {
     const char* child;
     int32_t value;
     int32_t defaulted;
-  } cases[] = {{"n", 12, 0}, {"w", 0, 0}, {"e", 0, 0}, {"s", -7, 0}, {"big", -1, 0}, {"o", 99, 1}, {"none", 99, 1}};
+  } cases[] = {{"n", 12, 0},   {"w", 0, 0},  {"e", 0, 0},    {"s", -7, 0},
+               {"big", -1, 0}, {"o", 99, 1}, {"none", 99, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(xml.ReadInt(c.child, "value", 99, &defaulted), c.value) << c.child;
     EXPECT_EQ(defaulted, c.defaulted) << c.child;
@@ -209,6 +208,22 @@ TEST_F(ManagerTest, ClearSectionMovesTheEmptySectionFirst) {
   EXPECT_EQ(Names(root), "configuration,find");
 }
 
+TEST(ManagerClear, ClearingTheRootElementKeepsTheDocumentWellFormed) {
+  ScratchFile file("clearroot");
+  WriteFileText(file.path(), "<?xml version=\"1.0\"?><!DOCTYPE r><r a=\"1\"><x/></r>");
+  XMLManager xml;
+  ASSERT_EQ(xml.Load(file.c_str()), 1);
+  ASSERT_EQ(xml.SelectPath("//r"), 1);
+  EXPECT_EQ(xml.ClearSection(), 1);
+  ASSERT_NE(xml.GetSection(), nullptr);
+  EXPECT_EQ(xml.GetSection()->ChildCount(), 0);
+  ASSERT_EQ(xml.Save(""), 1);
+  const std::string text = ReadFileText(file.path());
+  EXPECT_LT(text.find("<!DOCTYPE r>"), text.find("<r"));
+  XMLManager again;
+  EXPECT_EQ(again.Load(file.c_str()), 1);
+}
+
 TEST_F(ManagerTest, RemovalsDropTheCursorsInside) {
   xml.SelectPath("//XML_kQ_Tarvex//configuration//ide//debug");
   xml.FindChild("n");
@@ -288,12 +303,14 @@ TEST(ManagerFuzz, MutatedDocumentsNeverCrash) {
     if (xml.Load(file.c_str()) == 0) continue;
     xml.OpenPath("//XML_kQ_Tarvex//find//garbage");
     const int32_t n = xml.ReadInt("size", "value", 0);
-    for (int32_t k = 1; k <= n && k < 40; ++k) xml.ReadString(("entry" + std::to_string(k)).c_str(), "text", "");
+    for (int32_t k = 1; k <= n && k < 40; ++k)
+      xml.ReadString(("entry" + std::to_string(k)).c_str(), "text", "");
     xml.OpenPath("//XML_kQ_Tarvex//find");
     xml.ClearSection();
     xml.WriteInt("casesens", "value", 1);
     xml.SelectPath("//XML_kQ_Tarvex//configuration//ide//misc");
-    for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode(); node = xml.NextSibling(node)) {
+    for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode();
+         node = xml.NextSibling(node)) {
       node->GetAttributeText("value");
     }
   }

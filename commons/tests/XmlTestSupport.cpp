@@ -1,12 +1,13 @@
 #include "XmlTestSupport.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -19,8 +20,7 @@ std::string TempRoot() {
 
 std::string UniqueName(const char* stem) {
   static std::atomic<int> counter{0};
-  return TempRoot() + "qzxml_" + stem + "_" + std::to_string(::getpid()) + "_" +
-         std::to_string(counter++);
+  return TempRoot() + "qzxml_" + stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -60,11 +60,21 @@ std::string MutateText(const std::string& text, unsigned seed) {
   for (int i = 0; i < edits && !out.empty(); ++i) {
     const std::size_t at = random() % out.size();
     switch (random() % 5) {
-      case 0: out[at] = static_cast<char>(random() & 0xFF); break;
-      case 1: out.erase(at, 1 + random() % 16); break;
-      case 2: out.insert(at, out.substr(random() % out.size(), 1 + random() % 24)); break;
-      case 3: out.resize(at); break;
-      default: out.insert(at, 1, "<>\"/=&;'"[random() % 8]); break;
+      case 0:
+        out[at] = static_cast<char>(random() & 0xFF);
+        break;
+      case 1:
+        out.erase(at, 1 + random() % 16);
+        break;
+      case 2:
+        out.insert(at, out.substr(random() % out.size(), 1 + random() % 24));
+        break;
+      case 3:
+        out.resize(at);
+        break;
+      default:
+        out.insert(at, 1, "<>\"/=&;'"[random() % 8]);
+        break;
     }
   }
   return out;
