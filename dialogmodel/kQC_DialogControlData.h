@@ -49,7 +49,9 @@ class kQC_DialogControlData {
   int CreatePropertyStruct(uint16_t type);
   void DestroyPropertyStruct();
 
-  // The property record, or null.
+  // The property record, or null. A record is copied and stored only while the
+  // control type is the one it was made for: a record left behind by Default with
+  // another type is kept but never read as a record of the new type.
   kQC_ControlDataStruct_Base* GetPropertyStruct() { return properties_; }
   const kQC_ControlDataStruct_Base* GetPropertyStruct() const { return properties_; }
   // The property record as record type R, or null when the control holds no record

@@ -407,13 +407,12 @@ TEST_F(DialogStream, EveryTruncationThrowsAReadError) {
 
 // Mutated descriptions of every version either read or fail with a stream error;
 // whatever was read can be written again (run under the sanitizers).
-TEST_F(DialogStream, SurvivesMutatedInput) {
-  kQC_PropertyDialog dialog;
-  FillEveryType(dialog);
-  const Bytes valid = Store(dialog);
-  std::mt19937 random(5102);
+using Loader = std::function<void(const Bytes&, uint16_t, const std::function<void(LibraryV200Stream&)>&)>;
+
+void ReadMutatedDescriptions(const Bytes& valid, int rounds, unsigned seed, const Loader& load) {
+  std::mt19937 random(seed);
   int readWhole = 0;
-  for (int round = 0; round < 5000; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     Bytes bytes = valid;
     const int mutations = 1 + static_cast<int>(random() % 6);
     for (int m = 0; m < mutations; ++m) {
@@ -429,7 +428,7 @@ TEST_F(DialogStream, SurvivesMutatedInput) {
     const uint16_t version = static_cast<uint16_t>(200 + random() % 43);
     kQC_PropertyDialog read;
     try {
-      LoadThroughClipboard(bytes, version, [&read](LibraryV200Stream& s) { read.Serialize(s); });
+      load(bytes, version, [&read](LibraryV200Stream& s) { read.Serialize(s); });
       ++readWhole;
       CopyThroughClipboard([&read](LibraryV200Stream& s) { read.Serialize(s); });
     } catch (const BinaryStreamBaseFileError&) {
@@ -437,6 +436,19 @@ TEST_F(DialogStream, SurvivesMutatedInput) {
     }
   }
   EXPECT_GT(readWhole, 0);
+}
+
+TEST_F(DialogStream, SurvivesMutatedInput) {
+  kQC_PropertyDialog dialog;
+  FillEveryType(dialog);
+  const Bytes valid = Store(dialog);
+  ReadMutatedDescriptions(valid, 5000, 5102, [](const Bytes& bytes, uint16_t version, const auto& read) {
+    LoadThroughClipboard(bytes, version, read);
+  });
+  // Fewer rounds through a file, whose text form has a 16-bit escape.
+  ReadMutatedDescriptions(valid, 300, 5103, [this](const Bytes& bytes, uint16_t version, const auto& read) {
+    file_.Load(bytes, version, read);
+  });
 }
 
 TEST(ClipboardStream, DescriptionRoundTrips) {

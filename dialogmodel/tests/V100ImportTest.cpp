@@ -69,7 +69,7 @@ class V100Template {
 
 // Imports from a heap copy of exactly the given bytes, so that reads past them show.
 int Import(kQC_PropertyDialog& dialog, const Bytes& bytes) {
-  auto copy = std::make_unique<unsigned char[]>(bytes.size() + 1);
+  auto copy = std::make_unique<unsigned char[]>(bytes.size());
   if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
   return dialog.ImportFromV100(copy.get(), bytes.size());
 }
