@@ -1,0 +1,258 @@
+// Instance parameters: bit fields, subscripts, identifiers and the stored record at
+// every version gate.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "commons/LittleEndian.h"
+#include "commons/typ1131.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/tests/TestFiles.h"
+
+namespace {
+
+ResourcePlugItem* AddParameter(ResourcePlugItemList& list, const char* name, uint16_t type, int16_t offset) {
+  ResourcePlugItem item;
+  item.name = name;
+  item.dataType = type;
+  item.offset = offset;
+  return list.AddItemRetPtr(&item, nullptr);
+}
+
+ResourcePlugItem* AddBitField(ResourcePlugItemList& list, const char* name, const char* container,
+                              uint8_t firstBit, uint16_t bitCount) {
+  ResourcePlugItem* field = AddParameter(list, name, kIecBitfield, 0);
+  field->flags = ResourcePlugItem::kFlagBitField;
+  field->containerName = container;
+  field->firstBit = firstBit;
+  field->bitCount = bitCount;
+  return field;
+}
+
+}  // namespace
+
+TEST(BitField, ByteContainerReadsAndWritesItsBits) {
+  ResourcePlugItemList list;
+  AddParameter(list, "MODE", kIecByte, 1);
+  const ResourcePlugItem* field = AddBitField(list, "SPEED", "MODE", 3, 2);
+  unsigned char data[4] = {0x55, 0xFF, 0x55, 0x55};
+  EXPECT_EQ(3u, field->GetResourceBitFieldValue(&list, data));
+  EXPECT_EQ(0, field->SetResourceBitFieldValue(&list, data, 1));
+  EXPECT_EQ(0xEF, data[1]);
+  EXPECT_EQ(0x55, data[0]);
+  EXPECT_EQ(0x55, data[2]);
+}
+
+TEST(BitField, WordContainerUsesItsSixteenBits) {
+  ResourcePlugItemList list;
+  AddParameter(list, "CFG", kIecWord, 2);
+  const ResourcePlugItem* field = AddBitField(list, "HIGH", "CFG", 12, 4);
+  unsigned char data[6] = {0, 0, 0x00, 0xA0, 0x77, 0x77};
+  EXPECT_EQ(10u, field->GetResourceBitFieldValue(&list, data));
+  field->SetResourceBitFieldValue(&list, data, 5);
+  EXPECT_EQ(0x00, data[2]);
+  EXPECT_EQ(0x50, data[3]);
+  EXPECT_EQ(0x77, data[4]);
+}
+
+TEST(BitField, MissingOrUnsuitableContainerReadsZeroAndWritesNothing) {
+  ResourcePlugItemList list;
+  AddParameter(list, "TEXT", kIecString, 0);
+  const ResourcePlugItem* orphan = AddBitField(list, "A", "NONE", 0, 1);
+  const ResourcePlugItem* inText = AddBitField(list, "B", "TEXT", 0, 1);
+  unsigned char data[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(0u, orphan->GetResourceBitFieldValue(&list, data));
+  EXPECT_EQ(0u, inText->GetResourceBitFieldValue(&list, data));
+  orphan->SetResourceBitFieldValue(&list, data, 0);
+  inText->SetResourceBitFieldValue(&list, data, 0);
+  EXPECT_EQ(0xFFFFFFFFu, DecodeLittleEndian<uint32_t>(data));
+}
+
+TEST(BitField, BitCountAboveEightActsAsEightAndZeroAsOne) {
+  ResourcePlugItemList list;
+  AddParameter(list, "D", kIecDword, 0);
+  const ResourcePlugItem* wide = AddBitField(list, "W", "D", 4, 200);
+  const ResourcePlugItem* none = AddBitField(list, "Z", "D", 0, 0);
+  unsigned char data[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(0xFFu, wide->GetResourceBitFieldValue(&list, data));
+  EXPECT_EQ(1u, none->GetResourceBitFieldValue(&list, data));
+  wide->SetResourceBitFieldValue(&list, data, 0);
+  EXPECT_EQ(0xFFFFF00Fu, DecodeLittleEndian<uint32_t>(data));
+}
+
+TEST(BitField, PlainParameterUsesItsOwnWidth) {
+  ResourcePlugItemList list;
+  const ResourcePlugItem* flag = AddParameter(list, "EN", kIecBool, 1);
+  const ResourcePlugItem* count = AddParameter(list, "N", kIecInt, 2);
+  unsigned char data[4] = {0xAA, 0x01, 0x34, 0x12};
+  EXPECT_EQ(1u, flag->GetResourceBitFieldValue(&list, data));
+  EXPECT_EQ(0x1234u, count->GetResourceBitFieldValue(&list, data));
+  flag->SetResourceBitFieldValue(&list, data, 0);
+  EXPECT_EQ(0xAA, data[0]);
+  EXPECT_EQ(0x00, data[1]);
+  EXPECT_EQ(0x1234u, DecodeLittleEndian<uint16_t>(data + 2));
+}
+
+TEST(BitField, RealFormsUseTheOwnOffset) {
+  ResourcePlugItemList list;
+  const ResourcePlugItem* gain = AddParameter(list, "G", kIecReal, 4);
+  unsigned char data[8] = {};
+  gain->SetResourceBitFieldValueReal32(&list, data, 1.5f);
+  EXPECT_EQ(0x3FC00000u, DecodeLittleEndian<uint32_t>(data + 4));
+  EXPECT_FLOAT_EQ(1.5f, gain->GetResourceBitFieldValueReal32(&list, data));
+}
+
+TEST(Subscripts, ParseAndFormat) {
+  ResourcePlugItem item;
+  char text[32];
+  EXPECT_EQ(1, item.SubscriptsFromString("[10][4]"));
+  EXPECT_EQ(2, item.subscriptCount);
+  EXPECT_EQ(10, item.subscripts[0]);
+  EXPECT_EQ(4, item.subscripts[1]);
+  EXPECT_STREQ("[10][4]", item.StringFromSubscripts(text));
+  EXPECT_EQ(1, item.SubscriptsFromString("[][70000]"));
+  EXPECT_EQ(0, item.subscripts[0]);
+  EXPECT_EQ(70000 % 65536, item.subscripts[1]);
+
+  const char* refused[] = {"[3]x", "[3", "3]", "[1][2][3][4][5]", "[12a]"};
+  for (const char* bad : refused) {
+    item.subscriptCount = 3;
+    EXPECT_EQ(0, item.SubscriptsFromString(bad)) << bad;
+    EXPECT_EQ(0, item.subscriptCount) << bad;
+  }
+  EXPECT_EQ(1, item.SubscriptsFromString(""));
+  EXPECT_EQ(0, item.subscriptCount);
+  EXPECT_STREQ("", item.StringFromSubscripts(text));
+}
+
+TEST(ParameterList, IdentifiersAndLookups) {
+  ResourcePlugItemList list;
+  EXPECT_EQ(0, list.PrenotateUniqueID());
+  EXPECT_EQ(1, list.PrenotateUniqueID());
+  EXPECT_EQ(2, list.PrenotateUniqueID());
+  ResourcePlugItem* a = AddParameter(list, "A", kIecInt, 0);
+  AddParameter(list, "a", kIecInt, 2);
+  a->identifierByte = 9;
+  EXPECT_EQ(a, list.SearchResourceItemByName("A"));
+  EXPECT_EQ(nullptr, list.SearchResourceItemByName(nullptr));
+  EXPECT_EQ(nullptr, list.pSearchItemByID(9));
+
+  ResourcePlugItemList copy;
+  copy = list;
+  ASSERT_EQ(2, copy.GetCount());
+  EXPECT_EQ(copy.Get(0), copy.pSearchItemByID(9));
+  EXPECT_EQ(0, copy.PrenotateUniqueID());
+}
+
+TEST(ParameterRecord, CurrentVersionRoundTripsEveryStoredField) {
+  ResourcePlugItemList list;
+  ResourcePlugItem* p = AddParameter(list, "ARR", kIecInt, 12);
+  p->flags = 0x3;
+  p->identifierByte = 5;
+  const unsigned char value[] = {1, 2, 3};
+  p->defaultValue.Set(value, 3);
+  p->spareWord2 = -3;
+  p->firstBit = 2;
+  p->bitCount = 3;
+  p->resourceBrowse = 1;
+  p->spareWord3 = 0xBEEF;
+  p->SubscriptsFromString("[2][3][4]");
+  p->auxText3 = "three";
+  p->auxText4 = "four";
+  p->inNetlist = 1;
+  p->inDialog = 0;
+  p->spareFlag = 0;
+  p->containerName = "BOX";
+  const Bytes stored = StoreRecord([&](LibraryV200Stream& s) { list.Serialize(s); });
+
+  ResourcePlugItemList back;
+  EXPECT_EQ(0u, LoadRecord(stored, 242, [&](LibraryV200Stream& s) { back.Serialize(s); }));
+  ASSERT_EQ(1, back.GetCount());
+  const ResourcePlugItem* q = back.Get(0);
+  EXPECT_EQ(0x3u, q->flags);
+  EXPECT_EQ(5, q->identifierByte);
+  EXPECT_EQ(5, q->identifier);
+  EXPECT_TRUE(q->name == "ARR");
+  EXPECT_EQ(kIecInt, q->dataType);
+  EXPECT_EQ(3, q->defaultValue.GetSize());
+  EXPECT_EQ(12, q->offset);
+  EXPECT_EQ(-3, q->spareWord2);
+  EXPECT_EQ(2, q->firstBit);
+  EXPECT_EQ(3, q->bitCount);
+  EXPECT_EQ(1, q->resourceBrowse);
+  EXPECT_EQ(0xBEEF, q->spareWord3);
+  EXPECT_EQ(3, q->subscriptCount);
+  EXPECT_EQ(4, q->subscripts[2]);
+  EXPECT_TRUE(q->auxText3 == "three");
+  EXPECT_TRUE(q->auxText4 == "four");
+  EXPECT_EQ(1, q->inNetlist);
+  EXPECT_EQ(0, q->inDialog);
+  EXPECT_EQ(0, q->spareFlag);
+  EXPECT_TRUE(q->containerName == "BOX");
+}
+
+// A version-216 record: no flags, no identifier, a one-byte type, the resource
+// browse flag and the third spare word, nothing later.
+TEST(ParameterRecord, Version216TakesTheDefaultsOfLaterFields) {
+  const Bytes stored = ByteFixture()
+                           .U16(1)
+                           .Text("OLD")
+                           .U8(kIecWord)
+                           .Block({9, 9})
+                           .U16(6)
+                           .U8(1)
+                           .U16(0x4242)
+                           .Get();
+  ResourcePlugItemList back;
+  EXPECT_EQ(0u, LoadRecord(stored, 216, [&](LibraryV200Stream& s) { back.Serialize(s); }));
+  ASSERT_EQ(1, back.GetCount());
+  const ResourcePlugItem* q = back.Get(0);
+  EXPECT_EQ(0u, q->flags);
+  EXPECT_EQ(0, q->identifierByte);
+  EXPECT_EQ(kIecWord, q->dataType);
+  EXPECT_EQ(6, q->offset);
+  EXPECT_EQ(1, q->resourceBrowse);
+  EXPECT_EQ(0x4242, q->spareWord3);
+  EXPECT_EQ(0, q->subscriptCount);
+  EXPECT_EQ(nullptr, q->auxText3.GetBuffer());
+  EXPECT_EQ(0, q->inNetlist);
+  EXPECT_EQ(1, q->inDialog);
+  EXPECT_EQ(1, q->spareFlag);
+  EXPECT_EQ(nullptr, q->containerName.GetBuffer());
+  EXPECT_EQ(0, q->spareWord2);
+  EXPECT_EQ(0, q->firstBit);
+  EXPECT_EQ(0, q->bitCount);
+}
+
+// A version-208 record lacks even the resource browse flag and the third spare word.
+TEST(ParameterRecord, Version208HasNeitherBrowseFlagNorSpareWord) {
+  const Bytes stored = ByteFixture().U16(1).Text("P").U8(kIecInt).Block({}).U16(2).Get();
+  ResourcePlugItemList back;
+  EXPECT_EQ(0u, LoadRecord(stored, 208, [&](LibraryV200Stream& s) { back.Serialize(s); }));
+  ASSERT_EQ(1, back.GetCount());
+  EXPECT_EQ(0, back.Get(0)->resourceBrowse);
+  EXPECT_EQ(0, back.Get(0)->spareWord3);
+}
+
+// A stored subscript count above four keeps four and consumes every stored word, so
+// the next parameter is read in step.
+TEST(ParameterRecord, StoredSubscriptCountAboveFourStaysInStep) {
+  ByteFixture f;
+  f.U16(2);
+  for (const char* name : {"WIDE", "NEXT"}) {
+    f.U32(0).U8(0).Text(name).U16(kIecInt).Block({}).U16(0).U16(0).U8(0).U16(0).U8(0).U16(0);
+    if (std::strcmp(name, "WIDE") == 0) {
+      f.U8(6);
+      for (uint16_t d = 1; d <= 6; ++d) f.U16(d);
+    } else {
+      f.U8(0);
+    }
+    f.Text(nullptr).Text(nullptr).U8(1).U8(1).U8(1).Text(nullptr);
+  }
+  ResourcePlugItemList back;
+  EXPECT_EQ(0u, LoadRecord(f.Get(), 242, [&](LibraryV200Stream& s) { back.Serialize(s); }));
+  ASSERT_EQ(2, back.GetCount());
+  EXPECT_EQ(4, back.Get(0)->subscriptCount);
+  EXPECT_EQ(4, back.Get(0)->subscripts[3]);
+  EXPECT_TRUE(back.Get(1)->name == "NEXT");
+}
