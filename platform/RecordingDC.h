@@ -1,0 +1,68 @@
+// A device context that draws nothing and logs every drawing call, selection and
+// setting as one line of text with its coordinates, for tests that must see exactly
+// what a drawing routine does. Queries (measuring, metrics, the state) are not logged.
+//
+// Text measuring is deterministic: with h the absolute font height (16 for a height
+// of 0), one line is h high (ascent h - h / 4, descent h / 4) and every character is
+// h / 2 wide (at least 1), one unit more in a bold font.
+//
+// Log lines (colours as 0x%06lX, coordinates as decimal):
+//   Pen(solid|dot|null,width,colour)   Brush(solid,colour) Brush(hollow) Brush(pattern,colour)
+//   Font(face,height,weight[,italic][,underline][,strikeout])
+//   TextColor(colour) BkColor(colour) BkMode(transparent|opaque) Rop(copypen|xorpen|notxorpen|not)
+//   Clip(l,t,r,b) NoClip MoveTo(x,y) LineTo(x,y) Polyline(x,y x,y ...) Polygon(x,y x,y ...)
+//   Rectangle(l,t,r,b) RoundRect(l,t,r,b,w,h) Ellipse(l,t,r,b) FillRect(l,t,r,b,<brush>)
+//   Arc(l,t,r,b,sx,sy,ex,ey) TextOut(x,y,"text") DrawText(l,t,r,b,left|center|right,"text")
+//   Bitmap(w,h,l,t,r,b,copy|and|or|xor)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+
+namespace platform {
+
+class RecordingDC : public DeviceContext {
+ public:
+  const std::vector<std::string>& Calls() const { return calls_; }
+  // The logged lines that begin with `prefix`, in order.
+  std::vector<std::string> CallsStartingWith(std::string_view prefix) const;
+  void Clear() { calls_.clear(); }
+
+  Point MoveTo(Point to) override;
+  void LineTo(Point to) override;
+  void Polyline(const std::vector<Point>& points) override;
+  void Rectangle(const Rect& rect) override;
+  void RoundRect(const Rect& rect, int32_t ellipseWidth, int32_t ellipseHeight) override;
+  void Ellipse(const Rect& rect) override;
+  void Polygon(const std::vector<Point>& points) override;
+  void FillRect(const Rect& rect, const Brush& brush) override;
+  void Arc(const Rect& box, Point start, Point end) override;
+  void SetClipRect(const Rect& rect) override;
+  void ClearClip() override;
+  void TextOut(Point at, std::string_view text) override;
+  void DrawText(std::string_view line, const Rect& rect, TextAlign align) override;
+  Size MeasureString(std::string_view line) override;
+  TextMetrics GetTextMetrics() override;
+  void DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) override;
+
+  Point CurrentPosition() const { return position_; }
+
+ protected:
+  void StateChanged(StateItem item) override;
+
+ private:
+  void Log(std::string line) { calls_.push_back(std::move(line)); }
+  int32_t FontHeight() const;
+
+  std::vector<std::string> calls_;
+  Point position_;
+};
+
+// The log forms of the objects, as RecordingDC writes them.
+std::string DescribePen(const Pen& pen);
+std::string DescribeBrush(const Brush& brush);
+std::string DescribeFont(const Font& font);
+
+}  // namespace platform

@@ -1,0 +1,261 @@
+#include "platform/qt/QtDeviceContext.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <QString>
+
+#include <cmath>
+#include <numbers>
+
+#include "commons/TextCodec.h"
+
+namespace platform {
+
+namespace {
+
+QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// A stroked QRect covers one pixel more than its size; GDI shapes exclude the
+// right and bottom edges.
+QRect ToStrokedRect(const Rect& r) { return QRect(r.left, r.top, r.Width() - 1, r.Height() - 1); }
+
+QPolygon ToQPolygon(const std::vector<Point>& points) {
+  QPolygon polygon;
+  polygon.reserve(static_cast<int>(points.size()));
+  for (const Point& p : points) polygon.append(QPoint(p.x, p.y));
+  return polygon;
+}
+
+QString ToQString(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+QPen ToQPen(const Pen& pen) {
+  if (pen.style == PenStyle::kNull) return QPen(Qt::NoPen);
+  QPen qpen(ToQColor(pen.color));
+  qpen.setWidth(pen.width);
+  qpen.setCapStyle(Qt::FlatCap);
+  qpen.setJoinStyle(Qt::MiterJoin);
+  if (pen.style == PenStyle::kDot) qpen.setDashPattern({1.0, 1.0});
+  return qpen;
+}
+
+QBrush ToQBrush(const Brush& brush, Color background) {
+  switch (brush.style) {
+    case BrushStyle::kHollow:
+      return QBrush(Qt::NoBrush);
+    case BrushStyle::kPattern: {
+      QImage tile(16, 8, QImage::Format_RGB32);
+      const QRgb set = ToQColor(brush.color).rgb();
+      const QRgb clear = ToQColor(background).rgb();
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) tile.setPixel(x, y, (brush.pattern[y] >> (15 - x)) & 1 ? set : clear);
+      }
+      return QBrush(tile);
+    }
+    case BrushStyle::kSolid:
+      break;
+  }
+  return QBrush(ToQColor(brush.color));
+}
+
+QPainter::CompositionMode ToComposition(RasterOp op) {
+  switch (op) {
+    case RasterOp::kXorPen:
+      return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::kNotXorPen:
+      return QPainter::RasterOp_NotSourceXorDestination;
+    case RasterOp::kNot:
+      return QPainter::RasterOp_NotDestination;
+    case RasterOp::kCopyPen:
+      break;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
+QPainter::CompositionMode ToComposition(BlitOp op) {
+  switch (op) {
+    case BlitOp::kSourceAnd:
+      return QPainter::RasterOp_SourceAndDestination;
+    case BlitOp::kSourceOr:
+      return QPainter::RasterOp_SourceOrDestination;
+    case BlitOp::kSourceXor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case BlitOp::kSourceCopy:
+      break;
+  }
+  return QPainter::CompositionMode_Source;
+}
+
+// The pixel size that gives the face the requested height: a cell height (positive)
+// is the face's line height, a character height (negative) its em size.
+int PixelSizeFor(const QFont& face, int32_t height) {
+  if (height < 0) return std::max(1, static_cast<int>(-height));
+  if (height == 0) return 13;
+  constexpr int kReference = 1000;
+  QFont reference(face);
+  reference.setPixelSize(kReference);
+  const double lineHeight = QFontMetricsF(reference).height();
+  if (lineHeight <= 0) return static_cast<int>(height);
+  return std::max(1, static_cast<int>(std::lround(height * kReference / lineHeight)));
+}
+
+QFont ToQFont(const Font& font) {
+  QFont qfont(QString::fromLatin1(SubstituteFontFace(font.face)));
+  qfont.setStyleStrategy(QFont::PreferMatch);
+  qfont.setHintingPreference(QFont::PreferFullHinting);
+  qfont.setPixelSize(PixelSizeFor(qfont, font.height));
+  qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikeOut);
+  return qfont;
+}
+
+// Angle of the ray from the box's centre through a point, in degrees counter-clockwise
+// from the positive x axis (the surface's y grows downward).
+double RayAngle(const Rect& box, Point p) {
+  const double cx = (box.left + box.right) / 2.0;
+  const double cy = (box.top + box.bottom) / 2.0;
+  return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
+}
+
+}  // namespace
+
+struct QtDeviceContext::Impl {
+  explicit Impl(QPainter& p) : painter(p) {}
+  QPainter& painter;
+  Point position;
+};
+
+QtDeviceContext::QtDeviceContext(QPainter& painter) : impl_(std::make_unique<Impl>(painter)) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (StateItem item : {StateItem::kPen, StateItem::kBrush, StateItem::kFont, StateItem::kRasterOp}) {
+    StateChanged(item);
+  }
+}
+
+QtDeviceContext::~QtDeviceContext() = default;
+
+void QtDeviceContext::StateChanged(StateItem item) {
+  QPainter& painter = impl_->painter;
+  const DeviceState& s = State();
+  switch (item) {
+    case StateItem::kPen:
+      painter.setPen(ToQPen(s.pen));
+      break;
+    case StateItem::kBrush:
+    case StateItem::kBackgroundColor:
+      painter.setBrush(ToQBrush(s.brush, s.backgroundColor));
+      break;
+    case StateItem::kFont:
+      painter.setFont(ToQFont(s.font));
+      break;
+    case StateItem::kRasterOp:
+      painter.setCompositionMode(ToComposition(s.rasterOp));
+      break;
+    case StateItem::kTextColor:
+    case StateItem::kBackgroundMode:
+      break;  // read when a text is drawn
+  }
+}
+
+Point QtDeviceContext::MoveTo(Point to) {
+  Point previous = impl_->position;
+  impl_->position = to;
+  return previous;
+}
+
+void QtDeviceContext::LineTo(Point to) {
+  const Point from = impl_->position;
+  impl_->painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+  impl_->position = to;
+}
+
+void QtDeviceContext::Polyline(const std::vector<Point>& points) { impl_->painter.drawPolyline(ToQPolygon(points)); }
+
+void QtDeviceContext::Rectangle(const Rect& rect) { impl_->painter.drawRect(ToStrokedRect(rect)); }
+
+void QtDeviceContext::RoundRect(const Rect& rect, int32_t ellipseWidth, int32_t ellipseHeight) {
+  impl_->painter.drawRoundedRect(ToStrokedRect(rect), ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void QtDeviceContext::Ellipse(const Rect& rect) { impl_->painter.drawEllipse(ToStrokedRect(rect)); }
+
+void QtDeviceContext::Polygon(const std::vector<Point>& points) {
+  impl_->painter.drawPolygon(ToQPolygon(points), Qt::OddEvenFill);
+}
+
+void QtDeviceContext::FillRect(const Rect& rect, const Brush& brush) {
+  impl_->painter.fillRect(ToQRect(rect), ToQBrush(brush, State().backgroundColor));
+}
+
+void QtDeviceContext::Arc(const Rect& box, Point start, Point end) {
+  const double from = RayAngle(box, start);
+  double span = RayAngle(box, end) - from;
+  if (span <= 0) span += 360.0;
+  QPainter& painter = impl_->painter;
+  const QBrush brush = painter.brush();
+  painter.setBrush(Qt::NoBrush);
+  painter.drawArc(ToStrokedRect(box), static_cast<int>(std::lround(from * 16)),
+                  static_cast<int>(std::lround(span * 16)));
+  painter.setBrush(brush);
+}
+
+void QtDeviceContext::SetClipRect(const Rect& rect) { impl_->painter.setClipRect(ToQRect(rect)); }
+
+void QtDeviceContext::ClearClip() { impl_->painter.setClipping(false); }
+
+void QtDeviceContext::TextOut(Point at, std::string_view text) {
+  QPainter& painter = impl_->painter;
+  const QString qtext = ToQString(text);
+  const QFontMetrics metrics(painter.font());
+  const DeviceState& s = State();
+  if (s.backgroundMode == BackgroundMode::kOpaque) {
+    painter.fillRect(QRect(at.x, at.y, metrics.horizontalAdvance(qtext), metrics.height()),
+                     ToQColor(s.backgroundColor));
+  }
+  const QPen pen = painter.pen();
+  painter.setPen(ToQColor(s.textColor));
+  painter.drawText(QPoint(at.x, at.y + metrics.ascent()), qtext);
+  painter.setPen(pen);
+}
+
+void QtDeviceContext::DrawText(std::string_view line, const Rect& rect, TextAlign align) {
+  const int32_t width = MeasureString(line).cx;
+  int32_t x = rect.left;
+  if (align == TextAlign::kCenter) x = rect.left + (rect.Width() - width) / 2;
+  if (align == TextAlign::kRight) x = rect.right - width;
+  TextOut(Point{x, rect.top}, line);
+}
+
+Size QtDeviceContext::MeasureString(std::string_view line) {
+  const QFontMetrics metrics(impl_->painter.font());
+  return Size{metrics.horizontalAdvance(ToQString(line)), metrics.height()};
+}
+
+TextMetrics QtDeviceContext::GetTextMetrics() {
+  const QFontMetrics metrics(impl_->painter.font());
+  return TextMetrics{metrics.height(), metrics.ascent(), metrics.descent(), metrics.averageCharWidth()};
+}
+
+void QtDeviceContext::DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) {
+  if (!bitmap.IsValid()) return;
+  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  for (int32_t y = 0; y < bitmap.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int32_t x = 0; x < bitmap.width; ++x) {
+      const Color c = bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x];
+      row[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+    }
+  }
+  QPainter& painter = impl_->painter;
+  painter.setCompositionMode(ToComposition(op));
+  painter.drawImage(ToQRect(destination), image);
+  painter.setCompositionMode(ToComposition(State().rasterOp));
+}
+
+}  // namespace platform

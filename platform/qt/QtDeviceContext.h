@@ -1,0 +1,52 @@
+// The device context over a QPainter: draws on whatever the painter paints (a
+// QImage, a widget, a PDF or a printer), in the painter's coordinate system.
+//
+// Shapes are drawn without antialiasing, so a width-0 pen is one pixel wide and
+// rectangles cover the same pixels as the GDI rules say. Raster operations other
+// than copy work on raster surfaces (images, widgets); vector surfaces draw them as
+// copies. Face names are substituted (SubstituteFontFace); a positive font height
+// is matched to the face's line height, a negative one to its em size. Texts are
+// the system's 8-bit text and are converted at this edge.
+#pragma once
+
+#include <memory>
+
+#include "platform/DeviceContext.h"
+
+class QPainter;
+
+namespace platform {
+
+class QtDeviceContext : public DeviceContext {
+ public:
+  // The painter must be active and outlive the context; its pen, brush, font and
+  // composition mode are taken over from the context's state at once.
+  explicit QtDeviceContext(QPainter& painter);
+  ~QtDeviceContext() override;
+
+  Point MoveTo(Point to) override;
+  void LineTo(Point to) override;
+  void Polyline(const std::vector<Point>& points) override;
+  void Rectangle(const Rect& rect) override;
+  void RoundRect(const Rect& rect, int32_t ellipseWidth, int32_t ellipseHeight) override;
+  void Ellipse(const Rect& rect) override;
+  void Polygon(const std::vector<Point>& points) override;
+  void FillRect(const Rect& rect, const Brush& brush) override;
+  void Arc(const Rect& box, Point start, Point end) override;
+  void SetClipRect(const Rect& rect) override;
+  void ClearClip() override;
+  void TextOut(Point at, std::string_view text) override;
+  void DrawText(std::string_view line, const Rect& rect, TextAlign align) override;
+  Size MeasureString(std::string_view line) override;
+  TextMetrics GetTextMetrics() override;
+  void DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) override;
+
+ protected:
+  void StateChanged(StateItem item) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/qt/QtDeviceContext.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace platform {
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+constexpr Color kRed = 0x0000FF;
+constexpr Color kBlue = 0xFF0000;
+
+Color PixelAt(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return MakeColor(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
+}
+
+QImage Render(int width, int height, const std::function<void(DeviceContext&)>& draw) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QtDeviceContext dc(painter);
+  draw(dc);
+  painter.end();
+  return image;
+}
+
+QByteArray Png(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// A small scene with every kind of call.
+void DrawScene(DeviceContext& dc) {
+  dc.SelectPen(Pen{PenStyle::kSolid, 0, 0x000000});
+  dc.SelectBrush(Brush::Solid(0xE0F0F0));
+  dc.RoundRect(Rect{10, 10, 90, 70}, 2, 2);
+  dc.SelectPen(Pen{PenStyle::kDot, 0, kBlue});
+  dc.MoveTo(Point{10, 18});
+  dc.LineTo(Point{90, 18});
+  dc.SelectBrush(Brush::Hollow());
+  dc.Ellipse(Rect{20, 30, 50, 60});
+  dc.Arc(Rect{55, 30, 85, 60}, Point{85, 45}, Point{70, 30});
+  dc.SelectBrush(Brush::Solid(kRed));
+  dc.Polygon({{4, 40}, {8, 44}, {4, 48}});
+  dc.SelectFont(Font{"Verdana", 8, Font::kNormal});
+  dc.SetBackgroundMode(BackgroundMode::kTransparent);
+  dc.SetTextColor(kRed);
+  dc.DrawText("CTU", Rect{10, 10, 90, 18}, TextAlign::kCenter);
+  dc.SelectFont(Font{"Times New Roman", 12, Font::kBold, true});
+  dc.TextOut(Point{12, 72}, "Z\xe4hler");
+}
+
+TEST(QtDeviceContext, RenderIsStableBetweenRuns) {
+  const QByteArray first = Png(Render(100, 90, DrawScene));
+  const QByteArray second = Png(Render(100, 90, DrawScene));
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, Png(Render(100, 90, [](DeviceContext&) {})));
+}
+
+TEST(QtDeviceContext, RectanglesCoverTheGdiPixels) {
+  const QImage image = Render(20, 20, [](DeviceContext& dc) {
+    dc.SelectPen(Pen{PenStyle::kSolid, 0, kBlue});
+    dc.SelectBrush(Brush::Solid(kRed));
+    dc.Rectangle(Rect{2, 2, 10, 8});
+  });
+  EXPECT_EQ(PixelAt(image, 2, 2), kBlue);   // outline at left/top
+  EXPECT_EQ(PixelAt(image, 9, 7), kBlue);   // last covered column and row
+  EXPECT_EQ(PixelAt(image, 10, 5), kWhite);  // right edge excluded
+  EXPECT_EQ(PixelAt(image, 5, 8), kWhite);   // bottom edge excluded
+  EXPECT_EQ(PixelAt(image, 5, 5), kRed);     // filled with the brush
+}
+
+TEST(QtDeviceContext, NotXorPenTwiceRestoresTheImage) {
+  auto ghost = [](DeviceContext& dc) {
+    dc.SetRasterOp(RasterOp::kNotXorPen);
+    dc.SelectPen(Pen{PenStyle::kSolid, 0, 0x000000});
+    dc.MoveTo(Point{0, 5});
+    dc.LineTo(Point{19, 5});
+  };
+  const QImage once = Render(20, 10, ghost);
+  EXPECT_EQ(PixelAt(once, 5, 5), 0x000000);  // NOT(black XOR white) is black
+  const QImage twice = Render(20, 10, [&](DeviceContext& dc) {
+    ghost(dc);
+    ghost(dc);
+  });
+  EXPECT_EQ(twice, Render(20, 10, [](DeviceContext&) {}));
+}
+
+TEST(QtDeviceContext, ClippingKeepsDrawingInside) {
+  const QImage image = Render(20, 20, [](DeviceContext& dc) {
+    dc.SetClipRect(Rect{0, 0, 10, 20});
+    dc.FillRect(Rect{0, 0, 20, 20}, Brush::Solid(kRed));
+    dc.ClearClip();
+    dc.FillRect(Rect{15, 15, 20, 20}, Brush::Solid(kBlue));
+  });
+  EXPECT_EQ(PixelAt(image, 9, 3), kRed);
+  EXPECT_EQ(PixelAt(image, 10, 3), kWhite);
+  EXPECT_EQ(PixelAt(image, 16, 16), kBlue);
+}
+
+TEST(QtDeviceContext, FontsAreSubstitutedAndSizedByCellHeight) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QtDeviceContext dc(painter);
+  dc.SelectFont(Font{"Verdana", 16});
+  EXPECT_EQ(QFontInfo(painter.font()).family(), "DejaVu Sans");
+  const TextMetrics metrics = dc.GetTextMetrics();
+  EXPECT_NEAR(metrics.height, 16, 1);
+  dc.SelectFont(Font{"Times New Roman", 16});
+  EXPECT_EQ(QFontInfo(painter.font()).family(), "DejaVu Serif");
+  const Size one = dc.MeasureString("W");
+  EXPECT_GT(one.cx, 0);
+  EXPECT_EQ(dc.MeasureString("WW").cx, 2 * one.cx);
+  EXPECT_EQ(dc.MeasureTextBlock("W\r\nWW\nW"), (Size{2 * one.cx, 3 * dc.GetTextMetrics().height}));
+}
+
+TEST(QtDeviceContext, TextIsAlignedInItsRectangle) {
+  auto firstInkColumn = [](const QImage& image) {
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (PixelAt(image, x, y) != kWhite) return x;
+      }
+    }
+    return -1;
+  };
+  auto draw = [](TextAlign align) {
+    return [align](DeviceContext& dc) {
+      dc.SelectFont(Font{"Arial", 12});
+      dc.SetBackgroundMode(BackgroundMode::kTransparent);
+      dc.DrawText("II", Rect{0, 0, 60, 14}, align);
+    };
+  };
+  const int left = firstInkColumn(Render(60, 14, draw(TextAlign::kLeft)));
+  const int centre = firstInkColumn(Render(60, 14, draw(TextAlign::kCenter)));
+  const int right = firstInkColumn(Render(60, 14, draw(TextAlign::kRight)));
+  EXPECT_LT(left, centre);
+  EXPECT_LT(centre, right);
+}
+
+TEST(QtDeviceContext, OpaqueTextFillsItsExtent) {
+  const QImage image = Render(40, 20, [](DeviceContext& dc) {
+    dc.SelectFont(Font{"Arial", 12});
+    dc.SetBackgroundColor(kBlue);
+    dc.SetBackgroundMode(BackgroundMode::kOpaque);
+    dc.TextOut(Point{0, 0}, "-");
+  });
+  EXPECT_EQ(PixelAt(image, 0, 0), kBlue);
+  EXPECT_EQ(PixelAt(image, 39, 19), kWhite);
+}
+
+TEST(QtDeviceContext, BitmapsAreStretchedAndCombined) {
+  Bitmap bitmap{2, 1, {kRed, kBlue}};
+  const QImage image = Render(8, 4, [&](DeviceContext& dc) {
+    dc.DrawBitmap(bitmap, Rect{0, 0, 8, 4}, BlitOp::kSourceCopy);
+    dc.DrawBitmap(Bitmap{1, 1, {0xFFFFFF}}, Rect{0, 0, 2, 2}, BlitOp::kSourceXor);
+  });
+  EXPECT_EQ(PixelAt(image, 1, 3), kRed);
+  EXPECT_EQ(PixelAt(image, 6, 3), kBlue);
+  EXPECT_EQ(PixelAt(image, 1, 1), 0xFFFF00);  // red XOR white
+  const QImage untouched = Render(4, 4, [](DeviceContext& dc) {
+    dc.DrawBitmap(Bitmap{2, 2, {kRed}}, Rect{0, 0, 4, 4}, BlitOp::kSourceCopy);  // pixels missing: refused
+  });
+  EXPECT_EQ(PixelAt(untouched, 1, 1), kWhite);
+}
+
+TEST(QtDeviceContext, ArcGoesCounterClockwiseFromStartToEnd) {
+  const QImage image = Render(40, 40, [](DeviceContext& dc) {
+    dc.SelectPen(Pen{PenStyle::kSolid, 0, kRed});
+    // The upper half: from the right point over the top to the left point.
+    dc.Arc(Rect{0, 0, 40, 40}, Point{40, 20}, Point{0, 20});
+  });
+  int upper = 0;
+  int lower = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (PixelAt(image, x, y) != kRed) continue;
+      if (y < 18) ++upper;
+      if (y > 22) ++lower;
+    }
+  }
+  EXPECT_GT(upper, 20);
+  EXPECT_EQ(lower, 0);
+}
+
+}  // namespace
+}  // namespace platform
