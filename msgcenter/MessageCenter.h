@@ -9,7 +9,7 @@
 
 #include "msgcenter/CompilerMessageItem.h"
 #include "msgcenter/MessageCounters.h"
-#include "msgcenter/SlotRing.h"
+#include "commons/SlotRing.h"
 
 class MessageCenter {
  public:

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "msgcenter/SlotRing.h"
+#include "commons/SlotRing.h"
 
 namespace {
 
