@@ -1,5 +1,6 @@
 #include "commons/xmlnodewrapper.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string_view>
@@ -73,6 +74,46 @@ bool ReadWholeFile(const char* file, std::string& bytes) {
   const bool ok = std::ferror(f) == 0;
   std::fclose(f);
   return ok;
+}
+
+// Documents nested deeper than this are saved without indentation, which would
+// otherwise grow with the square of the depth.
+constexpr int kIndentedDepth = 64;
+
+// How deep the document nests, counted only up to one level past kIndentedDepth.
+int Depth(XmlNode document) {
+  int deepest = 0;
+  int depth = 0;
+  XmlNode node = document.first_child();
+  while (node && deepest <= kIndentedDepth) {
+    deepest = std::max(deepest, ++depth);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    --depth;
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+      if (node == document) return deepest;
+    }
+    if (node) node = node.next_sibling();
+  }
+  return deepest;
+}
+
+// Takes a node out of its document leaf by leaf, so that freeing a deeply nested
+// subtree never recurses as deep as the tree.
+void RemoveSubtree(XmlNode node) {
+  XmlNode current = node;
+  while (true) {
+    while (current.first_child()) current = current.first_child();
+    if (current == node) break;
+    XmlNode parent = current.parent();
+    parent.remove_child(current);
+    current = parent;
+  }
+  node.parent().remove_child(node);
 }
 
 }  // namespace
@@ -150,7 +191,8 @@ XmlNode CXmlNodeWrapper::InsertElementAfter(XmlNode reference, const char* name)
 int CXmlNodeWrapper::RemoveChild(XmlNode child, const XmlRemovalNotice& notice) {
   if (!node_ || !child || child.parent() != node_) return 0;
   if (notice) notice(child);
-  return node_.remove_child(child) ? 1 : 0;
+  RemoveSubtree(child);
+  return 1;
 }
 
 int32_t CXmlNodeWrapper::RemoveSelected(const char* expression, const XmlRemovalNotice& notice) {
@@ -186,7 +228,7 @@ int32_t CXmlNodeWrapper::RemoveSelected(const char* expression, const XmlRemoval
   }
   for (XmlNode node : outermost) {
     if (notice) notice(node);
-    node.parent().remove_child(node);
+    RemoveSubtree(node);
   }
   return static_cast<int32_t>(nodes.size());
 }
@@ -292,7 +334,7 @@ std::string CXmlDocumentWrapper::Serialise() const {
   const std::string encoding =
       first.type() == pugi::node_declaration ? ToLower(first.attribute("encoding").value()) : "";
   StringWriter writer;
-  unsigned flags = pugi::format_indent;
+  unsigned flags = Depth(document_) <= kIndentedDepth ? pugi::format_indent : pugi::format_raw;
   pugi::xml_encoding target = pugi::encoding_utf8;
   if (encoding == "iso-8859-1" || encoding == "latin1") {
     target = pugi::encoding_latin1;

@@ -291,6 +291,22 @@ TEST_F(ManagerTest, SaveAndLoadRoundTripKeepsTheDeclaration) {
   EXPECT_EQ(back.GetSection(), nullptr);
 }
 
+TEST(ManagerFuzz, DeeplyNestedDocumentsAreHandled) {
+  ScratchFile file("deep");
+  std::string text = "<XML_kQ_Tarvex>";
+  for (int i = 0; i < 200000; ++i) text += "<a>";
+  for (int i = 0; i < 200000; ++i) text += "</a>";
+  text += "</XML_kQ_Tarvex>";
+  WriteFileText(file.path(), text);
+  XMLManager xml;
+  ASSERT_EQ(xml.Load(file.c_str()), 1);
+  EXPECT_EQ(xml.SelectPath("//XML_kQ_Tarvex//b"), 0);
+  EXPECT_EQ(xml.OpenPath("//XML_kQ_Tarvex//find"), 0);
+  EXPECT_EQ(xml.Save(""), 1);
+  CXmlNodeWrapper* root = xml.OpenNode("\\");
+  EXPECT_EQ(xml.RemoveNodes("a", root), 1);
+}
+
 TEST(ManagerFuzz, MutatedDocumentsNeverCrash) {
   const std::string seed =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><XML_kQ_Tarvex><find><garbage><size value=\"2\"/>"
