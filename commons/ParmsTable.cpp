@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "commons/ByteTextFormatter.h"
@@ -106,14 +107,16 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
 int WriteParmsTable(kQC_Stream& out, const ParameterTableList& list) {
   std::string text;
   std::string error;
-  if (!FormatParmsTable(list, text, error)) {
-    RaiseError(-5, 1, 1, "ParmsTable.cpp", __LINE__, error.c_str());
-    return 0;
-  }
   try {
+    if (!FormatParmsTable(list, text, error)) {
+      RaiseError(-5, 1, 1, "ParmsTable.cpp", __LINE__, error.c_str());
+      return 0;
+    }
     out.PutText(text.c_str());
   } catch (const kQC_FileError&) {
-    return 0;
+    return 0;  // the text could not be written
+  } catch (const std::bad_alloc&) {
+    return 0;  // no memory for the sort or the text
   }
   return 1;
 }

@@ -43,6 +43,6 @@ int EncodeParameterEntry(unsigned char* buffer, const ParameterTableItem& item);
 bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::string& error);
 
 // Writes the table to a stream open for writing in text mode; 1, or 0 when an
-// entry cannot be encoded (reported as an internal error with its message) or the
-// text cannot be written.
+// entry cannot be encoded (reported as an internal error with its message), when
+// memory runs out, or when the text cannot be written.
 int WriteParmsTable(kQC_Stream& out, const ParameterTableList& list);
