@@ -1,6 +1,5 @@
 #include "commons/xmlmanager.h"
 
-#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -96,7 +95,8 @@ int32_t XMLManager::GetPathPrefix(const char* path, char* out, int32_t steps, in
       prefix += taken[i];
     }
   }
-  std::memcpy(out, prefix.c_str(), prefix.size() + 1);  // never longer than the path
+  // The first character gives way to the leading '/', so the text fits kMaxPath.
+  std::memcpy(out, prefix.c_str(), prefix.size() + 1);
   // Counting reads the first step even when none is asked for.
   const bool firstStepRead = steps <= 0 && !PathSteps(text, 1).empty();
   return static_cast<int32_t>(firstStepRead ? 1 : taken.size()) + 1;
