@@ -35,6 +35,9 @@ class SYMENGINE_API DataStructItem {
   kQC_String thirdText;
 };
 
+// The list of DataStructItem is exported by the engine (one instance for every deliverable).
+extern template class SYMENGINE_API kQT_ClassPtrList<DataStructItem>;
+
 class SYMENGINE_API DataStructItemList : public kQT_ClassPtrList<DataStructItem> {
  public:
   DataStructItemList() = default;
@@ -53,6 +56,9 @@ class SYMENGINE_API DataStructItemList : public kQT_ClassPtrList<DataStructItem>
  private:
   uint8_t language_ = 0;
 };
+
+// The list of DataStructItemList is exported by the engine (one instance for every deliverable).
+extern template class SYMENGINE_API kQT_ClassPtrList<DataStructItemList>;
 
 class SYMENGINE_API DataStructContainer : public kQT_ClassPtrList<DataStructItemList> {
  public:

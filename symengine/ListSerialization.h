@@ -1,7 +1,7 @@
-// The stored form shared by the element lists of a symbol: a signed 16-bit count,
-// then the elements in order. Reading empties the list first and appends a copy of
-// each element read; an element whose reading fails is not appended, the ones
-// before it stay.
+// The stored form shared by the element lists of a library: a signed 16-bit count,
+// then the elements in order. Reading hands each element read to `keep` (by default
+// the list is emptied first and a copy of every element is appended); an element
+// whose reading fails is not kept, the ones before it stay.
 #pragma once
 
 #include <vector>
@@ -9,8 +9,8 @@
 #include "commons/tptrlist.h"
 #include "symengine/LibraryFieldTransfer.h"
 
-template <class T>
-void SerializeElementList(LibraryV200Stream& stream, kQT_ClassPtrList<T>& list) {
+template <class T, class Keep>
+void SerializeElementList(LibraryV200Stream& stream, kQT_ClassPtrList<T>& list, Keep keep) {
   LibraryFieldTransfer io(stream);
   if (io.IsStoring()) {
     std::vector<T*> elements;
@@ -21,11 +21,16 @@ void SerializeElementList(LibraryV200Stream& stream, kQT_ClassPtrList<T>& list) 
     for (T* element : elements) element->Serialize(stream);
     return;
   }
-  list.RemoveAllItems();
   const int count = io.Count(0);
   for (int i = 0; i < count; ++i) {
     T element;
     element.Serialize(stream);
-    list.AddItem(&element, 1);
+    keep(element);
   }
+}
+
+template <class T>
+void SerializeElementList(LibraryV200Stream& stream, kQT_ClassPtrList<T>& list) {
+  if (!stream.IsStoring()) list.RemoveAllItems();
+  SerializeElementList<T>(stream, list, [&list](T& element) { list.AddItem(&element, 1); });
 }

@@ -76,6 +76,9 @@ class SYMENGINE_API ResourcePlugItem {
   void SerializeSubscripts(LibraryFieldTransfer& io);
 };
 
+// The list of ResourcePlugItem is exported by the engine (one instance for every deliverable).
+extern template class SYMENGINE_API kQT_ClassPtrList<ResourcePlugItem>;
+
 class SYMENGINE_API ResourcePlugItemList : public kQT_ClassPtrList<ResourcePlugItem> {
  public:
   ResourcePlugItemList() { Default(); }

@@ -83,6 +83,9 @@ class SYMENGINE_API kQC_Plugs {
   ByteBlock initialValue;
 };
 
+// The list of kQC_Plugs is exported by the engine (one instance for every deliverable).
+extern template class SYMENGINE_API kQT_ClassPtrList<kQC_Plugs>;
+
 class SYMENGINE_API PlugList : public kQT_ClassPtrList<kQC_Plugs> {
  public:
   PlugList() = default;

@@ -1,0 +1,175 @@
+// The library file: kinds of library paths, loading V200 files and patterns, saving.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "commons/LibraryV200Stream.h"
+#include "commons/LittleEndian.h"
+#include "commons/PathUtility.h"
+#include "commons/ReplaceFile.h"
+#include "commons/fileutility.h"
+#include "platform/File.h"
+#include "symengine/LibraryFieldTransfer.h"
+#include "symengine/libraryv200/LibraryFileHeader.h"
+#include "symengine/libraryv200/LibraryV200.h"
+
+namespace {
+
+// The V100 probe: the first 100 bytes, the version at 64 and the symbol count at 92.
+constexpr int kProbeSize = 100;
+constexpr int kProbeVersionOffset = 64;
+constexpr int kProbeCountOffset = 92;
+constexpr uint16_t kMaxV100Symbols = 400;
+constexpr uint16_t kFirstV200Version = 200;
+constexpr uint16_t kV110Version = 110;
+constexpr unsigned short kFlagImportAnyV100 = 0x1;
+
+// Files newer than these store the further library texts and the authoring code.
+constexpr uint16_t kVersionTexts = 201;
+constexpr uint16_t kVersionAuthoringCode = 211;
+
+// The bytes of a file, for replacing the saved file at once.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A scratch file in the temporary folder, removed when it goes.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    std::string pattern = TempFolderPath() + "symlibXXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return;
+    ::close(fd);
+    path_ = pattern;
+  }
+  ~ScratchFile() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int LibraryV200::Load(const char* path, unsigned short flags, int append) {
+  if (!append) RemoveAll();
+  switch (IsSLIv100Library(path, flags)) {
+    case kKindV200: return LoadV200(path);
+    default: return kNotALibrary;  // V100 libraries are not imported by this engine
+  }
+}
+
+int LibraryV200::IsSLIv100Library(const char* path, unsigned short flags) const {
+  if (!path) return kKindUnknown;
+  if (std::strstr(path, "*.sli")) return kKindV100;
+  if (std::strstr(path, "*.slx")) return kKindV200;
+  platform::File file;
+  unsigned char probe[kProbeSize] = {};
+  if (!file.Open(PathUtility::NativePath(path), platform::FileAccess::Read, platform::FileCreation::OpenExisting) ||
+      file.Read(probe, kProbeSize) != kProbeSize) {
+    return kKindUnknown;
+  }
+  if (DecodeLittleEndian<uint16_t>(probe + kProbeCountOffset) > kMaxV100Symbols) return kKindUnknown;
+  const uint16_t version = DecodeLittleEndian<uint16_t>(probe + kProbeVersionOffset);
+  if (version >= kFirstV200Version) return kKindV200;
+  if (!(flags & kFlagImportAnyV100) && version < kV110Version) return kKindV100TooOld;
+  return version == kV110Version ? kKindV110 : kKindV100;
+}
+
+int LibraryV200::LoadV200(const char* pattern) {
+  RemoveAll();
+  FileUtility files;
+  if (!pattern || files.ListFiles(pattern) <= 0) return kNoFileMatches;
+  ProcessFileInformations(kFirstV200Version, pattern);
+  for (int i = 0; i < files.GetCount(); ++i) {
+    const int result = LoadSingleV200(files.GetFileName(i));
+    if (result != kLoadOk) return result;
+  }
+  return kLoadOk;
+}
+
+int LibraryV200::LoadSingleV200(const char* path) {
+  try {
+    return LoadFile(path);
+  } catch (const BinaryStreamBaseFileError&) {
+    return kReadFailed;
+  }
+}
+
+// Reads one file; a failed transfer leaves as an exception and closes the stream.
+int LibraryV200::LoadFile(const char* path) {
+  LibraryV200Stream stream;
+  stream.Open(PathUtility::NativePath(path).c_str(), BinaryStreamBase::kRead);
+  unsigned char header[LibraryFileHeader::kSize] = {};
+  const int available = stream.ReadUpTo(header, sizeof header);
+  uint16_t version = 0;
+  int headerSize = 0;
+  if (!LibraryFileHeader::Probe(header, static_cast<std::size_t>(available), &version, &headerSize)) {
+    return kReadFailed;
+  }
+  if (version > LibraryFileHeader::kCurrentVersion) return kVersionTooNew;
+  if (stream.Seek(headerSize, 0) != headerSize) return kReadFailed;
+  stream.version = version;
+  SerializeContents(stream);
+  return kLoadOk;
+}
+
+int LibraryV200::Save(const char* path) {
+  if (!path) return kWriteFailed;
+  try {
+    const int result = SaveFile(path);
+    if (result != kLoadOk) return result;
+  } catch (const BinaryStreamBaseFileError&) {
+    return kWriteFailed;
+  }
+  ClearModify();
+  ProcessFileInformations(kFirstV200Version, path);
+  return kLoadOk;
+}
+
+// Writes the library into a scratch file, then puts its bytes in place of `path`.
+int LibraryV200::SaveFile(const char* path) {
+  ScratchFile scratch;
+  if (scratch.Path().empty()) return kWriteFailed;
+  {
+    LibraryV200Stream stream;
+    stream.Open(scratch.Path().c_str(), BinaryStreamBase::kWrite);
+    unsigned char header[LibraryFileHeader::kSize];
+    LibraryFileHeader::Compose(header, std::time(nullptr));
+    stream.WriteBytes(header, sizeof header);
+    SerializeContents(stream);
+    stream.Close();
+  }
+  std::string bytes;
+  if (!ReadWholeFile(scratch.Path(), bytes)) return kWriteFailed;
+  return ReplaceFileContents(PathUtility::NativePath(path), bytes) ? kLoadOk : kWriteFailed;
+}
+
+// Everything after the header record, in the stream's direction.
+void LibraryV200::SerializeContents(LibraryV200Stream& stream) {
+  LibraryFieldTransfer io(stream);
+  io.Text(texts_[kTextName]);
+  if (io.Has(kVersionTexts)) {
+    io.Text(texts_[kTextDescription]);
+    io.Text(texts_[kTextAuthor]);
+    io.Text(texts_[kTextCompany]);
+    io.Text(texts_[kTextVersion]);
+  }
+  io.Since(kVersionAuthoringCode, authoringCode_);
+  groups_.Serialize(stream);
+  symbols_.Serialize(stream);
+}
