@@ -1,5 +1,7 @@
 #include "commons/TextCodec.h"
 
+#include <optional>
+
 namespace {
 
 // Unicode of the bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
@@ -34,10 +36,10 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[pos]; advances pos past it. Malformed input
-// (bad lead byte, missing continuation, overlong form, surrogate, beyond U+10FFFF)
-// gives U+FFFD and skips one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+// Decodes one well-formed UTF-8 sequence at text[pos] and moves pos past it. None,
+// with pos unchanged, for a malformed one: a bad lead byte, a missing continuation
+// byte, an overlong form, a surrogate or a code beyond U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   int extra = 0;
   char32_t code = 0;
@@ -52,25 +54,15 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3, code = lead & 0x07, minimum = 0x10000;
   } else {
-    ++pos;
-    return 0xFFFD;
+    return std::nullopt;
   }
-  if (pos + extra >= text.size()) {
-    ++pos;
-    return 0xFFFD;
-  }
+  if (pos + extra >= text.size()) return std::nullopt;
   for (int i = 1; i <= extra; ++i) {
     const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFD;
-    }
+    if ((next & 0xC0) != 0x80) return std::nullopt;
     code = (code << 6) | (next & 0x3F);
   }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++pos;
-    return 0xFFFD;
-  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
   pos += extra + 1;
   return code;
 }
@@ -88,6 +80,12 @@ std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
-  while (pos < text.size()) out += UnicodeToByte(DecodeUtf8(text, pos));
+  while (pos < text.size()) {
+    if (const std::optional<char32_t> code = DecodeUtf8(text, pos)) {
+      out += UnicodeToByte(*code);
+    } else {
+      out += text[pos++];  // a byte written in the code page by a tool that ignored the encoding
+    }
+  }
   return out;
 }

@@ -12,6 +12,7 @@
 // characters of the same number, so every byte survives a round trip.
 std::string Cp1252ToUtf8(std::string_view text);
 
-// Each character becomes its Windows-1252 byte. A character the code page cannot
-// hold, and every malformed UTF-8 sequence, becomes '?'.
+// Each character becomes its Windows-1252 byte; a character the code page cannot
+// hold becomes '?'. A byte that is no part of a well-formed UTF-8 sequence is kept
+// as it stands: such text was written in the code page, and nothing of it is lost.
 std::string Utf8ToCp1252(std::string_view text);

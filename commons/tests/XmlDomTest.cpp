@@ -21,11 +21,12 @@ TEST(TextCodec, CodePageCharactersAndForeignOnes) {
   EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80x"), "?x");  // beyond the BMP
 }
 
-TEST(TextCodec, MalformedUtf8BecomesQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");          // truncated sequence
-  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");       // overlong slash
-  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");  // surrogate
-  EXPECT_EQ(Utf8ToCp1252("\xFF\xFE"), "??");
+TEST(TextCodec, BytesOutsideWellFormedUtf8AreKept) {
+  EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a\xC3");                  // truncated sequence
+  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "\xC0\xAF");             // overlong slash
+  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "\xED\xA0\x80");    // surrogate
+  EXPECT_EQ(Utf8ToCp1252("caf\xE9 \xC3\xA9"), "caf\xE9 \xE9");  // code-page text among UTF-8
+  EXPECT_EQ(Utf8ToCp1252("\xFF\xFE"), "\xFF\xFE");
 }
 
 class DomTest : public ::testing::Test {
@@ -116,6 +117,10 @@ TEST_F(DomTest, CodePageTextRoundTripsAndForeignTextDoesNot) {
   ASSERT_EQ(again.LoadFile(file.c_str()), 1);
   EXPECT_EQ(CXmlNodeWrapper(CXmlNodeWrapper(again.DocumentElement()).ChildAt(0)).GetAttributeText("v"),
             "caf\xE9 \x80 <&\">\t\n");
+  // Code-page bytes in a file that declares no encoding are kept.
+  WriteFileText(file.path(), "<r v=\"caf\xE9\"/>");
+  ASSERT_EQ(again.LoadFile(file.c_str()), 1);
+  EXPECT_EQ(CXmlNodeWrapper(again.DocumentElement()).GetAttributeText("v"), "caf\xE9");
   // A character outside the code page comes back as '?'.
   WriteFileText(file.path(), "<r v=\"\xE4\xB8\xAD\"/>");
   ASSERT_EQ(again.LoadFile(file.c_str()), 1);
