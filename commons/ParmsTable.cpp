@@ -47,15 +47,15 @@ int EncodeParameterEntry(unsigned char* buffer, const ParameterTableItem& item) 
   int size = EncodePrefixed(buffer, item.name, kMaxParameterName);
   if (size == 0) return 0;
   size += ByteTextFormatter::PutU32(buffer + size, static_cast<uint32_t>(item.id));
-  switch (item.valueType) {
+  switch (item.value.GetType()) {
     case PARM_WORD:
-      EncodeBigEndian(item.number & 0xFFFFu, buffer + size);
+      EncodeBigEndian(item.value.GetWord(), buffer + size);
       return size + 4;
     case PARM_DWORD:
-      EncodeBigEndian(item.number, buffer + size);
+      EncodeBigEndian(item.value.GetDword(), buffer + size);
       return size + 4;
     case PARM_STRING: {
-      const int text = EncodePrefixed(buffer + size, item.text, kMaxParameterText);
+      const int text = EncodePrefixed(buffer + size, item.value.GetString(), kMaxParameterText);
       return text == 0 ? 0 : size + text;
     }
     default:

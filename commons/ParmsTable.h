@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commons/kQC_String.h"
+#include "commons/kQVariant.h"
 #include "commons/tptrlist.h"
 
 class kQC_Stream;
@@ -18,9 +19,7 @@ enum : uint16_t { PARM_WORD = 9, PARM_DWORD = 10, PARM_STRING = 16 };
 struct ParameterTableItem {
   kQC_String name;
   int32_t id = 0;
-  uint16_t valueType = 0;  // PARM_WORD, PARM_DWORD or PARM_STRING
-  uint32_t number = 0;     // the value of a WORD or DWORD
-  kQC_String text;         // the value of a STRING
+  kQVariant value;  // PARM_WORD, PARM_DWORD or PARM_STRING
 };
 
 class ParameterTableList : public kQT_ClassPtrList<ParameterTableItem> {};

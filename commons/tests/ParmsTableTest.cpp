@@ -25,9 +25,11 @@ ParameterTableItem Item(const char* name, int32_t id, uint16_t type, uint32_t nu
   ParameterTableItem item;
   item.name = name;
   item.id = id;
-  item.valueType = type;
-  item.number = number;
-  if (text != nullptr) item.text = text;
+  if (type == PARM_STRING && text != nullptr) {
+    item.value.SetString(text);
+  } else {
+    item.value.SetFromInteger(type, static_cast<int32_t>(number));  // a STRING without text is absent
+  }
   return item;
 }
 
