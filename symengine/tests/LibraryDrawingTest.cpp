@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,28 @@ TEST(LibraryDrawing, ShortRecordsAreSkipped) {
   text.pop_back();
   drawing.DrawRecord(dc, {0, 0}, text.data(), text.size(), 1);
   EXPECT_EQ(dc.CallsStartingWith("DrawText"), (Calls{"DrawText(4,6,15,16,left,\"IN\")"}));
+}
+
+TEST(LibraryDrawing, MutatedRecordsDrawWithinTheirBytes) {
+  LibraryDrawing drawing;
+  std::mt19937 random(1234);
+  const std::vector<unsigned char> seeds[] = {
+      PointsRecord(LibraryDrawing::kRecordLine, {{0, 8}, {40, 8}}),
+      PointsRecord(LibraryDrawing::kRecordArc, {{10, 10}, {20, 10}, {10, 0}}),
+      PointsRecord(LibraryDrawing::kRecordEllipse, {{0, 0}, {10, 6}}),
+      TextRecord("IN1\r\nQ", {4, 6}),
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<unsigned char>& seed = seeds[round % 4];
+    const std::size_t length = random() % (seed.size() + 1);
+    // Exactly `length` bytes on the heap, so a read past them is caught by the sanitizer.
+    std::vector<unsigned char> record(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length));
+    for (int flips = static_cast<int>(random() % 6); flips > 0 && length > 0; --flips) {
+      record[random() % length] = static_cast<unsigned char>(random());
+    }
+    RecordingDC dc;
+    drawing.DrawRecord(dc, {0, 0}, record.data(), record.size(), 0x0001);
+  }
 }
 
 UFB MakeUfb() {
