@@ -8,6 +8,7 @@
 
 #include "commons/LittleEndian.h"
 #include "symengine/UFB.h"
+#include "symengine/libraryv200/SymbolV200.h"
 
 using platform::BackgroundMode;
 using platform::Brush;
@@ -43,9 +44,16 @@ enum ColorKind : int {
   kTextRecord = 6,
   kFieldFill = 8,
   kFieldText = 9,
+  kBlockBody = 10,
+  kBlockOutline = 11,
+  kBlockBackdrop = 12,
   kPinName = 13,
   kPinLine = 14,
+  kBlockTitle = 15,
 };
+
+constexpr uint32_t kFunctionBlockKind = 1;
+constexpr int kBlockCorner = 2;
 
 constexpr Pen kBlackPen{PenStyle::kSolid, 0, 0x000000};
 constexpr uint32_t kUfbBackdrop = 0xC0C0C0;
@@ -206,6 +214,86 @@ bool LibraryDrawing::SelectOutlinePen(DeviceContext& dc, uint16_t flags) const {
   dc.SetRasterOp(kind == 4 ? RasterOp::kNotXorPen : RasterOp::kCopyPen);
   dc.SetBackgroundMode(BackgroundMode::kTransparent);
   return true;
+}
+
+int LibraryDrawing::Draw(SymbolV200* symbol, int x, int y, DeviceContext& dc, uint16_t flags, int pinLength,
+                         bool editorMode) {
+  if (symbol == nullptr) return 0;
+  const bool functionBlock = symbol->GetBlockKind() == kFunctionBlockKind;
+  if (symbol->GetDrawingInfoCount() == 0 && !functionBlock) return 0;
+  const Point origin{x + symbol->GetDrawingOriginX(), y + symbol->GetDrawingOriginY()};
+  const Pen previous = dc.State().pen;
+  const bool outline = SelectOutlinePen(dc, flags);
+  if (functionBlock) DrawBlockType(*symbol, dc, origin.x, origin.y, flags, pinLength);
+  // The first drawing info holds the first records.
+  for (short object = 0; object < symbol->GetDrawingObjectCount(0); ++object) {
+    ByteBlock* record = symbol->GetDrawingData()->GetRecord(object);
+    if (record) DrawRecord(dc, origin, record->GetData(), static_cast<std::size_t>(record->GetSize()), flags);
+  }
+  if (outline) dc.SelectPen(previous);
+  dc.SetTextColor(GetStoredColor(kPinName));
+  const PlugList* pins = symbol->GetPlugList();
+  for (int i = 0; i < pins->GetCount(); ++i) {
+    const kQC_Plugs& pin = *pins->Get(i);
+    const Point offset = (functionBlock && editorMode) ? GetNetPlugOffsets(pin, pinLength) : Point{0, 0};
+    if (functionBlock) DrawBlockPin(dc, pin.record, x + offset.x, y + offset.y, pinLength);
+    DrawPlug(dc, x + offset.x, y + offset.y, pin.record.x, pin.record.y);
+    if (functionBlock && (flags & kDrawNormal)) DrawPinName(dc, pin, x, y, pinLength, editorMode);
+  }
+  return 1;
+}
+
+void LibraryDrawing::DrawPinName(DeviceContext& dc, const kQC_Plugs& pin, int x, int y, int pinLength,
+                                 bool editorMode) {
+  tagFONTDESCRIPTOR font;
+  tagTEXTATTRIBUTES attributes;
+  GetPinsFontStuffs(&font, &attributes);
+  const Point p{x + pin.record.x, y + pin.record.y};
+  const int down = editorMode ? pinLength : 0;
+  Point anchor;
+  switch (pin.record.edge) {
+    case 'L':
+      attributes.anchor = 4;
+      anchor = Point{p.x + pinLength + 2, p.y + down};
+      break;
+    case 'R':
+      attributes.anchor = 6;
+      anchor = Point{editorMode ? p.x + pinLength - 2 : p.x - pinLength - 2, p.y + down};
+      break;
+    default:
+      return;
+  }
+  DrawTextA(dc, anchor, pin.GetName(), font, attributes);
+}
+
+void LibraryDrawing::DrawBlockType(const SymbolV200& symbol, DeviceContext& dc, int x, int y, uint16_t flags,
+                                   int pinLength) {
+  const int right = x + symbol.GetPureXSize();
+  const int bottom = y + symbol.GetPureYSize();
+  {
+    platform::ScopedPen pen(dc, GetPen(kBlockBackdrop));
+    platform::ScopedBrush brush(dc, Brush::Solid(GetStoredColor(kBlockBackdrop)));
+    dc.RoundRect(Rect{x + 2, y + 2, right + 2, bottom + 2}, kBlockCorner, kBlockCorner);
+    dc.SelectPen(GetPen(kBlockOutline));
+    dc.SelectBrush(Brush::Solid(GetStoredColor(kBlockBody)));
+    dc.RoundRect(Rect{x, y, right, bottom}, kBlockCorner, kBlockCorner);
+  }
+  dc.MoveTo(Point{x, y + pinLength});
+  dc.LineTo(Point{right, y + pinLength});
+  if (!(flags & kDrawNormal)) return;
+  tagFONTDESCRIPTOR font;
+  tagTEXTATTRIBUTES attributes;
+  GetPinsFontStuffs(&font, &attributes);
+  attributes.anchor = 5;
+  dc.SetTextColor(GetStoredColor(kBlockTitle));
+  DrawTextA(dc, Point{(right - x) / 2 + x, y + pinLength / 2}, symbol.GetName(), font, attributes);
+}
+
+Point LibraryDrawing::GetNetPlugOffsets(const kQC_Plugs& pin, int pinLength) {
+  if (!pin.IsNetPlug()) return Point{0, 0};
+  if (pin.record.edge == 'L') return Point{0, pinLength};
+  if (pin.record.edge == 'R') return Point{2 * pinLength, pinLength};
+  return Point{0, 0};
 }
 
 void LibraryDrawing::DrawRecord(DeviceContext& dc, Point origin, unsigned char* record, std::size_t length,

@@ -18,6 +18,8 @@
 #include "symengine/kQC_Plugs.h"
 #include "symengine/symengine_api.h"
 
+class SymbolV200;
+class kQC_Plugs;
 struct UFB;
 
 class SYMENGINE_API LibraryDrawing {
@@ -70,6 +72,22 @@ class SYMENGINE_API LibraryDrawing {
   // bit 2 without bit 1, bit 15); selects it with a transparent background and its
   // raster operation. Answers whether a pen was selected.
   bool SelectOutlinePen(platform::DeviceContext& dc, uint16_t flags) const;
+
+  // A symbol at (x, y): the outline pen of the flags, the body of a function block
+  // (block kind 1), the records of the first drawing info at the symbol's drawing
+  // origin, then every pin (pin line of a function block, square, and with flag
+  // bit 0 the pin name) placed from (x, y). `pinLength` and `editorMode` are the
+  // owning library's. Answers 1, or 0 for a null symbol and for a symbol that has no
+  // drawing info and is not a function block.
+  int Draw(SymbolV200* symbol, int x, int y, platform::DeviceContext& dc, uint16_t flags, int pinLength,
+           bool editorMode);
+  // Backdrop, body, title band (in the current pen) and, with flag bit 0, the title
+  // of a function block whose body starts at (x, y).
+  void DrawBlockType(const SymbolV200& symbol, platform::DeviceContext& dc, int x, int y, uint16_t flags,
+                     int pinLength);
+  // The drawing offset of a net pin in editor mode: (0, L) on the left edge,
+  // (2L, L) on the right edge, else (0, 0).
+  static platform::Point GetNetPlugOffsets(const kQC_Plugs& pin, int pinLength);
 
   // One drawing record at `origin` (lines, texts with flag bit 0 and without bit 14,
   // arcs and ellipses; every other kind and every record too short for its kind is
@@ -128,6 +146,7 @@ class SYMENGINE_API LibraryDrawing {
 
   static TextLayout LayOutText(platform::DeviceContext& dc, platform::Point anchor, const char* text,
                                const tagTEXTATTRIBUTES& attributes, Measure measure);
+  void DrawPinName(platform::DeviceContext& dc, const kQC_Plugs& pin, int x, int y, int pinLength, bool editorMode);
   static void DrawTextLines(platform::DeviceContext& dc, const TextLayout& layout, platform::Point offset,
                             platform::Point grow);
 

@@ -1,0 +1,117 @@
+// Truncated, corrupted and random library files: an error result, no crash, and a
+// library that stays consistent (what it holds saves and loads again).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/tests/SampleLibrary.h"
+#include "symengine/tests/TestFiles.h"
+
+namespace {
+
+Bytes SampleFile() {
+  TempPath file;
+  LibraryV200 library;
+  BuildSampleLibrary(library);
+  EXPECT_EQ(0, library.Save(file.c_str()));
+  return ReadFileBytes(file.Get());
+}
+
+// Saving is slow (each save is flushed to the disk): the loops check every n-th case.
+constexpr int kCheckEvery = 16;
+
+// What the library holds after a failed load is whole: it saves, and the saved file
+// loads back with as many groups and symbols.
+void ExpectConsistent(LibraryV200& library) {
+  TempPath again;
+  ASSERT_EQ(0, library.Save(again.c_str()));
+  LibraryV200 reloaded;
+  ASSERT_EQ(0, reloaded.LoadSingleV200(again.c_str()));
+  EXPECT_EQ(library.GetNumberOfSymbols(), reloaded.GetNumberOfSymbols());
+  EXPECT_EQ(library.GetNumberOfGroups(), reloaded.GetNumberOfGroups());
+}
+
+}  // namespace
+
+TEST(LibraryFaults, EveryTruncationIsAReadFailureAndKeepsWhatWasWhole) {
+  const Bytes whole = SampleFile();
+  TempPath file;
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    WriteFileBytes(file.Get(), Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+    LibraryV200 library;
+    EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200(file.c_str()));
+    EXPECT_LE(library.GetNumberOfSymbols(), 4);
+    if (length % kCheckEvery == 0) ExpectConsistent(library);
+  }
+}
+
+TEST(LibraryFaults, MissingFileIsAReadFailure) {
+  TempPath file;
+  LibraryV200 library;
+  EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200(file.c_str()));
+  EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200("/nonexistent/folder/x.slx"));
+  EXPECT_TRUE(library.IsEmpty());
+}
+
+TEST(LibraryFaults, FailureInTheSecondFileOfAPatternStopsThereAndKeepsTheFirst) {
+  TempPath a;
+  const std::string folder = a.Get().substr(0, a.Get().rfind('/') + 1);
+  const Bytes whole = SampleFile();
+  WriteFileBytes(folder + "a.slx", whole);
+  WriteFileBytes(folder + "b.slx", Bytes(whole.begin(), whole.end() - 10));
+  WriteFileBytes(folder + "c.slx", whole);
+  LibraryV200 library;
+  EXPECT_EQ(LibraryV200::kReadFailed, library.Load((folder + "*.slx").c_str(), 0, 0));
+  EXPECT_EQ(7, library.GetNumberOfSymbols());
+  ExpectConsistent(library);
+}
+
+TEST(LibraryFaults, CorruptedCountsAndSizesGiveAnErrorOrAWholeLibrary) {
+  const Bytes whole = SampleFile();
+  TempPath file;
+  // Every position overwritten with one of the values that make counts and sizes
+  // large or negative, in turn.
+  const unsigned char values[] = {0x00, 0x7F, 0x80, 0xFF};
+  int checked = 0;
+  for (std::size_t at = 256; at < whole.size(); ++at) {
+    for (unsigned char value : {values[at % 4], values[(at + 1) % 4]}) {
+      Bytes bytes = whole;
+      bytes[at] = value;
+      WriteFileBytes(file.Get(), bytes);
+      LibraryV200 library;
+      const int result = library.LoadSingleV200(file.c_str());
+      EXPECT_TRUE(result == 0 || result == LibraryV200::kReadFailed || result == LibraryV200::kVersionTooNew)
+          << at << " " << result;
+      if (++checked % kCheckEvery == 0) ExpectConsistent(library);
+    }
+  }
+}
+
+TEST(LibraryFaults, FuzzedFilesNeverBreakTheLoader) {
+  const Bytes whole = SampleFile();
+  TempPath file;
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes = whole;
+    const int edits = 1 + static_cast<int>(random() % 8);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 4) {
+        case 0: bytes[at] = static_cast<unsigned char>(random()); break;
+        case 1: bytes[at] ^= static_cast<unsigned char>(1u << (random() % 8)); break;
+        case 2: bytes.erase(bytes.begin() + static_cast<long>(at)); break;
+        default: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<unsigned char>(random())); break;
+      }
+    }
+    WriteFileBytes(file.Get(), bytes);
+    LibraryV200 library;
+    library.LoadSingleV200(file.c_str());
+    if (round % kCheckEvery == 0) ExpectConsistent(library);
+    if (HasFatalFailure() || HasNonfatalFailure()) {
+      ADD_FAILURE() << "round " << round;
+      return;
+    }
+  }
+}
