@@ -11,6 +11,7 @@
 #include "commons/LittleEndian.h"
 #include "platform/RecordingDC.h"
 #include "symengine/UFB.h"
+#include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
 
@@ -431,6 +432,120 @@ TEST(LibraryDrawing, MutatedRecordsDrawWithinTheirBytes) {
     RecordingDC dc;
     drawing.DrawRecord(dc, {0, 0}, record.data(), record.size(), 0x0001);
   }
+}
+
+// A function block (block kind 1) with a 40 x 32 body, or a plain symbol.
+void MakeSymbol(SymbolV200& symbol, bool functionBlock, const char* name) {
+  symbol.SetName(name);
+  if (functionBlock) symbol.SetExtendedTypeMask(1u << kSymExBlockKindShift);
+  symbol.GetHeader().pureWidth = 40;
+  symbol.GetHeader().pureHeight = 32;
+}
+
+void AddPin(SymbolV200& symbol, char edge, char direction, int16_t x, int16_t y, const char* name) {
+  kQC_Plugs pin;
+  pin.record = Pin(edge, direction, x, y);
+  pin.SetName(name);
+  symbol.AppendPlug(&pin);
+}
+
+TEST(LibraryDrawing, FunctionBlockWithItsPins) {
+  LibraryDrawing drawing;
+  SymbolV200 symbol;
+  MakeSymbol(symbol, true, "CTU");
+  AddPin(symbol, 'L', 'I', 0, 16, "IN");
+  RecordingDC dc;
+  ASSERT_EQ(drawing.Draw(&symbol, 100, 100, dc, 0x0001, 8, false), 1);
+  const Calls expected = {
+      // outline pen
+      "Pen(solid,0,0x0000FF)", "Rop(copypen)", "BkMode(transparent)",
+      // backdrop, body, title band and title
+      "Pen(solid,0,0x5C5C5C)", "Brush(solid,0x5C5C5C)", "RoundRect(102,102,142,134,2,2)",
+      "Pen(solid,0,0x000000)", "Brush(solid,0xE0F0F0)", "RoundRect(100,100,140,132,2,2)",
+      "Brush(solid,0xFFFFFF)", "Pen(solid,0,0x0000FF)", "MoveTo(100,108)", "LineTo(140,108)",
+      "TextColor(0xFF0000)", "Font(Verdana,8,400)", "BkMode(transparent)",
+      "DrawText(114,100,127,108,left,\"CTU\")", "Font(,0,400)",
+      // the pen before the drawing, the pin-name colour
+      "Pen(solid,0,0x000000)", "TextColor(0x000000)",
+      // pin line and mark, square, name
+      "Pen(solid,0,0x80FF40)", "MoveTo(100,116)", "LineTo(108,116)", "Polygon(102,118 106,116 102,114)",
+      "Pen(solid,0,0x000000)",
+      "Pen(solid,0,0x00FFFF)", "MoveTo(98,114)", "LineTo(98,118)", "LineTo(102,118)", "LineTo(102,114)",
+      "LineTo(98,114)", "Pen(solid,0,0x000000)",
+      "Font(Verdana,8,400)", "BkMode(transparent)", "DrawText(110,112,119,120,left,\"IN\")", "Font(,0,400)",
+  };
+  EXPECT_EQ(dc.Calls(), expected);
+}
+
+TEST(LibraryDrawing, FunctionBlockPinsInEditorMode) {
+  LibraryDrawing drawing;
+  SymbolV200 symbol;
+  MakeSymbol(symbol, true, "CTU");
+  AddPin(symbol, 'R', 'O', 40, 8, "Q");
+  AddPin(symbol, 'L', 'I', 0, 8, "CU");
+  RecordingDC dc;
+  drawing.Draw(&symbol, 100, 100, dc, 0x0001, 8, true);
+  EXPECT_EQ(dc.CallsStartingWith("Polygon"),
+            (Calls{"Polygon(150,118 154,116 150,114)", "Polygon(102,118 106,116 102,114)"}));
+  EXPECT_EQ(dc.CallsStartingWith("DrawText"), (Calls{"DrawText(114,100,127,108,left,\"CTU\")",
+                                                      "DrawText(141,112,146,120,left,\"Q\")",
+                                                      "DrawText(110,112,119,120,left,\"CU\")"}));
+  const Calls moves = dc.CallsStartingWith("MoveTo");
+  EXPECT_EQ(moves[1], "MoveTo(156,116)");  // right pin line from (100 + 16 + 40, 100 + 8 + 8)
+  EXPECT_EQ(moves[2], "MoveTo(154,114)");  // its square
+  EXPECT_EQ(moves[4], "MoveTo(98,114)");   // the left pin's square, one pin length lower
+}
+
+TEST(LibraryDrawing, NetPlugOffsets) {
+  kQC_Plugs pin;
+  pin.record = Pin('R', 'O', 40, 8);
+  EXPECT_EQ(LibraryDrawing::GetNetPlugOffsets(pin, 8), (Point{16, 8}));
+  pin.record.edge = 'L';
+  EXPECT_EQ(LibraryDrawing::GetNetPlugOffsets(pin, 8), (Point{0, 8}));
+  pin.record.edge = 'T';
+  EXPECT_EQ(LibraryDrawing::GetNetPlugOffsets(pin, 8), (Point{0, 0}));
+  pin.record.edge = 'L';
+  pin.record.kind = 0;
+  EXPECT_EQ(LibraryDrawing::GetNetPlugOffsets(pin, 8), (Point{0, 0}));
+}
+
+TEST(LibraryDrawing, PlainSymbolWithTheContextsPen) {
+  LibraryDrawing drawing;
+  SymbolV200 symbol;
+  MakeSymbol(symbol, false, "LAMP");
+  RecordingDC dc;
+  EXPECT_EQ(drawing.Draw(&symbol, 0, 0, dc, 0x0001, 8, false), 0);  // nothing to draw
+  EXPECT_EQ(drawing.Draw(nullptr, 0, 0, dc, 0x0001, 8, false), 0);
+  EXPECT_TRUE(dc.Calls().empty());
+  const auto line = PointsRecord(LibraryDrawing::kRecordLine, {{0, 8}, {40, 8}});
+  const auto text = TextRecord("L1", {0, 0});
+  symbol.AppendDrawingData(0, line.data(), static_cast<short>(line.size()));
+  symbol.AppendDrawingData(0, text.data(), static_cast<short>(text.size()));
+  symbol.AppendDrawingData(1, line.data(), static_cast<short>(line.size()));  // a second info is not drawn
+  AddPin(symbol, 'L', 'I', 0, 8, "IN");
+  ASSERT_EQ(drawing.Draw(&symbol, 10, 20, dc, 0, 8, false), 1);
+  const Calls expected = {"MoveTo(10,28)", "LineTo(50,28)", "TextColor(0x000000)",
+                          "Pen(solid,0,0x00FFFF)", "MoveTo(8,26)", "LineTo(8,30)", "LineTo(12,30)",
+                          "LineTo(12,26)", "LineTo(8,26)", "Pen(solid,0,0x000000)"};
+  EXPECT_EQ(dc.Calls(), expected);
+}
+
+TEST(LibraryDrawing, NoTextRecordsButPinNames) {
+  LibraryDrawing drawing;
+  SymbolV200 symbol;
+  MakeSymbol(symbol, true, "TON");
+  const auto text = TextRecord("T#", {0, 0});
+  symbol.AppendDrawingData(0, text.data(), static_cast<short>(text.size()));
+  AddPin(symbol, 'L', 'I', 0, 16, "IN");
+  RecordingDC dc;
+  drawing.Draw(&symbol, 0, 0, dc, 0x4001, 8, false);
+  EXPECT_EQ(dc.CallsStartingWith("DrawText"),
+            (Calls{"DrawText(14,0,27,8,left,\"TON\")", "DrawText(10,12,19,20,left,\"IN\")"}));
+  dc.Clear();
+  drawing.Draw(&symbol, 0, 0, dc, 0x8000, 8, false);  // moving outline: no texts at all
+  EXPECT_TRUE(dc.CallsStartingWith("DrawText").empty());
+  EXPECT_EQ(dc.Calls()[0], "Pen(dot,0,0x000000)");
+  EXPECT_EQ(dc.Calls()[1], "Rop(notxorpen)");
 }
 
 UFB MakeUfb() {
