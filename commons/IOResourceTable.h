@@ -65,17 +65,14 @@ struct IOResourceEntry {
 };
 
 // The masks of one port, one bit per resource bit number (0 to 15).
-#pragma pack(push, 1)
 struct IOPortMask {
-  uint8_t resources;   // resources on the port (up to 255)
-  uint16_t used;       // bits that some resource names
-  uint16_t direction;  // set: input
-  uint16_t polarity;   // set: normal
-  uint16_t enable;     // set: enabled
-  uint16_t highestBit;
+  uint8_t resources = 0;   // resources on the port (up to 255)
+  uint16_t used = 0;       // bits that some resource names
+  uint16_t direction = 0;  // set: input
+  uint16_t polarity = 0;   // set: normal
+  uint16_t enable = 0;     // set: enabled
+  uint16_t highestBit = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(IOPortMask) == 11);
 
 class IOResourceTable {
  public:

@@ -27,7 +27,8 @@
 
 class SymbolV200;
 
-// One record of the watch information table as handed to the caller in memory.
+// One record of the watch information table as handed to the caller in memory:
+// packed to 10 bytes, so its fields are read by value, not through references.
 #pragma pack(push, 1)
 struct WatchTableRecord {
   uint8_t flags;

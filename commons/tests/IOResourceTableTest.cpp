@@ -269,6 +269,30 @@ TEST_F(IOResources, MutatedImagesAreSurvived) {
   EXPECT_GT(taken, 5000);
 }
 
+TEST_F(IOResources, RandomRecordsAreDecodedWithinTheirBytes) {
+  std::mt19937 random(99);
+  const Bytes valid = ResourceRecord({.kind = 'S', .name = "VALID", .port = "PA", .bit = 1});
+  for (int i = 0; i < 2000; ++i) {
+    Bytes record = valid;
+    if (i % 2 == 0) {
+      record.resize(random() % 300);
+      for (uint8_t& byte : record) byte = static_cast<uint8_t>(random());
+    } else {
+      for (int c = 0; c < 4; ++c) record[random() % record.size()] = static_cast<uint8_t>(random());
+    }
+    AddNode(archive_, "\\IO_CONFIGURATION\\BOARD\\M2", i % 3 == 0 ? "M" : "R", record);
+  }
+  IOResourceTable table(4000, 4000, nullptr);
+  ASSERT_EQ(table.BuildFromArchive(archive_), 1);
+  EXPECT_GT(table.GetRejectedCount(), 0);
+  EXPECT_GT(table.GetResourceCount(), 5);
+  IOModuleEntry module;
+  for (int i = 0; i < table.GetModuleCount(); ++i) {
+    ASSERT_TRUE(table.GetModule(i, &module));
+    ASSERT_LT(std::strlen(module.parameters), sizeof module.parameters);
+  }
+}
+
 TEST(BlockList, AddRemoveAndGrow) {
   BlockList list;
   int index = -1;

@@ -123,15 +123,15 @@ TEST_F(WatchTable, RecordBytesAndTheInMemoryArray) {
   EXPECT_EQ(std::vector<uint8_t>(data_.begin(), data_.begin() + 30), expected);
   EXPECT_EQ(data_[30], 0xEE);
   ASSERT_EQ(recordCount_, 3);
-  EXPECT_EQ(records_[0].flags, 0);
-  EXPECT_EQ(records_[0].sheet, -2);
-  EXPECT_EQ(records_[0].instance, 0x1234);
-  EXPECT_EQ(records_[0].offset, 0xFE);
-  EXPECT_EQ(records_[0].mappedByteOffset, 0x3456);
-  EXPECT_EQ(records_[0].mappedBit, 5);
-  EXPECT_EQ(records_[1].flags, WATCHRECORD_HOOK);
-  EXPECT_EQ(records_[1].mappedByteOffset, 0);
-  EXPECT_EQ(records_[2].offset, 0x3C);
+  EXPECT_EQ(int{records_[0].flags}, 0);
+  EXPECT_EQ(int{records_[0].sheet}, -2);
+  EXPECT_EQ(int{records_[0].instance}, 0x1234);
+  EXPECT_EQ(int{records_[0].offset}, 0xFE);
+  EXPECT_EQ(int{records_[0].mappedByteOffset}, 0x3456);
+  EXPECT_EQ(int{records_[0].mappedBit}, 5);
+  EXPECT_EQ(int{records_[1].flags}, WATCHRECORD_HOOK);
+  EXPECT_EQ(int{records_[1].mappedByteOffset}, 0);
+  EXPECT_EQ(int{records_[2].offset}, 0x3C);
 }
 
 TEST_F(WatchTable, EntryWithoutCounterGetsNoPlace) {
