@@ -75,23 +75,23 @@ class WatchEntry {
   int32_t hook = 0;           // non-zero: delivered through a hook, not the table
   int32_t hookArgument = 0;
   uint16_t number = 0;        // running number handed out by GetNextEntryId
-  int32_t word11 = 0;
+  int32_t reservedWord = 0;
   kQC_String itemName;
   kQC_String componentName;
   kQC_String reference;
   uint32_t sectionMask = 0;  // bit n: member of the section with id n
   uint16_t type = 0;         // IEC type code
-  uint16_t word17 = 0;
+  uint16_t reservedShort = 0;
   void* owner = nullptr;
   uint16_t watchOffset = 0;  // byte offset in the controller's watch area
   uint8_t watchBit = 0;      // bit in that byte, BOOL values only
-  uint8_t addressPrefix[6] = {};
+  uint8_t reservedBytes[6] = {};
   int32_t mappedByteOffset = 0;  // direct address of the item, found by the resolver
   uint8_t mappedBit = 0;
   uint8_t value[kValueBytes] = {};  // raw value last received
   kQC_String description;
   int32_t kind = 0;  // 1 for entries made from a component's data structure
-  int32_t words24[5] = {};
+  int32_t reservedWords[5] = {};
 };
 
 class WatchEntryList : public kQT_ClassPtrList<WatchEntry> {};
