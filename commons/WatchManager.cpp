@@ -212,6 +212,7 @@ int WatchManager::SetEntryOwner(void* owner) {
 char* FormatWatchValue(char* out, const void* value, uint16_t type) {
   constexpr std::size_t kOutSize = 11;  // "4294967295" and its terminator
   out[0] = '\0';
+  if (!value) return out;
   const auto* bytes = static_cast<const unsigned char*>(value);
   switch (type) {
     case kIecBool:

@@ -189,5 +189,6 @@ class WatchManager {
 
 // Writes a received watch value as decimal text into out (at least 11 bytes):
 // BOOL and DWORD the 32-bit value, BYTE the byte, WORD the 16-bit value, all
-// unsigned and little-endian; any other type leaves out empty. Answers out.
+// unsigned and little-endian; any other type, or no value, leaves out empty.
+// Answers out.
 char* FormatWatchValue(char* out, const void* value, uint16_t type);

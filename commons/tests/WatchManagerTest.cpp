@@ -217,6 +217,8 @@ TEST(WatchValues, FormattedByType) {
     EXPECT_EQ(FormatWatchValue(out, c.bytes, c.type), out);
     EXPECT_STREQ(out, c.text) << "type " << c.type;
   }
+  char out[16] = "x";
+  EXPECT_STREQ(FormatWatchValue(out, nullptr, 9), "");
 }
 
 }  // namespace
