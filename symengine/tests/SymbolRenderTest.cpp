@@ -1,7 +1,5 @@
 // Symbols painted by Qt: the same drawing gives the same image, and the colours of
 // the library reach the pixels.
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 
@@ -15,6 +13,7 @@
 
 #include "commons/LittleEndian.h"
 #include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/UFB.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -22,6 +21,9 @@
 #include "symengine/tests/TestFiles.h"
 
 namespace {
+
+using platform::testing::PixelAt;
+using platform::testing::Png;
 
 constexpr int kPinLength = 8;
 
@@ -122,20 +124,6 @@ QImage Render(LibraryDrawing& drawing, bool blackAndWhite) {
   drawing.DrawField(dc, {100, 100}, "C1 = 10", font, attributes);
   painter.end();
   return image;
-}
-
-QByteArray Png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
-uint32_t PixelAt(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return platform::MakeColor(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
-                             static_cast<uint8_t>(qBlue(p)));
 }
 
 TEST(SymbolRender, SameDrawingSameImage) {

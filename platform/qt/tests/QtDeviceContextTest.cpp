@@ -1,7 +1,5 @@
 #include "platform/qt/QtDeviceContext.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -10,17 +8,17 @@
 
 #include <functional>
 
+#include "platform/qt/tests/QtTestSupport.h"
+
 namespace platform {
 namespace {
+
+using platform::testing::PixelAt;
+using platform::testing::Png;
 
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kRed = 0x0000FF;
 constexpr Color kBlue = 0xFF0000;
-
-Color PixelAt(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return MakeColor(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
-}
 
 QImage Render(int width, int height, const std::function<void(DeviceContext&)>& draw) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -30,14 +28,6 @@ QImage Render(int width, int height, const std::function<void(DeviceContext&)>& 
   draw(dc);
   painter.end();
   return image;
-}
-
-QByteArray Png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 // A small scene with every kind of call.
