@@ -1,6 +1,6 @@
 #include "platform/RecordingDC.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "platform/Format.h"
 
@@ -142,8 +142,10 @@ void RecordingDC::DrawBitmap(const Bitmap& bitmap, const Rect& destination, Blit
 }
 
 int32_t RecordingDC::FontHeight() const {
-  int32_t height = std::abs(State().font.height);
-  return height == 0 ? 16 : height;
+  constexpr int64_t kLargest = 4096;  // as far as any surface sizes a font
+  const int64_t height = State().font.height;
+  if (height == 0) return 16;
+  return static_cast<int32_t>(std::min(height < 0 ? -height : height, kLargest));
 }
 
 Size RecordingDC::MeasureString(std::string_view line) {

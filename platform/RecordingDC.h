@@ -3,7 +3,7 @@
 // what a drawing routine does. Queries (measuring, metrics, the state) are not logged.
 //
 // Text measuring is deterministic: with h the absolute font height (16 for a height
-// of 0), one line is h high (ascent h - h / 4, descent h / 4) and every character is
+// of 0, at most 4096), one line is h high (ascent h - h / 4, descent h / 4) and every character is
 // h / 2 wide (at least 1), one unit more in a bold font.
 //
 // Log lines (colours as 0x%06lX, coordinates as decimal):

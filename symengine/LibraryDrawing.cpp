@@ -440,6 +440,10 @@ void LibraryDrawing::GetTextSize(DeviceContext& dc, Size* size, int* lineHeight,
 }
 
 const char* LibraryDrawing::GetTextSingleLine(char* buffer, const char* text) {
+  if (text == nullptr) {
+    buffer[0] = '\0';
+    return nullptr;
+  }
   std::size_t length = 0;
   const char* p = text;
   for (; *p != '\0' && *p != '\r' && *p != '\n'; ++p) {

@@ -7,7 +7,10 @@
 #include <QPolygon>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <numbers>
 
 #include "commons/TextCodec.h"
@@ -90,24 +93,32 @@ QPainter::CompositionMode ToComposition(BlitOp op) {
   return QPainter::CompositionMode_Source;
 }
 
-// The pixel size that gives the face the requested height: a cell height (positive)
-// is the face's line height, a character height (negative) its em size.
-int PixelSizeFor(const QFont& face, int32_t height) {
-  if (height < 0) return std::max(1, static_cast<int>(-height));
-  if (height == 0) return 13;
+// Font sizes beyond any drawing (a damaged stored height) are held to this.
+constexpr int64_t kMaxPixelSize = 4096;
+
+// The line height of a face at one pixel: its line height per em.
+double LineHeightPerEm(const QFont& face) {
   constexpr int kReference = 1000;
   QFont reference(face);
   reference.setPixelSize(kReference);
   const double lineHeight = QFontMetricsF(reference).height();
-  if (lineHeight <= 0) return static_cast<int>(height);
-  return std::max(1, static_cast<int>(std::lround(height * kReference / lineHeight)));
+  return lineHeight > 0 ? lineHeight / kReference : 1.0;
 }
 
-QFont ToQFont(const Font& font) {
+QFont ToQFont(const Font& font, std::map<std::string, double>& lineHeights) {
   QFont qfont(QString::fromLatin1(SubstituteFontFace(font.face)));
   qfont.setStyleStrategy(QFont::PreferMatch);
   qfont.setHintingPreference(QFont::PreferFullHinting);
-  qfont.setPixelSize(PixelSizeFor(qfont, font.height));
+  // A cell height (positive) is the face's line height, a character height
+  // (negative) its em size; 0 asks for the default size.
+  int64_t pixels = 13;
+  if (font.height < 0) pixels = -static_cast<int64_t>(font.height);
+  if (font.height > 0) {
+    auto [entry, added] = lineHeights.try_emplace(qfont.family().toStdString(), 0.0);
+    if (added) entry->second = LineHeightPerEm(qfont);
+    pixels = std::llround(font.height / entry->second);
+  }
+  qfont.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kMaxPixelSize)));
   qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
   qfont.setItalic(font.italic);
   qfont.setUnderline(font.underline);
@@ -129,6 +140,7 @@ struct QtDeviceContext::Impl {
   explicit Impl(QPainter& p) : painter(p) {}
   QPainter& painter;
   Point position;
+  std::map<std::string, double> lineHeights;  // per drawn face
 };
 
 QtDeviceContext::QtDeviceContext(QPainter& painter) : impl_(std::make_unique<Impl>(painter)) {
@@ -152,7 +164,7 @@ void QtDeviceContext::StateChanged(StateItem item) {
       painter.setBrush(ToQBrush(s.brush, s.backgroundColor));
       break;
     case StateItem::kFont:
-      painter.setFont(ToQFont(s.font));
+      painter.setFont(ToQFont(s.font, impl_->lineHeights));
       break;
     case StateItem::kRasterOp:
       painter.setCompositionMode(ToComposition(s.rasterOp));

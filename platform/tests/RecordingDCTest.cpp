@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ TEST(RecordingDC, MeasuringIsDeterministicAndNotLogged) {
       {Font{"Arial", 1}, "ab", {2, 1}},
       {Font{"Arial", 0}, "ab", {16, 16}},
       {Font{"Arial", 12}, "", {0, 12}},
+      {Font{"Arial", INT32_MIN}, "a", {2048, 4096}},  // damaged heights are held
+      {Font{"Arial", INT32_MAX}, "a", {2048, 4096}},
   };
   for (const Case& c : cases) {
     dc.SelectFont(c.font);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/qt/tests/QtTestSupport.h"
@@ -114,6 +115,18 @@ TEST(QtDeviceContext, FontsAreSubstitutedAndSizedByCellHeight) {
   EXPECT_GT(one.cx, 0);
   EXPECT_EQ(dc.MeasureString("WW").cx, 2 * one.cx);
   EXPECT_EQ(dc.MeasureTextBlock("W\r\nWW\nW"), (Size{2 * one.cx, 3 * dc.GetTextMetrics().height}));
+}
+
+TEST(QtDeviceContext, DamagedFontHeightsAreHeld) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QtDeviceContext dc(painter);
+  for (int32_t height : {INT32_MIN, INT32_MAX, -1, 1}) {
+    dc.SelectFont(Font{"Arial", height});
+    const int32_t lineHeight = dc.GetTextMetrics().height;
+    EXPECT_GE(lineHeight, 1) << height;
+    EXPECT_LE(lineHeight, 6000) << height;
+  }
 }
 
 TEST(QtDeviceContext, TextIsAlignedInItsRectangle) {
