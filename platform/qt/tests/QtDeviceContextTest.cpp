@@ -1,8 +1,11 @@
 #include "platform/qt/QtDeviceContext.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,23 @@ TEST(QtDeviceContext, RenderIsStableBetweenRuns) {
   ASSERT_FALSE(first.isEmpty());
   EXPECT_EQ(first, second);
   EXPECT_NE(first, Png(Render(100, 90, [](DeviceContext&) {})));
+}
+
+TEST(QtDeviceContext, PaintsOnAPdf) {
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    QtDeviceContext dc(painter);
+    DrawScene(dc);
+    dc.SetRasterOp(RasterOp::kNotXorPen);  // drawn as a copy on a vector surface
+    dc.Rectangle(Rect{0, 0, 10, 10});
+    dc.DrawBitmap(Bitmap{1, 1, {kRed}}, Rect{0, 0, 4, 4}, BlitOp::kSourceXor);
+  }
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_GT(pdf.size(), 500);
 }
 
 TEST(QtDeviceContext, RectanglesCoverTheGdiPixels) {
