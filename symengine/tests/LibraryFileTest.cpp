@@ -137,12 +137,12 @@ TEST(LibraryFile, BlockKindOneMovesItsSidePinsOutUnlessEditing) {
     const kQC_Plugs& top = *block.GetPlugList()->Get(2);
     EXPECT_EQ(8, block.GetDrawingOriginX());
     EXPECT_EQ(8, block.GetDrawingOriginY());
-    EXPECT_EQ(editor ? 40 : 56, right.record.x);
-    EXPECT_EQ(editor ? 16 : 24, right.record.y);
-    EXPECT_EQ(0, left.record.x);
-    EXPECT_EQ(editor ? 16 : 24, left.record.y);
-    EXPECT_EQ(8, top.record.x);
-    EXPECT_EQ(0, top.record.y);
+    EXPECT_EQ(editor ? 40 : 56, int(right.record.x));
+    EXPECT_EQ(editor ? 16 : 24, int(right.record.y));
+    EXPECT_EQ(0, int(left.record.x));
+    EXPECT_EQ(editor ? 16 : 24, int(left.record.y));
+    EXPECT_EQ(8, int(top.record.x));
+    EXPECT_EQ(0, int(top.record.y));
     EXPECT_EQ(40, block.GetFullXSize());  // a loaded symbol has no library
     block.SetLibrary(&loaded);
     EXPECT_EQ(56, block.GetFullXSize());

@@ -51,8 +51,8 @@ TEST_F(LibraryQueries, SymbolsByNameAndIndex) {
   tagSYMHEADERV200 summary{};
   EXPECT_EQ(0, library_.GetSymbolInfo(kSampleGate, buffer, &summary));
   EXPECT_STREQ("GATE", buffer);
-  EXPECT_EQ(40, summary.pureWidth);
-  EXPECT_EQ(1, summary.groupCode);
+  EXPECT_EQ(40, int(summary.pureWidth));
+  EXPECT_EQ(1, int(summary.groupCode));
 }
 
 TEST_F(LibraryQueries, TypeBitsByName) {
@@ -88,7 +88,7 @@ TEST_F(LibraryQueries, PinsAndParametersByName) {
   EXPECT_EQ(3, library_.GetSymbolNoOfInputPlugs("GATE"));
   EXPECT_STREQ("BUS", library_.GetNetPlugBySymbolName("GATE", 3)->GetName());
   EXPECT_EQ(nullptr, library_.GetNetPlugBySymbolName("GATE", 5));
-  EXPECT_EQ('O', library_.GetNetPlugBySymbolNameAndPlugName("GATE", "OUT")->record.direction);
+  EXPECT_EQ('O', int(library_.GetNetPlugBySymbolNameAndPlugName("GATE", "OUT")->record.direction));
   EXPECT_EQ(nullptr, library_.GetNetPlugBySymbolNameAndPlugName("GATE", "out"));
   EXPECT_EQ(1, library_.IsSymbolInputPin("GATE", "IN2"));
   EXPECT_EQ(0, library_.IsSymbolInputPin("GATE", "BUS"));

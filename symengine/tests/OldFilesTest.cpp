@@ -121,7 +121,7 @@ void ExpectLibrary(const LibraryV200& library, uint16_t v) {
 
 void ExpectSymbol(SymbolV200& s, uint16_t v) {
   EXPECT_EQ(Gated(v, 237, 250u, 200u), s.GetSymbolVersion());
-  EXPECT_EQ(0x40, s.GetHeader().typeFlags);
+  EXPECT_EQ(0x40, int(s.GetHeader().typeFlags));
   EXPECT_EQ(32, s.GetPureYSize());
   EXPECT_EQ(Gated(v, 222, 4u, 0u), s.GetExtendedTypeMask());
   EXPECT_EQ(Gated(v, 222, 0x22, 0), s.GetOptions()[31]);

@@ -129,9 +129,9 @@ TEST_P(PlugMove, LandsOnTheEdgeOfTheClampedPoint) {
   plug.record.edgeIndex = static_cast<uint16_t>(c.edge == 'T' || c.edge == 'B' ? c.x / 8 : c.y / 8);
   EXPECT_EQ(0, plug.MoveCoord(c.axis, c.delta, &outline));
   EXPECT_EQ(c.wantEdge, static_cast<char>(plug.record.edge));
-  EXPECT_EQ(c.wantX, plug.record.x);
-  EXPECT_EQ(c.wantY, plug.record.y);
-  EXPECT_EQ(c.wantIndex, plug.record.edgeIndex);
+  EXPECT_EQ(c.wantX, int(plug.record.x));
+  EXPECT_EQ(c.wantY, int(plug.record.y));
+  EXPECT_EQ(c.wantIndex, int(plug.record.edgeIndex));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outline, PlugMove,

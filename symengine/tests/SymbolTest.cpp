@@ -24,7 +24,7 @@ TEST(Symbol, DefaultsOfANewSymbol) {
   EXPECT_EQ(nullptr, symbol.GetName());
   EXPECT_STREQ("ANY", symbol.GetEnabledFor());
   EXPECT_STREQ("U?", symbol.GetPrefix());
-  EXPECT_EQ(16, symbol.GetHeader().typeFlags);
+  EXPECT_EQ(16, int(symbol.GetHeader().typeFlags));
   EXPECT_EQ(0u, symbol.GetExtendedTypeMask());
   EXPECT_EQ(200u, symbol.GetSymbolVersion());
   EXPECT_EQ(1, symbol.GetBarVisible());
