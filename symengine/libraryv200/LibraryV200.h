@@ -65,6 +65,11 @@ class SYMENGINE_API LibraryV200 {
   // when it succeeded.
   int Save(const char* path);
   int ProcessFileInformations(short version, const char* path);
+  // V100 library files (".sli"): imports every file of the pattern (0, or a code of
+  // V100LibraryImport), and writes the whole library as one file (0, or a code of
+  // V100LibraryExport).
+  int ImportSLIv100(const char* path);
+  int ExportSLIv100(const char* path);
   int Close();
   int RemoveAll();
   bool IsEmpty() const { return symbols_.GetCount() == 0 && groups_.GetCount() == 0; }

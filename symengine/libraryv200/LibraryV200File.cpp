@@ -28,6 +28,7 @@ constexpr int kProbeCountOffset = 92;
 constexpr uint16_t kMaxV100Symbols = 400;
 constexpr uint16_t kFirstV200Version = 200;
 constexpr uint16_t kV110Version = 110;
+constexpr short kV100Version = 100;
 constexpr unsigned short kFlagImportAnyV100 = 0x1;
 
 // Files newer than these store the further library texts and the authoring code.
@@ -69,7 +70,14 @@ int LibraryV200::Load(const char* path, unsigned short flags, int append) {
   if (!append) RemoveAll();
   switch (IsSLIv100Library(path, flags)) {
     case kKindV200: return LoadV200(path);
-    default: return kNotALibrary;  // V100 libraries are not imported by this engine
+    case kKindV100:
+    case kKindV110: {
+      ProcessFileInformations(kV100Version, path);
+      const int result = ImportSLIv100(path);
+      SetName(GetFileName());
+      return result;
+    }
+    default: return kNotALibrary;
   }
 }
 

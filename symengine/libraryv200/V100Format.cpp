@@ -61,10 +61,10 @@ int V100Format::GetPinEdge(short x, short y, const tagSHORTSIZE* size, tagPIN* p
   const bool inside = y > 0 && y < h;
   char edge = 0;
   int along = 0;
-  if (y == 0) edge = 'T', along = x;
-  if (y == h) edge = 'B', along = x;
-  if (inside && x == 0) edge = 'L', along = y;
-  if (inside && x == w) edge = 'R', along = y;
+  if (y == 0) { edge = 'T'; along = x; }
+  if (y == h) { edge = 'B'; along = x; }
+  if (inside && x == 0) { edge = 'L'; along = y; }
+  if (inside && x == w) { edge = 'R'; along = y; }
   if (edge == 0) return 0;  // on no border of the body
   *pin = {edge, static_cast<uint8_t>(along / kPinGrid), x, y};
   return 1;
