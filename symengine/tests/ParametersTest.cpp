@@ -31,29 +31,36 @@ ResourcePlugItem* AddBitField(ResourcePlugItemList& list, const char* name, cons
 
 }  // namespace
 
-TEST(BitField, ByteContainerReadsAndWritesItsBits) {
+struct BitFieldCase {
+  uint16_t containerType;
+  uint8_t firstBit;
+  uint16_t bitCount;
+  unsigned char before[4];  // the container at offset 1
+  uint32_t read;
+  unsigned value;
+  unsigned char after[4];
+};
+
+class BitFieldInContainer : public testing::TestWithParam<BitFieldCase> {};
+
+TEST_P(BitFieldInContainer, ReadsAndWritesOnlyItsBits) {
+  const BitFieldCase& c = GetParam();
   ResourcePlugItemList list;
-  AddParameter(list, "MODE", kIecByte, 1);
-  const ResourcePlugItem* field = AddBitField(list, "SPEED", "MODE", 3, 2);
-  unsigned char data[4] = {0x55, 0xFF, 0x55, 0x55};
-  EXPECT_EQ(3u, field->GetResourceBitFieldValue(&list, data));
-  EXPECT_EQ(0, field->SetResourceBitFieldValue(&list, data, 1));
-  EXPECT_EQ(0xEF, data[1]);
-  EXPECT_EQ(0x55, data[0]);
-  EXPECT_EQ(0x55, data[2]);
+  AddParameter(list, "BOX", c.containerType, 1);
+  const ResourcePlugItem* field = AddBitField(list, "FIELD", "BOX", c.firstBit, c.bitCount);
+  unsigned char data[6] = {0x55, c.before[0], c.before[1], c.before[2], c.before[3], 0x55};
+  EXPECT_EQ(c.read, field->GetResourceBitFieldValue(&list, data));
+  EXPECT_EQ(0, field->SetResourceBitFieldValue(&list, data, c.value));
+  const unsigned char expected[6] = {0x55, c.after[0], c.after[1], c.after[2], c.after[3], 0x55};
+  EXPECT_EQ(0, std::memcmp(expected, data, sizeof data));
 }
 
-TEST(BitField, WordContainerUsesItsSixteenBits) {
-  ResourcePlugItemList list;
-  AddParameter(list, "CFG", kIecWord, 2);
-  const ResourcePlugItem* field = AddBitField(list, "HIGH", "CFG", 12, 4);
-  unsigned char data[6] = {0, 0, 0x00, 0xA0, 0x77, 0x77};
-  EXPECT_EQ(10u, field->GetResourceBitFieldValue(&list, data));
-  field->SetResourceBitFieldValue(&list, data, 5);
-  EXPECT_EQ(0x00, data[2]);
-  EXPECT_EQ(0x50, data[3]);
-  EXPECT_EQ(0x77, data[4]);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Containers, BitFieldInContainer,
+    testing::Values(BitFieldCase{kIecByte, 3, 2, {0xFF, 0x55, 0x55, 0x55}, 3, 1, {0xEF, 0x55, 0x55, 0x55}},
+                    BitFieldCase{kIecWord, 12, 4, {0x00, 0xA0, 0x55, 0x55}, 10, 5, {0x00, 0x50, 0x55, 0x55}},
+                    BitFieldCase{kIecBool, 0, 1, {0x01, 0x55, 0x55, 0x55}, 1, 0, {0x00, 0x55, 0x55, 0x55}},
+                    BitFieldCase{kIecDword, 28, 4, {0, 0, 0, 0x70}, 7, 0xF, {0, 0, 0, 0xF0}}));
 
 TEST(BitField, MissingOrUnsuitableContainerReadsZeroAndWritesNothing) {
   ResourcePlugItemList list;
