@@ -521,7 +521,7 @@ TEST(V100Export, UnwritableTargetFailsAndKeepsNothingHalfWritten) {
 TEST(V100Import, SurvivesMutatedFiles) {
   const Bytes good = ExportSample();
   std::mt19937 random(20261213);
-  for (int round = 0; round < 6000; ++round) {
+  for (int round = 0; round < 40000; ++round) {
     Bytes bytes = good;
     const int edits = 1 + static_cast<int>(random() % 8);
     for (int e = 0; e < edits; ++e) {
@@ -539,4 +539,114 @@ TEST(V100Import, SurvivesMutatedFiles) {
     const int result = ImportBytes(library, bytes);
     EXPECT_TRUE(result == 0 || result == 0x202 || result == 0x203) << "round " << round << " result " << result;
   }
+}
+
+namespace {
+
+// An entry record of a hand-made file.
+Bytes HandEntry(const char* name, uint8_t kind, uint8_t letter, const Bytes& value, int16_t x, int16_t y,
+                uint16_t help) {
+  Bytes entry(88, 0);
+  std::memcpy(entry.data(), name, std::strlen(name));
+  entry[49] = 'I';
+  entry[50] = kind;
+  entry[51] = letter;
+  std::copy(value.begin(), value.end(), entry.begin() + 52);
+  SetU16(entry, 56, 77);
+  entry[64] = 9;
+  SetU16(entry, 82, help);
+  SetU16(entry, 84, static_cast<uint16_t>(x));
+  SetU16(entry, 86, static_cast<uint16_t>(y));
+  return entry;
+}
+
+}  // namespace
+
+// A file written by hand from the layout: entries of every kind, the three kinds of
+// drawing functions the old files hold, a bitmap and no dialog.
+TEST(V100Import, HandMadeFile) {
+  ByteFixture functions;
+  functions.U16(6).U16(256).U16(100).U16(0).U16(100).U16(395);  // line
+  functions.U16(4).U16(257).U16(1).U16(2);                      // converts to nothing
+  functions.U16(7).U16(258).U16(55).U16(160).U16(0).Raw({'H', 'i', 0, 0});  // text
+  const Bytes bitmap = {1, 2, 3, 4};
+  ByteFixture record;
+  record.U16(130).U16(7).U16(8).U16(3).U16(0x0021);
+  const std::size_t sizeAt = record.Get().size();
+  record.U16(0).Raw({'M', 'B', 'C', 'O', 'N', 'F'}).Zeros(10).U16(40).U16(40).U16(5).U16(1);
+  record.U16(0).U16(3).Zeros(16).U16(0).U16(static_cast<uint16_t>(bitmap.size())).U16(2).U8(1).U8(0);
+  record.Raw(HandEntry("CLK", 245, 'T', {}, 0, 16, 1));
+  record.Raw(HandEntry("PRESET", 247, 'W', {0x34, 0x12}, 0, 0, 0));
+  record.Raw(HandEntry("ELAPSED", 247, 'Y', {1, 0, 0, 0}, 0, 0, 0));
+  record.Raw(HandEntry("LEGACY", 249, 'B', {}, 12, 14, 0));
+  record.Raw(HandEntry("MbConfAction", 251, 0, {}, 0, 0, 0));
+  record.Raw(functions.Get()).Raw(bitmap);
+  SetU16(record.Get(), sizeAt, static_cast<uint16_t>(record.Get().size()));
+
+  ByteFixture file;
+  file.Raw({'o', 'l', 'd'}).Zeros(61).U16(120).U32(0).U32(0).U16(120).Zeros(16).U16(1).U32(0).U16(1);
+  file.Raw(record.Get());
+  const std::size_t table = file.Get().size();
+  file.U16(0).Raw({'c', 'l', 'o', 'c', 'k', 0});
+  Bytes bytes = file.Get();
+  SetU32(bytes, 66, static_cast<uint32_t>(bytes.size()));
+  SetU32(bytes, 94, static_cast<uint32_t>(table));
+
+  LibraryV200 library;
+  ASSERT_EQ(0, ImportBytes(library, bytes));
+  ASSERT_EQ(1, library.GetNumberOfSymbols());
+  SymbolV200* symbol = library.GetSymbolPtr(0);
+  EXPECT_STREQ("MBCONF", symbol->GetName());
+  const tagSYMHEADERV200& summary = symbol->GetHeader();
+  EXPECT_EQ(20, summary.size);
+  EXPECT_EQ(7, summary.word4);
+  EXPECT_EQ(8, summary.word6);
+  EXPECT_EQ(3, summary.groupCode);
+  EXPECT_EQ(0x0021, summary.typeFlags);
+  EXPECT_EQ(1, summary.byte12);
+  EXPECT_EQ(0, summary.word17);
+  EXPECT_EQ(1, summary.byte19);
+  EXPECT_STREQ("MbConfAction", symbol->GetActionFx());
+
+  ASSERT_EQ(1, symbol->GetPlugList()->GetCount());
+  const kQC_Plugs* pin = symbol->GetPlugList()->Get(0);
+  EXPECT_EQ(kIecBool, pin->record.dataType);
+  EXPECT_EQ('L', pin->record.edge);
+  EXPECT_EQ(2, pin->record.edgeIndex);
+  EXPECT_EQ(77, pin->record.legacyValue);
+  EXPECT_EQ(9, pin->record.legacyByte);
+  EXPECT_STREQ("clock", pin->GetHelpText());
+
+  const ResourcePlugItemList* parameters = symbol->GetResourcePlugItemList();
+  ASSERT_EQ(2, parameters->GetCount());
+  EXPECT_EQ(kIecWord, parameters->Get(0)->dataType);
+  EXPECT_EQ(0x1234, DecodeLittleEndian<uint16_t>(parameters->Get(0)->defaultValue.GetData()));
+  EXPECT_EQ(0, parameters->Get(1)->dataType);  // 'Y' imports as no type
+  EXPECT_EQ(4, parameters->Get(1)->defaultValue.GetSize());
+  ASSERT_EQ(1, symbol->GetLegacyFields()->GetCount());
+  EXPECT_EQ(kIecByte, symbol->GetLegacyFields()->Get(0)->dataType);
+  EXPECT_EQ(14, symbol->GetLegacyFields()->Get(0)->y);
+
+  ASSERT_EQ(1, symbol->GetDrawingInfoCount());
+  ASSERT_EQ(2, symbol->GetDrawingObjectCount(0));
+  const unsigned char* line = symbol->GetDrawingInfo(0, 0);
+  EXPECT_EQ(LibraryDrawing::kRecordLine, line[2]);
+  EXPECT_EQ(2, DecodeLittleEndian<uint16_t>(line + 7));
+  EXPECT_EQ(10, DecodeLittleEndian<int16_t>(line + 9));
+  EXPECT_EQ(39, DecodeLittleEndian<int16_t>(line + 15));  // 395 / 10
+  const unsigned char* text = symbol->GetDrawingInfo(0, 1);
+  EXPECT_EQ(LibraryDrawing::kRecordText, text[2]);
+  tagFONTDESCRIPTOR font{};
+  font.Load(text + 17);
+  EXPECT_STREQ("Verdana", font.face);
+  EXPECT_EQ(8, font.height);
+  EXPECT_EQ(1, text[63]);
+  EXPECT_EQ(5, DecodeLittleEndian<int16_t>(text + 85));
+  EXPECT_EQ(16, DecodeLittleEndian<int16_t>(text + 87));
+  EXPECT_STREQ("Hi", reinterpret_cast<const char*>(text + 89));
+
+  EXPECT_EQ(bitmap, Bytes(symbol->GetBitmap()->GetBitmapData().GetData(),
+                          symbol->GetBitmap()->GetBitmapData().GetData() + 4));
+  EXPECT_EQ(0, symbol->GetPropertyDialog()->GetControls().GetCount());
+  EXPECT_EQ(0, symbol->GetPropertyDialog()->GetWidth());
 }
