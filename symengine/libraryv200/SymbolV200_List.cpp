@@ -15,7 +15,7 @@ SymbolV200_List& SymbolV200_List::operator=(const SymbolV200_List& other) {
 
 int SymbolV200_List::Serialize(LibraryV200Stream& stream) {
   if (stream.IsStoring()) {
-    SerializeElementList<SymbolV200>(stream, *this, [](const SymbolV200&) {});
+    SerializeElementList<SymbolV200>(stream, *this);
     return 1;
   }
   const int count = LibraryFieldTransfer(stream).Count(0);
