@@ -9,6 +9,7 @@
 #include "commons/kQVariant.h"
 #include "commons/typ1131.h"
 #include "symengine/EngineServices.h"
+#include "symengine/LibraryDrawing.h"
 #include "symengine/compnent/ComponentFault.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -311,6 +312,30 @@ int ComponentV200::SetField_String(unsigned int index, const char* text) {
   if (!field) return 0;
   field->text = text;
   return 1;
+}
+
+int ComponentV200::Draw(int x, int y, platform::DeviceContext& dc, unsigned short flags, LibraryDrawing& drawing) {
+  if (!symbol_ || !library_) return 0;
+  drawing.Draw(symbol_, x, y, dc, flags, library_->GetPinLen(), library_->IsEditor() != 0);
+  if (flags & LibraryDrawing::kDrawNormal) DrawFields(x, y, dc, drawing);
+  return 1;
+}
+
+int ComponentV200::DrawFields(int x, int y, platform::DeviceContext& dc, LibraryDrawing& drawing) {
+  for (int i = 0; i < fields_.GetCount(); ++i) {
+    const ShowFieldItem* field = fields_.Get(i);
+    if (!field) continue;
+    const char* shown = field->text.GetBuffer() && *field->text.GetBuffer() ? field->text.GetBuffer()
+                                                                             : field->name.GetBuffer();
+    drawing.DrawField(dc, platform::Point{x + field->x, y + field->y}, shown, field->font, field->attributes);
+  }
+  return 1;
+}
+
+int ComponentV200::RefreshField(platform::DeviceContext& dc, int x, int y, unsigned int index,
+                                LibraryDrawing& drawing) {
+  if (!fields_.Get(static_cast<int>(index))) return 0;
+  return DrawFields(x, y, dc, drawing);
 }
 
 // ---- Dialog ---------------------------------------------------------------------

@@ -18,11 +18,13 @@
 #include <cstdint>
 
 #include "commons/kQC_String.h"
+#include "platform/DeviceContext.h"
 #include "qzcommon/QZSheetCoords.h"
 #include "symengine/compnent/BrowsingString.h"
 #include "symengine/compnent/ShowFieldItem.h"
 #include "symengine/symengine_api.h"
 
+class LibraryDrawing;
 class LibraryV200;
 class ResourcePlugItem;
 class ResourcePlugItemList;
@@ -150,6 +152,16 @@ class SYMENGINE_API ComponentV200 {
   unsigned int GetFieldID(const char* name) const;
   // Sets the text the field shows; 0 when there is no field at the index.
   int SetField_String(unsigned int index, const char* text);
+
+  // Drawing with the drawing objects of the component's library (its pin length and
+  // editor mode): the symbol at (x, y) and, with flag bit 0, the shown fields. 0
+  // without a symbol or library.
+  int Draw(int x, int y, platform::DeviceContext& dc, unsigned short flags, LibraryDrawing& drawing);
+  // Every shown field as a field box at (x + field x, y + field y) with its text, or
+  // its name while the text is empty. 1.
+  int DrawFields(int x, int y, platform::DeviceContext& dc, LibraryDrawing& drawing);
+  // Draws all shown fields again; 0 when there is no field at the index.
+  int RefreshField(platform::DeviceContext& dc, int x, int y, unsigned int index, LibraryDrawing& drawing);
 
   // ---- Dialog and sheet files -----------------------------------------------------
 

@@ -15,7 +15,9 @@
 #include "commons/typ1131.h"
 #include "platform/MessageBox.h"
 #include "qzcommon/qzcommon.h"
+#include "platform/RecordingDC.h"
 #include "symengine/EngineServices.h"
+#include "symengine/LibraryDrawing.h"
 #include "symengine/compnent/ComponentV200.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -550,6 +552,12 @@ Bytes FieldRecord(const char* name, const char* second, int16_t x, int16_t y) {
   r[9] = 3;
   EncodeLittleEndian(uint16_t{kIecWord}, r.data() + 82);
   r[84] = 5;
+  tagFONTDESCRIPTOR font;
+  FONTDESCRIPTOR_Default(&font);
+  font.Store(r.data() + 10);
+  tagTEXTATTRIBUTES attributes;
+  TEXTATTRIBUTES_Default(&attributes);
+  attributes.Store(r.data() + 54);
   EncodeLittleEndian(x, r.data() + 89);
   EncodeLittleEndian(y, r.data() + 91);
   for (const char* t : {name, second}) {
@@ -592,6 +600,38 @@ TEST_F(ComponentTest, ShownFieldsComeFromTheFieldRecordsOfTheFirstDrawingInfo) {
   ASSERT_EQ(2, copy.GetFieldCount());
   EXPECT_EQ(-4, copy.GetField(0)->x);
   EXPECT_STREQ("42", copy.GetField(1)->text.GetBuffer());
+}
+
+TEST_F(ComponentTest, FieldsAreDrawnAtTheirOffsetsWithTheirTextOrName) {
+  const Bytes first = FieldRecord("VALUE", "", -4, 12);
+  const Bytes second = FieldRecord("OTHER", "", 30, 2);
+  symbol_.AppendDrawingData(0, first.data(), static_cast<short>(first.size()));
+  symbol_.AppendDrawingData(0, second.data(), static_cast<short>(second.size()));
+  ComponentV200 c(&library_, &symbol_, nullptr);
+  c.BuildFieldInfo();
+  c.SetField_String(0, "17");
+  LibraryDrawing drawing;
+  platform::RecordingDC fields;
+  EXPECT_EQ(1, c.DrawFields(100, 200, fields, drawing));
+  platform::RecordingDC expected;
+  drawing.DrawField(expected, {96, 212}, "17", c.GetField(0)->font, c.GetField(0)->attributes);
+  drawing.DrawField(expected, {130, 202}, "OTHER", c.GetField(1)->font, c.GetField(1)->attributes);
+  EXPECT_EQ(expected.Calls(), fields.Calls());
+
+  platform::RecordingDC refreshed;
+  EXPECT_EQ(1, c.RefreshField(refreshed, 100, 200, 1, drawing));
+  EXPECT_EQ(expected.Calls(), refreshed.Calls());
+  EXPECT_EQ(0, c.RefreshField(refreshed, 100, 200, 2, drawing));
+
+  platform::RecordingDC whole;
+  EXPECT_EQ(1, c.Draw(100, 200, whole, LibraryDrawing::kDrawNormal, drawing));
+  platform::RecordingDC symbolOnly;
+  drawing.Draw(&symbol_, 100, 200, symbolOnly, LibraryDrawing::kDrawNormal, library_.GetPinLen(), false);
+  std::vector<std::string> both = symbolOnly.Calls();
+  both.insert(both.end(), expected.Calls().begin(), expected.Calls().end());
+  EXPECT_EQ(both, whole.Calls());
+  ComponentV200 unbound;
+  EXPECT_EQ(0, unbound.Draw(0, 0, whole, LibraryDrawing::kDrawNormal, drawing));
 }
 
 TEST(ComponentContext, StringsAreMadeChangedAndDeletedInTheEnginesHeap) {
