@@ -463,6 +463,7 @@ TEST(V100Import, FilesShorterThanTheyClaimAreRefused) {
   bytes.resize(bytes.size() - 1);
   WriteFileBytes(path.Get(), bytes);
   EXPECT_EQ(0x202, library.ImportSLIv100(path.c_str()));
+  EXPECT_EQ(0x202, library.Load(path.c_str(), 0, 0));
   WriteFileBytes(path.Get(), Bytes(bytes.begin(), bytes.begin() + 60));
   EXPECT_EQ(0x202, library.ImportSLIv100(path.c_str()));
   EXPECT_EQ(0, library.GetNumberOfSymbols());
@@ -649,4 +650,57 @@ TEST(V100Import, HandMadeFile) {
                           symbol->GetBitmap()->GetBitmapData().GetData() + 4));
   EXPECT_EQ(0, symbol->GetPropertyDialog()->GetControls().GetCount());
   EXPECT_EQ(0, symbol->GetPropertyDialog()->GetWidth());
+}
+
+// Digit fields, check boxes, check flags and unnumbered controls: their classes,
+// texts and values; unqualified order numbers keep the list order.
+TEST(V100Export, DialogControlKinds) {
+  LibraryV200 library;
+  SymbolV200* symbol = library.AppendNewSymbol();
+  symbol->SetName("KINDS");
+  AddParameter(*symbol, "DIGITS", kIecDint, {});
+  kQC_DialogControl* digit = AddControl(*symbol, kControlDigit, "DIGITS", "", 0xFFFF);
+  auto* values = digit->GetProperties<kQC_ControlDataStruct_Digit>();
+  values->digitCount = 4;
+  values->minimum = -5;
+  values->maximum = 9999;
+  values->further1 = 7;
+  values->further2 = 8;
+  digit->SetFlags(kQC_DialogControlData::kFlagChannelText);
+  AddControl(*symbol, kControlCheckBox, "", "Option with a long label", 1);
+  AddControl(*symbol, kControlCheckFlag, "DIGITS", std::string(40, 'f').c_str(), 2);
+  AddControl(*symbol, 7, "", std::string(60, 'g').c_str(), 3);
+  kQC_DialogControl* button = AddControl(*symbol, kControlButton, "", "", 4);
+  button->GetWinData().commandValue = 4711;
+
+  std::string out;
+  ASSERT_EQ(0, V100LibraryExport(library).Compose(out));
+  const Bytes b(out.begin(), out.end());
+  const std::size_t dialog = kGate + U16At(b, kGate + 10) - U16At(b, kGate + 56);
+  ASSERT_EQ(5, b[dialog + 4]);
+  const unsigned char* r = b.data() + dialog + 77;  // list order: the digit's number is unset
+  EXPECT_STREQ("KQDIGIT", reinterpret_cast<const char*>(r + 14));
+  EXPECT_STREQ("DIGITS", reinterpret_cast<const char*>(r + 30));
+  EXPECT_EQ('4', r[78]);
+  EXPECT_EQ(0x8000, DecodeLittleEndian<uint16_t>(r + 81));
+  EXPECT_EQ(-5, DecodeLittleEndian<int32_t>(r + 87));
+  EXPECT_EQ(9999u, DecodeLittleEndian<uint32_t>(r + 91));
+  EXPECT_EQ(7u, DecodeLittleEndian<uint32_t>(r + 95));
+  EXPECT_EQ(8u, DecodeLittleEndian<uint32_t>(r + 99));
+  EXPECT_EQ(4, r[107]);
+  r += 125;
+  EXPECT_STREQ("KQCHECKBOX", reinterpret_cast<const char*>(r + 14));
+  EXPECT_EQ("Option with a l", std::string(reinterpret_cast<const char*>(r + 30)));
+  EXPECT_EQ(0, r[46]);
+  r += 125;
+  EXPECT_STREQ("KQCHECKFLAG", reinterpret_cast<const char*>(r + 14));
+  EXPECT_EQ(std::string(31, 'f'), std::string(reinterpret_cast<const char*>(r + 46)));
+  EXPECT_EQ(1u, DecodeLittleEndian<uint32_t>(r + 91));
+  r += 125;
+  EXPECT_EQ(0, r[14]);
+  EXPECT_EQ(std::string(47, 'g'), std::string(reinterpret_cast<const char*>(r + 30)));
+  r += 125;
+  EXPECT_STREQ("KQBUTTON", reinterpret_cast<const char*>(r + 14));
+  EXPECT_EQ(4711, DecodeLittleEndian<uint16_t>(r + 8));
+  EXPECT_EQ(104, DecodeLittleEndian<uint16_t>(b.data() + dialog + 77 + 3 * 125 + 8));  // numbers skip the button
 }
