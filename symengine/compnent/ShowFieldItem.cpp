@@ -1,7 +1,5 @@
 #include "symengine/compnent/ShowFieldItem.h"
 
-#include <cstring>
-
 #include "commons/LittleEndian.h"
 
 template class kQT_ClassPtrList<ShowFieldItem>;
@@ -29,21 +27,7 @@ const unsigned char* ReadText(kQC_String& text, const unsigned char* at, const u
 
 }  // namespace
 
-void ShowFieldItem::Clear() {
-  name.Free();
-  text.Free();
-  secondText.Free();
-  identifier = 0;
-  x = 0;
-  y = 0;
-  kind = 0;
-  flag = 0;
-  dataType = 0;
-  words[0] = 0;
-  words[1] = 0;
-  std::memset(&font, 0, sizeof font);
-  std::memset(&attributes, 0, sizeof attributes);
-}
+void ShowFieldItem::Clear() { *this = ShowFieldItem(); }
 
 bool ShowFieldItem::FromFieldRecord(const unsigned char* record, std::size_t length) {
   Clear();

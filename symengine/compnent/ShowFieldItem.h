@@ -14,7 +14,7 @@
 class SYMENGINE_API ShowFieldItem {
  public:
   // Empty texts, every number 0, font and attributes zero bytes.
-  ShowFieldItem() { Clear(); }
+  ShowFieldItem() = default;
   ShowFieldItem(const ShowFieldItem& other) = default;
   // Copies every field, the position included.
   ShowFieldItem& operator=(const ShowFieldItem& other) = default;
@@ -27,18 +27,18 @@ class SYMENGINE_API ShowFieldItem {
   // within it.
   bool FromFieldRecord(const unsigned char* record, std::size_t length);
 
-  uint32_t identifier;
-  int32_t x;  // offsets from the component's drawing origin
-  int32_t y;
-  uint8_t kind;
-  tagFONTDESCRIPTOR font;
-  tagTEXTATTRIBUTES attributes;
+  uint32_t identifier = 0;
+  int32_t x = 0;  // offsets from the component's drawing origin
+  int32_t y = 0;
+  uint8_t kind = 0;
+  tagFONTDESCRIPTOR font{};
+  tagTEXTATTRIBUTES attributes{};
   kQC_String name;
   kQC_String text;  // the value shown; empty until SetField_String
-  uint8_t flag;
+  uint8_t flag = 0;
   kQC_String secondText;
-  uint16_t dataType;  // the IEC type code of an animated field's value
-  uint32_t words[2];  // for the IDE's use
+  uint16_t dataType = 0;  // the IEC type code of an animated field's value
+  uint32_t words[2] = {};  // for the IDE's use
 };
 
 // The list of ShowFieldItem is exported by the engine (one instance for every deliverable).
