@@ -151,7 +151,8 @@ bool V100DialogExport::ExportDialogV100(std::string& out) {
   Format::Put<uint16_t>(header, kWidthOffset, dialog_.GetWidth());
   Format::Put<uint16_t>(header, kHeightOffset, dialog_.GetHeight());
   Format::PutField(header + kClassOffset, kHeaderTextSize, kDialogClass);
-  Format::PutField(header + kCaptionOffset, kHeaderTextSize, Cut(dialog_.GetCaption().GetSafeString(), kHeaderTextSize));
+  Format::PutField(header + kCaptionOffset, kHeaderTextSize,
+                   Cut(dialog_.GetCaption().GetSafeString(), kHeaderTextSize));
   InitExportV100AutoControlID();
   unsigned char* record = header + kHeaderSize;
   for (const kQC_DialogControl* control : controls) {
@@ -181,9 +182,7 @@ void V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& control,
       Format::PutField(record + kNameOffset, kNameSize, Cut(name, kNameSize));
       Format::PutField(record + kGenericOffset, kGenericSize, Cut(generic, kGenericSize));
       break;
-    case Texts::kGenericAsName:
-      Format::PutField(record + kNameOffset, kNameSize, Cut(generic, kNameSize));
-      break;
+    case Texts::kGenericAsName: Format::PutField(record + kNameOffset, kNameSize, Cut(generic, kNameSize)); break;
     case Texts::kLongGeneric:
       Format::PutField(record + kNameOffset, kLongGenericSize, Cut(generic, kLongGenericSize));
       break;
@@ -195,7 +194,8 @@ void V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& control,
     record[kTypeOffset] = letter;
     Format::Put<uint16_t>(record, kDataOffsetOffset, offset);
   }
-  if (control.GetFlags() & kQC_DialogControlData::kFlagChannelText) Format::Put<uint16_t>(record, kFlagOffset, kFlagSet);
+  if (control.GetFlags() & kQC_DialogControlData::kFlagChannelText)
+    Format::Put<uint16_t>(record, kFlagOffset, kFlagSet);
   PutProperties(control, record);
   if (std::strcmp(name, kReferenceName) == 0) {
     Format::PutField(record + kPrefixOffset, kPrefixSize, Cut(prefix_, kPrefixSize));

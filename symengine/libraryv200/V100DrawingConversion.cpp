@@ -51,7 +51,8 @@ std::vector<unsigned char> TwoPointRecord(uint8_t kind, const unsigned char* fun
   std::vector<unsigned char> record = RecordHeader(kind, 2, kTwoPointSize);
   for (std::size_t i = 0; i < 4; ++i) {
     const auto value = Format::Get<int16_t>(function, kFunctionPointsOffset + 2 * i);
-    Format::Put<int16_t>(record.data(), kPointsOffset + 2 * i, static_cast<int16_t>(value / V100DrawingConversion::kScale));
+    Format::Put<int16_t>(record.data(), kPointsOffset + 2 * i,
+                         static_cast<int16_t>(value / V100DrawingConversion::kScale));
   }
   return record;
 }
@@ -74,7 +75,8 @@ std::vector<unsigned char> TextRecord(const unsigned char* function, std::size_t
   attributes.Store(record.data() + kAttributesOffset);
   for (std::size_t i = 0; i < 2; ++i) {
     const auto value = Format::Get<int16_t>(function, kFunctionPointsOffset + 2 * i);
-    Format::Put<int16_t>(record.data(), kAnchorPointOffset + 2 * i, static_cast<int16_t>(value / V100DrawingConversion::kScale));
+    Format::Put<int16_t>(record.data(), kAnchorPointOffset + 2 * i,
+                         static_cast<int16_t>(value / V100DrawingConversion::kScale));
   }
   std::memcpy(record.data() + kTextOffset, text.data(), text.size());
   return record;
@@ -182,14 +184,10 @@ std::vector<unsigned char> V100DrawingConversion::FromV100(const unsigned char* 
 int V100DrawingConversion::ToV100(const unsigned char* record, std::size_t length, std::string& out) {
   if (length <= kKindOffset) return 0;
   switch (record[kKindOffset]) {
-    case LibraryDrawing::kRecordLine:
-      return length < kTwoPointSize ? 0 : TwoPointFunction(kLine, record, out);
-    case LibraryDrawing::kRecordEllipse:
-      return length < kTwoPointSize ? 0 : TwoPointFunction(kEllipse, record, out);
-    case LibraryDrawing::kRecordText:
-      return length <= kTextOffset ? 0 : TextFunction(record, length, out);
-    case LibraryDrawing::kRecordArc:
-      return length < kArcSize ? 0 : ArcFunction(record, out);
+    case LibraryDrawing::kRecordLine: return length < kTwoPointSize ? 0 : TwoPointFunction(kLine, record, out);
+    case LibraryDrawing::kRecordEllipse: return length < kTwoPointSize ? 0 : TwoPointFunction(kEllipse, record, out);
+    case LibraryDrawing::kRecordText: return length <= kTextOffset ? 0 : TextFunction(record, length, out);
+    case LibraryDrawing::kRecordArc: return length < kArcSize ? 0 : ArcFunction(record, out);
     case LibraryDrawing::kRecordField: {
       FunctionWriter writer(kEnd);
       return writer.Finish(out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "commons/typ1131.h"
 
@@ -46,27 +47,37 @@ unsigned char V100Format::ConvertDataTypeToPlugsV100(unsigned char type) {
 }
 
 std::size_t V100Format::DefaultValueSize(unsigned char letter) {
-  switch (letter) {
-    case '2': case 'B': case 'E': case 'F': case 'T': return 1;
-    case '3': case 'W': return 2;
-    case '4': case 'D': case 'R': case 'X': case 'Y': return 4;
-    case '5': case '9': case 'Z': return 8;
-    default: return 0;
+  static constexpr std::array<std::pair<std::string_view, std::size_t>, 4> kSizes = {{
+      {"2BEFT", 1},
+      {"3W", 2},
+      {"4DRXY", 4},
+      {"59Z", 8},
+  }};
+  for (const auto& [letters, size] : kSizes) {
+    if (letter != 0 && letters.find(static_cast<char>(letter)) != std::string_view::npos) return size;
   }
+  return 0;
 }
 
 int V100Format::GetPinEdge(short x, short y, const tagSHORTSIZE* size, tagPIN* pin) {
-  const int w = size->cx;
-  const int h = size->cy;
-  const bool inside = y > 0 && y < h;
-  char edge = 0;
-  int along = 0;
-  if (y == 0) { edge = 'T'; along = x; }
-  if (y == h) { edge = 'B'; along = x; }
-  if (inside && x == 0) { edge = 'L'; along = y; }
-  if (inside && x == w) { edge = 'R'; along = y; }
-  if (edge == 0) return 0;  // on no border of the body
-  *pin = {edge, static_cast<uint8_t>(along / kPinGrid), x, y};
+  const bool inside = y > 0 && y < size->cy;
+  // The edge rules in order; a later rule that holds wins.
+  const struct {
+    bool holds;
+    char edge;
+    int along;
+  } rules[] = {
+      {y == 0, 'T', x},
+      {y == size->cy, 'B', x},
+      {inside && x == 0, 'L', y},
+      {inside && x == size->cx, 'R', y},
+  };
+  int found = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (rules[i].holds) found = i;
+  }
+  if (found < 0) return 0;  // on no border of the body
+  *pin = {rules[found].edge, static_cast<uint8_t>(rules[found].along / kPinGrid), x, y};
   return 1;
 }
 

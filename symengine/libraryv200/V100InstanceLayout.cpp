@@ -11,9 +11,12 @@ namespace {
 
 int ParameterSize(const ResourcePlugItem& parameter, const kQC_PropertyDialog& dialog) {
   switch (V100Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(parameter.dataType))) {
-    case '3': case 'W': return 2;
-    case '4': case 'D': return 4;
-    case 'B': case 'T': return 1;
+    case '3':
+    case 'W': return 2;
+    case '4':
+    case 'D': return 4;
+    case 'B':
+    case 'T': return 1;
     case 'S': return V100InstanceLayout::GetDialogControlSizeForStringType(dialog, parameter.name.GetSafeString());
     default: return 0;
   }
@@ -25,7 +28,8 @@ V100InstanceLayout::V100InstanceLayout(const ResourcePlugItemList& parameters, c
     : parameters_(parameters) {
   for (int i = 0; i < parameters.GetCount(); ++i) {
     offsets_.push_back(static_cast<uint16_t>(total_));
-    if (const ResourcePlugItem* parameter = parameters.Get(i)) total_ += static_cast<uint32_t>(ParameterSize(*parameter, dialog));
+    if (const ResourcePlugItem* parameter = parameters.Get(i))
+      total_ += static_cast<uint32_t>(ParameterSize(*parameter, dialog));
   }
 }
 

@@ -37,7 +37,9 @@ class Entry {
     bytes_[Format::kEntryKindOffset] = kind;
     return true;
   }
-  void Type(uint16_t type) { bytes_[Format::kEntryTypeOffset] = Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(type)); }
+  void Type(uint16_t type) {
+    bytes_[Format::kEntryTypeOffset] = Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(type));
+  }
   void Value(const ByteBlock& value) {
     const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(value.GetSize()), Format::kEntryValueSize);
     if (size != 0) std::memcpy(bytes_.data() + Format::kEntryValueOffset, value.GetData(), size);
@@ -85,8 +87,8 @@ bool ComposeDrawings(SymbolV200& symbol, Drawings* drawings) {
     for (short object = 0; object < data->GetObjectCount(info); ++object, ++record) {
       const ByteBlock* block = data->GetRecord(record);
       if (block == nullptr) continue;
-      const int size = V100DrawingConversion::ToV100(block->GetData(), static_cast<std::size_t>(block->GetSize()),
-                                                     drawings->bytes);
+      const int size =
+          V100DrawingConversion::ToV100(block->GetData(), static_cast<std::size_t>(block->GetSize()), drawings->bytes);
       if (size < 0) return false;
       if (size > 0) ++written;
     }
@@ -172,7 +174,8 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     entries.Add(entry, begun);
   }
   const uint16_t typeFlags = symbol.GetHeader().typeFlags;
-  if (typeFlags & kActionFunctionFlags) entries.Add(entry, entry.Begin(Format::kEntryActionFunction, symbol.GetActionFx()));
+  if (typeFlags & kActionFunctionFlags)
+    entries.Add(entry, entry.Begin(Format::kEntryActionFunction, symbol.GetActionFx()));
   if (symbol.GetDlgSrc() == kDialogFromLibrary) {
     entries.Add(entry, entry.Begin(Format::kEntryDialogLibrary, symbol.GetDlgDLLName()));
     entries.Add(entry, entry.Begin(Format::kEntryDialogFunction, symbol.GetDlgDLLFxName()));
@@ -206,8 +209,9 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
   Format::Put<uint16_t>(h, 0, Format::kVersion);
   Format::Put<uint16_t>(h, Format::kSymWord4Offset, Format::kSymWord4Value);
   Format::Put<uint16_t>(h, Format::kSymGroupOffset, symbol.GetHeader().groupCode);
-  Format::Put<uint16_t>(h, Format::kSymTypeFlagsOffset,
-                        static_cast<uint16_t>(source == kDialogFromLibrary ? typeFlags | Format::kDialogSourceFlag : typeFlags));
+  Format::Put<uint16_t>(
+      h, Format::kSymTypeFlagsOffset,
+      static_cast<uint16_t>(source == kDialogFromLibrary ? typeFlags | Format::kDialogSourceFlag : typeFlags));
   Format::Put<uint16_t>(h, Format::kSymRecordSizeOffset, static_cast<uint16_t>(size));
   Format::PutField(h + Format::kSymNameOffset, Format::kSymbolNameSize, name);
   Format::Put<int16_t>(h, Format::kSymWidthOffset, symbol.GetPureXSize());
@@ -223,7 +227,8 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
   out.append(reinterpret_cast<const char*>(h), header.size());
   out += entries.bytes;
   out += drawings.bytes;
-  if (bitmap.GetSize() > 0) out.append(reinterpret_cast<const char*>(bitmap.GetData()), static_cast<std::size_t>(bitmap.GetSize()));
+  if (bitmap.GetSize() > 0)
+    out.append(reinterpret_cast<const char*>(bitmap.GetData()), static_cast<std::size_t>(bitmap.GetSize()));
   out += dialog;
   return true;
 }

@@ -74,7 +74,8 @@ bool HelpTextsFit(const unsigned char* file, std::size_t length, const HelpTable
 
 // A file header read from the start of a file; false when the file is shorter.
 bool ReadHeader(platform::File& file, unsigned char header[Format::kHeaderSize]) {
-  return file.Seek(0, platform::SeekOrigin::Begin) == 0 && file.Read(header, Format::kHeaderSize) == Format::kHeaderSize;
+  return file.Seek(0, platform::SeekOrigin::Begin) == 0 &&
+         file.Read(header, Format::kHeaderSize) == Format::kHeaderSize;
 }
 
 // The parts of one symbol record, checked against the record's end.
@@ -278,7 +279,8 @@ int V100LibraryImport::GetHelpStringFromV100(std::string_view* out, int n, const
   HelpTable table;
   if (file == nullptr || length < Format::kHeaderSize || !LocateHelpTable(file, length, &table)) return 0;
   if (n < 1 || static_cast<std::size_t>(n) > table.count) return 0;
-  const std::size_t start = table.texts + Format::Get<uint16_t>(file, table.offsets + 2 * static_cast<std::size_t>(n - 1));
+  const std::size_t start =
+      table.texts + Format::Get<uint16_t>(file, table.offsets + 2 * static_cast<std::size_t>(n - 1));
   if (start >= length) return 0;
   const unsigned char* end = std::find(file + start, file + length, '\0');
   if (end == file + length) return 0;

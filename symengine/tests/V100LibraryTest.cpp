@@ -394,8 +394,8 @@ TEST(V100Import, LoadOfAPatternReplacesTheGroupsAndAppendsFilesInOrder) {
   EXPECT_STREQ("LONE", library.GetSymbolPtr(2)->GetName());
   // The pin of the second file finds its text in its own file.
   ASSERT_EQ(10, library.GetNumberOfGroups());
-  const char* names[] = {"BASIC I/O", "ANALOG", "LOGICAL", "MISC & QUEUES", "USER FX",
-                         "DISPLAY", "MATH", "COUNTERS & TIMERS", "FLIP FLOPS", "RESERVED"};
+  const char* names[] = {"BASIC I/O", "ANALOG", "LOGICAL",           "MISC & QUEUES", "USER FX",
+                         "DISPLAY",   "MATH",   "COUNTERS & TIMERS", "FLIP FLOPS",    "RESERVED"};
   for (short i = 0; i < 10; ++i) {
     EXPECT_STREQ(names[i], library.GetGroup(i)->GetName());
     EXPECT_EQ(i, library.GetGroup(i)->GetCode());
@@ -429,21 +429,24 @@ TEST(V100Import, CorruptFilesAreRefused) {
     int symbolsKept;
   } cases[] = {
       {"more than 400 symbols", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, 92, 401); }, 0x203, 0},
-      {"record size beyond the file", [](Bytes& b, std::size_t s, std::size_t) { SetU16(b, s + 10, 0xFFF0); }, 0x202, 1},
+      {"record size beyond the file", [](Bytes& b, std::size_t s, std::size_t) { SetU16(b, s + 10, 0xFFF0); }, 0x202,
+       1},
       {"record size below its header", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 10, 10); }, 0x202, 0},
       {"more symbols than records", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, 92, 3); }, 0x202, 2},
       {"entries beyond the record", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 32, 400); }, 0x202, 0},
       {"six drawing infos", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 34, 6); }, 0x202, 0},
-      {"drawing function of length 0",
-       [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 64 + 7 * 88, 0); }, 0x202, 0},
+      {"drawing function of length 0", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 64 + 7 * 88, 0); },
+       0x202, 0},
       {"drawing function beyond the record",
        [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 64 + 7 * 88, 0x7FFF); }, 0x202, 0},
-      {"more drawing functions than bytes", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 38, 900); }, 0x202, 0},
+      {"more drawing functions than bytes", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 38, 900); },
+       0x202, 0},
       {"bitmap beyond the record", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, kGate + 58, 200); }, 0x202, 0},
       {"dialog announcing more controls", [](Bytes& b, std::size_t s, std::size_t) { b[s - 702 + 4] = 9; }, 0x202, 0},
       {"help table beyond the file", [](Bytes& b, std::size_t, std::size_t) { SetU32(b, 94, 0xFFFFFF00u); }, 0x202, 0},
       {"help count beyond the file", [](Bytes& b, std::size_t, std::size_t) { SetU16(b, 98, 0xFFFF); }, 0x202, 0},
-      {"help text offset beyond the file", [](Bytes& b, std::size_t, std::size_t t) { SetU16(b, t + 2, 900); }, 0x202, 0},
+      {"help text offset beyond the file", [](Bytes& b, std::size_t, std::size_t t) { SetU16(b, t + 2, 900); }, 0x202,
+       0},
       {"unterminated last help text", [](Bytes& b, std::size_t, std::size_t) { b.back() = 'x'; }, 0x202, 0},
   };
   for (const Case& c : cases) {
@@ -479,7 +482,9 @@ TEST(V100Export, LibrariesBeyondTheFieldsAreRefusedAndNothingIsWritten) {
       {"pin name of 48 characters",
        [](LibraryV200& l) { l.GetSymbolPtr(0)->GetPlugList()->Get(0)->SetName(std::string(48, 'p').c_str()); }},
       {"parameter name of 48 characters",
-       [](LibraryV200& l) { l.GetSymbolPtr(0)->GetResourcePlugItemList()->Get(0)->name = std::string(48, 'q').c_str(); }},
+       [](LibraryV200& l) {
+         l.GetSymbolPtr(0)->GetResourcePlugItemList()->Get(0)->name = std::string(48, 'q').c_str();
+       }},
       {"action function name of 48 characters",
        [](LibraryV200& l) { l.GetSymbolPtr(0)->SetActionFx(std::string(48, 'a').c_str()); }},
       {"six drawing infos",
@@ -567,8 +572,8 @@ Bytes HandEntry(const char* name, uint8_t kind, uint8_t letter, const Bytes& val
 // drawing functions the old files hold, a bitmap and no dialog.
 TEST(V100Import, HandMadeFile) {
   ByteFixture functions;
-  functions.U16(6).U16(256).U16(100).U16(0).U16(100).U16(395);  // line
-  functions.U16(4).U16(257).U16(1).U16(2);                      // converts to nothing
+  functions.U16(6).U16(256).U16(100).U16(0).U16(100).U16(395);              // line
+  functions.U16(4).U16(257).U16(1).U16(2);                                  // converts to nothing
   functions.U16(7).U16(258).U16(55).U16(160).U16(0).Raw({'H', 'i', 0, 0});  // text
   const Bytes bitmap = {1, 2, 3, 4};
   ByteFixture record;
@@ -646,8 +651,8 @@ TEST(V100Import, HandMadeFile) {
   EXPECT_EQ(16, DecodeLittleEndian<int16_t>(text + 87));
   EXPECT_STREQ("Hi", reinterpret_cast<const char*>(text + 89));
 
-  EXPECT_EQ(bitmap, Bytes(symbol->GetBitmap()->GetBitmapData().GetData(),
-                          symbol->GetBitmap()->GetBitmapData().GetData() + 4));
+  EXPECT_EQ(bitmap,
+            Bytes(symbol->GetBitmap()->GetBitmapData().GetData(), symbol->GetBitmap()->GetBitmapData().GetData() + 4));
   EXPECT_EQ(0, symbol->GetPropertyDialog()->GetControls().GetCount());
   EXPECT_EQ(0, symbol->GetPropertyDialog()->GetWidth());
 }
