@@ -527,6 +527,8 @@ TEST(V100Export, UnwritableTargetFailsAndKeepsNothingHalfWritten) {
 TEST(V100Import, SurvivesMutatedFiles) {
   const Bytes good = ExportSample();
   std::mt19937 random(20261213);
+  int imported = 0;
+  int refused = 0;
   for (int round = 0; round < 40000; ++round) {
     Bytes bytes = good;
     const int edits = 1 + static_cast<int>(random() % 8);
@@ -544,7 +546,11 @@ TEST(V100Import, SurvivesMutatedFiles) {
     LibraryV200 library;
     const int result = ImportBytes(library, bytes);
     EXPECT_TRUE(result == 0 || result == 0x202 || result == 0x203) << "round " << round << " result " << result;
+    ++(result == 0 ? imported : refused);
   }
+  // The mutations reach both the converting and the refusing paths.
+  EXPECT_GT(imported, 1000);
+  EXPECT_GT(refused, 1000);
 }
 
 namespace {
