@@ -109,7 +109,8 @@ class SYMENGINE_API ComponentV200 {
   // Stores the value in set `which`: BOOL and BITFIELD through the bit-field
   // helpers, DINT and DWORD 32 bits, BYTE 8, WORD 16, REAL as a 32-bit float, STRING
   // as the text of the parameter's cell. A value whose type differs from the
-  // parameter's, or a type without storage, is an internal fault (0). 1 otherwise.
+  // parameter's is an internal fault (0); so is any other type, which stores nothing
+  // (1).
   int SetResourceValue(unsigned char which, ResourcePlugItemList* list, ResourcePlugItem* item,
                        const kQVariant* value);
   // The same for the symbol's parameter of that exact name; 0 when there is none.

@@ -335,6 +335,28 @@ TEST_F(ParameterTextTest, LongTextIsWrittenWholeAndRefusedOnReading) {
   EXPECT_THAT(std::string(__qzc_GetLastMessage()), HasSubstr("parameter NAME previously"));
 }
 
+TEST_F(ComponentTest, BitFieldsTravelThroughTheirContainer) {
+  SetParameters(symbol_, {{"FLAGS", kIecWord}, {"F0", kIecBool}, {"F2", kIecBitfield}});
+  for (const char* name : {"F0", "F2"}) {
+    ResourcePlugItem& field = Item(symbol_, name);
+    field.flags = ResourcePlugItem::kFlagBitField;
+    field.containerName = "FLAGS";
+    field.firstBit = name[1] == '0' ? 0 : 2;
+    field.bitCount = name[1] == '0' ? 1 : 3;
+  }
+  ComponentV200 c(&library_, &symbol_, nullptr);
+  SetValue(c, "F0", kIecBool, 1);
+  SheetFile file;
+  file.WriteLines({"F2=5"});
+  file.Read(c);
+  EXPECT_EQ(0x15, At<uint16_t>(c, symbol_, "FLAGS"));
+  file.Write(c);
+  EXPECT_THAT(file.Lines(), ::testing::ElementsAre("FLAGS=21", "F0=1", "F2=5"));
+  file.WriteLines({"F2=6", "F0=0"});
+  file.Read(c);
+  EXPECT_EQ(0x18, At<uint16_t>(c, symbol_, "FLAGS"));
+}
+
 TEST_F(ComponentTest, UnsupportedTypeWritesAnEmptyLine) {
   DiagnosticBoxes boxes;
   SetParameters(symbol_, {{"I", kIecInt}, {"W", kIecWord}});
@@ -402,6 +424,28 @@ TEST_F(ParameterTextTest, MutatedBlocksAreReadSafely) {
     } catch (const kQC_FileError&) {
     }
     in.Close();
+    ASSERT_NE(nullptr, back.GetOwnDataReference());
+  }
+}
+
+// Well-formed lines of random names and values of every form.
+TEST_F(ParameterTextTest, RandomLinesAreReadSafely) {
+  const char* names[] = {"A", "D", "N", "B", "DW", "R", "NAME", "REFERENCE", "X", ""};
+  const char* values[] = {"1", "-1", "4294967296", "99999999999999999999", "1e39", "-", ".", "\"x\"",
+                          "\"", "nan", "+.5e-3", "0x10", ""};
+  std::mt19937 random(99);
+  ComponentV200 back(&library_, &symbol_, nullptr);
+  SheetFile file;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> lines;
+    for (int i = static_cast<int>(random() % 12); i > 0; --i) {
+      std::string line = names[random() % 10];
+      if (random() % 8) line += '=';
+      for (int v = static_cast<int>(random() % 3); v >= 0; --v) line += values[random() % 13];
+      lines.push_back(line);
+    }
+    file.WriteLines(lines);
+    file.Read(back);
     ASSERT_NE(nullptr, back.GetOwnDataReference());
   }
 }
