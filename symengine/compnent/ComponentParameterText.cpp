@@ -1,6 +1,8 @@
 // The parameter text block of a placed component in sheet files and sheet clipboard
 // copies: one line "NAME=value" per instance parameter.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -59,7 +61,8 @@ int ComponentV200::SerializeDialogResourceData(unsigned char* data, kQC_Stream& 
 
 void ComponentV200::WriteParameters(const unsigned char* data, kQC_Stream& stream,
                                     const ResourcePlugItemList* list) const {
-  const int count = list ? list->GetCount() : 0;
+  // The count is read back as a signed 16-bit number: larger lists write what it can say.
+  const int count = list ? std::min(list->GetCount(), int{INT16_MAX}) : 0;
   stream << static_cast<uint16_t>(count);
   for (int i = 0; i < count; ++i) {
     const ResourcePlugItem* item = list->Get(i);
