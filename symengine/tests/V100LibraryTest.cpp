@@ -274,8 +274,8 @@ TEST(V100RoundTrip, KeepsPinsParametersHelpTextsAndDrawings) {
   EXPECT_STREQ("GATE", gate->GetName());
   EXPECT_EQ(40, gate->GetPureXSize());
   EXPECT_EQ(32, gate->GetPureYSize());
-  EXPECT_EQ(2, gate->GetHeader().groupCode);
-  EXPECT_EQ(0x0011, gate->GetHeader().typeFlags);
+  EXPECT_EQ(2, +gate->GetHeader().groupCode);
+  EXPECT_EQ(0x0011, +gate->GetHeader().typeFlags);
   EXPECT_STREQ("GateAction", gate->GetActionFx());
 
   struct PinCase {
@@ -294,15 +294,15 @@ TEST(V100RoundTrip, KeepsPinsParametersHelpTextsAndDrawings) {
   for (int i = 0; i < 3; ++i) {
     const kQC_Plugs* pin = gate->GetPlugList()->Get(i);
     EXPECT_STREQ(pins[i].name, pin->GetName());
-    EXPECT_EQ(pins[i].direction, pin->record.direction);
-    EXPECT_EQ(pins[i].type, pin->record.dataType) << pins[i].name;
-    EXPECT_EQ(kNetPlugKind, pin->record.kind);
-    EXPECT_EQ(pins[i].x, pin->record.x);
-    EXPECT_EQ(pins[i].y, pin->record.y);
-    EXPECT_EQ(pins[i].edge, pin->record.edge) << pins[i].name;
-    EXPECT_EQ(pins[i].index, pin->record.edgeIndex) << pins[i].name;
-    EXPECT_EQ(0x1234, pin->record.legacyValue);
-    EXPECT_EQ(1, pin->record.legacyByte);
+    EXPECT_EQ(pins[i].direction, +pin->record.direction);
+    EXPECT_EQ(pins[i].type, +pin->record.dataType) << pins[i].name;
+    EXPECT_EQ(kNetPlugKind, +pin->record.kind);
+    EXPECT_EQ(pins[i].x, +pin->record.x);
+    EXPECT_EQ(pins[i].y, +pin->record.y);
+    EXPECT_EQ(pins[i].edge, +pin->record.edge) << pins[i].name;
+    EXPECT_EQ(pins[i].index, +pin->record.edgeIndex) << pins[i].name;
+    EXPECT_EQ(0x1234, +pin->record.legacyValue);
+    EXPECT_EQ(1, +pin->record.legacyByte);
     EXPECT_STREQ(pins[i].help, pin->helpText.GetSafeString()) << pins[i].name;
   }
   const ByteBlock& value = gate->GetPlugList()->Get(1)->initialValue;
@@ -610,23 +610,23 @@ TEST(V100Import, HandMadeFile) {
   SymbolV200* symbol = library.GetSymbolPtr(0);
   EXPECT_STREQ("MBCONF", symbol->GetName());
   const tagSYMHEADERV200& summary = symbol->GetHeader();
-  EXPECT_EQ(20, summary.size);
-  EXPECT_EQ(7, summary.word4);
-  EXPECT_EQ(8, summary.word6);
-  EXPECT_EQ(3, summary.groupCode);
-  EXPECT_EQ(0x0021, summary.typeFlags);
-  EXPECT_EQ(1, summary.byte12);
-  EXPECT_EQ(0, summary.word17);
-  EXPECT_EQ(1, summary.byte19);
+  EXPECT_EQ(20, +summary.size);
+  EXPECT_EQ(7, +summary.word4);
+  EXPECT_EQ(8, +summary.word6);
+  EXPECT_EQ(3, +summary.groupCode);
+  EXPECT_EQ(0x0021, +summary.typeFlags);
+  EXPECT_EQ(1, +summary.byte12);
+  EXPECT_EQ(0, +summary.word17);
+  EXPECT_EQ(1, +summary.byte19);
   EXPECT_STREQ("MbConfAction", symbol->GetActionFx());
 
   ASSERT_EQ(1, symbol->GetPlugList()->GetCount());
   const kQC_Plugs* pin = symbol->GetPlugList()->Get(0);
-  EXPECT_EQ(kIecBool, pin->record.dataType);
-  EXPECT_EQ('L', pin->record.edge);
-  EXPECT_EQ(2, pin->record.edgeIndex);
-  EXPECT_EQ(77, pin->record.legacyValue);
-  EXPECT_EQ(9, pin->record.legacyByte);
+  EXPECT_EQ(kIecBool, +pin->record.dataType);
+  EXPECT_EQ('L', +pin->record.edge);
+  EXPECT_EQ(2, +pin->record.edgeIndex);
+  EXPECT_EQ(77, +pin->record.legacyValue);
+  EXPECT_EQ(9, +pin->record.legacyByte);
   EXPECT_STREQ("clock", pin->GetHelpText());
 
   const ResourcePlugItemList* parameters = symbol->GetResourcePlugItemList();
