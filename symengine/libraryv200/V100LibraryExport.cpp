@@ -173,6 +173,17 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     entry.Put<uint16_t>(Format::kEntryDataOffsetOffset, layout.GetOffset(i));
     entries.Add(entry, begun);
   }
+  // The fields an import kept go back as they came.
+  const LegacyFieldList& fields = *symbol.GetLegacyFields();
+  for (int i = 0; i < fields.GetCount(); ++i) {
+    const LegacyFieldItem* field = fields.Get(i);
+    if (field == nullptr) continue;
+    const bool begun = entry.Begin(Format::kEntryLegacyField, field->name.GetSafeString());
+    entry.Type(field->dataType);
+    entry.Put<int16_t>(Format::kEntryXOffset, field->x);
+    entry.Put<int16_t>(Format::kEntryYOffset, field->y);
+    entries.Add(entry, begun);
+  }
   const uint16_t typeFlags = symbol.GetHeader().typeFlags;
   if (typeFlags & kActionFunctionFlags)
     entries.Add(entry, entry.Begin(Format::kEntryActionFunction, symbol.GetActionFx()));

@@ -661,6 +661,20 @@ TEST(V100Import, HandMadeFile) {
             Bytes(symbol->GetBitmap()->GetBitmapData().GetData(), symbol->GetBitmap()->GetBitmapData().GetData() + 4));
   EXPECT_EQ(0, symbol->GetPropertyDialog()->GetControls().GetCount());
   EXPECT_EQ(0, symbol->GetPropertyDialog()->GetWidth());
+
+  // Exported again, the symbol keeps its legacy field, action function and bitmap.
+  std::string again;
+  ASSERT_EQ(0, V100LibraryExport(library).Compose(again));
+  LibraryV200 back;
+  ASSERT_EQ(0, ImportBytes(back, Bytes(again.begin(), again.end())));
+  SymbolV200* copy = back.GetSymbolPtr(0);
+  ASSERT_EQ(1, copy->GetLegacyFields()->GetCount());
+  EXPECT_STREQ("LEGACY", copy->GetLegacyFields()->Get(0)->name.GetBuffer());
+  EXPECT_EQ(kIecByte, copy->GetLegacyFields()->Get(0)->dataType);
+  EXPECT_EQ(12, copy->GetLegacyFields()->Get(0)->x);
+  EXPECT_STREQ("MbConfAction", copy->GetActionFx());
+  EXPECT_EQ(4, copy->GetBitmap()->GetBitmapData().GetSize());
+  EXPECT_STREQ("clock", copy->GetPlugList()->Get(0)->GetHelpText());
 }
 
 // Digit fields, check boxes, check flags and unnumbered controls: their classes,
