@@ -266,6 +266,25 @@ TEST(V100Export, DrawingFunctions) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(V100Import, DrawingFunctionsAreBoundedToTheirLength) {
+  // A text longer than a drawing record holds is cut; an unterminated text ends with its function.
+  Bytes text(10 + 2000, 'x');
+  SetU16(text, 0, static_cast<uint16_t>(text.size() / 2));
+  SetU16(text, 2, V100DrawingConversion::kTextShort);
+  const std::vector<unsigned char> record = V100DrawingConversion::FromV100(text.data(), text.size());
+  ASSERT_EQ(V100DrawingConversion::kMaxRecordSize, record.size());
+  EXPECT_EQ(0, record.back());
+  EXPECT_EQ(1024u - 90u, std::strlen(reinterpret_cast<const char*>(record.data() + 89)));
+  // Functions too short for their kind convert to nothing.
+  for (const uint16_t kind : {V100DrawingConversion::kLine, V100DrawingConversion::kEllipse,
+                              V100DrawingConversion::kTextShort, V100DrawingConversion::kText}) {
+    Bytes shortFunction(8, 0);
+    SetU16(shortFunction, 0, 4);
+    SetU16(shortFunction, 2, kind);
+    EXPECT_TRUE(V100DrawingConversion::FromV100(shortFunction.data(), shortFunction.size()).empty()) << kind;
+  }
+}
+
 TEST(V100RoundTrip, KeepsPinsParametersHelpTextsAndDrawings) {
   LibraryV200 library;
   ASSERT_EQ(0, ImportBytes(library, ExportSample()));
