@@ -40,7 +40,10 @@ void LibraryV200::Default() {
   underDevelopment_ = 0;
 }
 
-int LibraryV200::Close() { return RemoveAll(); }
+int LibraryV200::Close() {
+  RemoveAll();
+  return drawing_.DeleteDrawObjects();
+}
 
 int LibraryV200::RemoveAll() {
   groups_.RemoveAllItems();

@@ -8,13 +8,18 @@
 // count, then name, 16-bit code and flag byte each) and the symbols (signed 16-bit
 // count, then each symbol record). Older files carry fewer fields, gated by their
 // version; files of the V2.07 generation begin with a 100-byte header instead.
+//
+// The library draws its symbols with its own LibraryDrawing (colours, pens, black-
+// and-white mode, font holders), passing it the library's pin length and editor mode.
 #pragma once
 
 #include <cstdint>
 
 #include "commons/kQC_String.h"
 #include "commons/tptrlist.h"
+#include "platform/DeviceContext.h"
 #include "symengine/CompTableItem.h"
+#include "symengine/LibraryDrawing.h"
 #include "symengine/TextKeyIndexTable.h"
 #include "symengine/libraryv200/GroupV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -70,6 +75,7 @@ class SYMENGINE_API LibraryV200 {
   // V100LibraryExport).
   int ImportSLIv100(const char* path);
   int ExportSLIv100(const char* path);
+  // Removes all groups and symbols and deletes the drawing objects. 1.
   int Close();
   int RemoveAll();
   bool IsEmpty() const { return symbols_.GetCount() == 0 && groups_.GetCount() == 0; }
@@ -191,6 +197,41 @@ class SYMENGINE_API LibraryV200 {
   int SetDrawingInfo(short, short, unsigned char*) { return 1; }
   int CheckSymbolIncluding(const char*) const { return 1; }
 
+  // ---- Drawing ---------------------------------------------------------------------
+
+  // Colour kinds 1 to 15 (0x00BBGGRR): SetColors answers 0 for another kind, else
+  // stores the colour, rebuilds the pens and answers 1; GetColors answers 0 in
+  // black-and-white mode and for another kind.
+  int SetColors(int kind, uint32_t color) { return drawing_.SetColors(kind, color); }
+  uint32_t GetColors(int kind) const { return drawing_.GetColors(kind); }
+  void DefaultColors() { drawing_.DefaultColors(); }
+  // Pens and pattern brush: Create answers 0 when they already exist; Delete 1.
+  int CreateDrawObjects() { return drawing_.CreateDrawObjects(); }
+  int DeleteDrawObjects() { return drawing_.DeleteDrawObjects(); }
+  // Black and white: every pen black and GetColors 0; fills keep their colours.
+  void SetBlackAndWhiteMode(int on) { drawing_.SetBlackAndWhiteMode(on != 0); }
+  int IsBlackAndWhite() const { return drawing_.IsBlackAndWhite() ? 1 : 0; }
+
+  // The symbol with that index, or the given symbol, at (x, y); 0 when there is no
+  // such symbol or it has nothing to draw, else 1.
+  int Draw(short index, int x, int y, platform::DeviceContext& dc, unsigned short flags);
+  int Draw(SymbolV200* symbol, int x, int y, platform::DeviceContext& dc, unsigned short flags);
+  // Backdrop, body, title band and title of a function block (nothing for null).
+  void DrawBlockType(const SymbolV200* symbol, platform::DeviceContext& dc, int x, int y, unsigned short flags);
+  void DrawTextA(platform::DeviceContext& dc, platform::Point anchor, const char* text,
+                 const tagFONTDESCRIPTOR& font, const tagTEXTATTRIBUTES& attributes) {
+    drawing_.DrawTextA(dc, anchor, text, font, attributes);
+  }
+  void DrawField(platform::DeviceContext& dc, platform::Point anchor, const char* text,
+                 const tagFONTDESCRIPTOR& font, const tagTEXTATTRIBUTES& attributes) {
+    drawing_.DrawField(dc, anchor, text, font, attributes);
+  }
+  int UFB_Draw(platform::DeviceContext& dc, platform::Point position, const UFB& ufb, unsigned flags) {
+    return drawing_.UFB_Draw(dc, position, ufb, flags);
+  }
+  // The drawing itself, for its other routines (pins, records, measuring).
+  LibraryDrawing& GetDrawing() { return drawing_; }
+
   // ---- Dialog controls -------------------------------------------------------------
 
   // A new dialog control from the engine's heap, or null when memory runs out.
@@ -227,4 +268,5 @@ class SYMENGINE_API LibraryV200 {
   GroupV200_List groups_;
   SymbolV200_List symbols_;
   TextKeyIndexTable componentTable_;
+  LibraryDrawing drawing_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <random>
@@ -11,6 +12,7 @@
 #include "commons/LittleEndian.h"
 #include "platform/RecordingDC.h"
 #include "symengine/UFB.h"
+#include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
@@ -626,6 +628,115 @@ TEST(LibraryDrawing, UserFunctionBlockFollowingTheMouse) {
       "Pen(solid,0,0x000000)",
   };
   EXPECT_EQ(dc.Calls(), expected);
+}
+
+// A library of a plain symbol without drawing (index 0) and a function block with
+// one input pin (index 1), with a pin length and editor mode other than the defaults.
+class LibraryV200Drawing : public ::testing::Test {
+ protected:
+  static constexpr int kPinLength = 12;
+
+  LibraryV200Drawing() {
+    MakeSymbol(*library_.AppendNewSymbol(), false, "LAMP");
+    block_ = library_.AppendNewSymbol();
+    MakeSymbol(*block_, true, "CTU");
+    AddPin(*block_, 'L', 'I', 0, 16, "IN");
+    library_.SetPinLen(kPinLength);
+    library_.SetEditor(1);
+  }
+
+  Calls DrawnByIndex(short index, uint16_t flags = LibraryDrawing::kDrawNormal) {
+    RecordingDC dc;
+    EXPECT_EQ(library_.Draw(index, 100, 100, dc, flags), 1);
+    return dc.Calls();
+  }
+
+  LibraryV200 library_;
+  SymbolV200* block_ = nullptr;
+};
+
+TEST_F(LibraryV200Drawing, DrawByIndexUsesTheLibrarysPinLengthAndEditorMode) {
+  LibraryDrawing drawing;
+  RecordingDC direct;
+  ASSERT_EQ(drawing.Draw(block_, 100, 100, direct, LibraryDrawing::kDrawNormal, kPinLength, true), 1);
+  EXPECT_EQ(DrawnByIndex(1), direct.Calls());
+  RecordingDC defaults;
+  drawing.Draw(block_, 100, 100, defaults, LibraryDrawing::kDrawNormal, LibraryV200::kDefaultPinLength, false);
+  EXPECT_NE(DrawnByIndex(1), defaults.Calls());
+
+  RecordingDC bySymbol;
+  EXPECT_EQ(library_.Draw(block_, 100, 100, bySymbol, LibraryDrawing::kDrawNormal), 1);
+  EXPECT_EQ(bySymbol.Calls(), direct.Calls());
+
+  RecordingDC none;
+  for (short index : {short{0}, short{2}, short{-1}}) {
+    EXPECT_EQ(library_.Draw(index, 100, 100, none, LibraryDrawing::kDrawNormal), 0) << index;
+  }
+  EXPECT_EQ(library_.Draw(nullptr, 100, 100, none, LibraryDrawing::kDrawNormal), 0);
+  EXPECT_TRUE(none.Calls().empty());
+}
+
+TEST_F(LibraryV200Drawing, ColoursReachThePens) {
+  EXPECT_EQ(library_.GetColors(14), 0x80FF40u);
+  EXPECT_EQ(library_.SetColors(14, 0x123456), 1);
+  EXPECT_EQ(library_.GetColors(14), 0x123456u);
+  EXPECT_EQ(library_.SetColors(16, 0x654321), 0);
+  EXPECT_EQ(library_.SetColors(0, 0x654321), 0);
+  EXPECT_EQ(library_.GetColors(16), 0u);
+  const Calls drawn = DrawnByIndex(1);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Pen(solid,0,0x123456)"), 1);  // the pin line
+  library_.DefaultColors();
+  EXPECT_EQ(library_.GetColors(14), 0x80FF40u);
+}
+
+TEST_F(LibraryV200Drawing, BlackAndWhiteModeBlackensThePensNotTheFills) {
+  EXPECT_EQ(library_.IsBlackAndWhite(), 0);
+  const Calls coloured = DrawnByIndex(1);
+  library_.SetBlackAndWhiteMode(1);
+  EXPECT_EQ(library_.IsBlackAndWhite(), 1);
+  for (int kind = 1; kind <= LibraryDrawing::kColorCount; ++kind) EXPECT_EQ(library_.GetColors(kind), 0u) << kind;
+  const Calls black = DrawnByIndex(1);
+  for (const std::string& call : black) {
+    if (call.rfind("Pen(", 0) == 0) {
+      EXPECT_EQ(call, "Pen(solid,0,0x000000)");
+    }
+  }
+  // The body keeps its fill colour, the outline pen turns black.
+  EXPECT_EQ(std::count(black.begin(), black.end(), "Brush(solid,0xE0F0F0)"), 1);
+  EXPECT_EQ(black.front(), "Pen(solid,0,0x000000)");
+  library_.SetBlackAndWhiteMode(0);
+  EXPECT_EQ(library_.IsBlackAndWhite(), 0);
+  EXPECT_EQ(DrawnByIndex(1), coloured);
+}
+
+TEST_F(LibraryV200Drawing, DrawObjectsFromConstructionUntilClose) {
+  EXPECT_EQ(library_.CreateDrawObjects(), 0);  // made by the constructor
+  EXPECT_EQ(library_.DeleteDrawObjects(), 1);
+  EXPECT_EQ(library_.GetDrawing().GetPen(1).style, platform::PenStyle::kNull);
+  EXPECT_EQ(library_.CreateDrawObjects(), 1);
+  EXPECT_EQ(platform::DescribePen(library_.GetDrawing().GetPen(1)), "Pen(solid,0,0x0000FF)");
+  EXPECT_EQ(library_.Close(), 1);
+  EXPECT_FALSE(library_.GetDrawing().HasDrawObjects());
+  EXPECT_EQ(library_.CreateDrawObjects(), 1);
+}
+
+TEST_F(LibraryV200Drawing, TextsFieldsBlocksAndUserBlocksForwarded) {
+  LibraryDrawing drawing;
+  const UFB ufb = MakeUfb();
+  const tagFONTDESCRIPTOR font = Font("Arial", 10);
+  const tagTEXTATTRIBUTES attributes = Attributes(1, 1);
+  RecordingDC direct;
+  drawing.DrawBlockType(*block_, direct, 100, 100, LibraryDrawing::kDrawNormal, kPinLength);
+  drawing.DrawTextA(direct, {10, 20}, "A\nBC", font, attributes);
+  drawing.DrawField(direct, {10, 20}, "AB", font, attributes);
+  EXPECT_EQ(drawing.UFB_Draw(direct, {10, 20}, ufb, 0), 1);
+  RecordingDC forwarded;
+  library_.DrawBlockType(block_, forwarded, 100, 100, LibraryDrawing::kDrawNormal);
+  library_.DrawBlockType(nullptr, forwarded, 100, 100, LibraryDrawing::kDrawNormal);
+  library_.DrawTextA(forwarded, {10, 20}, "A\nBC", font, attributes);
+  library_.DrawField(forwarded, {10, 20}, "AB", font, attributes);
+  EXPECT_EQ(library_.UFB_Draw(forwarded, {10, 20}, ufb, 0), 1);
+  EXPECT_EQ(forwarded.Calls(), direct.Calls());
 }
 
 }  // namespace

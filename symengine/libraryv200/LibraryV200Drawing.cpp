@@ -1,0 +1,15 @@
+#include "symengine/libraryv200/LibraryV200.h"
+
+int LibraryV200::Draw(short index, int x, int y, platform::DeviceContext& dc, unsigned short flags) {
+  SymbolV200* symbol = GetSymbolPtr(index);
+  return symbol ? Draw(symbol, x, y, dc, flags) : 0;
+}
+
+int LibraryV200::Draw(SymbolV200* symbol, int x, int y, platform::DeviceContext& dc, unsigned short flags) {
+  return drawing_.Draw(symbol, x, y, dc, flags, GetPinLen(), IsEditor() != 0);
+}
+
+void LibraryV200::DrawBlockType(const SymbolV200* symbol, platform::DeviceContext& dc, int x, int y,
+                                unsigned short flags) {
+  if (symbol) drawing_.DrawBlockType(*symbol, dc, x, y, flags, GetPinLen());
+}
