@@ -1,7 +1,6 @@
 #include "symengine/EngineServices.h"
 
 #include <atomic>
-#include <utility>
 
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
@@ -33,10 +32,6 @@ int RunModalDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDA
 }
 
 namespace symengine {
-
-platform::MessageHandler SetMessageHandler(platform::MessageHandler handler) {
-  return platform::SetMessageHandler(std::move(handler));
-}
 
 int RaiseError(unsigned short code, unsigned char, int show, const char* source, int line, void*) {
   if (!show) return 1;

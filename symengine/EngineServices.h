@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "platform/MessageBox.h"
 #include "symengine/symengine_api.h"
 
 class kQC_PropertyDialog;
@@ -53,10 +52,6 @@ SYMENGINE_API int RunModalDialog(void* parent, kQC_PropertyDialog* dialog, tagRU
                                  unsigned char* values, unsigned short* result, unsigned options, int channelField);
 
 namespace symengine {
-
-// The engine carries its own copy of the platform layer: the IDE (and a test)
-// installs its message-box handler here as well. Answers the previous handler.
-SYMENGINE_API platform::MessageHandler SetMessageHandler(platform::MessageHandler handler);
 
 // The code of the engine's own faults.
 inline constexpr unsigned short kInternalFault = 18000;

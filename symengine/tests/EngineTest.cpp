@@ -82,8 +82,8 @@ TEST(TextKeyIndexTable, ComponentTableKeysAreWholeTexts) {
 
 TEST(EngineServices, RaiseErrorShowsItsReportOnlyWhenAsked) {
   std::vector<std::string> shown;
-  symengine::SetMessageHandler([&](const std::string& title, const std::string& text, platform::MessageButtons,
-                                  platform::MessageIcon) {
+  platform::SetMessageHandler([&](const std::string& title, const std::string& text, platform::MessageButtons,
+                                 platform::MessageIcon) {
     shown.push_back(title + "|" + text);
     return platform::kAnswerOk;
   });
@@ -93,7 +93,7 @@ TEST(EngineServices, RaiseErrorShowsItsReportOnlyWhenAsked) {
   EXPECT_EQ(1, symengine::RaiseError(65535, 0, 1, nullptr, 0, nullptr));
   const std::string longSource(1000, 's');
   EXPECT_EQ(1, symengine::RaiseError(18000, 0, 1, longSource.c_str(), 7, nullptr));
-  symengine::SetMessageHandler(nullptr);
+  platform::SetMessageHandler(nullptr);
   ASSERT_EQ(3u, shown.size());
   EXPECT_EQ("Diagnostic Message|RaiseError : Code=18000 Source=<symengine/compnent> Line=<10>\n", shown[0]);
   EXPECT_EQ("Diagnostic Message|RaiseError : Code=65535\n", shown[1]);
