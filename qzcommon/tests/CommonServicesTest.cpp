@@ -3,18 +3,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/MessageBox.h"
 #include "qzcommon/qzcommon.h"
 
 namespace {
 
-using ::testing::internal::CaptureStderr;
-using ::testing::internal::GetCapturedStderr;
-
-// Every test starts from an empty context and the message-box switch at 0.
+// Every test starts from an empty context and the message-box switch at 0; the
+// message boxes shown while it runs are collected as "title|text".
 class CommonServices : public ::testing::Test {
  protected:
   void SetUp() override {
+    previousHandler_ = platform::SetMessageHandler(
+        [this](const std::string& title, const std::string& text, platform::MessageButtons buttons,
+               platform::MessageIcon) {
+          shown_.push_back(title + "|" + text);
+          return platform::DefaultAnswer(buttons);
+        });
     __qzc_Init();
     for (auto set : {__qzc_SetCommonFileName, __qzc_SetCommonSheetName, __qzc_SetCommonCompName,
                      __qzc_SetCommonReference, __qzc_SetCommonPinName}) {
@@ -22,6 +28,8 @@ class CommonServices : public ::testing::Test {
     }
     SetCoords(0, 0);
   }
+
+  void TearDown() override { platform::SetMessageHandler(previousHandler_); }
 
   static void SetCoords(uint16_t x, uint16_t y) {
     QZSheetCoords coords;
@@ -37,6 +45,11 @@ class CommonServices : public ::testing::Test {
     __qzc_SetCommonReference("R%1");
     SetCoords(12, 7);
   }
+
+  std::vector<std::string> shown_;
+
+ private:
+  platform::MessageHandler previousHandler_;
 };
 
 // ---- Internal-error raising ---------------------------------------------------
@@ -46,25 +59,25 @@ TEST_F(CommonServices, RaiseErrorShowsABoxOnlyWhenTheSwitchIsOne) {
     int box;
     const char* shown;
   } const cases[] = {
-      {0, ""},
-      {2, ""},
-      {-1, ""},
-      {1, "[__qzc_RaiseError] RaiseError: File plclink.cpp, Line 120\n"},
+      {0, nullptr},
+      {2, nullptr},
+      {-1, nullptr},
+      {1, "__qzc_RaiseError|RaiseError: File plclink.cpp, Line 120"},
   };
   for (const Case& c : cases) {
+    shown_.clear();
     __qzc_SetRaiseErrorMessageBox(c.box);
-    CaptureStderr();
     EXPECT_EQ(__qzc_RaiseError(65533, 1, 1, "plclink.cpp", 120), 65533);
-    EXPECT_EQ(GetCapturedStderr(), c.shown) << "switch " << c.box;
+    const std::vector<std::string> expected = c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{};
+    EXPECT_EQ(shown_, expected) << "switch " << c.box;
   }
 }
 
 TEST_F(CommonServices, InitTurnsTheBoxesOff) {
   __qzc_SetRaiseErrorMessageBox(1);
   __qzc_Init();
-  CaptureStderr();
   EXPECT_EQ(__qzc_RaiseError(7, 0, 0, nullptr, 1), 7);
-  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_TRUE(shown_.empty());
 }
 
 // ---- The common context -------------------------------------------------------
