@@ -212,6 +212,13 @@ class SYMENGINE_API LibraryV200 {
   void SetBlackAndWhiteMode(int on) { drawing_.SetBlackAndWhiteMode(on != 0); }
   int IsBlackAndWhite() const { return drawing_.IsBlackAndWhite() ? 1 : 0; }
 
+  // The library bar's pictures (see LibraryBitmaps). The bitmaps made are device-
+  // independent, so the bar's context is taken but not needed. CreateBitmaps answers
+  // 0 when the library has no symbol, else 1; RemoveBitmaps releases them all and
+  // clears the handles, 0.
+  int CreateBitmaps(platform::DeviceContext& dc);
+  int RemoveBitmaps();
+
   // The symbol with that index, or the given symbol, at (x, y); 0 when there is no
   // such symbol or it has nothing to draw, else 1.
   int Draw(short index, int x, int y, platform::DeviceContext& dc, unsigned short flags);

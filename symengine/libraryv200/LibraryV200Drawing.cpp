@@ -1,5 +1,7 @@
 #include "symengine/libraryv200/LibraryV200.h"
 
+#include "symengine/libraryv200/LibraryBitmaps.h"
+
 int LibraryV200::Draw(short index, int x, int y, platform::DeviceContext& dc, unsigned short flags) {
   SymbolV200* symbol = GetSymbolPtr(index);
   return symbol ? Draw(symbol, x, y, dc, flags) : 0;
@@ -13,3 +15,7 @@ void LibraryV200::DrawBlockType(const SymbolV200* symbol, platform::DeviceContex
                                 unsigned short flags) {
   if (symbol) drawing_.DrawBlockType(*symbol, dc, x, y, flags, GetPinLen());
 }
+
+int LibraryV200::CreateBitmaps(platform::DeviceContext&) { return LibraryBitmaps::Create(*this); }
+
+int LibraryV200::RemoveBitmaps() { return LibraryBitmaps::Remove(*this); }

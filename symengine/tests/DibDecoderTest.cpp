@@ -5,6 +5,7 @@
 #include <random>
 
 #include "commons/LittleEndian.h"
+#include "platform/RecordingDC.h"
 #include "symengine/libraryv200/DibDecoder.h"
 #include "symengine/libraryv200/LibraryBitmaps.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -162,6 +163,27 @@ TEST(LibraryBitmaps, DeviceBitmapsAreMadeForGoodPicturesAndReleasedWithTheirHand
   EXPECT_EQ(nullptr, library.GetBitmapHandle(0));
   EXPECT_EQ(nullptr, SymEngine_GetDeviceBitmap(handle));
   EXPECT_EQ(nullptr, SymEngine_GetDeviceBitmap(nullptr));
+}
+
+TEST(LibraryBitmaps, TheLibraryBarMakesAndRemovesThemThroughTheLibrary) {
+  LibraryV200 library;
+  platform::RecordingDC bar;
+  EXPECT_EQ(0, library.CreateBitmaps(bar));
+  const Bytes good = Dib(2, 1, 24, {}, {0, 0, 255, 255, 0, 0, 0, 0});
+  library.AppendNewSymbol();
+  library.AppendNewSymbol()->GetBitmap()->SetBitmapData(good.data(), static_cast<int>(good.size()));
+  EXPECT_EQ(1, library.CreateBitmaps(bar));
+  EXPECT_EQ(nullptr, library.GetBitmapHandle(0));
+  void* handle = library.GetBitmapHandle(1);
+  const platform::Bitmap* bitmap = SymEngine_GetDeviceBitmap(handle);
+  ASSERT_NE(nullptr, bitmap);
+  EXPECT_EQ((std::vector<platform::Color>{kRed, kBlue}), bitmap->pixels);
+  EXPECT_TRUE(bar.Calls().empty());
+
+  EXPECT_EQ(0, library.RemoveBitmaps());
+  EXPECT_EQ(nullptr, library.GetBitmapHandle(1));
+  EXPECT_EQ(nullptr, SymEngine_GetDeviceBitmap(handle));
+  EXPECT_EQ(0, library.RemoveBitmaps());
 }
 
 }  // namespace
