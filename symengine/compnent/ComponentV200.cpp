@@ -314,28 +314,28 @@ int ComponentV200::SetField_String(unsigned int index, const char* text) {
   return 1;
 }
 
-int ComponentV200::Draw(int x, int y, platform::DeviceContext& dc, unsigned short flags, LibraryDrawing& drawing) {
+int ComponentV200::Draw(int x, int y, platform::DeviceContext& dc, unsigned short flags) {
   if (!symbol_ || !library_) return 0;
-  drawing.Draw(symbol_, x, y, dc, flags, library_->GetPinLen(), library_->IsEditor() != 0);
-  if (flags & LibraryDrawing::kDrawNormal) DrawFields(x, y, dc, drawing);
+  library_->Draw(symbol_, x, y, dc, flags);
+  if (flags & LibraryDrawing::kDrawNormal) DrawFields(x, y, dc, flags);
   return 1;
 }
 
-int ComponentV200::DrawFields(int x, int y, platform::DeviceContext& dc, LibraryDrawing& drawing) {
+int ComponentV200::DrawFields(int x, int y, platform::DeviceContext& dc, unsigned short) {
+  if (!library_) return 0;
   for (int i = 0; i < fields_.GetCount(); ++i) {
     const ShowFieldItem* field = fields_.Get(i);
     if (!field) continue;
     const char* shown = field->text.GetBuffer() && *field->text.GetBuffer() ? field->text.GetBuffer()
                                                                              : field->name.GetBuffer();
-    drawing.DrawField(dc, platform::Point{x + field->x, y + field->y}, shown, field->font, field->attributes);
+    library_->DrawField(dc, platform::Point{x + field->x, y + field->y}, shown, field->font, field->attributes);
   }
   return 1;
 }
 
-int ComponentV200::RefreshField(platform::DeviceContext& dc, int x, int y, unsigned int index,
-                                LibraryDrawing& drawing) {
+int ComponentV200::RefreshField(platform::DeviceContext& dc, int x, int y, unsigned int index) {
   if (!fields_.Get(static_cast<int>(index))) return 0;
-  return DrawFields(x, y, dc, drawing);
+  return DrawFields(x, y, dc, 0);
 }
 
 // ---- Dialog ---------------------------------------------------------------------

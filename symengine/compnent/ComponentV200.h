@@ -24,7 +24,6 @@
 #include "symengine/compnent/ShowFieldItem.h"
 #include "symengine/symengine_api.h"
 
-class LibraryDrawing;
 class LibraryV200;
 class ResourcePlugItem;
 class ResourcePlugItemList;
@@ -154,15 +153,16 @@ class SYMENGINE_API ComponentV200 {
   // Sets the text the field shows; 0 when there is no field at the index.
   int SetField_String(unsigned int index, const char* text);
 
-  // Drawing with the drawing objects of the component's library (its pin length and
-  // editor mode): the symbol at (x, y) and, with flag bit 0, the shown fields. 0
-  // without a symbol or library.
-  int Draw(int x, int y, platform::DeviceContext& dc, unsigned short flags, LibraryDrawing& drawing);
+  // Drawing with the drawing objects of the component's library (its colours, pin
+  // length and editor mode); a component without a library draws nothing and
+  // answers 0. Draw: the symbol at (x, y) and, with flag bit 0, the shown fields;
+  // 0 without a symbol, else 1.
+  int Draw(int x, int y, platform::DeviceContext& dc, unsigned short flags);
   // Every shown field as a field box at (x + field x, y + field y) with its text, or
   // its name while the text is empty. 1.
-  int DrawFields(int x, int y, platform::DeviceContext& dc, LibraryDrawing& drawing);
-  // Draws all shown fields again; 0 when there is no field at the index.
-  int RefreshField(platform::DeviceContext& dc, int x, int y, unsigned int index, LibraryDrawing& drawing);
+  int DrawFields(int x, int y, platform::DeviceContext& dc, unsigned short flags);
+  // Draws all shown fields again; 0 when there is no field at the index, else 1.
+  int RefreshField(platform::DeviceContext& dc, int x, int y, unsigned int index);
 
   // ---- Dialog and sheet files -----------------------------------------------------
 

@@ -654,28 +654,53 @@ TEST_F(ComponentTest, FieldsAreDrawnAtTheirOffsetsWithTheirTextOrName) {
   ComponentV200 c(&library_, &symbol_, nullptr);
   c.BuildFieldInfo();
   c.SetField_String(0, "17");
-  LibraryDrawing drawing;
+  // A colour of the library's own drawing shows that its drawing objects are used.
+  library_.SetColors(8, 0x123456);
+  library_.SetEditor(1);
   platform::RecordingDC fields;
-  EXPECT_EQ(1, c.DrawFields(100, 200, fields, drawing));
+  EXPECT_EQ(1, c.DrawFields(100, 200, fields, 0));
   platform::RecordingDC expected;
-  drawing.DrawField(expected, {96, 212}, "17", c.GetField(0)->font, c.GetField(0)->attributes);
-  drawing.DrawField(expected, {130, 202}, "OTHER", c.GetField(1)->font, c.GetField(1)->attributes);
+  library_.DrawField(expected, {96, 212}, "17", c.GetField(0)->font, c.GetField(0)->attributes);
+  library_.DrawField(expected, {130, 202}, "OTHER", c.GetField(1)->font, c.GetField(1)->attributes);
   EXPECT_EQ(expected.Calls(), fields.Calls());
+  platform::RecordingDC ownColours;
+  platform::RecordingDC otherColours;
+  library_.DrawField(ownColours, {96, 212}, "17", c.GetField(0)->font, c.GetField(0)->attributes);
+  LibraryDrawing().DrawField(otherColours, {96, 212}, "17", c.GetField(0)->font, c.GetField(0)->attributes);
+  ASSERT_NE(ownColours.Calls(), otherColours.Calls());
 
   platform::RecordingDC refreshed;
-  EXPECT_EQ(1, c.RefreshField(refreshed, 100, 200, 1, drawing));
+  EXPECT_EQ(1, c.RefreshField(refreshed, 100, 200, 1));
   EXPECT_EQ(expected.Calls(), refreshed.Calls());
-  EXPECT_EQ(0, c.RefreshField(refreshed, 100, 200, 2, drawing));
+  EXPECT_EQ(0, c.RefreshField(refreshed, 100, 200, 2));
 
   platform::RecordingDC whole;
-  EXPECT_EQ(1, c.Draw(100, 200, whole, LibraryDrawing::kDrawNormal, drawing));
+  EXPECT_EQ(1, c.Draw(100, 200, whole, LibraryDrawing::kDrawNormal));
   platform::RecordingDC symbolOnly;
-  drawing.Draw(&symbol_, 100, 200, symbolOnly, LibraryDrawing::kDrawNormal, library_.GetPinLen(), false);
+  library_.GetDrawing().Draw(&symbol_, 100, 200, symbolOnly, LibraryDrawing::kDrawNormal, library_.GetPinLen(), true);
   std::vector<std::string> both = symbolOnly.Calls();
   both.insert(both.end(), expected.Calls().begin(), expected.Calls().end());
   EXPECT_EQ(both, whole.Calls());
-  ComponentV200 unbound;
-  EXPECT_EQ(0, unbound.Draw(0, 0, whole, LibraryDrawing::kDrawNormal, drawing));
+  platform::RecordingDC symbolAlone;
+  EXPECT_EQ(1, c.Draw(100, 200, symbolAlone, 0));
+  platform::RecordingDC librarySymbol;
+  library_.Draw(&symbol_, 100, 200, librarySymbol, 0);
+  EXPECT_EQ(librarySymbol.Calls(), symbolAlone.Calls());
+}
+
+TEST_F(ComponentTest, AComponentWithoutLibraryOrSymbolDrawsNothing) {
+  const Bytes field = FieldRecord("VALUE", "", 0, 0);
+  symbol_.AppendDrawingData(0, field.data(), static_cast<short>(field.size()));
+  ComponentV200 unbound(nullptr, &symbol_, nullptr);
+  unbound.BuildFieldInfo();
+  ASSERT_EQ(1, unbound.GetFieldCount());
+  platform::RecordingDC dc;
+  EXPECT_EQ(0, unbound.Draw(0, 0, dc, LibraryDrawing::kDrawNormal));
+  EXPECT_EQ(0, unbound.DrawFields(0, 0, dc, 0));
+  EXPECT_EQ(0, unbound.RefreshField(dc, 0, 0, 0));
+  ComponentV200 empty;
+  EXPECT_EQ(0, empty.Draw(0, 0, dc, LibraryDrawing::kDrawNormal));
+  EXPECT_TRUE(dc.Calls().empty());
 }
 
 TEST(ComponentContext, StringsAreMadeChangedAndDeletedInTheEnginesHeap) {
