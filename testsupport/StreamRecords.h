@@ -1,0 +1,19 @@
+// Records written to and read from a library stream over a temporary file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "commons/LibraryV200Stream.h"
+#include "testsupport/ByteFixture.h"
+
+namespace qztest {
+
+// The bytes `write` puts on a storing library stream.
+Bytes StoreRecord(const std::function<void(LibraryV200Stream&)>& write);
+// Runs `read` on a loading stream of library version `version` over `bytes`;
+// answers how many bytes were left unread.
+std::size_t LoadRecord(const Bytes& bytes, uint16_t version, const std::function<void(LibraryV200Stream&)>& read);
+
+}  // namespace qztest

@@ -1,0 +1,17 @@
+// Whole-file reads and writes for checking stored bytes.
+#pragma once
+
+#include <string>
+
+#include "testsupport/ByteFixture.h"
+
+namespace qztest {
+
+// The file's bytes; empty when it cannot be read.
+Bytes ReadFileBytes(const std::string& path);
+// The file's bytes as a string.
+std::string ReadWholeFile(const std::string& path);
+// Replaces the file with `bytes`.
+void WriteFileBytes(const std::string& path, const Bytes& bytes);
+
+}  // namespace qztest
