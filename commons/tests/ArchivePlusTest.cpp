@@ -3,28 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "commons/fileutility.h"
-#include "commons/tests/ArchiveTempFiles.h"
 #include "platform/File.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const std::string& path) {
-  const std::string bytes = qztest::ReadWholeFile(path);
-  return Bytes(bytes.begin(), bytes.end());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using qztest::Bytes;
 
 Bytes Header(uint8_t fill) { return Bytes(ArchivePlus::kHeaderSize, fill); }
 
@@ -280,7 +270,7 @@ TEST_F(ArchivePlusTest, SmallArchiveFileFollowsTheNodeLayout) {
       0x10, 0x01, 0x00, 0x40, 0x00, 0x01, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 'R', 'O', 'O', 'T', 0,
       0x10, 0x01, 0x00, 0x80, 0x00, 0x01, 0x00, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0,
       0x10, 0x01, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x02, 2, 0, 0, 0, 7, 0, 0, 0, 'v', 0, 0x11, 0x22};
-  EXPECT_EQ(ReadFile(file.path()), Join(header, nodes));
+  EXPECT_EQ(qztest::ReadFileBytes(file.path()), Join(header, nodes));
   EXPECT_EQ(archive_.GetImageSize(), nodes.size());
   EXPECT_EQ(ImageOf(archive_), nodes);
   Bytes block(nodes.size());
@@ -371,7 +361,7 @@ TEST_F(ArchivePlusTest, OldImageNodesRebuildWithValueZero) {
   EXPECT_EQ(byte, 0x5A);
   // The same nodes are refused in a file, which only holds current nodes.
   const qztest::TempFile file("old.arc");
-  WriteFile(file.path(), Join(Header(0), image));
+  qztest::WriteFileBytes(file.path(), Join(Header(0), image));
   Bytes header(ArchivePlus::kHeaderSize);
   EXPECT_EQ(archive_.LoadFromFile(file.c_str(), header.data()), ArchivePlus::kFileFailed);
 }
@@ -392,7 +382,7 @@ TEST_F(ArchivePlusTest, EmptyArchiveFileIsTheHeaderAlone) {
   const qztest::TempFile file("empty.arc");
   ASSERT_EQ(archive_.SetFile(file.c_str(), Header(1).data()), 0);
   ASSERT_EQ(archive_.SaveToFile(), 0);
-  EXPECT_EQ(ReadFile(file.path()), Header(1));
+  EXPECT_EQ(qztest::ReadFileBytes(file.path()), Header(1));
   Bytes header(ArchivePlus::kHeaderSize);
   EXPECT_EQ(archive_.LoadFromFile(file.c_str(), header.data()), 0);
   EXPECT_EQ(archive_.GetRootNode(), 0u);
@@ -403,7 +393,7 @@ TEST_F(ArchivePlusTest, DamagedFilesAreRefusedAndTheArchiveIsKept) {
   const qztest::TempFile file("damaged.arc");
   ASSERT_EQ(archive_.SetFile(file.c_str(), Header(0).data()), 0);
   ASSERT_EQ(archive_.SaveToFile(), 0);
-  const Bytes good = ReadFile(file.path());
+  const Bytes good = qztest::ReadFileBytes(file.path());
   const Bytes before = ImageOf(archive_);
 
   struct Damage {
@@ -431,7 +421,7 @@ TEST_F(ArchivePlusTest, DamagedFilesAreRefusedAndTheArchiveIsKept) {
     } else {
       bytes[damage.at] = static_cast<uint8_t>(damage.value);
     }
-    WriteFile(file.path(), bytes);
+    qztest::WriteFileBytes(file.path(), bytes);
     Bytes header(ArchivePlus::kHeaderSize);
     EXPECT_EQ(archive_.LoadFromFile(file.c_str(), header.data()), ArchivePlus::kFileFailed)
         << damage.what;
@@ -452,7 +442,7 @@ TEST_F(ArchivePlusTest, DeepFilesAreRefused) {
     nodes.insert(nodes.end(), node.begin(), node.end());
   }
   const qztest::TempFile file("deep.arc");
-  WriteFile(file.path(), Join(Header(0), nodes));
+  qztest::WriteFileBytes(file.path(), Join(Header(0), nodes));
   Bytes header(ArchivePlus::kHeaderSize);
   EXPECT_EQ(archive_.LoadFromFile(file.c_str(), header.data()), ArchivePlus::kFileFailed);
 }
@@ -483,7 +473,7 @@ TEST_F(ArchivePlusTest, LoaderSurvivesMutatedInputs) {
     ASSERT_EQ(target.Initialize(), 0);
     int result = 0;
     if (round % 5 == 0) {
-      WriteFile(file.path(), Join(Header(0), mutated));
+      qztest::WriteFileBytes(file.path(), Join(Header(0), mutated));
       Bytes header(ArchivePlus::kHeaderSize);
       result = target.LoadFromFile(file.c_str(), header.data());
     } else {
@@ -543,12 +533,12 @@ TEST_F(ArchivePlusTest, SwapFileLivesInTheTemporaryFolderAndGoesOnRelease) {
 
 TEST_F(ArchivePlusTest, SetFileKeepsAnOldFileUntilTheSaveReplacesIt) {
   const qztest::TempFile file("kept.arc");
-  WriteFile(file.path(), Bytes{1, 2, 3});
+  qztest::WriteFileBytes(file.path(), Bytes{1, 2, 3});
   ASSERT_EQ(archive_.SetFile(file.c_str(), Header(0).data()), 0);
-  EXPECT_EQ(ReadFile(file.path()), (Bytes{1, 2, 3}));
+  EXPECT_EQ(qztest::ReadFileBytes(file.path()), (Bytes{1, 2, 3}));
   BuildSample();
   ASSERT_EQ(archive_.SaveToFile(), 0);
-  EXPECT_EQ(ReadFile(file.path()).size(), ArchivePlus::kHeaderSize + archive_.GetImageSize());
+  EXPECT_EQ(qztest::ReadFileBytes(file.path()).size(), ArchivePlus::kHeaderSize + archive_.GetImageSize());
   EXPECT_EQ(archive_.SetFile("/nonexistent-folder/x.arc", Header(0).data()),
             ArchivePlus::kCreateFailed);
   EXPECT_NE(archive_.SaveToFile(), 0);
@@ -558,7 +548,7 @@ TEST_F(ArchivePlusTest, DumpWritesTheTextFile) {
   BuildSample();
   const qztest::TempFile file("archive.dmp");
   archive_.Dump(file.c_str());
-  const Bytes text = ReadFile(file.path());
+  const Bytes text = qztest::ReadFileBytes(file.path());
   EXPECT_EQ(std::string(text.begin(), text.end()), archive_.DumpText());
   archive_.Dump("/nonexistent-folder/archive.dmp");
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/tests/ArchiveTempFiles.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "commons/tests/ArchiveTempFiles.h"
 #include "platform/File.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 

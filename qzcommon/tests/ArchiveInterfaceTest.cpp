@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commons/tests/ArchiveTempFiles.h"
 #include "qzcommon/ArchiveInterface.h"
 #include "qzcommon/SITList.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
