@@ -26,35 +26,36 @@ int DialogControlList::Serialize(LibraryV200Stream& stream) {
   return 1;
 }
 
-bool DialogControlList::IdsQualifyForOrdering(const std::vector<kQC_DialogControl*>& controls) {
+bool DialogControlList::IdsQualifyForOrdering(const std::vector<int>& indexes) const {
   std::bitset<kOrderedIds> seen;
-  for (const kQC_DialogControl* control : controls) {
-    const uint16_t id = control->GetUniqueId();
+  for (int index : indexes) {
+    const uint16_t id = Get(index)->GetUniqueId();
     if (id >= kOrderedIds || seen.test(id)) return false;
     seen.set(id);
   }
   return true;
 }
 
-void DialogControlList::Write(LibraryV200Stream& stream) {
-  std::vector<kQC_DialogControl*> controls;
+std::vector<int> DialogControlList::WriteOrder() const {
+  std::vector<int> order;
   for (int i = 0; i < GetCount(); ++i) {
-    if (kQC_DialogControl* control = Get(i)) controls.push_back(control);
+    if (Get(i) != nullptr) order.push_back(i);
   }
-  if (controls.size() > kMaxControls) throw BinaryStreamBaseFileError(BinaryStreamBaseFileError::kWrite);
-  uint16_t count = static_cast<uint16_t>(controls.size());
-  DialogFieldTransfer(stream).Value(count);
+  const auto frames = std::stable_partition(order.begin(), order.end(),
+                                            [this](int index) { return Get(index)->GetControlType() != kControlShade; });
+  if (IdsQualifyForOrdering(order)) {
+    std::sort(order.begin(), frames,
+              [this](int a, int b) { return Get(a)->GetUniqueId() < Get(b)->GetUniqueId(); });
+  }
+  return order;
+}
 
-  // Group frames go last, in list order.
-  const auto frames = std::stable_partition(controls.begin(), controls.end(), [](const kQC_DialogControl* c) {
-    return c->GetControlType() != kControlShade;
-  });
-  if (IdsQualifyForOrdering(controls)) {
-    std::sort(controls.begin(), frames, [](const kQC_DialogControl* a, const kQC_DialogControl* b) {
-      return a->GetUniqueId() < b->GetUniqueId();
-    });
-  }
-  for (kQC_DialogControl* control : controls) control->Serialize(stream);
+void DialogControlList::Write(LibraryV200Stream& stream) {
+  const std::vector<int> order = WriteOrder();
+  if (order.size() > kMaxControls) throw BinaryStreamBaseFileError(BinaryStreamBaseFileError::kWrite);
+  uint16_t count = static_cast<uint16_t>(order.size());
+  DialogFieldTransfer(stream).Value(count);
+  for (int index : order) Get(index)->Serialize(stream);
 }
 
 void DialogControlList::Read(LibraryV200Stream& stream) {

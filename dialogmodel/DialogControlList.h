@@ -21,8 +21,14 @@ class DialogControlList : public kQT_ClassPtrList<kQC_DialogControl> {
   // Result 1; failures arrive as exceptions.
   int Serialize(LibraryV200Stream& stream);
 
+  // The list indexes of the controls in the order every writer of a description
+  // uses: the controls other than group frames in ascending unique id when the ids
+  // qualify, else in list order, then the group frames in list order. Empty places
+  // of the list are left out.
+  std::vector<int> WriteOrder() const;
+
  private:
   void Write(LibraryV200Stream& stream);
   void Read(LibraryV200Stream& stream);
-  static bool IdsQualifyForOrdering(const std::vector<kQC_DialogControl*>& controls);
+  bool IdsQualifyForOrdering(const std::vector<int>& indexes) const;
 };

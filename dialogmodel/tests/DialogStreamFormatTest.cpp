@@ -232,6 +232,19 @@ TEST_F(DialogStream, ControlsAreOrderedByUniqueIdWithFramesLast) {
   }
 }
 
+TEST(DialogControlOrder, TheWriteOrderNamesListPlacesFramesLast) {
+  kQC_PropertyDialog dialog;
+  AddControl(dialog, 2, 1);
+  AddControl(dialog, 5, 5);
+  AddControl(dialog, 2, 0);
+  AddControl(dialog, 5, 2);
+  AddControl(dialog, 5, 9);
+  EXPECT_EQ(dialog.GetControls().WriteOrder(), (std::vector<int>{3, 1, 4, 0, 2}));
+  dialog.GetControls().Get(4)->SetUniqueId(5);
+  EXPECT_EQ(dialog.GetControls().WriteOrder(), (std::vector<int>{1, 3, 4, 0, 2}));
+  EXPECT_TRUE(kQC_PropertyDialog().GetControls().WriteOrder().empty());
+}
+
 TEST_F(DialogStream, ControlWithoutRecordReadsBackTheMarkersDefaults) {
   const uint16_t types[] = {2, 3, 4, 5, 8, 9, 10, 11, 12};
   for (uint16_t type : types) {

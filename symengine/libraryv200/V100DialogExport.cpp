@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -47,8 +46,6 @@ constexpr uint32_t kSpinMarker = 1000;
 constexpr uint32_t kShadeValueB = 9999;
 constexpr uint32_t kCheckFlagValueB = 1;
 constexpr const char* kReferenceName = "REFERENCE";
-constexpr uint16_t kUnsetOrder = 0xFFFF;
-constexpr std::size_t kOrderedIds = 512;
 
 constexpr uint16_t kControlStandardButton = 6;
 constexpr uint16_t kControlNoClass = 7;
@@ -109,28 +106,10 @@ void PutProperties(const kQC_DialogControl& control, unsigned char* record) {
   if (control.GetControlType() == kControlCheckFlag) Format::Put<uint32_t>(record, kValuesOffset + 4, kCheckFlagValueB);
 }
 
-// The controls in the order of their order numbers when these qualify, else in list
-// order; group frames after all others, in list order.
+// The controls in the order every writer of a description uses.
 std::vector<const kQC_DialogControl*> WriteOrder(const DialogControlList& list) {
   std::vector<const kQC_DialogControl*> controls;
-  std::bitset<kOrderedIds> seen;
-  bool ordered = true;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    const kQC_DialogControl* control = list.Get(i);
-    if (control == nullptr) continue;
-    const uint16_t id = control->GetUniqueId();
-    ordered = ordered && id != kUnsetOrder && id < kOrderedIds && !seen.test(id);
-    if (id < kOrderedIds) seen.set(id);
-    controls.push_back(control);
-  }
-  const auto frames = std::stable_partition(controls.begin(), controls.end(), [](const kQC_DialogControl* c) {
-    return c->GetControlType() != kControlShade;
-  });
-  if (ordered) {
-    std::stable_sort(controls.begin(), frames, [](const kQC_DialogControl* a, const kQC_DialogControl* b) {
-      return a->GetUniqueId() < b->GetUniqueId();
-    });
-  }
+  for (int index : list.WriteOrder()) controls.push_back(list.Get(index));
   return controls;
 }
 
