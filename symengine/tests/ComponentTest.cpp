@@ -21,7 +21,13 @@
 #include "symengine/compnent/ComponentV200.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+using qztest::Bytes;
+using qztest::ReadFileBytes;
+using qztest::WriteFileBytes;
 
 using ::testing::HasSubstr;
 
@@ -133,10 +139,10 @@ class SheetFile {
     in.Close();
     return lines;
   }
-  const std::string& Path() const { return path_.Get(); }
+  const std::string& Path() const { return path_.path(); }
 
  private:
-  TempPath path_{".sht"};
+  qztest::TempFile path_{"library.sht"};
 };
 
 class ComponentTest : public ::testing::Test {

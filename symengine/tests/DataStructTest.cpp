@@ -5,7 +5,13 @@
 
 #include "symengine/DataStructItem.h"
 #include "symengine/TextRecords.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/StreamRecords.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::StoreRecord;
+using qztest::LoadRecord;
 
 namespace {
 

@@ -9,7 +9,10 @@
 #include "symengine/libraryv200/DibDecoder.h"
 #include "symengine/libraryv200/LibraryBitmaps.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
 
 namespace {
 

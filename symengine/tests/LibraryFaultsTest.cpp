@@ -6,16 +6,22 @@
 
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+using qztest::Bytes;
+using qztest::ReadFileBytes;
+using qztest::WriteFileBytes;
 
 namespace {
 
 Bytes SampleFile() {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 library;
   BuildSampleLibrary(library);
   EXPECT_EQ(0, library.Save(file.c_str()));
-  return ReadFileBytes(file.Get());
+  return ReadFileBytes(file.path());
 }
 
 // Saving is slow (each save is flushed to the disk): the loops check every n-th case.
@@ -24,7 +30,7 @@ constexpr int kCheckEvery = 16;
 // What the library holds after a failed load is whole: it saves, and the saved file
 // loads back with as many groups and symbols.
 void ExpectConsistent(LibraryV200& library) {
-  TempPath again;
+  qztest::TempFile again{"library.slx"};
   ASSERT_EQ(0, library.Save(again.c_str()));
   LibraryV200 reloaded;
   ASSERT_EQ(0, reloaded.LoadSingleV200(again.c_str()));
@@ -36,10 +42,10 @@ void ExpectConsistent(LibraryV200& library) {
 
 TEST(LibraryFaults, EveryTruncationIsAReadFailureAndKeepsWhatWasWhole) {
   const Bytes whole = SampleFile();
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   for (std::size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
-    WriteFileBytes(file.Get(), Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+    WriteFileBytes(file.path(), Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
     LibraryV200 library;
     EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200(file.c_str()));
     EXPECT_LE(library.GetNumberOfSymbols(), 4);
@@ -48,7 +54,7 @@ TEST(LibraryFaults, EveryTruncationIsAReadFailureAndKeepsWhatWasWhole) {
 }
 
 TEST(LibraryFaults, MissingFileIsAReadFailure) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 library;
   EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200(file.c_str()));
   EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200("/nonexistent/folder/x.slx"));
@@ -56,8 +62,8 @@ TEST(LibraryFaults, MissingFileIsAReadFailure) {
 }
 
 TEST(LibraryFaults, FailureInTheSecondFileOfAPatternStopsThereAndKeepsTheFirst) {
-  TempPath a;
-  const std::string folder = a.Get().substr(0, a.Get().rfind('/') + 1);
+  qztest::TempFile a{"library.slx"};
+  const std::string folder = a.path().substr(0, a.path().rfind('/') + 1);
   const Bytes whole = SampleFile();
   WriteFileBytes(folder + "a.slx", whole);
   WriteFileBytes(folder + "b.slx", Bytes(whole.begin(), whole.end() - 10));
@@ -70,7 +76,7 @@ TEST(LibraryFaults, FailureInTheSecondFileOfAPatternStopsThereAndKeepsTheFirst) 
 
 TEST(LibraryFaults, CorruptedCountsAndSizesGiveAnErrorOrAWholeLibrary) {
   const Bytes whole = SampleFile();
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   // Every position overwritten with one of the values that make counts and sizes
   // large or negative, in turn.
   const unsigned char values[] = {0x00, 0x7F, 0x80, 0xFF};
@@ -79,7 +85,7 @@ TEST(LibraryFaults, CorruptedCountsAndSizesGiveAnErrorOrAWholeLibrary) {
     for (unsigned char value : {values[at % 4], values[(at + 1) % 4]}) {
       Bytes bytes = whole;
       bytes[at] = value;
-      WriteFileBytes(file.Get(), bytes);
+      WriteFileBytes(file.path(), bytes);
       LibraryV200 library;
       const int result = library.LoadSingleV200(file.c_str());
       EXPECT_TRUE(result == 0 || result == LibraryV200::kReadFailed || result == LibraryV200::kVersionTooNew)
@@ -91,7 +97,7 @@ TEST(LibraryFaults, CorruptedCountsAndSizesGiveAnErrorOrAWholeLibrary) {
 
 TEST(LibraryFaults, FuzzedFilesNeverBreakTheLoader) {
   const Bytes whole = SampleFile();
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   std::mt19937 random(20261213);
   for (int round = 0; round < 3000; ++round) {
     Bytes bytes = whole;
@@ -105,7 +111,7 @@ TEST(LibraryFaults, FuzzedFilesNeverBreakTheLoader) {
         default: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<unsigned char>(random())); break;
       }
     }
-    WriteFileBytes(file.Get(), bytes);
+    WriteFileBytes(file.path(), bytes);
     LibraryV200 library;
     library.LoadSingleV200(file.c_str());
     if (round % kCheckEvery == 0) ExpectConsistent(library);

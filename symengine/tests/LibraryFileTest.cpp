@@ -10,7 +10,14 @@
 #include "commons/typ1131.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::ReadFileBytes;
+using qztest::WriteFileBytes;
 
 namespace {
 
@@ -19,12 +26,12 @@ constexpr std::size_t kHeaderText = 256;
 // The bytes after the header's text (which holds the time stamp).
 Bytes AfterTimeStamp(const Bytes& file) { return Bytes(file.begin() + std::min(file.size(), kHeaderText), file.end()); }
 
-std::string FolderOf(const TempPath& path) { return std::filesystem::path(path.Get()).parent_path().string() + "/"; }
+std::string FolderOf(const qztest::TempFile& path) { return std::filesystem::path(path.path()).parent_path().string() + "/"; }
 
 }  // namespace
 
 TEST(LibraryFile, SaveLoadSaveIsByteIdenticalApartFromTheTimeStamp) {
-  TempPath first, second;
+  qztest::TempFile first("library.slx"), second("library.slx");
   LibraryV200 original;
   BuildSampleLibrary(original);
   original.SetModifiedFlag(1);
@@ -38,18 +45,18 @@ TEST(LibraryFile, SaveLoadSaveIsByteIdenticalApartFromTheTimeStamp) {
   LibraryV200 loaded;
   ASSERT_EQ(0, loaded.Load(first.c_str(), 0, 0));
   ASSERT_EQ(0, loaded.Save(second.c_str()));
-  const Bytes a = ReadFileBytes(first.Get());
-  const Bytes b = ReadFileBytes(second.Get());
+  const Bytes a = ReadFileBytes(first.path());
+  const Bytes b = ReadFileBytes(second.path());
   ASSERT_GT(a.size(), 344u);
   EXPECT_EQ(AfterTimeStamp(a), AfterTimeStamp(b));
 }
 
 TEST(LibraryFile, HeaderRecordOfTheCurrentVersion) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 library;
   BuildSampleLibrary(library);
   ASSERT_EQ(0, library.Save(file.c_str()));
-  const Bytes bytes = ReadFileBytes(file.Get());
+  const Bytes bytes = ReadFileBytes(file.path());
   const std::string text(reinterpret_cast<const char*>(bytes.data()));
   EXPECT_EQ(0u, text.find("Veltrona Tarvex Symbol Library V2.42,\nFile timestamp: "));
   // The ctime layout: "Www Mmm dd hh:mm:ss yyyy\n", then "\r\n\x1a$".
@@ -68,7 +75,7 @@ TEST(LibraryFile, HeaderRecordOfTheCurrentVersion) {
 }
 
 TEST(LibraryFile, LoadedLibraryHoldsWhatWasSaved) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 original;
   BuildSampleLibrary(original);
   ASSERT_EQ(0, original.Save(file.c_str()));
@@ -122,7 +129,7 @@ TEST(LibraryFile, LoadedLibraryHoldsWhatWasSaved) {
 }
 
 TEST(LibraryFile, BlockKindOneMovesItsSidePinsOutUnlessEditing) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 original;
   BuildSampleLibrary(original);
   ASSERT_EQ(0, original.Save(file.c_str()));
@@ -152,7 +159,7 @@ TEST(LibraryFile, BlockKindOneMovesItsSidePinsOutUnlessEditing) {
 }
 
 TEST(LibraryFile, FolderPatternLoadsEveryFileAndKeepsTheFirstGroupOfACode) {
-  TempPath a;
+  qztest::TempFile a{"library.slx"};
   const std::string folder = FolderOf(a);
   LibraryV200 one;
   BuildSampleLibrary(one);
@@ -181,7 +188,7 @@ TEST(LibraryFile, FolderPatternLoadsEveryFileAndKeepsTheFirstGroupOfACode) {
 }
 
 TEST(LibraryFile, KindsOfLibraryPaths) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 library;
   EXPECT_EQ(LibraryV200::kKindV100, library.IsSLIv100Library("/x/*.sli", 0));
   EXPECT_EQ(LibraryV200::kKindV200, library.IsSLIv100Library("/x/*.slx", 0));
@@ -197,22 +204,22 @@ TEST(LibraryFile, KindsOfLibraryPaths) {
     Bytes probe(100, 0);
     EncodeLittleEndian(c.version, probe.data() + 64);
     EncodeLittleEndian(c.count, probe.data() + 92);
-    WriteFileBytes(file.Get(), probe);
+    WriteFileBytes(file.path(), probe);
     EXPECT_EQ(c.kind, library.IsSLIv100Library(file.c_str(), c.flags)) << c.version;
   }
-  WriteFileBytes(file.Get(), Bytes(99, 0));
+  WriteFileBytes(file.path(), Bytes(99, 0));
   EXPECT_EQ(LibraryV200::kKindUnknown, library.IsSLIv100Library(file.c_str(), 0));
   EXPECT_EQ(LibraryV200::kNotALibrary, library.Load(file.c_str(), 0, 0));
 }
 
 TEST(LibraryFile, NewerVersionIsRefusedInBothHeaderForms) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 sample;
   BuildSampleLibrary(sample);
   ASSERT_EQ(0, sample.Save(file.c_str()));
-  Bytes current = ReadFileBytes(file.Get());
+  Bytes current = ReadFileBytes(file.path());
   EncodeLittleEndian(uint16_t{243}, current.data() + 268);
-  WriteFileBytes(file.Get(), current);
+  WriteFileBytes(file.path(), current);
   LibraryV200 library;
   EXPECT_EQ(LibraryV200::kVersionTooNew, library.LoadSingleV200(file.c_str()));
   EXPECT_TRUE(library.IsEmpty());
@@ -221,14 +228,14 @@ TEST(LibraryFile, NewerVersionIsRefusedInBothHeaderForms) {
   const char marker[] = "Veltrona Tarvex Symbol Library V2.07";
   std::memcpy(old.data(), marker, sizeof marker - 1);
   EncodeLittleEndian(uint16_t{243}, old.data() + 64);
-  WriteFileBytes(file.Get(), old);
+  WriteFileBytes(file.path(), old);
   EXPECT_EQ(0x600, library.LoadSingleV200(file.c_str()));
   EXPECT_EQ(0x600, library.Load(file.c_str(), 0, 0));
   EXPECT_TRUE(library.IsEmpty());
 }
 
 TEST(LibraryFile, SymbolsBelowTheMinimumVersionAreSkipped) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 sample;
   BuildSampleLibrary(sample);
   ASSERT_EQ(0, sample.Save(file.c_str()));
@@ -240,7 +247,7 @@ TEST(LibraryFile, SymbolsBelowTheMinimumVersionAreSkipped) {
 }
 
 TEST(LibraryFile, FilterKeepsSymbolsTheComponentTableEnables) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 sample;
   BuildSampleLibrary(sample);
   ASSERT_EQ(0, sample.Save(file.c_str()));
@@ -275,7 +282,7 @@ TEST(LibraryFile, FilterKeepsSymbolsTheComponentTableEnables) {
 }
 
 TEST(LibraryFile, FailedSaveKeepsTheOldFileAndTheModifiedFlags) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   LibraryV200 library;
   BuildSampleLibrary(library);
   library.SetModifiedFlag(1);

@@ -7,7 +7,7 @@
 #include "symengine/LibraryObjectsDescription.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class LibraryQueries : public testing::Test {
     ASSERT_EQ(0, library_.Load(file_.c_str(), 0, 0));
   }
 
-  TempPath file_;
+  qztest::TempFile file_{"library.slx"};
   LibraryV200 library_;
 };
 

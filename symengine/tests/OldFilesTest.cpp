@@ -7,7 +7,13 @@
 
 #include "commons/LittleEndian.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::WriteFileBytes;
 
 namespace {
 
@@ -181,10 +187,10 @@ void ExpectSymbol(SymbolV200& s, uint16_t v) {
 }  // namespace
 
 TEST(OldLibraryFiles, EveryVersionReadsWithTheDefaultsOfTheFieldsItLacks) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   for (uint16_t v = 200; v <= 242; ++v) {
     SCOPED_TRACE(v);
-    WriteFileBytes(file.Get(), OldLibraryFile(v, false));
+    WriteFileBytes(file.path(), OldLibraryFile(v, false));
     LibraryV200 library;
     ASSERT_EQ(0, library.LoadSingleV200(file.c_str()));
     ExpectLibrary(library, v);
@@ -194,8 +200,8 @@ TEST(OldLibraryFiles, EveryVersionReadsWithTheDefaultsOfTheFieldsItLacks) {
 }
 
 TEST(OldLibraryFiles, V207FileWithItsShortHeader) {
-  TempPath file;
-  WriteFileBytes(file.Get(), OldLibraryFile(207, true));
+  qztest::TempFile file{"library.slx"};
+  WriteFileBytes(file.path(), OldLibraryFile(207, true));
   LibraryV200 library;
   ASSERT_EQ(0, library.Load(file.c_str(), 0, 0));
   ExpectLibrary(library, 207);
@@ -205,9 +211,9 @@ TEST(OldLibraryFiles, V207FileWithItsShortHeader) {
 }
 
 TEST(OldLibraryFiles, V207MarkerDecidesTheHeaderWhateverTheVersion) {
-  TempPath file;
+  qztest::TempFile file{"library.slx"};
   Bytes bytes = OldLibraryFile(242, true);
-  WriteFileBytes(file.Get(), bytes);
+  WriteFileBytes(file.path(), bytes);
   LibraryV200 library;
   ASSERT_EQ(0, library.LoadSingleV200(file.c_str()));
   ExpectSymbol(*library.GetSymbolPtr(0), 242);

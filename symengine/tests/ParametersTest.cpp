@@ -7,7 +7,13 @@
 #include "commons/LittleEndian.h"
 #include "commons/typ1131.h"
 #include "symengine/ResourcePlugItem.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/StreamRecords.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::StoreRecord;
+using qztest::LoadRecord;
 
 namespace {
 

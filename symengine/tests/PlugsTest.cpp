@@ -5,7 +5,13 @@
 #include <memory>
 
 #include "symengine/kQC_Plugs.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/StreamRecords.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::StoreRecord;
+using qztest::LoadRecord;
 
 namespace {
 

@@ -18,7 +18,12 @@
 #include "symengine/UFB.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/StreamRecords.h"
+
+using qztest::Bytes;
+using qztest::StoreRecord;
+using qztest::LoadRecord;
 
 namespace {
 

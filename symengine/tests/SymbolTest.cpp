@@ -6,7 +6,12 @@
 #include "commons/typ1131.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/StreamRecords.h"
+
+using qztest::Bytes;
+using qztest::StoreRecord;
+using qztest::LoadRecord;
 
 namespace {
 

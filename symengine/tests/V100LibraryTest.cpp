@@ -15,7 +15,14 @@
 #include "symengine/libraryv200/V100Format.h"
 #include "symengine/libraryv200/V100LibraryExport.h"
 #include "symengine/libraryv200/V100LibraryImport.h"
-#include "symengine/tests/TestFiles.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::ReadFileBytes;
+using qztest::WriteFileBytes;
 
 namespace {
 
@@ -138,7 +145,7 @@ void FillSample(LibraryV200& library) {
   small->AppendPlug(&pin);
 }
 
-std::string FolderOf(const TempPath& path) { return path.Get().substr(0, path.Get().rfind('/') + 1); }
+std::string FolderOf(const qztest::TempFile& path) { return path.path().substr(0, path.path().rfind('/') + 1); }
 
 Bytes ExportSample() {
   LibraryV200 library;
@@ -395,7 +402,7 @@ TEST(V100Export, DialogRecords) {
 }
 
 TEST(V100Import, LoadOfAPatternReplacesTheGroupsAndAppendsFilesInOrder) {
-  TempPath first(".sli");
+  qztest::TempFile first("library.sli");
   const std::string folder = FolderOf(first);
   WriteFileBytes(folder + "a.sli", ExportSample());
   LibraryV200 other;
@@ -424,7 +431,7 @@ TEST(V100Import, LoadOfAPatternReplacesTheGroupsAndAppendsFilesInOrder) {
 }
 
 TEST(V100Import, HelpTextsOfASecondFileAreItsOwn) {
-  TempPath first(".sli");
+  qztest::TempFile first("library.sli");
   const std::string folder = FolderOf(first);
   WriteFileBytes(folder + "a.sli", ExportSample());
   WriteFileBytes(folder + "b.sli", ExportSample());
@@ -478,15 +485,15 @@ TEST(V100Import, CorruptFilesAreRefused) {
 }
 
 TEST(V100Import, FilesShorterThanTheyClaimAreRefused) {
-  TempPath path(".sli");
+  qztest::TempFile path("library.sli");
   Bytes bytes = ExportSample();
   LibraryV200 library;
   EXPECT_EQ(0x200, library.ImportSLIv100(path.c_str()));  // no file yet
   bytes.resize(bytes.size() - 1);
-  WriteFileBytes(path.Get(), bytes);
+  WriteFileBytes(path.path(), bytes);
   EXPECT_EQ(0x202, library.ImportSLIv100(path.c_str()));
   EXPECT_EQ(0x202, library.Load(path.c_str(), 0, 0));
-  WriteFileBytes(path.Get(), Bytes(bytes.begin(), bytes.begin() + 60));
+  WriteFileBytes(path.path(), Bytes(bytes.begin(), bytes.begin() + 60));
   EXPECT_EQ(0x202, library.ImportSLIv100(path.c_str()));
   EXPECT_EQ(0, library.GetNumberOfSymbols());
   EXPECT_EQ(0, library.GetNumberOfGroups());
@@ -514,20 +521,20 @@ TEST(V100Export, LibrariesBeyondTheFieldsAreRefusedAndNothingIsWritten) {
        [](LibraryV200& l) { AddDrawing(*l.GetSymbolPtr(0), 1, LineRecord(0, 0, 3277, 1)); }},
   };
   for (const Case& c : cases) {
-    TempPath path(".sli");
-    WriteFileBytes(path.Get(), {1, 2, 3});
+    qztest::TempFile path("library.sli");
+    WriteFileBytes(path.path(), {1, 2, 3});
     LibraryV200 library;
     FillSample(library);
     c.spoil(library);
     EXPECT_EQ(V100LibraryExport::kDoesNotFit, library.ExportSLIv100(path.c_str())) << c.what;
-    EXPECT_EQ(Bytes({1, 2, 3}), ReadFileBytes(path.Get())) << c.what;
+    EXPECT_EQ(Bytes({1, 2, 3}), ReadFileBytes(path.path())) << c.what;
   }
   // The limits themselves fit.
   LibraryV200 library;
   FillSample(library);
   library.GetSymbolPtr(1)->SetName("ABCDEFGHIJKLMNO");
   library.GetSymbolPtr(0)->GetPlugList()->Get(0)->SetName(std::string(47, 'p').c_str());
-  TempPath path(".sli");
+  qztest::TempFile path("library.sli");
   ASSERT_EQ(0, library.ExportSLIv100(path.c_str()));
   LibraryV200 back;
   ASSERT_EQ(0, back.ImportSLIv100(path.c_str()));
