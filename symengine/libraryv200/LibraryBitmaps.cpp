@@ -10,9 +10,11 @@
 
 namespace {
 
+// Never destroyed: libraries release their bitmaps when they are destroyed, which
+// may be after the end of main.
 HandleTable<platform::Bitmap>& Bitmaps() {
-  static HandleTable<platform::Bitmap> bitmaps;
-  return bitmaps;
+  static auto* bitmaps = new HandleTable<platform::Bitmap>;
+  return *bitmaps;
 }
 
 uint32_t HandleOf(const void* handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }

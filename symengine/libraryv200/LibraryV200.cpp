@@ -46,6 +46,7 @@ int LibraryV200::Close() {
 }
 
 int LibraryV200::RemoveAll() {
+  RemoveBitmaps();
   groups_.RemoveAllItems();
   symbols_.RemoveAllItems();
   return 1;

@@ -215,7 +215,7 @@ class SYMENGINE_API LibraryV200 {
   // The library bar's pictures (see LibraryBitmaps). The bitmaps made are device-
   // independent, so the bar's context is taken but not needed. CreateBitmaps answers
   // 0 when the library has no symbol, else 1; RemoveBitmaps releases them all and
-  // clears the handles, 0.
+  // clears the handles, 0. Emptying the library releases them too.
   int CreateBitmaps(platform::DeviceContext& dc);
   int RemoveBitmaps();
 

@@ -187,6 +187,20 @@ TEST(LibraryBitmaps, TheLibraryBarMakesAndRemovesThemThroughTheLibrary) {
   EXPECT_EQ(nullptr, library.GetBitmapHandle(1));
   EXPECT_EQ(nullptr, SymEngine_GetDeviceBitmap(handle));
   EXPECT_EQ(0, library.RemoveBitmaps());
+
+  // Emptying or destroying a library does not leave its bitmaps behind.
+  EXPECT_EQ(1, library.CreateBitmaps(bar));
+  handle = library.GetBitmapHandle(1);
+  EXPECT_EQ(1, library.RemoveAll());
+  EXPECT_EQ(nullptr, SymEngine_GetDeviceBitmap(handle));
+  {
+    LibraryV200 closing;
+    closing.AppendNewSymbol()->GetBitmap()->SetBitmapData(good.data(), static_cast<int>(good.size()));
+    EXPECT_EQ(1, closing.CreateBitmaps(bar));
+    handle = closing.GetBitmapHandle(0);
+    ASSERT_NE(nullptr, SymEngine_GetDeviceBitmap(handle));
+  }
+  EXPECT_EQ(nullptr, SymEngine_GetDeviceBitmap(handle));
 }
 
 }  // namespace
