@@ -7,7 +7,16 @@
 #include "commons/clipboard.h"
 #include "commons/kQC_Stream.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
-#include "dialogmodel/tests/StreamFixture.h"
+#include "testsupport/ByteFixture.h"
+#include "testsupport/StreamRecords.h"
+
+using qztest::Bytes;
+using qztest::ByteFixture;
+using qztest::StoreRecord;
+using qztest::LoadRecord;
+using qztest::CopyThroughClipboard;
+using qztest::PasteThroughClipboard;
+using qztest::LoadThroughClipboard;
 
 namespace {
 
@@ -31,20 +40,18 @@ std::vector<uint16_t> IdsInListOrder(const kQC_PropertyDialog& dialog) {
 class DialogStream : public ::testing::Test {
  protected:
   Bytes Store(kQC_PropertyDialog& dialog) {
-    return file_.Store([&dialog](LibraryV200Stream& s) { EXPECT_EQ(dialog.Serialize(s), 1); });
+    return StoreRecord([&dialog](LibraryV200Stream& s) { EXPECT_EQ(dialog.Serialize(s), 1); });
   }
   // Reads a description; expects every byte to be consumed.
   void Load(const Bytes& bytes, uint16_t version, kQC_PropertyDialog& dialog) {
-    EXPECT_EQ(file_.Load(bytes, version, [&dialog](LibraryV200Stream& s) { EXPECT_EQ(dialog.Serialize(s), 1); }),
+    EXPECT_EQ(LoadRecord(bytes, version, [&dialog](LibraryV200Stream& s) { EXPECT_EQ(dialog.Serialize(s), 1); }),
               0u);
   }
   // Reads one control record.
   void LoadControl(const Bytes& bytes, uint16_t version, kQC_DialogControl& control) {
-    EXPECT_EQ(file_.Load(bytes, version, [&control](LibraryV200Stream& s) { EXPECT_EQ(control.Serialize(s), 1); }),
+    EXPECT_EQ(LoadRecord(bytes, version, [&control](LibraryV200Stream& s) { EXPECT_EQ(control.Serialize(s), 1); }),
               0u);
   }
-
-  TempStreamFile file_;
 };
 
 TEST_F(DialogStream, EmptyDescriptionIsHeaderTextsAndCountZero) {
@@ -130,7 +137,7 @@ TEST_F(DialogStream, SingleControlsHaveTheirExactLayout) {
     control.SetGenericText("Caption");
     control.SetAssociatedPlugName(c.type == 3 ? nullptr : "PARAM");
     c.set(control);
-    const Bytes stored = file_.Store([&control](LibraryV200Stream& s) { control.Serialize(s); });
+    const Bytes stored = StoreRecord([&control](LibraryV200Stream& s) { control.Serialize(s); });
     Bytes expected =
         ControlHead(1, c.type, 0x50010000, "CLS", "Caption", c.type == 3 ? nullptr : "PARAM", 33).Get();
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
@@ -142,7 +149,7 @@ TEST_F(DialogStream, WindowDataBlockIsLittleEndianAtFixedOffsets) {
   kQC_DialogControl control;
   DialogControlWinData& w = control.GetWinData();
   w = {0x01020304, 0x0506, -2, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x13141516, 0x1718191A, 0x1B1C1D1E};
-  const Bytes stored = file_.Store([&control](LibraryV200Stream& s) { control.Serialize(s); });
+  const Bytes stored = StoreRecord([&control](LibraryV200Stream& s) { control.Serialize(s); });
   const Bytes block(stored.begin() + 6, stored.begin() + 38);
   const Bytes expected = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0xFE, 0xFF, 0x08, 0x07, 0x0A, 0x09, 0x0C, 0x0B, 0x0E, 0x0D,
                           0x10, 0x0F, 0x12, 0x11, 0x16, 0x15, 0x14, 0x13, 0x1A, 0x19, 0x18, 0x17, 0x1E, 0x1D, 0x1C, 0x1B};
@@ -269,7 +276,7 @@ TEST_F(DialogStream, StaticTextCarriesItsTextTwiceAndKeepsAReadTextRecord) {
   EXPECT_STREQ(control.GetGenericTextChar(), "Second");
   EXPECT_NE(control.GetProperties<kQC_ControlDataStruct_Text>(), nullptr);
   control.SetGenericText("First");
-  EXPECT_EQ(file_.Store([&control](LibraryV200Stream& s) { control.Serialize(s); }),
+  EXPECT_EQ(StoreRecord([&control](LibraryV200Stream& s) { control.Serialize(s); }),
             ControlHead(0, 4, 0x50000000, "KQSTATICTEXT", "First", "", 3).Text("First").U16(0x434B).Get());
 }
 
@@ -385,8 +392,8 @@ TEST_F(DialogStream, BaseStreamGivesTheSameControlRecord) {
   FillEveryType(dialog);
   for (int i = 0; i < dialog.GetControls().GetCount(); ++i) {
     kQC_DialogControl* control = dialog.GetControls().Get(i);
-    const Bytes library = file_.Store([control](LibraryV200Stream& s) { control->Serialize(s); });
-    const Bytes base = file_.Store([control](LibraryV200Stream& s) {
+    const Bytes library = StoreRecord([control](LibraryV200Stream& s) { control->Serialize(s); });
+    const Bytes base = StoreRecord([control](LibraryV200Stream& s) {
       BinaryStreamBase& plain = s;
       control->SerializeUsingBinaryStreamBase(plain);
     });
@@ -407,7 +414,7 @@ TEST_F(DialogStream, EveryTruncationThrowsAReadError) {
     try {
       // Every length through the in-memory clipboard, some through a file.
       if (length % 64 == 0 || length + 1 == bytes.size()) {
-        file_.Load(cut, kCurrentVersion, read);
+        LoadRecord(cut, kCurrentVersion, read);
       } else {
         LoadThroughClipboard(cut, kCurrentVersion, read);
       }
@@ -460,7 +467,7 @@ TEST_F(DialogStream, SurvivesMutatedInput) {
   });
   // Fewer rounds through a file, whose text form has a 16-bit escape.
   ReadMutatedDescriptions(valid, 300, 5103, [this](const Bytes& bytes, uint16_t version, const auto& read) {
-    file_.Load(bytes, version, read);
+    LoadRecord(bytes, version, read);
   });
 }
 
