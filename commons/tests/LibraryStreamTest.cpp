@@ -1,7 +1,8 @@
 #include "commons/LibraryV200Stream.h"
 #include "commons/clipboard.h"
 #include "platform/Clipboard.h"
-#include "StreamTestSupport.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-using streamtest::ScratchFile;
 
 // Writes with `write` into a file and into the clipboard and answers both byte images.
 class LibraryStreamTest : public testing::Test {
@@ -25,7 +25,7 @@ class LibraryStreamTest : public testing::Test {
     EXPECT_EQ(s.Open(file_.c_str(), LibraryV200Stream::kWrite), 1);
     write(s);
     s.Close();
-    return streamtest::ReadAll(file_.path());
+    return qztest::ReadFileBytes(file_.path());
   }
   template <class F>
   Bytes WriteClipboard(F write) {
@@ -51,7 +51,7 @@ class LibraryStreamTest : public testing::Test {
   platform::MemoryClipboard clipboard_;
   platform::Clipboard* previous_ = nullptr;
   ClipboardTransfer transfer_;
-  ScratchFile file_;
+  qztest::TempFile file_;
 };
 
 TEST_F(LibraryStreamTest, ValuesAreLittleEndianInBothModes) {
@@ -146,7 +146,7 @@ TEST_F(LibraryStreamTest, BlocksRoundTripInBothModes) {
 }
 
 TEST_F(LibraryStreamTest, ShortReadsThrowCode2) {
-  streamtest::WriteAll(file_.path(), {0x01, 0x02, 0x03});
+  qztest::WriteFileBytes(file_.path(), {0x01, 0x02, 0x03});
   LibraryV200Stream r;
   OpenFileForReading(r);
   uint32_t v = 0xDEADBEEF;
@@ -158,7 +158,7 @@ TEST_F(LibraryStreamTest, ShortReadsThrowCode2) {
   }
 
   // A block whose size passes the end of the file is refused before it is read.
-  streamtest::WriteAll(file_.path(), {0xFF, 0xFF, 0x01});
+  qztest::WriteFileBytes(file_.path(), {0xFF, 0xFF, 0x01});
   LibraryV200Stream r2;
   OpenFileForReading(r2);
   ByteBlock block;
@@ -186,7 +186,7 @@ TEST_F(LibraryStreamTest, AWriteToAFullDeviceThrowsCode1) {
 }
 
 TEST_F(LibraryStreamTest, HeaderProbeToleratesTheEndOfAShortOldFile) {
-  streamtest::WriteAll(file_.path(), Bytes(100, 0xAB));
+  qztest::WriteFileBytes(file_.path(), Bytes(100, 0xAB));
   LibraryV200Stream r;
   OpenFileForReading(r);
   unsigned char header[344] = {};
@@ -197,7 +197,7 @@ TEST_F(LibraryStreamTest, HeaderProbeToleratesTheEndOfAShortOldFile) {
 }
 
 TEST_F(LibraryStreamTest, SeekOriginsAndCopies) {
-  streamtest::WriteAll(file_.path(), {10, 11, 12, 13, 14, 15});
+  qztest::WriteFileBytes(file_.path(), {10, 11, 12, 13, 14, 15});
   LibraryV200Stream r;
   OpenFileForReading(r);
   EXPECT_EQ(r.Seek(2, LibraryV200Stream::kFromCurrent), 2);
@@ -221,7 +221,7 @@ TEST_F(LibraryStreamTest, StoringFollowsTheModeBits) {
     unsigned char mode;
     int storing;
   } cases[] = {{1, 0}, {2, 1}, {4, 1}, {8, 0}, {2 | 8, 1}};
-  streamtest::WriteAll(file_.path(), {1});
+  qztest::WriteFileBytes(file_.path(), {1});
   for (const auto& c : cases) {
     LibraryV200Stream s;
     s.SetTransfer(&transfer_);

@@ -1,7 +1,8 @@
 #include "commons/PathUtility.h"
 #include "commons/fileutility.h"
 #include "platform/File.h"
-#include "StreamTestSupport.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -160,9 +161,9 @@ class FileSystemTest : public testing::Test {
     ASSERT_TRUE(platform::MakeDirectory(root_));
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
-  void Touch(const std::string& name) { streamtest::WriteAll(root_ + "/" + name, {1}); }
+  void Touch(const std::string& name) { qztest::WriteFileBytes(root_ + "/" + name, {1}); }
 
-  streamtest::ScratchFile scratch_;
+  qztest::TempFile scratch_;
   std::string root_;
 };
 

@@ -6,7 +6,8 @@
 #include "commons/fileutility.h"
 #include "commons/kQC_Stream.h"
 #include "platform/Clipboard.h"
-#include "StreamTestSupport.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +77,15 @@ Bytes SampleStreamBytes(const std::string& path) {
     s.PutString(kQC_String(std::string(static_cast<std::size_t>(i * 15), 'a' + i).c_str()));
   }
   s.Close();
-  return streamtest::ReadAll(path);
+  return qztest::ReadFileBytes(path);
 }
 
 TEST(StreamFuzz, kQC_StreamFileReader) {
-  streamtest::ScratchFile file;
+  qztest::TempFile file;
   const Bytes sample = SampleStreamBytes(file.path());
   std::mt19937 rng(1);
   for (int round = 0; round < kFileRounds; ++round) {
-    streamtest::WriteAll(file.path(), Mutate(sample, rng));
+    qztest::WriteFileBytes(file.path(), Mutate(sample, rng));
     kQC_Stream s;
     ASSERT_EQ(s.Open(file.c_str(), kQC_Stream::kRead), 1);
     ReadEverything<kQC_Stream, kQC_FileError>(s, rng);
@@ -92,7 +93,7 @@ TEST(StreamFuzz, kQC_StreamFileReader) {
 }
 
 TEST(StreamFuzz, LibraryStreamFileReader) {
-  streamtest::ScratchFile file;
+  qztest::TempFile file;
   Bytes sample;
   {
     LibraryV200Stream s;
@@ -105,11 +106,11 @@ TEST(StreamFuzz, LibraryStreamFileReader) {
       s.PutString(kQC_String(std::string(static_cast<std::size_t>(i * 13), 'q').c_str())).PutBlock(block);
     }
     s.Close();
-    sample = streamtest::ReadAll(file.path());
+    sample = qztest::ReadFileBytes(file.path());
   }
   std::mt19937 rng(2);
   for (int round = 0; round < kFileRounds; ++round) {
-    streamtest::WriteAll(file.path(), Mutate(sample, rng));
+    qztest::WriteFileBytes(file.path(), Mutate(sample, rng));
     LibraryV200Stream s;
     s.Open(file.c_str(), LibraryV200Stream::kRead);
     try {

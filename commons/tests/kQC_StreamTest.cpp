@@ -1,7 +1,6 @@
 #include "commons/clipboard.h"
 #include "commons/kQC_Stream.h"
 #include "platform/Clipboard.h"
-#include "StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +9,12 @@
 
 #include "platform/Format.h"
 #include "platform/File.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-using streamtest::ScratchFile;
 
 template <class F>
 unsigned short ErrorCode(F f) {
@@ -57,7 +57,7 @@ class kQC_StreamTest : public testing::Test {
   platform::MemoryClipboard clipboard_;
   platform::Clipboard* previous_ = nullptr;
   ClipboardTransfer transfer_;
-  ScratchFile file_;
+  qztest::TempFile file_;
 };
 
 // Everything the stream writes, in one fixed order.
@@ -129,7 +129,7 @@ TEST_F(kQC_StreamTest, FileModeRoundTripsByteExactly) {
     EXPECT_EQ(s.IsStoring(), 1);
     WriteSample(s, texts);
   }
-  const Bytes bytes = streamtest::ReadAll(file_.path());
+  const Bytes bytes = qztest::ReadFileBytes(file_.path());
   const Bytes head{0xA5, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0xBE, 0xBA, 0xFE, 0xCA};
   ASSERT_GT(bytes.size(), head.size());
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 11), head);
@@ -150,7 +150,7 @@ TEST_F(kQC_StreamTest, ClipboardModeRoundTripsTheSameBytes) {
     ASSERT_EQ(s.Open(file_.c_str(), kQC_Stream::kWrite), 1);
     WriteSample(s, texts);
   }
-  const Bytes onFile = streamtest::ReadAll(file_.path());
+  const Bytes onFile = qztest::ReadFileBytes(file_.path());
   EXPECT_EQ(transfer_.GetByteCount(), onFile.size());
 
   // The text: the header line, full data lines, and the trailer with count and sum.
@@ -189,7 +189,7 @@ TEST_F(kQC_StreamTest, DamagedClipboardTextIsRefusedAtOpen) {
 }
 
 TEST_F(kQC_StreamTest, ShortReadsThrowCode2) {
-  streamtest::WriteAll(file_.path(), {1, 2, 3});
+  qztest::WriteFileBytes(file_.path(), {1, 2, 3});
   kQC_Stream r;
   ASSERT_EQ(r.Open(file_.c_str(), kQC_Stream::kRead), 1);
   uint32_t v = 77;
@@ -202,7 +202,7 @@ TEST_F(kQC_StreamTest, ShortReadsThrowCode2) {
   EXPECT_EQ(ErrorCode([&] { r.ReadSignature(sig); }), 2);
 
   // A string whose stored length passes the end of the file.
-  streamtest::WriteAll(file_.path(), {0xFF, 0x10, 0x00, 'a', 'b'});
+  qztest::WriteFileBytes(file_.path(), {0xFF, 0x10, 0x00, 'a', 'b'});
   kQC_Stream r2;
   ASSERT_EQ(r2.Open(file_.c_str(), kQC_Stream::kRead), 1);
   kQC_String s("old");
@@ -222,13 +222,13 @@ TEST_F(kQC_StreamTest, WritesToAFullDeviceThrowCode1) {
 }
 
 TEST_F(kQC_StreamTest, OpenFlags) {
-  streamtest::WriteAll(file_.path(), {1, 2, 3});
+  qztest::WriteFileBytes(file_.path(), {1, 2, 3});
   {
     kQC_Stream s;
     ASSERT_EQ(s.Open(file_.c_str(), kQC_Stream::kAppend), 1);
     s.WriteByte(4);
   }
-  EXPECT_EQ(streamtest::ReadAll(file_.path()), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(qztest::ReadFileBytes(file_.path()), (Bytes{1, 2, 3, 4}));
   {
     kQC_Stream s;
     ASSERT_EQ(s.Open(file_.c_str(), kQC_Stream::kReadWrite), 1);
@@ -237,12 +237,12 @@ TEST_F(kQC_StreamTest, OpenFlags) {
     s.ReadByte(b);
     EXPECT_EQ(b, 2);
   }
-  EXPECT_EQ(streamtest::ReadAll(file_.path()), (Bytes{9, 2, 3, 4}));
+  EXPECT_EQ(qztest::ReadFileBytes(file_.path()), (Bytes{9, 2, 3, 4}));
   {
     kQC_Stream s;
     ASSERT_EQ(s.Open(file_.c_str(), kQC_Stream::kWrite), 1);
   }
-  EXPECT_TRUE(streamtest::ReadAll(file_.path()).empty());
+  EXPECT_TRUE(qztest::ReadFileBytes(file_.path()).empty());
 
   kQC_Stream s;
   EXPECT_EQ(s.Open((file_.path() + ".missing").c_str(), kQC_Stream::kRead), 0);
@@ -260,8 +260,8 @@ TEST_F(kQC_StreamTest, TextMode) {
     s.PutString(kQC_String("__wit_const__")).PutString(kQC_String());
     s.PutTabs(3).PutText(":").PutTabs(100).PutLineBreak();
   }
-  EXPECT_EQ(streamtest::ReadAll(file_.path()).size(), 13u + 3 + 1 + 63 + 2);
-  const Bytes bytes = streamtest::ReadAll(file_.path());
+  EXPECT_EQ(qztest::ReadFileBytes(file_.path()).size(), 13u + 3 + 1 + 63 + 2);
+  const Bytes bytes = qztest::ReadFileBytes(file_.path());
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 13), "__wit_const__");
   EXPECT_EQ(std::string(bytes.end() - 2, bytes.end()), "\r\n");
 }
@@ -278,7 +278,7 @@ TEST_F(kQC_StreamTest, CopiesShareTheFileAndNeverCloseIt) {
   }
   s.WriteByte(3);
   s.Close();
-  EXPECT_EQ(streamtest::ReadAll(file_.path()), (Bytes{1, 2, 3}));
+  EXPECT_EQ(qztest::ReadFileBytes(file_.path()), (Bytes{1, 2, 3}));
 
   // Closing the original ends the copies' use of the file too.
   kQC_Stream t;
@@ -290,7 +290,7 @@ TEST_F(kQC_StreamTest, CopiesShareTheFileAndNeverCloseIt) {
 }
 
 TEST_F(kQC_StreamTest, SeekAndRewind) {
-  streamtest::WriteAll(file_.path(), {10, 11, 12, 13});
+  qztest::WriteFileBytes(file_.path(), {10, 11, 12, 13});
   kQC_Stream s;
   ASSERT_EQ(s.Open(file_.c_str(), kQC_Stream::kRead), 1);
   uint8_t b = 0;
@@ -321,7 +321,7 @@ TEST_F(kQC_StreamTest, TempFilesAreNewFilesInTheirFolder) {
   }
   EXPECT_NE(names[0], names[1]);
   for (const auto& n : names) {
-    EXPECT_EQ(streamtest::ReadAll(n).size(), 1u);
+    EXPECT_EQ(qztest::ReadFileBytes(n).size(), 1u);
     std::remove(n.c_str());
   }
   ::rmdir(folder.c_str());
