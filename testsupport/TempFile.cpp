@@ -10,16 +10,17 @@
 
 namespace qztest {
 
-TempFile::TempFile(const std::string& name) {
+TempFolder::TempFolder() {
   std::string pattern = TempFolderPath() + "qztest_XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder: " + pattern);
-  folder_ = pattern + "/";
-  path_ = folder_ + name;
+  path_ = pattern + "/";
 }
 
-TempFile::~TempFile() {
+TempFolder::~TempFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  std::filesystem::remove_all(path_, ignored);
 }
+
+TempFile::TempFile(const std::string& name) : path_(folder_.path() + name) {}
 
 }  // namespace qztest

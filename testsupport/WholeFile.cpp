@@ -1,9 +1,22 @@
 #include "testsupport/WholeFile.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 namespace qztest {
+
+namespace {
+
+void Write(const std::string& path, const char* data, std::size_t size) {
+  // A fresh file rather than a truncated one: truncating a written file makes the
+  // file system flush it at close, which slows the fuzz loops a hundredfold.
+  std::remove(path.c_str());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data, static_cast<std::streamsize>(size));
+}
+
+}  // namespace
 
 Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -16,8 +29,9 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Write(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) { Write(path, bytes.data(), bytes.size()); }
 
 }  // namespace qztest

@@ -9,9 +9,9 @@ namespace qztest {
 
 // The file's bytes; empty when it cannot be read.
 Bytes ReadFileBytes(const std::string& path);
-// The file's bytes as a string.
 std::string ReadWholeFile(const std::string& path);
-// Replaces the file with `bytes`.
+// Replaces the file with a new one holding `bytes`.
 void WriteFileBytes(const std::string& path, const Bytes& bytes);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace qztest

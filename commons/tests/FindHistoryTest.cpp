@@ -7,6 +7,8 @@
 #include "commons/FindHistory.h"
 #include "commons/IdeGlobals.h"
 #include "commons/xmlmanager.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ class FindHistoryTest : public ::testing::Test {
     WriteConfig("<configuration><ide/></configuration>");
   }
   void WriteConfig(const std::string& body) {
-    WriteFileText(
+    qztest::WriteWholeFile(
         config, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body + "</XML_kQ_Tarvex>\n");
   }
   static std::vector<std::string> Texts(const FindHistory& history) {
@@ -26,7 +28,7 @@ class FindHistoryTest : public ::testing::Test {
     for (int i = 0; i < history.GetCount(); ++i) texts.push_back(history.GetEntryText(i));
     return texts;
   }
-  ScratchFolder folder;
+  qztest::TempFolder folder;
   std::string config;
 };
 
@@ -50,7 +52,7 @@ TEST_F(FindHistoryTest, AnExistingTextSwapsWithTheNewest) {
   // The newest again: nothing changes and nothing is written.
   WriteConfig("<changed/>");
   history.AddEntry("A");
-  EXPECT_NE(ReadFileText(config).find("<changed/>"), std::string::npos);
+  EXPECT_NE(qztest::ReadWholeFile(config).find("<changed/>"), std::string::npos);
 }
 
 TEST_F(FindHistoryTest, SaveWritesTheStoredForm) {
@@ -122,7 +124,7 @@ TEST_F(FindHistoryTest, WithoutConfigurationFile) {
   EXPECT_EQ(history.options, 2);
   EXPECT_EQ(history.AddEntry("x"), 1);  // the list still changes
   EXPECT_EQ(history.Save(), 0);
-  EXPECT_EQ(ReadFileText(config), "");
+  EXPECT_EQ(qztest::ReadWholeFile(config), "");
 }
 
 TEST_F(FindHistoryTest, MutatedHistoriesLoadSafely) {
@@ -130,7 +132,7 @@ TEST_F(FindHistoryTest, MutatedHistoriesLoadSafely) {
       "<?xml version=\"1.0\"?><XML_kQ_Tarvex><find><garbage><size value=\"3\"/><entry1 text=\"a\"/>"
       "<entry2 text=\"b\"/><entry3 text=\"c\"/></garbage><casesens value=\"1\"/></find></XML_kQ_Tarvex>";
   for (unsigned i = 0; i < 1500; ++i) {
-    WriteFileText(config, MutateText(seed, i));
+    qztest::WriteWholeFile(config, MutateText(seed, i));
     FindHistory history;
     history.Load();
     EXPECT_LE(history.GetCount(), 32);

@@ -8,6 +8,8 @@
 #include "commons/IDEConfiguration.h"
 #include "commons/IdeGlobals.h"
 #include "commons/xmlmanager.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ std::string S(const kQC_String& text) { return text.GetSafeString(); }
 class ConfigTest : public ::testing::Test {
  protected:
   void WriteConfig(const std::string& body) {
-    WriteFileText(file.path(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body +
+    qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body +
                                    "</XML_kQ_Tarvex>\n");
   }
   void Load(IDEConfiguration& config) {
@@ -39,7 +41,7 @@ class ConfigTest : public ::testing::Test {
     ASSERT_EQ(xml.Save(file.c_str()), 1);
     xml.Close();
   }
-  ScratchFile file{"config"};
+  qztest::TempFile file{"config"};
 };
 
 TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
@@ -107,7 +109,7 @@ TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
         static_cast<const ConfigSection*>(&c), static_cast<const ConfigSection*>(&m)}) {
     EXPECT_EQ(s->IsModified(), 0);
   }
-  EXPECT_EQ(ReadFileText(file.path()).find("configuration"), std::string::npos);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()).find("configuration"), std::string::npos);
 }
 
 TEST_F(ConfigTest, DefaultFolderValues) {
@@ -297,7 +299,7 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_EQ(bm.stationAddress, 247);
   EXPECT_EQ(bm.baudRate, 19200u);
   EXPECT_EQ(bm.rs485TxPin, 9);
-  const std::string text = ReadFileText(file.path());
+  const std::string text = qztest::ReadWholeFile(file.path());
   EXPECT_NE(text.find("<lan_ip value=\"-2\""), std::string::npos);
   EXPECT_NE(text.find("<complibrary load_under_dev=\"0\""), std::string::npos);
 }
@@ -332,7 +334,7 @@ TEST_F(ConfigTest, StandaloneDocumentsUseTheirOwnPaths) {
 }
 
 TEST_F(ConfigTest, InitialProjectFolderFallsBackToHome) {
-  ScratchFolder folder;
+  qztest::TempFolder folder;
   IDEConfiguration config;
   config.ideOptions.folder_lastprojectdir = "/nonexistent/last";
   config.directories.project = folder.path().c_str();
@@ -380,9 +382,9 @@ TEST(ConfigFuzz, MutatedConfigurationFilesLoadSafely) {
       "<comm><lan_ip value=\"-5\"/><serial_commport port=\"3\" baudrate=\"9600\"/></comm></ide>"
       "<directories><temp path=\"/t\"/></directories><modbus><mbch1br value=\"1\"/></modbus>"
       "</configuration></XML_kQ_Tarvex>";
-  ScratchFile file("configfuzz");
+  qztest::TempFile file("configfuzz");
   for (unsigned i = 0; i < 3000; ++i) {
-    WriteFileText(file.path(), MutateText(seed, i));
+    qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     XMLManager xml;
     if (xml.Load(file.c_str()) == 0) continue;
     IDEConfiguration config;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "XmlTestSupport.h"
 #include "commons/ByteTextFormatter.h"
 #include "commons/ClipboardTextBuffer.h"
 #include "commons/IdeGlobals.h"
@@ -15,6 +14,8 @@
 #include "commons/kQC_Stream.h"
 #include "platform/ChildProcess.h"
 #include "platform/Clipboard.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST(ParmsTable, TooLongNamesFailTheStepWithAMessage) {
   std::vector<std::string> reports;
   auto previous =
       SetRaiseErrorHandler([&](const RaiseErrorReport& r) { reports.push_back(r.info ? r.info : ""); });
-  ScratchFile file("parms-long");
+  qztest::TempFile file("parms-long");
   kQC_Stream out;
   ASSERT_EQ(out.Open(file.c_str(), kQC_Stream::kWrite), 1);
   out.SetTextMode(1);
@@ -154,7 +155,7 @@ TEST(ParmsTable, TooLongNamesFailTheStepWithAMessage) {
   SetRaiseErrorHandler(previous);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find(longName), std::string::npos);
-  EXPECT_EQ(ReadFileText(file.path()), "");
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "");
 }
 
 // Runs a tool and returns its output; empty when it cannot be run or fails.
@@ -207,13 +208,13 @@ TEST(ParmsTable, AssemblesAndTheTableHoldsTheEncodedBytes) {
   ParameterTableList& list = GetParameterTableList();
   list.RemoveAllItems();
   FillBuildList(list);
-  ScratchFile source("parmstbl");
+  qztest::TempFile source("parmstbl");
   kQC_Stream out;
   ASSERT_EQ(out.Open(source.c_str(), kQC_Stream::kWrite), 1);
   out.SetTextMode(1);
   ASSERT_EQ(WriteParmsTable(out, list), 1);
   out.Close();
-  ScratchFile object("parmstbl-o");
+  qztest::TempFile object("parmstbl-o");
   int exitCode = 0;
   const std::string assembled = RunTool(
       {"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", object.path(), source.path()}, exitCode);

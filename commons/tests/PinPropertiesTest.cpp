@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "XmlTestSupport.h"
 #include "commons/RaiseError.h"
 #include "commons/pinproperties.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -105,9 +106,9 @@ TEST(PinProperties, CoordinateTableText) {
             "\t{ 3 , 18 , 41 } , \n"
             "\t{ 400 , 18 , 54 }  \n"
             "};\n");
-  ScratchFile file("coordpinmap");
+  qztest::TempFile file("coordpinmap");
   ASSERT_EQ(list.WriteCoordPinMapTable(kQC_String(file.c_str())), 1);
-  EXPECT_EQ(ReadFileText(file.path()), list.CoordPinMapTableText());
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), list.CoordPinMapTableText());
   EXPECT_EQ(list.WriteCoordPinMapTable(kQC_String("/nonexistent/dir/x.c")), 0);
 }
 

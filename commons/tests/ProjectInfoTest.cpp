@@ -5,6 +5,8 @@
 
 #include "XmlTestSupport.h"
 #include "commons/ProjectInfo.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -24,9 +26,9 @@ ProjectInfoRecord Sample() {
 }
 
 TEST(ProjectInfoFile, RoundTrip) {
-  ScratchFile file("pia");
+  qztest::TempFile file("pia");
   ASSERT_EQ(ProjectInfo::Save(file.c_str(), Sample()), 1);
-  const std::string text = ReadFileText(file.path());
+  const std::string text = qztest::ReadWholeFile(file.path());
   EXPECT_NE(text.find("<crc value=\"000000AB\""), std::string::npos) << text;
   EXPECT_LT(text.find("<crc"), text.find("<projectname"));
   EXPECT_LT(text.find("<author"), text.find("<notes"));
@@ -49,19 +51,19 @@ TEST(ProjectInfoFile, RoundTrip) {
 }
 
 TEST(ProjectInfoFile, MissingPartsAndLongTexts) {
-  ScratchFile file("pia-partial");
+  qztest::TempFile file("pia-partial");
   ProjectInfoRecord out;
   EXPECT_EQ(ProjectInfo::Load(file.c_str(), out), 0);  // no file
-  WriteFileText(file.path(), "<?xml version=\"1.0\"?><xml_standalone><pia><projectname text=\"" +
+  qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\"?><xml_standalone><pia><projectname text=\"" +
                                  std::string(40, 'x') +
                                  "\"/><crc value=\"ffffffff\"/></pia></xml_standalone>");
   ASSERT_EQ(ProjectInfo::Load(file.c_str(), out), 1);
   EXPECT_EQ(std::string(out.projectName), std::string(31, 'x'));
   EXPECT_EQ(out.crc, 0xFFFFFFFFu);
-  WriteFileText(file.path(), "<?xml version=\"1.0\"?><xml_standalone><pia/></xml_standalone>");
+  qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\"?><xml_standalone><pia/></xml_standalone>");
   ASSERT_EQ(ProjectInfo::Load(file.c_str(), out), 1);
   EXPECT_EQ(out.crc, 0u);
-  WriteFileText(file.path(), "<other><pia/></other>");
+  qztest::WriteWholeFile(file.path(), "<other><pia/></other>");
   EXPECT_EQ(ProjectInfo::Load(file.c_str(), out), 0);
   // A caller's text without its terminating zero is cut, not overrun.
   ProjectInfoRecord full = Sample();
@@ -105,11 +107,11 @@ TEST(ProjectInfoBlock, DecodesBothByteOrders) {
 }
 
 TEST(ProjectInfoFile, MutatedFilesLoadSafely) {
-  ScratchFile file("pia-fuzz");
+  qztest::TempFile file("pia-fuzz");
   ASSERT_EQ(ProjectInfo::Save(file.c_str(), Sample()), 1);
-  const std::string seed = ReadFileText(file.path());
+  const std::string seed = qztest::ReadWholeFile(file.path());
   for (unsigned i = 0; i < 3000; ++i) {
-    WriteFileText(file.path(), MutateText(seed, i));
+    qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     ProjectInfoRecord out;
     ProjectInfo::Load(file.c_str(), out);
     EXPECT_NE(std::memchr(out.projectName, 0, sizeof out.projectName), nullptr);

@@ -7,6 +7,8 @@
 
 #include "XmlTestSupport.h"
 #include "commons/TargetInfo.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -72,16 +74,16 @@ class CraftedTarget : public ::testing::Test {
  protected:
   using Edits = std::vector<std::pair<std::string, std::string>>;
   int32_t LoadEdited(const Edits& edits, unsigned short& failure) {
-    std::string text = ReadFileText(Fixture());
+    std::string text = qztest::ReadWholeFile(Fixture());
     for (const auto& [from, to] : edits) {
       const std::size_t at = text.find(from);
       EXPECT_NE(at, std::string::npos) << from;
       if (at != std::string::npos) text.replace(at, from.size(), to);
     }
-    WriteFileText(file.path(), text);
+    qztest::WriteWholeFile(file.path(), text);
     return info.Load(&failure, file.c_str(), "", "QZ-M3 Test Board");
   }
-  ScratchFile file{"target"};
+  qztest::TempFile file{"target"};
   TargetInfo info;
 };
 
@@ -170,11 +172,11 @@ TEST(AliasVariableRecord, CopyKeepsIndexSlotsAndOwnedBlock) {
 }
 
 TEST(TargetInfoFuzz, MutatedDescriptionsLoadSafely) {
-  const std::string seed = ReadFileText(Fixture());
-  ScratchFile file("targetfuzz");
+  const std::string seed = qztest::ReadWholeFile(Fixture());
+  qztest::TempFile file("targetfuzz");
   int loaded = 0;
   for (unsigned i = 0; i < 3000; ++i) {
-    WriteFileText(file.path(), MutateText(seed, i));
+    qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     TargetInfo info;
     unsigned short failure = 0;
     loaded += info.Load(&failure, file.c_str(), "", "QZ-M3 Test Board");

@@ -4,6 +4,8 @@
 #include "commons/TextCodec.h"
 #include "commons/xmlnodewrapper.h"
 #include "platform/MessageBox.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -111,18 +113,18 @@ TEST_F(DomTest, CodePageTextRoundTripsAndForeignTextDoesNot) {
   CXmlNodeWrapper a(root.ChildAt(0));
   a.SetAttribute("v", "caf\xE9 \x80 <&\">\t\n");
   EXPECT_EQ(a.GetAttributeText("v"), "caf\xE9 \x80 <&\">\t\n");
-  ScratchFile file("codepage");
+  qztest::TempFile file("codepage");
   ASSERT_EQ(document.SaveFile(file.c_str()), 1);
   CXmlDocumentWrapper again;
   ASSERT_EQ(again.LoadFile(file.c_str()), 1);
   EXPECT_EQ(CXmlNodeWrapper(CXmlNodeWrapper(again.DocumentElement()).ChildAt(0)).GetAttributeText("v"),
             "caf\xE9 \x80 <&\">\t\n");
   // Code-page bytes in a file that declares no encoding are kept.
-  WriteFileText(file.path(), "<r v=\"caf\xE9\"/>");
+  qztest::WriteWholeFile(file.path(), "<r v=\"caf\xE9\"/>");
   ASSERT_EQ(again.LoadFile(file.c_str()), 1);
   EXPECT_EQ(CXmlNodeWrapper(again.DocumentElement()).GetAttributeText("v"), "caf\xE9");
   // A character outside the code page comes back as '?'.
-  WriteFileText(file.path(), "<r v=\"\xE4\xB8\xAD\"/>");
+  qztest::WriteWholeFile(file.path(), "<r v=\"\xE4\xB8\xAD\"/>");
   ASSERT_EQ(again.LoadFile(file.c_str()), 1);
   EXPECT_EQ(CXmlNodeWrapper(again.DocumentElement()).GetAttributeText("v"), "?");
 }
@@ -162,17 +164,17 @@ TEST_F(DomTest, RemoveSelectedReportsWhatCannotGo) {
 
 TEST(DomDocument, LoadFailures) {
   CXmlDocumentWrapper document;
-  ScratchFile file("bad");
+  qztest::TempFile file("bad");
   EXPECT_EQ(document.LoadFile(file.c_str()), 0);  // missing
-  WriteFileText(file.path(), "<a><b></a>");
+  qztest::WriteWholeFile(file.path(), "<a><b></a>");
   EXPECT_EQ(document.LoadFile(file.c_str()), 0);
   EXPECT_FALSE(document.DocumentElement());
   EXPECT_EQ(document.LoadText(""), 0);
 }
 
 TEST(DomDocument, SaveWithEmptyNameWritesBackAndKeepsDeclaration) {
-  ScratchFile file("writeback");
-  WriteFileText(file.path(),
+  qztest::TempFile file("writeback");
+  qztest::WriteWholeFile(file.path(),
                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r>\n  <a/>\n</r>\n");
   CXmlDocumentWrapper document;
   ASSERT_EQ(document.LoadFile(file.c_str()), 1);
@@ -180,7 +182,7 @@ TEST(DomDocument, SaveWithEmptyNameWritesBackAndKeepsDeclaration) {
   EXPECT_EQ(root.ChildCount(), 1);  // whitespace-only text is dropped
   root.InsertElementAt(0, "z");
   ASSERT_EQ(document.SaveFile(""), 1);
-  const std::string text = ReadFileText(file.path());
+  const std::string text = qztest::ReadWholeFile(file.path());
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0), 0u);
   EXPECT_NE(text.find("<z />"), std::string::npos);
 }
@@ -194,14 +196,14 @@ TEST(DomDocument, FailedSaveLeavesTheOldFile) {
 }
 
 TEST(DomDocument, Windows1252DeclaredFileKeepsItsEncoding) {
-  ScratchFile file("cp1252");
-  WriteFileText(file.path(), "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\xE9\x80\"/>");
+  qztest::TempFile file("cp1252");
+  qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\xE9\x80\"/>");
   CXmlDocumentWrapper document;
   ASSERT_EQ(document.LoadFile(file.c_str()), 1);
   CXmlNodeWrapper root(document.DocumentElement());
   EXPECT_EQ(root.GetAttributeText("v"), "\xE9\x80");
   ASSERT_EQ(document.SaveFile(""), 1);
-  EXPECT_NE(ReadFileText(file.path()).find("v=\"\xE9\x80\""), std::string::npos);
+  EXPECT_NE(qztest::ReadWholeFile(file.path()).find("v=\"\xE9\x80\""), std::string::npos);
 }
 
 TEST(DomDocument, FuzzedDocumentsNeverCrash) {

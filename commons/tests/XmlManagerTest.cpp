@@ -7,6 +7,8 @@
 
 #include "XmlTestSupport.h"
 #include "commons/xmlmanager.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 // Internal errors that the XML layer raises through the common services.
 static std::vector<int> g_raised;
@@ -32,7 +34,7 @@ class ManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_raised.clear();
-    WriteFileText(file.path(),
+    qztest::WriteWholeFile(file.path(),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<XML_kQ_Tarvex><configuration><ide><debug>"
                   "<n value=\"12abc\"/><w value=\"abc\"/><e value=\"\"/><s value=\" -7\"/>"
@@ -44,7 +46,7 @@ class ManagerTest : public ::testing::Test {
     const std::unique_ptr<CXmlNodeWrapper> root(xml.GetNodeAtPath("/XML_kQ_Tarvex"));
     return CXmlNodeWrapper(root->GetNodePointer());
   }
-  ScratchFile file{"manager"};
+  qztest::TempFile file{"manager"};
   XMLManager xml;
 };
 
@@ -209,8 +211,8 @@ TEST_F(ManagerTest, ClearSectionMovesTheEmptySectionFirst) {
 }
 
 TEST(ManagerClear, ClearingTheRootElementKeepsTheDocumentWellFormed) {
-  ScratchFile file("clearroot");
-  WriteFileText(file.path(), "<?xml version=\"1.0\"?><!DOCTYPE r><r a=\"1\"><x/></r>");
+  qztest::TempFile file("clearroot");
+  qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\"?><!DOCTYPE r><r a=\"1\"><x/></r>");
   XMLManager xml;
   ASSERT_EQ(xml.Load(file.c_str()), 1);
   ASSERT_EQ(xml.SelectPath("//r"), 1);
@@ -218,7 +220,7 @@ TEST(ManagerClear, ClearingTheRootElementKeepsTheDocumentWellFormed) {
   ASSERT_NE(xml.GetSection(), nullptr);
   EXPECT_EQ(xml.GetSection()->ChildCount(), 0);
   ASSERT_EQ(xml.Save(""), 1);
-  const std::string text = ReadFileText(file.path());
+  const std::string text = qztest::ReadWholeFile(file.path());
   EXPECT_LT(text.find("<!DOCTYPE r>"), text.find("<r"));
   XMLManager again;
   EXPECT_EQ(again.Load(file.c_str()), 1);
@@ -272,9 +274,9 @@ TEST_F(ManagerTest, SaveAndLoadRoundTripKeepsTheDeclaration) {
   ASSERT_EQ(fresh.OpenPath("//xml_standalone//pia"), 0);
   fresh.WriteString("projectname", "text", "caf\xE9 & <co>");
   fresh.WriteInt("crc", "value", -1);
-  ScratchFile out("roundtrip");
+  qztest::TempFile out("roundtrip");
   ASSERT_EQ(fresh.Save(out.c_str()), 1);
-  const std::string text = ReadFileText(out.path());
+  const std::string text = qztest::ReadWholeFile(out.path());
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0), 0u) << text;
   XMLManager back;
   unsigned char error = 9;
@@ -284,20 +286,20 @@ TEST_F(ManagerTest, SaveAndLoadRoundTripKeepsTheDeclaration) {
   EXPECT_STREQ(back.ReadString("projectname", "text", ""), "caf\xE9 & <co>");
   EXPECT_EQ(back.ReadInt("crc", "value", 0), -1);
   ASSERT_EQ(back.Save(""), 1);  // back to the file it came from
-  EXPECT_EQ(ReadFileText(out.path()), text);
-  WriteFileText(out.path(), "<broken");
+  EXPECT_EQ(qztest::ReadWholeFile(out.path()), text);
+  qztest::WriteWholeFile(out.path(), "<broken");
   EXPECT_EQ(back.Load(out.c_str(), &error), 0);
   EXPECT_EQ(error, 1);
   EXPECT_EQ(back.GetSection(), nullptr);
 }
 
 TEST(ManagerFuzz, DeeplyNestedDocumentsAreHandled) {
-  ScratchFile file("deep");
+  qztest::TempFile file("deep");
   std::string text = "<XML_kQ_Tarvex>";
   for (int i = 0; i < 200000; ++i) text += "<a>";
   for (int i = 0; i < 200000; ++i) text += "</a>";
   text += "</XML_kQ_Tarvex>";
-  WriteFileText(file.path(), text);
+  qztest::WriteWholeFile(file.path(), text);
   XMLManager xml;
   ASSERT_EQ(xml.Load(file.c_str()), 1);
   EXPECT_EQ(xml.SelectPath("//XML_kQ_Tarvex//b"), 0);
@@ -312,9 +314,9 @@ TEST(ManagerFuzz, MutatedDocumentsNeverCrash) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><XML_kQ_Tarvex><find><garbage><size value=\"2\"/>"
       "<entry1 text=\"a\"/><entry2 text=\"b\"/></garbage><casesens value=\"1\"/></find>"
       "<configuration><ide><misc><active_target value=\"x\"/></misc></ide></configuration></XML_kQ_Tarvex>";
-  ScratchFile file("fuzz");
+  qztest::TempFile file("fuzz");
   for (unsigned i = 0; i < 6000; ++i) {
-    WriteFileText(file.path(), MutateText(seed, i));
+    qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     XMLManager xml;
     if (xml.Load(file.c_str()) == 0) continue;
     xml.OpenPath("//XML_kQ_Tarvex//find//garbage");
