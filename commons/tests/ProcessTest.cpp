@@ -4,12 +4,13 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "commons/kqprcs.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -160,18 +161,15 @@ TEST(ProcessRun, MissingProgramFails) {
 }
 
 TEST(ProcessRun, UnusableWorkingFolderFails) {
-  char file[] = "/tmp/qz-os-notafolder-XXXXXX";
-  const int fd = mkstemp(file);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  for (const char* folder : {"/nonexistent/folder", static_cast<const char*>(file)}) {
+  const qztest::TempFile file("notafolder");
+  qztest::WriteWholeFile(file.path(), "");
+  for (const char* folder : {"/nonexistent/folder", file.c_str()}) {
     CollectingProcess process;
     const RunResult r = RunShell(process, "echo never", kProcessWait | kProcessRedirect, folder);
     EXPECT_EQ(r.result, 0) << folder;
     EXPECT_EQ(r.lastError, kProcessErrorBadFolder) << folder;
     EXPECT_EQ(kQC_Process::DescribeRunError(r.lastError), "The specified working directory isn't valid (Code=267)");
   }
-  unlink(file);
 }
 
 TEST(ProcessRun, WorkingFolderAndEnvironmentAreTheRequestsOwn) {
@@ -237,11 +235,9 @@ TEST(ProcessReadLine, WithoutPipesThereIsNothing) {
 TEST(ProcessRun, UnwaitedRunIsReadFromThePipe) {
   kQC_Process process;
   int point, error;
-  char log[] = "/tmp/qz-os-log-XXXXXX";
-  const int fd = mkstemp(log);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_EQ(process.CreatePipes(&point, &error, log), 1);
+  const qztest::TempFile log("log");
+  qztest::WriteWholeFile(log.path(), "");
+  ASSERT_EQ(process.CreatePipes(&point, &error, log.c_str()), 1);
   ProcessRunRequest request;
   request.flags = kProcessRedirect;
   request.program = "/bin/echo";
@@ -252,10 +248,7 @@ TEST(ProcessRun, UnwaitedRunIsReadFromThePipe) {
   while (process.ReadLine(piece, sizeof piece) != nullptr) text += piece;
   EXPECT_EQ(text, "one two\n");
   process.Reset();
-  std::ifstream copy(log);
-  std::string logged((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(logged, "one two\n");  // the log file keeps a copy of the output
-  unlink(log);
+  EXPECT_EQ(qztest::ReadWholeFile(log.path()), "one two\n");  // the log file keeps a copy of the output
 }
 
 TEST(ProcessPipes, LogFileThatCannotBeMadeIsPointOne) {
