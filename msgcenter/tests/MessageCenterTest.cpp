@@ -7,19 +7,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "msgcenter/msgcenter.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
-
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "msgcenter_" + name + "_" + std::to_string(getpid()) + ".txt";
-}
 
 // Every test starts from empty stores, zero counters and normalisation on.
 class MessageCentre : public ::testing::Test {
@@ -198,15 +194,12 @@ TEST_F(MessageCentre, PopOnEmptyRingLeavesItsOutputsAlone) {
 TEST_F(MessageCentre, DumpEmptiesTheRingIntoAFile) {
   DLL_MessagePush("first", 'M', "", 0);
   DLL_MessagePush("second", 'E', "CNF", 40);
-  const std::string path = TempPath("dump");
+  const qztest::TempFile file("dump.txt");
+  const std::string& path = file.path();
   ASSERT_EQ(DLL_MessageDump(path.c_str()), 0);
   EXPECT_EQ(DLL_MessageCheck(), 0);
   EXPECT_EQ(DLL_MessageCheckQlf('E'), 0);
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), "[M]first\n[E]ERROR : (CNF0040) second\n");
-  std::remove(path.c_str());
+  EXPECT_EQ(qztest::ReadWholeFile(path), "[M]first\n[E]ERROR : (CNF0040) second\n");
 }
 
 TEST_F(MessageCentre, DumpThatCannotCreateItsFileLeavesTheRing) {

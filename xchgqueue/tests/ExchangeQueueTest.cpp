@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "xchgqueue/xchgqueue.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -19,10 +19,6 @@ void Drain() {
 }
 
 std::string Text(int n) { return "text " + std::to_string(n); }
-
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "xchgqueue_" + name + "_" + std::to_string(getpid()) + ".txt";
-}
 
 class ExchangeRing : public ::testing::Test {
  protected:
@@ -161,14 +157,11 @@ TEST_F(ExchangeRing, PopOnEmptyRingLeavesTheOutputAlone) {
 
 TEST_F(ExchangeRing, DumpEmptiesTheRingIntoAFile) {
   Fill(3);
-  const std::string path = TempPath("dump");
+  const qztest::TempFile file("dump.txt");
+  const std::string& path = file.path();
   ASSERT_EQ(DLL_ExchangeDump(path.c_str()), 0);
   EXPECT_EQ(DLL_ExchangeCheck(), 0);
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), "text 0\ntext 1\ntext 2\n");
-  std::remove(path.c_str());
+  EXPECT_EQ(qztest::ReadWholeFile(path), "text 0\ntext 1\ntext 2\n");
 }
 
 TEST_F(ExchangeRing, DumpThatCannotCreateItsFileLeavesTheRing) {
