@@ -63,7 +63,7 @@ TEST(LibraryFaults, MissingFileIsAReadFailure) {
 
 TEST(LibraryFaults, FailureInTheSecondFileOfAPatternStopsThereAndKeepsTheFirst) {
   qztest::TempFile a{"library.slx"};
-  const std::string folder = a.path().substr(0, a.path().rfind('/') + 1);
+  const std::string& folder = a.folder();
   const Bytes whole = SampleFile();
   WriteFileBytes(folder + "a.slx", whole);
   WriteFileBytes(folder + "b.slx", Bytes(whole.begin(), whole.end() - 10));

@@ -26,8 +26,6 @@ constexpr std::size_t kHeaderText = 256;
 // The bytes after the header's text (which holds the time stamp).
 Bytes AfterTimeStamp(const Bytes& file) { return Bytes(file.begin() + std::min(file.size(), kHeaderText), file.end()); }
 
-std::string FolderOf(const qztest::TempFile& path) { return std::filesystem::path(path.path()).parent_path().string() + "/"; }
-
 }  // namespace
 
 TEST(LibraryFile, SaveLoadSaveIsByteIdenticalApartFromTheTimeStamp) {
@@ -160,7 +158,7 @@ TEST(LibraryFile, BlockKindOneMovesItsSidePinsOutUnlessEditing) {
 
 TEST(LibraryFile, FolderPatternLoadsEveryFileAndKeepsTheFirstGroupOfACode) {
   qztest::TempFile a{"library.slx"};
-  const std::string folder = FolderOf(a);
+  const std::string folder = a.folder();
   LibraryV200 one;
   BuildSampleLibrary(one);
   ASSERT_EQ(0, one.Save((folder + "a.slx").c_str()));
@@ -286,7 +284,7 @@ TEST(LibraryFile, FailedSaveKeepsTheOldFileAndTheModifiedFlags) {
   LibraryV200 library;
   BuildSampleLibrary(library);
   library.SetModifiedFlag(1);
-  const std::string missingFolder = FolderOf(file) + "no/such/folder/lib.slx";
+  const std::string missingFolder = file.folder() + "no/such/folder/lib.slx";
   EXPECT_EQ(LibraryV200::kWriteFailed, library.Save(missingFolder.c_str()));
   EXPECT_EQ(1, library.IsModified());
   EXPECT_FALSE(std::filesystem::exists(missingFolder));

@@ -145,8 +145,6 @@ void FillSample(LibraryV200& library) {
   small->AppendPlug(&pin);
 }
 
-std::string FolderOf(const qztest::TempFile& path) { return path.path().substr(0, path.path().rfind('/') + 1); }
-
 Bytes ExportSample() {
   LibraryV200 library;
   FillSample(library);
@@ -403,7 +401,7 @@ TEST(V100Export, DialogRecords) {
 
 TEST(V100Import, LoadOfAPatternReplacesTheGroupsAndAppendsFilesInOrder) {
   qztest::TempFile first("library.sli");
-  const std::string folder = FolderOf(first);
+  const std::string folder = first.folder();
   WriteFileBytes(folder + "a.sli", ExportSample());
   LibraryV200 other;
   SymbolV200* lone = other.AppendNewSymbol();
@@ -432,7 +430,7 @@ TEST(V100Import, LoadOfAPatternReplacesTheGroupsAndAppendsFilesInOrder) {
 
 TEST(V100Import, HelpTextsOfASecondFileAreItsOwn) {
   qztest::TempFile first("library.sli");
-  const std::string folder = FolderOf(first);
+  const std::string folder = first.folder();
   WriteFileBytes(folder + "a.sli", ExportSample());
   WriteFileBytes(folder + "b.sli", ExportSample());
   LibraryV200 library;
