@@ -46,9 +46,10 @@ int OwnBits(uint16_t type) {
   return (bytes == 1 || bytes == 2 || bytes == 4) ? bytes * 8 : 0;
 }
 
-// The mask of a field of n bits; 0 bits behave like 1 and more than 8 like 8.
+// The mask of a field of n bits, n the low byte of the count; 0 bits behave like 1
+// and more than 8 like 8.
 uint32_t FieldMask(uint16_t bitCount) {
-  const int n = std::clamp<int>(bitCount, 1, ResourcePlugItem::kMaxBitCount);
+  const int n = std::clamp<int>(static_cast<uint8_t>(bitCount), 1, ResourcePlugItem::kMaxBitCount);
   return (1u << n) - 1u;
 }
 
@@ -81,7 +82,10 @@ ValueCell CellOf(const ResourcePlugItem& item, const ResourcePlugItemList* list)
   if (!item.IsBitField()) return {item.offset, OwnBits(item.dataType)};
   const ResourcePlugItem* container = list ? list->SearchResourceItemByName(item.containerName.GetBuffer()) : nullptr;
   if (!container) return {};
-  return {container->offset, ContainerBits(container->dataType)};
+  // A field that starts past the last bit of its container has no bits in it.
+  const int bits = ContainerBits(container->dataType);
+  if (item.firstBit >= bits) return {};
+  return {container->offset, bits};
 }
 
 }  // namespace

@@ -93,6 +93,36 @@ TEST(BitField, BitCountAboveEightActsAsEightAndZeroAsOne) {
   EXPECT_EQ(0xFFFFF00Fu, DecodeLittleEndian<uint32_t>(data));
 }
 
+TEST(BitField, OnlyTheLowByteOfTheBitCountCounts) {
+  ResourcePlugItemList list;
+  AddParameter(list, "D", kIecDword, 0);
+  const ResourcePlugItem* two = AddBitField(list, "T", "D", 4, 0x0102);
+  const ResourcePlugItem* one = AddBitField(list, "O", "D", 0, 0x0100);
+  unsigned char data[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(3u, two->GetResourceBitFieldValue(&list, data));
+  EXPECT_EQ(1u, one->GetResourceBitFieldValue(&list, data));
+  two->SetResourceBitFieldValue(&list, data, 0);
+  EXPECT_EQ(0xFFFFFFCFu, DecodeLittleEndian<uint32_t>(data));
+}
+
+// A first bit from a damaged file may lie past the container: no bits, no shift
+// beyond the value's width.
+TEST(BitField, FirstBitPastTheContainerReadsZeroAndWritesNothing) {
+  ResourcePlugItemList list;
+  AddParameter(list, "D", kIecDword, 0);
+  AddParameter(list, "B", kIecByte, 4);
+  const ResourcePlugItem* farOut = AddBitField(list, "F", "D", 200, 8);
+  const ResourcePlugItem* atEnd = AddBitField(list, "E", "D", 32, 1);
+  const ResourcePlugItem* pastByte = AddBitField(list, "P", "B", 8, 1);
+  unsigned char data[5] = {0x5A, 0x5A, 0x5A, 0x5A, 0xA5};
+  for (const ResourcePlugItem* field : {farOut, atEnd, pastByte}) {
+    EXPECT_EQ(0u, field->GetResourceBitFieldValue(&list, data));
+    EXPECT_EQ(0, field->SetResourceBitFieldValue(&list, data, 0xFF));
+  }
+  EXPECT_EQ(0x5A5A5A5Au, DecodeLittleEndian<uint32_t>(data));
+  EXPECT_EQ(0xA5, data[4]);
+}
+
 TEST(BitField, PlainParameterUsesItsOwnWidth) {
   ResourcePlugItemList list;
   const ResourcePlugItem* flag = AddParameter(list, "EN", kIecBool, 1);
