@@ -76,6 +76,9 @@ void StringFormatter::Clear() {
 }
 
 void StringFormatter::AppendText(std::string_view text) {
+  // The text is a C text: an expansion that holds a zero character (a "%c" of 0) ends
+  // there, and what the format adds after it still follows.
+  text = text.substr(0, text.find('\0'));
   const std::size_t n = std::min(text.size(), kMaxText - length_);
   std::memcpy(text_ + length_, text.data(), n);
   length_ += n;

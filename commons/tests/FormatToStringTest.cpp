@@ -41,6 +41,7 @@ TEST(FormatToString, ExpandsOneConversionAtATime) {
       {"%5.2f", {3.14159}, " 3.14"},
       {"%f", {2}, "2.000000"},
       {"%c%c", {'A', 0x142}, "AB"},
+      {"x%cy%d", {0, 5}, "xy5"},  // a zero character adds nothing and cuts nothing off
       {"no conversions", {}, "no conversions"},
       {"tail %5", {}, "tail "},
       {"%d and %d", {1}, "1 and 0"},  // a missing argument counts as 0
