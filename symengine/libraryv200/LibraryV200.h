@@ -196,6 +196,11 @@ class SYMENGINE_API LibraryV200 {
   unsigned char* GetDrawingInfo(short index, short info, short object) const;
   int SetDrawingInfo(short, short, unsigned char*) { return 1; }
   int CheckSymbolIncluding(const char*) const { return 1; }
+  // Widens a point of 16-bit symbol coordinates to the drawing's 32-bit point.
+  void ShortToWin(const tagSHORTPOINT* in, platform::Point* out) const {
+    out->x = in->x;
+    out->y = in->y;
+  }
 
   // ---- Drawing ---------------------------------------------------------------------
 

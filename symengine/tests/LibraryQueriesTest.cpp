@@ -190,6 +190,14 @@ TEST_F(LibraryQueries, GroupsOfTheLibrary) {
   EXPECT_EQ(0, library_.GetHighestGroupCode());
 }
 
+TEST(LibraryPoints, ShortToWinWidensBothCoordinates) {
+  const LibraryV200 library;
+  const tagSHORTPOINT in{-32768, 32767};
+  platform::Point out{7, 7};
+  library.ShortToWin(&in, &out);
+  EXPECT_EQ((platform::Point{-32768, 32767}), out);
+}
+
 TEST(LibraryObjectsDescription, PinDirectionTexts) {
   char text[16];
   EXPECT_EQ(1, LibraryObjectsDescription::PlugDirToString(text, 'I'));
