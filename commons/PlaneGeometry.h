@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-struct GeoPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-};
+#include "platform/Geometry.h"
+
+using GeoPoint = platform::Point;
 
 struct GeoVector {
   double x = 0.0;

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Geometry.h"
+
 namespace platform {
 
 using Color = uint32_t;  // 0x00BBGGRR
@@ -29,28 +31,6 @@ constexpr Color MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
 constexpr uint8_t RedOf(Color c) { return static_cast<uint8_t>(c & 0xFF); }
 constexpr uint8_t GreenOf(Color c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
 constexpr uint8_t BlueOf(Color c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
-
-struct Point {
-  int32_t x = 0;
-  int32_t y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Size {
-  int32_t cx = 0;
-  int32_t cy = 0;
-  bool operator==(const Size&) const = default;
-};
-
-struct Rect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool operator==(const Rect&) const = default;
-};
 
 enum class PenStyle : uint8_t { kSolid, kDot, kNull };
 

@@ -206,7 +206,7 @@ TEST(PinHotSpotList, FindsTheFirstSpotHoldingThePoint) {
   EXPECT_EQ(list.Add(4, 2, 1, 9, {5, 5, 20, 20}, 43), 1);
 
   const struct {
-    HotSpotPoint point;
+    platform::Point point;
     int index;
     uint16_t pin;
   } cases[] = {{{0, 0}, 0, 3}, {{10, 10}, 0, 3}, {{11, 10}, 1, 4}, {{20, 20}, 1, 4}, {{21, 5}, -1, 0}, {{-1, 3}, -1, 0}};
