@@ -9,6 +9,7 @@
 
 #include "commons/fileutility.h"
 #include "platform/File.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -457,18 +458,7 @@ TEST_F(ArchivePlusTest, LoaderSurvivesMutatedInputs) {
   const qztest::TempFile file("fuzz.arc");
   int loaded = 0;
   for (int round = 0; round < 3000; ++round) {
-    Bytes mutated = image;
-    const int edits = 1 + static_cast<int>(random() % 4);
-    for (int e = 0; e < edits && !mutated.empty(); ++e) {
-      const size_t at = random() % mutated.size();
-      switch (random() % 4) {
-        case 0: mutated[at] = static_cast<uint8_t>(random()); break;
-        case 1: mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8)); break;
-        case 2: mutated.resize(at); break;
-        default:
-          mutated.insert(mutated.begin() + static_cast<long>(at), static_cast<uint8_t>(random()));
-      }
-    }
+    const Bytes mutated = qztest::Mutated(image, random);
     ArchivePlus target;
     ASSERT_EQ(target.Initialize(), 0);
     int result = 0;

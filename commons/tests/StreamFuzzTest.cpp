@@ -6,6 +6,7 @@
 #include "commons/fileutility.h"
 #include "commons/kQC_Stream.h"
 #include "platform/Clipboard.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -21,30 +22,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 constexpr int kRounds = 1500;
 constexpr int kFileRounds = 500;  // each writes a scratch file
-
-// Flips, replaces, inserts, deletes or truncates a few bytes of `in`.
-template <class Seq>
-Seq Mutate(const Seq& in, std::mt19937& rng) {
-  Seq out = in;
-  const int edits = 1 + static_cast<int>(rng() % 4);
-  for (int e = 0; e < edits; ++e) {
-    const std::size_t at = out.empty() ? 0 : rng() % out.size();
-    switch (rng() % 5) {
-      case 0:
-        if (!out.empty()) out[at] = static_cast<typename Seq::value_type>(out[at] ^ (1u << (rng() % 8)));
-        break;
-      case 1:
-        if (!out.empty()) out[at] = static_cast<typename Seq::value_type>(rng());
-        break;
-      case 2: out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), static_cast<typename Seq::value_type>(rng())); break;
-      case 3:
-        if (!out.empty()) out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
-        break;
-      default: out.resize(at); break;
-    }
-  }
-  return out;
-}
 
 // Reads values, strings and blocks in a fixed order until the stream gives up.
 template <class Stream, class Error>
@@ -85,7 +62,7 @@ TEST(StreamFuzz, kQC_StreamFileReader) {
   const Bytes sample = SampleStreamBytes(file.path());
   std::mt19937 rng(1);
   for (int round = 0; round < kFileRounds; ++round) {
-    qztest::WriteFileBytes(file.path(), Mutate(sample, rng));
+    qztest::WriteFileBytes(file.path(), qztest::Mutated(sample, rng));
     kQC_Stream s;
     ASSERT_EQ(s.Open(file.c_str(), kQC_Stream::kRead), 1);
     ReadEverything<kQC_Stream, kQC_FileError>(s, rng);
@@ -110,7 +87,7 @@ TEST(StreamFuzz, LibraryStreamFileReader) {
   }
   std::mt19937 rng(2);
   for (int round = 0; round < kFileRounds; ++round) {
-    qztest::WriteFileBytes(file.path(), Mutate(sample, rng));
+    qztest::WriteFileBytes(file.path(), qztest::Mutated(sample, rng));
     LibraryV200Stream s;
     s.Open(file.c_str(), LibraryV200Stream::kRead);
     try {
@@ -151,7 +128,7 @@ TEST(StreamFuzz, ClipboardReaders) {
   std::mt19937 rng(3);
   int accepted = 0;
   for (int round = 0; round < kRounds; ++round) {
-    const std::string text = Mutate(sample, rng);
+    const std::string text = qztest::Mutated(sample, rng);
     ASSERT_TRUE(clipboard.Open());
     clipboard.SetText(text);
     clipboard.Close();
@@ -179,7 +156,7 @@ TEST(StreamFuzz, BlockReaders) {
   for (int i = 0; i < 16; ++i) sample.push_back(static_cast<unsigned char>(i));
   std::mt19937 rng(4);
   for (int round = 0; round < kRounds; ++round) {
-    const Bytes bytes = Mutate(sample, rng);
+    const Bytes bytes = qztest::Mutated(sample, rng);
     MemoryByteChannel channel(bytes);
     ByteBlock block;
     if (block.ReadFromHandle(&channel, static_cast<int64_t>(bytes.size()))) {

@@ -1,4 +1,5 @@
 #include "commons/kQC_String.h"
+#include "testsupport/Mutate.h"
 
 #include <gtest/gtest.h>
 
@@ -546,25 +547,6 @@ TEST(kQC_StringOtherReaders, FixedCountText) {
 
 // ---- Fuzzing the readers -----------------------------------------------------------
 
-Bytes Mutate(Bytes bytes, std::mt19937& rng) {
-  std::uniform_int_distribution<int> pick(0, 5);
-  const int edits = 1 + pick(rng);
-  for (int i = 0; i < edits; ++i) {
-    const int kind = pick(rng);
-    if (bytes.empty() || kind == 0) {
-      bytes.insert(bytes.begin() + (bytes.empty() ? 0 : rng() % bytes.size()), static_cast<uint8_t>(rng()));
-    } else if (kind == 1) {
-      bytes.erase(bytes.begin() + rng() % bytes.size());
-    } else if (kind == 2) {
-      bytes.resize(rng() % (bytes.size() + 1));
-    } else {
-      static const uint8_t interesting[] = {0x00, 0x01, 0xFE, 0xFF, 0xFC, 0xFB};
-      bytes[rng() % bytes.size()] = (kind == 3) ? interesting[rng() % 6] : static_cast<uint8_t>(rng());
-    }
-  }
-  return bytes;
-}
-
 TEST(kQC_StringFuzz, ReadersSurviveMutatedInput) {
   std::vector<Bytes> seeds;
   for (const std::string& t : {std::string(), std::string("abc"), std::string(254, 'a'), std::string(300, 'b')}) {
@@ -577,7 +559,7 @@ TEST(kQC_StringFuzz, ReadersSurviveMutatedInput) {
   }
   std::mt19937 rng(20261213);
   for (int round = 0; round < 50000; ++round) {
-    const Bytes input = Mutate(seeds[round % seeds.size()], rng);
+    const Bytes input = qztest::Mutated(seeds[round % seeds.size()], rng, 6);
     kQC_String a("previous"), b("previous"), c("previous");
     MemoryByteChannel handle(input), archive(input);
     a.FileInLASCIIZ(&handle);

@@ -8,6 +8,7 @@
 #include "commons/kQC_Stream.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "testsupport/ByteFixture.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/StreamRecords.h"
 
 using qztest::Bytes;
@@ -433,18 +434,7 @@ void ReadMutatedDescriptions(const Bytes& valid, int rounds, unsigned seed, cons
   std::mt19937 random(seed);
   int readWhole = 0;
   for (int round = 0; round < rounds; ++round) {
-    Bytes bytes = valid;
-    const int mutations = 1 + static_cast<int>(random() % 6);
-    for (int m = 0; m < mutations; ++m) {
-      const std::size_t at = random() % bytes.size();
-      switch (random() % 4) {
-        case 0: bytes[at] = static_cast<unsigned char>(random()); break;
-        case 1: bytes[at] ^= static_cast<unsigned char>(1u << (random() % 8)); break;
-        case 2: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
-        default: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<unsigned char>(random()));
-      }
-      if (bytes.empty()) bytes.push_back(0);
-    }
+    const Bytes bytes = qztest::Mutated(valid, random, 6);
     const uint16_t version = static_cast<uint16_t>(200 + random() % 43);
     kQC_PropertyDialog read;
     try {

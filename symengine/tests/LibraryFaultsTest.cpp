@@ -7,6 +7,7 @@
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
 #include "testsupport/ByteFixture.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -100,17 +101,7 @@ TEST(LibraryFaults, FuzzedFilesNeverBreakTheLoader) {
   qztest::TempFile file{"library.slx"};
   std::mt19937 random(20261213);
   for (int round = 0; round < 3000; ++round) {
-    Bytes bytes = whole;
-    const int edits = 1 + static_cast<int>(random() % 8);
-    for (int e = 0; e < edits && !bytes.empty(); ++e) {
-      const std::size_t at = random() % bytes.size();
-      switch (random() % 4) {
-        case 0: bytes[at] = static_cast<unsigned char>(random()); break;
-        case 1: bytes[at] ^= static_cast<unsigned char>(1u << (random() % 8)); break;
-        case 2: bytes.erase(bytes.begin() + static_cast<long>(at)); break;
-        default: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<unsigned char>(random())); break;
-      }
-    }
+    const Bytes bytes = qztest::Mutated(whole, random, 8);
     WriteFileBytes(file.path(), bytes);
     LibraryV200 library;
     library.LoadSingleV200(file.c_str());

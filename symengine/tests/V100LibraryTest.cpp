@@ -16,6 +16,7 @@
 #include "symengine/libraryv200/V100LibraryExport.h"
 #include "symengine/libraryv200/V100LibraryImport.h"
 #include "testsupport/ByteFixture.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -554,19 +555,7 @@ TEST(V100Import, SurvivesMutatedFiles) {
   int imported = 0;
   int refused = 0;
   for (int round = 0; round < 40000; ++round) {
-    Bytes bytes = good;
-    const int edits = 1 + static_cast<int>(random() % 8);
-    for (int e = 0; e < edits; ++e) {
-      const std::size_t at = random() % bytes.size();
-      switch (random() % 4) {
-        case 0: bytes[at] = static_cast<unsigned char>(random()); break;
-        case 1: bytes[at] ^= static_cast<unsigned char>(1u << (random() % 8)); break;
-        case 2:
-          if (at + 1 < bytes.size()) SetU16(bytes, at, static_cast<uint16_t>(random()));
-          break;
-        default: bytes.resize(std::max<std::size_t>(at, 1)); break;
-      }
-    }
+    const Bytes bytes = qztest::Mutated(good, random, 8);
     LibraryV200 library;
     const int result = ImportBytes(library, bytes);
     EXPECT_TRUE(result == 0 || result == 0x202 || result == 0x203) << "round " << round << " result " << result;
