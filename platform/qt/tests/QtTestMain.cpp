@@ -1,8 +1,10 @@
-// Runs the Qt tests headless: the offscreen platform and a private runtime folder.
-#include <QGuiApplication>
+// Runs the Qt tests headless: the offscreen platform, a private runtime folder, widgets available and
+// numbers in the C locale whatever Qt sets.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -14,7 +16,8 @@ int main(int argc, char** argv) {
   std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/qz-qt-runtime-XXXXXX";
   if (mkdtemp(runtime.data()) != nullptr) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // mkdtemp makes it 0700
   testing::InitGoogleTest(&argc, argv);
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
+  setlocale(LC_NUMERIC, "C");
   const int result = RUN_ALL_TESTS();
   rmdir(runtime.c_str());
   return result;
