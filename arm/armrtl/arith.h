@@ -28,7 +28,28 @@ FLOAT32 __u16_to_float(ULNG32 value);
 FLOAT32 __u32_to_float(ULNG32 value);
 FLOAT32 __bool_to_float(ULNG32 value);
 
-/* The toolchain's unsigned-integer-to-float routine. */
+/* The toolchain's single-precision routines. */
 FLOAT32 __floatunsisf(unsigned int value);
+FLOAT32 __floatsisf(int value);
+FLOAT32 __addsf3(FLOAT32 a, FLOAT32 b);
+FLOAT32 __subsf3(FLOAT32 a, FLOAT32 b);
+FLOAT32 __mulsf3(FLOAT32 a, FLOAT32 b);
+FLOAT32 __divsf3(FLOAT32 a, FLOAT32 b);
+int __eqsf2(FLOAT32 a, FLOAT32 b);
+int __nesf2(FLOAT32 a, FLOAT32 b);
+int __gesf2(FLOAT32 a, FLOAT32 b);
+int __gtsf2(FLOAT32 a, FLOAT32 b);
+int __lesf2(FLOAT32 a, FLOAT32 b);
+int __ltsf2(FLOAT32 a, FLOAT32 b);
+
+/* The IEEE-754 bits of a float, as the float-to-integer routines take them. */
+static inline ULNG32 FloatBitsOf(FLOAT32 value)
+{
+  union {
+    FLOAT32 f;
+    ULNG32 u;
+  } bits = {value};
+  return bits.u;
+}
 
 #endif

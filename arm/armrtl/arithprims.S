@@ -7,10 +7,12 @@
 
 #include "rtlasm.inc"
 
-/* __sumN_word returns the sum of its N arguments modulo 2^32, __sumN_bool 1
-   when any argument is non-zero. Arguments 5 to 7 lie on the caller's stack,
-   the fifth at the top. Only r0 and the flags change. */
-	.macro SUM name, count, op
+/* __sumN_<type> for N = 2 to 15: __sumN_bool returns 1 when any argument is
+   non-zero; __sumN_word, _dword and _dint return the sum modulo 2^32,
+   __sumN_byte modulo 2^8 and __sumN_int modulo 2^16 sign-extended. Arguments
+   5 and later lie on the caller's stack, the fifth at the top. Only r0 and the
+   flags change. `finish` narrows the sum: none, bool, uxtb or sxth. */
+	.macro SUM name, count, op, finish
 	.section .text.\name,"ax",%progbits
 	ENTRY \name
 	\op	r0, r0, r1
@@ -30,17 +32,63 @@
 	.endr
 	pop	{r1}
 	.endif
-	.ifc \op, orr
+	.ifc \finish, bool
 	cmp	r0, #0
 	it	ne
 	movne	r0, #1
 	.endif
+	.ifc \finish, uxtb
+	uxtb	r0, r0
+	.endif
+	.ifc \finish, sxth
+	sxth	r0, r0
+	.endif
 	bx	lr
 	.endm
 
-	.irp n, 2, 3, 4, 5, 6, 7
-	SUM __sum\n\()_bool, \n, orr
-	SUM __sum\n\()_word, \n, add
+/* A second name for a sum, in its section. */
+	.macro SUM_ALIAS name, target
+	.global	\name
+	.type	\name, %function
+	.thumb_set \name, \target
+	.endm
+
+/* __sumN_real adds its N single-precision arguments left to right with the
+   toolchain's routine; it changes r0-r3, r12, lr and the flags. */
+	.macro SUM_REAL name, count
+	.section .text.\name,"ax",%progbits
+	ENTRY \name
+	push	{r4, r5, r6, lr}
+	mov	r4, r2
+	mov	r5, r3
+	bl	__addsf3
+	.if \count > 2
+	mov	r1, r4
+	bl	__addsf3
+	.endif
+	.if \count > 3
+	mov	r1, r5
+	bl	__addsf3
+	.endif
+	.if \count > 4
+	.set	slot, 4
+	.rept	\count - 4
+	ldr	r1, [sp, #(4 * slot)]
+	bl	__addsf3
+	.set	slot, slot + 1
+	.endr
+	.endif
+	pop	{r4, r5, r6, pc}
+	.endm
+
+	.irp n, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+	SUM __sum\n\()_bool, \n, orr, bool
+	SUM __sum\n\()_word, \n, add, none
+	SUM __sum\n\()_byte, \n, add, uxtb
+	SUM __sum\n\()_int, \n, add, sxth
+	SUM_ALIAS __sum\n\()_dword, __sum\n\()_word
+	SUM_ALIAS __sum\n\()_dint, __sum\n\()_word
+	SUM_REAL __sum\n\()_real, \n
 	.endr
 
 /* Rotations: r0 = value, r1 = count modulo the width. A left rotation is a

@@ -239,12 +239,19 @@ ULNG32 BiosPIDInit(BYTE pidChannel, tagKDTS_PID* pidData)
 }
 
 /* The firmware runs one step of the controller on a record that carries only
-   the input and the set point; the output comes back in the same record. */
+   the input and the set point, every other field 0; the output comes back in
+   the same record. */
 ULNG32 BiosDoPID(DINT32* outputValue, BYTE pidChannel, DINT32 input, DINT32 sp)
 {
   tagKDTS_PID pid;
   pid.inputValue = input;
   pid.setPoint = sp;
+  pid.outputValue = 0;
+  pid.kp = 0;
+  pid.ki = 0;
+  pid.kd = 0;
+  pid.min = 0;
+  pid.max = 0;
   BiosCall(BIOS_PID, ((ULNG32)pidChannel << 16) | PID_RUN, AddressOf(&pid));
   *outputValue = pid.outputValue;
   return 0;

@@ -3,6 +3,7 @@
 #ifndef ARMRTL_RTLTYPES_H
 #define ARMRTL_RTLTYPES_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 typedef uint8_t BOOLEAN;
@@ -25,6 +26,8 @@ typedef uint8_t BITNUMBER;
 /* Records are packed and little-endian; every layout states its size. */
 #define RTL_PACKED __attribute__((packed))
 #define RTL_RECORD_SIZE(type, size) _Static_assert(sizeof(type) == (size), #type " has the wrong size")
+#define RTL_FIELD_AT(type, field, offset) \
+  _Static_assert(offsetof(type, field) == (offset), #type "." #field " is at the wrong offset")
 
 /* Zero-initialised state lives in common data or in ".data" holding zero: the
    link script gives RAM no load image and the start-up code clears it. */
