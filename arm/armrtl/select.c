@@ -2,43 +2,21 @@
 
 enum { NO_SELECTION = 255 };
 
-WORD16 __limit(WORD16 mn, WORD16 in, WORD16 mx)
-{
-  if (in > mx)
-    return mx;
-  if (in < mn)
-    return mn;
-  return in;
-}
+/* The limiter tests the upper bound first, so mx wins when mn > mx. */
+#define RTL_DEFINE_SELECTORS(limit, max, min, T) \
+  T limit(T mn, T in, T mx)                      \
+  {                                              \
+    if (in > mx)                                 \
+      return mx;                                 \
+    if (in < mn)                                 \
+      return mn;                                 \
+    return in;                                   \
+  }                                              \
+  T max(T in1, T in2) { return in1 > in2 ? in1 : in2; } \
+  T min(T in1, T in2) { return in1 < in2 ? in1 : in2; }
 
-WORD16 __max(WORD16 in1, WORD16 in2)
-{
-  return in1 > in2 ? in1 : in2;
-}
-
-WORD16 __min(WORD16 in1, WORD16 in2)
-{
-  return in1 < in2 ? in1 : in2;
-}
-
-DINT32 __lim_s32(DINT32 mn, DINT32 in, DINT32 mx)
-{
-  if (in > mx)
-    return mx;
-  if (in < mn)
-    return mn;
-  return in;
-}
-
-DINT32 __max_s32(DINT32 in1, DINT32 in2)
-{
-  return in1 > in2 ? in1 : in2;
-}
-
-DINT32 __min_s32(DINT32 in1, DINT32 in2)
-{
-  return in1 < in2 ? in1 : in2;
-}
+RTL_DEFINE_SELECTORS(__limit, __max, __min, WORD16)
+RTL_DEFINE_SELECTORS(__lim_s32, __max_s32, __min_s32, DINT32)
 
 void __dec1_8_init(DEC1_8_DATASTR* d)
 {

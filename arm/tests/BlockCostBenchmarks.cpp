@@ -75,6 +75,14 @@ void Measure(benchmark::State& state, const Case& c)
 
 void Nothing(Harness&) {}
 
+// Input 0..1000 onto output 0..100, factor codes 0.
+void PrepareScaling(Harness& h, const char* init)
+{
+  h.Put32(Harness::kProps + 6, 1000);
+  h.Put32(Harness::kProps + 14, 100);
+  h.Call(init, {Harness::kProps, Harness::kData});
+}
+
 const Case kCases[] = {
   {"TON counting", [](Harness& h) { h.Call("__ton_init", {Harness::kProps, Harness::kData}); }, "__ton_timer",
    {1, 1000}, true, true},
@@ -96,20 +104,8 @@ const Case kCases[] = {
   {"limit", Nothing, "__limit", {10, 7, 5}, false, true},
   {"threshold", Nothing, "__threshld", {Harness::kProps, 7}, false, true},
   {"float compare", Nothing, "__fcmp", {Harness::kProps, 0x40200000}, false, true},
-  {"integer scaling",
-   [](Harness& h) {
-     h.Put32(Harness::kProps + 6, 1000);
-     h.Put32(Harness::kProps + 14, 100);
-     h.Call("__scale_w_init", {Harness::kProps, Harness::kData});
-   },
-   "__scale_w", {500}, true, true},
-  {"float scaling",
-   [](Harness& h) {
-     h.Put32(Harness::kProps + 6, 1000);
-     h.Put32(Harness::kProps + 14, 100);
-     h.Call("__fscale_w_init", {Harness::kProps, Harness::kData});
-   },
-   "__fscale_w", {500}, true, true},
+  {"integer scaling", [](Harness& h) { PrepareScaling(h, "__scale_w_init"); }, "__scale_w", {500}, true, true},
+  {"float scaling", [](Harness& h) { PrepareScaling(h, "__fscale_w_init"); }, "__fscale_w", {500}, true, true},
   {"analogue input", [](Harness& h) { h.Put16(Harness::kProps + 4, 1000); }, "__ad_conv", {}, true, true},
   {"rising-edge contact", [](Harness& h) { h.Put32(Harness::kProps, Operand(90, 3)); }, "__inp_p", {1}, true, true},
   {"indirect input", Nothing, "__indinp_a", {Harness::kProps, 1}, false, true},
