@@ -45,7 +45,7 @@ protected:
   }
 };
 
-using Log_t = std::vector<std::vector<uint32_t>>;
+using CallLog = std::vector<std::vector<uint32_t>>;
 
 TEST_F(IoTest, AnalogueInputScalesTheConverterValueAndHoldsAtTheTop)
 {
@@ -67,7 +67,7 @@ TEST_F(IoTest, AnalogueInputScalesTheConverterValueAndHoldsAtTheTop)
     bios.OnFunction(kAdc, [&](uint32_t, uint32_t) { return c.raw; });
     bios.ClearCalls();
     EXPECT_EQ(Block("__ad_conv"), c.result);
-    EXPECT_EQ(Log(), (Log_t{{kAdc, c.channel & 0xFFu, 0}}));
+    EXPECT_EQ(Log(), (CallLog{{kAdc, c.channel & 0xFFu, 0}}));
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(IoTest, AnalogueAndPwmOutputsUseTheConverterOutputCall)
   Block("__dac", {0x8123});
   Block("__pwmout_init");
   Block("__pwmout", {0x0042});
-  EXPECT_EQ(Log(), (Log_t{{kDac, 5, 0x8123}, {kDac, 5, 0x0042}}));
+  EXPECT_EQ(Log(), (CallLog{{kDac, 5, 0x8123}, {kDac, 5, 0x0042}}));
 }
 
 TEST_F(IoTest, PwmControlSendsInTheFirstCycleAndOnChangesOnly)
@@ -120,7 +120,7 @@ TEST_F(IoTest, CaptureHandsItsSamplingFrequencyAndReadsBothEdges)
   Block("__capta", {1});
   EXPECT_EQ(Block("__capta_pw"), 2001u);
   EXPECT_EQ(Block("__capta_mew"), 2002u);
-  EXPECT_EQ(Log(), (Log_t{{kCapturePeriod, 2, 0}, {kCapturePeriod, 2, 1}}));
+  EXPECT_EQ(Log(), (CallLog{{kCapturePeriod, 2, 0}, {kCapturePeriod, 2, 1}}));
   Block("__capta", {0});
   EXPECT_EQ(Block("__capta_pw"), 0u);
   EXPECT_EQ(Block("__capta_mew"), 0u);
@@ -133,7 +133,7 @@ TEST_F(IoTest, FastCounterEnablesOnceAndResetsWhileRIsSet)
   bios.OnFunction(kCounterValue, [&](uint32_t, uint32_t) { return value; });
   bios.OnFunction(kCounterFreq, [](uint32_t, uint32_t) { return 440u; });
   Block("__fstcnt_init");
-  EXPECT_EQ(Log(), (Log_t{{kCounterInit, 3, 0}, {kCounterReset, 3, 0}, {kCounterEnable, 3, 0}, {kCounterValue, 3, 0}}));
+  EXPECT_EQ(Log(), (CallLog{{kCounterInit, 3, 0}, {kCounterReset, 3, 0}, {kCounterEnable, 3, 0}, {kCounterValue, 3, 0}}));
   EXPECT_EQ(Block("__fstcnt_cnt"), 17u);
   bios.ClearCalls();
   value = 20;
@@ -147,7 +147,7 @@ TEST_F(IoTest, FastCounterEnablesOnceAndResetsWhileRIsSet)
   value = 99;
   Block("__fstcnt", {0, 1});
   Block("__fstcnt", {0, 1});
-  EXPECT_EQ(Log(), (Log_t{{kCounterEnable, 3, 0}}));
+  EXPECT_EQ(Log(), (CallLog{{kCounterEnable, 3, 0}}));
   EXPECT_EQ(Block("__fstcnt_cnt"), 20u) << "kept while disabled";
   EXPECT_EQ(Block("__fstcnt_freq"), 440u);
 }
@@ -171,7 +171,7 @@ TEST_F(IoTest, EncoderResetsOrCopiesTheFirmwaresRecord)
   EXPECT_EQ(Block("__qeia_rpm"), 3000u);
   bios.ClearCalls();
   Block("__qeia", {1, 1});
-  EXPECT_EQ(Log(), (Log_t{{kEncoderOperation, 0, 1}}));
+  EXPECT_EQ(Log(), (CallLog{{kEncoderOperation, 0, 1}}));
   EXPECT_EQ(Block("__qeia_pos"), 0u);
   EXPECT_EQ(Block("__qeia_rpm"), 0u);
 }
@@ -181,7 +181,7 @@ TEST_F(IoTest, SevenSegmentWritesTheLowByteOfWord81)
   bios.SetWord(81, 0xAB12);
   Call("__sevenseg", {0x34});
   EXPECT_EQ(bios.Word(81), 0xAB34);
-  EXPECT_EQ(Log(), (Log_t{{kReadWord, 81, 81}, {kWriteWord, 81, 0xAB34}}));
+  EXPECT_EQ(Log(), (CallLog{{kReadWord, 81, 81}, {kWriteWord, 81, 0xAB34}}));
 }
 
 TEST_F(IoTest, EdgeContactsReportTheBitsEdgeOnlyWithTheRung)
@@ -285,7 +285,7 @@ TEST_F(IoTest, WriteEnableBlocksWriteOnlyWhenEnabled)
     EXPECT_TRUE(CallsOf(kWriteWord).empty());
     EXPECT_EQ(Block("__" + f + "_eno"), 0u);
     EXPECT_EQ(Block("__" + f + "_" + f, {0xBEEF, 1}), 1u);
-    EXPECT_EQ(Log(), (Log_t{{kWriteWord, 60, 0xBEEF}}));
+    EXPECT_EQ(Log(), (CallLog{{kWriteWord, 60, 0xBEEF}}));
     EXPECT_EQ(Block("__" + f + "_eno"), 1u);
     EXPECT_EQ(Block("__" + f + "_out"), 0xBEEFu);
     EXPECT_EQ(Block("__" + f + "_value"), 0xBEEFu);
@@ -312,7 +312,7 @@ TEST_F(IoTest, ResourceOperandsNameTheirWord)
 {
   bios.SetWord(81, 0x5A5A);
   EXPECT_EQ(Call("GetWordFromResourceID", {0x00000513}), 0x5A5Au);
-  EXPECT_EQ(Log(), (Log_t{{kReadWord, 81, 81}}));
+  EXPECT_EQ(Log(), (CallLog{{kReadWord, 81, 81}}));
   Call("SetWordUsingResourceID", {0xFFF00520, 0x1234});
   EXPECT_EQ(bios.Word(82), 0x1234);
   EXPECT_EQ(Call("TableAccessGrant", {3}), 0u);

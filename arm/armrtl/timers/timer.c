@@ -2,6 +2,17 @@
 
 #include "../systick.h"
 
+enum TimerStatus { TIMER_IN = 0x01, TIMER_ROSE = 0x02, TIMER_RUNNING = 0x04, TIMER_Q = 0x20 };
+
+/* Reaction codes. */
+enum { REACT_RUN = 0x02, REACT_PRESET1 = 0x10, REACT_PRESET2 = 0x20 };
+/* Action codes. */
+enum { ACT_RESET = 0x01, ACT_COUNT = 0x04, ACT_CLEAR = 0x08, ACT_Q = 0x10 };
+
+/* Ticks are counted in bits 0-27; ET carries the tag 1 in bits 28-31. */
+#define TIMER_TICK_MASK 0x0FFFFFFFu
+#define TIMER_ET_TAG 0x10000000u
+
 const BYTE reaction[TIMER_MODES * 4] = {
   0x11, 0x11, 0x11, 0x12, /* TP */
   0x10, 0x12, 0x12, 0x12, /* TON */

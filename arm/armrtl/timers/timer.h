@@ -12,9 +12,9 @@ typedef struct RTL_PACKED tagTIMER_PROPSTR {
 RTL_RECORD_SIZE(tagTIMER_PROPSTR, 2);
 
 typedef struct RTL_PACKED tagTIMER_DATASTR {
-  BYTE Status;
-  BYTE mode;
-  DURATION32 current;
+  BYTE Status;        /* bit 0 IN in the latest call, bit 1 IN rose, bit 2 running, bit 5 Q */
+  BYTE mode;          /* enum TimerMode */
+  DURATION32 current; /* elapsed ticks, tag bits 0 */
 } tagTIMER_DATASTR;
 RTL_RECORD_SIZE(tagTIMER_DATASTR, 6);
 RTL_FIELD_AT(tagTIMER_DATASTR, mode, 1);
@@ -25,22 +25,8 @@ typedef tagTIMER_DATASTR TIMER_DATASTR, TP_DATASTR, TON_DATASTR, TOF_DATASTR, TM
 
 enum TimerMode { TIMER_TP = 0, TIMER_TON = 1, TIMER_TOF = 2, TIMER_TMI = 3, TIMER_TSQ = 4, TIMER_MODES = 5 };
 
-enum TimerStatus {
-  TIMER_IN = 0x01,
-  TIMER_ROSE = 0x02,
-  TIMER_RUNNING = 0x04,
-  TIMER_Q = 0x20
-};
-
-/* Reaction codes. */
-enum { REACT_RUN = 0x02, REACT_PRESET1 = 0x10, REACT_PRESET2 = 0x20 };
-/* Action codes. */
-enum { ACT_RESET = 0x01, ACT_COUNT = 0x04, ACT_CLEAR = 0x08, ACT_Q = 0x10 };
-
-/* Ticks are counted in bits 0-27; ET carries the tag 1 in bits 28-31. */
-#define TIMER_TICK_MASK 0x0FFFFFFFu
-#define TIMER_ET_TAG 0x10000000u
-
+/* Read-only engine tables: reaction codes by mode x 4 + 2 + IN, action codes
+   by E2 x 8 + E1 x 4 + running x 2 + IN (only TSQ has the E2 half). */
 extern const BYTE reaction[TIMER_MODES * 4];
 extern const BYTE __cntact_tp[8];
 extern const BYTE __cntact_ton[8];
