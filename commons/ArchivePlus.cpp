@@ -1,7 +1,5 @@
 #include "commons/ArchivePlus.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -13,6 +11,7 @@
 #include "commons/ReplaceFile.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ tagARCHIVE_PLUS_NODE NewRecord(uint16_t flags, uint32_t value) {
 // so that archives of programs running side by side do not share swap files.
 uint32_t NextStoreNumber() {
   static std::atomic<uint32_t> counter{0};
-  static const uint32_t salt = static_cast<uint32_t>(::getpid()) * 0x9E3779B1u;
+  static const uint32_t salt = platform::ProcessId() * 0x9E3779B1u;
   return salt ^ counter.fetch_add(1);
 }
 
