@@ -754,7 +754,10 @@ int ArchivePlus::LoadFromFile(const char* fileName, void* header) {
   uint8_t head[kHeaderSize];
   if (file.Read(head, kHeaderSize) != kHeaderSize) return kFileFailed;
   std::memcpy(header, head, kHeaderSize);
-  std::vector<uint8_t> body(kStoreCapacity);
+  // The body as far as the store holds it; a file shorter than its header fails above.
+  const int64_t stored = file.Size() - kHeaderSize;
+  if (stored < 0) return kFileFailed;
+  std::vector<uint8_t> body(static_cast<size_t>(std::min<int64_t>(stored, kStoreCapacity)));
   const int64_t got = file.Read(body.data(), body.size());
   if (got < 0 || !Rebuild(body.data(), static_cast<size_t>(got), true)) return kFileFailed;
   return kOk;
