@@ -118,7 +118,7 @@ void ConvertHeader(const unsigned char* header, SymbolV200& symbol) {
   summary.typeFlags = Format::Get<uint16_t>(header, Format::kSymTypeFlagsOffset);
   summary.pureWidth = Format::Get<int16_t>(header, Format::kSymWidthOffset);
   summary.pureHeight = Format::Get<int16_t>(header, Format::kSymHeightOffset);
-  summary.byte12 = header[Format::kSymByte12Offset];
+  summary.byte12 = Format::SummaryByte12(header[Format::kSymByte12Offset]);
 }
 
 std::string EntryName(const unsigned char* entry) {

@@ -373,6 +373,34 @@ TEST(V100RoundTrip, KeepsPinsParametersHelpTextsAndDrawings) {
   EXPECT_STREQ("Frame", controls.Get(4)->GetGenericTextChar());
 }
 
+// What an export writes, an import gives back: the summary byte stored inverted at
+// 62 and captions of one and two characters.
+TEST(V100RoundTrip, ExportThenImportGivesBackWhatWasExported) {
+  for (const uint8_t byte12 : {0, 1}) {
+    for (const char* caption : {"+", "OK", "Start"}) {
+      LibraryV200 library;
+      FillSample(library);
+      SymbolV200* gate = library.GetSymbolPtr(0);
+      gate->GetHeader().byte12 = byte12;
+      AddControl(*gate, kControlButton, "", caption, 6);
+      std::string first;
+      ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(library).Compose(first));
+      LibraryV200 imported;
+      ASSERT_EQ(0, ImportBytes(imported, Bytes(first.begin(), first.end())));
+      SymbolV200* back = imported.GetSymbolPtr(0);
+      EXPECT_EQ(byte12, +back->GetHeader().byte12);
+      const DialogControlList& controls = back->GetPropertyDialog()->GetControls();
+      ASSERT_EQ(6, controls.GetCount());
+      EXPECT_STREQ(caption, controls.Get(4)->GetGenericTextChar()) << caption;
+      EXPECT_STREQ("", controls.Get(4)->GetAssociatedPlugName()) << caption;
+      // A second cycle keeps the byte.
+      std::string second;
+      ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(imported).Compose(second));
+      EXPECT_EQ(first[kGate + Format::kSymByte12Offset], second[kGate + Format::kSymByte12Offset]);
+    }
+  }
+}
+
 TEST(V100Export, DialogRecords) {
   const Bytes b = ExportSample();
   const std::size_t dialog = kGate + U16At(b, kGate + 10) - U16At(b, kGate + 56);
@@ -599,7 +627,7 @@ TEST(V100Import, HandMadeFile) {
   record.U16(130).U16(7).U16(8).U16(3).U16(0x0021);
   const std::size_t sizeAt = record.Get().size();
   record.U16(0).Raw({'M', 'B', 'C', 'O', 'N', 'F'}).Zeros(10).U16(40).U16(40).U16(5).U16(1);
-  record.U16(0).U16(3).Zeros(16).U16(0).U16(static_cast<uint16_t>(bitmap.size())).U16(2).U8(1).U8(0);
+  record.U16(0).U16(3).Zeros(16).U16(0).U16(static_cast<uint16_t>(bitmap.size())).U16(2).U8(0).U8(0);
   record.Raw(HandEntry("CLK", 245, 'T', {}, 0, 16, 1));
   record.Raw(HandEntry("PRESET", 247, 'W', {0x34, 0x12}, 0, 0, 0));
   record.Raw(HandEntry("ELAPSED", 247, 'Y', {1, 0, 0, 0}, 0, 0, 0));
@@ -628,7 +656,7 @@ TEST(V100Import, HandMadeFile) {
   EXPECT_EQ(8, +summary.word6);
   EXPECT_EQ(3, +summary.groupCode);
   EXPECT_EQ(0x0021, +summary.typeFlags);
-  EXPECT_EQ(1, +summary.byte12);
+  EXPECT_EQ(1, +summary.byte12);  // stored inverted
   EXPECT_EQ(0, +summary.word17);
   EXPECT_EQ(1, +summary.byte19);
   EXPECT_STREQ("MbConfAction", symbol->GetActionFx());
