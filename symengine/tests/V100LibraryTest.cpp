@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "commons/LittleEndian.h"
 #include "commons/typ1131.h"
+#include "platform/Format.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/V100DrawingConversion.h"
@@ -509,6 +511,49 @@ TEST(V100Import, CorruptFilesAreRefused) {
     EXPECT_EQ(c.code, ImportBytes(library, bytes)) << c.what;
     EXPECT_EQ(c.symbolsKept, library.GetNumberOfSymbols()) << c.what;
   }
+}
+
+// A damaged file is refused with the offset, the record and what was expected.
+TEST(V100Import, DamagedFilesNameTheOffsetAndTheRecord) {
+  const Bytes sample = ExportSample();
+  const std::size_t gateSize = U16At(sample, kGate + Format::kSymRecordSizeOffset);
+  const std::size_t firstDrawing = kGate + Format::kSymbolHeaderSize +
+                                   Format::kEntrySize * U16At(sample, kGate + Format::kSymEntryCountOffset);
+  struct Case {
+    std::function<void(Bytes&)> damage;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[](Bytes& b) { b.resize(50); }, "V100 library at offset 0x0: file header needs 100 bytes, 50 left"},
+      {[](Bytes& b) { SetU16(b, kGate + Format::kSymInfoCountOffset, 6); },
+       "symbol 1 'GATE' at offset 0x86: 6 drawing infos, at most 5"},
+      {[](Bytes& b) { SetU16(b, kGate + Format::kSymRecordSizeOffset, 0xFFFF); },
+       platform::Format("V100 library at offset 0x64: symbol 1 'GATE' needs 65535 bytes, %lu left",
+                        static_cast<uint32_t>(sample.size() - kGate))},
+      {[&](Bytes& b) { SetU16(b, firstDrawing, 1); },
+       platform::Format("symbol 1 'GATE' at offset 0x%lX: drawing function 1: length 2 below its header",
+                        static_cast<uint32_t>(firstDrawing))},
+      {[&](Bytes& b) { SetU16(b, kGate + gateSize + Format::kSymRecordSizeOffset, 10); },
+       platform::Format("V100 library at offset 0x%lX: symbol 2 'SMALL': record size 10 below its header",
+                        static_cast<uint32_t>(kGate + gateSize + Format::kSymRecordSizeOffset))},
+      {[](Bytes& b) { SetU32(b, Format::kHelpTableOffset, static_cast<uint32_t>(b.size())); },
+       platform::Format("V100 library at offset 0x%lX: help offsets needs 8 bytes, 0 left",
+                        static_cast<uint32_t>(sample.size()))},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = sample;
+    c.damage(bytes);
+    LibraryV200 library;
+    V100LibraryImport import(library);
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[bytes.size() + 1]);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    EXPECT_EQ(V100LibraryImport::kReadFailed, import.ImportFileBytes(copy.get(), bytes.size()));
+    EXPECT_EQ(import.Fault().Message(), c.message);
+  }
+  LibraryV200 library;
+  V100LibraryImport import(library);
+  EXPECT_EQ(V100LibraryImport::kImported, import.ImportFileBytes(sample.data(), sample.size()));
+  EXPECT_FALSE(import.Fault().Failed());
 }
 
 TEST(V100Import, FilesShorterThanTheyClaimAreRefused) {
