@@ -7,6 +7,7 @@
 #include <new>
 
 #include "commons/LittleEndian.h"
+#include "commons/RecordReader.h"
 #include "commons/fileutility.h"
 #include "commons/ReplaceFile.h"
 #include "platform/File.h"
@@ -106,24 +107,6 @@ std::vector<std::string> SplitComponents(const char* path) {
 bool TooLong(const char* path) { return std::strlen(path) >= ArchivePlus::kMaxPath; }
 
 // Bytes of an image or file body, taken from the front with their count checked.
-class ImageCursor {
- public:
-  ImageCursor(const uint8_t* bytes, size_t size) : at_(bytes), left_(size) {}
-  const uint8_t* Take(size_t n) {
-    if (n > left_) return nullptr;
-    const uint8_t* taken = at_;
-    at_ += n;
-    left_ -= n;
-    return taken;
-  }
-  const uint8_t* Peek() const { return at_; }
-  size_t Left() const { return left_; }
-
- private:
-  const uint8_t* at_;
-  size_t left_;
-};
-
 // One node of an image: its header fields, its name and its data, all checked
 // against the bytes left.
 struct ParsedNode {
@@ -132,22 +115,21 @@ struct ParsedNode {
   const uint8_t* data = nullptr;
 };
 
-bool ParseNode(ImageCursor& in, bool fileForm, ParsedNode& node) {
-  if (in.Left() < 2) return false;
-  const auto tag = DecodeLittleEndian<uint16_t>(in.Peek());
-  if (fileForm && tag != ArchivePlus::kTag) return false;
-  const int headerSize = !fileForm && tag == ArchivePlus::kOldTag
-                             ? kOldHeaderSize
-                             : ArchivePlus::kNodeHeaderSize;
-  const uint8_t* header = in.Take(static_cast<size_t>(headerSize));
+bool ParseNode(RecordReader& in, bool fileForm, ParsedNode& node) {
+  const auto tag = in.GetAt<uint16_t>(in.Position(), "node tag");
+  if (!in.Ok()) return false;
+  if (fileForm && tag != ArchivePlus::kTag) return in.Fail(platform::Format("node tag 0x%04X", tag));
+  const int headerSize = !fileForm && tag == ArchivePlus::kOldTag ? kOldHeaderSize : ArchivePlus::kNodeHeaderSize;
+  const uint8_t* header = in.Take(static_cast<size_t>(headerSize), "node header");
   if (!header) return false;
   DecodeFields(header, node.header, headerSize);
   const uint8_t length = node.header.nameLength;
-  if (length < 1 || length > ArchivePlus::kMaxName + 1) return false;
-  const uint8_t* name = in.Take(length);
-  if (!name || std::memchr(name, 0, length) != name + length - 1) return false;
+  if (length < 1 || length > ArchivePlus::kMaxName + 1) return in.Fail(platform::Format("name length %u", length));
+  const uint8_t* name = in.Take(length, "node name");
+  if (!name) return false;
+  if (std::memchr(name, 0, length) != name + length - 1) return in.Fail("a name that does not end at its length");
   node.name = reinterpret_cast<const char*>(name);
-  node.data = in.Take(node.header.dataSize);
+  node.data = in.Take(node.header.dataSize, "node data");
   return node.data != nullptr;
 }
 
@@ -669,7 +651,7 @@ bool ArchivePlus::ParseTree(const uint8_t* image, size_t size, bool fileForm) {
     uint32_t remaining;
   };
   std::vector<Open> open;
-  ImageCursor in(image, size);
+  RecordReader in(image, size, "archive image");
   if (size == 0) return true;
   do {
     ParsedNode parsed;

@@ -59,7 +59,7 @@ void RecordWriter::FixedTextAt(std::size_t position, std::string_view text, std:
   unsigned char* at = Room(position, size);
   if (!at) return;
   std::memset(at, 0, size);
-  std::memcpy(at, text.data(), text.size());
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
 }
 
 void RecordWriter::FixedText(std::string_view text, std::size_t size, const char* what) {
