@@ -1,7 +1,5 @@
 #include "commons/ArchivePlus.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -9,10 +7,12 @@
 #include <new>
 
 #include "commons/LittleEndian.h"
+#include "commons/RecordReader.h"
 #include "commons/fileutility.h"
 #include "commons/ReplaceFile.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ tagARCHIVE_PLUS_NODE NewRecord(uint16_t flags, uint32_t value) {
 // so that archives of programs running side by side do not share swap files.
 uint32_t NextStoreNumber() {
   static std::atomic<uint32_t> counter{0};
-  static const uint32_t salt = static_cast<uint32_t>(::getpid()) * 0x9E3779B1u;
+  static const uint32_t salt = platform::ProcessId() * 0x9E3779B1u;
   return salt ^ counter.fetch_add(1);
 }
 
@@ -107,24 +107,6 @@ std::vector<std::string> SplitComponents(const char* path) {
 bool TooLong(const char* path) { return std::strlen(path) >= ArchivePlus::kMaxPath; }
 
 // Bytes of an image or file body, taken from the front with their count checked.
-class ImageCursor {
- public:
-  ImageCursor(const uint8_t* bytes, size_t size) : at_(bytes), left_(size) {}
-  const uint8_t* Take(size_t n) {
-    if (n > left_) return nullptr;
-    const uint8_t* taken = at_;
-    at_ += n;
-    left_ -= n;
-    return taken;
-  }
-  const uint8_t* Peek() const { return at_; }
-  size_t Left() const { return left_; }
-
- private:
-  const uint8_t* at_;
-  size_t left_;
-};
-
 // One node of an image: its header fields, its name and its data, all checked
 // against the bytes left.
 struct ParsedNode {
@@ -133,22 +115,21 @@ struct ParsedNode {
   const uint8_t* data = nullptr;
 };
 
-bool ParseNode(ImageCursor& in, bool fileForm, ParsedNode& node) {
-  if (in.Left() < 2) return false;
-  const auto tag = DecodeLittleEndian<uint16_t>(in.Peek());
-  if (fileForm && tag != ArchivePlus::kTag) return false;
-  const int headerSize = !fileForm && tag == ArchivePlus::kOldTag
-                             ? kOldHeaderSize
-                             : ArchivePlus::kNodeHeaderSize;
-  const uint8_t* header = in.Take(static_cast<size_t>(headerSize));
+bool ParseNode(RecordReader& in, bool fileForm, ParsedNode& node) {
+  const auto tag = in.GetAt<uint16_t>(in.Position(), "node tag");
+  if (!in.Ok()) return false;
+  if (fileForm && tag != ArchivePlus::kTag) return in.Fail(platform::Format("node tag 0x%04X", tag));
+  const int headerSize = !fileForm && tag == ArchivePlus::kOldTag ? kOldHeaderSize : ArchivePlus::kNodeHeaderSize;
+  const uint8_t* header = in.Take(static_cast<size_t>(headerSize), "node header");
   if (!header) return false;
   DecodeFields(header, node.header, headerSize);
   const uint8_t length = node.header.nameLength;
-  if (length < 1 || length > ArchivePlus::kMaxName + 1) return false;
-  const uint8_t* name = in.Take(length);
-  if (!name || std::memchr(name, 0, length) != name + length - 1) return false;
+  if (length < 1 || length > ArchivePlus::kMaxName + 1) return in.Fail(platform::Format("name length %u", length));
+  const uint8_t* name = in.Take(length, "node name");
+  if (!name) return false;
+  if (std::memchr(name, 0, length) != name + length - 1) return in.Fail("a name that does not end at its length");
   node.name = reinterpret_cast<const char*>(name);
-  node.data = in.Take(node.header.dataSize);
+  node.data = in.Take(node.header.dataSize, "node data");
   return node.data != nullptr;
 }
 
@@ -670,7 +651,7 @@ bool ArchivePlus::ParseTree(const uint8_t* image, size_t size, bool fileForm) {
     uint32_t remaining;
   };
   std::vector<Open> open;
-  ImageCursor in(image, size);
+  RecordReader in(image, size, "archive image");
   if (size == 0) return true;
   do {
     ParsedNode parsed;
@@ -755,7 +736,10 @@ int ArchivePlus::LoadFromFile(const char* fileName, void* header) {
   uint8_t head[kHeaderSize];
   if (file.Read(head, kHeaderSize) != kHeaderSize) return kFileFailed;
   std::memcpy(header, head, kHeaderSize);
-  std::vector<uint8_t> body(kStoreCapacity);
+  // The body as far as the store holds it; a file shorter than its header fails above.
+  const int64_t stored = file.Size() - kHeaderSize;
+  if (stored < 0) return kFileFailed;
+  std::vector<uint8_t> body(static_cast<size_t>(std::min<int64_t>(stored, kStoreCapacity)));
   const int64_t got = file.Read(body.data(), body.size());
   if (got < 0 || !Rebuild(body.data(), static_cast<size_t>(got), true)) return kFileFailed;
   return kOk;

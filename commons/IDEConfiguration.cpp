@@ -327,30 +327,45 @@ IDEConfiguration::IDEConfiguration() { ideOptions.ApplyDefaultColours(kDefaultCo
 
 int32_t IDEConfiguration::LoadAll(XMLManager& xml, const kQC_String& programFolder,
                                   const kQC_String& dataFolder) {
-  return ideOptions.Load(xml, programFolder, dataFolder) != 0 &&
-                 directories.Load(xml, programFolder, dataFolder) != 0 &&
-                 comm.Load(xml, programFolder, dataFolder) != 0 &&
-                 modbus.Load(xml, programFolder, dataFolder) != 0
-             ? 1
-             : 0;
+  ConfigSection* const order[] = {&ideOptions, &directories, &comm, &modbus};
+  const auto load = [&](std::size_t index) -> int32_t {
+    switch (index) {
+      case 0: return ideOptions.Load(xml, programFolder, dataFolder);
+      case 1: return directories.Load(xml, programFolder, dataFolder);
+      case 2: return comm.Load(xml, programFolder, dataFolder);
+      default: return modbus.Load(xml, programFolder, dataFolder);
+    }
+  };
+  for (ConfigSection* section : order) section->SetUnread(false);
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    if (load(i) != 0) continue;
+    for (std::size_t rest = i; rest < std::size(order); ++rest) order[rest]->SetUnread(true);
+    return 0;
+  }
+  return 1;
+}
+
+template <class Section>
+void IDEConfiguration::SaveRead(Section& section, XMLManager& xml) {
+  if (!section.IsUnread()) section.Save(xml);
 }
 
 int32_t IDEConfiguration::SaveAll(XMLManager& xml) {
-  directories.Save(xml);
-  ideOptions.Save(xml);
-  comm.Save(xml);
-  devAndPeriph.Save(xml);
+  SaveRead(directories, xml);
+  SaveRead(ideOptions, xml);
+  SaveRead(comm, xml);
+  SaveRead(devAndPeriph, xml);
   return 1;
 }
 
 int32_t IDEConfiguration::SaveModified(XMLManager& xml) {
-  if (ideOptions.IsModified() != 0) ideOptions.Save(xml);
-  if (directories.IsModified() != 0) directories.Save(xml);
-  if (comm.IsModified() != 0) comm.Save(xml);
+  if (ideOptions.IsModified() != 0) SaveRead(ideOptions, xml);
+  if (directories.IsModified() != 0) SaveRead(directories, xml);
+  if (comm.IsModified() != 0) SaveRead(comm, xml);
   devAndPeriph.SetModified(1);
-  devAndPeriph.Save(xml);
+  SaveRead(devAndPeriph, xml);
   modbus.SetModified(1);
-  modbus.Save(xml);
+  SaveRead(modbus, xml);
   return 1;
 }
 

@@ -23,6 +23,10 @@ class ConfigSection {
  public:
   void SetModified(int32_t value) { modified_ = value; }
   int32_t IsModified() const { return modified_; }
+  // Set when a load stopped before or inside this section: the document keeps what it
+  // held for it, and the configuration's saves leave the section as it is.
+  void SetUnread(bool value) { unread_ = value; }
+  bool IsUnread() const { return unread_; }
 
   // A value of exactly "{default}" becomes `base`, followed by `name` behind a
   // separator when `name` is not empty. Never marks anything modified.
@@ -30,6 +34,7 @@ class ConfigSection {
 
  private:
   int32_t modified_ = 0;
+  bool unread_ = false;
 };
 
 // One colour slot of the display options.
@@ -162,11 +167,13 @@ class IDEConfiguration {
 
   // The loaders the main frame runs at start, in its order (IDE options,
   // directories, communication, MODBUS); stops at the first section that cannot
-  // be opened and returns 0.
+  // be opened and returns 0. That section and the ones after it are marked unread:
+  // the saves below leave them in the document as the file held them.
   int32_t LoadAll(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder);
-  // Every section but MODBUS, unconditionally; returns 1.
+  // Every section but MODBUS (and the unread ones), unconditionally; returns 1.
   int32_t SaveAll(XMLManager& xml);
-  // The modified sections, and always MODBUS and devices and peripherals; returns 1.
+  // The modified sections, and always MODBUS and devices and peripherals (but no
+  // unread section); returns 1.
   int32_t SaveModified(XMLManager& xml);
   // The last project folder, else the projects folder, else the user's home folder:
   // the first that exists. 1 and the folder in `out`, or 0.
@@ -178,4 +185,8 @@ class IDEConfiguration {
   ModbusSection modbus;
   DevAndPeriphSection devAndPeriph;
   TargetInfo targetInfo;
+
+ private:
+  template <class Section>
+  static void SaveRead(Section& section, XMLManager& xml);
 };

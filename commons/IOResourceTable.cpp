@@ -4,10 +4,11 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/ArchivePlus.h"
-#include "commons/LittleEndian.h"
+#include "commons/RecordReader.h"
 #include "commons/TargetInfo.h"
 #include "platform/Format.h"
 
@@ -19,62 +20,17 @@ constexpr uint32_t kNodeDataBuffer = 1024;
 constexpr std::size_t kMaxResourceKey = 32;
 constexpr uint16_t kPortBits = 16;
 
-// Reads the fields of a record, never past its end; a field that does not fit
-// marks the record as short and reads as empty.
-class RecordReader {
- public:
-  RecordReader(const uint8_t* data, uint32_t size) : next_(data), left_(size) {}
+// A counted text into a fixed field, cut to N - 1 characters and terminated; empty
+// when it does not fit the record.
+template <std::size_t N>
+void Text(RecordReader& in, char (&field)[N], const char* what) {
+  const std::string_view text = in.CountedText(what);
+  const std::size_t copied = std::min(text.size(), N - 1);
+  if (copied != 0) std::memcpy(field, text.data(), copied);
+  field[copied] = '\0';
+}
 
-  bool Complete() const { return complete_; }
-
-  // A counted text, cut to the field (N - 1 characters) and terminated.
-  template <std::size_t N>
-  void Text(char (&field)[N]) {
-    field[0] = '\0';
-    if (!Need(1)) return;
-    const uint8_t length = *next_;
-    Skip(1);
-    if (!Need(length)) return;
-    const std::size_t copied = std::min<std::size_t>(length, N - 1);
-    std::memcpy(field, next_, copied);
-    field[copied] = '\0';
-    Skip(length);
-  }
-
-  uint8_t Byte() {
-    if (!Need(1)) return 0;
-    const uint8_t value = *next_;
-    Skip(1);
-    return value;
-  }
-
-  char Letter() { return static_cast<char>(Byte()); }
-
-  uint16_t Word() {
-    if (!Need(2)) return 0;
-    const auto value = DecodeLittleEndian<uint16_t>(next_);
-    Skip(2);
-    return value;
-  }
-
-  void Pass(uint32_t count) {
-    if (Need(count)) Skip(count);
-  }
-
- private:
-  bool Need(uint32_t count) {
-    if (left_ < count) complete_ = false;
-    return complete_;
-  }
-  void Skip(uint32_t count) {
-    next_ += count;
-    left_ -= count;
-  }
-
-  const uint8_t* next_;
-  uint32_t left_;
-  bool complete_ = true;
-};
+char Letter(RecordReader& in, const char* what) { return static_cast<char>(in.Byte(what)); }
 
 // The number of a "CODE=<number>" setting in a parameter text; 0 without one.
 int32_t ParseCodeSetting(const char* text) {
@@ -91,38 +47,38 @@ int32_t ParseCodeSetting(const char* text) {
 }
 
 bool DecodeModule(const uint8_t* data, uint32_t size, IOModuleEntry& module) {
-  RecordReader in(data, size);
-  in.Text(module.name);
-  in.Text(module.description);
-  in.Text(module.type);
-  in.Text(module.version);
-  in.Text(module.parameters);
-  in.Text(module.tail);
+  RecordReader in(data, size, "I/O module record");
+  Text(in, module.name, "name");
+  Text(in, module.description, "description");
+  Text(in, module.type, "type");
+  Text(in, module.version, "version");
+  Text(in, module.parameters, "parameters");
+  Text(in, module.tail, "tail");
   module.code = ParseCodeSetting(module.parameters);
-  return in.Complete();
+  return in.Ok();
 }
 
 bool DecodeResource(const uint8_t* data, uint32_t size, IOResourceEntry& entry) {
-  RecordReader in(data, size);
+  RecordReader in(data, size, "I/O resource record");
   const bool newForm = size >= 2 && data[1] == 0;
-  if (newForm) in.Pass(2);
-  in.Text(entry.id);
-  in.Text(entry.module);
-  entry.kind = in.Letter();
-  in.Text(entry.target);
-  in.Text(entry.name);
-  in.Text(entry.typeName);
-  if (newForm) in.Text(entry.port);
-  entry.direction = in.Letter();
-  entry.polarity = newForm ? in.Letter() : '+';
-  entry.enable = newForm ? in.Letter() : 'E';
-  entry.bitNumber = newForm ? in.Word() : 0;
-  in.Text(entry.address);
-  in.Text(entry.label);
-  in.Text(entry.comment);
-  entry.last = in.Byte();
+  if (newForm) in.Skip(2, "form mark");
+  Text(in, entry.id, "id");
+  Text(in, entry.module, "module");
+  entry.kind = Letter(in, "kind");
+  Text(in, entry.target, "target");
+  Text(in, entry.name, "name");
+  Text(in, entry.typeName, "type name");
+  if (newForm) Text(in, entry.port, "port");
+  entry.direction = Letter(in, "direction");
+  entry.polarity = newForm ? Letter(in, "polarity") : '+';
+  entry.enable = newForm ? Letter(in, "enable") : 'E';
+  entry.bitNumber = newForm ? in.Word("bit number") : 0;
+  Text(in, entry.address, "address");
+  Text(in, entry.label, "label");
+  Text(in, entry.comment, "comment");
+  entry.last = in.Byte("last");
   entry.dataType = IecTypeFromName(entry.typeName);
-  return in.Complete();
+  return in.Ok();
 }
 
 // The flag value of a resource kind, or -1 for a kind that is no resource.

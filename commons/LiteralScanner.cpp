@@ -303,6 +303,8 @@ int LiteralScanner::ReadNumber(bool signAllowed, bool underscores, int fractionD
       number->fraction += digit * weight;
       weight /= base;
     } else {
+      // Refused before it could leave the 64-bit range.
+      if (number->integer > (INT64_MAX - digit) / base) return kNumberTooLong;
       number->integer = number->integer * base + digit;
     }
     afterUnderscore = false;
@@ -322,7 +324,11 @@ int LiteralScanner::ScanDuration(LiteralValue* value) {
   for (;;) {
     Number number;
     if (ReadNumber(false, false, kDurationFractionDigits, 10, &number) != 0) return kTimeSyntax;
-    const int64_t hundredths = number.integer * PowerOfTen(kDurationFractionDigits) + number.fraction;
+    const int64_t scale = PowerOfTen(kDurationFractionDigits);
+    // A count too large to scale is above every unit's limit.
+    const int64_t hundredths = number.integer > (INT64_MAX - number.fraction) / scale
+                                   ? INT64_MAX
+                                   : number.integer * scale + number.fraction;
 
     if (!InClass(kLetters, s.CurrentChar())) return kTimeSuffix;
     constexpr int kUnitLimit = 3;

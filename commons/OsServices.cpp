@@ -10,8 +10,6 @@ namespace {
 
 using Milliseconds = std::chrono::milliseconds;
 
-// The smallest stack a thread gets: the platform's libraries need room of their own.
-constexpr std::size_t kMinStackBytes = 256 * 1024;
 constexpr unsigned kTimerThreadStack = 100000;
 constexpr int kTimerThreadPriority = 50;
 constexpr uint8_t kKindMailbox = 1;
@@ -20,25 +18,10 @@ constexpr Milliseconds kTimerPoll{10};
 
 }  // namespace
 
-OsTask::~OsTask() {
-  if (started_) pthread_join(thread_, nullptr);
-}
+OsTask::~OsTask() = default;
 
 bool OsTask::Start(OsTaskEntry entry, void* parameter, unsigned stackSize) {
-  entry_ = entry;
-  parameter_ = parameter;
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return false;
-  pthread_attr_setstacksize(&attr, std::max<std::size_t>(stackSize, kMinStackBytes));
-  started_ = pthread_create(&thread_, &attr, &OsTask::Run, this) == 0;
-  pthread_attr_destroy(&attr);
-  return started_;
-}
-
-void* OsTask::Run(void* self) {
-  auto* task = static_cast<OsTask*>(self);
-  task->entry_(task->parameter_);
-  return nullptr;
+  return thread_.Start(entry, parameter, stackSize);
 }
 
 class OsMutex {

@@ -7,14 +7,14 @@
 // starts when a timer is first used and is stopped and joined when the object goes.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "platform/Thread.h"
 
 class OsMutex;
 class OsSemaphore;
@@ -34,12 +34,7 @@ class OsTask {
   bool Start(OsTaskEntry entry, void* parameter, unsigned stackSize);
 
  private:
-  static void* Run(void* self);
-
-  pthread_t thread_{};
-  bool started_ = false;
-  OsTaskEntry entry_ = nullptr;
-  void* parameter_ = nullptr;
+  platform::Thread thread_;
 };
 using OsTimerCallback = void (*)(unsigned char timer);
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/File.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -275,11 +274,15 @@ int PathUtility::CreateFolderTree(const char* text, int isFilePath) {
 }
 
 int PathUtility::GetCurrentFolder() {
-  if (!::getcwd(currentFolder_, sizeof currentFolder_)) {
+  const std::string folder = platform::CurrentFolder();
+  if (folder.empty() || folder.size() >= sizeof currentFolder_) {
     currentFolder_[0] = '\0';
     return 0;
   }
+  std::memcpy(currentFolder_, folder.c_str(), folder.size() + 1);
   return 1;
 }
 
-int PathUtility::SetCurrentFolder(const char* folder) { return folder && ::chdir(folder) == 0 ? 1 : 0; }
+int PathUtility::SetCurrentFolder(const char* folder) {
+  return folder && platform::SetCurrentFolder(folder) ? 1 : 0;
+}

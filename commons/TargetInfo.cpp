@@ -1,13 +1,12 @@
 #include "commons/TargetInfo.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "commons/xmlmanager.h"
+#include "platform/TextCompare.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ template <class V, std::size_t N>
 V Lookup(const NamedValue<V> (&table)[N], const char* name, bool ignoreCase) {
   if (name == nullptr) return 0;
   for (const NamedValue<V>& row : table) {
-    if ((ignoreCase ? ::strcasecmp(row.name, name) : std::strcmp(row.name, name)) == 0) return row.value;
+    if ((ignoreCase ? platform::CompareNoCase(row.name, name) : std::strcmp(row.name, name)) == 0) return row.value;
   }
   return 0;
 }

@@ -7,10 +7,8 @@
 #include <ctime>
 #include <string_view>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include "commons/PathUtility.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -46,10 +44,11 @@ int HexDigit(char c) {
 }
 
 bool FillTime(FileTimeRecord& record, const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
+  int64_t seconds = 0;
+  if (!platform::LastWriteTime(path, seconds)) return false;
+  const auto time = static_cast<std::time_t>(seconds);
   std::tm tm{};
-  if (!::gmtime_r(&st.st_mtime, &tm)) return false;
+  if (!::gmtime_r(&time, &tm)) return false;
   record.year = tm.tm_year + 1900;
   record.month = static_cast<uint8_t>(tm.tm_mon + 1);
   record.day = static_cast<uint8_t>(tm.tm_mday);
@@ -84,14 +83,11 @@ int FileUtility::ListFiles(const char* pattern) {
   SplitPath(pattern, folder, name);
   PathUtility::ToForwardSlashes(folder);
   const std::string prefix = folder.GetSafeString();
-  DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
-  if (!dir) return -1;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (entryName == "." || entryName == "..") continue;
-    if (Matches(name.GetSafeString(), entry->d_name)) names_.push_back(prefix + entry->d_name);
+  std::vector<std::string> entries;
+  if (!platform::ListFolder(prefix.empty() ? "." : prefix, entries)) return -1;
+  for (const std::string& entry : entries) {
+    if (Matches(name.GetSafeString(), entry.c_str())) names_.push_back(prefix + entry);
   }
-  ::closedir(dir);
   std::sort(names_.begin(), names_.end());
   return names_.empty() ? -1 : GetCount();
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commons/TextCodec.h"
+#include "platform/TextCodec.h"
 #include "platform/Format.h"
 
 // The common services' internal-error report. The XML layer reports through it when

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commons/ReplaceFile.h"
-#include "commons/TextCodec.h"
+#include "platform/TextCodec.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 

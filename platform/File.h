@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -68,5 +69,10 @@ bool PathExists(const std::string& path);
 // Creates one folder; true when it was created.
 bool MakeDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);
+// The names of a folder's entries ("." and ".." left out) in the order the system
+// gives them; false when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+// The last-write time in seconds since 1970-01-01 UTC; false when the path is missing.
+bool LastWriteTime(const std::string& path, int64_t& seconds);
 
 }  // namespace platform

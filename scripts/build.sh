@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds the whole tree into build/ (extra arguments go to cmake).
+# Configures and builds the whole tree into build/, or into $QZ_BUILD_DIR (extra
+# arguments go to cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build -G Ninja -DQZ_WERROR=$werror "$@"
-cmake --build build --parallel "$(nproc)"
+dir="${QZ_BUILD_DIR:-build}"
+cmake -S . -B "$dir" -G Ninja -DQZ_WERROR=$werror "$@"
+cmake --build "$dir" --parallel "$(nproc)"

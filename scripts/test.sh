@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs all tests.
+# Sets up the machine, checks that no operating-system call sits outside platform/,
+# builds everything and runs all tests; then builds everything again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs all tests
+# there too, so the readers' mutated-input loops run under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/check-os-calls.sh
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
+
+start=$SECONDS
+bash scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+echo "plain build and tests: $((SECONDS - start)) s"
+
+start=$SECONDS
+QZ_BUILD_DIR=build-asan bash scripts/build.sh -DQZ_SANITIZE=ON
+echo "sanitizer build: $((SECONDS - start)) s"
+export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"

@@ -98,9 +98,7 @@ void DrawDirectionMark(DeviceContext& dc, Point start, Point end, uint8_t edge, 
   dc.Polygon(corners);
 }
 
-Point StoredPoint(const unsigned char* bytes) {
-  return Point{DecodeLittleEndian<int16_t>(bytes), DecodeLittleEndian<int16_t>(bytes + 2)};
-}
+Point Widen(tagSHORTPOINT p) { return Point{p.x, p.y}; }
 
 Point Offset(Point origin, Point p) { return Point{origin.x + p.x, origin.y + p.y}; }
 
@@ -298,44 +296,28 @@ Point LibraryDrawing::GetNetPlugOffsets(const kQC_Plugs& pin, int pinLength) {
 
 void LibraryDrawing::DrawRecord(DeviceContext& dc, Point origin, unsigned char* record, std::size_t length,
                                 uint16_t flags) {
-  constexpr std::size_t kHeader = 9;
-  constexpr std::size_t kTwoPoints = 17;
-  constexpr std::size_t kThreePoints = 21;
-  constexpr std::size_t kFontAt = 17;
-  constexpr std::size_t kAttributesAt = 61;
-  constexpr std::size_t kAnchorAt = 85;
-  constexpr std::size_t kTextAt = 89;
-  if (record == nullptr || length < kHeader) return;
+  if (record == nullptr || length < DrawingRecord::kHeaderSize) return;
   EncodeLittleEndian(uint16_t{0}, record);
-  switch (record[2]) {
+  RecordReader in(record, length, "drawing record");
+  const uint8_t kind = DrawingRecord::KindOf(in);
+  if (kind == kRecordText) {
+    DrawingText text;
+    if (!(flags & kDrawNormal) || (flags & kDrawNoTexts) || !text.Load(in)) return;
+    dc.SetTextColor(GetColors(kTextRecord));
+    DrawTextA(dc, Offset(origin, Widen(text.anchor)), text.text.c_str(), text.font, text.attributes);
+    return;
+  }
+  DrawingShape shape;
+  if (!shape.Load(in)) return;
+  const Point a = Offset(origin, Widen(shape.points[0]));
+  const Point b = Offset(origin, Widen(shape.points[1]));
+  switch (kind) {
     case kRecordLine:
-      if (length < kTwoPoints) return;
-      dc.MoveTo(Offset(origin, StoredPoint(record + 9)));
-      dc.LineTo(Offset(origin, StoredPoint(record + 13)));
+      dc.MoveTo(a);
+      dc.LineTo(b);
       return;
-    case kRecordEllipse:
-      if (length < kTwoPoints) return;
-      DrawEllipse2P(dc, Offset(origin, StoredPoint(record + 9)), Offset(origin, StoredPoint(record + 13)));
-      return;
-    case kRecordArc:
-      if (length < kThreePoints) return;
-      DrawArc(dc, Offset(origin, StoredPoint(record + 9)), Offset(origin, StoredPoint(record + 13)),
-              Offset(origin, StoredPoint(record + 17)));
-      return;
-    case kRecordText: {
-      if (length <= kTextAt || !(flags & kDrawNormal) || (flags & kDrawNoTexts)) return;
-      tagFONTDESCRIPTOR font;
-      font.Load(record + kFontAt);
-      tagTEXTATTRIBUTES attributes;
-      attributes.Load(record + kAttributesAt);
-      const char* stored = reinterpret_cast<const char*>(record + kTextAt);
-      const std::string text(stored, strnlen(stored, length - kTextAt));
-      dc.SetTextColor(GetColors(kTextRecord));
-      DrawTextA(dc, Offset(origin, StoredPoint(record + kAnchorAt)), text.c_str(), font, attributes);
-      return;
-    }
-    default:
-      return;
+    case kRecordEllipse: DrawEllipse2P(dc, a, b); return;
+    default: DrawArc(dc, a, b, Offset(origin, Widen(shape.points[2]))); return;
   }
 }
 

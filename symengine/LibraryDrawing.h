@@ -14,6 +14,7 @@
 
 #include "commons/FontCache.h"
 #include "platform/DeviceContext.h"
+#include "symengine/DrawingRecord.h"
 #include "symengine/TextRecords.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/symengine_api.h"
@@ -35,12 +36,12 @@ class SYMENGINE_API LibraryDrawing {
   static constexpr uint16_t kDrawNoTexts = 0x4000;   // no text records
   static constexpr uint16_t kDrawMoving = 0x8000;    // pen 4 with NOT XOR: the outline following the mouse
 
-  // Drawing-record kinds.
-  static constexpr uint8_t kRecordLine = 1;
-  static constexpr uint8_t kRecordText = 3;
-  static constexpr uint8_t kRecordArc = 4;
-  static constexpr uint8_t kRecordEllipse = 6;
-  static constexpr uint8_t kRecordField = 8;
+  // Drawing-record kinds (their layouts: DrawingRecord).
+  static constexpr uint8_t kRecordLine = DrawingRecord::kLine;
+  static constexpr uint8_t kRecordText = DrawingRecord::kText;
+  static constexpr uint8_t kRecordArc = DrawingRecord::kArc;
+  static constexpr uint8_t kRecordEllipse = DrawingRecord::kEllipse;
+  static constexpr uint8_t kRecordField = DrawingRecord::kField;
 
   // Default colours, pens and brush created.
   LibraryDrawing();

@@ -197,6 +197,37 @@ TEST_F(ConfigTest, SaveModifiedRewritesTheModifiedSectionsAndAlwaysModbus) {
   EXPECT_EQ(KeptSections(file.path()), "ide//docking,ide//colors,ide//sheet,ide//printer,ide//debug");
 }
 
+// A load that stopped (here: at once, the document read in the standalone form)
+// marks the sections it did not read, and no later save turns them into defaults.
+TEST_F(ConfigTest, APartialLoadLosesNoSettingsOnTheNextSave) {
+  WriteConfig(kMarked);
+  IDEConfiguration config;
+  {
+    XMLManager xml;
+    ASSERT_EQ(xml.Load(file.c_str()), 1);
+    xml.SetStandalone(1);
+    EXPECT_EQ(config.LoadAll(xml, kProgram, kData), 0);
+  }
+  for (const ConfigSection* section : {static_cast<ConfigSection*>(&config.ideOptions),
+                                       static_cast<ConfigSection*>(&config.directories),
+                                       static_cast<ConfigSection*>(&config.comm),
+                                       static_cast<ConfigSection*>(&config.modbus)}) {
+    EXPECT_TRUE(section->IsUnread());
+  }
+  config.comm.SetModified(1);
+  Save([&](XMLManager& xml) {
+    EXPECT_EQ(config.SaveAll(xml), 1);
+    EXPECT_EQ(config.SaveModified(xml), 1);
+  });
+  // Devices and peripherals come from the build, not from the file: rewritten.
+  EXPECT_EQ(KeptSections(file.path()),
+            "ide//misc,ide//docking,ide//colors,ide//sheet,ide//printer,ide//debug,ide//comm,directories,modbus");
+  IDEConfiguration again;
+  Load(again);
+  EXPECT_EQ(again.modbus.baudRate, 9600u);
+  EXPECT_FALSE(again.modbus.IsUnread());
+}
+
 TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   WriteConfig("");
   IDEConfiguration config;
@@ -383,15 +414,35 @@ TEST(ConfigFuzz, MutatedConfigurationFilesLoadSafely) {
       "<directories><temp path=\"/t\"/></directories><modbus><mbch1br value=\"1\"/></modbus>"
       "</configuration></XML_kQ_Tarvex>";
   qztest::TempFile file("configfuzz");
+  qztest::TempFile saved("configsaved");
+  // Saves what a configuration loaded from `path` holds; the bytes written.
+  const auto cycle = [&](const std::string& path) {
+    XMLManager xml;
+    EXPECT_EQ(xml.Load(path.c_str()), 1);
+    IDEConfiguration config;
+    EXPECT_EQ(config.LoadAll(xml, kProgram, kData), 1);
+    config.SaveAll(xml);
+    config.SaveModified(xml);
+    EXPECT_EQ(xml.Save(saved.c_str()), 1);
+    return qztest::ReadWholeFile(saved.path());
+  };
+  int whole = 0;
   for (unsigned i = 0; i < 3000; ++i) {
     qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     XMLManager xml;
     if (xml.Load(file.c_str()) == 0) continue;
     IDEConfiguration config;
-    config.LoadAll(xml, kProgram, kData);
-    config.SaveAll(xml);
-    config.SaveModified(xml);
+    if (config.LoadAll(xml, kProgram, kData) == 0) {
+      EXPECT_TRUE(config.ideOptions.IsUnread());  // only a document of another form stops the load
+      continue;
+    }
+    ++whole;
+    // A document that loaded whole saves, and what it saved reloads and saves the same.
+    const std::string first = cycle(file.path());
+    qztest::WriteWholeFile(file.path(), first);
+    EXPECT_EQ(cycle(file.path()), first) << "seed " << i;
   }
+  EXPECT_GT(whole, 50);  // most edits leave no well-formed document
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"-2147483649", 0, kNameSize, 108, 0, 0, ""},
         FactorCase{"16#7FFFFFFF", 0, kNameSize, 2, 6, 0x7FFFFFFF, ""},
         FactorCase{"16#80000000", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"16#8000000000000000", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"16#FFFFFFFFFFFFFFF", 0, kNameSize, 108, 0, 0, ""},
         // At most 15 digits.
         FactorCase{k15Digits.c_str(), 0, kNameSize, 108, 0, 0, ""},
         FactorCase{k16Digits.c_str(), 0, kNameSize, 108, 0, 0, ""},
@@ -122,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"T#.5S", 0, kNameSize, 4, 11, kMarker | 1, ""},
         FactorCase{"T#59S", 0, kNameSize, 4, 11, kMarker | 1180, ""},
         FactorCase{"T#60S", 0, kNameSize, 110, 0, 0, ""},
+        FactorCase{"T#92233720368547759M", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#2.15H", 0, kNameSize, 4, 11, kMarker | (2 * 72000 + 15 * 1200), ""},
         FactorCase{"T#23H", 0, kNameSize, 4, 11, kMarker | (23 * 72000), ""},
         FactorCase{"T#24H", 0, kNameSize, 110, 0, 0, ""},

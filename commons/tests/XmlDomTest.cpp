@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
-#include "commons/TextCodec.h"
+#include "platform/TextCodec.h"
 #include "commons/xmlnodewrapper.h"
 #include "platform/MessageBox.h"
 #include "testsupport/TempFile.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <numbers>
 
-#include "commons/TextCodec.h"
+#include "platform/TextCodec.h"
 
 namespace platform {
 

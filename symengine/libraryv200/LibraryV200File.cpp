@@ -1,20 +1,15 @@
 // The library file: kinds of library paths, loading V200 files and patterns, saving.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "commons/LibraryV200Stream.h"
 #include "commons/LittleEndian.h"
 #include "commons/PathUtility.h"
-#include "commons/ReplaceFile.h"
 #include "commons/fileutility.h"
 #include "platform/File.h"
+#include "platform/SaveFile.h"
 #include "symengine/LibraryFieldTransfer.h"
 #include "symengine/libraryv200/LibraryFileHeader.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -34,35 +29,6 @@ constexpr unsigned short kFlagImportAnyV100 = 0x1;
 // Files newer than these store the further library texts and the authoring code.
 constexpr uint16_t kVersionTexts = 201;
 constexpr uint16_t kVersionAuthoringCode = 211;
-
-// The bytes of a file, for replacing the saved file at once.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-// A scratch file in the temporary folder, removed when it goes.
-class ScratchFile {
- public:
-  ScratchFile() {
-    std::string pattern = TempFolderPath() + "symlibXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return;
-    ::close(fd);
-    path_ = pattern;
-  }
-  ~ScratchFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -149,22 +115,18 @@ int LibraryV200::Save(const char* path) {
   return kLoadOk;
 }
 
-// Writes the library into a scratch file, then puts its bytes in place of `path`.
+// Writes the library into a temporary file beside `path` and puts it in its place.
 int LibraryV200::SaveFile(const char* path) {
-  ScratchFile scratch;
-  if (scratch.Path().empty()) return kWriteFailed;
-  {
-    LibraryV200Stream stream;
-    stream.Open(scratch.Path().c_str(), BinaryStreamBase::kWrite);
-    unsigned char header[LibraryFileHeader::kSize];
-    LibraryFileHeader::Compose(header, std::time(nullptr));
-    stream.WriteBytes(header, sizeof header);
-    SerializeContents(stream);
-    stream.Close();
-  }
-  std::string bytes;
-  if (!ReadWholeFile(scratch.Path(), bytes)) return kWriteFailed;
-  return ReplaceFileContents(PathUtility::NativePath(path), bytes) ? kLoadOk : kWriteFailed;
+  platform::SaveFile save(PathUtility::NativePath(path));
+  if (!save.Begin()) return kWriteFailed;
+  LibraryV200Stream stream;
+  stream.Open(save.TempPath().c_str(), BinaryStreamBase::kWrite);
+  unsigned char header[LibraryFileHeader::kSize];
+  LibraryFileHeader::Compose(header, std::time(nullptr));
+  stream.WriteBytes(header, sizeof header);
+  SerializeContents(stream);
+  stream.Close();
+  return save.Commit() ? kLoadOk : kWriteFailed;
 }
 
 // Everything after the header record, in the stream's direction.

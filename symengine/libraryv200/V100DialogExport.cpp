@@ -51,8 +51,11 @@ constexpr uint16_t kControlStandardButton = 6;
 constexpr uint16_t kControlNoClass = 7;
 constexpr uint16_t kControlPlainText = 15;
 
-// Where a control kind puts its texts.
-enum class Texts { kNameAndGeneric, kGenericAsName, kLongGeneric };
+// Where a control kind puts its texts. A button without a parameter name also
+// carries a caption of one or two characters in the name field: a reader takes the
+// caption field only from three characters on, else the name field.
+enum class Texts { kNameAndGeneric, kButton, kGenericAsName, kLongGeneric };
+constexpr std::size_t kShortCaption = 3;
 
 struct ControlForm {
   uint16_t kind;
@@ -62,7 +65,7 @@ struct ControlForm {
 
 constexpr std::array<ControlForm, 12> kForms = {{
     {kControlShade, "KQSHADE", Texts::kNameAndGeneric},
-    {kControlButton, "KQBUTTON", Texts::kNameAndGeneric},
+    {kControlButton, "KQBUTTON", Texts::kButton},
     {kControlText, "\x82", Texts::kLongGeneric},
     {kControlEdit, "\x81", Texts::kNameAndGeneric},
     {kControlStandardButton, "\x80", Texts::kNameAndGeneric},
@@ -156,9 +159,12 @@ void V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& control,
   if (form.windowClass != nullptr) Format::PutField(record + kWindowClassOffset, kWindowClassSize, form.windowClass);
   const char* name = control.GetAssociatedPlugName();
   const char* generic = control.GetGenericTextChar();
+  const bool shortCaption = *name == '\0' && std::strlen(generic) < kShortCaption;
   switch (form.texts) {
+    case Texts::kButton:
     case Texts::kNameAndGeneric:
-      Format::PutField(record + kNameOffset, kNameSize, Cut(name, kNameSize));
+      Format::PutField(record + kNameOffset, kNameSize,
+                       Cut(form.texts == Texts::kButton && shortCaption ? generic : name, kNameSize));
       Format::PutField(record + kGenericOffset, kGenericSize, Cut(generic, kGenericSize));
       break;
     case Texts::kGenericAsName: Format::PutField(record + kNameOffset, kNameSize, Cut(generic, kNameSize)); break;

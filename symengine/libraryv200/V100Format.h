@@ -83,6 +83,11 @@ class SYMENGINE_API V100Format {
   static constexpr uint8_t kEntryDialogLibrary = 240;
   static constexpr uint8_t kEntryDialogFunction = 239;
 
+  // Byte 62 of a symbol header holds the summary byte at offset 12 inverted: 0 for 1,
+  // 1 for anything else. The import turns it back, so an export reads back as it was.
+  static constexpr uint8_t StoredByte12(uint8_t summary) { return summary == 1 ? 0 : 1; }
+  static constexpr uint8_t SummaryByte12(uint8_t stored) { return stored == 0 ? 1 : 0; }
+
   // The longest name a field of `size` bytes holds with its terminator.
   static constexpr std::size_t MaxName(std::size_t size) { return size - 1; }
 

@@ -233,7 +233,7 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
   Format::Put<uint16_t>(h, Format::kSymDialogSizeOffset, static_cast<uint16_t>(dialog.size()));
   Format::Put<uint16_t>(h, Format::kSymBitmapSizeOffset, static_cast<uint16_t>(bitmap.GetSize()));
   Format::Put<uint16_t>(h, Format::kSymDataSizeOffset, static_cast<uint16_t>(layout.GetTotalSize()));
-  h[Format::kSymByte12Offset] = symbol.GetHeader().byte12 == 1 ? 0 : 1;
+  h[Format::kSymByte12Offset] = Format::StoredByte12(symbol.GetHeader().byte12);
 
   out.append(reinterpret_cast<const char*>(h), header.size());
   out += entries.bytes;

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "commons/PathUtility.h"
+#include "commons/RecordReader.h"
 #include "commons/fileutility.h"
 #include "platform/File.h"
+#include "platform/Format.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/V100DrawingConversion.h"
 #include "symengine/libraryv200/V100Format.h"
@@ -48,26 +50,31 @@ struct HelpTable {
   std::size_t count = 0;
 };
 
-// The table of a file, or false when its offset array does not lie inside the file.
-bool LocateHelpTable(const unsigned char* file, std::size_t length, HelpTable* table) {
-  table->count = Format::Get<uint16_t>(file, Format::kHelpCountOffset);
-  if (table->count == 0) return true;
-  table->offsets = Format::Get<uint32_t>(file, Format::kHelpTableOffset);
-  if (table->offsets > length || (length - table->offsets) / 2 < table->count) return false;
+// The table of a file, or false (the fault in `file`) when its offset array does not
+// lie inside the file.
+bool LocateHelpTable(RecordReader& file, HelpTable* table) {
+  table->count = file.GetAt<uint16_t>(Format::kHelpCountOffset, "help count");
+  if (table->count == 0) return file.Ok();
+  table->offsets = file.GetAt<uint32_t>(Format::kHelpTableOffset, "help table offset");
+  if (!file.Span(table->offsets, 2 * table->count, "help offsets")) return false;
   table->texts = table->offsets + 2 * table->count;
   return true;
 }
 
 // Every help text of the table starts inside the file and ends with a zero in it.
-bool HelpTextsFit(const unsigned char* file, std::size_t length, const HelpTable& table) {
+bool HelpTextsFit(RecordReader& file, const HelpTable& table) {
   if (table.count == 0) return true;
-  std::size_t lastZero = length;
-  while (lastZero > table.texts && file[lastZero - 1] != '\0') --lastZero;
-  if (lastZero == table.texts) return false;  // no terminator at all
+  const unsigned char* bytes = file.Data();
+  std::size_t lastZero = file.Size();
+  while (lastZero > table.texts && bytes[lastZero - 1] != '\0') --lastZero;
+  if (lastZero == table.texts) return file.FailAt(table.texts, "help texts without a terminating zero");
   --lastZero;
   for (std::size_t i = 0; i < table.count; ++i) {
-    const std::size_t start = table.texts + Format::Get<uint16_t>(file, table.offsets + 2 * i);
-    if (start > lastZero) return false;
+    const std::size_t start = table.texts + file.GetAt<uint16_t>(table.offsets + 2 * i, "help offset");
+    if (start > lastZero) {
+      return file.FailAt(table.offsets + 2 * i,
+                         platform::Format("help text %lu starts past the last text", static_cast<uint32_t>(i + 1)));
+    }
   }
   return true;
 }
@@ -78,31 +85,41 @@ bool ReadHeader(platform::File& file, unsigned char header[Format::kHeaderSize])
          file.Read(header, Format::kHeaderSize) == Format::kHeaderSize;
 }
 
-// The parts of one symbol record, checked against the record's end.
+// One symbol record, bounded to its size field, named after its number and name.
 struct SymbolRecord {
+  RecordReader bytes{nullptr, 0};
   const unsigned char* header = nullptr;
   const unsigned char* entries = nullptr;
   std::size_t entryCount = 0;
-  const unsigned char* drawings = nullptr;  // the drawing functions, walked while converting
-  const unsigned char* end = nullptr;
+  std::size_t drawings = 0;  // where the drawing functions begin
 };
 
-// Locates the parts of the symbol record at `at`: false when the record, its entry
-// records or its drawing-info count do not fit.
-bool LocateSymbolRecord(const unsigned char* file, std::size_t length, std::size_t at, SymbolRecord* record) {
-  if (at > length || length - at < Format::kSymbolHeaderSize) return false;
-  const unsigned char* header = file + at;
+// Locates the parts of symbol `number` at `at`: false (the fault in `file`) when the
+// record, its entry records or its drawing-info count do not fit.
+bool LocateSymbolRecord(RecordReader& file, uint16_t number, std::size_t at, SymbolRecord* record) {
+  const std::string name = platform::Format("symbol %u", number + 1);
+  const uint8_t* header = file.Span(at, Format::kSymbolHeaderSize, name.c_str());
+  if (!header) return false;
   const std::size_t size = Format::Get<uint16_t>(header, Format::kSymRecordSizeOffset);
-  if (size < Format::kSymbolHeaderSize || size > length - at) return false;
-  if (Format::Get<uint16_t>(header, Format::kSymInfoCountOffset) > Format::kMaxDrawingInfos) return false;
-  const std::size_t entries = Format::Get<uint16_t>(header, Format::kSymEntryCountOffset);
-  if ((size - Format::kSymbolHeaderSize) / Format::kEntrySize < entries) return false;
+  const std::string named =
+      name + " '" + std::string(Format::FieldText(header + Format::kSymNameOffset, Format::kSymbolNameSize)) + "'";
+  if (size < Format::kSymbolHeaderSize) {
+    return file.FailAt(at + Format::kSymRecordSizeOffset,
+                       platform::Format("%s: record size %lu below its header", named, static_cast<uint32_t>(size)));
+  }
+  record->bytes = file.RecordAt(at, size, named);
+  if (!file.Ok()) return false;
+  RecordReader& in = record->bytes;
+  const uint16_t infos = in.GetAt<uint16_t>(Format::kSymInfoCountOffset, "drawing-info count");
+  if (infos > Format::kMaxDrawingInfos) {
+    in.FailAt(Format::kSymInfoCountOffset, platform::Format("%u drawing infos, at most 5", infos));
+    return file.Adopt(in);
+  }
+  record->entryCount = in.GetAt<uint16_t>(Format::kSymEntryCountOffset, "entry count");
+  record->entries = in.Span(Format::kSymbolHeaderSize, record->entryCount * Format::kEntrySize, "entry records");
   record->header = header;
-  record->entries = header + Format::kSymbolHeaderSize;
-  record->entryCount = entries;
-  record->drawings = record->entries + entries * Format::kEntrySize;
-  record->end = header + size;
-  return true;
+  record->drawings = Format::kSymbolHeaderSize + record->entryCount * Format::kEntrySize;
+  return file.Adopt(in);
 }
 
 // The summary fields of the symbol header.
@@ -118,7 +135,7 @@ void ConvertHeader(const unsigned char* header, SymbolV200& symbol) {
   summary.typeFlags = Format::Get<uint16_t>(header, Format::kSymTypeFlagsOffset);
   summary.pureWidth = Format::Get<int16_t>(header, Format::kSymWidthOffset);
   summary.pureHeight = Format::Get<int16_t>(header, Format::kSymHeightOffset);
-  summary.byte12 = header[Format::kSymByte12Offset];
+  summary.byte12 = Format::SummaryByte12(header[Format::kSymByte12Offset]);
 }
 
 std::string EntryName(const unsigned char* entry) {
@@ -195,26 +212,30 @@ enum class Walk { kDone, kCorrupt, kNoMemory };
 // The drawing functions of every drawing info, each appended to the symbol as its
 // drawing record (infos that convert to nothing are left out). `at` ends behind the
 // last function.
-Walk ConvertDrawings(const SymbolRecord& record, SymbolV200& symbol, const unsigned char** at) {
+Walk ConvertDrawings(SymbolRecord& record, SymbolV200& symbol, std::size_t* at) {
+  RecordReader& in = record.bytes;
   const int infos = Format::Get<uint16_t>(record.header, Format::kSymInfoCountOffset);
-  const unsigned char* function = record.drawings;
+  in.Seek(record.drawings);
+  int number = 0;
   for (int info = 0; info < infos; ++info) {
     const std::size_t count = Format::Get<uint16_t>(record.header, Format::kSymInfosOffset + 4 * info + 2);
     const short target = symbol.GetDrawingInfoCount();
     for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t room = static_cast<std::size_t>(record.end - function);
-      if (room < V100DrawingConversion::kFunctionHeaderSize) return Walk::kCorrupt;
-      const std::size_t size = 2 * std::size_t{Format::Get<uint16_t>(function, 0)};
-      if (size < V100DrawingConversion::kFunctionHeaderSize || size > room) return Walk::kCorrupt;
+      const std::string name = platform::Format("drawing function %d", ++number);
+      const std::size_t size = 2 * std::size_t{in.GetAt<uint16_t>(in.Position(), name.c_str())};
+      if (in.Ok() && size < V100DrawingConversion::kFunctionHeaderSize) {
+        in.Fail(platform::Format("%s: length %lu below its header", name, static_cast<uint32_t>(size)));
+      }
+      const uint8_t* function = in.Ok() ? in.Take(size, name.c_str()) : nullptr;
+      if (!function) return Walk::kCorrupt;
       const std::vector<unsigned char> converted = V100DrawingConversion::FromV100(function, size);
       if (!converted.empty() &&
           !symbol.AppendDrawingData(target, converted.data(), static_cast<short>(converted.size()))) {
         return Walk::kNoMemory;
       }
-      function += size;
     }
   }
-  *at = function;
+  *at = in.Position();
   return Walk::kDone;
 }
 
@@ -261,23 +282,31 @@ int V100LibraryImport::ImportFile(const char* path) {
 }
 
 int V100LibraryImport::ImportFileBytes(const unsigned char* file, std::size_t length) {
-  if (file == nullptr || length < Format::kHeaderSize) return kReadFailed;
-  const uint16_t symbols = Format::Get<uint16_t>(file, Format::kSymbolCountOffset);
+  fault_ = RecordFault{};
+  RecordReader in(file, length, "V100 library");
+  if (!in.Span(0, Format::kHeaderSize, "file header")) return Refuse(in);
+  const uint16_t symbols = in.GetAt<uint16_t>(Format::kSymbolCountOffset, "symbol count");
   if (symbols > Format::kMaxSymbols) return kTooManySymbols;
   HelpTable help;
-  if (!LocateHelpTable(file, length, &help) || !HelpTextsFit(file, length, help)) return kReadFailed;
+  if (!LocateHelpTable(in, &help) || !HelpTextsFit(in, help)) return Refuse(in);
   std::size_t at = Format::kHeaderSize;
   for (uint16_t i = 0; i < symbols; ++i) {
-    const int result = ConvertSymbol(file, length, at, &at);
+    const int result = ConvertSymbol(in, i, at, &at);
     if (result != kImported) return result;
   }
   return kImported;
 }
 
+int V100LibraryImport::Refuse(const RecordReader& in) {
+  fault_ = in.Fault();
+  return kReadFailed;
+}
+
 int V100LibraryImport::GetHelpStringFromV100(std::string_view* out, int n, const unsigned char* file,
                                              std::size_t length) {
   HelpTable table;
-  if (file == nullptr || length < Format::kHeaderSize || !LocateHelpTable(file, length, &table)) return 0;
+  RecordReader in(file, length, "V100 library");
+  if (!in.Span(0, Format::kHeaderSize, "file header") || !LocateHelpTable(in, &table)) return 0;
   if (n < 1 || static_cast<std::size_t>(n) > table.count) return 0;
   const std::size_t start =
       table.texts + Format::Get<uint16_t>(file, table.offsets + 2 * static_cast<std::size_t>(n - 1));
@@ -288,32 +317,37 @@ int V100LibraryImport::GetHelpStringFromV100(std::string_view* out, int n, const
   return 1;
 }
 
-int V100LibraryImport::ConvertSymbol(const unsigned char* file, std::size_t length, std::size_t at, std::size_t* next) {
+int V100LibraryImport::ConvertSymbol(RecordReader& file, uint16_t number, std::size_t at, std::size_t* next) {
   SymbolRecord record;
-  if (!LocateSymbolRecord(file, length, at, &record)) return kReadFailed;
+  if (!LocateSymbolRecord(file, number, at, &record)) return Refuse(file);
   std::unique_ptr<SymbolV200> symbol(Library_Context_SymbolV200_New());
   if (!symbol) return kNoMemory;
   ConvertHeader(record.header, *symbol);
   symbol->GetResourcePlugItemList()->RemoveAllItems();
   symbol->GetPlugList()->RemoveAllItems();
-  if (!ConvertEntries(record, *symbol, file, length)) return kNoMemory;
+  if (!ConvertEntries(record, *symbol, file.Data(), file.Size())) return kNoMemory;
 
-  const unsigned char* tail = nullptr;
+  std::size_t tail = 0;
   const Walk walk = ConvertDrawings(record, *symbol, &tail);
-  if (walk != Walk::kDone) return walk == Walk::kCorrupt ? kReadFailed : kNoMemory;
+  if (walk == Walk::kNoMemory) return kNoMemory;
+  RecordReader& in = record.bytes;
   const std::size_t bitmap = Format::Get<uint16_t>(record.header, Format::kSymBitmapSizeOffset);
   const std::size_t dialog = Format::Get<uint16_t>(record.header, Format::kSymDialogSizeOffset);
-  if (static_cast<std::size_t>(record.end - tail) < bitmap + dialog) return kReadFailed;
-  if (bitmap != 0 && !symbol->GetBitmap()->SetBitmapData(tail, static_cast<int>(bitmap))) return kNoMemory;
+  const uint8_t* bitmapBytes = walk == Walk::kDone ? in.Take(bitmap, "bitmap") : nullptr;
+  const uint8_t* dialogBytes = in.Ok() ? in.Take(dialog, "dialog") : nullptr;
+  if (!file.Adopt(in)) return Refuse(file);
+  if (bitmap != 0 && !symbol->GetBitmap()->SetBitmapData(bitmapBytes, static_cast<int>(bitmap))) return kNoMemory;
   if (dialog == 0) {
     symbol->GetPropertyDialog()->Clear();
-  } else if (symbol->GetPropertyDialog()->ImportFromV100(tail + bitmap, dialog) == kQC_PropertyDialog::kRefused) {
-    return kReadFailed;
+  } else if (symbol->GetPropertyDialog()->ImportFromV100(dialogBytes, dialog) == kQC_PropertyDialog::kRefused) {
+    in.FailAt(tail + bitmap, "dialog refused by the dialog import");
+    file.Adopt(in);
+    return Refuse(file);
   }
 
   if (library_.GetSymbols()->AddItem(symbol.get(), 0) != 0) return kNoMemory;
   symbol.release();
-  *next = static_cast<std::size_t>(record.end - file);
+  *next = at + in.Size();
   return kImported;
 }
 

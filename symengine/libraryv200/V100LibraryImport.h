@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "commons/RecordFault.h"
 #include "symengine/symengine_api.h"
 
 class LibraryV200;
+class RecordReader;
 class SymbolV200;
 
 class SYMENGINE_API V100LibraryImport {
@@ -38,10 +40,16 @@ class SYMENGINE_API V100LibraryImport {
   // not lie whole, terminated, inside the file.
   static int GetHelpStringFromV100(std::string_view* out, int n, const unsigned char* file, std::size_t length);
 
+  // Where and why the last kReadFailed of a file's contents arose (offset in the
+  // file, the symbol and its part, what was expected); empty after other results.
+  const RecordFault& Fault() const { return fault_; }
+
  private:
   int ImportFile(const char* path);
-  int ConvertSymbol(const unsigned char* file, std::size_t length, std::size_t at, std::size_t* next);
+  int ConvertSymbol(RecordReader& file, uint16_t number, std::size_t at, std::size_t* next);
+  int Refuse(const RecordReader& in);
   void ReplaceGroups();
 
   LibraryV200& library_;
+  RecordFault fault_;
 };

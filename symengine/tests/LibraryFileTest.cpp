@@ -2,9 +2,15 @@
 // failed files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "commons/LittleEndian.h"
 #include "commons/typ1131.h"
@@ -289,6 +295,68 @@ TEST(LibraryFile, FailedSaveKeepsTheOldFileAndTheModifiedFlags) {
   EXPECT_EQ(1, library.IsModified());
   EXPECT_FALSE(std::filesystem::exists(missingFolder));
   EXPECT_EQ(LibraryV200::kWriteFailed, library.Save(nullptr));
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+// One temporary file beside the target, renamed over it: nothing is left beside it
+// nor in the temporary folder.
+TEST(LibraryFile, SaveWritesOneTemporaryFileBesideTheTargetAndRenamesIt) {
+  qztest::TempFile file{"library.slx"};
+  qztest::TempFolder temp;
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous ? previous : "";
+  setenv("TMPDIR", temp.path().c_str(), 1);
+  LibraryV200 library;
+  BuildSampleLibrary(library);
+  EXPECT_EQ(LibraryV200::kLoadOk, library.Save(file.c_str()));
+  EXPECT_EQ(LibraryV200::kLoadOk, library.Save(file.c_str()));
+  previous ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
+  EXPECT_EQ(FolderNames(file.folder()), std::vector<std::string>{"library.slx"});
+  EXPECT_TRUE(FolderNames(temp.path()).empty());
+}
+
+// A save that cannot be written whole (a file-size limit stands in for a full disk)
+// fails and leaves the old file and no temporary file.
+TEST(LibraryFile, AnIncompleteSaveLeavesTheOldFileAndNoTemporaryFile) {
+  qztest::TempFile file{"library.slx"};
+  LibraryV200 library;
+  BuildSampleLibrary(library);
+  ASSERT_EQ(LibraryV200::kLoadOk, library.Save(file.c_str()));
+  const Bytes old = ReadFileBytes(file.path());
+
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = previous;
+  limited.rlim_cur = old.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int result = library.Save(file.c_str());
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(LibraryV200::kWriteFailed, result);
+  EXPECT_EQ(ReadFileBytes(file.path()), old);
+  EXPECT_EQ(FolderNames(file.folder()), std::vector<std::string>{"library.slx"});
+}
+
+TEST(LibraryFile, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFile) {
+  qztest::TempFile file{"library.slx"};
+  LibraryV200 library;
+  BuildSampleLibrary(library);
+  ASSERT_EQ(LibraryV200::kLoadOk, library.Save(file.c_str()));
+  const Bytes old = ReadFileBytes(file.path());
+  namespace fs = std::filesystem;
+  fs::permissions(file.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool refused = !std::ofstream(file.folder() + "probe");
+  const int result = library.Save(file.c_str());
+  fs::permissions(file.folder(), fs::perms::owner_all);
+  if (!refused) GTEST_SKIP() << "this user writes into read-only folders";
+  EXPECT_EQ(LibraryV200::kWriteFailed, result);
+  EXPECT_EQ(ReadFileBytes(file.path()), old);
 }
 
 TEST(LibraryFile, DefaultsOfANewLibrary) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "commons/LittleEndian.h"
 #include "commons/typ1131.h"
+#include "platform/Format.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/V100DrawingConversion.h"
@@ -373,6 +375,34 @@ TEST(V100RoundTrip, KeepsPinsParametersHelpTextsAndDrawings) {
   EXPECT_STREQ("Frame", controls.Get(4)->GetGenericTextChar());
 }
 
+// What an export writes, an import gives back: the summary byte stored inverted at
+// 62 and captions of one and two characters.
+TEST(V100RoundTrip, ExportThenImportGivesBackWhatWasExported) {
+  for (const uint8_t byte12 : {0, 1}) {
+    for (const char* caption : {"+", "OK", "Start"}) {
+      LibraryV200 library;
+      FillSample(library);
+      SymbolV200* gate = library.GetSymbolPtr(0);
+      gate->GetHeader().byte12 = byte12;
+      AddControl(*gate, kControlButton, "", caption, 6);
+      std::string first;
+      ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(library).Compose(first));
+      LibraryV200 imported;
+      ASSERT_EQ(0, ImportBytes(imported, Bytes(first.begin(), first.end())));
+      SymbolV200* back = imported.GetSymbolPtr(0);
+      EXPECT_EQ(byte12, +back->GetHeader().byte12);
+      const DialogControlList& controls = back->GetPropertyDialog()->GetControls();
+      ASSERT_EQ(6, controls.GetCount());
+      EXPECT_STREQ(caption, controls.Get(4)->GetGenericTextChar()) << caption;
+      EXPECT_STREQ("", controls.Get(4)->GetAssociatedPlugName()) << caption;
+      // A second cycle keeps the byte.
+      std::string second;
+      ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(imported).Compose(second));
+      EXPECT_EQ(first[kGate + Format::kSymByte12Offset], second[kGate + Format::kSymByte12Offset]);
+    }
+  }
+}
+
 TEST(V100Export, DialogRecords) {
   const Bytes b = ExportSample();
   const std::size_t dialog = kGate + U16At(b, kGate + 10) - U16At(b, kGate + 56);
@@ -481,6 +511,49 @@ TEST(V100Import, CorruptFilesAreRefused) {
     EXPECT_EQ(c.code, ImportBytes(library, bytes)) << c.what;
     EXPECT_EQ(c.symbolsKept, library.GetNumberOfSymbols()) << c.what;
   }
+}
+
+// A damaged file is refused with the offset, the record and what was expected.
+TEST(V100Import, DamagedFilesNameTheOffsetAndTheRecord) {
+  const Bytes sample = ExportSample();
+  const std::size_t gateSize = U16At(sample, kGate + Format::kSymRecordSizeOffset);
+  const std::size_t firstDrawing = kGate + Format::kSymbolHeaderSize +
+                                   Format::kEntrySize * U16At(sample, kGate + Format::kSymEntryCountOffset);
+  struct Case {
+    std::function<void(Bytes&)> damage;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[](Bytes& b) { b.resize(50); }, "V100 library at offset 0x0: file header needs 100 bytes, 50 left"},
+      {[](Bytes& b) { SetU16(b, kGate + Format::kSymInfoCountOffset, 6); },
+       "symbol 1 'GATE' at offset 0x86: 6 drawing infos, at most 5"},
+      {[](Bytes& b) { SetU16(b, kGate + Format::kSymRecordSizeOffset, 0xFFFF); },
+       platform::Format("V100 library at offset 0x64: symbol 1 'GATE' needs 65535 bytes, %lu left",
+                        static_cast<uint32_t>(sample.size() - kGate))},
+      {[&](Bytes& b) { SetU16(b, firstDrawing, 1); },
+       platform::Format("symbol 1 'GATE' at offset 0x%lX: drawing function 1: length 2 below its header",
+                        static_cast<uint32_t>(firstDrawing))},
+      {[&](Bytes& b) { SetU16(b, kGate + gateSize + Format::kSymRecordSizeOffset, 10); },
+       platform::Format("V100 library at offset 0x%lX: symbol 2 'SMALL': record size 10 below its header",
+                        static_cast<uint32_t>(kGate + gateSize + Format::kSymRecordSizeOffset))},
+      {[](Bytes& b) { SetU32(b, Format::kHelpTableOffset, static_cast<uint32_t>(b.size())); },
+       platform::Format("V100 library at offset 0x%lX: help offsets needs 8 bytes, 0 left",
+                        static_cast<uint32_t>(sample.size()))},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = sample;
+    c.damage(bytes);
+    LibraryV200 library;
+    V100LibraryImport import(library);
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[bytes.size() + 1]);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    EXPECT_EQ(V100LibraryImport::kReadFailed, import.ImportFileBytes(copy.get(), bytes.size()));
+    EXPECT_EQ(import.Fault().Message(), c.message);
+  }
+  LibraryV200 library;
+  V100LibraryImport import(library);
+  EXPECT_EQ(V100LibraryImport::kImported, import.ImportFileBytes(sample.data(), sample.size()));
+  EXPECT_FALSE(import.Fault().Failed());
 }
 
 TEST(V100Import, FilesShorterThanTheyClaimAreRefused) {
@@ -599,7 +672,7 @@ TEST(V100Import, HandMadeFile) {
   record.U16(130).U16(7).U16(8).U16(3).U16(0x0021);
   const std::size_t sizeAt = record.Get().size();
   record.U16(0).Raw({'M', 'B', 'C', 'O', 'N', 'F'}).Zeros(10).U16(40).U16(40).U16(5).U16(1);
-  record.U16(0).U16(3).Zeros(16).U16(0).U16(static_cast<uint16_t>(bitmap.size())).U16(2).U8(1).U8(0);
+  record.U16(0).U16(3).Zeros(16).U16(0).U16(static_cast<uint16_t>(bitmap.size())).U16(2).U8(0).U8(0);
   record.Raw(HandEntry("CLK", 245, 'T', {}, 0, 16, 1));
   record.Raw(HandEntry("PRESET", 247, 'W', {0x34, 0x12}, 0, 0, 0));
   record.Raw(HandEntry("ELAPSED", 247, 'Y', {1, 0, 0, 0}, 0, 0, 0));
@@ -628,7 +701,7 @@ TEST(V100Import, HandMadeFile) {
   EXPECT_EQ(8, +summary.word6);
   EXPECT_EQ(3, +summary.groupCode);
   EXPECT_EQ(0x0021, +summary.typeFlags);
-  EXPECT_EQ(1, +summary.byte12);
+  EXPECT_EQ(1, +summary.byte12);  // stored inverted
   EXPECT_EQ(0, +summary.word17);
   EXPECT_EQ(1, +summary.byte19);
   EXPECT_STREQ("MbConfAction", symbol->GetActionFx());

@@ -1,4 +1,4 @@
-#include "commons/TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <optional>
 

@@ -1,0 +1,37 @@
+// SaveFile: an atomic save. The new contents go to a temporary file beside the
+// target (same folder, so the rename stays on one file system, with the target's
+// permissions, 0644 for a new target); Commit flushes it to the disk, renames it
+// over the target and flushes the folder, so the new name survives a power loss.
+// A save that is not committed leaves the target as it was and removes its
+// temporary file.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class SaveFile {
+ public:
+  explicit SaveFile(std::string target);
+  ~SaveFile();
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // Creates the temporary file (empty, closed); false when the folder refuses it.
+  bool Begin();
+  // Where the writer puts the bytes; empty before Begin.
+  const std::string& TempPath() const { return temp_; }
+  const std::string& Target() const { return target_; }
+  // Puts the temporary file in place of the target. False when it could not (the
+  // target is then as it was) or when the folder could not be flushed after the rename.
+  bool Commit();
+
+ private:
+  std::string target_;
+  std::string temp_;
+};
+
+// Flushes a folder's entries (a rename in it) to the disk.
+bool SyncFolder(const std::string& folder);
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/SaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/File.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("qz_save_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    target_ = (folder_ / "target.bin").string();
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+  }
+  static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    platform::ListFolder(folder_.string(), names);
+    return names;
+  }
+  fs::path folder_;
+  std::string target_;
+};
+
+TEST_F(SaveFileTest, CommitPutsTheTemporaryFileInPlaceWithTheOldPermissions) {
+  Write(target_, "old");
+  ::chmod(target_.c_str(), 0640);
+  {
+    platform::SaveFile save(target_);
+    ASSERT_TRUE(save.Begin());
+    EXPECT_EQ(fs::path(save.TempPath()).parent_path(), folder_);  // beside the target
+    Write(save.TempPath(), "new bytes");
+    EXPECT_EQ(Names().size(), 2u);
+    ASSERT_TRUE(save.Commit());
+  }
+  EXPECT_EQ(Read(target_), "new bytes");
+  EXPECT_EQ(Names(), std::vector<std::string>{"target.bin"});
+  struct stat st {};
+  ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveFileTest, ANewTargetGetsTheUsualPermissions) {
+  platform::SaveFile save(target_);
+  ASSERT_TRUE(save.Begin());
+  ASSERT_TRUE(save.Commit());
+  struct stat st {};
+  ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(SaveFileTest, AnUncommittedSaveLeavesTheTargetAndNoTemporaryFile) {
+  Write(target_, "old");
+  {
+    platform::SaveFile save(target_);
+    ASSERT_TRUE(save.Begin());
+    Write(save.TempPath(), "half");
+  }
+  EXPECT_EQ(Read(target_), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"target.bin"});
+}
+
+TEST_F(SaveFileTest, AFolderThatRefusesNewFilesFailsTheSaveAndKeepsTheOldFile) {
+  Write(target_, "old");
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  platform::SaveFile save(target_);
+  if (std::ofstream(folder_ / "probe")) GTEST_SKIP() << "this user writes into read-only folders";
+  EXPECT_FALSE(save.Begin());
+  EXPECT_FALSE(save.Commit());
+  EXPECT_EQ(Read(target_), "old");
+}
+
+TEST_F(SaveFileTest, AMissingFolderFailsTheSave) {
+  platform::SaveFile save((folder_ / "no" / "file.bin").string());
+  EXPECT_FALSE(save.Begin());
+  EXPECT_FALSE(save.Commit());
+  EXPECT_TRUE(platform::SyncFolder(folder_.string()));
+  EXPECT_FALSE(platform::SyncFolder((folder_ / "no").string()));
+}
+
+}  // namespace
