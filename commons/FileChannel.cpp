@@ -15,6 +15,7 @@ bool FileChannel::Open(const std::string& path, platform::FileAccess access, pla
 bool FileChannel::Close() {
   const bool written = Flush() && !lostWrite_;
   start_ = end_ = 0;
+  windowKnown_ = false;
   lostWrite_ = false;
   const bool closed = file_.Close();
   return written && closed;
@@ -29,10 +30,21 @@ bool FileChannel::Flush() {
 }
 
 bool FileChannel::DropReadAhead() {
+  windowKnown_ = false;
   if (Unread() == 0) return true;
   const auto back = static_cast<int64_t>(Unread());
   start_ = end_ = 0;
   return file_.Seek(-back, platform::SeekOrigin::Current) >= 0;
+}
+
+int64_t FileChannel::Fill() {
+  start_ = end_ = 0;
+  windowOffset_ = file_.Tell();
+  windowFileSize_ = file_.Size();
+  const int64_t n = file_.Read(buffer_.get(), kBufferSize);
+  windowKnown_ = n >= 0 && windowOffset_ >= 0 && windowFileSize_ >= 0;
+  if (n > 0) end_ = static_cast<std::size_t>(n);
+  return n;
 }
 
 bool FileChannel::FlushForCaller() {
@@ -71,13 +83,11 @@ int64_t FileChannel::ReadUpTo(void* data, std::size_t count) {
   if (done == count) return static_cast<int64_t>(done);
   // The buffer is empty: a large rest goes straight to the caller.
   if (count - done >= kBufferSize) {
+    windowKnown_ = false;
     const int64_t n = file_.Read(out + done, count - done);
     return n < 0 ? -1 : static_cast<int64_t>(done) + n;
   }
-  const int64_t n = file_.Read(buffer_.get(), kBufferSize);
-  if (n < 0) return -1;
-  start_ = 0;
-  end_ = static_cast<std::size_t>(n);
+  if (Fill() < 0) return -1;
   const std::size_t more = std::min(count - done, end_);
   std::memcpy(out + done, buffer_.get(), more);
   start_ = more;
@@ -90,6 +100,7 @@ int64_t FileChannel::Seek(int64_t offset, platform::SeekOrigin origin) {
 }
 
 int64_t FileChannel::Tell() {
+  if (windowKnown_) return windowOffset_ + static_cast<int64_t>(start_);
   const int64_t position = file_.Tell();
   if (position < 0) return -1;
   return position + static_cast<int64_t>(pending_) - static_cast<int64_t>(Unread());
@@ -98,6 +109,7 @@ int64_t FileChannel::Tell() {
 int64_t FileChannel::Size() { return FlushForCaller() ? file_.Size() : -1; }
 
 int64_t FileChannel::Remaining() {
+  if (windowKnown_) return std::max<int64_t>(0, windowFileSize_ - windowOffset_ - static_cast<int64_t>(start_));
   if (!FlushForCaller()) return -1;
   const int64_t left = file_.Remaining();
   return left < 0 ? -1 : left + static_cast<int64_t>(Unread());

@@ -54,6 +54,8 @@ class FileChannel : public ByteChannel {
   bool FlushForCaller();
   // Hands the read-ahead back to the file, so that its position is the user's again.
   bool DropReadAhead();
+  // Reads the next buffer full: the bytes read, or -1.
+  int64_t Fill();
   // Both of the above: the file holds every byte written and stands where the user does.
   bool Settle();
   std::size_t Unread() const { return end_ - start_; }
@@ -65,6 +67,11 @@ class FileChannel : public ByteChannel {
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   std::size_t pending_ = 0;
+  // Where the read-ahead came from and the file's size then, while they hold (until
+  // the next seek or write): position queries need no system call meanwhile.
+  bool windowKnown_ = false;
+  int64_t windowOffset_ = 0;
+  int64_t windowFileSize_ = 0;
   // A flush that failed where no caller could be told; Close reports it.
   bool lostWrite_ = false;
 };
