@@ -78,6 +78,18 @@ TEST(Simulator, FirmwarePublishesItsTableAndServesTheWordTable)
   EXPECT_EQ(sim.Bios().Word(0xFFFF), 0x1234);
 }
 
+// A second download replaces the program: nothing of the first one's translated
+// code runs on.
+TEST(Simulator, ALoadedImageReplacesTheProgramRunBefore)
+{
+  Simulator sim;
+  std::string error;
+  ASSERT_TRUE(sim.Load(testprograms::CountingCycle(), error)) << error;
+  ASSERT_EQ(sim.Run(1).outcome, RunReport::Stopped);
+  ASSERT_TRUE(sim.Load(Image({0x2000, 0x4770}), error)) << error; // movs r0, #0; bx lr
+  EXPECT_EQ(sim.Run(1).outcome, RunReport::NoFirmware);
+}
+
 // The limit holds on every run, whatever ran before: unicorn instruments code only
 // when it translates it, so a limit that relied on that was lost on code first run
 // without one.
