@@ -56,6 +56,7 @@ bool FileChannel::FlushForCaller() {
 bool FileChannel::Settle() { return FlushForCaller() && DropReadAhead(); }
 
 std::size_t FileChannel::WriteBytes(const void* data, std::size_t count) {
+  if (count == 0) return 0;
   if (!buffered_) {
     const int64_t n = file_.Write(data, count);
     return n < 0 ? 0 : static_cast<std::size_t>(n);
@@ -74,6 +75,7 @@ std::size_t FileChannel::ReadBytes(void* data, std::size_t count) {
 }
 
 int64_t FileChannel::ReadUpTo(void* data, std::size_t count) {
+  if (count == 0) return 0;
   if (!buffered_) return file_.Read(data, count);
   if (!FlushForCaller()) return -1;
   auto* out = static_cast<uint8_t*>(data);
