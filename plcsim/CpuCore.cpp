@@ -189,6 +189,14 @@ int CpuCore::HookAccesses(uint32_t first, uint32_t last, AccessHandler handler)
   return lastAccessHook_;
 }
 
+bool CpuCore::HookReads(uint32_t first, uint32_t last, std::function<void(uint32_t)> handler)
+{
+  return HookAccesses(first, last, [handler = std::move(handler)](uint32_t address, bool write) {
+           if (!write)
+             handler(address);
+         }) != 0;
+}
+
 void CpuCore::RemoveAccessHook(int id)
 {
   auto hook = accessHooks_.find(id);

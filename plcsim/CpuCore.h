@@ -68,6 +68,8 @@ public:
   using AccessHandler = std::function<void(uint32_t address, bool write)>;
   int HookAccesses(uint32_t first, uint32_t last, AccessHandler handler);
   void RemoveAccessHook(int id);
+  // The reads alone, for as long as the core lasts.
+  bool HookReads(uint32_t first, uint32_t last, std::function<void(uint32_t address)> handler);
 
   // Calls the Thumb routine at `entry` in the procedure-call form: arguments
   // 1-4 in r0-r3, the others pushed on the stack (the fifth at the top), the
