@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,8 +120,18 @@ void BM_PlcsimMemoryOverAMillionCycles(benchmark::State& state)
   state.counters["calls_counted"] = static_cast<double>(sim.Bios().CallCount(kBiosHouseHolding));
 }
 
+// The least time of the repetitions: on a busy machine the others measure the load.
+double Least(const std::vector<double>& times)
+{
+  return *std::min_element(times.begin(), times.end());
+}
+
 } // namespace
 
-BENCHMARK(BM_RawUnicornBusyCycle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlcsimBusyCycle)->Arg(Simulator::kDefaultInstructionLimit)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawUnicornBusyCycle)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_PlcsimBusyCycle)
+    ->Arg(Simulator::kDefaultInstructionLimit)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 BENCHMARK(BM_PlcsimMemoryOverAMillionCycles)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -106,9 +106,12 @@ void BM_GetSymbolByName(benchmark::State& state) {
   }
 }
 
+// The least time of the repetitions: on a busy machine the others measure the load.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 }  // namespace
 
-BENCHMARK(BM_FileCopy)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryLoad)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibrarySave)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetSymbolByName)->Arg(100)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_FileCopy)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_LibraryLoad)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_LibrarySave)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_GetSymbolByName)->Arg(100)->Arg(1000)->Arg(5000)->ComputeStatistics("min", Least);
