@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/LibraryV200Stream.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -91,6 +92,27 @@ void BM_LibrarySave(benchmark::State& state) {
   SetBytes(state, path);
 }
 
+// The writing part of a save alone: the groups and symbols through a library stream
+// into a file, without the save's scratch copy and replacement of the old file.
+void BM_LibraryStreamWrite(benchmark::State& state) {
+  const std::string& path = SavedLibrary(static_cast<int>(state.range(0)));
+  LibraryV200 library;
+  library.Load(path.c_str(), 0, 0);
+  const std::string target = path + ".stream";
+  for (auto _ : state) {
+    try {
+      LibraryV200Stream stream;
+      stream.Open(target.c_str(), BinaryStreamBase::kWrite);
+      library.GetGroups()->Serialize(stream);
+      library.GetSymbols()->Serialize(stream);
+      stream.Close();
+    } catch (const BinaryStreamBaseFileError&) {
+      state.SkipWithError("write failed");
+    }
+  }
+  SetBytes(state, path);
+}
+
 // Every symbol looked up once per round, in a shuffled order.
 void BM_GetSymbolByName(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -114,4 +136,5 @@ double Least(const std::vector<double>& times) { return *std::min_element(times.
 BENCHMARK(BM_FileCopy)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_LibraryLoad)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_LibrarySave)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_LibraryStreamWrite)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_GetSymbolByName)->Arg(100)->Arg(1000)->Arg(5000)->ComputeStatistics("min", Least);
