@@ -19,7 +19,7 @@ BinaryStreamBase::BinaryStreamBase(const BinaryStreamBase& other)
       ownsHandle_(0) {}
 
 BinaryStreamBase::~BinaryStreamBase() {
-  if (ownsHandle_) Close();
+  if (ownsHandle_) medium_.Close((mode_ & kRead) != 0);
 }
 
 void BinaryStreamBase::Fail(unsigned short code) { throw BinaryStreamBaseFileError(code); }
@@ -40,7 +40,13 @@ int BinaryStreamBase::Open(const char* name, unsigned char mode) {
   return 1;
 }
 
-int BinaryStreamBase::Close() { return medium_.Close((mode_ & kRead) != 0); }
+int BinaryStreamBase::Close() {
+  const int result = medium_.Close((mode_ & kRead) != 0);
+  if (OnClipboard()) return result;
+  // The last buffered bytes reach the file here: losing them fails like any write.
+  if (result == 0) Fail(BinaryStreamBaseFileError::kWrite);
+  return 1;
+}
 
 int BinaryStreamBase::Attach(std::shared_ptr<FileChannel> handle, int write) {
   fileName_.Free();
@@ -74,13 +80,13 @@ int32_t BinaryStreamBase::Seek(int32_t offset, unsigned char origin) {
   const platform::SeekOrigin from = origin == kFromCurrent ? platform::SeekOrigin::Current
                                     : origin == kFromEnd   ? platform::SeekOrigin::End
                                                            : platform::SeekOrigin::Begin;
-  return static_cast<int32_t>(handle->File().Seek(offset, from));
+  return static_cast<int32_t>(handle->Seek(offset, from));
 }
 
 int32_t BinaryStreamBase::Tell() const {
   FileChannel* handle = medium_.Handle();
   if (OnClipboard() || !handle) return -1;
-  return static_cast<int32_t>(handle->File().Tell());
+  return static_cast<int32_t>(handle->Tell());
 }
 
 int BinaryStreamBase::Write(const void* data, int n) {
@@ -110,8 +116,7 @@ int BinaryStreamBase::ReadUpTo(void* data, int n) {
     n = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(n)));
     return Read(data, n) ? n : 0;
   }
-  platform::File& file = medium_.Handle()->File();
-  const int64_t got = file.Read(data, static_cast<std::size_t>(n));
+  const int64_t got = medium_.Handle()->ReadUpTo(data, static_cast<std::size_t>(n));
   if (got < 0) Fail(BinaryStreamBaseFileError::kRead);
   return static_cast<int>(got);
 }

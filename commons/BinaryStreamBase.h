@@ -49,7 +49,9 @@ class BinaryStreamBase {
   // a file that cannot be opened makes the first transfer throw. Clipboard mode
   // starts a read or a write on the transfer. 1, or 0 when a clipboard write cannot start.
   int Open(const char* name, unsigned char mode);
-  // 1, or on the clipboard after a write the result of closing the clipboard.
+  // 1, or on the clipboard after a write the result of closing the clipboard. A file
+  // whose last buffered bytes cannot be written throws code 1 (the file is
+  // closed all the same); the destructor closes without throwing.
   int Close();
   // Adopts an open handle: mode 2 when `write` is set, else 1; no transfer; the
   // stream closes the handle unless SetCloseOnDestroy(0) follows. 1.

@@ -11,9 +11,10 @@ bool StreamMedium::OpenFile(const std::string& path, platform::FileAccess access
   return true;
 }
 
-void StreamMedium::CloseFile() {
-  if (handle_) handle_->Close();
+bool StreamMedium::CloseFile() {
+  const bool closed = !handle_ || handle_->Close();
   handle_.reset();
+  return closed;
 }
 
 int StreamMedium::StartTransfer(bool reading) const {
@@ -25,10 +26,7 @@ int StreamMedium::StartTransfer(bool reading) const {
 }
 
 int StreamMedium::Close(bool reading) {
-  if (!clipboard_) {
-    CloseFile();
-    return 1;
-  }
+  if (!clipboard_) return CloseFile() ? 1 : 0;
   if (!transfer_) return 1;
   if (!reading) return transfer_->Close();
   transfer_->EndRead();
@@ -55,5 +53,5 @@ std::size_t StreamMedium::Read(void* data, std::size_t n) const {
 
 int64_t StreamMedium::BytesLeft() const {
   if (clipboard_) return transfer_ ? static_cast<int64_t>(transfer_->BytesLeft()) : 0;
-  return handle_ && handle_->IsOpen() ? handle_->File().Remaining() : 0;
+  return handle_ && handle_->IsOpen() ? handle_->Remaining() : 0;
 }

@@ -22,8 +22,9 @@ class StreamMedium {
   bool OpenFile(const std::string& path, platform::FileAccess access, platform::FileCreation creation);
   // Adopts a handle opened elsewhere.
   void Attach(std::shared_ptr<FileChannel> handle) { handle_ = std::move(handle); }
-  // Closes the handle for every copy and forgets it.
-  void CloseFile();
+  // Closes the handle for every copy and forgets it; false when the file's last
+  // bytes could not be written or it did not close cleanly.
+  bool CloseFile();
 
   FileChannel* Handle() const { return handle_.get(); }
   const std::shared_ptr<FileChannel>& SharedHandle() const { return handle_; }
@@ -39,7 +40,7 @@ class StreamMedium {
   int StartTransfer(bool reading) const;
   // Closes the file, or ends a transfer: after a read the transfer lets go of the
   // clipboard; a finished write stays with the transfer's owner, and the result is
-  // that of closing the clipboard.
+  // that of closing the clipboard. On a file 1, or 0 when closing it failed.
   int Close(bool reading);
 
   // Where the bytes go: the transfer on the clipboard, else the open file; null when

@@ -55,7 +55,7 @@ kQC_Stream::kQC_Stream(const kQC_Stream& other)
       textMode_(0) {}
 
 kQC_Stream::~kQC_Stream() {
-  if (autoClose_) Close();
+  if (autoClose_) medium_.Close((flags_ & kRead) != 0);
 }
 
 void kQC_Stream::Fail(unsigned short code) { throw kQC_FileError(code); }
@@ -78,8 +78,7 @@ int kQC_Stream::OpenFile(const char* fileName, unsigned char flags) {
   }
   if (rule.creation == platform::FileCreation::CreateAlways) platform::RemoveFile(fileName);
   if (!medium_.OpenFile(fileName, rule.access, rule.creation)) return 0;
-  platform::File& file = medium_.Handle()->File();
-  if ((flags & kAppend) && file.Seek(0, platform::SeekOrigin::End) < 0) {
+  if ((flags & kAppend) && medium_.Handle()->Seek(0, platform::SeekOrigin::End) < 0) {
     medium_.CloseFile();
     return 0;
   }
@@ -102,7 +101,8 @@ int kQC_Stream::OpenTempFile() {
 }
 
 int kQC_Stream::Close() {
-  medium_.Close((flags_ & kRead) != 0);
+  // The last buffered bytes reach the file here: losing them fails like any write.
+  if (!medium_.Close((flags_ & kRead) != 0) && !OnClipboard()) Fail(kQC_FileError::kWrite);
   return 1;
 }
 
@@ -112,14 +112,14 @@ int kQC_Stream::Seek(int distance, unsigned char origin) {
     const platform::SeekOrigin from = origin == kFromEnd       ? platform::SeekOrigin::End
                                       : origin == kFromCurrent ? platform::SeekOrigin::Current
                                                                : platform::SeekOrigin::Begin;
-    handle->File().Seek(distance, from);
+    handle->Seek(distance, from);
   }
   return distance;
 }
 
 uint32_t kQC_Stream::GetSize() const {
   FileChannel* handle = medium_.Handle();
-  const int64_t size = handle && !OnClipboard() ? handle->File().Size() : 0;
+  const int64_t size = handle && !OnClipboard() ? handle->Size() : 0;
   return size < 0 ? 0 : static_cast<uint32_t>(size);
 }
 

@@ -70,7 +70,9 @@ class kQC_Stream {
   // Creates a new file named tempNNNN.tmp in the temporary-file folder, never
   // replacing an existing file; 1, or 0 after 20 names that could not be created.
   int OpenTempFile();
-  // Ends a clipboard read, or closes the file. 1.
+  // Ends a clipboard read, or closes the file. 1; a file whose last buffered bytes
+  // cannot be written throws code 1 (the file is closed all the same); the
+  // destructor closes without throwing.
   int Close();
 
   // Moves a file stream; answers `distance`.

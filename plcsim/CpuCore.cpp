@@ -40,14 +40,27 @@ struct CpuCore::AddressHook {
   }
 };
 
-struct CpuCore::ReadHook {
-  std::function<void(uint32_t)> handler;
+struct CpuCore::AccessHook {
+  AccessHandler handler;
+  uc_hook handle = 0;
 
-  static void OnRead(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user)
+  static void OnAccess(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user)
   {
-    static_cast<ReadHook*>(user)->handler(static_cast<uint32_t>(address));
+    static_cast<AccessHook*>(user)->handler(static_cast<uint32_t>(address), type == UC_MEM_WRITE);
   }
 };
+
+void CpuCore::OnBlock(uc_engine* uc, uint64_t address, uint32_t size, void* self)
+{
+  auto* core = static_cast<CpuCore*>(self);
+  if (!core->budget_.Enter(static_cast<uint32_t>(address), size, &CodeHalfword, core))
+    uc_emu_stop(uc);
+}
+
+uint16_t CpuCore::CodeHalfword(const void* self, uint32_t address)
+{
+  return static_cast<const CpuCore*>(self)->Read16(address);
+}
 
 CpuCore::CpuCore()
 {
@@ -59,6 +72,10 @@ CpuCore::CpuCore()
   }
   // The model must be chosen before anything else touches the engine.
   err = uc_ctl_set_cpu_model(uc, UC_CPU_ARM_CORTEX_M3);
+  // The budget sees every block, so it must be there before any code is translated.
+  uc_hook block = 0;
+  if (err == UC_ERR_OK)
+    err = uc_hook_add(uc, &block, UC_HOOK_BLOCK, reinterpret_cast<void*>(&CpuCore::OnBlock), this, 1, 0);
   if (err != UC_ERR_OK) {
     openError_ = uc_strerror(err);
     uc_close(uc);
@@ -77,7 +94,11 @@ bool CpuCore::Map(uint32_t address, uint32_t size, uint32_t protection)
 {
   uint64_t first = address & ~uint64_t(kPage - 1);
   uint64_t end = (uint64_t(address) + size + kPage - 1) & ~uint64_t(kPage - 1);
-  return uc_mem_map(uc_, first, end - first, UnicornProtection(protection)) == UC_ERR_OK;
+  if (uc_mem_map(uc_, first, end - first, UnicornProtection(protection)) != UC_ERR_OK)
+    return false;
+  if (protection & kExecute)
+    codeAreas_.emplace_back(first, end);
+  return true;
 }
 
 bool CpuCore::Write(uint32_t address, const void* data, size_t size)
@@ -89,6 +110,7 @@ bool CpuCore::WriteCode(uint32_t address, const void* data, size_t size)
 {
   if (!Write(address, data, size))
     return false;
+  budget_.Forget();
   return uc_ctl_remove_cache(uc_, address, uint64_t(address) + size) == UC_ERR_OK;
 }
 
@@ -154,18 +176,44 @@ bool CpuCore::HookAddress(uint32_t address, std::function<void()> handler)
   return true;
 }
 
+int CpuCore::HookAccesses(uint32_t first, uint32_t last, AccessHandler handler)
+{
+  auto hook = std::make_unique<AccessHook>();
+  hook->handler = std::move(handler);
+  if (uc_hook_add(uc_, &hook->handle, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE,
+                  reinterpret_cast<void*>(&AccessHook::OnAccess), hook.get(), first, last) != UC_ERR_OK)
+    return 0;
+  // Code translated so far accesses memory without calling the hook.
+  DropTranslatedCode();
+  accessHooks_[++lastAccessHook_] = std::move(hook);
+  return lastAccessHook_;
+}
+
 bool CpuCore::HookReads(uint32_t first, uint32_t last, std::function<void(uint32_t)> handler)
 {
-  auto hook = std::make_unique<ReadHook>();
-  hook->handler = std::move(handler);
-  uc_hook handle = 0;
-  if (uc_hook_add(uc_, &handle, UC_HOOK_MEM_READ, reinterpret_cast<void*>(&ReadHook::OnRead), hook.get(), first,
-                  last) != UC_ERR_OK)
-    return false;
-  // Any code translated so far reads without calling the hook.
-  uc_ctl_flush_tlb(uc_);
-  readHooks_.push_back(std::move(hook));
-  return true;
+  return HookAccesses(first, last, [handler = std::move(handler)](uint32_t address, bool write) {
+           if (!write)
+             handler(address);
+         }) != 0;
+}
+
+void CpuCore::RemoveAccessHook(int id)
+{
+  auto hook = accessHooks_.find(id);
+  if (hook == accessHooks_.end())
+    return;
+  uc_hook_del(uc_, hook->second->handle);
+  accessHooks_.erase(hook);
+  // Code translated with the hook goes back to the fast path.
+  DropTranslatedCode();
+}
+
+// Unicorn decides at translation time which accesses call memory hooks. Dropping
+// the code areas' translations is quick; flushing the whole cache takes seconds.
+void CpuCore::DropTranslatedCode()
+{
+  for (const auto& [first, end] : codeAreas_)
+    uc_ctl_remove_cache(uc_, first, end);
 }
 
 CallOutcome CpuCore::Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
@@ -184,8 +232,9 @@ CallOutcome CpuCore::Call(uint32_t entry, const std::vector<uint32_t>& args, uin
   SetRegister(Reg::Sp, callSp);
   SetRegister(Reg::Lr, returnTrap | 1u);
   abortMessage_.clear();
+  budget_.Start(maxInstructions);
 
-  uc_err err = uc_emu_start(uc_, entry | 1u, returnTrap & ~1u, 0, maxInstructions);
+  uc_err err = uc_emu_start(uc_, entry | 1u, returnTrap & ~1u, 0, 0);
   CallOutcome outcome;
   outcome.pc = Register(Reg::Pc);
   if (err != UC_ERR_OK) {

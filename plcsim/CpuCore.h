@@ -1,7 +1,10 @@
 // The simulated controller's CPU: an ARM Cortex-M3 (Thumb-2) emulated by the
-// unicorn library, with its memory regions, registers, address hooks and a
-// routine call that runs until the routine returns.
+// unicorn library, with its memory regions, registers, address and memory hooks
+// and a routine call that runs until the routine returns or its instruction
+// budget runs out.
 #pragma once
+
+#include "plcsim/InstructionBudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct uc_struct;
@@ -57,30 +61,46 @@ public:
   // instruction there executes.
   bool HookAddress(uint32_t address, std::function<void()> handler);
 
-  // Runs `handler` with the address of every data read that starts in
-  // [first, last]. The hook lasts as long as the core.
+  // Runs `handler` with the address of every data read or write that starts
+  // in [first, last], until RemoveAccessHook is given the answer (0 when the
+  // hook could not be set). While any such hook exists, every memory access
+  // of the program is slower.
+  using AccessHandler = std::function<void(uint32_t address, bool write)>;
+  int HookAccesses(uint32_t first, uint32_t last, AccessHandler handler);
+  void RemoveAccessHook(int id);
+  // The reads alone, for as long as the core lasts.
   bool HookReads(uint32_t first, uint32_t last, std::function<void(uint32_t address)> handler);
 
   // Calls the Thumb routine at `entry` in the procedure-call form: arguments
   // 1-4 in r0-r3, the others pushed on the stack (the fifth at the top), the
   // return address `returnTrap`; runs until execution reaches the trap, a
-  // fault stops it or `maxInstructions` have run (0: no limit). The stack
-  // pointer must have been set. Stack arguments are popped afterwards.
+  // fault stops it or `maxInstructions` have run since the call or the last
+  // RenewInstructionLimit (0: no limit). The stack pointer must have been set.
+  // Stack arguments are popped afterwards.
   CallOutcome Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
                    uint64_t maxInstructions);
+  // From inside a hook: the running call's count starts again.
+  void RenewInstructionLimit() { budget_.Renew(); }
 
   // Ends a running Call from inside a hook; it reports a fault with `message`.
   void Abort(const std::string& message);
 
 private:
   struct AddressHook;
-  struct ReadHook;
+  struct AccessHook;
+
+  static void OnBlock(uc_struct* uc, uint64_t address, uint32_t size, void* self);
+  static uint16_t CodeHalfword(const void* self, uint32_t address);
+  void DropTranslatedCode();
 
   uc_struct* uc_ = nullptr;
   std::string openError_;
   std::string abortMessage_;
+  InstructionBudget budget_;
   std::map<uint32_t, std::unique_ptr<AddressHook>> hooks_;
-  std::vector<std::unique_ptr<ReadHook>> readHooks_;
+  std::map<int, std::unique_ptr<AccessHook>> accessHooks_;
+  std::vector<std::pair<uint64_t, uint64_t>> codeAreas_; // executable, [first, end)
+  int lastAccessHook_ = 0;
 };
 
 } // namespace plcsim

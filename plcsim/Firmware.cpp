@@ -6,11 +6,14 @@
 //   writes the high byte when bit 16 of its second argument is set;
 // - system variable 1 (first cycle) is 1 until the first house-keeping call
 //   of a program start, every other system variable 0;
-// - house-keeping (95) ends a cycle: the tick advances, then the answer is 'R'
-//   while the program has cycles left, else 'S';
+// - house-keeping (95) ends a cycle: the tick advances, the instruction limit
+//   starts again, then the answer is 'R' while the program has cycles left,
+//   else 'S';
 // - text output (201) collects the text; the four table functions keep the
 //   addresses they receive; the highest word number is 4095 unless set;
-// - every other function is recorded and answers 0.
+// - every other function answers 0;
+// - every call goes to the call log: the last calls in full, a count for each
+//   function number.
 #include "plcsim/Firmware.h"
 
 namespace plcsim {
@@ -71,7 +74,7 @@ void Firmware::OnEntry()
   auto service = services_.find(call.function);
   call.result = service != services_.end() ? service->second(call.arg1, call.arg2)
                                            : Serve(call.function, call.arg1, call.arg2);
-  calls_.push_back(call);
+  log_.Add(call);
   core_.SetRegister(Reg::R0, call.result);
 }
 
@@ -129,10 +132,27 @@ uint32_t Firmware::Serve(uint8_t function, uint32_t arg1, uint32_t arg2)
 uint32_t Firmware::EndCycle()
 {
   ++cyclesDone_;
+  core_.RenewInstructionLimit();
   SetTick(static_cast<uint16_t>(Tick() + ticksPerCycle_));
   if (onCycleEnd_)
     onCycleEnd_(cyclesDone_);
   return cyclesDone_ < cycleLimit_ ? kRunAnswer : kStopAnswer;
+}
+
+bool Firmware::WatchWords(uint32_t first, uint32_t last, WordWatch handler)
+{
+  EndWordWatch();
+  watchHook_ = core_.HookAccesses(WordAddress(first), WordAddress(last) + 1,
+                                  [handler = std::move(handler)](uint32_t address, bool write) {
+                                    handler((address - FirmwareLayout::kWordTableAddress) / 2, write);
+                                  });
+  return watchHook_ != 0;
+}
+
+void Firmware::EndWordWatch()
+{
+  core_.RemoveAccessHook(watchHook_);
+  watchHook_ = 0;
 }
 
 void Firmware::ChangeWord(uint32_t number, uint16_t keepMask, uint16_t orBits)

@@ -3,6 +3,7 @@
 // the system tick in firmware RAM, and the end of each program cycle.
 #pragma once
 
+#include "plcsim/CallLog.h"
 #include "plcsim/CpuCore.h"
 
 #include <cstdint>
@@ -50,13 +51,6 @@ enum BiosFunction : uint8_t {
   kBiosHighestWord = 205
 };
 
-struct BiosCallRecord {
-  uint8_t function = 0;
-  uint32_t arg1 = 0;
-  uint32_t arg2 = 0;
-  uint32_t result = 0;
-};
-
 // Addresses the program handed over at start-up (0 until it did).
 struct ProgramTables {
   uint32_t ioConfig = 0;
@@ -100,6 +94,8 @@ public:
   // Cycles ended since the program's start.
   uint32_t CyclesDone() const { return cyclesDone_; }
   // Called at the end of each cycle (with its 1-based number), after the tick moved.
+  // House-keeping also renews the running call's instruction limit: a program that
+  // ends its cycles is not a runaway.
   void OnCycleEnd(std::function<void(uint32_t)> handler) { onCycleEnd_ = std::move(handler); }
 
   // Serves one function number with `handler` (arguments 1 and 2 in, the
@@ -107,8 +103,19 @@ public:
   using Service = std::function<uint32_t(uint32_t arg1, uint32_t arg2)>;
   void OnFunction(uint8_t function, Service handler) { services_[function] = std::move(handler); }
 
-  const std::vector<BiosCallRecord>& Calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
+  // The last calls served, oldest first (see CallLog), and the count of each function.
+  std::vector<BiosCallRecord> Calls() const { return log_.Recent(); }
+  uint64_t CallCount(uint8_t function) const { return log_.Count(function); }
+  void ClearCalls() { log_.Clear(); }
+  void SetCallLogSize(size_t calls) { log_.SetSize(calls); }
+
+  // Calls `handler` with the number of each word in [first, last] that the program
+  // reads or writes, until EndWordWatch; the memory hook exists only meanwhile. A
+  // new watch replaces the one before.
+  using WordWatch = std::function<void(uint32_t number, bool write)>;
+  bool WatchWords(uint32_t first, uint32_t last, WordWatch handler);
+  void EndWordWatch();
+  bool IsWatchingWords() const { return watchHook_ != 0; }
   const ProgramTables& Tables() const { return tables_; }
   const std::string& PrintedText() const { return printed_; }
 
@@ -126,7 +133,8 @@ private:
   uint32_t cyclesDone_ = 0;
   std::function<void(uint32_t)> onCycleEnd_;
   std::map<uint8_t, Service> services_;
-  std::vector<BiosCallRecord> calls_;
+  CallLog log_;
+  int watchHook_ = 0;
   ProgramTables tables_;
   std::string printed_;
 };

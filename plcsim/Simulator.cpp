@@ -42,7 +42,7 @@ bool Simulator::Load(const HexImage& image, std::string& error)
     }
   }
   for (const HexSegment& segment : image.segments) {
-    if (!core_.Write(segment.address, segment.bytes.data(), segment.bytes.size())) {
+    if (!core_.WriteCode(segment.address, segment.bytes.data(), segment.bytes.size())) {
       error = "cannot write the image into the code area";
       return false;
     }

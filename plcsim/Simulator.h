@@ -24,7 +24,7 @@ struct RunReport {
     Stopped,    // the program returned after house-keeping stopped answering 'R'
     NoFirmware, // the start-up code found no firmware and did not start
     Fault,      // the emulator stopped on a bad access or instruction
-    Runaway     // the instruction limit was reached
+    Runaway     // a cycle reached the instruction limit
   };
   Outcome outcome = Stopped;
   uint32_t cycles = 0;
@@ -46,7 +46,9 @@ public:
   // record, else the word at the code start (the start-up file's header).
   bool Load(const HexImage& image, std::string& error);
 
-  // Runs the program from its start until it returns, for `cycles` cycles.
+  // Runs the program from its start until it returns, for `cycles` cycles. A
+  // cycle (the start-up counts with the first) that runs more than
+  // `maxInstructions` is a runaway (0: no limit).
   RunReport Run(uint32_t cycles, uint64_t maxInstructions = kDefaultInstructionLimit);
 
   CpuCore& Core() { return core_; }

@@ -59,6 +59,20 @@ TEST_F(CpuCoreTest, EndlessLoopStopsAtTheInstructionLimit)
   EXPECT_EQ(outcome.pc, kCode);
 }
 
+// The limit counts instructions, 16-bit and 32-bit alike, and refuses a whole block
+// that would pass it.
+TEST_F(CpuCoreTest, TheLimitCountsInstructionsNotHalfwords)
+{
+  // movw r0, #1; movw r1, #2; adds r0, r0, r1; bx lr: four instructions, one block
+  const std::initializer_list<uint16_t> code = {0xF240, 0x0001, 0xF240, 0x0102, 0x1840, 0x4770};
+  EXPECT_EQ(Run(code, {}, 4).status, CallOutcome::Returned);
+  EXPECT_EQ(core.Register(Reg::R0), 3u);
+  CallOutcome outcome = Run(code, {}, 3);
+  EXPECT_EQ(outcome.status, CallOutcome::InstructionLimit);
+  EXPECT_EQ(outcome.pc, kCode);
+  EXPECT_EQ(Run(code, {}, 0).status, CallOutcome::Returned) << "0: no limit";
+}
+
 TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort)
 {
   int hits = 0;

@@ -3,8 +3,9 @@
 //   plcsim [--cycles N] [--ticks-per-cycle N] [--words FIRST[-LAST]] [--trace]
 //          [--max-instructions N] <image.hex>
 //
-// Prints how the run ended, the text the program printed, every firmware call
-// with --trace and the word table range asked for. Exit code 0 when the
+// Prints how the run ended, the text the program printed, the last firmware
+// calls (those the call log keeps) with --trace and the word table range asked
+// for. --max-instructions limits each cycle. Exit code 0 when the
 // program ran its cycles and returned, 1 when it did not, 2 for a bad command line.
 #include "plcsim/Simulator.h"
 #include "platform/Format.h"

@@ -157,7 +157,8 @@ class SYMENGINE_API LibraryV200 {
 
   // ---- Queries by name -------------------------------------------------------------
 
-  // The first symbol with that name, or null; `index` receives its index or -1.
+  // The first symbol with exactly that name, or null; `index` receives its index or
+  // -1. The symbol list's name index answers, so the cost does not grow with the list.
   SymbolV200* GetSymbolByName(const char* name, int* index) const;
   short GetSymbolIndex(const char* name) const;
   int IsInputBlock(const char* name) const;

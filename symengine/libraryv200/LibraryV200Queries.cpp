@@ -39,14 +39,9 @@ kQC_Plugs* PlugByName(const SymbolV200* symbol, const char* pin, unsigned char p
 SymbolV200* LibraryV200::GetSymbolByName(const char* name, int* index) const {
   if (index) *index = -1;
   if (!name) return nullptr;
-  for (int i = 0; i < symbols_.GetCount(); ++i) {
-    SymbolV200* symbol = symbols_.Get(i);
-    if (symbol && symbol->GetNameString() == name) {
-      if (index) *index = i;
-      return symbol;
-    }
-  }
-  return nullptr;
+  const int found = symbols_.FindByName(name);
+  if (index) *index = found;
+  return symbols_.Get(found);
 }
 
 short LibraryV200::GetSymbolIndex(const char* name) const {

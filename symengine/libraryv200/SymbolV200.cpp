@@ -1,6 +1,7 @@
 #include "symengine/libraryv200/SymbolV200.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -35,7 +36,13 @@ void ArraySince(LibraryFieldTransfer& io, uint16_t version, uint8_t (&bytes)[N])
   }
 }
 
+std::atomic<uint64_t> nameChanges{0};
+
 }  // namespace
+
+uint64_t SymbolV200::NameChanges() { return nameChanges.load(std::memory_order_relaxed); }
+
+void SymbolV200::NoteNameChange() { nameChanges.fetch_add(1, std::memory_order_relaxed); }
 
 SymbolV200::SymbolV200() : enabledFor_(kDefaultEnabledFor), prefix_(kDefaultPrefix) {
   header_.typeFlags = kSymDefaultTypeFlags;
@@ -50,6 +57,7 @@ SymbolV200::~SymbolV200() { EraseDrawingData(); }
 SymbolV200& SymbolV200::operator=(const SymbolV200& other) {
   if (this == &other) return *this;
   name_ = other.name_;
+  NoteNameChange();
   enabledFor_ = other.enabledFor_;
   description_ = other.description_;
   prefix_ = other.prefix_;
@@ -226,6 +234,7 @@ void SymbolV200::SerializeFields(LibraryV200Stream& stream) {
   io.Since(kVersionGlobalDataType, globalDataType_, uint16_t{0});
   ArraySince(io, kVersionGlobalDataType, options2_);
   io.Text(name_);
+  if (!io.IsStoring()) NoteNameChange();
   io.TextSince(kVersionEnabledFor, enabledFor_);
   io.Text(actionFx_);
   io.Since(kVersionDialogTexts, barVisible_, uint8_t{1});

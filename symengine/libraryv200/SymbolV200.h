@@ -36,7 +36,14 @@ class SYMENGINE_API SymbolV200 {
   SymbolV200& operator=(const SymbolV200& other);
 
   // Texts.
-  void SetName(const char* text) { name_ = text; }
+  void SetName(const char* text) {
+    name_ = text;
+    NoteNameChange();
+  }
+  // Counts the moments at which some symbol's name may have changed: SetName, an
+  // assignment, a read. The lists' name indexes compare it; a text written into the
+  // buffer of GetName() is not counted.
+  static uint64_t NameChanges();
   char* GetName() { return name_.GetBuffer(); }
   const char* GetName() const { return name_.GetBuffer(); }
   const kQC_String& GetNameString() const { return name_; }
@@ -144,6 +151,7 @@ class SYMENGINE_API SymbolV200 {
   int Serialize(LibraryV200Stream& stream);
 
  private:
+  static void NoteNameChange();
   void SerializeFields(LibraryV200Stream& stream);
   void SerializePins(LibraryV200Stream& stream);
   void AfterReading();

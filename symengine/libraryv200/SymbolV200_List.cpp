@@ -9,8 +9,48 @@ SymbolV200_List::~SymbolV200_List() = default;
 
 SymbolV200_List& SymbolV200_List::operator=(const SymbolV200_List& other) {
   library_ = other.library_;
-  kQT_ClassPtrList<SymbolV200>::operator=(other);
+  Base::operator=(other);
+  names_.Invalidate();
   return *this;
+}
+
+int SymbolV200_List::AddItem(SymbolV200* item, unsigned char copy) {
+  const bool current = names_.IsCurrent(*this);
+  const int result = Base::AddItem(item, copy);
+  names_.Appended(*this, current && result == 0);
+  return result;
+}
+
+SymbolV200* SymbolV200_List::AddItemRetPtr(SymbolV200* item, int* index) {
+  const bool current = names_.IsCurrent(*this);
+  SymbolV200* added = Base::AddItemRetPtr(item, index);
+  names_.Appended(*this, current && added);
+  return added;
+}
+
+int SymbolV200_List::Insert(int index, SymbolV200* item, unsigned char copy) {
+  names_.Invalidate();
+  return Base::Insert(index, item, copy);
+}
+
+int SymbolV200_List::Remove(int index) {
+  names_.Invalidate();
+  return Base::Remove(index);
+}
+
+int SymbolV200_List::RemoveAllItems() {
+  names_.Invalidate();
+  return Base::RemoveAllItems();
+}
+
+int SymbolV200_List::Swap(int a, int b) {
+  names_.Invalidate();
+  return Base::Swap(a, b);
+}
+
+void SymbolV200_List::NullEntry(int index) {
+  names_.Invalidate();
+  Base::NullEntry(index);
 }
 
 int SymbolV200_List::Serialize(LibraryV200Stream& stream) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "commons/typ1131.h"
 #include "symengine/LibraryObjectsDescription.h"
@@ -155,6 +157,51 @@ TEST_F(LibraryQueries, DataStructuresAndDrawings) {
 TEST_F(LibraryQueries, SameNameFindsTheSymbolLoadedFirst) {
   EXPECT_EQ(kSampleGate, library_.GetSymbolIndex("GATE"));
   EXPECT_STREQ("second gate", library_.GetSymbolPtr(kSampleGateTwin)->GetDescp());
+}
+
+// The first symbol of each name by a plain scan, the answer the name index must give.
+void ExpectFirstMatches(const LibraryV200& library, const char* step) {
+  std::vector<std::string> names = {"", "gate", "GATE ", "ABSENT"};
+  for (short i = 0; i < library.GetNumberOfSymbols(); ++i) names.push_back(library.GetSymbolPtr(i)->GetNameString().GetSafeString());
+  for (const std::string& name : names) {
+    int first = -1;
+    for (short i = 0; i < library.GetNumberOfSymbols() && first < 0; ++i) {
+      if (library.GetSymbolPtr(i)->GetNameString() == name.c_str()) first = i;
+    }
+    int index = 99;
+    EXPECT_EQ(library.GetSymbolByName(name.c_str(), &index), library.GetSymbolPtr(static_cast<short>(first)))
+        << step << ": " << name;
+    EXPECT_EQ(index, first) << step << ": " << name;
+  }
+}
+
+TEST_F(LibraryQueries, SameNameAnswersTheFirstThroughRenamesRemovalsAndReplacements) {
+  SymbolV200_List& symbols = *library_.GetSymbols();
+  ExpectFirstMatches(library_, "loaded");
+  library_.GetSymbolPtr(kSampleGate)->SetName("AND");
+  EXPECT_EQ(kSampleGateTwin, library_.GetSymbolIndex("GATE"));
+  ExpectFirstMatches(library_, "first renamed");
+  library_.GetSymbolPtr(kSampleGate)->SetName("GATE");
+  EXPECT_EQ(kSampleGate, library_.GetSymbolIndex("GATE"));
+  symbols.Remove(kSampleGate);
+  EXPECT_STREQ("second gate", library_.GetSymbolByName("GATE", nullptr)->GetDescp());
+  ExpectFirstMatches(library_, "first removed");
+  SymbolV200 timer;
+  timer.SetName("TON");
+  symbols.Insert(0, &timer, 1);
+  EXPECT_EQ(0, library_.GetSymbolIndex("TON"));
+  ExpectFirstMatches(library_, "inserted");
+  SymbolV200 replacement;
+  replacement.SetName("NEW");
+  *library_.GetSymbolPtr(3) = replacement;
+  ExpectFirstMatches(library_, "replaced");
+  library_.AppendNewSymbol()->SetName("BLOCK");
+  library_.AppendNewSymbol();
+  ExpectFirstMatches(library_, "appended");
+  symbols.Swap(0, 1);
+  ExpectFirstMatches(library_, "swapped");
+  symbols.RemoveAllItems();
+  ExpectFirstMatches(library_, "emptied");
 }
 
 TEST_F(LibraryQueries, GroupsOfTheLibrary) {

@@ -1,0 +1,51 @@
+// The runaway guard of a call: how many instructions the program may still run.
+//
+// The emulator reports every block it is about to execute (its address and size in
+// bytes); the budget counts the block's Thumb instructions, decoded once per block
+// and kept in a small cache, and refuses the block that would pass the limit. As the
+// report is part of every translated block from the first, the guard holds however
+// the code was run before.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace plcsim {
+
+class InstructionBudget {
+public:
+  // The instructions of a block of `size` bytes, read with `read16` (a halfword at
+  // an address).
+  using HalfwordReader = uint16_t (*)(const void* context, uint32_t address);
+
+  // 0: no limit.
+  void Start(uint64_t limit)
+  {
+    limit_ = limit;
+    Renew();
+  }
+  // The count starts again from 0 (the program showed it is alive).
+  void Renew() { used_ = 0; }
+  bool Limited() const { return limit_ != 0; }
+
+  // True when the block may run (its instructions are then counted).
+  bool Enter(uint32_t address, uint32_t size, HalfwordReader read16, const void* context);
+  // Code was rewritten: the counts kept for it are dropped.
+  void Forget() { cache_ = {}; }
+
+private:
+  struct Block {
+    uint32_t address = 0;
+    uint32_t size = 0;
+    uint32_t instructions = 0;
+  };
+  static constexpr uint32_t kCacheSlots = 4096;
+
+  static uint32_t CountInstructions(uint32_t address, uint32_t size, HalfwordReader read16, const void* context);
+
+  uint64_t limit_ = 0;
+  uint64_t used_ = 0;
+  std::array<Block, kCacheSlots> cache_{};
+};
+
+} // namespace plcsim
