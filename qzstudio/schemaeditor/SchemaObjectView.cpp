@@ -1,0 +1,54 @@
+#include "qzstudio/schemaeditor/SchemaObjectView.h"
+
+#include "commons/FontCache.h"
+#include "qzstudio/schemaeditor/SchemaView.h"
+
+const char* SchemaObjectView::GetText() const {
+  const kQC_String* line = lines_.Get(0);
+  return line ? line->GetSafeString() : "";
+}
+
+void SchemaObjectView::SetText(const char* text) {
+  kQC_String* line = lines_.Get(0);
+  if (line) {
+    *line = text;
+    return;
+  }
+  kQC_String first(text);
+  lines_.AddItem(&first, 1);
+}
+
+void SchemaObjectView::SetPick(int index, platform::Point point) {
+  SchemaPick* pick = GetPick(index);
+  if (pick) *pick = MakePick(point, kPickRadius);
+}
+
+void SchemaObjectView::PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style) {
+  if (view_ == nullptr) return;
+  const std::unique_ptr<platform::DeviceContext> dc = view_->CreateClientDC();
+  const SchemaPick* anchor = GetPick(0);
+  if (!dc || anchor == nullptr) return;
+  view_->PrepareDC(*dc, true);
+  FontCache fonts;
+  if (!fonts.Select(&font)) return;
+  platform::ScopedFont selected(*dc, *fonts.GetFont());
+  platform::Size size;
+  int32_t blockHeight = 0;
+  FontCache::MeasureTextLines(*dc, &size, &blockHeight, GetText());
+  width_ = size.cx;
+  height_ = size.cy;
+  const platform::Point at{anchor->x, anchor->y};
+  platform::Rect block{at.x, at.y, at.x, at.y};  // kept by an unknown placement code
+  platform::Rect line = block;
+  FontCache::PlaceText(&block, &line, at, size, 0, blockHeight, style.placement);
+  SetPick(1, platform::Point{block.left, block.top});
+  SetPick(2, platform::Point{block.right, block.bottom});
+}
+
+void SchemaObjectView::CopyViewFrom(const SchemaObjectView& other) {
+  CopyBaseFrom(other);
+  width_ = other.width_;
+  height_ = other.height_;
+  view_ = other.view_;
+  lines_ = other.lines_;
+}
