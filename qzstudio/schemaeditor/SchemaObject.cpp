@@ -76,3 +76,28 @@ void SchemaObject::CopyBaseFrom(const SchemaObject& other) {
   RemoveAllPicks();
   for (int i = 0; i < other.GetPickCount(); ++i) AddPick(*other.GetPick(i));
 }
+
+platform::Point SchemaObject::GetCenter() const {
+  platform::Rect box;
+  GetPicksExtent(box, nullptr);
+  return platform::Point{box.left + (box.right - box.left) / 2, box.top + (box.bottom - box.top) / 2};
+}
+
+bool SchemaObject::HitBox(const platform::Rect& box, platform::Point point, SchemaHitRecord& hit) {
+  hit.pick = kNoPick;
+  const bool inside = IsPointInRect(point, box);
+  hit.distance = inside ? 0 : kNoDistance;
+  return inside;
+}
+
+bool SchemaObject::HitPick(platform::Point point, SchemaHitRecord& hit) const {
+  for (int i = 0; i < GetPickCount(); ++i) {
+    const SchemaPick& p = *GetPick(i);
+    if (IsPointInRect(point, platform::Rect{p.left, p.top, p.right, p.bottom})) {
+      hit.pick = static_cast<int16_t>(i);
+      hit.distance = 0;
+      return true;
+    }
+  }
+  return false;
+}

@@ -102,12 +102,18 @@ class SchemaObject {
   void GetAreasExtent(platform::Rect& rect, platform::Size* size) const;
   // Edges included.
   static bool IsPointInRect(platform::Point point, const platform::Rect& rect);
+  // The centre of the bounding box of the pick points.
+  platform::Point GetCenter() const;
 
  protected:
   explicit SchemaObject(uint8_t type) : type_(type) {}
   // The common part of a clone: type, sub-type, group link, owner and a copy of the
   // picks; the database index becomes none and the order word stays this object's.
   void CopyBaseFrom(const SchemaObject& other);
+  // The hit test of a box: no pick hit; distance 0 on a hit, else 999999.
+  static bool HitBox(const platform::Rect& box, platform::Point point, SchemaHitRecord& hit);
+  // In pick mode 1, the first pick whose area holds the point.
+  bool HitPick(platform::Point point, SchemaHitRecord& hit) const;
 
  private:
   template <class Corners>

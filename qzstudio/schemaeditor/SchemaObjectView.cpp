@@ -23,24 +23,34 @@ void SchemaObjectView::SetPick(int index, platform::Point point) {
   if (pick) *pick = MakePick(point, kPickRadius);
 }
 
-void SchemaObjectView::PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style) {
-  if (view_ == nullptr) return;
+bool SchemaObjectView::Measure(const SchemaFontDescription& font, int32_t& blockHeight) {
+  if (view_ == nullptr) return false;
   const std::unique_ptr<platform::DeviceContext> dc = view_->CreateClientDC();
-  const SchemaPick* anchor = GetPick(0);
-  if (!dc || anchor == nullptr) return;
+  if (!dc) return false;
   view_->PrepareDC(*dc, true);
   FontCache fonts;
-  if (!fonts.Select(&font)) return;
+  if (!fonts.Select(&font)) return false;
   platform::ScopedFont selected(*dc, *fonts.GetFont());
   platform::Size size;
-  int32_t blockHeight = 0;
   FontCache::MeasureTextLines(*dc, &size, &blockHeight, GetText());
   width_ = size.cx;
   height_ = size.cy;
+  return true;
+}
+
+void SchemaObjectView::MeasureText(const SchemaFontDescription& font) {
+  int32_t blockHeight = 0;
+  Measure(font, blockHeight);
+}
+
+void SchemaObjectView::PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style) {
+  const SchemaPick* anchor = GetPick(0);
+  int32_t blockHeight = 0;
+  if (anchor == nullptr || !Measure(font, blockHeight)) return;
   const platform::Point at{anchor->x, anchor->y};
   platform::Rect block{at.x, at.y, at.x, at.y};  // kept by an unknown placement code
   platform::Rect line = block;
-  FontCache::PlaceText(&block, &line, at, size, 0, blockHeight, style.placement);
+  FontCache::PlaceText(&block, &line, at, platform::Size{width_, height_}, 0, blockHeight, style.placement);
   SetPick(1, platform::Point{block.left, block.top});
   SetPick(2, platform::Point{block.right, block.bottom});
 }

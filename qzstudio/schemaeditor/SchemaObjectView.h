@@ -30,6 +30,8 @@ class SchemaObjectView : public SchemaObject {
   // top-left and pick 2 to its bottom-right corner (radius 4). Nothing without a
   // view.
   void PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style);
+  // With a view: measures the text in the font of the description (width, height).
+  void MeasureText(const SchemaFontDescription& font);
 
  protected:
   explicit SchemaObjectView(uint8_t type) : SchemaObject(type) {}
@@ -38,6 +40,8 @@ class SchemaObjectView : public SchemaObject {
 
  private:
   void SetPick(int index, platform::Point point);
+  // Measures the text on a prepared context of the view; false without a view.
+  bool Measure(const SchemaFontDescription& font, int32_t& blockHeight);
 
   kQT_ClassPtrList<kQC_String> lines_;
   int32_t width_ = 0;

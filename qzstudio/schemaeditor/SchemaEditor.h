@@ -1,0 +1,149 @@
+// SchemaEditor: the editable sheet. A Schema that knows the seven object classes,
+// keeps the net nodes of its components and wires in its NodeManager, binds its
+// components to the symbol library, hands out instance numbers and references and
+// holds the summary record and the page geometry.
+//
+// The library, the watch manager, the label font and the resource browsing list are
+// members the owner sets (a sheet loaded by the build has no view and no browsing
+// list).
+#pragma once
+
+#include <cstdint>
+
+#include "commons/SummaryInfo.h"
+#include "commons/kQC_String.h"
+#include "commons/tptrlist.h"
+#include "qzstudio/schemaeditor/NodeManager.h"
+#include "qzstudio/schemaeditor/Schema.h"
+#include "qzstudio/schemaeditor/SchemaTextStyle.h"
+#include "symengine/compnent/BrowsingString.h"
+
+class LibraryV200;
+class SchemaBookmarkSquare;
+class SchemaComponent;
+class SchemaError;
+class SchemaText;
+class SchemaView;
+class SchemaWire;
+class SymbolV200;
+class WatchManager;
+
+// What the editor's place tool hands over.
+struct ComponentPlacement {
+  kQC_String symbolName;
+  kQC_String reference;
+  int16_t symbolIndex = 0;
+  platform::Rect rect;  // left, top, width in right - left, height in bottom - top
+};
+
+class SchemaEditor : public Schema {
+ public:
+  static constexpr uint8_t kPageSummarySubType = 253;
+  static constexpr int16_t kLabelOffset = 8;
+  static constexpr int kMaxChainSteps = 50000;
+
+  SchemaEditor();
+  ~SchemaEditor() override;
+
+  std::string DescribeObject(uint16_t index, const SchemaObject* object) override;
+  void OnNetsChanged() override { nodes_.DoIncrementalNet(); }
+  SchemaObject* CloneObject(SchemaObject* object, int mode) override;
+  bool OnLinkChanged(SchemaObject* copy, SchemaObject* source, uint16_t copyIndex, int mode) override;
+  void DestroyObject(SchemaObject* object) override;
+  bool OnObjectInserted(SchemaObject* object, uint16_t index) override;
+  int OnModified() override;
+  // A new empty object of the type; null (3500) for an unknown type code.
+  virtual SchemaObject* CreateObject(uint8_t type);
+
+  // ---- Members the owner sets ----------------------------------------------------
+  void SetLibrary(LibraryV200* library) { library_ = library; }
+  LibraryV200* GetLibrary() const { return library_; }
+  void SetWatchManager(WatchManager* watches) { watches_ = watches; }
+  WatchManager* GetWatchManager() const { return watches_; }
+  void SetLabelFont(const SchemaFontDescription& font) { labelFont_ = font; }
+  const SchemaFontDescription& GetLabelFont() const { return labelFont_; }
+  void SetResourceBrowsingList(ResourceBrowsingList* list) { browsing_ = list; }
+  void SetView(SchemaView* view) { view_ = view; }
+  SchemaView* GetView() const { return view_; }
+  void SetDebugMode(bool on) { debugMode_ = on; }
+  void SetNetTracking(bool on) { netTracking_ = on; }
+  bool IsNetTracking() const { return netTracking_; }
+  void SetLabelsDirty(int flag) { labelsDirty_ = flag; }
+  int GetLabelsDirty() const { return labelsDirty_; }
+  SummaryInfo& GetSummary() { return summary_; }
+  NodeManager& GetNodeManager() { return nodes_; }
+  uint16_t GetSheetNumber() const { return sheetNumber_; }
+  void SetSheetNumber(uint16_t number) { sheetNumber_ = number; }
+  void SetPageLimits(int16_t width, int16_t height);
+  int16_t GetPageWidth() const { return pageWidth_; }
+  int16_t GetPageHeight() const { return pageHeight_; }
+  uint16_t GetInstanceCounter() const { return instanceCounter_; }
+  void SetInstanceCounter(uint16_t value) { instanceCounter_ = value; }
+
+  // ---- Adding objects ----------------------------------------------------------
+  // Places a component of the placement's symbol with its reference label; 0 when
+  // the symbol is missing or has more than 16 plugs, or memory ran out.
+  int PlaceComponent(const ComponentPlacement& placement, const platform::Point* labelAt, uint16_t* out);
+  int AddWire(platform::Point start, platform::Point end, uint8_t style, bool select, uint16_t* out);
+  int AddText(platform::Point anchor, const SchemaText& model, bool select);
+  int AddBookmark(const platform::Rect& rect, const SchemaBookmarkSquare& model, bool select, uint16_t* out);
+  int AddErrorMark(platform::Point at, const SchemaError& model);
+
+  // ---- Library binding -----------------------------------------------------------
+  SymbolV200* BindSymbol(const char* name, int16_t& index);
+  // The symbol of a component by its symbol name; null when the library has none.
+  SymbolV200* SymbolOf(const SchemaComponent& component) const;
+
+  // ---- Numbers and references ----------------------------------------------------
+  uint16_t NextInstanceNumber();
+  uint16_t GetHighestInstanceNumber() const;
+  void FixMissingInstanceNumbers();
+  SchemaComponent* FindComponentByInstance(uint16_t instance) const;
+  int AllocPlugNumbers(SchemaComponent& component);
+  uint16_t GetHighestPlugNodeNumber() const;
+  void SyncNodeNumberCounter();
+  int AssignReferences();
+  void RefreshLabels();
+  void AttachLabelsToView(SchemaView* view);
+
+  // ---- Nets ------------------------------------------------------------------------
+  int RegisterComponentNodes(SchemaComponent& component, uint16_t index);
+  // The wire's start and end node; on the given net number when it is not -1.
+  int RegisterWireNodes(SchemaWire& wire, uint16_t index, int16_t number = -1);
+  int UnlinkNodes(SchemaObject& object);
+  int DetachNodes(SchemaObject& object);
+  void ResetNets();
+  // Forgets every object's nodes and registers those of the live components and
+  // wires, with fresh plug numbers when asked (the body of NodeManager::RebuildNet).
+  void RegisterAllNodes(bool renumber);
+
+  // ---- Whole sheet -----------------------------------------------------------------
+  int CopyFrom(const SchemaEditor* source);
+  void ApplyPageSetup(int16_t width, int16_t height, int32_t leftRail, int32_t rightRail, bool rebuild);
+  void NotifySelectedWatches();
+
+ private:
+  template <class T>
+  T* Create(uint8_t type);
+  template <class F>
+  void ForEachLive(uint8_t type, F visit) const;
+  int AddStep(SchemaObject* object, bool select, uint16_t* out);
+  // The reference text, the REFERENCE parameter and the private reference.
+  void SetReference(SchemaComponent& component, const char* text);
+  int CloneGroupInto(const SchemaEditor& source, uint16_t primary, uint32_t t);
+
+  NodeManager nodes_;
+  int16_t pageWidth_ = 0;
+  int16_t pageHeight_ = 0;
+  SchemaView* view_ = nullptr;
+  SummaryInfo summary_{};
+  int labelsDirty_ = 0;
+  uint16_t instanceCounter_ = 0;
+  bool netTracking_ = true;
+  bool debugMode_ = false;
+  uint16_t sheetNumber_ = 0;
+  LibraryV200* library_ = nullptr;
+  WatchManager* watches_ = nullptr;
+  SchemaFontDescription labelFont_;
+  ResourceBrowsingList* browsing_ = nullptr;
+};
