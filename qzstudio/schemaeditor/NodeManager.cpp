@@ -28,6 +28,7 @@ void NodeManager::SetRails(int32_t left, int32_t right) {
 
 void NodeManager::Reset() {
   std::vector<SchemaNode>().swap(nodes_);
+  points_.clear();
   columns_.fill(kNone);
   freeHead_ = kNone;
 }
@@ -85,6 +86,7 @@ uint16_t NodeManager::AddNode(uint16_t mode, int16_t number, int32_t x, int32_t 
   node.xNext = head;
   if (head != kNone) nodes_[head].xPrevious = slot;
   head = slot;
+  points_.emplace(PointKey(x, static_cast<uint16_t>(node.y)), slot);
   node.chainNext = kNone;
   node.chainPrevious = previous;
   if (previous != kNone && previous < nodes_.size()) nodes_[previous].chainNext = slot;
@@ -94,6 +96,13 @@ uint16_t NodeManager::AddNode(uint16_t mode, int16_t number, int32_t x, int32_t 
 
 void NodeManager::Unlist(uint16_t slot) {
   SchemaNode& node = nodes_[slot];
+  auto [first, last] = points_.equal_range(PointKey(node.x, static_cast<uint16_t>(node.y)));
+  for (auto it = first; it != last; ++it) {
+    if (it->second == slot) {
+      points_.erase(it);
+      break;
+    }
+  }
   if (node.xPrevious == kNone) {
     if (node.x >= 0 && node.x < kColumns) columns_[static_cast<std::size_t>(node.x)] = node.xNext;
   } else {
@@ -171,19 +180,21 @@ int16_t NodeManager::PlugNumber(const SchemaNode& node, bool& missing) const {
 int32_t NodeManager::WalkColumn(uint16_t& acc, const Task& task, int16_t number, std::vector<Task>& work) {
   int plugs = 0;
   int wireEnds = 0;
-  for (uint16_t at = GetColumnHead(task.x); at != kNone; at = nodes_[at].xNext) {
+  const uint16_t head = GetColumnHead(task.x);
+  const bool others = head != kNone && (head != task.origin || nodes_[head].xNext != kNone);
+  if (others && task.x == leftRail_) acc |= kOnLeftRail;
+  if (others && task.x == rightRail_) acc |= kOnRightRail;
+  const auto visit = [&](uint16_t at) {
     SchemaNode& q = nodes_[at];
     if (at == task.origin) {
       q.number = number;
       q.flags |= kResolved | kPropagated;
-      continue;
+      return;
     }
     const bool atPoint = static_cast<uint16_t>(q.y) == task.key;
     if (atPoint && q.kind == kPlug) ++plugs;
     if (atPoint && (q.kind == kWireStart || q.kind == kWireEnd)) ++wireEnds;
-    if (task.x == leftRail_) acc |= kOnLeftRail;
-    if (task.x == rightRail_) acc |= kOnRightRail;
-    if (!(q.flags & kInUse) || (q.flags & kResolved) || !(atPoint || task.key == kAnyY)) continue;
+    if (!(q.flags & kInUse) || (q.flags & kResolved) || !(atPoint || task.key == kAnyY)) return;
     if (IsRailNode(q)) {
       RaiseSheetFault("a rail node reached by propagation");
     } else if (IsObjectDeleted(q.object)) {
@@ -193,7 +204,7 @@ int32_t NodeManager::WalkColumn(uint16_t& acc, const Task& task, int16_t number,
       q.flags |= kResolved;
       const uint16_t far = q.kind == kWireStart ? q.wireEnd : q.wireStart;
       const SchemaNode* f = GetNode(far);
-      if (f == nullptr || far == at) continue;
+      if (f == nullptr || far == at) return;
       nodes_[far].number = number;
       nodes_[far].flags |= kResolved;
       work.push_back(Task{f->x, static_cast<uint16_t>(f->y), far, at});
@@ -201,6 +212,12 @@ int32_t NodeManager::WalkColumn(uint16_t& acc, const Task& task, int16_t number,
       q.number = number;
       q.flags |= kResolved;
     }
+  };
+  if (task.key == kAnyY) {
+    for (uint16_t at = head; at != kNone; at = nodes_[at].xNext) visit(at);
+  } else {
+    auto [first, last] = points_.equal_range(PointKey(task.x, task.key));
+    for (auto it = first; it != last; ++it) visit(it->second);
   }
   return (plugs & 0xFF) + (wireEnds & 0xFF);
 }

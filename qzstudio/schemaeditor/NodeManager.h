@@ -5,11 +5,13 @@
 // coordinate (0 to 19999). A numbering pass gives nodes that touch (same X and Y),
 // are joined by a wire, or sit in a rail's column the same node number; 1 is the
 // left rail, 2 the right rail. Propagation runs on an explicit work list, so long
-// wire chains need no deep recursion.
+// wire chains need no deep recursion, and finds the nodes at a point through a
+// point index, so a step costs what sits at the point, not the whole column.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class SchemaEditor;
@@ -109,6 +111,7 @@ class NodeManager {
   };
   bool TakeSlot(uint16_t& slot);
   void Unlist(uint16_t slot);
+  static uint32_t PointKey(int32_t x, uint16_t y) { return static_cast<uint32_t>(x) << 16 | y; }
   bool CheckColumn(int32_t x) const;
   int32_t Propagate(uint16_t& acc, int32_t x, uint16_t key, int16_t number, uint16_t origin);
   int32_t WalkColumn(uint16_t& acc, const Task& task, int16_t number, std::vector<Task>& work);
@@ -123,4 +126,5 @@ class NodeManager {
   std::array<uint16_t, kColumns> columns_;
   uint16_t freeHead_ = kNone;
   std::vector<SchemaNode> nodes_;
+  std::unordered_multimap<uint32_t, uint16_t> points_;  // (x, y) -> the nodes in use there
 };

@@ -1,5 +1,6 @@
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <new>
@@ -8,6 +9,7 @@
 #include "commons/DiagnosticLog.h"
 #include "commons/kQVariant.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
@@ -281,6 +283,36 @@ int SchemaEditor::AddText(platform::Point anchor, const SchemaText& model, bool 
   return 1;
 }
 
+namespace {
+
+bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes) {
+  platform::File file;
+  if (path == nullptr || !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) return false;
+  const int64_t size = file.Size();
+  if (size <= 0 || size > INT32_MAX) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  return file.Read(bytes.data(), bytes.size()) == size;
+}
+
+}  // namespace
+
+int SchemaEditor::AddBitmap(platform::Point anchor, const SchemaBitmap& model, bool select) {
+  auto* bitmap = static_cast<SchemaBitmap*>(CreateObject(kSchemaBitmap));
+  if (bitmap == nullptr) return 0;
+  bitmap->lines = model.lines;
+  const kQC_String* path = bitmap->lines.Get(0);
+  if (!ReadPictureFile(path ? path->GetBuffer() : nullptr, bitmap->picture)) {
+    bitmap->picture.clear();
+    RaiseSheetFault("picture file not read");
+  }
+  platform::Bitmap picture;
+  bitmap->Decode(picture);
+  bitmap->MakeRectPicks(platform::Rect{anchor.x, anchor.y, anchor.x + picture.width, anchor.y + picture.height});
+  if (!AddStep(bitmap, select, nullptr)) return 0;
+  AdvanceTime(true);
+  return 1;
+}
+
 int SchemaEditor::AddBookmark(const platform::Rect& rect, const SchemaBookmarkSquare& model, bool select,
                               uint16_t* out) {
   auto* bookmark = static_cast<SchemaBookmarkSquare*>(CreateObject(kSchemaBookmarkSquare));
@@ -328,6 +360,27 @@ SymbolV200* SchemaEditor::BindSymbol(const char* name, int16_t& index) {
 
 SymbolV200* SchemaEditor::SymbolOf(const SchemaComponent& component) const {
   return library_ ? library_->GetSymbolByName(component.symbolName.GetSafeString(), nullptr) : nullptr;
+}
+
+int SchemaEditor::ChangeComponentSymbol(uint16_t index, const char* name, bool repaint) {
+  SchemaObject* object = GetObject(index);
+  if (object == nullptr || object->GetType() != kSchemaComponent) return 0;
+  DiagCounterIncrement(2, 100);
+  auto& component = static_cast<SchemaComponent&>(*object);
+  ComponentV200* data = component.GetData();
+  int16_t symbolIndex = 0;
+  SymbolV200* symbol = BindSymbol(name, symbolIndex);
+  component.symbolName = name;
+  component.symbolIndex = symbolIndex;
+  if (data) {
+    const ComponentV200 kept(*data);
+    data->SetLibrary(library_);
+    data->SetSymbolPtr(symbol);
+    data->CopyPropertiesDataFromComponentObject(&kept);
+  }
+  if (repaint && view_) view_->InvalidateDrawing();
+  DiagCounterIncrement(2, 999);
+  return 1;
 }
 
 // ---- Numbers and references ------------------------------------------------------

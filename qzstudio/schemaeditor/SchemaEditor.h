@@ -19,6 +19,7 @@
 #include "symengine/compnent/BrowsingString.h"
 
 class LibraryV200;
+class SchemaBitmap;
 class SchemaBookmarkSquare;
 class SchemaComponent;
 class SchemaError;
@@ -86,6 +87,9 @@ class SchemaEditor : public Schema {
   int PlaceComponent(const ComponentPlacement& placement, const platform::Point* labelAt, uint16_t* out);
   int AddWire(platform::Point start, platform::Point end, uint8_t style, bool select, uint16_t* out);
   int AddText(platform::Point anchor, const SchemaText& model, bool select);
+  // A bitmap of the picture file named by the model's line 0; a file that cannot be
+  // read reports 3500 and the bitmap is added without a picture.
+  int AddBitmap(platform::Point anchor, const SchemaBitmap& model, bool select);
   int AddBookmark(const platform::Rect& rect, const SchemaBookmarkSquare& model, bool select, uint16_t* out);
   int AddErrorMark(platform::Point at, const SchemaError& model);
 
@@ -93,6 +97,9 @@ class SchemaEditor : public Schema {
   SymbolV200* BindSymbol(const char* name, int16_t& index);
   // The symbol of a component by its symbol name; null when the library has none.
   SymbolV200* SymbolOf(const SchemaComponent& component) const;
+  // Binds the component at `index` to another symbol, keeping the values of the
+  // parameters of the same names; 0 when there is no component there.
+  int ChangeComponentSymbol(uint16_t index, const char* name, bool repaint);
 
   // ---- Numbers and references ----------------------------------------------------
   uint16_t NextInstanceNumber();

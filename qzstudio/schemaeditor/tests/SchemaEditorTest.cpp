@@ -13,7 +13,12 @@
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/tests/SheetTestSupport.h"
 #include "symengine/compnent/ComponentV200.h"
+#include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
+#include "testsupport/WholeFile.h"
+#include "qzstudio/schemaeditor/SchemaBitmap.h"
+#include "qzstudio/schemaeditor/SchemaView.h"
+#include "platform/RecordingDC.h"
 
 namespace {
 
@@ -191,6 +196,73 @@ TEST_F(SheetEditing, CopyFromReplicatesTheLiveGroups) {
   for (SchemaItem* item = copy.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item; item = copy.GetNextItem(i, kMaskInUse, kAtCurrentTime)) ++live;
   EXPECT_EQ(live, 4);
   sheettest::ExpectConsistent(copy);
+}
+
+TEST_F(SheetEditing, BitmapKeepsItsFileBytesAndGetsPicksFromThePicture) {
+  // A 3 x 2 picture, 24 bits a pixel: rows of 9 bytes padded to 12.
+  std::vector<uint8_t> bmp(78, 0x7F);
+  const uint8_t head[30] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+  std::copy(std::begin(head), std::end(head), bmp.begin());
+  std::fill(bmp.begin() + 30, bmp.begin() + 54, 0);
+  qztest::TempFile file("picture.bmp");
+  qztest::WriteFileBytes(file.path(), bmp);
+  SchemaBitmap model;
+  kQC_String path(file.c_str());
+  model.lines.AddItem(&path, 1);
+  ASSERT_EQ(sheet.AddBitmap({40, 50}, model, false), 1);
+  auto* bitmap = static_cast<SchemaBitmap*>(sheet.FindObjectByType(kSchemaBitmap, 0));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->picture, bmp);
+  platform::Rect box;
+  bitmap->GetPicksExtent(box, nullptr);
+  EXPECT_EQ(box, (platform::Rect{40, 50, 43, 52}));
+  EXPECT_TRUE(faults.codes.empty());
+
+  kQC_String missing("/nonexistent/picture.bmp");
+  model.lines.RemoveAllItems();
+  model.lines.AddItem(&missing, 1);
+  EXPECT_EQ(sheet.AddBitmap({0, 0}, model, false), 1);
+  EXPECT_EQ(faults.codes, std::vector<int>{3500});
+}
+
+TEST_F(SheetEditing, ChangedSymbolKeepsSameNamedValues) {
+  const uint16_t a = Place("CONTACT", 100, 100, "C7");
+  EXPECT_EQ(sheet.ChangeComponentSymbol(a, "IDENT", false), 1);
+  EXPECT_STREQ(Component(a).symbolName.GetSafeString(), "IDENT");
+  EXPECT_EQ(Component(a).symbolIndex, library.GetSymbolIndex("IDENT"));
+  EXPECT_EQ(Component(a).GetData()->GetSymbol(), library.GetSymbolByName("IDENT", nullptr));
+  EXPECT_STREQ(Component(a).reference.GetSafeString(), "C7");
+  EXPECT_EQ(sheet.ChangeComponentSymbol(kNoIndex - 1, "IDENT", false), 0);
+}
+
+class MeasuringView : public SchemaView {
+ public:
+  void OnDocumentChanged() override { ++changes; }
+  void InvalidateDrawing() override {}
+  void PrepareDC(platform::DeviceContext&, bool) override {}
+  std::unique_ptr<platform::DeviceContext> CreateClientDC() override { return std::make_unique<platform::RecordingDC>(); }
+  int changes = 0;
+};
+
+TEST_F(SheetEditing, LabelsAreMeasuredOnlyWithAView) {
+  const uint16_t a = Place("CONTACT", 100, 100, "K12");
+  auto* label = static_cast<SchemaReference*>(sheet.FindGroupMember(a, SchemaReference::kOrderWord));
+  ASSERT_NE(label, nullptr);
+  sheet.RefreshLabels();  // quiet sheet: nothing measured
+  EXPECT_EQ(label->GetWidth(), 0);
+  MeasuringView view;
+  sheet.SetView(&view);
+  sheet.AttachLabelsToView(&view);
+  sheet.RefreshLabels();
+  // "K12" in the label font (height 10): 3 characters of 5 units; placement 7 puts
+  // the block below the anchor, right of it.
+  EXPECT_EQ(label->GetWidth(), 15);
+  EXPECT_EQ(*label->GetPick(1), SchemaObject::MakePick({100, 92}, 4));
+  EXPECT_EQ(*label->GetPick(2), SchemaObject::MakePick({115, 102}, 4));
+  Place("COIL", 200, 100);
+  EXPECT_GT(view.changes, 0);
+  sheet.SetView(nullptr);
 }
 
 TEST(SchemaClasses, WireRoutesAndHits) {
