@@ -49,7 +49,9 @@ SymbolV200& AddSymbol(LibraryV200& library, const char* name, int16_t width, int
   symbol.GetHeader().pureWidth = width;
   symbol.GetHeader().pureHeight = height;
   for (const PinSpec& pin : pins) AddPin(symbol, pin, width);
-  AddParameter(symbol, "REFERENCE", kIecString);
+  if (!symbol.GetResourcePlugItemList()->SearchResourceItemByName("REFERENCE")) {
+    AddParameter(symbol, "REFERENCE", kIecString);
+  }
   return symbol;
 }
 
@@ -81,6 +83,8 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
   memory.SetExtendedTypeMask(kMemoryComponentBit | kSymExMemoryRead);
   AddSymbol(library, "MUX-2", 16, 24, "U?", false, {{'I', "A", 0, 8}, {'I', "B", 0, 16}, {'O', "Y", 16, 8}});
   AddSymbol(library, "PAGSUMRY", 64, 32, "U?", false, {});
+  AddSymbol(library, "DELY", 32, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "Q", 32, 8}});
+  AddSymbol(library, "DEC1_8", 16, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "Q", 16, 8}});
   SymbolV200& big = AddSymbol(library, "BIG17", 16, 144, "U?", false, {});
   for (int i = 0; i < 17; ++i) {
     const std::string name = "P" + std::to_string(i);

@@ -11,6 +11,7 @@
 //   MEMREAD   memory-access block (extended type bit 8), plug OUT (16, 8)
 //   MUX-2     a name with a dash, plugs A (0, 8), B (0, 16), Y (16, 8)
 //   PAGSUMRY  the page summary component, no plugs
+//   DELY, DEC1_8  the present names of two renamed symbols, plugs IN (0, 8), Q (right edge, 8)
 //   BIG17     17 plugs down its left edge (too many to place)
 #pragma once
 

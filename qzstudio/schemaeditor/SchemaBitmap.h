@@ -21,6 +21,11 @@ class SchemaBitmap : public SchemaObject {
   // The picture for display; false when there is none or it cannot be decoded.
   bool Decode(platform::Bitmap& bitmap) const;
   void CopyFrom(const SchemaBitmap& other);
+  // The record: the complete BMP file image, the position and the two words. A read
+  // refuses (kQC_FileError 2) an image whose file header is not "BM" or whose size
+  // field is below the two headers; the bytes are read in steps, so a size field
+  // beyond the bytes left fails before more than those are held.
+  int Serialize(kQC_Stream& stream);
 
   kQT_ClassPtrList<kQC_String> lines;  // line 0: the picture file it was made from
   std::vector<uint8_t> picture;        // the BMP file bytes

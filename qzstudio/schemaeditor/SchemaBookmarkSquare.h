@@ -18,6 +18,9 @@ class SchemaBookmarkSquare : public SchemaObjectView {
   // The rectangle: the box of the pick points.
   platform::Rect GetArea() const;
   void CopyFrom(const SchemaBookmarkSquare& other);
+  // The record: caption, the low byte of the value, the two flag bytes, the
+  // top-left and bottom-right corners.
+  int Serialize(kQC_Stream& stream);
 
   kQC_String caption;
   uint32_t value = 0xFFFF;  // only the low byte is stored

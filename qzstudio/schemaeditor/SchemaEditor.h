@@ -28,6 +28,7 @@ class SchemaView;
 class SchemaWire;
 class SymbolV200;
 class WatchManager;
+class kQC_Stream;
 
 // What the editor's place tool hands over.
 struct ComponentPlacement {
@@ -124,6 +125,34 @@ class SchemaEditor : public Schema {
   // wires, with fresh plug numbers when asked (the body of NodeManager::RebuildNet).
   void RegisterAllNodes(bool renumber);
 
+  // ---- Records and files ------------------------------------------------------------
+  static constexpr uint16_t kSymbolMissing = 4800;
+  static constexpr uint32_t kFileVersion = 400;
+  static constexpr int16_t kFileCapacity = 20000;
+  // Writes or reads one framed object (type code, sub-type byte, record); a read
+  // gives null for an unknown type code or a record that failed.
+  SchemaObject* SerializeObject(SchemaObject* object, kQC_Stream& stream, uint16_t groupLink) override;
+  // The component record; 0 with status 4800 when its symbol is not in the library
+  // (nothing more of the record is read then).
+  int SerializeComponent(SchemaComponent& component, kQC_Stream& stream, uint16_t& status);
+  // Writes the record of the component's reference label, or reads one into a new
+  // label of the component at `index`.
+  int SerializeLabel(SchemaComponent& component, kQC_Stream& stream, uint16_t index);
+  // The object chunk: every live object (or only the selected ones), or a read into
+  // the sheet freed and set up for `capacity` objects. 1, or 0 when a record failed.
+  int SerializeObjects(kQC_Stream& stream, int16_t capacity, bool selectedOnly);
+  static int SerializeSummary(kQC_Stream& stream, SummaryInfo& record);
+  // The sheet file on a stream the caller opened: 1 written or read; 0 when a chunk
+  // marker is wrong or an object failed (kSheetPartial: a missing symbol; the sheet
+  // holds what was read and must not be saved over the file); kNotASheetFile for a
+  // file of another kind, which is not read. Short reads throw kQC_FileError.
+  static constexpr int kSheetPartial = 4800;
+  static constexpr int kNotASheetFile = 2;
+  int SerializeSheetFile(kQC_Stream& stream, bool quiet);
+  // Saves the sheet file through a temporary file that replaces `path`; false
+  // (nothing replaced) when it cannot be written.
+  bool SaveSheetFile(const char* path);
+
   // ---- Whole sheet -----------------------------------------------------------------
   int CopyFrom(const SchemaEditor* source);
   void ApplyPageSetup(int16_t width, int16_t height, int32_t leftRail, int32_t rightRail, bool rebuild);
@@ -138,6 +167,10 @@ class SchemaEditor : public Schema {
   // The reference text, the REFERENCE parameter and the private reference.
   void SetReference(SchemaComponent& component, const char* text);
   int CloneGroupInto(const SchemaEditor& source, uint16_t primary, uint32_t t);
+  int ReadObjectChunk(kQC_Stream& stream, int16_t capacity);
+  int ReadChunkObject(kQC_Stream& stream, uint8_t type, uint8_t subType);
+  void WriteChunkObject(kQC_Stream& stream, uint16_t index);
+  int FinishLoad(bool quiet);
 
   NodeManager nodes_;
   int16_t pageWidth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "commons/kQC_Stream.h"
+
 #include "qzstudio/schemaeditor/SheetFault.h"
 
 bool SchemaObject::GetExtent(platform::Rect&, platform::Size*) const { return false; }
@@ -100,4 +102,32 @@ bool SchemaObject::HitPick(platform::Point point, SchemaHitRecord& hit) const {
     }
   }
   return false;
+}
+
+platform::Point SchemaObject::PickPoint(int index) const {
+  const SchemaPick* pick = GetPick(index);
+  return pick ? platform::Point{pick->x, pick->y} : platform::Point{};
+}
+
+void SchemaObject::WritePoint(kQC_Stream& stream, platform::Point point) {
+  stream.WritePoint(static_cast<int16_t>(point.x), static_cast<int16_t>(point.y));
+}
+
+platform::Point SchemaObject::ReadPoint(kQC_Stream& stream) {
+  int16_t x = 0;
+  int16_t y = 0;
+  stream.ReadPoint(x, y);
+  return platform::Point{x, y};
+}
+
+platform::Point SchemaObject::ReadSnappedPoint(kQC_Stream& stream) {
+  const platform::Point p = ReadPoint(stream);
+  if (p.x % 8 == 0 && p.y % 8 == 0) return p;
+  const auto snap = [](int32_t v) { return v % 8 < 4 ? 8 * (v / 8) : 8 * ((v + 8) / 8); };
+  return platform::Point{snap(p.x), snap(p.y)};
+}
+
+void SchemaObject::SetPicksAt(platform::Point point, int count) {
+  RemoveAllPicks();
+  for (int i = 0; i < count; ++i) AddPick(MakePick(point, kPickRadius));
 }

@@ -13,6 +13,7 @@
 #include "platform/Geometry.h"
 
 class Schema;
+class kQC_Stream;
 
 // Type codes of the sheet objects.
 enum SchemaObjectType : uint8_t {
@@ -104,6 +105,16 @@ class SchemaObject {
   static bool IsPointInRect(platform::Point point, const platform::Rect& rect);
   // The centre of the bounding box of the pick points.
   platform::Point GetCenter() const;
+  // The point of a pick, (0, 0) when there is none.
+  platform::Point PickPoint(int index) const;
+
+  // Stored points: x and y as signed 16-bit numbers. A snapped read rounds a point
+  // off the grid of 8 to the nearest grid point.
+  static void WritePoint(kQC_Stream& stream, platform::Point point);
+  static platform::Point ReadPoint(kQC_Stream& stream);
+  static platform::Point ReadSnappedPoint(kQC_Stream& stream);
+  // Replaces the picks by `count` picks at `point` (radius 4).
+  void SetPicksAt(platform::Point point, int count);
 
  protected:
   explicit SchemaObject(uint8_t type) : type_(type) {}

@@ -1,6 +1,7 @@
 #include "qzstudio/schemaeditor/SchemaObjectView.h"
 
 #include "commons/FontCache.h"
+#include "commons/kQC_Stream.h"
 #include "qzstudio/schemaeditor/SchemaView.h"
 
 const char* SchemaObjectView::GetText() const {
@@ -61,4 +62,17 @@ void SchemaObjectView::CopyViewFrom(const SchemaObjectView& other) {
   height_ = other.height_;
   view_ = other.view_;
   lines_ = other.lines_;
+}
+
+int SchemaObjectView::Serialize(kQC_Stream& stream) {
+  if (stream.IsStoring()) {
+    WritePoint(stream, PickPoint(0));
+    stream.PutString(kQC_String(GetText()));
+    return 1;
+  }
+  SetPicksAt(ReadPoint(stream), 3);
+  kQC_String text;
+  stream.GetString(text);
+  SetText(text.GetSafeString());
+  return 1;
 }

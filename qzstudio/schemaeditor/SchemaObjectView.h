@@ -32,6 +32,9 @@ class SchemaObjectView : public SchemaObject {
   void PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style);
   // With a view: measures the text in the font of the description (width, height).
   void MeasureText(const SchemaFontDescription& font);
+  // The view record of a label: the anchor (pick 0) and the text; a read puts three
+  // picks on the anchor.
+  int Serialize(kQC_Stream& stream);
 
  protected:
   explicit SchemaObjectView(uint8_t type) : SchemaObject(type) {}

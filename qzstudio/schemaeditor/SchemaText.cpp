@@ -1,5 +1,7 @@
 #include "qzstudio/schemaeditor/SchemaText.h"
 
+#include "commons/kQC_Stream.h"
+
 bool SchemaText::GetExtent(platform::Rect& rect, platform::Size* size) const {
   GetAreasExtent(rect, nullptr);
   if (size) *size = platform::Size{GetWidth(), GetHeight()};
@@ -16,4 +18,20 @@ void SchemaText::CopyFrom(const SchemaText& other) {
   CopyViewFrom(other);
   font = other.font;
   style = other.style;
+}
+
+int SchemaText::Serialize(kQC_Stream& stream) {
+  if (stream.IsStoring()) {
+    WritePoint(stream, PickPoint(0));
+    stream.PutString(kQC_String(GetText()));
+  } else {
+    SetPicksAt(ReadPoint(stream), 3);
+    kQC_String text;
+    stream.GetString(text);
+    SetText(text.GetSafeString());
+    if (stream.GetVersion() <= 308) return 1;
+  }
+  SerializeFontDescription(stream, font);
+  SerializeTextBlockStyle(stream, style);
+  return 1;
 }

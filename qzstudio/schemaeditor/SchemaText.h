@@ -14,6 +14,8 @@ class SchemaText : public SchemaObjectView {
                int32_t tolerance) override;
   int GetLabelPlacement() const override { return 3; }
   void CopyFrom(const SchemaText& other);
+  // The text record: anchor, text and (above version 308) the two style blocks.
+  int Serialize(kQC_Stream& stream);
 
   SchemaFontDescription font;
   SchemaTextBlockStyle style;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class kQC_Stream;
+
 struct SchemaFontDescription {
   uint16_t size = 44;
   char face[34] = "Verdana";
@@ -25,3 +27,8 @@ struct SchemaTextBlockStyle {
   uint8_t horizontalAlign = 2;  // 1 left, 2 centred, 3 right
   uint8_t verticalAlign = 1;    // 1 top, 2 centred, 3 bottom
 };
+
+// The blocks as stored, field by field (44 and 24 bytes); the direction follows the
+// stream. Reserved bytes are written as 0.
+void SerializeFontDescription(kQC_Stream& stream, SchemaFontDescription& font);
+void SerializeTextBlockStyle(kQC_Stream& stream, SchemaTextBlockStyle& style);

@@ -2,8 +2,10 @@
 // when the sheet has no view (the build's sheets, tests).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "commons/SummaryInfo.h"
 #include "platform/DeviceContext.h"
 
 class SchemaView {
@@ -20,4 +22,13 @@ class SchemaView {
   virtual void PrepareDC(platform::DeviceContext& dc, bool scrolling) = 0;
   // A device context of this view for measuring, not yet prepared; null when none.
   virtual std::unique_ptr<platform::DeviceContext> CreateClientDC() = 0;
+  // After a load that is not quiet: the view's spatial index starts over for a
+  // sheet of this size.
+  virtual void ResetSpatialIndex(int32_t width, int32_t height) {
+    (void)width;
+    (void)height;
+  }
+  // After a load that is not quiet: the page summary component shows the summary
+  // record.
+  virtual void UpdatePageSummary(const SummaryInfo& summary) { (void)summary; }
 };

@@ -1,6 +1,7 @@
 #include "qzstudio/schemaeditor/SchemaWire.h"
 
 #include "commons/PlaneGeometry.h"
+#include "commons/kQC_Stream.h"
 
 bool SchemaWire::GetExtent(platform::Rect& rect, platform::Size* size) const {
   GetPicksExtent(rect, size);
@@ -48,4 +49,19 @@ void SchemaWire::CopyFrom(const SchemaWire& other) {
   editorByte = other.editorByte;
   for (int i = 0; i < 3; ++i) editorWords[i] = other.editorWords[i];
   routeStyle_ = other.routeStyle_;
+}
+
+int SchemaWire::Serialize(kQC_Stream& stream) {
+  if (stream.IsStoring()) {
+    WritePoint(stream, PickPoint(0));
+    WritePoint(stream, PickPoint(1));
+    stream.WriteByte(routeStyle_);
+    return 1;
+  }
+  RemoveAllPicks();
+  AddPick(MakePick(ReadSnappedPoint(stream), kPickRadius));
+  AddPick(MakePick(ReadSnappedPoint(stream), kPickRadius));
+  routeStyle_ = 0;
+  if (stream.GetVersion() > 301) stream.ReadByte(routeStyle_);
+  return 1;
 }

@@ -27,6 +27,9 @@ class SchemaWire : public SchemaObjectNode {
   // Replaces the pick at `index` by one at `point` (radius 4).
   void MovePick(int index, platform::Point point);
   void CopyFrom(const SchemaWire& other);
+  // The wire record: start, end (snapped to the grid of 8 when read) and route
+  // style (read above version 301, else 0).
+  int Serialize(kQC_Stream& stream);
 
   // Kept for the editor, copied by clones, not stored.
   uint8_t editorByte = 0;

@@ -232,7 +232,7 @@ TEST_F(SheetEditing, ChangedSymbolKeepsSameNamedValues) {
   EXPECT_STREQ(Component(a).symbolName.GetSafeString(), "IDENT");
   EXPECT_EQ(Component(a).symbolIndex, library.GetSymbolIndex("IDENT"));
   EXPECT_EQ(Component(a).GetData()->GetSymbol(), library.GetSymbolByName("IDENT", nullptr));
-  EXPECT_STREQ(Component(a).reference.GetSafeString(), "C7");
+  EXPECT_STREQ(Component(a).GetData()->GetOwnDataReference(), "C7");
   EXPECT_EQ(sheet.ChangeComponentSymbol(kNoIndex - 1, "IDENT", false), 0);
 }
 
