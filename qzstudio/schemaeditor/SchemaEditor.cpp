@@ -60,6 +60,12 @@ SchemaEditor::~SchemaEditor() {
   nodes_.Reset();
   netTracking_ = false;
   Free();
+  if (IsEditorSide() && this != &ClipboardSheet()) ClipboardSheet().Free();
+}
+
+SchemaEditor& SchemaEditor::ClipboardSheet() {
+  static SchemaEditor sheet;
+  return sheet;
 }
 
 // ---- Virtual operations -------------------------------------------------------

@@ -149,6 +149,15 @@ class SchemaEditor : public Schema {
   static constexpr int kSheetPartial = 4800;
   static constexpr int kNotASheetFile = 2;
   int SerializeSheetFile(kQC_Stream& stream, bool quiet);
+  // The export block: writes the selected objects with the anchor and extent in
+  // its header, or reads a block into the editor's process-wide clipboard sheet and
+  // puts its objects on the sheet clipboard for an ordinary paste (1), giving back
+  // the anchor and extent; 0 for another kind of file, more than 2000 objects or a
+  // wrong chunk. Reading leaves this sheet untouched.
+  static constexpr uint32_t kExportCapacity = 2000;
+  int SerializeExportBlock(kQC_Stream& stream, platform::Point& anchor, platform::Rect& extent);
+  // The editor's process-wide sheet that export blocks are read into.
+  static SchemaEditor& ClipboardSheet();
   // Saves the sheet file through a temporary file that replaces `path`; false
   // (nothing replaced) when it cannot be written.
   bool SaveSheetFile(const char* path);

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr char kSheetSignature[] = "Tarvex FBD/LADDER WS V4+\n\r\x1A$";
+constexpr char kExportSignature[] = "Tarvex Export Block V3.0\n\r\x1A$";
 constexpr const char* kObjectsStart = "@@CHUNK@@FBD_OBJECTS_START@@";
 constexpr const char* kObjectsEnd = "@@CHUNK@@FBD_OBJECTS_END@@";
 constexpr const char* kSummaryChunk = "@@CHUNK@@FBD_SUMMARY@@";
@@ -418,6 +419,58 @@ int SchemaEditor::SerializeSheetFile(kQC_Stream& stream, bool quiet) {
   AdvanceTime(false);
   stream.Close();
   return FinishLoad(quiet);
+}
+
+// ---- The export block ------------------------------------------------------------
+
+int SchemaEditor::SerializeExportBlock(kQC_Stream& stream, platform::Point& anchor, platform::Rect& extent) {
+  stream.SetVersion(kFileVersion);
+  unsigned char header[kQC_Stream::kHeaderSize] = {};
+  if (stream.IsStoring()) {
+    std::memcpy(header, kExportSignature, sizeof kExportSignature - 1);
+    PutU16(header + 64, kFileVersion);
+    PutU16(header + 70, static_cast<uint32_t>(anchor.x));
+    PutU16(header + 72, static_cast<uint32_t>(anchor.y));
+    header[77] = 118;
+    const uint32_t selected = static_cast<uint32_t>(GetSelectionCount());
+    PutU16(header + 78, selected & 0xFFFF);
+    PutU16(header + 80, selected >> 16);
+    const int32_t sides[] = {extent.left, extent.top, extent.right, extent.bottom};
+    for (int i = 0; i < 4; ++i) PutU16(header + 82 + 2 * i, static_cast<uint32_t>(sides[i]));
+    stream.WriteHeader(header);
+    stream.PutString(kQC_String(kObjectsStart));
+    SerializeObjects(stream, 0, true);
+    stream.PutString(kQC_String(kObjectsEnd));
+    stream.PutString(kQC_String(kFileEnd));
+    return 1;
+  }
+  stream.ReadHeader(header);
+  anchor = platform::Point{GetU16(header + 70), GetU16(header + 72)};
+  extent = platform::Rect{static_cast<int16_t>(GetU16(header + 82)), static_cast<int16_t>(GetU16(header + 84)),
+                          static_cast<int16_t>(GetU16(header + 86)), static_cast<int16_t>(GetU16(header + 88))};
+  const uint32_t selected = GetU16(header + 78) | static_cast<uint32_t>(GetU16(header + 80)) << 16;
+  if (std::memcmp(header, kExportSignature, sizeof kExportSignature - 1) != 0 || selected > kExportCapacity) return 0;
+  SchemaEditor& board = ClipboardSheet();
+  board.SetEditorSide(true);
+  board.SetLibrary(library_);
+  board.Free();
+  if (!board.Init(kExportCapacity)) return 0;
+  board.Clear();
+  const auto fail = [&] {
+    stream.Close();
+    return 0;
+  };
+  if (!ReadMarker(stream, kObjectsStart)) return fail();
+  const uint32_t t = board.StartModify();
+  if (board.ReadObjectChunk(stream, kExportCapacity) != 1) return 0;
+  board.EndModify(t);
+  SelectionRecord all;
+  all.kind = SelectionRecord::SELECTION_ALL;
+  board.SelectByRecord(all);
+  board.SetClipboardTransfer(GetClipboardTransfer());
+  board.Copy(kSheetClipboardObjectType);
+  if (!ReadMarker(stream, kObjectsEnd) || !ReadMarker(stream, kFileEnd)) return fail();
+  return 1;
 }
 
 int SchemaEditor::FinishLoad(bool quiet) {

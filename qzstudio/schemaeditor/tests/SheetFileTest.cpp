@@ -3,7 +3,9 @@
 #include <functional>
 #include <random>
 
+#include "commons/clipboard.h"
 #include "commons/kQC_Stream.h"
+#include "platform/Clipboard.h"
 #include "msgcenter/msgcenter.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -265,6 +267,114 @@ TEST_F(SheetFile, SaveReplacesTheFileWhole) {
   ASSERT_EQ(Load(loaded, saved), 1);
   EXPECT_EQ(loaded.GetActiveCount(), 2);
   EXPECT_FALSE(sheet.SaveSheetFile("/nonexistent-folder/x.dfb"));
+}
+
+class ExportBlock : public SheetFile {
+ protected:
+  void SetUp() override {
+    SheetFile::SetUp();
+    previous_ = platform::SetSystemClipboard(&clipboard_);
+    for (SchemaEditor* s : {&sheet, &loaded}) {
+      s->SetClipboardTransfer(&transfer_);
+      s->SetEditorSide(true);
+    }
+  }
+  void TearDown() override {
+    SchemaEditor::ClipboardSheet().Free();
+    platform::SetSystemClipboard(previous_);
+  }
+  Bytes Export() {
+    qztest::TempFile file("block.ieb");
+    kQC_Stream stream;
+    stream.Open(file.c_str(), kQC_Stream::kWrite);
+    platform::Point anchor{40, 48};
+    platform::Rect extent{8, 16, 200, 120};
+    EXPECT_EQ(sheet.SerializeExportBlock(stream, anchor, extent), 1);
+    stream.Close();
+    return qztest::ReadFileBytes(file.path());
+  }
+  int Import(const Bytes& bytes, platform::Point& anchor, platform::Rect& extent) {
+    qztest::TempFile file("block.ieb");
+    qztest::WriteFileBytes(file.path(), bytes);
+    kQC_Stream stream;
+    stream.Open(file.c_str(), kQC_Stream::kRead);
+    try {
+      return loaded.SerializeExportBlock(stream, anchor, extent);
+    } catch (const kQC_FileError&) {
+      stream.Close();
+      return -1;
+    }
+  }
+
+  platform::MemoryClipboard clipboard_;
+  platform::Clipboard* previous_ = nullptr;
+  ClipboardTransfer transfer_;
+};
+
+TEST_F(ExportBlock, SelectedObjectsTravelToAnotherSheet) {
+  const uint16_t a = Place("CONTACT", 96, 96, "U1");
+  const uint16_t b = Place("COIL", 200, 96, "K1");
+  Place("TON", 300, 96, "T1");
+  sheet.SelectItem(a, true);
+  sheet.SelectItem(b, true);
+  const Bytes bytes = Export();
+  EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.begin() + 29), (Bytes{0x0A, 0x0D, 0x1A, 0x24, 0}));
+  EXPECT_EQ(bytes[64] | bytes[65] << 8, 400);
+  EXPECT_EQ(bytes[77], 118);
+  EXPECT_EQ(bytes[78], 4);  // the two components and their labels
+  EXPECT_EQ(bytes[360] | bytes[361] << 8, 4);
+
+  platform::Point anchor;
+  platform::Rect extent;
+  ASSERT_EQ(Import(bytes, anchor, extent), 1);
+  EXPECT_EQ(anchor, (platform::Point{40, 48}));
+  EXPECT_EQ(extent, (platform::Rect{8, 16, 200, 120}));
+  EXPECT_EQ(loaded.GetActiveCount(), 0);  // untouched until pasted
+  ASSERT_TRUE(loaded.PasteAt(kSheetClipboardObjectType, 8, 0));
+  std::vector<std::string> names;
+  uint16_t i = 0;
+  for (SchemaItem* item = loaded.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item; item = loaded.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
+    if (item->object->GetType() == kSchemaComponent) names.push_back(static_cast<SchemaComponent*>(item->object)->reference.GetSafeString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"U1", "K1"}));
+  EXPECT_EQ(loaded.GetActiveCount(), 4);
+}
+
+TEST_F(ExportBlock, TooManyObjectsOrAForeignFileAreRefused) {
+  Place("CONTACT", 96, 96, "U1");
+  sheet.SelectOnly(0);
+  sheet.SelectItem(0, true);
+  Bytes bytes = Export();
+  bytes[78] = 0xD1;  // 2001
+  bytes[79] = 0x07;
+  loaded.GetNodeManager().SetRails(0, 99);
+  platform::Point anchor;
+  platform::Rect extent;
+  EXPECT_EQ(Import(bytes, anchor, extent), 0);
+  bytes[78] = 2;
+  bytes[79] = 0;
+  bytes[0] = 'X';
+  EXPECT_EQ(Import(bytes, anchor, extent), 0);
+  EXPECT_EQ(loaded.GetActiveCount(), 0);
+  EXPECT_EQ(loaded.GetHistoryCount(), 0);
+}
+
+TEST_F(ExportBlock, MutatedBlocksAreReadSafely) {
+  Place("CONTACT", 96, 96, "U1");
+  Place("TON", 200, 96, "T1");
+  SelectionRecord all;
+  all.kind = SelectionRecord::SELECTION_ALL;
+  sheet.SelectByRecord(all);
+  const Bytes good = Export();
+  std::mt19937 rng(1611);
+  for (int run = 0; run < 200; ++run) {
+    platform::Point anchor;
+    platform::Rect extent;
+    Import(qztest::Mutated(good, rng), anchor, extent);
+    sheettest::ExpectConsistent(SchemaEditor::ClipboardSheet());
+    EXPECT_EQ(loaded.GetActiveCount(), 0);
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST_F(SheetFile, MutatedFilesNeverCorruptTheSheet) {
