@@ -85,6 +85,14 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
   AddSymbol(library, "PAGSUMRY", 64, 32, "U?", false, {});
   AddSymbol(library, "DELY", 32, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "Q", 32, 8}});
   AddSymbol(library, "DEC1_8", 16, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "Q", 16, 8}});
+  SymbolV200& all = AddSymbol(library, "ALLTYPES", 16, 16, "P?", false, {{'O', "OUT", 16, 8}});
+  const struct {
+    const char* name;
+    uint16_t type;
+  } kParameters[] = {{"B", kIecBool},  {"Y", kIecByte},   {"W", kIecWord},   {"D", kIecDint}, {"DW", kIecDword},
+                     {"R", kIecReal}, {"S", kIecString}, {"A", kIecString}, {"T", kIecTime}};
+  for (const auto& p : kParameters) AddParameter(all, p.name, p.type);
+  all.GetResourcePlugItemList()->SearchResourceItemByName("A")->flags = ResourcePlugItem::kFlagNetlistString;
   SymbolV200& big = AddSymbol(library, "BIG17", 16, 144, "U?", false, {});
   for (int i = 0; i < 17; ++i) {
     const std::string name = "P" + std::to_string(i);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -99,6 +100,15 @@ class NodeManager {
   // when the sheet does not track nets.
   int RebuildNet(bool renumber);
   bool HasRailNumbers() const;
+
+  // The netlist of the sheet; 1 written whole, 0 (3500, no file written) for no
+  // path, a component symbol not in the library, a text the reader cannot take or a
+  // failed save.
+  int WriteNetlist(const char* path);
+  static int WriteNetlistHeader(std::string& out);
+  // "\t\t(\"%s\",%s,\"%s\",%lu)\n" with bit 0 of flags, else without the number. 1.
+  static int WriteStringConstant(std::string& out, const char* name, const char* type, const char* text,
+                                 uint32_t address, uint32_t flags);
   // Every X list and the free chain (a removal checks only its own column).
   bool CheckIntegrity() const;
 

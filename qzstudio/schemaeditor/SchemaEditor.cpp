@@ -704,3 +704,24 @@ void SchemaEditor::NotifySelectedWatches() {
     }
   }
 }
+
+// ---- Netlist ------------------------------------------------------------------------
+
+bool SchemaEditor::MapAddress(const SymbolV200& symbol, const SchemaComponent& component, std::string& out) const {
+  out.clear();
+  const char* address = component.address.GetSafeString();
+  if (address[0] == '%') {
+    out = address;
+    return true;
+  }
+  return mapper_ && mapper_(symbol, component, out);
+}
+
+int SchemaEditor::WriteNetlist(const char* path) {
+  AssignReferences();
+  if (!netTracking_) {
+    if (path) platform::RemoveFile(path);
+    return 0;
+  }
+  return nodes_.WriteNetlist(path);
+}

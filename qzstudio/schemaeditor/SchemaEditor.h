@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "commons/SummaryInfo.h"
 #include "commons/kQC_String.h"
@@ -125,6 +127,21 @@ class SchemaEditor : public Schema {
   // wires, with fresh plug numbers when asked (the body of NodeManager::RebuildNet).
   void RegisterAllNodes(bool renumber);
 
+  // ---- Netlist ------------------------------------------------------------------------
+  // The extended type bit of symbols whose components carry a mapped address.
+  static constexpr uint32_t kMappedAddressBit = 8;
+  // The project side of the variables mapping: the direct address of the project
+  // variable a component's reference names; false when it cannot be mapped.
+  using AddressMapper = std::function<bool(const SymbolV200&, const SchemaComponent&, std::string&)>;
+  void SetAddressMapper(AddressMapper mapper) { mapper_ = std::move(mapper); }
+  // The mapped address of a component: its own address text when that starts with
+  // "%", else what the installed mapper gives; false (empty) otherwise.
+  bool MapAddress(const SymbolV200& symbol, const SchemaComponent& component, std::string& out) const;
+  // Assigns the references, then writes the netlist (NodeManager::WriteNetlist).
+  // Without net bookkeeping nothing is written, an old netlist is removed and the
+  // answer is 0.
+  int WriteNetlist(const char* path);
+
   // ---- Records and files ------------------------------------------------------------
   static constexpr uint16_t kSymbolMissing = 4800;
   static constexpr uint32_t kFileVersion = 400;
@@ -195,4 +212,5 @@ class SchemaEditor : public Schema {
   WatchManager* watches_ = nullptr;
   SchemaFontDescription labelFont_;
   ResourceBrowsingList* browsing_ = nullptr;
+  AddressMapper mapper_;
 };
