@@ -161,9 +161,13 @@ class SchemaEditor : public Schema {
   static int SerializeSummary(kQC_Stream& stream, SummaryInfo& record);
   // The sheet file on a stream the caller opened: 1 written or read; 0 when a chunk
   // marker is wrong or an object failed (kSheetPartial: a missing symbol; the sheet
-  // holds what was read and must not be saved over the file); kNotASheetFile for a
-  // file of another kind, which is not read. Short reads throw kQC_FileError.
+  // holds what was read and must not be saved over the file); kNotASheetFile (and
+  // the report "not a sheet file") for a file of another kind, which is not read and
+  // leaves the sheet as it was. Short reads throw kQC_FileError.
   static constexpr int kSheetPartial = 4800;
+  // Workspace sheets; the older import has the same layout.
+  static constexpr const char* kSheetFileExtension = "dfb";
+  static constexpr const char* kImportedSheetExtension = "fbd";
   static constexpr int kNotASheetFile = 2;
   int SerializeSheetFile(kQC_Stream& stream, bool quiet);
   // The export block: writes the selected objects with the anchor and extent in

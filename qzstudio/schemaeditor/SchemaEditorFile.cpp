@@ -388,7 +388,7 @@ int SchemaEditor::SerializeSheetFile(kQC_Stream& stream, bool quiet) {
   stream.ReadSignature(header);
   if (std::memcmp(header, kSheetSignature, sizeof kSheetSignature - 1) != 0 || header[sizeof kSheetSignature - 1] != 0) {
     stream.Close();
-    FinishLoad(true);
+    RaiseSheetFault("not a sheet file");
     return kNotASheetFile;
   }
   const uint16_t version = GetU16(header + 64);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "commons/WatchManager.h"
 #include "commons/kQVariant.h"
 #include "commons/typ1131.h"
@@ -180,6 +182,64 @@ TEST_F(Netlist, TextsTheReaderCannotTakeAreRefusedAndLeaveNoFile) {
   qztest::WriteWholeFile(file.path(), "old netlist");
   sheet.SetNetTracking(false);
   EXPECT_EQ(sheet.WriteNetlist(file.c_str()), 0);
+  EXPECT_FALSE(platform::PathExists(file.path()));
+}
+
+TEST_F(Netlist, EachTextTheReaderCannotTakeIsRefused) {
+  ResourcePlugItem longName;
+  longName.name = "A_PARAMETER_NAME_OF_33_CHARACTERS";
+  longName.dataType = kIecByte;
+  longName.inNetlist = 1;
+  const struct {
+    const char* what;
+    std::function<void(SchemaComponent&, WatchManager&)> spoil;
+  } kCases[] = {
+      {"reference", [](SchemaComponent& c, WatchManager&) { c.reference = "U\"1"; }},
+      {"STRING with a line break",
+       [](SchemaComponent& c, WatchManager&) {
+         kQVariant v;
+         v.SetString("two\nlines");
+         c.GetData()->SetResourcePlug(ComponentV200::kOwnData, "S", &v);
+       }},
+      {"line over 255",
+       [](SchemaComponent& c, WatchManager&) {
+         kQVariant v;
+         v.SetString(std::string(300, 'x').c_str());
+         c.GetData()->SetResourcePlug(ComponentV200::kOwnData, "S", &v);
+       }},
+      {"watch name",
+       [](SchemaComponent& c, WatchManager& w) {
+         WatchEntry e;
+         e.instance = c.instance;
+         e.itemName = "a\"b";
+         w.AppendEntry(&e);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SchemaEditor one;
+    one.SetLibrary(&library);
+    one.Init(50);
+    one.GetNodeManager().SetRails(0, 400);
+    WatchManager watches;
+    one.SetWatchManager(&watches);
+    ComponentPlacement placement;
+    placement.symbolName = "ALLTYPES";
+    placement.rect = platform::Rect{96, 96, 112, 112};
+    uint16_t index = 0;
+    ASSERT_EQ(one.PlaceComponent(placement, nullptr, &index), 1);
+    c.spoil(*static_cast<SchemaComponent*>(one.GetObject(index)), watches);
+    one.GetNodeManager().RebuildNet(true);
+    faults.codes.clear();
+    EXPECT_EQ(one.WriteNetlist(file.c_str()), 0);
+    EXPECT_EQ(faults.codes.back(), 3500);
+    EXPECT_FALSE(platform::PathExists(file.path()));
+  }
+  library.GetSymbolByName("ALLTYPES", nullptr)->GetResourcePlugItemList()->AddItem(&longName, 1);
+  Place("ALLTYPES", 96, 96);
+  faults.codes.clear();
+  Write(0);
+  EXPECT_EQ(faults.codes.back(), 3500);
   EXPECT_FALSE(platform::PathExists(file.path()));
 }
 

@@ -249,6 +249,10 @@ TEST_F(SheetFile, ForeignFileIsRefusedAndMissingSymbolsReported) {
   Bytes foreign(400, 'x');
   EXPECT_EQ(Load(loaded, foreign), SchemaEditor::kNotASheetFile);
   EXPECT_EQ(loaded.GetActiveCount(), 0);
+  EXPECT_EQ(faults.codes, std::vector<int>{3500});
+  Place("CONTACT", 96, 96, "U1");
+  EXPECT_EQ(Load(sheet, foreign), SchemaEditor::kNotASheetFile);
+  EXPECT_EQ(sheet.GetActiveCount(), 2);  // a foreign file changes nothing
 
   const Bytes missing = OldFile(400, 2, [](kQC_Stream& s) { OldComponent(s, 400, "NOSUCH", 0, 0); });
   EXPECT_EQ(Load(loaded, missing), SchemaEditor::kSheetPartial);
