@@ -469,6 +469,7 @@ int SchemaEditor::SerializeExportBlock(kQC_Stream& stream, platform::Point& anch
   board.SelectByRecord(all);
   board.SetClipboardTransfer(GetClipboardTransfer());
   board.Copy(kSheetClipboardObjectType);
+  board.SetClipboardTransfer(nullptr);  // the transfer is this sheet's, not the board's
   if (!ReadMarker(stream, kObjectsEnd) || !ReadMarker(stream, kFileEnd)) return fail();
   return 1;
 }
