@@ -9,6 +9,8 @@ Schema::Schema() = default;
 
 Schema::~Schema() { Free(); }
 
+void SchemaObjectReleaser::operator()(SchemaObject* object) const { sheet->DestroyObject(object); }
+
 // ---- Virtual operations -------------------------------------------------------
 
 SchemaObject* Schema::SerializeObject(SchemaObject*, kQC_Stream&, uint16_t) { return nullptr; }

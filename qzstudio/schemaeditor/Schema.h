@@ -101,6 +101,15 @@ struct HistoryEntry {
   std::optional<SelectionRecord> record;
 };
 
+class Schema;
+
+// Releases an object through its sheet (DestroyObject) unless it was handed on.
+struct SchemaObjectReleaser {
+  Schema* sheet;
+  void operator()(SchemaObject* object) const;
+};
+using HeldSchemaObject = std::unique_ptr<SchemaObject, SchemaObjectReleaser>;
+
 class Schema {
  public:
   static constexpr int kHistorySize = 8;
@@ -335,6 +344,9 @@ class Schema {
   SchemaObject* ReadObject(uint16_t groupLink, uint8_t& marker);
   bool InsertRead(SchemaObject* object, uint32_t t, uint16_t groupLink, uint16_t& index);
   std::string FormatItemLine(uint16_t index, int& runningCount);
+  platform::Rect LiveExtent(uint16_t mask, bool byPoints) const;
+  bool HitTestWalk(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit, uint16_t mask,
+                   uint8_t type);
 
   std::vector<std::unique_ptr<SchemaItem>> items_;
   std::vector<SelectionEntry> selection_;

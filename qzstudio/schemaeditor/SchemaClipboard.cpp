@@ -17,13 +17,6 @@ platform::Rect& EditorCopiedExtent() {
   return extent;
 }
 
-// Releases an object through its sheet unless it was handed on.
-struct ObjectReleaser {
-  Schema* sheet;
-  void operator()(SchemaObject* object) const { sheet->DestroyObject(object); }
-};
-using HeldObject = std::unique_ptr<SchemaObject, ObjectReleaser>;
-
 }  // namespace
 
 platform::Rect Schema::GetCopiedExtent() const { return editorSide_ ? EditorCopiedExtent() : ownCopiedExtent_; }
@@ -141,13 +134,13 @@ Schema::BlockRead Schema::ReadBlock(uint32_t t, const ClipboardObjectType& type)
 }
 
 SchemaObject* Schema::ReadObject(uint16_t groupLink, uint8_t& marker) {
-  HeldObject object(SerializeObject(nullptr, clipboardStream_, groupLink), ObjectReleaser{this});
+  HeldSchemaObject object(SerializeObject(nullptr, clipboardStream_, groupLink), SchemaObjectReleaser{this});
   clipboardStream_.ReadByte(marker);
   return object.release();
 }
 
 bool Schema::InsertRead(SchemaObject* object, uint32_t t, uint16_t groupLink, uint16_t& index) {
-  HeldObject held(object, ObjectReleaser{this});
+  HeldSchemaObject held(object, SchemaObjectReleaser{this});
   object->SetGroupLink(groupLink);
   if (InsertObject(kItemInUse | kItemPrimary, t, kNeverDeleted, index, object) != 0) {
     index = kNoIndex;

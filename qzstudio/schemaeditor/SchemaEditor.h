@@ -198,6 +198,9 @@ class SchemaEditor : public Schema {
   void SetReference(SchemaComponent& component, const char* text);
   int CloneGroupInto(const SchemaEditor& source, uint16_t primary, uint32_t t);
   int ReadObjectChunk(kQC_Stream& stream, int16_t capacity);
+  // The record of any object type (a component's without its label).
+  int SerializeRecord(SchemaObject& object, kQC_Stream& stream, uint16_t& status);
+  static bool IsStoredType(uint8_t type);
   int ReadChunkObject(kQC_Stream& stream, uint8_t type, uint8_t subType);
   void WriteChunkObject(kQC_Stream& stream, uint16_t index);
   int FinishLoad(bool quiet);

@@ -179,53 +179,43 @@ int SchemaEditor::SerializeLabel(SchemaComponent& component, kQC_Stream& stream,
   return 1;
 }
 
+int SchemaEditor::SerializeRecord(SchemaObject& object, kQC_Stream& stream, uint16_t& status) {
+  status = 0;
+  switch (object.GetType()) {
+    case kSchemaComponent: return SerializeComponent(static_cast<SchemaComponent&>(object), stream, status);
+    case kSchemaWire: return static_cast<SchemaWire&>(object).Serialize(stream);
+    case kSchemaText: return static_cast<SchemaText&>(object).Serialize(stream);
+    case kSchemaBitmap: return static_cast<SchemaBitmap&>(object).Serialize(stream);
+    case kSchemaReference: return static_cast<SchemaReference&>(object).Serialize(stream);
+    case kSchemaBookmarkSquare: return static_cast<SchemaBookmarkSquare&>(object).Serialize(stream);
+    default: return 1;  // error marks have no record
+  }
+}
+
+bool SchemaEditor::IsStoredType(uint8_t type) {
+  return type >= kSchemaComponent && type <= kSchemaBookmarkSquare && type != kSchemaUnusedType;
+}
+
 SchemaObject* SchemaEditor::SerializeObject(SchemaObject* object, kQC_Stream& stream, uint16_t groupLink) {
+  uint16_t status = 0;
   if (stream.IsStoring()) {
     stream.WriteByte(object->GetType());
     stream.WriteByte(object->GetSubType());
-    uint16_t status = 0;
-    switch (object->GetType()) {
-      case kSchemaComponent: SerializeComponent(*static_cast<SchemaComponent*>(object), stream, status); break;
-      case kSchemaWire: static_cast<SchemaWire*>(object)->Serialize(stream); break;
-      case kSchemaText: static_cast<SchemaText*>(object)->Serialize(stream); break;
-      case kSchemaBitmap: static_cast<SchemaBitmap*>(object)->Serialize(stream); break;
-      case kSchemaReference: static_cast<SchemaReference*>(object)->Serialize(stream); break;
-      case kSchemaBookmarkSquare: static_cast<SchemaBookmarkSquare*>(object)->Serialize(stream); break;
-      default: break;
-    }
+    SerializeRecord(*object, stream, status);
     return object;
   }
   uint8_t type = 0;
   uint8_t subType = 0;
   stream.ReadByte(type);
   if (stream.GetVersion() > 315) stream.ReadByte(subType);
-  if (type < kSchemaComponent || type > kSchemaBookmarkSquare || type == kSchemaUnusedType) return nullptr;
-  SchemaObject* read = CreateObject(type);
-  if (read == nullptr) return nullptr;
+  if (!IsStoredType(type)) return nullptr;
+  HeldSchemaObject read(CreateObject(type), SchemaObjectReleaser{this});
+  if (!read) return nullptr;
   read->SetSubType(subType);
   read->SetGroupLink(groupLink);
-  struct Guard {
-    SchemaEditor* sheet;
-    SchemaObject* object;
-    ~Guard() {
-      if (object) sheet->DestroyObject(object);
-    }
-  } guard{this, read};
-  uint16_t status = 0;
-  switch (type) {
-    case kSchemaComponent:
-      if (!SerializeComponent(*static_cast<SchemaComponent*>(read), stream, status)) return nullptr;
-      break;
-    case kSchemaWire: static_cast<SchemaWire*>(read)->Serialize(stream); break;
-    case kSchemaText: static_cast<SchemaText*>(read)->Serialize(stream); break;
-    case kSchemaBitmap: static_cast<SchemaBitmap*>(read)->Serialize(stream); break;
-    case kSchemaReference: static_cast<SchemaReference*>(read)->Serialize(stream); break;
-    case kSchemaBookmarkSquare: static_cast<SchemaBookmarkSquare*>(read)->Serialize(stream); break;
-    default: break;
-  }
-  if (type == kSchemaText || type == kSchemaReference) static_cast<SchemaObjectView*>(read)->SetView(view_);
-  guard.object = nullptr;
-  return read;
+  if (!SerializeRecord(*read, stream, status)) return nullptr;
+  if (type == kSchemaText || type == kSchemaReference) static_cast<SchemaObjectView&>(*read).SetView(view_);
+  return read.release();
 }
 
 // ---- The object chunk ------------------------------------------------------------
@@ -234,20 +224,10 @@ void SchemaEditor::WriteChunkObject(kQC_Stream& stream, uint16_t index) {
   SchemaObject* object = GetObject(index);
   stream.WriteByte(object->GetType());
   stream.WriteByte(object->GetSubType());
+  if (object->GetType() == kSchemaReference) return;  // written after its component
   uint16_t status = 0;
-  switch (object->GetType()) {
-    case kSchemaComponent: {
-      auto* component = static_cast<SchemaComponent*>(object);
-      SerializeComponent(*component, stream, status);
-      SerializeLabel(*component, stream, index);
-      break;
-    }
-    case kSchemaWire: static_cast<SchemaWire*>(object)->Serialize(stream); break;
-    case kSchemaText: static_cast<SchemaText*>(object)->Serialize(stream); break;
-    case kSchemaBitmap: static_cast<SchemaBitmap*>(object)->Serialize(stream); break;
-    case kSchemaBookmarkSquare: static_cast<SchemaBookmarkSquare*>(object)->Serialize(stream); break;
-    default: break;  // labels and error marks: the framing only
-  }
+  SerializeRecord(*object, stream, status);
+  if (object->GetType() == kSchemaComponent) SerializeLabel(*static_cast<SchemaComponent*>(object), stream, index);
 }
 
 int SchemaEditor::SerializeObjects(kQC_Stream& stream, int16_t capacity, bool selectedOnly) {
@@ -266,51 +246,30 @@ int SchemaEditor::SerializeObjects(kQC_Stream& stream, int16_t capacity, bool se
 }
 
 int SchemaEditor::ReadChunkObject(kQC_Stream& stream, uint8_t type, uint8_t subType) {
-  if (type < kSchemaComponent || type > kSchemaBookmarkSquare || type == kSchemaUnusedType ||
-      type == kSchemaReference || type == kSchemaError) {
-    return 1;
-  }
-  SchemaObject* object = CreateObject(type);
-  if (object == nullptr) return 0;
+  if (!IsStoredType(type) || type == kSchemaReference || type == kSchemaError) return 1;
+  HeldSchemaObject object(CreateObject(type), SchemaObjectReleaser{this});
+  if (!object) return 0;
   object->SetSubType(subType);
   object->SetOwner(this);
-  struct Guard {
-    SchemaEditor* sheet;
-    SchemaObject* object;
-    ~Guard() {
-      if (object) sheet->DestroyObject(object);
-    }
-  } guard{this, object};
   uint16_t status = 0;
-  switch (type) {
-    case kSchemaComponent: {
-      auto* component = static_cast<SchemaComponent*>(object);
-      if (!SerializeComponent(*component, stream, status)) {
-        if (status == kSymbolMissing) {
-          CompilerMessageItem item;
-          item.kind = 'M';
-          item.text = platform::Format("Symbol %s not found in library", __qzc_GetCommonCompName()).c_str();
-          CompilerMessagePush(&item);
-        }
-        return status == kSymbolMissing ? -1 : 0;
-      }
-      if (std::strcmp(component->symbolName.GetSafeString(), "PAGSUMRY") == 0) component->SetSubType(kPageSummarySubType);
-      break;
-    }
-    case kSchemaWire: static_cast<SchemaWire*>(object)->Serialize(stream); break;
-    case kSchemaText:
-      static_cast<SchemaText*>(object)->Serialize(stream);
-      static_cast<SchemaText*>(object)->SetView(view_);
-      break;
-    case kSchemaBitmap: static_cast<SchemaBitmap*>(object)->Serialize(stream); break;
-    default: static_cast<SchemaBookmarkSquare*>(object)->Serialize(stream); break;
+  if (!SerializeRecord(*object, stream, status)) {
+    if (status != kSymbolMissing) return 0;
+    CompilerMessageItem item;
+    item.kind = 'M';
+    item.text = platform::Format("Symbol %s not found in library", __qzc_GetCommonCompName()).c_str();
+    CompilerMessagePush(&item);
+    return -1;
+  }
+  if (type == kSchemaText) static_cast<SchemaText&>(*object).SetView(view_);
+  auto* component = type == kSchemaComponent ? static_cast<SchemaComponent*>(object.get()) : nullptr;
+  if (component && std::strcmp(component->symbolName.GetSafeString(), "PAGSUMRY") == 0) {
+    component->SetSubType(kPageSummarySubType);
   }
   uint16_t index = kNoIndex;
   object->SetGroupLink(kNoIndex);
-  if (AddObject(object, 0, false, index, false) != 0) return 0;
-  guard.object = nullptr;
-  if (type == kSchemaComponent) return SerializeLabel(*static_cast<SchemaComponent*>(object), stream, index);
-  return 1;
+  if (AddObject(object.get(), 0, false, index, false) != 0) return 0;
+  object.release();
+  return component ? SerializeLabel(*component, stream, index) : 1;
 }
 
 // 1, 0 when a record failed, -1 when a symbol is missing.

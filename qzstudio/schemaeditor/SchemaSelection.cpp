@@ -246,14 +246,16 @@ uint32_t Schema::ApplySelection(bool newStep, uint8_t kind, SelectionRecord* rec
 
 // ---- Hit tests, extents, grid -------------------------------------------------
 
-bool Schema::HitTestType(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit,
-                         uint8_t type) {
+// Walks the live items that hold the mask (and, unless 0, have objects of the type)
+// and stops at the first object hit.
+bool Schema::HitTestWalk(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit,
+                         uint16_t mask, uint8_t type) {
   hit.hit = 0;
   Cursor cursor;
   uint16_t index = 0;
-  for (SchemaItem* item = GetFirstItemEx(cursor, index, kMaskInUse, kAtCurrentTime); item;
-       item = GetNextItemEx(cursor, index, kMaskInUse, kAtCurrentTime)) {
-    if (item->object == nullptr || item->object->GetType() != type) continue;
+  for (SchemaItem* item = GetFirstItemEx(cursor, index, mask, kAtCurrentTime); item;
+       item = GetNextItemEx(cursor, index, mask, kAtCurrentTime)) {
+    if (item->object == nullptr || (type != 0 && item->object->GetType() != type)) continue;
     hit.index = index;
     if (item->object->HitTest(point, area, mode, hit, GetHitTolerance())) {
       hit.hit = 1;
@@ -263,20 +265,13 @@ bool Schema::HitTestType(platform::Point point, platform::Rect* area, uint8_t mo
   return false;
 }
 
+bool Schema::HitTestType(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit,
+                         uint8_t type) {
+  return HitTestWalk(point, area, mode, hit, kMaskInUse, type);
+}
+
 bool Schema::HitTestSelected(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit) {
-  hit.hit = 0;
-  Cursor cursor;
-  uint16_t index = 0;
-  for (SchemaItem* item = GetFirstItemEx(cursor, index, kMaskSelected, kAtCurrentTime); item;
-       item = GetNextItemEx(cursor, index, kMaskSelected, kAtCurrentTime)) {
-    if (item->object == nullptr) continue;
-    hit.index = index;
-    if (item->object->HitTest(point, area, mode, hit, GetHitTolerance())) {
-      hit.hit = 1;
-      return true;
-    }
-  }
-  return false;
+  return HitTestWalk(point, area, mode, hit, kMaskSelected, 0);
 }
 
 void Schema::GetSelectionListExtent(platform::Rect& rect) const {
@@ -292,13 +287,15 @@ void Schema::GetSelectionListExtent(platform::Rect& rect) const {
   }
 }
 
-void Schema::GetSelectedObjectsExtent(platform::Rect& rect, bool byPoints) const {
-  rect = platform::Rect{};
+// The union of the pick-point (or hit-area) extents of the live objects whose items
+// hold the mask; all zero when there is none.
+platform::Rect Schema::LiveExtent(uint16_t mask, bool byPoints) const {
+  platform::Rect rect{};
   bool first = true;
   Cursor cursor;
   uint16_t index = 0;
-  for (SchemaItem* item = GetFirstItemEx(cursor, index, kMaskSelected, kAtCurrentTime); item;
-       item = GetNextItemEx(cursor, index, kMaskSelected, kAtCurrentTime)) {
+  for (SchemaItem* item = GetFirstItemEx(cursor, index, mask, kAtCurrentTime); item;
+       item = GetNextItemEx(cursor, index, mask, kAtCurrentTime)) {
     if (item->object == nullptr) continue;
     platform::Rect extent;
     if (byPoints) {
@@ -309,21 +306,15 @@ void Schema::GetSelectedObjectsExtent(platform::Rect& rect, bool byPoints) const
     UnionRect(rect, extent, first);
     first = false;
   }
+  return rect;
+}
+
+void Schema::GetSelectedObjectsExtent(platform::Rect& rect, bool byPoints) const {
+  rect = LiveExtent(kMaskSelected, byPoints);
 }
 
 void Schema::GetAllObjectsExtent(platform::Rect& rect, platform::Size* size) const {
-  rect = platform::Rect{};
-  bool first = true;
-  Cursor cursor;
-  uint16_t index = 0;
-  for (SchemaItem* item = GetFirstItemEx(cursor, index, kMaskInUse, kAtCurrentTime); item;
-       item = GetNextItemEx(cursor, index, kMaskInUse, kAtCurrentTime)) {
-    if (item->object == nullptr) continue;
-    platform::Rect extent;
-    item->object->GetPicksExtent(extent, nullptr);
-    UnionRect(rect, extent, first);
-    first = false;
-  }
+  rect = LiveExtent(kMaskInUse, true);
   if (size) *size = platform::Size{rect.right - rect.left, rect.bottom - rect.top};
 }
 
