@@ -1,0 +1,249 @@
+// NodeManager: the netlist writer. The text is built in memory and saved whole, so
+// a failed write leaves no partial file. Lines end with a line feed; numbers are
+// written in the C locale. The compiler's reader takes no escaping, so texts that
+// hold a quote or a line break, names over 32 characters and lines over 255
+// characters are refused with an error naming the component and the item.
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "commons/RaiseError.h"
+#include "commons/ReplaceFile.h"
+#include "commons/WatchManager.h"
+#include "commons/typ1131.h"
+#include "platform/Format.h"
+#include "qzstudio/schemaeditor/IecTypeNames.h"
+#include "qzstudio/schemaeditor/NodeManager.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/schemaeditor/SheetFault.h"
+#include "symengine/compnent/BrowsingString.h"
+#include "symengine/compnent/ComponentV200.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kMaxName = 32;
+constexpr int kUnsupportedConstant = 1;
+
+std::string Rule(int dashes) { return ";" + std::string(static_cast<std::size_t>(dashes), '-') + "\n"; }
+
+// The local time in the C library's ctime form, with its line feed.
+std::string CTimeText() {
+  static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return platform::Format("%s %s %2d %02d:%02d:%02d %d\n", kDays[t.tm_wday % 7], kMonths[t.tm_mon % 12], t.tm_mday,
+                          t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+}
+
+struct NetlistText {
+  std::string text;
+  std::string fault;  // the first refusal, empty while none
+
+  void Line(const std::string& line) {
+    if (fault.empty() && line.size() > kMaxLine + 1) fault = "line over 255 characters: " + line.substr(0, 40);
+    text += line;
+  }
+  // True when `value` can stand between quotes; else notes the refusal.
+  bool Quotable(const char* what, const char* component, const char* item, const char* value) {
+    if (value == nullptr || std::strpbrk(value, "\"\r\n") == nullptr) return true;
+    if (fault.empty()) fault = platform::Format("component %s, %s %s: a quote or line break in the text", component, what, item);
+    return false;
+  }
+  bool Name(const char* component, const char* name) {
+    if (!Quotable("name", component, name, name)) return false;
+    if (std::strlen(name) <= kMaxName) return true;
+    if (fault.empty()) fault = platform::Format("component %s: name %s over 32 characters", component, name);
+    return false;
+  }
+};
+
+void WriteEmptySections(NetlistText& out) {
+  out.Line("\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n");
+}
+
+// A PWR or GND block that drives net `net`.
+void WriteSupplyBlock(NetlistText& out, const char* kind, const char* plug, int net, int instance, const SchemaNode& node) {
+  out.Line(Rule(42));
+  out.Line("; Automatically added by netlist generator\n");
+  out.Line(Rule(42));
+  out.Line(platform::Format("COMPONENT(\"%s\",\"%s%d\",\"\",%d,%d,%d)\n", kind, kind, net, instance, node.x, node.y));
+  out.Line("\tPLUGS\n");
+  out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug, IecTypeName(kIecBool), net));
+  out.Line("\tENDPLUGS\n");
+  WriteEmptySections(out);
+}
+
+bool WriteConstants(NetlistText& out, const SchemaComponent& component, const SymbolV200& symbol,
+                    const std::string& mapped) {
+  const ComponentV200* data = component.GetData();
+  const unsigned char* block = data ? data->GetDataPointer() : nullptr;
+  if (block == nullptr) return true;
+  const ResourcePlugItemList& list = *symbol.GetResourcePlugItemList();
+  const char* owner = component.reference.GetSafeString();
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const ResourcePlugItem* item = list.Get(i);
+    if (item == nullptr || !item->inNetlist || item->dataType == kIecBitfield) continue;
+    const char* name = item->name.GetSafeString();
+    const char* type = IecTypeName(item->dataType);
+    const int size = item->dataType == kIecString ? 4 : Typ1131::GetTypeSize(item->dataType, 0, 0);
+    if (!out.Name(owner, name) || item->offset < 0 || item->offset + size > data->GetDataSize()) continue;
+    const unsigned char* at = block + item->offset;
+    const auto u32 = [at] { return static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24); };
+    switch (item->dataType) {
+      case kIecBool:
+      case kIecByte: out.Line(platform::Format("\t\t(\"%s\",%s,%u)\n", name, type, at[0])); break;
+      case kIecWord: out.Line(platform::Format("\t\t(\"%s\",%s,%u)\n", name, type, at[0] | at[1] << 8)); break;
+      case kIecDint: out.Line(platform::Format("\t\t(\"%s\",%s,%ld)\n", name, type, static_cast<int32_t>(u32()))); break;
+      case kIecDword: out.Line(platform::Format("\t\t(\"%s\",%s,%lu)\n", name, type, u32())); break;
+      case kIecReal: {
+        const uint32_t bits = u32();
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        out.Line(platform::Format("\t\t(\"%s\",%s,%f)\n", name, type, static_cast<double>(value)));
+        break;
+      }
+      case kIecString: {
+        const BrowsingString* cell = StringCells::InSlot(block, item->offset);
+        const char* text = cell ? cell->GetText().GetSafeString() : "";
+        if (!out.Quotable("STRING", owner, name, text)) break;
+        const bool flagged = (item->flags & ResourcePlugItem::kFlagNetlistString) && cell != nullptr;
+        std::string line;
+        NodeManager::WriteStringConstant(line, name, type, text,
+                                         static_cast<uint32_t>(Typ1131::DirectAddressToBitNumber(mapped.c_str())),
+                                         flagged ? 1 : 0);
+        out.Line(line);
+        break;
+      }
+      default:
+        RaiseError(kUnsupportedConstant, 0, 1, "NodeManagerNetlist.cpp", __LINE__, name);
+        break;
+    }
+  }
+  return true;
+}
+
+void WriteWatches(NetlistText& out, const SchemaComponent& component, const SchemaEditor& sheet) {
+  const WatchManager* watches = sheet.GetWatchManager();
+  if (watches == nullptr) return;
+  const WatchEntryList& entries = watches->GetEntries();
+  for (int i = 0; i < entries.GetCount(); ++i) {
+    const WatchEntry* e = entries.Get(i);
+    if (e == nullptr || e->instance != component.instance || e->sheet != static_cast<int16_t>(sheet.GetSheetNumber())) continue;
+    const char* name = e->itemName.GetSafeString();
+    if (!out.Quotable("watch", component.reference.GetSafeString(), name, name)) continue;
+    out.Line(platform::Format("\t\t(%ld,%ld,%ld,\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",%d,%d)\n", e->number, e->offset,
+                              e->sectionMask, name, name, IecWatchTypeName(e->type), "ON", e->hook ? "HOOK" : "TABLE", 0, 0));
+  }
+}
+
+// One component block; false (3500) when its symbol is not in the library.
+bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, SchemaComponent& component,
+                    int& power, int& ground) {
+  const SymbolV200* symbol =
+      sheet.GetLibrary() ? sheet.GetLibrary()->GetSymbolByName(component.symbolName.GetSafeString(), nullptr) : nullptr;
+  if (symbol == nullptr) {
+    RaiseSheetFault(platform::Format("netlist: symbol %s not in the library", component.symbolName.GetSafeString()).c_str());
+    return false;
+  }
+  std::string mapped;
+  if (symbol->GetExtendedTypeMask() & SchemaEditor::kMappedAddressBit) sheet.MapAddress(*symbol, component, mapped);
+  const char* reference = component.reference.GetSafeString();
+  out.Quotable("reference", reference, "", reference);
+  out.Quotable("address", reference, "", mapped.c_str());
+  const platform::Point centre = component.GetCenter();
+  out.Line(platform::Format("COMPONENT(\"%s\",\"%s\",\"%s\",%d,%d,%d)\n", component.symbolName.GetSafeString(), reference, mapped,
+                            component.instance, centre.x, centre.y));
+  out.Line("\tPLUGS\n");
+  const PlugList& plugs = *symbol->GetPlugList();
+  int steps = 0;
+  for (uint16_t at = component.GetFirstNodeIndex(); at != NodeManager::kNone && ++steps <= NodeManager::kMaxListLength;) {
+    SchemaNode* node = nodes.GetNode(at);
+    if (node == nullptr) break;
+    int net = node->number;
+    if (net == 1) net = power++;
+    else if (net == 2) net = ground++;
+    const kQC_Plugs* plug = plugs.Get(node->plug);
+    if (plug && out.Name(reference, plug->GetName() ? plug->GetName() : "")) {
+      out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug->GetName(), IecTypeName(plug->record.dataType), net));
+    }
+    node->flags |= NodeManager::kWritten;
+    at = node->chainPrevious;
+  }
+  out.Line("\tENDPLUGS\n\tCONSTANTS\n");
+  WriteConstants(out, component, *symbol, mapped);
+  out.Line("\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n");
+  WriteWatches(out, component, sheet);
+  out.Line("\tENDWATCHES\nENDCOMPONENT\n\n");
+  return true;
+}
+
+}  // namespace
+
+int NodeManager::WriteNetlistHeader(std::string& out) {
+  out += Rule(67);
+  out += "; Veltrona Research (kQ)\n; FBD/LADDER diagram netlist\n";
+  out += "; File creation launched " + CTimeText();
+  out += ";\n; This file is automatically generated by the compiler,\n; please don't modify.\n";
+  out += Rule(67);
+  out += "\n";
+  return 0;
+}
+
+int NodeManager::WriteStringConstant(std::string& out, const char* name, const char* type, const char* text,
+                                     uint32_t address, uint32_t flags) {
+  out += (flags & 1) ? platform::Format("\t\t(\"%s\",%s,\"%s\",%lu)\n", name, type, text, address)
+                     : platform::Format("\t\t(\"%s\",%s,\"%s\")\n", name, type, text);
+  return 1;
+}
+
+int NodeManager::WriteNetlist(const char* path) {
+  if (path == nullptr || sheet_ == nullptr) {
+    RaiseSheetFault("no netlist path");
+    return 0;
+  }
+  NetlistText out;
+  WriteNetlistHeader(out.text);
+  out.Line("GLOBALS\nENDGLOBALS\n\n");
+  int instance = sheet_->GetInstanceCounter();
+  const int powerStart = sheet_->GetHighestPlugNodeNumber() + 1;
+  int power = powerStart;
+  const auto supplyPass = [&](int16_t rail, const char* kind, const char* plug, int& counter) {
+    for (const SchemaNode& node : nodes_) {
+      const bool candidate = (node.flags & kInUse) || !(node.flags & kResolved);
+      if (IsRailNode(node) || node.kind != kPlug || !candidate || node.number != rail) continue;
+      WriteSupplyBlock(out, kind, plug, counter++, ++instance, node);
+    }
+  };
+  supplyPass(1, "PWR", "VCC", power);
+  const int groundStart = power;
+  int ground = groundStart;
+  out.Line("\n");
+  supplyPass(2, "GND", "OUT", ground);
+  power = powerStart;
+  ground = groundStart;
+  for (std::size_t at = 0; at < nodes_.size(); ++at) {
+    const SchemaNode& node = nodes_[at];
+    const uint16_t needed = kInUse | kResolved;
+    if (node.kind != kPlug || (node.flags & needed) != needed || (node.flags & kWritten)) continue;
+    SchemaObject* object = sheet_->GetObject(node.object);
+    if (object == nullptr || object->GetType() != kSchemaComponent) continue;
+    if (!WriteComponent(out, *this, *sheet_, *static_cast<SchemaComponent*>(object), power, ground)) return 0;
+  }
+  out.Line("END\n");
+  if (!out.fault.empty()) {
+    RaiseSheetFault(("netlist refused: " + out.fault).c_str());
+    return 0;
+  }
+  if (!ReplaceFileContents(path, out.text)) {
+    RaiseSheetFault("netlist not written");
+    return 0;
+  }
+  return 1;
+}

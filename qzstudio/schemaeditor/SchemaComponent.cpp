@@ -1,0 +1,59 @@
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+
+#include <algorithm>
+#include <new>
+
+#include "commons/RaiseError.h"
+#include "qzstudio/schemaeditor/SheetFault.h"
+#include "symengine/compnent/ComponentV200.h"
+
+namespace {
+
+constexpr int kNoComponentDataCode = 18000;
+
+}  // namespace
+
+SchemaComponent::SchemaComponent() : SchemaObjectNode(kSchemaComponent) {
+  std::fill(std::begin(plugNets), std::end(plugNets), kNoNet);
+  if (!EnsureData()) RaiseSheetFault("no memory for component data");
+}
+
+SchemaComponent::~SchemaComponent() = default;
+
+ComponentV200* SchemaComponent::EnsureData() {
+  if (!data_) data_.reset(new (std::nothrow) ComponentV200);
+  return data_.get();
+}
+
+bool SchemaComponent::GetExtent(platform::Rect& rect, platform::Size* size) const {
+  GetPicksExtent(rect, size);
+  return true;
+}
+
+bool SchemaComponent::HitTest(platform::Point point, platform::Rect*, uint8_t, SchemaHitRecord& hit, int32_t) {
+  platform::Rect box;
+  GetPicksExtent(box, nullptr);
+  return HitBox(box, point, hit);
+}
+
+void SchemaComponent::CopyFrom(const SchemaComponent& other) {
+  CopyNodeFrom(other);
+  symbolName = other.symbolName;
+  reference = other.reference;
+  address = other.address;
+  for (int i = 0; i < 3; ++i) extraTexts[i] = other.extraTexts[i];
+  symbolIndex = other.symbolIndex;
+  instance = other.instance;
+  linkByte = other.linkByte;
+  std::copy(std::begin(other.linkFields), std::end(other.linkFields), linkFields);
+  plugCount = other.plugCount;
+  std::copy(std::begin(other.plugNets), std::end(other.plugNets), plugNets);
+  if (!other.data_) return;
+  ComponentV200* data = EnsureData();
+  if (data == nullptr) {
+    RaiseError(kNoComponentDataCode, 0, 1, "SchemaComponent.cpp", __LINE__, nullptr);
+    return;
+  }
+  *data = *other.data_;
+  data->SetPrivateReference(other.data_->GetOwnDataReference());
+}
