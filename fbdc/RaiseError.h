@@ -1,5 +1,7 @@
-// fbdc's internal-error report: an impossible state of the compiler. The report goes
-// to the foundation's RaiseError (source file and line); the compilation goes on.
+// fbdc's internal-error report: an impossible state of the compiler. With the report
+// flag set, a "RaiseError : Code=..." line goes to the running trace and the report
+// to the foundation's RaiseError, which the library forwards to the shared internal
+// error of qzcommon (never a message box on the build thread). The compilation goes on.
 #pragma once
 
 #include <cstdint>

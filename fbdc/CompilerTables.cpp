@@ -1,0 +1,33 @@
+#include "fbdc/CompilerTables.h"
+
+#include <cstring>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/PcodeBuffer.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+constexpr uint8_t kThumb2Text = 2;
+
+}  // namespace
+
+void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
+  tagCOMPILINGPROGRESSION record{};
+  record.currentTree = tree;
+  record.treeCount = trees;
+  std::strncpy(record.statusText, status, sizeof record.statusText - 1);
+  DLL_Exchange_SetCompilingProgression(&record);
+}
+
+uint16_t InitCompilerTables() {
+  GetCompilerState().outputLanguage = kThumb2Text;
+  GetPcodeBuffer().Reset();
+  PostProgress("Compiler start", 0, 0);
+  return 0;
+}
+
+void ReleaseCompilerTables() {
+  GetPcodeBuffer().Reset();
+  PostProgress("Compiling complete ... ", 0, 0);
+}
