@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fbdc/CompilerState.h"
+#include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
 #include "xchgqueue/xchgqueue.h"
 
@@ -22,12 +23,14 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
 
 uint16_t InitCompilerTables() {
   GetCompilerState().outputLanguage = kThumb2Text;
+  if (const uint16_t status = AllocateNetwork()) return status;
   GetPcodeBuffer().Reset();
   PostProgress("Compiler start", 0, 0);
   return 0;
 }
 
 void ReleaseCompilerTables() {
+  ReleaseNetwork();
   GetPcodeBuffer().Reset();
   PostProgress("Compiling complete ... ", 0, 0);
 }
