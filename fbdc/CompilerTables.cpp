@@ -5,6 +5,8 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
+#include "fbdc/RaiseError.h"
+#include "fbdc/VarSegments.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
@@ -25,6 +27,10 @@ uint16_t InitCompilerTables() {
   GetCompilerState().outputLanguage = kThumb2Text;
   if (const uint16_t status = AllocateNetwork()) return status;
   GetPcodeBuffer().Reset();
+  VarSegments& registry = GetVarSegments();
+  registry.Clear();
+  registry.SetLibrary(GetCompilerState().boundLibrary);
+  if (!registry.Create()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
   PostProgress("Compiler start", 0, 0);
   return 0;
 }
@@ -32,5 +38,6 @@ uint16_t InitCompilerTables() {
 void ReleaseCompilerTables() {
   ReleaseNetwork();
   GetPcodeBuffer().Reset();
+  GetVarSegments().Clear();
   PostProgress("Compiling complete ... ", 0, 0);
 }

@@ -14,6 +14,7 @@
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/RaiseError.h"
+#include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
@@ -43,11 +44,6 @@ constexpr Keyword kComponentSections[] = {{"PLUGS", Section::kPlugs},
                                           {"CONSTANTS", Section::kConstants},
                                           {"VARIABLES", Section::kVariables},
                                           {"WATCHES", Section::kWatches}};
-
-InstanceRegistrar& Registrar() {
-  static InstanceRegistrar registrar = nullptr;
-  return registrar;
-}
 
 uint16_t Impossible(int line) { return fbdc::RaiseError(fbdc::kImpossibleState, 1, kSource, line); }
 
@@ -271,12 +267,6 @@ void SetLibraryFields(NetComponent& component, uint16_t c) {
 
 }  // namespace
 
-InstanceRegistrar SetInstanceRegistrar(InstanceRegistrar registrar) {
-  const InstanceRegistrar previous = Registrar();
-  Registrar() = registrar;
-  return previous;
-}
-
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
@@ -376,8 +366,10 @@ uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) 
     SetLibraryFields(component, c);
   }
   ProcessReference(c, line.reference);
-  if (component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c) && Registrar()) {
-    component.variableHandle = Registrar()(c, line.instance);
+  if (component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
+    VarSegments& registry = GetVarSegments();
+    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
+    component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
     if (component.variableHandle == 0) Impossible(__LINE__);
   }
   if (index) *index = c;

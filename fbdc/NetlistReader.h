@@ -47,11 +47,6 @@ struct NetTuple {
   uint8_t report = 0;  // bit 0: the line carried an index number
 };
 
-// Registers a component's instance record with the code generator's variable store
-// and answers its handle (0 when it cannot be had).
-using InstanceRegistrar = uint32_t (*)(uint16_t component, uint16_t instance);
-InstanceRegistrar SetInstanceRegistrar(InstanceRegistrar registrar);
-
 uint16_t LoadNetlist(const char* path);
 uint16_t LoadNetlistText(std::string_view text);
 // Resolves "*" plugs by each component's DATATYPE constant.

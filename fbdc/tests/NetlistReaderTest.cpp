@@ -10,6 +10,8 @@
 #include "commons/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/VarSegments.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/tests/TestLibrary.h"
@@ -42,13 +44,13 @@ class NetlistReaderTest : public ::testing::Test {
     BuildTestLibrary(library);
     GetCompilerState().boundLibrary = &library;
     ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
-    ASSERT_EQ(AllocateNetwork(), 0);
+    ASSERT_EQ(InitCompilerTables(), 0);
     CompilerMessageClear();
     SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
   }
   void TearDown() override {
     SetRaiseErrorHandler({});
-    ReleaseNetwork();
+    ReleaseCompilerTables();
     GetCompilerState().boundLibrary = nullptr;
   }
   uint16_t Load(const std::string& text) {
@@ -114,6 +116,11 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(4, 0)).type, kIecInt);
   EXPECT_EQ(CompIndexOfInstance(3), 4);
   EXPECT_EQ(CompByNetlistNumber(99), kNoInstance);
+  // The state block with a data record has an instance record.
+  EXPECT_EQ(CompGetRecord(3).variableHandle, 1u);
+  EXPECT_EQ(GetVarSegments().FindInstance(1)->name, "CINST_0001");
+  EXPECT_EQ(GetVarSegments().FindInstance(1)->componentIndex, 3);
+  EXPECT_EQ(CompGetRecord(4).variableHandle, 0u);
   EXPECT_TRUE(internal.empty());
 }
 
@@ -138,7 +145,7 @@ TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
       {Header() + "END\r\n", 0},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(AllocateNetwork(), 0);
+    ASSERT_EQ(InitCompilerTables(), 0);
     EXPECT_EQ(LoadNetlistText(c.text), c.result) << c.text.substr(0, 120);
   }
   EXPECT_EQ(LoadNetlist("/nonexistent/sheet.net"), kNetStructure);
@@ -159,7 +166,7 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
       {Block("NOSUCH", "N1", "", 1, 0, 0, {}), 753},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(AllocateNetwork(), 0);
+    ASSERT_EQ(InitCompilerTables(), 0);
     Codes();
     EXPECT_EQ(LoadNetlistText(Header() + c.block + "END\n"), kNetHasErrors) << c.block;
     EXPECT_EQ(Codes(), std::vector<uint16_t>{c.code}) << c.block;
@@ -213,7 +220,7 @@ TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
                            Block("IDENT", "16#10", "", 3, 0, 0, {"(\"OUT\",INT,3)"}) + "END\n";
   std::mt19937 rng(19);
   for (int run = 0; run < 400; ++run) {
-    ASSERT_EQ(AllocateNetwork(), 0);
+    ASSERT_EQ(InitCompilerTables(), 0);
     const std::string text = qztest::Mutated(seed, rng, 12);
     const uint16_t result = LoadNetlistText(text);
     EXPECT_TRUE(result == 0 || result == 1 || (result >= 796 && result <= 799) || result == 707) << result;
