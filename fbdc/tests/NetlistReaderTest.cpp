@@ -2,6 +2,7 @@
 // tables it fills, the editing operations, and mutated netlists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/VarSegments.h"
+#include "fbdc/NetDump.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/tests/TestLibrary.h"
@@ -122,6 +124,12 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(GetVarSegments().FindInstance(1)->componentIndex, 3);
   EXPECT_EQ(CompGetRecord(4).variableHandle, 0u);
   EXPECT_TRUE(internal.empty());
+  // The network dump of the load.
+  qztest::TempFile dump("Dump1.txt");
+  WriteNetDump(dump.folder(), "Dump1.txt");
+  const char* data = std::getenv("QZ_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(qztest::ReadWholeFile(dump.path()), qztest::ReadWholeFile(std::string(data) + "/Dump1.golden"));
 }
 
 TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
