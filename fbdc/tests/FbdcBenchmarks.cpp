@@ -6,7 +6,14 @@
 #include <vector>
 
 #include "commons/KeyedList.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/NetlistReader.h"
 #include "fbdc/PcodeBuffer.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/TestLibrary.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -70,5 +77,38 @@ void PcodeBufferRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(PcodeBufferRecords)->Arg(10000)->Arg(100000);
+
+// A netlist of `count` adders in a chain, in the writer's format.
+std::string AdderChain(int count) {
+  std::string text = "GLOBALS\nENDGLOBALS\n\n";
+  for (int i = 0; i < count; ++i) {
+    text += platform::Format("COMPONENT(\"ADD\",\"A%d\",\"\",%d,%d,%d)\n\tPLUGS\n", i, i + 1, i * 40 % 2000, i / 50 * 40);
+    text += platform::Format("\t\t(\"IN1\",INT,%d)\n\t\t(\"IN2\",INT,%d)\n\t\t(\"OUT\",INT,%d)\n", i % 3000 + 1,
+                             i % 3000 + 3001, (i + 1) % 3000 + 1);
+    text += "\tENDPLUGS\n\tCONSTANTS\n\t\t(\"K\",DWORD,500)\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n"
+            "\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
+  }
+  return text + "END\n";
+}
+
+// Netlists of 100 to 4000 components (the table's capacity): the time per
+// component stays flat.
+void NetlistRead(benchmark::State& state) {
+  LibraryV200 library;
+  BuildTestLibrary(library);
+  GetCompilerState().boundLibrary = &library;
+  Thumb2BuildIntrinsicTable();
+  const std::string text = AdderChain(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    InitCompilerTables();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(LoadNetlistText(text));
+  }
+  ReleaseCompilerTables();
+  GetCompilerState().boundLibrary = nullptr;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(NetlistRead)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
