@@ -6,6 +6,7 @@
 #include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/RaiseError.h"
+#include "fbdc/TempStack.h"
 #include "fbdc/VarSegments.h"
 #include "xchgqueue/xchgqueue.h"
 
@@ -27,6 +28,7 @@ uint16_t InitCompilerTables() {
   GetCompilerState().outputLanguage = kThumb2Text;
   if (const uint16_t status = AllocateNetwork()) return status;
   GetPcodeBuffer().Reset();
+  ResetTempStack();
   VarSegments& registry = GetVarSegments();
   registry.Clear();
   registry.SetLibrary(GetCompilerState().boundLibrary);

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kSource = "fileio";
-constexpr uint16_t kLimitReached = 707;
 constexpr uint16_t kUnknownClass = 753;
 constexpr uint16_t kSyntaxAtComponent = 750;
 constexpr uint16_t kWrongPhysical = 751;

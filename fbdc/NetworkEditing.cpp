@@ -60,6 +60,40 @@ void Link(NetNode& node, uint16_t plug, NetPlug& record) {
 
 }  // namespace
 
+uint32_t CompilerBlockIdentifier(uint8_t kind, uint16_t index) {
+  if (kind == kKindGround) return 0;
+  return uint32_t{index} << 16 | 0x10000000 | (uint32_t{kind} + 512) << 6 | 1;
+}
+
+uint16_t NetAddComponent(const char* name, const char* reference, const NetComponent& pattern, bool advance,
+                         uint16_t* index, uint32_t flags, uint16_t state) {
+  NetworkTables& t = GetNetwork();
+  if (t.componentCount >= kComponentCapacity) return GetMessenger().PushInternalError(kLimitReached, "net", __LINE__);
+  NetComponent& c = t.components[t.componentCount];
+  c = NetComponent();
+  c.symbolName = name ? name : "";
+  c.reference = reference ? reference : "";
+  c.symbolIndex = pattern.symbolIndex;
+  c.firstPlug = pattern.firstPlug;
+  c.bidirectional = pattern.bidirectional;
+  c.symbolType = pattern.symbolType;
+  c.x = pattern.x;
+  c.y = pattern.y;
+  c.castSource = pattern.castSource;
+  c.castTarget = pattern.castTarget;
+  c.netBreak = pattern.netBreak;
+  c.kind = pattern.kind;
+  c.identifier = pattern.identifier;
+  c.intrinsicCode = pattern.intrinsicCode;
+  c.sumInputs = pattern.sumInputs;
+  c.positionKey = static_cast<uint32_t>(c.y) << 16 | static_cast<uint32_t>(c.x);
+  c.flags = flags;
+  c.stateWord = state;
+  if (index) *index = t.componentCount;
+  if (advance) ++t.componentCount;
+  return 0;
+}
+
 uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   NetworkTables& t = GetNetwork();
   if (t.plugCount >= kPlugCapacity) return NodeError(plug.node < kNodeCapacity ? plug.node : 0);
@@ -154,3 +188,40 @@ void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y) {
   *x = record.linkCount ? minX + (maxX - minX) / 2 : 0;
   *y = record.linkCount ? minY + (maxY - minY) / 2 : 0;
 }
+
+uint16_t CompGetOtherPlug(uint16_t component, uint16_t plug, bool bidirectionalOnly) {
+  for (uint8_t n = 0; n < CompGetPlugCount(component); ++n) {
+    const uint16_t other = CompGetPlugIndex(component, n);
+    if (other != plug && (!bidirectionalOnly || PlugGetRecord(other).workDirection == 'B')) return other;
+  }
+  fbdc::RaiseError(fbdc::kImpossibleState, 1, "net", __LINE__);
+  return 0;
+}
+
+namespace {
+
+struct Counters {
+  uint16_t netBreak = 0;
+  uint16_t netBreakHighWater = 0;
+  uint16_t stateTreeGroup = 0;
+};
+
+Counters& TheCounters() {
+  static Counters counters;
+  return counters;
+}
+
+}  // namespace
+
+uint16_t NewNetBreakNumber() {
+  Counters& c = TheCounters();
+  ++c.netBreak;
+  c.netBreakHighWater = std::max(c.netBreakHighWater, c.netBreak);
+  return c.netBreak;
+}
+
+void ResetNetBreakNumber() { TheCounters().netBreak = 0; }
+void ResetNetBreakHighWater() { TheCounters().netBreakHighWater = 0; }
+uint16_t GetNetBreakHighWater() { return TheCounters().netBreakHighWater; }
+uint16_t NewStateTreeGroup() { return TheCounters().stateTreeGroup++; }
+void ResetStateTreeGroups() { TheCounters().stateTreeGroup = 0; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fbdc/IecTypes.h"
+#include "fbdc/NetworkTables.h"
 
 inline constexpr uint16_t kTooManyPlugs = 708;
 inline constexpr uint16_t kTooManyConstants = 710;
@@ -24,6 +25,17 @@ struct NewPlug {
   uint8_t extra = 0;
 };
 
+inline constexpr uint16_t kLimitReached = 707;
+
+// The identifier of a block the compiler makes: index << 16 | 0x10000000 | the kind
+// code ((kind + 512) << 6 | 1); 0 for a ground.
+uint32_t CompilerBlockIdentifier(uint8_t kind, uint16_t index);
+// Appends a component made from `pattern` (its symbol index, first plug, type word,
+// position, cast types, net-break number, kind, identifier, intrinsic code and sum
+// input count) with the given name, reference, flag and state words.
+uint16_t NetAddComponent(const char* name, const char* reference, const NetComponent& pattern, bool advance,
+                         uint16_t* index, uint32_t flags, uint16_t state);
+
 // Appends a plug to the component (the last one of the table) and links it into its
 // node with the link flag 0x0008; `slot` and `plug` receive its link and index.
 uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot = nullptr, uint16_t* index = nullptr);
@@ -37,3 +49,16 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node);
 uint16_t NetFindFreeNode(uint16_t* node, bool everySession);
 // The centre of the components the node's links reach; (0, 0) without links.
 void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y);
+
+// The first plug of the component other than `plug` (with `bidirectionalOnly`, one
+// working as 'B'); plug 0 after internal error 6200 when there is none.
+uint16_t CompGetOtherPlug(uint16_t component, uint16_t plug, bool bidirectionalOnly);
+
+// Net-break numbers: from 1 in every tree session; the highest one of the compilation.
+uint16_t NewNetBreakNumber();
+void ResetNetBreakNumber();
+void ResetNetBreakHighWater();
+uint16_t GetNetBreakHighWater();
+// State-tree groups, from 0 in every compilation.
+uint16_t NewStateTreeGroup();
+void ResetStateTreeGroups();
