@@ -34,9 +34,18 @@ bool CompIsConst(uint16_t c);
 bool CompIsIdentLike(uint16_t c);
 // Whether the component is the library symbol of that name, or a ground for "GND".
 bool CompIsNamed(uint16_t c, const char* name);
+inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, name); }
+inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
 
 inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }
 inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) { return static_cast<uint16_t>(CompGetRecord(c).firstPlug + n); }
+// The n-th plug's name, IEC type and working direction.
+inline void CompGetPlugInfo(uint16_t c, uint8_t n, std::string& name, uint16_t& type, char& direction) {
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
+  name = plug.name;
+  type = plug.type;
+  direction = plug.workDirection;
+}
 // The node and link of every plug (at most `maximum`): the plug count, or 0 when the
 // component has more plugs than that.
 uint16_t CompGetPlugNodes(uint16_t c, uint16_t nodes[], uint16_t links[], uint16_t maximum);

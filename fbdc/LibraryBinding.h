@@ -51,5 +51,11 @@ struct PlugInfo {
 PlugInfo LibGetPlugInfo(int16_t index, uint8_t componentKind, const char* pin);
 // The n-th pin: false (and an empty name) without symbol or pin, without a report.
 bool LibGetPin(int16_t index, uint8_t n, std::string& name, uint8_t& type, char& direction);
+// The code generator's names: the pin by position, and the type of the value that an
+// assignment or variable-read symbol moves.
+inline bool LibGetPlugInfo(int16_t index, uint8_t n, std::string& name, uint8_t& type, char& direction) {
+  return LibGetPin(index, n, name, type, direction);
+}
+inline uint16_t LibGetSymbolValueType(int16_t index) { return LibGetGlobalDataType(index); }
 int16_t LibGetInputPlugCount(const char* symbolName);
 bool LibIsSymbolInputPin(const char* symbolName, const char* pin);
