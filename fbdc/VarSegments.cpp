@@ -2,7 +2,7 @@
 
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/RaiseError.h"
-#include "platform/Format.h"
+#include "commons/FormatToString.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/ResourcePlugItem.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -107,7 +107,8 @@ uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumbe
   entry->componentIndex = componentIndex;
   entry->netlistNumber = netlistNumber;
   entry->type = typeId;
-  entry->name = platform::Format("CINST_%04d", number);
+  StringFormatter formatter;
+  FormatToString(formatter, entry->name, "CINST_%04d", number);
   return number;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commons/KeyedList.h"
+#include "commons/kQC_String.h"
 #include "fbdc/ExternalList.h"
 
 class LibraryV200;
@@ -40,7 +41,7 @@ struct VarEntry {
   uint16_t type = 0;
   uint16_t componentIndex = 0;
   uint16_t netlistNumber = 0;
-  std::string name;
+  kQC_String name;
   uint8_t valueCount = 0;
   uint16_t values[4] = {};
 

@@ -68,8 +68,8 @@ TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
   for (uint32_t n = 1; n <= VarSegments::kMaxInstances; ++n) {
     ASSERT_EQ(registry.NewInstance(0, static_cast<uint16_t>(n), 1), n);
   }
-  EXPECT_EQ(registry.FindInstance(1)->name, "CINST_0001");
-  EXPECT_EQ(registry.FindInstance(2134)->name, "CINST_2134");
+  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+  EXPECT_EQ(registry.FindInstance(2134)->name.GetSafeString(), std::string("CINST_2134"));
   EXPECT_EQ(registry.NewInstance(0, 0, 1), 0u);
   ASSERT_EQ(CompilerMessageCheck(), 1);
   EXPECT_EQ(CompilerMessageGetFirst()->code, 707);
