@@ -72,6 +72,37 @@ uint16_t CompGetDataStructSize(uint16_t c);
 std::string CompGetInstanceName(uint16_t c);
 std::string GetCurrentSheetName();
 
+inline bool CompIsBuiltIn(uint16_t c) { return CompGetRecord(c).kind != kKindLibrary; }
+inline bool CompProducesPower(uint16_t c) { return (CompGetFlags(c) & kFlagProducesPower) != 0; }
+inline bool CompIsVisited(uint16_t c) { return CompGetRecord(c).visitCount != 0; }
+
+// What the code generator carries of a component's state.
+struct ComponentState {
+  uint8_t castSource = 0;
+  uint8_t castTarget = 0;
+  uint16_t stateWord = 0;
+  uint32_t flags = 0;
+};
+inline ComponentState CompGetState(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  return {r.castSource, r.castTarget, r.stateWord, r.flags};
+}
+
+// Links by node and link number.
+inline uint16_t NodeLinkPlug(uint16_t node, uint8_t link) { return NodeGetRecord(node).links[link].plug; }
+inline const char* NodeLinkPlugName(uint16_t node, uint8_t link) { return PlugGetRecord(NodeLinkPlug(node, link)).name.c_str(); }
+inline uint16_t NodeLinkComponent(uint16_t node, uint8_t link) { return PlugGetRecord(NodeLinkPlug(node, link)).component; }
+inline bool LinkIsPowered(uint16_t node, uint8_t link) { return (NodeGetRecord(node).links[link].flags & kLinkPowered) != 0; }
+inline bool LinkLeadsInverse(uint16_t node, uint8_t link) {
+  return (NodeGetRecord(node).links[link].flags & kLinkLeadsInverse) != 0;
+}
+inline bool LinkLeadsToStateOutput(uint16_t node, uint8_t link) {
+  const NetPlug& plug = PlugGetRecord(NodeLinkPlug(node, link));
+  return plug.workDirection == 'O' && (CompGetSymbolType(plug.component) & kTypeState) != 0;
+}
+// Clears the explored mark of every plug.
+void NetClearExploreMarks();
+
 // Type ranks: 1 BOOL, 2 SINT/USINT/BYTE, 3 INT/UINT/WORD, 4 DINT/UDINT/DWORD, 5 TIME,
 // 0 for none and every code from REAL up.
 uint8_t TypeRank(uint16_t type);

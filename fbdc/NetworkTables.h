@@ -60,6 +60,7 @@ enum SymbolTypeBit : uint16_t {
 
 // Link flag bits.
 inline constexpr uint16_t kLinkPowered = 0x0008;
+inline constexpr uint16_t kLinkLeadsInverse = 0x0100;
 
 struct NetComponent {
   int16_t symbolIndex = 0;  // 0x3FFF for the symbol-less blocks

@@ -211,6 +211,9 @@ TEST_F(NetlistReaderTest, EditingNodes) {
   EXPECT_EQ(PlugGetRecord(plugs[2]).slot, 0);
   EXPECT_EQ(NodeGetRecord(9).linkCount, 2);
   EXPECT_EQ(NodeGetRecord(10).links[0].flags, kLinkPowered);
+  EXPECT_TRUE(LinkIsPowered(10, 0));
+  EXPECT_FALSE(LinkLeadsInverse(10, 0));
+  EXPECT_EQ(NodeLinkComponent(10, 0), 0);
   EXPECT_EQ(PlugGetRecord(plugs[0]).node, 10);
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{kTooManyPlugs, kNodeTooBig}));
   // The widest input type of a node: BOOL in, INT in, DINT out give INT.
@@ -226,10 +229,17 @@ TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
                            Block("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)"},
                                  {"(\"PRESET\",DWORD,500,2)", "(\"NAME\",STRING,\"x\")"}) +
                            Block("IDENT", "16#10", "", 3, 0, 0, {"(\"OUT\",INT,3)"}) + "END\n";
+  std::string large = Header();
+  for (int i = 0; i < 200; ++i) {
+    large += Block("TON", ("T" + std::to_string(i)).c_str(), "", i + 1, i, i,
+                   {"(\"IN\",BOOL," + std::to_string(i) + ")", "(\"Q\",BOOL," + std::to_string(i + 1) + ")"},
+                   {"(\"PRESET\",DWORD,500,2)"});
+  }
+  ASSERT_LT(large.size(), 65536u);
   std::mt19937 rng(19);
-  for (int run = 0; run < 400; ++run) {
+  for (int run = 0; run < 160; ++run) {
     ASSERT_EQ(InitCompilerTables(), 0);
-    const std::string text = qztest::Mutated(seed, rng, 12);
+    const std::string text = qztest::Mutated(run % 8 == 7 ? large : seed, rng, 12);
     const uint16_t result = LoadNetlistText(text);
     EXPECT_TRUE(result == 0 || result == 1 || (result >= 796 && result <= 799) || result == 707) << result;
     Codes();
