@@ -11,13 +11,14 @@ NetworkTables& GetNetwork() {
 
 uint16_t AllocateNetwork() {
   constexpr uint16_t kNoMemory = 2007;
-  ReleaseNetwork();
   NetworkTables& t = GetNetwork();
+  t.componentCount = t.plugCount = t.constantCount = t.nameSeed = 0;
+  // The tables of an earlier compilation are overwritten in place.
   try {
-    t.components.resize(kComponentCapacity);
-    t.plugs.resize(kPlugCapacity);
-    t.constants.resize(kConstantCapacity);
-    t.nodes.resize(kNodeCapacity);
+    t.components.assign(kComponentCapacity, NetComponent());
+    t.plugs.assign(kPlugCapacity, NetPlug());
+    t.constants.assign(kConstantCapacity, NetConstant());
+    t.nodes.assign(kNodeCapacity, NetNode());
     t.instanceMap.assign(kComponentCapacity, kNoInstance);
     t.order.assign(kComponentCapacity, 0);
   } catch (const std::bad_alloc&) {

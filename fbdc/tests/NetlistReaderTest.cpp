@@ -237,7 +237,7 @@ TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
   }
   ASSERT_LT(large.size(), 65536u);
   std::mt19937 rng(19);
-  for (int run = 0; run < 160; ++run) {
+  for (int run = 0; run < 400; ++run) {
     ASSERT_EQ(InitCompilerTables(), 0);
     const std::string text = qztest::Mutated(run % 8 == 7 ? large : seed, rng, 12);
     const uint16_t result = LoadNetlistText(text);
