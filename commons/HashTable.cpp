@@ -5,15 +5,17 @@
 #include <new>
 
 #include "commons/ReplaceFile.h"
+#include "commons/TextHash.h"
 #include "platform/Format.h"
 
 HashTable::~HashTable() { Destroy(); }
 
-uint16_t HashTable::Create(uint16_t buckets) {
+uint16_t HashTable::Create(uint16_t buckets, uint16_t overflowPercent) {
   Destroy();
-  if (buckets > kMaxBuckets) return 0;
-  const uint16_t overflow = static_cast<uint16_t>(buckets * 25 / 100);
-  const uint16_t slots = static_cast<uint16_t>(buckets + overflow);
+  const uint32_t overflowSlots = uint32_t{buckets} * overflowPercent / 100;
+  if (buckets > kMaxBuckets || buckets + overflowSlots >= kNone) return 0;
+  const auto overflow = static_cast<uint16_t>(overflowSlots);
+  const auto slots = static_cast<uint16_t>(buckets + overflow);
   try {
     slots_.resize(slots);
     sortStack_.assign(slots, 0);
@@ -30,12 +32,7 @@ uint16_t HashTable::Create(uint16_t buckets) {
 }
 
 uint16_t HashTable::Hash(const char* key) const {
-  uint16_t sum = 0;
-  for (size_t i = 0; key[i] != '\0'; ++i) {
-    sum = static_cast<uint16_t>(sum + static_cast<int8_t>(key[i]));
-    if (i % 4 == 0) sum = static_cast<uint16_t>(sum * 2);
-  }
-  return buckets_ == 0 ? 0 : static_cast<uint16_t>(sum % buckets_);
+  return buckets_ == 0 ? 0 : static_cast<uint16_t>(TextHash(key) % buckets_);
 }
 
 template <class Fill>
@@ -160,8 +157,11 @@ void HashTable::RemoveFromStack(uint16_t position) {
 
 void HashTable::Remove(const char* key) {
   const int32_t found = FindSlot(key);
-  if (found < 0) return;
-  const auto slot = static_cast<uint16_t>(found);
+  if (found >= 0) RemoveSlot(static_cast<uint16_t>(found));
+}
+
+bool HashTable::RemoveSlot(uint16_t slot) {
+  if (!GetSlot(slot)) return false;
   const std::unique_ptr<HashTableEntry> removed = std::move(slots_[slot]);
   const uint16_t next = removed->next_;
   if (removed->previous_ != kNone) Slot(removed->previous_)->next_ = next;
@@ -175,6 +175,7 @@ void HashTable::Remove(const char* key) {
   } else {
     ++freeBuckets_;
   }
+  return true;
 }
 
 uint16_t HashTable::Sort() {

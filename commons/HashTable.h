@@ -49,8 +49,9 @@ class HashTable {
   HashTable(const HashTable&) = delete;
   HashTable& operator=(const HashTable&) = delete;
 
-  // `buckets`, or 0 when it exceeds 32767 or memory runs out.
-  uint16_t Create(uint16_t buckets);
+  // `buckets`, or 0 when it exceeds 32767, the slots (buckets and an overflow area of
+  // `overflowPercent` of them) would pass 65534, or memory runs out.
+  uint16_t Create(uint16_t buckets, uint16_t overflowPercent = 25);
   uint16_t Hash(const char* key) const;
 
   // Each answers false on success and true on failure. Duplicate keys are kept.
@@ -63,12 +64,16 @@ class HashTable {
   const uint8_t* FindData(const char* key) const;
   // Removes the first entry with `key`; nothing when there is none.
   void Remove(const char* key);
+  // Removes the entry of a slot; false when the slot is empty.
+  bool RemoveSlot(uint16_t slot);
 
   uint16_t GetCount() const { return count_; }
   // Sorts the entries by key (ascending byte order); the entry count, 0 on failure.
   uint16_t Sort();
   HashTableEntry* GetSorted(uint16_t position) const;
   HashTableEntry* GetSlot(uint16_t slot) const;
+  // The slot of the entry at `position` of the insertion-order stack, or kNone.
+  uint16_t GetStackSlot(uint16_t position) const { return position < count_ ? sortStack_[position] : kNone; }
 
   uint16_t GetBucketCount() const { return buckets_; }
   uint16_t GetOverflowSize() const { return overflowSize_; }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "commons/TextHash.h"
+
 namespace {
 
 constexpr uint32_t kMaxBuckets = 32000;
@@ -25,12 +27,7 @@ int KeyIndexTable::Create(uint32_t buckets, uint32_t overflow) {
 
 uint16_t KeyIndexTable::HashName(const char* text) const {
   if (buckets_ == 0) return 0;
-  uint16_t sum = 0;
-  for (int i = 0; text[i] != '\0'; ++i) {
-    sum = static_cast<uint16_t>(sum + static_cast<signed char>(text[i]));
-    if (i % 4 == 0) sum = static_cast<uint16_t>(sum * 2);
-  }
-  return sum % buckets_;
+  return TextHash(text) % buckets_;
 }
 
 uint16_t KeyIndexTable::HashValue(int32_t value) const {

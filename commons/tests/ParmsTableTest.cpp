@@ -12,8 +12,8 @@
 #include "commons/ParmsTable.h"
 #include "commons/RaiseError.h"
 #include "commons/kQC_Stream.h"
-#include "platform/ChildProcess.h"
 #include "platform/Clipboard.h"
+#include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -158,21 +158,7 @@ TEST(ParmsTable, TooLongNamesFailTheStepWithAMessage) {
   EXPECT_EQ(qztest::ReadWholeFile(file.path()), "");
 }
 
-// Runs a tool and returns its output; empty when it cannot be run or fails.
-std::string RunTool(const std::vector<std::string>& argv, int& exitCode) {
-  platform::ChildProcess child;
-  exitCode = -1;
-  if (child.OpenPipe() != 0) return {};
-  platform::SpawnOptions options;
-  options.argv = argv;
-  options.captureOutput = true;
-  if (child.Start(options) != 0) return {};
-  std::string output;
-  child.WaitDraining(std::chrono::seconds(60),
-                     [&](const char* data, std::size_t size) { output.append(data, size); });
-  exitCode = child.GetExitCode();
-  return output;
-}
+using qztest::RunTool;
 
 // The bytes of a section as "objdump -s" shows them, by address.
 Bytes SectionBytes(const std::string& dump) {

@@ -1,0 +1,45 @@
+#include "fbdc/CompilerTables.h"
+
+#include <cstring>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/NetworkTables.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/RaiseError.h"
+#include "fbdc/TempStack.h"
+#include "fbdc/VarSegments.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+constexpr uint8_t kThumb2Text = 2;
+
+}  // namespace
+
+void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
+  tagCOMPILINGPROGRESSION record{};
+  record.currentTree = tree;
+  record.treeCount = trees;
+  std::strncpy(record.statusText, status, sizeof record.statusText - 1);
+  DLL_Exchange_SetCompilingProgression(&record);
+}
+
+uint16_t InitCompilerTables() {
+  GetCompilerState().outputLanguage = kThumb2Text;
+  if (const uint16_t status = AllocateNetwork()) return status;
+  GetPcodeBuffer().Reset();
+  ResetTempStack();
+  VarSegments& registry = GetVarSegments();
+  registry.Clear();
+  registry.SetLibrary(GetCompilerState().boundLibrary);
+  if (!registry.Create()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
+  PostProgress("Compiler start", 0, 0);
+  return 0;
+}
+
+void ReleaseCompilerTables() {
+  ReleaseNetwork();
+  GetPcodeBuffer().Reset();
+  GetVarSegments().Clear();
+  PostProgress("Compiling complete ... ", 0, 0);
+}

@@ -1,0 +1,12 @@
+// Setting up and releasing the compiler's tables around one compilation. The compile
+// driver calls InitCompilerTables first; the entry point calls ReleaseCompilerTables
+// after the driver (a second release frees nothing more).
+#pragma once
+
+#include <cstdint>
+
+// 0, or 2007 when a table cannot be had.
+uint16_t InitCompilerTables();
+void ReleaseCompilerTables();
+// Posts the status text with the tree index and count to the compiling dialog.
+void PostProgress(const char* status, uint16_t tree, uint16_t trees);

@@ -1,0 +1,60 @@
+#include <cstring>
+#include <new>
+
+#include "commons/RaiseError.h"
+#include "commons/kQC_Stream.h"
+#include "fbdc/CompilerEntry.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/LabelNames.h"
+#include "fbdc/fbdc.h"
+#include "qzcommon/qzcommon.h"
+
+namespace {
+
+constexpr unsigned short kCannotWrite = 2004;
+constexpr unsigned short kNoMemory = 2007;
+constexpr unsigned short kInternalError = 2006;
+
+// The library's internal errors (its own and those of the foundation it carries) go
+// to the shared internal-error report of qzcommon.
+const bool kForwardInternalErrors = [] {
+  SetRaiseErrorHandler([](const RaiseErrorReport& report) {
+    __qzc_RaiseError(static_cast<unsigned short>(report.code), 1, 0, report.source,
+                     static_cast<unsigned int>(report.line));
+  });
+  return true;
+}();
+
+}  // namespace
+
+unsigned short FBDC_CompilerEntryPoint(const char* commandLine) {
+  try {
+    return CompilerEntryPoint(commandLine);
+  } catch (const kQC_FileError&) {
+    return kCannotWrite;
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  } catch (...) {
+    return kInternalError;
+  }
+}
+
+void FBDC_SetLibraryPointerV200(LibraryV200* library) { GetCompilerState().boundLibrary = library; }
+
+void FBDC_SetLibraryPointer(Library* library) { GetCompilerState().legacyLibrary = library; }
+
+void FBDC_SetDatastructTargetLanguage(unsigned char language) {
+  GetCompilerState().datastructTargetLanguage = language;
+}
+
+unsigned short FBDC_NormalizeAndDecorateLabelName(char* out, const char* name, unsigned short number,
+                                                  unsigned char kind) {
+  if (out == nullptr) return 1;
+  const std::string label = DecorateLabelName(name, number, kind);
+  std::memcpy(out, label.c_str(), label.size() + 1);
+  return 1;
+}
+
+void FBDC_CopyWitConstList(kQT_ClassPtrList<WitConstEntry>*) {}
+
+unsigned short FBDC_Init(const char*) { return 0; }

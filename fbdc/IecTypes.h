@@ -1,0 +1,30 @@
+// The IEC 61131-3 values of the compiler: a typed value (a 16-bit IEC type code and
+// up to 8 value bytes, little-endian), type names and sizes, and the recognition of
+// direct-address texts.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TypedValue {
+  uint16_t type = 0;
+  uint8_t bytes[8] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TypedValue) == 10);
+
+// The type code of a name as the netlist writes it: *, BOOL, BYTE, WORD, INT, DINT,
+// DWORD, STRING, DURATION32, REAL, LREAL, BITFIELD; 0 for any other name.
+uint16_t Iec1131TypeFromName(const char* name);
+// Bytes of a value; a STRING has its declared length + 4 in form 'F', else 0.
+uint16_t Iec1131TypeSize(uint16_t type, char stringForm, uint16_t stringLength);
+// BOOL, DINT, DWORD and DURATION32 keep 32 bits, SINT and BYTE 8, INT and WORD 16;
+// other types keep no value bytes.
+void StoreTypedValue(TypedValue& out, uint16_t type, int32_t value);
+// REAL keeps the float; other types only their code.
+void StoreRealValue(TypedValue& out, uint16_t type, float value);
+// Signed types sign-extended, BYTE, WORD and DWORD zero-extended, REAL and LREAL
+// towards zero; 0 for other types.
+int64_t ConstValueToInt64(const TypedValue& value);
+// "%" followed by an upper-case I, Q or M; `second` receives the second character.
+bool IsDirectAddressText(const char* text, char* second = nullptr);

@@ -1,0 +1,58 @@
+#include "fbdc/LabelNames.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fbdc/CompilerState.h"
+#include "platform/Format.h"
+
+namespace {
+
+// The character as it stands in a decorated label: ASCII letters in lower case, and
+// '_' for what the assembler takes for no part of a symbol (a blank, '-', '(' ...).
+char LabelCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  const bool symbol = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '$' || u >= 0x80;
+  return symbol ? c : '_';
+}
+
+}  // namespace
+
+std::string DecorateLabelName(const char* name, uint16_t number, uint8_t kind) {
+  std::string text = name ? name : "";
+  if (kind != kLabelEntry && kind != kLabelInit) return text.substr(0, kLabelBufferSize - 1);
+  text.resize(std::min(text.size(), kMaxDecoratedName));
+  for (char& c : text) c = LabelCharacter(c);
+  return platform::Format(kind == kLabelEntry ? "__%s_%04d_soc__" : "__%s_%04d_init__", text, number);
+}
+
+const char* MakePrintableName(const char* text, int slot) {
+  static char buffers[4][kLabelBufferSize];
+  if (slot < 0 || slot > 3) return nullptr;
+  char* out = buffers[slot];
+  std::size_t n = 0;
+  for (const char* c = text ? text : ""; *c && n < kLabelBufferSize - 1; ++c) out[n++] = *c == '%' ? '_' : *c;
+  out[n] = '\0';
+  return out;
+}
+
+int MakeAssemblerSafe(char* text) {
+  int n = 0;
+  for (; text && text[n]; ++n) {
+    if (text[n] == '%' || text[n] == '.') text[n] = '_';
+  }
+  return n;
+}
+
+uint16_t GetSheetNumber() { return GetCompilerState().sheetNumber; }
+
+bool HasDashInName(const char* name) { return name && std::strchr(name, '-'); }
+
+std::string MangleDashes(const char* name) {
+  std::string out;
+  for (const char* c = name ? name : ""; *c; ++c) {
+    out += *c == '-' ? platform::Format("_%02X_", static_cast<unsigned char>(*c)) : std::string(1, *c);
+  }
+  return out;
+}

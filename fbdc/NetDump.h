@@ -1,0 +1,9 @@
+// The network dumps of the trace files (Dump1.txt, Dump2.txt): every node with its
+// links, then every plug.
+#pragma once
+
+#include <string>
+
+std::string NetDumpText();
+// Writes the dump as folder + name; a file that cannot be written is left out.
+void WriteNetDump(const std::string& folder, const char* name);

@@ -1,0 +1,62 @@
+// The netlist reader: one sheet's netlist text into the network tables.
+//
+//   GLOBALS ... ENDGLOBALS
+//   COMPONENT("<class>","<reference>","<mapped address>",<instance>,<x>,<y>)
+//     PLUGS      ("<pin>",<type>,<node>)               ... ENDPLUGS
+//     CONSTANTS  ("<name>",<type>,<value>[,<index>])   ... ENDCONSTANTS
+//     VARIABLES ENDVARIABLES  WATCHES ... ENDWATCHES
+//   ENDCOMPONENT ... END
+//
+// Lines of any length are read whole (LF or CR LF); leading TABs are dropped, ";"
+// starts a comment. Results: 0; 1 a structure keyword missing or misplaced; 796 the
+// file ends inside a section; 797 the file cannot be read; 798 a malformed line (a
+// name over 32 characters, a STRING of 2048 characters or more, an unreadable
+// number); 799 the load pushed errors (reference faults, a class the library does
+// not hold); 707 and 2007 table limits and memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fbdc/IecTypes.h"
+
+inline constexpr uint16_t kNetStructure = 1;
+inline constexpr uint16_t kNetUnexpectedEnd = 796;
+inline constexpr uint16_t kNetCannotRead = 797;
+inline constexpr uint16_t kNetSyntax = 798;
+inline constexpr uint16_t kNetHasErrors = 799;
+inline constexpr std::size_t kMaxNetName = 32;
+inline constexpr std::size_t kMaxNetText = 2047;
+
+struct ComponentLine {
+  std::string className;
+  std::string reference;
+  std::string physical;
+  uint16_t instance = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct NetTuple {
+  std::string name;
+  uint16_t type = 0;
+  std::string text;
+  TypedValue value;
+  uint32_t index = 0;
+  uint8_t report = 0;  // bit 0: the line carried an index number
+};
+
+uint16_t LoadNetlist(const char* path);
+uint16_t LoadNetlistText(std::string_view text);
+// Resolves "*" plugs by each component's DATATYPE constant.
+uint16_t ApplyDataTypeConstants();
+
+// The component described by a COMPONENT line's texts; 0, 707 or 2007.
+uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index = nullptr);
+// false when a quote or a comma is missing.
+bool ParseComponentLine(std::string_view line, ComponentLine& out);
+// 0 or 798.
+uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly);
+// Checks the reference of component `c`; 0, or 1 after a reference error was pushed.
+uint16_t ProcessReference(uint16_t c, const std::string& reference);

@@ -1,0 +1,162 @@
+// The network of the sheet being compiled: four fixed-capacity tables (components,
+// plugs, constants, nodes) filled by the netlist reader, edited and marked by the
+// analysis phases and read by the code generator. Records refer to each other by
+// 16-bit index; the plugs and constants of a component are contiguous.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fbdc/IecTypes.h"
+
+inline constexpr uint16_t kComponentCapacity = 4000;
+inline constexpr uint16_t kPlugCapacity = 24000;
+inline constexpr uint16_t kConstantCapacity = 24000;
+inline constexpr uint16_t kNodeCapacity = 8000;
+inline constexpr uint8_t kMaxLinks = 16;
+inline constexpr uint16_t kNoInstance = 0xFFFF;
+
+// Component kinds.
+enum ComponentKind : uint8_t {
+  kKindLibrary = 0, kKindGround = 1, kKindPower = 2, kKindSum = 3,
+  kKindCast = 4, kKindWrite = 5, kKindRead = 6, kKindZero = 7,
+};
+
+// Component flag word bits.
+enum ComponentFlag : uint32_t {
+  kFlagStatedTree = 0x1,
+  kFlagLostTree = 0x2,
+  kFlagCast = 0x4,
+  kFlagInverseTree = 0x8,
+  kFlagMemoryAccess = 0x10,
+  kFlagValue = 0x20,
+  kFlagWrite = 0x40,
+  kFlagRead = 0x80,
+  kFlagSum = 0x100,
+  kFlagInputOutput = 0x200,
+  kFlagAssign = 0x400,
+  kFlagReadVariable = 0x800,
+  kFlagTerminalDone = 0x1000,
+  kFlagRemovedGround = 0x2000,
+  kFlagProducesPower = 0x4000,
+  kFlagStateEvaluated = 0x8000,
+  kFlagDashedName = 0x10000,
+};
+
+// Symbol type word bits.
+enum SymbolTypeBit : uint16_t {
+  kTypeTerminator = 0x0001,
+  kTypeState = 0x0002,
+  kTypeSource = 0x0004,
+  kTypeGround = 0x0008,
+  kTypeBidirectional = 0x0020,
+  kTypeInputBlock = 0x0040,
+  kTypeOutputBlock = 0x0080,
+  kTypePlugStructure = 0x0100,
+  kTypeDataStructure = 0x0200,
+  kTypeMemoryAccess = 0x8000,
+};
+
+// Link flag bits.
+inline constexpr uint16_t kLinkPowered = 0x0008;
+inline constexpr uint16_t kLinkLeadsInverse = 0x0100;
+
+struct NetComponent {
+  int16_t symbolIndex = 0;  // 0x3FFF for the symbol-less blocks
+  uint8_t kind = kKindLibrary;
+  uint32_t intrinsicCode = 0;
+  std::string symbolName;
+  std::string reference;
+  std::string physical;       // empty: absent
+  uint16_t instanceNumber = 0;
+  uint32_t variableHandle = 0;
+  std::string directAddress;  // of an input or output block
+  uint8_t bidirectional = 0;
+  uint16_t symbolType = 0;
+  uint32_t flags = 0;
+  uint16_t stateWord = 0;
+  uint8_t castSource = 0;
+  uint8_t castTarget = 0;
+  std::string callName;
+  uint8_t plugCount = 0;
+  uint16_t firstPlug = 0;
+  uint8_t constantCount = 0;
+  uint16_t firstConstant = 0;
+  uint8_t visitCount = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t positionKey = 0;  // x | y << 16
+  uint8_t level = 255;
+  uint8_t generatorByte = 0;
+  uint8_t stateRoot = 0;
+  uint16_t netBreak = 0;
+  uint8_t infoByte = 0;
+  uint32_t identifier = 0;
+  uint8_t sumInputs = 0;
+  uint16_t familyWord = 0;
+  uint16_t stateGroup = 0;
+};
+
+struct NetPlug {
+  uint16_t component = 0;
+  uint16_t node = 0;
+  uint16_t slot = 0;
+  uint16_t savedNode = 0;
+  uint16_t savedSlot = 0;
+  std::string name;
+  uint16_t type = 0;
+  char direction = 0;      // as declared
+  char workDirection = 0;  // as the phases see it
+  uint8_t pinOrdinal = 0;  // among all pins of the symbol
+  uint8_t extra = 0;
+  uint8_t explored = 0;
+  uint8_t spare = 0;
+  uint8_t argumentSlot = 0;  // 1-4 r0-r3, 128 + n stack slot n, 0 none
+};
+
+struct NetConstant {
+  uint32_t flags = 0;  // 2: the line carried an index number
+  std::string name;
+  uint16_t type = 0;
+  TypedValue value;
+  std::string text;    // a STRING's value
+  uint32_t number = 0;
+};
+
+struct NetLink {
+  uint16_t plug = 0;
+  uint16_t savedPlug = 0;
+  uint16_t flags = 0;
+};
+
+struct NetNode {
+  uint16_t flags = 0;
+  uint8_t linkCount = 0;
+  uint8_t savedCount = 0;
+  NetLink links[kMaxLinks] = {};
+  int16_t session = 0;  // 0 none, -1 every session
+};
+
+struct NetworkTables {
+  std::vector<NetComponent> components;
+  std::vector<NetPlug> plugs;
+  std::vector<NetConstant> constants;
+  std::vector<NetNode> nodes;
+  std::vector<uint16_t> instanceMap;  // instance number - 1 -> component, kNoInstance
+  std::vector<uint16_t> order;
+  uint16_t componentCount = 0;
+  uint16_t plugCount = 0;
+  uint16_t constantCount = 0;
+  uint16_t nodeMark = 0;
+  uint16_t nameSeed = 0;  // of the generated component names
+};
+
+NetworkTables& GetNetwork();
+// Empty tables of full capacity; 0, or 2007 when memory runs out.
+uint16_t AllocateNetwork();
+void ReleaseNetwork();
+
+// "COMP_%04d" of the name counter, which then advances.
+std::string NewComponentName();
+void SetComponentNameSeed(uint16_t seed);

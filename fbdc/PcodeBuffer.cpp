@@ -1,0 +1,238 @@
+#include "fbdc/PcodeBuffer.h"
+
+#include <cstdio>
+#include <new>
+
+#include "commons/RaiseError.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "platform/File.h"
+
+namespace {
+
+constexpr int kPoolNameTableMissing = -5;
+
+}  // namespace
+
+PcodeBuffer::PcodeBuffer() {
+  ResetPoolCounters();
+  Reset();
+  if (!poolNames_.Create(kPoolNameCapacity)) RaiseError(kPoolNameTableMissing, 0, 0, "pcode", __LINE__, nullptr);
+}
+
+PcodeBuffer::~PcodeBuffer() { Reset(); }
+
+void PcodeBuffer::Reset() {
+  insertMode_ = false;
+  insertPosition_ = -1;
+  records_.clear();
+  fileName_.clear();
+  DropOutputFile();
+  pool_.clear();
+  current_.Clear();
+  address_ = 0;
+  outputPass_ = false;
+  measured_ = false;
+  lost_ = false;
+}
+
+// ---- output file ---------------------------------------------------------------
+
+int PcodeBuffer::OpenOutputFile() {
+  DropOutputFile();
+  const std::size_t slash = fileName_.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string("./") : fileName_.substr(0, slash + 1);
+  if (fileName_.empty() || slash + 1 == fileName_.size()) return 0;
+  out_.GetTempFolder() = folder.c_str();
+  if (!out_.OpenTempFile()) return 0;
+  out_.SetTextMode(1);
+  tempName_ = out_.GetFileName().GetSafeString();
+  return 1;
+}
+
+int PcodeBuffer::CloseOutputFile() {
+  if (tempName_.empty()) return 0;
+  out_.Close();
+  const bool placed = std::rename(tempName_.c_str(), fileName_.c_str()) == 0;
+  if (!placed) platform::RemoveFile(tempName_);
+  tempName_.clear();
+  return placed ? 1 : 0;
+}
+
+void PcodeBuffer::DropOutputFile() {
+  if (tempName_.empty()) return;
+  out_.Close();
+  platform::RemoveFile(tempName_);
+  tempName_.clear();
+}
+
+void PcodeBuffer::Write(const std::string& text) {
+  if (!tempName_.empty()) out_.PutText(text.c_str());
+}
+
+void PcodeBuffer::WriteBox(const std::string& text) {
+  const std::string separator = Thumb2SeparatorLine();
+  Write(separator);
+  Write(platform::Format("\t%s %s\n", Thumb2CommentPrefix(), text));
+  Write(separator);
+}
+
+// ---- collecting ------------------------------------------------------------------
+
+uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
+  if (!printer_) return 0;
+  if (!measured_) {
+    registersAtStart_ = registers_;
+    measured_ = true;
+  }
+  const bool pass = outputPass_;
+  outputPass_ = false;
+  const uint8_t size = printer_(record, 0);
+  outputPass_ = pass;
+  return size;
+}
+
+int PcodeBuffer::Add(const PcodeRecord& record, uint8_t size, bool checkPool) {
+  try {
+    if (insertMode_) {
+      const int count = GetCount();
+      const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
+      records_.insert(records_.begin() + at, record);
+      insertPosition_ = at + 1;
+      return 1;
+    }
+    PcodeRecord& stored = records_.emplace_back(record);
+    if (stored.kind == kPcodeComment) size = 0;
+    stored.address = stored.kind == kPcodeComment ? 0 : address_;
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return 0;
+  }
+  address_ += size;
+  if (checkPool && IsPoolDue()) FlushPool(true);
+  return 1;
+}
+
+const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
+  return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void PcodeBuffer::AddLine(uint8_t kind, std::string line) {
+  current_.Clear();
+  current_.kind = kind;
+  current_.text = std::move(line);
+  Add(current_, 0, false);
+}
+
+void PcodeBuffer::AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool) {
+  PcodeRecord record;
+  record.kind = kind;
+  record.text = std::move(line);
+  Add(record, size, checkPool);
+}
+
+void PcodeBuffer::PrintSeparator() { AddLine(kPcodeComment, Thumb2SeparatorLine()); }
+
+// ---- literal pool ----------------------------------------------------------------
+
+uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t value) {
+  const uint16_t id = ++lastPoolId_;
+  try {
+    PoolEntry& entry = pool_.emplace_back();
+    entry.id = id;
+    entry.labelType = labelType;
+    entry.value = value;
+    if (name) {
+      entry.name = name;
+      entry.entryKind = 2;
+    }
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+  }
+  return id;
+}
+
+uint16_t PcodeBuffer::FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value) {
+  if (const PoolName* known = poolNames_.FindText(name)) return known->id;
+  const uint16_t id = AddNamedPoolEntry(name, labelType, value);
+  // Without a natural number key each name takes its running index times 16.
+  if (PoolName* remembered = poolNames_.Add(name, uint32_t{poolNames_.GetCount()} * 16)) remembered->id = id;
+  return id;
+}
+
+int PcodeBuffer::IsPoolDue() const { return poolDistance_ >= kThumb2PoolLimit ? 1 : 0; }
+
+void PcodeBuffer::ResetPoolCounters() {
+  lastPoolId_ = 0;
+  poolDistance_ = 0;
+}
+
+const PoolEntry* PcodeBuffer::GetPoolEntry(int index) const {
+  return index >= 0 && index < GetPoolCount() ? &pool_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::string PcodeBuffer::GetPoolLabel(const PoolEntry& entry) const {
+  return Thumb2PoolLabel(entry.id, entry.labelType);
+}
+
+// Measures a record of the flush, counts it into the pool distance and stores it.
+void PcodeBuffer::AddPoolRecord(PcodeRecord& record) {
+  const uint8_t size = Measure(record);
+  AddPoolDistance(size);
+  Add(record, size, false);
+}
+
+void PcodeBuffer::FlushPool(bool withBranch) {
+  if (pool_.empty()) return;
+  const uint16_t jump = ++lastPoolId_;
+  PrintBanner("\t%s Immediate data access section\n", Thumb2CommentPrefix());
+  EmitKindUnchecked(kPcodePoolAlign, 0, "");
+  if (withBranch) {
+    current_.Clear();
+    current_.kind = kPcodeBranch;
+    current_.mark = 1;
+    current_.operand.labelType = kLabelPoolJump;
+    current_.labelId = jump;
+    AddPoolRecord(current_);
+  }
+  std::vector<PoolEntry> entries;
+  entries.swap(pool_);
+  for (const PoolEntry& entry : entries) {
+    PcodeRecord word;
+    word.kind = kPcodePoolWord;
+    word.labelId = entry.id;
+    word.operand.labelType = entry.labelType;
+    word.operand.operandKind = entry.entryKind;
+    word.operand.symbol = entry.name;
+    word.operand.value = static_cast<uint32_t>(entry.value);
+    AddPoolRecord(word);
+  }
+  poolNames_.Empty();
+  if (withBranch) {
+    current_.Clear();
+    current_.kind = kPcodeLabel;
+    current_.operand.labelType = kLabelPoolJump;
+    current_.labelId = jump;
+    AddPoolRecord(current_);
+  }
+  poolDistance_ = 0;
+}
+
+// ---- output pass -----------------------------------------------------------------
+
+// Prints the stored records and drops them (the printer adds none while printing).
+void PcodeBuffer::PrintAll() {
+  if (printer_) {
+    for (PcodeRecord& record : records_) printer_(record, 1);
+  }
+  records_.clear();
+}
+
+int PcodeBuffer::WriteAll() {
+  if (lost_) return 0;
+  outputPass_ = true;
+  if (measured_) registers_ = registersAtStart_;
+  PrintAll();
+  FlushPool(false);
+  PrintAll();
+  return lost_ ? 0 : 1;
+}

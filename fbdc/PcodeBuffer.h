@@ -1,0 +1,206 @@
+// The p-code buffer between the lowering and the Thumb-2 printer.
+//
+// While a compilation collects, every instruction, directive and comment becomes a
+// PcodeRecord with its byte address; the literal pool gathers the 32-bit words the
+// code loads by label and is flushed into the stream, behind a branch, once 2000
+// bytes of code have passed since the last flush, so every word stays within reach
+// of its loads. WriteAll then hands each record to the printer, which writes the
+// assembler text through the direct writers into the output file.
+//
+// Records are measured before they are stored (Measure: the printer's size of the
+// record, nothing written); measuring may reserve pool words and note register
+// contents, and the output pass starts from the register contents that measuring
+// started from, so printed sizes equal measured ones.
+//
+// A record or pool word that cannot be stored for lack of memory marks the buffer
+// (HasLostRecords); WriteAll then prints nothing and the compilation fails. The
+// output file is written beside its final name and renamed over it when closed;
+// the direct writers throw kQC_FileError when the file refuses a write.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commons/KeyedList.h"
+#include "commons/kQC_Stream.h"
+#include "fbdc/PcodeRecord.h"
+#include "fbdc/targets/RegisterContentTable.h"
+#include "platform/Format.h"
+
+// The printer: with print 0 the record's size in bytes (nothing is written), with
+// print 1 the record written through the buffer's writers.
+using PcodePrinter = std::function<uint8_t(PcodeRecord& record, int print)>;
+
+class PcodeBuffer {
+ public:
+  static constexpr uint16_t kPoolNameCapacity = 10000;
+
+  PcodeBuffer();
+  ~PcodeBuffer();
+  PcodeBuffer(const PcodeBuffer&) = delete;
+  PcodeBuffer& operator=(const PcodeBuffer&) = delete;
+
+  // Back to collecting: no records, no pool words, no file name, address 0; an output
+  // file still open is dropped. Pool ids go on counting (ResetPoolCounters).
+  void Reset();
+  void SetFileName(const char* name) { fileName_ = name ? name : ""; }
+  const std::string& GetFileName() const { return fileName_; }
+  void SetPrinter(PcodePrinter printer) { printer_ = std::move(printer); }
+  // 1, or 0 when the file cannot be created.
+  int OpenOutputFile();
+  // 1 when the file was closed and put in place, 0 otherwise (nothing is left behind).
+  int CloseOutputFile();
+
+  // --- collecting --------------------------------------------------------------
+  // The printer's size of the record (0 without a printer); never writes.
+  uint8_t Measure(PcodeRecord& record);
+  // Stores a copy: 1, or 0 when it could not be stored.
+  int Add(const PcodeRecord& record, uint8_t size, bool checkPool);
+  int AddCurrent(uint8_t size, bool checkPool) { return Add(current_, size, checkPool); }
+  PcodeRecord& GetCurrent() { return current_; }
+  int GetCount() const { return static_cast<int>(records_.size()); }
+  const PcodeRecord* GetRecord(int index) const;
+  uint32_t GetAddress() const { return address_; }
+  void SetInsertMode(bool on) { insertMode_ = on; }
+  void SetInsertPosition(int index) { insertPosition_ = index; }
+  bool HasLostRecords() const { return lost_; }
+
+  template <class... A>
+  void Printf(std::string_view format, const A&... args) {
+    AddLine(kPcodeComment, platform::Format(format, args...));
+  }
+  template <class... A>
+  void PrintDirective(std::string_view format, const A&... args) {
+    AddLine(kPcodeDirective, platform::Format(format, args...));
+  }
+  void PrintSeparator();
+  template <class... A>
+  void PrintBanner(std::string_view format, const A&... args) {
+    PrintSeparator();
+    Printf(format, args...);
+    PrintSeparator();
+  }
+  template <class... A>
+  void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
+    AddFresh(kind, size, platform::Format(format, args...), true);
+  }
+  template <class... A>
+  void EmitKindUnchecked(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
+    AddFresh(kind, size, platform::Format(format, args...), false);
+  }
+  template <class... A>
+  uint8_t EmitCode(uint8_t size, std::string_view format, const A&... args) {
+    AddFresh(kPcodeCode, size, platform::Format(format, args...), true);
+    return size;
+  }
+  template <class... A>
+  uint8_t EmitCodeLine(uint8_t size, std::string_view format, const A&... args) {
+    AddFresh(kPcodeCode, size, "\t" + platform::Format(format, args...) + "\n", true);
+    return size;
+  }
+  template <class... A>
+  uint8_t EmitCodeText(uint8_t size, std::string_view format, const A&... args) {
+    AddFresh(kPcodeCode, size, platform::Format(format, args...) + "\n", true);
+    return size;
+  }
+  template <class... A>
+  void EmitRecord(PcodeRecord& record, uint8_t size, std::string_view format, const A&... args) {
+    record.text = platform::Format(format, args...);
+    Add(record, size, true);
+  }
+  template <class... A>
+  void EmitRecordUnchecked(PcodeRecord& record, uint8_t size, std::string_view format, const A&... args) {
+    record.text = platform::Format(format, args...);
+    Add(record, size, false);
+  }
+
+  // --- literal pool --------------------------------------------------------------
+  uint16_t AddPoolEntry(uint16_t labelType, const char* name, int32_t value);
+  uint16_t AddAnonymousPoolEntry() { return AddPoolEntry(1, nullptr, 0); }
+  uint16_t AddNamedPoolEntry(const char* name, uint16_t labelType, int32_t value) {
+    return AddPoolEntry(labelType, name, value);
+  }
+  // The id of the pool word that names `name` in the current pool, made when missing.
+  uint16_t FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value);
+  void AddPoolDistance(uint8_t bytes) { poolDistance_ += bytes; }
+  uint32_t GetPoolDistance() const { return poolDistance_; }
+  int IsPoolDue() const;
+  void ResetPoolCounters();
+  // Places the pool words into the record stream (behind a branch over them when
+  // asked) and drops them from the pool.
+  void FlushPool(bool withBranch);
+  int GetPoolCount() const { return static_cast<int>(pool_.size()); }
+  const PoolEntry* GetPoolEntry(int index) const;
+  std::string GetPoolLabel(const PoolEntry& entry) const;
+
+  // The output pass: every record printed, then the last pool without a branch.
+  // 1, or 0 (nothing printed) when a record was lost.
+  int WriteAll();
+  int IsOutputPass() const { return outputPass_ ? 1 : 0; }
+
+  // --- direct writers ------------------------------------------------------------
+  template <class... A>
+  void WriteText(std::string_view format, const A&... args) {
+    Write(platform::Format(format, args...));
+  }
+  template <class... A>
+  void WriteLine(std::string_view format, const A&... args) {
+    Write("\t" + platform::Format(format, args...) + "\n");
+  }
+  template <class... A>
+  void WriteBoxedComment(std::string_view format, const A&... args) {
+    WriteBox(platform::Format(format, args...));
+  }
+  // Written in the output pass only; each returns `size`. The address is informative.
+  template <class... A>
+  uint8_t WriteInstruction(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
+    if (outputPass_) Write("\t" + platform::Format(format, args...) + "\n");
+    return size;
+  }
+  template <class... A>
+  uint8_t WriteInstructionText(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
+    if (outputPass_) Write(platform::Format(format, args...));
+    return size;
+  }
+  template <class... A>
+  uint8_t WriteInstructionEnd(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
+    if (outputPass_) Write(platform::Format(format, args...) + "\n");
+    return size;
+  }
+
+  RegisterContentTable& GetRegisters() { return registers_; }
+
+ private:
+  void AddLine(uint8_t kind, std::string line);
+  void AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool);
+  void AddPoolRecord(PcodeRecord& record);
+  void PrintAll();
+  void Write(const std::string& text);
+  void WriteBox(const std::string& text);
+  void DropOutputFile();
+
+  std::vector<PcodeRecord> records_;
+  uint32_t address_ = 0;
+  bool insertMode_ = false;
+  int insertPosition_ = -1;
+  std::vector<PoolEntry> pool_;
+  uint32_t poolDistance_ = 0;
+  uint16_t lastPoolId_ = 0;
+  struct PoolName {
+    uint16_t id = 0;
+  };
+  KeyedList<PoolName> poolNames_;
+  RegisterContentTable registers_;
+  RegisterContentTable registersAtStart_;
+  bool measured_ = false;
+  std::string fileName_;
+  kQC_Stream out_;
+  std::string tempName_;
+  PcodeRecord current_;
+  PcodePrinter printer_;
+  bool outputPass_ = false;
+  bool lost_ = false;
+};

@@ -1,0 +1,94 @@
+// One p-code instruction between the lowering and the printer, and one literal pool
+// word. A cleared record has every number 0 and every text empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum PcodeKind : uint8_t {
+  kPcodeComment = 1,      // text line, address 0 and size 0
+  kPcodeDirective = 2,    // directive line written verbatim
+  kPcodeLoadConstant = 3,
+  kPcodeLoadAnonymous = 4,
+  kPcodeStoreIndirect = 5,
+  kPcodeLoadIndirect = 6,
+  kPcodeBranch = 7,       // to (labelId, operand.labelType)
+  kPcodeLabel = 8,        // definition of (labelId, operand.labelType)
+  kPcodePoolWord = 9,     // one literal pool word with its label
+  kPcodeSupplyPower = 10,
+  kPcodeSupplyGround = 11,
+  kPcodeSupplyZero = 12,
+  kPcodeCallBlock = 13,
+  kPcodeCallMember = 14,
+  kPcodeInline = 15,
+  kPcodeExtern = 16,
+  kPcodeRoutine = 17,
+  kPcodeBranchNamed = 18,
+  kPcodeVerbatim = 19,
+  kPcodeLoadNamed = 20,
+  kPcodePush = 21,
+  kPcodeInstructionText = 22,
+  kPcodeRuntimeCall = 23,
+  kPcodeStackClear = 24,
+  kPcodeCode = 25,        // formatted code text of a known size
+  kPcodeCallNamed = 26,
+  kPcodeCyclePrologue = 27,
+  kPcodeCycleHousekeeping = 28,
+  kPcodeMove = 29,
+  kPcodeEntryWithLoop = 30,
+  kPcodeExitWithLoop = 31,
+  kPcodeGlobal = 32,
+  kPcodeNetBreakWrite = 33,
+  kPcodeNetBreakRead = 34,
+  kPcodeDataWord = 35,
+  kPcodeEntry = 36,
+  kPcodeReturn = 37,
+  kPcodePoolAlign = 38,
+};
+
+struct PcodeOperand {
+  uint8_t operandKind = 0;  // 0 a number, 2 a named symbol
+  uint32_t value = 0;
+  uint16_t labelType = 0;   // Thumb2LabelType of the pool word naming the operand
+  uint16_t mode = 0;        // IEC type of the accessed value
+  uint8_t width = 0;        // 8, 16 or 32 bits
+  std::string symbol;
+  uint32_t stackBytes = 0;
+  int16_t offset = 0;
+  uint8_t reg = 0;
+  uint8_t reg2 = 0;
+  uint8_t structKind = 0;   // 3 properties structure, 2 data structure
+};
+
+struct PcodeRecord {
+  // flags bit 0: the record's code calls a routine, so register contents are lost.
+  static constexpr uint32_t kCallsRoutine = 0x1;
+
+  uint32_t flags = 0;
+  uint32_t address = 0;
+  uint32_t auxValue = 0;
+  uint8_t kind = 0;
+  uint16_t labelId = 0;
+  uint16_t refNumber = 0;
+  uint16_t poolId = 0;
+  PcodeOperand operand;
+  uint8_t mark = 0;  // 1 on the branch over a flushed pool
+  std::string text2;
+  std::string text;
+  std::string blockName;
+  std::string memberName;
+  uint32_t callFlags = 0;
+  uint32_t callValue = 0;
+  std::string name;
+  uint32_t number = 0;
+
+  void Clear() { *this = PcodeRecord(); }
+};
+
+struct PoolEntry {
+  uint8_t entryKind = 0;  // 0 anonymous, 2 named
+  uint16_t labelType = 0;
+  std::string name;
+  uint16_t id = 0;
+  int32_t value = 0;
+};

@@ -1,0 +1,88 @@
+#include "fbdc/targets/Thumb2Conventions.h"
+
+#include "commons/typ1131.h"
+#include "fbdc/LabelNames.h"
+#include "platform/Format.h"
+
+namespace {
+
+const char* const kRegisterNames[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r6",  "r7",
+                                      "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"};
+const char* const kStackNames[] = {"stack#0", "stack#1", "stack#2",  "stack#3",  "stack#4",  "stack#5",
+                                   "stack#6", "stack#7", "stack#8",  "stack#9",  "stack#10", "stack#11",
+                                   "stack#12", "stack#13", "stack#14", "stack#15"};
+
+std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
+  if (sheet == 0) return platform::Format("__%s_inst_%04d__", kind, instance);
+  return platform::Format("__%s_sheet_%04d_inst_%04d__", kind, sheet, instance);
+}
+
+}  // namespace
+
+const char* Thumb2CommentPrefix() { return "#"; }
+const char* Thumb2TextSectionName() { return ".text"; }
+const char* Thumb2NodesLabel() { return "__Nodes__"; }
+const char* Thumb2NetBreakLabel() { return "__netbrk__"; }
+
+std::string Thumb2SeparatorLine() {
+  return platform::Format("\t%s------------------------------------------------------------\n",
+                          Thumb2CommentPrefix());
+}
+
+std::string Thumb2InstanceText(uint16_t netlistNumber) { return platform::Format("inst_%04d", netlistNumber); }
+std::string Thumb2SheetText(uint16_t sheetNumber) { return platform::Format("sheet_%04d", sheetNumber); }
+
+std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
+  if (kind != 1 && kind != 2) return "?";
+  return platform::Format(kind == 1 ? "__dtptr_%s_%s__" : "__prptr_%s_%s__", sheet, instance);
+}
+
+std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
+  return PointerLabel("prptr", sheet, instance);
+}
+
+std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance) {
+  return PointerLabel("dtptr", sheet, instance);
+}
+
+std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t instance) {
+  return platform::Format("__hk_%s_%s_%d", MangleDashes(className), tag ? tag : "", instance);
+}
+
+std::string MakeExternLabel(const char* name, const char* member) {
+  if (member == nullptr || *member == '\0') return platform::Format("__%s", name ? name : "");
+  return platform::Format("__%s_%s", name ? name : "", member);
+}
+
+std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType) {
+  switch (labelType) {
+    case kLabelAddress:
+    case kLabelAddressOf: return platform::Format("LA%04d", number);
+    case kLabelData: return platform::Format("LD%04d", number);
+    case kLabelConstant: return platform::Format("LC%04d", number);
+    case kLabelBranch: return platform::Format("LB%04d", number);
+    case kLabelPoolJump: return platform::Format("LX%04d", number);
+    default: return "?";
+  }
+}
+
+const char* Thumb2RegisterName(uint8_t number) {
+  if (number >= 1 && number <= 16) return kRegisterNames[number - 1];
+  if (number >= kRegisterStack && number < kRegisterStack + 16) return kStackNames[number - kRegisterStack];
+  return "";
+}
+
+uint8_t Thumb2OperandRegister(uint8_t slot) {
+  if (slot < 4) return static_cast<uint8_t>(slot + 1);
+  if (slot < 20) return static_cast<uint8_t>(kRegisterStack + slot - 4);
+  return 0;
+}
+
+uint32_t Thumb2ResourceOperand(const DirectAddress& address) {
+  const auto word = static_cast<int32_t>(static_cast<int16_t>(address.second));
+  return static_cast<uint32_t>(word) << 4 | (address.bit & 0x0Fu);
+}
+
+uint16_t Thumb2StringSize(char form, uint16_t length) {
+  return form == 'F' ? static_cast<uint16_t>(length + 4) : 0;
+}

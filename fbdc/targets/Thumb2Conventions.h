@@ -1,0 +1,75 @@
+// The assembler text conventions of the generated Thumb-2 files (GNU as, unified
+// syntax, ARMv7-M): comment prefix, header block, sections, label forms, register
+// names and the operands of runtime calls. Every builder returns its text by value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DirectAddress;
+
+// Label classes of pool words and jump targets.
+enum Thumb2LabelType : uint16_t {
+  kLabelAddress = 1,     // LA
+  kLabelData = 2,        // LD
+  kLabelConstant = 4,    // LC
+  kLabelBranch = 16,     // LB
+  kLabelPoolJump = 256,  // LX: the label behind a flushed pool
+  kLabelAddressOf = 512, // LA
+};
+
+// Register numbers: 1 to 16 name r0 to r15, 128 + n the operand stack slot n.
+inline constexpr uint8_t kRegisterStack = 128;
+
+// Bytes of code after which the literal pool is placed (ldr reaches 4095 bytes).
+inline constexpr uint32_t kThumb2PoolLimit = 2000;
+
+// The header of every sheet, main and script file; "%s" is the file name recorded.
+inline constexpr const char* kThumb2HeaderBlock =
+    "\t.file \"%s\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n\t.cpu cortex-m3\n\t.syntax unified\n\t.text\n";
+// The writable sections a sheet file declares at its top, in order.
+inline constexpr const char* kThumb2WritableSections[] = {
+    "\t.section ._idata , \"aw\"\n", "\t.section ._zdata , \"aw\"\n", "\t.section ._rdata , \"aw\"\n"};
+inline constexpr const char* kThumb2ConstSection = "\t.section ._const , \"a\"\n";
+inline constexpr const char* kThumb2IConstSection = "\t.section ._iconst , \"a\"\n";
+// The symbols every sheet file declares, in order.
+inline constexpr const char* kThumb2SheetExterns[] = {
+    "\t.extern __WordTable__\n", "\t.extern __HandleSysTick\n", "\t.extern __input_capture\n",
+    "\t.extern __output_refresh\n", "\t.extern __householding\n"};
+// A runtime call followed by its in-line resource operand.
+inline constexpr const char* kThumb2CallWithOperand = "\tbl __%s\n\t.word 0x%08lX\n";
+
+const char* Thumb2CommentPrefix();
+const char* Thumb2TextSectionName();
+const char* Thumb2NodesLabel();
+const char* Thumb2NetBreakLabel();
+// "\t#------...\n": the separator line of 60 dashes.
+std::string Thumb2SeparatorLine();
+
+// "inst_%04d" and "sheet_%04d".
+std::string Thumb2InstanceText(uint16_t netlistNumber);
+std::string Thumb2SheetText(uint16_t sheetNumber);
+// Kind 1 "__dtptr_<sheet>_<instance>__", kind 2 "__prptr_<sheet>_<instance>__"; "?" otherwise.
+std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance);
+// The watch table's forms; sheet 0 leaves the sheet part out.
+std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance);
+std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance);
+// "__hk_<class>_<tag>_<instance>", dashes of the class written as _2D_.
+std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t instance);
+// "__<name>_<member>", or "__<name>" without a member.
+std::string MakeExternLabel(const char* name, const char* member);
+// "LA0007" and the like; "?" for a label type outside the table.
+std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType);
+
+// "r0".."r15", "stack#0".."stack#15", or "" for any other number.
+const char* Thumb2RegisterName(uint8_t number);
+// Operand slots 0-3 are r0-r3, 4-19 the stack slots; 0 for any other slot.
+uint8_t Thumb2OperandRegister(uint8_t slot);
+inline uint8_t Thumb2AccumulatorRegister() { return 1; }
+inline uint8_t Thumb2WorkRegister() { return 5; }
+
+// The in-line operand of a direct address: the word number (a signed 16-bit value)
+// shifted left by 4, or-ed with the bit number.
+uint32_t Thumb2ResourceOperand(const DirectAddress& address);
+// The storage of a STRING item: length + 4 for form 'F', else 0.
+uint16_t Thumb2StringSize(char form, uint16_t length);

@@ -1,0 +1,121 @@
+// The compiler's messages as the message centre queues them, and its trace files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commons/RaiseError.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/FbdMessenger.h"
+#include "fbdc/RaiseError.h"
+#include "fbdc/TraceFiles.h"
+#include "msgcenter/msgcenter.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class FbdMessengerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CompilerMessageClear();
+    GetCompilerState().sheetName = "S1";
+    GetCompilerState().sheetNumber = 1;
+  }
+  static std::vector<std::string> Queued() {
+    std::vector<std::string> texts;
+    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+      texts.push_back(item->text.GetSafeString());
+      CompilerMessageRemove();
+    }
+    return texts;
+  }
+};
+
+TEST_F(FbdMessengerTest, TextsAsQueued) {
+  FbdMessenger& m = GetMessenger();
+  EXPECT_EQ(m.PushComponentError("TON", "", "IN", 120, 64), 702);
+  EXPECT_EQ(m.PushInternalError(794, "x.cpp", 1), 794);
+  m.PushWarningAt(804, kTagNet, "GND", "R1", 3, 4);
+  m.PushWarning(805, "", "IDENT", "");
+  m.PushFbdError(2006, "tree.cpp", 42);
+  m.PushErrorSource(2005, "*");
+  m.PushText("Checking GND connections");
+  m.PushErrorAt(750, kTagNet, "IDENT", "", 1, 2);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{
+                          "ERROR: S1 (NET0702) Component TON at coord 120,64 REF=\"*Not Assigned*\" has a hanged plug IN",
+                          "ERROR: S1 (0794) ***** UNKNOW ERROR CODE <794> *****",
+                          "WARNING: S1 (NET0804) Deprecated GROUND component feeding an INPUT, use ZERO component for "
+                          "this purpose, connection was fixed by compiler, comp R1 ref GND coord 3,4",
+                          "WARNING: S1 (0805) Invalid addressing mode for component *Not Assigned*",
+                          "ERROR: S1 (FBD2006) FBD COMPILER INTERNAL ERROR AT LINE 42 OF FILE tree.cpp",
+                          "ERROR: S1 (2005) ***** UNKNOW ERROR CODE <2005> *****",
+                          "Checking GND connections",
+                          "ERROR: S1 (NET0750) Syntax error at component IDENT identificator \"*Not Assigned*\" coord 1,2",
+                      }));
+}
+
+TEST_F(FbdMessengerTest, TheRecordCarriesItsSubjects) {
+  GetMessenger().PushWarningAt3(719, kTagNet, "%IX0.1", "OUT", "", 5, 6);
+  const CompilerMessageItem* item = CompilerMessageGetFirst();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->kind, 'W');
+  EXPECT_STREQ(item->tag, "NET");
+  EXPECT_EQ(item->x, 5);
+  EXPECT_EQ(std::string(item->text.GetSafeString()),
+            "WARNING: S1 (NET0719) An OUTPUT block is writing a phisical input cell <%IX0.1>, comp *Not Assigned* ref "
+            "OUT coord 5,6");
+  CompilerMessageRemove();
+}
+
+class TraceFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CompilerState& state = GetCompilerState();
+    state.traceFlags = kTraceFiles;
+    state.netlistPath = netlist.path();
+    state.listingDir = netlist.folder();
+  }
+  void TearDown() override {
+    trace::CloseTraceFiles();
+    GetCompilerState().traceFlags = 0;
+  }
+  qztest::TempFile netlist{"sheet.net"};
+};
+
+TEST_F(TraceFilesTest, LinesAreIndentedAndPercentTextsMarked) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  DiagTrace(0, "start\n");
+  trace::OpenTreeTrace(5);
+  DiagTrace(3, "%s done, %d left\n", "50%", 2);
+  DiagTraceNoCount(1, "%s\n", "plain");
+  trace::CloseTreeTrace();
+  EXPECT_EQ(trace::GetTraceLineCount(), 2u);
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
+            "start\n      !PRCNT! done, 2 left\n  plain\n");
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_5.txt"), "      !PRCNT! done, 2 left\n  plain\n");
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "il.txt"), "");
+}
+
+TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
+  GetCompilerState().listingDir = netlist.folder() + "Lst/";
+  EXPECT_EQ(trace::OpenTraceFiles(), trace::kCannotOpen);
+  DiagTrace(0, "nowhere\n");  // no open trace: nothing
+  EXPECT_EQ(trace::RunningTracePath("/a/b.c/sheet"), "/a/b.c/sheet.dia");
+  EXPECT_EQ(trace::JoinPath("/a/Lst", "il.txt"), "/a/Lst/il.txt");
+}
+
+TEST_F(TraceFilesTest, InternalErrorsLeaveATraceLine) {
+  std::vector<int> codes;
+  SetRaiseErrorHandler([&](const RaiseErrorReport& r) { codes.push_back(r.code); });
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  EXPECT_EQ(fbdc::RaiseError(6200, 0, "quiet", 1), 6200);
+  EXPECT_EQ(fbdc::RaiseError(6200, 1, "libif", 12), 6200);
+  trace::CloseTraceFiles();
+  SetRaiseErrorHandler({});
+  EXPECT_EQ(codes, std::vector<int>{6200});
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "RaiseError : Code=6200 Source=<libif> Line=<12>\n");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Speed of the code generator's containers: keyed-list adds and finds, and p-code
+// records collected and printed per second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "commons/KeyedList.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/NetlistReader.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/TestLibrary.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
+
+namespace {
+
+struct Item {
+  uint16_t id = 0;
+};
+
+std::vector<std::string> Names(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back("CINST_" + std::to_string(i));
+  return names;
+}
+
+void KeyedListAdd(benchmark::State& state) {
+  const auto names = Names(static_cast<int>(state.range(0)));
+  KeyedList<Item> list;
+  for (auto _ : state) {
+    list.Create(8000);
+    for (std::size_t i = 0; i < names.size(); ++i) list.Add(names[i].c_str(), static_cast<uint32_t>(i * 16));
+    benchmark::DoNotOptimize(list.GetCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(KeyedListAdd)->Arg(1000)->Arg(6000);
+
+void KeyedListFind(benchmark::State& state) {
+  const auto names = Names(static_cast<int>(state.range(0)));
+  KeyedList<Item> list;
+  list.Create(8000);
+  for (std::size_t i = 0; i < names.size(); ++i) list.Add(names[i].c_str(), static_cast<uint32_t>(i * 16));
+  for (auto _ : state) {
+    for (const std::string& name : names) benchmark::DoNotOptimize(list.FindText(name.c_str()));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(KeyedListFind)->Arg(1000)->Arg(6000);
+
+// Records as the lowering makes them: one load by name for three code records.
+void PcodeBufferRecords(benchmark::State& state) {
+  PcodeBuffer buffer;
+  buffer.SetPrinter([&buffer](PcodeRecord& r, int print) -> uint8_t {
+    if (r.kind != kPcodeLoadNamed) return 4;
+    if (!print) r.poolId = buffer.FindOrAddPoolName(r.operand.symbol.c_str(), 1, 0);
+    return 4;
+  });
+  const auto names = Names(500);
+  for (auto _ : state) {
+    buffer.Reset();
+    buffer.ResetPoolCounters();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      PcodeRecord& record = buffer.GetCurrent();
+      record.Clear();
+      record.kind = (i % 4 == 0) ? kPcodeLoadNamed : kPcodeCode;
+      record.operand.symbol = names[static_cast<std::size_t>(i) % names.size()];
+      const uint8_t size = buffer.Measure(record);
+      buffer.AddPoolDistance(size);
+      buffer.AddCurrent(size, true);
+    }
+    buffer.WriteAll();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(PcodeBufferRecords)->Arg(10000)->Arg(100000);
+
+// A netlist of `count` adders in a chain, in the writer's format.
+std::string AdderChain(int count) {
+  std::string text = "GLOBALS\nENDGLOBALS\n\n";
+  for (int i = 0; i < count; ++i) {
+    text += platform::Format("COMPONENT(\"ADD\",\"A%d\",\"\",%d,%d,%d)\n\tPLUGS\n", i, i + 1, i * 40 % 2000, i / 50 * 40);
+    text += platform::Format("\t\t(\"IN1\",INT,%d)\n\t\t(\"IN2\",INT,%d)\n\t\t(\"OUT\",INT,%d)\n", i % 3000 + 1,
+                             i % 3000 + 3001, (i + 1) % 3000 + 1);
+    text += "\tENDPLUGS\n\tCONSTANTS\n\t\t(\"K\",DWORD,500)\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n"
+            "\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
+  }
+  return text + "END\n";
+}
+
+// Netlists of 100 to 4000 components (the table's capacity): the time per
+// component stays flat.
+void NetlistRead(benchmark::State& state) {
+  LibraryV200 library;
+  BuildTestLibrary(library);
+  GetCompilerState().boundLibrary = &library;
+  Thumb2BuildIntrinsicTable();
+  const std::string text = AdderChain(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    InitCompilerTables();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(LoadNetlistText(text));
+  }
+  ReleaseCompilerTables();
+  GetCompilerState().boundLibrary = nullptr;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(NetlistRead)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

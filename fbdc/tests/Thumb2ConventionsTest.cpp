@@ -1,0 +1,108 @@
+// Label forms, register names and operands of the generated assembler text, and a
+// file made of them that the GNU assembler accepts without a word.
+#include <gtest/gtest.h>
+
+#include "commons/typ1131.h"
+#include "fbdc/LabelNames.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "fbdc/tests/ArmAssembler.h"
+#include "platform/Format.h"
+
+namespace {
+
+TEST(Thumb2Conventions, LabelTexts) {
+  struct Case {
+    std::string label;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {Thumb2PoolLabel(7, 512), "LA0007"},
+      {Thumb2PoolLabel(7, 1), "LA0007"},
+      {Thumb2PoolLabel(12345, 4), "LC12345"},
+      {Thumb2PoolLabel(1, 256), "LX0001"},
+      {Thumb2PoolLabel(2, 2), "LD0002"},
+      {Thumb2PoolLabel(3, 16), "LB0003"},
+      {Thumb2PoolLabel(1, 3), "?"},
+      {MakeExternLabel("timer", ""), "__timer"},
+      {MakeExternLabel("timer", nullptr), "__timer"},
+      {MakeExternLabel("timer", "timer"), "__timer_timer"},
+      {MakeExternLabel("ctu", "count"), "__ctu_count"},
+      {Thumb2PropertyPointerLabel(0, 4), "__prptr_inst_0004__"},
+      {Thumb2PropertyPointerLabel(2, 4), "__prptr_sheet_0002_inst_0004__"},
+      {Thumb2DataPointerLabel(2, 14), "__dtptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(1, "sheet_0002", "inst_0014"), "__dtptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(2, Thumb2SheetText(2).c_str(), Thumb2InstanceText(14).c_str()),
+       "__prptr_sheet_0002_inst_0014__"},
+      {Thumb2HookLabel("AN-IN", "value", 12), "__hk_AN_2D_IN_value_12"},
+      {MangleDashes("A-B"), "A_2D_B"},
+      {MangleDashes("AB"), "AB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
+}
+
+TEST(Thumb2Conventions, RegistersAndOperandSlots) {
+  EXPECT_STREQ(Thumb2RegisterName(1), "r0");
+  EXPECT_STREQ(Thumb2RegisterName(16), "r15");
+  EXPECT_STREQ(Thumb2RegisterName(128), "stack#0");
+  EXPECT_STREQ(Thumb2RegisterName(143), "stack#15");
+  for (uint8_t other : {0, 17, 127, 144, 255}) EXPECT_STREQ(Thumb2RegisterName(other), "") << int{other};
+  EXPECT_EQ(Thumb2OperandRegister(0), 1);
+  EXPECT_EQ(Thumb2OperandRegister(3), 4);
+  EXPECT_EQ(Thumb2OperandRegister(4), 128);
+  EXPECT_EQ(Thumb2OperandRegister(19), 143);
+  EXPECT_EQ(Thumb2OperandRegister(20), 0);
+  EXPECT_EQ(Thumb2AccumulatorRegister(), 1);
+  EXPECT_EQ(Thumb2WorkRegister(), 5);
+  EXPECT_EQ(Thumb2StringSize('F', 10), 14);
+  EXPECT_EQ(Thumb2StringSize('D', 10), 0);
+}
+
+TEST(Thumb2Conventions, ResourceOperandsCarryASignedWordNumber) {
+  DirectAddress address;
+  ASSERT_EQ(Typ1131Parser().ParseDirectAddress("%IX5.3", &address, 8), 1);
+  EXPECT_EQ(platform::Format("0x%08lX", Thumb2ResourceOperand(address)), "0x00000053");
+  address.second = 40000;
+  address.bit = 0;
+  const uint32_t operand = Thumb2ResourceOperand(address);
+  EXPECT_EQ(operand >> 4 & 0xFFFF, 40000u);
+  EXPECT_EQ(operand >> 20, 0xFFFu);
+}
+
+// A sheet-file skeleton of every convention: header block, sections, externs, the
+// two call forms, labels and the pool label texts.
+TEST(Thumb2Conventions, TheConventionsAssemble) {
+  DirectAddress address;
+  ASSERT_EQ(Typ1131Parser().ParseDirectAddress("%QX2.7", &address, 8), 1);
+  std::string text = platform::Format(kThumb2HeaderBlock, "sheet.net");
+  for (const char* line : kThumb2WritableSections) text += line;
+  text += "\t.text\n";
+  for (const char* line : kThumb2SheetExterns) text += line;
+  text += platform::Format("\t.extern %s\n", MakeExternLabel("ctu", "count"));
+  text += platform::Format("\t.extern %s\n", MakeExternLabel("output", ""));
+  text += Thumb2SeparatorLine();
+  text += platform::Format("\t%s Casting from %s to %s\n", Thumb2CommentPrefix(), "INT", "REAL");
+  text += "\t.align 2\n\t.global __s1_0003_soc__\n\t.thumb_func\n__s1_0003_soc__:\n\tpush {lr}\n";
+  text += platform::Format("\tldr %s,%s\n", Thumb2RegisterName(1), Thumb2PoolLabel(1, 1));
+  text += platform::Format("\tbl %s\n", MakeExternLabel("ctu", "count"));
+  text += platform::Format(kThumb2CallWithOperand, "output", Thumb2ResourceOperand(address));
+  text += platform::Format("\tb %s\n", Thumb2PoolLabel(2, 256));
+  text += "\t.align 2\n";
+  text += platform::Format("%s:\t.word %s\n", Thumb2PoolLabel(1, 1), Thumb2NodesLabel());
+  text += platform::Format("%s:\n\tpop {pc}\n", Thumb2PoolLabel(2, 256));
+  text += kThumb2ConstSection;
+  text += platform::Format("\t.global %s\n%s:\t.word 0\n", Thumb2PropertyPointerLabel(2, 4),
+                           Thumb2PropertyPointerLabel(2, 4));
+  text += kThumb2IConstSection;
+  text += platform::Format("%s:\t.word 0\n", Thumb2HookLabel("AN-IN", "value", 4));
+  text += "\t.data\n\t.align 2\n";
+  text += platform::Format("%s:\t.space 8\n%s:\t.space 4\n", Thumb2NodesLabel(), Thumb2NetBreakLabel());
+  const AssemblyResult result = AssembleThumb(text);
+  if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
+  ASSERT_EQ(result.exitCode, 0) << result.messages << text;
+  EXPECT_EQ(result.messages, "");
+  EXPECT_NE(result.symbols.find("T __s1_0003_soc__"), std::string::npos) << result.symbols;
+  EXPECT_NE(result.symbols.find("U __output"), std::string::npos) << result.symbols;
+  EXPECT_NE(result.symbols.find("R __prptr_sheet_0002_inst_0004__"), std::string::npos) << result.symbols;
+}
+
+}  // namespace
