@@ -48,7 +48,7 @@ void FrameReceiver::StoreChecked(uint8_t b) {
 }
 
 void FrameReceiver::StoreData(uint8_t b) {
-  if (index_ < kBufferSize) ++dataStored_;
+  if (index_ < kBufferSize && dataStored_ < kMaxData) ++dataStored_;
   StoreChecked(b);
 }
 
