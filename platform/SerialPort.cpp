@@ -93,12 +93,12 @@ bool SerialPort::Open(const std::string& path, uint32_t baud) {
 }
 
 bool SerialPort::Close() {
-  if (fd_ < 0) return false;
+  const int fd = fd_.exchange(-1);
+  if (fd < 0) return false;
   int dtr = TIOCM_DTR;
-  ioctl(fd_, TIOCMBIC, &dtr);
-  tcflush(fd_, TCIOFLUSH);
-  ::close(fd_);
-  fd_ = -1;
+  ioctl(fd, TIOCMBIC, &dtr);
+  tcflush(fd, TCIOFLUSH);
+  ::close(fd);
   return true;
 }
 

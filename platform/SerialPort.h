@@ -6,6 +6,7 @@
 // answers at once with what the driver holds.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +30,9 @@ class SerialPort {
   bool OpenNumber(int number, uint32_t baud) { return Open(SerialDevicePath(number), baud); }
   // Drops DTR, discards both directions and closes; false when nothing was open.
   bool Close();
-  bool IsOpen() const { return fd_ >= 0; }
-  int Descriptor() const { return fd_; }
+  // Safe to ask from any thread.
+  bool IsOpen() const { return fd_.load() >= 0; }
+  int Descriptor() const { return fd_.load(); }
 
   bool SetBaud(uint32_t baud);
   // Bytes waiting to be read, or -1.
@@ -45,7 +47,7 @@ class SerialPort {
   int WaitReadable(int ms) const;
 
  private:
-  int fd_ = -1;
+  std::atomic<int> fd_{-1};
 };
 
 // Makes a pseudo-terminal pair for tests and simulators: the master end (raw, non-

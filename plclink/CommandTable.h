@@ -10,6 +10,8 @@ namespace plclink {
 class Link;
 
 int RunCommand(Link& link, tagPLCLINK& request, const tagDEVICE_INFO* device);
+// The debugger request of __PLC_ControlV2 (command byte '+', device 'G').
+int RunDebuggerRequest(Link& link, PLCStr& request);
 
 // The serial rates the port accepts; any other rate becomes 9600.
 uint32_t ValidSerialBaud(uint32_t baud);

@@ -4,6 +4,7 @@
 // and torn down (workers joined) at unload; tests make their own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -42,7 +43,8 @@ class Link {
   RetryMachine retry;
 
   tagPLCLINK portRecord{};
-  uint8_t portState = kPortNone;
+  // Read by the port queries of other threads.
+  std::atomic<uint8_t> portState{kPortNone};
   uint32_t tunnelBaud = 0;
   uint16_t station = 0;
   bool connected = false;

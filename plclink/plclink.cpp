@@ -38,8 +38,7 @@ int __PLC_ControlV2(PLCStr* request) {
   std::lock_guard lock(commandMutex);
   theLink.station = request->station;
   theLink.dialogs.SetOwner(nullptr);
-  if (request->command != '+') return plclink::kUnknownCommand;
-  return plclink::kNotForDevice;
+  return plclink::RunDebuggerRequest(theLink, *request);
 }
 
 int __PLC_Control_IsPortOpen(unsigned char kind, unsigned char) {
