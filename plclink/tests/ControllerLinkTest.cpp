@@ -1,0 +1,231 @@
+// The link against the simulated controller: 'F' frames over a pseudo-terminal and
+// 'G' frames over UDP on 127.0.0.1, one sequence of commands with the results and
+// the controller's state after each.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/SerialPort.h"
+#include "plclink/CommandTable.h"
+#include "plclink/FrameCommands.h"
+#include "plclink/Link.h"
+#include "plclink/ResultCodes.h"
+#include "plcsim/LinkServer.h"
+#include "plcsim/Simulator.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace plclink {
+namespace {
+
+constexpr uint16_t kStation = 3;
+const std::string kProgram = PLCLINK_E2E_PROGRAMS "/cycle.hex";
+
+class ControllerLinkTest : public ::testing::TestWithParam<char> {
+ protected:
+  void SetUp() override {
+    device = GetParam();
+    if (device == 'F') {
+      std::string slave;
+      ASSERT_TRUE(server.OpenPty(slave));
+      platform::SetSerialDevicePath(7, slave);
+    } else {
+      ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+      UdpPorts ports;
+      ports.localAddress = "127.0.0.1";
+      ports.frameFirst = ports.frameSecond = 0;
+      ports.frameRemote = server.UdpPort();
+      link.udp.SetPorts(ports);
+    }
+    server.Start();
+  }
+
+  tagPLCLINK Request(uint8_t command) {
+    tagPLCLINK r{};
+    r.command = command;
+    r.device = device;
+    r.station = kStation;
+    return r;
+  }
+
+  int Send(tagPLCLINK& r, const tagDEVICE_INFO* info = nullptr) { return RunCommand(link, r, info); }
+  int Send(uint8_t command) {
+    tagPLCLINK r = Request(command);
+    return Send(r);
+  }
+
+  char Status() {
+    tagPLCLINK r = Request(17);
+    EXPECT_EQ(Send(r), 0);
+    return r.status.view.statusChar;
+  }
+
+  uint16_t ReadWord(uint16_t number) {
+    uint16_t value[128] = {};
+    tagPLCLINK r = Request(21);
+    r.wordAddress = number;
+    r.count = 1;
+    r.buffer = value;
+    EXPECT_EQ(Send(r), 0);
+    return value[0];
+  }
+
+  void OpenAndConnect() {
+    ASSERT_EQ(Send(1), 0);
+    tagPLCLINK open = Request(2);
+    if (device == 'F') {
+      open.portKind = 1;
+      open.comPort = 7;
+      open.baudRate = 115200;
+    } else {
+      tagPLCLINK address = Request(26);
+      address.ipAddress = 0x7F000001;
+      ASSERT_EQ(Send(address), 0);
+      open.portKind = 3;
+    }
+    ASSERT_EQ(Send(open), 0);
+    ASSERT_EQ(Send(4), 0);
+  }
+
+  // Command 18 then erase and download; the .bin's bytes.
+  qztest::Bytes Download() {
+    qztest::WriteWholeFile(folder.path() + "prog.hex", qztest::ReadWholeFile(kProgram));
+    tagPLCLINK image = Request(18);
+    std::snprintf(image.filePath, sizeof image.filePath, "%sprog.hex", folder.path().c_str());
+    tagDEVICE_INFO info{};
+    info.patchFlag = 'Y';
+    std::strcpy(info.patchKind, "3");
+    std::strcpy(info.patchOffset, "8");
+    EXPECT_EQ(Send(image, &info), 0);
+    EXPECT_EQ(Send(7), 0);
+    tagPLCLINK download = Request(8);
+    std::strcpy(download.filePath, image.filePath);
+    download.address = 0x50000;
+    EXPECT_EQ(Send(download), 0);
+    return qztest::ReadFileBytes(folder.path() + "prog.bin");
+  }
+
+  char device = 'F';
+  qztest::TempFolder folder;
+  plcsim::Simulator sim;
+  plcsim::LinkServer server{sim};
+  Link link;
+};
+
+TEST_P(ControllerLinkTest, ConnectDownloadRunAndStop) {
+  OpenAndConnect();
+  EXPECT_EQ(Status(), 'S');
+  EXPECT_EQ(Send(4), kAlreadyConnected);
+
+  EXPECT_EQ(Send(9), kRunStopNotAcked) << "nothing committed yet";
+  const qztest::Bytes bin = Download();
+  ASSERT_GT(bin.size(), 264u);
+  EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
+
+  EXPECT_EQ(Send(9), 0);
+  EXPECT_EQ(Status(), 'R');
+  const uint16_t before = ReadWord(10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(ReadWord(10), before) << "the program's cycle counter moves";
+  EXPECT_EQ(Send(10), 0);
+  EXPECT_EQ(Status(), 'S');
+}
+
+TEST_P(ControllerLinkTest, WatchTableAndDataRead) {
+  OpenAndConnect();
+  EXPECT_EQ(Send(22), 0);
+  EXPECT_TRUE(server.WithDevice([](plcsim::LinkDevice& d) { return d.Locked(); }));
+  uint8_t records[60 * kWatchRecordSize] = {};
+  for (int i = 0; i < 60; ++i) {
+    uint8_t* r = records + i * kWatchRecordSize;
+    r[1] = i < 10 ? 1 : 9;  // ten BOOLs, then WORDs
+    r[4] = static_cast<uint8_t>(i);
+    r[7] = static_cast<uint8_t>(i % 8);
+    const uint16_t offset = static_cast<uint16_t>(i < 10 ? 200 : 2 * (100 + i - 10));
+    r[8] = static_cast<uint8_t>(offset);
+    r[9] = static_cast<uint8_t>(offset >> 8);
+  }
+  tagPLCLINK wit = Request(24);
+  wit.buffer = records;
+  wit.count = 60;
+  EXPECT_EQ(Send(wit), 0);
+  EXPECT_EQ(Send(23), 0);
+  const auto table = server.WithDevice([](plcsim::LinkDevice& d) { return d.WatchTable(0); });
+  ASSERT_EQ(table.size(), 60u);
+  EXPECT_EQ(table[59].instance, 59);
+  EXPECT_EQ(table[25].offset, 2 * 115);
+
+  uint16_t words[4] = {0x1234, 0xFFFF, 0x00F0, 7};
+  uint16_t masks[4] = {0xFFFF, 0x00FF, 0x0FF0, 0};
+  tagPLCLINK write = Request(19);
+  write.wordAddress = 100;
+  write.count = 4;
+  write.buffer = words;
+  write.buffer2 = masks;
+  EXPECT_EQ(Send(write), 0);
+  EXPECT_EQ(ReadWord(100), 0x1234);
+  EXPECT_EQ(ReadWord(101), 0x00FF);
+  EXPECT_EQ(ReadWord(102), 0x00F0);
+  EXPECT_EQ(ReadWord(103), 0);
+
+  uint8_t packet[256] = {};
+  tagPLCLINK read = Request(13);
+  read.count = 52;
+  read.buffer = packet;
+  read.bufferSize = sizeof packet;
+  EXPECT_EQ(Send(read), 0);
+  EXPECT_EQ(read.dataLength, 4 + 104);
+  const qztest::Bytes expected = server.WithDevice([](plcsim::LinkDevice& d) { return d.WatchPacket(0, 52); });
+  EXPECT_EQ(qztest::Bytes(packet, packet + 104), expected);
+  EXPECT_EQ(packet[0], 0x34 & 0xFF) << "the BOOLs are the bits of word 100's low byte";
+  EXPECT_EQ(packet[2], 0x34) << "the first WORD after the BOOLs is word 100";
+  EXPECT_EQ(packet[3], 0x12);
+}
+
+TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
+  OpenAndConnect();
+  uint32_t seconds = 86400 * 365 + 3723;
+  tagPLCLINK set = Request(32);
+  set.buffer = &seconds;
+  EXPECT_EQ(Send(set), 0);
+  uint32_t back = 0;
+  tagPLCLINK get = Request(33);
+  get.buffer = &back;
+  EXPECT_EQ(Send(get), 0);
+  EXPECT_EQ(back, seconds);
+
+  tagPLCLINK stats = Request(42);
+  stats.status.statistics.kind = 3;
+  EXPECT_EQ(Send(stats), 0);
+  EXPECT_EQ(stats.status.statistics.byte8, 1);
+  EXPECT_EQ(stats.status.statistics.values[1], 10u);
+  EXPECT_EQ(stats.status.statistics.value6, 6u);
+
+  tagPLCLINK version = Request(25);
+  EXPECT_EQ(Send(version), 0);
+  EXPECT_EQ(version.status.view.firmwareVersion, 0x0123);
+
+  uint8_t pib[256] = {};
+  tagPLCLINK info = Request(15);
+  info.buffer = pib;
+  info.bufferSize = sizeof pib;
+  EXPECT_EQ(Send(info), 0);
+  EXPECT_EQ(info.count, 256);
+  EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(256, 0xFF)) << "no program stored";
+  const qztest::Bytes bin = Download();
+  EXPECT_EQ(Send(info), 0);
+  EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(bin.begin() + 8, bin.begin() + 264));
+
+  tagPLCLINK capabilities = Request(40);
+  capabilities.memAddress = 1;
+  EXPECT_EQ(Send(capabilities), 0);
+  EXPECT_EQ(capabilities.result32, 0x00010002u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ControllerLinkTest, ::testing::Values('F', 'G'),
+                         [](const auto& info) { return std::string(1, info.param); });
+
+}  // namespace
+}  // namespace plclink

@@ -1,0 +1,113 @@
+#include "plcsim/LinkServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/SerialPort.h"
+#include "plcsim/Simulator.h"
+
+namespace plcsim {
+
+LinkServer::LinkServer(Simulator& sim, LinkServerOptions options)
+    : sim_(sim), options_(options), rng_(options.seed), device_(sim) {}
+
+LinkServer::~LinkServer() {
+  Stop();
+  if (master_ >= 0) ::close(master_);
+}
+
+bool LinkServer::ListenUdp(const std::string& address, uint16_t port) {
+  return udp_.Open() && udp_.Bind(address, port);
+}
+
+bool LinkServer::OpenPty(std::string& slavePath) { return platform::OpenPseudoTerminal(master_, slavePath); }
+
+void LinkServer::Start() {
+  stop_.store(false);
+  thread_ = std::thread([this] { Loop(); });
+}
+
+void LinkServer::Stop() {
+  stop_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+bool LinkServer::Inject(const LinkFaults& faults, Bytes& bytes) {
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  if (chance(rng_) < faults.loss) return false;
+  if (!bytes.empty() && chance(rng_) < faults.corrupt) {
+    bytes[rng_() % bytes.size()] ^= static_cast<uint8_t>(1u << (rng_() % 8));
+  }
+  if (chance(rng_) < faults.delay) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+  return true;
+}
+
+void LinkServer::Send(const Bytes& frame) {
+  Bytes bytes = frame;
+  if (!Inject(options_.fromBoard, bytes)) return;
+  if (udp_.IsOpen()) {
+    udp_.SendTo(bytes.data(), bytes.size(), peer_.address, peer_.port);
+    return;
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t chunk = options_.paceBaud ? 1 : bytes.size() - done;
+    const ssize_t n = ::write(master_, bytes.data() + done, chunk);
+    if (n > 0) done += static_cast<std::size_t>(n);
+    if (options_.paceBaud || n <= 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(options_.paceBaud ? 10'000'000 / options_.paceBaud : 1000));
+    }
+  }
+}
+
+bool LinkServer::ServeOnce(int waitMs) {
+  uint8_t buffer[4096];
+  Bytes got;
+  if (udp_.IsOpen()) {
+    if (udp_.WaitReadable(waitMs) <= 0) return false;
+    std::size_t n = 0;
+    platform::UdpPeer from;
+    while (udp_.Receive(buffer, sizeof buffer, n, from) == 1) {
+      Bytes datagram(buffer, buffer + n);
+      if (!Inject(options_.toBoard, datagram)) continue;
+      peer_ = from;
+      got.insert(got.end(), datagram.begin(), datagram.end());
+    }
+  } else {
+    pollfd in{master_, POLLIN, 0};
+    if (::poll(&in, 1, waitMs) <= 0) return false;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    got.assign(buffer, buffer + n);
+    if (!Inject(options_.toBoard, got)) return true;
+  }
+  std::lock_guard lock(mutex_);
+  LinkFrame frame;
+  for (uint8_t b : got) {
+    parser_.SetKind(device_.CheckKind());
+    if (!parser_.Feed(b, frame)) continue;
+    for (const Bytes& reply : device_.Handle(frame)) Send(reply);
+  }
+  return !got.empty();
+}
+
+void LinkServer::RunProgram() {
+  sim_.Bios().OnCycleEnd([this](uint32_t) {
+    ServeOnce(0);
+    const bool keepRunning = !stop_.load() && WithDevice([](LinkDevice& d) { return d.RunState() == 'R'; });
+    if (!keepRunning) sim_.Bios().StartRun(0);
+  });
+  const RunReport report = sim_.Run(UINT32_MAX, UINT64_MAX);
+  sim_.Bios().OnCycleEnd(nullptr);
+  if (report.outcome != RunReport::Stopped) WithDevice([](LinkDevice& d) { d.Halt(); });
+}
+
+void LinkServer::Loop() {
+  while (!stop_.load()) {
+    ServeOnce(2);
+    if (WithDevice([](LinkDevice& d) { return d.RunState() == 'R'; })) RunProgram();
+  }
+}
+
+}  // namespace plcsim

@@ -1,0 +1,85 @@
+// The simulated controller answering the link: the binary frame family over UDP
+// (the controller's port on a loopback address) or over a pseudo-terminal (the
+// server holds the master in raw mode, the link opens the slave). While the board
+// runs, the emulated CPU runs its cycle continuously and the link is served at the
+// end of every cycle; otherwise the server thread serves it alone.
+//
+// Faults can be injected per direction with a seed: a lost datagram or write,
+// a single flipped bit, a delay; the pty's output can be paced at a line rate.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/UdpSocket.h"
+#include "plcsim/LinkDevice.h"
+
+namespace plcsim {
+
+class Simulator;
+
+struct LinkFaults {
+  double loss = 0;       // chance that a datagram or a write is lost
+  double corrupt = 0;    // chance that one bit of it flips
+  double delay = 0;      // chance that it is held back
+  int delayMs = 0;
+};
+
+struct LinkServerOptions {
+  LinkFaults toBoard;
+  LinkFaults fromBoard;
+  uint32_t seed = 1;
+  uint32_t paceBaud = 0;  // pty only: 0 sends at once, else 10 bits per byte at this rate
+};
+
+class LinkServer {
+ public:
+  LinkServer(Simulator& sim, LinkServerOptions options = {});
+  ~LinkServer();
+  LinkServer(const LinkServer&) = delete;
+  LinkServer& operator=(const LinkServer&) = delete;
+
+  // Listens for frames on `address`:`port` (0: a free port); false on failure.
+  bool ListenUdp(const std::string& address, uint16_t port);
+  uint16_t UdpPort() const { return udp_.LocalPort(); }
+  // Opens a pseudo-terminal; the link opens `slavePath`.
+  bool OpenPty(std::string& slavePath);
+
+  void Start();
+  void Stop();
+
+  // The board's state, read while the server holds it still.
+  template <class Body>
+  auto WithDevice(Body body) {
+    std::lock_guard lock(mutex_);
+    return body(device_);
+  }
+
+ private:
+  void Loop();
+  // Takes what arrived, answers it; true when something was served.
+  bool ServeOnce(int waitMs);
+  void Send(const Bytes& frame);
+  // Applies the faults of one direction: false when the bytes are lost.
+  bool Inject(const LinkFaults& faults, Bytes& bytes);
+  void RunProgram();
+
+  Simulator& sim_;
+  LinkServerOptions options_;
+  std::mt19937 rng_;
+  std::mutex mutex_;
+  LinkDevice device_;
+  LinkFrameParser parser_;
+  platform::UdpSocket udp_;
+  platform::UdpPeer peer_;
+  int master_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace plcsim
