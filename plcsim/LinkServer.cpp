@@ -34,7 +34,17 @@ void LinkServer::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool LinkServer::Inject(const LinkFaults& faults, Bytes& bytes) {
+void LinkServer::SetOptions(const LinkServerOptions& options) {
+  std::lock_guard lock(mutex_);
+  options_ = options;
+  rng_.seed(options.seed);
+}
+
+bool LinkServer::Inject(LinkFaults& faults, Bytes& bytes) {
+  if (faults.dropCount > 0 && bytes.size() > 1 && bytes[1] == faults.dropType) {
+    --faults.dropCount;
+    return false;
+  }
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (chance(rng_) < faults.loss) return false;
   if (!bytes.empty() && chance(rng_) < faults.corrupt) {
@@ -70,6 +80,7 @@ bool LinkServer::ServeOnce(int waitMs) {
     platform::UdpPeer from;
     while (udp_.Receive(buffer, sizeof buffer, n, from) == 1) {
       Bytes datagram(buffer, buffer + n);
+      std::lock_guard lock(mutex_);
       if (!Inject(options_.toBoard, datagram)) continue;
       peer_ = from;
       got.insert(got.end(), datagram.begin(), datagram.end());
@@ -80,6 +91,7 @@ bool LinkServer::ServeOnce(int waitMs) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
     got.assign(buffer, buffer + n);
+    std::lock_guard lock(mutex_);
     if (!Inject(options_.toBoard, got)) return true;
   }
   std::lock_guard lock(mutex_);

@@ -28,6 +28,8 @@ struct LinkFaults {
   double corrupt = 0;    // chance that one bit of it flips
   double delay = 0;      // chance that it is held back
   int delayMs = 0;
+  uint8_t dropType = 0;  // the first `dropCount` frames of this type are lost
+  int dropCount = 0;
 };
 
 struct LinkServerOptions {
@@ -52,6 +54,8 @@ class LinkServer {
 
   void Start();
   void Stop();
+  // New faults from now on (the random sequence starts again from the seed).
+  void SetOptions(const LinkServerOptions& options);
 
   // The board's state, read while the server holds it still.
   template <class Body>
@@ -66,7 +70,7 @@ class LinkServer {
   bool ServeOnce(int waitMs);
   void Send(const Bytes& frame);
   // Applies the faults of one direction: false when the bytes are lost.
-  bool Inject(const LinkFaults& faults, Bytes& bytes);
+  bool Inject(LinkFaults& faults, Bytes& bytes);
   void RunProgram();
 
   Simulator& sim_;

@@ -224,6 +224,94 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   EXPECT_EQ(capabilities.result32, 0x00010002u);
 }
 
+struct FaultCase {
+  const char* name;
+  plcsim::LinkFaults toBoard;
+  plcsim::LinkFaults fromBoard;
+};
+
+plcsim::LinkFaults Loss(double chance) { return {chance, 0, 0, 0, 0, 0}; }
+plcsim::LinkFaults Corruption(double chance) { return {0, chance, 0, 0, 0, 0}; }
+plcsim::LinkFaults Delay(double chance, int ms) { return {0, 0, chance, ms, 0, 0}; }
+plcsim::LinkFaults Drop(uint8_t type) { return {0, 0, 0, 0, type, 1}; }
+
+bool IsDownloadError(int result) {
+  return result == kProgrammingFailure || (result >= kDownloadNoFile && result <= kDownloadNoEndAck) ||
+         result == kDownloadNoReady;
+}
+
+// Every faulty download ends with 0 and the new image stored byte for byte, or with
+// a download error; the board holds nothing but a whole committed image (the
+// previous one while the new one did not commit).
+TEST_P(ControllerLinkTest, DownloadsUnderFaultsEndWholeOrWithAnError) {
+  const FaultCase cases[] = {
+      {"loss 5 %", Loss(0.05), Loss(0.05)},
+      {"loss 20 %", Loss(0.2), Loss(0.2)},
+      {"single-bit corruption", Corruption(0.1), Corruption(0.1)},
+      {"delays past the gap time-out", Delay(0.2, 300), Delay(0.2, 300)},
+      {"a lost acceptance", {}, Drop(0xA2)},
+      {"a lost end acknowledge", {}, Drop(0xA6)},
+  };
+  OpenAndConnect();
+  const qztest::Bytes first = Download();
+  ASSERT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), first);
+  uint32_t seed = 1;
+  for (const FaultCase& c : cases) {
+    // A second image that differs from the stored one in its program information.
+    tagPLCLINK image = Request(18);
+    std::snprintf(image.filePath, sizeof image.filePath, "%sprog.hex", folder.path().c_str());
+    std::snprintf(image.pib.text1, sizeof image.pib.text1, "%s", c.name);
+    tagDEVICE_INFO info{};
+    info.patchFlag = 'Y';
+    std::strcpy(info.patchKind, "3");
+    std::strcpy(info.patchOffset, "8");
+    ASSERT_EQ(Send(image, &info), 0);
+    const qztest::Bytes next = qztest::ReadFileBytes(folder.path() + "prog.bin");
+    const qztest::Bytes before = server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); });
+
+    plcsim::LinkServerOptions options;
+    options.toBoard = c.toBoard;
+    options.fromBoard = c.fromBoard;
+    options.seed = seed++;
+    server.SetOptions(options);
+    tagPLCLINK download = Request(8);
+    std::strcpy(download.filePath, image.filePath);
+    download.address = 0x50000;
+    ASSERT_EQ(Send(1), 0);
+    const int result = Send(download);
+    server.SetOptions({});
+
+    const qztest::Bytes stored = server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); });
+    if (result == 0) {
+      EXPECT_EQ(stored, next) << c.name;
+    } else {
+      EXPECT_TRUE(IsDownloadError(result)) << c.name << ": " << result;
+      EXPECT_TRUE(stored == before || stored == next) << c.name << ": a partial image was stored";
+    }
+    if (std::string(c.name) == "a lost end acknowledge") {
+      EXPECT_EQ(result, kDownloadNoEndAck);
+      EXPECT_EQ(stored, next) << "committed before its acknowledge was lost";
+    }
+    if (std::string(c.name) == "a lost acceptance") {
+      EXPECT_EQ(result, 0) << "the repeated block is acknowledged again";
+    }
+  }
+  EXPECT_EQ(Send(9), 0) << "the stored program runs";
+  EXPECT_EQ(Status(), 'R');
+  EXPECT_EQ(Send(10), 0);
+}
+
+TEST_P(ControllerLinkTest, PollingUnderLossGives3002AndRecovers) {
+  OpenAndConnect();
+  plcsim::LinkServerOptions options;
+  options.fromBoard = Loss(1.0);
+  server.SetOptions(options);
+  tagPLCLINK status = Request(17);
+  EXPECT_EQ(Send(status), kNoAnswer);
+  server.SetOptions({});
+  EXPECT_EQ(Status(), 'S');
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, ControllerLinkTest, ::testing::Values('F', 'G'),
                          [](const auto& info) { return std::string(1, info.param); });
 
