@@ -25,6 +25,7 @@ class UdpSocket {
   bool Open();
   bool Close();
   bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
   // Binds to `address` (empty: any) and `port` (0: a free port). False on failure.
   bool Bind(const std::string& address, uint16_t port);
   // The port the socket is bound to, 0 when unbound.

@@ -68,6 +68,7 @@ int Channels::PutByte(int channel, uint8_t b) {
     return serial_.Write(&b, 1) ? 1 : 0;
   }
   if (CharQueue* out = Output(channel)) out->Put(b);
+  transmitted.Signal();
   return 0;
 }
 
@@ -80,16 +81,18 @@ void Channels::PutString(int channel, const char* text) {
   }
   std::lock_guard lock(send_);
   if (CharQueue* out = Output(channel)) out->PutBlock(bytes, n);
+  transmitted.Signal();
 }
 
 void Channels::PutBuffer(int channel, const uint8_t* bytes, std::size_t n) {
   std::lock_guard lock(send_);
   switch (channel) {
     case 0: serial_.Write(bytes, n); return;
-    case 1: streamOut.PutBlock(bytes, n); return;
-    case 2: frameOut.Put(bytes, n); return;
+    case 1: streamOut.PutBlock(bytes, n); break;
+    case 2: frameOut.Put(bytes, n); break;
     default: return;
   }
+  transmitted.Signal();
 }
 
 int Channels::SendText(int channel, const char* text) {
@@ -119,6 +122,7 @@ int Channels::SendTextPaced(int channel, const char* text, uint32_t pauseMs) {
       PutByte(0, static_cast<uint8_t>(*c));
     } else {
       out->Put(static_cast<uint8_t>(*c));
+      transmitted.Signal();
       for (int i = 0; i < 20 && out->Count() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     time_.WaitWithPump(pauseMs);
@@ -130,6 +134,7 @@ void Channels::SendFrame(int channel, const FrameEncoder& frame) { PutBuffer(cha
 
 bool Channels::WaitInput(int channel, int slot) {
   for (;;) {
+    const uint32_t seen = time_.Wakes();
     if (HasInput(channel)) return true;
     if (time_.Expired(slot)) return false;
     if (time_.OnUiThread()) platform::ProcessUiEvents();
@@ -138,7 +143,7 @@ bool Channels::WaitInput(int channel, int slot) {
       serial_.WaitReadable(static_cast<int>(std::clamp<int64_t>(left.count(), 0, TimeBase::kSlice.count())));
       continue;
     }
-    time_.SleepUntil(time_.Deadline(slot));
+    time_.SleepUntil(time_.Deadline(slot), seen);
   }
 }
 

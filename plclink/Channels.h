@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/SerialPort.h"
+#include "platform/Wakeup.h"
 #include "plclink/CharQueue.h"
 #include "plclink/PacketRing.h"
 
@@ -50,6 +51,8 @@ class Channels {
   CharQueue frameIn;
   CharQueue frameBytes;
   PacketRing frameOut;
+  // Signalled whenever bytes or a packet are handed to a UDP worker.
+  platform::Wakeup transmitted;
 
  private:
   CharQueue* Input(int channel);

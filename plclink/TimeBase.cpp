@@ -32,8 +32,7 @@ void TimeBase::Wake() {
   wake_.notify_all();
 }
 
-void TimeBase::SleepUntil(Clock::time_point deadline) {
-  const uint32_t seen = wakes_.load();
+void TimeBase::SleepUntil(Clock::time_point deadline, uint32_t seen) {
   const auto until = std::min(deadline, Clock::now() + kSlice);
   std::unique_lock lock(mutex_);
   wake_.wait_until(lock, until, [&] { return wakes_.load() != seen || BreakSet(); });
@@ -52,15 +51,6 @@ void TimeBase::WaitWithPump(uint32_t ms) {
   while (!Expired(0)) {
     if (OnUiThread()) platform::ProcessUiEvents();
     SleepUntil(Deadline(0));
-  }
-}
-
-bool TimeBase::WaitFor(int slot, const std::function<bool()>& ready) {
-  for (;;) {
-    if (ready()) return true;
-    if (Expired(slot)) return false;
-    if (OnUiThread()) platform::ProcessUiEvents();
-    SleepUntil(Deadline(slot));
   }
 }
 

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -41,15 +40,17 @@ class TimeBase {
 
   // Wakes every wait of the link (input arrived, break set).
   void Wake();
-  // Blocks until `deadline`, a wake-up or a break, at most one slice at a time.
-  void SleepUntil(Clock::time_point deadline);
+  // The number of wake-ups so far: taken before a test for input, it lets the
+  // sleep that follows end at once when input came in between.
+  uint32_t Wakes() const { return wakes_.load(); }
+  // Blocks until `deadline`, a wake-up after `seen`, or a break, at most one slice.
+  void SleepUntil(Clock::time_point deadline, uint32_t seen);
+  void SleepUntil(Clock::time_point deadline) { SleepUntil(deadline, Wakes()); }
   // One step of an idle wait: on the UI thread the UI hook runs; elsewhere a slice
   // of sleep that a wake-up ends.
   void PumpMessages();
   // SetCountdown(0, ms), then sleeps until slot 0 expires.
   void WaitWithPump(uint32_t ms);
-  // Waits until `ready` answers true or slot `slot` expires; true when ready.
-  bool WaitFor(int slot, const std::function<bool()>& ready);
 
   bool OnUiThread() const { return std::this_thread::get_id() == uiThread_; }
 

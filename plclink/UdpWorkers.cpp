@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/UiEvents.h"
+#include "platform/Wakeup.h"
 #include "plclink/Channels.h"
 #include "plclink/InternalError.h"
 #include "plclink/TimeBase.h"
@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kTunnelCutFrom = 263;
 constexpr std::size_t kTunnelCutTo = 13;
-constexpr int kPollMs = 2;
+constexpr int kPollMs = 5;
 
 // The frame length a datagram's header announces, 0 when the header is incomplete.
 std::size_t AnnouncedFrameLength(const uint8_t* d, std::size_t n) {
@@ -153,7 +153,7 @@ void UdpWorkers::StreamLoop(Sockets& s) {
   const UdpPorts ports = Ports();
   uint8_t buffer[kStreamDatagram];
   while (KeepRunning()) {
-    s.second.WaitReadable(kPollMs);
+    platform::WaitReadableOrWoken(s.second.Descriptor(), channels_.transmitted, kPollMs);
     std::size_t length = 0;
     while (Receive(s.second, buffer, sizeof buffer, length, ports.streamRemote)) {
       if (length == kTunnelCutFrom) length = kTunnelCutTo;
@@ -168,7 +168,7 @@ void UdpWorkers::FrameLoop(Sockets& s) {
   const UdpPorts ports = Ports();
   uint8_t buffer[kFrameDatagram];
   while (KeepRunning()) {
-    s.second.WaitReadable(kPollMs);
+    platform::WaitReadableOrWoken(s.second.Descriptor(), channels_.transmitted, kPollMs);
     std::size_t length = 0;
     while (Receive(s.second, buffer, sizeof buffer, length, ports.frameRemote)) {
       if (length == 0 || buffer[0] != 0xF7) {

@@ -91,6 +91,8 @@ bool LinkServer::ServeOnce(int waitMs) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
     got.assign(buffer, buffer + n);
+    // The bytes took their line time to arrive.
+    if (options_.paceBaud) std::this_thread::sleep_for(std::chrono::microseconds(10'000'000ull * n / options_.paceBaud));
     std::lock_guard lock(mutex_);
     if (!Inject(options_.toBoard, got)) return true;
   }

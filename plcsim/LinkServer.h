@@ -36,7 +36,7 @@ struct LinkServerOptions {
   LinkFaults toBoard;
   LinkFaults fromBoard;
   uint32_t seed = 1;
-  uint32_t paceBaud = 0;  // pty only: 0 sends at once, else 10 bits per byte at this rate
+  uint32_t paceBaud = 0;  // pty only: 0 at once, else 10 bits per byte at this rate, both ways
 };
 
 class LinkServer {

@@ -72,8 +72,8 @@ TEST(PacketRingTest, RefusesWhatDoesNotFitAndDropsWhatCannotBeTaken) {
   EXPECT_FALSE(ring.Get(out, length, sizeof out));
 }
 
-// Two threads send 200 frames each on one channel at once; the far end sees every
-// frame whole, with a right check.
+// Two threads send frames on one channel at once; the far end sees every frame
+// whole, with a right check.
 TEST(ChannelSendTest, FramesOfTwoThreadsNeverInterleave) {
   for (Over over : {Over::Pty, Over::Udp}) {
     LinkOnWire l = LinkOnWire::Make(over);
@@ -86,7 +86,8 @@ TEST(ChannelSendTest, FramesOfTwoThreadsNeverInterleave) {
       l.link->channels.SendFrame(l.channel, hello);
       ASSERT_FALSE(udp->Receive(2000).empty());
     }
-    constexpr int kFrames = 200;
+    // UDP on loopback drops datagrams beyond what a socket's buffer holds.
+    const int kFrames = over == Over::Pty ? 200 : 60;
     auto sender = [&](uint8_t type) {
       for (int i = 0; i < kFrames; ++i) {
         FrameEncoder f;
