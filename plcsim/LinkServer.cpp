@@ -62,13 +62,24 @@ void LinkServer::Send(const Bytes& frame) {
     return;
   }
   for (std::size_t done = 0; done < bytes.size();) {
-    const std::size_t chunk = options_.paceBaud ? 1 : bytes.size() - done;
-    const ssize_t n = ::write(master_, bytes.data() + done, chunk);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    if (options_.paceBaud || n <= 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(options_.paceBaud ? 10'000'000 / options_.paceBaud : 1000));
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  Pace(outputFree_, bytes.size());
+}
+
+void LinkServer::Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes) {
+  if (!options_.paceBaud) return;
+  const auto now = std::chrono::steady_clock::now();
+  // A line idle for a while starts again from now; otherwise the schedule keeps
+  // its own time, so that late wake-ups do not add up.
+  if (lineFree < now - std::chrono::milliseconds(20)) lineFree = now;
+  lineFree += std::chrono::microseconds(10'000'000ull * bytes / options_.paceBaud);
+  std::this_thread::sleep_until(lineFree);
 }
 
 bool LinkServer::ServeOnce(int waitMs) {
@@ -92,7 +103,7 @@ bool LinkServer::ServeOnce(int waitMs) {
     if (n <= 0) return false;
     got.assign(buffer, buffer + n);
     // The bytes took their line time to arrive.
-    if (options_.paceBaud) std::this_thread::sleep_for(std::chrono::microseconds(10'000'000ull * n / options_.paceBaud));
+    Pace(inputFree_, static_cast<std::size_t>(n));
     std::lock_guard lock(mutex_);
     if (!Inject(options_.toBoard, got)) return true;
   }

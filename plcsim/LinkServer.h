@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,8 @@ class LinkServer {
   // Applies the faults of one direction: false when the bytes are lost.
   bool Inject(LinkFaults& faults, Bytes& bytes);
   void RunProgram();
+  // Holds the thread until `bytes` more bytes have had their time on the line.
+  void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes);
 
   Simulator& sim_;
   LinkServerOptions options_;
@@ -82,6 +85,8 @@ class LinkServer {
   platform::UdpSocket udp_;
   platform::UdpPeer peer_;
   int master_ = -1;
+  std::chrono::steady_clock::time_point inputFree_;
+  std::chrono::steady_clock::time_point outputFree_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
