@@ -8,6 +8,7 @@
 #include "commons/PathUtility.h"
 #include "commons/ReplaceFile.h"
 #include "platform/Format.h"
+#include "plclink/AsciiCommands.h"
 #include "plclink/Download.h"
 #include "plclink/FrameCommands.h"
 #include "plclink/FrameWait.h"
@@ -62,9 +63,12 @@ int ClosePort(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int Download(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (!IsFrameDevice(r.device)) return 0;
+  const int channel = Link::ChannelOf(r.device);
+  if (channel < 0) return 0;
+  const std::string image = BinPathOf(r.filePath);
+  if (!IsFrameDevice(r.device)) return AsciiDownload(link, channel, r, image.c_str());
   const uint8_t header[16] = {};
-  return StartFrameDownload(link, Link::ChannelOf(r.device), BinPathOf(r.filePath), r.station, r.address, header);
+  return StartFrameDownload(link, channel, image, r.station, r.address, header);
 }
 
 int DownloadWithHeader(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
@@ -177,6 +181,11 @@ int Connect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
       FrameTunnelConnect(link, 2, r.station, 200);
       result = 0;
       break;
+    case 'D': result = AsciiConnect(link, 0, r); break;
+    case 'E':
+      if (!link.udp.Start(UdpWorkers::kStream)) return kUdpNotStarted;
+      result = AsciiConnect(link, 1, r);
+      break;
     default: return kUnknownDevice;
   }
   link.connected = result == 0;
@@ -185,13 +194,15 @@ int Connect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 
 int Disconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   if (!link.connected) return 0;
-  if (r.device == 'G') link.udp.StopAll();
+  if (r.device == 'D' || r.device == 'E') AsciiDisconnect(link, Link::ChannelOf(r.device), r);
+  if (r.device == 'E' || r.device == 'G') link.udp.StopAll();
   link.time.SetBreak(1);
   link.connected = false;
   return 0;
 }
 
 int Erase(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
+  if (r.device == 'D' || r.device == 'E') return AsciiErase(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   link.dialogs.ShowProgress();
@@ -206,6 +217,10 @@ int Erase(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int RunOrStop(Link& link, tagPLCLINK& r, char letter) {
+  if (r.device == 'D' || r.device == 'E') {
+    const int ascii = Link::ChannelOf(r.device);
+    return letter == 'R' ? AsciiRun(link, ascii, r) : AsciiStop(link, ascii, r);
+  }
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   DrainInput(link.channels, link.receiver, channel, 100, 100, true);
@@ -215,7 +230,14 @@ int RunOrStop(Link& link, tagPLCLINK& r, char letter) {
 int Run(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) { return RunOrStop(link, r, 'R'); }
 int StopCommand(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) { return RunOrStop(link, r, 'S'); }
 
-int Reconnect(Link&, tagPLCLINK& r, const tagDEVICE_INFO*) { return r.device == 'F' ? 1 : 0; }
+int Reconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
+  if (r.device == 'D' || r.device == 'E') {
+    const int channel = Link::ChannelOf(r.device);
+    AsciiPresence(link, channel, r);
+    return AsciiConnectAttempt(link, channel, r, false) ? 1 : 0;
+  }
+  return r.device == 'F' ? 1 : 0;
+}
 
 int ReadDataBlock(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   const int channel = DataChannel(link, r);
@@ -229,11 +251,18 @@ int ReadDataBlock(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int ReadProgramInformation(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
+  if (r.device == 'D' || r.device == 'E') return AsciiReadProgramInformation(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   return channel < 0 ? 0 : FrameReadProgramInfo(link, channel, r);
 }
 
+int AsciiDataRead(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
+  if (r.device != 'D' && r.device != 'E') return 0;
+  return AsciiReadP(link, Link::ChannelOf(r.device), r);
+}
+
 int ReadStatus(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
+  if (r.device == 'D' || r.device == 'E') return AsciiReadStatus(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   return FrameReadStatus(link, channel, r) == 0 ? 0 : kNoAnswer;
@@ -258,6 +287,7 @@ int Unlock(Link& link, int channel, tagPLCLINK& r) { return FrameLockWatchTable(
 
 int ReadVersion(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   link.time.SetBreak(0);
+  if (r.device == 'D' || r.device == 'E') return AsciiReadVersion(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   uint8_t scratch[128];
@@ -268,6 +298,7 @@ int ReadVersion(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int ReadInformation(Link& link, int channel, tagPLCLINK& r) {
+  if (r.device == 'D' || r.device == 'E') AsciiAttentionE(link, channel, r, true);
   return FrameReadInfo(link, channel, r.station, static_cast<uint8_t*>(r.buffer), r.buffer ? r.bufferSize : 0, nullptr);
 }
 
@@ -303,7 +334,7 @@ constexpr Entry kCommands[] = {
     {13, ReadDataBlock},
     {14, CloseProgress},
     {15, ReadProgramInformation},
-    {16, Nothing},
+    {16, AsciiDataRead},
     {17, ReadStatus},
     {18, MakeImage},
     {19, DataTransfer<FrameWriteWords>},

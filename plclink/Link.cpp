@@ -18,6 +18,7 @@ void Link::Reset() {
   channels.Serial().Close();
   portState = kPortNone;
   retry.Reset();
+  ack.Reset();
   udp.ResetState();
   SetCheckKind('a');
   receiver.Reset();

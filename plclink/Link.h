@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plclink/AsciiCommands.h"
 #include "plclink/Channels.h"
 #include "plclink/FrameReceiver.h"
 #include "plclink/LinkUi.h"
@@ -41,6 +42,7 @@ class Link {
   FrameReceiver receiver;
   LinkDialogs dialogs;
   RetryMachine retry;
+  AckParser ack;
 
   tagPLCLINK portRecord{};
   // Read by the port queries of other threads.

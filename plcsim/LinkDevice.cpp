@@ -1,6 +1,7 @@
 #include "plcsim/LinkDevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "plcsim/Simulator.h"
@@ -115,6 +116,45 @@ Bytes LinkDevice::WatchPacket(uint8_t area, uint16_t words) {
     }
   }
   return packet;
+}
+
+std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
+  auto bytes = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+  if (text.rfind("ATN#ESC", 0) == 0) {
+    const std::string station = text.substr(7, 5);
+    const char code = text.size() > 13 ? text[13] : 0;
+    std::string answer;
+    if (code == '4') run_ = 'S';
+    if (code == '7') answer = std::string(1, run_);
+    if (code == '8') answer = std::to_string(kFirmwareVersion);
+    if (code == 'A' || code == 'E') return {};
+    return {bytes("*ACK#ESC" + station + "," + std::string(1, code) + answer + "\r\n")};
+  }
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma + 1 >= text.size()) return {};
+  const uint16_t station = static_cast<uint16_t>(std::atoi(text.c_str()));
+  const char command = text[comma + 1];
+  auto result = [&](bool ok) {
+    return bytes("[" + std::to_string(station) + "]," + std::string(1, command) + (ok ? "=OK\r" : "=ERR\r"));
+  };
+  switch (command) {
+    case 'R':
+      if (HasProgram()) run_ = 'R';
+      return {result(HasProgram())};
+    case 'S':
+      run_ = 'S';
+      program_.clear();
+      return {result(true)};
+    case 'P': return Handle({0xA9, station, 0, {}});
+    case 'D': {
+      downloading_ = true;
+      staged_.clear();
+      nextBlock_ = 0;
+      stagedAddress_ = static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16));
+      return {result(true), Reply(0xA0, station, {})};
+    }
+    default: return {result(true)};
+  }
 }
 
 std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "plcsim/LinkFrames.h"
@@ -39,6 +40,12 @@ class LinkDevice {
 
   // The replies to one request frame (none when the board stays silent).
   std::vector<Bytes> Handle(const LinkFrame& request);
+  // The replies to one ASCII command without its leading '*'s: an attention
+  // "ATN#ESCnnnnn,c" or a star command "n,X..." (without its carriage return).
+  std::vector<Bytes> HandleText(const std::string& text);
+  // The gateway's baud code from the last serial-parameter datagram (-1: none).
+  int GatewayBaudCode() const { return baudCode_; }
+  void SetGatewayBaudCode(int code) { baudCode_ = code; }
 
   char RunState() const { return run_; }
   // The program ended on its own (a fault): the board stops.
@@ -77,6 +84,7 @@ class LinkDevice {
   std::map<uint8_t, std::vector<WatchRecord>> wit_;
   Bytes clock_ = Bytes(12, 0);
   std::map<uint16_t, Bytes> weekTimers_;
+  int baudCode_ = -1;
 };
 
 }  // namespace plcsim

@@ -31,6 +31,8 @@ class LinkFrameParser {
   // wrong check are dropped and counted.
   bool Feed(uint8_t b, LinkFrame& out);
   uint32_t Rejected() const { return rejected_; }
+  // True while a frame is under way.
+  bool Busy() const { return !pending_.empty(); }
 
  private:
   // The whole frame's length once its header is in, else 0.

@@ -22,6 +22,52 @@ bool LinkServer::ListenUdp(const std::string& address, uint16_t port) {
   return udp_.Open() && udp_.Bind(address, port);
 }
 
+bool LinkServer::ListenGateway(const std::string& address, uint16_t port, uint16_t parameterPort) {
+  return ListenUdp(address, port) && parameters_.Open() && parameters_.Bind(address, parameterPort);
+}
+
+void LinkServer::ReadParameters() {
+  uint8_t datagram[64];
+  std::size_t n = 0;
+  platform::UdpPeer from;
+  while (parameters_.IsOpen() && parameters_.Receive(datagram, sizeof datagram, n, from) == 1) {
+    if (n == 8 && datagram[0] == '<' && datagram[7] == '>') {
+      std::lock_guard lock(mutex_);
+      device_.SetGatewayBaudCode(datagram[4]);
+    }
+  }
+}
+
+void LinkServer::Take(uint8_t b) {
+  constexpr std::size_t kLongestText = 64;
+  if (!inText_ && !parser_.Busy() && b == '*') {
+    inText_ = true;
+    text_.clear();
+    return;
+  }
+  if (inText_) {
+    if (b == '*' && text_.empty()) return;
+    if (b == '\r') {
+      inText_ = false;
+      for (const Bytes& reply : device_.HandleText(text_)) Send(reply);
+      return;
+    }
+    text_ += static_cast<char>(b);
+    const bool attention = text_.rfind("ATN#ESC", 0) == 0 && text_.size() == 14;
+    if (attention) {
+      inText_ = false;
+      for (const Bytes& reply : device_.HandleText(text_)) Send(reply);
+    }
+    if (text_.size() > kLongestText) inText_ = false;
+    return;
+  }
+  LinkFrame frame;
+  parser_.SetKind(device_.CheckKind());
+  if (parser_.Feed(b, frame)) {
+    for (const Bytes& reply : device_.Handle(frame)) Send(reply);
+  }
+}
+
 bool LinkServer::OpenPty(std::string& slavePath) { return platform::OpenPseudoTerminal(master_, slavePath); }
 
 void LinkServer::Start() {
@@ -83,6 +129,7 @@ void LinkServer::Pace(std::chrono::steady_clock::time_point& lineFree, std::size
 }
 
 bool LinkServer::ServeOnce(int waitMs) {
+  ReadParameters();
   uint8_t buffer[4096];
   Bytes got;
   if (udp_.IsOpen()) {
@@ -108,12 +155,7 @@ bool LinkServer::ServeOnce(int waitMs) {
     if (!Inject(options_.toBoard, got)) return true;
   }
   std::lock_guard lock(mutex_);
-  LinkFrame frame;
-  for (uint8_t b : got) {
-    parser_.SetKind(device_.CheckKind());
-    if (!parser_.Feed(b, frame)) continue;
-    for (const Bytes& reply : device_.Handle(frame)) Send(reply);
-  }
+  for (uint8_t b : got) Take(b);
   return !got.empty();
 }
 

@@ -50,6 +50,10 @@ class LinkServer {
   // Listens for frames on `address`:`port` (0: a free port); false on failure.
   bool ListenUdp(const std::string& address, uint16_t port);
   uint16_t UdpPort() const { return udp_.LocalPort(); }
+  // As a serial gateway: the character stream on `port` and the serial-parameter
+  // datagram on `parameterPort` (0: free ports).
+  bool ListenGateway(const std::string& address, uint16_t port, uint16_t parameterPort);
+  uint16_t ParameterPort() const { return parameters_.LocalPort(); }
   // Opens a pseudo-terminal; the link opens `slavePath`.
   bool OpenPty(std::string& slavePath);
 
@@ -70,6 +74,9 @@ class LinkServer {
   // Takes what arrived, answers it; true when something was served.
   bool ServeOnce(int waitMs);
   void Send(const Bytes& frame);
+  // One received byte: an ASCII command ('*' while no frame is under way) or a frame.
+  void Take(uint8_t b);
+  void ReadParameters();
   // Applies the faults of one direction: false when the bytes are lost.
   bool Inject(LinkFaults& faults, Bytes& bytes);
   void RunProgram();
@@ -82,7 +89,10 @@ class LinkServer {
   std::mutex mutex_;
   LinkDevice device_;
   LinkFrameParser parser_;
+  std::string text_;
+  bool inText_ = false;
   platform::UdpSocket udp_;
+  platform::UdpSocket parameters_;
   platform::UdpPeer peer_;
   int master_ = -1;
   std::chrono::steady_clock::time_point inputFree_;

@@ -27,10 +27,18 @@ class ControllerLinkTest : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
     device = GetParam();
-    if (device == 'F') {
+    if (device == 'F' || device == 'D') {
       std::string slave;
       ASSERT_TRUE(server.OpenPty(slave));
       platform::SetSerialDevicePath(7, slave);
+    } else if (device == 'E') {
+      ASSERT_TRUE(server.ListenGateway("127.0.0.1", 0, 0));
+      UdpPorts ports;
+      ports.localAddress = "127.0.0.1";
+      ports.streamFirst = ports.streamSecond = 0;
+      ports.streamRemote = server.UdpPort();
+      ports.parameterRemote = server.ParameterPort();
+      link.udp.SetPorts(ports);
     } else {
       ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
       UdpPorts ports;
@@ -75,7 +83,7 @@ class ControllerLinkTest : public ::testing::TestWithParam<char> {
   void OpenAndConnect() {
     ASSERT_EQ(Send(1), 0);
     tagPLCLINK open = Request(2);
-    if (device == 'F') {
+    if (device == 'F' || device == 'D') {
       open.portKind = 1;
       open.comPort = 7;
       open.baudRate = 115200;
@@ -84,6 +92,7 @@ class ControllerLinkTest : public ::testing::TestWithParam<char> {
       address.ipAddress = 0x7F000001;
       ASSERT_EQ(Send(address), 0);
       open.portKind = 3;
+      open.baudRate = 19200;
     }
     ASSERT_EQ(Send(open), 0);
     ASSERT_EQ(Send(4), 0);
@@ -107,6 +116,8 @@ class ControllerLinkTest : public ::testing::TestWithParam<char> {
     return qztest::ReadFileBytes(folder.path() + "prog.bin");
   }
 
+  bool Frames() const { return device == 'F' || device == 'G'; }
+
   char device = 'F';
   qztest::TempFolder folder;
   plcsim::Simulator sim;
@@ -119,7 +130,7 @@ TEST_P(ControllerLinkTest, ConnectDownloadRunAndStop) {
   EXPECT_EQ(Status(), 'S');
   EXPECT_EQ(Send(4), kAlreadyConnected);
 
-  EXPECT_EQ(Send(9), kRunStopNotAcked) << "nothing committed yet";
+  EXPECT_EQ(Send(9), Frames() ? kRunStopNotAcked : kNoAnswer) << "nothing committed yet";
   const qztest::Bytes bin = Download();
   ASSERT_GT(bin.size(), 264u);
   EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
@@ -186,6 +197,23 @@ TEST_P(ControllerLinkTest, WatchTableAndDataRead) {
 
 TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   OpenAndConnect();
+  if (!Frames()) {
+    for (uint8_t frameOnly : {30, 32, 33, 40, 41, 42}) EXPECT_EQ(Send(frameOnly), kNotForDevice) << int(frameOnly);
+    tagPLCLINK version = Request(25);
+    EXPECT_EQ(Send(version), 0);
+    EXPECT_EQ(version.status.view.firmwareVersion, 0x0123);
+    EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.GatewayBaudCode(); }), device == 'E' ? 5 : -1)
+        << "the gateway's line runs at 19200";
+    uint8_t pib[256] = {};
+    tagPLCLINK info = Request(15);
+    info.buffer = pib;
+    info.bufferSize = sizeof pib;
+    const qztest::Bytes bin = Download();
+    EXPECT_EQ(Send(info), 0);
+    EXPECT_EQ(info.count, 256);
+    EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(bin.begin() + 8, bin.begin() + 264));
+    return;
+  }
   uint32_t seconds = 86400 * 365 + 3723;
   tagPLCLINK set = Request(32);
   set.buffer = &seconds;
@@ -244,6 +272,7 @@ bool IsDownloadError(int result) {
 // a download error; the board holds nothing but a whole committed image (the
 // previous one while the new one did not commit).
 TEST_P(ControllerLinkTest, DownloadsUnderFaultsEndWholeOrWithAnError) {
+  if (!Frames()) GTEST_SKIP() << "faults are played on the frame devices";
   const FaultCase cases[] = {
       {"loss 5 %", Loss(0.05), Loss(0.05)},
       {"loss 20 %", Loss(0.2), Loss(0.2)},
@@ -312,7 +341,7 @@ TEST_P(ControllerLinkTest, PollingUnderLossGives3002AndRecovers) {
   EXPECT_EQ(Status(), 'S');
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ControllerLinkTest, ::testing::Values('F', 'G'),
+INSTANTIATE_TEST_SUITE_P(Devices, ControllerLinkTest, ::testing::Values('F', 'G', 'D', 'E'),
                          [](const auto& info) { return std::string(1, info.param); });
 
 }  // namespace
