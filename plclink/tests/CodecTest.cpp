@@ -80,15 +80,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-Bytes LongFrame(uint8_t type, uint16_t station, const Bytes& data) {
-  Bytes f = {0xF7, type, 0xFF};
-  AppendWord(f, static_cast<uint16_t>(data.size()));
-  AppendWord(f, station);
-  f.insert(f.end(), data.begin(), data.end());
-  AppendWord(f, ReferenceCrc(f));
-  return f;
-}
-
 TEST(FrameReceiverTest, RecognisesFramesByTheirLayout) {
   Bytes data200(200);
   for (std::size_t i = 0; i < data200.size(); ++i) data200[i] = static_cast<uint8_t>(i);

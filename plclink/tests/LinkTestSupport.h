@@ -45,6 +45,16 @@ inline Bytes MakeFrame(uint8_t type, uint16_t station, const Bytes& payload) {
   return f;
 }
 
+// A long-form frame (length byte 0xFF and a 16-bit length).
+inline Bytes LongFrame(uint8_t type, uint16_t station, const Bytes& data) {
+  Bytes f = {0xF7, type, 0xFF};
+  AppendWord(f, static_cast<uint16_t>(data.size()));
+  AppendWord(f, station);
+  f.insert(f.end(), data.begin(), data.end());
+  AppendWord(f, ReferenceCrc(f));
+  return f;
+}
+
 // 0xA2 / 0xA3: station and block number, L = 2.
 inline Bytes BlockReply(uint8_t type, uint16_t station, uint16_t block) {
   return MakeFrame(type, station, {static_cast<uint8_t>(block), static_cast<uint8_t>(block >> 8)});
