@@ -33,6 +33,7 @@ std::string BinPathOf(const char* filePath) {
 }
 
 bool IsFrameDevice(char device) { return device == 'F' || device == 'G'; }
+bool IsAsciiDevice(char device) { return device == 'D' || device == 'E'; }
 
 
 int Reset(Link& link, tagPLCLINK&, const tagDEVICE_INFO*) {
@@ -194,7 +195,7 @@ int Connect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 
 int Disconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   if (!link.connected) return 0;
-  if (r.device == 'D' || r.device == 'E') AsciiDisconnect(link, Link::ChannelOf(r.device), r);
+  if (IsAsciiDevice(r.device)) AsciiDisconnect(link, Link::ChannelOf(r.device), r);
   if (r.device == 'E' || r.device == 'G') link.udp.StopAll();
   link.time.SetBreak(1);
   link.connected = false;
@@ -202,7 +203,7 @@ int Disconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int Erase(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (r.device == 'D' || r.device == 'E') return AsciiErase(link, Link::ChannelOf(r.device), r);
+  if (IsAsciiDevice(r.device)) return AsciiErase(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   link.dialogs.ShowProgress();
@@ -217,7 +218,7 @@ int Erase(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int RunOrStop(Link& link, tagPLCLINK& r, char letter) {
-  if (r.device == 'D' || r.device == 'E') {
+  if (IsAsciiDevice(r.device)) {
     const int ascii = Link::ChannelOf(r.device);
     return letter == 'R' ? AsciiRun(link, ascii, r) : AsciiStop(link, ascii, r);
   }
@@ -231,7 +232,7 @@ int Run(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) { return RunOrStop(lin
 int StopCommand(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) { return RunOrStop(link, r, 'S'); }
 
 int Reconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (r.device == 'D' || r.device == 'E') {
+  if (IsAsciiDevice(r.device)) {
     const int channel = Link::ChannelOf(r.device);
     AsciiPresence(link, channel, r);
     return AsciiConnectAttempt(link, channel, r, false) ? 1 : 0;
@@ -251,18 +252,18 @@ int ReadDataBlock(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int ReadProgramInformation(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (r.device == 'D' || r.device == 'E') return AsciiReadProgramInformation(link, Link::ChannelOf(r.device), r);
+  if (IsAsciiDevice(r.device)) return AsciiReadProgramInformation(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   return channel < 0 ? 0 : FrameReadProgramInfo(link, channel, r);
 }
 
 int AsciiDataRead(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (r.device != 'D' && r.device != 'E') return 0;
+  if (!IsAsciiDevice(r.device)) return 0;
   return AsciiReadP(link, Link::ChannelOf(r.device), r);
 }
 
 int ReadStatus(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (r.device == 'D' || r.device == 'E') return AsciiReadStatus(link, Link::ChannelOf(r.device), r);
+  if (IsAsciiDevice(r.device)) return AsciiReadStatus(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   return FrameReadStatus(link, channel, r) == 0 ? 0 : kNoAnswer;
@@ -287,7 +288,7 @@ int Unlock(Link& link, int channel, tagPLCLINK& r) { return FrameLockWatchTable(
 
 int ReadVersion(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   link.time.SetBreak(0);
-  if (r.device == 'D' || r.device == 'E') return AsciiReadVersion(link, Link::ChannelOf(r.device), r);
+  if (IsAsciiDevice(r.device)) return AsciiReadVersion(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   uint8_t scratch[128];
@@ -298,7 +299,7 @@ int ReadVersion(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 }
 
 int ReadInformation(Link& link, int channel, tagPLCLINK& r) {
-  if (r.device == 'D' || r.device == 'E') AsciiAttentionE(link, channel, r, true);
+  if (IsAsciiDevice(r.device)) AsciiAttentionE(link, channel, r, true);
   return FrameReadInfo(link, channel, r.station, static_cast<uint8_t*>(r.buffer), r.buffer ? r.bufferSize : 0, nullptr);
 }
 

@@ -1,11 +1,14 @@
 // The acknowledge parser and the result-line wait of the ASCII family.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "LinkTestSupport.h"
 #include "plclink/AsciiCommands.h"
 #include "plclink/ResultLine.h"
+#include "testsupport/Mutate.h"
 
 namespace plclink::test {
 namespace {
@@ -80,6 +83,36 @@ TEST(ResultLineTest, OnlyAnOkLineOfTheRightShapeIsAccepted) {
     if (c.atLeastMs == 0) {
       EXPECT_LT(took, std::chrono::milliseconds(300)) << c.name;
     }
+  }
+}
+
+TEST(AckParserTest, MutatedLinesStayInsideTheText) {
+  std::mt19937 rng(8);
+  const std::string line = "*ACK#ESC00042,7" + std::string(60, 'r') + "\r\n";
+  for (int i = 0; i < 2000; ++i) {
+    const std::string bytes = qztest::Mutated(line, rng, 6);
+    AckParser parser;
+    char text[AckParser::kMaxText + 1];
+    for (char ch : bytes) {
+      uint16_t n;
+      char k;
+      if (parser.Feed(ch, &n, &k, text)) {
+        ASSERT_LE(std::strlen(text), AckParser::kMaxText);
+      }
+    }
+  }
+}
+
+TEST(ResultLineTest, MutatedLinesEndWithinTheirTime) {
+  std::mt19937 rng(9);
+  LinkOnWire l = LinkOnWire::Make(Over::Pty);
+  for (int i = 0; i < 40; ++i) {
+    const std::string line = qztest::Mutated(std::string("[12],D=OK\r"), rng);
+    l.wire->Send(Bytes(line.begin(), line.end()));
+    char letter;
+    const int accepted = WaitForResultLine(l.link->channels, 0, &letter, 100, 100);
+    EXPECT_TRUE(accepted == 0 || accepted == 1);
+    l.link->channels.DropInput(0);
   }
 }
 
