@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
+#include "platform/ChildProcess.h"
 #include "platform/SerialPort.h"
 #include "plclink/CommandTable.h"
 #include "plclink/FrameCommands.h"
@@ -339,6 +342,62 @@ TEST_P(ControllerLinkTest, PollingUnderLossGives3002AndRecovers) {
   EXPECT_EQ(Send(status), kNoAnswer);
   server.SetOptions({});
   EXPECT_EQ(Status(), 'S');
+}
+
+// The controller as a child process: polling gives 3002 once it is killed and
+// recovers when a controller answers on the same port again.
+class ChildController {
+ public:
+  explicit ChildController(const std::string& endpoint) {
+    child_.OpenPipe();
+    platform::SpawnOptions options;
+    options.argv = {PLCSIM_LINK, "--udp", endpoint};
+    options.captureOutput = true;
+    started_ = child_.Start(options) == 0;
+    char line[128] = {};
+    std::size_t n = 0;
+    while (started_ && n < sizeof line - 1 && (n == 0 || line[n - 1] != '\n')) {
+      if (child_.Read(line + n, 1) != 1) break;
+      ++n;
+    }
+    const char* colon = std::strrchr(line, ':');
+    port_ = colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
+  }
+  ~ChildController() { Kill(); }
+  void Kill() {
+    if (!child_.HasEnded()) child_.Kill([](const char*, std::size_t) {});
+  }
+  uint16_t Port() const { return port_; }
+
+ private:
+  platform::ChildProcess child_;
+  bool started_ = false;
+  uint16_t port_ = 0;
+};
+
+TEST(ChildControllerTest, PollingAKilledControllerGives3002AndRecovers) {
+  auto first = std::make_unique<ChildController>("127.0.0.1:0");
+  ASSERT_NE(first->Port(), 0);
+  Link link;
+  UdpPorts ports;
+  ports.localAddress = "127.0.0.1";
+  ports.frameFirst = ports.frameSecond = 0;
+  ports.frameRemote = first->Port();
+  link.udp.SetPorts(ports);
+  link.udp.SetRemoteAddress("127.0.0.1");
+  tagPLCLINK r{};
+  r.device = 'G';
+  r.station = 1;
+  r.command = 4;
+  ASSERT_EQ(RunCommand(link, r, nullptr), 0);
+  r.command = 17;
+  EXPECT_EQ(RunCommand(link, r, nullptr), 0);
+  EXPECT_EQ(r.status.view.statusChar, 'S');
+  first->Kill();
+  EXPECT_EQ(RunCommand(link, r, nullptr), kNoAnswer);
+  ChildController second("127.0.0.1:" + std::to_string(ports.frameRemote));
+  ASSERT_EQ(second.Port(), ports.frameRemote);
+  EXPECT_EQ(RunCommand(link, r, nullptr), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ControllerLinkTest, ::testing::Values('F', 'G', 'D', 'E'),
