@@ -24,7 +24,7 @@ class FrameEncoder {
   void PutBytes(const uint8_t* bytes, std::size_t n);
   // Appends the check, low byte first.
   void PutCheck();
-  // A whole frame: start, type, short or long length, station, `data`; then the check.
+  // Begins a short frame: start byte, type, length byte and station.
   void ShortHeader(char kind, uint8_t type, uint8_t length, uint16_t station);
 
   const uint8_t* Data() const { return buffer_; }

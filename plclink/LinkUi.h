@@ -72,7 +72,6 @@ class LinkDialogs {
   void RetryNow() { retryNow_.store(1); }
   int TakeRetryNow() { return retryNow_.exchange(0); }
   void ClearRetryNow() { retryNow_.store(0); }
-  bool RetryNowSet() const { return retryNow_.load() != 0; }
 
  private:
   LinkUi& Ui() { return ui_ ? *ui_ : recorder_; }

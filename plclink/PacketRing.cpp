@@ -27,11 +27,6 @@ void PacketRing::Destroy() {
   slots_ = slotSize_ = used_ = write_ = read_ = 0;
 }
 
-bool PacketRing::Created() {
-  std::lock_guard lock(mutex_);
-  return storage_ != nullptr;
-}
-
 int PacketRing::Put(const uint8_t* data, std::size_t n) {
   std::lock_guard lock(mutex_);
   if (!storage_ || used_ >= slots_ || n > slotSize_) return 0;

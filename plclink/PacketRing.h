@@ -16,7 +16,6 @@ class PacketRing {
   // False when the storage cannot be allocated.
   bool Create(uint16_t slots, uint16_t slotSize);
   void Destroy();
-  bool Created();
 
   int Put(const uint8_t* data, std::size_t n);
   bool Get(uint8_t* out, std::size_t& length, std::size_t capacity);
