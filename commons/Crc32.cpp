@@ -28,3 +28,8 @@ uint32_t Crc32Update(uint8_t byte) {
   running = shifted ^ kTable[(running ^ byte) & 0xFFu];
   return running;
 }
+
+uint32_t Crc32Reflected(uint32_t running, const uint8_t* bytes, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) running = (running >> 8) ^ kTable[(running ^ bytes[i]) & 0xFFu];
+  return running;
+}

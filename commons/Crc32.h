@@ -8,6 +8,7 @@
 // The running value is process-wide: one checksum at a time, on one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Starts a checksum: the running value becomes 0xFFFFFFFF.
@@ -15,3 +16,8 @@ void Crc32Init();
 
 // Adds one byte and returns the new running value.
 uint32_t Crc32Update(uint8_t byte);
+
+// The plain reflected CRC-32 (unsigned shift) over `n` bytes, continuing from
+// `running`, without a final inversion. Started at 0xFFFFFFFF it is CRC-32/JAMCRC,
+// the check of a controller program image.
+uint32_t Crc32Reflected(uint32_t running, const uint8_t* bytes, std::size_t n);

@@ -1,14 +1,18 @@
 #include "commons/ReplaceFile.h"
 
-#include "platform/File.h"
-#include "platform/SaveFile.h"
+FileReplacement::FileReplacement(const std::string& target) : save_(target) {
+  if (target.empty() || !save_.Begin()) return;
+  file_.Open(save_.TempPath(), platform::FileAccess::ReadWrite, platform::FileCreation::OpenExisting);
+}
+
+bool FileReplacement::Commit() {
+  if (!file_.IsOpen()) return false;
+  return file_.Close() && save_.Commit();
+}
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  platform::SaveFile save(path);
-  if (!save.Begin()) return false;
-  platform::File file;
-  bool ok = file.Open(save.TempPath(), platform::FileAccess::Write, platform::FileCreation::CreateAlways) &&
-            file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
-  ok = file.Close() && ok;
-  return ok && save.Commit();
+  FileReplacement replacement(path);
+  return replacement.Ready() &&
+         replacement.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) &&
+         replacement.Commit();
 }

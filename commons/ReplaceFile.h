@@ -5,5 +5,30 @@
 #include <string>
 #include <string_view>
 
+#include "platform/File.h"
+#include "platform/SaveFile.h"
+
 // True when every byte was written and the file was replaced.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// A file written piece by piece that replaces `target` only when committed: an atomic
+// save whose temporary file is held open for reading and writing. Without a commit
+// the temporary file is removed, so no half-written file is ever left under the
+// target's name.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& target);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // True when the temporary file is open for reading and writing.
+  bool Ready() const { return file_.IsOpen(); }
+  platform::File& File() { return file_; }
+  const std::string& TempPath() const { return save_.TempPath(); }
+  // Closes the temporary file and puts it in place of the target; true on success.
+  bool Commit();
+
+ private:
+  platform::SaveFile save_;
+  platform::File file_;
+};

@@ -1,0 +1,76 @@
+// The exports of the library and its one process-wide link, made when the library is
+// loaded and torn down (workers joined) when it is unloaded.
+#include "plclink/plclink.h"
+
+#include <mutex>
+
+#include "plclink/CommandTable.h"
+#include "plclink/Link.h"
+#include "plclink/LinkSettings.h"
+#include "plclink/ResultCodes.h"
+
+namespace {
+
+plclink::Link theLink;
+// Serialises the commands of every thread; __PLC_SetBreak stays outside it.
+std::mutex commandMutex;
+
+int Control(tagPLCLINK& request, const tagDEVICE_INFO* device, void* owner) {
+  theLink.station = request.station;
+  theLink.dialogs.SetOwner(owner);
+  const int result = plclink::RunCommand(theLink, request, device);
+  theLink.dialogs.CloseProgress();
+  return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+int __PLC_Control(tagPLCLINK* request, tagDEVICE_INFO* device, void* owner) {
+  if (!request) return plclink::kUnknownCommand;
+  std::lock_guard lock(commandMutex);
+  return Control(*request, device, owner);
+}
+
+int __PLC_ControlV2(PLCStr* request) {
+  if (!request) return plclink::kUnknownCommand;
+  std::lock_guard lock(commandMutex);
+  theLink.station = request->station;
+  theLink.dialogs.SetOwner(nullptr);
+  return plclink::RunDebuggerRequest(theLink, *request);
+}
+
+int __PLC_Control_IsPortOpen(unsigned char kind, unsigned char) {
+  if (kind == plclink::kPortSerial) return theLink.channels.Serial().IsOpen() ? 1 : 0;
+  if (kind == plclink::kPortUdp) return theLink.udp.RunningFlags() != 0 ? 1 : 0;
+  return 0;
+}
+
+int __PLC_Control_IsConnected() {
+  std::lock_guard lock(commandMutex);
+  tagPLCLINK record = theLink.portRecord;
+  record.command = 4;
+  return Control(record, nullptr, nullptr) == 0 ? 1 : 0;
+}
+
+int __PLC_Control_ThereAreOpenDialogs() { return theLink.dialogs.AnyOpen() ? 1 : 0; }
+
+int __PLC_IsStreamingOut() {
+  if (theLink.portState != plclink::kPortSerial) return 0;
+  return theLink.channels.Serial().OutputPending() > 0 ? 1 : 0;
+}
+
+int __PLC_SetBreak(int value) { return theLink.time.SetBreak(value); }
+
+}
+
+namespace plclink {
+
+LinkUi* InstallLinkUi(LinkUi* ui) { return theLink.dialogs.Install(ui); }
+RecordingLinkUi& LinkUiRecorder() { return theLink.dialogs.Recorder(); }
+void PressAbort() { theLink.dialogs.Abort(); }
+void PressRetry() { theLink.dialogs.RetryNow(); }
+void SetUdpPortsForTesting(const UdpPorts& ports) { theLink.udp.SetPorts(ports); }
+
+}  // namespace plclink

@@ -1,0 +1,297 @@
+#include "plcsim/LinkDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "plcsim/Simulator.h"
+
+namespace plcsim {
+namespace {
+
+uint16_t U16(const Bytes& d, std::size_t at) { return at + 1 < d.size() ? static_cast<uint16_t>(d[at] | (d[at + 1] << 8)) : 0; }
+uint32_t U32(const Bytes& d, std::size_t at) { return uint32_t{U16(d, at)} | (uint32_t{U16(d, at + 2)} << 16); }
+
+void Put16(Bytes& d, uint16_t v) {
+  d.push_back(static_cast<uint8_t>(v));
+  d.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(Bytes& d, uint32_t v) {
+  Put16(d, static_cast<uint16_t>(v));
+  Put16(d, static_cast<uint16_t>(v >> 16));
+}
+
+// CRC-32/JAMCRC, bit by bit.
+uint32_t JamCrc(const uint8_t* p, std::size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  return crc;
+}
+
+// Bytes a value of an IEC type code takes in a packet; 0 for BOOL (a bit).
+std::size_t TypeSize(uint8_t type) {
+  switch (type) {
+    case 1: return 0;
+    case 2: case 3: case 8: return 1;
+    case 4: case 5: case 9: return 2;
+    case 14: return 8;
+    default: return 4;
+  }
+}
+
+constexpr uint32_t kCapabilities = 0x00010003;
+constexpr uint16_t kFirmwareVersion = 0x0123;
+
+}  // namespace
+
+bool LinkDevice::StagedImageIsWhole() const {
+  if (staged_.size() < kPibOffset + kPibHeader) return false;
+  const uint32_t size = U32(staged_, kPibOffset + 6);
+  if (size < kPibOffset + kPibHeader || size > staged_.size()) return false;
+  return U32(staged_, kPibOffset) == JamCrc(staged_.data() + kPibOffset + kPibHeader, size - kPibOffset - kPibHeader);
+}
+
+std::vector<Bytes> LinkDevice::Block(const LinkFrame& f) {
+  const Bytes accepted = {static_cast<uint8_t>(f.block), static_cast<uint8_t>(f.block >> 8)};
+  if (!downloading_) return {Reply(0xA4, f.station, {2})};
+  if (f.block + 1 == nextBlock_) return {Reply(0xA2, f.station, accepted)};
+  if (f.block != nextBlock_) return {Reply(0xA3, f.station, accepted)};
+  staged_.insert(staged_.end(), f.data.begin(), f.data.end());
+  ++nextBlock_;
+  return {Reply(0xA2, f.station, accepted)};
+}
+
+std::vector<Bytes> LinkDevice::End(const LinkFrame& f) {
+  const bool whole = downloading_ && StagedImageIsWhole();
+  downloading_ = false;
+  if (!whole) return {Reply(0xA4, f.station, {2})};
+  Bytes image(staged_.begin(), staged_.begin() + U32(staged_, kPibOffset + 6));
+  HexImage hex;
+  hex.segments.push_back({stagedAddress_, image});
+  std::string error;
+  if (!sim_.Load(hex, error)) return {Reply(0xA4, f.station, {1})};
+  program_ = std::move(image);
+  address_ = stagedAddress_;
+  ++commits_;
+  return {Reply(0xA6, f.station, {})};
+}
+
+Bytes LinkDevice::WatchPacket(uint8_t area, uint16_t words) {
+  Bytes packet(std::size_t{words} * 2, 0);
+  const std::vector<WatchRecord>& table = wit_[area];
+  std::size_t offset = 0, bit = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const WatchRecord& r = table[i];
+    const std::size_t size = TypeSize(r.type);
+    const uint32_t address = r.offset;
+    if (size == 0) {
+      const uint16_t word = sim_.Bios().Word(address / 2);
+      const uint8_t byte = static_cast<uint8_t>(address % 2 ? word >> 8 : word);
+      if (offset < packet.size() && (byte >> (r.bit & 7)) & 1) packet[offset] |= static_cast<uint8_t>(1u << bit);
+      if (++bit == 8) {
+        bit = 0;
+        ++offset;
+      }
+    } else {
+      if (bit != 0) {
+        bit = 0;
+        ++offset;
+      }
+      for (std::size_t k = 0; k < size && offset + k < packet.size(); ++k) {
+        const uint16_t word = sim_.Bios().Word((address + k) / 2);
+        packet[offset + k] = static_cast<uint8_t>((address + k) % 2 ? word >> 8 : word);
+      }
+      offset += size;
+    }
+    const bool typeChanges = i + 1 == table.size() || table[i + 1].type != r.type;
+    if (typeChanges) {
+      if (bit != 0) {
+        bit = 0;
+        ++offset;
+      }
+      offset = (offset + 1) & ~std::size_t{1};
+    }
+  }
+  return packet;
+}
+
+std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
+  auto bytes = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+  if (text.rfind("ATN#ESC", 0) == 0) {
+    const std::string station = text.substr(7, 5);
+    const char code = text.size() > 13 ? text[13] : 0;
+    std::string answer;
+    if (code == '4') run_ = 'S';
+    if (code == '7') answer = std::string(1, run_);
+    if (code == '8') answer = std::to_string(kFirmwareVersion);
+    if (code == 'A' || code == 'E') return {};
+    return {bytes("*ACK#ESC" + station + "," + std::string(1, code) + answer + "\r\n")};
+  }
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma + 1 >= text.size()) return {};
+  const uint16_t station = static_cast<uint16_t>(std::atoi(text.c_str()));
+  const char command = text[comma + 1];
+  auto result = [&](bool ok) {
+    return bytes("[" + std::to_string(station) + "]," + std::string(1, command) + (ok ? "=OK\r" : "=ERR\r"));
+  };
+  switch (command) {
+    case 'R':
+      if (HasProgram()) run_ = 'R';
+      return {result(HasProgram())};
+    case 'S':
+      run_ = 'S';
+      program_.clear();
+      return {result(true)};
+    case 'P': return Handle({0xA9, station, 0, {}});
+    case 'D': {
+      downloading_ = true;
+      staged_.clear();
+      nextBlock_ = 0;
+      stagedAddress_ = static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16));
+      return {result(true), Reply(0xA0, station, {})};
+    }
+    default: return {result(true)};
+  }
+}
+
+std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
+  const Bytes& d = f.data;
+  const uint16_t st = f.station;
+  switch (f.type) {
+    case 0xD0: return {Reply(0xD0, st, {0})};
+    case 0xEC: return {Reply(0xEC, st, {0})};
+    case 0xD1:
+      if (!d.empty() && d[0] == 'R') {
+        if (!HasProgram()) return {};
+        run_ = 'R';
+      } else {
+        run_ = 'S';
+      }
+      return {Reply(0xD1, st, {static_cast<uint8_t>(run_)})};
+    case 0xCD:
+      run_ = 'S';
+      program_.clear();
+      return {Reply(0xCD, st, {0})};
+    case 0xCC:
+      downloading_ = true;
+      staged_.clear();
+      nextBlock_ = 0;
+      stagedAddress_ = U32(d, 4);
+      return {Reply(0xA0, st, {})};
+    case 0xA1: return Block(f);
+    case 0xA5: return End(f);
+    case 0xE0: return {Reply(0xE0, st, {static_cast<uint8_t>(run_), 1, 2, 3, 4})};
+    case 0xCA: {
+      Bytes info;
+      Put16(info, kFirmwareVersion);
+      for (char c : std::string("plcsim")) info.push_back(static_cast<uint8_t>(c));
+      return {Reply(0xCA, st, info)};
+    }
+    case 0xA9: {
+      Bytes pib(kPibHeader, 0xFF);
+      if (program_.size() >= kPibOffset + kPibHeader) {
+        std::copy(program_.begin() + kPibOffset, program_.begin() + kPibOffset + kPibHeader, pib.begin());
+      }
+      return {Reply(0xA9, st, pib)};
+    }
+    case 0xB1: {
+      Bytes reply;
+      Put32(reply, sim_.Bios().CyclesDone());
+      const Bytes packet = WatchPacket(d.empty() ? 0 : d[0], U16(d, 3));
+      reply.insert(reply.end(), packet.begin(), packet.end());
+      return {Reply(0xB1, st, reply)};
+    }
+    case 0xB2:
+    case 0xB3:
+      locked_ = f.type == 0xB2;
+      return {Reply(0xA2, st, {0, 0})};
+    case 0xB4: {
+      if (d.size() < 4) return {};
+      std::vector<WatchRecord>& table = wit_[d[1]];
+      const std::size_t first = U16(d, 2);
+      const std::size_t n = (d.size() - 4) / 10;
+      if (first == 0) table.clear();
+      table.resize(std::max(table.size(), first + n));
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = 4 + 10 * i;
+        table[first + i] = {d[at], d[at + 1], U16(d, at + 2), U16(d, at + 4), d[at + 6], d[at + 7], U16(d, at + 8)};
+      }
+      return {Reply(0xA2, st, {0, 0})};
+    }
+    case 0xC5: {
+      const uint16_t first = U16(d, 0), count = U16(d, 2);
+      for (uint16_t i = 0; i < count && 4 + 4 * std::size_t{i} + 3 < d.size(); ++i) {
+        const uint16_t value = U16(d, 4 + 4 * i), mask = U16(d, 6 + 4 * i);
+        const uint16_t old = sim_.Bios().Word(first + i);
+        sim_.Bios().SetWord(first + i, static_cast<uint16_t>((old & ~mask) | (value & mask)));
+      }
+      return {Reply(0xC5, st, {0})};
+    }
+    case 0xC6: {
+      const uint16_t first = U16(d, 0);
+      const uint16_t count = std::min<uint16_t>(U16(d, 2), 126);
+      Bytes reply;
+      Put16(reply, count);
+      for (uint16_t i = 0; i < count; ++i) Put16(reply, sim_.Bios().Word(first + i));
+      return {Reply(0xC6, st, reply)};
+    }
+    case 0xB8:
+      clock_.assign(d.begin(), d.end());
+      clock_.resize(12, 0);
+      return {Reply(0xB8, st, {0})};
+    case 0xB9: return {Reply(0xB9, st, clock_)};
+    case 0xE1: {
+      Bytes reply(38, 0);
+      reply[12] = 1;
+      const uint32_t values[6] = {sim_.Bios().CyclesDone(), 10, 20, 30, 5, 6};
+      for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) reply[14 + 4 * i + k] = static_cast<uint8_t>(values[i] >> (8 * k));
+      }
+      for (int k = 0; k < 4; ++k) {
+        reply[30 + k] = static_cast<uint8_t>(values[4] >> (8 * k));
+        reply[34 + k] = static_cast<uint8_t>(values[5] >> (8 * k));
+      }
+      return {Reply(0xE1, st, reply)};
+    }
+    case 0xDF: {
+      Bytes reply;
+      Put32(reply, kCapabilities ^ U32(d, 0));
+      return {Reply(0xDF, st, reply)};
+    }
+    case 0xF4: {
+      Bytes reply(d.begin(), d.begin() + std::min<std::size_t>(d.size(), 10));
+      for (char c : std::string("debugger")) reply.push_back(static_cast<uint8_t>(c));
+      return {Reply(0xF4, st, reply)};
+    }
+    case 0xBA: {
+      if (d.size() >= 6 && d[4] == 'C') weekTimers_[U16(d, 6)] = Bytes(d.begin() + 6, d.end());
+      Bytes reply;
+      Put32(reply, U32(d, 0));
+      return {Reply(0xBA, st, reply)};
+    }
+    case 0xBB: {
+      Bytes reply;
+      Put32(reply, U32(d, 0));
+      const char sub = d.size() > 4 ? static_cast<char>(d[4]) : 0;
+      if (sub == 'C') {
+        Bytes record = weekTimers_[U16(d, 6)];
+        record.resize(50, 0);
+        reply.insert(reply.end(), record.begin(), record.end());
+      } else if (sub == 'F') {
+        reply.insert(reply.end(), {'F', 0, 0});
+        Put16(reply, 2);
+        reply.insert(reply.end(), {25, 12, 1, 1});
+      } else if (sub == 'O') {
+        reply.insert(reply.end(), {'O', 0, 2, 3, 0, 0});
+        reply.insert(reply.end(), {0x89, 0x12, 0x7F, 0x80, 0x00, 0xFF});
+      }
+      return {Reply(0xBB, st, reply)};
+    }
+    default: return {};
+  }
+}
+
+}  // namespace plcsim

@@ -1,0 +1,180 @@
+#include "plcsim/LinkServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/SerialPort.h"
+#include "plcsim/Simulator.h"
+
+namespace plcsim {
+
+LinkServer::LinkServer(Simulator& sim, LinkServerOptions options)
+    : sim_(sim), options_(options), rng_(options.seed), device_(sim) {}
+
+LinkServer::~LinkServer() {
+  Stop();
+  if (master_ >= 0) ::close(master_);
+}
+
+bool LinkServer::ListenUdp(const std::string& address, uint16_t port) {
+  return udp_.Open() && udp_.Bind(address, port);
+}
+
+bool LinkServer::ListenGateway(const std::string& address, uint16_t port, uint16_t parameterPort) {
+  return ListenUdp(address, port) && parameters_.Open() && parameters_.Bind(address, parameterPort);
+}
+
+void LinkServer::ReadParameters() {
+  uint8_t datagram[64];
+  std::size_t n = 0;
+  platform::UdpPeer from;
+  while (parameters_.IsOpen() && parameters_.Receive(datagram, sizeof datagram, n, from) == 1) {
+    if (n == 8 && datagram[0] == '<' && datagram[7] == '>') {
+      std::lock_guard lock(mutex_);
+      device_.SetGatewayBaudCode(datagram[4]);
+    }
+  }
+}
+
+void LinkServer::Take(uint8_t b) {
+  constexpr std::size_t kLongestText = 64;
+  if (!inText_ && !parser_.Busy() && b == '*') {
+    inText_ = true;
+    text_.clear();
+    return;
+  }
+  if (inText_) {
+    if (b == '*' && text_.empty()) return;
+    if (b == '\r') {
+      inText_ = false;
+      for (const Bytes& reply : device_.HandleText(text_)) Send(reply);
+      return;
+    }
+    text_ += static_cast<char>(b);
+    const bool attention = text_.rfind("ATN#ESC", 0) == 0 && text_.size() == 14;
+    if (attention) {
+      inText_ = false;
+      for (const Bytes& reply : device_.HandleText(text_)) Send(reply);
+    }
+    if (text_.size() > kLongestText) inText_ = false;
+    return;
+  }
+  LinkFrame frame;
+  parser_.SetKind(device_.CheckKind());
+  if (parser_.Feed(b, frame)) {
+    for (const Bytes& reply : device_.Handle(frame)) Send(reply);
+  }
+}
+
+bool LinkServer::OpenPty(std::string& slavePath) { return platform::OpenPseudoTerminal(master_, slavePath); }
+
+void LinkServer::Start() {
+  stop_.store(false);
+  thread_ = std::thread([this] { Loop(); });
+}
+
+void LinkServer::Stop() {
+  stop_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+void LinkServer::SetOptions(const LinkServerOptions& options) {
+  std::lock_guard lock(mutex_);
+  options_ = options;
+  rng_.seed(options.seed);
+}
+
+bool LinkServer::Inject(LinkFaults& faults, Bytes& bytes) {
+  if (faults.dropCount > 0 && bytes.size() > 1 && bytes[1] == faults.dropType) {
+    --faults.dropCount;
+    return false;
+  }
+  std::uniform_real_distribution<double> chance(0.0, 1.0);
+  if (chance(rng_) < faults.loss) return false;
+  if (!bytes.empty() && chance(rng_) < faults.corrupt) {
+    bytes[rng_() % bytes.size()] ^= static_cast<uint8_t>(1u << (rng_() % 8));
+  }
+  if (chance(rng_) < faults.delay) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+  return true;
+}
+
+void LinkServer::Send(const Bytes& frame) {
+  Bytes bytes = frame;
+  if (!Inject(options_.fromBoard, bytes)) return;
+  if (udp_.IsOpen()) {
+    udp_.SendTo(bytes.data(), bytes.size(), peer_.address, peer_.port);
+    return;
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  Pace(outputFree_, bytes.size());
+}
+
+void LinkServer::Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes) {
+  if (!options_.paceBaud) return;
+  const auto now = std::chrono::steady_clock::now();
+  // A line idle for a while starts again from now; otherwise the schedule keeps
+  // its own time, so that late wake-ups do not add up.
+  if (lineFree < now - std::chrono::milliseconds(20)) lineFree = now;
+  lineFree += std::chrono::microseconds(10'000'000ull * bytes / options_.paceBaud);
+  std::this_thread::sleep_until(lineFree);
+}
+
+bool LinkServer::ServeOnce(int waitMs) {
+  ReadParameters();
+  uint8_t buffer[4096];
+  Bytes got;
+  if (udp_.IsOpen()) {
+    if (udp_.WaitReadable(waitMs) <= 0) return false;
+    std::size_t n = 0;
+    platform::UdpPeer from;
+    while (udp_.Receive(buffer, sizeof buffer, n, from) == 1) {
+      Bytes datagram(buffer, buffer + n);
+      std::lock_guard lock(mutex_);
+      if (!Inject(options_.toBoard, datagram)) continue;
+      peer_ = from;
+      got.insert(got.end(), datagram.begin(), datagram.end());
+    }
+  } else {
+    pollfd in{master_, POLLIN, 0};
+    if (::poll(&in, 1, waitMs) <= 0) return false;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    got.assign(buffer, buffer + n);
+    // The bytes took their line time to arrive.
+    Pace(inputFree_, static_cast<std::size_t>(n));
+    std::lock_guard lock(mutex_);
+    if (!Inject(options_.toBoard, got)) return true;
+  }
+  std::lock_guard lock(mutex_);
+  for (uint8_t b : got) Take(b);
+  return !got.empty();
+}
+
+void LinkServer::RunProgram() {
+  sim_.Bios().OnCycleEnd([this](uint32_t) {
+    ServeOnce(0);
+    const bool keepRunning = !stop_.load() && WithDevice([](LinkDevice& d) { return d.RunState() == 'R'; });
+    if (!keepRunning) sim_.Bios().StartRun(0);
+  });
+  const RunReport report = sim_.Run(UINT32_MAX, UINT64_MAX);
+  sim_.Bios().OnCycleEnd(nullptr);
+  if (report.outcome != RunReport::Stopped) WithDevice([](LinkDevice& d) { d.Halt(); });
+}
+
+void LinkServer::Loop() {
+  while (!stop_.load()) {
+    ServeOnce(2);
+    if (WithDevice([](LinkDevice& d) { return d.RunState() == 'R'; })) RunProgram();
+  }
+}
+
+}  // namespace plcsim

@@ -1,0 +1,104 @@
+// The simulated controller answering the link: the binary frame family over UDP
+// (the controller's port on a loopback address) or over a pseudo-terminal (the
+// server holds the master in raw mode, the link opens the slave). While the board
+// runs, the emulated CPU runs its cycle continuously and the link is served at the
+// end of every cycle; otherwise the server thread serves it alone.
+//
+// Faults can be injected per direction with a seed: a lost datagram or write,
+// a single flipped bit, a delay; the pty's output can be paced at a line rate.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/UdpSocket.h"
+#include "plcsim/LinkDevice.h"
+
+namespace plcsim {
+
+class Simulator;
+
+struct LinkFaults {
+  double loss = 0;       // chance that a datagram or a write is lost
+  double corrupt = 0;    // chance that one bit of it flips
+  double delay = 0;      // chance that it is held back
+  int delayMs = 0;
+  uint8_t dropType = 0;  // the first `dropCount` frames of this type are lost
+  int dropCount = 0;
+};
+
+struct LinkServerOptions {
+  LinkFaults toBoard;
+  LinkFaults fromBoard;
+  uint32_t seed = 1;
+  uint32_t paceBaud = 0;  // pty only: 0 at once, else 10 bits per byte at this rate, both ways
+};
+
+class LinkServer {
+ public:
+  LinkServer(Simulator& sim, LinkServerOptions options = {});
+  ~LinkServer();
+  LinkServer(const LinkServer&) = delete;
+  LinkServer& operator=(const LinkServer&) = delete;
+
+  // Listens for frames on `address`:`port` (0: a free port); false on failure.
+  bool ListenUdp(const std::string& address, uint16_t port);
+  uint16_t UdpPort() const { return udp_.LocalPort(); }
+  // As a serial gateway: the character stream on `port` and the serial-parameter
+  // datagram on `parameterPort` (0: free ports).
+  bool ListenGateway(const std::string& address, uint16_t port, uint16_t parameterPort);
+  uint16_t ParameterPort() const { return parameters_.LocalPort(); }
+  // Opens a pseudo-terminal; the link opens `slavePath`.
+  bool OpenPty(std::string& slavePath);
+
+  void Start();
+  void Stop();
+  // New faults from now on (the random sequence starts again from the seed).
+  void SetOptions(const LinkServerOptions& options);
+
+  // The board's state, read while the server holds it still.
+  template <class Body>
+  auto WithDevice(Body body) {
+    std::lock_guard lock(mutex_);
+    return body(device_);
+  }
+
+ private:
+  void Loop();
+  // Takes what arrived, answers it; true when something was served.
+  bool ServeOnce(int waitMs);
+  void Send(const Bytes& frame);
+  // One received byte: an ASCII command ('*' while no frame is under way) or a frame.
+  void Take(uint8_t b);
+  void ReadParameters();
+  // Applies the faults of one direction: false when the bytes are lost.
+  bool Inject(LinkFaults& faults, Bytes& bytes);
+  void RunProgram();
+  // Holds the thread until `bytes` more bytes have had their time on the line.
+  void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes);
+
+  Simulator& sim_;
+  LinkServerOptions options_;
+  std::mt19937 rng_;
+  std::mutex mutex_;
+  LinkDevice device_;
+  LinkFrameParser parser_;
+  std::string text_;
+  bool inText_ = false;
+  platform::UdpSocket udp_;
+  platform::UdpSocket parameters_;
+  platform::UdpPeer peer_;
+  int master_ = -1;
+  std::chrono::steady_clock::time_point inputFree_;
+  std::chrono::steady_clock::time_point outputFree_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace plcsim

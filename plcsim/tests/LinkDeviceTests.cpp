@@ -1,0 +1,130 @@
+// The controller's side of the link: its frame parser under mutated input and the
+// rules by which a download is committed.
+#include "plcsim/LinkDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "plcsim/Simulator.h"
+#include "testsupport/Mutate.h"
+
+namespace plcsim {
+namespace {
+
+Bytes Request(uint8_t type, uint16_t station, const Bytes& data, int block = -1) {
+  Bytes f = {0xF7, type, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(station), static_cast<uint8_t>(station >> 8)};
+  if (block >= 0) f.insert(f.end(), {static_cast<uint8_t>(block), static_cast<uint8_t>(block >> 8)});
+  f.insert(f.end(), data.begin(), data.end());
+  const uint16_t check = LinkCheck('a', f.data(), f.size());
+  f.insert(f.end(), {static_cast<uint8_t>(check), static_cast<uint8_t>(check >> 8)});
+  return f;
+}
+
+std::vector<LinkFrame> Parse(const Bytes& bytes, LinkFrameParser& parser) {
+  std::vector<LinkFrame> frames;
+  LinkFrame f;
+  for (uint8_t b : bytes) {
+    if (parser.Feed(b, f)) frames.push_back(f);
+  }
+  return frames;
+}
+
+TEST(LinkFramesTest, ParsesBlocksAndDropsWrongChecks) {
+  LinkFrameParser parser;
+  Bytes bytes = {0x00, 0x2A};
+  const Bytes block = Request(0xA1, 4, Bytes(240, 9), 7);
+  bytes.insert(bytes.end(), block.begin(), block.end());
+  Bytes bad = Request(0xE0, 4, {});
+  bad[3] ^= 1;
+  bytes.insert(bytes.end(), bad.begin(), bad.end());
+  const std::vector<LinkFrame> frames = Parse(bytes, parser);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].block, 7);
+  EXPECT_EQ(frames[0].data, Bytes(240, 9));
+  EXPECT_EQ(parser.Rejected(), 1u);
+}
+
+TEST(LinkFramesTest, MutatedRequestsAreParsedWithinBounds) {
+  std::mt19937 rng(28);
+  const Bytes originals[] = {Request(0xA1, 1, Bytes(200, 3), 2), Request(0xC5, 1, {0, 0, 1, 0, 5, 0, 0xFF, 0xFF}),
+                             Request(0xB4, 1, Bytes(24, 1))};
+  Simulator sim;
+  for (int i = 0; i < 3000; ++i) {
+    LinkFrameParser parser;
+    LinkDevice device(sim);
+    for (const LinkFrame& f : Parse(qztest::Mutated(originals[i % 3], rng, 6), parser)) {
+      ASSERT_LE(f.data.size(), LinkFrameParser::kMaxData);
+      device.Handle(f);
+    }
+  }
+}
+
+class CommitTest : public ::testing::Test {
+ protected:
+  // A 600-byte image with a valid program information block at 8.
+  static Bytes Image() {
+    Bytes image(600);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 3);
+    image[0] = 0x01;
+    image[1] = 0x01;
+    image[2] = 0x05;
+    image[3] = 0x00;
+    const uint32_t size = static_cast<uint32_t>(image.size());
+    for (int k = 0; k < 4; ++k) image[14 + k] = static_cast<uint8_t>(size >> (8 * k));
+    uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 264; i < image.size(); ++i) {
+      crc ^= image[i];
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    for (int k = 0; k < 4; ++k) image[8 + k] = static_cast<uint8_t>(crc >> (8 * k));
+    return image;
+  }
+
+  uint8_t Send(const Bytes& frame) {
+    LinkFrame f;
+    uint8_t last = 0;
+    for (uint8_t b : frame) {
+      if (!parser.Feed(b, f)) continue;
+      for (const Bytes& reply : device.Handle(f)) last = reply[1];
+    }
+    return last;
+  }
+
+  uint8_t Block(const Bytes& image, uint16_t number) {
+    const std::size_t at = std::size_t{number} * 240;
+    const std::size_t n = std::min<std::size_t>(240, image.size() - at);
+    return Send(Request(0xA1, 1, Bytes(image.begin() + at, image.begin() + at + n), number));
+  }
+
+  Simulator sim;
+  LinkFrameParser parser;
+  LinkDevice device{sim};
+};
+
+TEST_F(CommitTest, OnlyAWholeImageInOrderIsCommitted) {
+  const Bytes image = Image();
+  EXPECT_EQ(Send(Request(0xD1, 1, {'R', 0, 0, 0})), 0) << "no run without a program";
+  EXPECT_EQ(Send(Request(0xCC, 1, {0, 0, 0, 0, 0, 0, 5, 0})), 0xA0);
+  EXPECT_EQ(Block(image, 0), 0xA2);
+  EXPECT_EQ(Block(image, 0), 0xA2) << "a repeated block is acknowledged again";
+  EXPECT_EQ(Block(image, 2), 0xA3) << "out of order";
+  EXPECT_EQ(Block(image, 1), 0xA2);
+  EXPECT_EQ(Block(image, 2), 0xA2);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA6);
+  EXPECT_EQ(device.Program(), image);
+
+  Bytes broken = image;
+  broken[500] ^= 1;
+  EXPECT_EQ(Send(Request(0xCC, 1, {0, 0, 0, 0, 0, 0, 5, 0})), 0xA0);
+  for (uint16_t n = 0; n < 3; ++n) Block(broken, n);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4) << "the CRC does not match";
+  EXPECT_EQ(device.Program(), image) << "the previous program stays";
+  EXPECT_EQ(Send(Request(0xCC, 1, {0, 0, 0, 0, 0, 0, 5, 0})), 0xA0);
+  Block(image, 0);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4) << "the image is not complete";
+  EXPECT_EQ(Send(Request(0xD1, 1, {'R', 0, 0, 0})), 0xD1);
+}
+
+}  // namespace
+}  // namespace plcsim
