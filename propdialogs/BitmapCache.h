@@ -10,21 +10,22 @@
 #include <cstdint>
 
 #include "platform/DeviceContext.h"
+#include "propdialogs/propdialogs_api.h"
 
 // The entry index of the bitmap with this resource id, loaded when no live entry has it.
-uint16_t AcquireBitmap(uint16_t resourceId);
+PROPDIALOGS_API uint16_t AcquireBitmap(uint16_t resourceId);
 // Drops one user of the entry's resource id; 1 when the count went down, else 0.
-int ReleaseBitmap(uint16_t entry);
+PROPDIALOGS_API int ReleaseBitmap(uint16_t entry);
 // Forgets every entry (at library load).
-void ResetBitmapCache();
+PROPDIALOGS_API void ResetBitmapCache();
 
 // The picture of an entry (empty for an unknown index).
-const platform::Bitmap& CachedBitmap(uint16_t entry);
+PROPDIALOGS_API const platform::Bitmap& CachedBitmap(uint16_t entry);
 
 // Cache state for tests: the use count of the live entry of a resource id (0 when
 // none) and the entries ever used.
-uint16_t BitmapUseCount(uint16_t resourceId);
-std::size_t BitmapCacheHighWater();
+PROPDIALOGS_API uint16_t BitmapUseCount(uint16_t resourceId);
+PROPDIALOGS_API std::size_t BitmapCacheHighWater();
 
 // A picture of the library's resources by name, e.g. "bmp233" (empty when absent).
-platform::Bitmap LoadResourceBitmap(const char* name);
+PROPDIALOGS_API platform::Bitmap LoadResourceBitmap(const char* name);

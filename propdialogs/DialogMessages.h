@@ -9,6 +9,8 @@
 
 #include <QEvent>
 
+#include "propdialogs/propdialogs_api.h"
+
 class QObject;
 
 enum DialogMessage : uint16_t {
@@ -29,7 +31,7 @@ enum DialogCommand : uint16_t {
   PDCMD_OK = 9999,
 };
 
-class DialogMessageEvent : public QEvent {
+class PROPDIALOGS_API DialogMessageEvent : public QEvent {
  public:
   DialogMessageEvent(uint16_t message, uintptr_t wParam, intptr_t lParam);
   static QEvent::Type EventType();
@@ -40,6 +42,6 @@ class DialogMessageEvent : public QEvent {
 };
 
 // Queues the message for the receiver; does nothing without a receiver.
-void PostDialogMessage(QObject* receiver, uint16_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+PROPDIALOGS_API void PostDialogMessage(QObject* receiver, uint16_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
 // Delivers the message at once.
-void SendDialogMessage(QObject* receiver, uint16_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+PROPDIALOGS_API void SendDialogMessage(QObject* receiver, uint16_t message, uintptr_t wParam = 0, intptr_t lParam = 0);

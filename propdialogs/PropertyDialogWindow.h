@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QDialog>
 
+#include "propdialogs/propdialogs_api.h"
+
 class kQC_PropertyDialogEngine;
 
-class PropertyDialogWindow : public QDialog {
+class PROPDIALOGS_API PropertyDialogWindow : public QDialog {
   Q_OBJECT
 
  public:

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "propdialogs/propdialogs_api.h"
+
 class QKeyEvent;
 
 // Results of text mode.
@@ -34,7 +36,7 @@ struct KeyState {
   bool numLock = false;
 };
 
-uint16_t TranslateKey(uint16_t key, uint32_t keyData, int mode, KeyState state = {});
+PROPDIALOGS_API uint16_t TranslateKey(uint16_t key, uint32_t keyData, int mode, KeyState state = {});
 
 // One key as the keyboard messages carry it, plus the character it types (0: none).
 struct KeyStroke {
@@ -49,4 +51,4 @@ constexpr uint32_t KeyData(uint8_t scan, bool extended) {
   return (static_cast<uint32_t>(scan) << 16) | (extended ? 0x01000000u : 0u);
 }
 
-KeyStroke KeyStrokeOf(const QKeyEvent& event);
+PROPDIALOGS_API KeyStroke KeyStrokeOf(const QKeyEvent& event);

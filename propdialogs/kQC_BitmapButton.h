@@ -3,9 +3,10 @@
 // once) or with Space (posted when a key is released).
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_BitmapButton : public kQC_Moveable {
+class PROPDIALOGS_API kQC_BitmapButton : public kQC_Moveable {
  public:
   // `command` is both the control id and the bitmap resource id.
   explicit kQC_BitmapButton(uint16_t command);

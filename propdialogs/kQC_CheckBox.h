@@ -3,9 +3,10 @@
 // its group through SetValue, whose new state comes in the wParam field.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_CheckBox : public kQC_UseFont {
+class PROPDIALOGS_API kQC_CheckBox : public kQC_UseFont {
  public:
   kQC_CheckBox(uint16_t controlId, const char* caption);
   ~kQC_CheckBox() override;

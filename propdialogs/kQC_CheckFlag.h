@@ -2,9 +2,10 @@
 // release inside, Space toggles it at once; a key release while checked reports it.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_CheckFlag : public kQC_UseFont {
+class PROPDIALOGS_API kQC_CheckFlag : public kQC_UseFont {
  public:
   kQC_CheckFlag(uint16_t controlId, const char* caption);
   ~kQC_CheckFlag() override;

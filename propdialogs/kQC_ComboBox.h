@@ -4,9 +4,10 @@
 // dialog.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_ComboBox : public kQC_ControlBase {
+class PROPDIALOGS_API kQC_ComboBox : public kQC_ControlBase {
  public:
   static constexpr int kAttachedTextLimit = 15;
 

@@ -16,6 +16,7 @@
 #include "commons/kQC_String.h"
 #include "platform/DeviceContext.h"
 #include "propdialogs/TranslateKey.h"
+#include "propdialogs/propdialogs_api.h"
 
 class kQC_PropertyDialogEngine;
 
@@ -52,7 +53,7 @@ struct ControlMessage {
   }
 };
 
-class kQC_ControlBase {
+class PROPDIALOGS_API kQC_ControlBase {
  public:
   kQC_ControlBase(const kQC_ControlBase&) = delete;
   kQC_ControlBase& operator=(const kQC_ControlBase&) = delete;
@@ -125,7 +126,7 @@ class kQC_ControlBase {
 };
 
 // Adds minimum, maximum and value.
-class kQC_Moveable : public kQC_ControlBase {
+class PROPDIALOGS_API kQC_Moveable : public kQC_ControlBase {
  public:
   void SetRange(int32_t minimum, int32_t maximum) {
     minimum_ = minimum;
@@ -144,7 +145,7 @@ class kQC_Moveable : public kQC_ControlBase {
 };
 
 // Adds the font the control draws its text with.
-class kQC_UseFont : public kQC_ControlBase {
+class PROPDIALOGS_API kQC_UseFont : public kQC_ControlBase {
  public:
   void SetFont(const platform::Font& font) override { font_ = font; }
 
@@ -153,7 +154,7 @@ class kQC_UseFont : public kQC_ControlBase {
   platform::Font font_;
 };
 
-class kQC_UseFontMoveable : public kQC_Moveable {
+class PROPDIALOGS_API kQC_UseFontMoveable : public kQC_Moveable {
  protected:
   using kQC_Moveable::kQC_Moveable;
   platform::Font font_;

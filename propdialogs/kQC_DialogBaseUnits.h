@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
+#include "propdialogs/propdialogs_api.h"
 #include "platform/DeviceContext.h"
 
 class kQC_DialogControl;
 
-class kQC_DialogBaseUnits {
+class PROPDIALOGS_API kQC_DialogBaseUnits {
  public:
   // Measures the font: base width = extent of the 52 letters A-Z a-z / 52, base
   // height = the font's line height. The dialog window of this system has no frame
@@ -34,4 +35,4 @@ class kQC_DialogBaseUnits {
 };
 
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+PROPDIALOGS_API int32_t MulDiv(int32_t a, int32_t b, int32_t c);

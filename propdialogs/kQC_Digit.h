@@ -6,9 +6,10 @@
 
 #include <array>
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_Digit : public kQC_Moveable {
+class PROPDIALOGS_API kQC_Digit : public kQC_Moveable {
  public:
   // Hit zones.
   enum Zone : uint16_t { kZoneNone = 0, kZoneUp = 1, kZoneDigit = 2, kZoneDown = 3 };

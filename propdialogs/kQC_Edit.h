@@ -2,9 +2,10 @@
 // "EDIT" window; Escape, Tab, Shift+Tab and Return reach the dialog.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_Edit : public kQC_ControlBase {
+class PROPDIALOGS_API kQC_Edit : public kQC_ControlBase {
  public:
   QWidget* CreateWindow(QWidget* parent) override;
   int Attach(QWidget* window) override;

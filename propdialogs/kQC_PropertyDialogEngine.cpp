@@ -14,6 +14,13 @@
 #include "propdialogs/DialogPainting.h"
 #include "propdialogs/kQC_Shade.h"
 
+namespace {
+
+// A damaged description cannot ask for a window larger than this many pixels a side.
+constexpr int kMaxDialogPixels = 4096;
+
+}  // namespace
+
 kQC_PropertyDialogEngine::kQC_PropertyDialogEngine() = default;
 
 kQC_PropertyDialogEngine::~kQC_PropertyDialogEngine() { DestroyDialog(); }
@@ -62,8 +69,8 @@ int kQC_PropertyDialogEngine::RunModalDialog(QWidget* parent, kQC_PropertyDialog
 void kQC_PropertyDialogEngine::PlaceDialog(QWidget* parent, const kQC_PropertyDialog& dialog) {
   platform::Rect size{0, 0, dialog.GetWidth(), dialog.GetHeight()};
   baseUnits_.DialogUnitsToPixel(size, true);
-  const int width = size.right;
-  const int height = size.bottom;
+  const int width = std::clamp(size.right, 1, kMaxDialogPixels);
+  const int height = std::clamp(size.bottom, 1, kMaxDialogPixels);
   int x = 0;
   int y = 0;
   if (parent) {

@@ -184,11 +184,11 @@ class PROPDIALOGS_API kQC_PropertyDialogEngine {
 
 // The control of a control window: the engine of the window's parent dialog (of its
 // grandparent with `grandparent`) and its control with that window; null when none.
-kQC_ControlBase* LookupControlByWindow(const QWidget* window, bool grandparent);
+PROPDIALOGS_API kQC_ControlBase* LookupControlByWindow(const QWidget* window, bool grandparent);
 // The same through the secondary windows (the inner edit of a drop-down list).
-kQC_ControlBase* LookupSubControlByWindow(const QWidget* window);
+PROPDIALOGS_API kQC_ControlBase* LookupSubControlByWindow(const QWidget* window);
 
 // The dialog runner the library registers with the symbol library engine: `parent`
 // is the parent QWidget or null.
-int RunPropertyDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* run, unsigned char* values,
+PROPDIALOGS_API int RunPropertyDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* run, unsigned char* values,
                       unsigned short* result, unsigned options, int channelField);

@@ -3,9 +3,10 @@
 // swallowed.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_Shade : public kQC_ControlBase {
+class PROPDIALOGS_API kQC_Shade : public kQC_ControlBase {
  public:
   // Group flags: the frame forms no group; the group's value reads as 0 and is never set.
   static constexpr uint32_t kFlagNoGroup = 0x2;

@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
 class QTimer;
 
-class kQC_Spin : public kQC_UseFontMoveable {
+class PROPDIALOGS_API kQC_Spin : public kQC_UseFontMoveable {
  public:
   enum Zone : int { kZoneNone = 0, kZoneUp = 1, kZoneMiddle = 2, kZoneDown = 3 };
   static constexpr int kRepeatMilliseconds = 80;

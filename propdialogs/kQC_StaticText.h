@@ -2,9 +2,10 @@
 // vertically centred. Never takes the focus.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_StaticText : public kQC_UseFont {
+class PROPDIALOGS_API kQC_StaticText : public kQC_UseFont {
  public:
   explicit kQC_StaticText(const char* text) : text_(text) {}
 

@@ -2,9 +2,10 @@
 // "SysTabControl32" window. Selecting a tab is left to the bar.
 #pragma once
 
+#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
 
-class kQC_TabControl : public kQC_ControlBase {
+class PROPDIALOGS_API kQC_TabControl : public kQC_ControlBase {
  public:
   QWidget* CreateWindow(QWidget* parent) override;
   // Inserts a tab with the text at the index.
