@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 
 #include "platform/qt/QtDeviceContext.h"
+#include "propdialogs/DialogPainting.h"
 #include "propdialogs/kQC_ControlBase.h"
 #include "propdialogs/kQC_PropertyDialogEngine.h"
 
@@ -24,7 +26,12 @@ ControlMessage KeyMessage(QWidget* window, uint16_t code, const KeyStroke& strok
 ControlWindow::ControlWindow(QWidget* parent, bool doubleClicks) : QWidget(parent), doubleClicks_(doubleClicks) {
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  // Controls paint over the dialog colour, as the dialog window's background shows.
+  const uint32_t face = GetDialogColor(1);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(platform::RedOf(face), platform::GreenOf(face), platform::BlueOf(face)));
+  setPalette(background);
+  setAutoFillBackground(true);
 }
 
 bool ControlWindow::event(QEvent* event) {
