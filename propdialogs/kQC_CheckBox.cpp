@@ -44,18 +44,9 @@ void kQC_CheckBox::OnKeyUp(const ControlMessage&) {
   if (state_ == 1) Post(PDM_CONTROL_CLICKED, GetControlId());
 }
 
-void kQC_CheckBox::OnSetFocus(const ControlMessage&) {
-  TakeWindowFocus();
-  if (hasFocus_) return;
-  hasFocus_ = 1;
-  Repaint();
-}
+void kQC_CheckBox::OnSetFocus(const ControlMessage&) { ShowFocusMark(); }
 
-void kQC_CheckBox::OnKillFocus(const ControlMessage&) {
-  if (!hasFocus_) return;
-  hasFocus_ = 0;
-  Repaint();
-}
+void kQC_CheckBox::OnKillFocus(const ControlMessage&) { HideFocusMark(); }
 
 void kQC_CheckBox::SetValue(ControlMessage& message, int redraw) {
   const auto state = static_cast<uint16_t>(message.wParam & 0xFFFF);

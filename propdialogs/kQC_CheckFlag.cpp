@@ -66,18 +66,9 @@ void kQC_CheckFlag::OnKeyUp(const ControlMessage&) {
   if (state_ == 1) Post(PDM_CONTROL_CLICKED, GetControlId());
 }
 
-void kQC_CheckFlag::OnSetFocus(const ControlMessage&) {
-  TakeWindowFocus();
-  if (hasFocus_) return;
-  hasFocus_ = 1;
-  Repaint();
-}
+void kQC_CheckFlag::OnSetFocus(const ControlMessage&) { ShowFocusMark(); }
 
-void kQC_CheckFlag::OnKillFocus(const ControlMessage&) {
-  if (!hasFocus_) return;
-  hasFocus_ = 0;
-  Repaint();
-}
+void kQC_CheckFlag::OnKillFocus(const ControlMessage&) { HideFocusMark(); }
 
 void kQC_CheckFlag::SetValue(ControlMessage& message, int redraw) {
   previousState_ = state_;

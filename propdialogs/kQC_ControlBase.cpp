@@ -39,6 +39,19 @@ void kQC_ControlBase::TakeWindowFocus() {
   if (window_) window_->setFocus(Qt::OtherFocusReason);
 }
 
+void kQC_ControlBase::ShowFocusMark() {
+  TakeWindowFocus();
+  if (hasFocus_) return;
+  hasFocus_ = 1;
+  Repaint();
+}
+
+void kQC_ControlBase::HideFocusMark() {
+  if (!hasFocus_) return;
+  hasFocus_ = 0;
+  Repaint();
+}
+
 void kQC_ControlBase::Post(uint16_t message, uintptr_t wParam) const {
   PostDialogMessage(notifyWindow_, message, wParam);
 }

@@ -105,6 +105,10 @@ class PROPDIALOGS_API kQC_ControlBase {
   void Repaint();
   // Gives the window the keyboard focus.
   void TakeWindowFocus();
+  // The focus handling of the radio button and the check box: takes the window focus
+  // and repaints when the focus mark appears; repaints when it goes.
+  void ShowFocusMark();
+  void HideFocusMark();
   void Post(uint16_t message, uintptr_t wParam = 0) const;
   // The key convention: Escape (unless `escape` is false), Tab, Shift+Tab and Return
   // post their notifications (Tab and Shift+Tab with `tabParam`); answers whether the

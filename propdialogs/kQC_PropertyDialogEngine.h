@@ -162,6 +162,11 @@ class PROPDIALOGS_API kQC_PropertyDialogEngine {
   void OnControlClicked(uintptr_t w);
   void FocusStep(int direction);
   bool StoreInteger(const ResourcePlugItem& item, uint8_t* data, int index);
+  // The number of a control that holds one, or the "RAISE" box `fault` and 0.
+  int32_t ControlGetNumber(int index, const char* fault);
+  // Sets the number of a control that holds one (radio buttons only with
+  // `radioButtons`); buttons take nothing; any other control shows the box `fault`.
+  void ControlSetNumber(int index, int32_t value, bool radioButtons, const char* fault);
   bool CheckReference(const char* text);
   static void RaiseInternal(int line);
 

@@ -135,10 +135,15 @@ int kQC_PropertyDialogEngine::ControlSetFocusByName(const char* name) {
 // ---- Control access --------------------------------------------------------------
 
 uint32_t kQC_PropertyDialogEngine::ControlGetValue_DWORD(int index) {
-  return static_cast<uint32_t>(ControlGetValue_DINT(index));
+  return static_cast<uint32_t>(
+      ControlGetNumber(index, "kQC_PropertyDialogEngine::ControlGetValue_DWORD - Get value from not-handled control"));
 }
 
 int32_t kQC_PropertyDialogEngine::ControlGetValue_DINT(int index) {
+  return ControlGetNumber(index, "kQC_PropertyDialogEngine::ControlGetValue_DINT - Get value from not-handled control");
+}
+
+int32_t kQC_PropertyDialogEngine::ControlGetNumber(int index, const char* fault) {
   const EngineControlEntry* entry = GetEntry(index);
   if (!entry || !entry->control) return 0;
   switch (entry->type) {
@@ -149,42 +154,33 @@ int32_t kQC_PropertyDialogEngine::ControlGetValue_DINT(int index) {
       return entry->control->GetValue(message);
     }
     default:
-      platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::ControlGetValue_DINT - Get value from not-handled control");
+      platform::ShowMessage(kRaiseTitle, fault);
       return 0;
   }
 }
 
 void kQC_PropertyDialogEngine::ControlSetValue_DWORD(int index, uint32_t value) {
-  const EngineControlEntry* entry = GetEntry(index);
-  if (!entry || !entry->control) return;
-  switch (entry->type) {
-    case kControlShade: case kControlDigit: case kControlSpin: case kControlCheckBox: case kControlCheckFlag: {
-      ControlMessage message{entry->window, 0, 0, static_cast<int32_t>(value), {}};
-      if (entry->type == kControlCheckBox) message.wParam = value;
-      entry->control->SetValue(message, 1);
-      return;
-    }
-    case kControlButton:
-      return;
-    default:
-      platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::ControlSetValue_DWORD - Setting value to not-handled control");
-  }
+  ControlSetNumber(index, static_cast<int32_t>(value), true,
+                   "kQC_PropertyDialogEngine::ControlSetValue_DWORD - Setting value to not-handled control");
 }
 
 void kQC_PropertyDialogEngine::ControlSetValue_DINT(int index, int32_t value) {
+  ControlSetNumber(index, value, false,
+                   "kQC_PropertyDialogEngine::ControlSetValue_DINT - Setting value to not-handled control");
+}
+
+void kQC_PropertyDialogEngine::ControlSetNumber(int index, int32_t value, bool radioButtons, const char* fault) {
   const EngineControlEntry* entry = GetEntry(index);
-  if (!entry || !entry->control) return;
-  switch (entry->type) {
-    case kControlShade: case kControlDigit: case kControlSpin: case kControlCheckFlag: {
-      ControlMessage message{entry->window, 0, 0, value, {}};
-      entry->control->SetValue(message, 1);
-      return;
-    }
-    case kControlButton:
-      return;
-    default:
-      platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::ControlSetValue_DINT - Setting value to not-handled control");
+  if (!entry || !entry->control || entry->type == kControlButton) return;
+  const bool served = entry->type == kControlShade || entry->type == kControlDigit || entry->type == kControlSpin ||
+                      entry->type == kControlCheckFlag || (radioButtons && entry->type == kControlCheckBox);
+  if (!served) {
+    platform::ShowMessage(kRaiseTitle, fault);
+    return;
   }
+  // A radio button takes its state from wParam.
+  ControlMessage message{entry->window, 0, static_cast<uint32_t>(value), value, {}};
+  entry->control->SetValue(message, 1);
 }
 
 uint16_t kQC_PropertyDialogEngine::ControlGetValue_STRING(int index, char* buffer, uint16_t size) {
