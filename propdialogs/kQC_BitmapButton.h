@@ -28,6 +28,5 @@ class PROPDIALOGS_API kQC_BitmapButton : public kQC_Moveable {
   int pressed_ = 0;
   int previousPressed_ = 0;
   int tracking_ = 0;
-  uint32_t bitmapId_;
   uint16_t bitmapEntry_;
 };

@@ -47,7 +47,6 @@ void kQC_CheckFlag::OnMouseMove(const ControlMessage& message) {
 
 void kQC_CheckFlag::OnLButtonUp(const ControlMessage& message) {
   if (tracking_ && Inside(message)) {
-    previousState_ = state_;
     state_ = state_ ? 0 : 1;
   }
   if (tracking_) Repaint();
@@ -57,7 +56,6 @@ void kQC_CheckFlag::OnLButtonUp(const ControlMessage& message) {
 void kQC_CheckFlag::OnKeyDown(const ControlMessage& message) {
   if (PostNavigationKey(message, WindowParam())) return;
   if (message.wParam != kVkSpace) return;
-  previousState_ = state_;
   state_ = state_ ? 0 : 1;
   Repaint();
 }
@@ -71,9 +69,9 @@ void kQC_CheckFlag::OnSetFocus(const ControlMessage&) { ShowFocusMark(); }
 void kQC_CheckFlag::OnKillFocus(const ControlMessage&) { HideFocusMark(); }
 
 void kQC_CheckFlag::SetValue(ControlMessage& message, int redraw) {
-  previousState_ = state_;
+  const uint16_t previous = state_;
   state_ = static_cast<uint16_t>(message.lParam & 0xFFFF);
-  if (redraw == 1 && state_ != previousState_) Repaint();
+  if (redraw == 1 && state_ != previous) Repaint();
 }
 
 int32_t kQC_CheckFlag::GetValue(ControlMessage& message) {

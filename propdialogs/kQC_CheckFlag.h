@@ -28,7 +28,6 @@ class PROPDIALOGS_API kQC_CheckFlag : public kQC_UseFont {
   uint16_t checkedEntry_;
   uint16_t uncheckedEntry_;
   uint16_t state_ = 0;
-  uint16_t previousState_ = 0;
   uint16_t tracking_ = 0;
   uint16_t shownState_ = 0;
   kQC_String caption_;

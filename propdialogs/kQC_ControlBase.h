@@ -136,7 +136,6 @@ class PROPDIALOGS_API kQC_Moveable : public kQC_ControlBase {
     minimum_ = minimum;
     maximum_ = maximum;
   }
-  void SetMaximum(int32_t maximum) { maximum_ = maximum; }
   int32_t GetMinimum() const { return minimum_; }
   int32_t GetMaximum() const { return maximum_; }
   int32_t GetValueField() const { return value_; }

@@ -87,6 +87,11 @@ class PROPDIALOGS_API kQC_PropertyDialogEngine {
   int DestroyDialog();
   PropertyDialogWindow* GetDialogHandle() const { return dialog_; }
   const kQC_DialogBaseUnits& GetBaseUnits() const { return baseUnits_; }
+  // The window's position and size as placed or last moved (left, top = x, y;
+  // right, bottom = width, height).
+  const platform::Rect& GetWindowRect() const { return windowRect_; }
+  // The table index of the control the keyboard navigation gave the focus last.
+  int GetFocusIndex() const { return focusIndex_; }
   kQC_DialogBaseUnits& GetBaseUnits() { return baseUnits_; }
 
   // ---- Construction ---------------------------------------------------------------
@@ -132,7 +137,6 @@ class PROPDIALOGS_API kQC_PropertyDialogEngine {
   void SetChannelText(const char* text);
   // The text of the first channel-text control into the channel text; false without one.
   bool GetChannelText();
-  const std::string& GetChannelTextRecord() const { return channelText_; }
 
   // ---- Values ---------------------------------------------------------------------
 

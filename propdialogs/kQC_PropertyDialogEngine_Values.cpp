@@ -297,16 +297,19 @@ int kQC_PropertyDialogEngine::ValidateData_Single(ResourcePlugItem* item) {
   if (entry.type != kControlDigit && entry.type != kControlSpin) return 1;
   int32_t minimum = kMin32;
   int32_t maximum = kMax32;
+  int32_t value = 0;
   if (entry.type == kControlDigit) {
     const auto& digit = static_cast<const kQC_Digit&>(*entry.control);
     minimum = digit.GetMinimum();
     maximum = digit.GetMaximum();
+    value = digit.GetValueField();
+  } else {
+    value = ControlGetValue_DINT(index);  // the spin's text is its value
   }
   if (const IntegerType* type = IntegerTypeOf(item->dataType)) {
     minimum = std::max(minimum, type->minimum);
     maximum = std::min(maximum, type->maximum);
   }
-  const int32_t value = ControlGetValue_DINT(index);
   if (value >= minimum && value <= maximum) return 1;
   ShowErrorNotification(platform::Format("The field \"%s\" (%s)\nmust be in the range %d to %d",
                                          item->name.GetSafeString(), entry.control->GetControlText(), minimum, maximum)

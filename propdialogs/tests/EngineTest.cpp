@@ -229,6 +229,7 @@ TEST_F(RunTest, EnterOutOfRangeKeepsTheDialogOpenUntilCorrected) {
             open = d.isVisible();
             digitWindow = WindowOf(d, "N");
             focused = d.focusWidget();
+            EXPECT_EQ(0, d.Engine()->GetFocusIndex());
             QTest::keyClick(WindowOf(d, "N"), Qt::Key_Backspace);  // 70
             QTest::keyClick(WindowOf(d, "N"), Qt::Key_Return);
           }});
@@ -290,6 +291,8 @@ TEST(Run, TheChannelButtonSendsTheChannelTextAndStaysOpen) {
             d.SetChannelText("from outside");
             shown = qobject_cast<QLineEdit*>(WindowOf(d, "CHANNEL"))->text();
             d.Move(12, 34);
+            EXPECT_EQ(12, d.Engine()->GetWindowRect().left);
+            EXPECT_EQ(34, d.Engine()->GetWindowRect().top);
             QTest::keyClick(WindowOf(d, "CHANNEL"), Qt::Key_Escape);
           }});
   EXPECT_EQ(kDialogResultCancelled, RunDialog(*c));
