@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "commons/COStream.h"
 #include "commons/LiteralScanner.h"
@@ -36,37 +37,44 @@ constexpr float kRealScale = 1000.0f;
 // Code 12 has no transfer.
 constexpr uint16_t kIecUnhandled = 12;
 
-// The integer types: width in bytes, signedness, and the values a field of the type
-// can hold, seen as the 32-bit signed number a control gives.
-struct IntegerType {
+// The integer types and their signedness; the width is the type's storage size.
+struct IntegerCode {
   uint16_t code;
-  uint8_t bytes;
   bool isSigned;
-  int32_t minimum;
-  int32_t maximum;
 };
+
+constexpr std::array<IntegerCode, 10> kIntegerCodes{{
+    {kIecSint, true}, {kIecUsint, false}, {kIecInt, true},   {kIecUint, false}, {kIecDint, true},
+    {kIecUdint, false}, {kIecByte, false}, {kIecWord, false}, {kIecDword, false}, {kIecTime, true},
+}};
 
 constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
 
-constexpr std::array<IntegerType, 10> kIntegerTypes{{
-    {kIecSint, 1, true, -128, 127},
-    {kIecUsint, 1, false, 0, 255},
-    {kIecInt, 2, true, -32768, 32767},
-    {kIecUint, 2, false, 0, 65535},
-    {kIecDint, 4, true, kMin32, kMax32},
-    {kIecUdint, 4, false, kMin32, kMax32},  // every 32-bit pattern
-    {kIecByte, 1, false, 0, 255},
-    {kIecWord, 2, false, 0, 65535},
-    {kIecDword, 4, false, kMin32, kMax32},  // every 32-bit pattern
-    {kIecTime, 4, true, kMin32, kMax32},
-}};
+// An integer type: its width in bytes, signedness, and the values a field of the
+// type can hold, seen as the 32-bit signed number a control gives (a 32-bit field
+// holds every pattern).
+struct IntegerType {
+  int bytes = 0;
+  bool isSigned = false;
+  int32_t minimum = kMin32;
+  int32_t maximum = kMax32;
+};
 
-const IntegerType* IntegerTypeOf(uint16_t code) {
-  for (const IntegerType& type : kIntegerTypes) {
-    if (type.code == code) return &type;
+std::optional<IntegerType> IntegerTypeOf(uint16_t code) {
+  for (const IntegerCode& c : kIntegerCodes) {
+    if (c.code != code) continue;
+    IntegerType type;
+    type.bytes = Typ1131::GetTypeSize(code, 0, 0);
+    type.isSigned = c.isSigned;
+    if (type.bytes < 4) {
+      const int32_t span = 1 << (8 * type.bytes);
+      type.minimum = c.isSigned ? -span / 2 : 0;
+      type.maximum = c.isSigned ? span / 2 - 1 : span - 1;
+    }
+    return type;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 int32_t ReadInteger(const IntegerType& type, const uint8_t* at) {
@@ -245,7 +253,7 @@ int kQC_PropertyDialogEngine::DataToDialog_Single(ResourcePlugItemList* list, Re
     ControlSetValue_DWORD(index, item->GetResourceBitFieldValue(list, data));
     return 1;
   }
-  if (const IntegerType* type = IntegerTypeOf(item->dataType)) {
+  if (const std::optional<IntegerType> type = IntegerTypeOf(item->dataType)) {
     const int32_t value = ReadInteger(*type, at);
     if (type->isSigned) ControlSetValue_DINT(index, value);
     else ControlSetValue_DWORD(index, static_cast<uint32_t>(value));
@@ -306,7 +314,7 @@ int kQC_PropertyDialogEngine::ValidateData_Single(ResourcePlugItem* item) {
   } else {
     value = ControlGetValue_DINT(index);  // the spin's text is its value
   }
-  if (const IntegerType* type = IntegerTypeOf(item->dataType)) {
+  if (const std::optional<IntegerType> type = IntegerTypeOf(item->dataType)) {
     minimum = std::max(minimum, type->minimum);
     maximum = std::min(maximum, type->maximum);
   }
@@ -336,7 +344,7 @@ bool kQC_PropertyDialogEngine::CheckReference(const char* text) {
 }
 
 bool kQC_PropertyDialogEngine::StoreInteger(const ResourcePlugItem& item, uint8_t* data, int index) {
-  const IntegerType* type = IntegerTypeOf(item.dataType);
+  const std::optional<IntegerType> type = IntegerTypeOf(item.dataType);
   if (!type) return false;
   const uint32_t value = type->isSigned ? static_cast<uint32_t>(ControlGetValue_DINT(index)) : ControlGetValue_DWORD(index);
   WriteInteger(*type, data + item.offset, value);

@@ -86,7 +86,7 @@ TEST(Transfer, IntegersKeepTheirWidthAndSign) {
       {kIecInt, kControlSpin, 2, 0x8AD0, -30000, 32767, 32767},
       {kIecUint, kControlDigit, 2, 65000, 65000, 1, 1},
       {kIecUdint, kControlDigit, 4, 7, 7, 99, 99},
-      {kIecTime, kControlSpin, 4, 1000, 1000, -20, 0xFFFFFFEC},
+      {kIecTime, kControlSpin, 2, 1000, 1000, -20, 0xFFEC},  // TIME is stored in 2 bytes
   };
   for (const IntegerCase& k : cases) {
     ValueFixture v(k.type, k.control);
@@ -201,11 +201,11 @@ TEST(Validation, RefusesValuesOutsideTheNarrowerOfFieldAndTypeRange) {
       {kIecDint, kControlDigit, 9, 12, "The field \"P\" (field)\nmust be in the range 0 to 9"},
       {kIecInt, kControlSpin, 0, 40000, "The field \"P\" (field)\nmust be in the range -32768 to 32767"},
       {kIecSint, kControlSpin, 0, -129, "The field \"P\" (field)\nmust be in the range -128 to 127"},
+      {kIecTime, kControlSpin, 0, 40000, "The field \"P\" (field)\nmust be in the range -32768 to 32767"},
   };
   for (const Case& k : cases) {
     ValueFixture v(k.type, k.control);
     if (k.control == kControlDigit) v.f.Control<kQC_Digit>(v.window).SetRange(0, k.maximum);
-    Put(v.Data(), 4, 0);
     v.Show(k.value);
     MessageLog log;
     EXPECT_EQ(0, v.Store());
