@@ -28,14 +28,8 @@ QCursor ResourceCursor(const char* name, int hotX, int hotY) {
 }
 
 // Cursor 232 points down (over an up arrow), 231 points up (over a down arrow).
-const QCursor& UpArrowCursor() {
-  static const QCursor cursor = ResourceCursor("cur232", 7, 15);
-  return cursor;
-}
-const QCursor& DownArrowCursor() {
-  static const QCursor cursor = ResourceCursor("cur231", 7, 0);
-  return cursor;
-}
+QCursor UpArrowCursor() { return ResourceCursor("cur232", 7, 15); }
+QCursor DownArrowCursor() { return ResourceCursor("cur231", 7, 0); }
 
 }  // namespace
 

@@ -165,6 +165,19 @@ TEST_F(DigitTest, LeavingThePressedArrowCancelsTheStep) {
   EXPECT_EQ(5, Value(d));
 }
 
+TEST_F(DigitTest, ArrowCursorsShowOverTheArrowsAndGoOutside) {
+  kQC_Digit& d = Make(2, 5);
+  const platform::Point o = d.BlockOrigin();
+  d.OnMouseMove(Mouse(window, o.x + 4, o.y + 3));
+  EXPECT_EQ(QPoint(7, 15), window->cursor().hotSpot());
+  d.OnMouseMove(Mouse(window, o.x + 4, o.y + 28));
+  EXPECT_EQ(QPoint(7, 0), window->cursor().hotSpot());
+  d.OnMouseMove(Mouse(window, o.x + 4, o.y + 15));
+  EXPECT_EQ(Qt::ArrowCursor, window->cursor().shape());
+  d.OnMouseMove(Mouse(window, 500, 500));
+  EXPECT_FALSE(window->testAttribute(Qt::WA_SetCursor));
+}
+
 TEST_F(DigitTest, TypingRestartsPastTheMaximumAndDoubleClickClears) {
   kQC_Digit& d = Make(3, 0, 99);
   for (char c : {'1', '2', '3'}) d.OnChar(Char(window, c));
