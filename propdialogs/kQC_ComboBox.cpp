@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "propdialogs/StandardKeyFilter.h"
 #include "propdialogs/kQC_Edit.h"
 
@@ -11,6 +13,10 @@ QWidget* kQC_ComboBox::CreateWindow(QWidget* parent) {
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   return combo;
+}
+
+QRect kQC_ComboBox::FitWindow(const QWidget& window, const QRect& described) const {
+  return QRect(described.topLeft(), QSize(described.width(), std::min(described.height(), window.sizeHint().height())));
 }
 
 int kQC_ComboBox::Attach(QWidget* window) {

@@ -12,6 +12,9 @@ class PROPDIALOGS_API kQC_ComboBox : public kQC_ControlBase {
   static constexpr int kAttachedTextLimit = 15;
 
   QWidget* CreateWindow(QWidget* parent) override;
+  // A drop-down list's described height includes its opened list: the window takes
+  // one line of it.
+  QRect FitWindow(const QWidget& window, const QRect& described) const override;
   int Attach(QWidget* window) override;
   void SetText(const char* text) override;
   void GetText(char* buffer, uint16_t size) override;

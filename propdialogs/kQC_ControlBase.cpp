@@ -7,6 +7,8 @@ kQC_ControlBase::~kQC_ControlBase() = default;
 
 QWidget* kQC_ControlBase::CreateWindow(QWidget* parent) { return new ControlWindow(parent); }
 
+QRect kQC_ControlBase::FitWindow(const QWidget&, const QRect& described) const { return described; }
+
 int kQC_ControlBase::Attach(QWidget*) { return 0; }
 void kQC_ControlBase::OnPaint(platform::DeviceContext&) {}
 void kQC_ControlBase::OnKeyDown(const ControlMessage&) {}

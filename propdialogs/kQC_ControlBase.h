@@ -61,6 +61,9 @@ class PROPDIALOGS_API kQC_ControlBase {
 
   // Creates the control's window as a child of `parent` (not shown).
   virtual QWidget* CreateWindow(QWidget* parent);
+  // The geometry the window takes for the described one (the same, unless a control
+  // reads the description otherwise).
+  virtual QRect FitWindow(const QWidget& window, const QRect& described) const;
 
   virtual int Attach(QWidget* window);
   virtual void OnPaint(platform::DeviceContext& dc);

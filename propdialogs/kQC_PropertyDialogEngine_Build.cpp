@@ -168,7 +168,7 @@ std::unique_ptr<kQC_ControlBase> kQC_PropertyDialogEngine::AddWindowsControl(QWi
   std::unique_ptr<kQC_ControlBase> control = NewControl(type, engineId, command, text);
   if (!control) return nullptr;
   QWidget* window = control->CreateWindow(parent);
-  window->setGeometry(x, y, width, height);
+  window->setGeometry(control->FitWindow(*window, QRect(x, y, width, height)));
   const bool visible = (style & kStyleVisible) && !(style & kStyleDisabled);
   if (visible) window->setVisible(show != 0);
   control->SetWindow(window);
