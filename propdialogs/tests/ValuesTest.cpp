@@ -278,6 +278,7 @@ TEST(ResourceList, FillsTheReferenceListInOrder) {
     pdtest::Script({[&](PropertyDialogWindow& d) {
       auto* combo = qobject_cast<QComboBox*>(pdtest::WindowOf(d, "REFERENCE"));
       for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+      EXPECT_LT(combo->height(), 60);  // one line of the 60 units described
       d.close();
     }});
     unsigned short result = 0;
