@@ -18,7 +18,11 @@
 
 // The IDE's list of variable names offered by the dialog for resource-browsing
 // parameters; the engine passes it on without reading it.
-class ResourceListBrowsingItem;
+class ResourceListBrowsingItem : public kQC_String {
+ public:
+  using kQC_String::kQC_String;
+  using kQC_String::operator=;
+};
 using ResourceBrowsingList = kQT_ClassPtrList<ResourceListBrowsingItem>;
 
 class SYMENGINE_API BrowsingString {
