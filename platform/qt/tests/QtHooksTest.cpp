@@ -23,6 +23,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtUiEvents.h"
+#include "platform/qt/QtUiThread.h"
 
 namespace platform {
 namespace {
@@ -136,6 +137,24 @@ TEST(QtClipboard, CodePageBytesSurviveFromAnyThread) {
   EXPECT_EQ(clipboard.GetText(), bytes);
   EXPECT_TRUE(clipboard.Close());
   EXPECT_FALSE(clipboard.Close());
+}
+
+TEST(QtUiThread, WorkersRunOnTheUiThreadAndWaitForIt) {
+  Qt::HANDLE ranOn = nullptr;
+  auto worker = std::async(std::launch::async, [&ranOn] {
+    int steps = 0;
+    RunOnUiThread([&] {
+      ranOn = QThread::currentThreadId();
+      ++steps;
+    });
+    return steps;  // the call has finished when RunOnUiThread returns
+  });
+  ASSERT_TRUE(PumpUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_EQ(worker.get(), 1);
+  EXPECT_EQ(ranOn, QThread::currentThreadId());
+  bool direct = false;
+  RunOnUiThread([&direct] { direct = true; });
+  EXPECT_TRUE(direct);
 }
 
 TEST(QtUiEvents, WaitingOnTheUiThreadDeliversPostedEvents) {

@@ -148,4 +148,12 @@ TEST(PLCStatusRecord, StartsClearedAndReadsTheRunLetter) {
   EXPECT_EQ(status.IsRunning(), 0);
 }
 
+TEST(ReleaseGlobalData, EmptiesTheProjectVariables) {
+  AliasVariable variable;
+  GetProjectVariables().AddItem(&variable, 1);
+  ASSERT_EQ(GetProjectVariables().GetCount(), 1);
+  ReleaseGlobalData();
+  EXPECT_EQ(GetProjectVariables().GetCount(), 0);
+}
+
 }  // namespace
