@@ -8,6 +8,7 @@ namespace {
 
 // Built together in this order, destroyed in the reverse one.
 struct GlobalObjects {
+  std::atomic<uint32_t> runningProcessMask{0};
   PLCStatus plcStatus;
   IDEConfiguration& configuration = GetIDEConfiguration();
   ArchivePlus sheetConfigurationArchive;
@@ -42,6 +43,7 @@ int FinishDirectory(kQC_String& out, int addSeparator) {
 
 }  // namespace
 
+std::atomic<uint32_t>& GetRunningProcessMask() { return Objects().runningProcessMask; }
 PLCStatus& GetPLCStatus() { return Objects().plcStatus; }
 ArchivePlus& GetSheetConfigurationArchive() { return Objects().sheetConfigurationArchive; }
 WorkspaceState& GetWorkspaceState() { return Objects().workspaceState; }

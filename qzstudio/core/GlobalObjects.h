@@ -4,6 +4,7 @@
 // (commons/IdeGlobals.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "commons/AliasVariable.h"
@@ -26,6 +27,10 @@ ArchivePlus& GetProjectArchive();
 AliasVariableList& GetProjectVariables();
 Dispatcher& GetDispatcher();
 ClipboardTransfer& GetClipboardTransfer();
+
+// One bit per running IDE process (0x4 build, 0x100 automatic test, 0x200 live
+// control); 0 while none runs. The process queue sets and clears the bits.
+std::atomic<uint32_t>& GetRunningProcessMask();
 
 // Empties the project variables and the sheet configuration archive (program exit).
 void ReleaseGlobalData();
