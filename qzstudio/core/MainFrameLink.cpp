@@ -4,21 +4,21 @@
 
 namespace {
 
-std::atomic<FrameWindow*> mainFrame{nullptr};
+std::atomic<MessageWindow*> mainFrame{nullptr};
 
 }  // namespace
 
-void SetMainFrame(FrameWindow* frame) { mainFrame = frame; }
+void SetMainFrame(MessageWindow* frame) { mainFrame = frame; }
 
-FrameWindow* GetMainFrame() { return mainFrame; }
+MessageWindow* GetMainFrame() { return mainFrame; }
 
 intptr_t SendMessageToMainFrame(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  FrameWindow* frame = mainFrame;
+  MessageWindow* frame = mainFrame;
   return frame != nullptr ? frame->Send(message, wParam, lParam) : 0;
 }
 
 int PostMessageToMainFrame(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  FrameWindow* frame = mainFrame;
+  MessageWindow* frame = mainFrame;
   if (frame == nullptr) return 0;
   frame->Post(message, wParam, lParam);
   return 1;

@@ -7,7 +7,9 @@
 
 #include "platform/MessageSink.h"
 
-class FrameWindow : public platform::MessageSink {
+// A window that receives posted messages and sent ones (the main frame, the notify
+// window of a control).
+class MessageWindow : public platform::MessageSink {
  public:
   // Handles the message and answers its result: at once on the UI thread; a caller
   // on another thread waits until the UI thread has handled it.
@@ -15,8 +17,8 @@ class FrameWindow : public platform::MessageSink {
 };
 
 // Registers the main frame (null when it goes away).
-void SetMainFrame(FrameWindow* frame);
-FrameWindow* GetMainFrame();
+void SetMainFrame(MessageWindow* frame);
+MessageWindow* GetMainFrame();
 
 // The frame's answer, or 0 without a main frame.
 intptr_t SendMessageToMainFrame(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -55,7 +55,7 @@ TEST(OutputChannels, LongFormattedTextArrivesWhole) {
   EXPECT_EQ(pane.lines[0].text, "<" + long_text + ">");
 }
 
-class RecordingFrame : public FrameWindow {
+class RecordingFrame : public MessageWindow {
  public:
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     posted.push_back({message, wParam, lParam});
