@@ -10,40 +10,16 @@
 
 namespace platform {
 
-bool QtClipboard::Open() {
-  std::lock_guard lock(mutex_);
-  if (open_) return false;
-  open_ = true;
-  return true;
-}
-
-bool QtClipboard::Close() {
-  std::lock_guard lock(mutex_);
-  if (!open_) return false;
-  open_ = false;
-  return true;
-}
-
-bool QtClipboard::IsOpen() {
-  std::lock_guard lock(mutex_);
-  return open_;
-}
-
-bool QtClipboard::Empty() {
-  if (!IsOpen()) return false;
+void QtClipboard::EmptyText() {
   RunOnUiThread([] { QGuiApplication::clipboard()->clear(); });
-  return true;
 }
 
-bool QtClipboard::SetText(std::string_view text) {
-  if (!IsOpen()) return false;
+void QtClipboard::StoreText(std::string_view text) {
   const QString unicode = QString::fromStdString(Cp1252ToUtf8(text));
   RunOnUiThread([&unicode] { QGuiApplication::clipboard()->setText(unicode); });
-  return true;
 }
 
-std::optional<std::string> QtClipboard::GetText() {
-  if (!IsOpen()) return std::nullopt;
+std::optional<std::string> QtClipboard::LoadText() {
   std::optional<std::string> text;
   RunOnUiThread([&text] {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -3,25 +3,15 @@
 // reaches the clipboard on the UI thread.
 #pragma once
 
-#include <mutex>
-
 #include "platform/Clipboard.h"
 
 namespace platform {
 
 class QtClipboard : public Clipboard {
- public:
-  bool Open() override;
-  bool Close() override;
-  bool Empty() override;
-  bool SetText(std::string_view text) override;
-  std::optional<std::string> GetText() override;
-
- private:
-  bool IsOpen();
-
-  std::mutex mutex_;
-  bool open_ = false;
+ protected:
+  void EmptyText() override;
+  void StoreText(std::string_view text) override;
+  std::optional<std::string> LoadText() override;
 };
 
 }  // namespace platform

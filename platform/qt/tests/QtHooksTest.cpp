@@ -24,6 +24,7 @@
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtUiEvents.h"
 #include "platform/qt/QtUiThread.h"
+#include "platform/qt/tests/PostedMessageRecorder.h"
 
 namespace platform {
 namespace {
@@ -37,17 +38,7 @@ bool PumpUntil(Done done) {
   return done();
 }
 
-class RecordingReceiver : public QObject {
- public:
-  bool event(QEvent* e) override {
-    if (e->type() != PostedMessageEvent::EventType()) return QObject::event(e);
-    onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
-    received.push_back(static_cast<PostedMessageEvent*>(e)->message());
-    return true;
-  }
-  std::vector<PostedMessage> received;
-  bool onUiThread = true;
-};
+using RecordingReceiver = testing::PostedMessageRecorder;
 
 TEST(QtMessageSink, PostsFromSeveralThreadsArriveInOrderOnTheUiThread) {
   RecordingReceiver receiver;
@@ -62,7 +53,7 @@ TEST(QtMessageSink, PostsFromSeveralThreadsArriveInOrderOnTheUiThread) {
   }
   for (std::thread& w : workers) w.join();
   ASSERT_TRUE(PumpUntil([&] { return receiver.received.size() == kThreads * kPosts; }));
-  EXPECT_TRUE(receiver.onUiThread);
+  EXPECT_TRUE(receiver.allOnUiThread);
   std::map<uint32_t, uintptr_t> next;
   for (const PostedMessage& m : receiver.received) {
     EXPECT_EQ(m.wParam, next[m.message]++) << m.message;

@@ -13,21 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/QtMessageSink.h"
+#include "platform/qt/tests/PostedMessageRecorder.h"
 
 namespace {
 
 const OutputLineAttributes kError{2, 100, 200, "FBD", 'E', 1234};
 
-class RecordingOwner : public QObject {
- public:
-  bool event(QEvent* e) override {
-    if (e->type() != platform::PostedMessageEvent::EventType()) return QObject::event(e);
-    received.push_back(static_cast<platform::PostedMessageEvent*>(e)->message());
-    return true;
-  }
-  std::vector<platform::PostedMessage> received;
-};
+using RecordingOwner = platform::testing::PostedMessageRecorder;
 
 class OutputWindowWidgetTest : public ::testing::Test {
  protected:

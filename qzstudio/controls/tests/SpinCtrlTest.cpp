@@ -9,20 +9,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/QtMessageSink.h"
+#include "platform/qt/tests/PostedMessageRecorder.h"
 #include "testsupport/TempFile.h"
 
 namespace {
 
-class CountingParent : public QWidget {
+// Counts the change notifications of the spin control 601.
+class CountingParent : public platform::testing::PostedMessageRecorder {
  public:
-  bool event(QEvent* e) override {
-    if (e->type() != platform::PostedMessageEvent::EventType()) return QWidget::event(e);
-    const platform::PostedMessage& m = static_cast<platform::PostedMessageEvent*>(e)->message();
-    if (m.message == USERMSG_SPIN_CHANGED && m.wParam == 601) ++changes;
-    return true;
+  int Changes() const {
+    int n = 0;
+    for (const platform::PostedMessage& m : Of(USERMSG_SPIN_CHANGED)) n += m.wParam == 601;
+    return n;
   }
-  int changes = 0;
 };
 
 TEST(SpinCtrl, ArrowsStepTheBuddyAndNotifyTheParent) {
@@ -34,13 +33,13 @@ TEST(SpinCtrl, ArrowsStepTheBuddyAndNotifyTheParent) {
   spin->SetDecimals(2);
   for (int i = 0; i < 10; ++i) spin->UpButton()->click();
   EXPECT_EQ(buddy->text(), "1.00");
-  EXPECT_EQ(parent.changes, 10);
+  EXPECT_EQ(parent.Changes(), 10);
   spin->DownButton()->click();
   EXPECT_EQ(buddy->text(), "0.90");
   spin->SetQuiet(true);
   spin->SetValue(150.0);
   EXPECT_EQ(buddy->text(), "40.00");
-  EXPECT_EQ(parent.changes, 11);
+  EXPECT_EQ(parent.Changes(), 11);
 }
 
 TEST(SpinCtrl, WithoutBuddyOnlyUpdateFromBuddyNotifies) {
@@ -48,9 +47,9 @@ TEST(SpinCtrl, WithoutBuddyOnlyUpdateFromBuddyNotifies) {
   auto* spin = new kQC_SpinCtrl(&parent, 601);
   spin->SetValue(5.0);
   spin->StepBy(1);
-  EXPECT_EQ(parent.changes, 0);
+  EXPECT_EQ(parent.Changes(), 0);
   spin->UpdateFromBuddy();
-  EXPECT_EQ(parent.changes, 1);
+  EXPECT_EQ(parent.Changes(), 1);
   EXPECT_DOUBLE_EQ(spin->GetValue(), 0.0);
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/QtMessageSink.h"
+#include "platform/qt/tests/PostedMessageRecorder.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/docview/kQC_DialogBase.h"
 #include "qzstudio/docview/kQC_PropertyPage.h"
@@ -22,16 +22,7 @@ namespace {
 
 std::string Text(QWidget* w) { return GetWidgetText(w); }
 
-// A window that records the messages posted to it.
-class RecordingWindow : public QWidget {
- public:
-  bool event(QEvent* e) override {
-    if (e->type() != platform::PostedMessageEvent::EventType()) return QWidget::event(e);
-    received.push_back(static_cast<platform::PostedMessageEvent*>(e)->message());
-    return true;
-  }
-  std::vector<platform::PostedMessage> received;
-};
+using RecordingWindow = platform::testing::PostedMessageRecorder;
 
 class DialogBasesTest : public ::testing::Test {
  protected:
