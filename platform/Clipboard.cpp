@@ -17,37 +17,54 @@ MemoryClipboard& DefaultClipboard() {
 
 }  // namespace
 
-bool MemoryClipboard::Open() {
+bool Clipboard::Open() {
   std::lock_guard lock(mutex_);
   if (open_) return false;
   open_ = true;
   return true;
 }
 
-bool MemoryClipboard::Close() {
+bool Clipboard::Close() {
   std::lock_guard lock(mutex_);
   if (!open_) return false;
   open_ = false;
   return true;
 }
 
-bool MemoryClipboard::Empty() {
+bool Clipboard::IsOpen() {
   std::lock_guard lock(mutex_);
-  if (!open_) return false;
+  return open_;
+}
+
+bool Clipboard::Empty() {
+  if (!IsOpen()) return false;
+  EmptyText();
+  return true;
+}
+
+bool Clipboard::SetText(std::string_view text) {
+  if (!IsOpen()) return false;
+  StoreText(text);
+  return true;
+}
+
+std::optional<std::string> Clipboard::GetText() {
+  if (!IsOpen()) return std::nullopt;
+  return LoadText();
+}
+
+void MemoryClipboard::EmptyText() {
+  std::lock_guard lock(mutex_);
   text_.reset();
-  return true;
 }
 
-bool MemoryClipboard::SetText(std::string_view text) {
+void MemoryClipboard::StoreText(std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (!open_) return false;
   text_ = std::string(text);
-  return true;
 }
 
-std::optional<std::string> MemoryClipboard::GetText() {
+std::optional<std::string> MemoryClipboard::LoadText() {
   std::lock_guard lock(mutex_);
-  if (!open_) return std::nullopt;
   return text_;
 }
 

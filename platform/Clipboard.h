@@ -17,27 +17,36 @@ class Clipboard {
   virtual ~Clipboard() = default;
 
   // False while the clipboard is open already.
-  virtual bool Open() = 0;
+  bool Open();
   // False when the clipboard was not open.
-  virtual bool Close() = 0;
-  virtual bool Empty() = 0;
-  virtual bool SetText(std::string_view text) = 0;
+  bool Close();
+  bool Empty();
+  bool SetText(std::string_view text);
   // The text on the clipboard, none when it holds no text (or is not open).
-  virtual std::optional<std::string> GetText() = 0;
+  std::optional<std::string> GetText();
+
+ protected:
+  // The medium itself, called only while the clipboard is open.
+  virtual void EmptyText() = 0;
+  virtual void StoreText(std::string_view text) = 0;
+  virtual std::optional<std::string> LoadText() = 0;
+
+ private:
+  bool IsOpen();
+
+  std::mutex mutex_;
+  bool open_ = false;
 };
 
 // A clipboard that lives in this process.
 class MemoryClipboard : public Clipboard {
- public:
-  bool Open() override;
-  bool Close() override;
-  bool Empty() override;
-  bool SetText(std::string_view text) override;
-  std::optional<std::string> GetText() override;
+ protected:
+  void EmptyText() override;
+  void StoreText(std::string_view text) override;
+  std::optional<std::string> LoadText() override;
 
  private:
   std::mutex mutex_;
-  bool open_ = false;
   std::optional<std::string> text_;
 };
 

@@ -23,6 +23,8 @@ const char* SubstituteFontFace(std::string_view face) {
   static constexpr Substitute kSubstitutes[] = {
       {"Times New Roman", "DejaVu Serif"},
       {"Courier New", "DejaVu Sans Mono"},
+      {"Courier", "DejaVu Sans Mono"},
+      {"Terminal", "DejaVu Sans Mono"},
   };
   for (const Substitute& s : kSubstitutes) {
     if (SameFace(face, s.stored)) return s.drawn;

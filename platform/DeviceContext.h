@@ -79,7 +79,8 @@ struct Font {
 
 // The face that draws a stored face name: "Verdana", "Arial", "MS Sans Serif" and
 // every face not listed give "DejaVu Sans"; "Times New Roman" gives "DejaVu Serif";
-// "Courier New" gives "DejaVu Sans Mono". Names compare without case.
+// "Courier New", "Courier" and "Terminal" give "DejaVu Sans Mono". Names compare
+// without case.
 const char* SubstituteFontFace(std::string_view face);
 
 struct TextMetrics {

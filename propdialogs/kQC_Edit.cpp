@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "commons/TextCodec.h"
+#include "platform/TextCodec.h"
 #include "propdialogs/StandardKeyFilter.h"
 
 void CopyWidgetText(const QString& text, char* buffer, uint16_t size) {

@@ -1,7 +1,6 @@
 #include "platform/qt/QtDeviceContext.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -9,11 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <numbers>
 
 #include "platform/TextCodec.h"
+#include "platform/qt/QtFont.h"
 
 namespace platform {
 
@@ -93,39 +92,6 @@ QPainter::CompositionMode ToComposition(BlitOp op) {
   return QPainter::CompositionMode_Source;
 }
 
-// Font sizes beyond any drawing (a damaged stored height) are held to this.
-constexpr int64_t kMaxPixelSize = 4096;
-
-// The line height of a face at one pixel: its line height per em.
-double LineHeightPerEm(const QFont& face) {
-  constexpr int kReference = 1000;
-  QFont reference(face);
-  reference.setPixelSize(kReference);
-  const double lineHeight = QFontMetricsF(reference).height();
-  return lineHeight > 0 ? lineHeight / kReference : 1.0;
-}
-
-QFont ToQFont(const Font& font, std::map<std::string, double>& lineHeights) {
-  QFont qfont(QString::fromLatin1(SubstituteFontFace(font.face)));
-  qfont.setStyleStrategy(QFont::PreferMatch);
-  qfont.setHintingPreference(QFont::PreferFullHinting);
-  // A cell height (positive) is the face's line height, a character height
-  // (negative) its em size; 0 asks for the default size.
-  int64_t pixels = 13;
-  if (font.height < 0) pixels = -static_cast<int64_t>(font.height);
-  if (font.height > 0) {
-    auto [entry, added] = lineHeights.try_emplace(qfont.family().toStdString(), 0.0);
-    if (added) entry->second = LineHeightPerEm(qfont);
-    pixels = std::llround(font.height / entry->second);
-  }
-  qfont.setPixelSize(static_cast<int>(std::clamp<int64_t>(pixels, 1, kMaxPixelSize)));
-  qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
-  qfont.setItalic(font.italic);
-  qfont.setUnderline(font.underline);
-  qfont.setStrikeOut(font.strikeOut);
-  return qfont;
-}
-
 // Angle of the ray from the box's centre through a point, in degrees counter-clockwise
 // from the positive x axis (the surface's y grows downward).
 double RayAngle(const Rect& box, Point p) {
@@ -140,7 +106,7 @@ struct QtDeviceContext::Impl {
   explicit Impl(QPainter& p) : painter(p) {}
   QPainter& painter;
   Point position;
-  std::map<std::string, double> lineHeights;  // per drawn face
+  FontLineHeights lineHeights;  // per drawn face
 };
 
 QtDeviceContext::QtDeviceContext(QPainter& painter) : impl_(std::make_unique<Impl>(painter)) {

@@ -17,6 +17,8 @@ TEST(SubstituteFontFace, StoredFacesDrawInDejaVu) {
   EXPECT_STREQ(SubstituteFontFace("Times New Roman"), "DejaVu Serif");
   EXPECT_STREQ(SubstituteFontFace("times new roman"), "DejaVu Serif");
   EXPECT_STREQ(SubstituteFontFace("Courier New"), "DejaVu Sans Mono");
+  EXPECT_STREQ(SubstituteFontFace("Courier"), "DejaVu Sans Mono");
+  EXPECT_STREQ(SubstituteFontFace("Terminal"), "DejaVu Sans Mono");
   EXPECT_STREQ(SubstituteFontFace("Unknown Face"), "DejaVu Sans");
   EXPECT_STREQ(SubstituteFontFace(""), "DejaVu Sans");
 }

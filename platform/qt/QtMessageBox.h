@@ -1,0 +1,13 @@
+// Message boxes of the Qt program. The box shows on the UI thread, parented on the
+// active modal widget when there is one, else on the main window; a caller on
+// another thread waits for the answer.
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Installs the handler of platform::ShowMessage; `mainWindow` may be null or go away.
+void InstallQtMessageHandler(QWidget* mainWindow);
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Clipboard.h"
+#include "platform/MessageBox.h"
+#include "platform/UiEvents.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtMessageSink.h"
+#include "platform/qt/QtUiEvents.h"
+#include "platform/qt/QtUiThread.h"
+#include "platform/qt/tests/PostedMessageRecorder.h"
+
+namespace platform {
+namespace {
+
+// Processes UI events until `done` holds or five seconds have passed.
+template <class Done>
+bool PumpUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+using RecordingReceiver = testing::PostedMessageRecorder;
+
+TEST(QtMessageSink, PostsFromSeveralThreadsArriveInOrderOnTheUiThread) {
+  RecordingReceiver receiver;
+  QtMessageSink sink(&receiver);
+  constexpr int kThreads = 4;
+  constexpr int kPosts = 500;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; ++t) {
+    workers.emplace_back([&sink, t] {
+      for (int i = 0; i < kPosts; ++i) sink.Post(0x8B0 + t, static_cast<uintptr_t>(i), -t);
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  ASSERT_TRUE(PumpUntil([&] { return receiver.received.size() == kThreads * kPosts; }));
+  EXPECT_TRUE(receiver.allOnUiThread);
+  std::map<uint32_t, uintptr_t> next;
+  for (const PostedMessage& m : receiver.received) {
+    EXPECT_EQ(m.wParam, next[m.message]++) << m.message;
+    EXPECT_EQ(m.lParam, -static_cast<intptr_t>(m.message - 0x8B0));
+  }
+}
+
+TEST(QtMessageSink, PostsAfterTheReceiverIsGoneAreDropped) {
+  auto* receiver = new RecordingReceiver;
+  QtMessageSink sink(receiver);
+  delete receiver;
+  sink.Post(1, 2, 3);
+  QCoreApplication::processEvents();
+}
+
+// Clicks the button with that text on the next modal message box.
+void AnswerNextBox(const QString& buttonText, QString* seenText, bool* parentedOnDialog) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, buttonText, seenText, parentedOnDialog] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    *seenText = box->text();
+    *parentedOnDialog = box->parentWidget() != nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().remove('&') == buttonText) button->click();
+    }
+    poll->deleteLater();
+  });
+  poll->start(10);
+}
+
+TEST(QtMessageBox, BoxRaisedOnAWorkerGetsTheAnswer) {
+  QWidget mainWindow;
+  InstallQtMessageHandler(&mainWindow);
+  QString seen;
+  bool parented = false;
+  AnswerNextBox("No", &seen, &parented);
+  auto answer = std::async(std::launch::async, [] {
+    return ShowMessage("qzstudio", "Overwrite \xE9t\xE9?", MessageButtons::YesNo, MessageIcon::Question);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_EQ(answer.get(), kAnswerNo);
+  EXPECT_EQ(seen, QString::fromUtf8("Overwrite \u00E9t\u00E9?"));
+  EXPECT_TRUE(parented);
+  SetMessageHandler({});
+}
+
+TEST(QtMessageBox, OnTheUiThreadTheBoxRunsAtOnce) {
+  InstallQtMessageHandler(nullptr);
+  QString seen;
+  bool parented = true;
+  AnswerNextBox("Cancel", &seen, &parented);
+  EXPECT_EQ(ShowMessage("t", "x", MessageButtons::RetryCancel), kAnswerCancel);
+  EXPECT_FALSE(parented);
+  SetMessageHandler({});
+}
+
+TEST(QtClipboard, CodePageBytesSurviveFromAnyThread) {
+  QtClipboard clipboard;
+  std::string bytes = "\t";
+  for (int c = 0x20; c <= 0xFF; ++c) bytes += static_cast<char>(c);
+  auto worker = std::async(std::launch::async, [&] {
+    if (!clipboard.Open()) return false;
+    const bool set = clipboard.Empty() && clipboard.SetText(bytes);
+    return clipboard.Close() && set;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(worker.get());
+  EXPECT_FALSE(clipboard.GetText().has_value());  // not open
+  ASSERT_TRUE(clipboard.Open());
+  EXPECT_FALSE(clipboard.Open());
+  EXPECT_EQ(clipboard.GetText(), bytes);
+  EXPECT_TRUE(clipboard.Close());
+  EXPECT_FALSE(clipboard.Close());
+}
+
+TEST(QtUiThread, WorkersRunOnTheUiThreadAndWaitForIt) {
+  Qt::HANDLE ranOn = nullptr;
+  auto worker = std::async(std::launch::async, [&ranOn] {
+    int steps = 0;
+    RunOnUiThread([&] {
+      ranOn = QThread::currentThreadId();
+      ++steps;
+    });
+    return steps;  // the call has finished when RunOnUiThread returns
+  });
+  ASSERT_TRUE(PumpUntil([&] { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_EQ(worker.get(), 1);
+  EXPECT_EQ(ranOn, QThread::currentThreadId());
+  bool direct = false;
+  RunOnUiThread([&direct] { direct = true; });
+  EXPECT_TRUE(direct);
+}
+
+TEST(QtUiEvents, WaitingOnTheUiThreadDeliversPostedEvents) {
+  InstallQtUiEventsHook();
+  RecordingReceiver receiver;
+  QtMessageSink(&receiver).Post(7, 8, 9);
+  ProcessUiEvents();
+  EXPECT_EQ(receiver.received.size(), 1u);
+  std::thread([] { ProcessUiEvents(); }).join();
+  SetProcessUiEventsHook({});
+}
+
+TEST(QtFont, StoredFacesDrawInDejaVuAtPixelHeights) {
+  Font font;
+  font.face = "Verdana";
+  font.height = -12;
+  QFont q = ToQFont(font);
+  EXPECT_EQ(q.family(), "DejaVu Sans");
+  EXPECT_EQ(QFontInfo(q).family(), "DejaVu Sans");
+  EXPECT_EQ(q.pixelSize(), 12);
+  font.face = "Courier";
+  font.height = 16;  // a cell height: the line is 16 pixels high
+  q = ToQFont(font);
+  EXPECT_EQ(q.family(), "DejaVu Sans Mono");
+  EXPECT_NEAR(QFontMetricsF(q).height(), 16.0, 1.5);
+  font.height = 0;
+  EXPECT_EQ(ToQFont(font).pixelSize(), 13);
+  font.height = -100000;
+  EXPECT_EQ(ToQFont(font).pixelSize(), 4096);
+}
+
+}  // namespace
+}  // namespace platform

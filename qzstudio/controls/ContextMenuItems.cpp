@@ -1,0 +1,126 @@
+#include "qzstudio/controls/ContextMenuItems.h"
+
+#include <iterator>
+
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/UiTexts.h"
+
+namespace {
+
+// One row of a menu kind. A row with id 0 is a separator. Greyed when the flags hold
+// any bit of `greyWith` or lack a bit of `needs`, or (with `greyWhileProcess`) while
+// an IDE process runs; checked when the flags hold any bit of `checkWith`. A row
+// without its own text takes the UI text of its command.
+struct Row {
+  int id;
+  const char* literal = nullptr;
+  uint32_t greyWith = 0;
+  uint32_t needs = 0;
+  uint32_t checkWith = 0;
+  bool greyWhileProcess = false;
+};
+
+constexpr Row kSep{0};
+
+// A kind: its first row and its number of rows.
+struct Kind {
+  const Row* rows;
+  std::size_t count;
+};
+
+constexpr Row kKind0[] = {{32852}, kSep, {32853}, kSep, {32975}, {32976}};
+constexpr Row kKind1[] = {{7, "Go to help", kMenuNoLine, kMenuErrorLine},
+                          {8, "Go to error", kMenuNoLine, kMenuErrorLine | kMenuSourcePosition},
+                          kSep,
+                          {1, "Clear message window"},
+                          kSep,
+                          {12, "Copy messages to clipboard"}};
+constexpr Row kKind2[] = {{2, "Remove watch", kMenuWatchDisabled},
+                          kSep,
+                          {5, "Enable", kMenuWatchDisabled, 0, kMenuEnableChecked},
+                          kSep,
+                          {6, "Properties", kMenuWatchDisabled},
+                          kSep,
+                          {3, "Clear current section"},
+                          kSep,
+                          {4, "Remove all watches"}};
+constexpr Row kKind3[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep, {32857}, kSep,
+                          {32858}, kSep, {32948}, kSep, {32959}, kSep, {32975}, {32976}};
+constexpr Row kKind4[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep, {32857},
+                          kSep,    {32858}, kSep, {32949}, kSep, {32975}, {32976}};
+constexpr Row kKind5[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep, {32839}, kSep,
+                          {32859}, kSep, {32858}, kSep, {32948}, kSep, {32975}, {32976}};
+constexpr Row kKind6[] = {kSep,    {32977}, {32842}, kSep, {32932, nullptr, 0, kMenuDebugWindow},
+                          kSep,    {32858}, kSep,    {32839}};
+constexpr Row kKind7[] = {{32837},
+                          {32844, nullptr, 0, kMenuCanDelete},
+                          kSep,
+                          {32845, nullptr, 0, 0, 0, true},
+                          kSep,
+                          {32846},
+                          {32847},
+                          kSep,
+                          {32848, nullptr, 0, kMenuCanChangeType},
+                          kSep,
+                          {32849, nullptr, 0, kMenuCanChangeStatus},
+                          {32850, nullptr, 0, kMenuCanChangeValue}};
+constexpr Row kKind8[] = {{32837}, kSep, {32843}};
+constexpr Row kKind9[] = {{32837}, kSep, {32851}, kSep, {32839}};
+constexpr Row kKind10[] = {{32841, nullptr, 0, kMenuCanPaste}, kSep, {32840, nullptr, 0, kMenuCanPaste}, kSep,
+                           {32960}, kSep, {32961}};
+constexpr Row kKind11[] = {{32837, nullptr, 0, kMenuCanCopy},
+                           kSep,
+                           {32839, nullptr, 0, kMenuCanDelete},
+                           {32840, nullptr, 0, kMenuCanPaste},
+                           {32841, nullptr, 0, kMenuCanPaste},
+                           kSep,
+                           {32960},
+                           kSep,
+                           {32961}};
+constexpr Row kKind12[] = {{32837, nullptr, 0, kMenuCanCopy}, kSep, {32839}};
+constexpr Row kKind13[] = {{10, "Go to occurrence", kMenuNoLine, kMenuFindHit}, kSep, {9, "Clear Find Window"}};
+constexpr Row kKind14[] = {{32837, nullptr, 0, kMenuCanCopy}, kSep, {32839, nullptr, 0, kMenuCanDelete}, kSep,
+                           {32960}, kSep, {32961}};
+constexpr Row kKind15[] = {{32842}, kSep, {32960}, kSep, {32961}};
+constexpr Row kKind16[] = {{32930}, kSep, {32931}};
+constexpr Row kKind17[] = {{11, "Clear"}, kSep, {12, "Copy"}};
+constexpr Row kKind20[] = {{32966}};
+constexpr Row kKind21[] = {{32967}};
+constexpr Row kKind22[] = {{32971}, kSep, {32839}};
+
+template <std::size_t N>
+constexpr Kind K(const Row (&rows)[N]) {
+  return Kind{rows, N};
+}
+
+constexpr Kind kKinds[kContextMenuKinds] = {
+    K(kKind0),  K(kKind1),  K(kKind2),  K(kKind3),  K(kKind4),  K(kKind5),  K(kKind6),  K(kKind7),
+    K(kKind8),  K(kKind9),  K(kKind10), K(kKind11), K(kKind12), K(kKind13), K(kKind14), K(kKind15),
+    K(kKind16), K(kKind17), K(kKind17), K(kKind17), K(kKind20), K(kKind21), K(kKind22)};
+
+ContextMenuItem MakeItem(const Row& row, uint32_t flags, bool processRunning) {
+  ContextMenuItem item;
+  if (row.id == 0) {
+    item.separator = true;
+    return item;
+  }
+  item.id = row.id;
+  const char* text = row.literal != nullptr ? row.literal : GetUiText(static_cast<uint16_t>(row.id));
+  item.text = text != nullptr ? text : "";
+  const bool greyed = (flags & row.greyWith) != 0 || (flags & row.needs) != row.needs ||
+                      (row.greyWhileProcess && processRunning);
+  item.enabled = !greyed;
+  item.checked = (flags & row.checkWith) != 0;
+  return item;
+}
+
+}  // namespace
+
+std::vector<ContextMenuItem> BuildContextMenuItems(int kind, uint32_t flags) {
+  std::vector<ContextMenuItem> items;
+  if (kind < 0 || kind >= kContextMenuKinds) return items;
+  const bool processRunning = GetRunningProcessMask().load() != 0;
+  const Kind& k = kKinds[kind];
+  for (std::size_t i = 0; i < k.count; ++i) items.push_back(MakeItem(k.rows[i], flags, processRunning));
+  return items;
+}

@@ -1,0 +1,87 @@
+#include "qzstudio/controls/LayoutTree.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/RecordingDC.h"
+
+namespace {
+
+int window1, window2;  // stand-ins for control windows
+
+TEST(LayoutTree, LoneControlScalesBetweenMinimumAndNominal) {
+  LayoutTree tree;
+  LayoutNode* control = tree.AddControl("c", 0, 0, 100, 20, 180, 22, tree.GetRoot(), &window1);
+  tree.ArrangeDefault();
+  EXPECT_DOUBLE_EQ(control->widthPercentage, 100.0);
+  const struct {
+    int32_t area;
+    int32_t width;
+  } cases[] = {{300, 180}, {150, 118}, {100, 100}, {8000, 180}};
+  for (const auto& c : cases) {
+    tree.Arrange(0, 0, c.area, 300, 0);
+    EXPECT_EQ(control->rect.left, 16);
+    EXPECT_EQ(control->rect.Width(), c.width) << c.area;
+  }
+}
+
+TEST(LayoutTree, MinimumAboveNominalGivesTheNominal) {
+  LayoutTree tree;
+  LayoutNode* control = tree.AddControl("c", 0, 0, 50, 24, 80, 22, tree.GetRoot(), &window1);
+  tree.ArrangeDefault();
+  tree.Arrange(0, 0, 400, 400, 0);
+  EXPECT_EQ(control->rect.Height(), 22);
+}
+
+TEST(LayoutTree, CaptionsAddFourteenAndSitAboveTheGroup) {
+  LayoutTree tree;
+  LayoutNode* group = tree.AddGroup("g", 0, 0, 0, 0, 0, tree.GetRoot(), "Settings");
+  LayoutNode* plain = tree.AddControl("a", 0, 0, 10, 10, 60, 20, group, &window1);
+  LayoutNode* labeled = tree.AddLabeledControl("b", 0, 1, 10, 10, 60, 20, group, &window2, "Speed");
+  tree.ArrangeDefault();
+  EXPECT_EQ(group->rows[0]->height, 20 + 8);  // not the last row: the gap below
+  EXPECT_EQ(group->rows[1]->height, 20 + 14);
+  EXPECT_EQ(labeled->rect.top - labeled->captionRect.top, 14);
+  EXPECT_EQ(plain->rect.top, group->rect.top + 16);
+  EXPECT_EQ(group->captionRect.top, group->rect.top - 5);
+  EXPECT_EQ(group->captionRect.left, group->rect.left + 8);
+  platform::RecordingDC dc;
+  tree.Draw(dc, LayoutOffset{});
+  const auto texts = dc.CallsStartingWith("DrawText");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("Settings"), std::string::npos);
+  EXPECT_NE(texts[1].find("Speed"), std::string::npos);
+}
+
+TEST(LayoutTree, MissingRowIsAppended) {
+  LayoutTree tree;
+  LayoutNode* group = tree.AddPlainGroup("g", 0, 0, 0, 0, 0, tree.GetRoot());
+  tree.AddText("t0", 0, 0, 0, 10, 10, group);
+  tree.AddText("t1", 1, 0, 0, 10, 10, group);
+  tree.AddControl("c", 0, 5, 0, 0, 10, 10, group, &window1);
+  ASSERT_EQ(group->rows.size(), 3u);
+  EXPECT_EQ(group->rows[2]->items[0]->name, "c");
+  EXPECT_EQ(tree.SetRowName(group, 2, "third"), 1);
+  EXPECT_EQ(tree.SetRowName(group, 3, "none"), 0);
+  EXPECT_EQ(tree.AddControl("x", 0, 0, 0, 0, 1, 1, nullptr, &window1), nullptr);
+}
+
+TEST(LayoutTree, WindowsMoveWithTheOffsetAndCombosDropUnlessDragging) {
+  LayoutTree tree;
+  tree.AddControl("edit", 0, 0, 10, 10, 100, 20, tree.GetRoot(), &window1);
+  tree.AddControl("combo", 1, 0, 10, 10, 100, 20, tree.GetRoot(), &window2);
+  tree.AddText("text", 1, 10, 10, 50, 12, tree.GetRoot(), kLayoutFramed);
+  tree.ArrangeDefault();
+  tree.Arrange(0, 0, 400, 300, 0);
+  std::map<void*, platform::Rect> moved;
+  const LayoutMover record = [&moved](void* window, const platform::Rect& r) { moved[window] = r; };
+  tree.MoveWindows(LayoutOffset{0, -50, true}, record);
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[&window1], (platform::Rect{16, -34, 116, -14}));
+  EXPECT_EQ(moved[&window2], (platform::Rect{124, -34, 224, -14}));  // plain height while dragging
+  tree.MoveWindows(LayoutOffset{0, 0, false}, record);
+  EXPECT_EQ(moved[&window2].Height(), 20 + 200);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// Compiler messages that the IDE itself pushes into the message centre's list: plain
+// information, errors and warnings with their source tag and code, and the two
+// configuration errors of the variable mapping.
+#pragma once
+
+#include <cstdint>
+
+// Each answers the message centre's push result.
+unsigned char CompilerMessagePushInfo(const char* text);
+unsigned char CompilerMessagePushError(const char* text, const char* tag, uint16_t code);
+unsigned char CompilerMessagePushWarning(const char* text, const char* tag, uint16_t code);
+
+inline constexpr uint16_t kConfigErrorCannotMap = 4006;
+inline constexpr uint16_t kConfigErrorUndefined = 4007;
+
+// Error "CNF" 4006 with the variable and table names.
+unsigned char ConfigErrorCannotMapVariable(const char* variableName, const char* tableName);
+// Error "CNF" 4007 with the variable name.
+unsigned char ConfigErrorUndefinedVariable(const char* variableName);

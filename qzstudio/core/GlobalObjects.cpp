@@ -1,0 +1,86 @@
+#include "qzstudio/core/GlobalObjects.h"
+
+#include <iterator>
+
+#include "commons/PathUtility.h"
+
+namespace {
+
+// Built together in this order, destroyed in the reverse one.
+struct GlobalObjects {
+  std::atomic<uint32_t> runningProcessMask{0};
+  PLCStatus plcStatus;
+  IDEConfiguration& configuration = GetIDEConfiguration();
+  ArchivePlus sheetConfigurationArchive;
+  WorkspaceState workspaceState;
+  ArchivePlus projectArchive;
+  AliasVariableList projectVariables;
+  Dispatcher dispatcher;
+  ClipboardTransfer clipboardTransfer;
+};
+
+GlobalObjects& Objects() {
+  static GlobalObjects objects;
+  return objects;
+}
+
+using DirectoryField = kQC_String DirectoriesSection::*;
+
+// By kind; null for the kinds that have no folder.
+constexpr DirectoryField kDirectoryFields[] = {
+    &DirectoriesSection::application, &DirectoriesSection::temp,     &DirectoriesSection::include,
+    nullptr,                          &DirectoriesSection::library,  &DirectoriesSection::project,
+    &DirectoriesSection::libobj,      nullptr,                       &DirectoriesSection::backup,
+    &DirectoriesSection::dataroot,    nullptr,                       &DirectoriesSection::help,
+    nullptr,                          nullptr,                       &DirectoriesSection::appdata,
+};
+
+int FinishDirectory(kQC_String& out, int addSeparator) {
+  if (out.GetSafeString()[0] == 0) return 0;
+  if (addSeparator != 0) PathUtility::AddBackslash(out);
+  return 1;
+}
+
+}  // namespace
+
+std::atomic<uint32_t>& GetRunningProcessMask() { return Objects().runningProcessMask; }
+PLCStatus& GetPLCStatus() { return Objects().plcStatus; }
+ArchivePlus& GetSheetConfigurationArchive() { return Objects().sheetConfigurationArchive; }
+WorkspaceState& GetWorkspaceState() { return Objects().workspaceState; }
+ArchivePlus& GetProjectArchive() { return Objects().projectArchive; }
+AliasVariableList& GetProjectVariables() { return Objects().projectVariables; }
+Dispatcher& GetDispatcher() { return Objects().dispatcher; }
+ClipboardTransfer& GetClipboardTransfer() { return Objects().clipboardTransfer; }
+
+void ReleaseGlobalData() {
+  GetProjectVariables().RemoveAllItems();
+  GetSheetConfigurationArchive().Release();
+}
+
+DisplayOptions& GetEnvironmentBlock() { return GetIDEConfiguration().ideOptions.display; }
+
+DisplayColour* GetColorTable() { return GetEnvironmentBlock().colours; }
+
+int GetDirectory(int kind, kQC_String& out, int addSeparator) {
+  if (kind < 0 || kind >= static_cast<int>(std::size(kDirectoryFields))) return 0;
+  if (kind == kDirCaller) return FinishDirectory(out, addSeparator);
+  const DirectoryField field = kDirectoryFields[kind];
+  out = field != nullptr ? (GetIDEConfiguration().directories.*field).GetSafeString() : "";
+  return FinishDirectory(out, addSeparator);
+}
+
+int BuildFilePath(kQC_String& out, const kQC_String& filePath, const kQC_String& folder) {
+  kQC_String result;
+  PathUtility::GetFolder(result, PathUtility::WithTrailingBackslash(folder));
+  result += PathUtility::GetFileName(filePath);
+  out = result;
+  return 1;
+}
+
+const platform::Font* GetIdeFont(int kind) { return GetWorkspaceState().GetFont(kind); }
+
+const platform::Font* GetStandardFont() { return GetIdeFont(2); }
+
+const FontDescriptor* GetDefaultFontDescriptor(int kind) {
+  return GetWorkspaceState().GetDefaultFontDescriptor(kind);
+}

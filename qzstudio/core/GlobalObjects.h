@@ -1,0 +1,72 @@
+// The IDE's long-lived shared objects and their accessors. They are built on first
+// use in one fixed order and live until the process ends; the folders, the
+// configuration object and the parameters table come from the foundation
+// (commons/IdeGlobals.h).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "commons/AliasVariable.h"
+#include "commons/ArchivePlus.h"
+#include "commons/IDEConfiguration.h"
+#include "commons/IdeGlobals.h"
+#include "commons/clipboard.h"
+#include "commons/dispatcher.h"
+#include "commons/kQC_String.h"
+#include "platform/DeviceContext.h"
+#include "qzstudio/core/PLCStatus.h"
+#include "qzstudio/core/WorkspaceState.h"
+
+PLCStatus& GetPLCStatus();
+// Holds the configuration chunk of sheet files.
+ArchivePlus& GetSheetConfigurationArchive();
+WorkspaceState& GetWorkspaceState();
+// The project configuration archive (paths such as \quenby4\pwmparms).
+ArchivePlus& GetProjectArchive();
+AliasVariableList& GetProjectVariables();
+Dispatcher& GetDispatcher();
+ClipboardTransfer& GetClipboardTransfer();
+
+// One bit per running IDE process (0x4 build, 0x100 automatic test, 0x200 live
+// control); 0 while none runs. The process queue sets and clears the bits.
+std::atomic<uint32_t>& GetRunningProcessMask();
+
+// Empties the project variables and the sheet configuration archive (program exit).
+void ReleaseGlobalData();
+
+// Parts of the configuration.
+DisplayOptions& GetEnvironmentBlock();
+// 32 entries indexed by colour id.
+DisplayColour* GetColorTable();
+
+// Directory kinds of GetDirectory.
+enum DirectoryKind : int {
+  kDirApplication = 0,
+  kDirTemp = 1,
+  kDirInclude = 2,
+  kDirLibrary = 4,
+  kDirProject = 5,
+  kDirLibObj = 6,
+  kDirBackup = 8,
+  kDirDataRoot = 9,
+  kDirCaller = 10,  // the caller's own text in `out`
+  kDirHelp = 11,
+  kDirAppData = 14,
+};
+
+// The configured folder of a kind (0 to 14) in `out`, with a trailing separator when
+// `addSeparator` is set; 1, or 0 when the folder is empty (kinds 3, 7, 12 and 13
+// always are, and then empty `out`). A kind outside 0 to 14 answers 0 and leaves
+// `out` alone.
+int GetDirectory(int kind, kQC_String& out, int addSeparator);
+
+// out = the folder with a trailing separator, followed by the file name and
+// extension of `filePath`; 1.
+int BuildFilePath(kQC_String& out, const kQC_String& filePath, const kQC_String& folder);
+
+// Fonts of the workspace state: kinds 1, 2, 3 "Verdana" 8, 10, 12; 5 "Courier" 16;
+// 20 "Terminal" 9; 21 "Courier" 12; null for any other kind.
+const platform::Font* GetIdeFont(int kind);
+const platform::Font* GetStandardFont();
+const FontDescriptor* GetDefaultFontDescriptor(int kind);
