@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cstdlib>
 #include <random>
 
 #include "commons/LittleEndian.h"
@@ -311,6 +312,21 @@ TEST(Run, TheParentsDestructionEndsTheRunAsCancelled) {
   EXPECT_EQ(1, c->RunModalDialog(parent, &result, 0));
   EXPECT_EQ(kDialogResultCancelled, result);
   EXPECT_EQ(nullptr, OpenDialog());
+}
+
+// An application quit leaves every event loop for good, so it runs in a child process.
+TEST(RunDeathTest, AnApplicationQuitEndsTheRunAsCancelled) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        SymbolFixture s;
+        auto c = s.Place();
+        Script({[](PropertyDialogWindow&) { QCoreApplication::exit(0); }});
+        unsigned short result = 0;
+        c->RunModalDialog(nullptr, &result, 0);
+        std::_Exit(result == kDialogResultCancelled && OpenDialog() == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Run, TabWalksTheControlsThatTakeTheFocus) {
