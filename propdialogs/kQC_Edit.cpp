@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/qt/QtFont.h"
 #include "propdialogs/StandardKeyFilter.h"
 
 void CopyWidgetText(const QString& text, char* buffer, uint16_t size) {
@@ -38,9 +39,7 @@ void kQC_Edit::GetText(char* buffer, uint16_t size) {
 void kQC_Edit::SetFont(const platform::Font& font) {
   QWidget* window = GetWindow();
   if (!window) return;
-  QFont qfont(QString::fromLatin1(platform::SubstituteFontFace(font.face)));
-  if (font.height < 0) qfont.setPixelSize(-font.height);
-  window->setFont(qfont);
+  window->setFont(platform::ToQFont(font));
 }
 
 void kQC_Edit::LimitText(int characters) {
