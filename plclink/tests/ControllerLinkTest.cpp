@@ -249,6 +249,21 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   EXPECT_EQ(Send(info), 0);
   EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(bin.begin() + 8, bin.begin() + 264));
 
+  uint8_t record[42] = {11, 0, 0, 0, 1, 0, 2, 0, 3, 0xEE};
+  uint8_t reply[2048] = {};
+  PLCStr debugger{};
+  debugger.command = '+';
+  debugger.station = kStation;
+  debugger.device = device;
+  debugger.request = {record, sizeof record, sizeof record};
+  debugger.reply = {reply, sizeof reply, 0};
+  EXPECT_EQ(RunDebuggerRequest(link, debugger), device == 'G' ? 0 : kNotForDevice);
+  if (device == 'G') {
+    EXPECT_EQ(debugger.reply.length, 18);
+    EXPECT_EQ(reply[9], 0) << "byte 9 of the record is not sent";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reply + 10), 8), "debugger");
+  }
+
   tagPLCLINK capabilities = Request(40);
   capabilities.memAddress = 1;
   EXPECT_EQ(Send(capabilities), 0);
