@@ -184,7 +184,7 @@ int AsciiStop(Link& link, int channel, tagPLCLINK& r) {
 int AsciiRun(Link& link, int channel, tagPLCLINK& r) {
   Tunnel(link, channel);
   if (!EnsureConnected(link, channel, r)) return kNoAnswer;
-  return StarCommand(link, channel, platform::Format("*%d,R\r", r.station), 300, 500) ? 0 : kNoAnswer;
+  return StarCommand(link, channel, platform::Format("*%d,R\r", uint16_t{r.station}), 300, 500) ? 0 : kNoAnswer;
 }
 
 int AsciiReadStatus(Link& link, int channel, tagPLCLINK& r) {
@@ -223,7 +223,7 @@ int AsciiErase(Link& link, int channel, tagPLCLINK& r) {
   if (connected != 0) return connected;
   const int stopped = AsciiStop(link, channel, r);
   if (stopped != 0) return stopped;
-  return StarCommand(link, channel, platform::Format("*%d,S\r", r.station), 100, 5000) ? 0 : kEraseFailure;
+  return StarCommand(link, channel, platform::Format("*%d,S\r", uint16_t{r.station}), 100, 5000) ? 0 : kEraseFailure;
 }
 
 int AsciiDownload(Link& link, int channel, tagPLCLINK& r, const char* imagePath) {
@@ -238,7 +238,7 @@ int AsciiDownload(Link& link, int channel, tagPLCLINK& r, const char* imagePath)
 int AsciiReadP(Link& link, int channel, tagPLCLINK& r) {
   link.receiver.Reset();
   link.channels.DropInput(channel);
-  link.channels.SendText(channel, platform::Format("*%d,P\r", r.station).c_str());
+  link.channels.SendText(channel, platform::Format("*%d,P\r", uint16_t{r.station}).c_str());
   return FrameReceiveProgramInfo(link, channel, r);
 }
 

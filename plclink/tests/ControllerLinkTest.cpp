@@ -23,6 +23,13 @@
 namespace plclink {
 namespace {
 
+// A packed field by value (no reference to an unaligned member).
+template <class T>
+T Copy(T value) {
+  return value;
+}
+
+
 constexpr uint16_t kStation = 3;
 const std::string kProgram = PLCLINK_E2E_PROGRAMS "/cycle.hex";
 
@@ -190,7 +197,7 @@ TEST_P(ControllerLinkTest, WatchTableAndDataRead) {
   read.buffer = packet;
   read.bufferSize = sizeof packet;
   EXPECT_EQ(Send(read), 0);
-  EXPECT_EQ(read.dataLength, 4 + 104);
+  EXPECT_EQ(Copy(read.dataLength), 4 + 104);
   const qztest::Bytes expected = server.WithDevice([](plcsim::LinkDevice& d) { return d.WatchPacket(0, 52); });
   EXPECT_EQ(qztest::Bytes(packet, packet + 104), expected);
   EXPECT_EQ(packet[0], 0x34 & 0xFF) << "the BOOLs are the bits of word 100's low byte";
@@ -204,7 +211,7 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
     for (uint8_t frameOnly : {30, 32, 33, 40, 41, 42}) EXPECT_EQ(Send(frameOnly), kNotForDevice) << int(frameOnly);
     tagPLCLINK version = Request(25);
     EXPECT_EQ(Send(version), 0);
-    EXPECT_EQ(version.status.view.firmwareVersion, 0x0123);
+    EXPECT_EQ(Copy(version.status.view.firmwareVersion), 0x0123);
     EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.GatewayBaudCode(); }), device == 'E' ? 5 : -1)
         << "the gateway's line runs at 19200";
     uint8_t pib[256] = {};
@@ -213,7 +220,7 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
     info.bufferSize = sizeof pib;
     const qztest::Bytes bin = Download();
     EXPECT_EQ(Send(info), 0);
-    EXPECT_EQ(info.count, 256);
+    EXPECT_EQ(Copy(info.count), 256);
     EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(bin.begin() + 8, bin.begin() + 264));
     return;
   }
@@ -231,28 +238,43 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   stats.status.statistics.kind = 3;
   EXPECT_EQ(Send(stats), 0);
   EXPECT_EQ(stats.status.statistics.byte8, 1);
-  EXPECT_EQ(stats.status.statistics.values[1], 10u);
-  EXPECT_EQ(stats.status.statistics.value6, 6u);
+  EXPECT_EQ(Copy(stats.status.statistics.values[1]), 10u);
+  EXPECT_EQ(Copy(stats.status.statistics.value6), 6u);
 
   tagPLCLINK version = Request(25);
   EXPECT_EQ(Send(version), 0);
-  EXPECT_EQ(version.status.view.firmwareVersion, 0x0123);
+  EXPECT_EQ(Copy(version.status.view.firmwareVersion), 0x0123);
 
   uint8_t pib[256] = {};
   tagPLCLINK info = Request(15);
   info.buffer = pib;
   info.bufferSize = sizeof pib;
   EXPECT_EQ(Send(info), 0);
-  EXPECT_EQ(info.count, 256);
+  EXPECT_EQ(Copy(info.count), 256);
   EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(256, 0xFF)) << "no program stored";
   const qztest::Bytes bin = Download();
   EXPECT_EQ(Send(info), 0);
   EXPECT_EQ(qztest::Bytes(pib, pib + 256), qztest::Bytes(bin.begin() + 8, bin.begin() + 264));
 
+  uint8_t record[42] = {11, 0, 0, 0, 1, 0, 2, 0, 3, 0xEE};
+  uint8_t reply[2048] = {};
+  PLCStr debugger{};
+  debugger.command = '+';
+  debugger.station = kStation;
+  debugger.device = device;
+  debugger.request = {record, sizeof record, sizeof record};
+  debugger.reply = {reply, sizeof reply, 0};
+  EXPECT_EQ(RunDebuggerRequest(link, debugger), device == 'G' ? 0 : kNotForDevice);
+  if (device == 'G') {
+    EXPECT_EQ(Copy(debugger.reply.length), 18);
+    EXPECT_EQ(reply[9], 0) << "byte 9 of the record is not sent";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reply + 10), 8), "debugger");
+  }
+
   tagPLCLINK capabilities = Request(40);
   capabilities.memAddress = 1;
   EXPECT_EQ(Send(capabilities), 0);
-  EXPECT_EQ(capabilities.result32, 0x00010002u);
+  EXPECT_EQ(Copy(capabilities.result32), 0x00010002u);
 }
 
 struct FaultCase {

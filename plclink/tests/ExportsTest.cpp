@@ -12,6 +12,13 @@
 
 namespace {
 
+// A packed field by value (no reference to an unaligned member).
+template <class T>
+T Copy(T value) {
+  return value;
+}
+
+
 int Send(tagPLCLINK& r) { return __PLC_Control(&r, nullptr, nullptr); }
 
 tagPLCLINK Request(uint8_t command, char device = 'G') {
@@ -80,7 +87,7 @@ TEST(ExportsTest, FileCommands) {
   qztest::WriteWholeFile(folder.path() + "p.map", "                0x10007fff                __RAM_END = .\n");
   std::snprintf(map.mapPath, sizeof map.mapPath, "%sp.map", folder.path().c_str());
   EXPECT_EQ(Send(map), 0);
-  EXPECT_EQ(map.ramEnd, 0x10007FFFu);
+  EXPECT_EQ(Copy(map.ramEnd), 0x10007FFFu);
 }
 
 TEST(ExportsTest, RequestRecordIsPacked) {

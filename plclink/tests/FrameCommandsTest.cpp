@@ -14,6 +14,13 @@
 namespace plclink::test {
 namespace {
 
+// A packed field by value (no reference to an unaligned member).
+template <class T>
+T Copy(T value) {
+  return value;
+}
+
+
 constexpr uint16_t kStation = 2;
 
 // Answers each request type with the frames of `replies` (none when missing) and
@@ -113,7 +120,7 @@ TEST_F(FrameCommandsTest, RepliesAreCutToTheCallersArea) {
   peer.Answer(0xCA, MakeFrame(0xCA, kStation, info));
   tagPLCLINK version = Request(25);
   EXPECT_EQ(Send(version), 0);
-  EXPECT_EQ(version.status.view.firmwareVersion, 0x0201);
+  EXPECT_EQ(Copy(version.status.view.firmwareVersion), 0x0201);
 
   uint8_t area[20];
   std::memset(area, 0xEE, sizeof area);
@@ -133,7 +140,7 @@ TEST_F(FrameCommandsTest, RepliesAreCutToTheCallersArea) {
   io.buffer = entries;
   io.bufferSize = 5 * kIoMapEntrySize;
   EXPECT_EQ(Send(io), 0);
-  EXPECT_EQ(io.count, 5);
+  EXPECT_EQ(Copy(io.count), 5);
   EXPECT_EQ(entries[4 * kIoMapEntrySize], 4);
   EXPECT_EQ(entries[4 * kIoMapEntrySize + 1], 5);
   EXPECT_EQ(entries[4 * kIoMapEntrySize + 4], 1);
@@ -172,12 +179,12 @@ TEST_F(FrameCommandsTest, ReadDataBlockChecksTheCallersCapacity) {
   r.buffer = buffer;
   r.bufferSize = 16;
   EXPECT_EQ(Send(r), kReplyTooLong);
-  EXPECT_EQ(r.dataLength, 0);
+  EXPECT_EQ(Copy(r.dataLength), 0);
   EXPECT_EQ(buffer[15], 0);
   r.bufferSize = 20;
   EXPECT_EQ(Send(r), 0);
-  EXPECT_EQ(r.readTag, 0x04030201u);
-  EXPECT_EQ(r.dataLength, 20);
+  EXPECT_EQ(Copy(r.readTag), 0x04030201u);
+  EXPECT_EQ(Copy(r.dataLength), 20);
   EXPECT_EQ(buffer[0], 5);
   EXPECT_EQ(buffer[15], 20);
 }

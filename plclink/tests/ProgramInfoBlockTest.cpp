@@ -42,7 +42,7 @@ TEST(ProgramInfoBlockTest, KindThreeAtEightOnAZeroImage) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 22)), "first");
   EXPECT_EQ(U16(b, 8 + 114), 300);
   EXPECT_EQ(U32(b, 8 + 172), 0xCAFEBABEu);
-  EXPECT_EQ(pib.crc, 0xA5A3CFB9u);
+  EXPECT_EQ(uint32_t{pib.crc}, 0xA5A3CFB9u);
 }
 
 TEST(ProgramInfoBlockTest, CrcOfTheBytesBehindTheHeader) {
@@ -52,7 +52,7 @@ TEST(ProgramInfoBlockTest, CrcOfTheBytesBehindTheHeader) {
   qztest::WriteFileBytes(image.path(), bytes);
   tagPIB pib{};
   ASSERT_EQ(WritePibIntoImage(reinterpret_cast<uint8_t*>(&pib), image.path(), 3, 8, kPibVersion), 1);
-  EXPECT_EQ(pib.crc, 0x182FD703u);
+  EXPECT_EQ(uint32_t{pib.crc}, 0x182FD703u);
 }
 
 TEST(ProgramInfoBlockTest, BigEndianFormKeepsTheWordsItDoesNotWrite) {
@@ -85,7 +85,7 @@ TEST(ProgramInfoBlockTest, OtherKindsAndMissingImagesWriteNothing) {
   tagPIB pib{};
   pib.crc = 0x12345678;
   EXPECT_EQ(WritePibIntoImage(reinterpret_cast<uint8_t*>(&pib), image.path(), 4, 8, kPibVersion), 0);
-  EXPECT_EQ(pib.crc, 0u);
+  EXPECT_EQ(uint32_t{pib.crc}, 0u);
   EXPECT_EQ(qztest::ReadFileBytes(image.path()), Bytes(1000, 0));
   EXPECT_EQ(WritePibIntoImage(reinterpret_cast<uint8_t*>(&pib), image.folder() + "none.bin", 3, 8, kPibVersion), 0);
   EXPECT_EQ(FileSizeOf(image.folder() + "none.bin"), 0);
