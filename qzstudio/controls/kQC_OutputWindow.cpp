@@ -123,7 +123,14 @@ const platform::Font& kQC_OutputWindow::CurrentFont() const {
 
 void kQC_OutputWindow::RequestRefresh() {
   if (platform::IsUiThread()) return Refresh();
-  QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+  if (refreshQueued_.exchange(true)) return;  // one queued refresh serves every change before it runs
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshQueued_ = false;
+        Refresh();
+      },
+      Qt::QueuedConnection);
 }
 
 void kQC_OutputWindow::Refresh() {

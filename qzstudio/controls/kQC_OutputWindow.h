@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,4 +71,5 @@ class kQC_OutputWindow : public QAbstractScrollArea {
   QPointer<QObject> owner_;
   platform::Font ownFont_;
   const platform::Font* externalFont_ = nullptr;
+  std::atomic<bool> refreshQueued_{false};
 };
