@@ -64,7 +64,10 @@ int SymbolV200_List::Serialize(LibraryV200Stream& stream) {
     auto scratch = std::make_unique<SymbolV200>();
     scratch->SetLibrary(library_);
     scratch->Serialize(stream);
-    if (!library_ || library_->TakesSymbol(*scratch)) AddItem(scratch.get(), 1);
+    if (library_ && !library_->TakesSymbol(*scratch)) continue;
+    // The list takes the symbol over; like a copy, it keeps no library.
+    scratch->SetLibrary(nullptr);
+    if (AddItem(scratch.get(), 0) == 0) scratch.release();
   }
   return 1;
 }

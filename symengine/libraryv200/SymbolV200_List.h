@@ -24,8 +24,9 @@ class SYMENGINE_API SymbolV200_List : public kQT_ClassPtrList<SymbolV200> {
   LibraryV200* GetLibrary() const { return library_; }
 
   // The count and the symbols. Reading reads each symbol into a fresh scratch symbol
-  // of the library and appends a copy when the library takes it (LibraryV200::
-  // TakesSymbol; every symbol without a library). 1; failures arrive as exceptions.
+  // of the library and appends it, without its library as a copy would be, when the
+  // library takes it (LibraryV200::TakesSymbol; every symbol without a library). 1;
+  // failures arrive as exceptions.
   int Serialize(LibraryV200Stream& stream);
   int IsFilterHonouring(const char* name, const char* key) const;
 
