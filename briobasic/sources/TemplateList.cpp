@@ -4,6 +4,7 @@
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/RegisterSet.h"
 #include "briobasic/sources/SourceReader.h"
 
 namespace brio {
@@ -45,24 +46,6 @@ Word ReadWord(SourceReader& reader, std::string& out) {
   return word;
 }
 
-// The argument registers, as a fresh register set hands them out: r0 to r3 one by
-// one, r0r1 and r2r3 for 64-bit values; 0 when none is left.
-uint8_t NextArgumentRegister(uint32_t& busy, uint8_t bits) {
-  struct Row {
-    uint8_t id;
-    uint8_t width;
-    uint32_t mask;
-  };
-  static constexpr Row kRows[] = {{1, 32, 0x1}, {2, 32, 0x2}, {3, 32, 0x4}, {4, 32, 0x8}, {13, 64, 0x3}, {14, 64, 0xC}};
-  for (const Row& row : kRows) {
-    if (row.width >= bits && (busy & row.mask) == 0) {
-      busy |= row.mask;
-      return row.id;
-    }
-  }
-  return 0;
-}
-
 int32_t Refuse() {
   RaiseBasicError(kInternalErrorCode, "templates", __LINE__);
   return 0;
@@ -83,7 +66,8 @@ int32_t AddPrototype(const char* prototype) {
   if (record.returnType == 0) return Refuse();
   ReadWord(reader, record.name);
   if (ReadWord(reader, word) != kWordOpen) return Refuse();
-  uint32_t busy = 0;
+  RegisterSet registers;
+  registers.ResetFromTable();
   Word separator = kWordNone;
   do {
     std::string typeName;
@@ -94,7 +78,8 @@ int32_t AddPrototype(const char* prototype) {
     if (separator != kWordClose && separator != kWordComma) return Refuse();
     arg.typeId = TypeIdByName(typeName.c_str());
     if (arg.typeId == 0) return Refuse();
-    arg.reg = NextArgumentRegister(busy, TypeMetric(static_cast<uint16_t>(arg.typeId)));
+    arg.reg = registers.Allocate(TypeMetric(static_cast<uint16_t>(arg.typeId)), kContentArgument, 0, kRegArgument,
+                                 kMindBusy);
     record.args.push_back(arg);
   } while (separator == kWordComma);
   GetTemplates().list.push_back(std::move(record));
