@@ -56,7 +56,7 @@ int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {
   return 1;
 }
 
-void ReportLimit(std::string_view what) { Record(what); }
+void ReportScriptError(std::string_view what) { Record(what); }
 
 const std::vector<std::string>& RecordedReports() { return Reports(); }
 void ClearRecordedReports() { Reports().clear(); }

@@ -35,8 +35,8 @@ void ExpectedTokenReport(uint32_t kind);
 void ExpectedKeywordReport();
 // An internal error of `module` at `line`; always 1.
 int RaiseBasicError(uint16_t code, const char* module, uint32_t line);
-// An input cut or refused at a bound.
-void ReportLimit(std::string_view what);
+// A script error: an input cut or refused at a bound, a construct refused.
+void ReportScriptError(std::string_view what);
 
 const std::vector<std::string>& RecordedReports();
 void ClearRecordedReports();

@@ -1,5 +1,7 @@
 #include "briobasic/sources/RegisterSet.h"
 
+#include <iterator>
+
 #include "briobasic/sources/BasicMessages.h"
 
 namespace brio {
@@ -156,6 +158,14 @@ bool RegisterSet::Merge(const RegisterSet& other, bool busy) {
 
 bool RegisterSet::MergeUsed(const RegisterSet& other) { return Merge(other, false); }
 bool RegisterSet::MergeBusyAndUsed(const RegisterSet& other) { return Merge(other, true); }
+
+const char* RegisterTableName(uint8_t id) {
+  return id >= 1 && id <= std::size(kRegisterTable) ? kRegisterTable[id - 1].name : "void";
+}
+
+uint8_t RegisterTableWidth(uint8_t id) {
+  return id >= 1 && id <= std::size(kRegisterTable) ? kRegisterTable[id - 1].width : 0;
+}
 
 const char* ContentKindName(uint8_t content) {
   static constexpr const char* kNames[] = {"Imm Value", "Variable", "Tmp Value", "Acc Result",

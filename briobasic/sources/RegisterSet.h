@@ -38,6 +38,12 @@ enum RegisterId : uint8_t {
   kR2 = 3,
   kR3 = 4,
   kR4 = 5,
+  kR5 = 6,
+  kR6 = 7,
+  kR7 = 8,
+  kR8 = 9,
+  kR9 = 10,
+  kR10 = 11,
   kR11 = 12,
   kR0R1 = 13,
   kR2R3 = 14,
@@ -107,5 +113,9 @@ class RegisterSet {
 };
 
 const char* ContentKindName(uint8_t content);
+// The register table's name of `id` (r0 to r11, r0r1 to r6r7); "void" for any other.
+const char* RegisterTableName(uint8_t id);
+// The width in bits of register `id`; 0 for none.
+uint8_t RegisterTableWidth(uint8_t id);
 
 }  // namespace brio

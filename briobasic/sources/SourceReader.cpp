@@ -38,7 +38,7 @@ int SourceReader::SetText(const char* text) {
   if (kept) std::memcpy(buffer_.data(), text, kept);
   buffer_[kept] = '\0';
   if (kept == length) return 1;
-  ReportLimit("text of more than 1023 characters cut");
+  ReportScriptError("text of more than 1023 characters cut");
   return 0;
 }
 
@@ -91,7 +91,7 @@ int32_t SourceReader::Column() const {
 
 bool SourceReader::Mark() {
   if (markCount_ == kMaxMarks) {
-    ReportLimit("a third outstanding mark refused");
+    ReportScriptError("a third outstanding mark refused");
     return false;
   }
   MarkRecord& mark = marks_[markCount_++];

@@ -194,13 +194,13 @@ uint32_t ScanWord(char* text) {
       c = SourceAdvance();
     } while (IsLetter(c) || IsDigit(c));
     text[n] = '\0';
-    if (cut) ReportLimit(platform::Format("word <%s...> longer than 255 characters cut", std::string(text, 16)));
+    if (cut) ReportScriptError(platform::Format("word <%s...> longer than 255 characters cut", std::string(text, 16)));
     return FindKeyword(text) ? TK_KEYWORD : TK_IDENT;
   }
   if (IsDigit(c) || c == '+' || c == '-' || c == '&') {
     TypedValue value;
     if (!ScanNumber(value, text, kNumberCapacity)) {
-      ReportLimit(platform::Format("number <%s...> longer than 32 characters cut", text));
+      ReportScriptError(platform::Format("number <%s...> longer than 32 characters cut", text));
     }
     return TK_NUMBER;
   }
