@@ -143,7 +143,10 @@ uint16_t kQC_CommandLine::Parse(const char* text) {
         result = OnOption(letter);
       }
     } else {
-      c = NextChar();  // a blank, or a character that starts nothing
+      // A blank, or a character that starts nothing.
+      if (!IsBlank(c)) result = OnStrayCharacter(c);
+      if (result != kOk) return result;
+      c = NextChar();
       continue;
     }
     if (result != kOk) return result;

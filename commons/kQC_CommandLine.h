@@ -53,6 +53,8 @@ class kQC_CommandLine {
   virtual uint16_t OnOption(char /*letter*/) { return kOk; }
   // Called once after the whole text was read.
   virtual uint16_t OnEnd() { return kOk; }
+  // A character that starts nothing (not a blank); a nonzero result ends the parse.
+  virtual uint16_t OnStrayCharacter(char /*c*/) { return kOk; }
 
   // An empty text gives 0 without OnEnd. Runs Setup first when it has not run.
   uint16_t Parse(const char* text);

@@ -64,6 +64,21 @@ TEST(kQC_CommandLine, WordsOptionsAndComments) {
   }
 }
 
+TEST(kQC_CommandLine, StrayCharactersReachTheirHook) {
+  class Strict : public Recorder {
+   public:
+    std::string strays;
+    uint16_t OnStrayCharacter(char c) override {
+      strays += c;
+      return c == '*' ? 13 : kOk;
+    }
+  };
+  Strict line;
+  line.Setup();
+  EXPECT_EQ(line.Parse("#1 \t*2 s.net"), 13);
+  EXPECT_EQ(line.strays, "#1*");
+}
+
 TEST(kQC_CommandLine, ValuesLongerThan511CharactersAreRefused) {
   Recorder line;
   const std::string fits(511, 'a');

@@ -1,0 +1,64 @@
+#include "briobasic/sources/BasicMessages.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/TraceLog.h"
+#include "briobasic/sources/parser/BasicToken.h"
+#include "msgcenter/msgcenter.h"
+
+namespace brio {
+namespace {
+
+std::vector<std::string>& Reports() {
+  static std::vector<std::string> reports;
+  return reports;
+}
+
+void Record(std::string_view text) {
+  Reports().emplace_back(text);
+  PushBasicMessage(kInternalErrorCode, platform::Format("line %d: %s", ScriptReader().Line(), std::string(text)));
+}
+
+}  // namespace
+
+void PushBasicMessage(uint16_t code, std::string_view text) {
+  CompilerMessageItem item;
+  item.Clear();
+  item.kind = 'E';
+  item.code = code;
+  std::memcpy(item.tag, "BBA", sizeof "BBA");
+  text = text.substr(0, kMaxMessageText);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  item.text = std::string(text).c_str();
+  CompilerMessagePush(&item);
+}
+
+void UnexpectedCharacterBox(const BasicToken& token) {
+  Record(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
+}
+
+void ExpectedTokenReport(uint32_t /*kind*/) {
+  std::fputs("Error: expected ?\n", stdout);
+  RaiseBasicError(kInternalErrorCode, "errors", static_cast<uint32_t>(SourceLine()));
+}
+
+void ExpectedKeywordReport() {
+  std::fputs("Error: expected keyword\n", stdout);
+  RaiseBasicError(kInternalErrorCode, "errors", static_cast<uint32_t>(SourceLine()));
+}
+
+int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {
+  ReportLog().LogPrint("RaiseError: Code=%d Source=<%s> Line=<%d>\n", code, module, line);
+  ReportLog().LogPrint(" - Error raised in file %s at line %d\n", "", ScriptReader().Line());
+  Record(platform::Format("RaiseError <%s> <%d>", module, line));
+  return 1;
+}
+
+void ReportScriptError(std::string_view what) { Record(what); }
+
+const std::vector<std::string>& RecordedReports() { return Reports(); }
+void ClearRecordedReports() { Reports().clear(); }
+
+}  // namespace brio

@@ -1,0 +1,136 @@
+#include "briobasic/sources/CodeTreeNode.h"
+
+#include <initializer_list>
+#include <new>
+
+#include "commons/ReplaceFile.h"
+#include "platform/Format.h"
+#include "briobasic/sources/target/CommentLines.h"
+
+namespace brio {
+namespace {
+
+struct KindLayout {
+  uint8_t kind;
+  std::size_t buffers;
+  std::initializer_list<std::size_t> before;
+  std::initializer_list<std::size_t> after;
+};
+
+// Which payload buffers each kind has and where the walk places them; FOR's B3,
+// IF's B3 and a procedure's middle buffer are carried but never walked.
+const KindLayout kLayouts[] = {
+    {CTKINDOF_LET, 1, {0}, {}},       {CTKINDOF_FOR, 6, {0, 1, 2}, {4, 5}}, {CTKINDOF_IF, 4, {0, 1, 2}, {}},
+    {CTKINDOF_PRINT, 1, {0}, {}},     {CTKINDOF_PROCEDURE, 3, {0}, {2}},    {CTKINDOF_ENTRYPOINT, 0, {}, {}},
+    {CTKINDOF_CALL, 1, {}, {0}},      {CTKINDOF_EXPR, 1, {0}, {}},          {CTKINDOF_STATEMENTS, 0, {}, {}},
+    {CTKINDOF_BUNDLE, 1, {0}, {}},
+};
+
+const KindLayout* LayoutOf(uint8_t kind) {
+  for (const KindLayout& layout : kLayouts) {
+    if (layout.kind == kind) return &layout;
+  }
+  return nullptr;
+}
+
+constexpr std::size_t kChildBlock = 32;
+
+}  // namespace
+
+CodeTreeNode::CodeTreeNode(uint8_t kind, std::string name) : kind_(kind), name_(std::move(name)) {
+  registers_.ResetFromTable();
+  if (const KindLayout* layout = LayoutOf(kind)) {
+    payload_.emplace();
+    payload_->buffers.resize(layout->buffers);
+  }
+}
+
+CodeTreeNode::CodeTreeNode(uint8_t kind) : CodeTreeNode(kind, kind == CTKINDOF_BUNDLE ? "*bundle*" : "") {}
+
+void CodeTreeNode::SetKindAndName(uint8_t kind, std::string name) {
+  kind_ = kind;
+  name_ = std::move(name);
+}
+
+CodeBuffer* CodeTreeNode::Buffer(std::size_t index) {
+  return payload_ && index < payload_->buffers.size() ? &payload_->buffers[index] : nullptr;
+}
+
+const CodeBuffer* CodeTreeNode::Buffer(std::size_t index) const {
+  return const_cast<CodeTreeNode*>(this)->Buffer(index);
+}
+
+bool CodeTreeNode::AddChild(const CodeTreeNode& child) {
+  try {
+    if (children_.size() == children_.capacity()) {
+      // Room grows by whole blocks of 32 slots.
+      const std::size_t wanted = children_.capacity() + children_.size() + 1;
+      children_.reserve((wanted + kChildBlock - 1) / kChildBlock * kChildBlock);
+    }
+    children_.push_back(child);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void CodeTreeNode::ResetPayloadBuffer() {
+  if (kind_ != CTKINDOF_EXPR && kind_ != CTKINDOF_BUNDLE) return;
+  if (CodeBuffer* buffer = Buffer(0)) buffer->Reset();
+  if (kind_ == CTKINDOF_EXPR) children_.clear();
+}
+
+void CodeTreeNode::Walk(CodeBuffer& out) const {
+  out.RaiseDepth();
+  out.AppendBuffer(head_);
+  const KindLayout* layout = LayoutOf(kind_);
+  if (kind_ == CTKINDOF_STATEMENTS) {
+    AppendSeparator(out);
+    AppendComment(out, 1, "STATEMENTS\n");
+    AppendSeparator(out);
+  }
+  if (layout && payload_) {
+    for (std::size_t i : layout->before) out.AppendBuffer(payload_->buffers[i]);
+  }
+  for (const CodeTreeNode& child : children_) child.Walk(out);
+  if (layout && payload_) {
+    for (std::size_t i : layout->after) out.AppendBuffer(payload_->buffers[i]);
+  }
+  out.AppendBuffer(tail_);
+  out.LowerDepth();
+}
+
+void FlattenCodeTree(const CodeTreeNode& root, CodeBuffer& out) {
+  out.SetDepth(0);
+  for (const CodeTreeNode& child : root.GetChildren()) child.Walk(out);
+}
+
+void CodeTreeNode::DumpChild(std::string& text, int depth) const {
+  const std::string tabs(static_cast<std::size_t>(depth), '\t');
+  text += tabs + "Child\n";
+  text += tabs + platform::Format("Node <%s> <%s> of type %d consist of %d child items\n", name_, detail, kind_,
+                                  children_.size());
+  if (kind_ == CTKINDOF_EXPR || kind_ == CTKINDOF_BUNDLE) {
+    const CodeBuffer* buffer = Buffer(0);
+    text += tabs + platform::Format("%s consist of %d lines of code\n",
+                                    kind_ == CTKINDOF_EXPR ? "CTKINDOF_EXPR" : "CTKINDOF_BUNDLE",
+                                    buffer ? buffer->GetCount() : 0);
+  }
+  for (const CodeTreeNode& child : children_) child.DumpChild(text, depth + 1);
+}
+
+std::string CodeTreeNode::DumpText() const {
+  std::string text =
+      platform::Format("Node <%s> of type %d consist of %d items\n", name_, kind_, children_.size());
+  for (const CodeTreeNode& child : children_) child.DumpChild(text, 1);
+  return text;
+}
+
+bool CodeTreeNode::Dump(const std::string& path) const { return ReplaceFileContents(path, DumpText()); }
+
+CodeTreeNode& RootNode() {
+  static CodeTreeNode root;
+  return root;
+}
+
+}  // namespace brio

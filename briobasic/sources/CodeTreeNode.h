@@ -1,0 +1,117 @@
+// CodeTreeNode: one construct of the script (a statement, a loop, a procedure, a
+// call, an expression, a group of comment lines) with its generated code in buffers,
+// its children and the registers it and its descendants use. The parser builds the
+// tree under one root; the generator walks it into one output buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "briobasic/sources/CodeBuffer.h"
+#include "briobasic/sources/RegisterSet.h"
+
+namespace brio {
+
+enum NodeKind : uint8_t {
+  CTKINDOF_NONE = 0,
+  CTKINDOF_ROOT = 1,
+  CTKINDOF_LET = 2,
+  CTKINDOF_FOR = 3,
+  CTKINDOF_IF = 4,
+  CTKINDOF_PRINT = 9,
+  CTKINDOF_PROCEDURE = 10,
+  CTKINDOF_ENTRYPOINT = 11,
+  CTKINDOF_CALL = 12,
+  CTKINDOF_EXPR = 13,
+  CTKINDOF_STATEMENTS = 14,
+  CTKINDOF_BUNDLE = 255,
+};
+
+inline constexpr uint16_t kMaxCallArguments = 64;
+
+struct ArgumentDescriptor {
+  uint16_t typeId = 0;
+  uint8_t metric = 0;
+};
+
+class CodeTreeNode;
+
+// What a kind carries: its code buffers (FOR: B0-B5; IF: B0-B3; procedure: prologue,
+// middle, epilogue; call: the call buffer; one buffer for the others), its label
+// numbers (FOR: loop and exit; IF: then, else and exit), the procedure's frame size
+// and a call's arguments.
+struct NodePayload {
+  std::vector<CodeBuffer> buffers;
+  std::array<int32_t, 3> labels{};
+  uint16_t frameSize = 0;
+  std::vector<CodeTreeNode> arguments;
+  std::vector<ArgumentDescriptor> descriptors;
+};
+
+class CodeTreeNode {
+ public:
+  CodeTreeNode() = default;
+  CodeTreeNode(uint8_t kind, std::string name);
+  // A bundle made without a name is called "*bundle*".
+  explicit CodeTreeNode(uint8_t kind);
+
+  bool IsUsable() const { return payload_.has_value(); }
+  void SetKindAndName(uint8_t kind, std::string name);
+  uint8_t GetKind() const { return kind_; }
+  const std::string& GetName() const { return name_; }
+  std::string detail;
+
+  NodePayload* Payload() { return payload_ ? &*payload_ : nullptr; }
+  const NodePayload* Payload() const { return payload_ ? &*payload_ : nullptr; }
+  // The payload's buffer `index`, or null.
+  CodeBuffer* Buffer(std::size_t index);
+  const CodeBuffer* Buffer(std::size_t index) const;
+  CodeBuffer* BundleBuffer() { return kind_ == CTKINDOF_BUNDLE ? Buffer(0) : nullptr; }
+
+  CodeBuffer& Head() { return head_; }
+  CodeBuffer& Tail() { return tail_; }
+  RegisterSet& Registers() { return registers_; }
+  std::string UsedRegisterNames() const { return registers_.UsedRegisterNames(); }
+  bool MergeUsed(const RegisterSet& other) { return registers_.MergeUsed(other); }
+  bool MergeBusyAndUsed(const RegisterSet& other) { return registers_.MergeBusyAndUsed(other); }
+
+  // Appends a deep copy; false when memory runs out (the tree is unchanged).
+  bool AddChild(const CodeTreeNode& child);
+  void ClearChildren() { children_.clear(); }
+  const std::vector<CodeTreeNode>& GetChildren() const { return children_; }
+  std::size_t GetChildCapacity() const { return children_.capacity(); }
+  // An expression loses its buffer's lines and its children, a bundle its lines.
+  void ResetPayloadBuffer();
+
+  // The tree below this node as text (the dump file's content).
+  std::string DumpText() const;
+  // Writes DumpText to `path` through a temporary file; false when it fails.
+  bool Dump(const std::string& path) const;
+
+  // Appends the node's code in walk order: head, the kind's leading buffers,
+  // children, the kind's trailing buffers, tail.
+  void Walk(CodeBuffer& out) const;
+
+ private:
+  void DumpChild(std::string& text, int depth) const;
+
+  uint8_t kind_ = CTKINDOF_NONE;
+  std::string name_;
+  RegisterSet registers_;
+  CodeBuffer head_;
+  CodeBuffer tail_;
+  std::vector<CodeTreeNode> children_;
+  std::optional<NodePayload> payload_;
+};
+
+// Walks the root's children, in order, into `out` (the root's own buffers are not
+// visited); lines already in `out` stay in front.
+void FlattenCodeTree(const CodeTreeNode& root, CodeBuffer& out);
+
+// The process-wide root of the script being compiled.
+CodeTreeNode& RootNode();
+
+}  // namespace brio

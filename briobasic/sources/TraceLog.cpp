@@ -1,0 +1,56 @@
+#include "briobasic/sources/TraceLog.h"
+
+#include "briobasic/sources/ScriptPaths.h"
+
+namespace brio {
+
+bool TraceLog::Open(const std::string& path) {
+  return file_.Open(path, platform::FileAccess::Write, platform::FileCreation::CreateAlways);
+}
+
+void TraceLog::Close() { file_.Close(); }
+
+void TraceLog::Clear() {
+  file_.Close();
+  indent_ = 0;
+}
+
+void TraceLog::Write(int32_t level, bool leadingLines, std::string_view format,
+                     std::span<const platform::FormatArg> args) {
+  if (!file_.IsOpen()) return;
+  std::string text;
+  while (leadingLines && !format.empty() && format.front() == '\n') {
+    text += '\n';
+    format.remove_prefix(1);
+  }
+  text.append(static_cast<std::size_t>(level < 0 ? 0 : level) * 2, ' ');
+  std::string entry = platform::FormatArgs(format, args);
+  if (entry.size() > kTextArea - 1) {
+    entry.resize(kTextArea - 1);
+    entry += "\n[trace entry cut at 2047 characters]\n";
+  }
+  text += entry;
+  file_.Write(text.data(), text.size());
+}
+
+TraceLog& ReportLog() {
+  static TraceLog log;
+  return log;
+}
+
+TraceLog& CodeLog() {
+  static TraceLog log;
+  return log;
+}
+
+bool OpenLogFiles(const std::string& scriptPath) {
+  if (!ReportLog().Open(ScriptSidePath(scriptPath, "rep"))) return false;
+  return CodeLog().Open(ScriptSidePath(scriptPath, "cod"));
+}
+
+void CloseLogFiles() {
+  ReportLog().Close();
+  CodeLog().Close();
+}
+
+}  // namespace brio

@@ -1,0 +1,309 @@
+#include "briobasic/sources/parser/Lexer.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "briobasic/sources/BasicMessages.h"
+#include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/CharacterSource.h"
+#include "platform/Format.h"
+
+namespace brio {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsWhitespace(char c) { return IsBlank(c) || IsLineEnd(c); }
+
+// The number scanner reads from the selected source or from a text in memory.
+struct SourceCursor {
+  char Current() const { return SourceCurrent(); }
+  char Next() { return SourceAdvance(); }
+};
+
+struct TextCursor {
+  const char* at;
+  char Current() const { return *at; }
+  char Next() {
+    if (*at != '\0') ++at;
+    return *at;
+  }
+};
+
+int32_t HexWorth(char c) {
+  if (IsDigit(c)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+// Whole numbers wrap at 32 bits; a sign followed by a non-digit reads 0.
+int32_t ReadInteger(const char* text) {
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  uint32_t value = 0;
+  for (; IsDigit(*text); ++text) value = value * 10 + static_cast<uint32_t>(*text - '0');
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+double ReadReal(const char* text) {
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  double value = 0.0;
+  std::from_chars(text, text + std::strlen(text), value);
+  return negative ? -value : value;
+}
+
+template <class Cursor>
+uint32_t ScanNumberFrom(Cursor& cursor, TypedValue& value, char* text, uint32_t capacity) {
+  uint32_t n = 0;
+  const auto store = [&](char c) {
+    if (n == capacity) return false;
+    text[n++] = c;
+    return true;
+  };
+  bool hex = false;
+  const auto cut = [&] {
+    text[n] = '\0';
+    while (hex ? IsHexDigit(cursor.Current()) : IsDigit(cursor.Current())) cursor.Next();
+    return 0u;
+  };
+  value = TypedValue{};
+  char c = cursor.Current();
+  if (c == '+' || c == '-') {
+    if (!store(c)) return cut();
+    c = cursor.Next();
+  }
+  if (c == '&') {
+    hex = true;
+    if (!store(c)) return cut();
+    uint32_t worth = 0;
+    for (c = cursor.Next(); IsHexDigit(c); c = cursor.Next()) {
+      if (!store(c)) return cut();
+      worth = worth * 16 + static_cast<uint32_t>(HexWorth(c));
+    }
+    text[n] = '\0';
+    value.type = kTypeULong;
+    value.integer = static_cast<int32_t>(worth);
+    return TK_NUMBER;
+  }
+  // The first character is taken whatever it is.
+  if (!store(c)) return cut();
+  for (c = cursor.Next(); IsDigit(c); c = cursor.Next()) {
+    if (!store(c)) return cut();
+  }
+  const bool point = c == '.';
+  if (point) {
+    // A point takes the character after it, whatever it is.
+    if (!store(c) || !store(cursor.Next())) return cut();
+    for (c = cursor.Next(); IsDigit(c); c = cursor.Next()) {
+      if (!store(c)) return cut();
+    }
+    if (c == 'e' || c == 'E') {
+      if (!store(c)) return cut();
+      for (c = cursor.Next(); IsDigit(c); c = cursor.Next()) {
+        if (!store(c)) return cut();
+      }
+    }
+  }
+  text[n] = '\0';
+  if (point) {
+    value.type = kTypeFloat;
+    value.real = ReadReal(text);
+  } else {
+    value.integer = ReadInteger(text);
+  }
+  return TK_NUMBER;
+}
+
+void SetText(BasicToken& token, std::string_view text) {
+  const std::size_t n = text.size() < BasicToken::kTextSize ? text.size() : BasicToken::kTextSize - 1;
+  std::memcpy(token.text.data(), text.data(), n);
+  token.text[n] = '\0';
+}
+
+// Skips when the current character is in `start`, then while the new one is in `more`.
+void Skip(bool (*start)(char), bool (*more)(char)) {
+  if (!start(SourceCurrent())) return;
+  char c;
+  do {
+    c = SourceAdvance();
+  } while (more(c) && !SourceAtEnd());
+}
+
+uint32_t ReadToken(BasicToken& token, uint32_t mask, bool keepLines) {
+  token = BasicToken{};
+  const auto finish = [&](uint32_t kind) {
+    token.kind = kind;
+    return kind & mask;
+  };
+  const auto endOfInput = [&] {
+    SetText(token, "<EOF>");
+    return finish(TK_EOF);
+  };
+  if (SourceAtEnd()) return endOfInput();
+  keepLines ? SkipBlanks() : SkipBlanksAndLines();
+  if (SourceAtEnd()) return endOfInput();
+  const char c = SourceCurrent();
+  if (c == '\'') {
+    char comment[kCommentCapacity + 1];
+    SourceAdvance();
+    ReadCommentText(comment, kCommentCapacity);
+    SetText(token, platform::Format("COMMENT: %s", comment));
+    return finish(TK_COMMENT);
+  }
+  if (IsLineEnd(c)) {
+    SetText(token, "<EOL>");
+    SourceAdvance();
+    return finish(TK_EOL);
+  }
+  switch (ScanWord(token.text.data())) {
+    case TK_KEYWORD:
+      keepLines ? SkipBlanks() : SkipBlanksAndLines();
+      SkipWhitespace();
+      token.keywordId = FindKeyword(token.text.data())->id;
+      return finish(TK_KEYWORD);
+    case TK_IDENT: return finish(TK_IDENT);
+    case TK_NUMBER: return finish(TK_NUMBER);
+    default: break;
+  }
+  if (PunctuationToken(token, c)) {
+    SourceAdvance();
+    return token.kind & mask;
+  }
+  token.unexpected = 1;
+  token.text[0] = c;
+  UnexpectedCharacterBox(token);
+  return 0;
+}
+
+}  // namespace
+
+uint32_t NextToken(BasicToken& token, uint32_t mask) { return ReadToken(token, mask, false); }
+uint32_t NextTokenKeepLines(BasicToken& token, uint32_t mask) { return ReadToken(token, mask, true); }
+
+uint32_t ScanWord(char* text) {
+  char c = SourceCurrent();
+  if (IsLetter(c)) {
+    std::size_t n = 0;
+    bool cut = false;
+    do {
+      if (n < BasicToken::kTextSize - 1) {
+        text[n++] = c;
+      } else {
+        cut = true;
+      }
+      c = SourceAdvance();
+    } while (IsLetter(c) || IsDigit(c));
+    text[n] = '\0';
+    if (cut) ReportScriptError(platform::Format("word <%s...> longer than 255 characters cut", std::string(text, 16)));
+    return FindKeyword(text) ? TK_KEYWORD : TK_IDENT;
+  }
+  if (IsDigit(c) || c == '+' || c == '-' || c == '&') {
+    TypedValue value;
+    if (!ScanNumber(value, text, kNumberCapacity)) {
+      ReportScriptError(platform::Format("number <%s...> longer than 32 characters cut", text));
+    }
+    return TK_NUMBER;
+  }
+  text[0] = '\0';
+  return 0;
+}
+
+uint32_t ScanNumber(TypedValue& value, char* text, uint32_t capacity) {
+  SourceCursor cursor;
+  return ScanNumberFrom(cursor, value, text, capacity);
+}
+
+uint32_t ScanNumberText(const char* source, TypedValue& value, char* text, uint32_t capacity) {
+  TextCursor cursor{source ? source : ""};
+  return ScanNumberFrom(cursor, value, text, capacity);
+}
+
+uint32_t PunctuationToken(BasicToken& token, char c) {
+  uint32_t kind = TK_NONE;
+  switch (c) {
+    case '(': kind = TK_LPAREN; break;
+    case ')': kind = TK_RPAREN; break;
+    case ',': kind = TK_COMMA; break;
+    case '=': kind = TK_ASSIGN; break;
+    default: return TK_NONE;
+  }
+  token.kind = kind;
+  token.text[0] = c;
+  token.text[1] = '\0';
+  return kind;
+}
+
+char ReadCommentText(char* buffer, uint32_t capacity) {
+  uint32_t n = 0;
+  for (char c = SourceCurrent(); !IsLineEnd(c) && !SourceAtEnd(); c = SourceAdvance()) {
+    if (n < capacity) buffer[n++] = c;
+  }
+  buffer[n] = '\0';
+  const char c = SourceAdvance();
+  return IsLineEnd(c) ? SourceAdvance() : c;
+}
+
+char SkipToLineEnd() {
+  char c;
+  do {
+    c = SourceAdvance();
+  } while (!IsLineEnd(c) && !SourceAtEnd());
+  c = SourceAdvance();
+  return IsLineEnd(c) ? SourceAdvance() : c;
+}
+
+void SkipBlanks() { Skip(IsBlank, IsBlank); }
+void SkipBlanksAndLines() { Skip(IsBlank, IsWhitespace); }
+void SkipWhitespace() { Skip(IsWhitespace, IsWhitespace); }
+
+bool ExpectToken(BasicToken& token, uint32_t mask) { return ExpectTokenKind(token, mask) != 0; }
+
+uint32_t ExpectTokenKind(BasicToken& token, uint32_t mask) {
+  const uint32_t kind = NextToken(token, mask);
+  if (!kind) ExpectedTokenReport(mask);
+  return kind;
+}
+
+uint32_t ExpectTokenKeepLines(BasicToken& token, uint32_t mask) {
+  const uint32_t kind = NextTokenKeepLines(token, mask);
+  if (!kind) ExpectedTokenReport(mask);
+  return kind;
+}
+
+bool ExpectKeyword(uint16_t id) {
+  BasicToken token;
+  if (!NextToken(token, TK_KEYWORD)) {
+    ExpectedTokenReport(TK_KEYWORD);
+    return false;
+  }
+  if (token.keywordId != id) ExpectedKeywordReport();
+  return true;
+}
+
+bool ExpectTypeName(uint16_t& typeId) {
+  typeId = 0;
+  BasicToken token;
+  if (!NextToken(token, TK_IDENT)) {
+    ExpectedTokenReport(TK_IDENT);
+    return false;
+  }
+  const TypeEntry* type = FindTypeByName(token.text.data());
+  if (!type) return false;
+  typeId = type->id;
+  return true;
+}
+
+const char* TypeMetricName(uint8_t metric) {
+  switch (metric) {
+    case 8: return "TYPEMETRIC_8";
+    case 16: return "TYPEMETRIC_16";
+    case 32: return "TYPEMETRIC_32";
+    case 64: return "TYPEMETRIC_64";
+    case 255: return "TYPEMETRIC_STRING";
+    default: return "?TYPEMETRIC?";
+  }
+}
+
+uint16_t TypeSizeInBytes(uint16_t typeId) { return TypeMetric(typeId) / 8; }
+
+}  // namespace brio

@@ -1,0 +1,36 @@
+#include "briobasic/sources/target/CommentLines.h"
+
+#include <string>
+
+#include "briobasic/sources/TraceLog.h"
+
+namespace brio {
+namespace {
+
+void AppendText(CodeBuffer& buffer, std::string text) {
+  CodeLine& line = buffer.Scratch();
+  line.Clear();
+  line.kind = LINE_TEXT;
+  line.text = std::move(text);
+  buffer.AppendLine(line);
+}
+
+}  // namespace
+
+void AppendTextLine(CodeBuffer& buffer, int tabs, CommentForm form, std::string_view format,
+                    std::span<const platform::FormatArg> args) {
+  const std::string message = platform::FormatArgs(format, args);
+  const std::string lead = form == CommentForm::kPlain ? "#" : std::string(static_cast<std::size_t>(tabs), '\t') + "#";
+  AppendText(buffer, lead + " " + message);
+  CodeLog().LogPrint("; %s", message);
+}
+
+void AppendInstructionLine(CodeBuffer& buffer, std::string_view format, std::span<const platform::FormatArg> args) {
+  const std::string instruction = platform::FormatArgs(format, args);
+  AppendText(buffer, "\t" + instruction + "\n");
+  CodeLog().LogPrint("; %s", instruction);
+}
+
+void AppendSeparator(CodeBuffer& buffer) { AppendText(buffer, "\t#" + std::string(60, '-') + "\n"); }
+
+}  // namespace brio

@@ -1,0 +1,152 @@
+#include "briobasic/sources/target/OperationEmitters.h"
+
+#include "briobasic/sources/BasicMessages.h"
+#include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/RegisterSet.h"
+#include "briobasic/sources/TraceLog.h"
+#include "briobasic/sources/target/CommentLines.h"
+#include "briobasic/sources/target/LineBuilders.h"
+
+namespace brio {
+namespace {
+
+enum class Form { kArithmetic, kCompare, kUnary, kNone };
+
+struct OperatorRow {
+  uint8_t op;
+  const char* tag;
+  Form form;
+  const char* signedText;    // the mnemonic, or the condition of a comparison
+  const char* unsignedText;
+  const char* operands;      // the operand pattern of the instruction
+  bool logged;
+};
+
+constexpr OperatorRow kOperators[] = {
+    {kOpAdd, "add", Form::kArithmetic, "add", "add", "%s %A,%B", true},
+    {kOpSubtract, "sub", Form::kArithmetic, "sub", "sub", "%s %A,%A,%B", true},
+    {kOpMultiply, "mul", Form::kArithmetic, "smull", "umull", "%s %A,%B,%A,%B", true},
+    {kOpDivide, "div", Form::kArithmetic, "sdiv", "udiv", "%s %A,%A,%B", true},
+    {kOpLess, "lt", Form::kCompare, "lt", "lo", "", false},
+    {kOpLessEqual, "le", Form::kCompare, "le", "ls", "", false},
+    {kOpGreater, "gt", Form::kCompare, "gt", "hi", "", false},
+    {kOpGreaterEqual, "ge", Form::kCompare, "ge", "hs", "", false},
+    {kOpEqual, "eq", Form::kCompare, "eq", "eq", "", false},
+    {kOpNotEqual, "ne", Form::kCompare, "ne", "ne", "", false},
+    {kOpNot, "not", Form::kUnary, "mvn", "mvn", "%s %A,%A", true},
+    {kOpNegate, "neg", Form::kUnary, "rsb", "rsb", "%s %A,%A,#0", true},
+    {kOpPlus, "", Form::kNone, "", "", "", false},
+};
+
+// The instruction of a pattern: %s the mnemonic, %A and %B the registers.
+std::string Instruction(const char* pattern, const char* mnemonic, const char* a, const char* b) {
+  std::string text;
+  for (const char* p = pattern; *p; ++p) {
+    if (*p != '%' || p[1] == '\0') {
+      text += *p;
+      continue;
+    }
+    ++p;
+    text += *p == 's' ? mnemonic : *p == 'A' ? a : b;
+  }
+  return text;
+}
+
+const OperatorRow* FindOperator(uint8_t op) {
+  for (const OperatorRow& row : kOperators) {
+    if (row.op == op) return &row;
+  }
+  return nullptr;
+}
+
+const char* Name(uint8_t reg) { return RegisterTableName(reg); }
+
+// The load or store of a frame variable of `type`.
+const char* SizedAccess(uint16_t type, bool store) {
+  switch (TypeMetric(type)) {
+    case 8: return store ? "strb" : "ldrb";
+    case 16: return store ? "strh" : (IsSignedType(type) ? "ldrsh" : "ldrh");
+    default: return store ? "str" : "ldr";
+  }
+}
+
+}  // namespace
+
+void EmitLoadImmediate(CodeBuffer& buffer, uint8_t reg, const TypedValue& constant) {
+  AppendComment(buffer, 1, "[ldim] %s <= %s\n", Name(reg), constant.Text());
+  CodeLog().LogPrint("# Load immediate value %s\n", constant.Text());
+  AddLoadImmediateLine(buffer, reg, constant);
+}
+
+void EmitMoveRegister(CodeBuffer& buffer, uint8_t destination, uint8_t source) {
+  AppendComment(buffer, 1, "[movr] <%s> <- <%s>\n", Name(destination), Name(source));
+  AddMvrLine(buffer, destination, source);
+}
+
+int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint8_t b) {
+  if (op == kOpPower || op == kOpComplement) {
+    ReportScriptError(op == kOpPower ? "the operator ^ is not supported" : "the operator ~ is not supported");
+    return 1;
+  }
+  const OperatorRow* row = FindOperator(op);
+  if (!row) {
+    RaiseBasicError(1, "arm_v7m", __LINE__);
+    return 1;
+  }
+  if (row->form == Form::kNone) return 0;
+  if (type == kTypeFloat || type == kTypeDouble) {
+    ReportScriptError(platform::Format("%s operations are not supported", TypeName(type)));
+    return 1;
+  }
+  if (RegisterTableWidth(a) != 32 || (row->form != Form::kUnary && RegisterTableWidth(b) != 32)) {
+    RaiseBasicError(kInternalErrorCode, "arm_v7m", __LINE__);
+    return 1;
+  }
+  AppendComment(buffer, 1, "[%s]\n", row->tag);
+  if (row->logged) CodeLog().LogPrint("[%s]\n", row->tag);
+  const char* chosen = IsSignedType(type) ? row->signedText : row->unsignedText;
+  if (row->form != Form::kUnary) {
+    AppendComment(buffer, 1, "[%s %s] %s %s\n", row->tag, TypeName(type), Name(a), Name(b));
+  }
+  if (row->form != Form::kCompare) {
+    AppendInstruction(buffer, "%s", Instruction(row->operands, chosen, Name(a), Name(b)));
+    return 0;
+  }
+  AppendInstruction(buffer, "cmp %s,%s", Name(a), Name(b));
+  AppendInstruction(buffer, "mov r0,#0");
+  AppendInstruction(buffer, "it %s", chosen);
+  AppendInstruction(buffer, "add%s r0,#1", chosen);
+  return 0;
+}
+
+int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name) {
+  AppendComment(buffer, 1, "LoadVar %s <- %s\n", Name(destination), name);
+  BasicTables& t = GetBasicTables();
+  const VarRecord* variable = t.arguments.Find(name);
+  if (!variable) variable = t.locals.Find(name);
+  if (!variable) variable = t.globals.Find(name);
+  if (!variable) {
+    RaiseBasicError(kInternalErrorCode, "arm_v7m", __LINE__);
+    return 0;
+  }
+  if (variable->reg != 0) {
+    AppendInstruction(buffer, "mov %s,%s", Name(destination), Name(variable->reg));
+  } else {
+    AppendInstruction(buffer, "%s %s,[sp,#%d]", SizedAccess(variable->typeId, false), Name(destination),
+                      variable->frameOffset);
+  }
+  return 1;
+}
+
+void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable) {
+  AppendComment(buffer, 1, "[let/assign]\n");
+  if (variable.reg != 0) {
+    AddMvrLine(buffer, variable.reg, RegisterTableWidth(variable.reg) == 64 ? kR0R1 : kR0);
+    return;
+  }
+  AppendComment(buffer, 1, "Store variable %s displacement %d\n", variable.name, variable.frameOffset);
+  AppendInstruction(buffer, "%s r0,[sp,#%d]", SizedAccess(variable.typeId, true), variable.frameOffset);
+  CodeLog().LogPrint("strm %s offset %d\n", Name(kR0), variable.frameOffset);
+}
+
+}  // namespace brio

@@ -1,0 +1,38 @@
+// The operation emitters: the instructions of one operator on one type, constant
+// loads, register moves and variable loads and stores, each after its comment lines.
+//
+// Comparisons give 0 or 1 in r0 (unsigned conditions for the unsigned types);
+// floating-point types and the operators "^" and "~" are refused with a script error.
+#pragma once
+
+#include <cstdint>
+
+#include "briobasic/sources/CodeBuffer.h"
+#include "briobasic/sources/VarRecord.h"
+#include "briobasic/sources/expeval/TypedValue.h"
+
+namespace brio {
+
+// Operator codes beyond the tracked ones.
+enum ComparisonCode : uint8_t {
+  kOpPower = 8,
+  kOpLess = 20,
+  kOpLessEqual = 21,
+  kOpGreater = 22,
+  kOpGreaterEqual = 23,
+  kOpEqual = 24,
+  kOpNotEqual = 25,
+  kOpComplement = 30,
+};
+
+void EmitLoadImmediate(CodeBuffer& buffer, uint8_t reg, const TypedValue& constant);
+void EmitMoveRegister(CodeBuffer& buffer, uint8_t destination, uint8_t source);
+// 0 emitted; 1 refused (reported).
+int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint8_t b);
+// A variable in a register is moved, one in the frame loaded with the load of its
+// size from [sp, #offset]. 1, or 0 for an unknown name (an internal error).
+int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name);
+// r0 into the variable's register or frame slot.
+void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable);
+
+}  // namespace brio
