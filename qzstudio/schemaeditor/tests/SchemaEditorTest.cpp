@@ -199,12 +199,7 @@ TEST_F(SheetEditing, CopyFromReplicatesTheLiveGroups) {
 }
 
 TEST_F(SheetEditing, BitmapKeepsItsFileBytesAndGetsPicksFromThePicture) {
-  // A 3 x 2 picture, 24 bits a pixel: rows of 9 bytes padded to 12.
-  std::vector<uint8_t> bmp(78, 0x7F);
-  const uint8_t head[30] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
-  std::copy(std::begin(head), std::end(head), bmp.begin());
-  std::fill(bmp.begin() + 30, bmp.begin() + 54, 0);
+  const std::vector<uint8_t> bmp = sheettest::SmallPicture();
   qztest::TempFile file("picture.bmp");
   qztest::WriteFileBytes(file.path(), bmp);
   SchemaBitmap model;

@@ -7,6 +7,7 @@
 #include "commons/kQC_Stream.h"
 #include "platform/Clipboard.h"
 #include "msgcenter/msgcenter.h"
+#include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
@@ -87,6 +88,12 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   SchemaBookmarkSquare mark;
   mark.caption = "here";
   sheet.AddBookmark({8, 8, 80, 40}, mark, false, nullptr);
+  qztest::TempFile picture("picture.bmp");
+  qztest::WriteFileBytes(picture.path(), sheettest::SmallPicture());
+  SchemaBitmap bitmap;
+  kQC_String path(picture.c_str());
+  bitmap.lines.AddItem(&path, 1);
+  sheet.AddBitmap({200, 300}, bitmap, false);
   std::strcpy(sheet.GetSummary().title, "Sheet title");
   sheet.GetSummary().date = 777;
   const Bytes first = Save(sheet);
@@ -101,6 +108,10 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   std::copy(first.begin() + 90, first.begin() + 94, second.begin() + 90);
   EXPECT_EQ(second, first);
   EXPECT_STREQ(loaded.GetSummary().title, "Sheet title");
+  auto* picture2 = static_cast<SchemaBitmap*>(loaded.FindObjectByType(kSchemaBitmap, 0));
+  ASSERT_NE(picture2, nullptr);
+  EXPECT_EQ(picture2->picture, sheettest::SmallPicture());
+  EXPECT_EQ(picture2->PickPoint(7), (platform::Point{203, 302}));
   EXPECT_EQ(loaded.GetInstanceCounter(), 2);
   EXPECT_EQ(loaded.GetSheetWidth(), 1000);
   EXPECT_EQ(loaded.GetNodeManager().GetRightRail(), 400);
@@ -175,13 +186,24 @@ void OldComponent(kQC_Stream& s, uint16_t version, const char* symbol, int16_t x
 TEST_F(SheetFile, OlderVersionsReadByTheirGates) {
   for (uint16_t version : {300, 301, 303, 304, 307, 308, 310, 314, 315}) {
     SCOPED_TRACE(version);
-    const Bytes bytes = OldFile(version, 3, [&](kQC_Stream& s) {
+    const Bytes bytes = OldFile(version, 4, [&](kQC_Stream& s) {
       OldComponent(s, version, "TON_EX", 13, 20);
       s.WriteByte(22);  // a wire
       if (version > 315) s.WriteByte(0);
       s.WritePoint(16, 20);
       s.WritePoint(40, 21);
       if (version > 301) s.WriteByte(1);
+      s.WriteByte(23);  // a text
+      if (version > 315) s.WriteByte(0);
+      s.WritePoint(5, 7);
+      s.PutString(kQC_String("note"));
+      if (version > 308) {
+        SchemaFontDescription font;
+        font.height = 14;
+        SchemaTextBlockStyle style;
+        SerializeFontDescription(s, font);
+        SerializeTextBlockStyle(s, style);
+      }
     });
     SchemaEditor old;
     old.SetLibrary(&library);
@@ -206,6 +228,11 @@ TEST_F(SheetFile, OlderVersionsReadByTheirGates) {
     EXPECT_EQ(wire->GetRouteStyle(), version > 301 ? 1 : 0);
     EXPECT_EQ(old.GetNodeManager().GetRightRail(), version > 304 ? 300 : 77);
     EXPECT_STREQ(old.GetSummary().title, version > 314 ? "TITLE" : "");
+    auto* text = static_cast<SchemaText*>(old.FindObjectByType(kSchemaText, 0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetText(), "note");
+    EXPECT_EQ(text->PickPoint(2), (platform::Point{5, 7}));
+    EXPECT_EQ(text->font.height, version > 308 ? 14 : 10);
   }
 }
 

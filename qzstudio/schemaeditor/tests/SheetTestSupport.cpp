@@ -111,6 +111,15 @@ void ExpectConsistent(const Schema& sheet) {
   }
 }
 
+std::vector<uint8_t> SmallPicture() {
+  std::vector<uint8_t> bmp(78, 0x7F);
+  const uint8_t head[30] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+  std::copy(std::begin(head), std::end(head), bmp.begin());
+  std::fill(bmp.begin() + 30, bmp.begin() + 54, 0);
+  return bmp;
+}
+
 FaultCatcher::FaultCatcher()
     : previousError_(SetRaiseErrorHandler([this](const RaiseErrorReport& r) { codes.push_back(r.code); })),
       previousLog_(SetLogMessageHandler([this](const LogMessageReport& r) { traces.push_back(r.text ? r.text : ""); })) {}

@@ -82,6 +82,9 @@ std::vector<uint16_t> Chain(const Schema& sheet, uint16_t primary);
 // Checks the counts, the free chain, the group chains and the selection list.
 void ExpectConsistent(const Schema& sheet);
 
+// The bytes of a BMP file of 3 x 2 pixels, 24 bits a pixel (78 bytes).
+std::vector<uint8_t> SmallPicture();
+
 // Catches internal-error reports and trace lines while it lives.
 class FaultCatcher {
  public:
