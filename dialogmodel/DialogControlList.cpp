@@ -7,7 +7,7 @@
 
 #include "commons/BinaryStreamBase.h"
 #include "commons/kQC_Stream.h"
-#include "dialogmodel/DialogFieldTransfer.h"
+#include "commons/FieldTransfer.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr unsigned short kAllocationFailed = 99;
 }  // namespace
 
 int DialogControlList::Serialize(LibraryV200Stream& stream) {
-  if (DialogFieldTransfer(stream).IsStoring()) {
+  if (FieldTransfer(stream).IsStoring()) {
     Write(stream);
   } else {
     Read(stream);
@@ -54,14 +54,14 @@ void DialogControlList::Write(LibraryV200Stream& stream) {
   const std::vector<int> order = WriteOrder();
   if (order.size() > kMaxControls) throw BinaryStreamBaseFileError(BinaryStreamBaseFileError::kWrite);
   uint16_t count = static_cast<uint16_t>(order.size());
-  DialogFieldTransfer(stream).Value(count);
+  FieldTransfer(stream).Value(count);
   for (int index : order) Get(index)->Serialize(stream);
 }
 
 void DialogControlList::Read(LibraryV200Stream& stream) {
   RemoveAllItems();
   int16_t count = 0;
-  DialogFieldTransfer(stream).Value(count);
+  FieldTransfer(stream).Value(count);
   for (int i = 0; i < count; ++i) {
     auto control = std::make_unique<kQC_DialogControl>();
     control->Serialize(stream);

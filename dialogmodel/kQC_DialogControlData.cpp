@@ -2,7 +2,7 @@
 
 #include "commons/BinaryStreamBase.h"
 #include "commons/kQC_Stream.h"
-#include "dialogmodel/DialogFieldTransfer.h"
+#include "commons/FieldTransfer.h"
 
 namespace {
 
@@ -29,40 +29,40 @@ bool ReadWithDefaultRecord(uint16_t type) {
 }
 
 // The stored fields of each property record, in stream order.
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_Shade& r) {
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Shade& r) {
   io.Since(kVersionShade, r.groupFlags);
 }
-void TransferFields(DialogFieldTransfer&, kQC_ControlDataStruct_Text&) {}
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_Edit& r) {
+void TransferFields(FieldTransfer&, kQC_ControlDataStruct_Text&) {}
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Edit& r) {
   io.Since(kVersionEditLength, r.maxLength);
 }
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_Digit& r) {
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Digit& r) {
   io.Value(r.digitCount);
   io.Value(r.minimum);
   io.Value(r.maximum);
   io.Value(r.further1);
   io.Value(r.further2);
 }
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_Spin& r) {
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Spin& r) {
   io.Value(r.values[0]);
   io.Value(r.values[1]);
   io.Value(r.values[2]);
   io.Since(kVersionSpinFourth, r.values[3]);
   io.Since(kVersionSpinByte, r.byte);
 }
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_CheckBox& r) {
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_CheckBox& r) {
   io.Since(kVersionCheckBox, r.associatedValue);
 }
 // The byte comes before the word, the reverse of the record's field order.
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_ComboBox& r) {
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_ComboBox& r) {
   io.Since(kVersionComboBox, r.resourceList);
   io.Since(kVersionComboBox, r.listFlags);
 }
-void TransferFields(DialogFieldTransfer& io, kQC_ControlDataStruct_CheckFlag& r) {
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_CheckFlag& r) {
   io.Since(kVersionCheckFlag, r.value);
 }
 
-void TransferRecord(DialogFieldTransfer& io, uint16_t type, kQC_ControlDataStruct_Base* record) {
+void TransferRecord(FieldTransfer& io, uint16_t type, kQC_ControlDataStruct_Base* record) {
   VisitControlRecordType(type, [&io, record](auto tag) {
     using Record = typename decltype(tag)::type;
     TransferFields(io, *static_cast<Record*>(record));
@@ -142,7 +142,7 @@ kQC_ControlDataStruct_Base* kQC_DialogControlData::RecordOfControlType() const {
 }
 
 int kQC_DialogControlData::Serialize(LibraryV200Stream& stream) {
-  DialogFieldTransfer io(stream);
+  FieldTransfer io(stream);
   if (!io.IsStoring()) {
     flags_ = 0;
     uniqueId_ = 0;
@@ -164,7 +164,7 @@ int kQC_DialogControlData::Serialize(LibraryV200Stream& stream) {
 }
 
 int kQC_DialogControlData::SerializeProperties(LibraryV200Stream& stream) {
-  DialogFieldTransfer io(stream);
+  FieldTransfer io(stream);
   TransferProperties(io);
   return 1;
 }
@@ -174,7 +174,7 @@ int kQC_DialogControlData::SerializeUsingBinaryStreamBase(BinaryStreamBase& stre
   return Serialize(library);
 }
 
-void kQC_DialogControlData::TransferProperties(DialogFieldTransfer& io) {
+void kQC_DialogControlData::TransferProperties(FieldTransfer& io) {
   if (!io.IsStoring()) flags_ = 0;
   io.Since(kVersionFlags, flags_);
   uint16_t type = winData_.controlType;
@@ -190,7 +190,7 @@ void kQC_DialogControlData::TransferProperties(DialogFieldTransfer& io) {
   ReadPropertyRecord(io, type, marker);
 }
 
-void kQC_DialogControlData::ReadPropertyRecord(DialogFieldTransfer& io, uint16_t type, uint16_t marker) {
+void kQC_DialogControlData::ReadPropertyRecord(FieldTransfer& io, uint16_t type, uint16_t marker) {
   winData_.controlType = type;
   DestroyPropertyStruct();
   const bool withFields = marker == PROPDLG_MARKER_PROPERTIES;

@@ -13,7 +13,7 @@
 #include "dialogmodel/kQC_ControlDataStruct.h"
 
 class BinaryStreamBase;
-class DialogFieldTransfer;
+class FieldTransfer;
 class LibraryV200Stream;
 
 // Markers in front of a control's property record in the stream.
@@ -92,8 +92,8 @@ class kQC_DialogControlData {
  private:
   void SetPropertyStruct(kQC_ControlDataStruct_Base* record, uint16_t type);
   void CopyPropertyStruct(const kQC_DialogControlData& source);
-  void TransferProperties(DialogFieldTransfer& io);
-  void ReadPropertyRecord(DialogFieldTransfer& io, uint16_t type, uint16_t marker);
+  void TransferProperties(FieldTransfer& io);
+  void ReadPropertyRecord(FieldTransfer& io, uint16_t type, uint16_t marker);
   // The property record when it is of the record type of the control type.
   kQC_ControlDataStruct_Base* RecordOfControlType() const;
 

@@ -1,6 +1,6 @@
 #include "dialogmodel/kQC_PropertyDialog.h"
 
-#include "dialogmodel/DialogFieldTransfer.h"
+#include "commons/FieldTransfer.h"
 #include "dialogmodel/V100DialogTemplate.h"
 
 namespace {
@@ -40,7 +40,7 @@ void kQC_PropertyDialog::Clear() {
 }
 
 int kQC_PropertyDialog::Serialize(LibraryV200Stream& stream) {
-  DialogFieldTransfer io(stream);
+  FieldTransfer io(stream);
   io.Value(style_);
   io.Value(width_);
   io.Value(height_);

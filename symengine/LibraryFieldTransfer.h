@@ -9,13 +9,13 @@
 
 #include "commons/ByteBlock.h"
 #include "commons/LibraryV200Stream.h"
-#include "dialogmodel/DialogFieldTransfer.h"
+#include "commons/FieldTransfer.h"
 
-class LibraryFieldTransfer : public DialogFieldTransfer {
+class LibraryFieldTransfer : public FieldTransfer {
  public:
-  explicit LibraryFieldTransfer(LibraryV200Stream& stream) : DialogFieldTransfer(stream), stream_(stream) {}
+  explicit LibraryFieldTransfer(LibraryV200Stream& stream) : FieldTransfer(stream), stream_(stream) {}
 
-  using DialogFieldTransfer::Since;
+  using FieldTransfer::Since;
 
   // A number introduced with `version`; read from an older file it is `fallback`.
   template <StoredValue T>

@@ -92,29 +92,8 @@ ValueCell CellOf(const ResourcePlugItem& item, const ResourcePlugItemList* list)
 
 ResourcePlugItem& ResourcePlugItem::operator=(const ResourcePlugItem& other) {
   if (this == &other) return *this;
-  flags = other.flags;
+  ResourcePlugFields::operator=(other);
   identifier = other.identifierByte;
-  inDialog = other.inDialog;
-  inNetlist = other.inNetlist;
-  auxText1 = other.auxText1;
-  spareFlag = other.spareFlag;
-  identifierByte = other.identifierByte;
-  name = other.name;
-  auxText2 = other.auxText2;
-  dataType = other.dataType;
-  spareWord1 = other.spareWord1;
-  containerName = other.containerName;
-  spareWord2 = other.spareWord2;
-  firstBit = other.firstBit;
-  bitCount = other.bitCount;
-  offset = other.offset;
-  spareWord3 = other.spareWord3;
-  subscriptCount = other.subscriptCount;
-  std::copy(std::begin(other.subscripts), std::end(other.subscripts), std::begin(subscripts));
-  resourceBrowse = other.resourceBrowse;
-  defaultValue = other.defaultValue;
-  auxText3 = other.auxText3;
-  auxText4 = other.auxText4;
   return *this;
 }
 

@@ -15,11 +15,40 @@ class LibraryFieldTransfer;
 class LibraryV200Stream;
 class ResourcePlugItemList;
 
-class SYMENGINE_API ResourcePlugItem {
+// The fields of a parameter record, copied whole by the defaulted copy (a field
+// added here is never left out of a copy).
+struct ResourcePlugFields {
+  static constexpr int kMaxSubscripts = 4;
+
+  uint32_t flags = 0;
+  uint16_t identifier = 0;
+  uint8_t inDialog = 0;
+  uint8_t inNetlist = 0;
+  kQC_String auxText1;
+  uint8_t spareFlag = 1;
+  uint8_t identifierByte = 0;
+  kQC_String name;
+  kQC_String auxText2;
+  uint16_t dataType = 0;
+  uint16_t spareWord1 = 0;
+  kQC_String containerName;
+  int16_t spareWord2 = 0;
+  uint8_t firstBit = 0;
+  uint16_t bitCount = 0;
+  int16_t offset = 0;
+  uint16_t spareWord3 = 0;
+  uint8_t subscriptCount = 0;
+  uint16_t subscripts[kMaxSubscripts] = {};
+  uint8_t resourceBrowse = 0;
+  ByteBlock defaultValue;
+  kQC_String auxText3;
+  kQC_String auxText4;
+};
+
+class SYMENGINE_API ResourcePlugItem : public ResourcePlugFields {
  public:
   static constexpr uint32_t kFlagBitField = 0x1;
   static constexpr uint32_t kFlagNetlistString = 0x2;
-  static constexpr int kMaxSubscripts = 4;
   static constexpr int kMaxBitCount = 8;
 
   ResourcePlugItem() = default;
@@ -47,30 +76,6 @@ class SYMENGINE_API ResourcePlugItem {
 
   // One parameter record of the library file. 1; failures arrive as exceptions.
   int Serialize(LibraryV200Stream& stream);
-
-  uint32_t flags = 0;
-  uint16_t identifier = 0;
-  uint8_t inDialog = 0;
-  uint8_t inNetlist = 0;
-  kQC_String auxText1;
-  uint8_t spareFlag = 1;
-  uint8_t identifierByte = 0;
-  kQC_String name;
-  kQC_String auxText2;
-  uint16_t dataType = 0;
-  uint16_t spareWord1 = 0;
-  kQC_String containerName;
-  int16_t spareWord2 = 0;
-  uint8_t firstBit = 0;
-  uint16_t bitCount = 0;
-  int16_t offset = 0;
-  uint16_t spareWord3 = 0;
-  uint8_t subscriptCount = 0;
-  uint16_t subscripts[kMaxSubscripts] = {};
-  uint8_t resourceBrowse = 0;
-  ByteBlock defaultValue;
-  kQC_String auxText3;
-  kQC_String auxText4;
 
  private:
   void SerializeSubscripts(LibraryFieldTransfer& io);

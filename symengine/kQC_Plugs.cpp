@@ -44,19 +44,6 @@ void tagPLUGSV200::Load(const unsigned char in[kSize]) {
 
 kQC_Plugs::kQC_Plugs() { Default(); }
 
-kQC_Plugs::kQC_Plugs(const kQC_Plugs& other) { *this = other; }
-
-kQC_Plugs& kQC_Plugs::operator=(const kQC_Plugs& other) {
-  if (this == &other) return *this;
-  flags = other.flags;
-  record = other.record;
-  name = other.name;
-  secondText = other.secondText;
-  helpText = other.helpText;
-  initialValue = other.initialValue;
-  return *this;
-}
-
 int kQC_Plugs::MoveCoord(char axis, short delta, const tagSHORTRECT* outline) {
   int x = record.x;
   int y = record.y;

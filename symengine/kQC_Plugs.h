@@ -49,9 +49,9 @@ class SYMENGINE_API kQC_Plugs {
 
   // Empty texts and value, a zero record, then Default().
   kQC_Plugs();
-  kQC_Plugs(const kQC_Plugs& other);
-  // Copies flags, record, the three texts and the value bytes.
-  kQC_Plugs& operator=(const kQC_Plugs& other);
+  // Copies flags, record, the three texts and the value bytes: every field.
+  kQC_Plugs(const kQC_Plugs& other) = default;
+  kQC_Plugs& operator=(const kQC_Plugs& other) = default;
 
   // Flags 0; the record keeps its bytes.
   void Default() { flags = 0; }

@@ -44,7 +44,9 @@ uint64_t SymbolV200::NameChanges() { return nameChanges.load(std::memory_order_r
 
 void SymbolV200::NoteNameChange() { nameChanges.fetch_add(1, std::memory_order_relaxed); }
 
-SymbolV200::SymbolV200() : enabledFor_(kDefaultEnabledFor), prefix_(kDefaultPrefix) {
+SymbolV200::SymbolV200() {
+  enabledFor_ = kDefaultEnabledFor;
+  prefix_ = kDefaultPrefix;
   header_.typeFlags = kSymDefaultTypeFlags;
   ResourcePlugItem reference;
   reference.name = kReference;
@@ -56,37 +58,8 @@ SymbolV200::~SymbolV200() { EraseDrawingData(); }
 
 SymbolV200& SymbolV200::operator=(const SymbolV200& other) {
   if (this == &other) return *this;
-  name_ = other.name_;
+  SymbolV200Fields::operator=(other);
   NoteNameChange();
-  enabledFor_ = other.enabledFor_;
-  description_ = other.description_;
-  prefix_ = other.prefix_;
-  sectionEnable_ = other.sectionEnable_;
-  barVisible_ = other.barVisible_;
-  dialogSource_ = other.dialogSource_;
-  optionA_ = other.optionA_;
-  defaultDialog_ = other.defaultDialog_;
-  optionB_ = other.optionB_;
-  dialogLibrary_ = other.dialogLibrary_;
-  dialogFunction_ = other.dialogFunction_;
-  std::copy(std::begin(other.options_), std::end(other.options_), std::begin(options_));
-  symbolVersion_ = other.symbolVersion_;
-  header_ = other.header_;
-  extendedMask_ = other.extendedMask_;
-  globalDataType_ = other.globalDataType_;
-  std::copy(std::begin(other.options2_), std::end(other.options2_), std::begin(options2_));
-  actionFx_ = other.actionFx_;
-  dialog_ = other.dialog_;
-  bitmap_ = other.bitmap_;
-  pins_ = other.pins_;
-  parameters_ = other.parameters_;
-  legacyFields_ = other.legacyFields_;
-  modified_ = other.modified_;
-  originX_ = other.originX_;
-  originY_ = other.originY_;
-  pinShift_ = other.pinShift_;
-  drawing_ = other.drawing_;
-  dataStructs_ = other.dataStructs_;
   return *this;
 }
 

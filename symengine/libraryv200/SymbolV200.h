@@ -21,12 +21,51 @@
 class LibraryV200;
 class LibraryV200Stream;
 
-class SYMENGINE_API SymbolV200 {
- public:
+// The fields of a symbol that a copy takes whole (all but the owning library), by the
+// defaulted copy: a field added here is never left out of a copy.
+struct SymbolV200Fields {
   static constexpr int kOptionCount = 32;
   static constexpr int kOption2Count = 8;
   // The symbol version of files that do not store one.
   static constexpr uint32_t kDefaultSymbolVersion = 200;
+
+  kQC_String name_;
+  kQC_String enabledFor_;
+  kQC_String description_;
+  kQC_String prefix_;
+  uint16_t sectionEnable_ = 0;
+  uint8_t barVisible_ = 1;
+  uint8_t dialogSource_ = 0;
+  uint8_t optionA_ = 0;
+  kQC_String defaultDialog_;
+  uint8_t optionB_ = 0;
+  kQC_String dialogLibrary_;
+  kQC_String dialogFunction_;
+  uint8_t options_[kOptionCount] = {};
+  uint32_t symbolVersion_ = kDefaultSymbolVersion;
+  tagSYMHEADERV200 header_{};
+  uint32_t extendedMask_ = 0;
+  uint16_t globalDataType_ = 0;
+  uint8_t options2_[kOption2Count] = {};
+  kQC_String actionFx_;
+  kQC_PropertyDialog dialog_;
+  SymbolBitmap bitmap_;
+  PlugList pins_;
+  ResourcePlugItemList parameters_;
+  LegacyFieldList legacyFields_;
+  unsigned char modified_ = 0;
+  int32_t originX_ = 0;
+  int32_t originY_ = 0;
+  int32_t pinShift_ = 0;  // what AdjustBlockType moved the side pins by
+  SymbolDrawingData drawing_;
+  DataStructContainer dataStructs_;
+};
+
+class SYMENGINE_API SymbolV200 : private SymbolV200Fields {
+ public:
+  using SymbolV200Fields::kOption2Count;
+  using SymbolV200Fields::kOptionCount;
+  using SymbolV200Fields::kDefaultSymbolVersion;
 
   // A default symbol: no library, one instance parameter "REFERENCE" of type STRING.
   SymbolV200();
@@ -159,37 +198,7 @@ class SYMENGINE_API SymbolV200 {
   // Moves the side pins of `pins` out (positive) or back in (negative) by `length`.
   static void ShiftSidePins(PlugList& pins, int length);
 
-  kQC_String name_;
-  kQC_String enabledFor_;
-  kQC_String description_;
-  kQC_String prefix_;
-  uint16_t sectionEnable_ = 0;
-  uint8_t barVisible_ = 1;
-  uint8_t dialogSource_ = 0;
-  uint8_t optionA_ = 0;
-  kQC_String defaultDialog_;
-  uint8_t optionB_ = 0;
-  kQC_String dialogLibrary_;
-  kQC_String dialogFunction_;
-  uint8_t options_[kOptionCount] = {};
-  LibraryV200* library_ = nullptr;
-  uint32_t symbolVersion_ = kDefaultSymbolVersion;
-  tagSYMHEADERV200 header_{};
-  uint32_t extendedMask_ = 0;
-  uint16_t globalDataType_ = 0;
-  uint8_t options2_[kOption2Count] = {};
-  kQC_String actionFx_;
-  kQC_PropertyDialog dialog_;
-  SymbolBitmap bitmap_;
-  PlugList pins_;
-  ResourcePlugItemList parameters_;
-  LegacyFieldList legacyFields_;
-  unsigned char modified_ = 0;
-  int32_t originX_ = 0;
-  int32_t originY_ = 0;
-  int32_t pinShift_ = 0;  // what AdjustBlockType moved the side pins by
-  SymbolDrawingData drawing_;
-  DataStructContainer dataStructs_;
+  LibraryV200* library_ = nullptr;  // the owner: not copied
 };
 
 // The list of SymbolV200 is exported by the engine (one instance for every deliverable).

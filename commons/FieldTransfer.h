@@ -1,5 +1,5 @@
-// One field-by-field transfer of a dialog description over a library stream: the
-// same routine writes a record (storing stream) or reads it (loading stream), and
+// FieldTransfer: one field-by-field transfer of a record over a library stream: the
+// same routine writes the record (storing stream) or reads it (loading stream), and
 // a field introduced with a later library version is read only from streams of
 // that version or newer. Writing always produces the newest layout.
 //
@@ -12,9 +12,9 @@
 
 #include "commons/LibraryV200Stream.h"
 
-class DialogFieldTransfer {
+class FieldTransfer {
  public:
-  explicit DialogFieldTransfer(LibraryV200Stream& stream);
+  explicit FieldTransfer(LibraryV200Stream& stream);
 
   bool IsStoring() const { return storing_; }
   bool IsClipboard() const { return clipboard_; }

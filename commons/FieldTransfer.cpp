@@ -1,12 +1,12 @@
-#include "dialogmodel/DialogFieldTransfer.h"
+#include "commons/FieldTransfer.h"
 
-DialogFieldTransfer::DialogFieldTransfer(LibraryV200Stream& stream)
+FieldTransfer::FieldTransfer(LibraryV200Stream& stream)
     : stream_(stream),
       storing_(stream.IsStoring() != 0),
       clipboard_((stream.GetMode() & BinaryStreamBase::kClipboard) != 0),
       version_(stream.version) {}
 
-void DialogFieldTransfer::Raw(unsigned char* data, std::size_t n) {
+void FieldTransfer::Raw(unsigned char* data, std::size_t n) {
   if (storing_) {
     stream_.WriteBytes(data, static_cast<int>(n));
   } else {
@@ -14,7 +14,7 @@ void DialogFieldTransfer::Raw(unsigned char* data, std::size_t n) {
   }
 }
 
-void DialogFieldTransfer::Text(kQC_String& text) {
+void FieldTransfer::Text(kQC_String& text) {
   if (storing_) {
     stream_.PutString(text);
   } else {
