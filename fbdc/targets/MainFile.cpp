@@ -1,9 +1,16 @@
 #include "fbdc/targets/MainFile.h"
 
+#include <initializer_list>
+
 #include "fbdc/LabelNames.h"
 #include "fbdc/PcodeBuffer.h"
 
 namespace {
+
+// Each text as one line: a tab, the text, a line feed.
+void Lines(PcodeBuffer& out, std::initializer_list<const char*> texts) {
+  for (const char* text : texts) out.WriteLine("%s", text);
+}
 
 // One line `format` per sheet, in list order, with the sheet's label of `kind`.
 void WriteSheetLabels(PcodeBuffer& out, const MainFileSheetList& sheets, const char* format, uint8_t kind) {
@@ -15,110 +22,86 @@ void WriteSheetLabels(PcodeBuffer& out, const MainFileSheetList& sheets, const c
 
 }  // namespace
 
-void MainFileHeader(PcodeBuffer& out) { out.WriteLine("# Header"); }
+void MainFileHeader(PcodeBuffer& out) { Lines(out, {"# Header"}); }
 
 void MainFileDeclarations(PcodeBuffer& out) {
-  out.WriteLine("# Declarations");
+  Lines(out, {"# Declarations"});
   out.WriteText(
       "\t.file \"%s\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n\t.cpu cortex-m3\n\t.syntax unified\n\t.text\n",
       "FileName");
 }
 
-void MainFileGlobals(PcodeBuffer& out) {
-  out.WriteLine("# Globals");
-  out.WriteLine(".global __qzmain");
-}
+void MainFileGlobals(PcodeBuffer& out) { Lines(out, {"# Globals", ".global __qzmain"}); }
 
 void MainFileExternals(PcodeBuffer& out, const MainFileSheetList& sheets) {
-  out.WriteLine("# Externals");
+  Lines(out, {"# Externals"});
   WriteSheetLabels(out, sheets, ".extern %s", kLabelEntry);
   WriteSheetLabels(out, sheets, ".extern %s", kLabelInit);
 }
 
 void MainFileThreadEntry(PcodeBuffer& out) {
-  out.WriteLine("# Thread Entry");
-  out.WriteLine(".thumb_func");
+  Lines(out, {"# Thread Entry", ".thumb_func"});
   out.WriteText("__entry:\n");
 }
 
-void MainFileSocHeader(PcodeBuffer& out) { out.WriteLine("# SOC Header"); }
+void MainFileSocHeader(PcodeBuffer& out) { Lines(out, {"# SOC Header"}); }
 
 void MainFileCycle(PcodeBuffer& out) {
-  out.WriteLine("# Cycle");
-  out.WriteLine(".thumb_func");
+  Lines(out, {"# Cycle", ".thumb_func"});
   out.WriteText("__forever:\n");
-  out.WriteLine("bl __HandleSysTick");
-  out.WriteLine("bl __input_capture");
+  Lines(out, {"bl __HandleSysTick", "bl __input_capture"});
 }
 
 void MainFileBody(PcodeBuffer& out, const MainFileSheetList& sheets) {
-  out.WriteLine("# Body");
+  Lines(out, {"# Body"});
   WriteSheetLabels(out, sheets, "bl %s", kLabelEntry);
 }
 
 void MainFileHouseHolding(PcodeBuffer& out) {
-  out.WriteLine("# House Holding");
-  out.WriteLine("bl __output_refresh");
-  out.WriteLine("bl __householding");
-  out.WriteLine("cmp r0,#'R'");
-  out.WriteLine("bne __threadleave");
+  Lines(out, {"# House Holding", "bl __output_refresh", "bl __householding", "cmp r0,#'R'", "bne __threadleave"});
 }
 
-void MainFileLoop(PcodeBuffer& out) { out.WriteLine("b __forever"); }
+void MainFileLoop(PcodeBuffer& out) { Lines(out, {"b __forever"}); }
 
 void MainFileThreadLeave(PcodeBuffer& out) {
-  out.WriteLine(".thumb_func");
+  Lines(out, {".thumb_func"});
   out.WriteText("__threadleave:\n");
-  out.WriteLine("ldmfd sp!,{lr}");
-  out.WriteLine("mov pc,lr");
+  Lines(out, {"ldmfd sp!,{lr}", "mov pc,lr"});
 }
 
-void MainFileInitHeader(PcodeBuffer& out) { out.WriteLine("# Init Header"); }
+void MainFileInitHeader(PcodeBuffer& out) { Lines(out, {"# Init Header"}); }
 
 void MainFileInitEntry(PcodeBuffer& out) {
-  out.WriteLine(".thumb_func");
+  Lines(out, {".thumb_func"});
   out.WriteText("__init:\n");
-  out.WriteLine("# Init Entry-Point");
-  out.WriteLine("stmfd sp!,{lr}");
+  Lines(out, {"# Init Entry-Point", "stmfd sp!,{lr}"});
 }
 
 void MainFileInitBody(PcodeBuffer& out, const MainFileSheetList& sheets) {
-  out.WriteLine("# Init Body");
+  Lines(out, {"# Init Body"});
   WriteSheetLabels(out, sheets, "bl %s", kLabelInit);
 }
 
-void MainFileInitReturn(PcodeBuffer& out) {
-  out.WriteLine("# Init RET");
-  out.WriteLine("ldmfd sp!,{lr}");
-  out.WriteLine("mov pc,lr");
-}
+void MainFileInitReturn(PcodeBuffer& out) { Lines(out, {"# Init RET", "ldmfd sp!,{lr}", "mov pc,lr"}); }
 
 void MainFileEntry(PcodeBuffer& out) {
-  out.WriteLine(".thumb_func");
+  Lines(out, {".thumb_func"});
   out.WriteText("__qzmain:\n");
-  out.WriteLine("# QZ main entry point");
-  out.WriteLine("stmfd sp!,{lr}");
-  out.WriteLine("bl __init");
-  out.WriteLine("b __entry");
+  Lines(out, {"# QZ main entry point", "stmfd sp!,{lr}", "bl __init", "b __entry"});
 }
 
 void MainFileBasicCode(PcodeBuffer& out) {
-  out.WriteLine("# Includes Basic-Script Code");
-  out.WriteLine(".thumb_func");
-  out.WriteLine(".extern MainProcedure");
-  out.WriteLine("b MainProcedure");
+  Lines(out, {"# Includes Basic-Script Code", ".thumb_func", ".extern MainProcedure", "b MainProcedure"});
 }
 
 // The label and its return share one line.
 void MainFileBasicEntry(PcodeBuffer& out) {
-  out.WriteLine("# Includes __brioBasicEntryPoint");
-  out.WriteLine(".thumb_func");
-  out.WriteLine(".global __brioBasicEntryPoint");
+  Lines(out, {"# Includes __brioBasicEntryPoint", ".thumb_func", ".global __brioBasicEntryPoint"});
   out.WriteText("__brioBasicEntryPoint:");
-  out.WriteLine("mov pc,lr");
+  Lines(out, {"mov pc,lr"});
 }
 
-void MainFileTrailer(PcodeBuffer& out) { out.WriteLine("# Trailer"); }
+void MainFileTrailer(PcodeBuffer& out) { Lines(out, {"# Trailer"}); }
 
 void WriteMultisheetMainFile(PcodeBuffer& out, const MainFileSheetList& sheets, bool basicCode, bool basicEntry) {
   MainFileHeader(out);
