@@ -6,7 +6,10 @@
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
+#include "fbdc/MainFileEntry.h"
 #include "fbdc/fbdc.h"
+#include "fbdc/targets/IOConfigTable.h"
+#include "fbdc/targets/WatchTable.h"
 #include "qzcommon/qzcommon.h"
 
 namespace {
@@ -58,3 +61,26 @@ unsigned short FBDC_NormalizeAndDecorateLabelName(char* out, const char* name, u
 void FBDC_CopyWitConstList(kQT_ClassPtrList<WitConstEntry>*) {}
 
 unsigned short FBDC_Init(const char*) { return 0; }
+
+unsigned short FBDC_CreateMultisheetMainFile(const char* commandLine) { return CreateMultisheetMainFile(commandLine); }
+
+unsigned char FBDC_CreateIOConfigTable(const char* fileName, int indentation, PinPropertiesList* pins) {
+  try {
+    return CreateIOConfigTable(fileName, indentation, pins);
+  } catch (...) {
+    return 0;
+  }
+}
+
+unsigned short FBDC_GenerateWatchTables_Begin(kQT_ClassPtrList<WitConstEntry>*) { return 0; }
+
+unsigned short FBDC_GenerateWatchTables(kQC_Stream& stream, kQT_ClassPtrList<WitConstEntry>* list) {
+  try {
+    WriteWatchTable(stream, list);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+unsigned short FBDC_GenerateWatchTables_End(kQC_Stream&, kQT_ClassPtrList<WitConstEntry>*) { return 0; }

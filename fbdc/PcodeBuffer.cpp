@@ -58,9 +58,14 @@ int PcodeBuffer::CloseOutputFile() {
   return placed ? 1 : 0;
 }
 
+// The file is given up, so bytes it refuses at the close no longer matter; this runs
+// from the destructor too, where nothing may be thrown.
 void PcodeBuffer::DropOutputFile() {
   if (tempName_.empty()) return;
-  out_.Close();
+  try {
+    out_.Close();
+  } catch (const kQC_FileError&) {
+  }
   platform::RemoveFile(tempName_);
   tempName_.clear();
 }
