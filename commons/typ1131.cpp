@@ -80,6 +80,11 @@ const char* Typ1131::GetTypeName(uint16_t type) {
   return t ? t->name : nullptr;
 }
 
+const char* Typ1131::GetWatchTypeName(uint16_t type) {
+  const char* name = type >= kIecBool && type <= kIecDuration32 ? GetTypeName(type) : nullptr;
+  return name ? name : "UNKNOW_1131_TYPE";
+}
+
 int Typ1131::GetTypeCode(const char* name) {
   if (!name) return -1;
   for (const TypeInfo& t : kTypes) {

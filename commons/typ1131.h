@@ -75,6 +75,9 @@ class Typ1131 {
   static int GetTypeSize(uint16_t type, uint8_t flag, int length);
   // The name the configuration pages show ("BOOL", "*" for no type), or null.
   static const char* GetTypeName(uint16_t type);
+  // The name watch tables carry: the names of BOOL to DURATION32, "UNKNOW_1131_TYPE"
+  // for every other code (no type, bit fields, ANY, unknown codes).
+  static const char* GetWatchTypeName(uint16_t type);
   // The code of a type name (exact spelling), or -1.
   static int GetTypeCode(const char* name);
 

@@ -31,7 +31,7 @@ void WriteEntry(kQC_Stream& out, const WitConstEntry& entry) {
       Thumb2HookLabel(LowerCase(entry.className).c_str(), LowerCase(entry.tag).c_str(), entry.instanceNumber)};
   Line(out, "# sheet=%d inst=%d wuc=%d class=%s ref=%s tag=%s dt=%s\n", entry.sheetNumber, entry.instanceNumber,
        entry.wuc, entry.className.GetSafeString(), entry.reference.GetSafeString(), entry.tag.GetSafeString(),
-       WatchTypeName(entry.dataType));
+       Typ1131::GetWatchTypeName(entry.dataType));
   for (const std::string& label : labels) Line(out, ".extern %s\n", label);
   Line(out, ".byte 0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X\n", entry.sheetNumber & 0xFF, entry.sheetNumber >> 8,
        entry.instanceNumber & 0xFF, entry.instanceNumber >> 8, entry.wuc, 0);
@@ -39,11 +39,6 @@ void WriteEntry(kQC_Stream& out, const WitConstEntry& entry) {
 }
 
 }  // namespace
-
-const char* WatchTypeName(uint16_t type) {
-  const char* name = type >= kIecBool && type <= kIecDuration32 ? Typ1131::GetTypeName(type) : nullptr;
-  return name ? name : "UNKNOW_1131_TYPE";
-}
 
 void WriteWatchTable(kQC_Stream& out, const kQT_ClassPtrList<WitConstEntry>* entries) {
   out.PutLineEnd();

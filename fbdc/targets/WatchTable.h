@@ -15,8 +15,6 @@
 
 class kQC_Stream;
 
-// The comment name of an IEC type code; "UNKNOW_1131_TYPE" for a code without one.
-const char* WatchTypeName(uint16_t type);
 // Writes the whole table; a null list gives an empty one. Throws kQC_FileError when
 // the stream refuses a write.
 void WriteWatchTable(kQC_Stream& out, const kQT_ClassPtrList<WitConstEntry>* entries);

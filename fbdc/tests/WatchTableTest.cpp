@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commons/kQC_Stream.h"
+#include "commons/typ1131.h"
 #include "fbdc/targets/WatchTable.h"
 #include "fbdc/tests/ArmAssembler.h"
 #include "testsupport/TempFile.h"
@@ -88,7 +89,7 @@ TEST(WatchTable, TypeNames) {
   } cases[] = {{1, "BOOL"},   {3, "USINT"},  {10, "DWORD"},          {11, "TIME"},
                {13, "REAL"},  {14, "LREAL"}, {16, "STRING"},         {0, "UNKNOW_1131_TYPE"},
                {12, "UNKNOW_1131_TYPE"}, {15, "UNKNOW_1131_TYPE"}, {97, "UNKNOW_1131_TYPE"}};
-  for (const auto& c : cases) EXPECT_STREQ(WatchTypeName(c.type), c.name) << c.type;
+  for (const auto& c : cases) EXPECT_STREQ(Typ1131::GetWatchTypeName(c.type), c.name) << c.type;
 }
 
 }  // namespace

@@ -6,8 +6,3 @@ const char* IecTypeName(uint16_t type) {
   const char* name = Typ1131::GetTypeName(type);
   return name ? name : kUnknownTypeName;
 }
-
-const char* IecWatchTypeName(uint16_t type) {
-  if (type == 0 || type == kIecBitfield || type == kIecAny) return kUnknownTypeName;
-  return IecTypeName(type);
-}

@@ -1,6 +1,6 @@
 // The IEC 61131 type names written into netlists: the names of the variables pages
-// ("*" for code 0), and their watch variant, which has no "*", BITFIELD or ANY. A
-// code without a name gives "UNKNOW_1131_TYPE".
+// ("*" for code 0); a code without a name gives "UNKNOW_1131_TYPE". Watch entries
+// take Typ1131::GetWatchTypeName.
 #pragma once
 
 #include <cstdint>
@@ -8,4 +8,3 @@
 inline constexpr const char* kUnknownTypeName = "UNKNOW_1131_TYPE";
 
 const char* IecTypeName(uint16_t type);
-const char* IecWatchTypeName(uint16_t type);

@@ -139,7 +139,7 @@ void WriteWatches(NetlistText& out, const SchemaComponent& component, const Sche
     const char* name = e->itemName.GetSafeString();
     if (!out.Quotable("watch", component.reference.GetSafeString(), name, name)) continue;
     out.Line(platform::Format("\t\t(%ld,%ld,%ld,\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",%d,%d)\n", e->number, e->offset,
-                              e->sectionMask, name, name, IecWatchTypeName(e->type), "ON", e->hook ? "HOOK" : "TABLE", 0, 0));
+                              e->sectionMask, name, name, Typ1131::GetWatchTypeName(e->type), "ON", e->hook ? "HOOK" : "TABLE", 0, 0));
   }
 }
 

@@ -247,9 +247,9 @@ TEST(IecTypeNames, NamesAndTheWatchVariant) {
   EXPECT_STREQ(IecTypeName(0), "*");
   EXPECT_STREQ(IecTypeName(97), "BITFIELD");
   EXPECT_STREQ(IecTypeName(12), "UNKNOW_1131_TYPE");
-  EXPECT_STREQ(IecWatchTypeName(0), "UNKNOW_1131_TYPE");
-  EXPECT_STREQ(IecWatchTypeName(99), "UNKNOW_1131_TYPE");
-  EXPECT_STREQ(IecWatchTypeName(17), "DURATION32");
+  EXPECT_STREQ(Typ1131::GetWatchTypeName(0), "UNKNOW_1131_TYPE");
+  EXPECT_STREQ(Typ1131::GetWatchTypeName(99), "UNKNOW_1131_TYPE");
+  EXPECT_STREQ(Typ1131::GetWatchTypeName(17), "DURATION32");
 }
 
 }  // namespace
