@@ -17,13 +17,6 @@
 namespace plclink::test {
 namespace {
 
-Bytes WithCrc(Bytes bytes) {
-  const uint16_t crc = Crc16Bitwise(bytes.data(), bytes.size(), Crc16Table::kModbusConstant);
-  bytes.push_back(static_cast<uint8_t>(crc));
-  bytes.push_back(static_cast<uint8_t>(crc >> 8));
-  return bytes;
-}
-
 TEST(Crc16TableTest, ModbusCheckValueAndBothFormsAgree) {
   const std::string check = "123456789";
   const auto* bytes = reinterpret_cast<const uint8_t*>(check.data());
@@ -79,10 +72,10 @@ TEST_F(ModbusTest, RequestsOnTheWire) {
   Master().ReadRegisters(1, 0x10, 2);
   EXPECT_EQ(l.wire->Receive(1000), (Bytes{0x01, 0x03, 0x00, 0x10, 0x00, 0x02, 0xC5, 0xCE}));
   Master().ReadCoils(0x11, 0x13, 0x25);
-  EXPECT_EQ(l.wire->Receive(1000), WithCrc({0x11, 0x01, 0x00, 0x13, 0x00, 0x25}));
+  EXPECT_EQ(l.wire->Receive(1000), WithModbusCrc({0x11, 0x01, 0x00, 0x13, 0x00, 0x25}));
   // Other function codes carry no count.
   Master().BuildRequest(ModbusMaster::kWithCount, 1, 6, 0x0102, 9);
-  EXPECT_EQ(l.wire->Receive(1000), WithCrc({0x01, 0x06, 0x01, 0x02}));
+  EXPECT_EQ(l.wire->Receive(1000), WithModbusCrc({0x01, 0x06, 0x01, 0x02}));
 }
 
 struct ReplyCase {
@@ -95,14 +88,14 @@ struct ReplyCase {
 
 TEST_F(ModbusTest, RepliesEvaluatedForStationOne) {
   using O = ModbusMaster::Outcome;
-  Bytes badCrc = WithCrc({0x01, 0x03, 0x02, 0xAB, 0xCD});
+  Bytes badCrc = WithModbusCrc({0x01, 0x03, 0x02, 0xAB, 0xCD});
   badCrc.back() ^= 0x01;
   const ReplyCase cases[] = {
-      {"good read reply", WithCrc({0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78}), O::Data, {0x12, 0x34, 0x56, 0x78}, 0},
-      {"another station is dropped", WithCrc({0x02, 0x03, 0x02, 0x11, 0x22}), O::Dropped, {}, 0},
-      {"station 0 is taken", WithCrc({0x00, 0x01, 0x01, 0x05}), O::Data, {0x05}, 0},
-      {"exception reply", WithCrc({0x01, 0x83, 0x02}), O::Exception, {}, 2},
-      {"write echo yields nothing", WithCrc({0x01, 0x06, 0xFE, 0x00, 0x12, 0x34}), O::Other, {}, 0},
+      {"good read reply", WithModbusCrc({0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78}), O::Data, {0x12, 0x34, 0x56, 0x78}, 0},
+      {"another station is dropped", WithModbusCrc({0x02, 0x03, 0x02, 0x11, 0x22}), O::Dropped, {}, 0},
+      {"station 0 is taken", WithModbusCrc({0x00, 0x01, 0x01, 0x05}), O::Data, {0x05}, 0},
+      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), O::Exception, {}, 2},
+      {"write echo yields nothing", WithModbusCrc({0x01, 0x06, 0xFE, 0x00, 0x12, 0x34}), O::Other, {}, 0},
       {"bad CRC", badCrc, O::Dropped, {}, 0},
   };
   for (const ReplyCase& c : cases) {
@@ -121,7 +114,7 @@ TEST_F(ModbusTest, RepliesEvaluatedForStationOne) {
 }
 
 TEST_F(ModbusTest, HalfAReplyIsDroppedAfterSilence) {
-  const Bytes good = WithCrc({0x01, 0x03, 0x02, 0x0A, 0x0B});
+  const Bytes good = WithModbusCrc({0x01, 0x03, 0x02, 0x0A, 0x0B});
   l.wire->Send(Bytes(good.begin(), good.begin() + 4));
   EXPECT_TRUE(Master().WaitReply(1, 600));  // the rest never comes
   l.wire->Send(good);
@@ -136,7 +129,7 @@ TEST_F(ModbusTest, ReadAndWaitTimesOutAndTakesAReply) {
   l.wire->Send({0x55});  // stale input is discarded before the request
   l.wire->Receive(50);
   std::thread peer([&] {
-    if (l.wire->Receive(1000).size() == 8) l.wire->Send(WithCrc({0x01, 0x01, 0x01, 0x03}));
+    if (l.wire->Receive(1000).size() == 8) l.wire->Send(WithModbusCrc({0x01, 0x01, 0x01, 0x03}));
   });
   EXPECT_EQ(Master().ReadCoilsAndWait(1, 0, 2), 0);
   peer.join();
@@ -145,7 +138,7 @@ TEST_F(ModbusTest, ReadAndWaitTimesOutAndTakesAReply) {
 
 TEST_F(ModbusTest, MutatedRepliesNeverOverrunTheStore) {
   std::mt19937 rng(29);
-  const Bytes good = WithCrc({0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78});
+  const Bytes good = WithModbusCrc({0x01, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78});
   for (int round = 0; round < 40; ++round) {
     Master().ResetReceiver();
     Bytes reply = qztest::Mutated(good, rng);

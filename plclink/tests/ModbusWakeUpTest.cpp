@@ -10,6 +10,7 @@
 #include "LinkTestSupport.h"
 #include "plclink/AsciiCommands.h"
 #include "plclink/Crc16Table.h"
+#include "plclink/LinkStubs.h"
 #include "plclink/ModbusWakeUp.h"
 #include "plclink/ResultCodes.h"
 
@@ -17,13 +18,6 @@ namespace plclink::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Bytes WithCrc(Bytes bytes) {
-  const uint16_t crc = Crc16Bitwise(bytes.data(), bytes.size(), Crc16Table::kModbusConstant);
-  bytes.push_back(static_cast<uint8_t>(crc));
-  bytes.push_back(static_cast<uint8_t>(crc >> 8));
-  return bytes;
-}
 
 uint16_t Reserved(const tagPLCLINK& r) {
   uint16_t v = 0;
@@ -46,7 +40,7 @@ class WakeUpTest : public ::testing::Test {
 
 TEST_F(WakeUpTest, SilentControllerGetsTheWakeValue) {
   const Bytes identity = {0x01, 0x03, 0xFF, 0xFF, 0x00, 0x01, 0x84, 0x2E};
-  const Bytes wake = WithCrc({0x01, 0x06, 0xFE, 0x00, kModbusWakeValue >> 8, kModbusWakeValue & 0xFF});
+  const Bytes wake = WithModbusCrc({0x01, 0x06, 0xFE, 0x00, kModbusWakeValue >> 8, kModbusWakeValue & 0xFF});
   Bytes seenIdentity, seenWake;
   Clock::duration gap{}, afterWake{};
   std::thread peer([&] {
@@ -78,11 +72,11 @@ struct IdentityCase {
 
 TEST_F(WakeUpTest, IdentityReplies) {
   const IdentityCase cases[] = {
-      {"identification code", WithCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}), 0,
+      {"identification code", WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}), 0,
        kModbusIdentityCode},
-      {"another value", WithCrc({0x01, 0x03, 0x02, 0x12, 0x34}), kIdentityMismatch, 0x1234},
-      {"exception reply", WithCrc({0x01, 0x83, 0x02}), kIdentityMismatch, 0},
-      {"other station", WithCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
+      {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), kIdentityMismatch, 0x1234},
+      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), kIdentityMismatch, 0},
+      {"other station", WithModbusCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
        kIdentityMismatch, 0},
   };
   for (const IdentityCase& c : cases) {
@@ -99,7 +93,7 @@ TEST_F(WakeUpTest, IdentityReplies) {
 TEST_F(WakeUpTest, AwakeControllerGetsNoWakeValue) {
   std::thread peer([&] {
     if (l.wire->Receive(1000).size() == 8) {
-      l.wire->Send(WithCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}));
+      l.wire->Send(WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}));
     }
   });
   EXPECT_EQ(ModbusWakeUp(*l.link, 0, r, nullptr), 0);
@@ -157,6 +151,14 @@ TEST_F(WakeUpTest, SingleConnectionAttempt) {
   peer.join();
   lines = link.dialogs.Recorder().Lines();
   EXPECT_EQ(lines.back(), "progress Connected... 0");
+}
+
+TEST_F(WakeUpTest, EmptyLetterOperationsSendNothing) {
+  for (char device : {'D', 'E', 'F', 'G', 'X'}) {
+    r.device = device;
+    EXPECT_EQ(EmptyLetterOperation(r, nullptr), 0);
+  }
+  EXPECT_TRUE(l.wire->Receive(50).empty());
 }
 
 }  // namespace
