@@ -47,8 +47,8 @@ bool TcpSocket::Accept(TcpSocket& out, int ms) {
 int TcpSocket::Connect(const std::string& address, uint16_t port, int ms) {
   sockaddr_in remote;
   if (!MakeSocketAddress(address, port, remote) || !Open()) return 1;
-  const bool started = ::connect(fd_, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0 ||
-                       errno == EINPROGRESS;
+  const bool started =
+      ::connect(fd_, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0 || errno == EINPROGRESS;
   int error = started ? 0 : errno;
   if (started && WaitForEvents(fd_, POLLOUT, ms) != 1) error = ETIMEDOUT;
   socklen_t size = sizeof error;

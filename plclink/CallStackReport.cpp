@@ -48,14 +48,12 @@ bool CallStackReport::FunctionText(uintptr_t address, std::string& out) {
   return true;
 }
 
-std::string CallStackReport::InsertParameterValues(const std::string& text, const uint32_t* words,
-                                                   std::size_t count) {
+std::string CallStackReport::InsertParameterValues(const std::string& text, const uint32_t* words, std::size_t count) {
   if (text.find("(void)") != std::string::npos || text.find("()") != std::string::npos) return Cut(text);
   std::string out;
   std::size_t at = 0;
   std::size_t n = 0;
-  for (std::size_t comma = text.find(',', at); comma != std::string::npos && n < count;
-       comma = text.find(',', at)) {
+  for (std::size_t comma = text.find(',', at); comma != std::string::npos && n < count; comma = text.find(',', at)) {
     out += text.substr(at, comma - at) + platform::Format("=0x%08X,", words[n++]);
     at = comma + 1;
   }

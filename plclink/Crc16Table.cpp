@@ -10,7 +10,8 @@ namespace {
 
 // Eight shifts to the right, XORing the constant after each that drops a 1 bit.
 uint16_t ShiftRight8(uint16_t v, uint16_t constant) {
-  for (int bit = 0; bit < 8; ++bit) v = (v & 1) ? static_cast<uint16_t>((v >> 1) ^ constant) : static_cast<uint16_t>(v >> 1);
+  for (int bit = 0; bit < 8; ++bit)
+    v = (v & 1) ? static_cast<uint16_t>((v >> 1) ^ constant) : static_cast<uint16_t>(v >> 1);
   return v;
 }
 

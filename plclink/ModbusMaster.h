@@ -43,7 +43,9 @@ class ModbusMaster {
   std::size_t RequestLength() const { return requestLength_; }
 
   void BuildRequest(int form, uint8_t station, uint8_t function, uint16_t address, uint16_t count);
-  void ReadCoils(uint8_t station, uint16_t address, uint16_t count) { BuildRequest(kWithCount, station, 1, address, count); }
+  void ReadCoils(uint8_t station, uint16_t address, uint16_t count) {
+    BuildRequest(kWithCount, station, 1, address, count);
+  }
   void ReadRegisters(uint8_t station, uint16_t address, uint16_t count) {
     BuildRequest(kWithCount, station, 3, address, count);
   }

@@ -15,11 +15,11 @@ constexpr uint32_t kAfterWakeMs = 100;
 void SendRegisterRequest(ModbusMaster& modbus, int channel, uint8_t station, uint8_t function, uint16_t reg,
                          uint16_t value) {
   const uint8_t fields[] = {station,
-                           function,
-                           static_cast<uint8_t>(reg >> 8),
-                           static_cast<uint8_t>(reg),
-                           static_cast<uint8_t>(value >> 8),
-                           static_cast<uint8_t>(value)};
+                            function,
+                            static_cast<uint8_t>(reg >> 8),
+                            static_cast<uint8_t>(reg),
+                            static_cast<uint8_t>(value >> 8),
+                            static_cast<uint8_t>(value)};
   modbus.SendRequest(channel, fields, sizeof fields);
 }
 
@@ -53,8 +53,7 @@ int ModbusReadIdentity(Link& link, int channel, tagPLCLINK& r) {
 }
 
 int ModbusSendWakeValue(Link& link, int channel, tagPLCLINK& r) {
-  SendRegisterRequest(link.modbus, channel, static_cast<uint8_t>(r.station), 6, kModbusWakeRegister,
-                      kModbusWakeValue);
+  SendRegisterRequest(link.modbus, channel, static_cast<uint8_t>(r.station), 6, kModbusWakeRegister, kModbusWakeValue);
   return 0;
 }
 

@@ -12,8 +12,9 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"GET", TcpServer::kGet},         {"STATUS", TcpServer::kStatus}, {"ERROR", TcpServer::kError},
-    {"LIST", TcpServer::kList},       {"CONTEXT", TcpServer::kContext}, {"SIZE", TcpServer::kSize},
+    {"GET", TcpServer::kGet},         {"STATUS", TcpServer::kStatus},
+    {"ERROR", TcpServer::kError},     {"LIST", TcpServer::kList},
+    {"CONTEXT", TcpServer::kContext}, {"SIZE", TcpServer::kSize},
     {"PORT", TcpServer::kPort},       {nullptr, 0},
 };
 
@@ -30,9 +31,7 @@ void TcpServer::Construct() {
   }
 }
 
-TcpSession* TcpServer::Session(int number) {
-  return number >= 0 && number < kSessions ? &sessions_[number] : nullptr;
-}
+TcpSession* TcpServer::Session(int number) { return number >= 0 && number < kSessions ? &sessions_[number] : nullptr; }
 
 int TcpServer::PutChar(int number, char c) {
   TcpSession* s = Session(number);

@@ -72,8 +72,8 @@ struct IdentityCase {
 
 TEST_F(WakeUpTest, IdentityReplies) {
   const IdentityCase cases[] = {
-      {"identification code", WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}), 0,
-       kModbusIdentityCode},
+      {"identification code", WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
+       0, kModbusIdentityCode},
       {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), kIdentityMismatch, 0x1234},
       {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), kIdentityMismatch, 0},
       {"other station", WithModbusCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
@@ -143,7 +143,8 @@ TEST_F(WakeUpTest, SingleConnectionAttempt) {
   EXPECT_EQ(lines.back(), "progress CAN'T TALK WITH PLC 0");
 
   std::thread peer([&] {
-    if (!l.wire->Receive(1000).empty()) l.wire->Send({'*', 'A', 'C', 'K', '#', 'E', 'S', 'C', '0', '0', '0', '4', '2', ',', '1', '\n'});
+    if (!l.wire->Receive(1000).empty())
+      l.wire->Send({'*', 'A', 'C', 'K', '#', 'E', 'S', 'C', '0', '0', '0', '4', '2', ',', '1', '\n'});
   });
   l.wire->Send({0x11, 0x22});  // stale input is drained first
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

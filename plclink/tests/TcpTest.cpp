@@ -25,9 +25,9 @@ struct LineCase {
 
 TEST(TcpServerTest, LinesParse) {
   const LineCase cases[] = {
-      {"GET LIST\r", TcpServer::kGetList}, {"  GET\tLIST  \r", TcpServer::kGetList},
+      {"GET LIST\r", TcpServer::kGetList},     {"  GET\tLIST  \r", TcpServer::kGetList},
       {"G#E-T LIST\r", TcpServer::kGetList},  // characters that are neither word nor blank are dropped
-      {"\r", TcpServer::kEmptyLine},       {"GET STATUS\r", TcpServer::kUnknownLine},
+      {"\r", TcpServer::kEmptyLine},           {"GET STATUS\r", TcpServer::kUnknownLine},
       {"get list\r", TcpServer::kUnknownLine}, {"GETLIST\r", TcpServer::kUnknownLine},
       {"LIST GET\r", TcpServer::kUnknownLine},
   };
@@ -42,8 +42,8 @@ TEST(TcpServerTest, LinesParse) {
 }
 
 TEST(TcpServerTest, KeywordTable) {
-  const std::pair<const char*, int> words[] = {{"GET", 4},    {"STATUS", 2}, {"ERROR", 3}, {"LIST", 5},
-                                               {"CONTEXT", 6}, {"SIZE", 7},   {"PORT", 8},  {"Port", 0},
+  const std::pair<const char*, int> words[] = {{"GET", 4},     {"STATUS", 2},  {"ERROR", 3}, {"LIST", 5},
+                                               {"CONTEXT", 6}, {"SIZE", 7},    {"PORT", 8},  {"Port", 0},
                                                {"PORTS", 0},   {"\"GET\"", 0}, {"A_1", 0}};
   TcpServer server;
   for (const auto& [word, code] : words) {
@@ -83,8 +83,10 @@ std::string ReceiveText(Read read, std::size_t expected) {
   for (int i = 0; i < 200 && got.size() < expected; ++i) {
     uint8_t buffer[64];
     const int64_t n = read(buffer, sizeof buffer);
-    if (n > 0) got.append(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(n));
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (n > 0)
+      got.append(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(n));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return got;
 }
@@ -110,8 +112,7 @@ TEST(TcpLinkTest, BindListenAcceptAndTalkBothWays) {
     clientGot = ReceiveText([&](uint8_t* b, std::size_t n) { return client.Receive(b, n); }, 5);
   });
   ASSERT_TRUE(server.ListenAccept(3000));
-  const std::string serverGot =
-      ReceiveText([&](uint8_t* b, std::size_t n) { return server.ReceiveAccepted(b, n); }, 9);
+  const std::string serverGot = ReceiveText([&](uint8_t* b, std::size_t n) { return server.ReceiveAccepted(b, n); }, 9);
   const std::string reply = "READY";
   EXPECT_EQ(server.SendAccepted(reinterpret_cast<const uint8_t*>(reply.data()), reply.size()), 0);
   peer.join();
