@@ -88,6 +88,7 @@ bool SerialPort::Open(const std::string& path, uint32_t baud) {
     return false;
   }
   tcflush(fd, TCIOFLUSH);
+  baud_ = baud;
   fd_ = fd;
   return true;
 }
@@ -102,7 +103,11 @@ bool SerialPort::Close() {
   return true;
 }
 
-bool SerialPort::SetBaud(uint32_t baud) { return fd_ >= 0 && MakeRaw(fd_, baud); }
+bool SerialPort::SetBaud(uint32_t baud) {
+  if (fd_ < 0 || !MakeRaw(fd_, baud)) return false;
+  baud_ = baud;
+  return true;
+}
 
 int SerialPort::InputPending() const {
   int n = 0;

@@ -35,6 +35,8 @@ class SerialPort {
   int Descriptor() const { return fd_.load(); }
 
   bool SetBaud(uint32_t baud);
+  // The rate the port was opened or last set at; 0 while closed.
+  uint32_t Baud() const { return IsOpen() ? baud_.load() : 0; }
   // Bytes waiting to be read, or -1.
   int InputPending() const;
   // Bytes not yet sent by the driver, or -1.
@@ -48,6 +50,7 @@ class SerialPort {
 
  private:
   std::atomic<int> fd_{-1};
+  std::atomic<uint32_t> baud_{0};
 };
 
 // Makes a pseudo-terminal pair for tests and simulators: the master end (raw, non-

@@ -1,8 +1,9 @@
 #include "platform/UdpSocket.h"
 
+#include "platform/SocketAddress.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,20 +12,6 @@
 #include <cstring>
 
 namespace platform {
-namespace {
-
-bool ToSockaddr(const std::string& address, uint16_t port, sockaddr_in& out) {
-  std::memset(&out, 0, sizeof out);
-  out.sin_family = AF_INET;
-  out.sin_port = htons(port);
-  if (address.empty()) {
-    out.sin_addr.s_addr = htonl(INADDR_ANY);
-    return true;
-  }
-  return inet_pton(AF_INET, address.c_str(), &out.sin_addr) == 1;
-}
-
-}  // namespace
 
 UdpSocket::~UdpSocket() { Close(); }
 
@@ -43,20 +30,15 @@ bool UdpSocket::Close() {
 
 bool UdpSocket::Bind(const std::string& address, uint16_t port) {
   sockaddr_in local;
-  if (fd_ < 0 || !ToSockaddr(address, port, local)) return false;
+  if (fd_ < 0 || !MakeSocketAddress(address, port, local)) return false;
   return ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 }
 
-uint16_t UdpSocket::LocalPort() const {
-  sockaddr_in local{};
-  socklen_t size = sizeof local;
-  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
-  return ntohs(local.sin_port);
-}
+uint16_t UdpSocket::LocalPort() const { return BoundPort(fd_); }
 
 bool UdpSocket::SendTo(const void* data, std::size_t n, const std::string& address, uint16_t port) {
   sockaddr_in remote;
-  if (fd_ < 0 || !ToSockaddr(address, port, remote)) return false;
+  if (fd_ < 0 || !MakeSocketAddress(address, port, remote)) return false;
   for (;;) {
     const ssize_t sent = ::sendto(fd_, data, n, 0, reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
     if (sent >= 0) return static_cast<std::size_t>(sent) == n;
@@ -84,12 +66,6 @@ int UdpSocket::Receive(void* data, std::size_t capacity, std::size_t& length, Ud
   }
 }
 
-int UdpSocket::WaitReadable(int ms) const {
-  if (fd_ < 0) return -1;
-  pollfd in{fd_, POLLIN, 0};
-  const int r = poll(&in, 1, ms);
-  if (r < 0) return errno == EINTR ? 0 : -1;
-  return r > 0 ? 1 : 0;
-}
+int UdpSocket::WaitReadable(int ms) const { return WaitForEvents(fd_, POLLIN, ms); }
 
 }  // namespace platform

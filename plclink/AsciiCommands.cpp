@@ -6,6 +6,7 @@
 
 #include "platform/Format.h"
 #include "plclink/Download.h"
+#include "plclink/FrameWait.h"
 #include "plclink/FrameCommands.h"
 #include "plclink/Link.h"
 #include "plclink/ResultCodes.h"
@@ -251,6 +252,37 @@ int AsciiReadProgramInformation(Link& link, int channel, tagPLCLINK& r) {
   if (r.status.view.statusChar == 'R') return FrameReadProgramInfo(link, channel, r);
   if (r.status.view.statusChar == 'S') return AsciiReadP(link, channel, r);
   return 0;
+}
+
+int AsciiAttentionTest(Link& link, bool show) {
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    if (show) link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
+    link.channels.PutString(0, "*ATN#ESC3");
+    const int result = WaitForAck(link, 0, nullptr, 2000);
+    if (!show || (result != kUserBreak && result != kNoAnswer)) continue;
+    link.dialogs.ProgressStatus(result == kUserBreak ? "*** User break ***" : "CAN'T TALK WITH PLC", nullptr, 0);
+    link.time.WaitWithPump(2000);
+  }
+  return 0;
+}
+
+int AsciiTestConnection(Link& link, bool show) {
+  AsciiAttentionTest(link, show);
+  return 1;
+}
+
+bool AsciiConnectOnce(Link& link, int channel, tagPLCLINK& r, const tagDEVICE_INFO*, bool show) {
+  if (show) link.dialogs.ShowProgress();
+  DrainInput(link.channels, link.receiver, channel, 100, 100, true);
+  if (show) link.dialogs.ProgressStatus("Trying to connect PLC (Try#1)", nullptr, 0);
+  link.channels.PutString(channel, AttentionText('1', r.station).c_str());
+  const int result = WaitForAck(link, channel, nullptr, 300);
+  if (!show) return result == 0;
+  const bool broken = result == kUserBreak;
+  const char* text = result == 0 ? "Connected..." : broken ? "*** User break ***" : "CAN'T TALK WITH PLC";
+  link.dialogs.ProgressStatus(text, nullptr, 0);
+  link.time.WaitWithPump(broken ? 2000 : 100);
+  return result == 0;
 }
 
 }  // namespace plclink

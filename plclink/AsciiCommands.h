@@ -49,4 +49,13 @@ int AsciiReadP(Link& link, int channel, tagPLCLINK& r);
 // Command 15 for 'D' and 'E'.
 int AsciiReadProgramInformation(Link& link, int channel, tagPLCLINK& r);
 
+// Three tries of attention 3 without a station number on channel 0, always all
+// three; the texts show only in a progress dialog already open. Always 0.
+int AsciiAttentionTest(Link& link, bool show);
+// Runs the attention-3 test; 1 whatever happened.
+int AsciiTestConnection(Link& link, bool show);
+// One try of attention 1 after draining the input, without the gateway's serial
+// parameters; true when acknowledged. The device information is not read.
+bool AsciiConnectOnce(Link& link, int channel, tagPLCLINK& r, const tagDEVICE_INFO* info, bool show);
+
 }  // namespace plclink

@@ -61,7 +61,10 @@ int FrameReceiver::AfterStation() const {
 uint8_t FrameReceiver::Feed(uint8_t b) {
   switch (state_) {
     case kIdle:
-      if (b != 0xF7) return 0;
+      if (b != 0xF7) {
+        stats_.Update({ReplySample::kEvent | ReplySample::kError, 0});
+        return 0;
+      }
       check_.Start(kind_);
       index_ = 0;
       type_ = 0;
@@ -126,6 +129,7 @@ uint8_t FrameReceiver::Feed(uint8_t b) {
       received_ = static_cast<uint16_t>(received_ | (b << 8));
       Store(b);
       computed_ = check_.Result();
+      if (computed_ != received_) stats_.Update({ReplySample::kError, 0});
       state_ = kIdle;
       return type_;
   }

@@ -7,13 +7,15 @@
 // The buffer holds the largest reply a command accepts. A longer frame still runs
 // through the states but is marked overflowed; readers never read past what was
 // stored. The receiver reports the computed and the received check; whoever waits
-// for a reply decides what a wrong check means.
+// for a reply decides what a wrong check means. Stray bytes before a frame and
+// frames with a wrong check go into the reply statistics.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "plclink/FrameCheck.h"
+#include "plclink/ReplyStats.h"
 
 namespace plclink {
 
@@ -55,6 +57,10 @@ class FrameReceiver {
   // Copies up to `n` data bytes from data byte `from`; the number copied.
   std::size_t CopyData(std::size_t from, uint8_t* out, std::size_t n) const;
   const uint8_t* Buffer() const { return buffer_; }
+  // The frame type when a zero byte completed a frame, else 0.
+  uint8_t FeedZero() { return Feed(0); }
+
+  ReplyStats& Stats() { return stats_; }
 
  private:
   void Store(uint8_t b);
@@ -77,6 +83,7 @@ class FrameReceiver {
   std::size_t dataStored_ = 0;
   char kind_ = 'a';
   FrameCheck check_;
+  ReplyStats stats_;
 };
 
 }  // namespace plclink

@@ -9,6 +9,7 @@ namespace plclink {
 uint8_t WaitReply(Channels& channels, FrameReceiver& receiver, int channel, uint32_t firstMs, uint32_t gapMs,
                   uint32_t* rejected) {
   TimeBase& time = channels.Time();
+  const auto start = TimeBase::Clock::now();
   receiver.ClearBuffer();
   receiver.Reset();
   time.SetCountdown(0, firstMs);
@@ -18,7 +19,11 @@ uint8_t WaitReply(Channels& channels, FrameReceiver& receiver, int channel, uint
     channels.DropByte(channel);
     const uint8_t type = receiver.Feed(b);
     if (type == 0) continue;
-    if (receiver.CheckMatches() && !receiver.Overflowed()) return type;
+    if (receiver.CheckMatches() && !receiver.Overflowed()) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(TimeBase::Clock::now() - start);
+      receiver.Stats().Update({ReplySample::kEvent | ReplySample::kValue, static_cast<uint32_t>(ms.count())});
+      return type;
+    }
     if (rejected) ++*rejected;
   }
   return 0;

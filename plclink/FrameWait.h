@@ -13,7 +13,7 @@ class FrameReceiver;
 // The type of the first complete frame whose check is right, or 0 when the time ran
 // out or the user broke off. A frame with a wrong check, or one too long for the
 // receive buffer, is no reply: it is dropped, counted in `rejected`, and the wait
-// goes on.
+// goes on. A reply adds its time since the start of the wait to the reply statistics.
 uint8_t WaitReply(Channels& channels, FrameReceiver& receiver, int channel, uint32_t firstMs, uint32_t gapMs,
                   uint32_t* rejected = nullptr);
 

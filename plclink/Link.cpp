@@ -22,6 +22,7 @@ void Link::Reset() {
   udp.ResetState();
   SetCheckKind('a');
   receiver.Reset();
+  receiver.Stats().Init();
 }
 
 int Link::ChannelOf(char device) {

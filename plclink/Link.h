@@ -12,6 +12,7 @@
 #include "plclink/Channels.h"
 #include "plclink/FrameReceiver.h"
 #include "plclink/LinkUi.h"
+#include "plclink/ModbusMaster.h"
 #include "plclink/RetryMachine.h"
 #include "plclink/TimeBase.h"
 #include "plclink/UdpWorkers.h"
@@ -43,6 +44,7 @@ class Link {
   LinkDialogs dialogs;
   RetryMachine retry;
   AckParser ack;
+  ModbusMaster modbus{channels};
 
   tagPLCLINK portRecord{};
   // Read by the port queries of other threads.

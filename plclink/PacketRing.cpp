@@ -54,4 +54,9 @@ bool PacketRing::Get(uint8_t* out, std::size_t& length, std::size_t capacity) {
   return fits;
 }
 
+uint16_t PacketRing::Count() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return used_;
+}
+
 }  // namespace plclink

@@ -19,6 +19,8 @@ class PacketRing {
 
   int Put(const uint8_t* data, std::size_t n);
   bool Get(uint8_t* out, std::size_t& length, std::size_t capacity);
+  // Packets waiting.
+  uint16_t Count();
 
  private:
   std::mutex mutex_;

@@ -19,6 +19,7 @@ inline constexpr int kDownloadControllerFailure = 3014;
 inline constexpr int kDownloadOtherBlock = 3015;
 inline constexpr int kDownloadBlockFailed = 3016;
 inline constexpr int kDownloadNoEndAck = 3017;
+inline constexpr int kIdentityMismatch = 3018;
 inline constexpr int kDownloadNoReady = 3019;
 inline constexpr int kNoBlockReply = 3020;
 inline constexpr int kNoDataReply = 3021;

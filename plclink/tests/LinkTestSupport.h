@@ -15,6 +15,7 @@
 
 #include "platform/SerialPort.h"
 #include "platform/UdpSocket.h"
+#include "plclink/Crc16Table.h"
 #include "plclink/Link.h"
 
 namespace plclink::test {
@@ -29,6 +30,14 @@ inline uint16_t ReferenceCrc(const Bytes& bytes) {
     for (int i = 0; i < 8; ++i) acc = (acc & 1) ? static_cast<uint16_t>((acc >> 1) ^ 0x2811) : static_cast<uint16_t>(acc >> 1);
   }
   return acc;
+}
+
+// MODBUS fields followed by their CRC, low byte first.
+inline Bytes WithModbusCrc(Bytes bytes) {
+  const uint16_t crc = Crc16Bitwise(bytes.data(), bytes.size(), Crc16Table::kModbusConstant);
+  bytes.push_back(static_cast<uint8_t>(crc));
+  bytes.push_back(static_cast<uint8_t>(crc >> 8));
+  return bytes;
 }
 
 inline void AppendWord(Bytes& out, uint16_t v) {

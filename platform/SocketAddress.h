@@ -1,0 +1,20 @@
+// What the UDP and TCP sockets share: IPv4 addresses from dotted texts, the port a
+// socket is bound to, and bounded waits on a descriptor.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// `address` (empty: any local address) and `port`; false when the text is no address.
+bool MakeSocketAddress(const std::string& address, uint16_t port, sockaddr_in& out);
+// The local port of socket `fd`, 0 when unbound or closed.
+uint16_t BoundPort(int fd);
+// Waits at most `ms` milliseconds for `events` (poll events) on `fd`: 1 ready,
+// 0 time-out or interrupted, -1 error.
+int WaitForEvents(int fd, short events, int ms);
+
+}  // namespace platform

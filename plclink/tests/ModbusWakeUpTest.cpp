@@ -1,0 +1,166 @@
+// The MODBUS wake-up exchange and the attention tests of the ASCII family against a
+// peer on a pseudo-terminal that answers or stays silent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "LinkTestSupport.h"
+#include "plclink/AsciiCommands.h"
+#include "plclink/Crc16Table.h"
+#include "plclink/LinkStubs.h"
+#include "plclink/ModbusWakeUp.h"
+#include "plclink/ResultCodes.h"
+
+namespace plclink::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint16_t Reserved(const tagPLCLINK& r) {
+  uint16_t v = 0;
+  std::memcpy(&v, r.reserved1, sizeof v);
+  return v;
+}
+
+std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+class WakeUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    l = LinkOnWire::Make(Over::Pty);
+    ASSERT_TRUE(l.link->channels.Serial().IsOpen());
+    r.station = 1;
+  }
+  LinkOnWire l;
+  tagPLCLINK r{};
+};
+
+TEST_F(WakeUpTest, SilentControllerGetsTheWakeValue) {
+  const Bytes identity = {0x01, 0x03, 0xFF, 0xFF, 0x00, 0x01, 0x84, 0x2E};
+  const Bytes wake = WithModbusCrc({0x01, 0x06, 0xFE, 0x00, kModbusWakeValue >> 8, kModbusWakeValue & 0xFF});
+  Bytes seenIdentity, seenWake;
+  Clock::duration gap{}, afterWake{};
+  std::thread peer([&] {
+    seenIdentity = l.wire->Receive(2000);
+    const auto sent = Clock::now();
+    seenWake = l.wire->Receive(2000);
+    gap = Clock::now() - sent;
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(ModbusWakeUp(*l.link, 0, r, nullptr), 0);
+  const auto total = Clock::now() - start;
+  peer.join();
+  afterWake = total - gap;
+  EXPECT_EQ(seenIdentity, identity);
+  EXPECT_EQ(seenWake, wake);
+  EXPECT_GE(gap, std::chrono::milliseconds(450));
+  EXPECT_LT(gap, std::chrono::milliseconds(900));
+  EXPECT_GE(afterWake, std::chrono::milliseconds(90));
+  EXPECT_EQ(l.link->channels.Serial().Baud(), 115200u);
+  EXPECT_EQ(Reserved(r), 0);
+}
+
+struct IdentityCase {
+  const char* name;
+  Bytes reply;
+  int result;
+  uint16_t reserved;
+};
+
+TEST_F(WakeUpTest, IdentityReplies) {
+  const IdentityCase cases[] = {
+      {"identification code", WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
+       0, kModbusIdentityCode},
+      {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), kIdentityMismatch, 0x1234},
+      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), kIdentityMismatch, 0},
+      {"other station", WithModbusCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
+       kIdentityMismatch, 0},
+  };
+  for (const IdentityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::thread peer([&] {
+      if (l.wire->Receive(1000).size() == 8) l.wire->Send(c.reply);
+    });
+    EXPECT_EQ(ModbusReadIdentity(*l.link, 0, r), c.result);
+    peer.join();
+    EXPECT_EQ(Reserved(r), c.reserved);
+  }
+}
+
+TEST_F(WakeUpTest, AwakeControllerGetsNoWakeValue) {
+  std::thread peer([&] {
+    if (l.wire->Receive(1000).size() == 8) {
+      l.wire->Send(WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}));
+    }
+  });
+  EXPECT_EQ(ModbusWakeUp(*l.link, 0, r, nullptr), 0);
+  peer.join();
+  EXPECT_TRUE(l.wire->Receive(50).empty());
+  EXPECT_EQ(Reserved(r), kModbusIdentityCode);
+}
+
+TEST_F(WakeUpTest, AttentionTestAlwaysTriesThreeTimes) {
+  Link& link = *l.link;
+  link.dialogs.ShowProgress();
+  int sent = 0;
+  std::thread peer([&] {
+    for (Bytes got = l.wire->Receive(1000); !got.empty(); got = l.wire->Receive(1000)) {
+      const std::string text = Text(got);
+      for (std::size_t at = text.find("*ATN#ESC3"); at != std::string::npos; at = text.find("*ATN#ESC3", at + 1)) {
+        ++sent;
+        l.wire->Send({'*', 'A', 'C', 'K', '#', 'E', 'S', 'C', '0', '0', '0', '0', '1', ',', '3', '\n'});
+      }
+    }
+  });
+  EXPECT_EQ(AsciiTestConnection(link, true), 1);
+  peer.join();
+  EXPECT_EQ(sent, 3);
+  const auto lines = link.dialogs.Recorder().Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "progress Trying to connect PLC (Try#3) 0"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "progress CAN'T TALK WITH PLC 0"), 0);
+}
+
+TEST_F(WakeUpTest, AttentionTestAnswersOneWhenBrokenOff) {
+  Link& link = *l.link;
+  link.dialogs.ShowProgress();
+  link.time.SetBreak(1);
+  EXPECT_EQ(AsciiTestConnection(link, true), 1);
+  EXPECT_EQ(Text(l.wire->Receive(500)), "*ATN#ESC3*ATN#ESC3*ATN#ESC3");
+  const auto lines = link.dialogs.Recorder().Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "progress *** User break *** 0"), 3);
+}
+
+TEST_F(WakeUpTest, SingleConnectionAttempt) {
+  Link& link = *l.link;
+  r.station = 42;
+  // A silent peer: one try, no gateway parameters, false.
+  EXPECT_FALSE(AsciiConnectOnce(link, 0, r, nullptr, true));
+  EXPECT_EQ(Text(l.wire->Receive(200)), "*ATN#ESC00042,1");
+  auto lines = link.dialogs.Recorder().Lines();
+  EXPECT_EQ(lines.back(), "progress CAN'T TALK WITH PLC 0");
+
+  std::thread peer([&] {
+    if (!l.wire->Receive(1000).empty())
+      l.wire->Send({'*', 'A', 'C', 'K', '#', 'E', 'S', 'C', '0', '0', '0', '4', '2', ',', '1', '\n'});
+  });
+  l.wire->Send({0x11, 0x22});  // stale input is drained first
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(AsciiConnectOnce(link, 0, r, nullptr, true));
+  peer.join();
+  lines = link.dialogs.Recorder().Lines();
+  EXPECT_EQ(lines.back(), "progress Connected... 0");
+}
+
+TEST_F(WakeUpTest, EmptyLetterOperationsSendNothing) {
+  for (char device : {'D', 'E', 'F', 'G', 'X'}) {
+    r.device = device;
+    EXPECT_EQ(EmptyLetterOperation(r, nullptr), 0);
+  }
+  EXPECT_TRUE(l.wire->Receive(50).empty());
+}
+
+}  // namespace
+}  // namespace plclink::test
