@@ -7,5 +7,7 @@ bash scripts/setup.sh
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 dir="${QZ_BUILD_DIR:-build}"
+# Compiler cache entries keyed on paths inside the checkout, so that every clone shares them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$dir" -G Ninja -DQZ_WERROR=$werror "$@"
 cmake --build "$dir" --parallel "$(nproc)"
