@@ -1,6 +1,5 @@
 #include "briobasic/sources/expeval/ExpToCode.h"
 
-#include <cstdio>
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
@@ -225,7 +224,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
     }
     return operandDone(PostfixItem{kItemCall, procedure->returnType, name, std::move(node)});
   }
-  std::fputs(platform::Format("Undefined identificator <%s>\n", name).c_str(), stdout);
+  UndefinedIdentificatorReport(name);
   Fail("Undefined identificator <" + name + ">");
   return Operand::kFailed;
 }
@@ -314,7 +313,7 @@ void ExpToCode::PopEntry() {
 
 bool ExpToCode::EvaluatePostfix(TypedValue& result) {
   result.Clear();
-  resultType_ = kTypeInteger;
+  result_ = ExpressionResult{};
   rpn_.clear();
   spillBytes_ = 0;
   if (!code_ || registers_.GetCount() == 0 || postfix_.empty()) {
@@ -354,7 +353,7 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
   }
   if (Entry(0).reg != kR0 && !LoadInto(kR0, 0)) return false;
   result = Entry(0).value;
-  resultType_ = Entry(0).type;
+  result_ = ExpressionResult{Entry(0).type, TypeMetric(Entry(0).type)};
   PopEntry();
   return true;
 }

@@ -68,6 +68,12 @@ struct RpnEntry {
   TypedValue value;
 };
 
+// What a statement reads of a compiled expression: its type and that type's metric.
+struct ExpressionResult {
+  uint16_t type = kTypeInteger;
+  uint8_t metric = 0;
+};
+
 // Reads the argument list of a call of `procedure` from the source into `node`.
 using CallReader = std::function<bool(const ProcRecord& procedure, CodeTreeNode& node)>;
 
@@ -94,7 +100,7 @@ class ExpToCode {
   // its tracked value and type. False (reported) when the expression cannot be
   // computed.
   bool EvaluatePostfix(TypedValue& result);
-  uint16_t ResultType() const { return resultType_; }
+  const ExpressionResult& Result() const { return result_; }
 
   static constexpr std::size_t kMaxRpn = 32;
   static constexpr int32_t kSpillSlotBytes = 8;
@@ -144,7 +150,7 @@ class ExpToCode {
   RegisterSet registers_;
   std::vector<RpnEntry> rpn_;
   int32_t spillBytes_ = 0;
-  uint16_t resultType_ = kTypeInteger;
+  ExpressionResult result_;
 };
 
 const char* OperatorName(uint8_t code);
