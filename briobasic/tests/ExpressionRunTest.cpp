@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/ProcedureCall.h"
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/target/AsmOutput.h"
 #include "briobasic/sources/target/LineBuilders.h"
@@ -27,6 +28,22 @@ constexpr int32_t kA = 7, kB = -3, kC = 100000, kD = -50, kE = 1000, kF = 2, kG 
                   kJ = -1;
 constexpr uint32_t kU = 0xFFFFFFF0u;
 
+// Callee wone to wsix gives the weighted sum 1*a0 + 2*a1 + ... of its arguments,
+// the fifth and sixth read from [sp] and [sp, #4], plus 1000 on a misaligned stack.
+const char* const kWeighted[] = {"", "wone", "wtwo", "wthree", "wfour", "wfive", "wsix"};
+
+std::string WeightedCallee(int n) {
+  std::string text = std::string(".thumb_func\n") + kWeighted[n] + ":\n\tmov r12,#0\n";
+  const char* loads[] = {"", "", "", "", "\tldr r0,[sp]\n", "\tldr r0,[sp,#4]\n"};
+  const char* regs[] = {"r0", "r1", "r2", "r3", "r0", "r0"};
+  for (int k = 0; k < n; ++k) {
+    text += loads[k];
+    for (int times = 0; times <= k; ++times) text += std::string("\tadd r12,r12,") + regs[k] + "\n";
+  }
+  return text + "\tmov r2,sp\n\tand r2,r2,#7\n\tmov r3,#250\n\tmla r12,r2,r3,r12\n\tmov r0,r12\n"
+                "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tbx lr\n";
+}
+
 // The harness: copies the ten frame variables from [r0] and u into r4, runs the
 // expression with an 8-byte aligned stack and returns its r0. The callee "seven"
 // gives 7 only on an aligned stack and spoils r1 to r3 and r12.
@@ -36,7 +53,9 @@ std::string Harness(const std::string& code) {
          "\tadds r1,r1,#4\n\tcmp r1,#40\n\tbne 1b\n\tldr r4,[r0,#40]\n" +
          code +
          "\tadd sp,sp,#40\n\tpop {r3-r11,pc}\n.thumb_func\nseven:\n\tmov r0,sp\n\tand r0,r0,#7\n\tadd r0,r0,#7\n"
-         "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tmov r12,#99\n\tbx lr\n";
+         "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tmov r12,#99\n\tbx lr\n" +
+         WeightedCallee(1) + WeightedCallee(2) + WeightedCallee(3) + WeightedCallee(4) + WeightedCallee(5) +
+         WeightedCallee(6);
 }
 
 // Assembles and links `source` at the code address; the image, empty on failure
@@ -71,14 +90,17 @@ class ExpressionRunTest : public BriobasicFixture {
       offset += 4;
     }
     *GetBasicTables().locals.Insert("u") = VarRecord{kVarDim, 0, 0, "u", kTypeULong, kR4};
-    GetBasicTables().procedures.Insert("seven")->returnType = kTypeInteger;
-    ExpToCode::SetCallReader([](const ProcRecord&, CodeTreeNode& node) {
-      while (SourceCurrent() != ')' && !SourceAtEnd()) SourceAdvance();
-      SourceAdvance();
-      node = CodeTreeNode(CTKINDOF_BUNDLE, "seven");
-      AddCallLine(*node.BundleBuffer(), "seven");
-      return true;
-    });
+    ProcRecord* seven = GetBasicTables().procedures.Insert("seven");
+    seven->name = "seven";
+    seven->returnType = kTypeInteger;
+    for (int n = 1; n <= 6; ++n) {
+      const std::string name = kWeighted[n];
+      ProcRecord* callee = GetBasicTables().procedures.Insert(name.c_str());
+      callee->name = name;
+      callee->returnType = kTypeInteger;
+      for (int k = 0; k < n; ++k) callee->args.push_back(ArgRecord{"p" + std::to_string(k), kTypeInteger, 0, 0});
+    }
+    InstallProcedureCallReader();
     std::string error;
     ASSERT_TRUE(sim.Ready(error)) << error;
   }
@@ -156,6 +178,15 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
       {"seven()", 7},
       {"seven() * a - seven()", Wrap(7 * kA - 7)},
       {"(a + seven()) * (seven() - b)", Wrap((kA + 7) * (7 - kB))},
+      {"wone(a)", Wrap(kA)},
+      {"wtwo(a, b)", Wrap(kA + 2 * kB)},
+      {"wthree(a, b, c)", Wrap(kA + 2 * kB + 3 * kC)},
+      {"wfour(1, 2, 3, 4)", 30},
+      {"wfive(a, b, c, d, e)", Wrap(kA + 2 * kB + 3 * kC + 4 * kD + 5 * kE)},
+      {"wsix(a, b, c, d, e, f)", Wrap(kA + 2 * kB + 3 * kC + 4 * kD + 5 * kE + 6 * kF)},
+      {"wtwo(a + 1, wtwo(b, c)) - wone(d)", Wrap((kA + 1) + 2 * (kB + 2 * kC) - kD)},
+      {"a * wsix(b, c - 1, wfive(d, e, f, g, h), e, f, g) + wone(h)",
+       Wrap(kA * (kB + 2 * (kC - 1) + 3 * (kD + 2 * kE + 3 * kF + 4 * kG + 5 * kH) + 4 * kE + 5 * kF + 6 * kG) + kH)},
       {"(a + b) * ((c + d) * ((e + f) * ((g + h) * ((i + j) * ((a + c) * ((b + d) * ((e + g) * ((f + h) * "
        "((a + j) * (b + i))))))))))",
        static_cast<uint32_t>(kA + kB) * static_cast<uint32_t>(kC + kD) * static_cast<uint32_t>(kE + kF) *

@@ -68,6 +68,7 @@ void ExpToCode::Reset() {
   failed_ = false;
   rpn_.clear();
   spillBytes_ = 0;
+  stackBias_ = 0;
 }
 
 bool ExpToCode::Fail(std::string_view why) {
@@ -418,6 +419,8 @@ bool ExpToCode::ApplyBinary(uint8_t op) {
 
 bool ExpToCode::LoadInto(uint8_t target, std::size_t index) {
   const bool call = Entry(index).kind == kRpnCall;
+  // The call's own code addresses the frame as it stands before any spill.
+  if (call && spillBytes_ != 0) return Refuse("a procedure call after more pending results than registers");
   if (!ParkHolders(call ? uint8_t{kR0} : target, call ? uint8_t{kR3} : target, index)) return false;
   const uint8_t old = Entry(index).reg;
   if (old == target) return true;
@@ -457,7 +460,7 @@ void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
       registers_.SetContent(reg, kContentAccResult);
       break;
     case kRpnVariable:
-      EmitLoadVariable(*code_, reg, entry.name.c_str(), spillBytes_);
+      EmitLoadVariable(*code_, reg, entry.name.c_str(), stackBias_ + spillBytes_);
       registers_.SetContent(reg, kContentVariable);
       ReportLog().LogPrint("(%02d) [LDV] %s <- %s (RPN Level %d)\n", count, RegisterTableName(reg), entry.name,
                            index);

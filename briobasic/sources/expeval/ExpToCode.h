@@ -101,6 +101,9 @@ class ExpToCode {
   // computed.
   bool EvaluatePostfix(TypedValue& result);
   const ExpressionResult& Result() const { return result_; }
+  // Bytes pushed below the frame before the expression runs (the arguments of a
+  // call being placed); frame variables are addressed past them.
+  void SetStackBias(int32_t bytes) { stackBias_ = bytes; }
 
   static constexpr std::size_t kMaxRpn = 32;
   static constexpr int32_t kSpillSlotBytes = 8;
@@ -150,6 +153,7 @@ class ExpToCode {
   RegisterSet registers_;
   std::vector<RpnEntry> rpn_;
   int32_t spillBytes_ = 0;
+  int32_t stackBias_ = 0;
   ExpressionResult result_;
 };
 

@@ -13,11 +13,12 @@ bool CanStartExpression() {
   return IsDigit(c) || c == '(' || c == '+' || c == '-';
 }
 
-bool BeginExpression(ExpToCode& expression, CodeBuffer& buffer) {
+bool BeginExpression(ExpToCode& expression, CodeBuffer& buffer, int32_t stackBias) {
   ReportLog().LogPrint("\nBegin Expression\n");
   ReportLog().Indent();
   expression.Reset();
   expression.SetCodeBuffer(&buffer);
+  expression.SetStackBias(stackBias);
   TypedValue value;
   const bool compiled = expression.ConvertToPostfix() && expression.EvaluatePostfix(value);
   ReportLog().Outdent();
@@ -39,11 +40,11 @@ bool BeginExpressionString(ExpToCode& expression, CodeBuffer& buffer, std::strin
   return compiled;
 }
 
-bool CompileExpressionStatement(ExpToCode& expression, CodeTreeNode& parent) {
+bool CompileExpressionStatement(ExpToCode& expression, CodeTreeNode& parent, int32_t stackBias) {
   CodeTreeNode node(CTKINDOF_EXPR, "expr");
   if (parent.Registers().GetCount() == 0) parent.Registers().ResetFromTable();
   expression.Registers() = parent.Registers();
-  if (!BeginExpression(expression, *node.Buffer(0))) return false;
+  if (!BeginExpression(expression, *node.Buffer(0), stackBias)) return false;
   node.detail = expression.PostfixText();
   return parent.MergeUsed(expression.Registers()) && parent.AddChild(node);
 }

@@ -15,12 +15,12 @@ namespace brio {
 // A decimal digit, "(", "+" or "-" is current.
 bool CanStartExpression();
 // Compiles one expression from the current source into `buffer` with the registers
-// the evaluator holds.
-bool BeginExpression(ExpToCode& expression, CodeBuffer& buffer);
+// the evaluator holds; `stackBias`: bytes pushed below the frame before it runs.
+bool BeginExpression(ExpToCode& expression, CodeBuffer& buffer, int32_t stackBias = 0);
 // Compiles `text`; the script reader is the source again afterwards.
 bool BeginExpressionString(ExpToCode& expression, CodeBuffer& buffer, std::string_view text);
 // Compiles one expression into a new node "expr" under `parent`, starting from the
 // parent's register state; the parent's used registers take in the expression's.
-bool CompileExpressionStatement(ExpToCode& expression, CodeTreeNode& parent);
+bool CompileExpressionStatement(ExpToCode& expression, CodeTreeNode& parent, int32_t stackBias = 0);
 
 }  // namespace brio
