@@ -4,64 +4,15 @@
 
 #include <string>
 
-#include "briobasic/sources/CharacterSource.h"
-#include "briobasic/sources/expeval/ExpToCode.h"
-#include "briobasic/sources/target/AsmOutput.h"
-#include "briobasic/sources/target/LineBuilders.h"
-#include "briobasic/tests/BriobasicFixture.h"
+#include "briobasic/tests/ExpressionFixture.h"
 #include "fbdc/tests/ArmAssembler.h"
 
 namespace brio {
 namespace {
 
-class ExpressionCodeTest : public BriobasicFixture {
+class ExpressionCodeTest : public ExpressionFixture {
  protected:
-  void SetUp() override {
-    BriobasicFixture::SetUp();
-    int32_t offset = 0;
-    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
-      *GetBasicTables().locals.Insert(name) = VarRecord{kVarDim, 0, offset, name, kTypeInteger, 0};
-      offset += 4;
-    }
-    *GetBasicTables().locals.Insert("u") = VarRecord{kVarDim, 0, 0, "u", kTypeULong, kR4};
-    GetBasicTables().procedures.Insert("seven")->returnType = kTypeInteger;
-    // A call operand: a bundle holding the call of the callee of the same name.
-    ExpToCode::SetCallReader([](const ProcRecord&, CodeTreeNode& node) {
-      while (SourceCurrent() != ')' && !SourceAtEnd()) SourceAdvance();
-      SourceAdvance();
-      node = CodeTreeNode(CTKINDOF_BUNDLE, "seven");
-      AddCallLine(*node.BundleBuffer(), "seven");
-      return true;
-    });
-  }
-  void TearDown() override {
-    ExpToCode::SetCallReader(nullptr);
-    SelectScriptSource();
-    BriobasicFixture::TearDown();
-  }
-
-  // Evaluates `text` with u held in r4; the instructions, or "failed".
-  std::string Evaluate(const std::string& text) {
-    StringReader().SetText(text.c_str());
-    SelectStringSource();
-    SourceAdvance();
-    expression.Reset();
-    buffer.Reset();
-    expression.SetCodeBuffer(&buffer);
-    expression.Registers().ResetFromTable();
-    expression.Registers().Allocate(16, kContentVariable, 0, kRegTemporary, kMindBusy);
-    TypedValue result;
-    if (!expression.ConvertToPostfix() || !expression.EvaluatePostfix(result)) return "failed";
-    std::string code;
-    for (const CodeLine& line : buffer.GetLines()) {
-      const std::string part = CodeLineText(line);
-      if (part.rfind("\t#", 0) != 0) code += part;
-    }
-    return code;
-  }
-
-  ExpToCode expression;
-  CodeBuffer buffer;
+  std::string Evaluate(const std::string& text) { return Compile(text, false); }
 };
 
 TEST_F(ExpressionCodeTest, LoadSchemes) {

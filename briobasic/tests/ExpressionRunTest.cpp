@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "briobasic/sources/CharacterSource.h"
-#include "briobasic/sources/ProcedureCall.h"
-#include "briobasic/sources/expeval/ExpToCode.h"
-#include "briobasic/sources/target/AsmOutput.h"
-#include "briobasic/sources/target/LineBuilders.h"
-#include "briobasic/tests/BriobasicFixture.h"
+#include "briobasic/tests/ExpressionFixture.h"
 #include "plcsim/Simulator.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
@@ -23,15 +18,13 @@ namespace {
 constexpr uint32_t kCodeAddress = 0x00050000;
 constexpr uint32_t kInputAddress = 0x00011000;
 
-// The test variables: a to j in the frame, u (ULong) in r4.
+// The values of the test variables.
 constexpr int32_t kA = 7, kB = -3, kC = 100000, kD = -50, kE = 1000, kF = 2, kG = -9, kH = 4, kI = 123456,
                   kJ = -1;
 constexpr uint32_t kU = 0xFFFFFFF0u;
 
 // Callee wone to wsix gives the weighted sum 1*a0 + 2*a1 + ... of its arguments,
 // the fifth and sixth read from [sp] and [sp, #4], plus 1000 on a misaligned stack.
-const char* const kWeighted[] = {"", "wone", "wtwo", "wthree", "wfour", "wfive", "wsix"};
-
 std::string WeightedCallee(int n) {
   std::string text = std::string(".thumb_func\n") + kWeighted[n] + ":\n\tmov r12,#0\n";
   const char* loads[] = {"", "", "", "", "\tldr r0,[sp]\n", "\tldr r0,[sp,#4]\n"};
@@ -80,52 +73,12 @@ std::vector<uint8_t> BuildImage(const std::string& source, std::string& messages
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-class ExpressionRunTest : public BriobasicFixture {
+class ExpressionRunTest : public ExpressionFixture {
  protected:
   void SetUp() override {
-    BriobasicFixture::SetUp();
-    int32_t offset = 0;
-    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
-      *GetBasicTables().locals.Insert(name) = VarRecord{kVarDim, 0, offset, name, kTypeInteger, 0};
-      offset += 4;
-    }
-    *GetBasicTables().locals.Insert("u") = VarRecord{kVarDim, 0, 0, "u", kTypeULong, kR4};
-    ProcRecord* seven = GetBasicTables().procedures.Insert("seven");
-    seven->name = "seven";
-    seven->returnType = kTypeInteger;
-    for (int n = 1; n <= 6; ++n) {
-      const std::string name = kWeighted[n];
-      ProcRecord* callee = GetBasicTables().procedures.Insert(name.c_str());
-      callee->name = name;
-      callee->returnType = kTypeInteger;
-      for (int k = 0; k < n; ++k) callee->args.push_back(ArgRecord{"p" + std::to_string(k), kTypeInteger, 0, 0});
-    }
-    InstallProcedureCallReader();
+    ExpressionFixture::SetUp();
     std::string error;
     ASSERT_TRUE(sim.Ready(error)) << error;
-  }
-  void TearDown() override {
-    ExpToCode::SetCallReader(nullptr);
-    SelectScriptSource();
-    BriobasicFixture::TearDown();
-  }
-
-  // The expression's code as assembler text; empty when it does not compile.
-  std::string Compile(const std::string& text) {
-    StringReader().SetText(text.c_str());
-    SelectStringSource();
-    SourceAdvance();
-    ExpToCode expression;
-    CodeBuffer buffer;
-    expression.Reset();
-    expression.SetCodeBuffer(&buffer);
-    expression.Registers().ResetFromTable();
-    expression.Registers().Allocate(16, kContentVariable, 0, kRegTemporary, kMindBusy);
-    TypedValue result;
-    if (!expression.ConvertToPostfix() || !expression.EvaluatePostfix(result)) return {};
-    std::string code;
-    for (const CodeLine& line : buffer.GetLines()) code += CodeLineText(line);
-    return code;
   }
 
   // Runs the compiled expression; its r0.
@@ -195,8 +148,8 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
            static_cast<uint32_t>(kA + kJ) * static_cast<uint32_t>(kB + kI)},
   };
   for (const Case& c : cases) {
-    const std::string code = Compile(c.infix);
-    ASSERT_FALSE(code.empty()) << c.infix;
+    const std::string code = Compile(c.infix, true);
+    ASSERT_NE(code, "failed") << c.infix;
     EXPECT_EQ(Run(code), c.expected) << c.infix << "\n" << code;
   }
   EXPECT_TRUE(RecordedReports().empty());
