@@ -121,6 +121,7 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
 void InstallProcedureCallReader() {
   ExpToCode::SetCallReader([](const ProcRecord& procedure, CodeTreeNode& node) {
     CodeTreeNode holder(CTKINDOF_STATEMENTS, "operand");
+    holder.Registers() = node.Registers();
     if (!ParseProcedureCall(procedure, holder)) return false;
     node = holder.GetChildren()[0];
     return true;

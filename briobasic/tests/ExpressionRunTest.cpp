@@ -132,6 +132,7 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
       {"seven() * a - seven()", Wrap(7 * kA - 7)},
       {"(a + seven()) * (seven() - b)", Wrap((kA + 7) * (7 - kB))},
       {"wone(a)", Wrap(kA)},
+      {"wtwo((a + b) * (c + d), u / 3) + u", static_cast<uint32_t>((kA + kB) * (kC + kD)) + 2u * (kU / 3) + kU},
       {"wtwo(a, b)", Wrap(kA + 2 * kB)},
       {"wthree(a, b, c)", Wrap(kA + 2 * kB + 3 * kC)},
       {"wfour(1, 2, 3, 4)", 30},

@@ -50,6 +50,14 @@ TEST_F(ProcedureCallTest, ArgumentsArePlacedBeforeTheCall) {
   EXPECT_EQ(parent.UsedRegisterNames(), "r0,r1");
 }
 
+TEST_F(ProcedureCallTest, ArgumentsKeepOffTheBlocksRegisters) {
+  parent.Registers().ResetFromTable();
+  parent.Registers().Allocate(16, kContentVariable, 0, kRegTemporary, kMindBusy);  // r4 holds a variable
+  ASSERT_TRUE(Call("((1 + 2) * (3 + 4))", 1));
+  EXPECT_EQ(Code().find("r4"), std::string::npos) << Code();
+  EXPECT_NE(Code().find("mov r5,r0"), std::string::npos) << Code();
+}
+
 TEST_F(ProcedureCallTest, RefusedLists) {
   std::string many = "(";
   for (int k = 0; k < 65; ++k) many += k ? ",1" : "1";

@@ -218,7 +218,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
   const ProcRecord* procedure = LookupProcedure(name.c_str());
   if (procedure && InstalledCallReader()) {
     CodeTreeNode node;
-    node.Registers().ResetFromTable();
+    node.Registers() = registers_;  // the arguments keep off the block's registers
     if (!InstalledCallReader()(*procedure, node)) {
       Fail("call of " + name + " cannot be read");
       return Operand::kFailed;
