@@ -7,6 +7,7 @@
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/parser/BasicToken.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/MessageBox.h"
 
 namespace brio {
 namespace {
@@ -19,6 +20,11 @@ std::vector<std::string>& Reports() {
 void Record(std::string_view text) {
   Reports().emplace_back(text);
   PushBasicMessage(kInternalErrorCode, platform::Format("line %d: %s", ScriptReader().Line(), std::string(text)));
+}
+
+void Box(const std::string& text) {
+  platform::ShowMessage("ERROR", text, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  Record(text);
 }
 
 }  // namespace
@@ -36,7 +42,15 @@ void PushBasicMessage(uint16_t code, std::string_view text) {
 }
 
 void UnexpectedCharacterBox(const BasicToken& token) {
-  Record(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
+  Box(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
+}
+
+void ExpectingExpressionBox() { Box(platform::Format("__err_expecting_expression %d %d", SourceLine(), SourceColumn())); }
+
+void SyntaxErrorBox() { Box(platform::Format("__err_expr_syntax_error %d %d", SourceLine(), SourceColumn())); }
+
+void UndefinedIdentificatorReport(std::string_view name) {
+  std::fputs(platform::Format("Undefined identificator <%s>\n", std::string(name)).c_str(), stdout);
 }
 
 void ExpectedTokenReport(uint32_t /*kind*/) {

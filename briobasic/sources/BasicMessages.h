@@ -28,9 +28,14 @@ void PushUndefinedNameMessage(std::string_view format, const A&... args) {
   PushBasicMessage(kUndefinedNameCode, platform::Format(format, args...));
 }
 
-// Reports, each recorded and pushed with the current script line.
+// Reports, each recorded and pushed with the current script line. The boxes, titled
+// "ERROR", go through the platform's message handler as well.
 struct BasicToken;
 void UnexpectedCharacterBox(const BasicToken& token);
+void ExpectingExpressionBox();
+void SyntaxErrorBox();
+// A line on standard output only.
+void UndefinedIdentificatorReport(std::string_view name);
 void ExpectedTokenReport(uint32_t kind);
 void ExpectedKeywordReport();
 // An internal error of `module` at `line`; always 1.

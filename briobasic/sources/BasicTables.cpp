@@ -1,6 +1,7 @@
 #include "briobasic/sources/BasicTables.h"
 
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/ProcedureCall.h"
 #include "briobasic/sources/TemplateList.h"
 
 namespace brio {
@@ -84,6 +85,7 @@ int32_t InitBasicTables() {
   t.traceFlags = kTraceFlagsAll;
   t.labelCounter = 0;
   SelectScriptSource();
+  InstallProcedureCallReader();
   return 0;
 }
 

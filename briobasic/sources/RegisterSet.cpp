@@ -29,6 +29,7 @@ constexpr RegisterRow kRegisterTable[] = {
 
 bool RegisterSet::ResetFromTable() {
   entries_.clear();
+  busyMask_ = 0;
   uint8_t id = 1;
   for (const RegisterRow& row : kRegisterTable) {
     RegisterEntry entry;

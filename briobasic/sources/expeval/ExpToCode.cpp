@@ -1,6 +1,5 @@
 #include "briobasic/sources/expeval/ExpToCode.h"
 
-#include <cstdio>
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
@@ -8,6 +7,7 @@
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/parser/Lexer.h"
+#include "briobasic/sources/target/CommentLines.h"
 #include "briobasic/sources/target/OperationEmitters.h"
 
 namespace brio {
@@ -66,6 +66,9 @@ void ExpToCode::Reset() {
   postfixText_.clear();
   depth_ = 0;
   failed_ = false;
+  rpn_.clear();
+  spillBytes_ = 0;
+  stackBias_ = 0;
 }
 
 bool ExpToCode::Fail(std::string_view why) {
@@ -215,14 +218,14 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
   const ProcRecord* procedure = LookupProcedure(name.c_str());
   if (procedure && InstalledCallReader()) {
     CodeTreeNode node;
-    node.Registers().ResetFromTable();
+    node.Registers() = registers_;  // the arguments keep off the block's registers
     if (!InstalledCallReader()(*procedure, node)) {
       Fail("call of " + name + " cannot be read");
       return Operand::kFailed;
     }
     return operandDone(PostfixItem{kItemCall, procedure->returnType, name, std::move(node)});
   }
-  std::fputs(platform::Format("Undefined identificator <%s>\n", name).c_str(), stdout);
+  UndefinedIdentificatorReport(name);
   Fail("Undefined identificator <" + name + ">");
   return Operand::kFailed;
 }
@@ -270,6 +273,251 @@ bool ExpToCode::PushOperator() {
   }
   if (!PushStack(op)) return false;
   SourceAdvance();
+  return true;
+}
+
+// ---- Register code from the postfix list ----
+
+namespace {
+
+uint32_t ClassOf(uint8_t reg) { return reg == kR0 ? kRegAccumulator : kRegSecond; }
+
+bool IsComparison(uint8_t op) { return op >= kOpLess && op <= kOpNotEqual; }
+
+}  // namespace
+
+bool ExpToCode::Refuse(std::string_view why) {
+  ReportScriptError(why);
+  return false;
+}
+
+bool ExpToCode::Push(RpnEntry entry) {
+  if (rpn_.size() == kMaxRpn) return Refuse("expression of more than 32 pending values");
+  if (entry.value.IsReal() || entry.type == kTypeFloat || entry.type == kTypeDouble) {
+    return Refuse(platform::Format("%s values are not supported", TypeName(kTypeFloat)));
+  }
+  rpn_.push_back(std::move(entry));
+  ReportLog().LogPrint("     {RPN %02d} push %s\n", rpn_.size(), rpn_.back().value.Text());
+  return true;
+}
+
+void ExpToCode::PopEntry() {
+  if (rpn_.empty()) {
+    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+    return;
+  }
+  RpnEntry& top = Entry(0);
+  if (top.reg != kRegNone) registers_.Release(top.reg);
+  ReportLog().LogPrint("     {RPN %02d} pop throw %s\n", rpn_.size(), top.value.Text());
+  rpn_.pop_back();
+}
+
+bool ExpToCode::EvaluatePostfix(TypedValue& result) {
+  result.Clear();
+  result_ = ExpressionResult{};
+  rpn_.clear();
+  spillBytes_ = 0;
+  if (!code_ || registers_.GetCount() == 0 || postfix_.empty()) {
+    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+    return false;
+  }
+  ReportLog().LogPrint("Expression p-code\n\n");
+  for (const PostfixItem& item : postfix_) {
+    RpnEntry entry;
+    entry.type = item.type;
+    entry.name = item.text;
+    bool ok = true;
+    switch (item.kind) {
+      case kItemLiteral:
+        entry.kind = kRpnValue;
+        if (!entry.value.ParseLiteral(item.text.c_str(), item.type)) return Refuse("number " + item.text + " cannot be read");
+        ok = Push(std::move(entry));
+        break;
+      case kItemVariable:
+        entry.kind = kRpnVariable;
+        ok = Push(std::move(entry));
+        break;
+      case kItemCall:
+        entry.kind = kRpnCall;
+        entry.call = &*item.node;
+        ok = Push(std::move(entry));
+        break;
+      default:
+        ok = ApplyOperator(item.kind);
+        break;
+    }
+    if (!ok) return false;
+  }
+  if (rpn_.size() != 1) {
+    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+    return false;
+  }
+  if (Entry(0).reg != kR0 && !LoadInto(kR0, 0)) return false;
+  result = Entry(0).value;
+  result_ = ExpressionResult{Entry(0).type, TypeMetric(Entry(0).type)};
+  PopEntry();
+  return true;
+}
+
+bool ExpToCode::ApplyOperator(uint8_t op) { return IsUnaryOperator(op) ? ApplyUnary(op) : ApplyBinary(op); }
+
+bool ExpToCode::ApplyUnary(uint8_t op) {
+  if (rpn_.empty()) {
+    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+    return false;
+  }
+  if (Entry(0).reg != kR0 && !LoadInto(kR0, 0)) return false;
+  RpnEntry& top = Entry(0);
+  if (EmitOperation(*code_, op, top.type, kR0, kRegNone) != 0) return false;
+  top.value = OperatorValue(op, top.value, nullptr);
+  top.kind = kRpnValue;
+  registers_.SetValue(kR0, top.value);
+  registers_.SetContent(kR0, kContentAccResult);
+  ReportLog().LogPrint("(%02d) [UNA] %s <- %s (Result = %s)\n", rpn_.size(), RegisterTableName(kR0),
+                       OperatorName(op), top.value.Text());
+  return true;
+}
+
+bool ExpToCode::ApplyBinary(uint8_t op) {
+  if (rpn_.size() < 2) {
+    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+    return false;
+  }
+  // Calls first: each parks whatever r0 to r3 hold, the other operand included.
+  for (std::size_t index : {std::size_t{1}, std::size_t{0}}) {
+    if (Entry(index).kind == kRpnCall && !LoadInto(kR0, index)) return false;
+  }
+  char scheme = 'A';
+  if (Entry(1).reg == kR0) {
+    scheme = 'C';
+    if (!LoadInto(kR1, 0)) return false;
+  } else if (Entry(0).reg == kR0) {
+    scheme = Entry(1).reg != kRegNone ? 'D' : 'B';
+    if (!LoadInto(kR1, 0) || !LoadInto(kR0, 1)) return false;
+  } else if (!LoadInto(kR0, 1) || !LoadInto(kR1, 0)) {
+    return false;
+  }
+  ReportLog().LogPrint("     (LOAD SCHEME IS '%c')\n", scheme);
+  RpnEntry& right = Entry(0);
+  RpnEntry& left = Entry(1);
+  const uint16_t type = NegotiateType(right.type, left.type);
+  ReportLog().LogPrint("     (Negotiated data type is %s)\n", TypeName(type));
+  if (EmitOperation(*code_, op, type, kR0, kR1) != 0) return false;
+  const TypedValue value = OperatorValue(op, left.value, &right.value);
+  ReportLog().LogPrint("(%02d) [%-3s] %s <- %s(%s) [%-3s] %s(%s) (Result = %s)\n", rpn_.size(), OperatorName(op),
+                       RegisterTableName(kR0), RegisterTableName(kR0), left.value.Text(), OperatorName(op),
+                       RegisterTableName(kR1), right.value.Text(), value.Text());
+  PopEntry();
+  RpnEntry& result = Entry(0);
+  result.kind = kRpnValue;
+  result.value = value;
+  result.type = IsComparison(op) ? uint16_t{kTypeInteger} : type;
+  registers_.SetValue(kR0, value);
+  registers_.SetContent(kR0, kContentAccResult);
+  return true;
+}
+
+bool ExpToCode::LoadInto(uint8_t target, std::size_t index) {
+  const bool call = Entry(index).kind == kRpnCall;
+  // The call's own code addresses the frame as it stands before any spill.
+  if (call && spillBytes_ != 0) return Refuse("a procedure call after more pending results than registers");
+  if (!ParkHolders(call ? uint8_t{kR0} : target, call ? uint8_t{kR3} : target, index)) return false;
+  const uint8_t old = Entry(index).reg;
+  if (old == target) return true;
+  uint8_t taken = registers_.Allocate(16, kContentImmediate, static_cast<uint8_t>(index), ClassOf(target),
+                                      kIgnoreBusy);
+  if (taken != target) {
+    registers_.Release(taken);
+    return Refuse(platform::Format("register %s is not free for the expression", RegisterTableName(target)));
+  }
+  LoadEntry(target, index);
+  return true;
+}
+
+void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
+  RpnEntry& entry = Entry(index);
+  const std::size_t count = rpn_.size();
+  switch (entry.kind) {
+    case kRpnSpilled:
+      if (entry.slot != spillBytes_) RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+      AppendInstruction(*code_, "ldr %s,[sp]", RegisterTableName(reg));
+      AppendInstruction(*code_, "add sp,sp,#%d", kSpillSlotBytes);
+      spillBytes_ -= kSpillSlotBytes;
+      registers_.SetContent(reg, kContentTemporary);
+      ReportLog().LogPrint("(%02d) [LDT] %s <- TEMP[%d]\n", count, RegisterTableName(reg), entry.slot);
+      break;
+    case kRpnValue:
+    case kRpnParked:
+      if (entry.reg == kRegNone) {
+        EmitLoadImmediate(*code_, reg, entry.value);
+        ReportLog().LogPrint("(%02d) [LDI] %s <- %s (RPN Level %d)\n", count, RegisterTableName(reg),
+                             entry.value.Text(), index);
+        break;
+      }
+      EmitMoveRegister(*code_, reg, entry.reg);
+      ReportLog().LogPrint("(%02d) [MOV] %s <- %s\n", count, RegisterTableName(reg), RegisterTableName(entry.reg));
+      registers_.Release(entry.reg);
+      registers_.SetContent(reg, kContentAccResult);
+      break;
+    case kRpnVariable:
+      EmitLoadVariable(*code_, reg, entry.name.c_str(), stackBias_ + spillBytes_);
+      registers_.SetContent(reg, kContentVariable);
+      ReportLog().LogPrint("(%02d) [LDV] %s <- %s (RPN Level %d)\n", count, RegisterTableName(reg), entry.name,
+                           index);
+      break;
+    case kRpnCall:
+      PlaceCall(reg, entry);
+      return;
+    default:
+      RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+      break;
+  }
+  entry.kind = kRpnValue;
+  entry.reg = reg;
+  registers_.SetValue(reg, entry.value);
+}
+
+void ExpToCode::PlaceCall(uint8_t reg, RpnEntry& entry) {
+  AppendComment(*code_, 1, "[call] %s\n", entry.name);
+  entry.call->Walk(*code_);
+  entry.call = nullptr;
+  entry.kind = kRpnValue;
+  entry.value = TypedValue{};
+  entry.reg = reg;
+  registers_.SetContent(reg, kContentAccResult);
+  if (reg != kR0) EmitMoveRegister(*code_, reg, kR0);
+}
+
+bool ExpToCode::ParkHolders(uint8_t firstReg, uint8_t lastReg, std::size_t keep) {
+  for (std::size_t index = 0; index < rpn_.size(); ++index) {
+    const uint8_t reg = Entry(index).reg;
+    if (index == keep || reg < firstReg || reg > lastReg) continue;
+    if (!Park(index)) return false;
+  }
+  return true;
+}
+
+bool ExpToCode::Park(std::size_t index) {
+  RpnEntry& entry = Entry(index);
+  const uint8_t temporary =
+      registers_.Allocate(16, kContentTemporary, static_cast<uint8_t>(index), kRegTemporary, kMindBusy);
+  if (temporary == kRegNone) {
+    AppendComment(*code_, 1, "StoreTempVar %s\n", RegisterTableName(entry.reg));
+    AppendInstruction(*code_, "sub sp,sp,#%d", kSpillSlotBytes);
+    AppendInstruction(*code_, "str %s,[sp]", RegisterTableName(entry.reg));
+    spillBytes_ += kSpillSlotBytes;
+    entry.slot = spillBytes_;
+    entry.kind = kRpnSpilled;
+    registers_.Release(entry.reg);
+    ReportLog().LogPrint("(%02d) [STT] TEMP[%d] <- ACC\n", rpn_.size(), entry.slot);
+    return true;
+  }
+  EmitMoveRegister(*code_, temporary, entry.reg);
+  registers_.Release(entry.reg);
+  registers_.SetValue(temporary, entry.value);
+  entry.reg = temporary;
+  entry.kind = kRpnParked;
+  ReportLog().LogPrint("(%02d) [TAR] %s <- ACC(%s) \n", rpn_.size(), RegisterTableName(temporary), entry.value.Text());
   return true;
 }
 

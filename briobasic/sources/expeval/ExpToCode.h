@@ -10,6 +10,15 @@
 // Bounds: 1023 characters of infix text, 255 items in the postfix list and on the
 // operator stack, 31 letters in a name; exceeding one fails the conversion with a
 // report.
+//
+// The postfix list is then evaluated into register code with an RPN stack of 32
+// entries: the left operand and every result in r0, the right operand in r1. A
+// pending result that r0 is needed for is parked in the first free of r4 to r11, or
+// past them in an 8-byte slot pushed on the stack (reloaded last in, first out;
+// frame variables are addressed past the slots). A call operand's code is placed
+// inline when it is loaded, after every pending result in r0 to r3 has been parked,
+// and its r0 taken over at once. The expression's register set starts from the
+// state the caller gives it, so registers holding variables are never taken.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "briobasic/sources/CodeBuffer.h"
 #include "briobasic/sources/CodeTreeNode.h"
 #include "briobasic/sources/ProcRecord.h"
+#include "briobasic/sources/RegisterSet.h"
+#include "briobasic/sources/expeval/TypedValue.h"
 
 namespace brio {
 
@@ -35,6 +47,31 @@ struct PostfixItem {
   uint16_t type = 0;
   std::string text;
   std::optional<CodeTreeNode> node;  // a call operand's parsed call
+};
+
+enum RpnKind : uint8_t {
+  kRpnNothing = 0,
+  kRpnSpilled = 1,  // in a stack slot
+  kRpnValue = 2,    // a literal (no register) or a result (in its register)
+  kRpnVariable = 3,
+  kRpnParked = 4,   // a result in a temporary-class register
+  kRpnCall = 5,
+};
+
+struct RpnEntry {
+  uint8_t kind = kRpnNothing;
+  uint8_t reg = kRegNone;
+  const CodeTreeNode* call = nullptr;
+  int32_t slot = 0;
+  uint16_t type = kTypeInteger;
+  std::string name;
+  TypedValue value;
+};
+
+// What a statement reads of a compiled expression: its type and that type's metric.
+struct ExpressionResult {
+  uint16_t type = kTypeInteger;
+  uint8_t metric = 0;
 };
 
 // Reads the argument list of a call of `procedure` from the source into `node`.
@@ -55,6 +92,22 @@ class ExpToCode {
 
   static void SetCallReader(CallReader reader);
 
+  // Where the evaluation's code goes; without a buffer nothing is evaluated.
+  void SetCodeBuffer(CodeBuffer* buffer) { code_ = buffer; }
+  // The registers as the enclosing block has them; the evaluation takes from them.
+  RegisterSet& Registers() { return registers_; }
+  // Evaluates the postfix list into code leaving the result in r0; `result` gets
+  // its tracked value and type. False (reported) when the expression cannot be
+  // computed.
+  bool EvaluatePostfix(TypedValue& result);
+  const ExpressionResult& Result() const { return result_; }
+  // Bytes pushed below the frame before the expression runs (the arguments of a
+  // call being placed); frame variables are addressed past them.
+  void SetStackBias(int32_t bytes) { stackBias_ = bytes; }
+
+  static constexpr std::size_t kMaxRpn = 32;
+  static constexpr int32_t kSpillSlotBytes = 8;
+
  private:
   enum class Operand { kFailed, kRead, kUnaryPending };
 
@@ -72,12 +125,36 @@ class ExpToCode {
   bool Finish();
   bool Fail(std::string_view why);
 
+  // The RPN stack; index 0 is the top.
+  RpnEntry& Entry(std::size_t index) { return rpn_[rpn_.size() - 1 - index]; }
+  bool Push(RpnEntry entry);
+  void PopEntry();
+  bool ApplyOperator(uint8_t op);
+  bool ApplyUnary(uint8_t op);
+  bool ApplyBinary(uint8_t op);
+  // Loads entry `index` into `target` (r0 or r1), parking first whatever pending
+  // entry holds it; false (reported) when that cannot be done.
+  bool LoadInto(uint8_t target, std::size_t index);
+  void LoadEntry(uint8_t reg, std::size_t index);
+  void PlaceCall(uint8_t reg, RpnEntry& entry);
+  // Moves every other pending entry out of r0 to r3 (all of them before a call).
+  bool ParkHolders(uint8_t firstReg, uint8_t lastReg, std::size_t keep);
+  bool Park(std::size_t index);
+  bool Refuse(std::string_view why);
+
   std::string infix_;
   std::string postfixText_;
   std::vector<PostfixItem> stack_;
   std::vector<PostfixItem> postfix_;
   int32_t depth_ = 0;
   bool failed_ = false;
+
+  CodeBuffer* code_ = nullptr;
+  RegisterSet registers_;
+  std::vector<RpnEntry> rpn_;
+  int32_t spillBytes_ = 0;
+  int32_t stackBias_ = 0;
+  ExpressionResult result_;
 };
 
 const char* OperatorName(uint8_t code);

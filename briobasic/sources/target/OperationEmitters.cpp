@@ -119,7 +119,7 @@ int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint
   return 0;
 }
 
-int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name) {
+int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name, int32_t spBias) {
   AppendComment(buffer, 1, "LoadVar %s <- %s\n", Name(destination), name);
   BasicTables& t = GetBasicTables();
   const VarRecord* variable = t.arguments.Find(name);
@@ -133,7 +133,7 @@ int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name) 
     AppendInstruction(buffer, "mov %s,%s", Name(destination), Name(variable->reg));
   } else {
     AppendInstruction(buffer, "%s %s,[sp,#%d]", SizedAccess(variable->typeId, false), Name(destination),
-                      variable->frameOffset);
+                      variable->frameOffset + spBias);
   }
   return 1;
 }

@@ -30,8 +30,9 @@ void EmitMoveRegister(CodeBuffer& buffer, uint8_t destination, uint8_t source);
 // 0 emitted; 1 refused (reported).
 int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint8_t b);
 // A variable in a register is moved, one in the frame loaded with the load of its
-// size from [sp, #offset]. 1, or 0 for an unknown name (an internal error).
-int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name);
+// size from [sp, #offset + spBias] (spBias: what was pushed since the frame was set
+// up). 1, or 0 for an unknown name (an internal error).
+int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name, int32_t spBias = 0);
 // r0 into the variable's register or frame slot.
 void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable);
 
