@@ -13,8 +13,9 @@ namespace plclink {
 
 class TcpLink {
  public:
-  // The local address the server binds to unless a setting moves it.
-  static constexpr const char* kDefaultBindAddress = "192.168.1.100";
+  // The local address the server binds to unless a setting moves it: the loopback
+  // address, so that the text commands are open to other machines only when asked.
+  static constexpr const char* kDefaultBindAddress = "127.0.0.1";
   static constexpr int kBacklog = 5;
   static constexpr int kReceiveTimeoutMs = 10;
   static constexpr int kConnectWaitMs = 2000;
