@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "commons/BinaryStreamBase.h"
-#include "commons/kQC_Stream.h"
-#include "commons/FieldTransfer.h"
+#include "commons/streams/BinaryStreamBase.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/streams/FieldTransfer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "dialogmodel/kQC_DialogControl.h"
 
 class LibraryV200Stream;

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 
 namespace {
 

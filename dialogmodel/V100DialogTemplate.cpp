@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "dialogmodel/DialogControlList.h"
 
 namespace {

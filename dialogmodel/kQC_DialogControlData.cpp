@@ -1,8 +1,8 @@
 #include "dialogmodel/kQC_DialogControlData.h"
 
-#include "commons/BinaryStreamBase.h"
-#include "commons/kQC_Stream.h"
-#include "commons/FieldTransfer.h"
+#include "commons/streams/BinaryStreamBase.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/streams/FieldTransfer.h"
 
 namespace {
 

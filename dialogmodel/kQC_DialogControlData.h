@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "dialogmodel/DialogControlWinData.h"
 #include "dialogmodel/kQC_ControlDataStruct.h"
 

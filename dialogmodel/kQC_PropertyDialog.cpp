@@ -1,6 +1,6 @@
 #include "dialogmodel/kQC_PropertyDialog.h"
 
-#include "commons/FieldTransfer.h"
+#include "commons/streams/FieldTransfer.h"
 #include "dialogmodel/V100DialogTemplate.h"
 
 namespace {

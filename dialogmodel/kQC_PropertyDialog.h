@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "dialogmodel/DialogControlList.h"
 
 class LibraryV200Stream;

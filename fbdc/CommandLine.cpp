@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
 

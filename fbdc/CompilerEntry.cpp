@@ -1,6 +1,6 @@
 #include "fbdc/CompilerEntry.h"
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 #include "fbdc/CommandLine.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "commons/kQC_CommandLine.h"
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_CommandLine.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 
 struct MainFileSheetEntry {
   kQC_String name;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commons/KeyedList.h"
+#include "commons/archive/KeyedList.h"
 
 struct ExternalEntry {
   std::string name;

@@ -1,8 +1,8 @@
 #include <cstring>
 #include <new>
 
-#include "commons/RaiseError.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/streams/kQC_Stream.h"
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"

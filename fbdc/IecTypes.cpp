@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 
 namespace {

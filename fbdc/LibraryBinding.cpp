@@ -1,6 +1,6 @@
 #include "fbdc/LibraryBinding.h"
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/RaiseError.h"
 #include "symengine/kQC_Plugs.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "commons/kQC_Stream.h"
+#include "commons/streams/kQC_Stream.h"
 #include "fbdc/CreateMultisheetMainFileCmdLine.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/targets/MainFile.h"

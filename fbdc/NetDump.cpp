@@ -1,7 +1,7 @@
 #include "fbdc/NetDump.h"
 
-#include "commons/ReplaceFile.h"
-#include "commons/typ1131.h"
+#include "commons/streams/ReplaceFile.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/TraceFiles.h"
 #include "platform/Format.h"

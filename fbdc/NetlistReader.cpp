@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "commons/COStream.h"
-#include "commons/LiteralScanner.h"
-#include "commons/typ1131.h"
+#include "commons/text/COStream.h"
+#include "commons/text/LiteralScanner.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/LabelNames.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/LibraryBinding.h"

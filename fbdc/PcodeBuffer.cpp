@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/File.h"
 

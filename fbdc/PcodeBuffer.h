@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commons/KeyedList.h"
-#include "commons/kQC_Stream.h"
+#include "commons/archive/KeyedList.h"
+#include "commons/streams/kQC_Stream.h"
 #include "fbdc/PcodeRecord.h"
 #include "fbdc/targets/RegisterContentTable.h"
 #include "platform/Format.h"

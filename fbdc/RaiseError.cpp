@@ -1,6 +1,6 @@
 #include "fbdc/RaiseError.h"
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "fbdc/TraceFiles.h"
 
 namespace fbdc {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/IecTypes.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 #include "fbdc/CompilerState.h"
 
 namespace trace {

@@ -2,7 +2,7 @@
 
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/RaiseError.h"
-#include "commons/FormatToString.h"
+#include "commons/text/FormatToString.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/ResourcePlugItem.h"
 #include "symengine/libraryv200/LibraryV200.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "commons/KeyedList.h"
-#include "commons/kQC_String.h"
+#include "commons/archive/KeyedList.h"
+#include "commons/text/kQC_String.h"
 #include "fbdc/ExternalList.h"
 
 class LibraryV200;

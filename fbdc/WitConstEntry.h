@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 
 struct WitConstEntry {
   uint16_t sheetNumber = 0;

@@ -7,7 +7,7 @@
 // One compilation at a time, on the caller's thread; no exception leaves an export.
 #pragma once
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "fbdc/fbdc_api.h"
 
 #include "fbdc/WitConstEntry.h"

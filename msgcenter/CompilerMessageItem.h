@@ -11,7 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 
 class CompilerMessageItem {
  public:

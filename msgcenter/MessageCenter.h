@@ -9,7 +9,7 @@
 
 #include "msgcenter/CompilerMessageItem.h"
 #include "msgcenter/MessageCounters.h"
-#include "commons/SlotRing.h"
+#include "commons/os/SlotRing.h"
 
 class MessageCenter {
  public:

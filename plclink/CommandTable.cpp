@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "commons/LittleEndian.h"
-#include "commons/PathUtility.h"
-#include "commons/ReplaceFile.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
 #include "plclink/AsciiCommands.h"
 #include "plclink/Download.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "commons/LittleEndian.h"
-#include "commons/datetime.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/datetime.h"
 #include "plclink/FrameEncoder.h"
 #include "plclink/FrameWait.h"
 #include "plclink/Link.h"

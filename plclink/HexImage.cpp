@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commons/ReplaceFile.h"
+#include "commons/streams/ReplaceFile.h"
 
 namespace plclink {
 namespace {

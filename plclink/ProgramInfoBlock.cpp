@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "commons/Crc32.h"
-#include "commons/LittleEndian.h"
+#include "commons/archive/Crc32.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/File.h"
 
 namespace plclink {

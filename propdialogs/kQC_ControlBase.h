@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"
 #include "propdialogs/TranslateKey.h"
 #include "propdialogs/propdialogs_api.h"

@@ -21,7 +21,7 @@
 
 #include <QPointer>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "propdialogs/PropertyDialogWindow.h"
 #include "propdialogs/kQC_ControlBase.h"
 #include "propdialogs/kQC_DialogBaseUnits.h"

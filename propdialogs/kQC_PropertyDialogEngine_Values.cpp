@@ -9,10 +9,10 @@
 #include <limits>
 #include <optional>
 
-#include "commons/COStream.h"
-#include "commons/LiteralScanner.h"
-#include "commons/kQVariant.h"
-#include "commons/typ1131.h"
+#include "commons/text/COStream.h"
+#include "commons/text/LiteralScanner.h"
+#include "commons/vars/kQVariant.h"
+#include "commons/text/typ1131.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"

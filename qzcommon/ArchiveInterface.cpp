@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "commons/ArchivePlus.h"
+#include "commons/archive/ArchivePlus.h"
 #include "qzcommon/qzcommon_api.h"
 
 extern "C" {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commons/FormatToString.h"
+#include "commons/text/FormatToString.h"
 #include "platform/MessageBox.h"
 #include "qzcommon/MessageFormatter.h"
 #include "qzlang/qzlang.h"

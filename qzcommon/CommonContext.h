@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "qzcommon/QZSheetCoords.h"
 
 class CommonContext {

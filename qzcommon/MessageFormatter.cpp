@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commons/FormatToString.h"
+#include "commons/text/FormatToString.h"
 
 namespace {
 

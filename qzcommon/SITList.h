@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "qzcommon/qzcommon_api.h"
 
 #pragma pack(push, 1)

@@ -2,7 +2,7 @@
 // the same members and behaviour as kQC_String.
 #pragma once
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "qzcommon/qzcommon_api.h"
 
 class QZCOMMON_API kQC_String_A : public kQC_String {

@@ -3,7 +3,7 @@
 // and lends it to the library for building the component filter's keys.
 #pragma once
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 
 struct CompTableItem {
   kQC_String name;

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "commons/RecordReader.h"
-#include "commons/RecordWriter.h"
-#include "commons/kQC_String.h"
+#include "commons/records/RecordReader.h"
+#include "commons/records/RecordWriter.h"
+#include "commons/text/kQC_String.h"
 #include "symengine/ShortGeometry.h"
 #include "symengine/TextRecords.h"
 #include "symengine/symengine_api.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 
 struct LegacyFieldItem {
   kQC_String name;

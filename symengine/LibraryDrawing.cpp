@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "symengine/UFB.h"
 #include "symengine/libraryv200/SymbolV200.h"
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commons/FontCache.h"
+#include "commons/drawing/FontCache.h"
 #include "platform/DeviceContext.h"
 #include "symengine/DrawingRecord.h"
 #include "symengine/TextRecords.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "commons/ByteBlock.h"
-#include "commons/LibraryV200Stream.h"
-#include "commons/FieldTransfer.h"
+#include "commons/streams/ByteBlock.h"
+#include "commons/streams/LibraryV200Stream.h"
+#include "commons/streams/FieldTransfer.h"
 
 class LibraryFieldTransfer : public FieldTransfer {
  public:

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "symengine/LibraryFieldTransfer.h"
 
 template <class T, class Keep>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "platform/Format.h"
 #include "symengine/ListSerialization.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "commons/KeyIndexTable.h"
+#include "commons/archive/KeyIndexTable.h"
 #include "symengine/symengine_api.h"
 
 class SYMENGINE_API TextKeyIndexTable {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 
 namespace {
 

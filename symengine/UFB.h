@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 
 // One pin of a user function block, a byte record.
 struct UFBPin {

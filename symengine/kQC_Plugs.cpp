@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "symengine/ListSerialization.h"
 
 namespace {

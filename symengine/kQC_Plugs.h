@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "commons/ByteBlock.h"
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/streams/ByteBlock.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 #include "symengine/ShortGeometry.h"
 #include "symengine/symengine_api.h"
 

@@ -1,6 +1,6 @@
 #include "testsupport/StreamRecords.h"
 
-#include "commons/clipboard.h"
+#include "commons/streams/clipboard.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "commons/LibraryV200Stream.h"
+#include "commons/streams/LibraryV200Stream.h"
 #include "testsupport/ByteFixture.h"
 
 namespace qztest {

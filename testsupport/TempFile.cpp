@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "commons/fileutility.h"
+#include "commons/streams/fileutility.h"
 
 namespace qztest {
 

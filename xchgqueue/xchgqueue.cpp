@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "commons/SlotRing.h"
+#include "commons/os/SlotRing.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "commons/ReplaceFile.h"
+#include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
 #include "briobasic/sources/target/CommentLines.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commons/kQC_CommandLine.h"
+#include "commons/text/kQC_CommandLine.h"
 
 namespace brio {
 

@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "commons/KeyedList.h"
+#include "commons/archive/KeyedList.h"
 
 namespace brio {
 

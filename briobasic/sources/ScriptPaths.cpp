@@ -1,6 +1,6 @@
 #include "briobasic/sources/ScriptPaths.h"
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 
 namespace brio {
 

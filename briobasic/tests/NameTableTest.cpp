@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "briobasic/sources/NameTable.h"
-#include "commons/TextHash.h"
+#include "commons/archive/TextHash.h"
 
 namespace brio {
 namespace {

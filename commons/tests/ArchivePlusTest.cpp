@@ -1,4 +1,4 @@
-#include "commons/ArchivePlus.h"
+#include "commons/archive/ArchivePlus.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/fileutility.h"
+#include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"

@@ -1,5 +1,5 @@
-#include "commons/ByteBlock.h"
-#include "commons/ByteChannel.h"
+#include "commons/streams/ByteBlock.h"
+#include "commons/streams/ByteChannel.h"
 
 #include <gtest/gtest.h>
 

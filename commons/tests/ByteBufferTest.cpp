@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "commons/ByteBuffer.h"
-#include "commons/ByteList.h"
-#include "commons/Crc32.h"
+#include "commons/streams/ByteBuffer.h"
+#include "commons/streams/ByteList.h"
+#include "commons/archive/Crc32.h"
 
 namespace {
 

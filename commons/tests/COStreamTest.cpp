@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "commons/COStream.h"
-#include "commons/CharClassTable.h"
+#include "commons/text/COStream.h"
+#include "commons/text/CharClassTable.h"
 
 namespace {
 

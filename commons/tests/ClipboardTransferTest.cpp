@@ -1,5 +1,5 @@
-#include "commons/RaiseError.h"
-#include "commons/clipboard.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/streams/clipboard.h"
 #include "platform/Clipboard.h"
 
 #include <gtest/gtest.h>

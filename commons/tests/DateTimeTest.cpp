@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
-#include "commons/datetime.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/text/datetime.h"
 
 namespace {
 

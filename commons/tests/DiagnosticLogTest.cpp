@@ -1,4 +1,4 @@
-#include "commons/DiagnosticLog.h"
+#include "commons/streams/DiagnosticLog.h"
 
 #include <gtest/gtest.h>
 

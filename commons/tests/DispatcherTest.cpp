@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "commons/RaiseError.h"
-#include "commons/dispatcher.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/os/dispatcher.h"
 #include "platform/MessageSink.h"
 
 namespace {

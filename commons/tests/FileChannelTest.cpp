@@ -1,4 +1,4 @@
-#include "commons/FileChannel.h"
+#include "commons/streams/FileChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "commons/LibraryV200Stream.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/LibraryV200Stream.h"
+#include "commons/streams/kQC_Stream.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

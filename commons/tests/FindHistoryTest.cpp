@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "XmlTestSupport.h"
-#include "commons/FindHistory.h"
-#include "commons/IdeGlobals.h"
-#include "commons/xmlmanager.h"
+#include "commons/xml/FindHistory.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/xmlmanager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

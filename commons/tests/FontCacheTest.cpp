@@ -1,4 +1,4 @@
-#include "commons/FontCache.h"
+#include "commons/drawing/FontCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commons/FormatToString.h"
+#include "commons/text/FormatToString.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "commons/ByteReader.h"
-#include "commons/SummaryInfo.h"
-#include "commons/TextServices.h"
+#include "commons/records/ByteReader.h"
+#include "commons/streams/SummaryInfo.h"
+#include "commons/text/TextServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commons/HashTable.h"
+#include "commons/archive/HashTable.h"
 
 #include <gtest/gtest.h>
 

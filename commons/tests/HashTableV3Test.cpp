@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/HashTableV3.h"
-#include "commons/RaiseError.h"
+#include "commons/archive/HashTableV3.h"
+#include "commons/streams/RaiseError.h"
 
 namespace {
 

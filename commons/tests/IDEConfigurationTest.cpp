@@ -4,10 +4,10 @@
 #include <string>
 
 #include "XmlTestSupport.h"
-#include "commons/DockingState.h"
-#include "commons/IDEConfiguration.h"
-#include "commons/IdeGlobals.h"
-#include "commons/xmlmanager.h"
+#include "commons/xml/DockingState.h"
+#include "commons/xml/IDEConfiguration.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/xmlmanager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

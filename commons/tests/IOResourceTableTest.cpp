@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commons/ArchivePlus.h"
-#include "commons/BlockList.h"
-#include "commons/CountMaxConsecutiveBlanks.h"
-#include "commons/IOResourceTable.h"
+#include "commons/archive/ArchivePlus.h"
+#include "commons/vars/BlockList.h"
+#include "commons/text/CountMaxConsecutiveBlanks.h"
+#include "commons/vars/IOResourceTable.h"
 #include "msgcenter/msgcenter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "commons/KeyIndexTable.h"
+#include "commons/archive/KeyIndexTable.h"
 
 namespace {
 

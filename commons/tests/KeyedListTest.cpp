@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "commons/HashTable.h"
-#include "commons/KeyedList.h"
-#include "commons/TextHash.h"
+#include "commons/archive/HashTable.h"
+#include "commons/archive/KeyedList.h"
+#include "commons/archive/TextHash.h"
 
 namespace {
 

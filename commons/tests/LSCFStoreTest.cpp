@@ -1,4 +1,4 @@
-#include "commons/LSCFStore.h"
+#include "commons/archive/LSCFStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

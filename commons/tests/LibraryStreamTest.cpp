@@ -1,5 +1,5 @@
-#include "commons/LibraryV200Stream.h"
-#include "commons/clipboard.h"
+#include "commons/streams/LibraryV200Stream.h"
+#include "commons/streams/clipboard.h"
 #include "platform/Clipboard.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

@@ -1,4 +1,4 @@
-#include "commons/LiteralScanner.h"
+#include "commons/text/LiteralScanner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/COStream.h"
+#include "commons/text/COStream.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "commons/OsServices.h"
+#include "commons/os/OsServices.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "commons/ByteTextFormatter.h"
-#include "commons/ClipboardTextBuffer.h"
-#include "commons/IdeGlobals.h"
-#include "commons/ParmsTable.h"
-#include "commons/RaiseError.h"
-#include "commons/kQC_Stream.h"
+#include "commons/text/ByteTextFormatter.h"
+#include "commons/streams/ClipboardTextBuffer.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ParmsTable.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/streams/kQC_Stream.h"
 #include "platform/Clipboard.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"

@@ -1,5 +1,5 @@
-#include "commons/PathUtility.h"
-#include "commons/fileutility.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
-#include "commons/pinproperties.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/pinproperties.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

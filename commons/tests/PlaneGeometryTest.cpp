@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commons/PlaneGeometry.h"
+#include "commons/drawing/PlaneGeometry.h"
 
 namespace {
 

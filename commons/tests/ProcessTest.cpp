@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/kqprcs.h"
+#include "commons/os/kqprcs.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

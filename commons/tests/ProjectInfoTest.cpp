@@ -4,7 +4,7 @@
 #include <string>
 
 #include "XmlTestSupport.h"
-#include "commons/ProjectInfo.h"
+#include "commons/xml/ProjectInfo.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

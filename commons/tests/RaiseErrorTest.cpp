@@ -1,4 +1,4 @@
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "commons/RecordReader.h"
+#include "commons/records/RecordReader.h"
 
 #include <gtest/gtest.h>
 

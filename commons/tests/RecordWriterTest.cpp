@@ -1,10 +1,10 @@
-#include "commons/RecordWriter.h"
+#include "commons/records/RecordWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "commons/RecordReader.h"
+#include "commons/records/RecordReader.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Mutated-input loops over every reader of this area: none may crash, overrun or
 // hang, whatever the bytes; a damaged clipboard text is refused or decodes in bounds.
-#include "commons/LibraryV200Stream.h"
-#include "commons/PathUtility.h"
-#include "commons/clipboard.h"
-#include "commons/fileutility.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/LibraryV200Stream.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/clipboard.h"
+#include "commons/streams/fileutility.h"
+#include "commons/streams/kQC_Stream.h"
 #include "platform/Clipboard.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "XmlTestSupport.h"
-#include "commons/TargetInfo.h"
+#include "commons/xml/TargetInfo.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

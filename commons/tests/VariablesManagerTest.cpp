@@ -3,7 +3,7 @@
 #include <string>
 
 #include "VarsTestSupport.h"
-#include "commons/variablesmanager.h"
+#include "commons/vars/variablesmanager.h"
 
 namespace {
 

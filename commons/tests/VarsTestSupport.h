@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 
 namespace varstest {
 

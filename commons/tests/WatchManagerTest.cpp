@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "commons/WatchManager.h"
+#include "commons/vars/WatchManager.h"
 
 namespace {
 

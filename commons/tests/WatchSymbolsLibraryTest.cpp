@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VarsTestSupport.h"
-#include "commons/dynwatch.h"
+#include "commons/vars/dynwatch.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
 

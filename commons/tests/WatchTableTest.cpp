@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "VarsTestSupport.h"
-#include "commons/dynwatch.h"
+#include "commons/vars/dynwatch.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "XmlTestSupport.h"
 #include "platform/TextCodec.h"
-#include "commons/xmlnodewrapper.h"
+#include "commons/xml/xmlnodewrapper.h"
 #include "platform/MessageBox.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

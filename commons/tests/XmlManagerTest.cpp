@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "XmlTestSupport.h"
-#include "commons/xmlmanager.h"
+#include "commons/xml/xmlmanager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

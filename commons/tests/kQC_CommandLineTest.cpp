@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/kQC_CommandLine.h"
+#include "commons/text/kQC_CommandLine.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

@@ -1,5 +1,5 @@
-#include "commons/clipboard.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/clipboard.h"
+#include "commons/streams/kQC_Stream.h"
 #include "platform/Clipboard.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "testsupport/Mutate.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "commons/kQVariant.h"
+#include "commons/vars/kQVariant.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 
 namespace {
 

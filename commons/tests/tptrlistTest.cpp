@@ -1,4 +1,4 @@
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/PinHotSpotList.h"
-#include "commons/kQC_String.h"
+#include "commons/xml/PinHotSpotList.h"
+#include "commons/text/kQC_String.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "commons/clipboard.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/clipboard.h"
+#include "commons/streams/kQC_Stream.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "testsupport/ByteFixture.h"
 #include "testsupport/Mutate.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "commons/ReplaceFile.h"
-#include "commons/pinproperties.h"
+#include "commons/streams/ReplaceFile.h"
+#include "commons/xml/pinproperties.h"
 #include "platform/Format.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "platform/Format.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "commons/KeyedList.h"
-#include "commons/typ1131.h"
+#include "commons/archive/KeyedList.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/RaiseError.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "commons/kQC_Stream.h"
-#include "commons/typ1131.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
 

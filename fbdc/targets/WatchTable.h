@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "fbdc/WitConstEntry.h"
 
 class kQC_Stream;

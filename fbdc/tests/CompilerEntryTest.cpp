@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "msgcenter/msgcenter.h"

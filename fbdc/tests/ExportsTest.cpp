@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "commons/kQC_Stream.h"
-#include "commons/pinproperties.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/xml/pinproperties.h"
 #include "fbdc/fbdc.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/RaiseError.h"

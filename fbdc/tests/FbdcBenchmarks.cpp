@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/KeyedList.h"
+#include "commons/archive/KeyedList.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/NetlistReader.h"

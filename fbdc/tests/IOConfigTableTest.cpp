@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commons/pinproperties.h"
+#include "commons/xml/pinproperties.h"
 #include "fbdc/targets/IOConfigTable.h"
 #include "fbdc/tests/ArmAssembler.h"
 #include "testsupport/TempFile.h"

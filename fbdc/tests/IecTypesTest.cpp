@@ -1,7 +1,7 @@
 // The compiler's typed values, type names and sizes, and direct-address texts.
 #include <gtest/gtest.h>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/IecTypes.h"
 
 namespace {

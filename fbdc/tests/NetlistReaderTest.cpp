@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
-#include "commons/typ1131.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/NetworkTables.h"
 #include "symengine/kQC_Plugs.h"

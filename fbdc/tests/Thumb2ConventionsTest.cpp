@@ -2,7 +2,7 @@
 // file made of them that the GNU assembler accepts without a word.
 #include <gtest/gtest.h>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/tests/ArmAssembler.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
-#include "commons/typ1131.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/VarSegments.h"
 #include "msgcenter/msgcenter.h"
 #include "symengine/DataStructItem.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "commons/kQC_Stream.h"
-#include "commons/typ1131.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/targets/WatchTable.h"
 #include "fbdc/tests/ArmAssembler.h"
 #include "testsupport/TempFile.h"

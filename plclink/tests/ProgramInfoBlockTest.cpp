@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/File.h"
 #include "plclink/CommandTable.h"
 #include "plclink/Link.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "propdialogs/DialogMessages.h"
 #include "propdialogs/kQC_CheckBox.h"

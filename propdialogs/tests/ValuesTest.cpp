@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "propdialogs/DialogMessages.h"
 #include "propdialogs/kQC_Digit.h"
 #include "propdialogs/kQC_Edit.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "commons/ByteChannel.h"
-#include "commons/LittleEndian.h"
+#include "commons/streams/ByteChannel.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/File.h"
 
 namespace {

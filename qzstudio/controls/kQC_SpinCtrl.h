@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "qzstudio/controls/SpinValue.h"
 
 class DialogControls;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "commons/IDEConfiguration.h"
+#include "commons/xml/IDEConfiguration.h"
 
 inline constexpr int kColorTableSize = 32;
 inline constexpr int kColorSchemeItems = 22;

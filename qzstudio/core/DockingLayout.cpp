@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "commons/RaiseError.h"
-#include "commons/xmlmanager.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/xmlmanager.h"
 #include "platform/Format.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "commons/DockingState.h"
+#include "commons/xml/DockingState.h"
 
 class CXmlNodeWrapper;
 class XMLManager;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "commons/ReplaceFile.h"
+#include "commons/streams/ReplaceFile.h"
 #include "platform/File.h"
 
 namespace {

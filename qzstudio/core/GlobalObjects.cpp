@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 
 namespace {
 

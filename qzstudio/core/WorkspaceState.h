@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"
 
 // A default text-drawing font as callers copy it by address: 44 bytes.

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 
 // The background colour of the dialog bases (0x5C5C5C).
 inline constexpr uint32_t kDialogBackgroundColor = 0x5C5C5C;

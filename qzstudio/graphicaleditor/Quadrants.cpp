@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"

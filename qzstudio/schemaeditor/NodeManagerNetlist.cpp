@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
-#include "commons/RaiseError.h"
-#include "commons/ReplaceFile.h"
-#include "commons/WatchManager.h"
-#include "commons/typ1131.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/streams/ReplaceFile.h"
+#include "commons/vars/WatchManager.h"
+#include "commons/text/typ1131.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/IecTypeNames.h"
 #include "qzstudio/schemaeditor/NodeManager.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "commons/clipboard.h"
+#include "commons/streams/clipboard.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
 
 Schema::Schema() = default;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/kQC_Stream.h"
+#include "commons/streams/kQC_Stream.h"
 #include "qzstudio/schemaeditor/SchemaConstants.h"
 #include "qzstudio/schemaeditor/SchemaObject.h"
 

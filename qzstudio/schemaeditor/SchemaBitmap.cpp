@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commons/kQC_Stream.h"
+#include "commons/streams/kQC_Stream.h"
 
 namespace {
 

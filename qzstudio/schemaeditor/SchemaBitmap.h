@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 #include "platform/DeviceContext.h"
 #include "qzstudio/schemaeditor/SchemaObject.h"
 

@@ -1,7 +1,7 @@
 // Schema: copy, cut and paste of sheet objects through the clipboard stream.
 #include <memory>
 
-#include "commons/clipboard.h"
+#include "commons/streams/clipboard.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "commons/RaiseError.h"
+#include "commons/streams/RaiseError.h"
 #include "qzstudio/schemaeditor/SheetFault.h"
 #include "symengine/compnent/ComponentV200.h"
 

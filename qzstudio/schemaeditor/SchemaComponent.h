@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "qzstudio/schemaeditor/SchemaObjectNode.h"
 
 class ComponentV200;

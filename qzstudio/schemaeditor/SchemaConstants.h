@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "commons/clipboard.h"
+#include "commons/streams/clipboard.h"
 
 enum EditModeCode : uint8_t {
   kEditModeZoom = 0,

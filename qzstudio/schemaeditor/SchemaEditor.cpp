@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "commons/DiagnosticLog.h"
-#include "commons/kQVariant.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/vars/kQVariant.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"

@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "commons/SummaryInfo.h"
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/streams/SummaryInfo.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 #include "qzstudio/schemaeditor/NodeManager.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SchemaTextStyle.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "commons/DiagnosticLog.h"
-#include "commons/ReplaceFile.h"
-#include "commons/datetime.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/ReplaceFile.h"
+#include "commons/text/datetime.h"
+#include "commons/streams/kQC_Stream.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"

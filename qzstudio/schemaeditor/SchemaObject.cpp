@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commons/kQC_Stream.h"
+#include "commons/streams/kQC_Stream.h"
 
 #include "qzstudio/schemaeditor/SheetFault.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "commons/BlockList.h"
+#include "commons/vars/BlockList.h"
 #include "platform/Geometry.h"
 
 class Schema;

@@ -1,7 +1,7 @@
 #include "qzstudio/schemaeditor/SchemaObjectView.h"
 
-#include "commons/FontCache.h"
-#include "commons/kQC_Stream.h"
+#include "commons/drawing/FontCache.h"
+#include "commons/streams/kQC_Stream.h"
 #include "qzstudio/schemaeditor/SchemaView.h"
 
 const char* SchemaObjectView::GetText() const {

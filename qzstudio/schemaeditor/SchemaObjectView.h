@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 #include "qzstudio/schemaeditor/SchemaObject.h"
 #include "qzstudio/schemaeditor/SchemaTextStyle.h"
 

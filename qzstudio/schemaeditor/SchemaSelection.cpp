@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "commons/clipboard.h"
+#include "commons/streams/clipboard.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SheetFault.h"

@@ -1,6 +1,6 @@
 #include "qzstudio/schemaeditor/SchemaText.h"
 
-#include "commons/kQC_Stream.h"
+#include "commons/streams/kQC_Stream.h"
 
 bool SchemaText::GetExtent(platform::Rect& rect, platform::Size* size) const {
   GetAreasExtent(rect, nullptr);

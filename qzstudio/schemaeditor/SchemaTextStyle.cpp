@@ -1,6 +1,6 @@
 #include "qzstudio/schemaeditor/SchemaTextStyle.h"
 
-#include "commons/kQC_Stream.h"
+#include "commons/streams/kQC_Stream.h"
 
 void SerializeFontDescription(kQC_Stream& stream, SchemaFontDescription& font) {
   if (stream.IsStoring()) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "commons/SummaryInfo.h"
+#include "commons/streams/SummaryInfo.h"
 #include "platform/DeviceContext.h"
 
 class SchemaView {

@@ -1,7 +1,7 @@
 #include "qzstudio/schemaeditor/SchemaWire.h"
 
-#include "commons/PlaneGeometry.h"
-#include "commons/kQC_Stream.h"
+#include "commons/drawing/PlaneGeometry.h"
+#include "commons/streams/kQC_Stream.h"
 
 bool SchemaWire::GetExtent(platform::Rect& rect, platform::Size* size) const {
   GetPicksExtent(rect, size);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "commons/DiagnosticLog.h"
-#include "commons/RaiseError.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/RaiseError.h"
 
 namespace {
 

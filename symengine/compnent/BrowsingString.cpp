@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "symengine/compnent/HandleTable.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 #include "symengine/symengine_api.h"
 
 // The IDE's list of variable names offered by the dialog for resource-browsing

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
-#include "commons/kQC_Stream.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/text/typ1131.h"
 #include "platform/Format.h"
 #include "qzcommon/qzcommon.h"
 #include "symengine/compnent/ComponentFault.h"

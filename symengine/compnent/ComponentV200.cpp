@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "commons/LittleEndian.h"
-#include "commons/kQVariant.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/vars/kQVariant.h"
+#include "commons/text/typ1131.h"
 #include "symengine/EngineServices.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/compnent/ComponentFault.h"

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"
 #include "qzcommon/QZSheetCoords.h"
 #include "symengine/compnent/BrowsingString.h"

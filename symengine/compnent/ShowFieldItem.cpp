@@ -1,6 +1,6 @@
 #include "symengine/compnent/ShowFieldItem.h"
 
-#include "commons/RecordReader.h"
+#include "commons/records/RecordReader.h"
 #include "symengine/DrawingRecord.h"
 
 template class kQT_ClassPtrList<ShowFieldItem>;

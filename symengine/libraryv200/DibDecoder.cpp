@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 
 namespace DibDecoder {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/Format.h"
 
 namespace LibraryFileHeader {

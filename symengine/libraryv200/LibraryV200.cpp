@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commons/PathUtility.h"
+#include "commons/streams/PathUtility.h"
 
 namespace {
 

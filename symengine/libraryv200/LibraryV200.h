@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
-#include "commons/tptrlist.h"
+#include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
 #include "platform/DeviceContext.h"
 #include "symengine/CompTableItem.h"
 #include "symengine/LibraryDrawing.h"

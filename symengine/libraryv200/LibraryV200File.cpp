@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
-#include "commons/LibraryV200Stream.h"
-#include "commons/LittleEndian.h"
-#include "commons/PathUtility.h"
-#include "commons/fileutility.h"
+#include "commons/streams/LibraryV200Stream.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "platform/SaveFile.h"
 #include "symengine/LibraryFieldTransfer.h"

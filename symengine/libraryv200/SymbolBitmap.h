@@ -3,8 +3,8 @@
 // made from it while the library bar shows it (neither stored nor owned here).
 #pragma once
 
-#include "commons/ByteBlock.h"
-#include "commons/kQC_String.h"
+#include "commons/streams/ByteBlock.h"
+#include "commons/text/kQC_String.h"
 #include "symengine/symengine_api.h"
 
 class LibraryV200Stream;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "commons/ByteBlock.h"
-#include "commons/tptrlist.h"
+#include "commons/streams/ByteBlock.h"
+#include "commons/text/tptrlist.h"
 #include "symengine/symengine_api.h"
 
 class LibraryV200Stream;

@@ -1,6 +1,6 @@
 #include "symengine/libraryv200/SymbolHeader.h"
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 
 void tagSYMHEADERV200::Store(unsigned char out[kSize]) const {
   EncodeLittleEndian(size, out + 0);

@@ -1,6 +1,6 @@
 #include "symengine/libraryv200/SymbolNameIndex.h"
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
 int SymbolNameIndex::Find(const Symbols& symbols, std::string_view name) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "symengine/LibraryFieldTransfer.h"
 #include "symengine/libraryv200/LibraryV200.h"
 

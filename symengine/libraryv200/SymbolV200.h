@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "commons/kQC_String.h"
+#include "commons/text/kQC_String.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/LegacyFieldItem.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "commons/tptrlist.h"
+#include "commons/text/tptrlist.h"
 #include "symengine/libraryv200/SymbolNameIndex.h"
 #include "symengine/libraryv200/SymbolV200.h"
 #include "symengine/symengine_api.h"

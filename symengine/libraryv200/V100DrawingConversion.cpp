@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "commons/RecordReader.h"
-#include "commons/RecordWriter.h"
+#include "commons/records/RecordReader.h"
+#include "commons/records/RecordWriter.h"
 #include "symengine/DrawingRecord.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/TextRecords.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "symengine/ShortGeometry.h"
 #include "symengine/symengine_api.h"
 

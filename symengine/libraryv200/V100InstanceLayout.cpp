@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "symengine/ResourcePlugItem.h"
 #include "symengine/libraryv200/V100Format.h"

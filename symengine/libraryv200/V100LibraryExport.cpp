@@ -6,8 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "commons/PathUtility.h"
-#include "commons/ReplaceFile.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/ReplaceFile.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/V100DialogExport.h"
 #include "symengine/libraryv200/V100DrawingConversion.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "commons/PathUtility.h"
-#include "commons/RecordReader.h"
-#include "commons/fileutility.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/records/RecordReader.h"
+#include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "symengine/libraryv200/LibraryV200.h"

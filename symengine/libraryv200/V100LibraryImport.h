@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "commons/RecordFault.h"
+#include "commons/records/RecordFault.h"
 #include "symengine/symengine_api.h"
 
 class LibraryV200;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
-#include "commons/kQC_Stream.h"
-#include "commons/kQVariant.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/vars/kQVariant.h"
+#include "commons/text/typ1131.h"
 #include "platform/MessageBox.h"
 #include "qzcommon/qzcommon.h"
 #include "platform/RecordingDC.h"

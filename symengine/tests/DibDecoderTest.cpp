@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/RecordingDC.h"
 #include "symengine/libraryv200/DibDecoder.h"
 #include "symengine/libraryv200/LibraryBitmaps.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "platform/MessageBox.h"
 #include "symengine/EngineServices.h"

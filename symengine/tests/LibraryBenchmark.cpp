@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/LibraryV200Stream.h"
+#include "commons/streams/LibraryV200Stream.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "symengine/libraryv200/LibraryV200.h"

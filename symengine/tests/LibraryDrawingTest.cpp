@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/RecordingDC.h"
 #include "symengine/UFB.h"
 #include "symengine/libraryv200/LibraryV200.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
 #include "testsupport/ByteFixture.h"

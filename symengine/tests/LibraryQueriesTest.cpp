@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "symengine/LibraryObjectsDescription.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ByteFixture.h"
 #include "testsupport/TempFile.h"

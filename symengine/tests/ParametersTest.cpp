@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "symengine/ResourcePlugItem.h"
 #include "testsupport/ByteFixture.h"
 #include "testsupport/StreamRecords.h"

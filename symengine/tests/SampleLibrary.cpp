@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 
 namespace {
 

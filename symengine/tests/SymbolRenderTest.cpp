@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
+#include "commons/records/LittleEndian.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "symengine/LibraryDrawing.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "commons/typ1131.h"
+#include "commons/text/typ1131.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
 #include "testsupport/ByteFixture.h"

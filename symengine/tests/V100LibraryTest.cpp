@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/LittleEndian.h"
-#include "commons/typ1131.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
 #include "platform/Format.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/libraryv200/LibraryV200.h"

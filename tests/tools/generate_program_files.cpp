@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "commons/kQC_Stream.h"
-#include "commons/pinproperties.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/xml/pinproperties.h"
 #include "fbdc/fbdc.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/RegisterSet.h"
-#include "commons/PathUtility.h"
-#include "commons/ReplaceFile.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
 
 namespace brio {

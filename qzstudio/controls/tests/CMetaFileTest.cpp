@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "commons/ByteChannel.h"
+#include "commons/streams/ByteChannel.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 #include "testsupport/Mutate.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/RaiseError.h"
-#include "commons/xmlmanager.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/xmlmanager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commons/xmlmanager.h"
+#include "commons/xml/xmlmanager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "commons/DiagnosticLog.h"
-#include "commons/RaiseError.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/RaiseError.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"

@@ -2,8 +2,8 @@
 // joined by wires): RebuildNet, saving and loading the sheet file, WriteNetlist.
 #include <benchmark/benchmark.h>
 
-#include "commons/DiagnosticLog.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/kQC_Stream.h"
 #include "testsupport/TempFile.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "testsupport/TestSymbolLibrary.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "commons/WatchManager.h"
-#include "commons/kQVariant.h"
-#include "commons/typ1131.h"
+#include "commons/vars/WatchManager.h"
+#include "commons/vars/kQVariant.h"
+#include "commons/text/typ1131.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/IecTypeNames.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "commons/clipboard.h"
+#include "commons/streams/clipboard.h"
 #include "platform/Clipboard.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SchemaConstants.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <random>
 
-#include "commons/clipboard.h"
-#include "commons/kQC_Stream.h"
+#include "commons/streams/clipboard.h"
+#include "commons/streams/kQC_Stream.h"
 #include "platform/Clipboard.h"
 #include "msgcenter/msgcenter.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/DiagnosticLog.h"
-#include "commons/RaiseError.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/RaiseError.h"
 #include "qzstudio/schemaeditor/Schema.h"
 
 namespace sheettest {

@@ -1,7 +1,0 @@
-// The longest run of blanks in a text.
-#pragma once
-
-#include "commons/kQC_String.h"
-
-// 0 for an empty or absent text.
-int CountMaxConsecutiveBlanks(const kQC_String& text);

@@ -1,7 +1,0 @@
-#include "commons/SummaryInfo.h"
-
-#include <cstring>
-
-void ClearSummaryInfo(SummaryInfo* record) {
-  if (record) std::memset(record, 0, sizeof *record);
-}

@@ -1,0 +1,18 @@
+#include "commons/streams/ReplaceFile.h"
+
+FileReplacement::FileReplacement(const std::string& target) : save_(target) {
+  if (target.empty() || !save_.Begin()) return;
+  file_.Open(save_.TempPath(), platform::FileAccess::ReadWrite, platform::FileCreation::OpenExisting);
+}
+
+bool FileReplacement::Commit() {
+  if (!file_.IsOpen()) return false;
+  return file_.Close() && save_.Commit();
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  FileReplacement replacement(path);
+  return replacement.Ready() &&
+         replacement.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) &&
+         replacement.Commit();
+}

@@ -1,0 +1,7 @@
+#include "commons/streams/SummaryInfo.h"
+
+#include <cstring>
+
+void ClearSummaryInfo(SummaryInfo* record) {
+  if (record) std::memset(record, 0, sizeof *record);
+}
