@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commons/streams/BinaryStreamBase.h"
-#include "commons/streams/kQC_Stream.h"
 #include "commons/streams/FieldTransfer.h"
+#include "commons/streams/kQC_Stream.h"
 
 namespace {
 
@@ -41,11 +41,10 @@ std::vector<int> DialogControlList::WriteOrder() const {
   for (int i = 0; i < GetCount(); ++i) {
     if (Get(i) != nullptr) order.push_back(i);
   }
-  const auto frames = std::stable_partition(order.begin(), order.end(),
-                                            [this](int index) { return Get(index)->GetControlType() != kControlShade; });
+  const auto frames = std::stable_partition(
+      order.begin(), order.end(), [this](int index) { return Get(index)->GetControlType() != kControlShade; });
   if (IdsQualifyForOrdering(order)) {
-    std::sort(order.begin(), frames,
-              [this](int a, int b) { return Get(a)->GetUniqueId() < Get(b)->GetUniqueId(); });
+    std::sort(order.begin(), frames, [this](int a, int b) { return Get(a)->GetUniqueId() < Get(b)->GetUniqueId(); });
   }
   return order;
 }

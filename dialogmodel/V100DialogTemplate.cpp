@@ -51,11 +51,11 @@ T Read(const unsigned char* base, std::size_t offset) {
 
 // How a window class of the template becomes a control.
 struct ClassConversion {
-  std::string_view name;      // class name, or the one-byte standard class code
-  const char* windowClass;    // null: the standard class code itself
+  std::string_view name;    // class name, or the one-byte standard class code
+  const char* windowClass;  // null: the standard class code itself
   uint16_t type;
-  bool plug;                  // bound to the parameter named by text A
-  bool clearText;             // no caption
+  bool plug;       // bound to the parameter named by text A
+  bool clearText;  // no caption
 };
 
 constexpr char kStandardButton[] = "\x80";

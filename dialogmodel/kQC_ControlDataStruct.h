@@ -12,15 +12,15 @@
 
 // Control type codes of the dialog description.
 enum DialogControlType : uint16_t {
-  kControlShade = 2,      // group frame
-  kControlButton = 3,     // bitmap push button
-  kControlText = 4,       // static text
-  kControlEdit = 5,       // text entry
-  kControlDigit = 8,      // digit field
-  kControlSpin = 9,       // spin field
-  kControlCheckBox = 10,  // radio button of a group
-  kControlComboBox = 11,  // drop-down list
-  kControlCheckFlag = 12, // check box
+  kControlShade = 2,       // group frame
+  kControlButton = 3,      // bitmap push button
+  kControlText = 4,        // static text
+  kControlEdit = 5,        // text entry
+  kControlDigit = 8,       // digit field
+  kControlSpin = 9,        // spin field
+  kControlCheckBox = 10,   // radio button of a group
+  kControlComboBox = 11,   // drop-down list
+  kControlCheckFlag = 12,  // check box
 };
 
 struct kQC_ControlDataStruct_Base {

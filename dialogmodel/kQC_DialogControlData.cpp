@@ -1,8 +1,8 @@
 #include "dialogmodel/kQC_DialogControlData.h"
 
 #include "commons/streams/BinaryStreamBase.h"
-#include "commons/streams/kQC_Stream.h"
 #include "commons/streams/FieldTransfer.h"
+#include "commons/streams/kQC_Stream.h"
 
 namespace {
 
@@ -29,13 +29,9 @@ bool ReadWithDefaultRecord(uint16_t type) {
 }
 
 // The stored fields of each property record, in stream order.
-void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Shade& r) {
-  io.Since(kVersionShade, r.groupFlags);
-}
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Shade& r) { io.Since(kVersionShade, r.groupFlags); }
 void TransferFields(FieldTransfer&, kQC_ControlDataStruct_Text&) {}
-void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Edit& r) {
-  io.Since(kVersionEditLength, r.maxLength);
-}
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Edit& r) { io.Since(kVersionEditLength, r.maxLength); }
 void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_Digit& r) {
   io.Value(r.digitCount);
   io.Value(r.minimum);
@@ -58,9 +54,7 @@ void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_ComboBox& r) {
   io.Since(kVersionComboBox, r.resourceList);
   io.Since(kVersionComboBox, r.listFlags);
 }
-void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_CheckFlag& r) {
-  io.Since(kVersionCheckFlag, r.value);
-}
+void TransferFields(FieldTransfer& io, kQC_ControlDataStruct_CheckFlag& r) { io.Since(kVersionCheckFlag, r.value); }
 
 void TransferRecord(FieldTransfer& io, uint16_t type, kQC_ControlDataStruct_Base* record) {
   VisitControlRecordType(type, [&io, record](auto tag) {
@@ -105,7 +99,8 @@ void kQC_DialogControlData::Clear() {
 void kQC_DialogControlData::Default(uint16_t type) {
   flags_ = 0;
   winData_ = DialogControlWinData{};
-  winData_.style = type == kControlComboBox ? DialogControlWinData::kComboBoxStyle : DialogControlWinData::kDefaultStyle;
+  winData_.style =
+      type == kControlComboBox ? DialogControlWinData::kComboBoxStyle : DialogControlWinData::kDefaultStyle;
   winData_.controlType = type;
   uniqueId_ = 0;
 }

@@ -74,7 +74,8 @@ uint16_t CompilerEntryPoint(const char* commandLine) {
     return CommandLine::kNoPositionalWord;
   }
   if (state.sheetName.empty()) state.sheetName = BaseName(state.outputPath);
-  if ((state.traceFlags & kTraceFiles) && state.listingDir.empty()) state.listingDir = FolderOf(state.netlistPath) + "Lst/";
+  if ((state.traceFlags & kTraceFiles) && state.listingDir.empty())
+    state.listingDir = FolderOf(state.netlistPath) + "Lst/";
   if (trace::OpenTraceFiles() != 0) {
     fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
     GetMessenger().PushErrorSource(trace::kCannotOpen, "*");

@@ -8,8 +8,7 @@ struct CompileOptions;
 
 // The compile driver: compiles the netlist into the output file; 0 or the code of
 // the fault it has reported.
-using CompileNetworkFunction = uint16_t (*)(CompileOptions& options, const char* netlistPath,
-                                            const char* outputPath);
+using CompileNetworkFunction = uint16_t (*)(CompileOptions& options, const char* netlistPath, const char* outputPath);
 // Installs the driver; the previous one is returned.
 CompileNetworkFunction SetCompileNetwork(CompileNetworkFunction driver);
 

@@ -25,18 +25,18 @@ struct CompileOptions {
 };
 
 struct CompilerState {
-  uint8_t outputLanguage = 0;           // 2: Thumb-2 assembler text
+  uint8_t outputLanguage = 0;  // 2: Thumb-2 assembler text
   uint8_t datastructTargetLanguage = 0;
   LibraryV200* boundLibrary = nullptr;  // lent by the caller, never owned
   const void* legacyLibrary = nullptr;  // kept, read by nothing
   uint32_t traceFlags = 0;
-  std::string listingDir;               // ends with a separator when set
+  std::string listingDir;  // ends with a separator when set
   std::string sheetName;
   uint16_t sheetNumber = 0;
   std::string mainLabel;
   std::string initLabel;
-  uint32_t headerStampFlag = 0;         // 1: release text and compile time in the file header
-  uint32_t multisheetFlag = 0;          // 1: the sheet is part of a multi-sheet program
+  uint32_t headerStampFlag = 0;  // 1: release text and compile time in the file header
+  uint32_t multisheetFlag = 0;   // 1: the sheet is part of a multi-sheet program
   std::string netlistPath;
   std::string outputPath;
 };

@@ -38,7 +38,9 @@ inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, n
 inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
 
 inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }
-inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) { return static_cast<uint16_t>(CompGetRecord(c).firstPlug + n); }
+inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) {
+  return static_cast<uint16_t>(CompGetRecord(c).firstPlug + n);
+}
 // The n-th plug's name, IEC type and working direction.
 inline void CompGetPlugInfo(uint16_t c, uint8_t n, std::string& name, uint16_t& type, char& direction) {
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
@@ -90,9 +92,15 @@ inline ComponentState CompGetState(uint16_t c) {
 
 // Links by node and link number.
 inline uint16_t NodeLinkPlug(uint16_t node, uint8_t link) { return NodeGetRecord(node).links[link].plug; }
-inline const char* NodeLinkPlugName(uint16_t node, uint8_t link) { return PlugGetRecord(NodeLinkPlug(node, link)).name.c_str(); }
-inline uint16_t NodeLinkComponent(uint16_t node, uint8_t link) { return PlugGetRecord(NodeLinkPlug(node, link)).component; }
-inline bool LinkIsPowered(uint16_t node, uint8_t link) { return (NodeGetRecord(node).links[link].flags & kLinkPowered) != 0; }
+inline const char* NodeLinkPlugName(uint16_t node, uint8_t link) {
+  return PlugGetRecord(NodeLinkPlug(node, link)).name.c_str();
+}
+inline uint16_t NodeLinkComponent(uint16_t node, uint8_t link) {
+  return PlugGetRecord(NodeLinkPlug(node, link)).component;
+}
+inline bool LinkIsPowered(uint16_t node, uint8_t link) {
+  return (NodeGetRecord(node).links[link].flags & kLinkPowered) != 0;
+}
 inline bool LinkLeadsInverse(uint16_t node, uint8_t link) {
   return (NodeGetRecord(node).links[link].flags & kLinkLeadsInverse) != 0;
 }

@@ -56,8 +56,7 @@ uint16_t FbdMessenger::PushError(uint16_t code, const char* tag) {
   return Push({'E', code, tag, {}, 0, 0, CodeText(code)});
 }
 
-uint16_t FbdMessenger::PushErrorAt(uint16_t code, const char* tag, const char* a, const char* b, int32_t x,
-                                   int32_t y) {
+uint16_t FbdMessenger::PushErrorAt(uint16_t code, const char* tag, const char* a, const char* b, int32_t x, int32_t y) {
   return Push({'E', code, tag, {a, Reference(b)}, x, y, CodeText(code, Text(a), Reference(b), x, y)});
 }
 
@@ -91,7 +90,12 @@ uint16_t FbdMessenger::PushErrorRecord(uint16_t code, const char* a, const char*
 uint16_t FbdMessenger::PushComponentError(const char* className, const char* reference, const char* pin, int32_t x,
                                           int32_t y) {
   constexpr uint16_t kHangingPlug = 702;
-  return Push({'E', kHangingPlug, kTagNet, {className, Reference(reference), nullptr, pin}, x, y,
+  return Push({'E',
+               kHangingPlug,
+               kTagNet,
+               {className, Reference(reference), nullptr, pin},
+               x,
+               y,
                CodeText(kHangingPlug, Text(className), x, y, Reference(reference), Text(pin))});
 }
 

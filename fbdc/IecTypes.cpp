@@ -16,9 +16,10 @@ struct NamedType {
 };
 
 constexpr NamedType kNetlistTypes[] = {
-    {"*", kIecNone},     {"BOOL", kIecBool},   {"BYTE", kIecByte},     {"WORD", kIecWord},
-    {"INT", kIecInt},    {"DINT", kIecDint},   {"DWORD", kIecDword},   {"STRING", kIecString},
-    {"DURATION32", kIecDuration32}, {"REAL", kIecReal}, {"LREAL", kIecLreal}, {"BITFIELD", kIecBitfield},
+    {"*", kIecNone},      {"BOOL", kIecBool},     {"BYTE", kIecByte},
+    {"WORD", kIecWord},   {"INT", kIecInt},       {"DINT", kIecDint},
+    {"DWORD", kIecDword}, {"STRING", kIecString}, {"DURATION32", kIecDuration32},
+    {"REAL", kIecReal},   {"LREAL", kIecLreal},   {"BITFIELD", kIecBitfield},
 };
 
 // Bytes a stored value keeps of its 32-bit integer.

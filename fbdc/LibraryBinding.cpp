@@ -48,7 +48,9 @@ uint32_t LibGetSymbolTypeEx(int16_t index) {
 
 bool LibTestSymbolTypeEx(int16_t index, uint32_t mask) { return (LibGetSymbolTypeEx(index) & mask) != 0; }
 
-bool LibGetTypeExBit10(int16_t index) { return index != kRailSymbol && LibTestSymbolTypeEx(index, kSymbolInlineOperand); }
+bool LibGetTypeExBit10(int16_t index) {
+  return index != kRailSymbol && LibTestSymbolTypeEx(index, kSymbolInlineOperand);
+}
 
 uint16_t LibGetGlobalDataType(int16_t index) {
   const SymbolV200* symbol = Symbol(index, __LINE__);
@@ -108,8 +110,8 @@ PlugInfo LibGetPlugInfo(int16_t index, uint8_t componentKind, const char* pin) {
 bool LibGetPin(int16_t index, uint8_t n, std::string& name, uint8_t& type, char& direction) {
   name.clear();
   const LibraryV200* library = GetLibrary();
-  const kQC_Plugs* plug = library && index != kRailSymbol ? library->GetNetPlugBySymbolIndexAndPlugIndex(index, n)
-                                                          : nullptr;
+  const kQC_Plugs* plug =
+      library && index != kRailSymbol ? library->GetNetPlugBySymbolIndexAndPlugIndex(index, n) : nullptr;
   if (!plug) return false;
   name = plug->GetName() ? plug->GetName() : "";
   type = plug->record.dataType;

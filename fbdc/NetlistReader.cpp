@@ -67,7 +67,8 @@ std::string NumberText(std::string_view line, std::size_t& pos) {
 uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typeField, bool integerOnly) {
   if (integerOnly) {
     out.type = kIecDword;
-    StoreTypedValue(out.value, kIecDword, static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
+    StoreTypedValue(out.value, kIecDword,
+                    static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
     return 0;
   }
   out.type = Iec1131TypeFromName(std::string(typeField).c_str());
@@ -79,7 +80,8 @@ uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typ
   if (out.type == kIecReal) {
     StoreRealValue(out.value, kIecReal, std::strtof(run.c_str(), nullptr));
   } else {
-    StoreTypedValue(out.value, out.type, static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
+    StoreTypedValue(out.value, out.type,
+                    static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
   }
   return 0;
 }
@@ -253,7 +255,8 @@ void SetLibraryFields(NetComponent& component, uint16_t c) {
   component.bidirectional = LibIsBidirectional(index) ? 1 : 0;
   component.infoByte = LibGetSymbolInfoByte(index);
   const uint32_t extended = LibGetSymbolTypeEx(index);
-  if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock)) component.flags |= kFlagMemoryAccess | kFlagInputOutput;
+  if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
+    component.flags |= kFlagMemoryAccess | kFlagInputOutput;
   if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
   if (CompIsIdentLike(c) || (component.flags & kFlagReadVariable) || (extended & kExtendedProducesPower)) {
     component.flags |= kFlagProducesPower;
@@ -329,7 +332,8 @@ uint16_t ProcessReference(uint16_t c, const std::string& reference) {
     CheckValueReference(c, reference);
     return 0;
   }
-  const bool variable = (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
+  const bool variable =
+      (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
   if (variable && !CompIsIOBlock(c)) return CheckVariableReference(c, reference);
   return CompIsIOBlock(c) ? CheckInputOutputReference(c, reference) : 0;
 }
@@ -407,8 +411,10 @@ uint16_t LoadNetlistText(std::string_view text) {
         section = Section::kGlobals;
         break;
       case Section::kGlobals:
-        if (StartsWith(line, "ENDGLOBALS")) section = Section::kBetween;
-        else status = ReadGlobalLine(line);
+        if (StartsWith(line, "ENDGLOBALS"))
+          section = Section::kBetween;
+        else
+          status = ReadGlobalLine(line);
         break;
       case Section::kBetween:
         if (line == "END") break;
@@ -432,12 +438,16 @@ uint16_t LoadNetlistText(std::string_view text) {
         break;
       }
       case Section::kPlugs:
-        if (line == "ENDPLUGS") section = Section::kComponent;
-        else status = ReadPlugLine(line);
+        if (line == "ENDPLUGS")
+          section = Section::kComponent;
+        else
+          status = ReadPlugLine(line);
         break;
       case Section::kConstants:
-        if (line == "ENDCONSTANTS") section = Section::kComponent;
-        else status = ReadConstantLine(line);
+        if (line == "ENDCONSTANTS")
+          section = Section::kComponent;
+        else
+          status = ReadConstantLine(line);
         break;
       case Section::kVariables:
         if (line != "ENDVARIABLES") return Refuse(__LINE__);
@@ -457,9 +467,8 @@ uint16_t LoadNetlistText(std::string_view text) {
 uint16_t LoadNetlist(const char* path) {
   platform::File file;
   std::string text;
-  const int64_t size = path && file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)
-                           ? file.Size()
-                           : -1;
+  const int64_t size =
+      path && file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting) ? file.Size() : -1;
   try {
     if (size >= 0) text.resize(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {

@@ -31,7 +31,9 @@ int ArgumentNumber(const NetComponent& component, const NewPlug& plug) {
   const char* symbol = component.symbolName.c_str();
   if (LibGetInputPlugCount(symbol) <= 0 || !LibIsSymbolInputPin(symbol, plug.name)) return -1;
   const uint8_t hidden = CompHasInstanceData(plug.component);
-  return LibGetPlugInfo(component.symbolIndex, component.kind, plug.name).inputOrdinal + (hidden == 3 ? 2 : hidden ? 1 : 0);
+  return LibGetPlugInfo(component.symbolIndex, component.kind, plug.name).inputOrdinal + (hidden == 3 ? 2
+                                                                                          : hidden    ? 1
+                                                                                                      : 0);
 }
 
 // The value bytes a constant of the type keeps.
@@ -123,8 +125,8 @@ uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   return 0;
 }
 
-uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, const TypedValue& value,
-                        const char* text, uint32_t number, uint32_t flags) {
+uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, const TypedValue& value, const char* text,
+                        uint32_t number, uint32_t flags) {
   NetworkTables& t = GetNetwork();
   if (t.constantCount >= kConstantCapacity) {
     return GetMessenger().PushErrorRecord(kTooManyConstants, CompGetReference(component), CompGetSymbolName(component),

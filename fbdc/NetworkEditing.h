@@ -40,8 +40,8 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
 // node with the link flag 0x0008; `slot` and `plug` receive its link and index.
 uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot = nullptr, uint16_t* index = nullptr);
 // Appends a constant to the component; a STRING keeps only its text.
-uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, const TypedValue& value,
-                        const char* text, uint32_t number, uint32_t flags);
+uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, const TypedValue& value, const char* text,
+                        uint32_t number, uint32_t flags);
 // Unlinks the plug (the node's last link fills the hole) and links it into `node`.
 uint16_t NetMovePlug(uint16_t plug, uint16_t node);
 // The first node without links; its session becomes -1 (every session) or 0.

@@ -19,8 +19,14 @@ inline constexpr uint16_t kNoInstance = 0xFFFF;
 
 // Component kinds.
 enum ComponentKind : uint8_t {
-  kKindLibrary = 0, kKindGround = 1, kKindPower = 2, kKindSum = 3,
-  kKindCast = 4, kKindWrite = 5, kKindRead = 6, kKindZero = 7,
+  kKindLibrary = 0,
+  kKindGround = 1,
+  kKindPower = 2,
+  kKindSum = 3,
+  kKindCast = 4,
+  kKindWrite = 5,
+  kKindRead = 6,
+  kKindZero = 7,
 };
 
 // Component flag word bits.
@@ -68,7 +74,7 @@ struct NetComponent {
   uint32_t intrinsicCode = 0;
   std::string symbolName;
   std::string reference;
-  std::string physical;       // empty: absent
+  std::string physical;  // empty: absent
   uint16_t instanceNumber = 0;
   uint32_t variableHandle = 0;
   std::string directAddress;  // of an input or output block
@@ -120,7 +126,7 @@ struct NetConstant {
   std::string name;
   uint16_t type = 0;
   TypedValue value;
-  std::string text;    // a STRING's value
+  std::string text;  // a STRING's value
   uint32_t number = 0;
 };
 

@@ -6,15 +6,15 @@
 #include <string>
 
 enum PcodeKind : uint8_t {
-  kPcodeComment = 1,      // text line, address 0 and size 0
-  kPcodeDirective = 2,    // directive line written verbatim
+  kPcodeComment = 1,    // text line, address 0 and size 0
+  kPcodeDirective = 2,  // directive line written verbatim
   kPcodeLoadConstant = 3,
   kPcodeLoadAnonymous = 4,
   kPcodeStoreIndirect = 5,
   kPcodeLoadIndirect = 6,
-  kPcodeBranch = 7,       // to (labelId, operand.labelType)
-  kPcodeLabel = 8,        // definition of (labelId, operand.labelType)
-  kPcodePoolWord = 9,     // one literal pool word with its label
+  kPcodeBranch = 7,    // to (labelId, operand.labelType)
+  kPcodeLabel = 8,     // definition of (labelId, operand.labelType)
+  kPcodePoolWord = 9,  // one literal pool word with its label
   kPcodeSupplyPower = 10,
   kPcodeSupplyGround = 11,
   kPcodeSupplyZero = 12,
@@ -30,7 +30,7 @@ enum PcodeKind : uint8_t {
   kPcodeInstructionText = 22,
   kPcodeRuntimeCall = 23,
   kPcodeStackClear = 24,
-  kPcodeCode = 25,        // formatted code text of a known size
+  kPcodeCode = 25,  // formatted code text of a known size
   kPcodeCallNamed = 26,
   kPcodeCyclePrologue = 27,
   kPcodeCycleHousekeeping = 28,
@@ -49,15 +49,15 @@ enum PcodeKind : uint8_t {
 struct PcodeOperand {
   uint8_t operandKind = 0;  // 0 a number, 2 a named symbol
   uint32_t value = 0;
-  uint16_t labelType = 0;   // Thumb2LabelType of the pool word naming the operand
-  uint16_t mode = 0;        // IEC type of the accessed value
-  uint8_t width = 0;        // 8, 16 or 32 bits
+  uint16_t labelType = 0;  // Thumb2LabelType of the pool word naming the operand
+  uint16_t mode = 0;       // IEC type of the accessed value
+  uint8_t width = 0;       // 8, 16 or 32 bits
   std::string symbol;
   uint32_t stackBytes = 0;
   int16_t offset = 0;
   uint8_t reg = 0;
   uint8_t reg2 = 0;
-  uint8_t structKind = 0;   // 3 properties structure, 2 data structure
+  uint8_t structKind = 0;  // 3 properties structure, 2 data structure
 };
 
 struct PcodeRecord {

@@ -30,7 +30,9 @@ uint16_t TempStackPush(uint16_t owner, uint16_t plug, uint16_t type);
 // The bytes of stack slots released.
 uint16_t TempStackRelease(uint16_t owner);
 // The code generator's names of the same operations.
-inline uint16_t OperandStackPush(uint16_t owner, uint16_t plug, uint16_t type) { return TempStackPush(owner, plug, type); }
+inline uint16_t OperandStackPush(uint16_t owner, uint16_t plug, uint16_t type) {
+  return TempStackPush(owner, plug, type);
+}
 inline uint16_t OperandStackRelease(uint16_t owner) { return TempStackRelease(owner); }
 void ResetTempStack();
 uint16_t GetTempStackDepth();

@@ -1,8 +1,8 @@
 #include "fbdc/VarSegments.h"
 
+#include "commons/text/FormatToString.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/RaiseError.h"
-#include "commons/text/FormatToString.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/ResourcePlugItem.h"
 #include "symengine/libraryv200/LibraryV200.h"

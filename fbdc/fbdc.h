@@ -8,9 +8,8 @@
 #pragma once
 
 #include "commons/text/tptrlist.h"
-#include "fbdc/fbdc_api.h"
-
 #include "fbdc/WitConstEntry.h"
+#include "fbdc/fbdc_api.h"
 
 class Library;
 class LibraryV200;

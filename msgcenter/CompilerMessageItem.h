@@ -24,8 +24,8 @@ class CompilerMessageItem {
   void Clear() {
     reserved0 = 0;
     reserved1 = 0;
-    for (kQC_String* s : {&subject1, &subject2, &subject3, &subject4, &reserved2, &reserved3, &text, &sheetName,
-                          &reserved4}) {
+    for (kQC_String* s :
+         {&subject1, &subject2, &subject3, &subject4, &reserved2, &reserved3, &text, &sheetName, &reserved4}) {
       s->Free();
     }
     kind = 0;
@@ -45,13 +45,13 @@ class CompilerMessageItem {
   kQC_String subject4;
   kQC_String reserved2;
   kQC_String reserved3;
-  kQC_String text;      // the message text
-  char kind = 0;        // 'B', 'M' plain, 'E' error, 'W' warning
-  char tag[4] = {};     // source tag ("NET", "FBD", ...), zero-terminated
+  kQC_String text;   // the message text
+  char kind = 0;     // 'B', 'M' plain, 'E' error, 'W' warning
+  char tag[4] = {};  // source tag ("NET", "FBD", ...), zero-terminated
   uint16_t code = 0;
   uint16_t sheetNumber = 0;
   kQC_String sheetName;
-  int32_t x = 0;        // sheet coordinates of the component the message concerns
+  int32_t x = 0;  // sheet coordinates of the component the message concerns
   int32_t y = 0;
   kQC_String reserved4;
   uint16_t reserved5 = 0;

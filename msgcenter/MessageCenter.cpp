@@ -85,10 +85,9 @@ bool MessageCenter::Enqueue(const CompilerMessageItem& item, bool sheet) {
   const std::string_view body = TextOf(item.text.GetSafeString());
   const std::string_view source = TagOf(item);
   if (!messageline::Fits(body, source)) return false;
-  const std::string line =
-      messageline::QueueLine(item.kind, source, item.code,
-                             normalize_ ? messageline::Normalize(body) : std::string(body),
-                             sheet ? item.sheetName.GetSafeString() : nullptr);
+  const std::string line = messageline::QueueLine(item.kind, source, item.code,
+                                                  normalize_ ? messageline::Normalize(body) : std::string(body),
+                                                  sheet ? item.sheetName.GetSafeString() : nullptr);
   if (line.size() > messageline::kMaxLine) return false;
 
   std::unique_ptr<CompilerMessageItem> queued(new (std::nothrow) CompilerMessageItem);

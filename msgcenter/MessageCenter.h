@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 
+#include "commons/os/SlotRing.h"
 #include "msgcenter/CompilerMessageItem.h"
 #include "msgcenter/MessageCounters.h"
-#include "commons/os/SlotRing.h"
 
 class MessageCenter {
  public:

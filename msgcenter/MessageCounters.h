@@ -17,7 +17,7 @@ class MessageCounters {
   // The count that a kind letter asks for; 0 for a kind that is not counted.
   uint16_t OfKind(char kind) const;
 
-  void Reset();          // plain, warnings and errors
+  void Reset();  // plain, warnings and errors
   void ResetPartial();
   void ResetAll();
 

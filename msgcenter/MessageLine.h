@@ -26,7 +26,6 @@ std::string RingLine(char kind, std::string_view tag, uint16_t code, std::string
 // A queue line: the text alone for 'B' and 'M', "ERROR: (NET0012) text",
 // "WARNING: (...) text" or "UNKNOW: (...) text". With a sheet name (non-null) the
 // error and warning lines name the sheet: "ERROR: Main (NET0012) text".
-std::string QueueLine(char kind, std::string_view tag, uint16_t code, std::string_view text,
-                      const char* sheet);
+std::string QueueLine(char kind, std::string_view tag, uint16_t code, std::string_view text, const char* sheet);
 
 }  // namespace messageline

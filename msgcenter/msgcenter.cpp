@@ -20,8 +20,7 @@ R ThenYield(R result) {
 
 // Whole seconds of the steady clock.
 std::chrono::seconds::rep ClockSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 constexpr unsigned char kQueued = 0;
@@ -48,7 +47,7 @@ unsigned short DLL_MessageCheckQlf(char kind) { return Center().CountOfKind(kind
 
 unsigned char DLL_MessageDump(const char* file) {
   return qzring::DumpLines<MessageCenter::kLineSize>(
-      file, [](char (&line)[MessageCenter::kLineSize]) { return Center().Pop(line, nullptr); });
+      file, [](char(&line)[MessageCenter::kLineSize]) { return Center().Pop(line, nullptr); });
 }
 
 unsigned char DLL_MessageRefresh() {
@@ -92,5 +91,4 @@ short CompilerGetPartialErrorCount() { return ThenYield(Center().PartialErrorCou
 void CompilerResetCounters() { Center().ResetCounters(); }
 
 void CompilerResetPartialCounters() { Center().ResetPartialCounter(); }
-
 }

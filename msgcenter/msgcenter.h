@@ -60,5 +60,4 @@ MSGCENTER_API short CompilerGetPartialErrorCount();
 MSGCENTER_API void CompilerResetCounters();
 // The partial error count to 0.
 MSGCENTER_API void CompilerResetPartialCounters();
-
 }

@@ -15,11 +15,11 @@
 namespace platform {
 
 struct SpawnOptions {
-  std::vector<std::string> argv;  // argv[0] names the program (searched on PATH without a '/')
-  std::string workingFolder;      // empty: the caller's current folder
-  bool useEnvironment = false;    // false: the caller's environment
+  std::vector<std::string> argv;         // argv[0] names the program (searched on PATH without a '/')
+  std::string workingFolder;             // empty: the caller's current folder
+  bool useEnvironment = false;           // false: the caller's environment
   std::vector<std::string> environment;  // name=value texts when useEnvironment is set
-  bool captureOutput = false;     // standard output and error into the pipe (OpenPipe first)
+  bool captureOutput = false;            // standard output and error into the pipe (OpenPipe first)
 };
 
 class ChildProcess {

@@ -42,9 +42,7 @@ T DeviceContext::Exchange(T DeviceState::*member, const T& value, StateItem item
 
 Pen DeviceContext::SelectPen(const Pen& pen) { return Exchange(&DeviceState::pen, pen, StateItem::kPen); }
 
-Brush DeviceContext::SelectBrush(const Brush& brush) {
-  return Exchange(&DeviceState::brush, brush, StateItem::kBrush);
-}
+Brush DeviceContext::SelectBrush(const Brush& brush) { return Exchange(&DeviceState::brush, brush, StateItem::kBrush); }
 
 Font DeviceContext::SelectFont(const Font& font) { return Exchange(&DeviceState::font, font, StateItem::kFont); }
 
@@ -60,9 +58,7 @@ BackgroundMode DeviceContext::SetBackgroundMode(BackgroundMode mode) {
   return Exchange(&DeviceState::backgroundMode, mode, StateItem::kBackgroundMode);
 }
 
-RasterOp DeviceContext::SetRasterOp(RasterOp op) {
-  return Exchange(&DeviceState::rasterOp, op, StateItem::kRasterOp);
-}
+RasterOp DeviceContext::SetRasterOp(RasterOp op) { return Exchange(&DeviceState::rasterOp, op, StateItem::kRasterOp); }
 
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
   std::vector<std::string_view> lines;

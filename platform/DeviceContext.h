@@ -115,9 +115,7 @@ struct Bitmap {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<Color> pixels;  // width * height
-  bool IsValid() const {
-    return width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height;
-  }
+  bool IsValid() const { return width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height; }
 };
 
 // What a device context keeps between calls.

@@ -1,15 +1,15 @@
 #include "platform/File.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -45,8 +45,7 @@ bool StatMode(const std::string& path, mode_t& mode) {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(std::exchange(other.error_, 0)) {}
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), error_(std::exchange(other.error_, 0)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {

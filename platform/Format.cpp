@@ -1,10 +1,11 @@
 #include "platform/Format.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 namespace platform {
 
@@ -195,13 +196,17 @@ class Expander {
     static const FormatArg kMissing(0);
     switch (c.letter) {
       case '%': out_ += '%'; return true;
-      case 'd': case 'i': {
+      case 'd':
+      case 'i': {
         const FormatArg* a = Next();
         AppendPrintf(out_, CFormat(c, "ll", 'd'),
                      static_cast<long long>(CutSigned((a ? a : &kMissing)->AsSigned(), c.bits)));
         return true;
       }
-      case 'u': case 'o': case 'x': case 'X': {
+      case 'u':
+      case 'o':
+      case 'x':
+      case 'X': {
         const FormatArg* a = Next();
         AppendPrintf(out_, CFormat(c, "ll", c.letter),
                      static_cast<unsigned long long>(CutUnsigned((a ? a : &kMissing)->AsUnsigned(), c.bits)));
@@ -209,11 +214,19 @@ class Expander {
       }
       case 'c': {
         const FormatArg* a = Next();
-        AppendPrintf(out_, CFormat(c, "", 'c'), static_cast<int>(static_cast<unsigned char>((a ? a : &kMissing)->AsSigned())));
+        AppendPrintf(out_, CFormat(c, "", 'c'),
+                     static_cast<int>(static_cast<unsigned char>((a ? a : &kMissing)->AsSigned())));
         return true;
       }
       case 's': EmitText(c, Next()); return true;
-      case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': {
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G':
+      case 'a':
+      case 'A': {
         const FormatArg* a = Next();
         AppendPrintf(out_, CFormat(c, "", c.letter), (a ? a : &kMissing)->AsReal());
         return true;
@@ -236,7 +249,10 @@ class Expander {
     } else if (a && a->kind() == FormatArg::Kind::Pointer && !a->AsPointer()) {
       text = "(null)";
     } else if (a) {
-      Expander(number, std::span<const FormatArg>(a, 1)).Run(a->kind() == FormatArg::Kind::Real ? "%g" : a->kind() == FormatArg::Kind::Unsigned ? "%llu" : "%lld");
+      Expander(number, std::span<const FormatArg>(a, 1))
+          .Run(a->kind() == FormatArg::Kind::Real       ? "%g"
+               : a->kind() == FormatArg::Kind::Unsigned ? "%llu"
+                                                        : "%lld");
       text = number.c_str();
     }
     AppendPrintf(out_, CFormat(c, "", 's'), text);
@@ -253,8 +269,7 @@ void AppendFormatArgs(std::string& out, std::string_view format, std::span<const
   Expander(out, args).Run(format);
 }
 
-std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format,
-                           std::span<const FormatArg> args) {
+std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args) {
   if (!buffer || size == 0) return 0;
   const std::string text = FormatArgs(format, args);
   const std::size_t n = text.size() < size ? text.size() : size - 1;

@@ -8,9 +8,9 @@
 // C locale, whatever the process locale is.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <concepts>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -35,16 +35,14 @@ class FormatArg {
   FormatArg(T v) : kind_(Kind::Unsigned), u_(static_cast<uint64_t>(v)) {}
   FormatArg(bool v) : kind_(Kind::Signed), i_(v ? 1 : 0) {}
   template <class T>
-    requires std::is_enum_v<T>
-  FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
+  requires std::is_enum_v<T> FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
   FormatArg(double v) : kind_(Kind::Real), d_(v) {}
   FormatArg(const char* v) : kind_(Kind::Text), s_(v) {}
   FormatArg(char* v) : kind_(Kind::Text), s_(v) {}
   FormatArg(const unsigned char* v) : kind_(Kind::Text), s_(reinterpret_cast<const char*>(v)) {}
   FormatArg(const std::string& v) : kind_(Kind::Text), s_(v.c_str()) {}
   template <HasCStr T>
-    requires(!std::same_as<T, std::string>)
-  FormatArg(const T& v) : kind_(Kind::Text), s_(v.c_str()) {}
+  requires(!std::same_as<T, std::string>) FormatArg(const T& v) : kind_(Kind::Text), s_(v.c_str()) {}
   FormatArg(const void* v) : kind_(Kind::Pointer), p_(v) {}
   FormatArg(std::nullptr_t) : kind_(Kind::Pointer), p_(nullptr) {}
 
@@ -83,8 +81,7 @@ std::string Format(std::string_view format, const A&... args) {
 
 // Bounded form: writes at most size - 1 characters and a terminating zero into
 // `buffer` (size > 0) and returns the number of characters written.
-std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format,
-                           std::span<const FormatArg> args);
+std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args);
 
 template <class... A>
 std::size_t FormatTo(char* buffer, std::size_t size, std::string_view format, const A&... args) {

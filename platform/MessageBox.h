@@ -29,8 +29,8 @@ using MessageHandler =
 // Installs `handler`; an empty handler restores the default. Returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-int ShowMessage(std::string_view title, std::string_view text,
-                MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+int ShowMessage(std::string_view title, std::string_view text, MessageButtons buttons = MessageButtons::Ok,
+                MessageIcon icon = MessageIcon::None);
 
 // The answer the default handler gives for a set of buttons.
 int DefaultAnswer(MessageButtons buttons);

@@ -21,12 +21,9 @@ std::string DescribePoints(const std::vector<Point>& points) {
 
 const char* AlignName(TextAlign align) {
   switch (align) {
-    case TextAlign::kCenter:
-      return "center";
-    case TextAlign::kRight:
-      return "right";
-    case TextAlign::kLeft:
-      break;
+    case TextAlign::kCenter: return "center";
+    case TextAlign::kRight: return "right";
+    case TextAlign::kLeft: break;
   }
   return "left";
 }
@@ -50,12 +47,9 @@ std::string DescribePen(const Pen& pen) {
 
 std::string DescribeBrush(const Brush& brush) {
   switch (brush.style) {
-    case BrushStyle::kHollow:
-      return "Brush(hollow)";
-    case BrushStyle::kPattern:
-      return Format("Brush(pattern,0x%06lX)", brush.color);
-    case BrushStyle::kSolid:
-      break;
+    case BrushStyle::kHollow: return "Brush(hollow)";
+    case BrushStyle::kPattern: return Format("Brush(pattern,0x%06lX)", brush.color);
+    case BrushStyle::kSolid: break;
   }
   return Format("Brush(solid,0x%06lX)", brush.color);
 }
@@ -76,20 +70,14 @@ std::vector<std::string> RecordingDC::CallsStartingWith(std::string_view prefix)
 void RecordingDC::StateChanged(StateItem item) {
   const DeviceState& s = State();
   switch (item) {
-    case StateItem::kPen:
-      return Log(DescribePen(s.pen));
-    case StateItem::kBrush:
-      return Log(DescribeBrush(s.brush));
-    case StateItem::kFont:
-      return Log(DescribeFont(s.font));
-    case StateItem::kTextColor:
-      return Log(Format("TextColor(0x%06lX)", s.textColor));
-    case StateItem::kBackgroundColor:
-      return Log(Format("BkColor(0x%06lX)", s.backgroundColor));
+    case StateItem::kPen: return Log(DescribePen(s.pen));
+    case StateItem::kBrush: return Log(DescribeBrush(s.brush));
+    case StateItem::kFont: return Log(DescribeFont(s.font));
+    case StateItem::kTextColor: return Log(Format("TextColor(0x%06lX)", s.textColor));
+    case StateItem::kBackgroundColor: return Log(Format("BkColor(0x%06lX)", s.backgroundColor));
     case StateItem::kBackgroundMode:
       return Log(s.backgroundMode == BackgroundMode::kOpaque ? "BkMode(opaque)" : "BkMode(transparent)");
-    case StateItem::kRasterOp:
-      return Log(Format("Rop(%s)", RasterOpName(s.rasterOp)));
+    case StateItem::kRasterOp: return Log(Format("Rop(%s)", RasterOpName(s.rasterOp)));
   }
 }
 

@@ -1,7 +1,5 @@
 #include "platform/UdpSocket.h"
 
-#include "platform/SocketAddress.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/SocketAddress.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include "platform/Format.h"
 #include "plclink/Download.h"
-#include "plclink/FrameWait.h"
 #include "plclink/FrameCommands.h"
+#include "plclink/FrameWait.h"
 #include "plclink/Link.h"
 #include "plclink/ResultCodes.h"
 #include "plclink/ResultLine.h"
@@ -137,7 +137,8 @@ bool AsciiConnectAttempt(Link& link, int channel, tagPLCLINK& r, bool show) {
   DrainUntilQuiet(link.channels, channel, 100, 100);
   const std::string command = AttentionText('1', r.station);
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    if (show) link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
+    if (show)
+      link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
     link.channels.PutString(channel, command.c_str());
     const int result = WaitForAck(link, channel, nullptr, 300);
     if (result == 0) {
@@ -256,7 +257,8 @@ int AsciiReadProgramInformation(Link& link, int channel, tagPLCLINK& r) {
 
 int AsciiAttentionTest(Link& link, bool show) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    if (show) link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
+    if (show)
+      link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
     link.channels.PutString(0, "*ATN#ESC3");
     const int result = WaitForAck(link, 0, nullptr, 2000);
     if (!show || (result != kUserBreak && result != kNoAnswer)) continue;

@@ -35,7 +35,6 @@ std::string BinPathOf(const char* filePath) {
 bool IsFrameDevice(char device) { return device == 'F' || device == 'G'; }
 bool IsAsciiDevice(char device) { return device == 'D' || device == 'E'; }
 
-
 int Reset(Link& link, tagPLCLINK&, const tagDEVICE_INFO*) {
   link.time.SetBreak(0);
   link.receiver.Reset();
@@ -159,7 +158,8 @@ int ConnectRounds(Link& link, uint16_t station) {
     DrainInput(link.channels, link.receiver, 0, 100, 100, true);
     if (texts) link.dialogs.ShowProgress();
     for (int attempt = 1; attempt <= 3; ++attempt) {
-      if (texts) link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
+      if (texts)
+        link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
       DrainInput(link.channels, link.receiver, 0, 100, 100, true);
       if (FrameConnect(link, 0, station) == 0) {
         link.dialogs.ProgressStatus("Connected...", nullptr, 0);
@@ -304,7 +304,8 @@ int ReadInformation(Link& link, int channel, tagPLCLINK& r) {
 }
 
 int SetClock(Link& link, int channel, tagPLCLINK& r) {
-  return FrameWriteClock(link, channel, r.station, r.buffer ? DecodeLittleEndian<uint32_t>(static_cast<uint8_t*>(r.buffer)) : 0);
+  return FrameWriteClock(link, channel, r.station,
+                         r.buffer ? DecodeLittleEndian<uint32_t>(static_cast<uint8_t*>(r.buffer)) : 0);
 }
 
 int ReadClock(Link& link, int channel, tagPLCLINK& r) {

@@ -87,7 +87,8 @@ int FrameRunStop(Link& link, int channel, uint16_t station, char letter) {
 
 int FrameErase(Link& link, int channel, uint16_t station) {
   const uint8_t zeros[7] = {};
-  const uint8_t reply = Exchange(link, channel, station, 0xCD, Payload().U8(1).Bytes(zeros, 7), 10000, 200, Before::Drain);
+  const uint8_t reply =
+      Exchange(link, channel, station, 0xCD, Payload().U8(1).Bytes(zeros, 7), 10000, 200, Before::Drain);
   return Outcome(reply, 0xCD, kEraseFailure, kEraseFailure);
 }
 
@@ -101,8 +102,8 @@ int FrameReadInfo(Link& link, int channel, uint16_t station, uint8_t* out, uint1
 
 int FrameReadData(Link& link, int channel, tagPLCLINK& r) {
   const uint8_t reply = Exchange(link, channel, r.station, 0xB1,
-                                 Payload().U8(r.area).U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 1000,
-                                 200, Before::ResetAndDrain);
+                                 Payload().U8(r.area).U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 1000, 200,
+                                 Before::ResetAndDrain);
   if (reply != 0xB1) return kNoBlockReply;
   const FrameReceiver& rx = link.receiver;
   const int fits = CopyBounded(rx, 4, r.buffer, r.bufferSize, kReplyTooLong);
@@ -143,9 +144,9 @@ int FrameWriteWords(Link& link, int channel, tagPLCLINK& r) {
 
 int FrameReadWords(Link& link, int channel, tagPLCLINK& r) {
   constexpr std::size_t kCapacity = 256;
-  const uint8_t reply = Exchange(link, channel, r.station, 0xC6,
-                                 Payload().U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 2000, 500,
-                                 Before::ResetAndDrain);
+  const uint8_t reply =
+      Exchange(link, channel, r.station, 0xC6, Payload().U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 2000,
+               500, Before::ResetAndDrain);
   if (reply != 0xC6) return kWordsReplyFailed;
   const FrameReceiver& rx = link.receiver;
   if (rx.AnnouncedLength() > kCapacity) {
@@ -240,9 +241,9 @@ int FrameWriteFestivities(Link& link, int channel, tagPLCLINK& r) {
 
 int FrameReadFestivities(Link& link, int channel, tagPLCLINK& r) {
   uint8_t* list = Bytes(r.buffer);
-  const int result = Outcome(Exchange(link, channel, r.station, 0xBB, Payload().U32(r.memAddress).U8('F').U8(0).U8(1),
-                                      1000, 500),
-                             0xBB, kNoReply, kUnexpectedType);
+  const int result =
+      Outcome(Exchange(link, channel, r.station, 0xBB, Payload().U32(r.memAddress).U8('F').U8(0).U8(1), 1000, 500),
+              0xBB, kNoReply, kUnexpectedType);
   if (result != 0) return result;
   const FrameReceiver& rx = link.receiver;
   r.result32 = rx.DataLong(0);
@@ -331,7 +332,8 @@ int FrameDebuggerRequest(Link& link, int channel, PLCStr& request) {
   if (have) std::memcpy(record, request.request.data, have);
   Payload p;
   p.Bytes(record, 9).U8(0);
-  for (std::size_t i = 0; i < 16; ++i) p.U32(10 + 4 * i + 4 <= have ? DecodeLittleEndian<uint32_t>(record + 10 + 4 * i) : 0);
+  for (std::size_t i = 0; i < 16; ++i)
+    p.U32(10 + 4 * i + 4 <= have ? DecodeLittleEndian<uint32_t>(record + 10 + 4 * i) : 0);
   if (Exchange(link, channel, request.station, 0xF4, p, 1000, 200) != 0xF4) return kDebuggerNotAcked;
   const FrameReceiver& rx = link.receiver;
   if (request.reply.data && request.reply.capacity >= rx.AnnouncedLength()) {

@@ -139,9 +139,7 @@ std::size_t FrameReceiver::StoredData() const { return std::min<std::size_t>(ann
 
 uint8_t FrameReceiver::Data(std::size_t i) const { return i < StoredData() ? buffer_[kDataOffset + i] : 0; }
 
-uint16_t FrameReceiver::DataWord(std::size_t i) const {
-  return static_cast<uint16_t>(Data(i) | (Data(i + 1) << 8));
-}
+uint16_t FrameReceiver::DataWord(std::size_t i) const { return static_cast<uint16_t>(Data(i) | (Data(i + 1) << 8)); }
 
 uint32_t FrameReceiver::DataLong(std::size_t i) const {
   return uint32_t{DataWord(i)} | (uint32_t{DataWord(i + 2)} << 16);

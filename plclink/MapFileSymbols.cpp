@@ -18,10 +18,14 @@ bool ReadAddress(std::string_view text, uint32_t& out) {
   for (std::size_t i = 2; i < text.size() && digits < 8; ++i, ++digits) {
     const char c = text[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      break;
     value = value << 4 | static_cast<uint32_t>(d);
   }
   if (digits == 0) return false;

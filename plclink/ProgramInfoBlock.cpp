@@ -72,8 +72,7 @@ bool CrcAndSize(platform::File& image, uint32_t from, uint32_t& crc, uint32_t& s
 
 }  // namespace
 
-int WritePibIntoImage(uint8_t* pib, const std::string& imagePath, uint16_t kind, uint32_t position,
-                      uint16_t version) {
+int WritePibIntoImage(uint8_t* pib, const std::string& imagePath, uint16_t kind, uint32_t position, uint16_t version) {
   std::memset(pib, 0, 4);
   Form form;
   if (!FormOf(kind, form)) return 0;

@@ -17,8 +17,7 @@ inline constexpr uint16_t kPibVersion = 100;
 // Writes the block from the 180-byte record `pib` into the image at `position`.
 // 1 on success, with the CRC in the record's first word; 0 (the first word cleared)
 // for another kind or when the image cannot be read, updated or written.
-int WritePibIntoImage(uint8_t* pib, const std::string& imagePath, uint16_t kind, uint32_t position,
-                      uint16_t version);
+int WritePibIntoImage(uint8_t* pib, const std::string& imagePath, uint16_t kind, uint32_t position, uint16_t version);
 
 // The size of the file in bytes; 0 when it cannot be opened.
 int32_t FileSizeOf(const std::string& path);

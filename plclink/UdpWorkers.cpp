@@ -181,7 +181,8 @@ void UdpWorkers::FrameLoop(Sockets& s) {
       channels_.frameIn.PutBlock(buffer, length);
     }
     std::size_t n = 0;
-    while (channels_.frameOut.Get(buffer, n, sizeof buffer)) s.second.SendTo(buffer, n, RemoteAddress(), ports.frameRemote);
+    while (channels_.frameOut.Get(buffer, n, sizeof buffer))
+      s.second.SendTo(buffer, n, RemoteAddress(), ports.frameRemote);
   }
 }
 

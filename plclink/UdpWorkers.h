@@ -28,7 +28,7 @@ struct UdpPorts {
   uint16_t streamRemote = 5600;
   uint16_t parameterRemote = 4096;
   uint16_t frameFirst = 1855;
-  uint16_t frameSecond = 1856;   // sends and receives frames
+  uint16_t frameSecond = 1856;  // sends and receives frames
   uint16_t frameRemote = 1855;
 };
 

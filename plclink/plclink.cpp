@@ -62,7 +62,6 @@ int __PLC_IsStreamingOut() {
 }
 
 int __PLC_SetBreak(int value) { return theLink.time.SetBreak(value); }
-
 }
 
 namespace plclink {

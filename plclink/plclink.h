@@ -14,15 +14,15 @@
 
 // The program information block of a request (180 bytes).
 struct tagPIB {
-  uint32_t crc;             // written back by command 18
-  uint8_t reserved0[6];     // block version and image size in the image
+  uint32_t crc;          // written back by command 18
+  uint8_t reserved0[6];  // block version and image size in the image
   uint32_t info1;
   char text1[32];
   char text2[32];
   char text3[32];
   uint16_t word1;
   uint16_t word2;
-  uint16_t formatVersion;   // the IDE writes 300
+  uint16_t formatVersion;  // the IDE writes 300
   uint32_t info2;
   uint8_t reserved1[40];
   uint32_t words[4];
@@ -34,7 +34,7 @@ struct tagPIB {
 union tagPLCSTATUS {
   struct {
     uint8_t reserved0[8];
-    char statusChar;        // 'R' running, 'S' stopped, 'P'
+    char statusChar;  // 'R' running, 'S' stopped, 'P'
     uint16_t firmwareVersion;
     uint8_t reserved1[13];
     uint8_t status1;
@@ -44,12 +44,12 @@ union tagPLCSTATUS {
     uint8_t status4;
   } view;
   struct {
-    uint32_t kind;          // 2 or 3
+    uint32_t kind;  // 2 or 3
     uint32_t parameter;
     uint8_t byte8;
     uint8_t reserved0[17];
     uint32_t value5;
-    uint32_t values[4];     // values 1 to 4
+    uint32_t values[4];  // values 1 to 4
     uint32_t value6;
     uint8_t reserved1[2];
   } statistics;
@@ -63,14 +63,14 @@ struct tagPLCLINK {
   uint16_t option;
   uint32_t address;
   uint8_t comPort;
-  uint8_t portKind;         // 1 serial port, 3 UDP
+  uint8_t portKind;  // 1 serial port, 3 UDP
   uint32_t baudRate;
   uint8_t reserved2[5];
-  uint32_t ipAddress;       // most significant byte = first number of the dotted text
+  uint32_t ipAddress;  // most significant byte = first number of the dotted text
   uint8_t reserved3[8];
   char filePath[512];
   char secondPath[512];
-  char device;              // 'D', 'E', 'F' or 'G'
+  char device;  // 'D', 'E', 'F' or 'G'
   uint8_t area;
   void* buffer;
   void* buffer2;
@@ -102,9 +102,9 @@ static_assert(offsetof(tagPLCLINK, status) == 1082 + 2 * sizeof(void*));
 // The device information of command 18 (only its last three fields are read).
 struct tagDEVICE_INFO {
   char hexPath[512];
-  char patchFlag;           // 'Y': write the PIB into the image
-  char patchKind[5];        // decimal 1, 2 or 3
-  char patchOffset[17];     // decimal byte position of the block
+  char patchFlag;        // 'Y': write the PIB into the image
+  char patchKind[5];     // decimal 1, 2 or 3
+  char patchOffset[17];  // decimal byte position of the block
 };
 
 // A byte buffer of the debugger request: data, capacity and used length.
@@ -116,7 +116,7 @@ struct PLCStrBytes {
 
 // The request object of __PLC_ControlV2.
 struct PLCStr {
-  char command;             // '+'
+  char command;  // '+'
   uint8_t reserved0;
   uint16_t reserved1;
   uint16_t station;
@@ -137,5 +137,4 @@ PLCLINK_API int __PLC_Control_IsConnected();
 PLCLINK_API int __PLC_Control_ThereAreOpenDialogs();
 PLCLINK_API int __PLC_IsStreamingOut();
 PLCLINK_API int __PLC_SetBreak(int value);
-
 }

@@ -18,7 +18,7 @@ struct BiosCallRecord {
 };
 
 class CallLog {
-public:
+ public:
   static constexpr size_t kDefaultSize = 4096;
 
   // Keeps the last `size` calls from now on (0 keeps none); the counts stay.
@@ -32,11 +32,11 @@ public:
   uint64_t Count(uint8_t function) const { return counts_[function]; }
   void Clear();
 
-private:
+ private:
   size_t size_ = kDefaultSize;
   std::vector<BiosCallRecord> ring_;
-  size_t next_ = 0; // where the next call goes once the ring is full
+  size_t next_ = 0;  // where the next call goes once the ring is full
   std::array<uint64_t, 256> counts_{};
 };
 
-} // namespace plcsim
+}  // namespace plcsim

@@ -4,8 +4,6 @@
 // budget runs out.
 #pragma once
 
-#include "plcsim/InstructionBudget.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "plcsim/InstructionBudget.h"
 
 struct uc_struct;
 
@@ -32,7 +32,7 @@ struct CallOutcome {
 };
 
 class CpuCore {
-public:
+ public:
   CpuCore();
   ~CpuCore();
   CpuCore(const CpuCore&) = delete;
@@ -51,8 +51,8 @@ public:
   bool Read(uint32_t address, void* data, size_t size) const;
   bool Write16(uint32_t address, uint16_t value);
   bool Write32(uint32_t address, uint32_t value);
-  uint16_t Read16(uint32_t address) const; // 0 when unmapped
-  uint32_t Read32(uint32_t address) const; // 0 when unmapped
+  uint16_t Read16(uint32_t address) const;  // 0 when unmapped
+  uint32_t Read32(uint32_t address) const;  // 0 when unmapped
 
   uint32_t Register(Reg reg) const;
   void SetRegister(Reg reg, uint32_t value);
@@ -77,15 +77,14 @@ public:
   // fault stops it or `maxInstructions` have run since the call or the last
   // RenewInstructionLimit (0: no limit). The stack pointer must have been set.
   // Stack arguments are popped afterwards.
-  CallOutcome Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
-                   uint64_t maxInstructions);
+  CallOutcome Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap, uint64_t maxInstructions);
   // From inside a hook: the running call's count starts again.
   void RenewInstructionLimit() { budget_.Renew(); }
 
   // Ends a running Call from inside a hook; it reports a fault with `message`.
   void Abort(const std::string& message);
 
-private:
+ private:
   struct AddressHook;
   struct AccessHook;
 
@@ -99,8 +98,8 @@ private:
   InstructionBudget budget_;
   std::map<uint32_t, std::unique_ptr<AddressHook>> hooks_;
   std::map<int, std::unique_ptr<AccessHook>> accessHooks_;
-  std::vector<std::pair<uint64_t, uint64_t>> codeAreas_; // executable, [first, end)
+  std::vector<std::pair<uint64_t, uint64_t>> codeAreas_;  // executable, [first, end)
   int lastAccessHook_ = 0;
 };
 
-} // namespace plcsim
+}  // namespace plcsim

@@ -3,14 +3,14 @@
 // the system tick in firmware RAM, and the end of each program cycle.
 #pragma once
 
-#include "plcsim/CallLog.h"
-#include "plcsim/CpuCore.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "plcsim/CallLog.h"
+#include "plcsim/CpuCore.h"
 
 namespace plcsim {
 
@@ -18,14 +18,14 @@ namespace plcsim {
 struct FirmwareLayout {
   static constexpr uint32_t kRomStart = 0x00000000;
   static constexpr uint32_t kRomSize = 0x00010000;
-  static constexpr uint32_t kTableAddress = 0x00000200; // marks, marks, entry
-  static constexpr uint32_t kEntryAddress = 0x00000400; // the entry routine ("bx lr")
-  static constexpr uint32_t kReturnTrap = 0x00000410;   // where calls into the program return
+  static constexpr uint32_t kTableAddress = 0x00000200;  // marks, marks, entry
+  static constexpr uint32_t kEntryAddress = 0x00000400;  // the entry routine ("bx lr")
+  static constexpr uint32_t kReturnTrap = 0x00000410;    // where calls into the program return
   static constexpr uint32_t kRamStart = 0x00010000;
   static constexpr uint32_t kRamSize = 0x00040000;
-  static constexpr uint32_t kTickAddress = 0x00010000;    // 16-bit tick counter
-  static constexpr uint32_t kRunModeAddress = 0x00010004; // 32-bit run mode
-  static constexpr uint32_t kStackTop = 0x00020000;       // the program runs on the firmware's stack
+  static constexpr uint32_t kTickAddress = 0x00010000;     // 16-bit tick counter
+  static constexpr uint32_t kRunModeAddress = 0x00010004;  // 32-bit run mode
+  static constexpr uint32_t kStackTop = 0x00020000;        // the program runs on the firmware's stack
   static constexpr uint32_t kWordTableAddress = 0x00020000;
   static constexpr uint32_t kWordTableWords = 0x10000;
 };
@@ -60,7 +60,7 @@ struct ProgramTables {
 };
 
 class Firmware {
-public:
+ public:
   // The answer of house-keeping that lets the program run one more cycle.
   static constexpr uint32_t kRunAnswer = 'R';
   static constexpr uint32_t kStopAnswer = 'S';
@@ -86,8 +86,7 @@ public:
 
   // A program start: house-keeping will answer 'R' until `cycles` cycles have
   // ended, and the first cycle is reported as such again.
-  void StartRun(uint32_t cycles)
-  {
+  void StartRun(uint32_t cycles) {
     cycleLimit_ = cycles;
     cyclesDone_ = 0;
   }
@@ -119,7 +118,7 @@ public:
   const ProgramTables& Tables() const { return tables_; }
   const std::string& PrintedText() const { return printed_; }
 
-private:
+ private:
   void OnEntry();
   uint32_t Serve(uint8_t function, uint32_t arg1, uint32_t arg2);
   uint32_t EndCycle();
@@ -139,4 +138,4 @@ private:
   std::string printed_;
 };
 
-} // namespace plcsim
+}  // namespace plcsim

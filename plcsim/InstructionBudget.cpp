@@ -2,15 +2,12 @@
 
 namespace plcsim {
 
-bool InstructionBudget::Enter(uint32_t address, uint32_t size, HalfwordReader read16, const void* context)
-{
-  if (!Limited())
-    return true;
+bool InstructionBudget::Enter(uint32_t address, uint32_t size, HalfwordReader read16, const void* context) {
+  if (!Limited()) return true;
   Block& block = cache_[(address >> 1) % kCacheSlots];
   if (block.address != address || block.size != size || block.instructions == 0)
     block = {address, size, CountInstructions(address, size, read16, context)};
-  if (used_ + block.instructions > limit_)
-    return false;
+  if (used_ + block.instructions > limit_) return false;
   used_ += block.instructions;
   return true;
 }
@@ -18,12 +15,10 @@ bool InstructionBudget::Enter(uint32_t address, uint32_t size, HalfwordReader re
 // A halfword whose top five bits are 0b11101, 0b11110 or 0b11111 opens a 32-bit
 // instruction. An empty block still counts one, so that nothing runs for free.
 uint32_t InstructionBudget::CountInstructions(uint32_t address, uint32_t size, HalfwordReader read16,
-                                              const void* context)
-{
+                                              const void* context) {
   uint32_t count = 0;
-  for (uint32_t offset = 0; offset < size; ++count)
-    offset += (read16(context, address + offset) >> 11) >= 0x1D ? 4 : 2;
+  for (uint32_t offset = 0; offset < size; ++count) offset += (read16(context, address + offset) >> 11) >= 0x1D ? 4 : 2;
   return count == 0 ? 1 : count;
 }
 
-} // namespace plcsim
+}  // namespace plcsim

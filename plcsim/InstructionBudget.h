@@ -13,14 +13,13 @@
 namespace plcsim {
 
 class InstructionBudget {
-public:
+ public:
   // The instructions of a block of `size` bytes, read with `read16` (a halfword at
   // an address).
   using HalfwordReader = uint16_t (*)(const void* context, uint32_t address);
 
   // 0: no limit.
-  void Start(uint64_t limit)
-  {
+  void Start(uint64_t limit) {
     limit_ = limit;
     Renew();
   }
@@ -33,7 +32,7 @@ public:
   // Code was rewritten: the counts kept for it are dropped.
   void Forget() { cache_ = {}; }
 
-private:
+ private:
   struct Block {
     uint32_t address = 0;
     uint32_t size = 0;
@@ -48,4 +47,4 @@ private:
   std::array<Block, kCacheSlots> cache_{};
 };
 
-} // namespace plcsim
+}  // namespace plcsim

@@ -16,13 +16,13 @@ struct HexSegment {
 };
 
 struct HexImage {
-  std::vector<HexSegment> segments;     // in file order, contiguous records merged
-  std::optional<uint32_t> startAddress; // from a type-03 or type-05 record
+  std::vector<HexSegment> segments;      // in file order, contiguous records merged
+  std::optional<uint32_t> startAddress;  // from a type-03 or type-05 record
 };
 
 struct HexResult {
   bool ok = true;
-  uint32_t line = 0; // 1-based line of the fault
+  uint32_t line = 0;  // 1-based line of the fault
   std::string error;
 };
 
@@ -35,4 +35,4 @@ HexResult ParseIntelHex(std::string_view text, HexImage& image);
 
 HexResult ReadIntelHexFile(const std::string& path, HexImage& image);
 
-} // namespace plcsim
+}  // namespace plcsim

@@ -9,7 +9,9 @@
 namespace plcsim {
 namespace {
 
-uint16_t U16(const Bytes& d, std::size_t at) { return at + 1 < d.size() ? static_cast<uint16_t>(d[at] | (d[at + 1] << 8)) : 0; }
+uint16_t U16(const Bytes& d, std::size_t at) {
+  return at + 1 < d.size() ? static_cast<uint16_t>(d[at] | (d[at + 1] << 8)) : 0;
+}
 uint32_t U32(const Bytes& d, std::size_t at) { return uint32_t{U16(d, at)} | (uint32_t{U16(d, at + 2)} << 16); }
 
 void Put16(Bytes& d, uint16_t v) {
@@ -35,8 +37,12 @@ uint32_t JamCrc(const uint8_t* p, std::size_t n) {
 std::size_t TypeSize(uint8_t type) {
   switch (type) {
     case 1: return 0;
-    case 2: case 3: case 8: return 1;
-    case 4: case 5: case 9: return 2;
+    case 2:
+    case 3:
+    case 8: return 1;
+    case 4:
+    case 5:
+    case 9: return 2;
     case 14: return 8;
     default: return 4;
   }
@@ -205,9 +211,7 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
       return {Reply(0xB1, st, reply)};
     }
     case 0xB2:
-    case 0xB3:
-      locked_ = f.type == 0xB2;
-      return {Reply(0xA2, st, {0, 0})};
+    case 0xB3: locked_ = f.type == 0xB2; return {Reply(0xA2, st, {0, 0})};
     case 0xB4: {
       if (d.size() < 4) return {};
       std::vector<WatchRecord>& table = wit_[d[1]];

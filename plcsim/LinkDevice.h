@@ -65,7 +65,9 @@ class LinkDevice {
   Bytes WatchPacket(uint8_t area, uint16_t words);
 
  private:
-  Bytes Reply(uint8_t type, uint16_t station, const Bytes& data) const { return BuildFrame(kind_, type, station, data); }
+  Bytes Reply(uint8_t type, uint16_t station, const Bytes& data) const {
+    return BuildFrame(kind_, type, station, data);
+  }
   std::vector<Bytes> Block(const LinkFrame& f);
   std::vector<Bytes> End(const LinkFrame& f);
   bool StagedImageIsWhole() const;

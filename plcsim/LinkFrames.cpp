@@ -12,7 +12,8 @@ uint16_t LinkCheck(char kind, const uint8_t* bytes, std::size_t n) {
   uint16_t acc = 0;
   for (std::size_t i = 0; i < n; ++i) {
     acc ^= bytes[i];
-    for (int bit = 0; bit < 8; ++bit) acc = (acc & 1) ? static_cast<uint16_t>((acc >> 1) ^ 0x2811) : static_cast<uint16_t>(acc >> 1);
+    for (int bit = 0; bit < 8; ++bit)
+      acc = (acc & 1) ? static_cast<uint16_t>((acc >> 1) ^ 0x2811) : static_cast<uint16_t>(acc >> 1);
   }
   return acc;
 }

@@ -25,9 +25,9 @@ namespace plcsim {
 class Simulator;
 
 struct LinkFaults {
-  double loss = 0;       // chance that a datagram or a write is lost
-  double corrupt = 0;    // chance that one bit of it flips
-  double delay = 0;      // chance that it is held back
+  double loss = 0;     // chance that a datagram or a write is lost
+  double corrupt = 0;  // chance that one bit of it flips
+  double delay = 0;    // chance that it is held back
   int delayMs = 0;
   uint8_t dropType = 0;  // the first `dropCount` frames of this type are lost
   int dropCount = 0;

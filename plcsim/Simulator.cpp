@@ -4,8 +4,7 @@
 
 namespace plcsim {
 
-Simulator::Simulator(const BoardMap& board) : board_(board), firmware_(core_)
-{
+Simulator::Simulator(const BoardMap& board) : board_(board), firmware_(core_) {
   if (!core_.IsOpen()) {
     setupError_ = "cannot open the CPU emulator: " + core_.OpenError();
     return;
@@ -19,16 +18,13 @@ Simulator::Simulator(const BoardMap& board) : board_(board), firmware_(core_)
     setupError_ = "cannot map the board's code and RAM areas";
 }
 
-bool Simulator::Ready(std::string& error) const
-{
+bool Simulator::Ready(std::string& error) const {
   error = setupError_;
   return setupError_.empty();
 }
 
-bool Simulator::Load(const HexImage& image, std::string& error)
-{
-  if (!Ready(error))
-    return false;
+bool Simulator::Load(const HexImage& image, std::string& error) {
+  if (!Ready(error)) return false;
   if (image.segments.empty()) {
     error = "the image holds no bytes";
     return false;
@@ -55,8 +51,7 @@ bool Simulator::Load(const HexImage& image, std::string& error)
   return true;
 }
 
-RunReport Simulator::Run(uint32_t cycles, uint64_t maxInstructions)
-{
+RunReport Simulator::Run(uint32_t cycles, uint64_t maxInstructions) {
   RunReport report;
   if (!Ready(report.message)) {
     report.outcome = RunReport::Fault;
@@ -77,4 +72,4 @@ RunReport Simulator::Run(uint32_t cycles, uint64_t maxInstructions)
   return report;
 }
 
-} // namespace plcsim
+}  // namespace plcsim

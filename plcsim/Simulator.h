@@ -2,12 +2,12 @@
 // it loads a program image and runs the program's cycle.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "plcsim/CpuCore.h"
 #include "plcsim/Firmware.h"
 #include "plcsim/IntelHex.h"
-
-#include <cstdint>
-#include <string>
 
 namespace plcsim {
 
@@ -21,10 +21,10 @@ struct BoardMap {
 
 struct RunReport {
   enum Outcome {
-    Stopped,    // the program returned after house-keeping stopped answering 'R'
-    NoFirmware, // the start-up code found no firmware and did not start
-    Fault,      // the emulator stopped on a bad access or instruction
-    Runaway     // a cycle reached the instruction limit
+    Stopped,     // the program returned after house-keeping stopped answering 'R'
+    NoFirmware,  // the start-up code found no firmware and did not start
+    Fault,       // the emulator stopped on a bad access or instruction
+    Runaway      // a cycle reached the instruction limit
   };
   Outcome outcome = Stopped;
   uint32_t cycles = 0;
@@ -33,7 +33,7 @@ struct RunReport {
 };
 
 class Simulator {
-public:
+ public:
   static constexpr uint64_t kDefaultInstructionLimit = 50'000'000;
 
   explicit Simulator(const BoardMap& board = {});
@@ -56,7 +56,7 @@ public:
   const BoardMap& Board() const { return board_; }
   uint32_t StartAddress() const { return start_; }
 
-private:
+ private:
   BoardMap board_;
   CpuCore core_;
   Firmware firmware_;
@@ -64,4 +64,4 @@ private:
   uint32_t start_ = 0;
 };
 
-} // namespace plcsim
+}  // namespace plcsim

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <string>
 #include <vector>
 
@@ -39,8 +38,8 @@ std::size_t TakeFreeEntry() {
 }  // namespace
 
 platform::Bitmap LoadResourceBitmap(const char* name) {
-  const QImage image =
-      QImage(QStringLiteral(":/propdialogs/%1.xpm").arg(QString::fromLatin1(name))).convertToFormat(QImage::Format_RGB32);
+  const QImage image = QImage(QStringLiteral(":/propdialogs/%1.xpm").arg(QString::fromLatin1(name)))
+                           .convertToFormat(QImage::Format_RGB32);
   platform::Bitmap bitmap;
   if (image.isNull()) return bitmap;
   bitmap.width = image.width();
@@ -49,7 +48,8 @@ platform::Bitmap LoadResourceBitmap(const char* name) {
   for (int y = 0; y < bitmap.height; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < bitmap.width; ++x) {
-      bitmap.pixels.push_back(platform::MakeColor(static_cast<uint8_t>(qRed(row[x])), static_cast<uint8_t>(qGreen(row[x])),
+      bitmap.pixels.push_back(platform::MakeColor(static_cast<uint8_t>(qRed(row[x])),
+                                                  static_cast<uint8_t>(qGreen(row[x])),
                                                   static_cast<uint8_t>(qBlue(row[x]))));
     }
   }

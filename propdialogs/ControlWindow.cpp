@@ -80,13 +80,8 @@ bool ControlWindow::Dispatch(kQC_ControlBase& control, QEvent* event) {
     case QEvent::MouseMove:
       control.OnMouseMove(MouseMessage(this, WM_MOUSEMOVE, *static_cast<QMouseEvent*>(event)));
       return true;
-    case QEvent::FocusIn:
-      control.OnSetFocus(ControlMessage{this, WM_SETFOCUS, 0, 0, {}});
-      return true;
-    case QEvent::FocusOut:
-      control.OnKillFocus(ControlMessage{this, WM_KILLFOCUS, 0, 0, {}});
-      return true;
-    default:
-      return false;
+    case QEvent::FocusIn: control.OnSetFocus(ControlMessage{this, WM_SETFOCUS, 0, 0, {}}); return true;
+    case QEvent::FocusOut: control.OnKillFocus(ControlMessage{this, WM_KILLFOCUS, 0, 0, {}}); return true;
+    default: return false;
   }
 }

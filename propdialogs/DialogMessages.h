@@ -5,9 +5,8 @@
 // posted to (or, for a bitmap button's mouse click, sent to) the dialog window.
 #pragma once
 
-#include <cstdint>
-
 #include <QEvent>
+#include <cstdint>
 
 #include "propdialogs/propdialogs_api.h"
 

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-
 #include <algorithm>
 
 using platform::Bitmap;
@@ -102,8 +101,8 @@ void DrawLine(DeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 }
 
 void DrawRectOutline(DeviceContext& dc, const Rect& r) {
-  dc.Polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1},
-               {r.left, r.top}});
+  dc.Polyline(
+      {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
 }
 
 int PointInRect(const Rect& r, int32_t x, int32_t y) {
@@ -172,17 +171,10 @@ void DrawButtonFace(DeviceContext& dc, const Rect& client, bool thick, const Rec
 void DrawFrame(DeviceContext& dc, const Rect& client, int style, const Rect* area, std::string_view caption) {
   const Rect a = area ? *area : client;
   switch (style) {
-    case kFrameSunken:
-      DrawSunkenEdge(dc, a);
-      return;
-    case kFrameCaptioned:
-      DrawCaptionedFrame(dc, client, a, caption);
-      return;
-    case kFrameFace:
-      FillDialogFace(dc, a);
-      return;
-    default:
-      return;
+    case kFrameSunken: DrawSunkenEdge(dc, a); return;
+    case kFrameCaptioned: DrawCaptionedFrame(dc, client, a, caption); return;
+    case kFrameFace: FillDialogFace(dc, a); return;
+    default: return;
   }
 }
 

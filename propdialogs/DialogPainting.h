@@ -35,26 +35,29 @@ enum FrameStyle : int { kFrameSunken = 1, kFrameCaptioned = 6, kFrameFace = 7 };
 PROPDIALOGS_API const platform::Font& GuiFont();
 
 PROPDIALOGS_API void FillDialogFace(platform::DeviceContext& dc, const platform::Rect& rect);
-PROPDIALOGS_API void DrawLine(platform::DeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const platform::Pen& pen);
+PROPDIALOGS_API void DrawLine(platform::DeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                              const platform::Pen& pen);
 // With the current pen: (left, top) -> (right-1, top) -> (right-1, bottom-1) -> (left, bottom-1) -> (left, top).
 PROPDIALOGS_API void DrawRectOutline(platform::DeviceContext& dc, const platform::Rect& rect);
 // Both edges inclusive.
 PROPDIALOGS_API int PointInRect(const platform::Rect& rect, int32_t x, int32_t y);
 // Copies the bitmap at its own size to (x, y); pixels of the key colour stay unpainted.
-PROPDIALOGS_API void DrawTransparentBitmap(platform::DeviceContext& dc, const platform::Bitmap& bitmap, int32_t x, int32_t y,
-                           platform::Color key);
+PROPDIALOGS_API void DrawTransparentBitmap(platform::DeviceContext& dc, const platform::Bitmap& bitmap, int32_t x,
+                                           int32_t y, platform::Color key);
 // A dotted focus rectangle.
 PROPDIALOGS_API void DrawFocusRect(platform::DeviceContext& dc, const platform::Rect& rect);
 // The text at the area's top-left corner in black on the dialog colour, clipped to the
 // area; kCenterVertically / kCenterHorizontally centre it by the area's size counted
 // from the window's origin. `out` (optional) receives the rectangle the text covers.
-PROPDIALOGS_API void DrawTextInRect(platform::DeviceContext& dc, const platform::Rect& client, const platform::Rect* area,
-                    const platform::Font& font, std::string_view text, unsigned flags, platform::Rect* out);
-PROPDIALOGS_API void DrawButtonFace(platform::DeviceContext& dc, const platform::Rect& client, bool thick, const platform::Rect* area,
-                    bool pressed, const platform::Bitmap* bitmap, bool focus);
+PROPDIALOGS_API void DrawTextInRect(platform::DeviceContext& dc, const platform::Rect& client,
+                                    const platform::Rect* area, const platform::Font& font, std::string_view text,
+                                    unsigned flags, platform::Rect* out);
+PROPDIALOGS_API void DrawButtonFace(platform::DeviceContext& dc, const platform::Rect& client, bool thick,
+                                    const platform::Rect* area, bool pressed, const platform::Bitmap* bitmap,
+                                    bool focus);
 // Styles 1 (sunken edge), 6 (captioned frame) and 7 (face); others draw nothing.
-PROPDIALOGS_API void DrawFrame(platform::DeviceContext& dc, const platform::Rect& client, int style, const platform::Rect* area,
-               std::string_view caption);
+PROPDIALOGS_API void DrawFrame(platform::DeviceContext& dc, const platform::Rect& client, int style,
+                               const platform::Rect* area, std::string_view caption);
 
 }  // namespace dialogpaint
 
@@ -65,7 +68,8 @@ namespace dialogpaint {
 // x = 4 + bitmap width + 4 vertically centred with a focus rectangle round it when
 // focused. Without a caption the bitmap is centred and a focus rectangle inset 3
 // pixels marks the focus.
-PROPDIALOGS_API void DrawMarkAndCaption(platform::DeviceContext& dc, const platform::Rect& client, const platform::Bitmap& mark,
-                        bool transparent, const platform::Font& font, std::string_view caption, bool focus);
+PROPDIALOGS_API void DrawMarkAndCaption(platform::DeviceContext& dc, const platform::Rect& client,
+                                        const platform::Bitmap& mark, bool transparent, const platform::Font& font,
+                                        std::string_view caption, bool focus);
 
 }  // namespace dialogpaint

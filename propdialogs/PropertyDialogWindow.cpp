@@ -31,8 +31,10 @@ void PropertyDialogWindow::customEvent(QEvent* event) {
 
 bool PropertyDialogWindow::focusNextPrevChild(bool next) {
   if (!engine_) return QDialog::focusNextPrevChild(next);
-  if (next) engine_->FocusNextControl();
-  else engine_->FocusPreviousControl();
+  if (next)
+    engine_->FocusNextControl();
+  else
+    engine_->FocusPreviousControl();
   return true;
 }
 

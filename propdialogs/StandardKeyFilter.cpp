@@ -15,16 +15,11 @@ kQC_ControlBase* ControlOf(QWidget* widget) {
 
 uint16_t NotificationOf(uint16_t key) {
   switch (key) {
-    case KEY_ESCAPE:
-      return PDM_ESCAPE;
-    case kVkTab:
-      return PDM_NEXT_CONTROL;
-    case KEY_BACKTAB:
-      return PDM_PREVIOUS_CONTROL;
-    case KEY_ENTER:
-      return PDM_ENTER;
-    default:
-      return 0;
+    case KEY_ESCAPE: return PDM_ESCAPE;
+    case kVkTab: return PDM_NEXT_CONTROL;
+    case KEY_BACKTAB: return PDM_PREVIOUS_CONTROL;
+    case KEY_ENTER: return PDM_ENTER;
+    default: return 0;
   }
 }
 

@@ -1,7 +1,6 @@
 #include "propdialogs/TranslateKey.h"
 
 #include <QKeyEvent>
-
 #include <array>
 
 namespace {
@@ -43,17 +42,28 @@ struct KeyRow {
 };
 
 constexpr std::array<KeyRow, 22> kKeys{{
-    {Qt::Key_Escape, kVkEscape, 1, false, 27},   {Qt::Key_Tab, kVkTab, 15, false, 9},
-    {Qt::Key_Backtab, kVkTab, 15, false, 9},     {Qt::Key_Return, kVkReturn, 28, false, 13},
-    {Qt::Key_Enter, kVkReturn, 28, true, 13},    {Qt::Key_Backspace, kVkBack, 14, false, 8},
-    {Qt::Key_Space, kVkSpace, 57, false, ' '},   {Qt::Key_Insert, 45, 82, true, 0},
-    {Qt::Key_Delete, 46, 83, true, 0},           {Qt::Key_Home, 36, 71, true, 0},
-    {Qt::Key_End, 35, 79, true, 0},              {Qt::Key_PageUp, 33, 73, true, 0},
-    {Qt::Key_PageDown, 34, 81, true, 0},         {Qt::Key_Left, 37, 75, true, 0},
-    {Qt::Key_Up, 38, 72, true, 0},               {Qt::Key_Right, 39, 77, true, 0},
-    {Qt::Key_Down, 40, 80, true, 0},             {Qt::Key_Clear, 12, 76, false, 0},
-    {Qt::Key_F10, 121, 68, false, 0},            {Qt::Key_F11, 122, 87, false, 0},
-    {Qt::Key_F12, 123, 88, false, 0},            {Qt::Key_Period, 190, 52, false, '.'},
+    {Qt::Key_Escape, kVkEscape, 1, false, 27},
+    {Qt::Key_Tab, kVkTab, 15, false, 9},
+    {Qt::Key_Backtab, kVkTab, 15, false, 9},
+    {Qt::Key_Return, kVkReturn, 28, false, 13},
+    {Qt::Key_Enter, kVkReturn, 28, true, 13},
+    {Qt::Key_Backspace, kVkBack, 14, false, 8},
+    {Qt::Key_Space, kVkSpace, 57, false, ' '},
+    {Qt::Key_Insert, 45, 82, true, 0},
+    {Qt::Key_Delete, 46, 83, true, 0},
+    {Qt::Key_Home, 36, 71, true, 0},
+    {Qt::Key_End, 35, 79, true, 0},
+    {Qt::Key_PageUp, 33, 73, true, 0},
+    {Qt::Key_PageDown, 34, 81, true, 0},
+    {Qt::Key_Left, 37, 75, true, 0},
+    {Qt::Key_Up, 38, 72, true, 0},
+    {Qt::Key_Right, 39, 77, true, 0},
+    {Qt::Key_Down, 40, 80, true, 0},
+    {Qt::Key_Clear, 12, 76, false, 0},
+    {Qt::Key_F10, 121, 68, false, 0},
+    {Qt::Key_F11, 122, 87, false, 0},
+    {Qt::Key_F12, 123, 88, false, 0},
+    {Qt::Key_Period, 190, 52, false, '.'},
 }};
 
 // Keypad digits with Num Lock on: VK_NUMPAD0..9 and their scan codes.
@@ -84,8 +94,8 @@ KeyStroke KeyStrokeOf(const QKeyEvent& event) {
     return Stroke(static_cast<uint16_t>('0' + digit), kDigitScan[digit], false, c, state);
   }
   if (key >= Qt::Key_F1 && key <= Qt::Key_F9) {
-    return Stroke(static_cast<uint16_t>(112 + key - Qt::Key_F1), static_cast<uint8_t>(59 + key - Qt::Key_F1), false,
-                  0, state);
+    return Stroke(static_cast<uint16_t>(112 + key - Qt::Key_F1), static_cast<uint8_t>(59 + key - Qt::Key_F1), false, 0,
+                  state);
   }
   if (key == Qt::Key_Period && keypad) {  // the keypad's Delete key with Num Lock on
     state.numLock = true;

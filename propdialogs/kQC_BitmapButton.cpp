@@ -4,8 +4,7 @@
 #include "propdialogs/DialogMessages.h"
 #include "propdialogs/DialogPainting.h"
 
-kQC_BitmapButton::kQC_BitmapButton(uint16_t command)
-    : kQC_Moveable(command), bitmapEntry_(AcquireBitmap(command)) {}
+kQC_BitmapButton::kQC_BitmapButton(uint16_t command) : kQC_Moveable(command), bitmapEntry_(AcquireBitmap(command)) {}
 
 kQC_BitmapButton::~kQC_BitmapButton() { ReleaseBitmap(bitmapEntry_); }
 

@@ -3,8 +3,8 @@
 // once) or with Space (posted when a key is released).
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_BitmapButton : public kQC_Moveable {
  public:

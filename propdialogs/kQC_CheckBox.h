@@ -3,8 +3,8 @@
 // its group through SetValue, whose new state comes in the wParam field.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_CheckBox : public kQC_UseFont {
  public:

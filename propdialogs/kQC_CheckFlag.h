@@ -2,8 +2,8 @@
 // release inside, Space toggles it at once; a key release while checked reports it.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_CheckFlag : public kQC_UseFont {
  public:

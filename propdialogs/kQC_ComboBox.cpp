@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-
 #include <algorithm>
 
 #include "propdialogs/StandardKeyFilter.h"

@@ -4,8 +4,8 @@
 // dialog.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_ComboBox : public kQC_ControlBase {
  public:

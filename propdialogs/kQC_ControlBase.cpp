@@ -65,16 +65,9 @@ bool kQC_ControlBase::PostNavigationKey(const ControlMessage& message, uintptr_t
     case KEY_ESCAPE:
       if (escape) Post(PDM_ESCAPE);
       return escape;
-    case kVkTab:
-      Post(PDM_NEXT_CONTROL, tabParam);
-      return true;
-    case KEY_BACKTAB:
-      Post(PDM_PREVIOUS_CONTROL, tabParam);
-      return true;
-    case KEY_ENTER:
-      Post(PDM_ENTER);
-      return true;
-    default:
-      return false;
+    case kVkTab: Post(PDM_NEXT_CONTROL, tabParam); return true;
+    case KEY_BACKTAB: Post(PDM_PREVIOUS_CONTROL, tabParam); return true;
+    case KEY_ENTER: Post(PDM_ENTER); return true;
+    default: return false;
   }
 }

@@ -8,10 +8,9 @@
 // notify window.
 #pragma once
 
-#include <cstdint>
-
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 
 #include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"

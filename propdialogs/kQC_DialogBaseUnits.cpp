@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <limits>
 
 #include "dialogmodel/kQC_DialogControl.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "propdialogs/propdialogs_api.h"
 #include "platform/DeviceContext.h"
+#include "propdialogs/propdialogs_api.h"
 
 class kQC_DialogControl;
 

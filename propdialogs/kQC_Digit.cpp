@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QPixmap>
-
 #include <string>
 
 #include "platform/Format.h"
@@ -73,9 +72,12 @@ uint16_t kQC_Digit::HitTest(int32_t x, int32_t y) {
   if (x < origin.x || x >= origin.x + digitCount_ * kGlyphWidth) return hitZone_;
   hitIndex_ = static_cast<uint16_t>((x - origin.x) / kGlyphWidth);
   const int32_t dy = y - origin.y;
-  if (dy < kDigitRowTop) hitZone_ = kZoneUp;
-  else if (dy <= kDownRowTop) hitZone_ = kZoneDigit;
-  else if (dy <= kBlockHeight) hitZone_ = kZoneDown;
+  if (dy < kDigitRowTop)
+    hitZone_ = kZoneUp;
+  else if (dy <= kDownRowTop)
+    hitZone_ = kZoneDigit;
+  else if (dy <= kBlockHeight)
+    hitZone_ = kZoneDown;
   if (hitZone_ == kZoneNone) return hitZone_;
   const int32_t left = origin.x + hitIndex_ * kGlyphWidth;
   hitRect_ = platform::Rect{left, origin.y + kRowTops[hitZone_ - 1], left + kGlyphWidth, origin.y + kRowTops[hitZone_]};
@@ -161,9 +163,12 @@ void kQC_Digit::SetCursorShape(uint16_t zone) {
   QWidget* window = GetWindow();
   if (!window) return;
   cursorSaved_ = true;
-  if (zone == kZoneDown) window->setCursor(DownArrowCursor());
-  else if (zone == kZoneUp) window->setCursor(UpArrowCursor());
-  else window->setCursor(Qt::ArrowCursor);
+  if (zone == kZoneDown)
+    window->setCursor(DownArrowCursor());
+  else if (zone == kZoneUp)
+    window->setCursor(UpArrowCursor());
+  else
+    window->setCursor(Qt::ArrowCursor);
 }
 
 void kQC_Digit::RestoreCursor() {

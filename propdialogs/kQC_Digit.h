@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_Digit : public kQC_Moveable {
  public:

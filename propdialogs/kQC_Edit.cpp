@@ -1,7 +1,6 @@
 #include "propdialogs/kQC_Edit.h"
 
 #include <QLineEdit>
-
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -2,8 +2,8 @@
 // "EDIT" window; Escape, Tab, Shift+Tab and Return reach the dialog.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_Edit : public kQC_ControlBase {
  public:

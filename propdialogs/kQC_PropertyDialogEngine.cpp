@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstring>
 
@@ -101,23 +100,14 @@ int kQC_PropertyDialogEngine::DestroyDialog() {
 
 void kQC_PropertyDialogEngine::OnDialogMessage(uint16_t message, uintptr_t wParam) {
   switch (message) {
-    case PDM_ESCAPE:
-      EndRun(PDCMD_CANCEL);
-      return;
+    case PDM_ESCAPE: EndRun(PDCMD_CANCEL); return;
     case PDM_ENTER:
       if (loop_ && DialogToData(runList_, runData_, runFlags_)) EndRun(PDCMD_OK);
       return;
-    case PDM_CONTROL_CLICKED:
-      OnControlClicked(wParam);
-      return;
-    case PDM_NEXT_CONTROL:
-      FocusNextControl();
-      return;
-    case PDM_PREVIOUS_CONTROL:
-      FocusPreviousControl();
-      return;
-    default:
-      return;
+    case PDM_CONTROL_CLICKED: OnControlClicked(wParam); return;
+    case PDM_NEXT_CONTROL: FocusNextControl(); return;
+    case PDM_PREVIOUS_CONTROL: FocusPreviousControl(); return;
+    default: return;
   }
 }
 
@@ -156,7 +146,8 @@ void kQC_PropertyDialogEngine::FocusStep(int direction) {
   do {
     index = (index + direction + count) % count;
     const EngineControlEntry& entry = controls_[static_cast<std::size_t>(index)];
-    const bool candidate = entry.standardOrCustom == kStandardWindow || (entry.control && entry.control->CanTakeFocus() == 1);
+    const bool candidate =
+        entry.standardOrCustom == kStandardWindow || (entry.control && entry.control->CanTakeFocus() == 1);
     if (candidate && entry.window) {
       entry.window->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       focusIndex_ = index;

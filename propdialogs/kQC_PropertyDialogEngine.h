@@ -14,12 +14,11 @@
 // table (1 is the dialog window), never pointers.
 #pragma once
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QPointer>
 
 #include "commons/text/kQC_String.h"
 #include "propdialogs/PropertyDialogWindow.h"
@@ -101,12 +100,12 @@ class PROPDIALOGS_API kQC_PropertyDialogEngine {
   // stores the new engine id in it. The control's window, or null.
   QWidget* AddControl(kQC_DialogControl* control);
   QWidget* AddControl(uint16_t* engineId, QWidget* parent, uint8_t type, uint16_t userId, uint16_t command,
-                      const char* text, const char* name, int show, int16_t x, int16_t y, int16_t width,
-                      int16_t height, uint32_t style, unsigned flags);
+                      const char* text, const char* name, int show, int16_t x, int16_t y, int16_t width, int16_t height,
+                      uint32_t style, unsigned flags);
   // The control object of a type with its window, or null for a type without one.
-  std::unique_ptr<kQC_ControlBase> AddWindowsControl(QWidget* parent, uint8_t type, uint16_t engineId,
-                                                     uint16_t command, const char* text, int16_t x, int16_t y,
-                                                     int16_t width, int16_t height, uint32_t style, int show);
+  std::unique_ptr<kQC_ControlBase> AddWindowsControl(QWidget* parent, uint8_t type, uint16_t engineId, uint16_t command,
+                                                     const char* text, int16_t x, int16_t y, int16_t width,
+                                                     int16_t height, uint32_t style, int show);
   static uint8_t GetStandardOrCustom(uint8_t type);
   uint16_t GetAutoControlID() const;
   kQC_ControlBase* GetControlByUserID(uint16_t userId) const;
@@ -199,5 +198,6 @@ PROPDIALOGS_API kQC_ControlBase* LookupSubControlByWindow(const QWidget* window)
 
 // The dialog runner the library registers with the symbol library engine: `parent`
 // is the parent QWidget or null.
-PROPDIALOGS_API int RunPropertyDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* run, unsigned char* values,
-                      unsigned short* result, unsigned options, int channelField);
+PROPDIALOGS_API int RunPropertyDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* run,
+                                      unsigned char* values, unsigned short* result, unsigned options,
+                                      int channelField);

@@ -112,16 +112,17 @@ void kQC_PropertyDialogEngine::ApplyProperties(const kQC_DialogControl& descript
 
 QWidget* kQC_PropertyDialogEngine::AddControl(kQC_DialogControl* control) {
   DialogControlWinData& data = control->GetWinData();
-  QWidget* window = AddControl(&data.engineId, WindowOfHandle(data.parentWindow), static_cast<uint8_t>(data.controlType),
-                               data.userId, data.commandValue, control->GetGenericTextChar(),
-                               control->GetAssociatedPlugName(), 1, data.x, data.y, data.width, data.height, data.style,
-                               control->GetFlags());
+  QWidget* window =
+      AddControl(&data.engineId, WindowOfHandle(data.parentWindow), static_cast<uint8_t>(data.controlType), data.userId,
+                 data.commandValue, control->GetGenericTextChar(), control->GetAssociatedPlugName(), 1, data.x, data.y,
+                 data.width, data.height, data.style, control->GetFlags());
   return window;
 }
 
 QWidget* kQC_PropertyDialogEngine::AddControl(uint16_t* engineId, QWidget* parent, uint8_t type, uint16_t userId,
                                               uint16_t command, const char* text, const char* name, int show, int16_t x,
-                                              int16_t y, int16_t width, int16_t height, uint32_t style, unsigned flags) {
+                                              int16_t y, int16_t width, int16_t height, uint32_t style,
+                                              unsigned flags) {
   if (engineId) *engineId = 0xFFFF;
   const auto id = static_cast<uint16_t>(lastId_ + 1);
   std::unique_ptr<kQC_ControlBase> control =
@@ -177,12 +178,23 @@ std::unique_ptr<kQC_ControlBase> kQC_PropertyDialogEngine::AddWindowsControl(QWi
 
 uint8_t kQC_PropertyDialogEngine::GetStandardOrCustom(uint8_t type) {
   switch (type) {
-    case 1: case 5: case 11: case 13: case 14: case 16:
-      return kStandardWindow;
-    case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 12: case 15:
-      return kCustomWindow;
-    default:
-      return 0;
+    case 1:
+    case 5:
+    case 11:
+    case 13:
+    case 14:
+    case 16: return kStandardWindow;
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 15: return kCustomWindow;
+    default: return 0;
   }
 }
 

@@ -2,7 +2,6 @@
 // validation and storing by parameter name, and the resource list of the REFERENCE
 // drop-down list.
 #include <QComboBox>
-
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -11,8 +10,8 @@
 
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
-#include "commons/vars/kQVariant.h"
 #include "commons/text/typ1131.h"
+#include "commons/vars/kQVariant.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
@@ -44,8 +43,16 @@ struct IntegerCode {
 };
 
 constexpr std::array<IntegerCode, 10> kIntegerCodes{{
-    {kIecSint, true}, {kIecUsint, false}, {kIecInt, true},   {kIecUint, false}, {kIecDint, true},
-    {kIecUdint, false}, {kIecByte, false}, {kIecWord, false}, {kIecDword, false}, {kIecTime, true},
+    {kIecSint, true},
+    {kIecUsint, false},
+    {kIecInt, true},
+    {kIecUint, false},
+    {kIecDint, true},
+    {kIecUdint, false},
+    {kIecByte, false},
+    {kIecWord, false},
+    {kIecDword, false},
+    {kIecTime, true},
 }};
 
 constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
@@ -106,7 +113,9 @@ float ReadFloat(const uint8_t* at) {
 
 void WriteFloat(uint8_t* at, float value) { std::memcpy(at, &value, sizeof value); }
 
-bool IsNamed(const ResourcePlugItem& item, const char* name) { return std::strcmp(item.name.GetSafeString(), name) == 0; }
+bool IsNamed(const ResourcePlugItem& item, const char* name) {
+  return std::strcmp(item.name.GetSafeString(), name) == 0;
+}
 
 kQC_String* StringOf(uint8_t* data, const ResourcePlugItem& item) {
   BrowsingString* cell = SymEngine_Context_StringCell(data, item.offset);
@@ -155,15 +164,15 @@ int32_t kQC_PropertyDialogEngine::ControlGetNumber(int index, const char* fault)
   const EngineControlEntry* entry = GetEntry(index);
   if (!entry || !entry->control) return 0;
   switch (entry->type) {
-    case kControlShade:
-      return GroupGetValue(entry->engineId);
-    case kControlDigit: case kControlSpin: case kControlCheckBox: case kControlCheckFlag: {
+    case kControlShade: return GroupGetValue(entry->engineId);
+    case kControlDigit:
+    case kControlSpin:
+    case kControlCheckBox:
+    case kControlCheckFlag: {
       ControlMessage message{entry->window, 0, 0, 0, {}};
       return entry->control->GetValue(message);
     }
-    default:
-      platform::ShowMessage(kRaiseTitle, fault);
-      return 0;
+    default: platform::ShowMessage(kRaiseTitle, fault); return 0;
   }
 }
 
@@ -213,7 +222,8 @@ void kQC_PropertyDialogEngine::ControlSetValue_STRING(int index, const char* tex
     return;
   }
   if (entry->type < 1 || entry->type > 15) {
-    platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::ControlSetValue_STRING - Setting value to not-handled control");
+    platform::ShowMessage(kRaiseTitle,
+                          "kQC_PropertyDialogEngine::ControlSetValue_STRING - Setting value to not-handled control");
   }
 }
 
@@ -255,8 +265,10 @@ int kQC_PropertyDialogEngine::DataToDialog_Single(ResourcePlugItemList* list, Re
   }
   if (const std::optional<IntegerType> type = IntegerTypeOf(item->dataType)) {
     const int32_t value = ReadInteger(*type, at);
-    if (type->isSigned) ControlSetValue_DINT(index, value);
-    else ControlSetValue_DWORD(index, static_cast<uint32_t>(value));
+    if (type->isSigned)
+      ControlSetValue_DINT(index, value);
+    else
+      ControlSetValue_DWORD(index, static_cast<uint32_t>(value));
     return 1;
   }
   if (item->dataType == kIecReal) {
@@ -346,7 +358,8 @@ bool kQC_PropertyDialogEngine::CheckReference(const char* text) {
 bool kQC_PropertyDialogEngine::StoreInteger(const ResourcePlugItem& item, uint8_t* data, int index) {
   const std::optional<IntegerType> type = IntegerTypeOf(item.dataType);
   if (!type) return false;
-  const uint32_t value = type->isSigned ? static_cast<uint32_t>(ControlGetValue_DINT(index)) : ControlGetValue_DWORD(index);
+  const uint32_t value =
+      type->isSigned ? static_cast<uint32_t>(ControlGetValue_DINT(index)) : ControlGetValue_DWORD(index);
   WriteInteger(*type, data + item.offset, value);
   return true;
 }

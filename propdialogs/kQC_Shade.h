@@ -3,8 +3,8 @@
 // swallowed.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_Shade : public kQC_ControlBase {
  public:

@@ -1,7 +1,6 @@
 #include "propdialogs/kQC_Spin.h"
 
 #include <QTimer>
-
 #include <algorithm>
 
 #include "platform/Format.h"
@@ -44,7 +43,9 @@ kQC_Spin::kQC_Spin(int32_t step, uint8_t integerDigits, uint8_t decimals)
       downEntry_(AcquireBitmap(kDownBitmap)),
       timer_(std::make_unique<QTimer>()) {
   timer_->setInterval(kRepeatMilliseconds);
-  QObject::connect(timer_.get(), &QTimer::timeout, [this] { OnTimer(ControlMessage{GetWindow(), WM_TIMER, 1, 0, {}}); });
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+    OnTimer(ControlMessage{GetWindow(), WM_TIMER, 1, 0, {}});
+  });
   SetNumber(0);
 }
 
@@ -120,13 +121,19 @@ void kQC_Spin::OnLButtonDown(const ControlMessage& message) {
   lastY_ = message.Y();
   if (!hasFocus_) OnSetFocus(message);
   if (message.X() >= client.Width() - kArrowColumn) {
-    if (message.Y() >= client.Height() - kArrowHeight) pressedZone_ = kZoneDown;
-    else if (message.Y() <= kArrowHeight) pressedZone_ = kZoneUp;
-    else pressedZone_ = kZoneMiddle;
+    if (message.Y() >= client.Height() - kArrowHeight)
+      pressedZone_ = kZoneDown;
+    else if (message.Y() <= kArrowHeight)
+      pressedZone_ = kZoneUp;
+    else
+      pressedZone_ = kZoneMiddle;
   }
-  if (pressedZone_ == kZoneUp) StepBy(step_);
-  else if (pressedZone_ == kZoneDown) StepBy(-step_);
-  else value_ = 0;
+  if (pressedZone_ == kZoneUp)
+    StepBy(step_);
+  else if (pressedZone_ == kZoneDown)
+    StepBy(-step_);
+  else
+    value_ = 0;
   Repaint();
 }
 

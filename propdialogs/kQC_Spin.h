@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class QTimer;
 

@@ -2,8 +2,8 @@
 // vertically centred. Never takes the focus.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_StaticText : public kQC_UseFont {
  public:

@@ -2,8 +2,8 @@
 // "SysTabControl32" window. Selecting a tab is left to the bar.
 #pragma once
 
-#include "propdialogs/propdialogs_api.h"
 #include "propdialogs/kQC_ControlBase.h"
+#include "propdialogs/propdialogs_api.h"
 
 class PROPDIALOGS_API kQC_TabControl : public kQC_ControlBase {
  public:

@@ -48,9 +48,7 @@ int __qzc_Archive_Dump(ArchivePlus* archive, const char* file) {
   return 1;
 }
 
-int __qzc_ArchiveDump(ArchivePlus* archive, const char* file) {
-  return __qzc_Archive_Dump(archive, file);
-}
+int __qzc_ArchiveDump(ArchivePlus* archive, const char* file) { return __qzc_Archive_Dump(archive, file); }
 
 int __qzc_Archive_StoreData(ArchivePlus* archive, const void* image, int32_t size) {
   archive->StoreData(image, SizeOf(size));
@@ -67,56 +65,48 @@ int __qzc_Archive_TreePop(ArchivePlus* archive) {
   return 1;
 }
 
-int __qzc_GetSectionData(ArchivePlus* archive, const char* path, const char* name, void* buffer,
-                         int32_t size) {
+int __qzc_GetSectionData(ArchivePlus* archive, const char* path, const char* name, void* buffer, int32_t size) {
   return archive->GetSectionData(path, name, buffer, SizeOf(size)) == 1 ? 1 : 0;
 }
 
-int __qzc_UpdateSectionData(ArchivePlus* archive, const char* path, const char* name,
-                            const void* data, int32_t size) {
+int __qzc_UpdateSectionData(ArchivePlus* archive, const char* path, const char* name, const void* data, int32_t size) {
   return archive->UpdateSectionData(path, name, data, SizeOf(size)) ? 1 : 0;
 }
 
-int __qzc_UpdateSectionData_BOOL(ArchivePlus* archive, const char* path, const char* name,
-                                 int value) {
+int __qzc_UpdateSectionData_BOOL(ArchivePlus* archive, const char* path, const char* name, int value) {
   return __qzc_UpdateSectionData_BYTE(archive, path, name, static_cast<unsigned char>(value));
 }
 
-int __qzc_UpdateSectionData_BYTE(ArchivePlus* archive, const char* path, const char* name,
-                                 unsigned char value) {
+int __qzc_UpdateSectionData_BYTE(ArchivePlus* archive, const char* path, const char* name, unsigned char value) {
   return __qzc_UpdateSectionData(archive, path, name, &value, 1);
 }
 
-int __qzc_GetSectionData_BOOL(ArchivePlus* archive, const char* path, const char* name,
-                              int* out) {
+int __qzc_GetSectionData_BOOL(ArchivePlus* archive, const char* path, const char* name, int* out) {
   return GetSectionByteAs(archive, path, name, out);
 }
 
-int __qzc_GetSectionData_BYTE(ArchivePlus* archive, const char* path, const char* name,
-                              unsigned char* out) {
+int __qzc_GetSectionData_BYTE(ArchivePlus* archive, const char* path, const char* name, unsigned char* out) {
   return GetSectionByteAs(archive, path, name, out);
 }
 
-uint32_t __qzc_ArchiveGetFirst(ArchivePlus* archive, const char* path,
-                               tagARCHIVE_PLUS_NODE* record, char* name, int nameSize) {
+uint32_t __qzc_ArchiveGetFirst(ArchivePlus* archive, const char* path, tagARCHIVE_PLUS_NODE* record, char* name,
+                               int nameSize) {
   return archive->GetFirst(path, record, name, nameSize, nullptr, 0);
 }
 
-uint32_t __qzc_ArchiveGetNext(ArchivePlus* archive, tagARCHIVE_PLUS_NODE* record, char* name,
-                              int nameSize) {
+uint32_t __qzc_ArchiveGetNext(ArchivePlus* archive, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize) {
   return archive->GetNext(record, name, nameSize, nullptr, 0);
 }
 
-int __qzc_ArchiveGet_BOOL(ArchivePlus* archive, uint32_t node, tagARCHIVE_PLUS_NODE* record,
-                          char* name, int nameSize, int* out) {
+int __qzc_ArchiveGet_BOOL(ArchivePlus* archive, uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize,
+                          int* out) {
   unsigned char byte = 0;
   archive->ReadNode(node, record, name, nameSize, &byte, 1);
   if (out) *out = byte;
   return 1;
 }
 
-int __qzc_ArchiveSearch(ArchivePlus* archive, const char* name, int caseFlag, void* out,
-                        int size) {
+int __qzc_ArchiveSearch(ArchivePlus* archive, const char* name, int caseFlag, void* out, int size) {
   // The caller's position is kept by value, so a search works at any push depth.
   const uint32_t current = archive->GetCurrentNode();
   int found = 0;
@@ -135,19 +125,15 @@ int __qzc_ArchiveSearch_BOOL(ArchivePlus* archive, const char* name, int caseFla
   return SearchAs<unsigned char>(archive, name, caseFlag, out);
 }
 
-int __qzc_ArchiveSearch_BYTE(ArchivePlus* archive, const char* name, int caseFlag,
-                             unsigned char* out) {
+int __qzc_ArchiveSearch_BYTE(ArchivePlus* archive, const char* name, int caseFlag, unsigned char* out) {
   return SearchAs<unsigned char>(archive, name, caseFlag, out);
 }
 
-int __qzc_ArchiveSearch_WORD(ArchivePlus* archive, const char* name, int caseFlag,
-                             unsigned short* out) {
+int __qzc_ArchiveSearch_WORD(ArchivePlus* archive, const char* name, int caseFlag, unsigned short* out) {
   return SearchAs<unsigned short>(archive, name, caseFlag, out);
 }
 
-int __qzc_ArchiveSearch_DWORD(ArchivePlus* archive, const char* name, int caseFlag,
-                              uint32_t* out) {
+int __qzc_ArchiveSearch_DWORD(ArchivePlus* archive, const char* name, int caseFlag, uint32_t* out) {
   return SearchAs<uint32_t>(archive, name, caseFlag, out);
 }
-
 }

@@ -68,8 +68,7 @@ void CommonContext::RaiseError(const char* file, uint32_t line) {
     std::lock_guard lock(mutex_);
     if (message_box_ != 1) return;
   }
-  platform::ShowMessage("__qzc_RaiseError",
-                        platform::Format("RaiseError: File %s, Line %d", file ? file : "", line));
+  platform::ShowMessage("__qzc_RaiseError", platform::Format("RaiseError: File %s, Line %d", file ? file : "", line));
 }
 
 void CommonContext::ComposeWarning(bool header, uint16_t code, va_list args) {
@@ -83,15 +82,14 @@ void CommonContext::ComposeWarning(bool header, uint16_t code, va_list args) {
   Compose(Defused(text.GetSafeString()), code, args);
 }
 
-void CommonContext::ComposeError(bool header, int32_t line, int32_t pos, const char* tag, uint16_t code,
-                                 va_list args) {
+void CommonContext::ComposeError(bool header, int32_t line, int32_t pos, const char* tag, uint16_t code, va_list args) {
   std::lock_guard lock(mutex_);
   if (!header) return Compose(std::string(), code, args);
   StringFormatter formatter;
   kQC_String source, text;
   FormatToString(formatter, source, "%s%04d", tag ? tag : "", code);
-  FormatToString(formatter, text, GetMessageByCode(kErrorHeader), source.GetSafeString(),
-                 file_name_.GetSafeString(), line, pos);
+  FormatToString(formatter, text, GetMessageByCode(kErrorHeader), source.GetSafeString(), file_name_.GetSafeString(),
+                 line, pos);
   Compose(Defused(text.GetSafeString()), code, args);
 }
 

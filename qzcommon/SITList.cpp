@@ -21,5 +21,4 @@ int __qzc_SIT_DeleteContent(kQT_ClassPtrList<SITItem>* list) {
 }
 
 void __qzc_SIT_delete(kQT_ClassPtrList<SITItem>* list) { delete list; }
-
 }

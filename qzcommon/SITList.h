@@ -27,5 +27,4 @@ QZCOMMON_API int __qzc_SIT_AddItem(kQT_ClassPtrList<SITItem>* list, const SITIte
 QZCOMMON_API int __qzc_SIT_DeleteContent(kQT_ClassPtrList<SITItem>* list);
 // Deletes the items and the list; nothing for null.
 QZCOMMON_API void __qzc_SIT_delete(kQT_ClassPtrList<SITItem>* list);
-
 }

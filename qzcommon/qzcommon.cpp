@@ -48,8 +48,7 @@ unsigned short __qzc_WarningPush(uint32_t flags, unsigned short code, ...) {
   return code;
 }
 
-unsigned short __qzc_ErrorPush_LinePos(uint32_t flags, int line, int pos, const char* tag, unsigned short code,
-                                       ...) {
+unsigned short __qzc_ErrorPush_LinePos(uint32_t flags, int line, int pos, const char* tag, unsigned short code, ...) {
   va_list args;
   va_start(args, code);
   Context().ComposeError((flags & QZC_FLAG_HEADER) != 0, line, pos, tag, code, args);
@@ -58,5 +57,4 @@ unsigned short __qzc_ErrorPush_LinePos(uint32_t flags, int line, int pos, const 
 }
 
 const char* __qzc_GetLastMessage() { return Context().LastMessage(); }
-
 }

@@ -48,5 +48,4 @@ QZCOMMON_API unsigned short __qzc_ErrorPush_LinePos(uint32_t flags, int line, in
                                                     unsigned short code, ...);
 // The text that the last composing call produced (empty before the first).
 QZCOMMON_API const char* __qzc_GetLastMessage();
-
 }

@@ -17,8 +17,8 @@ struct CodeText {
 };
 
 const char* Find(std::span<const CodeText> table, uint16_t code) {
-  const auto it = std::find_if(table.begin(), table.end(),
-                               [code](const CodeText& e) { return code >= e.first && code <= e.last; });
+  const auto it =
+      std::find_if(table.begin(), table.end(), [code](const CodeText& e) { return code >= e.first && code <= e.last; });
   return it == table.end() ? nullptr : it->text;
 }
 
@@ -88,7 +88,8 @@ constexpr CodeText kCompilerFormats[] = {
     {3, 3, "Netlist syntax error"},
     {4, 4, "***** COMPILER OUT OF MEMORY AT POINT %04d *****"},
     {5, 5, "Invalid node identifier, REF=<%s>"},
-    {6, 6, "Too many links for a single node, split network in smaller parts, error is near to reference %s coord %d,%d"},
+    {6, 6,
+     "Too many links for a single node, split network in smaller parts, error is near to reference %s coord %d,%d"},
     {7, 7, "Unexpected end of file encountered while processing netlist."},
     {8, 8, "Netplug not found, REF=<%s>"},
     {9, 9, "SOURCE-FEEDER ERROR AFTER CALLING WITH THIS PARMS, REF=<%s>, FX=<%s/%s>, Point=<%d>"},
@@ -183,5 +184,4 @@ const char* GetCommonErrorMessageFormatString(unsigned short code) {
   platform::FormatTo(unknown_format, sizeof unknown_format, "***** UNKNOW ERROR CODE <%d> *****", code);
   return unknown_format;
 }
-
 }

@@ -15,5 +15,4 @@ QZLANG_API const char* GetMessageByCode(unsigned short code);
 
 // The printf format of a diagram-compiler message.
 QZLANG_API const char* GetCommonErrorMessageFormatString(unsigned short code);
-
 }

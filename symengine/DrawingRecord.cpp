@@ -85,8 +85,8 @@ std::vector<unsigned char> DrawingShape::Store() const {
 bool DrawingText::Load(RecordReader& in) {
   if (!IsKind(in, DrawingRecord::kText, "text")) return false;
   if (in.Size() <= DrawingRecord::kTextAt) {
-    return in.FailAt(in.Size(), platform::Format("a text record of %lu bytes holds no text",
-                                                 static_cast<uint32_t>(in.Size())));
+    return in.FailAt(in.Size(),
+                     platform::Format("a text record of %lu bytes holds no text", static_cast<uint32_t>(in.Size())));
   }
   LoadBlock(in, DrawingRecord::kTextFontAt, font, "font");
   LoadBlock(in, DrawingRecord::kTextAttributesAt, attributes, "attributes");

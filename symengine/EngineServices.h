@@ -26,8 +26,7 @@ inline constexpr unsigned short kDialogResultOk = 9999;
 // The engine's hook: answers 0 to every call and changes nothing. Code 1 announces a
 // parameter list (first) and a component data block (second).
 using LibraryEngineHookFunction = uint64_t (*)(unsigned code, unsigned argument, uint64_t first, uint64_t second);
-extern "C" SYMENGINE_API uint64_t LibraryEngineHook(unsigned code, unsigned argument, uint64_t first,
-                                                    uint64_t second);
+extern "C" SYMENGINE_API uint64_t LibraryEngineHook(unsigned code, unsigned argument, uint64_t first, uint64_t second);
 
 // The property dialog engine's side: stores the library engine's hook; answers 1.
 using SetSymEngineHookFunction = int (*)(LibraryEngineHookFunction hook);
@@ -35,8 +34,7 @@ using SetSymEngineHookFunction = int (*)(LibraryEngineHookFunction hook);
 // Shows `dialog` modally over `parent`, filled from and written back into `values`;
 // `channelField` enables the CHANNEL field. Answers as RunModalDialog below.
 using PropertyDialogRunner = int (*)(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* data,
-                                     unsigned char* values, unsigned short* result, unsigned options,
-                                     int channelField);
+                                     unsigned char* values, unsigned short* result, unsigned options, int channelField);
 
 // Registers the property dialog engine: its dialog runner (null withdraws it) and,
 // when given, its hook setter, which is called at once with LibraryEngineHook.

@@ -16,8 +16,6 @@ template class kQT_ClassPtrList<DataStructItemList>;
 template class kQT_ClassPtrList<SymbolV200>;
 template class kQT_ClassPtrList<GroupV200>;
 
-kQC_DialogControl* LibraryV200::LibraryContext_kQC_DialogControl_New() {
-  return new (std::nothrow) kQC_DialogControl;
-}
+kQC_DialogControl* LibraryV200::LibraryContext_kQC_DialogControl_New() { return new (std::nothrow) kQC_DialogControl; }
 
 void LibraryV200::LibraryContext_kQC_DialogControl_Copy(kQC_DialogControl&, kQC_DialogControl&) {}

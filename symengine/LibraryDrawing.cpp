@@ -34,8 +34,7 @@ constexpr PenStyle kPenStyles[LibraryDrawing::kColorCount] = {
     PenStyle::kSolid, PenStyle::kSolid, PenStyle::kSolid, PenStyle::kSolid, PenStyle::kSolid,
 };
 
-constexpr std::array<uint16_t, 8> kBlockTypePattern = {0xCCCC, 0xCCCC, 0x3333, 0x3333,
-                                                       0xCCCC, 0xCCCC, 0x3333, 0x3333};
+constexpr std::array<uint16_t, 8> kBlockTypePattern = {0xCCCC, 0xCCCC, 0x3333, 0x3333, 0xCCCC, 0xCCCC, 0x3333, 0x3333};
 
 // Colour kinds the drawing uses by number.
 enum ColorKind : int {
@@ -63,10 +62,10 @@ constexpr int kUfbCorner = 8;
 
 // Corner offsets of the direction marks: four triangles and the diamond.
 constexpr Point kMarkShapes[4][3] = {
-    {{-2, -2}, {0, 2}, {2, -2}},   // 0: pointing down
-    {{-2, 2}, {2, 0}, {-2, -2}},   // 1: pointing right
-    {{2, 2}, {-2, 0}, {2, -2}},    // 2: pointing left
-    {{-2, 2}, {0, -2}, {2, 2}},    // 3: pointing up
+    {{-2, -2}, {0, 2}, {2, -2}},  // 0: pointing down
+    {{-2, 2}, {2, 0}, {-2, -2}},  // 1: pointing right
+    {{2, 2}, {-2, 0}, {2, -2}},   // 2: pointing left
+    {{-2, 2}, {0, -2}, {2, 2}},   // 3: pointing up
 };
 constexpr Point kDiamond[4] = {{-2, 0}, {0, 2}, {2, 0}, {0, -2}};
 
@@ -106,12 +105,9 @@ int16_t Cut16(int value) { return static_cast<int16_t>(value); }
 
 platform::TextAlign AlignOf(const tagTEXTATTRIBUTES& attributes) {
   switch (attributes.alignment) {
-    case 1:
-      return platform::TextAlign::kCenter;
-    case 2:
-      return platform::TextAlign::kRight;
-    default:
-      return platform::TextAlign::kLeft;
+    case 1: return platform::TextAlign::kCenter;
+    case 2: return platform::TextAlign::kRight;
+    default: return platform::TextAlign::kLeft;
   }
 }
 
@@ -166,7 +162,9 @@ uint32_t LibraryDrawing::GetStoredColor(int kind) const {
   return colors_[static_cast<std::size_t>(kind - 1)];
 }
 
-void LibraryDrawing::DefaultColors() { std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors_.begin()); }
+void LibraryDrawing::DefaultColors() {
+  std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors_.begin());
+}
 
 void LibraryDrawing::SetBlackAndWhiteMode(bool on) {
   blackAndWhite_ = on;
@@ -258,8 +256,7 @@ void LibraryDrawing::DrawPinName(DeviceContext& dc, const kQC_Plugs& pin, int x,
       attributes.anchor = 6;
       anchor = Point{editorMode ? p.x + pinLength - 2 : p.x - pinLength - 2, p.y + down};
       break;
-    default:
-      return;
+    default: return;
   }
   DrawTextA(dc, anchor, pin.GetName(), font, attributes);
 }
@@ -325,20 +322,11 @@ void LibraryDrawing::DrawBlockPin(DeviceContext& dc, const tagPLUGSV200& pin, in
   const Point p{Cut16(x + pin.x), Cut16(y + pin.y)};
   Point end = p;
   switch (pin.edge) {
-    case 'L':
-      end.x = Cut16(p.x + pinLength);
-      break;
-    case 'R':
-      end.x = Cut16(p.x - pinLength);
-      break;
-    case 'T':
-      end.y = Cut16(p.y + pinLength);
-      break;
-    case 'B':
-      end.y = Cut16(p.y - pinLength);
-      break;
-    default:
-      break;
+    case 'L': end.x = Cut16(p.x + pinLength); break;
+    case 'R': end.x = Cut16(p.x - pinLength); break;
+    case 'T': end.y = Cut16(p.y + pinLength); break;
+    case 'B': end.y = Cut16(p.y - pinLength); break;
+    default: break;
   }
   platform::ScopedPen pen(dc, GetPen(kPinLine));
   dc.MoveTo(p);
@@ -582,8 +570,7 @@ int LibraryDrawing::UFB_Draw(DeviceContext& dc, Point position, const UFB& ufb, 
           start = Point{left + along, bottom};
           end = Point{left + along, bottom - kUfbSlot};
           break;
-        default:
-          continue;
+        default: continue;
       }
       dc.MoveTo(start);
       dc.LineTo(end);

@@ -104,10 +104,10 @@ class SYMENGINE_API LibraryDrawing {
 
   // Texts: a transparent block of lines placed around the anchor by the attributes
   // (text colour: the caller's), and a field: the block on a filled box.
-  void DrawTextA(platform::DeviceContext& dc, platform::Point anchor, const char* text,
-                 const tagFONTDESCRIPTOR& font, const tagTEXTATTRIBUTES& attributes);
-  void DrawField(platform::DeviceContext& dc, platform::Point anchor, const char* text,
-                 const tagFONTDESCRIPTOR& font, const tagTEXTATTRIBUTES& attributes);
+  void DrawTextA(platform::DeviceContext& dc, platform::Point anchor, const char* text, const tagFONTDESCRIPTOR& font,
+                 const tagTEXTATTRIBUTES& attributes);
+  void DrawField(platform::DeviceContext& dc, platform::Point anchor, const char* text, const tagFONTDESCRIPTOR& font,
+                 const tagTEXTATTRIBUTES& attributes);
   // Block size (widest line + 1 by lines x line height) and line height of a text
   // in the selected font.
   static void GetTextSize(platform::DeviceContext& dc, platform::Size* size, int* lineHeight, const char* text);
@@ -117,8 +117,8 @@ class SYMENGINE_API LibraryDrawing {
   static const char* GetTextSingleLine(char* buffer, const char* text);
   // Places a block and its line `lineIndex` around the anchor by the attributes'
   // anchor code; any other code leaves both rectangles untouched.
-  static void GetRectangles(platform::Rect* block, platform::Rect* line, platform::Point anchor,
-                            platform::Size size, int lineIndex, int lineHeight, const tagTEXTATTRIBUTES& attributes);
+  static void GetRectangles(platform::Rect* block, platform::Rect* line, platform::Point anchor, platform::Size size,
+                            int lineIndex, int lineHeight, const tagTEXTATTRIBUTES& attributes);
   static void SnapIt(platform::Rect* rect, int grid);
   // Font "Verdana" 8 and anchor code 1 with the pin-name colour. 1.
   int GetPinsFontStuffs(tagFONTDESCRIPTOR* font, tagTEXTATTRIBUTES* attributes) const;
@@ -128,8 +128,7 @@ class SYMENGINE_API LibraryDrawing {
   // Unfilled ellipse in the box of two opposite corners; unfilled circular arc
   // counter-clockwise around `centre` from `start` to `end`.
   static void DrawEllipse2P(platform::DeviceContext& dc, platform::Point a, platform::Point b);
-  static void DrawArc(platform::DeviceContext& dc, platform::Point centre, platform::Point start,
-                      platform::Point end);
+  static void DrawArc(platform::DeviceContext& dc, platform::Point centre, platform::Point start, platform::Point end);
   // 1 right-above, 2 left-above, 4 left-below, 8 right-below (y grows downward);
   // a point on an axis gets the union of the two quadrants it separates.
   static int GiveQuadrant(int cx, int cy, int px, int py);

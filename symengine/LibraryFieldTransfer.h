@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "commons/streams/ByteBlock.h"
-#include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/FieldTransfer.h"
+#include "commons/streams/LibraryV200Stream.h"
 
 class LibraryFieldTransfer : public FieldTransfer {
  public:

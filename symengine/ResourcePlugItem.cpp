@@ -125,8 +125,7 @@ char* ResourcePlugItem::StringFromSubscripts(char* buffer) const {
   return buffer;
 }
 
-uint32_t ResourcePlugItem::GetResourceBitFieldValue(const ResourcePlugItemList* list,
-                                                    const unsigned char* data) const {
+uint32_t ResourcePlugItem::GetResourceBitFieldValue(const ResourcePlugItemList* list, const unsigned char* data) const {
   const ValueCell cell = CellOf(*this, list);
   if (cell.bits == 0 || cell.offset < 0 || !data) return 0;
   const uint32_t value = ReadValue(data + cell.offset, cell.bits);
@@ -148,8 +147,7 @@ int ResourcePlugItem::SetResourceBitFieldValue(const ResourcePlugItemList* list,
   return 0;
 }
 
-float ResourcePlugItem::GetResourceBitFieldValueReal32(const ResourcePlugItemList*,
-                                                       const unsigned char* data) const {
+float ResourcePlugItem::GetResourceBitFieldValueReal32(const ResourcePlugItemList*, const unsigned char* data) const {
   if (offset < 0 || !data) return 0.0f;
   return DecodeLittleEndian<float>(data + offset);
 }

@@ -19,7 +19,7 @@ struct SYMENGINE_API tagFONTDESCRIPTOR {
   uint16_t size;
   char face[kFaceSize];  // zero-terminated
   uint32_t style;
-  int32_t height;        // logical units
+  int32_t height;  // logical units
 
   void Store(unsigned char out[kSize]) const;
   // The face name read is always terminated within its field.

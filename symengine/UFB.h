@@ -12,13 +12,13 @@
 struct UFBPin {
   uint8_t direction = 0;  // 'I' or 'O'; any other byte draws no arrow
   uint8_t reserved[3] = {};
-  uint8_t edge = 0;       // 'L', 'R', 'T' or 'B'
-  uint8_t index = 0;      // slot along the edge, 8 units a slot
+  uint8_t edge = 0;   // 'L', 'R', 'T' or 'B'
+  uint8_t index = 0;  // slot along the edge, 8 units a slot
 };
 
 struct UFB {
   kQC_String name;
-  int32_t width = 0;   // logical units
+  int32_t width = 0;  // logical units
   int32_t height = 0;
   kQT_ClassPtrList<UFBPin> inputs;
   kQT_ClassPtrList<UFBPin> outputs;

@@ -24,16 +24,16 @@ inline constexpr uint8_t kNetPlugKind = 245;
 struct SYMENGINE_API tagPLUGSV200 {
   static constexpr int kSize = 20;
 
-  uint16_t size;          // 20
-  uint8_t direction;      // kPlugInput, kPlugOutput or kPlugBidirectional
-  uint8_t kind;           // kNetPlugKind for a net pin
-  uint8_t dataType;       // IEC type code
-  uint16_t legacyValue;   // carried from and back to the V100 pin record
-  uint8_t legacyByte;     // filled by the V100 import
+  uint16_t size;         // 20
+  uint8_t direction;     // kPlugInput, kPlugOutput or kPlugBidirectional
+  uint8_t kind;          // kNetPlugKind for a net pin
+  uint8_t dataType;      // IEC type code
+  uint16_t legacyValue;  // carried from and back to the V100 pin record
+  uint8_t legacyByte;    // filled by the V100 import
   uint8_t reserved8;
   uint32_t reserved9;
-  uint8_t edge;           // 'T', 'B', 'L' or 'R'
-  uint16_t edgeIndex;     // the coordinate along the edge divided by 8
+  uint8_t edge;        // 'T', 'B', 'L' or 'R'
+  uint16_t edgeIndex;  // the coordinate along the edge divided by 8
   int16_t x;
   int16_t y;
 

@@ -1,11 +1,11 @@
 // A whole controller program: the start-up file, a minimal main that cycles,
 // armrtl and the support library, linked under the link template and
 // converted to Intel HEX, run on the simulated controller.
-#include "plcsim/Simulator.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "plcsim/Simulator.h"
 
 namespace {
 
@@ -18,9 +18,8 @@ constexpr uint32_t kProgramInfoOffset = 8;
 constexpr uint32_t kProgramInfoSize = 256;
 
 class ControllerProgram : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     plcsim::HexResult hex = plcsim::ReadIntelHexFile(E2E_PROGRAMS "/cycle.hex", image);
     ASSERT_TRUE(hex.ok) << hex.error;
     std::string error;
@@ -29,11 +28,9 @@ protected:
     sim.Bios().OnCycleEnd([this](uint32_t cycle) { sim.Bios().SetWord(20, static_cast<uint16_t>(cycle % 2)); });
   }
 
-  std::vector<uint8_t> Functions()
-  {
+  std::vector<uint8_t> Functions() {
     std::vector<uint8_t> list;
-    for (const plcsim::BiosCallRecord& call : sim.Bios().Calls())
-      list.push_back(call.function);
+    for (const plcsim::BiosCallRecord& call : sim.Bios().Calls()) list.push_back(call.function);
     return list;
   }
 
@@ -41,8 +38,7 @@ protected:
   plcsim::Simulator sim;
 };
 
-TEST_F(ControllerProgram, ImageOpensWithTheStartAddressAndRoomForTheProgramInformation)
-{
+TEST_F(ControllerProgram, ImageOpensWithTheStartAddressAndRoomForTheProgramInformation) {
   const uint32_t header = sim.Core().Read32(kCodeStart);
   EXPECT_EQ(header & 1u, 1u) << "a Thumb address";
   ASSERT_TRUE(image.startAddress);
@@ -52,20 +48,17 @@ TEST_F(ControllerProgram, ImageOpensWithTheStartAddressAndRoomForTheProgramInfor
     ASSERT_EQ(sim.Core().Read32(kCodeStart + offset), 0u) << "offset " << offset;
 }
 
-TEST_F(ControllerProgram, RunsItsCyclesAndStopsWhenHouseKeepingSaysSo)
-{
+TEST_F(ControllerProgram, RunsItsCyclesAndStopsWhenHouseKeepingSaysSo) {
   const uint32_t cycles = 6;
   // Program RAM holds rubbish before the start: the start-up code clears it.
   const std::vector<uint8_t> rubbish(0xE00, 0xA5);
   sim.Core().Write(0x10007200, rubbish.data(), rubbish.size());
-  for (int r = 4; r <= 11; ++r)
-    sim.Core().SetRegister(static_cast<Reg>(r), 0xC0DE0000u + r);
+  for (int r = 4; r <= 11; ++r) sim.Core().SetRegister(static_cast<Reg>(r), 0xC0DE0000u + r);
 
   RunReport report = sim.Run(cycles);
   ASSERT_EQ(report.outcome, RunReport::Stopped) << report.message << " at 0x" << std::hex << report.pc;
   EXPECT_EQ(report.cycles, cycles);
-  for (int r = 4; r <= 11; ++r)
-    EXPECT_EQ(sim.Core().Register(static_cast<Reg>(r)), 0xC0DE0000u + r) << "r" << r;
+  for (int r = 4; r <= 11; ++r) EXPECT_EQ(sim.Core().Register(static_cast<Reg>(r)), 0xC0DE0000u + r) << "r" << r;
 
   plcsim::Firmware& bios = sim.Bios();
   EXPECT_EQ(bios.Word(10), cycles);
@@ -79,13 +72,12 @@ TEST_F(ControllerProgram, RunsItsCyclesAndStopsWhenHouseKeepingSaysSo)
   EXPECT_EQ(bios.PrintedText(), "hello from the first cycle\n");
 }
 
-TEST_F(ControllerProgram, StartUpHandsOverItsTablesThenEachCycleCallsTheHooks)
-{
+TEST_F(ControllerProgram, StartUpHandsOverItsTablesThenEachCycleCallsTheHooks) {
   ASSERT_EQ(sim.Run(2).outcome, RunReport::Stopped);
   const std::vector<uint8_t> expected = {
-    9, 15, 50, 70, 77, 78,  // word table, tick, then the table addresses
-    100, 6, 201, 101, 95,   // cycle 1: capture, first-cycle flag, text, refresh, house-keeping
-    100, 6, 101, 95,        // cycle 2
+      9,   15, 50,  70,  77, 78,  // word table, tick, then the table addresses
+      100, 6,  201, 101, 95,      // cycle 1: capture, first-cycle flag, text, refresh, house-keeping
+      100, 6,  101, 95,           // cycle 2
   };
   EXPECT_EQ(Functions(), expected);
   const plcsim::ProgramTables& tables = sim.Bios().Tables();
@@ -95,19 +87,16 @@ TEST_F(ControllerProgram, StartUpHandsOverItsTablesThenEachCycleCallsTheHooks)
   EXPECT_EQ(sim.Core().Read32(tables.parmsIndexes), 0x9A2A5100u);
 }
 
-TEST_F(ControllerProgram, TickCountsOncePerCycleHoweverFarItMoved)
-{
+TEST_F(ControllerProgram, TickCountsOncePerCycleHoweverFarItMoved) {
   sim.Bios().SetTicksPerCycle(0);
   sim.Bios().OnCycleEnd([this](uint32_t cycle) {
-    if (cycle == 2)
-      sim.Bios().SetTick(3); // three tick periods within cycle 3's wait
+    if (cycle == 2) sim.Bios().SetTick(3);  // three tick periods within cycle 3's wait
   });
   ASSERT_EQ(sim.Run(5).outcome, RunReport::Stopped);
   EXPECT_EQ(sim.Bios().Word(11), 1);
 }
 
-TEST_F(ControllerProgram, StartsAgainAfterStopping)
-{
+TEST_F(ControllerProgram, StartsAgainAfterStopping) {
   ASSERT_EQ(sim.Run(3).outcome, RunReport::Stopped);
   RunReport again = sim.Run(2);
   ASSERT_EQ(again.outcome, RunReport::Stopped);
@@ -117,8 +106,7 @@ TEST_F(ControllerProgram, StartsAgainAfterStopping)
   EXPECT_EQ(sim.Bios().Word(16), 2) << "program RAM starts from zero";
 }
 
-TEST_F(ControllerProgram, DoesNotStartWithoutFirmware)
-{
+TEST_F(ControllerProgram, DoesNotStartWithoutFirmware) {
   sim.Core().Write32(FirmwareLayout::kTableAddress, 0);
   RunReport report = sim.Run(3);
   EXPECT_EQ(report.outcome, RunReport::NoFirmware);
@@ -126,4 +114,4 @@ TEST_F(ControllerProgram, DoesNotStartWithoutFirmware)
   EXPECT_TRUE(sim.Bios().Calls().empty());
 }
 
-} // namespace
+}  // namespace

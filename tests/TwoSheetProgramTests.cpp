@@ -1,31 +1,28 @@
 // Two sheets under the main file, I/O configuration table and constant watch table
 // that the diagram compiler writes, linked with the start-up file, armrtl and the
 // support library, run on the simulated controller.
-#include "plcsim/Simulator.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "plcsim/Simulator.h"
 
 namespace {
 
 using plcsim::RunReport;
 
 class TwoSheetProgram : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     plcsim::HexResult hex = plcsim::ReadIntelHexFile(E2E_PROGRAMS "/two_sheets.hex", image);
     ASSERT_TRUE(hex.ok) << hex.error;
     std::string error;
     ASSERT_TRUE(sim.Load(image, error)) << error;
   }
 
-  std::vector<uint8_t> Bytes(uint32_t address, uint32_t count)
-  {
+  std::vector<uint8_t> Bytes(uint32_t address, uint32_t count) {
     std::vector<uint8_t> bytes;
-    for (uint32_t i = 0; i < count; ++i)
-      bytes.push_back(static_cast<uint8_t>(sim.Core().Read16(address + i) & 0xFF));
+    for (uint32_t i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(sim.Core().Read16(address + i) & 0xFF));
     return bytes;
   }
 
@@ -33,8 +30,7 @@ protected:
   plcsim::Simulator sim;
 };
 
-TEST_F(TwoSheetProgram, InitialisesOnceThenRunsTheSheetsInListOrder)
-{
+TEST_F(TwoSheetProgram, InitialisesOnceThenRunsTheSheetsInListOrder) {
   const uint32_t cycles = 5;
   const RunReport report = sim.Run(cycles);
   ASSERT_EQ(report.outcome, RunReport::Stopped) << report.message << " at 0x" << std::hex << report.pc;
@@ -47,19 +43,17 @@ TEST_F(TwoSheetProgram, InitialisesOnceThenRunsTheSheetsInListOrder)
   EXPECT_EQ(bios.Word(32), cycles) << "Pumps after Main in the cycle";
 }
 
-TEST_F(TwoSheetProgram, TheGeneratedTablesReachTheFirmware)
-{
+TEST_F(TwoSheetProgram, TheGeneratedTablesReachTheFirmware) {
   ASSERT_EQ(sim.Run(1).outcome, RunReport::Stopped);
   const plcsim::ProgramTables& tables = sim.Bios().Tables();
 
   const std::vector<uint8_t> io = {
-    0x02, 0x00, 0x02, 0x00,                          // two entries
-    0x02, 0x01, 0x00, 0x00, 0x02, 0x00, 0x05, 0x00,  // IO1: address 0x102, id 2, I/O, input
-    0, 0, 0, 0, 0, 0, 0, 0,
-    0x00, 0x02, 0x00, 0x00, 0x97, 0x00, 0x09, 0x00,  // AN1: A/D number 151
-    0, 0, 0, 0, 0, 0, 0, 0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0x02, 0x00, 0x02, 0x00,                          // two entries
+      0x02, 0x01, 0x00, 0x00, 0x02, 0x00, 0x05, 0x00,  // IO1: address 0x102, id 2, I/O, input
+      0,    0,    0,    0,    0,    0,    0,    0,    0x00, 0x02, 0x00, 0x00, 0x97, 0x00, 0x09, 0x00,  // AN1: A/D
+                                                                                                       // number 151
+      0,    0,    0,    0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
   };
   EXPECT_EQ(Bytes(tables.ioConfig, io.size()), io);
 

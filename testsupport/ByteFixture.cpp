@@ -59,8 +59,7 @@ ByteFixture& ByteFixture::Zeros(std::size_t n) {
   return *this;
 }
 
-ByteFixture& ByteFixture::WinData(uint16_t type, int16_t x, int16_t y, int16_t width, int16_t height,
-                                  uint32_t style) {
+ByteFixture& ByteFixture::WinData(uint16_t type, int16_t x, int16_t y, int16_t width, int16_t height, uint32_t style) {
   U32(0).U16(type);
   U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y));
   U16(static_cast<uint16_t>(width)).U16(static_cast<uint16_t>(height));

@@ -15,8 +15,7 @@ std::string RunTool(const std::vector<std::string>& argv, int& exitCode) {
   options.captureOutput = true;
   if (child.Start(options) != 0) return {};
   std::string output;
-  child.WaitDraining(std::chrono::seconds(60),
-                     [&](const char* data, std::size_t size) { output.append(data, size); });
+  child.WaitDraining(std::chrono::seconds(60), [&](const char* data, std::size_t size) { output.append(data, size); });
   exitCode = child.GetExitCode();
   return output;
 }

@@ -89,7 +89,7 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
   const struct {
     const char* name;
     uint16_t type;
-  } kParameters[] = {{"B", kIecBool},  {"Y", kIecByte},   {"W", kIecWord},   {"D", kIecDint}, {"DW", kIecDword},
+  } kParameters[] = {{"B", kIecBool}, {"Y", kIecByte},   {"W", kIecWord},   {"D", kIecDint}, {"DW", kIecDword},
                      {"R", kIecReal}, {"S", kIecString}, {"A", kIecString}, {"T", kIecTime}};
   for (const auto& p : kParameters) AddParameter(all, p.name, p.type);
   all.GetResourcePlugItemList()->SearchResourceItemByName("A")->flags = ResourcePlugItem::kFlagNetlistString;

@@ -115,7 +115,6 @@ unsigned char DLL_ExchangePop(char* out) {
 unsigned short DLL_ExchangeCheck() { return Queue().Count(); }
 
 unsigned char DLL_ExchangeDump(const char* file) {
-  return qzring::DumpLines<kLineSize>(file, [](char (&line)[kLineSize]) { return Queue().TakeLine(line); });
+  return qzring::DumpLines<kLineSize>(file, [](char(&line)[kLineSize]) { return Queue().TakeLine(line); });
 }
-
 }

@@ -23,5 +23,4 @@ XCHGQUEUE_API unsigned char DLL_ExchangePop(char* out);
 XCHGQUEUE_API unsigned short DLL_ExchangeCheck();
 // Empties the ring into the text file `file`, one text a line.
 XCHGQUEUE_API unsigned char DLL_ExchangeDump(const char* file);
-
 }

@@ -45,7 +45,9 @@ void UnexpectedCharacterBox(const BasicToken& token) {
   Box(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
 }
 
-void ExpectingExpressionBox() { Box(platform::Format("__err_expecting_expression %d %d", SourceLine(), SourceColumn())); }
+void ExpectingExpressionBox() {
+  Box(platform::Format("__err_expecting_expression %d %d", SourceLine(), SourceColumn()));
+}
 
 void SyntaxErrorBox() { Box(platform::Format("__err_expr_syntax_error %d %d", SourceLine(), SourceColumn())); }
 

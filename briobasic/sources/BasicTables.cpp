@@ -14,10 +14,9 @@ struct TypeRow {
 };
 
 constexpr TypeRow kTypes[] = {
-    {"Boolean", kTypeBoolean, 8}, {"Byte", kTypeByte, 8},     {"Word", kTypeWord, 16},
-    {"Integer", kTypeInteger, 32}, {"String", kTypeString, 32}, {"Float", kTypeFloat, 32},
-    {"Single", kTypeFloat, 32},   {"Double", kTypeDouble, 64}, {"ULong", kTypeULong, 32},
-    {"UWord", kTypeUWord, 16},
+    {"Boolean", kTypeBoolean, 8}, {"Byte", kTypeByte, 8},    {"Word", kTypeWord, 16},    {"Integer", kTypeInteger, 32},
+    {"String", kTypeString, 32},  {"Float", kTypeFloat, 32}, {"Single", kTypeFloat, 32}, {"Double", kTypeDouble, 64},
+    {"ULong", kTypeULong, 32},    {"UWord", kTypeUWord, 16},
 };
 
 struct KeywordRow {
@@ -28,11 +27,31 @@ struct KeywordRow {
 
 // "structure" twice: the second entry is chained behind the first and never found.
 constexpr KeywordRow kKeywords[] = {
-    {"sub", 10, 0},       {"let", 1, 0},        {"for", 6, 0},           {"to", 14, 0},        {"step", 15, 0},
-    {"next", 7, 0},       {"endfor", 25, 0},    {"entrypoint", 8, 0},    {"dim", 11, 0},       {"as", 12, 0},
-    {"return", 13, 0},    {"print", 18, 0},     {"if", 2, 0},            {"then", 3, 0},       {"else", 4, 0},
-    {"end", 9, 0},        {"endsub", 23, 0},    {"endif", 24, 0},        {"structure", 27, 0}, {"while", 20, 0},
-    {"wend", 21, 0},      {"goto", 22, 0},      {"byref", 19, 0},        {"structure", 27, 0}, {"endstructure", 28, 0},
+    {"sub", 10, 0},
+    {"let", 1, 0},
+    {"for", 6, 0},
+    {"to", 14, 0},
+    {"step", 15, 0},
+    {"next", 7, 0},
+    {"endfor", 25, 0},
+    {"entrypoint", 8, 0},
+    {"dim", 11, 0},
+    {"as", 12, 0},
+    {"return", 13, 0},
+    {"print", 18, 0},
+    {"if", 2, 0},
+    {"then", 3, 0},
+    {"else", 4, 0},
+    {"end", 9, 0},
+    {"endsub", 23, 0},
+    {"endif", 24, 0},
+    {"structure", 27, 0},
+    {"while", 20, 0},
+    {"wend", 21, 0},
+    {"goto", 22, 0},
+    {"byref", 19, 0},
+    {"structure", 27, 0},
+    {"endstructure", 28, 0},
     {"__dynalloc__", 100, 1},
 };
 
@@ -53,9 +72,7 @@ bool EqualIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
-bool IsMember(CharClass row, char c) {
-  return GetBasicTables().classes.Get(row, static_cast<unsigned char>(c)) != 0;
-}
+bool IsMember(CharClass row, char c) { return GetBasicTables().classes.Get(row, static_cast<unsigned char>(c)) != 0; }
 
 bool MakeClasses(CharClassTable& classes) {
   return classes.Create(kClassCount) &&

@@ -9,8 +9,8 @@
 #include "briobasic/sources/NameTable.h"
 #include "briobasic/sources/ProcRecord.h"
 #include "briobasic/sources/VarRecord.h"
-#include "commons/text/CharClassTable.h"
 #include "commons/archive/KeyedList.h"
+#include "commons/text/CharClassTable.h"
 
 namespace brio {
 

@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <new>
 
+#include "briobasic/sources/target/CommentLines.h"
 #include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
-#include "briobasic/sources/target/CommentLines.h"
 
 namespace brio {
 namespace {
@@ -20,9 +20,9 @@ struct KindLayout {
 // Which payload buffers each kind has and where the walk places them; FOR's B3,
 // IF's B3 and a procedure's middle buffer are carried but never walked.
 const KindLayout kLayouts[] = {
-    {CTKINDOF_LET, 1, {0}, {}},       {CTKINDOF_FOR, 6, {0, 1, 2}, {4, 5}}, {CTKINDOF_IF, 4, {0, 1, 2}, {}},
-    {CTKINDOF_PRINT, 1, {0}, {}},     {CTKINDOF_PROCEDURE, 3, {0}, {2}},    {CTKINDOF_ENTRYPOINT, 0, {}, {}},
-    {CTKINDOF_CALL, 1, {}, {0}},      {CTKINDOF_EXPR, 1, {0}, {}},          {CTKINDOF_STATEMENTS, 0, {}, {}},
+    {CTKINDOF_LET, 1, {0}, {}},    {CTKINDOF_FOR, 6, {0, 1, 2}, {4, 5}}, {CTKINDOF_IF, 4, {0, 1, 2}, {}},
+    {CTKINDOF_PRINT, 1, {0}, {}},  {CTKINDOF_PROCEDURE, 3, {0}, {2}},    {CTKINDOF_ENTRYPOINT, 0, {}, {}},
+    {CTKINDOF_CALL, 1, {}, {0}},   {CTKINDOF_EXPR, 1, {0}, {}},          {CTKINDOF_STATEMENTS, 0, {}, {}},
     {CTKINDOF_BUNDLE, 1, {0}, {}},
 };
 
@@ -120,8 +120,7 @@ void CodeTreeNode::DumpChild(std::string& text, int depth) const {
 }
 
 std::string CodeTreeNode::DumpText() const {
-  std::string text =
-      platform::Format("Node <%s> of type %d consist of %d items\n", name_, kind_, children_.size());
+  std::string text = platform::Format("Node <%s> of type %d consist of %d items\n", name_, kind_, children_.size());
   for (const CodeTreeNode& child : children_) child.DumpChild(text, 1);
   return text;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "briobasic/sources/BasicMessages.h"
-#include "briobasic/sources/parser/BasicToken.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/expeval/ExpressionEntry.h"
+#include "briobasic/sources/parser/BasicToken.h"
 #include "briobasic/sources/target/CommentLines.h"
 #include "briobasic/sources/target/LineBuilders.h"
 
@@ -106,7 +106,8 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
     if (more) SourceAdvance();
   }
   SourceAdvance();
-  if (count != expected) return Refuse(procedure, platform::Format("%d arguments for the %d declared", count, expected));
+  if (count != expected)
+    return Refuse(procedure, platform::Format("%d arguments for the %d declared", count, expected));
   PlaceArguments(code, count);
   AddCallLine(code, procedure.name);
   if (outgoing > 0) AppendInstruction(code, "add sp,sp,#%d", outgoing);

@@ -15,14 +15,22 @@ struct RegisterRow {
 };
 
 constexpr RegisterRow kRegisterTable[] = {
-    {"r0", 32, kRegAccumulator | kRegArgument, 0x001}, {"r1", 32, kRegSecond | kRegArgument, 0x002},
-    {"r2", 32, kRegArgument, 0x004},                   {"r3", 32, kRegArgument, 0x008},
-    {"r4", 32, kRegTemporary, 0x010},                  {"r5", 32, kRegTemporary, 0x020},
-    {"r6", 32, kRegTemporary, 0x040},                  {"r7", 32, kRegTemporary, 0x080},
-    {"r8", 32, kRegTemporary, 0x100},                  {"r9", 32, kRegTemporary, 0x200},
-    {"r10", 32, kRegTemporary, 0x400},                 {"r11", 32, kRegTemporary, 0x800},
-    {"r0r1", 64, kRegAccumulator | kRegArgument, 0x003}, {"r2r3", 64, kRegSecond | kRegArgument, 0x00C},
-    {"r4r5", 64, kRegSecond, 0x030},                   {"r6r7", 64, kRegSecond, 0x0C0},
+    {"r0", 32, kRegAccumulator | kRegArgument, 0x001},
+    {"r1", 32, kRegSecond | kRegArgument, 0x002},
+    {"r2", 32, kRegArgument, 0x004},
+    {"r3", 32, kRegArgument, 0x008},
+    {"r4", 32, kRegTemporary, 0x010},
+    {"r5", 32, kRegTemporary, 0x020},
+    {"r6", 32, kRegTemporary, 0x040},
+    {"r7", 32, kRegTemporary, 0x080},
+    {"r8", 32, kRegTemporary, 0x100},
+    {"r9", 32, kRegTemporary, 0x200},
+    {"r10", 32, kRegTemporary, 0x400},
+    {"r11", 32, kRegTemporary, 0x800},
+    {"r0r1", 64, kRegAccumulator | kRegArgument, 0x003},
+    {"r2r3", 64, kRegSecond | kRegArgument, 0x00C},
+    {"r4r5", 64, kRegSecond, 0x030},
+    {"r6r7", 64, kRegSecond, 0x0C0},
 };
 
 }  // namespace
@@ -169,8 +177,8 @@ uint8_t RegisterTableWidth(uint8_t id) {
 }
 
 const char* ContentKindName(uint8_t content) {
-  static constexpr const char* kNames[] = {"Imm Value", "Variable", "Tmp Value", "Acc Result",
-                                           "Argument", "Loc Var", "Call Push Tmp Var"};
+  static constexpr const char* kNames[] = {"Imm Value", "Variable", "Tmp Value",        "Acc Result",
+                                           "Argument",  "Loc Var",  "Call Push Tmp Var"};
   return content >= 1 && content <= 7 ? kNames[content - 1] : "?content?";
 }
 

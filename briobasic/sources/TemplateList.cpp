@@ -78,8 +78,8 @@ int32_t AddPrototype(const char* prototype) {
     if (separator != kWordClose && separator != kWordComma) return Refuse();
     arg.typeId = TypeIdByName(typeName.c_str());
     if (arg.typeId == 0) return Refuse();
-    arg.reg = registers.Allocate(TypeMetric(static_cast<uint16_t>(arg.typeId)), kContentArgument, 0, kRegArgument,
-                                 kMindBusy);
+    arg.reg =
+        registers.Allocate(TypeMetric(static_cast<uint16_t>(arg.typeId)), kContentArgument, 0, kRegArgument, kMindBusy);
     record.args.push_back(arg);
   } while (separator == kWordComma);
   GetTemplates().list.push_back(std::move(record));

@@ -14,8 +14,8 @@ TEST_F(BasicTablesTest, KeywordsAreFoundExactly) {
     const char* text;
     int id;  // -1: no keyword
     uint32_t flag;
-  } cases[] = {{"endstructure", 28, 0}, {"__dynalloc__", 100, 1}, {"if", 2, 0}, {"If", -1, 0},
-               {"THEN", -1, 0},         {"structure", 27, 0},    {"sub", 10, 0}};
+  } cases[] = {{"endstructure", 28, 0}, {"__dynalloc__", 100, 1}, {"if", 2, 0},  {"If", -1, 0},
+               {"THEN", -1, 0},         {"structure", 27, 0},     {"sub", 10, 0}};
   for (const Case& c : cases) {
     const KeywordEntry* entry = FindKeyword(c.text);
     if (c.id < 0) {
@@ -64,7 +64,8 @@ TEST_F(BasicTablesTest, TemplatesCarryTheirArgumentRegisters) {
 }
 
 TEST_F(BasicTablesTest, BadPrototypesAddNothing) {
-  const char* bad[] = {"Boolean Foo(ULong a;ULong b)", "Long Foo(ULong a)", "Boolean Foo ULong a", "Boolean Foo(Long a)"};
+  const char* bad[] = {"Boolean Foo(ULong a;ULong b)", "Long Foo(ULong a)", "Boolean Foo ULong a",
+                       "Boolean Foo(Long a)"};
   for (const char* prototype : bad) {
     ClearRecordedReports();
     EXPECT_EQ(AddPrototype(prototype), 0) << prototype;

@@ -46,8 +46,8 @@ TEST(CommandLineTest, AcceptedForms) {
 
 TEST(CommandLineTest, RefusedForms) {
   const char* refused[] = {
-      "",           "-d1",          "/p/b.bas -m",   "/p/b.bas -x",    "\"\"",        "\"/p/b.bas",
-      "/p/b.bas #", "/p/b.bas -d2", "/p/my#b.bas",   "/p/b.bas -o",    "/p/b.bas /*", "*",
+      "",           "-d1",          "/p/b.bas -m", "/p/b.bas -x", "\"\"",        "\"/p/b.bas",
+      "/p/b.bas #", "/p/b.bas -d2", "/p/my#b.bas", "/p/b.bas -o", "/p/b.bas /*", "*",
   };
   for (const char* line : refused) EXPECT_EQ(ParseBasicCommandLine(line), kCommandLineRefused) << line;
   EXPECT_EQ(ParseBasicCommandLine(nullptr), kCommandLineRefused);

@@ -41,7 +41,8 @@ TEST_F(ExpressionCodeTest, LoadSchemes) {
 }
 
 TEST_F(ExpressionCodeTest, TwoCallsKeepTheFirstResult) {
-  EXPECT_EQ(Evaluate("seven() - seven()"), "\tbl seven\n\tmov r5,r0\n\tbl seven\n\tmov r1,r0\n\tmov r0,r5\n\tsub r0,r0,r1\n");
+  EXPECT_EQ(Evaluate("seven() - seven()"),
+            "\tbl seven\n\tmov r5,r0\n\tbl seven\n\tmov r1,r0\n\tmov r0,r5\n\tsub r0,r0,r1\n");
 }
 
 TEST_F(ExpressionCodeTest, PendingResultsSpillPastR11) {
@@ -52,8 +53,10 @@ TEST_F(ExpressionCodeTest, PendingResultsSpillPastR11) {
       "((a + j) * (b + i))))))))))");
   ASSERT_NE(code, "failed");
   EXPECT_NE(code.find("\tmov r11,r0\n\tldr"), std::string::npos);
-  EXPECT_NE(code.find("\tsub sp,sp,#8\n\tstr r0,[sp]\n\tldr r0,[sp,#28]\n\tldr r1,[sp,#36]\n"), std::string::npos) << code;
-  EXPECT_NE(code.find("\tsub sp,sp,#8\n\tstr r0,[sp]\n\tldr r0,[sp,#16]\n\tldr r1,[sp,#52]\n"), std::string::npos) << code;
+  EXPECT_NE(code.find("\tsub sp,sp,#8\n\tstr r0,[sp]\n\tldr r0,[sp,#28]\n\tldr r1,[sp,#36]\n"), std::string::npos)
+      << code;
+  EXPECT_NE(code.find("\tsub sp,sp,#8\n\tstr r0,[sp]\n\tldr r0,[sp,#16]\n\tldr r1,[sp,#52]\n"), std::string::npos)
+      << code;
   EXPECT_NE(code.find("\tldr r0,[sp]\n\tadd sp,sp,#8\n"), std::string::npos) << code;
   EXPECT_EQ(code.find("r4,"), std::string::npos);
   EXPECT_TRUE(AssembleThumb(".syntax unified\n.thumb\n" + code).messages.empty());

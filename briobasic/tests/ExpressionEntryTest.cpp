@@ -20,11 +20,11 @@ class ExpressionEntryTest : public BriobasicFixture {
     *GetBasicTables().locals.Insert("a") = VarRecord{kVarDim, 0, 0, "a", kTypeInteger, 0};
     *GetBasicTables().locals.Insert("b") = VarRecord{kVarDim, 0, 4, "b", kTypeByte, 0};
     *GetBasicTables().locals.Insert("k") = VarRecord{kVarDim, 0, 0, "k", kTypeInteger, kR4};
-    platform::SetMessageHandler([this](const std::string& title, const std::string& text, platform::MessageButtons,
-                                       platform::MessageIcon) {
-      boxes.push_back(title + ":" + text);
-      return static_cast<int>(platform::kAnswerOk);
-    });
+    platform::SetMessageHandler(
+        [this](const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          boxes.push_back(title + ":" + text);
+          return static_cast<int>(platform::kAnswerOk);
+        });
   }
   void TearDown() override {
     platform::SetMessageHandler({});
@@ -67,7 +67,8 @@ TEST_F(ExpressionEntryTest, StatementNodeStartsFromTheParentsRegisters) {
   EXPECT_EQ(expression.Result().type, kTypeInteger);
   EXPECT_EQ(expression.Result().metric, 32);
   bool parkedInR5 = false;
-  for (const CodeLine& line : node.Buffer(0)->GetLines()) parkedInR5 |= line.kind == LINE_MVR && line.destination == kR5;
+  for (const CodeLine& line : node.Buffer(0)->GetLines())
+    parkedInR5 |= line.kind == LINE_MVR && line.destination == kR5;
   EXPECT_TRUE(parkedInR5);
 }
 

@@ -19,8 +19,7 @@ constexpr uint32_t kCodeAddress = 0x00050000;
 constexpr uint32_t kInputAddress = 0x00011000;
 
 // The values of the test variables.
-constexpr int32_t kA = 7, kB = -3, kC = 100000, kD = -50, kE = 1000, kF = 2, kG = -9, kH = 4, kI = 123456,
-                  kJ = -1;
+constexpr int32_t kA = 7, kB = -3, kC = 100000, kD = -50, kE = 1000, kF = 2, kG = -9, kH = 4, kI = 123456, kJ = -1;
 constexpr uint32_t kU = 0xFFFFFFF0u;
 
 // Callee wone to wsix gives the weighted sum 1*a0 + 2*a1 + ... of its arguments,
@@ -33,8 +32,9 @@ std::string WeightedCallee(int n) {
     text += loads[k];
     for (int times = 0; times <= k; ++times) text += std::string("\tadd r12,r12,") + regs[k] + "\n";
   }
-  return text + "\tmov r2,sp\n\tand r2,r2,#7\n\tmov r3,#250\n\tmla r12,r2,r3,r12\n\tmov r0,r12\n"
-                "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tbx lr\n";
+  return text +
+         "\tmov r2,sp\n\tand r2,r2,#7\n\tmov r3,#250\n\tmla r12,r2,r3,r12\n\tmov r0,r12\n"
+         "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tbx lr\n";
 }
 
 // The harness: copies the ten frame variables from [r0] and u into r4, runs the

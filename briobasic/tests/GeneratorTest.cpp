@@ -159,8 +159,9 @@ TEST_F(GeneratorTest, WholeFileAssembles) {
   EmitLoadImmediate(out, kR0, Value(kTypeInteger, -123456));
   EmitLoadImmediate(out, kR1, Value(kTypeULong, 7));
   EmitLoadImmediate(out, kR2R3, TypedValue{kTypeDouble, 0, 0.0});
-  for (uint8_t op : std::initializer_list<uint8_t>{kOpAdd, kOpSubtract, kOpMultiply, kOpDivide, kOpLess, kOpLessEqual, kOpGreater, kOpGreaterEqual,
-                     kOpEqual, kOpNotEqual, kOpNot, kOpNegate}) {
+  for (uint8_t op :
+       std::initializer_list<uint8_t>{kOpAdd, kOpSubtract, kOpMultiply, kOpDivide, kOpLess, kOpLessEqual, kOpGreater,
+                                      kOpGreaterEqual, kOpEqual, kOpNotEqual, kOpNot, kOpNegate}) {
     EmitOperation(out, op, kTypeInteger, kR0, kR1);
     EmitOperation(out, op, kTypeULong, kR4, kR5);
   }

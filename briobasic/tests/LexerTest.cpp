@@ -115,9 +115,12 @@ TEST_F(LexerTest, NumberValues) {
     double real;
     const char* scanned;
   } cases[] = {
-      {"-12)", kTypeInteger, -12, 0, "-12"},   {"1.5e3", kTypeFloat, 0, 1500, "1.5e3"},
-      {"&FF", kTypeULong, 255, 0, "&FF"},       {"- x", kTypeInteger, 0, 0, "- "},
-      {"4294967297", kTypeInteger, 1, 0, "4294967297"}, {"2.)", kTypeFloat, 0, 2, "2.)"},
+      {"-12)", kTypeInteger, -12, 0, "-12"},
+      {"1.5e3", kTypeFloat, 0, 1500, "1.5e3"},
+      {"&FF", kTypeULong, 255, 0, "&FF"},
+      {"- x", kTypeInteger, 0, 0, "- "},
+      {"4294967297", kTypeInteger, 1, 0, "4294967297"},
+      {"2.)", kTypeFloat, 0, 2, "2.)"},
   };
   for (const Case& c : cases) {
     TypedValue value;
@@ -144,7 +147,7 @@ TEST_F(LexerTest, ExpectOperations) {
   uint16_t type = 99;
   EXPECT_TRUE(ExpectTypeName(type));
   EXPECT_EQ(type, kTypeInteger);
-  EXPECT_TRUE(ExpectKeyword(14));  // another keyword: reported, accepted
+  EXPECT_TRUE(ExpectKeyword(14));      // another keyword: reported, accepted
   EXPECT_FALSE(ExpectTypeName(type));  // ulong is no type name here, and no report
   EXPECT_EQ(type, 0);
   EXPECT_EQ(RecordedReports().size(), 1u);

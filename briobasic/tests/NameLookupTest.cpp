@@ -22,9 +22,12 @@ TEST_F(NameLookupTest, ArgumentsBeforeLocalsBeforeGlobals) {
     uint32_t scope;
     const VarRecord* found;
   } cases[] = {
-      {"n", kScopeAll, t.arguments.Find("n")}, {"n", kScopeLocal, t.locals.Find("n")},
-      {"n", 0, nullptr},                       {"count", kScopeAll, t.locals.Find("count")},
-      {"Count", kScopeAll, nullptr},           {"g", kScopeAll, t.globals.Find("g")},
+      {"n", kScopeAll, t.arguments.Find("n")},
+      {"n", kScopeLocal, t.locals.Find("n")},
+      {"n", 0, nullptr},
+      {"count", kScopeAll, t.locals.Find("count")},
+      {"Count", kScopeAll, nullptr},
+      {"g", kScopeAll, t.globals.Find("g")},
       {"g", kScopeLocal | kScopeArgument, nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(LookupVariable(c.name, c.scope), c.found) << c.name << " " << c.scope;

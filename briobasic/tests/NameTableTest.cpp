@@ -59,7 +59,7 @@ TEST(NameTableTest, CollisionsFillTheOverflowInOrder) {
   EXPECT_EQ(table.GetNext(1000), 1001);
   EXPECT_EQ(table.GetPrevious(1001), 1000);
   EXPECT_EQ(table.Insert(names[251].c_str()), nullptr);  // the overflow area is full
-  EXPECT_NE(table.Insert("free"), nullptr);               // a free bucket still takes one
+  EXPECT_NE(table.Insert("free"), nullptr);              // a free bucket still takes one
   EXPECT_EQ(table.GetOverflowInUse(), 250);
 }
 

@@ -29,22 +29,27 @@ TEST_F(RegisterSetTest, AllocationSequences) {
     std::vector<Call> calls;
     std::vector<uint8_t> ids;
   } cases[] = {
-      {"accumulators", {{16, 1, kRegAccumulator, 1}, {16, 1, kRegAccumulator, 1}, {16, 1, kRegAccumulator, 1}},
+      {"accumulators",
+       {{16, 1, kRegAccumulator, 1}, {16, 1, kRegAccumulator, 1}, {16, 1, kRegAccumulator, 1}},
        {kR0, kR0R1, 0}},
       {"second operands",
-       {{16, 1, kRegSecond, 1}, {16, 1, kRegSecond, 1}, {16, 1, kRegSecond, 1}, {16, 1, kRegSecond, 1},
+       {{16, 1, kRegSecond, 1},
+        {16, 1, kRegSecond, 1},
+        {16, 1, kRegSecond, 1},
+        {16, 1, kRegSecond, 1},
         {16, 1, kRegSecond, 1}},
        {kR1, kR2R3, kR4R5, kR6R7, 0}},
       {"temporaries", std::vector<Call>(9, Call{16, 3, kRegTemporary, 1}), {5, 6, 7, 8, 9, 10, 11, 12, 0}},
-      {"arguments", {{64, 5, kRegArgument, 0}, {32, 5, kRegArgument, 0}, {32, 5, kRegArgument, 0}},
-       {kR0R1, kR2, kR3}},
-      {"arguments after one", {{32, 5, kRegArgument, 0}, {64, 5, kRegArgument, 0}, {64, 5, kRegArgument, 0}},
+      {"arguments", {{64, 5, kRegArgument, 0}, {32, 5, kRegArgument, 0}, {32, 5, kRegArgument, 0}}, {kR0R1, kR2, kR3}},
+      {"arguments after one",
+       {{32, 5, kRegArgument, 0}, {64, 5, kRegArgument, 0}, {64, 5, kRegArgument, 0}},
        {kR0, kR2R3, 0}},
   };
   for (const Case& c : cases) {
     RegisterSet set = Fresh();
     std::vector<uint8_t> ids;
-    for (const Call& call : c.calls) ids.push_back(set.Allocate(call.width, call.content, 0, call.classBits, call.mode));
+    for (const Call& call : c.calls)
+      ids.push_back(set.Allocate(call.width, call.content, 0, call.classBits, call.mode));
     EXPECT_EQ(ids, c.ids) << c.what;
   }
 }

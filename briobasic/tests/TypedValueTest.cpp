@@ -59,11 +59,16 @@ TEST(TypedValueTest, OperatorValues) {
     TypedValue right;
     int32_t integer;
   } cases[] = {
-      {kOpAdd, Int(2147483647), Int(1), kMin}, {kOpDivide, Int(7), Int(-2), -3},
-      {kOpDivide, Int(7), Int(0), 0},          {kOpDivide, Int(kMin), Int(-1), 0},
-      {kOpSubtract, Int(kMin), Int(1), 2147483647}, {kOpMultiply, Int(65536), Int(65536), 0},
-      {kOpNegate, Int(kMin), Int(0), kMin},    {kOpNot, Int(0), Int(0), -1},
-      {kOpPlus, Int(9), Int(0), 9},            {20, Int(9), Int(3), 0},
+      {kOpAdd, Int(2147483647), Int(1), kMin},
+      {kOpDivide, Int(7), Int(-2), -3},
+      {kOpDivide, Int(7), Int(0), 0},
+      {kOpDivide, Int(kMin), Int(-1), 0},
+      {kOpSubtract, Int(kMin), Int(1), 2147483647},
+      {kOpMultiply, Int(65536), Int(65536), 0},
+      {kOpNegate, Int(kMin), Int(0), kMin},
+      {kOpNot, Int(0), Int(0), -1},
+      {kOpPlus, Int(9), Int(0), 9},
+      {20, Int(9), Int(3), 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OperatorValue(c.op, c.left, &c.right).integer, c.integer) << int(c.op) << " " << c.left.integer;

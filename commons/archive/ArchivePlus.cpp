@@ -8,8 +8,8 @@
 
 #include "commons/records/LittleEndian.h"
 #include "commons/records/RecordReader.h"
-#include "commons/streams/fileutility.h"
 #include "commons/streams/ReplaceFile.h"
+#include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/Process.h"
@@ -32,9 +32,8 @@ struct FieldSpan {
   int offset;
   int width;
 };
-constexpr FieldSpan kFields[] = {{0, 2},  {2, 2},  {4, 1},  {5, 2},  {7, 1},
-                                 {8, 4},  {12, 4}, {16, 4}, {20, 4}, {24, 4},
-                                 {28, 4}, {32, 4}, {36, 4}, {40, 4}, {44, 4}};
+constexpr FieldSpan kFields[] = {{0, 2},  {2, 2},  {4, 1},  {5, 2},  {7, 1},  {8, 4},  {12, 4}, {16, 4},
+                                 {20, 4}, {24, 4}, {28, 4}, {32, 4}, {36, 4}, {40, 4}, {44, 4}};
 
 template <class T>
 void ConvertField(const uint8_t* from, uint8_t* to, bool toStored) {
@@ -194,8 +193,7 @@ const std::string& ArchivePlus::GetSwapFileName() const {
 
 bool ArchivePlus::ReadRecord(uint32_t node, tagARCHIVE_PLUS_NODE& record) {
   uint8_t bytes[kRecordSize];
-  if (!store_ || node == 0 ||
-      store_->Read(static_cast<int32_t>(node), bytes, kRecordSize) != kRecordSize) {
+  if (!store_ || node == 0 || store_->Read(static_cast<int32_t>(node), bytes, kRecordSize) != kRecordSize) {
     return false;
   }
   DecodeFields(bytes, record, kRecordSize);
@@ -205,8 +203,7 @@ bool ArchivePlus::ReadRecord(uint32_t node, tagARCHIVE_PLUS_NODE& record) {
 bool ArchivePlus::WriteRecord(uint32_t node, const tagARCHIVE_PLUS_NODE& record) {
   uint8_t bytes[kRecordSize];
   EncodeFields(record, bytes, kRecordSize);
-  return store_ && node != 0 &&
-         store_->Write(static_cast<int32_t>(node), bytes, kRecordSize) == kRecordSize;
+  return store_ && node != 0 && store_->Write(static_cast<int32_t>(node), bytes, kRecordSize) == kRecordSize;
 }
 
 std::string ArchivePlus::ReadName(const tagARCHIVE_PLUS_NODE& record) {
@@ -218,8 +215,7 @@ std::string ArchivePlus::ReadName(const tagARCHIVE_PLUS_NODE& record) {
   return name;
 }
 
-uint32_t ArchivePlus::CreateNode(tagARCHIVE_PLUS_NODE& record, const char* name,
-                                 const void* data, uint32_t dataSize) {
+uint32_t ArchivePlus::CreateNode(tagARCHIVE_PLUS_NODE& record, const char* name, const void* data, uint32_t dataSize) {
   if (!store_ || !name) return 0;
   const size_t length = std::strlen(name);
   if (length > kMaxName || dataSize > INT32_MAX) return 0;
@@ -238,13 +234,11 @@ uint32_t ArchivePlus::CreateNode(tagARCHIVE_PLUS_NODE& record, const char* name,
   record.data = static_cast<uint32_t>(dataAt);
   record.dataSize = dataSize;
   const int32_t node = store_->Allocate(kRecordSize);
-  return node > 0 && WriteRecord(static_cast<uint32_t>(node), record)
-             ? static_cast<uint32_t>(node)
-             : 0;
+  return node > 0 && WriteRecord(static_cast<uint32_t>(node), record) ? static_cast<uint32_t>(node) : 0;
 }
 
-int ArchivePlus::ReadNode(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize,
-                          void* data, uint32_t dataSize) {
+int ArchivePlus::ReadNode(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                          uint32_t dataSize) {
   tagARCHIVE_PLUS_NODE stored{};
   if (!ReadRecord(node, stored)) return 0;
   if (record) *record = stored;
@@ -291,8 +285,8 @@ bool ArchivePlus::EnsureRoot(uint32_t value) {
 
 // Inserts a node under `parent` before its child at `position`, or at the end for
 // -1 or a position with no child. The record's links are set here.
-uint32_t ArchivePlus::Insert(uint32_t parent, int position, tagARCHIVE_PLUS_NODE record,
-                             const char* name, const void* data) {
+uint32_t ArchivePlus::Insert(uint32_t parent, int position, tagARCHIVE_PLUS_NODE record, const char* name,
+                             const void* data) {
   tagARCHIVE_PLUS_NODE parentRecord{};
   if (!ReadRecord(parent, parentRecord) || parentRecord.childCount == UINT16_MAX) return 0;
   uint32_t before = position < 0 ? 0 : parentRecord.firstChild;
@@ -328,16 +322,16 @@ uint32_t ArchivePlus::Insert(uint32_t parent, int position, tagARCHIVE_PLUS_NODE
   return node;
 }
 
-uint32_t ArchivePlus::AddNode(int position, const char* name, const void* data,
-                              uint32_t dataSize, uint16_t flags, uint32_t value) {
+uint32_t ArchivePlus::AddNode(int position, const char* name, const void* data, uint32_t dataSize, uint16_t flags,
+                              uint32_t value) {
   if (!name || std::strlen(name) > kMaxName || !EnsureRoot(value) || !current_) return 0;
   tagARCHIVE_PLUS_NODE record = NewRecord(flags, value);
   record.dataSize = data ? dataSize : 0;
   return Insert(current_, position, record, name, data);
 }
 
-int ArchivePlus::AddChild(int position, const char* name, const void* data, uint32_t dataSize,
-                          uint16_t flags, uint32_t value) {
+int ArchivePlus::AddChild(int position, const char* name, const void* data, uint32_t dataSize, uint16_t flags,
+                          uint32_t value) {
   return AddNode(position, name, data, dataSize, flags, value) ? kOk : kStoreFailed;
 }
 
@@ -419,8 +413,8 @@ bool ArchivePlus::CreatePath(const char* path, bool caseFlag) {
 
 // ---------------------------------------------------------------- sections
 
-bool ArchivePlus::UpdateSection(const char* path, const char* name, const void* data,
-                                uint32_t size, bool keepWithoutData) {
+bool ArchivePlus::UpdateSection(const char* path, const char* name, const void* data, uint32_t size,
+                                bool keepWithoutData) {
   if (!CreatePath(path, true)) return false;
   const bool hasData = data && size != 0;
   const uint32_t node = FindChild(current_, name, true);
@@ -434,8 +428,7 @@ bool ArchivePlus::UpdateSectionString(const char* path, const char* name, const 
   return UpdateSection(path, name, text, static_cast<uint32_t>(std::strlen(text) + 1), false);
 }
 
-bool ArchivePlus::UpdateSectionData(const char* path, const char* name, const void* data,
-                                    uint32_t size) {
+bool ArchivePlus::UpdateSectionData(const char* path, const char* name, const void* data, uint32_t size) {
   return UpdateSection(path, name, data, size, true);
 }
 
@@ -449,8 +442,7 @@ bool ArchivePlus::UpdateSectionValue(const char* path, const char* name, uint32_
   return WriteRecord(node, record);
 }
 
-int ArchivePlus::GetSectionData(const char* path, const char* name, void* buffer,
-                                uint32_t size) {
+int ArchivePlus::GetSectionData(const char* path, const char* name, void* buffer, uint32_t size) {
   if (buffer && size != 0) std::memset(buffer, 0, size);
   if (empty_) return 0;
   if (!CreatePath(path, true)) return -1;
@@ -460,8 +452,8 @@ int ArchivePlus::GetSectionData(const char* path, const char* name, void* buffer
   return 1;
 }
 
-bool ArchivePlus::GetSectionString(const char* path, const char* name, char* buffer,
-                                   uint32_t size, const char* defaultText) {
+bool ArchivePlus::GetSectionString(const char* path, const char* name, char* buffer, uint32_t size,
+                                   const char* defaultText) {
   if (buffer && size != 0) buffer[0] = '\0';
   if (empty_ || !CreatePath(path, true)) return false;
   if (!buffer || size == 0) return true;
@@ -486,8 +478,7 @@ bool ArchivePlus::GetSectionString(const char* path, const char* name, char* buf
   return true;
 }
 
-bool ArchivePlus::GetSectionValue(const char* path, const char* name, uint32_t& value,
-                                  uint32_t defaultValue) {
+bool ArchivePlus::GetSectionValue(const char* path, const char* name, uint32_t& value, uint32_t defaultValue) {
   if (!CreatePath(path, true)) return false;
   const uint32_t node = FindChild(current_, name, true);
   tagARCHIVE_PLUS_NODE record{};
@@ -497,8 +488,8 @@ bool ArchivePlus::GetSectionValue(const char* path, const char* name, uint32_t& 
 
 // ---------------------------------------------------------------- iteration
 
-uint32_t ArchivePlus::ReadAndAdvance(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name,
-                                     int nameSize, void* data, uint32_t dataSize) {
+uint32_t ArchivePlus::ReadAndAdvance(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                                     uint32_t dataSize) {
   tagARCHIVE_PLUS_NODE stored{};
   if (!node || ReadNode(node, &stored, name, nameSize, data, dataSize) != 1) {
     iterator_ = 0;
@@ -509,15 +500,14 @@ uint32_t ArchivePlus::ReadAndAdvance(uint32_t node, tagARCHIVE_PLUS_NODE* record
   return node;
 }
 
-uint32_t ArchivePlus::GetFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name,
-                               int nameSize, void* data, uint32_t dataSize) {
+uint32_t ArchivePlus::GetFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                               uint32_t dataSize) {
   tagARCHIVE_PLUS_NODE parent{};
   if (!path || SelectPath(path, false) != 0 || !ReadRecord(current_, parent)) return 0;
   return ReadAndAdvance(parent.firstChild, record, name, nameSize, data, dataSize);
 }
 
-uint32_t ArchivePlus::GetNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
-                              uint32_t dataSize) {
+uint32_t ArchivePlus::GetNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data, uint32_t dataSize) {
   return ReadAndAdvance(iterator_, record, name, nameSize, data, dataSize);
 }
 
@@ -532,8 +522,8 @@ void ArchivePlus::TreePop() {
   positions_.pop_back();
 }
 
-bool ArchivePlus::TreeWalkFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name,
-                                int nameSize, void* data, uint32_t dataSize) {
+bool ArchivePlus::TreeWalkFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                                uint32_t dataSize) {
   walk_.clear();
   tagARCHIVE_PLUS_NODE start{};
   if (!path || SelectPath(path, false) != 0 || !ReadRecord(current_, start)) return false;
@@ -548,8 +538,7 @@ bool ArchivePlus::TreeWalkFirst(const char* path, tagARCHIVE_PLUS_NODE* record, 
   return ReadNode(node, record, name, nameSize, data, dataSize) == 1;
 }
 
-bool ArchivePlus::TreeWalkNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize,
-                               void* data, uint32_t dataSize) {
+bool ArchivePlus::TreeWalkNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data, uint32_t dataSize) {
   while (!walk_.empty()) {
     WalkLevel& top = walk_.back();
     if (!top.next) {
@@ -712,11 +701,9 @@ int ArchivePlus::SetFile(const char* fileName, const void* header) {
   // The file must be writable, but an old file keeps its contents until a save
   // replaces it whole.
   platform::File file;
-  const auto creation = platform::PathExists(fileName_) ? platform::FileCreation::OpenExisting
-                                                        : platform::FileCreation::CreateAlways;
-  return !fileName_.empty() && file.Open(fileName_, platform::FileAccess::Write, creation)
-             ? kOk
-             : kCreateFailed;
+  const auto creation =
+      platform::PathExists(fileName_) ? platform::FileCreation::OpenExisting : platform::FileCreation::CreateAlways;
+  return !fileName_.empty() && file.Open(fileName_, platform::FileAccess::Write, creation) ? kOk : kCreateFailed;
 }
 
 int ArchivePlus::SaveToFile() {
@@ -729,8 +716,7 @@ int ArchivePlus::SaveToFile() {
 
 int ArchivePlus::LoadFromFile(const char* fileName, void* header) {
   platform::File file;
-  if (!fileName || !header ||
-      !file.Open(fileName, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
+  if (!fileName || !header || !file.Open(fileName, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
     return kFileFailed;
   }
   uint8_t head[kHeaderSize];
@@ -752,8 +738,7 @@ std::string ArchivePlus::DumpText() {
   if (!root_) return out + "\n***** EMPTY ARCHIVE *****\n";
   VisitPreOrder([&](uint32_t node, const tagARCHIVE_PLUS_NODE& record, int depth) {
     const std::string indent(static_cast<size_t>(depth) * 3, ' ');
-    out += indent + platform::Format("Node name : <%s> at address (%ld-%08lX)\n",
-                                     ReadName(record), node, node);
+    out += indent + platform::Format("Node name : <%s> at address (%ld-%08lX)\n", ReadName(record), node, node);
     const int children = record.childCount;
     const uint32_t size = record.dataSize;
     out += indent + platform::Format("Node has %d child section(s)\n", children);

@@ -86,14 +86,11 @@ class ArchivePlus {
   static int CompareName(const char* a, const char* b, bool caseFlag);
 
   // Nodes.
-  int AddChild(int position, const char* name, const void* data, uint32_t dataSize,
-               uint16_t flags, uint32_t value);
-  uint32_t CreateNode(tagARCHIVE_PLUS_NODE& record, const char* name, const void* data,
-                      uint32_t dataSize);
+  int AddChild(int position, const char* name, const void* data, uint32_t dataSize, uint16_t flags, uint32_t value);
+  uint32_t CreateNode(tagARCHIVE_PLUS_NODE& record, const char* name, const void* data, uint32_t dataSize);
   bool ReadRecord(uint32_t node, tagARCHIVE_PLUS_NODE& record);
   bool WriteRecord(uint32_t node, const tagARCHIVE_PLUS_NODE& record);
-  int ReadNode(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
-               uint32_t dataSize);
+  int ReadNode(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data, uint32_t dataSize);
   int SetNodeData(uint32_t node, const void* data, uint32_t size);
 
   // Sections: named values under a path; names compare exactly.
@@ -101,22 +98,18 @@ class ArchivePlus {
   bool UpdateSectionData(const char* path, const char* name, const void* data, uint32_t size);
   bool UpdateSectionValue(const char* path, const char* name, uint32_t value);
   int GetSectionData(const char* path, const char* name, void* buffer, uint32_t size);
-  bool GetSectionString(const char* path, const char* name, char* buffer, uint32_t size,
-                        const char* defaultText);
-  bool GetSectionValue(const char* path, const char* name, uint32_t& value,
-                       uint32_t defaultValue);
+  bool GetSectionString(const char* path, const char* name, char* buffer, uint32_t size, const char* defaultText);
+  bool GetSectionValue(const char* path, const char* name, uint32_t& value, uint32_t defaultValue);
 
   // Iteration.
-  uint32_t GetFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize,
-                    void* data, uint32_t dataSize);
-  uint32_t GetNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
-                   uint32_t dataSize);
+  uint32_t GetFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                    uint32_t dataSize);
+  uint32_t GetNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data, uint32_t dataSize);
   void TreePush();
   void TreePop();
-  bool TreeWalkFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize,
-                     void* data, uint32_t dataSize);
-  bool TreeWalkNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
-                    uint32_t dataSize);
+  bool TreeWalkFirst(const char* path, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                     uint32_t dataSize);
+  bool TreeWalkNext(tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data, uint32_t dataSize);
 
   // Persistence.
   int SetFile(const char* fileName, const void* header);
@@ -145,14 +138,11 @@ class ArchivePlus {
   bool EnsureRoot(uint32_t value);
   uint32_t FindChild(uint32_t parent, const char* name, bool caseFlag);
   std::string ReadName(const tagARCHIVE_PLUS_NODE& record);
-  uint32_t AddNode(int position, const char* name, const void* data, uint32_t dataSize,
-                   uint16_t flags, uint32_t value);
-  uint32_t Insert(uint32_t parent, int position, tagARCHIVE_PLUS_NODE record, const char* name,
-                  const void* data);
-  uint32_t ReadAndAdvance(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize,
-                          void* data, uint32_t dataSize);
-  bool UpdateSection(const char* path, const char* name, const void* data, uint32_t size,
-                     bool keepWithoutData);
+  uint32_t AddNode(int position, const char* name, const void* data, uint32_t dataSize, uint16_t flags, uint32_t value);
+  uint32_t Insert(uint32_t parent, int position, tagARCHIVE_PLUS_NODE record, const char* name, const void* data);
+  uint32_t ReadAndAdvance(uint32_t node, tagARCHIVE_PLUS_NODE* record, char* name, int nameSize, void* data,
+                          uint32_t dataSize);
+  bool UpdateSection(const char* path, const char* name, const void* data, uint32_t size, bool keepWithoutData);
   template <class Visit>
   bool VisitPreOrder(Visit visit);
   bool BuildImage(std::vector<uint8_t>& image);

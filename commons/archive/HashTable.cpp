@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "commons/streams/ReplaceFile.h"
 #include "commons/archive/TextHash.h"
+#include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
 
 HashTable::~HashTable() { Destroy(); }
@@ -58,8 +58,7 @@ bool HashTable::AddNumber(const char* key, int32_t value) {
 }
 
 bool HashTable::AddText(const char* key, const char* text) {
-  return Add(key, HashTableEntry::kText,
-             [text](HashTableEntry& e) { e.text_ = text ? text : ""; });
+  return Add(key, HashTableEntry::kText, [text](HashTableEntry& e) { e.text_ = text ? text : ""; });
 }
 
 bool HashTable::AddData(const char* key, const void* data, uint16_t size) {
@@ -119,9 +118,7 @@ const uint8_t* HashTable::FindData(const char* key) const {
   return entry ? entry->GetData() : nullptr;
 }
 
-HashTableEntry* HashTable::GetSlot(uint16_t slot) const {
-  return slot < slotCount_ ? Slot(slot) : nullptr;
-}
+HashTableEntry* HashTable::GetSlot(uint16_t slot) const { return slot < slotCount_ ? Slot(slot) : nullptr; }
 
 HashTableEntry* HashTable::GetSorted(uint16_t position) const {
   return position < count_ && position < sorted_.size() ? GetSlot(sorted_[position]) : nullptr;
@@ -206,18 +203,15 @@ void HashTable::Destroy() {
   buckets_ = slotCount_ = freeBuckets_ = overflowUsed_ = overflowSize_ = count_ = 0;
 }
 
-void HashTable::AppendChainLines(std::string& out, uint16_t bucket, int& line,
-                                 int& collisions) const {
+void HashTable::AppendChainLines(std::string& out, uint16_t bucket, int& line, int& collisions) const {
   const HashTableEntry* home = Slot(bucket);
-  out += platform::Format("(%03d) Entry %4d Key=<%-24s> (%4d/%4d) StackPos= %d\n", line++,
-                          bucket, home->key_, home->previous_, home->next_,
-                          home->stackPosition_);
+  out += platform::Format("(%03d) Entry %4d Key=<%-24s> (%4d/%4d) StackPos= %d\n", line++, bucket, home->key_,
+                          home->previous_, home->next_, home->stackPosition_);
   uint16_t slot = home->next_;
   for (uint16_t steps = 0; slot != kNone && Slot(slot) && steps < slotCount_; ++steps) {
     const HashTableEntry* entry = Slot(slot);
-    out += platform::Format("(%03d)\t\t Collision %4d Key=<%-24s> (%4d/%4d) StackPos= %d\n",
-                            line++, slot, entry->key_, entry->previous_, entry->next_,
-                            entry->stackPosition_);
+    out += platform::Format("(%03d)\t\t Collision %4d Key=<%-24s> (%4d/%4d) StackPos= %d\n", line++, slot, entry->key_,
+                            entry->previous_, entry->next_, entry->stackPosition_);
     ++collisions;
     slot = entry->next_;
   }
@@ -244,23 +238,19 @@ std::string HashTable::DumpText() const {
     int overflowLines = 0;
     for (uint16_t slot = buckets_; slot < slotCount_; ++slot) {
       if (!Slot(slot)) continue;
-      out += platform::Format("Key=<%s> at pos %d related to sort stack %d\n", Slot(slot)->key_,
-                              slot, Slot(slot)->stackPosition_);
+      out += platform::Format("Key=<%s> at pos %d related to sort stack %d\n", Slot(slot)->key_, slot,
+                              Slot(slot)->stackPosition_);
       ++overflowLines;
     }
-    out += platform::Format("----- End of overflow table %d/%d/%d -----\n", collisions,
-                            overflowLines, overflowUsed_);
+    out += platform::Format("----- End of overflow table %d/%d/%d -----\n", collisions, overflowLines, overflowUsed_);
     out += "----- Sort Stack -----\n";
     for (uint16_t position = 0; position < count_; ++position) {
       const HashTableEntry* entry = Slot(sortStack_[position]);
-      out += platform::Format("Stack pos %3d Rel.Stack %3d Key=<%s>\n", position,
-                              entry->stackPosition_, entry->key_);
+      out += platform::Format("Stack pos %3d Rel.Stack %3d Key=<%s>\n", position, entry->stackPosition_, entry->key_);
     }
   }
   out += "----- End -----\n";
   return out;
 }
 
-int HashTable::Dump(const char* fileName) const {
-  return ReplaceFileContents(fileName, DumpText()) ? 0 : 1;
-}
+int HashTable::Dump(const char* fileName) const { return ReplaceFileContents(fileName, DumpText()) ? 0 : 1; }

@@ -8,9 +8,7 @@ namespace {
 
 constexpr const char* kSource = "hashtbv3";
 
-std::string SlotText(uint16_t slot) {
-  return slot == HashTableV3::kNone ? std::string(" * ") : std::to_string(slot);
-}
+std::string SlotText(uint16_t slot) { return slot == HashTableV3::kNone ? std::string(" * ") : std::to_string(slot); }
 
 }  // namespace
 

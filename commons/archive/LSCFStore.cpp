@@ -146,8 +146,7 @@ int32_t LSCFStore::TakeBuffer() {
 
 int32_t LSCFStore::EvictPage(int32_t& victim) {
   if (!swapFile_.IsOpen() &&
-      !swapFile_.Open(swapFileName_, platform::FileAccess::ReadWrite,
-                      platform::FileCreation::CreateAlways)) {
+      !swapFile_.Open(swapFileName_, platform::FileAccess::ReadWrite, platform::FileCreation::CreateAlways)) {
     return kSwapCreateFailed;
   }
   if (slotCount_ <= 0) return kNoResidentPage;

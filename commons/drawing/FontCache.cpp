@@ -45,8 +45,7 @@ int FontCache::Select(std::string_view face, uint32_t style, int32_t height) {
 
 const platform::Font* FontCache::GetFont() const { return cached_ ? &cached_->font : nullptr; }
 
-void FontCache::MeasureText(platform::DeviceContext& dc, platform::Size* size, int32_t* blockHeight,
-                            const char* text) {
+void FontCache::MeasureText(platform::DeviceContext& dc, platform::Size* size, int32_t* blockHeight, const char* text) {
   *size = text ? dc.MeasureTextBlock(text) : platform::Size{};
   *blockHeight = size->cy;
 }

@@ -157,8 +157,8 @@ void OsServices::EnsureTimerThread() {
   if (drive_ != TimerDrive::Thread) return;
   std::lock_guard lock(threadMutex_);
   if (timerThread_ != nullptr || stop_) return;
-  timerThread_ = CreateTask("TimerHandlingTask", &OsServices::TimerHandlingTask, kTimerThreadPriority,
-                            kTimerThreadStack, this);
+  timerThread_ =
+      CreateTask("TimerHandlingTask", &OsServices::TimerHandlingTask, kTimerThreadPriority, kTimerThreadStack, this);
 }
 
 void OsServices::TimerHandlingTask(void* self) {
@@ -224,9 +224,7 @@ int OsServices::SetTimerCallback(unsigned char t, OsTimerCallback callback, unsi
 
 uint16_t OsServices::GetTimerCount(unsigned char t) const { return t < kTimerCount ? timers_[t].count.load() : 0; }
 
-uint8_t OsServices::GetTimerExpired(unsigned char t) const {
-  return t < kTimerCount ? timers_[t].expired.load() : 0;
-}
+uint8_t OsServices::GetTimerExpired(unsigned char t) const { return t < kTimerCount ? timers_[t].expired.load() : 0; }
 
 OsMutex* OsServices::CreateMutex() { return new (std::nothrow) OsMutex; }
 

@@ -40,12 +40,12 @@ using OsTimerCallback = void (*)(unsigned char timer);
 
 // One software timer. Every field is read and written whole by callers and the timer thread.
 struct OsTimer {
-  std::atomic<uint8_t> periodic{0};   // an expiring timer with a callback is reloaded
-  std::atomic<uint8_t> expired{0};    // set when the count reaches 0
-  std::atomic<uint16_t> count{0};     // 100-ms ticks still to run; 0 is stopped
-  std::atomic<OsSemaphore*> semaphore{nullptr};  // released by one at expiry
+  std::atomic<uint8_t> periodic{0};                // an expiring timer with a callback is reloaded
+  std::atomic<uint8_t> expired{0};                 // set when the count reaches 0
+  std::atomic<uint16_t> count{0};                  // 100-ms ticks still to run; 0 is stopped
+  std::atomic<OsSemaphore*> semaphore{nullptr};    // released by one at expiry
   std::atomic<OsTimerCallback> callback{nullptr};  // called on the timer thread at expiry
-  std::atomic<uint16_t> reload{0};    // count restored after the callback of a periodic timer
+  std::atomic<uint16_t> reload{0};                 // count restored after the callback of a periodic timer
 };
 
 class OsServices {
@@ -69,8 +69,8 @@ class OsServices {
 
   // Threads and time. The name and the priority are not used; the stack is at least
   // the platform's minimum. Destroying the returned handle waits for the thread to end.
-  static std::unique_ptr<OsTask> CreateTask(const char* name, OsTaskEntry entry, int priority,
-                                            unsigned stackSize, void* parameter);
+  static std::unique_ptr<OsTask> CreateTask(const char* name, OsTaskEntry entry, int priority, unsigned stackSize,
+                                            void* parameter);
   static int Delay(unsigned ms);
   static int Yield();
 

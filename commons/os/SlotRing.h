@@ -31,8 +31,7 @@ enum class Room { Free, LastSlot, None };
 template <class Slot>
 class SlotRing {
  public:
-  explicit SlotRing(uint16_t capacity)
-      : slots_(new (std::nothrow) Slot[capacity]), capacity_(slots_ ? capacity : 0) {}
+  explicit SlotRing(uint16_t capacity) : slots_(new (std::nothrow) Slot[capacity]), capacity_(slots_ ? capacity : 0) {}
 
   bool Ready() const { return slots_ != nullptr; }
   uint16_t Count() const { return count_; }

@@ -188,8 +188,7 @@ int Dispatcher::Unsubscribe(uint16_t id) {
 int Dispatcher::Post(uint16_t target, uint16_t sender, uint16_t code, const void* data, uint16_t length) {
   OsMutexGuard lock(mutex_);
   DispatcherSubscriber* subscriber = lock.held() ? FindLocked(target) : nullptr;
-  if (subscriber == nullptr || subscriber->queue.GetPendingCount() > kDispatcherMaxPending ||
-      !subscriber->enabled) {
+  if (subscriber == nullptr || subscriber->queue.GetPendingCount() > kDispatcherMaxPending || !subscriber->enabled) {
     return 0;
   }
   if (!subscriber->queue.Push(code, sender, data, length)) return 0;

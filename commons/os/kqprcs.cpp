@@ -116,8 +116,7 @@ std::string kQC_Process::DescribeRunError(int32_t lastError) {
   if (lastError == kProcessErrorBadFolder) {
     return platform::Format("The specified working directory isn't valid (Code=%d)", lastError);
   }
-  return platform::Format("Can't execute user tools. The system has reported the following error (code=%d)",
-                          lastError);
+  return platform::Format("Can't execute user tools. The system has reported the following error (code=%d)", lastError);
 }
 
 std::string kQC_Process::DescribePipeFailure(const char* tool, int failurePoint, int lastError) {

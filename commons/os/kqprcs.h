@@ -41,15 +41,15 @@ inline constexpr int kPipeFailureLogFile = 1;
 inline constexpr int kPipeFailurePipe = 2;
 
 struct ProcessRunRequest {
-  uint16_t flags = 0;             // kProcessWait, kProcessRedirect
-  kQC_String program;             // full path of the executable
-  kQC_String arguments;           // split into arguments (see above); may be empty
-  kQC_String workingFolder;       // empty: the caller's current folder
+  uint16_t flags = 0;                        // kProcessWait, kProcessRedirect
+  kQC_String program;                        // full path of the executable
+  kQC_String arguments;                      // split into arguments (see above); may be empty
+  kQC_String workingFolder;                  // empty: the caller's current folder
   const char* const* environment = nullptr;  // name=value texts; null: the caller's environment
   int environmentCount = 0;
-  int32_t* lastError = nullptr;   // receives the error code of a failed start (0 when started)
-  uint32_t* exitCode = nullptr;   // receives the exit code of a waited run
-  int outputArgument = 0;         // passed to ProcessOutput
+  int32_t* lastError = nullptr;  // receives the error code of a failed start (0 when started)
+  uint32_t* exitCode = nullptr;  // receives the exit code of a waited run
+  int outputArgument = 0;        // passed to ProcessOutput
 };
 
 class kQC_Process {
@@ -109,10 +109,10 @@ class kQC_Process {
   platform::File log_;
   uint16_t flags_ = 0;
   unsigned waitMs_ = kDefaultWaitMs;
-  bool outputOpen_ = false;     // the pipe was made and its end not yet read
-  std::string captured_;        // output drained while waiting, not yet read
+  bool outputOpen_ = false;  // the pipe was made and its end not yet read
+  std::string captured_;     // output drained while waiting, not yet read
   std::size_t capturedRead_ = 0;
   char buffer_[kBufferSize] = {};
   uint16_t valid_ = 0;
-  int16_t readPosition_ = -1;   // -1: the buffer is empty
+  int16_t readPosition_ = -1;  // -1: the buffer is empty
 };

@@ -11,8 +11,8 @@
 // The values the binary streams transfer: integers, enumerations and floating-point
 // numbers of 1, 2, 4 or 8 bytes.
 template <class T>
-concept StoredValue = (std::is_arithmetic_v<T> || std::is_enum_v<T>) &&
-                      (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+concept StoredValue = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&(sizeof(T) == 1 || sizeof(T) == 2 ||
+                                                                       sizeof(T) == 4 || sizeof(T) == 8);
 
 template <StoredValue T>
 void EncodeLittleEndian(T value, unsigned char* out) {

@@ -13,9 +13,9 @@ RecordReader::RecordReader(const void* bytes, std::size_t size, std::string reco
 
 bool RecordReader::Seek(std::size_t position) {
   if (!Ok()) return false;
-  if (position > size_) return FailAt(position_, platform::Format("position %lu past the end (%lu bytes)",
-                                                                  static_cast<uint32_t>(position),
-                                                                  static_cast<uint32_t>(size_)));
+  if (position > size_)
+    return FailAt(position_, platform::Format("position %lu past the end (%lu bytes)", static_cast<uint32_t>(position),
+                                              static_cast<uint32_t>(size_)));
   position_ = position;
   return true;
 }

@@ -6,9 +6,7 @@
 
 #include "platform/Format.h"
 
-RecordWriter::RecordWriter(std::string record, std::size_t limit) : limit_(limit) {
-  fault_.record = std::move(record);
-}
+RecordWriter::RecordWriter(std::string record, std::size_t limit) : limit_(limit) { fault_.record = std::move(record); }
 
 bool RecordWriter::Fail(std::string expected) {
   if (!Ok()) return false;

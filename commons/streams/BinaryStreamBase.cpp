@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 // The clipboard string form counts the terminator in one byte.

@@ -54,8 +54,7 @@ PathParts Split(std::string_view path) {
   const std::size_t name = std::max(NameStart(path), drive);
   const std::size_t dot = ExtensionDot(path);
   const std::size_t end = dot == std::string_view::npos ? path.size() : dot;
-  return {path.substr(0, drive), path.substr(drive, name - drive), path.substr(name, end - name),
-          path.substr(end)};
+  return {path.substr(0, drive), path.substr(drive, name - drive), path.substr(name, end - name), path.substr(end)};
 }
 
 std::vector<std::string_view> Elements(std::string_view folder) {
@@ -283,6 +282,4 @@ int PathUtility::GetCurrentFolder() {
   return 1;
 }
 
-int PathUtility::SetCurrentFolder(const char* folder) {
-  return folder && platform::SetCurrentFolder(folder) ? 1 : 0;
-}
+int PathUtility::SetCurrentFolder(const char* folder) { return folder && platform::SetCurrentFolder(folder) ? 1 : 0; }

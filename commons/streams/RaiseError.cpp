@@ -37,8 +37,7 @@ std::string FormatRaiseErrorMessage(const RaiseErrorReport& report) {
 
 std::string FormatRaiseErrorLine(const RaiseErrorReport& report) {
   if (report.source == nullptr) return platform::Format("RaiseError : Code=%d", report.code);
-  return platform::Format("RaiseError : Code=%d Source=<%s> Line=<%d>", report.code, report.source,
-                          report.line);
+  return platform::Format("RaiseError : Code=%d Source=<%s> Line=<%d>", report.code, report.source, report.line);
 }
 
 RaiseErrorHandler SetRaiseErrorHandler(RaiseErrorHandler handler) {

@@ -12,8 +12,8 @@
 // One report as the caller raised it.
 struct RaiseErrorReport {
   int code = 0;
-  int show = 0;                // also show it in the output window and a message box
-  int log = 0;                 // also append it to the diagnostic log
+  int show = 0;                  // also show it in the output window and a message box
+  int log = 0;                   // also append it to the diagnostic log
   const char* source = nullptr;  // source file name, or null
   int line = 0;
   const char* info = nullptr;  // additional text, or null

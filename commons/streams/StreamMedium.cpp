@@ -2,8 +2,7 @@
 
 #include "commons/streams/clipboard.h"
 
-bool StreamMedium::OpenFile(const std::string& path, platform::FileAccess access,
-                            platform::FileCreation creation) {
+bool StreamMedium::OpenFile(const std::string& path, platform::FileAccess access, platform::FileCreation creation) {
   CloseFile();
   auto handle = std::make_shared<FileChannel>();
   if (!handle->Open(path, access, creation)) return false;

@@ -84,8 +84,8 @@ int ClipboardTransfer::Reset() {
 }
 
 std::string ClipboardTransfer::FormatHeader(const ClipboardObjectType& type) {
-  return platform::Format("[%08lXH:kQ_OBJECT_TYPE=%08lXH,%04XH,000000000000000000000]\r\n", kMagic,
-                          type.type, type.version);
+  return platform::Format("[%08lXH:kQ_OBJECT_TYPE=%08lXH,%04XH,000000000000000000000]\r\n", kMagic, type.type,
+                          type.version);
 }
 
 bool ClipboardTransfer::Reserve(std::size_t characters) {
@@ -162,9 +162,8 @@ int ClipboardTransfer::ParseHeader(std::string_view text, ClipboardObjectType& t
   std::size_t pos = 0;
   uint32_t magic = 0, code = 0, version = 0;
   // The magic number is read and not compared, so that any writer's header names its type.
-  const bool ok = Expect(text, pos, "[") && ParseHex(text, pos, 8, magic) &&
-                  Expect(text, pos, "H:kQ_OBJECT_TYPE=") && ParseHex(text, pos, 8, code) &&
-                  Expect(text, pos, "H,") && ParseHex(text, pos, 4, version) &&
+  const bool ok = Expect(text, pos, "[") && ParseHex(text, pos, 8, magic) && Expect(text, pos, "H:kQ_OBJECT_TYPE=") &&
+                  ParseHex(text, pos, 8, code) && Expect(text, pos, "H,") && ParseHex(text, pos, 4, version) &&
                   Expect(text, pos, "H,000000000000000000000]\r\n");
   if (!ok) return 0;
   type.type = code;

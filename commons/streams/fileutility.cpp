@@ -116,8 +116,19 @@ int MakeTempFileName(kQC_String& name) {
     counter = HexDigit(current[5]) << 8 | HexDigit(current[6]) << 4 | HexDigit(current[7]);
   }
   counter = (counter + 1) & 0xFFF;
-  const char next[] = {'t', 'e', 'm', 'p', kDigits[first], kDigits[counter >> 8], kDigits[(counter >> 4) & 0xF],
-                       kDigits[counter & 0xF], '.', 't', 'm', 'p', '\0'};
+  const char next[] = {'t',
+                       'e',
+                       'm',
+                       'p',
+                       kDigits[first],
+                       kDigits[counter >> 8],
+                       kDigits[(counter >> 4) & 0xF],
+                       kDigits[counter & 0xF],
+                       '.',
+                       't',
+                       'm',
+                       'p',
+                       '\0'};
   name = next;
   return 1;
 }

@@ -9,7 +9,7 @@
 
 // A last-write time in UTC calendar fields.
 struct FileTimeRecord {
-  int32_t year = 0;  // the full year
+  int32_t year = 0;   // the full year
   uint8_t month = 0;  // 1 to 12
   uint8_t day = 0;
   uint8_t hour = 0;

@@ -132,9 +132,7 @@ int kQC_Stream::Write(const void* data, int n) {
   return n >= 0 && medium_.WriteAll(data, static_cast<std::size_t>(n)) ? 1 : 0;
 }
 
-int kQC_Stream::Read(void* data, int n) {
-  return n >= 0 && medium_.ReadAll(data, static_cast<std::size_t>(n)) ? 1 : 0;
-}
+int kQC_Stream::Read(void* data, int n) { return n >= 0 && medium_.ReadAll(data, static_cast<std::size_t>(n)) ? 1 : 0; }
 
 int kQC_Stream::WriteBytes(const void* data, int n) {
   return n > 0 ? static_cast<int>(medium_.Write(data, static_cast<std::size_t>(n))) : 0;

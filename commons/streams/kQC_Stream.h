@@ -100,15 +100,9 @@ class kQC_Stream {
   // Zeroes the value first.
   int ReadDword(uint32_t& value);
   template <StoredValue T>
-    requires(sizeof(T) == 4)
-  int Put32(T value) {
-    return PutValue(value);
-  }
+  requires(sizeof(T) == 4) int Put32(T value) { return PutValue(value); }
   template <StoredValue T>
-    requires(sizeof(T) == 4)
-  int Get32(T& value) {
-    return GetValue(value);
-  }
+  requires(sizeof(T) == 4) int Get32(T& value) { return GetValue(value); }
   // A sheet point: x and y as signed 16-bit numbers.
   int WritePoint(int16_t x, int16_t y);
   int ReadPoint(int16_t& x, int16_t& y);

@@ -1,5 +1,3 @@
-#include "commons/archive/ArchivePlus.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/archive/ArchivePlus.h"
 #include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "testsupport/Mutate.h"
@@ -198,8 +197,7 @@ TEST_F(ArchivePlusTest, ChildrenInsertAtAPositionOrAppend) {
   ASSERT_EQ(archive_.AddChild(0, "first", nullptr, 0, 0, 0), 0);
   ASSERT_EQ(archive_.AddChild(9, "last", nullptr, 0, 0, 0), 0);
   EXPECT_EQ(Walk(archive_, "\\P"), (std::vector<std::string>{"P", "first", "a", "b", "c", "last"}));
-  EXPECT_EQ(archive_.AddChild(-1, std::string(128, 'n').c_str(), nullptr, 0, 0, 0),
-            ArchivePlus::kStoreFailed);
+  EXPECT_EQ(archive_.AddChild(-1, std::string(128, 'n').c_str(), nullptr, 0, 0, 0), ArchivePlus::kStoreFailed);
   EXPECT_EQ(archive_.AddChild(-1, std::string(127, 'n').c_str(), nullptr, 0, 0, 0), 0);
   // Links run both ways.
   const tagARCHIVE_PLUS_NODE p = RecordAt("\\P");
@@ -216,8 +214,8 @@ TEST_F(ArchivePlusTest, GetFirstAndGetNextListChildrenAndPushPopRestores) {
   char name[32];
   tagARCHIVE_PLUS_NODE record{};
   std::vector<std::string> names;
-  for (uint32_t node = archive_.GetFirst("\\project", &record, name, sizeof name, nullptr, 0);
-       node; node = archive_.GetNext(&record, name, sizeof name, nullptr, 0)) {
+  for (uint32_t node = archive_.GetFirst("\\project", &record, name, sizeof name, nullptr, 0); node;
+       node = archive_.GetNext(&record, name, sizeof name, nullptr, 0)) {
     names.push_back(name);
     if (names.size() == 1) {
       archive_.TreePush();
@@ -267,16 +265,15 @@ TEST_F(ArchivePlusTest, SmallArchiveFileFollowsTheNodeLayout) {
   ASSERT_EQ(archive_.SetFile(file.c_str(), header.data()), 0);
   ASSERT_EQ(archive_.SaveToFile(), 0);
 
-  const Bytes nodes = {
-      0x10, 0x01, 0x00, 0x40, 0x00, 0x01, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 'R', 'O', 'O', 'T', 0,
-      0x10, 0x01, 0x00, 0x80, 0x00, 0x01, 0x00, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0,
-      0x10, 0x01, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x02, 2, 0, 0, 0, 7, 0, 0, 0, 'v', 0, 0x11, 0x22};
+  const Bytes nodes = {0x10, 0x01, 0x00, 0x40, 0x00, 0x01, 0x00, 0x05, 0,    0,    0,    0,    0,    0,    0,
+                       0,    'R',  'O',  'O',  'T',  0,    0x10, 0x01, 0x00, 0x80, 0x00, 0x01, 0x00, 0x02, 0,
+                       0,    0,    0,    0,    0,    0,    0,    'A',  0,    0x10, 0x01, 0x00, 0xC0, 0x00, 0x00,
+                       0x00, 0x02, 2,    0,    0,    0,    7,    0,    0,    0,    'v',  0,    0x11, 0x22};
   EXPECT_EQ(qztest::ReadFileBytes(file.path()), Join(header, nodes));
   EXPECT_EQ(archive_.GetImageSize(), nodes.size());
   EXPECT_EQ(ImageOf(archive_), nodes);
   Bytes block(nodes.size());
-  EXPECT_EQ(archive_.SerializeImage(block.data(), static_cast<uint32_t>(block.size())),
-            nodes.size());
+  EXPECT_EQ(archive_.SerializeImage(block.data(), static_cast<uint32_t>(block.size())), nodes.size());
   EXPECT_EQ(block, nodes);
   EXPECT_EQ(archive_.SerializeImage(block.data(), static_cast<uint32_t>(block.size() - 1)), 0u);
 
@@ -349,9 +346,8 @@ TEST_F(ArchivePlusTest, LargeNodeSurvivesImagesAndFiles) {
 }
 
 TEST_F(ArchivePlusTest, OldImageNodesRebuildWithValueZero) {
-  const Bytes image = {
-      0x00, 0x01, 0x00, 0x40, 0x00, 0x01, 0x00, 0x05, 0, 0, 0, 0, 'R', 'O', 'O', 'T', 0,
-      0x00, 0x01, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x02, 1, 0, 0, 0, 'k', 0, 0x5A};
+  const Bytes image = {0x00, 0x01, 0x00, 0x40, 0x00, 0x01, 0x00, 0x05, 0,    0, 0, 0, 'R', 'O', 'O', 'T',
+                       0,    0x00, 0x01, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x02, 1, 0, 0, 0,   'k', 0,   0x5A};
   ASSERT_EQ(archive_.StoreData(image.data(), static_cast<uint32_t>(image.size())), 0);
   const tagARCHIVE_PLUS_NODE k = RecordAt("\\k");
   EXPECT_EQ(+k.tag, ArchivePlus::kTag);
@@ -424,13 +420,11 @@ TEST_F(ArchivePlusTest, DamagedFilesAreRefusedAndTheArchiveIsKept) {
     }
     qztest::WriteFileBytes(file.path(), bytes);
     Bytes header(ArchivePlus::kHeaderSize);
-    EXPECT_EQ(archive_.LoadFromFile(file.c_str(), header.data()), ArchivePlus::kFileFailed)
-        << damage.what;
+    EXPECT_EQ(archive_.LoadFromFile(file.c_str(), header.data()), ArchivePlus::kFileFailed) << damage.what;
     EXPECT_EQ(ImageOf(archive_), before) << damage.what;
   }
   Bytes header(ArchivePlus::kHeaderSize);
-  EXPECT_EQ(archive_.LoadFromFile("/nonexistent-folder/x.arc", header.data()),
-            ArchivePlus::kFileFailed);
+  EXPECT_EQ(archive_.LoadFromFile("/nonexistent-folder/x.arc", header.data()), ArchivePlus::kFileFailed);
   EXPECT_EQ(archive_.LoadFromFile(file.c_str(), nullptr), ArchivePlus::kFileFailed);
 }
 
@@ -492,9 +486,7 @@ TEST_F(ArchivePlusTest, FullStoreFailsNewNodesAndKeepsTheOldOnes) {
   Bytes back(4000);
   EXPECT_EQ(archive_.GetSectionData("\\Fill", "N0", back.data(), 4000), 1);
   EXPECT_EQ(back, block);
-  EXPECT_EQ(archive_.GetSectionData("\\Fill", ("N" + std::to_string(added - 1)).c_str(),
-                                    back.data(), 4000),
-            1);
+  EXPECT_EQ(archive_.GetSectionData("\\Fill", ("N" + std::to_string(added - 1)).c_str(), back.data(), 4000), 1);
   EXPECT_EQ(back, block);
 }
 
@@ -508,8 +500,7 @@ TEST_F(ArchivePlusTest, SwapFileLivesInTheTemporaryFolderAndGoesOnRelease) {
 
   const Bytes block(3000, 1);
   for (int i = 0; i < 6; ++i) {
-    ASSERT_TRUE(archive_.UpdateSectionData("\\S", ("n" + std::to_string(i)).c_str(), block.data(),
-                                           3000));
+    ASSERT_TRUE(archive_.UpdateSectionData("\\S", ("n" + std::to_string(i)).c_str(), block.data(), 3000));
   }
   EXPECT_TRUE(platform::PathExists(swap));
   ArchivePlus other;
@@ -529,8 +520,7 @@ TEST_F(ArchivePlusTest, SetFileKeepsAnOldFileUntilTheSaveReplacesIt) {
   BuildSample();
   ASSERT_EQ(archive_.SaveToFile(), 0);
   EXPECT_EQ(qztest::ReadFileBytes(file.path()).size(), ArchivePlus::kHeaderSize + archive_.GetImageSize());
-  EXPECT_EQ(archive_.SetFile("/nonexistent-folder/x.arc", Header(0).data()),
-            ArchivePlus::kCreateFailed);
+  EXPECT_EQ(archive_.SetFile("/nonexistent-folder/x.arc", Header(0).data()), ArchivePlus::kCreateFailed);
   EXPECT_NE(archive_.SaveToFile(), 0);
 }
 

@@ -1,13 +1,12 @@
-#include "commons/streams/ByteBlock.h"
-#include "commons/streams/ByteChannel.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include <unistd.h>
+#include "commons/streams/ByteBlock.h"
+#include "commons/streams/ByteChannel.h"
 
 namespace {
 
@@ -89,9 +88,9 @@ TEST(ByteBlock, ReadsThatCannotDeliverTheStoredSizeLeaveTheBlockEmpty) {
     std::vector<unsigned char> bytes;
     int64_t available;
   } cases[] = {
-      {{}, -1},                   // no size at all
-      {{0x05}, -1},               // half a size
-      {{0x05, 0x00, 1, 2, 3}, -1},  // three of five bytes
+      {{}, -1},                          // no size at all
+      {{0x05}, -1},                      // half a size
+      {{0x05, 0x00, 1, 2, 3}, -1},       // three of five bytes
       {{0x05, 0x00, 1, 2, 3, 4, 5}, 6},  // the handle says fewer are left
   };
   for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "commons/archive/Crc32.h"
 #include "commons/streams/ByteBuffer.h"
 #include "commons/streams/ByteList.h"
-#include "commons/archive/Crc32.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ TEST(Crc32, KeepsTheBackupValues) {
     uint32_t value;
   };
   const Case cases[] = {
-      {"", 0xFFFFFFFFu},
-      {"a", 0xE84841BCu},
-      {"abc", 0x3524413Du},  // zlib would give 0x352441C2
+      {"", 0xFFFFFFFFu}, {"a", 0xE84841BCu}, {"abc", 0x3524413Du},  // zlib would give 0x352441C2
   };
   for (const Case& c : cases) EXPECT_EQ(Crc32Of(c.bytes), c.value) << c.bytes;
 }

@@ -1,11 +1,11 @@
-#include "commons/streams/RaiseError.h"
-#include "commons/streams/clipboard.h"
-#include "platform/Clipboard.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "commons/streams/clipboard.h"
+#include "platform/Clipboard.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ class ClipboardTransferTest : public testing::Test {
   std::string Copy(const std::vector<std::vector<unsigned char>>& writes) {
     transfer_.Reset();
     EXPECT_EQ(transfer_.BeginWrite(), 1);
-    for (const auto& w : writes) EXPECT_EQ(transfer_.Write(w.data(), static_cast<int>(w.size())), static_cast<int>(w.size()));
+    for (const auto& w : writes)
+      EXPECT_EQ(transfer_.Write(w.data(), static_cast<int>(w.size())), static_cast<int>(w.size()));
     EXPECT_EQ(transfer_.CopyToClipboard(), 1);
     return ClipboardText();
   }
@@ -115,9 +116,9 @@ TEST_F(ClipboardTransferTest, DamagedTextIsRefused) {
   const std::string cases[] = {
       "",
       "plain text",
-      good.substr(0, 66),                                                    // header only
-      good.substr(0, good.size() - 20),                                      // trailer cut
-      kHeader101 + "01ABFF\r\n",                                             // no trailer
+      good.substr(0, 66),                                                       // header only
+      good.substr(0, good.size() - 20),                                         // trailer cut
+      kHeader101 + "01ABFF\r\n",                                                // no trailer
       kHeader101 + "01AGFF\r\n[BYTES=00000003H(00000003d),CRC=000001ABH]\r\n",  // not a digit
       kHeader101 + "01ABF\r\n[BYTES=00000003H(00000003d),CRC=000001ABH]\r\n",   // half a byte
       kHeader101 + "01ABFE\r\n[BYTES=00000003H(00000003d),CRC=000001ABH]\r\n",  // sum differs

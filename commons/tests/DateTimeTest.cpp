@@ -37,7 +37,7 @@ TEST(DateTime, ValidDatesGiveTheirSeconds) {
       {2001, 1, 1, 0, 0, 0, 31622400},
       {2004, 2, 29, 12, 0, 0, (4 * 365 + 1 + 31 + 28) * kDay + 12 * 3600},
       {2100, 2, 29, 0, 0, 0, (36525 + 31 + 28) * kDay},  // 2100 is a leap year here
-      {2136, 2, 6, 6, 28, 15, 0xFFFFFFFFu},  // the last second that fits 32 bits
+      {2136, 2, 6, 6, 28, 15, 0xFFFFFFFFu},              // the last second that fits 32 bits
   };
   ReportCollector collector;
   for (const DateCase& c : cases) {
@@ -57,14 +57,14 @@ TEST(DateTime, ValidDatesGiveTheirSeconds) {
 }
 
 TEST(DateTime, InvalidFieldsAreRefusedWithReport215) {
-  const DateCase cases[] = {
-      {2003, 2, 29, 0, 0, 0, 0}, {2000, 13, 1, 0, 0, 0, 0}, {2000, 0, 1, 0, 0, 0, 0},
-      {2000, 1, 0, 0, 0, 0, 0},  {2000, 1, 1, 24, 0, 0, 0}, {2000, 1, 1, 0, 60, 0, 0},
-      {2000, 1, 1, 0, 0, 60, 0}, {2201, 1, 1, 0, 0, 0, 0},  {1999, 12, 31, 0, 0, 0, 0},
-      {2000, 4, 31, 0, 0, 0, 0},
-      {2136, 2, 6, 6, 28, 16, 0},  // one second past what 32 bits hold
-      {2200, 12, 31, 23, 59, 59, 0},
-  };
+  const DateCase cases[] =
+      {
+          {2003, 2, 29, 0, 0, 0, 0},     {2000, 13, 1, 0, 0, 0, 0},  {2000, 0, 1, 0, 0, 0, 0},
+          {2000, 1, 0, 0, 0, 0, 0},      {2000, 1, 1, 24, 0, 0, 0},  {2000, 1, 1, 0, 60, 0, 0},
+          {2000, 1, 1, 0, 0, 60, 0},     {2201, 1, 1, 0, 0, 0, 0},   {1999, 12, 31, 0, 0, 0, 0},
+          {2000, 4, 31, 0, 0, 0, 0},     {2136, 2, 6, 6, 28, 16, 0},  // one second past what 32 bits hold
+          {2200, 12, 31, 23, 59, 59, 0},
+      };
   for (const DateCase& c : cases) {
     ReportCollector collector;
     EXPECT_EQ(DateTimeToSeconds(c.year, c.month, c.day, c.hour, c.minute, c.second), 0u) << c.year;

@@ -1,9 +1,9 @@
-#include "commons/streams/DiagnosticLog.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+
+#include "commons/streams/DiagnosticLog.h"
 
 namespace {
 

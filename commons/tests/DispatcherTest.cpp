@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "commons/streams/RaiseError.h"
 #include "commons/os/dispatcher.h"
+#include "commons/streams/RaiseError.h"
 #include "platform/MessageSink.h"
 
 namespace {
@@ -175,8 +175,7 @@ TEST_F(DispatcherTest, CompletedRequestIsForgotten) {
 
 TEST_F(DispatcherTest, RequestWithoutQueueIsReported) {
   std::vector<RaiseErrorReport> reports;
-  RaiseErrorHandler previous =
-      SetRaiseErrorHandler([&reports](const RaiseErrorReport& r) { reports.push_back(r); });
+  RaiseErrorHandler previous = SetRaiseErrorHandler([&reports](const RaiseErrorReport& r) { reports.push_back(r); });
   uint32_t request = 0;
   EXPECT_EQ(dispatcher.SendRequest(&request, 999, kMainFrame, 16, nullptr, 0), 1);
   SetRaiseErrorHandler(previous);

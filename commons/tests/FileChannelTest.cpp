@@ -1,5 +1,3 @@
-#include "commons/streams/FileChannel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "commons/streams/FileChannel.h"
 #include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/kQC_Stream.h"
 #include "testsupport/TempFile.h"
@@ -101,7 +100,8 @@ TEST(FileChannelTest, AWriteErrorIsReportedWhereTheFlushMeetsIt) {
       {"flush", [](FileChannel& c) { return c.Flush() && c.Close(); }},
       {"seek, then close", [](FileChannel& c) { return c.Seek(0, SeekOrigin::Begin) >= 0 && c.Close(); }},
       {"size, then close", [](FileChannel& c) { return c.Size() >= 0 && c.Close(); }},
-      {"read, then close", [](FileChannel& c) {
+      {"read, then close",
+       [](FileChannel& c) {
          unsigned char b = 0;
          c.ReadBytes(&b, 1);
          return c.Close();

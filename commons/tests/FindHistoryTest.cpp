@@ -20,8 +20,8 @@ class FindHistoryTest : public ::testing::Test {
     WriteConfig("<configuration><ide/></configuration>");
   }
   void WriteConfig(const std::string& body) {
-    qztest::WriteWholeFile(
-        config, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body + "</XML_kQ_Tarvex>\n");
+    qztest::WriteWholeFile(config,
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body + "</XML_kQ_Tarvex>\n");
   }
   static std::vector<std::string> Texts(const FindHistory& history) {
     std::vector<std::string> texts;
@@ -67,8 +67,7 @@ TEST_F(FindHistoryTest, SaveWritesTheStoredForm) {
   xml.ReleaseNode(root);
   ASSERT_EQ(xml.SelectPath("//XML_kQ_Tarvex//find"), 3);
   std::string order;
-  for (CXmlNodeWrapper* n = xml.GetChildAt(0); n->HasNode(); n = xml.NextSibling(n))
-    order += n->LocalName() + ";";
+  for (CXmlNodeWrapper* n = xml.GetChildAt(0); n->HasNode(); n = xml.NextSibling(n)) order += n->LocalName() + ";";
   EXPECT_EQ(order, "garbage;casesens;wholeword;");
   EXPECT_EQ(xml.ReadInt("casesens", "value", -1), 1);
   EXPECT_EQ(xml.ReadInt("wholeword", "value", -1), 1);
@@ -94,16 +93,14 @@ TEST_F(FindHistoryTest, LoadingStoredHistories) {
       {"<size value=\"-4\"/><entry1 text=\"a\"/>", {}},
   };
   for (const Case& c : cases) {
-    WriteConfig("<find><garbage>" + c.garbage +
-                "</garbage><casesens value=\"0\"/><wholeword value=\"7\"/></find>");
+    WriteConfig("<find><garbage>" + c.garbage + "</garbage><casesens value=\"0\"/><wholeword value=\"7\"/></find>");
     FindHistory history;
     ASSERT_EQ(history.Load(), 1);
     EXPECT_EQ(Texts(history), c.texts) << c.garbage;
     EXPECT_EQ(history.options, FindHistory::kWholeWord);
   }
   std::string many = "<size value=\"40\"/>";
-  for (int k = 1; k <= 40; ++k)
-    many += "<entry" + std::to_string(k) + " text=\"t" + std::to_string(k) + "\"/>";
+  for (int k = 1; k <= 40; ++k) many += "<entry" + std::to_string(k) + " text=\"t" + std::to_string(k) + "\"/>";
   WriteConfig("<find><garbage>" + many + "</garbage></find>");
   FindHistory history;
   ASSERT_EQ(history.Load(), 1);

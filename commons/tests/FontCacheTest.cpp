@@ -1,11 +1,10 @@
-#include "commons/drawing/FontCache.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "commons/drawing/FontCache.h"
 #include "platform/RecordingDC.h"
 
 namespace {
@@ -89,7 +88,7 @@ TEST(FontCache, NextLineSplitsAtCarriageReturns) {
   EXPECT_EQ(Lines("A\r"), (L{"A", ""}));
   EXPECT_EQ(Lines(""), (L{""}));
   EXPECT_EQ(Lines("ABCDEF\rG", 4), (L{"ABC", "G"}));  // cut to the buffer
-  EXPECT_EQ(Lines("ABC\rG", 1), (L{"", ""}));  // cut to nothing, yet not an empty line
+  EXPECT_EQ(Lines("ABC\rG", 1), (L{"", ""}));         // cut to nothing, yet not an empty line
 }
 
 TEST(FontCache, MeasureTextLinesCountsLines) {
@@ -101,11 +100,8 @@ TEST(FontCache, MeasureTextLinesCountsLines) {
     int32_t blockHeight;
   };
   const Case cases[] = {
-      {"A\r\n\r\nBC", {10, 30}, 30},
-      {"A\r\nBC", {10, 20}, 20},
-      {"ABC", {15, 10}, 10},
-      {"A\r", {5, 10}, 10},
-      {"", {0, 0}, 0},
+      {"A\r\n\r\nBC", {10, 30}, 30}, {"A\r\nBC", {10, 20}, 20}, {"ABC", {15, 10}, 10},
+      {"A\r", {5, 10}, 10},          {"", {0, 0}, 0},
   };
   for (const Case& c : cases) {
     platform::Size size{-1, -1};
@@ -134,8 +130,8 @@ TEST(FontCache, PlaceTextByPlacementCode) {
   };
   // Anchor (100, 100), block 41 x 21: halves are cut toward zero.
   const Case cases[] = {
-      {1, {100, 79, 141, 100}}, {2, {80, 79, 121, 100}}, {3, {59, 79, 100, 100}},
-      {4, {100, 90, 141, 110}}, {5, {80, 90, 121, 110}}, {6, {59, 90, 100, 110}},
+      {1, {100, 79, 141, 100}},  {2, {80, 79, 121, 100}},  {3, {59, 79, 100, 100}},
+      {4, {100, 90, 141, 110}},  {5, {80, 90, 121, 110}},  {6, {59, 90, 100, 110}},
       {7, {100, 100, 141, 121}}, {8, {80, 100, 121, 121}}, {9, {59, 100, 100, 121}},
   };
   for (const Case& c : cases) {

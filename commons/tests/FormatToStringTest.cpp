@@ -1,5 +1,3 @@
-#include "commons/text/FormatToString.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 
 #include "commons/records/ByteReader.h"
 #include "commons/streams/SummaryInfo.h"
+#include "commons/text/FormatToString.h"
 #include "commons/text/TextServices.h"
 
 namespace {
@@ -44,8 +43,8 @@ TEST(FormatToString, ExpandsOneConversionAtATime) {
       {"x%cy%d", {0, 5}, "xy5"},  // a zero character adds nothing and cuts nothing off
       {"no conversions", {}, "no conversions"},
       {"tail %5", {}, "tail "},
-      {"%d and %d", {1}, "1 and 0"},  // a missing argument counts as 0
-      {"100%% done", {0}, "100% done"},  // the conversion runs on to the 'd' of "done"
+      {"%d and %d", {1}, "1 and 0"},            // a missing argument counts as 0
+      {"100%% done", {0}, "100% done"},         // the conversion runs on to the 'd' of "done"
       {"[%*d]", {2000000000}, "[2000000000]"},  // one argument: the value, never a width
   };
   for (const auto& c : cases) EXPECT_EQ(Expand(c.format, c.args), c.expected) << c.format;

@@ -1,10 +1,9 @@
-#include "commons/archive/HashTable.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "commons/archive/HashTable.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -205,9 +204,15 @@ TEST(HashTable, DumpShowsStatisticsChainsOverflowAndSortStack) {
       "Overflow table used     : 1\n"
       "Hash table usage factor : 66%\n"
       "----- Hash Table -----\n"
-      "(000) Entry    0 Key=<" + Pad24("B") + "> (65535/65535) StackPos= 2\n"
-      "(001) Entry    2 Key=<" + Pad24("A") + "> (65535/   4) StackPos= 0\n"
-      "(002)\t\t Collision    4 Key=<" + Pad24("C") + "> (   2/65535) StackPos= 1\n"
+      "(000) Entry    0 Key=<" +
+      Pad24("B") +
+      "> (65535/65535) StackPos= 2\n"
+      "(001) Entry    2 Key=<" +
+      Pad24("A") +
+      "> (65535/   4) StackPos= 0\n"
+      "(002)\t\t Collision    4 Key=<" +
+      Pad24("C") +
+      "> (   2/65535) StackPos= 1\n"
       "----- Overflow Table -----\n"
       "Key=<C> at pos 4 related to sort stack 1\n"
       "----- End of overflow table 1/1/1 -----\n"

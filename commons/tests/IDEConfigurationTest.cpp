@@ -21,8 +21,8 @@ std::string S(const kQC_String& text) { return text.GetSafeString(); }
 class ConfigTest : public ::testing::Test {
  protected:
   void WriteConfig(const std::string& body) {
-    qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body +
-                                   "</XML_kQ_Tarvex>\n");
+    qztest::WriteWholeFile(file.path(),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex>" + body + "</XML_kQ_Tarvex>\n");
   }
   void Load(IDEConfiguration& config) {
     XMLManager xml;
@@ -104,9 +104,8 @@ TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
   EXPECT_EQ(m.baudRate, 115200u);
   EXPECT_EQ(m.rs485TxPin, 0);
   // Loading marks nothing modified and writes nothing.
-  for (const ConfigSection* s :
-       {static_cast<const ConfigSection*>(&o), static_cast<const ConfigSection*>(&d),
-        static_cast<const ConfigSection*>(&c), static_cast<const ConfigSection*>(&m)}) {
+  for (const ConfigSection* s : {static_cast<const ConfigSection*>(&o), static_cast<const ConfigSection*>(&d),
+                                 static_cast<const ConfigSection*>(&c), static_cast<const ConfigSection*>(&m)}) {
     EXPECT_EQ(s->IsModified(), 0);
   }
   EXPECT_EQ(qztest::ReadWholeFile(file.path()).find("configuration"), std::string::npos);
@@ -159,8 +158,8 @@ std::string KeptSections(const std::string& path) {
   XMLManager xml;
   xml.Load(path.c_str());
   std::string kept;
-  for (const char* section : {"ide//misc", "ide//docking", "ide//colors", "ide//sheet", "ide//printer",
-                              "ide//debug", "ide//comm", "directories", "modbus", "devandperiph"}) {
+  for (const char* section : {"ide//misc", "ide//docking", "ide//colors", "ide//sheet", "ide//printer", "ide//debug",
+                              "ide//comm", "directories", "modbus", "devandperiph"}) {
     xml.SelectPath((std::string("//XML_kQ_Tarvex//configuration//") + section).c_str());
     if (xml.FindChild("keep") != nullptr) kept += std::string(kept.empty() ? "" : ",") + section;
   }
@@ -190,8 +189,7 @@ TEST_F(ConfigTest, SaveModifiedRewritesTheModifiedSectionsAndAlwaysModbus) {
   config.directories.SetModified(1);
   Save([&](XMLManager& xml) { config.SaveModified(xml); });
   EXPECT_EQ(config.comm.IsModified(), 0);
-  EXPECT_EQ(KeptSections(file.path()),
-            "ide//misc,ide//docking,ide//colors,ide//sheet,ide//printer,ide//debug");
+  EXPECT_EQ(KeptSections(file.path()), "ide//misc,ide//docking,ide//colors,ide//sheet,ide//printer,ide//debug");
   config.ideOptions.SetModified(1);
   Save([&](XMLManager& xml) { config.SaveModified(xml); });
   EXPECT_EQ(KeptSections(file.path()), "ide//docking,ide//colors,ide//sheet,ide//printer,ide//debug");
@@ -208,10 +206,9 @@ TEST_F(ConfigTest, APartialLoadLosesNoSettingsOnTheNextSave) {
     xml.SetStandalone(1);
     EXPECT_EQ(config.LoadAll(xml, kProgram, kData), 0);
   }
-  for (const ConfigSection* section : {static_cast<ConfigSection*>(&config.ideOptions),
-                                       static_cast<ConfigSection*>(&config.directories),
-                                       static_cast<ConfigSection*>(&config.comm),
-                                       static_cast<ConfigSection*>(&config.modbus)}) {
+  for (const ConfigSection* section :
+       {static_cast<ConfigSection*>(&config.ideOptions), static_cast<ConfigSection*>(&config.directories),
+        static_cast<ConfigSection*>(&config.comm), static_cast<ConfigSection*>(&config.modbus)}) {
     EXPECT_TRUE(section->IsUnread());
   }
   config.comm.SetModified(1);
@@ -255,9 +252,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   o.srvinitacc = 0;
   DirectoriesSection& d = config.directories;
   int k = 0;
-  for (kQC_String* folder :
-       {&d.application, &d.appdata, &d.help, &d.libobj, &d.include, &d.library, &d.slifiles, &d.images,
-        &d.toolchain, &d.dataroot, &d.temp, &d.backup, &d.project}) {
+  for (kQC_String* folder : {&d.application, &d.appdata, &d.help, &d.libobj, &d.include, &d.library, &d.slifiles,
+                             &d.images, &d.toolchain, &d.dataroot, &d.temp, &d.backup, &d.project}) {
     *folder = ("/folder/" + std::to_string(k++)).c_str();
   }
   CommSection& c = config.comm;
@@ -305,10 +301,9 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_EQ(b.srvinitacc, 0);
   k = 0;
   for (const kQC_String* folder :
-       {&back.directories.application, &back.directories.appdata, &back.directories.help,
-        &back.directories.libobj, &back.directories.include, &back.directories.library,
-        &back.directories.slifiles, &back.directories.images, &back.directories.toolchain,
-        &back.directories.dataroot, &back.directories.temp, &back.directories.backup,
+       {&back.directories.application, &back.directories.appdata, &back.directories.help, &back.directories.libobj,
+        &back.directories.include, &back.directories.library, &back.directories.slifiles, &back.directories.images,
+        &back.directories.toolchain, &back.directories.dataroot, &back.directories.temp, &back.directories.backup,
         &back.directories.project}) {
     EXPECT_EQ(S(*folder), "/folder/" + std::to_string(k++));
   }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commons/archive/ArchivePlus.h"
-#include "commons/vars/BlockList.h"
 #include "commons/text/CountMaxConsecutiveBlanks.h"
+#include "commons/vars/BlockList.h"
 #include "commons/vars/IOResourceTable.h"
 #include "msgcenter/msgcenter.h"
 
@@ -22,8 +22,8 @@ void PutText(Bytes& out, const std::string& text) {
 
 Bytes ModuleRecord(const std::string& name, const std::string& parameters) {
   Bytes out;
-  for (const std::string& text : {name, std::string("Digital module"), std::string("DIO"), std::string("1.0"),
-                                  parameters, std::string("x")}) {
+  for (const std::string& text :
+       {name, std::string("Digital module"), std::string("DIO"), std::string("1.0"), parameters, std::string("x")}) {
     PutText(out, text);
   }
   return out;
@@ -83,8 +83,14 @@ class IOResources : public ::testing::Test {
     AddNode(archive_, board, "M1", ModuleRecord("IO16", "SPEED=2 CODE = 42"));
     AddNode(archive_, m1, "R1", ResourceRecord({.kind = 'S', .name = "IN0", .port = "PA", .bit = 0}));
     AddNode(archive_, m1, "R2",
-            ResourceRecord({.kind = 'T', .name = "OUT3", .port = "PA", .direction = 'Q', .polarity = '-',
-                            .enable = 'D', .bit = 3, .type = "WORD"}));
+            ResourceRecord({.kind = 'T',
+                            .name = "OUT3",
+                            .port = "PA",
+                            .direction = 'Q',
+                            .polarity = '-',
+                            .enable = 'D',
+                            .bit = 3,
+                            .type = "WORD"}));
     AddNode(archive_, m1, "R3", ResourceRecord({.kind = 'O', .name = "ALIAS", .target = "IN0"}));
     AddNode(archive_, m1, "R4", ResourceRecord({.kind = 'S', .name = "IN0", .port = "PB", .bit = 9}));
     AddNode(archive_, m1, "X1", ResourceRecord({.kind = 'S', .name = "NOTARESOURCE"}));
@@ -219,8 +225,8 @@ TEST_F(IOResources, FullTableIsReportedToTheMessageCentre) {
 TEST_F(IOResources, OverlongTextsAreCutToTheirFields) {
   const std::string longName(40, 'N');
   AddNode(archive_, "\\IO_CONFIGURATION\\BOARD\\M2", "R10",
-          ResourceRecord({.kind = 'S', .name = longName, .port = std::string(200, 'P'), .bit = 15,
-                          .type = std::string(60, 'T')}));
+          ResourceRecord(
+              {.kind = 'S', .name = longName, .port = std::string(200, 'P'), .bit = 15, .type = std::string(60, 'T')}));
   IOResourceTable table(64, 16, nullptr);
   ASSERT_EQ(table.BuildFromArchive(archive_), 1);
   IOResourceEntry entry;

@@ -96,8 +96,8 @@ TEST(KeyIndexTable, SizesAreChecked) {
   EXPECT_EQ(table.Create(32001, 0), 0);
   EXPECT_EQ(table.Insert(kKeyKindValue, nullptr, 1), kKeyIndexNone);
   EXPECT_EQ(table.FindValue(1), nullptr);
-  EXPECT_EQ(table.Create(0, 10), 0);           // no bucket to hash into
-  EXPECT_EQ(table.Create(31990, 11), 0);       // a position would reach 32000
+  EXPECT_EQ(table.Create(0, 10), 0);      // no bucket to hash into
+  EXPECT_EQ(table.Create(31990, 11), 0);  // a position would reach 32000
   EXPECT_EQ(table.Create(31990, 10), 1);
   EXPECT_EQ(table.Destroy(), 0);
   EXPECT_EQ(table.GetEntry(0), nullptr);

@@ -1,5 +1,3 @@
-#include "commons/archive/LSCFStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -7,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commons/archive/LSCFStore.h"
 #include "platform/File.h"
 #include "testsupport/TempFile.h"
 
@@ -27,8 +26,7 @@ class LSCFStoreTest : public ::testing::Test {
   void ExpectPage(int32_t page) {
     std::vector<uint8_t> bytes(kPage);
     ASSERT_EQ(store_.Read(page * kPage, bytes.data(), kPage), kPage);
-    EXPECT_EQ(bytes, std::vector<uint8_t>(kPage, static_cast<uint8_t>(page * 7 + 1)))
-        << "page " << page;
+    EXPECT_EQ(bytes, std::vector<uint8_t>(kPage, static_cast<uint8_t>(page * 7 + 1))) << "page " << page;
   }
 
   qztest::TempFile swap_{"store.swp"};
@@ -72,8 +70,7 @@ TEST_F(LSCFStoreTest, FifthPageEvictsIntoTheSwapFileAtItsSlotOffset) {
   // The scan starts after the hand (slot 0, the last resident hit), so the page in
   // slot 1 goes out, at offset 2048.
   platform::File swap;
-  ASSERT_TRUE(swap.Open(swap_.path(), platform::FileAccess::Read,
-                        platform::FileCreation::OpenExisting));
+  ASSERT_TRUE(swap.Open(swap_.path(), platform::FileAccess::Read, platform::FileCreation::OpenExisting));
   EXPECT_EQ(swap.Size(), 2 * kPage);
   std::vector<uint8_t> image(kPage);
   ASSERT_EQ(swap.Seek(kPage, platform::SeekOrigin::Begin), kPage);

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/clipboard.h"
 #include "platform/Clipboard.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "commons/text/LiteralScanner.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "commons/text/COStream.h"
+#include "commons/text/LiteralScanner.h"
 
 namespace {
 
@@ -56,33 +55,22 @@ INSTANTIATE_TEST_SUITE_P(
     LiteralScanner, ScanFactorTable,
     ::testing::Values(
         // Booleans, case-insensitive.
-        FactorCase{"TRUE", 0, kNameSize, 1, 1, 1, ""},
-        FactorCase{"true", 0, kNameSize, 1, 1, 1, ""},
-        FactorCase{"False", 0, kNameSize, 1, 1, 0, ""},
-        FactorCase{"TRUEX", 0, kNameSize, 5, 0, 0, "TRUEX"},
+        FactorCase{"TRUE", 0, kNameSize, 1, 1, 1, ""}, FactorCase{"true", 0, kNameSize, 1, 1, 1, ""},
+        FactorCase{"False", 0, kNameSize, 1, 1, 0, ""}, FactorCase{"TRUEX", 0, kNameSize, 5, 0, 0, "TRUEX"},
         FactorCase{"TRUE_X", 1, kNameSize, 112, 1, 1, ""},
         // Decimal integers and their size classes.
-        FactorCase{"0", 0, kNameSize, 2, 1, 0, ""},
-        FactorCase{"1", 0, kNameSize, 2, 1, 1, ""},
-        FactorCase{"2", 0, kNameSize, 2, 2, 2, ""},
-        FactorCase{"127", 0, kNameSize, 2, 2, 127, ""},
-        FactorCase{"128", 0, kNameSize, 2, 4, 128, ""},
-        FactorCase{"-1", 0, kNameSize, 2, 2, -1, ""},
-        FactorCase{"-128", 0, kNameSize, 2, 2, -128, ""},
-        FactorCase{"-129", 0, kNameSize, 2, 4, -129, ""},
-        FactorCase{"32767", 0, kNameSize, 2, 4, 32767, ""},
-        FactorCase{"32768", 0, kNameSize, 2, 6, 32768, ""},
-        FactorCase{"-32768", 0, kNameSize, 2, 4, -32768, ""},
-        FactorCase{"-32769", 0, kNameSize, 2, 6, -32769, ""},
-        FactorCase{"+5", 0, kNameSize, 2, 2, 5, ""},
-        FactorCase{"-+5", 0, kNameSize, 2, 2, -5, ""},
-        FactorCase{"+-5", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"-", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"0", 0, kNameSize, 2, 1, 0, ""}, FactorCase{"1", 0, kNameSize, 2, 1, 1, ""},
+        FactorCase{"2", 0, kNameSize, 2, 2, 2, ""}, FactorCase{"127", 0, kNameSize, 2, 2, 127, ""},
+        FactorCase{"128", 0, kNameSize, 2, 4, 128, ""}, FactorCase{"-1", 0, kNameSize, 2, 2, -1, ""},
+        FactorCase{"-128", 0, kNameSize, 2, 2, -128, ""}, FactorCase{"-129", 0, kNameSize, 2, 4, -129, ""},
+        FactorCase{"32767", 0, kNameSize, 2, 4, 32767, ""}, FactorCase{"32768", 0, kNameSize, 2, 6, 32768, ""},
+        FactorCase{"-32768", 0, kNameSize, 2, 4, -32768, ""}, FactorCase{"-32769", 0, kNameSize, 2, 6, -32769, ""},
+        FactorCase{"+5", 0, kNameSize, 2, 2, 5, ""}, FactorCase{"-+5", 0, kNameSize, 2, 2, -5, ""},
+        FactorCase{"+-5", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"-", 0, kNameSize, 108, 0, 0, ""},
         // The signed 32-bit range.
         FactorCase{"2147483647", 0, kNameSize, 2, 6, 2147483647, ""},
         FactorCase{"-2147483648", 0, kNameSize, 2, 6, INT32_MIN, ""},
-        FactorCase{"2147483648", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"-2147483649", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"2147483648", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"-2147483649", 0, kNameSize, 108, 0, 0, ""},
         FactorCase{"16#7FFFFFFF", 0, kNameSize, 2, 6, 0x7FFFFFFF, ""},
         FactorCase{"16#80000000", 0, kNameSize, 108, 0, 0, ""},
         FactorCase{"16#8000000000000000", 0, kNameSize, 108, 0, 0, ""},
@@ -93,24 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"000000000000042", 0, kNameSize, 2, 2, 42, ""},
         FactorCase{"0000000000000042", 0, kNameSize, 108, 0, 0, ""},
         // Bases and underscores.
-        FactorCase{"16#FF", 0, kNameSize, 2, 4, 255, ""},
-        FactorCase{"16#ff", 0, kNameSize, 2, 4, 255, ""},
-        FactorCase{"2#1010_1010", 0, kNameSize, 2, 4, 170, ""},
-        FactorCase{"8#17", 0, kNameSize, 2, 2, 15, ""},
-        FactorCase{"8#19", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"16#_F", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"16#F__F", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"16#F_", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"16#FG", 1, kNameSize, 112, 2, 15, ""},
-        FactorCase{"2#102", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"3#12", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"10#12", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"16#", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"1_000", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"16#FF", 0, kNameSize, 2, 4, 255, ""}, FactorCase{"16#ff", 0, kNameSize, 2, 4, 255, ""},
+        FactorCase{"2#1010_1010", 0, kNameSize, 2, 4, 170, ""}, FactorCase{"8#17", 0, kNameSize, 2, 2, 15, ""},
+        FactorCase{"8#19", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"16#_F", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"16#F__F", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"16#F_", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"16#FG", 1, kNameSize, 112, 2, 15, ""}, FactorCase{"2#102", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"3#12", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"10#12", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"16#", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"1_000", 0, kNameSize, 108, 0, 0, ""},
         FactorCase{"-16#F", 1, kNameSize, 112, 2, -16, ""},
         // REAL literals are refused.
-        FactorCase{"12.5", 0, kNameSize, 108, 0, 0, ""},
-        FactorCase{"1.0E3", 0, kNameSize, 108, 0, 0, ""},
+        FactorCase{"12.5", 0, kNameSize, 108, 0, 0, ""}, FactorCase{"1.0E3", 0, kNameSize, 108, 0, 0, ""},
         // Durations of every unit.
         FactorCase{"T#1H30M", 0, kNameSize, 4, 11, kMarker | 108000, ""},
         FactorCase{"t#1h30m", 0, kNameSize, 4, 11, kMarker | 108000, ""},
@@ -122,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"T#1000MS", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#1.50S", 0, kNameSize, 4, 11, kMarker | 21, ""},
         FactorCase{"T#.5S", 0, kNameSize, 4, 11, kMarker | 1, ""},
-        FactorCase{"T#59S", 0, kNameSize, 4, 11, kMarker | 1180, ""},
-        FactorCase{"T#60S", 0, kNameSize, 110, 0, 0, ""},
+        FactorCase{"T#59S", 0, kNameSize, 4, 11, kMarker | 1180, ""}, FactorCase{"T#60S", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#92233720368547759M", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#2.15H", 0, kNameSize, 4, 11, kMarker | (2 * 72000 + 15 * 1200), ""},
         FactorCase{"T#23H", 0, kNameSize, 4, 11, kMarker | (23 * 72000), ""},
@@ -132,56 +111,39 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"T#1.12D", 0, kNameSize, 4, 11, kMarker | (24 * 72000 + 12 * 72000), ""},
         FactorCase{"T#30M1H", 0, kNameSize, 4, 11, kMarker | 108000, ""},
         FactorCase{"T#1H_30M", 0, kNameSize, 4, 11, kMarker | 108000, ""},
-        FactorCase{"T#1D2H3M4S5MS", 0, kNameSize, 4, 11,
-                   kMarker | (1728000 + 2 * 72000 + 3 * 1200 + 4 * 20 + 0), ""},
+        FactorCase{"T#1D2H3M4S5MS", 0, kNameSize, 4, 11, kMarker | (1728000 + 2 * 72000 + 3 * 1200 + 4 * 20 + 0), ""},
         // Durations at the marker bit: 2^28 ticks are about 155.3 days.
         FactorCase{"T#155D", 0, kNameSize, 4, 11, kMarker | (155 * 1728000), ""},
         FactorCase{"T#156D", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#155D8H", 0, kNameSize, 4, 11, kMarker | (155 * 1728000 + 8 * 72000), ""},
-        FactorCase{"T#155D9H", 0, kNameSize, 110, 0, 0, ""},
-        FactorCase{"T#2000D", 0, kNameSize, 110, 0, 0, ""},
+        FactorCase{"T#155D9H", 0, kNameSize, 110, 0, 0, ""}, FactorCase{"T#2000D", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#2001D", 0, kNameSize, 110, 0, 0, ""},
         // Malformed durations.
-        FactorCase{"T#1H1H", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#5", 0, kNameSize, 111, 0, 0, ""},
-        FactorCase{"T#5X", 0, kNameSize, 111, 0, 0, ""},
-        FactorCase{"T#5MSS", 0, kNameSize, 111, 0, 0, ""},
-        FactorCase{"T#1H 30M", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#X", 0, kNameSize, 5, 0, 0, "T"},
-        FactorCase{"T#+1S", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#1.2.3S", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#1.234S", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#1_0S", 0, kNameSize, 109, 0, 0, ""},
-        FactorCase{"T#1H.5M", 0, kNameSize, 109, 0, 0, ""},
+        FactorCase{"T#1H1H", 0, kNameSize, 109, 0, 0, ""}, FactorCase{"T#5", 0, kNameSize, 111, 0, 0, ""},
+        FactorCase{"T#5X", 0, kNameSize, 111, 0, 0, ""}, FactorCase{"T#5MSS", 0, kNameSize, 111, 0, 0, ""},
+        FactorCase{"T#1H 30M", 0, kNameSize, 109, 0, 0, ""}, FactorCase{"T#", 0, kNameSize, 109, 0, 0, ""},
+        FactorCase{"T#X", 0, kNameSize, 5, 0, 0, "T"}, FactorCase{"T#+1S", 0, kNameSize, 109, 0, 0, ""},
+        FactorCase{"T#1.2.3S", 0, kNameSize, 109, 0, 0, ""}, FactorCase{"T#1.234S", 0, kNameSize, 109, 0, 0, ""},
+        FactorCase{"T#1_0S", 0, kNameSize, 109, 0, 0, ""}, FactorCase{"T#1H.5M", 0, kNameSize, 109, 0, 0, ""},
         FactorCase{"T#-1S", 0, kNameSize, 109, 0, 0, ""},
         FactorCase{"T#11111111111111111S", 0, kNameSize, 110, 0, 0, ""},
         FactorCase{"T#111111111111111111S", 0, kNameSize, 109, 0, 0, ""},
         // Date and time-of-day prefixes are not literals.
         FactorCase{"D#2020-01-01", 1, kNameSize, 112, 0, 0, "D"},
-        FactorCase{"TOD#12:00", 1, kNameSize, 112, 0, 0, "TOD"},
-        FactorCase{"DT#2020", 1, kNameSize, 112, 0, 0, "DT"},
+        FactorCase{"TOD#12:00", 1, kNameSize, 112, 0, 0, "TOD"}, FactorCase{"DT#2020", 1, kNameSize, 112, 0, 0, "DT"},
         FactorCase{"DATE#2020", 0, kNameSize, 5, 0, 0, "DATE"},
         // Identifiers, with and without a name buffer.
-        FactorCase{"Motor_1", 0, kNameSize, 5, 0, 0, "Motor_1"},
-        FactorCase{"_x", 0, kNameSize, 5, 0, 0, "_x"},
-        FactorCase{"MS", 0, kNameSize, 5, 0, 0, "MS"},
-        FactorCase{"Motor_1", 0, kNoName, 100, 0, 0, ""},
+        FactorCase{"Motor_1", 0, kNameSize, 5, 0, 0, "Motor_1"}, FactorCase{"_x", 0, kNameSize, 5, 0, 0, "_x"},
+        FactorCase{"MS", 0, kNameSize, 5, 0, 0, "MS"}, FactorCase{"Motor_1", 0, kNoName, 100, 0, 0, ""},
         FactorCase{k31.c_str(), 0, kNameSize, 5, 0, 0, k31.c_str()},
-        FactorCase{k32.c_str(), 0, kNameSize, 101, 0, 0, ""},
-        FactorCase{k32.c_str(), 0, kNoName, 101, 0, 0, ""},
+        FactorCase{k32.c_str(), 0, kNameSize, 101, 0, 0, ""}, FactorCase{k32.c_str(), 0, kNoName, 101, 0, 0, ""},
         // The name is copied only when it fits with its terminator.
-        FactorCase{"ABCD", 0, 4, 5, 0, 0, ""},
-        FactorCase{"ABCD", 0, 5, 5, 0, 0, "ABCD"},
+        FactorCase{"ABCD", 0, 4, 5, 0, 0, ""}, FactorCase{"ABCD", 0, 5, 5, 0, 0, "ABCD"},
         // Blanks and the end of the text.
-        FactorCase{"", 0, kNameSize, 100, 0, 0, ""},
-        FactorCase{" X", 0, kNameSize, 100, 0, 0, ""},
-        FactorCase{" X", 1, kNameSize, 112, 0, 0, ""},
-        FactorCase{"X ", 1, kNameSize, 112, 0, 0, "X"},
-        FactorCase{"X \t", 3, kNameSize, 5, 0, 0, "X"},
-        FactorCase{"42 ", 3, kNameSize, 2, 2, 42, ""},
-        FactorCase{"42 x", 3, kNameSize, 112, 2, 42, ""},
-        FactorCase{"%IX0.1", 0, kNameSize, 100, 0, 0, ""},
+        FactorCase{"", 0, kNameSize, 100, 0, 0, ""}, FactorCase{" X", 0, kNameSize, 100, 0, 0, ""},
+        FactorCase{" X", 1, kNameSize, 112, 0, 0, ""}, FactorCase{"X ", 1, kNameSize, 112, 0, 0, "X"},
+        FactorCase{"X \t", 3, kNameSize, 5, 0, 0, "X"}, FactorCase{"42 ", 3, kNameSize, 2, 2, 42, ""},
+        FactorCase{"42 x", 3, kNameSize, 112, 2, 42, ""}, FactorCase{"%IX0.1", 0, kNameSize, 100, 0, 0, ""},
         FactorCase{"1X", 1, kNameSize, 112, 1, 1, ""}));
 
 TEST(LiteralScanner, ScanFactorRestartsOnTheStreamsCurrentPosition) {
@@ -223,8 +185,7 @@ TEST(LiteralScanner, ReadWordTakesTheFirstCharacterUnchecked) {
   for (const WordCase& c : cases) {
     COStream stream(c.text);
     std::vector<char> word(c.maximum + 1, 'x');
-    EXPECT_EQ(scanner.ReadWord(&stream, word.data(), c.keepCase, c.row, c.mustEnd, c.maximum), c.result)
-        << c.text;
+    EXPECT_EQ(scanner.ReadWord(&stream, word.data(), c.keepCase, c.row, c.mustEnd, c.maximum), c.result) << c.text;
     EXPECT_STREQ(word.data(), c.word) << c.text;
   }
 }
@@ -274,8 +235,7 @@ TEST(LiteralScanner, SurvivesRandomTexts) {
     std::vector<char> name(nameSize + 1, 'x');
     COStream stream(text.c_str());
     LiteralValue value;
-    const int result = scanner.ScanFactor(&stream, &value, random() % 4, nameSize ? name.data() : nullptr,
-                                          nameSize);
+    const int result = scanner.ScanFactor(&stream, &value, random() % 4, nameSize ? name.data() : nullptr, nameSize);
     ASSERT_TRUE((result >= 1 && result <= 5) || (result >= 100 && result <= 112)) << text;
     ASSERT_EQ(name[nameSize], 'x') << text;
     if (result == 4) {

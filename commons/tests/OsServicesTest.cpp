@@ -164,11 +164,13 @@ TEST(OsServices, MutexResults) {
   EXPECT_EQ(OsServices::UnlockMutex(mutex), 0);
   EXPECT_EQ(OsServices::UnlockMutex(mutex), -1);  // no longer owned
   // Free again: another thread gets it at once.
-  EXPECT_EQ(std::async(std::launch::async, [mutex] {
-              const int r = OsServices::LockMutex(mutex, 500);
-              OsServices::UnlockMutex(mutex);
-              return r;
-            }).get(),
+  EXPECT_EQ(std::async(std::launch::async,
+                       [mutex] {
+                         const int r = OsServices::LockMutex(mutex, 500);
+                         OsServices::UnlockMutex(mutex);
+                         return r;
+                       })
+                .get(),
             0);
   EXPECT_EQ(OsServices::LockMutex(nullptr, 0), -1);
   EXPECT_EQ(OsServices::UnlockMutex(nullptr), -1);

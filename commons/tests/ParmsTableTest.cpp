@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "commons/text/ByteTextFormatter.h"
 #include "commons/streams/ClipboardTextBuffer.h"
-#include "commons/xml/IdeGlobals.h"
-#include "commons/xml/ParmsTable.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/streams/kQC_Stream.h"
+#include "commons/text/ByteTextFormatter.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ParmsTable.h"
 #include "platform/Clipboard.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
@@ -21,8 +21,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-ParameterTableItem Item(const char* name, int32_t id, uint16_t type, uint32_t number,
-                        const char* text = nullptr) {
+ParameterTableItem Item(const char* name, int32_t id, uint16_t type, uint32_t number, const char* text = nullptr) {
   ParameterTableItem item;
   item.name = name;
   item.id = id;
@@ -144,8 +143,7 @@ TEST(ParmsTable, TooLongNamesFailTheStepWithAMessage) {
   ParameterTableItem item = Item(longName.c_str(), 1, PARM_DWORD, 1);
   list.AddItem(&item, 1);
   std::vector<std::string> reports;
-  auto previous =
-      SetRaiseErrorHandler([&](const RaiseErrorReport& r) { reports.push_back(r.info ? r.info : ""); });
+  auto previous = SetRaiseErrorHandler([&](const RaiseErrorReport& r) { reports.push_back(r.info ? r.info : ""); });
   qztest::TempFile file("parms-long");
   kQC_Stream out;
   ASSERT_EQ(out.Open(file.c_str(), kQC_Stream::kWrite), 1);
@@ -202,8 +200,8 @@ TEST(ParmsTable, AssemblesAndTheTableHoldsTheEncodedBytes) {
   out.Close();
   qztest::TempFile object("parmstbl-o");
   int exitCode = 0;
-  const std::string assembled = RunTool(
-      {"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", object.path(), source.path()}, exitCode);
+  const std::string assembled =
+      RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", object.path(), source.path()}, exitCode);
   if (exitCode != 0 && assembled.empty()) GTEST_SKIP() << "arm-none-eabi-as is not available";
   ASSERT_EQ(exitCode, 0) << assembled;
   EXPECT_EQ(assembled, "");  // not even a warning

@@ -1,17 +1,16 @@
-#include "commons/streams/PathUtility.h"
-#include "commons/streams/fileutility.h"
-#include "platform/File.h"
-#include "testsupport/TempFile.h"
-#include "testsupport/WholeFile.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/fileutility.h"
+#include "platform/File.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -72,11 +71,9 @@ TEST(PathUtility, ExtensionsAndSeparators) {
     const char *path, *extension, *result;
     int ok;
   } changes[] = {
-      {"C:\\x\\prog.fbd", "asm", "C:\\x\\prog.asm", 1},
-      {"/p/prog.fbd", "asm", "/p/prog.asm", 1},
+      {"C:\\x\\prog.fbd", "asm", "C:\\x\\prog.asm", 1},     {"/p/prog.fbd", "asm", "/p/prog.asm", 1},
       {"/home/my.dir/prog", "asm", "/home/my.dir/prog", 0},  // a dotted folder is not cut
-      {"C:\\my.dir\\prog", "asm", "C:\\my.dir\\prog", 0},
-      {"a.b.c", "d", "a.b.d", 1},
+      {"C:\\my.dir\\prog", "asm", "C:\\my.dir\\prog", 0},   {"a.b.c", "d", "a.b.d", 1},
   };
   for (const Change& c : changes) {
     kQC_String path(c.path), result("untouched");
@@ -88,8 +85,8 @@ TEST(PathUtility, ExtensionsAndSeparators) {
 
   struct Remove {
     const char *text, *result;
-  } removes[] = {{"file.fbd", "file"}, {"file.config", "file.config"}, {".fbd", ".fbd"},
-                 {"a.b/c", "a.b/c"},    {"x/y.c", "x/y"}};
+  } removes[] = {
+      {"file.fbd", "file"}, {"file.config", "file.config"}, {".fbd", ".fbd"}, {"a.b/c", "a.b/c"}, {"x/y.c", "x/y"}};
   for (const Remove& r : removes) {
     char out[64];
     EXPECT_STREQ(PathUtility::RemoveExtensionText(out, sizeof out, r.text), r.result);
@@ -213,8 +210,8 @@ TEST_F(FileSystemTest, ListingByPattern) {
   struct Match {
     const char *pattern, *name;
     bool matches;
-  } matches[] = {{"*", "", true},        {"a*b", "aXXb", true}, {"a*b", "aXXc", false}, {"*.LIB", "x.lib", true},
-                 {"a?c", "abc", true},   {"a?c", "ac", false},  {"*a*a*", "banana", true}, {"[a]", "[A]", true}};
+  } matches[] = {{"*", "", true},      {"a*b", "aXXb", true}, {"a*b", "aXXc", false},    {"*.LIB", "x.lib", true},
+                 {"a?c", "abc", true}, {"a?c", "ac", false},  {"*a*a*", "banana", true}, {"[a]", "[A]", true}};
   for (const Match& m : matches) EXPECT_EQ(FileUtility::Matches(m.pattern, m.name), m.matches) << m.pattern;
 
   FileTimeRecord t;
@@ -231,9 +228,14 @@ TEST(TempFileName, CountsTheLastThreeDigitsAndWraps) {
   struct Case {
     const char *before, *after;
   } cases[] = {
-      {"", "temp0001.tmp"},           {"temp0001.tmp", "temp0002.tmp"}, {"temp0009.tmp", "temp000A.tmp"},
-      {"temp000F.tmp", "temp0010.tmp"}, {"temp0FFF.tmp", "temp0000.tmp"}, {"temp1FFF.tmp", "temp1000.tmp"},
-      {"other.tmp", "temp0001.tmp"},  {"tempzzzz", "temp0001.tmp"},
+      {"", "temp0001.tmp"},
+      {"temp0001.tmp", "temp0002.tmp"},
+      {"temp0009.tmp", "temp000A.tmp"},
+      {"temp000F.tmp", "temp0010.tmp"},
+      {"temp0FFF.tmp", "temp0000.tmp"},
+      {"temp1FFF.tmp", "temp1000.tmp"},
+      {"other.tmp", "temp0001.tmp"},
+      {"tempzzzz", "temp0001.tmp"},
   };
   for (const Case& c : cases) {
     kQC_String name(c.before);

@@ -95,8 +95,7 @@ TEST(PinProperties, CoordinateTableText) {
   PinPropertiesList one;
   one.AddPin("A", 5, "P1", 'L');
   one.ApplyDefaultCoordinates();
-  EXPECT_EQ(one.CoordPinMapTableText(),
-            "\nconst COORDPINMAP coordPinMapTable[] = {\n\t{ 5 , 18 , 81 }  \n};\n");
+  EXPECT_EQ(one.CoordPinMapTableText(), "\nconst COORDPINMAP coordPinMapTable[] = {\n\t{ 5 , 18 , 81 }  \n};\n");
   PinPropertiesList list;
   BuildBoard(list);
   list.ApplyDefaultCoordinates();

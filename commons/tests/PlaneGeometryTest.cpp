@@ -11,11 +11,8 @@ TEST(PlaneGeometry, PointNearSegment) {
     int result;
     int32_t distance;
   } cases[] = {
-      {{5, 2}, 3, 1, 2},
-      {{5, 2}, 2, 1, 2},
-      {{5, 2}, 1, 0, 999999},
-      {{5, -2}, 3, 1, 2},
-      {{20, 0}, 3, 0, 0},  // a-b is not the longest side
+      {{5, 2}, 3, 1, 2},  {{5, 2}, 2, 1, 2},  {{5, 2}, 1, 0, 999999},
+      {{5, -2}, 3, 1, 2}, {{20, 0}, 3, 0, 0},  // a-b is not the longest side
       {{3, 0}, 0, 1, 0},
   };
   for (const auto& c : cases) {

@@ -96,8 +96,7 @@ TEST(ProcessRun, ChattyChildReturnsEveryLineInOrderAndItsExitCode) {
   // output is drained while the runner waits.
   CollectingProcess process;
   process.SetWaitTimeout(120000);  // a guard for slow machines; the run takes well under a second
-  const RunResult r =
-      RunShell(process, "i=0; while [ $i -lt 30000 ]; do echo line-$i; i=$((i+1)); done; exit 2");
+  const RunResult r = RunShell(process, "i=0; while [ $i -lt 30000 ]; do echo line-$i; i=$((i+1)); done; exit 2");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.lastError, 0);
   EXPECT_EQ(r.exitCode, 2u);

@@ -55,8 +55,8 @@ TEST(ProjectInfoFile, MissingPartsAndLongTexts) {
   ProjectInfoRecord out;
   EXPECT_EQ(ProjectInfo::Load(file.c_str(), out), 0);  // no file
   qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\"?><xml_standalone><pia><projectname text=\"" +
-                                 std::string(40, 'x') +
-                                 "\"/><crc value=\"ffffffff\"/></pia></xml_standalone>");
+                                          std::string(40, 'x') +
+                                          "\"/><crc value=\"ffffffff\"/></pia></xml_standalone>");
   ASSERT_EQ(ProjectInfo::Load(file.c_str(), out), 1);
   EXPECT_EQ(std::string(out.projectName), std::string(31, 'x'));
   EXPECT_EQ(out.crc, 0xFFFFFFFFu);

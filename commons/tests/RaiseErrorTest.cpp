@@ -1,19 +1,19 @@
-#include "commons/streams/RaiseError.h"
-#include "platform/MessageBox.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "commons/streams/RaiseError.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
 TEST(RaiseError, DefaultReportTracesAndShowsOnlyWhenAsked) {
   std::string box;
-  platform::SetMessageHandler([&](const std::string& title, const std::string& text, platform::MessageButtons,
-                                  platform::MessageIcon) {
-    box = title + "|" + text;
-    return static_cast<int>(platform::kAnswerOk);
-  });
+  platform::SetMessageHandler(
+      [&](const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        box = title + "|" + text;
+        return static_cast<int>(platform::kAnswerOk);
+      });
   testing::internal::CaptureStderr();
   EXPECT_EQ(RaiseError(215, 0, 0, "datetime.cpp", 42, nullptr), 215);
   EXPECT_TRUE(box.empty());

@@ -1,10 +1,9 @@
-#include "commons/records/RecordReader.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "commons/records/RecordReader.h"
 #include "testsupport/Mutate.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "commons/records/RecordWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "commons/records/RecordReader.h"
+#include "commons/records/RecordWriter.h"
 
 namespace {
 
@@ -16,7 +15,10 @@ TEST(RecordWriterTest, WritesWhatTheReaderReadsBack) {
   out.CountedText("xyz", "text");
   out.PutAt<uint16_t>(0, 0x4321);
   ASSERT_TRUE(out.Ok());
-  EXPECT_EQ(out.Bytes(), std::string("\x21\x43\xFE\xFF" "ab\0\0" "\x03xyz", 12));
+  EXPECT_EQ(out.Bytes(), std::string("\x21\x43\xFE\xFF"
+                                     "ab\0\0"
+                                     "\x03xyz",
+                                     12));
   RecordReader in(out.Data(), out.Size());
   EXPECT_EQ(in.Get<uint16_t>("a"), 0x4321);
   EXPECT_EQ(in.Get<int16_t>("b"), -2);
@@ -30,9 +32,12 @@ TEST(RecordWriterTest, FieldsThatDoNotFitAreFaultsWithTheirPlace) {
     const char* message;
   };
   const Case cases[] = {
-      {[](RecordWriter& w) { w.FixedText("abcd", 4, "name"); }, "symbol 'X' at offset 0x2: name of 4 characters in a field of 4 bytes"},
-      {[](RecordWriter& w) { w.CountedText(std::string(256, 'a'), "text"); }, "symbol 'X' at offset 0x2: text of 256 characters for a count byte"},
-      {[](RecordWriter& w) { w.PutAt<uint32_t>(0, 1); }, "symbol 'X' at offset 0x2: field at 0 of 4 bytes past the written 2"},
+      {[](RecordWriter& w) { w.FixedText("abcd", 4, "name"); },
+       "symbol 'X' at offset 0x2: name of 4 characters in a field of 4 bytes"},
+      {[](RecordWriter& w) { w.CountedText(std::string(256, 'a'), "text"); },
+       "symbol 'X' at offset 0x2: text of 256 characters for a count byte"},
+      {[](RecordWriter& w) { w.PutAt<uint32_t>(0, 1); },
+       "symbol 'X' at offset 0x2: field at 0 of 4 bytes past the written 2"},
       {[](RecordWriter& w) { w.Zeros(7); }, "symbol 'X' at offset 0x2: 7 zero bytes past the limit of 8"},
   };
   for (const Case& c : cases) {

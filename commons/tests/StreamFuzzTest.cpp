@@ -1,5 +1,12 @@
 // Mutated-input loops over every reader of this area: none may crash, overrun or
 // hang, whatever the bytes; a damaged clipboard text is refused or decodes in bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/clipboard.h"
@@ -9,13 +16,6 @@
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <random>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -96,10 +96,7 @@ TEST_F(CraftedTarget, EachFailurePoint) {
   } cases[] = {
       {{{"<hardware>", "<hardware"}}, 1, 0, 0},
       {{{"<target targetname", "<tarjet targetname"}, {"</target>", "</tarjet>"}}, 2, 0, 0},
-      {{{"<target targetname=\"QZ-M3 Test Board\">", "<target/><tarjet>"}, {"</target>", "</tarjet>"}},
-       2,
-       0,
-       0},
+      {{{"<target targetname=\"QZ-M3 Test Board\">", "<target/><tarjet>"}, {"</target>", "</tarjet>"}}, 2, 0, 0},
       {{{"QZ-M3 Test Board", "Other Board"}}, 4, 0, 0},
       {{{"<libraries>", "<libraries/><x>"}, {"</libraries>", "</x>"}}, 5, 7, 0},
       {{{"<memmapping>", "<memmapping/><x>"}, {"</memmapping>", "</x>"}}, 6, 7, 2},

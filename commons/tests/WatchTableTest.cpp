@@ -53,7 +53,7 @@ TEST_F(WatchTable, TenBoolsThenAnInt) {
   for (int i = 0; i < 10; ++i) Add(kIecBool);
   Add(kIecInt);
   EXPECT_EQ(Build(), 1);
-  const std::vector<Placement> expected = {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}, {0, 5, 6},
+  const std::vector<Placement> expected = {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {0, 3, 4},  {0, 4, 5}, {0, 5, 6},
                                            {0, 6, 7}, {0, 7, 8}, {1, 0, 9}, {1, 1, 10}, {2, 0, 11}};
   EXPECT_EQ(Placements(), expected);
   EXPECT_EQ(manager_.GetWatchAreaWords(), 2);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
-#include "platform/TextCodec.h"
 #include "commons/xml/xmlnodewrapper.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -24,9 +24,9 @@ TEST(TextCodec, CodePageCharactersAndForeignOnes) {
 }
 
 TEST(TextCodec, BytesOutsideWellFormedUtf8AreKept) {
-  EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a\xC3");                  // truncated sequence
-  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "\xC0\xAF");             // overlong slash
-  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "\xED\xA0\x80");    // surrogate
+  EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a\xC3");                    // truncated sequence
+  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "\xC0\xAF");              // overlong slash
+  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "\xED\xA0\x80");      // surrogate
   EXPECT_EQ(Utf8ToCp1252("caf\xE9 \xC3\xA9"), "caf\xE9 \xE9");  // code-page text among UTF-8
   EXPECT_EQ(Utf8ToCp1252("\xFF\xFE"), "\xFF\xFE");
 }
@@ -175,7 +175,7 @@ TEST(DomDocument, LoadFailures) {
 TEST(DomDocument, SaveWithEmptyNameWritesBackAndKeepsDeclaration) {
   qztest::TempFile file("writeback");
   qztest::WriteWholeFile(file.path(),
-                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r>\n  <a/>\n</r>\n");
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r>\n  <a/>\n</r>\n");
   CXmlDocumentWrapper document;
   ASSERT_EQ(document.LoadFile(file.c_str()), 1);
   CXmlNodeWrapper root(document.DocumentElement());

@@ -35,11 +35,11 @@ class ManagerTest : public ::testing::Test {
   void SetUp() override {
     g_raised.clear();
     qztest::WriteWholeFile(file.path(),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<XML_kQ_Tarvex><configuration><ide><debug>"
-                  "<n value=\"12abc\"/><w value=\"abc\"/><e value=\"\"/><s value=\" -7\"/>"
-                  "<big value=\"4294967295\"/><o/>"
-                  "</debug></ide></configuration></XML_kQ_Tarvex>\n");
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<XML_kQ_Tarvex><configuration><ide><debug>"
+                           "<n value=\"12abc\"/><w value=\"abc\"/><e value=\"\"/><s value=\" -7\"/>"
+                           "<big value=\"4294967295\"/><o/>"
+                           "</debug></ide></configuration></XML_kQ_Tarvex>\n");
     ASSERT_EQ(xml.Load(file.c_str()), 1);
   }
   CXmlNodeWrapper Root() {
@@ -122,8 +122,7 @@ TEST_F(ManagerTest, TypedReadsWithDefaults) {
     const char* child;
     int32_t value;
     int32_t defaulted;
-  } cases[] = {{"n", 12, 0},   {"w", 0, 0},  {"e", 0, 0},    {"s", -7, 0},
-               {"big", -1, 0}, {"o", 99, 1}, {"none", 99, 1}};
+  } cases[] = {{"n", 12, 0}, {"w", 0, 0}, {"e", 0, 0}, {"s", -7, 0}, {"big", -1, 0}, {"o", 99, 1}, {"none", 99, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(xml.ReadInt(c.child, "value", 99, &defaulted), c.value) << c.child;
     EXPECT_EQ(defaulted, c.defaulted) << c.child;
@@ -321,14 +320,12 @@ TEST(ManagerFuzz, MutatedDocumentsNeverCrash) {
     if (xml.Load(file.c_str()) == 0) continue;
     xml.OpenPath("//XML_kQ_Tarvex//find//garbage");
     const int32_t n = xml.ReadInt("size", "value", 0);
-    for (int32_t k = 1; k <= n && k < 40; ++k)
-      xml.ReadString(("entry" + std::to_string(k)).c_str(), "text", "");
+    for (int32_t k = 1; k <= n && k < 40; ++k) xml.ReadString(("entry" + std::to_string(k)).c_str(), "text", "");
     xml.OpenPath("//XML_kQ_Tarvex//find");
     xml.ClearSection();
     xml.WriteInt("casesens", "value", 1);
     xml.SelectPath("//XML_kQ_Tarvex//configuration//ide//misc");
-    for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode();
-         node = xml.NextSibling(node)) {
+    for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode(); node = xml.NextSibling(node)) {
       node->GetAttributeText("value");
     }
   }

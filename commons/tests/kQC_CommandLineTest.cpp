@@ -51,7 +51,7 @@ TEST(kQC_CommandLine, WordsOptionsAndComments) {
       {"s.net /* -x1 */ -y", 0, "s.net", {"y=", "end"}},
       {"s.net /* -x1 ", 3, "s.net", {}},
       {"s.net / -y", 0, "/", {"y=", "end"}},  // "/" alone is a path
-      {"#1 *2 s.net", 0, "s.net", {"end"}},  // stray characters are skipped
+      {"#1 *2 s.net", 0, "s.net", {"end"}},   // stray characters are skipped
       {"s.net -z -y", 12, "s.net", {}},
       {"s.net -", 0, "s.net", {"end"}},
   };

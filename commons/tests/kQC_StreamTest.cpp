@@ -1,14 +1,13 @@
-#include "commons/streams/clipboard.h"
-#include "commons/streams/kQC_Stream.h"
-#include "platform/Clipboard.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/Format.h"
+#include "commons/streams/clipboard.h"
+#include "commons/streams/kQC_Stream.h"
+#include "platform/Clipboard.h"
 #include "platform/File.h"
+#include "platform/Format.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

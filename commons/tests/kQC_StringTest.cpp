@@ -1,12 +1,12 @@
-#include "commons/text/kQC_String.h"
-#include "testsupport/Mutate.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "commons/text/kQC_String.h"
+#include "testsupport/Mutate.h"
 
 namespace {
 
@@ -235,9 +235,9 @@ TEST(kQC_String, LeftRightMid) {
     int a, b;
     const char* expected;
   } const cases[] = {
-      {"abcd", 'M', 1, 2, "bc"},  {"abcd", 'M', 2, 2, "abcd"}, {"abcd", 'M', 0, 3, "abc"},
-      {"abcd", 'M', 0, 0, ""},    {"abcd", 'M', -1, 2, "abcd"}, {"abcd", 'M', 1, -1, "abcd"},
-      {"abcd", 'L', 2, 0, "ab"},  {"abcd", 'L', 0, 0, ""},     {"abcd", 'L', 4, 0, "abcd"},
+      {"abcd", 'M', 1, 2, "bc"},   {"abcd", 'M', 2, 2, "abcd"},  {"abcd", 'M', 0, 3, "abc"},
+      {"abcd", 'M', 0, 0, ""},     {"abcd", 'M', -1, 2, "abcd"}, {"abcd", 'M', 1, -1, "abcd"},
+      {"abcd", 'L', 2, 0, "ab"},   {"abcd", 'L', 0, 0, ""},      {"abcd", 'L', 4, 0, "abcd"},
       {"abcd", 'L', 9, 0, "abcd"}, {"abcd", 'L', -1, 0, "abcd"}, {"abcd", 'R', 2, 0, "cd"},
       {"abcd", 'R', 4, 0, "abcd"}, {"abcd", 'R', 0, 0, ""},
   };
@@ -377,8 +377,13 @@ TEST(kQC_StringHandleForm, ShortWriteFails) {
 
 class kQC_StringStreamForm : public ::testing::Test {
  protected:
-  void SetUp() override { file_ = std::tmpfile(); ASSERT_NE(file_, nullptr); }
-  void TearDown() override { if (file_) std::fclose(file_); }
+  void SetUp() override {
+    file_ = std::tmpfile();
+    ASSERT_NE(file_, nullptr);
+  }
+  void TearDown() override {
+    if (file_) std::fclose(file_);
+  }
 
   Bytes Contents() {
     std::rewind(file_);
@@ -420,7 +425,10 @@ TEST_F(kQC_StringStreamForm, TextsBeyondOneByteCountAreRefused) {
 }
 
 TEST_F(kQC_StringStreamForm, ShortTextIsAbsent) {
-  std::fwrite("\x09" "abc", 1, 4, file_);
+  std::fwrite(
+      "\x09"
+      "abc",
+      1, 4, file_);
   std::rewind(file_);
   kQC_String s("x");
   EXPECT_EQ(s.FileInLASCIIZ(file_), 0);

@@ -1,11 +1,10 @@
-#include "commons/vars/kQVariant.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
 
 #include "commons/text/typ1131.h"
+#include "commons/vars/kQVariant.h"
 
 namespace {
 
@@ -23,11 +22,8 @@ TEST(kQVariant, SetFromIntegerByTypeCode) {
     uint32_t low32;  // the first four value bytes
   };
   const Case cases[] = {
-      {kIecBool, 1, 1},
-      {kIecDint, -2, 0xFFFFFFFE},
-      {kIecDword, -1, 0xFFFFFFFF},
-      {kIecByte, 0x1234, 0x34},
-      {kIecWord, 0x12345, 0x2345},
+      {kIecBool, 1, 1},         {kIecDint, -2, 0xFFFFFFFE},  {kIecDword, -1, 0xFFFFFFFF},
+      {kIecByte, 0x1234, 0x34}, {kIecWord, 0x12345, 0x2345},
   };
   for (const Case& c : cases) {
     kQVariant v;
@@ -35,7 +31,8 @@ TEST(kQVariant, SetFromIntegerByTypeCode) {
     EXPECT_EQ(v.GetType(), c.type);
     EXPECT_EQ(v.GetDword(), c.low32) << c.type;
   }
-  for (uint16_t type : std::initializer_list<uint16_t>{kIecSint, kIecUsint, kIecInt, kIecUint, kIecUdint, kIecTime, kIecReal, 12}) {
+  for (uint16_t type :
+       std::initializer_list<uint16_t>{kIecSint, kIecUsint, kIecInt, kIecUint, kIecUdint, kIecTime, kIecReal, 12}) {
     kQVariant v;
     v.SetFromInteger(type, -7);
     EXPECT_EQ(v.GetType(), type);

@@ -1,13 +1,12 @@
-#include "commons/text/tptrlist.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "commons/xml/PinHotSpotList.h"
 #include "commons/text/kQC_String.h"
+#include "commons/text/tptrlist.h"
+#include "commons/xml/PinHotSpotList.h"
 
 namespace {
 
@@ -209,7 +208,8 @@ TEST(PinHotSpotList, FindsTheFirstSpotHoldingThePoint) {
     platform::Point point;
     int index;
     uint16_t pin;
-  } cases[] = {{{0, 0}, 0, 3}, {{10, 10}, 0, 3}, {{11, 10}, 1, 4}, {{20, 20}, 1, 4}, {{21, 5}, -1, 0}, {{-1, 3}, -1, 0}};
+  } cases[] = {{{0, 0}, 0, 3},   {{10, 10}, 0, 3}, {{11, 10}, 1, 4},
+               {{20, 20}, 1, 4}, {{21, 5}, -1, 0}, {{-1, 3}, -1, 0}};
   for (const auto& c : cases) {
     PinHotSpot* spot = list.FindAt(c.point, &index);
     EXPECT_EQ(index, c.index) << c.point.x << "," << c.point.y;

@@ -1,5 +1,3 @@
-#include "commons/text/typ1131.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
+#include "commons/text/typ1131.h"
 
 namespace {
 
@@ -33,11 +32,11 @@ TEST(Typ1131Types, SizesAndNames) {
     const char* name;
     int size;
   } const cases[] = {
-      {0, "*", 0},         {1, "BOOL", 1},  {2, "SINT", 1},   {3, "USINT", 1},  {4, "INT", 2},
-      {5, "UINT", 2},      {6, "DINT", 4},  {7, "UDINT", 4},  {8, "BYTE", 1},   {9, "WORD", 2},
-      {10, "DWORD", 4},    {11, "TIME", 2}, {13, "REAL", 4},  {14, "LREAL", 8}, {16, "STRING", 0},
-      {17, "DURATION32", 4}, {97, "BITFIELD", 0}, {99, "ANY", 0},
-      {12, nullptr, 0},    {15, nullptr, 0}, {76, nullptr, 0}, {251, nullptr, 0}, {1000, nullptr, 0},
+      {0, "*", 0},           {1, "BOOL", 1},      {2, "SINT", 1},     {3, "USINT", 1},  {4, "INT", 2},
+      {5, "UINT", 2},        {6, "DINT", 4},      {7, "UDINT", 4},    {8, "BYTE", 1},   {9, "WORD", 2},
+      {10, "DWORD", 4},      {11, "TIME", 2},     {13, "REAL", 4},    {14, "LREAL", 8}, {16, "STRING", 0},
+      {17, "DURATION32", 4}, {97, "BITFIELD", 0}, {99, "ANY", 0},     {12, nullptr, 0}, {15, nullptr, 0},
+      {76, nullptr, 0},      {251, nullptr, 0},   {1000, nullptr, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Typ1131::GetTypeSize(c.code, 0, 0), c.size) << c.code;
@@ -130,12 +129,11 @@ TEST(Typ1131Addresses, RefusesInvalidForms) {
     const char* text;
     bool fault;  // a syntax error also reports a fault; a refused number count does not
   } cases[] = {
-      {"%IX3", false},      {"%IB3", false},     {"%IW1.2.3", false},  {"%ML7", false},
-      {"IX0.1", false},     {"", false},         {"%IX1.32", true},    {"%IX1.2.32", true},
-      {"%IW65536", true},   {"%IW123456", true}, {"%IX1.2.3a", true},  {"%IY1", true},
-      {"%AX1.1", true},     {"%I", true},        {"%IX", true},        {"%IX.1", true},
-      {"%IX1.", true},      {"%IX1..2", true},   {"%IX1.2.3.4", true}, {"%IX1.2 ", true},
-      {"%IW000001", true},  {"%IX-1.2", true},
+      {"%IX3", false},     {"%IB3", false},   {"%IW1.2.3", false}, {"%ML7", false},      {"IX0.1", false},
+      {"", false},         {"%IX1.32", true}, {"%IX1.2.32", true}, {"%IW65536", true},   {"%IW123456", true},
+      {"%IX1.2.3a", true}, {"%IY1", true},    {"%AX1.1", true},    {"%I", true},         {"%IX", true},
+      {"%IX.1", true},     {"%IX1.", true},   {"%IX1..2", true},   {"%IX1.2.3.4", true}, {"%IX1.2 ", true},
+      {"%IW000001", true}, {"%IX-1.2", true},
   };
   for (const auto& c : cases) {
     FaultLog faults;
@@ -169,8 +167,12 @@ TEST(Typ1131Addresses, Formats) {
     const char* plain;     // FormatDirectAddress; null: not formatted
     const char* byLevels;  // FormatDirectAddressByLevels
   } cases[] = {
-      {"%IX0.1", "%IX0.1", "%IX0.1"},     {"%ix3.12", "%IX3.12", "%IX3.12"}, {"%QW5", "%QW5", "%QW5"},
-      {"%MD2.3", "%MD3", "%MD3.0"},       {"%IB2.3.7", nullptr, "%IB2.3.7"}, {"%Q4.5", "%QX4.5", "%QX4.5"},
+      {"%IX0.1", "%IX0.1", "%IX0.1"},
+      {"%ix3.12", "%IX3.12", "%IX3.12"},
+      {"%QW5", "%QW5", "%QW5"},
+      {"%MD2.3", "%MD3", "%MD3.0"},
+      {"%IB2.3.7", nullptr, "%IB2.3.7"},
+      {"%Q4.5", "%QX4.5", "%QX4.5"},
       {"%QX65535.31", "%QX65535.31", "%QX65535.31"},
   };
   for (const auto& c : cases) {
@@ -216,10 +218,10 @@ TEST(Typ1131Identifiers, ScanIdentifier) {
     const char* out;
     int endAt;  // -1: no end position
   } cases[] = {
-      {"Motor_1", 32, 0, 1, "Motor_1", 7},  {"1abc", 32, 0, 0, "", -1},       {"a__b", 32, 0, 0, "a_", -1},
-      {"abc def", 32, 1, 1, "abc", 3},      {"abc def", 32, 0, 0, "abc", -1}, {"abcd", 4, 0, 0, "abc", -1},
-      {"abc", 4, 0, 1, "abc", 3},           {"_x_", 32, 0, 1, "_x_", 3},      {"ab\"c", 32, 2, 1, "ab", 2},
-      {"ab\"c", 32, 0, 0, "ab", -1},        {"ab.c", 32, 2, 0, "ab", -1},     {"", 32, 1, 0, "", -1},
+      {"Motor_1", 32, 0, 1, "Motor_1", 7}, {"1abc", 32, 0, 0, "", -1},       {"a__b", 32, 0, 0, "a_", -1},
+      {"abc def", 32, 1, 1, "abc", 3},     {"abc def", 32, 0, 0, "abc", -1}, {"abcd", 4, 0, 0, "abc", -1},
+      {"abc", 4, 0, 1, "abc", 3},          {"_x_", 32, 0, 1, "_x_", 3},      {"ab\"c", 32, 2, 1, "ab", 2},
+      {"ab\"c", 32, 0, 0, "ab", -1},       {"ab.c", 32, 2, 0, "ab", -1},     {"", 32, 1, 0, "", -1},
   };
   for (const auto& c : cases) {
     char out[64];
@@ -262,7 +264,9 @@ TEST(Typ1131Identifiers, AddressCharsAndLabels) {
 TEST(StringEscaper, EscapesAndReadsBack) {
   StringEscaper e;
   EXPECT_EQ(e.Escape("x"), nullptr);  // no buffer yet
-  const std::string text = "a\tb\nc\rd\x01" "e\x1f\\f\xE9";
+  const std::string text =
+      "a\tb\nc\rd\x01"
+      "e\x1f\\f\xE9";
   e.Reserve(text.size() * 4 + 1);
   const std::string escaped = e.Escape(text.c_str());
   EXPECT_EQ(escaped, "a\\tb\\nc\\rd\\001e\\037\\134f\xE9");
@@ -301,8 +305,12 @@ std::string MutateText(std::string text, std::mt19937& rng) {
     const std::size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
     switch (rng() % 3) {
       case 0: text.insert(text.begin() + at, ch); break;
-      case 1: if (at < text.size()) text.erase(at, 1); break;
-      default: if (at < text.size()) text[at] = ch; break;
+      case 1:
+        if (at < text.size()) text.erase(at, 1);
+        break;
+      default:
+        if (at < text.size()) text[at] = ch;
+        break;
     }
   }
   return text;

@@ -11,9 +11,8 @@ int ByteTextFormatter::WriteIndent(std::string& out, int n) {
   return static_cast<int>(indent_.size());
 }
 
-int ByteTextFormatter::FormatBytes(std::string& out, int perLine, const char* directive,
-                                   const char* separator, const char* format, const unsigned char* bytes,
-                                   int length, int indent) {
+int ByteTextFormatter::FormatBytes(std::string& out, int perLine, const char* directive, const char* separator,
+                                   const char* format, const unsigned char* bytes, int length, int indent) {
   if (bytes == nullptr || length <= 0) return 0;
   if (perLine < 1) perLine = 1;
   const std::string byteFormat = std::string(format != nullptr ? format : "") + "%s";

@@ -15,8 +15,8 @@ class ByteTextFormatter {
   // Appends lines of at most `perLine` bytes: the indentation (`indent` tabs), the
   // directive and a blank, then each byte in `format` followed by `separator`
   // (nothing after the last byte of a line), then "\n". Returns `length`.
-  int FormatBytes(std::string& out, int perLine, const char* directive, const char* separator,
-                  const char* format, const unsigned char* bytes, int length, int indent);
+  int FormatBytes(std::string& out, int perLine, const char* directive, const char* separator, const char* format,
+                  const unsigned char* bytes, int length, int indent);
   // Stores the value little-endian at `out`; returns 4.
   static int PutU32(unsigned char* out, uint32_t value);
 

@@ -66,8 +66,7 @@ const char* FormatToString(StringFormatter& formatter, kQC_String& string, std::
                            std::span<const platform::FormatArg> args);
 
 template <class... A>
-const char* FormatToString(StringFormatter& formatter, kQC_String& string, std::string_view format,
-                           const A&... args) {
+const char* FormatToString(StringFormatter& formatter, kQC_String& string, std::string_view format, const A&... args) {
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   return FormatToString(formatter, string, format, std::span<const platform::FormatArg>(list, sizeof...(A)));
 }

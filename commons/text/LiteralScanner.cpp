@@ -154,8 +154,7 @@ const LiteralScanner::Keyword* LiteralScanner::FindKeyword(const char* word) {
       {"TRUE", 14, kBooleanGroup},
       {"FALSE", 15, kBooleanGroup},
   }};
-  const auto it = std::find_if(kKeywords.begin(), kKeywords.end(),
-                               [word](const Keyword& k) { return k.key == word; });
+  const auto it = std::find_if(kKeywords.begin(), kKeywords.end(), [word](const Keyword& k) { return k.key == word; });
   return it == kKeywords.end() ? nullptr : &*it;
 }
 
@@ -203,8 +202,7 @@ int LiteralScanner::ResultText(int code, char* text, std::size_t size) {
   return code;
 }
 
-int LiteralScanner::ReadWord(COStream* stream, char* word, bool keepCase, int row, bool mustEnd,
-                             int maximum) {
+int LiteralScanner::ReadWord(COStream* stream, char* word, bool keepCase, int row, bool mustEnd, int maximum) {
   stream_ = stream;
   const int taken = TakeWord(word, keepCase, row, std::max(maximum, 0), true);
   if (taken >= maximum) return kIdentifierTooLong;
@@ -260,8 +258,7 @@ int LiteralScanner::ScanInteger(LiteralValue* value, bool signAllowed) {
   return kInteger;
 }
 
-int LiteralScanner::ReadNumber(bool signAllowed, bool underscores, int fractionDigits, int base,
-                               Number* number) {
+int LiteralScanner::ReadNumber(bool signAllowed, bool underscores, int fractionDigits, int base, Number* number) {
   COStream& s = *stream_;
   bool negative = false;
   if (signAllowed) {
@@ -326,9 +323,8 @@ int LiteralScanner::ScanDuration(LiteralValue* value) {
     if (ReadNumber(false, false, kDurationFractionDigits, 10, &number) != 0) return kTimeSyntax;
     const int64_t scale = PowerOfTen(kDurationFractionDigits);
     // A count too large to scale is above every unit's limit.
-    const int64_t hundredths = number.integer > (INT64_MAX - number.fraction) / scale
-                                   ? INT64_MAX
-                                   : number.integer * scale + number.fraction;
+    const int64_t hundredths =
+        number.integer > (INT64_MAX - number.fraction) / scale ? INT64_MAX : number.integer * scale + number.fraction;
 
     if (!InClass(kLetters, s.CurrentChar())) return kTimeSuffix;
     constexpr int kUnitLimit = 3;

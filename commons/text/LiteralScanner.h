@@ -51,18 +51,18 @@ class LiteralScanner {
   };
 
   // Flags of ScanFactor.
-  static constexpr unsigned kMustEnd = 1;      // the factor must end the text
-  static constexpr unsigned kSkipBlanks = 2;   // skip tabs and spaces after the factor
+  static constexpr unsigned kMustEnd = 1;     // the factor must end the text
+  static constexpr unsigned kSkipBlanks = 2;  // skip tabs and spaces after the factor
 
   // Character class rows (ReadWord takes one of them).
   enum ClassRow : int {
     kLetters = 0,
-    kDecimal = 1,           // digits and '.'
-    kLettersHash = 2,       // letters and '#'
-    kHexadecimal = 3,       // hex digits, '.' and '_'
-    kIdentifierStart = 4,   // letters and '_'
-    kBlanks = 5,            // tab and space
-    kIdentifierChars = 6,   // letters, digits and '_'
+    kDecimal = 1,          // digits and '.'
+    kLettersHash = 2,      // letters and '#'
+    kHexadecimal = 3,      // hex digits, '.' and '_'
+    kIdentifierStart = 4,  // letters and '_'
+    kBlanks = 5,           // tab and space
+    kIdentifierChars = 6,  // letters, digits and '_'
     kClassRows = 7,
   };
 
@@ -77,8 +77,7 @@ class LiteralScanner {
   // type 0, value 0 first and the name buffer (when given) to the empty text; an
   // identifier is copied into the buffer only when it fits with its terminator.
   // An identifier is reported (5) only when a name buffer is given.
-  int ScanFactor(COStream* stream, LiteralValue* value, unsigned flags, char* name,
-                 std::size_t nameSize);
+  int ScanFactor(COStream* stream, LiteralValue* value, unsigned flags, char* name, std::size_t nameSize);
 
   // Writes the text of a result code 100 to 112 into `text` (cut to `size` bytes
   // with its terminator); leaves the buffer alone for other codes. Answers `code`.

@@ -30,9 +30,7 @@ bool IsValid(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t mi
 
 }  // namespace
 
-uint32_t TimeToSeconds(uint8_t hour, uint8_t minute, uint8_t second) {
-  return hour * 3600u + minute * 60u + second;
-}
+uint32_t TimeToSeconds(uint8_t hour, uint8_t minute, uint8_t second) { return hour * 3600u + minute * 60u + second; }
 
 uint32_t SecondsToTime(uint32_t seconds, uint8_t* hour, uint8_t* minute, uint8_t* second) {
   const uint32_t inDay = seconds % kSecondsPerDay;
@@ -49,8 +47,7 @@ uint8_t GetDaysInMonth(uint16_t year, uint8_t month) {
   return kMonthDays[month + (IsLeapYear(year) ? 12 : 0)];
 }
 
-uint32_t DateTimeToSeconds(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
-                           uint8_t second) {
+uint32_t DateTimeToSeconds(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
   if (!IsValid(year, month, day, hour, minute, second)) return Refuse(__LINE__);
   uint64_t days = 0;
   for (uint16_t y = kFirstYear; y < year; ++y) days += DaysInYear(y);
@@ -79,8 +76,8 @@ char* FormatDateTime(char* buffer, uint32_t seconds) {
   uint16_t year;
   uint8_t month, day, hour, minute, second;
   SecondsToDateTime(seconds, &year, &month, &day, &hour, &minute, &second);
-  platform::FormatTo(buffer, kDateTimeTextSize, "%02d/%02d/%04d %02d:%02d:%02d", day, month, year, hour,
-                     minute, second);
+  platform::FormatTo(buffer, kDateTimeTextSize, "%02d/%02d/%04d %02d:%02d:%02d", day, month, year, hour, minute,
+                     second);
   return buffer;
 }
 

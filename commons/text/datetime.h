@@ -22,8 +22,7 @@ uint32_t SecondsToTime(uint32_t seconds, uint8_t* hour, uint8_t* minute, uint8_t
 
 // Seconds since 2000; 0 after reporting error 215 when a field is out of range or the
 // point in time does not fit 32 bits.
-uint32_t DateTimeToSeconds(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
-                           uint8_t second);
+uint32_t DateTimeToSeconds(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second);
 
 int IsLeapYear(uint16_t year);
 

@@ -133,8 +133,7 @@ class kQC_String {
   // otherwise the text becomes absent and 0 is answered (the RetPtr form then
   // answers `in` itself).
   unsigned short ReadLASCIIZArray(const unsigned char* in, std::size_t available = kMaxArrayBytes);
-  const unsigned char* ReadLASCIIZArrayRetPtr(const unsigned char* in,
-                                              std::size_t available = kMaxArrayBytes);
+  const unsigned char* ReadLASCIIZArrayRetPtr(const unsigned char* in, std::size_t available = kMaxArrayBytes);
   // The text and its terminator, when capacity is at least length + 2.
   unsigned char WriteASCIIZArray(unsigned char* out, unsigned short capacity) const;
 

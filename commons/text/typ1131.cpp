@@ -19,12 +19,24 @@ struct TypeInfo {
 };
 
 constexpr TypeInfo kTypes[] = {
-    {kIecNone, "*", 0},       {kIecBool, "BOOL", 1},    {kIecSint, "SINT", 1},
-    {kIecUsint, "USINT", 1},  {kIecInt, "INT", 2},      {kIecUint, "UINT", 2},
-    {kIecDint, "DINT", 4},    {kIecUdint, "UDINT", 4},  {kIecByte, "BYTE", 1},
-    {kIecWord, "WORD", 2},    {kIecDword, "DWORD", 4},  {kIecTime, "TIME", 2},
-    {kIecReal, "REAL", 4},    {kIecLreal, "LREAL", 8},  {kIecString, "STRING", 0},
-    {kIecDuration32, "DURATION32", 4}, {kIecBitfield, "BITFIELD", 0}, {kIecAny, "ANY", 0},
+    {kIecNone, "*", 0},
+    {kIecBool, "BOOL", 1},
+    {kIecSint, "SINT", 1},
+    {kIecUsint, "USINT", 1},
+    {kIecInt, "INT", 2},
+    {kIecUint, "UINT", 2},
+    {kIecDint, "DINT", 4},
+    {kIecUdint, "UDINT", 4},
+    {kIecByte, "BYTE", 1},
+    {kIecWord, "WORD", 2},
+    {kIecDword, "DWORD", 4},
+    {kIecTime, "TIME", 2},
+    {kIecReal, "REAL", 4},
+    {kIecLreal, "LREAL", 8},
+    {kIecString, "STRING", 0},
+    {kIecDuration32, "DURATION32", 4},
+    {kIecBitfield, "BITFIELD", 0},
+    {kIecAny, "ANY", 0},
 };
 
 const TypeInfo* FindType(uint16_t code) {
@@ -43,7 +55,7 @@ struct SizeInfo {
 };
 
 constexpr SizeInfo kSizes[] = {
-    {'X', kIecBool, 1, 0}, {'B', kIecByte, 8, 1}, {'W', kIecWord, 16, 2},
+    {'X', kIecBool, 1, 0},   {'B', kIecByte, 8, 1},  {'W', kIecWord, 16, 2},
     {'D', kIecDword, 32, 4}, {'L', kIecLong, 64, 8},
 };
 
@@ -238,14 +250,10 @@ void Typ1131::FormatPackedAddress(kQC_String& out, uint16_t type, const PackedIo
   const uint16_t word = packed.word;
   const char area = GetAreaPrefix(packed.area);
   switch (type) {
-    case kIecBool:
-      out = platform::Format("%%%c%c%d.%d", area, GetSizeLetter(type), word, packed.bit).c_str();
-      return;
+    case kIecBool: out = platform::Format("%%%c%c%d.%d", area, GetSizeLetter(type), word, packed.bit).c_str(); return;
     case kIecWord:
     case kIecDword:
-    case kIecReal:
-      out = platform::Format("%%%c%c%d", area, GetSizeLetter(type), word).c_str();
-      return;
+    case kIecReal: out = platform::Format("%%%c%c%d", area, GetSizeLetter(type), word).c_str(); return;
     default: return;
   }
 }
@@ -291,10 +299,14 @@ const char* Typ1131::CopyAddressChars(char* out, const char* text) {
 void Typ1131::NormalizeLabel(char* text) {
   if (!text) return;
   for (char* p = text; *p; ++p) {
-    if (*p == '%') *p = 'x';
-    else if (*p == '.') *p = 'p';
-    else if (IsLetter(*p)) *p = Upper(*p);
-    else if (!IsDigit(*p)) *p = '_';
+    if (*p == '%')
+      *p = 'x';
+    else if (*p == '.')
+      *p = 'p';
+    else if (IsLetter(*p))
+      *p = Upper(*p);
+    else if (!IsDigit(*p))
+      *p = '_';
   }
 }
 
@@ -349,11 +361,16 @@ const char* StringEscaper::Escape(const char* text) {
   BoundedWriter out(buffer_, size_);
   for (const char* p = text ? text : ""; *p && !out.Full(); ++p) {
     const auto ch = static_cast<unsigned char>(*p);
-    if (ch == '\t') out.Put("\\t");
-    else if (ch == '\n') out.Put("\\n");
-    else if (ch == '\r') out.Put("\\r");
-    else if (ch < 0x20 || ch == '\\') out.Put(platform::Format("\\%03o", ch));
-    else out.Put(*p);
+    if (ch == '\t')
+      out.Put("\\t");
+    else if (ch == '\n')
+      out.Put("\\n");
+    else if (ch == '\r')
+      out.Put("\\r");
+    else if (ch < 0x20 || ch == '\\')
+      out.Put(platform::Format("\\%03o", ch));
+    else
+      out.Put(*p);
   }
   return out.Finish();
 }

@@ -39,14 +39,14 @@ enum IecTypeCode : uint16_t {
 
 // A parsed direct address; cleared before each parse.
 struct DirectAddress {
-  uint8_t tag = 0;       // given by the caller, stored unchanged
-  uint8_t bits = 0;      // 1, 8, 16, 32 or 64
-  uint8_t bytes = 0;     // 0 for BOOL, else 1, 2, 4 or 8
-  uint8_t levels = 0;    // count of numbers, 1 to 3
-  char area = 0;         // 'I', 'M' or 'Q'
-  uint16_t first = 0;    // first number
-  uint16_t second = 0;   // second number: the word number in most addresses
-  uint8_t bit = 0;       // bit number, 0 to 31
+  uint8_t tag = 0;         // given by the caller, stored unchanged
+  uint8_t bits = 0;        // 1, 8, 16, 32 or 64
+  uint8_t bytes = 0;       // 0 for BOOL, else 1, 2, 4 or 8
+  uint8_t levels = 0;      // count of numbers, 1 to 3
+  char area = 0;           // 'I', 'M' or 'Q'
+  uint16_t first = 0;      // first number
+  uint16_t second = 0;     // second number: the word number in most addresses
+  uint8_t bit = 0;         // bit number, 0 to 31
   int32_t byteOffset = 0;  // second number (as a signed 16-bit value) * 2 + bit / 8
   uint8_t bitInByte = 0;   // bit % 8
   uint8_t areaCode = 0;    // 6 for I, 7 for Q, 5 for M

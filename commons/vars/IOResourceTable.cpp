@@ -158,8 +158,7 @@ void IOResourceTable::Walk(ArchivePlus& archive, Source source) {
   char name[ArchivePlus::kMaxName + 1] = {};
   std::vector<uint8_t> data(kNodeDataBuffer);
   int32_t moduleIndex = 0;
-  for (bool more = archive.TreeWalkFirst(kConfigurationPath, &record, name, sizeof name, data.data(),
-                                         kNodeDataBuffer);
+  for (bool more = archive.TreeWalkFirst(kConfigurationPath, &record, name, sizeof name, data.data(), kNodeDataBuffer);
        more; more = archive.TreeWalkNext(&record, name, sizeof name, data.data(), kNodeDataBuffer)) {
     const bool module = name[0] == 'M';
     if (!module && name[0] != 'R') continue;

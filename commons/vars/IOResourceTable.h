@@ -24,8 +24,8 @@
 
 #include <cstdint>
 
-#include "commons/vars/BlockList.h"
 #include "commons/archive/HashTable.h"
+#include "commons/vars/BlockList.h"
 
 class ArchivePlus;
 

@@ -89,9 +89,7 @@ void WatchManager::RemoveAll() {
   counters_.RemoveAllItems();
 }
 
-uint32_t WatchManager::GetSectionMask() const {
-  return 1u << (currentSection_ % WatchSection::kMaxSections);
-}
+uint32_t WatchManager::GetSectionMask() const { return 1u << (currentSection_ % WatchSection::kMaxSections); }
 
 void WatchManager::EnsureDefaultSection() {
   if (!FindSectionByName(WatchSection::kDefaultName)) sections_.AddDefaultSection();
@@ -159,9 +157,7 @@ WatchEntry* WatchManager::FindEntryInSection(int16_t instance) const {
   return entries_.Get(FindEntryIndexInSection(instance));
 }
 
-int WatchManager::HasEntryInSection(int16_t instance) const {
-  return FindEntryIndexInSection(instance) >= 0 ? 1 : 0;
-}
+int WatchManager::HasEntryInSection(int16_t instance) const { return FindEntryIndexInSection(instance) >= 0 ? 1 : 0; }
 
 int WatchManager::RemoveEntryInSection(int16_t instance) {
   const int index = FindEntryIndexInSection(instance);
@@ -216,17 +212,12 @@ char* FormatWatchValue(char* out, const void* value, uint16_t type) {
   const auto* bytes = static_cast<const unsigned char*>(value);
   switch (type) {
     case kIecBool:
-    case kIecDword:
-      platform::FormatTo(out, kOutSize, "%lu", DecodeLittleEndian<uint32_t>(bytes));
-      break;
-    case kIecByte:
-      platform::FormatTo(out, kOutSize, "%u", static_cast<unsigned>(bytes[0]));
-      break;
+    case kIecDword: platform::FormatTo(out, kOutSize, "%lu", DecodeLittleEndian<uint32_t>(bytes)); break;
+    case kIecByte: platform::FormatTo(out, kOutSize, "%u", static_cast<unsigned>(bytes[0])); break;
     case kIecWord:
       platform::FormatTo(out, kOutSize, "%u", static_cast<unsigned>(DecodeLittleEndian<uint16_t>(bytes)));
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }

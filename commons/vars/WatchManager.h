@@ -69,12 +69,12 @@ class WatchEntry {
   int16_t tableIndex = 0;  // 1-based place in the controller's watch table
   int16_t sheet = 0;
   uint16_t instance = 0;
-  int32_t offset = 0;       // of the datum in the component's data structure
+  int32_t offset = 0;         // of the datum in the component's data structure
   void* component = nullptr;  // the sheet component, while it is loaded
   int32_t fromComponent = 0;  // 1 for entries made from a component
   int32_t hook = 0;           // non-zero: delivered through a hook, not the table
   int32_t hookArgument = 0;
-  uint16_t number = 0;        // running number handed out by GetNextEntryId
+  uint16_t number = 0;  // running number handed out by GetNextEntryId
   int32_t reservedWord = 0;
   kQC_String itemName;
   kQC_String componentName;

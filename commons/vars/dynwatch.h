@@ -20,10 +20,10 @@
 
 #include <cstdint>
 
-#include "commons/vars/WatchManager.h"
 #include "commons/text/kQC_String.h"
 #include "commons/text/tptrlist.h"
 #include "commons/text/typ1131.h"
+#include "commons/vars/WatchManager.h"
 
 class SymbolV200;
 

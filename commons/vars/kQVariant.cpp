@@ -43,12 +43,9 @@ void kQVariant::SetFromInteger(uint16_t type, int32_t value) {
   switch (type) {
     case kIecBool:
     case kIecDint:
-    case kIecDword:
-      return StoreLow(bits, 4);
-    case kIecByte:
-      return StoreLow(bits & 0xFFu, 1);
-    case kIecWord:
-      return StoreLow(bits & 0xFFFFu, 2);
+    case kIecDword: return StoreLow(bits, 4);
+    case kIecByte: return StoreLow(bits & 0xFFu, 1);
+    case kIecWord: return StoreLow(bits & 0xFFFFu, 2);
     case kIecSint:
     case kIecUsint:
     case kIecInt:
@@ -60,8 +57,7 @@ void kQVariant::SetFromInteger(uint16_t type, int32_t value) {
       StoreLow(0, 0);
       EncodeLittleEndian(static_cast<float>(value), value_);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "commons/vars/variablesmanager.h"
 
-
 #include "commons/streams/RaiseError.h"
 
 namespace {
@@ -127,9 +126,7 @@ int VariablesManager::ApplyPinProperties(AliasVariableList* variables, const Pin
         variable->flags |= VARFLAGS_CLASS_OUTPUTPIN | VARFLAGS_DIRECTION_OUTPUT;
         variable->address = variable->outputAddress;
         break;
-      default:
-        RaiseError(kUnknownDirectionError, 1, 1, kSource, __LINE__, nullptr);
-        break;
+      default: RaiseError(kUnknownDirectionError, 1, 1, kSource, __LINE__, nullptr); break;
     }
   }
   return 1;

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "commons/vars/AliasVariable.h"
 #include "commons/text/kQC_String.h"
-#include "commons/xml/pinproperties.h"
 #include "commons/text/typ1131.h"
+#include "commons/vars/AliasVariable.h"
+#include "commons/xml/pinproperties.h"
 
 // Class nibble and direction field of AliasVariable::flags as the pin pages set them.
 enum : uint32_t {

@@ -30,8 +30,7 @@ int32_t EntryNumber(const std::string& name) {
 // that repeats, its first element counts, as a read by name would take it.
 std::map<int32_t, std::string> StoredEntries(XMLManager& xml, int32_t size) {
   std::map<int32_t, std::string> entries;
-  for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode();
-       node = xml.NextSibling(node)) {
+  for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode(); node = xml.NextSibling(node)) {
     const int32_t k = EntryNumber(node->LocalName());
     if (k >= 1 && k <= size && entries.count(k) == 0) entries[k] = node->GetAttributeText("text");
   }

@@ -12,14 +12,11 @@
 
 namespace {
 
-constexpr ConfigSectionPaths kMisc = {"//XML_kQ_Tarvex//configuration//ide//misc",
-                                      "//xml_standalone//ide//misc"};
+constexpr ConfigSectionPaths kMisc = {"//XML_kQ_Tarvex//configuration//ide//misc", "//xml_standalone//ide//misc"};
 constexpr ConfigSectionPaths kDocking = {"//XML_kQ_Tarvex//configuration//ide//docking",
                                          "//xml_standalone//ide//docking"};
-constexpr ConfigSectionPaths kColors = {"//XML_kQ_Tarvex//configuration//ide//colors",
-                                        "//xml_standalone//ide//colors"};
-constexpr ConfigSectionPaths kSheet = {"//XML_kQ_Tarvex//configuration//ide//sheet",
-                                       "//xml_standalone//ide//sheet"};
+constexpr ConfigSectionPaths kColors = {"//XML_kQ_Tarvex//configuration//ide//colors", "//xml_standalone//ide//colors"};
+constexpr ConfigSectionPaths kSheet = {"//XML_kQ_Tarvex//configuration//ide//sheet", "//xml_standalone//ide//sheet"};
 constexpr ConfigSectionPaths kPrinter = {"//XML_kQ_Tarvex//configuration//ide//printer",
                                          "//xml_standalone//ide//printer"};
 constexpr ConfigSectionPaths kDebug = {"//XML_kQ_Tarvex//configuration//ide//debug",
@@ -73,12 +70,9 @@ struct FolderKey {
 
 const char* BaseFolder(FolderBase base, const kQC_String& programFolder, const kQC_String& dataFolder) {
   switch (base) {
-    case FolderBase::Program:
-      return programFolder.GetSafeString();
-    case FolderBase::Data:
-      return dataFolder.GetSafeString();
-    case FolderBase::Toolchain:
-      break;
+    case FolderBase::Program: return programFolder.GetSafeString();
+    case FolderBase::Data: return dataFolder.GetSafeString();
+    case FolderBase::Toolchain: break;
   }
   return kDefaultToolchainFolder;
 }
@@ -87,8 +81,7 @@ void LoadFolders(XMLManager& xml, const std::vector<FolderKey>& keys, const kQC_
                  const kQC_String& dataFolder) {
   for (const FolderKey& key : keys) {
     *key.field = xml.ReadString(key.element, "path", kDefaultFolder);
-    ConfigSection::ResolveDefaultFolder(*key.field, BaseFolder(key.base, programFolder, dataFolder),
-                                        key.name);
+    ConfigSection::ResolveDefaultFolder(*key.field, BaseFolder(key.base, programFolder, dataFolder), key.name);
   }
 }
 
@@ -109,9 +102,7 @@ bool Open(XMLManager& xml, const ConfigSectionPaths& paths) {
 }
 
 // As Open, then replaces the element by an empty one placed first.
-bool OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths) {
-  return Open(xml, paths) && xml.ClearSection() != 0;
-}
+bool OpenEmpty(XMLManager& xml, const ConfigSectionPaths& paths) { return Open(xml, paths) && xml.ClearSection() != 0; }
 
 // The keys of a section that is read and rewritten whole.
 struct SectionKeys {
@@ -222,11 +213,10 @@ std::vector<NumberKey> ModbusNumbers(ModbusSection& s) {
 }  // namespace
 
 const DefaultColourRow kDefaultColourRows[] = {
-    {2, 0x00C0FFFF},  {4, 0x00DCF5F5},  {5, 0x00000000},  {6, 0x00000000},  {8, 0x00000000},
-    {9, 0x00008080},  {10, 0x008080FF}, {11, 0x00804000}, {13, 0x00C0DCC0}, {14, 0x000000FF},
-    {12, 0x0098FB98}, {15, 0x00000000}, {16, 0x0069A18B}, {17, 0x00000000}, {18, 0x00000000},
-    {19, 0x00000000}, {20, 0x00800000}, {21, 0x00000000}, {22, 0x00000000}, {23, 0x00000000},
-    {24, 0x00000000}, {25, 0x00804040}, {255, 0},
+    {2, 0x00C0FFFF},  {4, 0x00DCF5F5},  {5, 0x00000000},  {6, 0x00000000},  {8, 0x00000000},  {9, 0x00008080},
+    {10, 0x008080FF}, {11, 0x00804000}, {13, 0x00C0DCC0}, {14, 0x000000FF}, {12, 0x0098FB98}, {15, 0x00000000},
+    {16, 0x0069A18B}, {17, 0x00000000}, {18, 0x00000000}, {19, 0x00000000}, {20, 0x00800000}, {21, 0x00000000},
+    {22, 0x00000000}, {23, 0x00000000}, {24, 0x00000000}, {25, 0x00804040}, {255, 0},
 };
 
 // ------------------------------------------------------------------- sections
@@ -249,16 +239,15 @@ int32_t IdeOptionsSection::ApplyDefaultColours(const DefaultColourRow* rows) {
   return 1;
 }
 
-int32_t IdeOptionsSection::Load(XMLManager& xml, const kQC_String& programFolder,
-                                const kQC_String& dataFolder) {
+int32_t IdeOptionsSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   if (!Open(xml, kMisc)) return 0;
   active_target = xml.ReadString("active_target", "value", "");
   LoadFolders(xml, MiscFolders(*this), programFolder, dataFolder);
   LoadNumbers(xml, MiscNumbers(*this));
   if (!Open(xml, kDocking) || !Open(xml, kColors)) return 0;
   for (int n = 0; n < 32; ++n) {
-    display.colours[n].colour = static_cast<uint32_t>(
-        xml.ReadInt(ColourElement(n).c_str(), "rgb", static_cast<int32_t>(defaultColours[n])));
+    display.colours[n].colour =
+        static_cast<uint32_t>(xml.ReadInt(ColourElement(n).c_str(), "rgb", static_cast<int32_t>(defaultColours[n])));
     display.colours[n].present = 1;
   }
   for (const NumberSection& section : NumberSections(*this)) {
@@ -288,8 +277,7 @@ int32_t IdeOptionsSection::Save(XMLManager& xml) {
   return 1;
 }
 
-int32_t DirectoriesSection::Load(XMLManager& xml, const kQC_String& programFolder,
-                                 const kQC_String& dataFolder) {
+int32_t DirectoriesSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   return LoadWholeSection(xml, kDirectories, {DirectoryFolders(*this), {}}, programFolder, dataFolder);
 }
 
@@ -301,21 +289,16 @@ int32_t CommSection::Load(XMLManager& xml, const kQC_String& programFolder, cons
   return LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder);
 }
 
-int32_t CommSection::Save(XMLManager& xml) {
-  return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)});
-}
+int32_t CommSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}); }
 
 int32_t ModbusSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   word = 0;
   return LoadWholeSection(xml, kModbus, {{}, ModbusNumbers(*this)}, programFolder, dataFolder);
 }
 
-int32_t ModbusSection::Save(XMLManager& xml) {
-  return RewriteSection(*this, xml, kModbus, {{}, ModbusNumbers(*this)});
-}
+int32_t ModbusSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kModbus, {{}, ModbusNumbers(*this)}); }
 
-int32_t DevAndPeriphSection::Load(XMLManager& xml, const kQC_String& programFolder,
-                                  const kQC_String& dataFolder) {
+int32_t DevAndPeriphSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   return LoadWholeSection(xml, kDevAndPeriph, {}, programFolder, dataFolder);
 }
 
@@ -325,8 +308,7 @@ int32_t DevAndPeriphSection::Save(XMLManager& xml) { return RewriteSection(*this
 
 IDEConfiguration::IDEConfiguration() { ideOptions.ApplyDefaultColours(kDefaultColourRows); }
 
-int32_t IDEConfiguration::LoadAll(XMLManager& xml, const kQC_String& programFolder,
-                                  const kQC_String& dataFolder) {
+int32_t IDEConfiguration::LoadAll(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   ConfigSection* const order[] = {&ideOptions, &directories, &comm, &modbus};
   const auto load = [&](std::size_t index) -> int32_t {
     switch (index) {
@@ -371,8 +353,8 @@ int32_t IDEConfiguration::SaveModified(XMLManager& xml) {
 
 int32_t IDEConfiguration::FindInitialProjectFolder(kQC_String& out) const {
   const char* home = std::getenv("HOME");
-  for (const char* folder : {ideOptions.folder_lastprojectdir.GetSafeString(),
-                             directories.project.GetSafeString(), home != nullptr ? home : ""}) {
+  for (const char* folder : {ideOptions.folder_lastprojectdir.GetSafeString(), directories.project.GetSafeString(),
+                             home != nullptr ? home : ""}) {
     std::error_code error;
     if (*folder != 0 && std::filesystem::is_directory(folder, error)) {
       out = folder;

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "commons/xml/TargetInfo.h"
 #include "commons/text/kQC_String.h"
+#include "commons/xml/TargetInfo.h"
 
 class XMLManager;
 

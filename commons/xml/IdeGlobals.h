@@ -1,9 +1,9 @@
 // The IDE's process-wide objects that the foundation's documents use.
 #pragma once
 
+#include "commons/text/kQC_String.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/ParmsTable.h"
-#include "commons/text/kQC_String.h"
 
 // Records the program and data folders that the root file names; done once at start.
 void SetApplicationFolders(const char* programFolder, const char* dataFolder);

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "commons/text/ByteTextFormatter.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/streams/kQC_Stream.h"
+#include "commons/text/ByteTextFormatter.h"
 #include "platform/Format.h"
 
 namespace {
@@ -48,18 +48,13 @@ int EncodeParameterEntry(unsigned char* buffer, const ParameterTableItem& item) 
   if (size == 0) return 0;
   size += ByteTextFormatter::PutU32(buffer + size, static_cast<uint32_t>(item.id));
   switch (item.value.GetType()) {
-    case PARM_WORD:
-      EncodeBigEndian(item.value.GetWord(), buffer + size);
-      return size + 4;
-    case PARM_DWORD:
-      EncodeBigEndian(item.value.GetDword(), buffer + size);
-      return size + 4;
+    case PARM_WORD: EncodeBigEndian(item.value.GetWord(), buffer + size); return size + 4;
+    case PARM_DWORD: EncodeBigEndian(item.value.GetDword(), buffer + size); return size + 4;
     case PARM_STRING: {
       const int text = EncodePrefixed(buffer + size, item.value.GetString(), kMaxParameterText);
       return text == 0 ? 0 : size + text;
     }
-    default:
-      return size;
+    default: return size;
   }
 }
 
@@ -69,9 +64,8 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
     if (list.Get(i) != nullptr) order.push_back(i);
   }
   const int count = static_cast<int>(order.size());
-  std::stable_sort(order.begin(), order.end(), [&list](int a, int b) {
-    return std::strcmp(NameOf(*list.Get(a)), NameOf(*list.Get(b))) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&list](int a, int b) { return std::strcmp(NameOf(*list.Get(a)), NameOf(*list.Get(b))) < 0; });
   text = platform::Format(
       "\r\n%s.text\n%s.align 2\n%s%s\r\n%s# Parms Table\r\n%s%s\r\n%s.global __parms_table__\r\n"
       "__parms_table__:\r\n",
@@ -84,8 +78,7 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
     unsigned char entry[kMaxParameterEntry];
     const int size = EncodeParameterEntry(entry, item);
     if (size == 0) {
-      error = platform::Format("Parameters table: the name or text of parameter \"%s\" is too long",
-                               NameOf(item));
+      error = platform::Format("Parameters table: the name or text of parameter \"%s\" is too long", NameOf(item));
       return false;
     }
     if (offset > 0xFFFF) {
@@ -97,8 +90,8 @@ bool FormatParmsTable(const ParameterTableList& list, std::string& text, std::st
     text += platform::Format("%s# Entry %d\n", kTabs, i);
     formatter.FormatBytes(text, 8, ".byte", ",", "0x%02X", entry, size, 3);
   }
-  text += platform::Format("%s# Indexes\r\n%s.global __parms_table_indexes__\r\n__parms_table_indexes__:\r\n",
-                           kTabs, kTabs);
+  text += platform::Format("%s# Indexes\r\n%s.global __parms_table_indexes__\r\n__parms_table_indexes__:\r\n", kTabs,
+                           kTabs);
   text += platform::Format("%s.2byte %d\n", kTabs, count);
   for (int entryOffset : offsets) text += platform::Format("%s.2byte %d\n", kTabs, entryOffset);
   return true;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "commons/text/kQC_String.h"
-#include "commons/vars/kQVariant.h"
 #include "commons/text/tptrlist.h"
+#include "commons/vars/kQVariant.h"
 
 class kQC_Stream;
 

@@ -85,8 +85,7 @@ void ReadResource(CXmlNodeWrapper& resource, AliasVariable& work, AliasVariableL
       const std::string defdir = function.GetAttributeText("defdir");
       if (defdir == "I") work.address = work.inputAddress;
       if (defdir == "O") work.address = work.outputAddress;
-      work.pin.id =
-          static_cast<uint16_t>(XMLManager::ParseDecimal(function.GetAttributeText("pinid").c_str()));
+      work.pin.id = static_cast<uint16_t>(XMLManager::ParseDecimal(function.GetAttributeText("pinid").c_str()));
       work.flags = kResourcePin | VarClassFlagsFromName(function.GetAttributeText("vartype").c_str()) |
                    DirectionFlagsFromName(defdir.c_str());
       resources.AddItem(&work, 1);
@@ -149,8 +148,7 @@ uint8_t TargetInfo::ParseLockMask(const char* text) {
   return mask;
 }
 
-int32_t TargetInfo::Load(unsigned short* failurePoint, const char* file, const char* second,
-                         const char* targetName) {
+int32_t TargetInfo::Load(unsigned short* failurePoint, const char* file, const char* second, const char* targetName) {
   unsigned short ignored = 0;
   unsigned short& failure = failurePoint != nullptr ? *failurePoint : ignored;
   failure = TARGETINFO_OK;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "commons/vars/AliasVariable.h"
 #include "commons/text/kQC_String.h"
 #include "commons/text/tptrlist.h"
+#include "commons/vars/AliasVariable.h"
 
 // Base words of AliasVariable::flags for the resources of a board.
 constexpr uint32_t kResourceIo = 0x20000000;

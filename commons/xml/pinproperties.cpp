@@ -12,9 +12,8 @@ struct CodeName {
 };
 
 constexpr CodeName kKinds[] = {
-    {0, "NOT ASSIGNED"}, {1, "RESERVED"}, {2, "NOTUSED"},       {3, "VCC"},      {4, "GND"},
-    {5, "I/O"},          {6, "PROG"},     {7, "RESET"},         {8, "ICOUNTER"}, {9, "AD"},
-    {10, "DA"},          {11, "PWM"},     {12, "ETHERNET MAC"}, {30, "JTAG"},
+    {0, "NOT ASSIGNED"}, {1, "RESERVED"}, {2, "NOTUSED"}, {3, "VCC"}, {4, "GND"},  {5, "I/O"},           {6, "PROG"},
+    {7, "RESET"},        {8, "ICOUNTER"}, {9, "AD"},      {10, "DA"}, {11, "PWM"}, {12, "ETHERNET MAC"}, {30, "JTAG"},
 };
 constexpr CodeName kDirections[] = {{0, "NONE"}, {1, "INPUT"}, {2, "OUTPUT"}};
 constexpr CodeName kPolarities[] = {{0, "NONE"}, {1, "NORMPOL"}, {2, "NEGPOL"}};
@@ -114,8 +113,8 @@ uint16_t PinPropertiesList::AddPin(const char* name, int32_t id, const char* loc
   return pin.serial;
 }
 
-int32_t PinPropertiesList::AddFunction(uint16_t serial, int32_t fxcode, int32_t parameter, int32_t group,
-                                       int32_t caps, const char* description) {
+int32_t PinPropertiesList::AddFunction(uint16_t serial, int32_t fxcode, int32_t parameter, int32_t group, int32_t caps,
+                                       const char* description) {
   PinPropertiesItem* pin = FindPinBySerial(serial);
   if (pin == nullptr || pin->functionCount >= PinPropertiesItem::kMaxFunctions) return 0;
   PinFunctionItem& slot = pin->functions[pin->functionCount];
@@ -153,9 +152,7 @@ PinPropertiesItem* PinPropertiesList::FindPin(int32_t px, int32_t py, bool hitTe
   return nullptr;
 }
 
-PinPropertiesItem* PinPropertiesList::PinAtPoint(int32_t px, int32_t py) const {
-  return FindPin(px, py, true);
-}
+PinPropertiesItem* PinPropertiesList::PinAtPoint(int32_t px, int32_t py) const { return FindPin(px, py, true); }
 
 PinPropertiesItem* PinPropertiesList::TrackPinAtPoint(int32_t* changed, int32_t px, int32_t py) {
   PinPropertiesItem* pin = FindPin(px, py, false);
@@ -165,8 +162,7 @@ PinPropertiesItem* PinPropertiesList::TrackPinAtPoint(int32_t* changed, int32_t 
   return pin;
 }
 
-int32_t PinPropertiesList::SelectFunctionGroup(int32_t id, int32_t fxcode, PinPropertiesItem** out,
-                                               int32_t max) {
+int32_t PinPropertiesList::SelectFunctionGroup(int32_t id, int32_t fxcode, PinPropertiesItem** out, int32_t max) {
   const PinPropertiesItem* chosen = FindPinById(id);
   uint16_t group = 0;
   for (int f = 0; chosen != nullptr && f < chosen->functionCount; ++f) {
@@ -222,8 +218,7 @@ std::string PinPropertiesList::CoordPinMapTableText() const {
   for (int i = 0; i < GetCount(); ++i) {
     const PinPropertiesItem* pin = Get(i);
     if (pin == nullptr) continue;
-    text +=
-        platform::Format("\t{ %d , %d , %d } %s \n", pin->id, pin->x, pin->y, i + 1 < GetCount() ? "," : "");
+    text += platform::Format("\t{ %d , %d , %d } %s \n", pin->id, pin->x, pin->y, i + 1 < GetCount() ? "," : "");
   }
   text += "};\n";
   return text;

@@ -4,14 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/TextCodec.h"
 #include "platform/Format.h"
+#include "platform/TextCodec.h"
 
 // The common services' internal-error report. The XML layer reports through it when
 // the program links the common services; elsewhere the report is skipped.
-extern "C" __attribute__((weak)) unsigned short __qzc_RaiseError(unsigned short code, unsigned char,
-                                                                 unsigned char, const char* file,
-                                                                 unsigned int line);
+extern "C" __attribute__((weak)) unsigned short __qzc_RaiseError(unsigned short code, unsigned char, unsigned char,
+                                                                 const char* file, unsigned int line);
 
 namespace {
 
@@ -230,8 +229,8 @@ CXmlNodeWrapper* XMLManager::FindChildOf(CXmlNodeWrapper* node, const char* name
 }
 
 bool XMLManager::IsCursor(const CXmlNodeWrapper* node) const {
-  return node == root_.get() || node == documentElement_.get() || node == found_.get() ||
-         node == section_.get() || node == child_.get();
+  return node == root_.get() || node == documentElement_.get() || node == found_.get() || node == section_.get() ||
+         node == child_.get();
 }
 
 int32_t XMLManager::ReleaseNode(CXmlNodeWrapper* node) {
@@ -314,8 +313,8 @@ const char* XMLManager::GetNodeAttribute(CXmlNodeWrapper* node, const char* chil
   return GetNodeAttributeInto(node, child, attribute, nodeText_);
 }
 
-const char* XMLManager::GetNodeAttributeInto(const CXmlNodeWrapper* node, const char* child,
-                                             const char* attribute, std::string& buffer) {
+const char* XMLManager::GetNodeAttributeInto(const CXmlNodeWrapper* node, const char* child, const char* attribute,
+                                             std::string& buffer) {
   if (node == nullptr) return nullptr;
   const CXmlNodeWrapper element(node->SelectSingle(child));
   if (element.ReadAttribute(buffer, attribute) == 0) return nullptr;
@@ -331,13 +330,12 @@ const char* OrDefault(const char* text, const char* def, int32_t* defaulted) {
 
 }  // namespace
 
-const char* XMLManager::ReadString(const char* child, const char* attribute, const char* def,
-                                   int32_t* defaulted) {
+const char* XMLManager::ReadString(const char* child, const char* attribute, const char* def, int32_t* defaulted) {
   return OrDefault(GetChildAttribute(child, attribute), def, defaulted);
 }
 
-const char* XMLManager::ReadNodeString(CXmlNodeWrapper* node, const char* child, const char* attribute,
-                                       const char* def, int32_t* defaulted) {
+const char* XMLManager::ReadNodeString(CXmlNodeWrapper* node, const char* child, const char* attribute, const char* def,
+                                       int32_t* defaulted) {
   return OrDefault(GetNodeAttribute(node, child, attribute), def, defaulted);
 }
 

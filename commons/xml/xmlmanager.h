@@ -76,16 +76,15 @@ class XMLManager {
   // First child `name` of the node (whose `attribute` equals `value` when an
   // attribute name is given): a new wrapper, or null. `out` gets the attribute text
   // of the last same-named child that had the attribute.
-  CXmlNodeWrapper* FindChildByAttribute(kQC_String& out, CXmlNodeWrapper* node, const char* name,
-                                        const char* attribute, const char* value);
+  CXmlNodeWrapper* FindChildByAttribute(kQC_String& out, CXmlNodeWrapper* node, const char* name, const char* attribute,
+                                        const char* value);
   int32_t AddChild(CXmlNodeWrapper* node, const char* name);
   CXmlNodeWrapper* AppendChild(CXmlNodeWrapper* node, const char* name);  // new or null
   int32_t RemoveAllChildren(CXmlNodeWrapper* node);
   int32_t RemoveNodes(const char* expression, CXmlNodeWrapper* node);
 
   // Attribute values. `defaulted` (may be null) tells whether the default was used.
-  const char* ReadString(const char* child, const char* attribute, const char* def,
-                         int32_t* defaulted = nullptr);
+  const char* ReadString(const char* child, const char* attribute, const char* def, int32_t* defaulted = nullptr);
   const char* ReadNodeString(CXmlNodeWrapper* node, const char* child, const char* attribute, const char* def,
                              int32_t* defaulted = nullptr);
   // Leading blanks, an optional sign, decimal digits up to the first other
@@ -94,8 +93,7 @@ class XMLManager {
   const char* GetChildAttribute(const char* child, const char* attribute);
   const char* GetNodeAttribute(CXmlNodeWrapper* node, const char* child, const char* attribute);
   // Attribute of the node itself (null: the current section).
-  const char* GetAttribute(CXmlNodeWrapper* node, const char* attribute, const char* def,
-                           int32_t* defaulted = nullptr);
+  const char* GetAttribute(CXmlNodeWrapper* node, const char* attribute, const char* def, int32_t* defaulted = nullptr);
   int32_t WriteString(const char* child, const char* attribute, const char* text);
   int32_t WriteInt(const char* child, const char* attribute, int32_t value);  // "%ld"
   int32_t UpdateString(const char* child, const char* attribute, const char* text);
@@ -115,8 +113,8 @@ class XMLManager {
   void ForgetCursorsWithin(XmlNode removed);
   XmlRemovalNotice Notice();
   bool IsCursor(const CXmlNodeWrapper* node) const;
-  static const char* GetNodeAttributeInto(const CXmlNodeWrapper* node, const char* child,
-                                          const char* attribute, std::string& buffer);
+  static const char* GetNodeAttributeInto(const CXmlNodeWrapper* node, const char* child, const char* attribute,
+                                          std::string& buffer);
   static CXmlNodeWrapper* NewWrapper(XmlNode node);
 
   CXmlDocumentWrapper document_;

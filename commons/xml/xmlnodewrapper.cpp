@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commons/streams/ReplaceFile.h"
-#include "platform/TextCodec.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ bool IsNameStart(unsigned char c) {
   return std::isalpha(c) || c == '_' || c == ':' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
 
-bool IsNameChar(unsigned char c) {
-  return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.' || c == 0xB7;
-}
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.' || c == 0xB7; }
 
 // An XML name in the 8-bit code page.
 bool IsValidName(const char* name) {
@@ -60,9 +58,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
 
 struct StringWriter : pugi::xml_writer {
   std::string bytes;
-  void write(const void* data, std::size_t size) override {
-    bytes.append(static_cast<const char*>(data), size);
-  }
+  void write(const void* data, std::size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
 
 bool ReadWholeFile(const char* file, std::string& bytes) {
@@ -208,8 +204,8 @@ int32_t CXmlNodeWrapper::RemoveSelected(const char* expression, const XmlRemoval
   for (const pugi::xpath_node& item : selected) {
     const XmlNode node = item.node();
     if (!node || !node.parent()) {
-      platform::ShowMessage("XML", "The node cannot be removed from its document.",
-                            platform::MessageButtons::Ok, platform::MessageIcon::Error);
+      platform::ShowMessage("XML", "The node cannot be removed from its document.", platform::MessageButtons::Ok,
+                            platform::MessageIcon::Error);
       continue;
     }
     nodes.push_back(node);
@@ -271,9 +267,7 @@ int CXmlNodeWrapper::SetAttribute(const char* name, float value) {
   return SetAttribute(name, static_cast<double>(value));
 }
 
-int CXmlNodeWrapper::SetAttribute(const char* name, bool value) {
-  return SetAttribute(name, value ? "True" : "False");
-}
+int CXmlNodeWrapper::SetAttribute(const char* name, bool value) { return SetAttribute(name, value ? "True" : "False"); }
 
 pugi::xml_attribute CXmlNodeWrapper::AttributeAt(int32_t index) const {
   if (index < 0) return {};
@@ -289,13 +283,9 @@ int32_t CXmlNodeWrapper::AttributeCount() const {
   return count;
 }
 
-std::string CXmlNodeWrapper::AttributeNameAt(int32_t index) const {
-  return Utf8ToCp1252(AttributeAt(index).name());
-}
+std::string CXmlNodeWrapper::AttributeNameAt(int32_t index) const { return Utf8ToCp1252(AttributeAt(index).name()); }
 
-std::string CXmlNodeWrapper::AttributeValueAt(int32_t index) const {
-  return Utf8ToCp1252(AttributeAt(index).value());
-}
+std::string CXmlNodeWrapper::AttributeValueAt(int32_t index) const { return Utf8ToCp1252(AttributeAt(index).value()); }
 
 // ------------------------------------------------------------ document wrapper
 

@@ -80,8 +80,8 @@ TEST(DialogControl, CreatePropertyStructGivesEachTypeItsDefaults) {
     kQC_DialogControl control;
     ASSERT_EQ(control.CreatePropertyStruct(type), 1);
     EXPECT_EQ(control.GetControlType(), type);
-    const bool withRecord = std::find(std::begin(kTypesWithRecord), std::end(kTypesWithRecord), type) !=
-                            std::end(kTypesWithRecord);
+    const bool withRecord =
+        std::find(std::begin(kTypesWithRecord), std::end(kTypesWithRecord), type) != std::end(kTypesWithRecord);
     ASSERT_EQ(control.GetPropertyStruct() != nullptr, withRecord) << type;
     if (withRecord) {
       EXPECT_EQ(control.GetPropertyStruct()->type, type);

@@ -11,13 +11,13 @@
 #include "testsupport/Mutate.h"
 #include "testsupport/StreamRecords.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
-using qztest::StoreRecord;
-using qztest::LoadRecord;
+using qztest::Bytes;
 using qztest::CopyThroughClipboard;
-using qztest::PasteThroughClipboard;
+using qztest::LoadRecord;
 using qztest::LoadThroughClipboard;
+using qztest::PasteThroughClipboard;
+using qztest::StoreRecord;
 
 namespace {
 
@@ -45,13 +45,11 @@ class DialogStream : public ::testing::Test {
   }
   // Reads a description; expects every byte to be consumed.
   void Load(const Bytes& bytes, uint16_t version, kQC_PropertyDialog& dialog) {
-    EXPECT_EQ(LoadRecord(bytes, version, [&dialog](LibraryV200Stream& s) { EXPECT_EQ(dialog.Serialize(s), 1); }),
-              0u);
+    EXPECT_EQ(LoadRecord(bytes, version, [&dialog](LibraryV200Stream& s) { EXPECT_EQ(dialog.Serialize(s), 1); }), 0u);
   }
   // Reads one control record.
   void LoadControl(const Bytes& bytes, uint16_t version, kQC_DialogControl& control) {
-    EXPECT_EQ(LoadRecord(bytes, version, [&control](LibraryV200Stream& s) { EXPECT_EQ(control.Serialize(s), 1); }),
-              0u);
+    EXPECT_EQ(LoadRecord(bytes, version, [&control](LibraryV200Stream& s) { EXPECT_EQ(control.Serialize(s), 1); }), 0u);
   }
 };
 
@@ -61,8 +59,7 @@ TEST_F(DialogStream, EmptyDescriptionIsHeaderTextsAndCountZero) {
   dialog.SetSize(200, 120);
   dialog.GetClassName() = "KQPROPDLG";
   dialog.GetCaption() = "Timer";
-  const Bytes expected =
-      ByteFixture().U32(0x80C80000).U16(200).U16(120).Text("KQPROPDLG").Text("Timer").U16(0).Get();
+  const Bytes expected = ByteFixture().U32(0x80C80000).U16(200).U16(120).Text("KQPROPDLG").Text("Timer").U16(0).Get();
   EXPECT_EQ(Store(dialog), expected);
 
   kQC_PropertyDialog absent;
@@ -139,8 +136,7 @@ TEST_F(DialogStream, SingleControlsHaveTheirExactLayout) {
     control.SetAssociatedPlugName(c.type == 3 ? nullptr : "PARAM");
     c.set(control);
     const Bytes stored = StoreRecord([&control](LibraryV200Stream& s) { control.Serialize(s); });
-    Bytes expected =
-        ControlHead(1, c.type, 0x50010000, "CLS", "Caption", c.type == 3 ? nullptr : "PARAM", 33).Get();
+    Bytes expected = ControlHead(1, c.type, 0x50010000, "CLS", "Caption", c.type == 3 ? nullptr : "PARAM", 33).Get();
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(stored, expected) << "type " << c.type;
   }
@@ -152,8 +148,9 @@ TEST_F(DialogStream, WindowDataBlockIsLittleEndianAtFixedOffsets) {
   w = {0x01020304, 0x0506, -2, 0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112, 0x13141516, 0x1718191A, 0x1B1C1D1E};
   const Bytes stored = StoreRecord([&control](LibraryV200Stream& s) { control.Serialize(s); });
   const Bytes block(stored.begin() + 6, stored.begin() + 38);
-  const Bytes expected = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0xFE, 0xFF, 0x08, 0x07, 0x0A, 0x09, 0x0C, 0x0B, 0x0E, 0x0D,
-                          0x10, 0x0F, 0x12, 0x11, 0x16, 0x15, 0x14, 0x13, 0x1A, 0x19, 0x18, 0x17, 0x1E, 0x1D, 0x1C, 0x1B};
+  const Bytes expected = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0xFE, 0xFF, 0x08, 0x07, 0x0A,
+                          0x09, 0x0C, 0x0B, 0x0E, 0x0D, 0x10, 0x0F, 0x12, 0x11, 0x16, 0x15,
+                          0x14, 0x13, 0x1A, 0x19, 0x18, 0x17, 0x1E, 0x1D, 0x1C, 0x1B};
   EXPECT_EQ(block, expected);
 }
 
@@ -223,11 +220,9 @@ TEST_F(DialogStream, ControlsAreOrderedByUniqueIdWithFramesLast) {
     std::vector<uint16_t> stored;
   };
   const Case cases[] = {
-      {{5, 2, 9}, {2, 5, 9, 1}},
-      {{5, 5, 9}, {5, 5, 9, 1}},
+      {{5, 2, 9}, {2, 5, 9, 1}},           {{5, 5, 9}, {5, 5, 9, 1}},
       {{5, 1, 9}, {5, 1, 9, 1}},  // the frame's id repeats
-      {{5, 0xFFFF, 9}, {5, 0xFFFF, 9, 1}},
-      {{5, 512, 9}, {5, 512, 9, 1}},
+      {{5, 0xFFFF, 9}, {5, 0xFFFF, 9, 1}}, {{5, 512, 9}, {5, 512, 9, 1}},
       {{5, 511, 0}, {0, 5, 511, 1}},
   };
   for (const Case& c : cases) {
@@ -316,9 +311,27 @@ TEST_F(DialogStream, VersionGatesGiveTheDocumentedDefaults) {
   const auto spin = [](const kQC_DialogControl& c) { return *c.GetProperties<kQC_ControlDataStruct_Spin>(); };
   const auto combo = [](const kQC_DialogControl& c) { return *c.GetProperties<kQC_ControlDataStruct_ComboBox>(); };
   const Case cases[] = {
-      {207, 3, {}, [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetUniqueId(), 0); EXPECT_EQ(c.GetFlags(), 0u); }},
-      {208, 3, {}, [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetUniqueId(), 77); EXPECT_EQ(c.GetFlags(), 0u); }},
-      {221, 3, {}, [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetUniqueId(), 77); EXPECT_EQ(c.GetFlags(), 3u); }},
+      {207,
+       3,
+       {},
+       [](const kQC_DialogControl& c) {
+         EXPECT_EQ(c.GetUniqueId(), 0);
+         EXPECT_EQ(c.GetFlags(), 0u);
+       }},
+      {208,
+       3,
+       {},
+       [](const kQC_DialogControl& c) {
+         EXPECT_EQ(c.GetUniqueId(), 77);
+         EXPECT_EQ(c.GetFlags(), 0u);
+       }},
+      {221,
+       3,
+       {},
+       [](const kQC_DialogControl& c) {
+         EXPECT_EQ(c.GetUniqueId(), 77);
+         EXPECT_EQ(c.GetFlags(), 3u);
+       }},
       {209, 5, {}, [&](const kQC_DialogControl& c) { EXPECT_EQ(edit(c), 15); }},
       {210, 5, ByteFixture().U16(40).Get(), [&](const kQC_DialogControl& c) { EXPECT_EQ(edit(c), 40); }},
       {200, 8, ByteFixture().U8(2).U32(1).U32(99).U32(5).U32(6).Get(),
@@ -329,27 +342,57 @@ TEST_F(DialogStream, VersionGatesGiveTheDocumentedDefaults) {
          EXPECT_EQ(d->further2, 6u);
        }},
       {223, 9, ByteFixture().U32(1).U32(2).U32(3).Get(),
-       [&](const kQC_DialogControl& c) { EXPECT_EQ(spin(c).values[2], 3u); EXPECT_EQ(spin(c).values[3], 0u); }},
+       [&](const kQC_DialogControl& c) {
+         EXPECT_EQ(spin(c).values[2], 3u);
+         EXPECT_EQ(spin(c).values[3], 0u);
+       }},
       {224, 9, ByteFixture().U32(1).U32(2).U32(3).U32(4).Get(),
-       [&](const kQC_DialogControl& c) { EXPECT_EQ(spin(c).values[3], 4u); EXPECT_EQ(spin(c).byte, 0); }},
+       [&](const kQC_DialogControl& c) {
+         EXPECT_EQ(spin(c).values[3], 4u);
+         EXPECT_EQ(spin(c).byte, 0);
+       }},
       {241, 9, ByteFixture().U32(1).U32(2).U32(3).U32(4).Get(),
        [&](const kQC_DialogControl& c) { EXPECT_EQ(spin(c).byte, 0); }},
       {242, 9, ByteFixture().U32(1).U32(2).U32(3).U32(4).U8(7).Get(),
        [&](const kQC_DialogControl& c) { EXPECT_EQ(spin(c).byte, 7); }},
-      {230, 12, {}, [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckFlag>()->value, 0u); }},
+      {230,
+       12,
+       {},
+       [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckFlag>()->value, 0u); }},
       {231, 12, ByteFixture().U32(1).Get(),
        [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckFlag>()->value, 1u); }},
-      {231, 2, {}, [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_Shade>()->groupFlags, 0u); }},
+      {231,
+       2,
+       {},
+       [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_Shade>()->groupFlags, 0u); }},
       {232, 2, ByteFixture().U32(2).Get(),
        [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_Shade>()->groupFlags, 2u); }},
-      {237, 10, {},
-       [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckBox>()->associatedValue, 0u); }},
+      {237,
+       10,
+       {},
+       [](const kQC_DialogControl& c) {
+         EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckBox>()->associatedValue, 0u);
+       }},
       {238, 10, ByteFixture().U32(5).Get(),
-       [](const kQC_DialogControl& c) { EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckBox>()->associatedValue, 5u); }},
-      {239, 11, {}, [&](const kQC_DialogControl& c) { EXPECT_EQ(combo(c).resourceList, 1); EXPECT_EQ(combo(c).listFlags, 0u); }},
+       [](const kQC_DialogControl& c) {
+         EXPECT_EQ(c.GetProperties<kQC_ControlDataStruct_CheckBox>()->associatedValue, 5u);
+       }},
+      {239,
+       11,
+       {},
+       [&](const kQC_DialogControl& c) {
+         EXPECT_EQ(combo(c).resourceList, 1);
+         EXPECT_EQ(combo(c).listFlags, 0u);
+       }},
       {240, 11, ByteFixture().U8(0).U32(9).Get(),
-       [&](const kQC_DialogControl& c) { EXPECT_EQ(combo(c).resourceList, 0); EXPECT_EQ(combo(c).listFlags, 9u); }},
-      {206, 4, {}, [](const kQC_DialogControl& c) { EXPECT_NE(c.GetProperties<kQC_ControlDataStruct_Text>(), nullptr); }},
+       [&](const kQC_DialogControl& c) {
+         EXPECT_EQ(combo(c).resourceList, 0);
+         EXPECT_EQ(combo(c).listFlags, 9u);
+       }},
+      {206,
+       4,
+       {},
+       [](const kQC_DialogControl& c) { EXPECT_NE(c.GetProperties<kQC_ControlDataStruct_Text>(), nullptr); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "version " << c.version << " type " << c.type);

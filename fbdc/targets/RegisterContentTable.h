@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <deque>
+#include <string>
 
 struct RegisterContent {
   enum State : uint8_t { kUnknown = 0, kSymbolAddress = 4 };

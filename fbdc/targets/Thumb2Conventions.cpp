@@ -8,8 +8,8 @@ namespace {
 
 const char* const kRegisterNames[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r6",  "r7",
                                       "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"};
-const char* const kStackNames[] = {"stack#0", "stack#1", "stack#2",  "stack#3",  "stack#4",  "stack#5",
-                                   "stack#6", "stack#7", "stack#8",  "stack#9",  "stack#10", "stack#11",
+const char* const kStackNames[] = {"stack#0",  "stack#1",  "stack#2",  "stack#3", "stack#4",  "stack#5",
+                                   "stack#6",  "stack#7",  "stack#8",  "stack#9", "stack#10", "stack#11",
                                    "stack#12", "stack#13", "stack#14", "stack#15"};
 
 std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
@@ -25,8 +25,7 @@ const char* Thumb2NodesLabel() { return "__Nodes__"; }
 const char* Thumb2NetBreakLabel() { return "__netbrk__"; }
 
 std::string Thumb2SeparatorLine() {
-  return platform::Format("\t%s------------------------------------------------------------\n",
-                          Thumb2CommentPrefix());
+  return platform::Format("\t%s------------------------------------------------------------\n", Thumb2CommentPrefix());
 }
 
 std::string Thumb2InstanceText(uint16_t netlistNumber) { return platform::Format("inst_%04d", netlistNumber); }
@@ -41,9 +40,7 @@ std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
   return PointerLabel("prptr", sheet, instance);
 }
 
-std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance) {
-  return PointerLabel("dtptr", sheet, instance);
-}
+std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance) { return PointerLabel("dtptr", sheet, instance); }
 
 std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t instance) {
   return platform::Format("__hk_%s_%s_%d", MangleDashes(className), tag ? tag : "", instance);
@@ -83,6 +80,4 @@ uint32_t Thumb2ResourceOperand(const DirectAddress& address) {
   return static_cast<uint32_t>(word) << 4 | (address.bit & 0x0Fu);
 }
 
-uint16_t Thumb2StringSize(char form, uint16_t length) {
-  return form == 'F' ? static_cast<uint16_t>(length + 4) : 0;
-}
+uint16_t Thumb2StringSize(char form, uint16_t length) { return form == 'F' ? static_cast<uint16_t>(length + 4) : 0; }

@@ -10,12 +10,12 @@ struct DirectAddress;
 
 // Label classes of pool words and jump targets.
 enum Thumb2LabelType : uint16_t {
-  kLabelAddress = 1,     // LA
-  kLabelData = 2,        // LD
-  kLabelConstant = 4,    // LC
-  kLabelBranch = 16,     // LB
-  kLabelPoolJump = 256,  // LX: the label behind a flushed pool
-  kLabelAddressOf = 512, // LA
+  kLabelAddress = 1,      // LA
+  kLabelData = 2,         // LD
+  kLabelConstant = 4,     // LC
+  kLabelBranch = 16,      // LB
+  kLabelPoolJump = 256,   // LX: the label behind a flushed pool
+  kLabelAddressOf = 512,  // LA
 };
 
 // Register numbers: 1 to 16 name r0 to r15, 128 + n the operand stack slot n.
@@ -33,9 +33,9 @@ inline constexpr const char* kThumb2WritableSections[] = {
 inline constexpr const char* kThumb2ConstSection = "\t.section ._const , \"a\"\n";
 inline constexpr const char* kThumb2IConstSection = "\t.section ._iconst , \"a\"\n";
 // The symbols every sheet file declares, in order.
-inline constexpr const char* kThumb2SheetExterns[] = {
-    "\t.extern __WordTable__\n", "\t.extern __HandleSysTick\n", "\t.extern __input_capture\n",
-    "\t.extern __output_refresh\n", "\t.extern __householding\n"};
+inline constexpr const char* kThumb2SheetExterns[] = {"\t.extern __WordTable__\n", "\t.extern __HandleSysTick\n",
+                                                      "\t.extern __input_capture\n", "\t.extern __output_refresh\n",
+                                                      "\t.extern __householding\n"};
 // A runtime call followed by its in-line resource operand.
 inline constexpr const char* kThumb2CallWithOperand = "\tbl __%s\n\t.word 0x%08lX\n";
 

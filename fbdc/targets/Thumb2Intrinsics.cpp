@@ -26,35 +26,35 @@ constexpr uint32_t I = kIntrinsicInline;
 
 // The rows before the conversions.
 constexpr IntrinsicRow kRails[] = {
-    {"VCC", 0x010001, 0, 0},           {"PWR", 0x010001, 0, 0},           {"ZERO", 0x010005, I, 0},
-    {"SUM_2_BOOL", 0x050001, 0, 2},    {"SUM_2_BYTE", 0x050008, I, 2},    {"SUM_2_WORD", 0x050009, I, 2},
+    {"VCC", 0x010001, 0, 0},         {"PWR", 0x010001, 0, 0},        {"ZERO", 0x010005, I, 0},
+    {"SUM_2_BOOL", 0x050001, 0, 2},  {"SUM_2_BYTE", 0x050008, I, 2}, {"SUM_2_WORD", 0x050009, I, 2},
     {"SUM_2_DWORD", 0x05000A, I, 2},
 };
 
 // The rows after the conversions.
 constexpr IntrinsicRow kOperations[] = {
-    {"MUL", 0x080003, I, 2},       {"ADD", 0x080001, I, 2},       {"SUB", 0x080002, I, 2},
-    {"DIV", 0x080004, I, 2},       {"MOD", 0x080005, 0, 2},       {"MUL32", 0x080013, I, 2},
-    {"ADD32", 0x080011, I, 2},     {"SUB32", 0x080012, I, 2},     {"DIV32", 0x080014, I, 2},
-    {"ADD_S32", 0x080031, I, 2},   {"SUB_S32", 0x080032, I, 2},   {"MUL_S32", 0x080033, I, 2},
-    {"DIV_S32", 0x080034, I, 2},   {"AND", 0x060001, I, 2},       {"OR", 0x060002, I, 2},
-    {"XOR", 0x060003, I, 2},       {"NOT", 0x060004, I, 2},       {"AND16", 0x060005, I, 2},
-    {"OR16", 0x060006, I, 2},      {"XOR16", 0x060007, I, 2},     {"CPL16", 0x060008, I, 2},
-    {"AND32", 0x060009, I, 2},     {"OR32", 0x06000A, I, 2},      {"XOR32", 0x06000B, I, 2},
-    {"CPL32", 0x06000C, I, 2},     {"SHR", 0x070001, I, 2},       {"SHL", 0x070002, I, 2},
-    {"ROL", 0x070004, 0, 2},       {"ROR", 0x070003, 0, 2},       {"SHR32", 0x070005, I, 2},
-    {"SHL32", 0x070006, I, 2},     {"ROL32", 0x070008, 0, 2},     {"ROR32", 0x070007, 0, 2},
-    {"SEL", 0x0A0002, I, 2},       {"CMP_W", 0x0B0001, 0, 2},     {"IDENT", 0x010006, 0x20, 0},
-    {"IDENT32", 0x010007, 0x20, 0}, {"MIDENT32", 0x01000D, 0x20, 0}, {"FIDENT32", 0x010010, 0x20, 0},
-    {"CONST", 0x01000C, 0x20, 0},  {"ASSIGN", 0x010008, 0x400, 1}, {"ASSIGN32", 0x010009, 0x400, 1},
-    {"READVAR", 0x01000A, 0x800, 1}, {"RDVAR32", 0x01000B, 0x800, 1}, {"FASSIGN", 0x01000E, 0x400, 1},
-    {"FREADVAR", 0x01000F, 0x800, 1}, {"WRITE", 0x020001, 0x40, 1}, {"READ", 0x030001, 0x80, 0},
-    {"BIT", 0x090001, I, 2},       {"BIT32", 0x090002, I, 2},     {"HBYTE", 0x0C0001, I, 2},
-    {"LBYTE", 0x0C0002, I, 2},     {"MKWORD", 0x0C0003, I, 2},
+    {"MUL", 0x080003, I, 2},          {"ADD", 0x080001, I, 2},         {"SUB", 0x080002, I, 2},
+    {"DIV", 0x080004, I, 2},          {"MOD", 0x080005, 0, 2},         {"MUL32", 0x080013, I, 2},
+    {"ADD32", 0x080011, I, 2},        {"SUB32", 0x080012, I, 2},       {"DIV32", 0x080014, I, 2},
+    {"ADD_S32", 0x080031, I, 2},      {"SUB_S32", 0x080032, I, 2},     {"MUL_S32", 0x080033, I, 2},
+    {"DIV_S32", 0x080034, I, 2},      {"AND", 0x060001, I, 2},         {"OR", 0x060002, I, 2},
+    {"XOR", 0x060003, I, 2},          {"NOT", 0x060004, I, 2},         {"AND16", 0x060005, I, 2},
+    {"OR16", 0x060006, I, 2},         {"XOR16", 0x060007, I, 2},       {"CPL16", 0x060008, I, 2},
+    {"AND32", 0x060009, I, 2},        {"OR32", 0x06000A, I, 2},        {"XOR32", 0x06000B, I, 2},
+    {"CPL32", 0x06000C, I, 2},        {"SHR", 0x070001, I, 2},         {"SHL", 0x070002, I, 2},
+    {"ROL", 0x070004, 0, 2},          {"ROR", 0x070003, 0, 2},         {"SHR32", 0x070005, I, 2},
+    {"SHL32", 0x070006, I, 2},        {"ROL32", 0x070008, 0, 2},       {"ROR32", 0x070007, 0, 2},
+    {"SEL", 0x0A0002, I, 2},          {"CMP_W", 0x0B0001, 0, 2},       {"IDENT", 0x010006, 0x20, 0},
+    {"IDENT32", 0x010007, 0x20, 0},   {"MIDENT32", 0x01000D, 0x20, 0}, {"FIDENT32", 0x010010, 0x20, 0},
+    {"CONST", 0x01000C, 0x20, 0},     {"ASSIGN", 0x010008, 0x400, 1},  {"ASSIGN32", 0x010009, 0x400, 1},
+    {"READVAR", 0x01000A, 0x800, 1},  {"RDVAR32", 0x01000B, 0x800, 1}, {"FASSIGN", 0x01000E, 0x400, 1},
+    {"FREADVAR", 0x01000F, 0x800, 1}, {"WRITE", 0x020001, 0x40, 1},    {"READ", 0x030001, 0x80, 0},
+    {"BIT", 0x090001, I, 2},          {"BIT32", 0x090002, I, 2},       {"HBYTE", 0x0C0001, I, 2},
+    {"LBYTE", 0x0C0002, I, 2},        {"MKWORD", 0x0C0003, I, 2},
 };
 
 // Conversion sources in table order; the results are the same types and TIME.
-constexpr uint16_t kConversionTypes[] = {kIecBool, kIecByte, kIecWord,  kIecDword,     kIecInt,
+constexpr uint16_t kConversionTypes[] = {kIecBool, kIecByte, kIecWord,       kIecDword, kIecInt,
                                          kIecDint, kIecReal, kIecDuration32, kIecTime};
 constexpr int kConversionSources = 8;
 
@@ -64,12 +64,13 @@ struct ConversionAlias {
   uint16_t result;
   uint16_t codeResult;
 };
-constexpr ConversionAlias kConversionAliases[] = {
-    {kIecInt, kIecByte, kIecWord}, {kIecInt, kIecReal, kIecDint},
-    {kIecDint, kIecByte, kIecWord}, {kIecReal, kIecByte, kIecWord}};
+constexpr ConversionAlias kConversionAliases[] = {{kIecInt, kIecByte, kIecWord},
+                                                  {kIecInt, kIecReal, kIecDint},
+                                                  {kIecDint, kIecByte, kIecWord},
+                                                  {kIecReal, kIecByte, kIecWord}};
 
-constexpr uint32_t kSumCodes[][2] = {{kIecBool, 0x050001}, {kIecInt, 0x050004},   {kIecDint, 0x050006},
-                                     {kIecByte, 0x050008}, {kIecWord, 0x050009},  {kIecDword, 0x05000A},
+constexpr uint32_t kSumCodes[][2] = {{kIecBool, 0x050001}, {kIecInt, 0x050004},  {kIecDint, 0x050006},
+                                     {kIecByte, 0x050008}, {kIecWord, 0x050009}, {kIecDword, 0x05000A},
                                      {kIecReal, 0x05000D}};
 
 KeyedList<IntrinsicEntry>& Table() {
@@ -85,7 +86,8 @@ uint32_t ConversionCode(uint16_t source, uint16_t result) {
 }
 
 void AddRows(const IntrinsicRow* rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) Thumb2AddIntrinsic(rows[i].name, rows[i].code, rows[i].flags, rows[i].operands);
+  for (std::size_t i = 0; i < count; ++i)
+    Thumb2AddIntrinsic(rows[i].name, rows[i].code, rows[i].flags, rows[i].operands);
 }
 
 void AddConversions() {

@@ -7,8 +7,8 @@
 struct AssemblyResult {
   bool available = true;  // false: the assembler cannot be run on this machine
   int exitCode = -1;
-  std::string messages;   // what the assembler printed (empty: not even a warning)
-  std::string symbols;    // "arm-none-eabi-nm" of the object
+  std::string messages;  // what the assembler printed (empty: not even a warning)
+  std::string symbols;   // "arm-none-eabi-nm" of the object
 };
 
 AssemblyResult AssembleThumb(const std::string& source);

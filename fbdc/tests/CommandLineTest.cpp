@@ -37,9 +37,9 @@ TEST(CommandLine, TheBuildsCommandLine) {
   EXPECT_EQ(p.state.mainLabel, "__s1_0003_soc__");
   EXPECT_EQ(p.state.initLabel, "__s1_0003_init__");
 
-  const Parsed linux = Parse(
-      R"("/home/u/My Project/Lst/Main.net" -o"/home/u/My Project/Out/Main.asm" -d"/home/u/My Project/Lst")"
-      R"( -S"Main" -D7 -m1 -e0"__soc_label" -e1"__init_label"  -t0)");
+  const Parsed linux =
+      Parse(R"("/home/u/My Project/Lst/Main.net" -o"/home/u/My Project/Out/Main.asm" -d"/home/u/My Project/Lst")"
+            R"( -S"Main" -D7 -m1 -e0"__soc_label" -e1"__init_label"  -t0)");
   EXPECT_EQ(linux.result, 0);
   EXPECT_EQ(linux.word, "/home/u/My Project/Lst/Main.net");
   EXPECT_EQ(linux.output, "/home/u/My Project/Out/Main.asm");

@@ -53,7 +53,8 @@ class CompilerEntryTest : public ::testing::Test {
 };
 
 TEST_F(CompilerEntryTest, EachCompilationStartsAfresh) {
-  const std::string first = "\"" + sheet.path() + "\" -o\"" + sheet.folder() + "Sheet.asm\" -S\"One\" -D4 -m1 -e0\"x\" -t0";
+  const std::string first =
+      "\"" + sheet.path() + "\" -o\"" + sheet.folder() + "Sheet.asm\" -S\"One\" -D4 -m1 -e0\"x\" -t0";
   ASSERT_EQ(CompilerEntryPoint(first.c_str()), 0);
   ASSERT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 0);
   ASSERT_EQ(Calls().size(), 2u);

@@ -42,17 +42,18 @@ TEST_F(FbdMessengerTest, TextsAsQueued) {
   m.PushErrorSource(2005, "*");
   m.PushText("Checking GND connections");
   m.PushErrorAt(750, kTagNet, "IDENT", "", 1, 2);
-  EXPECT_EQ(Queued(), (std::vector<std::string>{
-                          "ERROR: S1 (NET0702) Component TON at coord 120,64 REF=\"*Not Assigned*\" has a hanged plug IN",
-                          "ERROR: S1 (0794) ***** UNKNOW ERROR CODE <794> *****",
-                          "WARNING: S1 (NET0804) Deprecated GROUND component feeding an INPUT, use ZERO component for "
-                          "this purpose, connection was fixed by compiler, comp R1 ref GND coord 3,4",
-                          "WARNING: S1 (0805) Invalid addressing mode for component *Not Assigned*",
-                          "ERROR: S1 (FBD2006) FBD COMPILER INTERNAL ERROR AT LINE 42 OF FILE tree.cpp",
-                          "ERROR: S1 (2005) ***** UNKNOW ERROR CODE <2005> *****",
-                          "Checking GND connections",
-                          "ERROR: S1 (NET0750) Syntax error at component IDENT identificator \"*Not Assigned*\" coord 1,2",
-                      }));
+  EXPECT_EQ(Queued(),
+            (std::vector<std::string>{
+                "ERROR: S1 (NET0702) Component TON at coord 120,64 REF=\"*Not Assigned*\" has a hanged plug IN",
+                "ERROR: S1 (0794) ***** UNKNOW ERROR CODE <794> *****",
+                "WARNING: S1 (NET0804) Deprecated GROUND component feeding an INPUT, use ZERO component for "
+                "this purpose, connection was fixed by compiler, comp R1 ref GND coord 3,4",
+                "WARNING: S1 (0805) Invalid addressing mode for component *Not Assigned*",
+                "ERROR: S1 (FBD2006) FBD COMPILER INTERNAL ERROR AT LINE 42 OF FILE tree.cpp",
+                "ERROR: S1 (2005) ***** UNKNOW ERROR CODE <2005> *****",
+                "Checking GND connections",
+                "ERROR: S1 (NET0750) Syntax error at component IDENT identificator \"*Not Assigned*\" coord 1,2",
+            }));
 }
 
 TEST_F(FbdMessengerTest, TheRecordCarriesItsSubjects) {
@@ -92,8 +93,7 @@ TEST_F(TraceFilesTest, LinesAreIndentedAndPercentTextsMarked) {
   trace::CloseTreeTrace();
   EXPECT_EQ(trace::GetTraceLineCount(), 2u);
   trace::CloseTraceFiles();
-  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
-            "start\n      !PRCNT! done, 2 left\n  plain\n");
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "start\n      !PRCNT! done, 2 left\n  plain\n");
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_5.txt"), "      !PRCNT! done, 2 left\n  plain\n");
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "il.txt"), "");
 }

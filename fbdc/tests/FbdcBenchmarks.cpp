@@ -82,11 +82,13 @@ BENCHMARK(PcodeBufferRecords)->Arg(10000)->Arg(100000);
 std::string AdderChain(int count) {
   std::string text = "GLOBALS\nENDGLOBALS\n\n";
   for (int i = 0; i < count; ++i) {
-    text += platform::Format("COMPONENT(\"ADD\",\"A%d\",\"\",%d,%d,%d)\n\tPLUGS\n", i, i + 1, i * 40 % 2000, i / 50 * 40);
+    text +=
+        platform::Format("COMPONENT(\"ADD\",\"A%d\",\"\",%d,%d,%d)\n\tPLUGS\n", i, i + 1, i * 40 % 2000, i / 50 * 40);
     text += platform::Format("\t\t(\"IN1\",INT,%d)\n\t\t(\"IN2\",INT,%d)\n\t\t(\"OUT\",INT,%d)\n", i % 3000 + 1,
                              i % 3000 + 3001, (i + 1) % 3000 + 1);
-    text += "\tENDPLUGS\n\tCONSTANTS\n\t\t(\"K\",DWORD,500)\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n"
-            "\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
+    text +=
+        "\tENDPLUGS\n\tCONSTANTS\n\t\t(\"K\",DWORD,500)\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n"
+        "\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
   }
   return text + "END\n";
 }

@@ -40,11 +40,10 @@ std::string Head(const char* count) {
 TEST(IOConfigTable, InputPinOfTheExample) {
   PinPropertiesList pins;
   AddPin(pins, "IO1", PINKIND_IO, 2, 0x102);
-  EXPECT_EQ(IOConfigTableText("io.asm", 0, &pins),
-            Head("0x01,0x00") +
-                "## ID=2,N=IO1,FX=I/O,PROPS=INP,NRM\n"
-                ".byte 0x02,0x01,0x00,0x00,0x02,0x00,0x05,0x00\n" +
-                kZeroRow + kEndRows);
+  EXPECT_EQ(IOConfigTableText("io.asm", 0, &pins), Head("0x01,0x00") +
+                                                       "## ID=2,N=IO1,FX=I/O,PROPS=INP,NRM\n"
+                                                       ".byte 0x02,0x01,0x00,0x00,0x02,0x00,0x05,0x00\n" +
+                                                       kZeroRow + kEndRows);
 }
 
 TEST(IOConfigTable, EmptyListAndLeftOutKinds) {

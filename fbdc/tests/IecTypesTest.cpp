@@ -28,9 +28,8 @@ TEST(IecTypes, StoredValuesReadBack) {
     int32_t value;
     int64_t read;
   };
-  const Case cases[] = {{kIecWord, -1, 65535}, {kIecInt, -1, -1},       {kIecByte, 300, 44},
-                        {kIecSint, 200, -56},  {kIecDword, -1, 4294967295LL}, {kIecDint, -5, -5},
-                        {kIecBool, 1, 1},      {kIecUdint, 7, 0}};
+  const Case cases[] = {{kIecWord, -1, 65535},         {kIecInt, -1, -1},  {kIecByte, 300, 44}, {kIecSint, 200, -56},
+                        {kIecDword, -1, 4294967295LL}, {kIecDint, -5, -5}, {kIecBool, 1, 1},    {kIecUdint, 7, 0}};
   for (const Case& c : cases) {
     TypedValue value;
     StoreTypedValue(value, c.type, c.value);

@@ -8,8 +8,8 @@
 
 #include "fbdc/CreateMultisheetMainFileCmdLine.h"
 #include "fbdc/MainFileEntry.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/targets/MainFile.h"
+#include "fbdc/tests/ArmAssembler.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -73,10 +73,7 @@ TEST(MainFileCommandLine, RefusedSheetsAndOptions) {
       {R"(-o"m.asm" -s"My Sheet:1")", 4},  // a blank in the name
       {R"(-o"m.asm" -s"Main")", 4},        // no ':'
       {R"(-o"m.asm" -s"Main:")", 4},       // no number
-      {R"(-o"m.asm" -s"")", 4},
-      {R"(-o"m.asm" -x1)", 2},
-      {R"(-o"m.asm" /* open)", 3},
-      {R"(-o)", 4},
+      {R"(-o"m.asm" -s"")", 4},           {R"(-o"m.asm" -x1)", 2}, {R"(-o"m.asm" /* open)", 3}, {R"(-o)", 4},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text).result, c.result) << c.text;
 }

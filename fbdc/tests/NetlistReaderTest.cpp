@@ -9,15 +9,15 @@
 
 #include "commons/streams/RaiseError.h"
 #include "commons/text/typ1131.h"
-#include "fbdc/ComponentAccess.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
-#include "fbdc/VarSegments.h"
+#include "fbdc/ComponentAccess.h"
 #include "fbdc/NetDump.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
-#include "fbdc/tests/TestLibrary.h"
+#include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "testsupport/Mutate.h"
@@ -33,7 +33,8 @@ std::string Header() {
 
 std::string Block(const char* cls, const char* ref, const char* phys, int instance, int x, int y,
                   const std::vector<std::string>& plugs, const std::vector<std::string>& constants = {}) {
-  std::string text = platform::Format("COMPONENT(\"%s\",\"%s\",\"%s\",%d,%d,%d)\n\tPLUGS\n", cls, ref, phys, instance, x, y);
+  std::string text =
+      platform::Format("COMPONENT(\"%s\",\"%s\",\"%s\",%d,%d,%d)\n\tPLUGS\n", cls, ref, phys, instance, x, y);
   for (const std::string& p : plugs) text += "\t\t" + p + "\n";
   text += "\tENDPLUGS\n\tCONSTANTS\n";
   for (const std::string& c : constants) text += "\t\t" + c + "\n";
@@ -73,15 +74,15 @@ class NetlistReaderTest : public ::testing::Test {
 };
 
 TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
-  const std::string text = Header() + Block("PWR", "PWR1", "", 100, 10, 20, {"(\"VCC\",BOOL,1)"}) + "\n" +
-                           Block("GND", "GND2", "", 101, 300, 20, {"(\"OUT\",BOOL,2)"}) +
-                           Block("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) + "END\n" +
-                           Block("TON", "T1", "", 2, 120, 64,
-                                 {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
-                                 {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
-                           Block("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
-                                 {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
-                           "END\n";
+  const std::string text =
+      Header() + Block("PWR", "PWR1", "", 100, 10, 20, {"(\"VCC\",BOOL,1)"}) + "\n" +
+      Block("GND", "GND2", "", 101, 300, 20, {"(\"OUT\",BOOL,2)"}) +
+      Block("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) + "END\n" +
+      Block("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
+            {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
+      Block("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
+            {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
+      "END\n";
   ASSERT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
   ASSERT_EQ(ApplyDataTypeConstants(), 0);
   const NetworkTables& t = GetNetwork();
@@ -166,12 +167,9 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
     uint16_t code;
   };
   const Case cases[] = {
-      {Block("IDENT", "12#", "", 1, 0, 0, {}), 750},
-      {Block("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
-      {Block("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752},
-      {Block("IDENT", "", "", 1, 0, 0, {}), 754},
-      {Block("ASSIGN", "12", "", 1, 0, 0, {}), 758},
-      {Block("NOSUCH", "N1", "", 1, 0, 0, {}), 753},
+      {Block("IDENT", "12#", "", 1, 0, 0, {}), 750},   {Block("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
+      {Block("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752}, {Block("IDENT", "", "", 1, 0, 0, {}), 754},
+      {Block("ASSIGN", "12", "", 1, 0, 0, {}), 758},   {Block("NOSUCH", "N1", "", 1, 0, 0, {}), 753},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);

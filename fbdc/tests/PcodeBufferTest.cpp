@@ -56,8 +56,8 @@ class TestPrinter {
           return b.WriteInstructionEnd(4, r.address, "%s:\t.word %s", Thumb2PoolLabel(r.labelId, r.operand.labelType),
                                        r.operand.symbol);
         }
-        return b.WriteInstructionEnd(4, r.address, "%s:\t.word 0x%08lX", Thumb2PoolLabel(r.labelId, r.operand.labelType),
-                                     r.operand.value);
+        return b.WriteInstructionEnd(4, r.address, "%s:\t.word 0x%08lX",
+                                     Thumb2PoolLabel(r.labelId, r.operand.labelType), r.operand.value);
       case kPcodePoolAlign: return b.WriteInstruction(0, r.address, ".align 2");
       default: return b.WriteInstructionText(0, r.address, "%s", r.text);
     }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "commons/text/typ1131.h"
-#include "fbdc/ComponentAccess.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
+#include "fbdc/ComponentAccess.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/TempStack.h"
 #include "fbdc/TraceFiles.h"

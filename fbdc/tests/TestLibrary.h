@@ -7,14 +7,14 @@
 #include "symengine/libraryv200/LibraryV200.h"
 
 enum TestSymbol : int16_t {
-  kTestTon = 0,      // state block: IN (I BOOL), PT (I INT), Q (O BOOL), ET (O INT); call "ton"
-  kTestInput = 1,    // input block "IX": OUT (O BOOL)
-  kTestOutput = 2,   // output block "QX": IN (I BOOL)
-  kTestIdent = 3,    // "IDENT": OUT (O INT), global type INT
-  kTestAssign = 4,   // "ASSIGN": IN (I WORD)
-  kTestCopy = 5,     // "COPY": IN (I *), OUT (O *), with a data structure
-  kTestDashed = 6,   // "AN-IN": state block called "an-in"; OUT (O WORD)
-  kTestAdd = 7,      // "ADD": IN1, IN2 (I INT), OUT (O INT)
+  kTestTon = 0,        // state block: IN (I BOOL), PT (I INT), Q (O BOOL), ET (O INT); call "ton"
+  kTestInput = 1,      // input block "IX": OUT (O BOOL)
+  kTestOutput = 2,     // output block "QX": IN (I BOOL)
+  kTestIdent = 3,      // "IDENT": OUT (O INT), global type INT
+  kTestAssign = 4,     // "ASSIGN": IN (I WORD)
+  kTestCopy = 5,       // "COPY": IN (I *), OUT (O *), with a data structure
+  kTestDashed = 6,     // "AN-IN": state block called "an-in"; OUT (O WORD)
+  kTestAdd = 7,        // "ADD": IN1, IN2 (I INT), OUT (O INT)
   kTestRealIdent = 8,  // "FIDENT32": OUT (O REAL), global type REAL
 };
 

@@ -35,17 +35,27 @@ TEST_F(Thumb2Intrinsics, CodesAndFlagsByName) {
     uint32_t flags;
   };
   const Case cases[] = {
-      {"VCC", 0x010001, 0},           {"PWR", 0x010001, 0},
+      {"VCC", 0x010001, 0},
+      {"PWR", 0x010001, 0},
       {"ZERO", 0x010005, kIntrinsicInline},
-      {"INT_TO_REAL", 0x040406, 0},   {"INT_TO_DINT", 0x040406, 0},
-      {"INT_TO_BYTE", 0x040409, 0},   {"DINT_TO_BYTE", 0x040609, 0},
-      {"REAL_TO_BYTE", 0x040D09, 0},  {"BOOL_TO_TIME", 0x04010B, 0},
-      {"DURATION32_TO_REAL", 0x04110D, 0}, {"WORD_TO_REAL", 0x04090D, 0},
-      {"MOD", 0x080005, 0},           {"DIV_S32", 0x080034, kIntrinsicInline},
-      {"CONST", 0x01000C, kIntrinsicValue}, {"READ", 0x030001, kIntrinsicNetBreakReadFlag},
-      {"WRITE", 0x020001, kIntrinsicNetBreakWriteFlag}, {"FASSIGN", 0x01000E, kIntrinsicAssign},
-      {"RDVAR32", 0x01000B, kIntrinsicReadVariable}, {"MKWORD", 0x0C0003, kIntrinsicInline},
-      {"GND", 0, 0},                  {"MY-BLOCK", 0, kIntrinsicDashedName},
+      {"INT_TO_REAL", 0x040406, 0},
+      {"INT_TO_DINT", 0x040406, 0},
+      {"INT_TO_BYTE", 0x040409, 0},
+      {"DINT_TO_BYTE", 0x040609, 0},
+      {"REAL_TO_BYTE", 0x040D09, 0},
+      {"BOOL_TO_TIME", 0x04010B, 0},
+      {"DURATION32_TO_REAL", 0x04110D, 0},
+      {"WORD_TO_REAL", 0x04090D, 0},
+      {"MOD", 0x080005, 0},
+      {"DIV_S32", 0x080034, kIntrinsicInline},
+      {"CONST", 0x01000C, kIntrinsicValue},
+      {"READ", 0x030001, kIntrinsicNetBreakReadFlag},
+      {"WRITE", 0x020001, kIntrinsicNetBreakWriteFlag},
+      {"FASSIGN", 0x01000E, kIntrinsicAssign},
+      {"RDVAR32", 0x01000B, kIntrinsicReadVariable},
+      {"MKWORD", 0x0C0003, kIntrinsicInline},
+      {"GND", 0, 0},
+      {"MY-BLOCK", 0, kIntrinsicDashedName},
       {"TIME_TO_INT", 0, 0},
   };
   for (const Case& c : cases) {
@@ -67,7 +77,7 @@ TEST_F(Thumb2Intrinsics, OperandCountsByCodeWord) {
 }
 
 TEST_F(Thumb2Intrinsics, SumCodesByType) {
-  const uint32_t expected[][2] = {{1, 0x050001}, {4, 0x050004}, {6, 0x050006}, {8, 0x050008},
+  const uint32_t expected[][2] = {{1, 0x050001}, {4, 0x050004},  {6, 0x050006}, {8, 0x050008},
                                   {9, 0x050009}, {10, 0x05000A}, {13, 0x05000D}};
   for (const auto& [type, code] : expected) EXPECT_EQ(Thumb2SumCode(static_cast<uint16_t>(type)), code);
   EXPECT_TRUE(codes.empty());

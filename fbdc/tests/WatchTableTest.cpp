@@ -15,8 +15,7 @@ namespace {
 
 using WitList = kQT_ClassPtrList<WitConstEntry>;
 
-void AddEntry(WitList& list, uint16_t sheet, uint16_t instance, const char* className, const char* tag,
-              uint16_t type) {
+void AddEntry(WitList& list, uint16_t sheet, uint16_t instance, const char* className, const char* tag, uint16_t type) {
   WitConstEntry entry;
   entry.sheetNumber = sheet;
   entry.instanceNumber = instance;
@@ -86,9 +85,17 @@ TEST(WatchTable, TypeNames) {
   const struct {
     uint16_t type;
     const char* name;
-  } cases[] = {{1, "BOOL"},   {3, "USINT"},  {10, "DWORD"},          {11, "TIME"},
-               {13, "REAL"},  {14, "LREAL"}, {16, "STRING"},         {0, "UNKNOW_1131_TYPE"},
-               {12, "UNKNOW_1131_TYPE"}, {15, "UNKNOW_1131_TYPE"}, {97, "UNKNOW_1131_TYPE"}};
+  } cases[] = {{1, "BOOL"},
+               {3, "USINT"},
+               {10, "DWORD"},
+               {11, "TIME"},
+               {13, "REAL"},
+               {14, "LREAL"},
+               {16, "STRING"},
+               {0, "UNKNOW_1131_TYPE"},
+               {12, "UNKNOW_1131_TYPE"},
+               {15, "UNKNOW_1131_TYPE"},
+               {97, "UNKNOW_1131_TYPE"}};
   for (const auto& c : cases) EXPECT_STREQ(Typ1131::GetWatchTypeName(c.type), c.name) << c.type;
 }
 

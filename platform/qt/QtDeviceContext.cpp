@@ -5,11 +5,10 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <numbers>
+#include <string>
 
 #include "platform/TextCodec.h"
 #include "platform/qt/QtFont.h"
@@ -47,8 +46,7 @@ QPen ToQPen(const Pen& pen) {
 
 QBrush ToQBrush(const Brush& brush, Color background) {
   switch (brush.style) {
-    case BrushStyle::kHollow:
-      return QBrush(Qt::NoBrush);
+    case BrushStyle::kHollow: return QBrush(Qt::NoBrush);
     case BrushStyle::kPattern: {
       QImage tile(16, 8, QImage::Format_RGB32);
       const QRgb set = ToQColor(brush.color).rgb();
@@ -58,36 +56,27 @@ QBrush ToQBrush(const Brush& brush, Color background) {
       }
       return QBrush(tile);
     }
-    case BrushStyle::kSolid:
-      break;
+    case BrushStyle::kSolid: break;
   }
   return QBrush(ToQColor(brush.color));
 }
 
 QPainter::CompositionMode ToComposition(RasterOp op) {
   switch (op) {
-    case RasterOp::kXorPen:
-      return QPainter::RasterOp_SourceXorDestination;
-    case RasterOp::kNotXorPen:
-      return QPainter::RasterOp_NotSourceXorDestination;
-    case RasterOp::kNot:
-      return QPainter::RasterOp_NotDestination;
-    case RasterOp::kCopyPen:
-      break;
+    case RasterOp::kXorPen: return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::kNotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+    case RasterOp::kNot: return QPainter::RasterOp_NotDestination;
+    case RasterOp::kCopyPen: break;
   }
   return QPainter::CompositionMode_SourceOver;
 }
 
 QPainter::CompositionMode ToComposition(BlitOp op) {
   switch (op) {
-    case BlitOp::kSourceAnd:
-      return QPainter::RasterOp_SourceAndDestination;
-    case BlitOp::kSourceOr:
-      return QPainter::RasterOp_SourceOrDestination;
-    case BlitOp::kSourceXor:
-      return QPainter::RasterOp_SourceXorDestination;
-    case BlitOp::kSourceCopy:
-      break;
+    case BlitOp::kSourceAnd: return QPainter::RasterOp_SourceAndDestination;
+    case BlitOp::kSourceOr: return QPainter::RasterOp_SourceOrDestination;
+    case BlitOp::kSourceXor: return QPainter::RasterOp_SourceXorDestination;
+    case BlitOp::kSourceCopy: break;
   }
   return QPainter::CompositionMode_Source;
 }
@@ -122,22 +111,13 @@ void QtDeviceContext::StateChanged(StateItem item) {
   QPainter& painter = impl_->painter;
   const DeviceState& s = State();
   switch (item) {
-    case StateItem::kPen:
-      painter.setPen(ToQPen(s.pen));
-      break;
+    case StateItem::kPen: painter.setPen(ToQPen(s.pen)); break;
     case StateItem::kBrush:
-    case StateItem::kBackgroundColor:
-      painter.setBrush(ToQBrush(s.brush, s.backgroundColor));
-      break;
-    case StateItem::kFont:
-      painter.setFont(ToQFont(s.font, impl_->lineHeights));
-      break;
-    case StateItem::kRasterOp:
-      painter.setCompositionMode(ToComposition(s.rasterOp));
-      break;
+    case StateItem::kBackgroundColor: painter.setBrush(ToQBrush(s.brush, s.backgroundColor)); break;
+    case StateItem::kFont: painter.setFont(ToQFont(s.font, impl_->lineHeights)); break;
+    case StateItem::kRasterOp: painter.setCompositionMode(ToComposition(s.rasterOp)); break;
     case StateItem::kTextColor:
-    case StateItem::kBackgroundMode:
-      break;  // read when a text is drawn
+    case StateItem::kBackgroundMode: break;  // read when a text is drawn
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

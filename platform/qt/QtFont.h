@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QFont>
-
 #include <map>
 #include <string>
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/TextCodec.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 #include "platform/qt/QtUiThread.h"
 
 namespace platform {
@@ -66,12 +66,12 @@ int ShowBox(QWidget* mainWindow, const std::string& title, const std::string& te
 
 void InstallQtMessageHandler(QWidget* mainWindow) {
   const QPointer<QWidget> window(mainWindow);
-  SetMessageHandler([window](const std::string& title, const std::string& text, MessageButtons buttons,
-                             MessageIcon icon) {
-    int answer = DefaultAnswer(buttons);
-    RunOnUiThread([&] { answer = ShowBox(window.data(), title, text, buttons, icon); });
-    return answer;
-  });
+  SetMessageHandler(
+      [window](const std::string& title, const std::string& text, MessageButtons buttons, MessageIcon icon) {
+        int answer = DefaultAnswer(buttons);
+        RunOnUiThread([&] { answer = ShowBox(window.data(), title, text, buttons, icon); });
+        return answer;
+      });
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/qt/QtUiEvents.h"
 
 #include <QCoreApplication>
-
 #include <chrono>
 #include <thread>
 

@@ -16,7 +16,8 @@ void RunOnUiThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [&call] { call(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace platform

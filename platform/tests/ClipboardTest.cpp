@@ -1,6 +1,6 @@
-#include "platform/Clipboard.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Clipboard.h"
 
 namespace {
 

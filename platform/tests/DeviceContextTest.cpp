@@ -1,10 +1,9 @@
-#include "platform/DeviceContext.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/DeviceContext.h"
 #include "platform/RecordingDC.h"
 
 namespace platform {

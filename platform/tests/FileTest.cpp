@@ -1,13 +1,12 @@
-#include "platform/File.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
+#include "platform/File.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdint>
 #include <string>
+
+#include "platform/Format.h"
 
 using platform::Format;
 

@@ -1,9 +1,9 @@
-#include "platform/MessageBox.h"
-#include "platform/UiEvents.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/MessageBox.h"
+#include "platform/UiEvents.h"
 
 namespace {
 
@@ -19,11 +19,11 @@ TEST(MessageBox, DefaultHandlerAnswersTheFirstButton) {
 
 TEST(MessageBox, InstalledHandlerReceivesTheBoxAndCanBeRemoved) {
   std::string seen;
-  platform::SetMessageHandler([&](const std::string& t, const std::string& x, platform::MessageButtons,
-                                  platform::MessageIcon) {
-    seen = t + ":" + x;
-    return static_cast<int>(platform::kAnswerNo);
-  });
+  platform::SetMessageHandler(
+      [&](const std::string& t, const std::string& x, platform::MessageButtons, platform::MessageIcon) {
+        seen = t + ":" + x;
+        return static_cast<int>(platform::kAnswerNo);
+      });
   EXPECT_EQ(platform::ShowMessage("A", "B", platform::MessageButtons::YesNo), platform::kAnswerNo);
   EXPECT_EQ(seen, "A:B");
   const auto previous = platform::SetMessageHandler({});

@@ -1,12 +1,10 @@
-#include "platform/Process.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 
+#include "platform/Process.h"
 #include "platform/TextCompare.h"
 #include "platform/Thread.h"
 
@@ -29,8 +27,8 @@ TEST(TextCompare, IgnoresTheCaseOfAsciiLettersOnly) {
     const char* b;
     int sign;
   } cases[] = {
-      {"LOCKMASK", "lockmask", 0}, {"abc", "ABD", -1}, {"b", "A", 1},  {"", "", 0},
-      {"a", "", 1},                {"\xC4", "\xE4", -1}, {"_", "a", -1},
+      {"LOCKMASK", "lockmask", 0}, {"abc", "ABD", -1}, {"b", "A", 1}, {"", "", 0}, {"a", "", 1},
+      {"\xC4", "\xE4", -1},        {"_", "a", -1},
   };
   for (const Case& c : cases) {
     const int result = platform::CompareNoCase(c.a, c.b);

@@ -1,10 +1,10 @@
-#include "platform/RecordingDC.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/RecordingDC.h"
 
 namespace platform {
 namespace {

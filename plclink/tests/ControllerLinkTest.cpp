@@ -29,7 +29,6 @@ T Copy(T value) {
   return value;
 }
 
-
 constexpr uint16_t kStation = 3;
 const std::string kProgram = PLCLINK_E2E_PROGRAMS "/cycle.hex";
 

@@ -75,8 +75,8 @@ void Download(benchmark::State& state, char device, uint32_t pace, std::size_t s
     if (result != 0) state.SkipWithError(("download failed: " + std::to_string(result)).c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
-  state.counters["line_ratio"] = benchmark::Counter(static_cast<double>(size) / 11520.0 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["line_ratio"] = benchmark::Counter(
+      static_cast<double>(size) / 11520.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_UdpDownload128K(benchmark::State& state) { Download(state, 'G', 0, 128 * 1024); }

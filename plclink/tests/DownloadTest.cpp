@@ -1,13 +1,12 @@
 // Downloads against a scripted controller, over a pseudo-terminal and over UDP on
 // 127.0.0.1: one table of scripts with the result and the frames the controller saw.
-#include "plclink/Download.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "ScriptedController.h"
+#include "plclink/Download.h"
 #include "plclink/ResultCodes.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"

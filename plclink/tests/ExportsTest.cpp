@@ -1,12 +1,11 @@
 // The exports of the shared library and its process-wide link.
-#include "plclink/plclink.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "plclink/LinkSettings.h"
 #include "plclink/ResultCodes.h"
+#include "plclink/plclink.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -17,7 +16,6 @@ template <class T>
 T Copy(T value) {
   return value;
 }
-
 
 int Send(tagPLCLINK& r) { return __PLC_Control(&r, nullptr, nullptr); }
 

@@ -20,7 +20,6 @@ T Copy(T value) {
   return value;
 }
 
-
 constexpr uint16_t kStation = 2;
 
 // Answers each request type with the frames of `replies` (none when missing) and

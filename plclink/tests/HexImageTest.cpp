@@ -1,12 +1,11 @@
 // HEX text to image, against objcopy's own binary of a real program, and the map
 // symbols of a real linker map; both readers under mutated input.
-#include "plclink/HexImage.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/File.h"
+#include "plclink/HexImage.h"
 #include "plclink/MapFileSymbols.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
@@ -62,12 +61,20 @@ struct HexCase {
 TEST(HexImageTest, RecordsTable) {
   const HexCase cases[] = {
       {"segment 0x1000 places data at 0x10000",
-       ":020000000102FB\n:020000021000EC\n:020000000304F7\n:00000001FF\n", kHexDone, {1, 2}, 0x10002},
+       ":020000000102FB\n:020000021000EC\n:020000000304F7\n:00000001FF\n",
+       kHexDone,
+       {1, 2},
+       0x10002},
       {"data behind a linear address are skipped",
-       ":020000000102FB\n:020000040001F9\n:020002000304F5\n:020000021000EC\n:020004000506EF\n", kHexDone,
-       {1, 2}, 0x10006},
-      {"end record in the middle does not stop", ":020000000102FB\n:00000001FF\n:020002000304F5\n", kHexDone,
-       {1, 2, 3, 4}, 4},
+       ":020000000102FB\n:020000040001F9\n:020002000304F5\n:020000021000EC\n:020004000506EF\n",
+       kHexDone,
+       {1, 2},
+       0x10006},
+      {"end record in the middle does not stop",
+       ":020000000102FB\n:00000001FF\n:020002000304F5\n",
+       kHexDone,
+       {1, 2, 3, 4},
+       4},
       {"upper-case and lower-case digits", ":02000000ABcd86\n", kHexDone, {0xAB, 0xCD}, 2},
       {"checksum error", ":020000000102FC\n", kHexChecksum, {}, 0},
       {"line without colon", "020000000102FB\n", kHexBadLine, {}, 0},
@@ -125,11 +132,12 @@ TEST(MapSymbolsTest, ReadsTheFourSymbolsOfARealMap) {
 
 TEST(MapSymbolsTest, MissingKeyLeavesZeroAndALaterLineWins) {
   qztest::TempFile map("x.map");
-  qztest::WriteWholeFile(map.path(),
-                         "                0x00050000                __code_start__ = .\n"
-                         "                0x00051234                __code_end__ = (__code_start_temp__ + SIZEOF (CODE))\n"
-                         "                0x10007200                __RAM_START = __SRAM_segment_start__\n"
-                         "                0x00060000                __code_start__ = .\n");
+  qztest::WriteWholeFile(
+      map.path(),
+      "                0x00050000                __code_start__ = .\n"
+      "                0x00051234                __code_end__ = (__code_start_temp__ + SIZEOF (CODE))\n"
+      "                0x10007200                __RAM_START = __SRAM_segment_start__\n"
+      "                0x00060000                __code_start__ = .\n");
   MapSymbols s;
   ASSERT_TRUE(ReadMapSymbols(map.path(), s));
   EXPECT_EQ(s.codeStart, 0x60000u);

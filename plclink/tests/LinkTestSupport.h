@@ -27,7 +27,8 @@ inline uint16_t ReferenceCrc(const Bytes& bytes) {
   uint16_t acc = 0;
   for (uint8_t b : bytes) {
     acc ^= b;
-    for (int i = 0; i < 8; ++i) acc = (acc & 1) ? static_cast<uint16_t>((acc >> 1) ^ 0x2811) : static_cast<uint16_t>(acc >> 1);
+    for (int i = 0; i < 8; ++i)
+      acc = (acc & 1) ? static_cast<uint16_t>((acc >> 1) ^ 0x2811) : static_cast<uint16_t>(acc >> 1);
   }
   return acc;
 }
@@ -92,7 +93,8 @@ class PtyWire : public Wire {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<std::size_t>(n);
+      if (n > 0)
+        done += static_cast<std::size_t>(n);
       else {
         pollfd out{master_, POLLOUT, 0};
         ::poll(&out, 1, 10);

@@ -1,8 +1,5 @@
 // The program information block in an image, with its CRC-32/JAMCRC.
-#include "plclink/ProgramInfoBlock.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +9,7 @@
 #include "platform/File.h"
 #include "plclink/CommandTable.h"
 #include "plclink/Link.h"
+#include "plclink/ProgramInfoBlock.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

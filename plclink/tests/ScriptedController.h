@@ -48,7 +48,8 @@ inline std::vector<ReceivedFrame> SplitFrames(Bytes& bytes) {
       f.block = static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
       at += 2;
     }
-    f.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+    f.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
     const Bytes checked(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(total - 2));
     f.checkOk = ReferenceCrc(checked) == (bytes[total - 2] | (bytes[total - 1] << 8));
     frames.push_back(std::move(f));

@@ -86,8 +86,8 @@ TEST_F(RetryMachineTest, FourthFailingReadOpensTheDialogAndSuccessClosesIt) {
   EXPECT_FALSE(link.dialogs.RetryOpen());
   EXPECT_EQ(Fail(), kNoBlockReply);
   EXPECT_TRUE(link.dialogs.RetryOpen());
-  EXPECT_EQ(Lines(), std::vector<std::string>({"show retry PLC doesn't responds ... ",
-                                               "countdown Automatic retry in 15 seconds ..."}));
+  EXPECT_EQ(Lines(), std::vector<std::string>(
+                         {"show retry PLC doesn't responds ... ", "countdown Automatic retry in 15 seconds ..."}));
   EXPECT_EQ(Fail(), kNoBlockReply) << "the second has not run out yet";
   std::this_thread::sleep_for(milliseconds(1050));
   EXPECT_EQ(Fail(), kNoBlockReply);

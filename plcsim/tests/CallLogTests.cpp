@@ -1,24 +1,20 @@
-#include "plcsim/CallLog.h"
-
 #include <gtest/gtest.h>
+
+#include "plcsim/CallLog.h"
 
 namespace plcsim {
 namespace {
 
-std::vector<uint8_t> Functions(const CallLog& log)
-{
+std::vector<uint8_t> Functions(const CallLog& log) {
   std::vector<uint8_t> functions;
-  for (const BiosCallRecord& call : log.Recent())
-    functions.push_back(call.function);
+  for (const BiosCallRecord& call : log.Recent()) functions.push_back(call.function);
   return functions;
 }
 
-TEST(CallLog, ARingOfTheLastCallsWithACountPerFunction)
-{
+TEST(CallLog, ARingOfTheLastCallsWithACountPerFunction) {
   CallLog log;
   log.SetSize(4);
-  for (uint8_t f = 1; f <= 10; ++f)
-    log.Add({f, 0, 0, 0});
+  for (uint8_t f = 1; f <= 10; ++f) log.Add({f, 0, 0, 0});
   log.Add({7, 0, 0, 0});
   EXPECT_EQ(Functions(log), (std::vector<uint8_t>{8, 9, 10, 7}));
   EXPECT_EQ(log.Count(7), 2u);
@@ -38,5 +34,5 @@ TEST(CallLog, ARingOfTheLastCallsWithACountPerFunction)
   EXPECT_EQ(log.Count(4), 3u);
 }
 
-} // namespace
-} // namespace plcsim
+}  // namespace
+}  // namespace plcsim

@@ -1,6 +1,6 @@
-#include "plcsim/CpuCore.h"
-
 #include <gtest/gtest.h>
+
+#include "plcsim/CpuCore.h"
 
 namespace plcsim {
 namespace {
@@ -10,18 +10,16 @@ constexpr uint32_t kRam = 0x10007000;
 constexpr uint32_t kTrap = kCode + 0x100;
 
 class CpuCoreTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     ASSERT_TRUE(core.IsOpen()) << core.OpenError();
     ASSERT_TRUE(core.Map(kCode, 0x1000, kRead | kExecute));
-    ASSERT_TRUE(core.Map(kRam + 0x200, 0xE00, kRead | kWrite)); // rounded out to the page
+    ASSERT_TRUE(core.Map(kRam + 0x200, 0xE00, kRead | kWrite));  // rounded out to the page
     ASSERT_TRUE(core.WriteCode(kTrap, "\xFE\xE7", 2));
     core.SetRegister(Reg::Sp, kRam + 0x1000);
   }
 
-  CallOutcome Run(std::initializer_list<uint16_t> code, std::vector<uint32_t> args = {}, uint64_t limit = 1000)
-  {
+  CallOutcome Run(std::initializer_list<uint16_t> code, std::vector<uint32_t> args = {}, uint64_t limit = 1000) {
     std::vector<uint16_t> words(code);
     core.WriteCode(kCode, words.data(), 2 * words.size());
     return core.Call(kCode, args, kTrap, limit);
@@ -30,8 +28,7 @@ protected:
   CpuCore core;
 };
 
-TEST_F(CpuCoreTest, CallPassesRegisterAndStackArgumentsAndRestoresTheStack)
-{
+TEST_F(CpuCoreTest, CallPassesRegisterAndStackArgumentsAndRestoresTheStack) {
   // adds r0, r0, r1; bx lr
   EXPECT_EQ(Run({0x1840, 0x4770}, {5, 7}).status, CallOutcome::Returned);
   EXPECT_EQ(core.Register(Reg::R0), 12u);
@@ -41,8 +38,7 @@ TEST_F(CpuCoreTest, CallPassesRegisterAndStackArgumentsAndRestoresTheStack)
   EXPECT_EQ(core.Register(Reg::Sp), kRam + 0x1000);
 }
 
-TEST_F(CpuCoreTest, WritingCodeOrUnmappedMemoryIsAFault)
-{
+TEST_F(CpuCoreTest, WritingCodeOrUnmappedMemoryIsAFault) {
   // str r0, [r1]; bx lr
   CallOutcome outcome = Run({0x6008, 0x4770}, {0, kCode});
   EXPECT_EQ(outcome.status, CallOutcome::Fault);
@@ -52,8 +48,7 @@ TEST_F(CpuCoreTest, WritingCodeOrUnmappedMemoryIsAFault)
   EXPECT_EQ(core.Read32(kRam + 0x10), 0u);
 }
 
-TEST_F(CpuCoreTest, EndlessLoopStopsAtTheInstructionLimit)
-{
+TEST_F(CpuCoreTest, EndlessLoopStopsAtTheInstructionLimit) {
   CallOutcome outcome = Run({0xE7FE}, {}, 500);
   EXPECT_EQ(outcome.status, CallOutcome::InstructionLimit);
   EXPECT_EQ(outcome.pc, kCode);
@@ -61,8 +56,7 @@ TEST_F(CpuCoreTest, EndlessLoopStopsAtTheInstructionLimit)
 
 // The limit counts instructions, 16-bit and 32-bit alike, and refuses a whole block
 // that would pass it.
-TEST_F(CpuCoreTest, TheLimitCountsInstructionsNotHalfwords)
-{
+TEST_F(CpuCoreTest, TheLimitCountsInstructionsNotHalfwords) {
   // movw r0, #1; movw r1, #2; adds r0, r0, r1; bx lr: four instructions, one block
   const std::initializer_list<uint16_t> code = {0xF240, 0x0001, 0xF240, 0x0102, 0x1840, 0x4770};
   EXPECT_EQ(Run(code, {}, 4).status, CallOutcome::Returned);
@@ -73,8 +67,7 @@ TEST_F(CpuCoreTest, TheLimitCountsInstructionsNotHalfwords)
   EXPECT_EQ(Run(code, {}, 0).status, CallOutcome::Returned) << "0: no limit";
 }
 
-TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort)
-{
+TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort) {
   int hits = 0;
   ASSERT_TRUE(core.HookAddress(kCode + 2, [&] {
     ++hits;
@@ -91,13 +84,12 @@ TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort)
   EXPECT_EQ(outcome.message, "stopped by the host");
 }
 
-TEST_F(CpuCoreTest, UnmappedReadsGiveZero)
-{
+TEST_F(CpuCoreTest, UnmappedReadsGiveZero) {
   EXPECT_EQ(core.Read32(0x30000000), 0u);
   EXPECT_EQ(core.Read16(0x30000000), 0u);
   uint8_t byte = 0;
   EXPECT_FALSE(core.Read(0x30000000, &byte, 1));
 }
 
-} // namespace
-} // namespace plcsim
+}  // namespace
+}  // namespace plcsim

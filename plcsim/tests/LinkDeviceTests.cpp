@@ -1,11 +1,10 @@
 // The controller's side of the link: its frame parser under mutated input and the
 // rules by which a download is committed.
-#include "plcsim/LinkDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "plcsim/LinkDevice.h"
 #include "plcsim/Simulator.h"
 #include "testsupport/Mutate.h"
 
@@ -13,7 +12,8 @@ namespace plcsim {
 namespace {
 
 Bytes Request(uint8_t type, uint16_t station, const Bytes& data, int block = -1) {
-  Bytes f = {0xF7, type, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(station), static_cast<uint8_t>(station >> 8)};
+  Bytes f = {0xF7, type, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(station),
+             static_cast<uint8_t>(station >> 8)};
   if (block >= 0) f.insert(f.end(), {static_cast<uint8_t>(block), static_cast<uint8_t>(block >> 8)});
   f.insert(f.end(), data.begin(), data.end());
   const uint16_t check = LinkCheck('a', f.data(), f.size());

@@ -1,9 +1,6 @@
 // plcsim against raw unicorn on the same busy code, and the simulator's memory over
 // a million cycles. Run by hand; the figures go into the closing notes as ratios of
 // one run.
-#include "plcsim/Simulator.h"
-#include "plcsim/tests/TestPrograms.h"
-
 #include <benchmark/benchmark.h>
 #include <unicorn/unicorn.h>
 
@@ -11,6 +8,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "plcsim/Simulator.h"
+#include "plcsim/tests/TestPrograms.h"
 
 namespace {
 
@@ -21,9 +21,8 @@ constexpr uint32_t kTrap = FirmwareLayout::kReturnTrap;
 
 // The busy routine alone on a bare engine: no hooks, no budget, no firmware.
 class RawEngine {
-public:
-  RawEngine()
-  {
+ public:
+  RawEngine() {
     uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc_);
     uc_ctl_set_cpu_model(uc_, UC_CPU_ARM_CORTEX_M3);
     uc_mem_map(uc_, FirmwareLayout::kRomStart, FirmwareLayout::kRomSize, UC_PROT_READ | UC_PROT_EXEC);
@@ -38,8 +37,7 @@ public:
   ~RawEngine() { uc_close(uc_); }
 
   // One cycle's work: the busy routine called once.
-  bool Cycle()
-  {
+  bool Cycle() {
     uint32_t sp = FirmwareLayout::kStackTop;
     uint32_t lr = kTrap | 1u;
     uc_reg_write(uc_, UC_ARM_REG_SP, &sp);
@@ -47,38 +45,33 @@ public:
     return uc_emu_start(uc_, testprograms::kBusyEntry | 1u, kTrap, 0, 0) == UC_ERR_OK;
   }
 
-private:
+ private:
   uc_engine* uc_ = nullptr;
 };
 
 constexpr int kCyclesPerIteration = 10;
 
-void SetInstructions(benchmark::State& state)
-{
+void SetInstructions(benchmark::State& state) {
   state.counters["instructions"] = benchmark::Counter(
       static_cast<double>(state.iterations() * kCyclesPerIteration * kBusyLoops * testprograms::kBusyLoopInstructions),
       benchmark::Counter::kIsRate);
 }
 
-void BM_RawUnicornBusyCycle(benchmark::State& state)
-{
+void BM_RawUnicornBusyCycle(benchmark::State& state) {
   RawEngine engine;
   for (auto _ : state) {
     for (int i = 0; i < kCyclesPerIteration; ++i) {
-      if (!engine.Cycle())
-        state.SkipWithError("the busy routine failed");
+      if (!engine.Cycle()) state.SkipWithError("the busy routine failed");
     }
   }
   SetInstructions(state);
 }
 
 // range(0): the instruction limit of a cycle (0: no guard).
-void BM_PlcsimBusyCycle(benchmark::State& state)
-{
+void BM_PlcsimBusyCycle(benchmark::State& state) {
   Simulator sim;
   std::string error;
-  if (!sim.Load(testprograms::BusyCycle(kBusyLoops), error))
-    state.SkipWithError(error.c_str());
+  if (!sim.Load(testprograms::BusyCycle(kBusyLoops), error)) state.SkipWithError(error.c_str());
   for (auto _ : state) {
     if (sim.Run(kCyclesPerIteration, static_cast<uint64_t>(state.range(0))).outcome != RunReport::Stopped)
       state.SkipWithError("the program did not run its cycles");
@@ -87,25 +80,21 @@ void BM_PlcsimBusyCycle(benchmark::State& state)
 }
 
 // The resident set in KiB.
-double ResidentKiB()
-{
+double ResidentKiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stod(line.substr(6));
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6));
   }
   return 0;
 }
 
 // A small program for a million cycles: the resident set after the first ten
 // thousand and after all of them.
-void BM_PlcsimMemoryOverAMillionCycles(benchmark::State& state)
-{
+void BM_PlcsimMemoryOverAMillionCycles(benchmark::State& state) {
   Simulator sim;
   std::string error;
-  if (!sim.Load(testprograms::BusyCycle(1), error))
-    state.SkipWithError(error.c_str());
+  if (!sim.Load(testprograms::BusyCycle(1), error)) state.SkipWithError(error.c_str());
   double warm = 0;
   double end = 0;
   for (auto _ : state) {
@@ -121,12 +110,9 @@ void BM_PlcsimMemoryOverAMillionCycles(benchmark::State& state)
 }
 
 // The least time of the repetitions: on a busy machine the others measure the load.
-double Least(const std::vector<double>& times)
-{
-  return *std::min_element(times.begin(), times.end());
-}
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_RawUnicornBusyCycle)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_PlcsimBusyCycle)

@@ -1,18 +1,17 @@
-#include "plcsim/Simulator.h"
-#include "plcsim/tests/TestPrograms.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+
+#include "plcsim/Simulator.h"
+#include "plcsim/tests/TestPrograms.h"
 
 namespace plcsim {
 namespace {
 
 using testprograms::Image;
 
-TEST(Simulator, LoadRefusesImagesOutsideTheCodeArea)
-{
+TEST(Simulator, LoadRefusesImagesOutsideTheCodeArea) {
   Simulator sim;
   std::string error;
   ASSERT_TRUE(sim.Ready(error)) << error;
@@ -33,27 +32,25 @@ TEST(Simulator, LoadRefusesImagesOutsideTheCodeArea)
   EXPECT_EQ(sim.StartAddress(), 0x50001u);
 }
 
-TEST(Simulator, StartsAtTheHeaderWordWithoutAStartRecord)
-{
+TEST(Simulator, StartsAtTheHeaderWordWithoutAStartRecord) {
   Simulator sim;
   std::string error;
-  ASSERT_TRUE(sim.Load(Image({0x2001, 0x4770}), error)) << error; // movs r0, #1; bx lr
+  ASSERT_TRUE(sim.Load(Image({0x2001, 0x4770}), error)) << error;  // movs r0, #1; bx lr
   EXPECT_EQ(sim.StartAddress(), 0x50005u);
   RunReport report = sim.Run(3);
   EXPECT_EQ(report.outcome, RunReport::Stopped);
   EXPECT_EQ(report.cycles, 0u);
 }
 
-TEST(Simulator, ReportsEachWayARunEnds)
-{
+TEST(Simulator, ReportsEachWayARunEnds) {
   struct Case {
     std::initializer_list<uint16_t> code;
     RunReport::Outcome outcome;
   };
   const Case cases[] = {
-    {{0x2000, 0x4770}, RunReport::NoFirmware},         // movs r0, #0; bx lr
-    {{0xE7FE}, RunReport::Runaway},                    // b .
-    {{0x4901, 0x6008, 0x4770, 0x0000}, RunReport::Fault}, // ldr r1, [pc, #4]; str r0, [r1]: writes into the code
+      {{0x2000, 0x4770}, RunReport::NoFirmware},             // movs r0, #0; bx lr
+      {{0xE7FE}, RunReport::Runaway},                        // b .
+      {{0x4901, 0x6008, 0x4770, 0x0000}, RunReport::Fault},  // ldr r1, [pc, #4]; str r0, [r1]: writes into the code
   };
   for (const Case& c : cases) {
     Simulator sim;
@@ -66,8 +63,7 @@ TEST(Simulator, ReportsEachWayARunEnds)
   }
 }
 
-TEST(Simulator, FirmwarePublishesItsTableAndServesTheWordTable)
-{
+TEST(Simulator, FirmwarePublishesItsTableAndServesTheWordTable) {
   Simulator sim;
   CpuCore& core = sim.Core();
   EXPECT_EQ(core.Read32(0x200), 0x9376321Au);
@@ -80,21 +76,19 @@ TEST(Simulator, FirmwarePublishesItsTableAndServesTheWordTable)
 
 // A second download replaces the program: nothing of the first one's translated
 // code runs on.
-TEST(Simulator, ALoadedImageReplacesTheProgramRunBefore)
-{
+TEST(Simulator, ALoadedImageReplacesTheProgramRunBefore) {
   Simulator sim;
   std::string error;
   ASSERT_TRUE(sim.Load(testprograms::CountingCycle(), error)) << error;
   ASSERT_EQ(sim.Run(1).outcome, RunReport::Stopped);
-  ASSERT_TRUE(sim.Load(Image({0x2000, 0x4770}), error)) << error; // movs r0, #0; bx lr
+  ASSERT_TRUE(sim.Load(Image({0x2000, 0x4770}), error)) << error;  // movs r0, #0; bx lr
   EXPECT_EQ(sim.Run(1).outcome, RunReport::NoFirmware);
 }
 
 // The limit holds on every run, whatever ran before: unicorn instruments code only
 // when it translates it, so a limit that relied on that was lost on code first run
 // without one.
-TEST(Simulator, TheInstructionLimitHoldsAfterARunWithoutOne)
-{
+TEST(Simulator, TheInstructionLimitHoldsAfterARunWithoutOne) {
   Simulator sim;
   std::string error;
   ASSERT_TRUE(sim.Load(testprograms::CountingCycle(), error)) << error;
@@ -106,8 +100,7 @@ TEST(Simulator, TheInstructionLimitHoldsAfterARunWithoutOne)
 }
 
 // House-keeping renews the limit: it bounds one cycle, not the whole run.
-TEST(Simulator, TheInstructionLimitBoundsEachCycle)
-{
+TEST(Simulator, TheInstructionLimitBoundsEachCycle) {
   Simulator sim;
   std::string error;
   ASSERT_TRUE(sim.Load(testprograms::CountingCycle(), error)) << error;
@@ -118,8 +111,7 @@ TEST(Simulator, TheInstructionLimitBoundsEachCycle)
   EXPECT_EQ(sim.Run(5, perCycle - 20).outcome, RunReport::Runaway);
 }
 
-TEST(Simulator, TheCallLogKeepsTheLastCallsAndCountsThemAll)
-{
+TEST(Simulator, TheCallLogKeepsTheLastCallsAndCountsThemAll) {
   Simulator sim;
   std::string error;
   ASSERT_TRUE(sim.Load(testprograms::BusyCycle(1), error)) << error;
@@ -137,18 +129,17 @@ TEST(Simulator, TheCallLogKeepsTheLastCallsAndCountsThemAll)
   EXPECT_EQ(sim.Bios().CallCount(kBiosHouseHolding), 0u);
 }
 
-TEST(Simulator, WordWatchSeesTheProgramsAccessesOnlyWhileItLasts)
-{
+TEST(Simulator, WordWatchSeesTheProgramsAccessesOnlyWhileItLasts) {
   Simulator sim;
   std::string error;
   ASSERT_TRUE(sim.Load(testprograms::BusyCycle(10), error)) << error;
   std::map<uint32_t, int> reads;
   std::map<uint32_t, int> writes;
   EXPECT_FALSE(sim.Bios().IsWatchingWords());
-  ASSERT_EQ(sim.Run(1).outcome, RunReport::Stopped); // code translated before the watch
+  ASSERT_EQ(sim.Run(1).outcome, RunReport::Stopped);  // code translated before the watch
   ASSERT_TRUE(sim.Bios().WatchWords(21, 22, [&](uint32_t number, bool write) { ++(write ? writes : reads)[number]; }));
   EXPECT_TRUE(sim.Bios().IsWatchingWords());
-  sim.Bios().SetWord(21, 1); // the host's own accesses are not the program's
+  sim.Bios().SetWord(21, 1);  // the host's own accesses are not the program's
   ASSERT_EQ(sim.Run(2).outcome, RunReport::Stopped);
   EXPECT_EQ(reads, (std::map<uint32_t, int>{{21, 20}}));
   EXPECT_EQ(writes, (std::map<uint32_t, int>{{22, 20}}));
@@ -159,5 +150,5 @@ TEST(Simulator, WordWatchSeesTheProgramsAccessesOnlyWhileItLasts)
   EXPECT_EQ(sim.Bios().Word(22), 1) << "the program ran on";
 }
 
-} // namespace
-} // namespace plcsim
+}  // namespace
+}  // namespace plcsim

@@ -3,16 +3,15 @@
 // (the start address 0x50005) and the code at 0x50004.
 #pragma once
 
-#include "plcsim/IntelHex.h"
-
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
+#include "plcsim/IntelHex.h"
+
 namespace plcsim::testprograms {
 
-inline HexImage Image(std::initializer_list<uint16_t> code)
-{
+inline HexImage Image(std::initializer_list<uint16_t> code) {
   HexImage image;
   std::vector<uint8_t> bytes = {0x05, 0x00, 0x05, 0x00};
   for (uint16_t halfword : code) {
@@ -36,10 +35,9 @@ inline HexImage Image(std::initializer_list<uint16_t> code)
 //          movs r0, #1
 //          pop {r4, pc}
 //          .word 100000
-inline HexImage CountingCycle()
-{
-  return Image({0xB510, 0x4905, 0x3901, 0xD1FD, 0x205F, 0xF240, 0x4301, 0x4798, 0x2852, 0xD0F6, 0x2001, 0xBD10,
-                0x86A0, 0x0001});
+inline HexImage CountingCycle() {
+  return Image(
+      {0xB510, 0x4905, 0x3901, 0xD1FD, 0x205F, 0xF240, 0x4301, 0x4798, 0x2852, 0xD0F6, 0x2001, 0xBD10, 0x86A0, 0x0001});
 }
 constexpr uint64_t kCountingCycleInstructions = 200'000;
 
@@ -67,8 +65,7 @@ constexpr uint64_t kCountingCycleInstructions = 200'000;
 //          bx lr
 constexpr uint32_t kBusyEntry = 0x5001A;
 constexpr uint64_t kBusyLoopInstructions = 7;
-inline HexImage BusyCycle(uint16_t loops)
-{
+inline HexImage BusyCycle(uint16_t loops) {
   // movw r1, #loops: imm16 = imm4:i:imm3:imm8.
   const auto first = static_cast<uint16_t>(0xF240 | ((loops >> 1) & 0x0400) | (loops >> 12));
   const auto second = static_cast<uint16_t>(((loops << 4) & 0x7000) | 0x0100 | (loops & 0xFF));
@@ -76,4 +73,4 @@ inline HexImage BusyCycle(uint16_t loops)
                 second, 0xF44F, 0x3200, 0x8D13, 0x8D50, 0x4018, 0x4308, 0x8590, 0x3901, 0xD1F8, 0x4770});
 }
 
-} // namespace plcsim::testprograms
+}  // namespace plcsim::testprograms

@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   Endpoint endpoint;
   plcsim::LinkServerOptions options;
   if (!ParseOptions(argc, argv, endpoint, options)) {
-    std::fprintf(stderr, "usage: plcsim_link (--udp ADDRESS:PORT | --gateway ADDRESS:PORT:PORT | --pty) "
-                         "[--loss P] [--corrupt P] [--delay P:MS] [--seed N] [--pace BAUD]\n");
+    std::fprintf(stderr,
+                 "usage: plcsim_link (--udp ADDRESS:PORT | --gateway ADDRESS:PORT:PORT | --pty) "
+                 "[--loss P] [--corrupt P] [--delay P:MS] [--seed N] [--pace BAUD]\n");
     return 2;
   }
   plcsim::Simulator sim;

@@ -7,13 +7,13 @@
 // calls (those the call log keeps) with --trace and the word table range asked
 // for. --max-instructions limits each cycle. Exit code 0 when the
 // program ran its cycles and returned, 1 when it did not, 2 for a bad command line.
-#include "plcsim/Simulator.h"
-#include "platform/Format.h"
-
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/Format.h"
+#include "plcsim/Simulator.h"
 
 namespace {
 
@@ -29,14 +29,12 @@ struct Options {
 };
 
 template <class T>
-bool ParseNumber(std::string_view text, T& value)
-{
+bool ParseNumber(std::string_view text, T& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseWords(std::string_view text, Options& options)
-{
+bool ParseWords(std::string_view text, Options& options) {
   size_t dash = text.find('-');
   std::string_view first = text.substr(0, dash);
   std::string_view last = dash == std::string_view::npos ? first : text.substr(dash + 1);
@@ -45,25 +43,20 @@ bool ParseWords(std::string_view text, Options& options)
          options.firstWord <= options.lastWord && options.lastWord < plcsim::FirmwareLayout::kWordTableWords;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options)
-{
+bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
     if (arg == "--trace")
       options.trace = true;
     else if (arg == "--cycles" && hasValue) {
-      if (!ParseNumber(std::string_view(argv[++i]), options.cycles))
-        return false;
+      if (!ParseNumber(std::string_view(argv[++i]), options.cycles)) return false;
     } else if (arg == "--ticks-per-cycle" && hasValue) {
-      if (!ParseNumber(std::string_view(argv[++i]), options.ticksPerCycle))
-        return false;
+      if (!ParseNumber(std::string_view(argv[++i]), options.ticksPerCycle)) return false;
     } else if (arg == "--max-instructions" && hasValue) {
-      if (!ParseNumber(std::string_view(argv[++i]), options.maxInstructions))
-        return false;
+      if (!ParseNumber(std::string_view(argv[++i]), options.maxInstructions)) return false;
     } else if (arg == "--words" && hasValue) {
-      if (!ParseWords(argv[++i], options))
-        return false;
+      if (!ParseWords(argv[++i], options)) return false;
     } else if (!arg.starts_with("--") && options.image.empty())
       options.image = arg;
     else
@@ -72,28 +65,19 @@ bool ParseOptions(int argc, char** argv, Options& options)
   return !options.image.empty() && options.cycles > 0;
 }
 
-const char* OutcomeText(plcsim::RunReport::Outcome outcome)
-{
+const char* OutcomeText(plcsim::RunReport::Outcome outcome) {
   switch (outcome) {
-  case plcsim::RunReport::Stopped:
-    return "stopped";
-  case plcsim::RunReport::NoFirmware:
-    return "not started (no firmware answered)";
-  case plcsim::RunReport::Fault:
-    return "fault";
-  case plcsim::RunReport::Runaway:
-    return "instruction limit reached";
+    case plcsim::RunReport::Stopped: return "stopped";
+    case plcsim::RunReport::NoFirmware: return "not started (no firmware answered)";
+    case plcsim::RunReport::Fault: return "fault";
+    case plcsim::RunReport::Runaway: return "instruction limit reached";
   }
   return "?";
 }
 
-void Print(const std::string& text)
-{
-  std::fputs(text.c_str(), stdout);
-}
+void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
-void Report(plcsim::Simulator& sim, const plcsim::RunReport& report, const Options& options)
-{
+void Report(plcsim::Simulator& sim, const plcsim::RunReport& report, const Options& options) {
   Print(platform::Format("outcome: %s\ncycles: %lu\n", OutcomeText(report.outcome), report.cycles));
   if (report.outcome == plcsim::RunReport::Fault || report.outcome == plcsim::RunReport::Runaway)
     Print(platform::Format("pc: 0x%08lX %s\n", report.pc, report.message));
@@ -102,23 +86,22 @@ void Report(plcsim::Simulator& sim, const plcsim::RunReport& report, const Optio
       Print(platform::Format("bios %u (0x%08lX, 0x%08lX) -> 0x%08lX\n", call.function, call.arg1, call.arg2,
                              call.result));
   }
-  if (!sim.Bios().PrintedText().empty())
-    Print(platform::Format("printed: %s\n", sim.Bios().PrintedText()));
+  if (!sim.Bios().PrintedText().empty()) Print(platform::Format("printed: %s\n", sim.Bios().PrintedText()));
   if (options.showWords) {
     for (uint32_t n = options.firstWord; n <= options.lastWord; ++n)
       Print(platform::Format("word %lu: 0x%04X\n", n, sim.Bios().Word(n)));
   }
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fputs("usage: plcsim [--cycles N] [--ticks-per-cycle N] [--words FIRST[-LAST]] [--trace] "
-               "[--max-instructions N] <image.hex>\n",
-               stderr);
+    std::fputs(
+        "usage: plcsim [--cycles N] [--ticks-per-cycle N] [--words FIRST[-LAST]] [--trace] "
+        "[--max-instructions N] <image.hex>\n",
+        stderr);
     return 2;
   }
   plcsim::HexImage image;

@@ -52,16 +52,16 @@ TEST(TranslateKey, TextAndScanCodeModes) {
       {13, 28, false, {}, kScanCodeMode, 0x1C00},
       {112, 59, false, {}, kScanCodeMode, 0x3B00},
       {120, 67, false, {}, kScanCodeMode, 0x4300},
-      {121, 68, false, {}, kScanCodeMode, 0},       // F10
+      {121, 68, false, {}, kScanCodeMode, 0},  // F10
       {122, 87, false, {}, kScanCodeMode, 0x5700},
-      {46, 83, true, {}, kScanCodeMode, 0x5300},    // Delete
-      {110, 83, false, {false, true}, kScanCodeMode, 110},   // keypad Delete, Num Lock on
+      {46, 83, true, {}, kScanCodeMode, 0x5300},               // Delete
+      {110, 83, false, {false, true}, kScanCodeMode, 110},     // keypad Delete, Num Lock on
       {46, 83, false, {false, false}, kScanCodeMode, 0x5300},  // keypad Delete, Num Lock off
-      {38, 72, true, {}, kScanCodeMode, 0},         // Up
-      {40, 80, true, {false, true}, kScanCodeMode, 0},  // Down
-      {104, 72, false, {false, true}, kScanCodeMode, 104},  // keypad 8
-      {38, 72, false, {}, kScanCodeMode, 0},        // keypad Up, Num Lock off
-      {37, 75, true, {}, kScanCodeMode, 0x4B00},    // Left
+      {38, 72, true, {}, kScanCodeMode, 0},                    // Up
+      {40, 80, true, {false, true}, kScanCodeMode, 0},         // Down
+      {104, 72, false, {false, true}, kScanCodeMode, 104},     // keypad 8
+      {38, 72, false, {}, kScanCodeMode, 0},                   // keypad Up, Num Lock off
+      {37, 75, true, {}, kScanCodeMode, 0x4B00},               // Left
       {65, 30, false, {}, kScanCodeMode, 0},
   };
   for (const Case& k : cases) {
@@ -325,7 +325,7 @@ TEST(Button, DraggingOffSendsNothingAndSpaceClicksOnRelease) {
   EXPECT_EQ(PDM_CONTROL_CLICKED, recorder.messages[0].first);
   EXPECT_EQ(PDCMD_CHANNEL, recorder.messages[0].second);
 
-  button.OnKeyDown(Key(window, 27, 1));  // Escape is ignored by buttons
+  button.OnKeyDown(Key(window, 27, 1));                         // Escape is ignored by buttons
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));  // sent at once
   ASSERT_EQ(2u, recorder.messages.size());
   EXPECT_EQ(PDCMD_CHANNEL, recorder.messages[1].second);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QTimer>
-
 #include <cstring>
 
 #include "propdialogs/DialogMessages.h"
@@ -28,8 +27,8 @@ void SymbolFixture::SetParameters(std::initializer_list<Parameter> parameters) {
   }
 }
 
-kQC_DialogControl& SymbolFixture::AddControl(uint16_t type, const char* parameter, int16_t x, int16_t y,
-                                             int16_t width, int16_t height, uint32_t flags, const char* text) {
+kQC_DialogControl& SymbolFixture::AddControl(uint16_t type, const char* parameter, int16_t x, int16_t y, int16_t width,
+                                             int16_t height, uint32_t flags, const char* text) {
   kQC_DialogControl control;
   control.Default(type);
   control.CreatePropertyStruct(type);

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <string>

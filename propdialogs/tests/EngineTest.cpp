@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-
 #include <cstdlib>
 #include <random>
 
@@ -250,9 +249,9 @@ TEST(Run, EscapeInAnyControlCancelsAndKeepsTheBlock) {
     uint16_t control;
     uint16_t parameter;
   };
-  for (const Case& k : {Case{kControlDigit, kIecDint}, Case{kControlSpin, kIecDint}, Case{kControlEdit, kIecString},
-                        Case{kControlCheckFlag, kIecBool}, Case{kControlCheckBox, kIecBool},
-                        Case{kControlComboBox, kIecString}}) {
+  for (const Case& k :
+       {Case{kControlDigit, kIecDint}, Case{kControlSpin, kIecDint}, Case{kControlEdit, kIecString},
+        Case{kControlCheckFlag, kIecBool}, Case{kControlCheckBox, kIecBool}, Case{kControlComboBox, kIecString}}) {
     SymbolFixture s;
     s.SetParameters({{"V", k.parameter}});
     const uint32_t flags = k.control == kControlComboBox ? kQC_DialogControlData::kFlagChannelText : 0;
@@ -363,8 +362,13 @@ TEST(Run, TabWalksTheControlsThatTakeTheFocus) {
 // ---- Damaged descriptions --------------------------------------------------------
 
 void AddEveryControl(SymbolFixture& s) {
-  s.SetParameters({{"D", kIecDint}, {"S", kIecDint}, {"E", kIecString}, {"R", kIecDint}, {"F", kIecBool},
-                   {"REFERENCE", kIecString, 1, 1}, {"W", kIecWord}});
+  s.SetParameters({{"D", kIecDint},
+                   {"S", kIecDint},
+                   {"E", kIecString},
+                   {"R", kIecDint},
+                   {"F", kIecBool},
+                   {"REFERENCE", kIecString, 1, 1},
+                   {"W", kIecWord}});
   s.AddControl(kControlShade, "R", 0, 0, 100, 60, 0, "Mode");
   s.AddControl(kControlCheckBox, "", 5, 10, 50, 10, 0, "one");
   s.AddControl(kControlCheckBox, "", 5, 25, 50, 10, 0, "two");

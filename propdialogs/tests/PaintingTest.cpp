@@ -14,10 +14,10 @@
 #include "propdialogs/kQC_Digit.h"
 #include "propdialogs/tests/DialogFixture.h"
 
-using ::testing::ElementsAre;
-using ::testing::IsSupersetOf;
 using platform::RecordingDC;
 using platform::Rect;
+using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
 
 namespace {
 
@@ -56,11 +56,13 @@ TEST(Painting, ButtonFaceCentresTheBitmapAndInsetsTheFocus) {
   const Rect tall{0, 0, 40, 24};
   RecordingDC raised;
   dialogpaint::DrawButtonFace(raised, tall, true, nullptr, false, &bitmap, true);
-  EXPECT_THAT(raised.CallsStartingWith("Bitmap"), ElementsAre("Bitmap(4,2,18,11,22,13,and)", "Bitmap(4,2,18,11,22,13,or)"));
+  EXPECT_THAT(raised.CallsStartingWith("Bitmap"),
+              ElementsAre("Bitmap(4,2,18,11,22,13,and)", "Bitmap(4,2,18,11,22,13,or)"));
   EXPECT_THAT(raised.CallsStartingWith("Rectangle"), ElementsAre("Rectangle(6,6,33,17)"));
   RecordingDC down;
   dialogpaint::DrawButtonFace(down, tall, true, nullptr, true, &bitmap, false);
-  EXPECT_THAT(down.CallsStartingWith("Bitmap"), ElementsAre("Bitmap(4,2,19,13,23,15,and)", "Bitmap(4,2,19,13,23,15,or)"));
+  EXPECT_THAT(down.CallsStartingWith("Bitmap"),
+              ElementsAre("Bitmap(4,2,19,13,23,15,and)", "Bitmap(4,2,19,13,23,15,or)"));
   EXPECT_TRUE(down.CallsStartingWith("Rectangle").empty());
   RecordingDC low;
   dialogpaint::DrawButtonFace(low, Rect{0, 0, 40, 19}, false, nullptr, true, &bitmap, true);
@@ -72,8 +74,8 @@ TEST(Painting, FrameStyles) {
   const Rect area{0, 0, 50, 30};
   RecordingDC sunken;
   dialogpaint::DrawFrame(sunken, area, dialogpaint::kFrameSunken, nullptr, {});
-  EXPECT_THAT(Strokes(sunken), ElementsAre("0x808080:(0,0)->(49,0)", "0x808080:(0,0)->(0,29)", "0xFFFFFF:(49,0)->(49,30)",
-                                           "0xFFFFFF:(0,29)->(50,29)"));
+  EXPECT_THAT(Strokes(sunken), ElementsAre("0x808080:(0,0)->(49,0)", "0x808080:(0,0)->(0,29)",
+                                           "0xFFFFFF:(49,0)->(49,30)", "0xFFFFFF:(0,29)->(50,29)"));
   EXPECT_TRUE(sunken.CallsStartingWith("FillRect").empty());
   RecordingDC face;
   dialogpaint::DrawFrame(face, area, dialogpaint::kFrameFace, nullptr, {});
@@ -170,8 +172,8 @@ TEST(BitmapCache, EveryResourceLoadsWithItsSize) {
     int width;
     int height;
   };
-  const Case cases[] = {{"bmp233", 12, 12}, {"bmp234", 12, 12}, {"bmp236", 5, 3},   {"bmp237", 5, 3},
-                        {"bmp239", 12, 12}, {"bmp240", 12, 12}, {"bmp5990", 9, 16}, {"bmp6999", 9, 16},
+  const Case cases[] = {{"bmp233", 12, 12}, {"bmp234", 12, 12}, {"bmp236", 5, 3},    {"bmp237", 5, 3},
+                        {"bmp239", 12, 12}, {"bmp240", 12, 12}, {"bmp5990", 9, 16},  {"bmp6999", 9, 16},
                         {"bmp7001", 9, 8},  {"bmp8002", 9, 8},  {"bmp9997", 54, 18}, {"bmp9998", 54, 24}};
   for (const Case& k : cases) {
     const platform::Bitmap bitmap = LoadResourceBitmap(k.name);

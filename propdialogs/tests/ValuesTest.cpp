@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-
 #include <cstring>
 
 #include "commons/records/LittleEndian.h"
@@ -109,8 +108,8 @@ TEST(Transfer, RealsShowThousandthsTruncatedTowardZero) {
     int32_t typed;
     float after;
   };
-  for (const Case& k : {Case{1.5f, 1500, 1234, 1.234f}, Case{-0.0007f, 0, -20, -0.02f},
-                        Case{1e30f, 2147483647, 1, 0.001f}}) {
+  for (const Case& k :
+       {Case{1.5f, 1500, 1234, 1.234f}, Case{-0.0007f, 0, -20, -0.02f}, Case{1e30f, 2147483647, 1, 0.001f}}) {
     ValueFixture v(kIecReal, kControlSpin);
     std::memcpy(v.Data(), &k.stored, 4);
     v.Load();
@@ -236,10 +235,8 @@ TEST(Validation, ReferenceIsCheckedOnlyWhenAsked) {
     const char* message;
   };
   const Case cases[] = {
-      {"%MW3", 1, 1, nullptr},
-      {"%QQ", 1, 0, "Illegal IEC 1131-3 identificator <%QQ>"},
-      {"Motor_1", 1, 1, nullptr},
-      {"12AB", 1, 0, "Illegal identificator <12AB>"},
+      {"%MW3", 1, 1, nullptr},    {"%QQ", 1, 0, "Illegal IEC 1131-3 identificator <%QQ>"},
+      {"Motor_1", 1, 1, nullptr}, {"12AB", 1, 0, "Illegal identificator <12AB>"},
       {"12AB", 0, 1, nullptr},
   };
   for (const Case& k : cases) {

@@ -15,12 +15,11 @@ namespace {
 class CommonServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousHandler_ = platform::SetMessageHandler(
-        [this](const std::string& title, const std::string& text, platform::MessageButtons buttons,
-               platform::MessageIcon) {
-          shown_.push_back(title + "|" + text);
-          return platform::DefaultAnswer(buttons);
-        });
+    previousHandler_ = platform::SetMessageHandler([this](const std::string& title, const std::string& text,
+                                                          platform::MessageButtons buttons, platform::MessageIcon) {
+      shown_.push_back(title + "|" + text);
+      return platform::DefaultAnswer(buttons);
+    });
     __qzc_Init();
     for (auto set : {__qzc_SetCommonFileName, __qzc_SetCommonSheetName, __qzc_SetCommonCompName,
                      __qzc_SetCommonReference, __qzc_SetCommonPinName}) {

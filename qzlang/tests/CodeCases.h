@@ -10,7 +10,9 @@ struct CodeCase {
 
 inline constexpr CodeCase kMessageCases[] = {
     {1, "expected a '%c', found a '%c'"},
-    {350, "parameter %s previously present in saved file is not present in current library definition, probable library version mismatch"},
+    {350,
+     "parameter %s previously present in saved file is not present in current library definition, probable library "
+     "version mismatch"},
     {3000, "Can't open communication port"},
     {3001, "PLCLINK.DLL Internal error"},
     {3020, "PLCLINK.DLL Internal error"},
@@ -42,8 +44,12 @@ inline constexpr CodeCase kMessageCases[] = {
     {3070, "Can't open Ethernet tunneling sockets ..."},
     {3071, "Ethernet host <%s> is unreachable ..."},
     {3100, "Compiling without errors"},
-    {3101, "ERRORS IN COMPILING\n\nBrowse the message window\nthen locate and correct the errors\nfollowing the written indications"},
-    {3102, "Informations on this project are not available, syncronization is not possible\nYou can only download a new project into the PLC"},
+    {3101,
+     "ERRORS IN COMPILING\n\nBrowse the message window\nthen locate and correct the errors\nfollowing the written "
+     "indications"},
+    {3102,
+     "Informations on this project are not available, syncronization is not possible\nYou can only download a new "
+     "project into the PLC"},
     {3103, "Informations on this project DON'T MATCH the currect content of the PLC\nSyncronization is not possible"},
     {3104, "Syncronize complete ..."},
     {3105, "User program area is empty. No programs loaded\nSyncronization is not possible"},
@@ -52,7 +58,9 @@ inline constexpr CodeCase kMessageCases[] = {
     {4004, "Invalid address syntax"},
     {4005, "Duplicated variable name"},
     {7999, ""},
-    {9500, "The project you have loaded is marked as old '.PJN' type\nAutomatically the software will convert it into newest '.FBD' formats\nAre you ok to change file format?\n"},
+    {9500,
+     "The project you have loaded is marked as old '.PJN' type\nAutomatically the software will convert it into newest "
+     "'.FBD' formats\nAre you ok to change file format?\n"},
     {65000, "File %s Sheet %s coord %s component %s ref=%s, "},
     {65001, "%s File %s line %d pos %d, "},
 };
@@ -100,7 +108,9 @@ inline constexpr CodeCase kFormatCases[] = {
     {709, "Too many plugs"},
     {710, "Too many constants"},
     {719, "An OUTPUT block is writing a phisical input cell <%s>, comp %s ref %s coord %d,%d"},
-    {720, "Component %s with ref %s was evaluated more than once in the network, this is not correct for a component with state, ref coord %d,%d"},
+    {720,
+     "Component %s with ref %s was evaluated more than once in the network, this is not correct for a component with "
+     "state, ref coord %d,%d"},
     {750, "Syntax error at component %s identificator \"%s\" coord %d,%d"},
     {751, "%s component configured with a wrong phisical resource identificator %s at coord %d,%d"},
     {752, "%s component configured with an illegal identificator %s at coord %d,%d"},
@@ -115,9 +125,15 @@ inline constexpr CodeCase kFormatCases[] = {
     {797, "I/O error accessing NET file"},
     {798, "Syntax error in NET file"},
     {799, "Diagram (Or NET) contains errors"},
-    {802, "The input %s of component %s with ref %s was feeded with a strange mix of connections. Use an IDENT/IDENT32 component only to specify a time literal, ref coord %d,%d"},
-    {803, "The input %s of component %s with ref %s was NOT feeded with an IDENT/IDENT32 component, use IDENT/IDENT32 to specify a time duration constant, ref coord %d,%d"},
-    {804, "Deprecated GROUND component feeding an INPUT, use ZERO component for this purpose, connection was fixed by compiler, comp %s ref %s coord %d,%d"},
+    {802,
+     "The input %s of component %s with ref %s was feeded with a strange mix of connections. Use an IDENT/IDENT32 "
+     "component only to specify a time literal, ref coord %d,%d"},
+    {803,
+     "The input %s of component %s with ref %s was NOT feeded with an IDENT/IDENT32 component, use IDENT/IDENT32 to "
+     "specify a time duration constant, ref coord %d,%d"},
+    {804,
+     "Deprecated GROUND component feeding an INPUT, use ZERO component for this purpose, connection was fixed by "
+     "compiler, comp %s ref %s coord %d,%d"},
     {805, "Invalid addressing mode for component %s"},
     {899, "Component %s ref %s at coord %d,%d was not found - Default used"},
     {2006, "FBD COMPILER INTERNAL ERROR AT LINE %d OF FILE %s"},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "commons/streams/ByteChannel.h"
 #include "commons/records/LittleEndian.h"
+#include "commons/streams/ByteChannel.h"
 #include "platform/File.h"
 
 namespace {
@@ -24,8 +24,7 @@ int16_t S16(const uint8_t* p) { return DecodeLittleEndian<int16_t>(p); }
 uint32_t U32(const uint8_t* p) { return DecodeLittleEndian<uint32_t>(p); }
 
 bool ReadAt(platform::File& file, int64_t offset, uint8_t* out, std::size_t n) {
-  return file.Seek(offset, platform::SeekOrigin::Begin) == offset &&
-         file.Read(out, n) == static_cast<int64_t>(n);
+  return file.Seek(offset, platform::SeekOrigin::Begin) == offset && file.Read(out, n) == static_cast<int64_t>(n);
 }
 
 // The offset of the metafile header (22 after a placeable header, else 0), the
@@ -34,8 +33,7 @@ int64_t FindMetafile(platform::File& file, uint8_t* placeable) {
   uint8_t key[4];
   if (!ReadAt(file, 0, key, sizeof key)) return -1;
   if (U32(key) != CMetaFile::kPlaceableKey) return 0;
-  return ReadAt(file, 0, placeable, CMetaFile::kPlaceableSize) ? static_cast<int64_t>(CMetaFile::kPlaceableSize)
-                                                               : -1;
+  return ReadAt(file, 0, placeable, CMetaFile::kPlaceableSize) ? static_cast<int64_t>(CMetaFile::kPlaceableSize) : -1;
 }
 
 bool IsMetaType(const uint8_t* header) {

@@ -6,7 +6,6 @@
 
 #include <QMenu>
 #include <QPoint>
-
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -44,14 +44,14 @@ constexpr Row kKind2[] = {{2, "Remove watch", kMenuWatchDisabled},
                           {3, "Clear current section"},
                           kSep,
                           {4, "Remove all watches"}};
-constexpr Row kKind3[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep, {32857}, kSep,
-                          {32858}, kSep, {32948}, kSep, {32959}, kSep, {32975}, {32976}};
-constexpr Row kKind4[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep, {32857},
-                          kSep,    {32858}, kSep, {32949}, kSep, {32975}, {32976}};
-constexpr Row kKind5[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep, {32839}, kSep,
-                          {32859}, kSep, {32858}, kSep, {32948}, kSep, {32975}, {32976}};
-constexpr Row kKind6[] = {kSep,    {32977}, {32842}, kSep, {32932, nullptr, 0, kMenuDebugWindow},
-                          kSep,    {32858}, kSep,    {32839}};
+constexpr Row kKind3[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    {32857},
+                          kSep,    {32858}, kSep,    {32948}, kSep,    {32959}, kSep,    {32975}, {32976}};
+constexpr Row kKind4[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep,
+                          {32857}, kSep, {32858}, kSep, {32949}, kSep, {32975}, {32976}};
+constexpr Row kKind5[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    {32839},
+                          kSep,    {32859}, kSep,    {32858}, kSep,    {32948}, kSep,    {32975}, {32976}};
+constexpr Row kKind6[] = {kSep, {32977}, {32842}, kSep,   {32932, nullptr, 0, kMenuDebugWindow},
+                          kSep, {32858}, kSep,    {32839}};
 constexpr Row kKind7[] = {{32837},
                           {32844, nullptr, 0, kMenuCanDelete},
                           kSep,
@@ -66,8 +66,8 @@ constexpr Row kKind7[] = {{32837},
                           {32850, nullptr, 0, kMenuCanChangeValue}};
 constexpr Row kKind8[] = {{32837}, kSep, {32843}};
 constexpr Row kKind9[] = {{32837}, kSep, {32851}, kSep, {32839}};
-constexpr Row kKind10[] = {{32841, nullptr, 0, kMenuCanPaste}, kSep, {32840, nullptr, 0, kMenuCanPaste}, kSep,
-                           {32960}, kSep, {32961}};
+constexpr Row kKind10[] = {
+    {32841, nullptr, 0, kMenuCanPaste}, kSep, {32840, nullptr, 0, kMenuCanPaste}, kSep, {32960}, kSep, {32961}};
 constexpr Row kKind11[] = {{32837, nullptr, 0, kMenuCanCopy},
                            kSep,
                            {32839, nullptr, 0, kMenuCanDelete},
@@ -79,8 +79,8 @@ constexpr Row kKind11[] = {{32837, nullptr, 0, kMenuCanCopy},
                            {32961}};
 constexpr Row kKind12[] = {{32837, nullptr, 0, kMenuCanCopy}, kSep, {32839}};
 constexpr Row kKind13[] = {{10, "Go to occurrence", kMenuNoLine, kMenuFindHit}, kSep, {9, "Clear Find Window"}};
-constexpr Row kKind14[] = {{32837, nullptr, 0, kMenuCanCopy}, kSep, {32839, nullptr, 0, kMenuCanDelete}, kSep,
-                           {32960}, kSep, {32961}};
+constexpr Row kKind14[] = {
+    {32837, nullptr, 0, kMenuCanCopy}, kSep, {32839, nullptr, 0, kMenuCanDelete}, kSep, {32960}, kSep, {32961}};
 constexpr Row kKind15[] = {{32842}, kSep, {32960}, kSep, {32961}};
 constexpr Row kKind16[] = {{32930}, kSep, {32931}};
 constexpr Row kKind17[] = {{11, "Clear"}, kSep, {12, "Copy"}};
@@ -93,10 +93,10 @@ constexpr Kind K(const Row (&rows)[N]) {
   return Kind{rows, N};
 }
 
-constexpr Kind kKinds[kContextMenuKinds] = {
-    K(kKind0),  K(kKind1),  K(kKind2),  K(kKind3),  K(kKind4),  K(kKind5),  K(kKind6),  K(kKind7),
-    K(kKind8),  K(kKind9),  K(kKind10), K(kKind11), K(kKind12), K(kKind13), K(kKind14), K(kKind15),
-    K(kKind16), K(kKind17), K(kKind17), K(kKind17), K(kKind20), K(kKind21), K(kKind22)};
+constexpr Kind kKinds[kContextMenuKinds] = {K(kKind0),  K(kKind1),  K(kKind2),  K(kKind3),  K(kKind4),  K(kKind5),
+                                            K(kKind6),  K(kKind7),  K(kKind8),  K(kKind9),  K(kKind10), K(kKind11),
+                                            K(kKind12), K(kKind13), K(kKind14), K(kKind15), K(kKind16), K(kKind17),
+                                            K(kKind17), K(kKind17), K(kKind20), K(kKind21), K(kKind22)};
 
 ContextMenuItem MakeItem(const Row& row, uint32_t flags, bool processRunning) {
   ContextMenuItem item;
@@ -107,8 +107,8 @@ ContextMenuItem MakeItem(const Row& row, uint32_t flags, bool processRunning) {
   item.id = row.id;
   const char* text = row.literal != nullptr ? row.literal : GetUiText(static_cast<uint16_t>(row.id));
   item.text = text != nullptr ? text : "";
-  const bool greyed = (flags & row.greyWith) != 0 || (flags & row.needs) != row.needs ||
-                      (row.greyWhileProcess && processRunning);
+  const bool greyed =
+      (flags & row.greyWith) != 0 || (flags & row.needs) != row.needs || (row.greyWhileProcess && processRunning);
   item.enabled = !greyed;
   item.checked = (flags & row.checkWith) != 0;
   return item;

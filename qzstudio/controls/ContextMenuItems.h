@@ -8,19 +8,19 @@
 
 // State bits of the callers.
 enum : uint32_t {
-  kMenuEnableChecked = 0x1,     // kind 2: "Enable" checked
-  kMenuNoLine = 0x2,            // kinds 1, 13: no line under the cursor
-  kMenuErrorLine = 0x4,         // kind 1: an error or warning line
-  kMenuSourcePosition = 0x8,    // kind 1: the line carries a source position
-  kMenuWatchDisabled = 0x10,    // kind 2
-  kMenuCanDelete = 0x20,        // kinds 7, 11, 14
-  kMenuCanCopy = 0x40,          // kinds 11, 12, 14
-  kMenuCanPaste = 0x80,         // kinds 10, 11
-  kMenuFindHit = 0x100,         // kind 13
-  kMenuCanChangeType = 0x200,   // kind 7
-  kMenuCanChangeStatus = 0x400, // kind 7
-  kMenuCanChangeValue = 0x800,  // kind 7
-  kMenuDebugWindow = 0x1000,    // kind 6
+  kMenuEnableChecked = 0x1,      // kind 2: "Enable" checked
+  kMenuNoLine = 0x2,             // kinds 1, 13: no line under the cursor
+  kMenuErrorLine = 0x4,          // kind 1: an error or warning line
+  kMenuSourcePosition = 0x8,     // kind 1: the line carries a source position
+  kMenuWatchDisabled = 0x10,     // kind 2
+  kMenuCanDelete = 0x20,         // kinds 7, 11, 14
+  kMenuCanCopy = 0x40,           // kinds 11, 12, 14
+  kMenuCanPaste = 0x80,          // kinds 10, 11
+  kMenuFindHit = 0x100,          // kind 13
+  kMenuCanChangeType = 0x200,    // kind 7
+  kMenuCanChangeStatus = 0x400,  // kind 7
+  kMenuCanChangeValue = 0x800,   // kind 7
+  kMenuDebugWindow = 0x1000,     // kind 6
 };
 
 inline constexpr int kContextMenuKinds = 23;

@@ -31,12 +31,13 @@ void LayoutTree::SetColor(int option, platform::Color color) {
   if (option == 1) color_ = color;
 }
 
-LayoutNode* LayoutTree::AddNode(const char* name, char kind, uint8_t controlType, int row, int32_t minW,
-                                int32_t minH, int32_t nomW, int32_t nomH, LayoutNode* parent, void* window,
-                                uint32_t style, bool caption) {
+LayoutNode* LayoutTree::AddNode(const char* name, char kind, uint8_t controlType, int row, int32_t minW, int32_t minH,
+                                int32_t nomW, int32_t nomH, LayoutNode* parent, void* window, uint32_t style,
+                                bool caption) {
   if (parent == nullptr) return nullptr;
   if (row < 0 || row >= static_cast<int>(parent->rows.size())) parent->rows.push_back(std::make_unique<LayoutRow>());
-  LayoutRow& target = row >= 0 && row < static_cast<int>(parent->rows.size()) ? *parent->rows[row] : *parent->rows.back();
+  LayoutRow& target =
+      row >= 0 && row < static_cast<int>(parent->rows.size()) ? *parent->rows[row] : *parent->rows.back();
   auto node = std::make_unique<LayoutNode>();
   node->name = name != nullptr ? name : "";
   node->kind = kind;
@@ -52,8 +53,8 @@ LayoutNode* LayoutTree::AddNode(const char* name, char kind, uint8_t controlType
   return target.items.back().get();
 }
 
-LayoutNode* LayoutTree::AddPlainGroup(const char* name, int row, int32_t minW, int32_t minH, int32_t nomW,
-                                      int32_t nomH, LayoutNode* parent) {
+LayoutNode* LayoutTree::AddPlainGroup(const char* name, int row, int32_t minW, int32_t minH, int32_t nomW, int32_t nomH,
+                                      LayoutNode* parent) {
   return AddNode(name, 'G', 0, row, minW, minH, nomW, nomH, parent, nullptr, 0, false);
 }
 
@@ -69,9 +70,9 @@ LayoutNode* LayoutTree::AddControl(const char* name, uint8_t controlType, int ro
   return AddNode(name, 'C', controlType, row, minW, minH, nomW, nomH, parent, window, style, false);
 }
 
-LayoutNode* LayoutTree::AddLabeledControl(const char* name, uint8_t controlType, int row, int32_t minW,
-                                          int32_t minH, int32_t nomW, int32_t nomH, LayoutNode* parent,
-                                          void* window, const char* label, uint32_t style) {
+LayoutNode* LayoutTree::AddLabeledControl(const char* name, uint8_t controlType, int row, int32_t minW, int32_t minH,
+                                          int32_t nomW, int32_t nomH, LayoutNode* parent, void* window,
+                                          const char* label, uint32_t style) {
   LayoutNode* node = AddNode(name, 'C', controlType, row, minW, minH, nomW, nomH, parent, window, style, true);
   if (node != nullptr) node->caption = label != nullptr ? label : "";
   return node;

@@ -41,8 +41,8 @@ struct LayoutNode {
   std::string name;
   uint32_t flags = 0;  // bit 0: has a caption
   uint32_t style = 0;
-  char kind = 0;       // 'R' root, 'G' group, 'C' control, 'T' text
-  uint8_t controlType = 0;  // 1: a drop-down combo box
+  char kind = 0;                                 // 'R' root, 'G' group, 'C' control, 'T' text
+  uint8_t controlType = 0;                       // 1: a drop-down combo box
   std::vector<std::unique_ptr<LayoutRow>> rows;  // 'R' and 'G'
   int32_t minWidth = 0, minHeight = 0, nominalWidth = 0, nominalHeight = 0;
   double widthPercentage = 0, heightPercentage = 0;

@@ -180,24 +180,14 @@ int32_t OutputWindowModel::ScrollVertically(VerticalScroll action, int32_t track
     pendingVertical_ = room ? firstVisible_ + step : firstVisible_;
   };
   switch (action) {
-    case VerticalScroll::kTop:
-      pendingVertical_ = verticalBox_ = 0;
-      break;
-    case VerticalScroll::kBottom:
-      pendingVertical_ = verticalBox_ = std::max(0, count - 1);
-      break;
+    case VerticalScroll::kTop: pendingVertical_ = verticalBox_ = 0; break;
+    case VerticalScroll::kBottom: pendingVertical_ = verticalBox_ = std::max(0, count - 1); break;
     case VerticalScroll::kLineUp:
       if (pendingVertical_ != 0) --pendingVertical_;
       break;
-    case VerticalScroll::kPageUp:
-      pendingVertical_ = std::max(0, pendingVertical_ - kPageStep);
-      break;
-    case VerticalScroll::kLineDown:
-      stepDown(1);
-      break;
-    case VerticalScroll::kPageDown:
-      stepDown(kPageStep);
-      break;
+    case VerticalScroll::kPageUp: pendingVertical_ = std::max(0, pendingVertical_ - kPageStep); break;
+    case VerticalScroll::kLineDown: stepDown(1); break;
+    case VerticalScroll::kPageDown: stepDown(kPageStep); break;
     case VerticalScroll::kThumbTrack:
       tracking_ |= kTrackVertical;
       pendingVertical_ = firstVisible_ = trackPosition;
@@ -284,8 +274,8 @@ void OutputWindowModel::Paint(platform::DeviceContext& dc, const platform::Rect&
   dc.SetBackgroundColor(colors_.background);
   dc.SetBackgroundMode(platform::BackgroundMode::kTransparent);
   dc.SetClipRect(text);
-  const int32_t end = std::min<int64_t>(static_cast<int64_t>(firstVisible_) + visibleLines_,
-                                        static_cast<int64_t>(lines_.size()));
+  const int32_t end =
+      std::min<int64_t>(static_cast<int64_t>(firstVisible_) + visibleLines_, static_cast<int64_t>(lines_.size()));
   for (int32_t i = std::max(0, firstVisible_), row = 0; i < end; ++i, ++row) {
     const OutputWindowLine& line = lines_[i];
     const int32_t y = client.top + kMargin + kInnerIndent + row * (lineHeight_ + kLineSpacing);

@@ -21,8 +21,8 @@ class CompilerMessageItem;
 // One line: its text (without line end) and the attributes of the message it came from.
 struct OutputWindowLine {
   uint16_t code = 0;
-  char kind = 0;       // 'E', 'W', 'M', 'B', 'F' or 0
-  char tag[4] = {};    // source tag, zero-terminated
+  char kind = 0;     // 'E', 'W', 'M', 'B', 'F' or 0
+  char tag[4] = {};  // source tag, zero-terminated
   std::string text;
   uint16_t sheet = 0;
   int32_t x = 0;

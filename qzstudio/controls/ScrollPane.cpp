@@ -2,14 +2,15 @@
 
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtMessageSink.h"
 
 ScrollPane::ScrollPane(QWidget* parent)
-    : QWidget(parent), vertical_(new QScrollBar(Qt::Vertical, this)), horizontal_(new QScrollBar(Qt::Horizontal, this)) {
+    : QWidget(parent),
+      vertical_(new QScrollBar(Qt::Vertical, this)),
+      horizontal_(new QScrollBar(Qt::Horizontal, this)) {
   setGeometry(0, 0, 600, 400);
   for (QScrollBar* bar : {vertical_, horizontal_}) {
     connect(bar, &QScrollBar::sliderMoved, this, [this] { Scrolled(false); });
@@ -17,7 +18,8 @@ ScrollPane::ScrollPane(QWidget* parent)
     // Arrow and page steps move the box after this signal: take the position then.
     connect(bar, &QScrollBar::actionTriggered, this, [this](int action) {
       if (action == QAbstractSlider::SliderMove) return;
-      QMetaObject::invokeMethod(this, [this] { Scrolled(true); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { Scrolled(true); }, Qt::QueuedConnection);
     });
   }
 }

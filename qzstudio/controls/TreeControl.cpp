@@ -70,8 +70,10 @@ int TreeControl::SetExpandState(TreeNode item, int expand, int setImages, int32_
 void TreeControl::ExpandBranch(TreeNode item, int expand) {
   if (item == kRootBranch) item = store_.GetFirstRoot();
   if (!store_.HasChildren(item)) return;
-  if (expand != 0) ExpandAndMark(item);
-  else CollapseAndMark(item);
+  if (expand != 0)
+    ExpandAndMark(item);
+  else
+    CollapseAndMark(item);
   for (const TreeNode child : store_.GetChildren(item)) ExpandBranch(child, expand);
 }
 
@@ -147,7 +149,8 @@ int TreeControl::ApplyItemImages(TreeNode item, int expand, const TreeImageCallb
   } else {
     store_.SetState(item, 0, kTreeExpanded);
   }
-  if (callback && callback(item, info) != 0) ApplyImages(item, info, expand != 0 ? info.expandedImage : info.collapsedImage);
+  if (callback && callback(item, info) != 0)
+    ApplyImages(item, info, expand != 0 ? info.expandedImage : info.collapsedImage);
   return 1;
 }
 

@@ -17,9 +17,7 @@ QString ToQString(const char* text) { return QString::fromStdString(Cp1252ToUtf8
 
 QColor FromColorRef(platform::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-intptr_t RowParam(int row, int column = 0) {
-  return static_cast<intptr_t>((row & 0xFFFF) | ((column & 0xFFFF) << 16));
-}
+intptr_t RowParam(int row, int column = 0) { return static_cast<intptr_t>((row & 0xFFFF) | ((column & 0xFFFF) << 16)); }
 
 // Paints the cells whose colours the list supplies, without the selection highlight.
 class CellColorDelegate : public QStyledItemDelegate {
@@ -114,7 +112,8 @@ void kQC_ListCtrl::SetRowStateImage(int row, int index) {
 int kQC_ListCtrl::GetRowStateImage(int row) const {
   const QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr) return -1;
-  if (item->data(0, Qt::CheckStateRole).isValid()) return (item->checkState(0) == Qt::Checked ? kChecked : kUnchecked) - 1;
+  if (item->data(0, Qt::CheckStateRole).isValid())
+    return (item->checkState(0) == Qt::Checked ? kChecked : kUnchecked) - 1;
   return item->data(0, kStateImageRole).toInt() - 1;
 }
 

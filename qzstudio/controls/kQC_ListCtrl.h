@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QTreeWidget>
-
 #include <cstdint>
 
 #include "platform/DeviceContext.h"
@@ -37,8 +36,7 @@ class kQC_ListCtrl : public QTreeWidget {
   QPoint GetClickPoint() const { return clickPoint_; }
 
   // Colours of a cell (0x00BBGGRR): 1 to use them, anything else for the defaults.
-  virtual int GetCellColors(int /*row*/, int /*column*/, platform::Color* /*background*/,
-                            platform::Color* /*text*/) {
+  virtual int GetCellColors(int /*row*/, int /*column*/, platform::Color* /*background*/, platform::Color* /*text*/) {
     return 0;
   }
 

@@ -4,11 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <memory>
 
-#include "platform/TextCodec.h"
 #include "platform/Clipboard.h"
+#include "platform/TextCodec.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtMessageSink.h"

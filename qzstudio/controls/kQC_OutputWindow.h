@@ -11,7 +11,6 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
-
 #include <atomic>
 #include <optional>
 #include <string>

@@ -45,8 +45,10 @@ TreeNode kQC_TreeCtrl::Insert(TreeNode parent, TreeNode after, const std::string
   const TreeNode node = next_++;
   item->setData(0, kNodeRole, node);
   item->setText(0, QString::fromStdString(Cp1252ToUtf8(text)));
-  if (parentItem != nullptr) parentItem->insertChild(index, item);
-  else insertTopLevelItem(index, item);
+  if (parentItem != nullptr)
+    parentItem->insertChild(index, item);
+  else
+    insertTopLevelItem(index, item);
   items_[node] = item;
   return node;
 }

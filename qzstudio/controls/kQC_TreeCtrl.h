@@ -6,7 +6,6 @@
 
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <map>
 
 #include "qzstudio/controls/TreeControl.h"

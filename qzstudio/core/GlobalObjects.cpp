@@ -28,11 +28,21 @@ using DirectoryField = kQC_String DirectoriesSection::*;
 
 // By kind; null for the kinds that have no folder.
 constexpr DirectoryField kDirectoryFields[] = {
-    &DirectoriesSection::application, &DirectoriesSection::temp,     &DirectoriesSection::include,
-    nullptr,                          &DirectoriesSection::library,  &DirectoriesSection::project,
-    &DirectoriesSection::libobj,      nullptr,                       &DirectoriesSection::backup,
-    &DirectoriesSection::dataroot,    nullptr,                       &DirectoriesSection::help,
-    nullptr,                          nullptr,                       &DirectoriesSection::appdata,
+    &DirectoriesSection::application,
+    &DirectoriesSection::temp,
+    &DirectoriesSection::include,
+    nullptr,
+    &DirectoriesSection::library,
+    &DirectoriesSection::project,
+    &DirectoriesSection::libobj,
+    nullptr,
+    &DirectoriesSection::backup,
+    &DirectoriesSection::dataroot,
+    nullptr,
+    &DirectoriesSection::help,
+    nullptr,
+    nullptr,
+    &DirectoriesSection::appdata,
 };
 
 int FinishDirectory(kQC_String& out, int addSeparator) {
@@ -81,6 +91,4 @@ const platform::Font* GetIdeFont(int kind) { return GetWorkspaceState().GetFont(
 
 const platform::Font* GetStandardFont() { return GetIdeFont(2); }
 
-const FontDescriptor* GetDefaultFontDescriptor(int kind) {
-  return GetWorkspaceState().GetDefaultFontDescriptor(kind);
-}
+const FontDescriptor* GetDefaultFontDescriptor(int kind) { return GetWorkspaceState().GetDefaultFontDescriptor(kind); }

@@ -7,13 +7,13 @@
 #include <atomic>
 #include <cstdint>
 
-#include "commons/vars/AliasVariable.h"
 #include "commons/archive/ArchivePlus.h"
+#include "commons/os/dispatcher.h"
+#include "commons/streams/clipboard.h"
+#include "commons/text/kQC_String.h"
+#include "commons/vars/AliasVariable.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/IdeGlobals.h"
-#include "commons/streams/clipboard.h"
-#include "commons/os/dispatcher.h"
-#include "commons/text/kQC_String.h"
 #include "platform/DeviceContext.h"
 #include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/core/WorkspaceState.h"

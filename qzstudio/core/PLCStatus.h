@@ -16,11 +16,11 @@ class PLCStatus {
   int32_t IsRunning() const { return GetRunState() == kRunning ? 1 : 0; }
   int32_t IsOnline() const { return online.load(); }
 
-  std::atomic<int32_t> connectState{0};          // 1 after a connect, 0 after a disconnect
+  std::atomic<int32_t> connectState{0};  // 1 after a connect, 0 after a disconnect
   std::atomic<int32_t> connectionInProgress{0};
-  std::atomic<int32_t> processResult{0};         // set by the main frame's process end
+  std::atomic<int32_t> processResult{0};  // set by the main frame's process end
   std::atomic<int32_t> processCode{0};
-  std::atomic<char> runState{0};                 // 'R' running, 'S' stopped
+  std::atomic<char> runState{0};  // 'R' running, 'S' stopped
   std::atomic<int32_t> online{0};
   std::atomic<int32_t> previousOnline{0};
 };

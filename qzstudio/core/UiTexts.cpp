@@ -93,7 +93,9 @@ constexpr UiTextEntry kEnglish[] = {
     {434, " Current Type "},
     {439, "Block Description"},
     {443, " Text Properties "},
-    {445, "NOTES:\n - Use <CRTL>+<ENTER> to insert new lines in the below text.\n   This combination of buttons acts like a carriage return"},
+    {445,
+     "NOTES:\n - Use <CRTL>+<ENTER> to insert new lines in the below text.\n   This combination of buttons acts like a "
+     "carriage return"},
     {546, " Serial Port "},
     {548, "Baud Rate"},
     {582, " Baud Rate "},
@@ -353,8 +355,7 @@ uint8_t GetUiLanguage() { return currentLanguage; }
 
 const char* MissingUiText(uint16_t code) {
   thread_local char message[64];
-  platform::FormatTo(message, sizeof message, "MSG CODE=%d IS MISSING FOR LANGUAGE=%d", code,
-                     currentLanguage.load());
+  platform::FormatTo(message, sizeof message, "MSG CODE=%d IS MISSING FOR LANGUAGE=%d", code, currentLanguage.load());
   return message;
 }
 

@@ -14,7 +14,7 @@ struct FontRow {
 };
 
 // In the order of WorkspaceState::kFontKinds.
-constexpr FontRow kFontTable[] = {{"Verdana", 8},  {"Verdana", 10},  {"Verdana", 12},
+constexpr FontRow kFontTable[] = {{"Verdana", 8},  {"Verdana", 10}, {"Verdana", 12},
                                   {"Courier", 16}, {"Terminal", 9}, {"Courier", 12}};
 constexpr int32_t kDescriptorHeights[] = {14, 12, 8};
 

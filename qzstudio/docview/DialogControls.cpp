@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVariant>
-
 #include <algorithm>
 #include <cstring>
 
@@ -188,10 +187,14 @@ const kQC_String& DialogControls::GetControlTextCopy(int id) const {
 
 int DialogControls::SetReadOnly(int id, int flag) {
   QWidget* control = GetControl(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setReadOnly(flag != 0);
-  else if (auto* text = qobject_cast<QTextEdit*>(control)) text->setReadOnly(flag != 0);
-  else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) plain->setReadOnly(flag != 0);
-  else return 0;
+  if (auto* edit = qobject_cast<QLineEdit*>(control))
+    edit->setReadOnly(flag != 0);
+  else if (auto* text = qobject_cast<QTextEdit*>(control))
+    text->setReadOnly(flag != 0);
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+    plain->setReadOnly(flag != 0);
+  else
+    return 0;
   return 1;
 }
 

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

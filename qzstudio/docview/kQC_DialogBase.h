@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <cstdint>
 
 #include "qzstudio/docview/DialogControls.h"

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-
 #include <functional>
 
 #include "platform/TextCodec.h"
@@ -74,9 +73,7 @@ int kQC_PropertySheet::NotifyOwner() {
 
 void kQC_PropertySheet::OnApplyNow() { PostToWindow(GetOwnerWindow(), USERMSG_PAGE_APPLY_NOW, this, notifyValue_); }
 
-QWidget* kQC_PropertySheet::GetOwnerWindow() const {
-  return owner_ != nullptr ? owner_.data() : parentWidget();
-}
+QWidget* kQC_PropertySheet::GetOwnerWindow() const { return owner_ != nullptr ? owner_.data() : parentWidget(); }
 
 void kQC_PropertySheet::AddPageWithTitle(kQC_PropertyPage* page, const char* title, int tag) {
   page->AttachToSheet(this, GetPageCount(), tag);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QTabWidget>
-
 #include <functional>
 #include <vector>
 

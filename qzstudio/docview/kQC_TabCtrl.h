@@ -6,7 +6,6 @@
 
 #include <QBrush>
 #include <QTabBar>
-
 #include <cstdint>
 
 inline constexpr uint32_t kTabBackgroundColor = 0xF0F0F0;

@@ -20,7 +20,7 @@ class SchemaEditor;
 struct SchemaNode {
   int16_t number = -1;  // the net; -1 not yet known
   int16_t x = 0;
-  int16_t y = 0;        // -1 for the rail nodes
+  int16_t y = 0;  // -1 for the rail nodes
   uint8_t kind = 0;
   uint16_t flags = 0;
   uint16_t object = 0;  // database index of the component or wire; 0 for rails

@@ -9,8 +9,8 @@
 
 #include "commons/streams/RaiseError.h"
 #include "commons/streams/ReplaceFile.h"
-#include "commons/vars/WatchManager.h"
 #include "commons/text/typ1131.h"
+#include "commons/vars/WatchManager.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/IecTypeNames.h"
 #include "qzstudio/schemaeditor/NodeManager.h"
@@ -33,8 +33,7 @@ std::string Rule(int dashes) { return ";" + std::string(static_cast<std::size_t>
 // The local time in the C library's ctime form, with its line feed.
 std::string CTimeText() {
   static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
@@ -53,7 +52,8 @@ struct NetlistText {
   // True when `value` can stand between quotes; else notes the refusal.
   bool Quotable(const char* what, const char* component, const char* item, const char* value) {
     if (value == nullptr || std::strpbrk(value, "\"\r\n") == nullptr) return true;
-    if (fault.empty()) fault = platform::Format("component %s, %s %s: a quote or line break in the text", component, what, item);
+    if (fault.empty())
+      fault = platform::Format("component %s, %s %s: a quote or line break in the text", component, what, item);
     return false;
   }
   bool Name(const char* component, const char* name) {
@@ -69,7 +69,8 @@ void WriteEmptySections(NetlistText& out) {
 }
 
 // A PWR or GND block that drives net `net`.
-void WriteSupplyBlock(NetlistText& out, const char* kind, const char* plug, int net, int instance, const SchemaNode& node) {
+void WriteSupplyBlock(NetlistText& out, const char* kind, const char* plug, int net, int instance,
+                      const SchemaNode& node) {
   out.Line(Rule(42));
   out.Line("; Automatically added by netlist generator\n");
   out.Line(Rule(42));
@@ -95,12 +96,16 @@ bool WriteConstants(NetlistText& out, const SchemaComponent& component, const Sy
     const int size = item->dataType == kIecString ? 4 : Typ1131::GetTypeSize(item->dataType, 0, 0);
     if (!out.Name(owner, name) || item->offset < 0 || item->offset + size > data->GetDataSize()) continue;
     const unsigned char* at = block + item->offset;
-    const auto u32 = [at] { return static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24); };
+    const auto u32 = [at] {
+      return static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
+    };
     switch (item->dataType) {
       case kIecBool:
       case kIecByte: out.Line(platform::Format("\t\t(\"%s\",%s,%u)\n", name, type, at[0])); break;
       case kIecWord: out.Line(platform::Format("\t\t(\"%s\",%s,%u)\n", name, type, at[0] | at[1] << 8)); break;
-      case kIecDint: out.Line(platform::Format("\t\t(\"%s\",%s,%ld)\n", name, type, static_cast<int32_t>(u32()))); break;
+      case kIecDint:
+        out.Line(platform::Format("\t\t(\"%s\",%s,%ld)\n", name, type, static_cast<int32_t>(u32())));
+        break;
       case kIecDword: out.Line(platform::Format("\t\t(\"%s\",%s,%lu)\n", name, type, u32())); break;
       case kIecReal: {
         const uint32_t bits = u32();
@@ -121,9 +126,7 @@ bool WriteConstants(NetlistText& out, const SchemaComponent& component, const Sy
         out.Line(line);
         break;
       }
-      default:
-        RaiseError(kUnsupportedConstant, 0, 1, "NodeManagerNetlist.cpp", __LINE__, name);
-        break;
+      default: RaiseError(kUnsupportedConstant, 0, 1, "NodeManagerNetlist.cpp", __LINE__, name); break;
     }
   }
   return true;
@@ -135,21 +138,24 @@ void WriteWatches(NetlistText& out, const SchemaComponent& component, const Sche
   const WatchEntryList& entries = watches->GetEntries();
   for (int i = 0; i < entries.GetCount(); ++i) {
     const WatchEntry* e = entries.Get(i);
-    if (e == nullptr || e->instance != component.instance || e->sheet != static_cast<int16_t>(sheet.GetSheetNumber())) continue;
+    if (e == nullptr || e->instance != component.instance || e->sheet != static_cast<int16_t>(sheet.GetSheetNumber()))
+      continue;
     const char* name = e->itemName.GetSafeString();
     if (!out.Quotable("watch", component.reference.GetSafeString(), name, name)) continue;
     out.Line(platform::Format("\t\t(%ld,%ld,%ld,\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",%d,%d)\n", e->number, e->offset,
-                              e->sectionMask, name, name, Typ1131::GetWatchTypeName(e->type), "ON", e->hook ? "HOOK" : "TABLE", 0, 0));
+                              e->sectionMask, name, name, Typ1131::GetWatchTypeName(e->type), "ON",
+                              e->hook ? "HOOK" : "TABLE", 0, 0));
   }
 }
 
 // One component block; false (3500) when its symbol is not in the library.
-bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, SchemaComponent& component,
-                    int& power, int& ground) {
+bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, SchemaComponent& component, int& power,
+                    int& ground) {
   const SymbolV200* symbol =
       sheet.GetLibrary() ? sheet.GetLibrary()->GetSymbolByName(component.symbolName.GetSafeString(), nullptr) : nullptr;
   if (symbol == nullptr) {
-    RaiseSheetFault(platform::Format("netlist: symbol %s not in the library", component.symbolName.GetSafeString()).c_str());
+    RaiseSheetFault(
+        platform::Format("netlist: symbol %s not in the library", component.symbolName.GetSafeString()).c_str());
     return false;
   }
   std::string mapped;
@@ -158,17 +164,20 @@ bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, S
   out.Quotable("reference", reference, "", reference);
   out.Quotable("address", reference, "", mapped.c_str());
   const platform::Point centre = component.GetCenter();
-  out.Line(platform::Format("COMPONENT(\"%s\",\"%s\",\"%s\",%d,%d,%d)\n", component.symbolName.GetSafeString(), reference, mapped,
-                            component.instance, centre.x, centre.y));
+  out.Line(platform::Format("COMPONENT(\"%s\",\"%s\",\"%s\",%d,%d,%d)\n", component.symbolName.GetSafeString(),
+                            reference, mapped, component.instance, centre.x, centre.y));
   out.Line("\tPLUGS\n");
   const PlugList& plugs = *symbol->GetPlugList();
   int steps = 0;
-  for (uint16_t at = component.GetFirstNodeIndex(); at != NodeManager::kNone && ++steps <= NodeManager::kMaxListLength;) {
+  for (uint16_t at = component.GetFirstNodeIndex();
+       at != NodeManager::kNone && ++steps <= NodeManager::kMaxListLength;) {
     SchemaNode* node = nodes.GetNode(at);
     if (node == nullptr) break;
     int net = node->number;
-    if (net == 1) net = power++;
-    else if (net == 2) net = ground++;
+    if (net == 1)
+      net = power++;
+    else if (net == 2)
+      net = ground++;
     const kQC_Plugs* plug = plugs.Get(node->plug);
     if (plug && out.Name(reference, plug->GetName() ? plug->GetName() : "")) {
       out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug->GetName(), IecTypeName(plug->record.dataType), net));

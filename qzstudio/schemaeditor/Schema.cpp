@@ -131,8 +131,7 @@ int Schema::InsertItem(uint16_t flags, uint32_t creation, uint32_t deletion, uin
   return 0;
 }
 
-int Schema::InsertObject(uint16_t flags, uint32_t creation, uint32_t deletion, uint16_t& index,
-                         SchemaObject* object) {
+int Schema::InsertObject(uint16_t flags, uint32_t creation, uint32_t deletion, uint16_t& index, SchemaObject* object) {
   return InsertItem(flags, creation, deletion, index, object->GetGroupLink(), object->GetOrderWord(), object);
 }
 
@@ -169,7 +168,8 @@ void Schema::DeleteItem(uint16_t index) {
   if (item->flags & (kItemSelected | kItemEvidenced)) {
     // The list keeps no entry of a freed slot.
     std::erase_if(selection_, [index](const SelectionEntry& e) { return e.object == index; });
-    for (std::size_t p = 0; p < selection_.size(); ++p) items_[selection_[p].object]->selectionPosition = static_cast<uint16_t>(p);
+    for (std::size_t p = 0; p < selection_.size(); ++p)
+      items_[selection_[p].object]->selectionPosition = static_cast<uint16_t>(p);
   }
   item->flags = 0;
   item->creationTime = item->deletionTime = kFreeSlotTime;
@@ -196,9 +196,7 @@ void Schema::SetObject(uint16_t index, SchemaObject* object) {
   if (item) item->object = object;
 }
 
-SchemaItem* Schema::GetItem(uint16_t index) const {
-  return index < used_ ? items_[index].get() : nullptr;
-}
+SchemaItem* Schema::GetItem(uint16_t index) const { return index < used_ ? items_[index].get() : nullptr; }
 
 SchemaItem* Schema::InUse(uint16_t index) const {
   SchemaItem* item = GetItem(index);

@@ -45,14 +45,14 @@ inline constexpr uint16_t kMaskInUse = 1;
 inline constexpr uint16_t kMaskSelected = 17;
 inline constexpr uint16_t kMaskSelectedPrimary = 19;
 
-inline constexpr uint32_t kNeverDeleted = 0xFFFFFFFD;  // -3
-inline constexpr uint32_t kFreeSlotTime = 0xFFFFFFFF;  // -1
+inline constexpr uint32_t kNeverDeleted = 0xFFFFFFFD;   // -3
+inline constexpr uint32_t kFreeSlotTime = 0xFFFFFFFF;   // -1
 inline constexpr uint32_t kAtCurrentTime = 0xFFFFFFFE;  // -2: iterate at the current time
 
 struct SchemaItem {
-  uint16_t order = 0;          // the object's order word, copied at insertion
-  uint16_t next = kNoIndex;    // next member of the group chain
-  uint16_t link = kNoIndex;    // member: its primary; primary: none; free slot: next free slot
+  uint16_t order = 0;        // the object's order word, copied at insertion
+  uint16_t next = kNoIndex;  // next member of the group chain
+  uint16_t link = kNoIndex;  // member: its primary; primary: none; free slot: next free slot
   uint16_t groupHead = kNoIndex;
   uint16_t flags = 0;
   SchemaObject* object = nullptr;  // owned, released through DestroyObject
@@ -375,5 +375,4 @@ class Schema {
   int16_t pickRadius_ = 0;
   bool editorSide_ = false;
   platform::Rect ownCopiedExtent_;
-
 };

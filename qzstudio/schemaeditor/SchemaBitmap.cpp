@@ -1,10 +1,9 @@
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 
-#include "symengine/libraryv200/DibDecoder.h"
-
 #include <algorithm>
 
 #include "commons/streams/kQC_Stream.h"
+#include "symengine/libraryv200/DibDecoder.h"
 
 namespace {
 

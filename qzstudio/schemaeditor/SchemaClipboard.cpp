@@ -21,7 +21,9 @@ platform::Rect& EditorCopiedExtent() {
 
 platform::Rect Schema::GetCopiedExtent() const { return editorSide_ ? EditorCopiedExtent() : ownCopiedExtent_; }
 
-void Schema::SetCopiedExtent(const platform::Rect& rect) { (editorSide_ ? EditorCopiedExtent() : ownCopiedExtent_) = rect; }
+void Schema::SetCopiedExtent(const platform::Rect& rect) {
+  (editorSide_ ? EditorCopiedExtent() : ownCopiedExtent_) = rect;
+}
 
 bool Schema::Copy(const ClipboardObjectType& type) {
   platform::Rect extent;
@@ -76,7 +78,8 @@ bool Schema::WriteBlock() {
       clipboardStream_.WriteWord(static_cast<uint16_t>(side));
     }
     uint16_t groups = 0;
-    for (const SelectionEntry& entry : selection_) groups = static_cast<uint16_t>(groups + (IsPrimary(entry.object) ? 1 : 0));
+    for (const SelectionEntry& entry : selection_)
+      groups = static_cast<uint16_t>(groups + (IsPrimary(entry.object) ? 1 : 0));
     clipboardStream_.WriteWord(groups);
     for (const SelectionEntry& entry : selection_) {
       if (IsPrimary(entry.object) && !WriteGroup(entry.object)) return false;

@@ -82,9 +82,9 @@ std::string Schema::FormatItemLine(uint16_t index, int& runningCount) {
   }
   const bool alive = IsAliveNow(item);
   const std::string count = alive ? platform::Format("%05d", ++runningCount) : std::string("----");
-  std::string line = platform::Format("|%05d|%-2s|%-5s|%-14s|%10s|%5s|%5s|%3s|%9s|", index, type, order,
-                                      DescribeObject(index, object), FlagLetters(item.flags), primary, count,
-                                      alive ? "---" : "DEL", TimeWindow(item));
+  std::string line =
+      platform::Format("|%05d|%-2s|%-5s|%-14s|%10s|%5s|%5s|%3s|%9s|", index, type, order, DescribeObject(index, object),
+                       FlagLetters(item.flags), primary, count, alive ? "---" : "DEL", TimeWindow(item));
   if (object && object->GetPickCount() > 0) {
     line += " PICKS : ";
     for (int i = 0; i < object->GetPickCount(); ++i) {

@@ -107,9 +107,7 @@ SchemaObject* SchemaEditor::CreateObject(uint8_t type) {
     case kSchemaReference: return Create<SchemaReference>(type);
     case kSchemaError: return Create<SchemaError>(type);
     case kSchemaBookmarkSquare: return Create<SchemaBookmarkSquare>(type);
-    default:
-      RaiseSheetFault(platform::Format("no sheet object of type %d", type).c_str());
-      return nullptr;
+    default: RaiseSheetFault(platform::Format("no sheet object of type %d", type).c_str()); return nullptr;
   }
 }
 
@@ -130,9 +128,7 @@ SchemaObject* SchemaEditor::CloneObject(SchemaObject* object, int) {
     case kSchemaReference: return CloneAs<SchemaReference>(*object);
     case kSchemaError: return CloneAs<SchemaError>(*object);
     case kSchemaBookmarkSquare: return CloneAs<SchemaBookmarkSquare>(*object);
-    default:
-      RaiseSheetFault("no copy of an unknown sheet object");
-      return nullptr;
+    default: RaiseSheetFault("no copy of an unknown sheet object"); return nullptr;
   }
 }
 
@@ -216,12 +212,14 @@ int SchemaEditor::PlaceComponent(const ComponentPlacement& placement, const plat
   SymbolV200* symbol = BindSymbol(placement.symbolName.GetSafeString(), symbolIndex);
   if (symbol == nullptr) return 0;
   if (symbol->GetPlugList()->GetCount() > SchemaComponent::kMaxPlugs) {
-    RaiseSheetFault(platform::Format("symbol %s has more than 16 plugs and cannot be placed", symbol->GetName()).c_str());
+    RaiseSheetFault(
+        platform::Format("symbol %s has more than 16 plugs and cannot be placed", symbol->GetName()).c_str());
     return 0;
   }
   auto* component = static_cast<SchemaComponent*>(CreateObject(kSchemaComponent));
   if (component == nullptr) return 0;
-  if (std::strcmp(placement.symbolName.GetSafeString(), kPageSummarySymbol) == 0) component->SetSubType(kPageSummarySubType);
+  if (std::strcmp(placement.symbolName.GetSafeString(), kPageSummarySymbol) == 0)
+    component->SetSubType(kPageSummarySubType);
   component->RemoveAllPicks();
   component->SetGroupLink(kNoIndex);
   component->instance = NextInstanceNumber();
@@ -293,7 +291,8 @@ namespace {
 
 bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes) {
   platform::File file;
-  if (path == nullptr || !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) return false;
+  if (path == nullptr || !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting))
+    return false;
   const int64_t size = file.Size();
   if (size <= 0 || size > INT32_MAX) return false;
   bytes.resize(static_cast<std::size_t>(size));
@@ -355,10 +354,10 @@ SymbolV200* SchemaEditor::BindSymbol(const char* name, int16_t& index) {
     return symbol;
   }
   index = 0;
-  const std::string line = platform::Format(
-      "LibraryBinding failed \"%s\", %d components was in library TrackPoints %d %d %d", name ? name : "",
-      library_ ? library_->GetNumberOfSymbols() : 0, DiagCounterGetValue(1), DiagCounterGetValue(2),
-      DiagCounterGetValue(3));
+  const std::string line =
+      platform::Format("LibraryBinding failed \"%s\", %d components was in library TrackPoints %d %d %d",
+                       name ? name : "", library_ ? library_->GetNumberOfSymbols() : 0, DiagCounterGetValue(1),
+                       DiagCounterGetValue(2), DiagCounterGetValue(3));
   TraceSheet(line.c_str());
   RaiseSheetFault(line.c_str());
   return nullptr;
@@ -531,7 +530,8 @@ void SchemaEditor::RefreshLabels() {
 
 void SchemaEditor::AttachLabelsToView(SchemaView* view) {
   for (uint8_t type : {kSchemaText, kSchemaReference}) {
-    ForEachLive(type, [view](SchemaObject* object, uint16_t) { static_cast<SchemaObjectView*>(object)->SetView(view); });
+    ForEachLive(type,
+                [view](SchemaObject* object, uint16_t) { static_cast<SchemaObjectView*>(object)->SetView(view); });
   }
 }
 
@@ -569,9 +569,8 @@ int SchemaEditor::RegisterWireNodes(SchemaWire& wire, uint16_t index, int16_t nu
   const bool given = number >= 0;
   uint16_t s = NodeManager::kNone;
   uint16_t e = NodeManager::kNone;
-  const uint16_t startNumber =
-      nodes_.AddNode(given ? 0x22 : NodeManager::kModeWireStart, number, start->x, start->y, NodeManager::kWireStart,
-                     index, 0, NodeManager::kNone, s, 0);
+  const uint16_t startNumber = nodes_.AddNode(given ? 0x22 : NodeManager::kModeWireStart, number, start->x, start->y,
+                                              NodeManager::kWireStart, index, 0, NodeManager::kNone, s, 0);
   if (startNumber == NodeManager::kNone && !given && s == NodeManager::kNone) return 0;
   nodes_.AddNode(given ? 0x26 : NodeManager::kModeWireEnd, static_cast<int16_t>(startNumber), end->x, end->y,
                  NodeManager::kWireEnd, index, 0, s, e, 0);
@@ -621,7 +620,9 @@ int SchemaEditor::DetachNodes(SchemaObject& object) {
 
 void SchemaEditor::ResetNets() {
   for (uint8_t type : {kSchemaComponent, kSchemaWire}) {
-    ForEachLive(type, [](SchemaObject* object, uint16_t) { static_cast<SchemaObjectNode*>(object)->SetFirstNodeIndex(kNoIndex); });
+    ForEachLive(type, [](SchemaObject* object, uint16_t) {
+      static_cast<SchemaObjectNode*>(object)->SetFirstNodeIndex(kNoIndex);
+    });
   }
   nodes_.Reset();
 }
@@ -638,21 +639,25 @@ void SchemaEditor::RegisterAllNodes(bool renumber) {
     if (renumber) AllocPlugNumbers(*component);
     RegisterComponentNodes(*component, index);
   });
-  ForEachLive(kSchemaWire, [&](SchemaObject* object, uint16_t index) { RegisterWireNodes(*static_cast<SchemaWire*>(object), index); });
+  ForEachLive(kSchemaWire, [&](SchemaObject* object, uint16_t index) {
+    RegisterWireNodes(*static_cast<SchemaWire*>(object), index);
+  });
 }
 
 // ---- Whole sheet -----------------------------------------------------------------
 
 int SchemaEditor::CloneGroupInto(const SchemaEditor& source, uint16_t primary, uint32_t t) {
   std::vector<uint16_t> members{primary};
-  for (uint16_t at = source.GetItem(primary)->next; at != kNoIndex && members.size() <= static_cast<std::size_t>(source.GetItemCount());
+  for (uint16_t at = source.GetItem(primary)->next;
+       at != kNoIndex && members.size() <= static_cast<std::size_t>(source.GetItemCount());
        at = source.GetItem(at)->next) {
     members.push_back(at);
   }
   uint16_t head = kNoIndex;
   for (uint16_t member : members) {
     const SchemaItem& item = *source.GetItem(member);
-    SchemaObject* copy = item.object ? CloneObject(item.object, member == primary ? kClonePrimary : kCloneMember) : nullptr;
+    SchemaObject* copy =
+        item.object ? CloneObject(item.object, member == primary ? kClonePrimary : kCloneMember) : nullptr;
     if (copy == nullptr) {
       RaiseSheetFault("a sheet object not copied");
       if (member == primary) return 1;

@@ -6,8 +6,8 @@
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/ReplaceFile.h"
-#include "commons/text/datetime.h"
 #include "commons/streams/kQC_Stream.h"
+#include "commons/text/datetime.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"
@@ -41,7 +41,7 @@ const char* CurrentSymbolName(const char* name) {
   static constexpr struct {
     const char* old;
     const char* current;
-  } kRenames[] = {{"DELAY", "DELY"},     {"TOF_EX", "TOF"},     {"TON_EX", "TON"},   {"TP_EX", "TP"},
+  } kRenames[] = {{"DELAY", "DELY"},    {"TOF_EX", "TOF"},    {"TON_EX", "TON"},   {"TP_EX", "TP"},
                   {"INPUT_N", "INP_N"}, {"INPUT_P", "INP_P"}, {"DEC1-8", "DEC1_8"}};
   for (const auto& r : kRenames) {
     if (std::strcmp(name, r.old) == 0) return r.current;
@@ -69,11 +69,10 @@ struct SummaryText {
 };
 
 std::vector<SummaryText> SummaryTexts(SummaryInfo& r) {
-  return {{r.company, sizeof r.company},       {r.title, sizeof r.title},
-          {r.section, sizeof r.section},       {r.text224, sizeof r.text224},
-          {r.revision, sizeof r.revision},     {r.documentNumber, sizeof r.documentNumber},
-          {r.drawnBy, sizeof r.drawnBy},       {r.checkedBy, sizeof r.checkedBy},
-          {r.text384, sizeof r.text384},       {r.text396, sizeof r.text396}};
+  return {{r.company, sizeof r.company}, {r.title, sizeof r.title},         {r.section, sizeof r.section},
+          {r.text224, sizeof r.text224}, {r.revision, sizeof r.revision},   {r.documentNumber, sizeof r.documentNumber},
+          {r.drawnBy, sizeof r.drawnBy}, {r.checkedBy, sizeof r.checkedBy}, {r.text384, sizeof r.text384},
+          {r.text396, sizeof r.text396}};
 }
 
 }  // namespace
@@ -93,7 +92,8 @@ int SchemaEditor::SerializeComponent(SchemaComponent& component, kQC_Stream& str
     SchemaObject::WritePoint(stream, component.PickPoint(0));
     if (data) data->Serialize(stream);
     stream.WriteByte(component.plugCount);
-    for (int p = 0; p < component.plugCount && p < SchemaComponent::kMaxPlugs; ++p) stream.WriteWord(component.plugNets[p]);
+    for (int p = 0; p < component.plugCount && p < SchemaComponent::kMaxPlugs; ++p)
+      stream.WriteWord(component.plugNets[p]);
     DiagCounterIncrement(kRecordCounter, 999);
     return 1;
   }
@@ -345,7 +345,8 @@ int SchemaEditor::SerializeSheetFile(kQC_Stream& stream, bool quiet) {
   stream.Rewind();
   unsigned char header[kQC_Stream::kHeaderSize] = {};
   stream.ReadSignature(header);
-  if (std::memcmp(header, kSheetSignature, sizeof kSheetSignature - 1) != 0 || header[sizeof kSheetSignature - 1] != 0) {
+  if (std::memcmp(header, kSheetSignature, sizeof kSheetSignature - 1) != 0 ||
+      header[sizeof kSheetSignature - 1] != 0) {
     stream.Close();
     RaiseSheetFault("not a sheet file");
     return kNotASheetFile;

@@ -37,8 +37,8 @@ void Schema::RestoreFlags(uint32_t s) {
     if (!item || !(item->flags & kItemInUse)) continue;
     const uint16_t snapshot = snapshots_[static_cast<std::size_t>(i) * kHistorySize + column];
     if (snapshot == 0xFFFF) continue;
-    item->flags = static_cast<uint16_t>((snapshot & ~(kItemInUse | kItemPrimary)) |
-                                        (item->flags & (kItemInUse | kItemPrimary)));
+    item->flags =
+        static_cast<uint16_t>((snapshot & ~(kItemInUse | kItemPrimary)) | (item->flags & (kItemInUse | kItemPrimary)));
   }
 }
 
@@ -262,8 +262,8 @@ uint32_t Schema::CloneGroup(uint16_t& copy, uint16_t primary, uint16_t position)
   uint16_t head = kNoIndex;
   for (uint16_t member : members) {
     const SchemaItem& item = *items_[member];
-    SchemaObject* clone = item.object ? CloneObject(item.object, member == primary ? kClonePrimary : kCloneMember)
-                                      : nullptr;
+    SchemaObject* clone =
+        item.object ? CloneObject(item.object, member == primary ? kClonePrimary : kCloneMember) : nullptr;
     if (clone == nullptr) {
       RaiseSheetFault("no copy of a sheet object");
       return 0;
@@ -337,6 +337,7 @@ void Schema::SetSelectionDeletionTime(uint32_t t) {
 void Schema::MarkSelectedDeleted() {
   for (int32_t i = 0; i < used_; ++i) {
     const SchemaItem* item = InUse(static_cast<uint16_t>(i));
-    if (item && (item->flags & kItemSelected) && IsAliveNow(*item)) SetDeletionTime(currentTime_, static_cast<uint16_t>(i));
+    if (item && (item->flags & kItemSelected) && IsAliveNow(*item))
+      SetDeletionTime(currentTime_, static_cast<uint16_t>(i));
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "commons/streams/kQC_Stream.h"
-
 #include "qzstudio/schemaeditor/SheetFault.h"
 
 bool SchemaObject::GetExtent(platform::Rect&, platform::Size*) const { return false; }
@@ -31,8 +30,8 @@ void SchemaObject::MakeRectPicks(const platform::Rect& rect) {
   const int32_t h = rect.bottom - rect.top;
   const int32_t l = rect.left;
   const int32_t t = rect.top;
-  const platform::Point handles[] = {{l, t},         {l + w / 2, t},     {l + w, t},     {l, t + h / 2},
-                                     {l + w, t + h / 2}, {l, t + h}, {l + w / 2, t + h}, {l + w, t + h}};
+  const platform::Point handles[] = {{l, t},     {l + w / 2, t},     {l + w, t},    {l, t + h / 2}, {l + w, t + h / 2},
+                                     {l, t + h}, {l + w / 2, t + h}, {l + w, t + h}};
   RemoveAllPicks();
   groupLink_ = kNoIndex;
   for (const platform::Point& p : handles) AddPick(MakePick(p, kPickRadius));

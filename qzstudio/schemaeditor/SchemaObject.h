@@ -44,10 +44,10 @@ static_assert(sizeof(SchemaPick) == 12);
 
 // What a hit test found.
 struct SchemaHitRecord {
-  int32_t hit = 0;             // 1 when an object was hit
-  uint16_t index = kNoIndex;   // the item tested last
-  int32_t distance = 999999;   // 0 on a hit inside a box
-  int16_t pick = 9999;         // the hit pick, 9999 for none
+  int32_t hit = 0;            // 1 when an object was hit
+  uint16_t index = kNoIndex;  // the item tested last
+  int32_t distance = 999999;  // 0 on a hit inside a box
+  int16_t pick = 9999;        // the hit pick, 9999 for none
 };
 
 class SchemaObject {

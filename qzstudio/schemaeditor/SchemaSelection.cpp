@@ -195,7 +195,8 @@ void Schema::SelectByRecord(const SelectionRecord& record) {
     }
   }
   if (candidate) SelectItem(*candidate, true);
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   TraceSheet(platform::Format("Schema::Select: %d\n", static_cast<int32_t>(elapsed.count())).c_str());
 }
 
@@ -229,18 +230,13 @@ uint32_t Schema::ApplySelection(bool newStep, uint8_t kind, SelectionRecord* rec
       if (changed) *changed = 1;
       return t;
     }
-    case ET_DELETE:
-      MarkSelectedDeleted();
-      [[fallthrough]];
+    case ET_DELETE: MarkSelectedDeleted(); [[fallthrough]];
     case ET_INSERT:
       RecordHistory(kind, record);
       if (newStep) AdvanceTime(true);
       return t;
-    case ET_MODIFY:
-      RecordHistory(kind, record);
-      return t;
-    default:
-      return t;
+    case ET_MODIFY: RecordHistory(kind, record); return t;
+    default: return t;
   }
 }
 
@@ -248,8 +244,8 @@ uint32_t Schema::ApplySelection(bool newStep, uint8_t kind, SelectionRecord* rec
 
 // Walks the live items that hold the mask (and, unless 0, have objects of the type)
 // and stops at the first object hit.
-bool Schema::HitTestWalk(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit,
-                         uint16_t mask, uint8_t type) {
+bool Schema::HitTestWalk(platform::Point point, platform::Rect* area, uint8_t mode, SchemaHitRecord& hit, uint16_t mask,
+                         uint8_t type) {
   hit.hit = 0;
   Cursor cursor;
   uint16_t index = 0;

@@ -39,5 +39,6 @@ void SerializeTextBlockStyle(kQC_Stream& stream, SchemaTextBlockStyle& style) {
   stream.ReadByte(style.frame);
   stream.ReadBlock(style.reserved2, sizeof style.reserved2);
   stream.ReadDword(style.frameColor);
-  for (uint8_t* b : {&style.fill, &style.anchorMarker, &style.horizontalAlign, &style.verticalAlign}) stream.ReadByte(*b);
+  for (uint8_t* b : {&style.fill, &style.anchorMarker, &style.horizontalAlign, &style.verticalAlign})
+    stream.ReadByte(*b);
 }

@@ -45,9 +45,7 @@ void DeleteAll(const unsigned char* block) { Cells().ReleaseAll(block); }
 
 std::size_t Count() { return Cells().Count(); }
 
-uint32_t ReadSlot(const unsigned char* block, int offset) {
-  return DecodeLittleEndian<uint32_t>(block + offset);
-}
+uint32_t ReadSlot(const unsigned char* block, int offset) { return DecodeLittleEndian<uint32_t>(block + offset); }
 
 void WriteSlot(unsigned char* block, int offset, uint32_t handle) { EncodeLittleEndian(handle, block + offset); }
 

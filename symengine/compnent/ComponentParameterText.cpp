@@ -76,9 +76,7 @@ void ComponentV200::WriteParameters(const unsigned char* data, kQC_Stream& strea
         case kIecByte: line = platform::Format("%s=%u", name, *at); break;
         case kIecWord: line = platform::Format("%s=%lu", name, DecodeLittleEndian<uint16_t>(at)); break;
         case kIecDword: line = platform::Format("%s=%lu", name, DecodeLittleEndian<uint32_t>(at)); break;
-        case kIecReal:
-          line = platform::Format("%s=%f", name, item->GetResourceBitFieldValueReal32(list, data));
-          break;
+        case kIecReal: line = platform::Format("%s=%f", name, item->GetResourceBitFieldValueReal32(list, data)); break;
         case kIecString: {
           const BrowsingString* cell = StringCells::InSlot(data, item->offset);
           line = platform::Format("%s=\"%s\"", name, cell ? cell->GetText().GetSafeString() : "");

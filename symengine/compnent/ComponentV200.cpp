@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commons/records/LittleEndian.h"
-#include "commons/vars/kQVariant.h"
 #include "commons/text/typ1131.h"
+#include "commons/vars/kQVariant.h"
 #include "symengine/EngineServices.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/compnent/ComponentFault.h"
@@ -326,8 +326,8 @@ int ComponentV200::DrawFields(int x, int y, platform::DeviceContext& dc, unsigne
   for (int i = 0; i < fields_.GetCount(); ++i) {
     const ShowFieldItem* field = fields_.Get(i);
     if (!field) continue;
-    const char* shown = field->text.GetBuffer() && *field->text.GetBuffer() ? field->text.GetBuffer()
-                                                                             : field->name.GetBuffer();
+    const char* shown =
+        field->text.GetBuffer() && *field->text.GetBuffer() ? field->text.GetBuffer() : field->name.GetBuffer();
     library_->DrawField(dc, platform::Point{x + field->x, y + field->y}, shown, field->font, field->attributes);
   }
   return 1;

@@ -110,8 +110,7 @@ class SYMENGINE_API ComponentV200 {
   // as the text of the parameter's cell. A value whose type differs from the
   // parameter's is an internal fault (0); so is any other type, which stores nothing
   // (1).
-  int SetResourceValue(unsigned char which, ResourcePlugItemList* list, ResourcePlugItem* item,
-                       const kQVariant* value);
+  int SetResourceValue(unsigned char which, ResourcePlugItemList* list, ResourcePlugItem* item, const kQVariant* value);
   // The same for the symbol's parameter of that exact name; 0 when there is none.
   int SetResourcePlug(unsigned char which, const char* name, const kQVariant* value);
 

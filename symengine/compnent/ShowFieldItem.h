@@ -37,7 +37,7 @@ class SYMENGINE_API ShowFieldItem {
   kQC_String text;  // the value shown; empty until SetField_String
   uint8_t flag = 0;
   kQC_String secondText;
-  uint16_t dataType = 0;  // the IEC type code of an animated field's value
+  uint16_t dataType = 0;   // the IEC type code of an animated field's value
   uint32_t words[2] = {};  // for the IDE's use
 };
 

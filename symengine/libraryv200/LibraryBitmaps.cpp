@@ -38,8 +38,7 @@ bool Make(SymbolBitmap& picture) {
   if (block.GetSize() == 0) return false;
   std::unique_ptr<platform::Bitmap> bitmap(new (std::nothrow) platform::Bitmap);
   if (!bitmap) return false;
-  const auto decoded =
-      DibDecoder::Decode(block.GetData(), static_cast<std::size_t>(block.GetSize()), *bitmap);
+  const auto decoded = DibDecoder::Decode(block.GetData(), static_cast<std::size_t>(block.GetSize()), *bitmap);
   if (decoded != DibDecoder::Result::kDecoded) return false;
   const uint32_t handle = Bitmaps().Add(std::move(bitmap), &picture);
   picture.SetHandle(AsHandle(handle));

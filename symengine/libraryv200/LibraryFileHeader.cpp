@@ -33,8 +33,8 @@ std::string CtimeText(std::time_t when) {
 
 void Compose(unsigned char out[kSize], std::time_t when) {
   std::fill(out, out + kSize, 0);
-  const std::string text = platform::Format("Veltrona Tarvex Symbol Library V2.42,\nFile timestamp: %s\r\n\x1a$",
-                                            CtimeText(when));
+  const std::string text =
+      platform::Format("Veltrona Tarvex Symbol Library V2.42,\nFile timestamp: %s\r\n\x1a$", CtimeText(when));
   std::memcpy(out, text.data(), std::min(text.size(), kTextSize - 1));
   EncodeLittleEndian(kCurrentVersion, out + kVersionOffset);
   EncodeLittleEndian(kCurrentVersion, out + kLoaderVersionOffset);

@@ -8,8 +8,8 @@ namespace {
 
 constexpr char kNoName[] = "NoName";
 constexpr char kAnyKey[] = "ANY";
-constexpr const char* kDefaultTexts[] = {kNoName, "Describe your library here", "Your company here",
-                                         "Your name here", "1.00"};
+constexpr const char* kDefaultTexts[] = {kNoName, "Describe your library here", "Your company here", "Your name here",
+                                         "1.00"};
 
 // A component table key: "<name>@@<part>".
 std::string ComponentKey(const char* name, const char* part) {

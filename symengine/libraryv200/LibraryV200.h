@@ -32,11 +32,11 @@ class SYMENGINE_API LibraryV200 {
  public:
   // Results of Load, LoadV200, LoadSingleV200 and Save.
   static constexpr int kLoadOk = 0;
-  static constexpr int kNotALibrary = 1;       // neither a V200 file nor an importable V100 file
+  static constexpr int kNotALibrary = 1;  // neither a V200 file nor an importable V100 file
   static constexpr int kNoFileMatches = 0x200;
   static constexpr int kVersionTooNew = 0x600;
-  static constexpr int kReadFailed = 0x601;    // unreadable, truncated or corrupt file
-  static constexpr int kWriteFailed = 0x602;   // the file could not be written (the old one stays)
+  static constexpr int kReadFailed = 0x601;   // unreadable, truncated or corrupt file
+  static constexpr int kWriteFailed = 0x602;  // the file could not be written (the old one stays)
 
   // Kinds answered by IsSLIv100Library.
   static constexpr int kKindUnknown = 0;
@@ -231,12 +231,12 @@ class SYMENGINE_API LibraryV200 {
   int Draw(SymbolV200* symbol, int x, int y, platform::DeviceContext& dc, unsigned short flags);
   // Backdrop, body, title band and title of a function block (nothing for null).
   void DrawBlockType(const SymbolV200* symbol, platform::DeviceContext& dc, int x, int y, unsigned short flags);
-  void DrawTextA(platform::DeviceContext& dc, platform::Point anchor, const char* text,
-                 const tagFONTDESCRIPTOR& font, const tagTEXTATTRIBUTES& attributes) {
+  void DrawTextA(platform::DeviceContext& dc, platform::Point anchor, const char* text, const tagFONTDESCRIPTOR& font,
+                 const tagTEXTATTRIBUTES& attributes) {
     drawing_.DrawTextA(dc, anchor, text, font, attributes);
   }
-  void DrawField(platform::DeviceContext& dc, platform::Point anchor, const char* text,
-                 const tagFONTDESCRIPTOR& font, const tagTEXTATTRIBUTES& attributes) {
+  void DrawField(platform::DeviceContext& dc, platform::Point anchor, const char* text, const tagFONTDESCRIPTOR& font,
+                 const tagTEXTATTRIBUTES& attributes) {
     drawing_.DrawField(dc, anchor, text, font, attributes);
   }
   int UFB_Draw(platform::DeviceContext& dc, platform::Point position, const UFB& ufb, unsigned flags) {

@@ -1,6 +1,5 @@
-#include "symengine/libraryv200/LibraryV200.h"
-
 #include "symengine/libraryv200/LibraryBitmaps.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 int LibraryV200::Draw(short index, int x, int y, platform::DeviceContext& dc, unsigned short flags) {
   SymbolV200* symbol = GetSymbolPtr(index);

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <string>
 
-#include "commons/streams/LibraryV200Stream.h"
 #include "commons/records/LittleEndian.h"
+#include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/fileutility.h"
 #include "platform/File.h"

@@ -45,7 +45,8 @@ int SymbolDrawingData::Remove(short info) {
   const Info removed = infos_[info];
   for (int i = 0; i < removed.count; ++i) records_.Remove(removed.first);
   infos_.erase(infos_.begin() + info);
-  for (std::size_t i = info; i < infos_.size(); ++i) infos_[i].first = static_cast<uint16_t>(infos_[i].first - removed.count);
+  for (std::size_t i = info; i < infos_.size(); ++i)
+    infos_[i].first = static_cast<uint16_t>(infos_[i].first - removed.count);
   total_ = static_cast<short>(total_ - removed.count);
   return 1;
 }

@@ -31,10 +31,10 @@ struct SYMENGINE_API tagSYMHEADERV200 {
   uint16_t word2;
   uint16_t word4;
   uint16_t word6;
-  uint16_t groupCode;   // the group the library bar files the symbol under
+  uint16_t groupCode;  // the group the library bar files the symbol under
   uint16_t typeFlags;
   uint8_t byte12;
-  int16_t pureWidth;    // the symbol body
+  int16_t pureWidth;  // the symbol body
   int16_t pureHeight;
   uint16_t word17;
   uint8_t byte19;

@@ -63,9 +63,9 @@ struct SymbolV200Fields {
 
 class SYMENGINE_API SymbolV200 : private SymbolV200Fields {
  public:
+  using SymbolV200Fields::kDefaultSymbolVersion;
   using SymbolV200Fields::kOption2Count;
   using SymbolV200Fields::kOptionCount;
-  using SymbolV200Fields::kDefaultSymbolVersion;
 
   // A default symbol: no library, one instance parameter "REFERENCE" of type STRING.
   SymbolV200();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commons/streams/PathUtility.h"
 #include "commons/records/RecordReader.h"
+#include "commons/streams/PathUtility.h"
 #include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "platform/Format.h"

@@ -11,11 +11,11 @@
 
 #include "commons/records/LittleEndian.h"
 #include "commons/streams/kQC_Stream.h"
-#include "commons/vars/kQVariant.h"
 #include "commons/text/typ1131.h"
+#include "commons/vars/kQVariant.h"
 #include "platform/MessageBox.h"
-#include "qzcommon/qzcommon.h"
 #include "platform/RecordingDC.h"
+#include "qzcommon/qzcommon.h"
 #include "symengine/EngineServices.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/compnent/ComponentV200.h"
@@ -37,11 +37,11 @@ namespace {
 class DiagnosticBoxes {
  public:
   DiagnosticBoxes() {
-    previous_ = platform::SetMessageHandler([this](const std::string& title, const std::string&,
-                                                   platform::MessageButtons, platform::MessageIcon) {
-      if (title == symengine::kDiagnosticTitle) ++count_;
-      return platform::kAnswerOk;
-    });
+    previous_ = platform::SetMessageHandler(
+        [this](const std::string& title, const std::string&, platform::MessageButtons, platform::MessageIcon) {
+          if (title == symengine::kDiagnosticTitle) ++count_;
+          return platform::kAnswerOk;
+        });
   }
   ~DiagnosticBoxes() { platform::SetMessageHandler(previous_); }
   int Count() const { return count_; }
@@ -169,8 +169,16 @@ TEST_F(ComponentTest, LayoutPlacesParametersInListOrderWithFourByteStringSlots) 
 }
 
 TEST_F(ComponentTest, LayoutSizesFollowTheTypeCodes) {
-  SetParameters(symbol_, {{"S", kIecSint}, {"I", kIecInt}, {"T", kIecTime}, {"D", kIecDint}, {"R", kIecReal},
-                          {"L", kIecLreal}, {"X", 12}, {"U", kIecDuration32}, {"F", kIecBitfield}, {"E", kIecUdint}});
+  SetParameters(symbol_, {{"S", kIecSint},
+                          {"I", kIecInt},
+                          {"T", kIecTime},
+                          {"D", kIecDint},
+                          {"R", kIecReal},
+                          {"L", kIecLreal},
+                          {"X", 12},
+                          {"U", kIecDuration32},
+                          {"F", kIecBitfield},
+                          {"E", kIecUdint}});
   ComponentV200 c(&library_, &symbol_, nullptr);
   const int expected[] = {0, 1, 3, 5, 9, 13, 21, 21, 25, 25};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(expected[i], symbol_.GetResourcePlugItemList()->Get(i)->offset) << i;
@@ -259,8 +267,14 @@ TEST_F(ComponentTest, ReferenceIsTheTextOfTheReferenceParameterWhereverItStands)
 class ParameterTextTest : public ComponentTest {
  protected:
   void SetUp() override {
-    SetParameters(symbol_, {{"A", kIecBool}, {"D", kIecDint}, {"N", kIecByte}, {"B", kIecWord}, {"DW", kIecDword},
-                            {"R", kIecReal}, {"NAME", kIecString}, {"REFERENCE", kIecString}});
+    SetParameters(symbol_, {{"A", kIecBool},
+                            {"D", kIecDint},
+                            {"N", kIecByte},
+                            {"B", kIecWord},
+                            {"DW", kIecDword},
+                            {"R", kIecReal},
+                            {"NAME", kIecString},
+                            {"REFERENCE", kIecString}});
   }
 };
 
@@ -380,9 +394,14 @@ TEST(ComponentTextHelpers, ParameterLinesSplitIntoNameAndValue) {
     const char* name;
     const char* value;
   } cases[] = {
-      {"A=12", 1, "A", "12"},          {"A.b_c+-=x y", 1, "A.b_c+-", "x"}, {"N=\"a b\"", 1, "N", "a b"},
-      {"N=\"", 1, "N", ""},            {"A 12", 0, "A", ""},               {"=5", 1, "", "5"},
-      {"", 0, "", ""},                 {"%X=1", 0, "", ""},
+      {"A=12", 1, "A", "12"},
+      {"A.b_c+-=x y", 1, "A.b_c+-", "x"},
+      {"N=\"a b\"", 1, "N", "a b"},
+      {"N=\"", 1, "N", ""},
+      {"A 12", 0, "A", ""},
+      {"=5", 1, "", "5"},
+      {"", 0, "", ""},
+      {"%X=1", 0, "", ""},
   };
   for (const auto& c : cases) {
     char name[64];
@@ -417,7 +436,9 @@ TEST_F(ParameterTextTest, MutatedBlocksAreReadSafely) {
       switch (random() % 4) {
         case 0: bytes[at] = static_cast<unsigned char>(random()); break;
         case 1: bytes.resize(at + 1); break;
-        case 2: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<unsigned char>(random())); break;
+        case 2:
+          bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<unsigned char>(random()));
+          break;
         default: bytes[at] = "=\"\xff\x00-+.9"[random() % 8]; break;
       }
     }
@@ -437,8 +458,8 @@ TEST_F(ParameterTextTest, MutatedBlocksAreReadSafely) {
 // Well-formed lines of random names and values of every form.
 TEST_F(ParameterTextTest, RandomLinesAreReadSafely) {
   const char* names[] = {"A", "D", "N", "B", "DW", "R", "NAME", "REFERENCE", "X", ""};
-  const char* values[] = {"1", "-1", "4294967296", "99999999999999999999", "1e39", "-", ".", "\"x\"",
-                          "\"", "nan", "+.5e-3", "0x10", ""};
+  const char* values[] = {
+      "1", "-1", "4294967296", "99999999999999999999", "1e39", "-", ".", "\"x\"", "\"", "nan", "+.5e-3", "0x10", ""};
   std::mt19937 random(99);
   ComponentV200 back(&library_, &symbol_, nullptr);
   SheetFile file;
@@ -460,8 +481,15 @@ TEST_F(ParameterTextTest, RandomLinesAreReadSafely) {
 
 TEST_F(ComponentTest, ReplacingTheSymbolKeepsEveryValueWhoseTypeMatches) {
   DiagnosticBoxes boxes;
-  SetParameters(symbol_, {{"A", kIecBool}, {"N", kIecByte}, {"W", kIecWord}, {"D", kIecDint}, {"DW", kIecDword},
-                          {"R", kIecReal}, {"S", kIecString}, {"CHANGED", kIecWord}, {"GONE", kIecDint}});
+  SetParameters(symbol_, {{"A", kIecBool},
+                          {"N", kIecByte},
+                          {"W", kIecWord},
+                          {"D", kIecDint},
+                          {"DW", kIecDword},
+                          {"R", kIecReal},
+                          {"S", kIecString},
+                          {"CHANGED", kIecWord},
+                          {"GONE", kIecDint}});
   ComponentV200 old(&library_, &symbol_, nullptr);
   SetValue(old, "A", kIecBool, 1);
   SetValue(old, "N", kIecByte, 7);
@@ -474,8 +502,15 @@ TEST_F(ComponentTest, ReplacingTheSymbolKeepsEveryValueWhoseTypeMatches) {
   SetValue(old, "CHANGED", kIecWord, 3);
 
   SymbolV200 newer;
-  SetParameters(newer, {{"NEW", kIecWord}, {"S", kIecString}, {"R", kIecReal}, {"DW", kIecDword}, {"D", kIecDint},
-                        {"CHANGED", kIecDint}, {"W", kIecWord}, {"N", kIecByte}, {"A", kIecBool}});
+  SetParameters(newer, {{"NEW", kIecWord},
+                        {"S", kIecString},
+                        {"R", kIecReal},
+                        {"DW", kIecDword},
+                        {"D", kIecDint},
+                        {"CHANGED", kIecDint},
+                        {"W", kIecWord},
+                        {"N", kIecByte},
+                        {"A", kIecBool}});
   AddControl<kQC_ControlDataStruct_Digit>(newer, kControlDigit, "NEW")->further2 = 11;
   ComponentV200 replaced(&library_, &newer, nullptr);
   EXPECT_EQ(1, replaced.CopyPropertiesDataFromComponentObject(&old));
@@ -531,8 +566,8 @@ struct DialogScript {
   static inline unsigned short answer = 0;
   static inline int calls = 0;
   static inline int channel = -1;
-  static int Run(void*, kQC_PropertyDialog*, tagRUNMODALDIALOGDATA* data, unsigned char* values,
-                 unsigned short* result, unsigned, int channelField) {
+  static int Run(void*, kQC_PropertyDialog*, tagRUNMODALDIALOGDATA* data, unsigned char* values, unsigned short* result,
+                 unsigned, int channelField) {
     ++calls;
     channel = channelField;
     ResourcePlugItem* w = data->parameters->SearchResourceItemByName("W");

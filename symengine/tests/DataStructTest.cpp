@@ -8,10 +8,10 @@
 #include "testsupport/ByteFixture.h"
 #include "testsupport/StreamRecords.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
-using qztest::StoreRecord;
+using qztest::Bytes;
 using qztest::LoadRecord;
+using qztest::StoreRecord;
 
 namespace {
 

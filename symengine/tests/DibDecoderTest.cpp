@@ -11,8 +11,8 @@
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ByteFixture.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
+using qztest::Bytes;
 
 namespace {
 

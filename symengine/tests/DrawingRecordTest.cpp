@@ -1,13 +1,13 @@
 // The drawing-record views: what they store reads back, and damaged records name
 // the offset, the record and what was expected.
-#include "symengine/DrawingRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "symengine/DrawingRecord.h"
 
 namespace {
 

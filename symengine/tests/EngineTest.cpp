@@ -82,11 +82,11 @@ TEST(TextKeyIndexTable, ComponentTableKeysAreWholeTexts) {
 
 TEST(EngineServices, RaiseErrorShowsItsReportOnlyWhenAsked) {
   std::vector<std::string> shown;
-  platform::SetMessageHandler([&](const std::string& title, const std::string& text, platform::MessageButtons,
-                                 platform::MessageIcon) {
-    shown.push_back(title + "|" + text);
-    return platform::kAnswerOk;
-  });
+  platform::SetMessageHandler(
+      [&](const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        shown.push_back(title + "|" + text);
+        return platform::kAnswerOk;
+      });
   EXPECT_EQ(1, symengine::RaiseError(18000, 0, 0, "symengine/compnent", 10, nullptr));
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(1, symengine::RaiseError(18000, 0, 1, "symengine/compnent", 10, nullptr));

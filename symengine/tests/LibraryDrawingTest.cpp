@@ -1,5 +1,3 @@
-#include "symengine/LibraryDrawing.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "commons/records/LittleEndian.h"
 #include "platform/RecordingDC.h"
+#include "symengine/LibraryDrawing.h"
 #include "symengine/UFB.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -18,8 +17,8 @@
 namespace {
 
 using platform::Point;
-using platform::Rect;
 using platform::RecordingDC;
+using platform::Rect;
 using platform::Size;
 using Calls = std::vector<std::string>;
 
@@ -129,7 +128,7 @@ TEST(LibraryDrawing, PinSquareStartsTopLeftGoingDown) {
   LibraryDrawing drawing;
   RecordingDC dc;
   drawing.DrawPlug(dc, 100, 100, 0, 16);
-  const Calls expected = {"Pen(solid,0,0x00FFFF)", "MoveTo(98,114)", "LineTo(98,118)", "LineTo(102,118)",
+  const Calls expected = {"Pen(solid,0,0x00FFFF)", "MoveTo(98,114)", "LineTo(98,118)",       "LineTo(102,118)",
                           "LineTo(102,114)",       "LineTo(98,114)", "Pen(solid,0,0x000000)"};
   EXPECT_EQ(dc.Calls(), expected);
 }
@@ -194,8 +193,10 @@ TEST(LibraryDrawing, Quadrants) {
   struct Case {
     int px, py, quadrant;
   };
-  const Case cases[] = {{5, -5, 1}, {-5, -5, 2}, {-5, 5, 4}, {5, 5, 8}, {-5, 0, 6}, {5, 0, 9}, {0, -5, 3}, {0, 5, 12}, {0, 0, 9}};
-  for (const Case& c : cases) EXPECT_EQ(LibraryDrawing::GiveQuadrant(0, 0, c.px, c.py), c.quadrant) << c.px << "," << c.py;
+  const Case cases[] = {{5, -5, 1}, {-5, -5, 2}, {-5, 5, 4}, {5, 5, 8}, {-5, 0, 6},
+                        {5, 0, 9},  {0, -5, 3},  {0, 5, 12}, {0, 0, 9}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LibraryDrawing::GiveQuadrant(0, 0, c.px, c.py), c.quadrant) << c.px << "," << c.py;
 }
 
 TEST(LibraryDrawing, AdjustPointsOrdersArcEnds) {
@@ -204,8 +205,8 @@ TEST(LibraryDrawing, AdjustPointsOrdersArcEnds) {
     bool exchanged;
   };
   const Case cases[] = {
-      {1, 1, -5, -1, true}, {1, 1, -1, -5, false}, {8, 9, 1, 5, true}, {2, 2, -1, -5, true},
-      {4, 6, 5, 1, true},   {4, 4, 1, 5, false},    {1, 2, -5, -1, false},
+      {1, 1, -5, -1, true}, {1, 1, -1, -5, false}, {8, 9, 1, 5, true},    {2, 2, -1, -5, true},
+      {4, 6, 5, 1, true},   {4, 4, 1, 5, false},   {1, 2, -5, -1, false},
   };
   for (const Case& c : cases) {
     int x1 = 10, y1 = c.y1, x2 = 20, y2 = c.y2;
@@ -220,7 +221,7 @@ TEST(LibraryDrawing, ArcAndEllipseAreUnfilled) {
   LibraryDrawing::DrawArc(dc, {0, 0}, {5, -5}, {6, -1});
   LibraryDrawing::DrawEllipse2P(dc, {20, 30}, {10, 5});
   const Calls expected = {"Brush(hollow)", "Arc(-7,-7,7,7,6,-1,5,-5)", "Brush(solid,0xFFFFFF)",
-                          "Brush(hollow)", "Ellipse(10,5,20,30)",     "Brush(solid,0xFFFFFF)"};
+                          "Brush(hollow)", "Ellipse(10,5,20,30)",      "Brush(solid,0xFFFFFF)"};
   EXPECT_EQ(dc.Calls(), expected);
 }
 
@@ -257,16 +258,11 @@ TEST(LibraryDrawing, FieldOnASnappedFilledBox) {
   RecordingDC dc;
   drawing.DrawField(dc, {10, 20}, "AB", Font("Arial", 10), Attributes(1));
   const Calls expected = {
-      "Font(Arial,10,400)",
-      "Pen(solid,0,0x000000)",
-      "Brush(solid,0x000000)",
-      "Rectangle(10,10,24,22)",
-      "Brush(solid,0xFFFFFF)",
-      "Pen(solid,0,0x000000)",
-      "BkMode(opaque)",
-      "BkColor(0x000000)",
-      "TextColor(0xFFFFFF)",
-      "DrawText(11,11,23,22,left,\"AB\")",
+      "Font(Arial,10,400)",    "Pen(solid,0,0x000000)",
+      "Brush(solid,0x000000)", "Rectangle(10,10,24,22)",
+      "Brush(solid,0xFFFFFF)", "Pen(solid,0,0x000000)",
+      "BkMode(opaque)",        "BkColor(0x000000)",
+      "TextColor(0xFFFFFF)",   "DrawText(11,11,23,22,left,\"AB\")",
       "Font(,0,400)",
   };
   EXPECT_EQ(dc.Calls(), expected);
@@ -321,10 +317,8 @@ TEST(LibraryDrawing, OutlinePenByDrawFlags) {
     const char* rop;
   };
   const Case cases[] = {
-      {0x0001, "Pen(solid,0,0x0000FF)", "Rop(copypen)"},
-      {0x0003, "Pen(dot,0,0xFF0000)", "Rop(copypen)"},
-      {0x0005, "Pen(dot,0,0x008080)", "Rop(copypen)"},
-      {0x0007, "Pen(solid,0,0x0000FF)", "Rop(copypen)"},
+      {0x0001, "Pen(solid,0,0x0000FF)", "Rop(copypen)"}, {0x0003, "Pen(dot,0,0xFF0000)", "Rop(copypen)"},
+      {0x0005, "Pen(dot,0,0x008080)", "Rop(copypen)"},   {0x0007, "Pen(solid,0,0x0000FF)", "Rop(copypen)"},
       {0x8001, "Pen(dot,0,0x000000)", "Rop(notxorpen)"},
   };
   for (const Case& c : cases) {
@@ -374,9 +368,14 @@ TEST(LibraryDrawing, DrawingRecordsAtTheOrigin) {
   drawing.DrawRecord(dc, origin, ellipse.data(), ellipse.size(), 0);
   drawing.DrawRecord(dc, origin, arc.data(), arc.size(), 0);
   drawing.DrawRecord(dc, origin, other.data(), other.size(), 0);
-  const Calls expected = {"MoveTo(100,208)", "LineTo(140,208)", "Brush(hollow)",
-                          "Ellipse(100,200,110,206)", "Brush(solid,0xFFFFFF)", "Brush(hollow)",
-                          "Arc(100,200,120,220,120,210,110,200)", "Brush(solid,0xFFFFFF)"};
+  const Calls expected = {"MoveTo(100,208)",
+                          "LineTo(140,208)",
+                          "Brush(hollow)",
+                          "Ellipse(100,200,110,206)",
+                          "Brush(solid,0xFFFFFF)",
+                          "Brush(hollow)",
+                          "Arc(100,200,120,220,120,210,110,200)",
+                          "Brush(solid,0xFFFFFF)"};
   EXPECT_EQ(dc.Calls(), expected);
   EXPECT_EQ(line[0], 0);  // the first word is cleared by every use
   EXPECT_EQ(line[1], 0);
@@ -460,21 +459,45 @@ TEST(LibraryDrawing, FunctionBlockWithItsPins) {
   ASSERT_EQ(drawing.Draw(&symbol, 100, 100, dc, 0x0001, 8, false), 1);
   const Calls expected = {
       // outline pen
-      "Pen(solid,0,0x0000FF)", "Rop(copypen)", "BkMode(transparent)",
+      "Pen(solid,0,0x0000FF)",
+      "Rop(copypen)",
+      "BkMode(transparent)",
       // backdrop, body, title band and title
-      "Pen(solid,0,0x5C5C5C)", "Brush(solid,0x5C5C5C)", "RoundRect(102,102,142,134,2,2)",
-      "Pen(solid,0,0x000000)", "Brush(solid,0xE0F0F0)", "RoundRect(100,100,140,132,2,2)",
-      "Brush(solid,0xFFFFFF)", "Pen(solid,0,0x0000FF)", "MoveTo(100,108)", "LineTo(140,108)",
-      "TextColor(0xFF0000)", "Font(Verdana,8,400)", "BkMode(transparent)",
-      "DrawText(114,100,127,108,left,\"CTU\")", "Font(,0,400)",
-      // the pen before the drawing, the pin-name colour
-      "Pen(solid,0,0x000000)", "TextColor(0x000000)",
-      // pin line and mark, square, name
-      "Pen(solid,0,0x80FF40)", "MoveTo(100,116)", "LineTo(108,116)", "Polygon(102,118 106,116 102,114)",
+      "Pen(solid,0,0x5C5C5C)",
+      "Brush(solid,0x5C5C5C)",
+      "RoundRect(102,102,142,134,2,2)",
       "Pen(solid,0,0x000000)",
-      "Pen(solid,0,0x00FFFF)", "MoveTo(98,114)", "LineTo(98,118)", "LineTo(102,118)", "LineTo(102,114)",
-      "LineTo(98,114)", "Pen(solid,0,0x000000)",
-      "Font(Verdana,8,400)", "BkMode(transparent)", "DrawText(110,112,119,120,left,\"IN\")", "Font(,0,400)",
+      "Brush(solid,0xE0F0F0)",
+      "RoundRect(100,100,140,132,2,2)",
+      "Brush(solid,0xFFFFFF)",
+      "Pen(solid,0,0x0000FF)",
+      "MoveTo(100,108)",
+      "LineTo(140,108)",
+      "TextColor(0xFF0000)",
+      "Font(Verdana,8,400)",
+      "BkMode(transparent)",
+      "DrawText(114,100,127,108,left,\"CTU\")",
+      "Font(,0,400)",
+      // the pen before the drawing, the pin-name colour
+      "Pen(solid,0,0x000000)",
+      "TextColor(0x000000)",
+      // pin line and mark, square, name
+      "Pen(solid,0,0x80FF40)",
+      "MoveTo(100,116)",
+      "LineTo(108,116)",
+      "Polygon(102,118 106,116 102,114)",
+      "Pen(solid,0,0x000000)",
+      "Pen(solid,0,0x00FFFF)",
+      "MoveTo(98,114)",
+      "LineTo(98,118)",
+      "LineTo(102,118)",
+      "LineTo(102,114)",
+      "LineTo(98,114)",
+      "Pen(solid,0,0x000000)",
+      "Font(Verdana,8,400)",
+      "BkMode(transparent)",
+      "DrawText(110,112,119,120,left,\"IN\")",
+      "Font(,0,400)",
   };
   EXPECT_EQ(dc.Calls(), expected);
 }
@@ -489,9 +512,9 @@ TEST(LibraryDrawing, FunctionBlockPinsInEditorMode) {
   drawing.Draw(&symbol, 100, 100, dc, 0x0001, 8, true);
   EXPECT_EQ(dc.CallsStartingWith("Polygon"),
             (Calls{"Polygon(150,118 154,116 150,114)", "Polygon(102,118 106,116 102,114)"}));
-  EXPECT_EQ(dc.CallsStartingWith("DrawText"), (Calls{"DrawText(114,100,127,108,left,\"CTU\")",
-                                                      "DrawText(141,112,146,120,left,\"Q\")",
-                                                      "DrawText(110,112,119,120,left,\"CU\")"}));
+  EXPECT_EQ(dc.CallsStartingWith("DrawText"),
+            (Calls{"DrawText(114,100,127,108,left,\"CTU\")", "DrawText(141,112,146,120,left,\"Q\")",
+                   "DrawText(110,112,119,120,left,\"CU\")"}));
   const Calls moves = dc.CallsStartingWith("MoveTo");
   EXPECT_EQ(moves[1], "MoveTo(156,116)");  // right pin line from (100 + 16 + 40, 100 + 8 + 8)
   EXPECT_EQ(moves[2], "MoveTo(154,114)");  // its square
@@ -526,9 +549,9 @@ TEST(LibraryDrawing, PlainSymbolWithTheContextsPen) {
   symbol.AppendDrawingData(1, line.data(), static_cast<short>(line.size()));  // a second info is not drawn
   AddPin(symbol, 'L', 'I', 0, 8, "IN");
   ASSERT_EQ(drawing.Draw(&symbol, 10, 20, dc, 0, 8, false), 1);
-  const Calls expected = {"MoveTo(10,28)", "LineTo(50,28)", "TextColor(0x000000)",
-                          "Pen(solid,0,0x00FFFF)", "MoveTo(8,26)", "LineTo(8,30)", "LineTo(12,30)",
-                          "LineTo(12,26)", "LineTo(8,26)", "Pen(solid,0,0x000000)"};
+  const Calls expected = {"MoveTo(10,28)", "LineTo(50,28)",        "TextColor(0x000000)", "Pen(solid,0,0x00FFFF)",
+                          "MoveTo(8,26)",  "LineTo(8,30)",         "LineTo(12,30)",       "LineTo(12,26)",
+                          "LineTo(8,26)",  "Pen(solid,0,0x000000)"};
   EXPECT_EQ(dc.Calls(), expected);
 }
 

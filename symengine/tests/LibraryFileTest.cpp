@@ -1,7 +1,6 @@
 // The library file: saving and loading the current format, patterns, refused and
 // failed files.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -20,8 +19,8 @@
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
+using qztest::Bytes;
 using qztest::ReadFileBytes;
 using qztest::WriteFileBytes;
 

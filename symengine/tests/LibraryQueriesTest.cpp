@@ -134,7 +134,8 @@ TEST_F(LibraryQueries, DataStructuresAndDrawings) {
   EXPECT_STREQ("counter", compiler->Get(0)->name.GetBuffer());
   EXPECT_EQ(kIecDint, compiler->Get(0)->dataType);
   EXPECT_EQ(2, compiler->GetCount());
-  EXPECT_STREQ("state", library_.GetLanguagePertinentDataStructure(kSampleGate, kLanguageV100)->Get(0)->name.GetBuffer());
+  EXPECT_STREQ("state",
+               library_.GetLanguagePertinentDataStructure(kSampleGate, kLanguageV100)->Get(0)->name.GetBuffer());
   EXPECT_EQ(nullptr, library_.GetLanguagePertinentDataStructure(kSampleBlock, kLanguageCompiler));
   EXPECT_EQ(nullptr, library_.GetLanguagePertinentDataStructure(9, kLanguageCompiler));
   const int sizeOfCounter = Typ1131::GetTypeSize(compiler->Get(0)->dataType, 0, 0);
@@ -162,7 +163,8 @@ TEST_F(LibraryQueries, SameNameFindsTheSymbolLoadedFirst) {
 // The first symbol of each name by a plain scan, the answer the name index must give.
 void ExpectFirstMatches(const LibraryV200& library, const char* step) {
   std::vector<std::string> names = {"", "gate", "GATE ", "ABSENT"};
-  for (short i = 0; i < library.GetNumberOfSymbols(); ++i) names.push_back(library.GetSymbolPtr(i)->GetNameString().GetSafeString());
+  for (short i = 0; i < library.GetNumberOfSymbols(); ++i)
+    names.push_back(library.GetSymbolPtr(i)->GetNameString().GetSafeString());
   for (const std::string& name : names) {
     int first = -1;
     for (short i = 0; i < library.GetNumberOfSymbols() && first < 0; ++i) {

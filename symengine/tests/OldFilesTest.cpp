@@ -11,14 +11,15 @@
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
+using qztest::Bytes;
 using qztest::WriteFileBytes;
 
 namespace {
 
 void Header(ByteFixture& f, uint16_t v, bool v207) {
-  const std::string text = v207 ? "Veltrona Tarvex Symbol Library V2.07\r\n\x1a$" : "Veltrona Tarvex Symbol Library V2.xx";
+  const std::string text =
+      v207 ? "Veltrona Tarvex Symbol Library V2.07\r\n\x1a$" : "Veltrona Tarvex Symbol Library V2.xx";
   Bytes header(v207 ? 100 : 344, 0);
   std::memcpy(header.data(), text.data(), text.size());
   EncodeLittleEndian(v, header.data() + (v207 ? 64 : 268));

@@ -10,10 +10,10 @@
 #include "testsupport/ByteFixture.h"
 #include "testsupport/StreamRecords.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
-using qztest::StoreRecord;
+using qztest::Bytes;
 using qztest::LoadRecord;
+using qztest::StoreRecord;
 
 namespace {
 
@@ -25,8 +25,8 @@ ResourcePlugItem* AddParameter(ResourcePlugItemList& list, const char* name, uin
   return list.AddItemRetPtr(&item, nullptr);
 }
 
-ResourcePlugItem* AddBitField(ResourcePlugItemList& list, const char* name, const char* container,
-                              uint8_t firstBit, uint16_t bitCount) {
+ResourcePlugItem* AddBitField(ResourcePlugItemList& list, const char* name, const char* container, uint8_t firstBit,
+                              uint16_t bitCount) {
   ResourcePlugItem* field = AddParameter(list, name, kIecBitfield, 0);
   field->flags = ResourcePlugItem::kFlagBitField;
   field->containerName = container;
@@ -237,15 +237,7 @@ TEST(ParameterRecord, CurrentVersionRoundTripsEveryStoredField) {
 // A version-216 record: no flags, no identifier, a one-byte type, the resource
 // browse flag and the third spare word, nothing later.
 TEST(ParameterRecord, Version216TakesTheDefaultsOfLaterFields) {
-  const Bytes stored = ByteFixture()
-                           .U16(1)
-                           .Text("OLD")
-                           .U8(kIecWord)
-                           .Block({9, 9})
-                           .U16(6)
-                           .U8(1)
-                           .U16(0x4242)
-                           .Get();
+  const Bytes stored = ByteFixture().U16(1).Text("OLD").U8(kIecWord).Block({9, 9}).U16(6).U8(1).U16(0x4242).Get();
   ResourcePlugItemList back;
   EXPECT_EQ(0u, LoadRecord(stored, 216, [&](LibraryV200Stream& s) { back.Serialize(s); }));
   ASSERT_EQ(1, back.GetCount());

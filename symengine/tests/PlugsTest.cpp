@@ -8,10 +8,10 @@
 #include "testsupport/ByteFixture.h"
 #include "testsupport/StreamRecords.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
-using qztest::StoreRecord;
+using qztest::Bytes;
 using qztest::LoadRecord;
+using qztest::StoreRecord;
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST(PlugRecord, StoresEveryFieldAtItsOffset) {
   plug.record.reserved9 = 0xA1B2C3D4;
   unsigned char bytes[tagPLUGSV200::kSize];
   plug.record.Store(bytes);
-  const unsigned char expected[tagPLUGSV200::kSize] = {20, 0, 'O', 245, 1, 0x34, 0x12, 7, 0, 0xD4, 0xC3,
-                                                       0xB2, 0xA1, 'L', 0x62, 0, 0xFE, 0xFF, 0x10, 0x03};
+  const unsigned char expected[tagPLUGSV200::kSize] = {20,   0,    'O',  245, 1,    0x34, 0x12, 7,    0,    0xD4,
+                                                       0xC3, 0xB2, 0xA1, 'L', 0x62, 0,    0xFE, 0xFF, 0x10, 0x03};
   EXPECT_EQ(0, std::memcmp(expected, bytes, sizeof bytes));
   tagPLUGSV200 back{};
   back.Load(bytes);
@@ -87,8 +87,7 @@ TEST(PlugList, TruncatedListKeepsThePinsReadBeforeTheFailure) {
   Bytes stored = StoreRecord([&](LibraryV200Stream& s) { pins.Serialize(s); });
   stored.resize(stored.size() - 3);
   PlugList back;
-  EXPECT_THROW(LoadRecord(stored, 242, [&](LibraryV200Stream& s) { back.Serialize(s); }),
-               BinaryStreamBaseFileError);
+  EXPECT_THROW(LoadRecord(stored, 242, [&](LibraryV200Stream& s) { back.Serialize(s); }), BinaryStreamBaseFileError);
   EXPECT_EQ(1, back.GetCount());
 }
 
@@ -140,11 +139,9 @@ TEST_P(PlugMove, LandsOnTheEdgeOfTheClampedPoint) {
   EXPECT_EQ(c.wantIndex, int(plug.record.edgeIndex));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outline, PlugMove,
-                         testing::Values(MoveCase{'L', 0, 16, 'T', -8, 'L', 0, 8, 1},
-                                         MoveCase{'L', 0, 16, 'L', -8, 'L', 0, 16, 2},
-                                         MoveCase{'T', 24, 0, 'T', 8, 'T', 24, 0, 3},
-                                         MoveCase{'T', 24, 0, 'L', 5, 'T', 24, 0, 3},
-                                         MoveCase{'L', 0, 40, 'B', 100, 'B', 0, 48, 0},
-                                         MoveCase{'R', 64, 16, 'R', 3, 'R', 64, 16, 2},
-                                         MoveCase{'T', 8, 0, 'X', 8, 'T', 8, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Outline, PlugMove,
+    testing::Values(MoveCase{'L', 0, 16, 'T', -8, 'L', 0, 8, 1}, MoveCase{'L', 0, 16, 'L', -8, 'L', 0, 16, 2},
+                    MoveCase{'T', 24, 0, 'T', 8, 'T', 24, 0, 3}, MoveCase{'T', 24, 0, 'L', 5, 'T', 24, 0, 3},
+                    MoveCase{'L', 0, 40, 'B', 100, 'B', 0, 48, 0}, MoveCase{'R', 64, 16, 'R', 3, 'R', 64, 16, 2},
+                    MoveCase{'T', 8, 0, 'X', 8, 'T', 8, 0, 1}));

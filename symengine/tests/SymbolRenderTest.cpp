@@ -1,10 +1,9 @@
 // Symbols painted by Qt: the same drawing gives the same image, and the colours of
 // the library reach the pixels.
-#include <QImage>
-#include <QPainter>
-
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -22,8 +21,8 @@
 #include "testsupport/StreamRecords.h"
 
 using qztest::Bytes;
-using qztest::StoreRecord;
 using qztest::LoadRecord;
+using qztest::StoreRecord;
 
 namespace {
 
@@ -140,7 +139,8 @@ TEST(SymbolRender, SameDrawingSameImage) {
   LibraryDrawing other;
   EXPECT_EQ(png, Png(Render(other, false)));
   // QZ_RENDER_DIR keeps the image for a look.
-  if (const char* dir = std::getenv("QZ_RENDER_DIR")) first.save(QString::fromStdString(std::string(dir) + "/symbols.png"));
+  if (const char* dir = std::getenv("QZ_RENDER_DIR"))
+    first.save(QString::fromStdString(std::string(dir) + "/symbols.png"));
 }
 
 TEST(SymbolRender, LibraryColoursReachThePixels) {
@@ -151,8 +151,8 @@ TEST(SymbolRender, LibraryColoursReachThePixels) {
   EXPECT_EQ(PixelAt(colour, 40, 47), 0xE0F0F0u);
   EXPECT_EQ(PixelAt(colour, 11, 34), 0x80FF40u);  // the CU pin line, left of its mark
   const QImage mono = Render(drawing, true);
-  EXPECT_EQ(PixelAt(mono, 11, 34), 0x000000u);   // pens turn black
-  EXPECT_EQ(PixelAt(mono, 40, 47), 0xE0F0F0u);   // fills keep their colour
+  EXPECT_EQ(PixelAt(mono, 11, 34), 0x000000u);  // pens turn black
+  EXPECT_EQ(PixelAt(mono, 40, 47), 0xE0F0F0u);  // fills keep their colour
   EXPECT_NE(Png(colour), Png(mono));
 }
 

@@ -10,8 +10,8 @@
 #include "testsupport/StreamRecords.h"
 
 using qztest::Bytes;
-using qztest::StoreRecord;
 using qztest::LoadRecord;
+using qztest::StoreRecord;
 
 namespace {
 

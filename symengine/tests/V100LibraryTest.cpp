@@ -22,8 +22,8 @@
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
-using qztest::Bytes;
 using qztest::ByteFixture;
+using qztest::Bytes;
 using qztest::ReadFileBytes;
 using qztest::WriteFileBytes;
 
@@ -517,8 +517,8 @@ TEST(V100Import, CorruptFilesAreRefused) {
 TEST(V100Import, DamagedFilesNameTheOffsetAndTheRecord) {
   const Bytes sample = ExportSample();
   const std::size_t gateSize = U16At(sample, kGate + Format::kSymRecordSizeOffset);
-  const std::size_t firstDrawing = kGate + Format::kSymbolHeaderSize +
-                                   Format::kEntrySize * U16At(sample, kGate + Format::kSymEntryCountOffset);
+  const std::size_t firstDrawing =
+      kGate + Format::kSymbolHeaderSize + Format::kEntrySize * U16At(sample, kGate + Format::kSymEntryCountOffset);
   struct Case {
     std::function<void(Bytes&)> damage;
     std::string message;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <atomic>
@@ -7,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "xchgqueue/xchgqueue.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
+#include "xchgqueue/xchgqueue.h"
 
 namespace {
 

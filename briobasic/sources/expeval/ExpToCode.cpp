@@ -1,6 +1,5 @@
 #include "briobasic/sources/expeval/ExpToCode.h"
 
-
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
@@ -20,10 +19,10 @@ struct OperatorRow {
 };
 
 constexpr OperatorRow kOperatorRows[] = {
-    {kOpAdd, "+", 2},      {kOpSubtract, "-", 2},  {kOpMultiply, "*", 3},     {kOpDivide, "/", 3},
-    {kOpPower, "^", 4},    {kOpLess, "<", 1},      {kOpLessEqual, "<=", 1},   {kOpGreater, ">", 1},
-    {kOpGreaterEqual, ">=", 1}, {kOpEqual, "=", 1}, {kOpNotEqual, "!=", 1},   {kOpNot, "UN!", 5},
-    {kOpNegate, "UN-", 5}, {kOpPlus, "UN+", 5},    {kOpComplement, "UN~", 5},
+    {kOpAdd, "+", 2},           {kOpSubtract, "-", 2}, {kOpMultiply, "*", 3},     {kOpDivide, "/", 3},
+    {kOpPower, "^", 4},         {kOpLess, "<", 1},     {kOpLessEqual, "<=", 1},   {kOpGreater, ">", 1},
+    {kOpGreaterEqual, ">=", 1}, {kOpEqual, "=", 1},    {kOpNotEqual, "!=", 1},    {kOpNot, "UN!", 5},
+    {kOpNegate, "UN-", 5},      {kOpPlus, "UN+", 5},   {kOpComplement, "UN~", 5},
 };
 
 const OperatorRow* FindRow(uint8_t code) {
@@ -240,8 +239,8 @@ uint16_t ExpToCode::ReadOperatorToken(uint8_t& op) {
   static constexpr struct {
     char c;
     uint8_t op;
-  } kSymbols[] = {{'+', kOpAdd}, {'-', kOpSubtract}, {'*', kOpMultiply}, {'/', kOpDivide},
-                  {'^', kOpPower}, {'=', kOpEqual},  {'>', kOpGreater}};
+  } kSymbols[] = {{'+', kOpAdd},   {'-', kOpSubtract}, {'*', kOpMultiply}, {'/', kOpDivide},
+                  {'^', kOpPower}, {'=', kOpEqual},    {'>', kOpGreater}};
   for (const auto& symbol : kSymbols) {
     if (symbol.c != c) continue;
     op = symbol.op;
@@ -258,7 +257,8 @@ uint16_t ExpToCode::ReadOperatorToken(uint8_t& op) {
     op = kOpLess;
     return AppendInfix("<") ? 0 : 531;
   }
-  if (c != '\n' && c != '\r' && c != ' ' && c != ',' && c != '\0') RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+  if (c != '\n' && c != '\r' && c != ' ' && c != ',' && c != '\0')
+    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
   return 531;
 }
 
@@ -330,7 +330,8 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
     switch (item.kind) {
       case kItemLiteral:
         entry.kind = kRpnValue;
-        if (!entry.value.ParseLiteral(item.text.c_str(), item.type)) return Refuse("number " + item.text + " cannot be read");
+        if (!entry.value.ParseLiteral(item.text.c_str(), item.type))
+          return Refuse("number " + item.text + " cannot be read");
         ok = Push(std::move(entry));
         break;
       case kItemVariable:
@@ -342,9 +343,7 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
         entry.call = &*item.node;
         ok = Push(std::move(entry));
         break;
-      default:
-        ok = ApplyOperator(item.kind);
-        break;
+      default: ok = ApplyOperator(item.kind); break;
     }
     if (!ok) return false;
   }
@@ -373,8 +372,8 @@ bool ExpToCode::ApplyUnary(uint8_t op) {
   top.kind = kRpnValue;
   registers_.SetValue(kR0, top.value);
   registers_.SetContent(kR0, kContentAccResult);
-  ReportLog().LogPrint("(%02d) [UNA] %s <- %s (Result = %s)\n", rpn_.size(), RegisterTableName(kR0),
-                       OperatorName(op), top.value.Text());
+  ReportLog().LogPrint("(%02d) [UNA] %s <- %s (Result = %s)\n", rpn_.size(), RegisterTableName(kR0), OperatorName(op),
+                       top.value.Text());
   return true;
 }
 
@@ -424,8 +423,7 @@ bool ExpToCode::LoadInto(uint8_t target, std::size_t index) {
   if (!ParkHolders(call ? uint8_t{kR0} : target, call ? uint8_t{kR3} : target, index)) return false;
   const uint8_t old = Entry(index).reg;
   if (old == target) return true;
-  uint8_t taken = registers_.Allocate(16, kContentImmediate, static_cast<uint8_t>(index), ClassOf(target),
-                                      kIgnoreBusy);
+  uint8_t taken = registers_.Allocate(16, kContentImmediate, static_cast<uint8_t>(index), ClassOf(target), kIgnoreBusy);
   if (taken != target) {
     registers_.Release(taken);
     return Refuse(platform::Format("register %s is not free for the expression", RegisterTableName(target)));
@@ -462,15 +460,10 @@ void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
     case kRpnVariable:
       EmitLoadVariable(*code_, reg, entry.name.c_str(), stackBias_ + spillBytes_);
       registers_.SetContent(reg, kContentVariable);
-      ReportLog().LogPrint("(%02d) [LDV] %s <- %s (RPN Level %d)\n", count, RegisterTableName(reg), entry.name,
-                           index);
+      ReportLog().LogPrint("(%02d) [LDV] %s <- %s (RPN Level %d)\n", count, RegisterTableName(reg), entry.name, index);
       break;
-    case kRpnCall:
-      PlaceCall(reg, entry);
-      return;
-    default:
-      RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
-      break;
+    case kRpnCall: PlaceCall(reg, entry); return;
+    default: RaiseBasicError(kInternalErrorCode, "expeval", __LINE__); break;
   }
   entry.kind = kRpnValue;
   entry.reg = reg;

@@ -54,7 +54,7 @@ enum RpnKind : uint8_t {
   kRpnSpilled = 1,  // in a stack slot
   kRpnValue = 2,    // a literal (no register) or a result (in its register)
   kRpnVariable = 3,
-  kRpnParked = 4,   // a result in a temporary-class register
+  kRpnParked = 4,  // a result in a temporary-class register
   kRpnCall = 5,
 };
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/TraceLog.h"
-#include "briobasic/sources/BasicTables.h"
 
 namespace brio {
 

@@ -15,7 +15,9 @@ constexpr std::size_t kMaxValueText = 63;
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 double RightReal(const TypedValue& right) { return right.IsReal() ? right.real : right.integer; }
-int32_t RightInteger(const TypedValue& right) { return right.IsReal() ? static_cast<int32_t>(right.real) : right.integer; }
+int32_t RightInteger(const TypedValue& right) {
+  return right.IsReal() ? static_cast<int32_t>(right.real) : right.integer;
+}
 
 }  // namespace
 

@@ -77,9 +77,8 @@ std::string CodeLineText(const CodeLine& line) {
       return Tabbed(platform::Format("# enter code $-FXSTART(\"%s\")", line.text)) + Tabbed("stmfd sp!,{lr}") +
              FrameText("sub", line.frameSize);
     case LINE_LEAV:
-      return FrameText("add", line.frameSize) +
-             Tabbed(platform::Format("# leave code $-FXEND(\"%s\")", line.text)) + Tabbed("ldmfd sp!,{lr}") +
-             Tabbed("mov pc,lr");
+      return FrameText("add", line.frameSize) + Tabbed(platform::Format("# leave code $-FXEND(\"%s\")", line.text)) +
+             Tabbed("ldmfd sp!,{lr}") + Tabbed("mov pc,lr");
     case LINE_ARCP: return Tabbed("# argument(s) copy");
     case LINE_PVIR:
       return Tabbed("# (PVIR) Push registers used as variable in a procedure") +

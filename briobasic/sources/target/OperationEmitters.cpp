@@ -16,9 +16,9 @@ struct OperatorRow {
   uint8_t op;
   const char* tag;
   Form form;
-  const char* signedText;    // the mnemonic, or the condition of a comparison
+  const char* signedText;  // the mnemonic, or the condition of a comparison
   const char* unsignedText;
-  const char* operands;      // the operand pattern of the instruction
+  const char* operands;  // the operand pattern of the instruction
   bool logged;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/qt/QtDeviceContext.h"
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -6,12 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 
+#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/tests/QtTestSupport.h"
 
 namespace platform {
@@ -86,8 +84,8 @@ TEST(QtDeviceContext, RectanglesCoverTheGdiPixels) {
     dc.SelectBrush(Brush::Solid(kRed));
     dc.Rectangle(Rect{2, 2, 10, 8});
   });
-  EXPECT_EQ(PixelAt(image, 2, 2), kBlue);   // outline at left/top
-  EXPECT_EQ(PixelAt(image, 9, 7), kBlue);   // last covered column and row
+  EXPECT_EQ(PixelAt(image, 2, 2), kBlue);    // outline at left/top
+  EXPECT_EQ(PixelAt(image, 9, 7), kBlue);    // last covered column and row
   EXPECT_EQ(PixelAt(image, 10, 5), kWhite);  // right edge excluded
   EXPECT_EQ(PixelAt(image, 5, 8), kWhite);   // bottom edge excluded
   EXPECT_EQ(PixelAt(image, 5, 5), kRed);     // filled with the brush

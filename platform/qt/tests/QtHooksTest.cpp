@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -5,9 +7,6 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <future>
 #include <map>

@@ -1,14 +1,12 @@
 // Runs the Qt tests headless: the offscreen platform, a private runtime folder, widgets available and
 // numbers in the C locale whatever Qt sets.
-#include <QApplication>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <clocale>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -1,5 +1,3 @@
-#include "qzstudio/controls/CMetaFile.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +6,7 @@
 #include "commons/streams/ByteChannel.h"
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
+#include "qzstudio/controls/CMetaFile.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -76,10 +75,9 @@ TEST(CMetaFile, PlacementsOfAPlaceablePicture) {
     int placement;
     platform::Rect target;
   } cases[] = {
-      {1, {0, 0, 254, 127}},     {2, {373, 0, 627, 127}},     {3, {746, 0, 1000, 127}},
-      {4, {0, 436, 254, 563}},   {5, {373, 436, 627, 563}},   {6, {746, 436, 1000, 563}},
-      {7, {0, 873, 254, 1000}},  {8, {373, 873, 627, 1000}},  {9, {746, 873, 1000, 1000}},
-      {10, {0, 0, 1000, 1000}},  {11, {0, 250, 1000, 750}},   {0, {0, 0, 1000, 1000}},
+      {1, {0, 0, 254, 127}},       {2, {373, 0, 627, 127}},    {3, {746, 0, 1000, 127}},  {4, {0, 436, 254, 563}},
+      {5, {373, 436, 627, 563}},   {6, {746, 436, 1000, 563}}, {7, {0, 873, 254, 1000}},  {8, {373, 873, 627, 1000}},
+      {9, {746, 873, 1000, 1000}}, {10, {0, 0, 1000, 1000}},   {11, {0, 250, 1000, 750}}, {0, {0, 0, 1000, 1000}},
   };
   for (const auto& c : cases) EXPECT_EQ(Played(picture, square, c.placement), c.target) << c.placement;
   EXPECT_EQ(Played(picture, {0, 0, 1000, 200}, 11), (platform::Rect{300, 0, 700, 200}));

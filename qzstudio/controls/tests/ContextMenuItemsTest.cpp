@@ -1,10 +1,9 @@
-#include "qzstudio/controls/ContextMenuItems.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "qzstudio/controls/ContextMenuItems.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UiTexts.h"
 

@@ -1,9 +1,8 @@
-#include "qzstudio/controls/ContextMenu.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 
-#include <gtest/gtest.h>
-
+#include "qzstudio/controls/ContextMenu.h"
 #include "qzstudio/core/UiTexts.h"
 
 namespace {

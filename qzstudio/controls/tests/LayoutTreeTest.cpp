@@ -1,10 +1,9 @@
-#include "qzstudio/controls/LayoutTree.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/RecordingDC.h"
+#include "qzstudio/controls/LayoutTree.h"
 
 namespace {
 

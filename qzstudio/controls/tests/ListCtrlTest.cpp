@@ -1,11 +1,10 @@
-#include "qzstudio/controls/kQC_ListCtrl.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include "qzstudio/controls/kQC_ListCtrl.h"
 
 namespace {
 
@@ -63,8 +62,7 @@ TEST_F(ListCtrlTest, ClicksAndTheirNotifications) {
       {Qt::LeftButton, false, Empty(), {{true, USERMSG_LIST_SELECT, 0, 0xFFFF}}},
       {Qt::RightButton, false, Label(2), {{true, USERMSG_LIST_RCLICK, 0, 2}}},
       {Qt::RightButton, false, Empty(), {{true, USERMSG_LIST_RCLICK_EMPTY, 0, 0xFFFF}}},
-      {Qt::LeftButton, true, Label(0),
-       {{true, USERMSG_LIST_SELECT, 77, 0}, {true, USERMSG_LIST_DBLCLK, 4711, 0}}},
+      {Qt::LeftButton, true, Label(0), {{true, USERMSG_LIST_SELECT, 77, 0}, {true, USERMSG_LIST_DBLCLK, 4711, 0}}},
   };
   for (const auto& c : cases) {
     QTest::mouseClick(port, c.button, {}, c.at);

@@ -1,5 +1,3 @@
-#include "qzstudio/controls/OutputWindowModel.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/RecordingDC.h"
+#include "qzstudio/controls/OutputWindowModel.h"
 
 namespace {
 
@@ -90,8 +89,7 @@ TEST(OutputWindowModel, LastLineScrollsToTheMiddle) {
     model.AddText("line\n", kPlain);
     if (line == 11 || line % 6 == 0) seen.emplace_back(line, model.GetFirstVisibleLine());
   }
-  const std::vector<std::pair<int, int32_t>> expected = {{6, 0},   {11, 0},  {12, 6},
-                                                         {18, 12}, {24, 18}, {30, 24}};
+  const std::vector<std::pair<int, int32_t>> expected = {{6, 0}, {11, 0}, {12, 6}, {18, 12}, {24, 18}, {30, 24}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(model.GetVerticalPosition(), 24);
 }
@@ -187,8 +185,8 @@ TEST(OutputWindowModel, PaintsIconsPerKindAndTheSelectedRowInRed) {
   const auto selectedText = std::find(calls.begin(), calls.end(), texts[1]);
   ASSERT_NE(selectedText, calls.end());
   const std::vector<std::string> before(calls.begin(), selectedText);
-  const auto lastBk = std::find_if(before.rbegin(), before.rend(),
-                                   [](const std::string& c) { return c.rfind("BkColor", 0) == 0; });
+  const auto lastBk =
+      std::find_if(before.rbegin(), before.rend(), [](const std::string& c) { return c.rfind("BkColor", 0) == 0; });
   EXPECT_EQ(*lastBk, "BkColor(0x0000FF)");
   EXPECT_NE(std::find(before.rbegin(), before.rend(), "BkMode(opaque)"), before.rend());
 }

@@ -1,12 +1,9 @@
-#include "qzstudio/controls/kQC_OutputWindow.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <memory>
 #include <string>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "platform/qt/tests/PostedMessageRecorder.h"
+#include "qzstudio/controls/kQC_OutputWindow.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "qzstudio/controls/ScrollPane.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include <gtest/gtest.h>
+#include "qzstudio/controls/ScrollPane.h"
 
 namespace {
 

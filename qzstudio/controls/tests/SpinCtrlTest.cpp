@@ -1,15 +1,13 @@
-#include "qzstudio/controls/kQC_SpinCtrl.h"
+#include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <string>
 
 #include "platform/qt/tests/PostedMessageRecorder.h"
+#include "qzstudio/controls/kQC_SpinCtrl.h"
 #include "testsupport/TempFile.h"
 
 namespace {

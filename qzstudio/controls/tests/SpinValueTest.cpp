@@ -1,6 +1,6 @@
-#include "qzstudio/controls/SpinValue.h"
-
 #include <gtest/gtest.h>
+
+#include "qzstudio/controls/SpinValue.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ TEST(SpinValue, ParsesNumbersInTheCLocale) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"1.5", 1.5}, {"  2,5", 2.0}, {"+3", 3.0}, {"-1e2", -100.0}, {"abc", 0.0},
-               {"", 0.0},    {"12.5kg", 12.5}, {"+-4", 0.0}};
+  } cases[] = {{"1.5", 1.5}, {"  2,5", 2.0}, {"+3", 3.0},      {"-1e2", -100.0},
+               {"abc", 0.0}, {"", 0.0},      {"12.5kg", 12.5}, {"+-4", 0.0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(SpinValue::ParseValue(c.text), c.value) << c.text;
 }
 

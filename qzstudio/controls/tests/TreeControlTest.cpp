@@ -1,8 +1,7 @@
-#include "qzstudio/controls/TreeControl.h"
-
 #include <gtest/gtest.h>
 
 #include "TreeChecks.h"
+#include "qzstudio/controls/TreeControl.h"
 
 namespace {
 

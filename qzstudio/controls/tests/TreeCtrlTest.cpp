@@ -1,12 +1,11 @@
-#include "qzstudio/controls/kQC_TreeCtrl.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "TreeChecks.h"
+#include "qzstudio/controls/kQC_TreeCtrl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "qzstudio/core/ColorScheme.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "qzstudio/core/ColorScheme.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ TEST(ColorScheme, SchemesOneToThreeHoldTheListedColours) {
     int scheme;
     uint8_t id;
     uint32_t colour;
-  } cases[] = {{1, 2, 0xC0FFFF}, {1, 12, 0x98FB98}, {1, 25, 0x804040}, {2, 11, 0xF0FBFF}, {2, 23, 0x0000FF},
-               {3, 2, 0xFFFFFF}, {3, 20, 0x800000}, {3, 16, 0x69A18B}};
+  } cases[] = {{1, 2, 0xC0FFFF},  {1, 12, 0x98FB98}, {1, 25, 0x804040}, {2, 11, 0xF0FBFF},
+               {2, 23, 0x0000FF}, {3, 2, 0xFFFFFF},  {3, 20, 0x800000}, {3, 16, 0x69A18B}};
   for (const auto& c : cases) {
     DisplayColour table[kColorTableSize];
     Fill(table, 0x10);

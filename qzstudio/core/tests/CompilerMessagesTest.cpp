@@ -1,10 +1,9 @@
-#include "qzstudio/core/CompilerMessages.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "msgcenter/msgcenter.h"
+#include "qzstudio/core/CompilerMessages.h"
 
 namespace {
 
@@ -37,7 +36,8 @@ TEST(CompilerMessages, PushersQueueTheirKindTagAndCode) {
   ExpectFirst({'M', "", 0, "Linking"});
   ExpectFirst({'E', "MSG", 12, "ERROR: (MSG0012) No target"});
   ExpectFirst({'W', "NET", 7, "WARNING: (NET0007) Unused"});
-  ExpectFirst({'E', "CNF", 4006, "ERROR: (CNF4006) Can't map the variable named <Motor1>. Destination table <MW> could be full ..."});
+  ExpectFirst({'E', "CNF", 4006,
+               "ERROR: (CNF4006) Can't map the variable named <Motor1>. Destination table <MW> could be full ..."});
   ExpectFirst({'E', "CNF", 4007, "ERROR: (CNF4007) Variable <Pump> is not defined, can't find any address for it"});
   EXPECT_EQ(CompilerMessageCheck(), 0);
 }

@@ -1,14 +1,12 @@
-#include "qzstudio/core/DockingLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-
 #include <string>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/xmlmanager.h"
+#include "qzstudio/core/DockingLayout.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

@@ -1,13 +1,11 @@
-#include "qzstudio/core/FileUtilities.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "qzstudio/core/FileUtilities.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

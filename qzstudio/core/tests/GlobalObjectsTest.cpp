@@ -1,10 +1,9 @@
-#include "qzstudio/core/GlobalObjects.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "commons/xml/xmlmanager.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -18,8 +17,8 @@ constexpr const char* kData = "/srv/QzData/";
 // Loads the directories of a config.xml whose directories element holds `keys`.
 void LoadDirectories(const std::string& keys) {
   qztest::TempFile file("config.xml");
-  qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\"?>\n<XML_kQ_Tarvex><configuration><directories>" +
-                                          keys + "</directories></configuration></XML_kQ_Tarvex>\n");
+  qztest::WriteWholeFile(file.path(), "<?xml version=\"1.0\"?>\n<XML_kQ_Tarvex><configuration><directories>" + keys +
+                                          "</directories></configuration></XML_kQ_Tarvex>\n");
   XMLManager xml;
   ASSERT_EQ(xml.Load(file.c_str()), 1);
   ASSERT_EQ(GetIDEConfiguration().directories.Load(xml, kProgram, kData), 1);
@@ -32,10 +31,20 @@ TEST(GetDirectory, EveryKindWithoutKeysGivesItsDefault) {
     int result;
     const char* plain;
   } cases[] = {
-      {0, 1, "/opt/Qz/bin"},       {1, 1, "/srv/QzData/tmp"},    {2, 1, "/opt/Qz/include"}, {3, 0, ""},
-      {4, 1, "/opt/Qz/library"},   {5, 1, "/opt/Qz/projects"},   {6, 1, "/opt/Qz/lib"},     {7, 0, ""},
-      {8, 1, "/srv/QzData/bak"},   {9, 1, "/srv/QzData/"},       {11, 1, "/opt/Qz/help"},   {12, 0, ""},
-      {13, 0, ""},                 {14, 1, "/opt/Qz/appdata"},
+      {0, 1, "/opt/Qz/bin"},
+      {1, 1, "/srv/QzData/tmp"},
+      {2, 1, "/opt/Qz/include"},
+      {3, 0, ""},
+      {4, 1, "/opt/Qz/library"},
+      {5, 1, "/opt/Qz/projects"},
+      {6, 1, "/opt/Qz/lib"},
+      {7, 0, ""},
+      {8, 1, "/srv/QzData/bak"},
+      {9, 1, "/srv/QzData/"},
+      {11, 1, "/opt/Qz/help"},
+      {12, 0, ""},
+      {13, 0, ""},
+      {14, 1, "/opt/Qz/appdata"},
   };
   for (const auto& c : cases) {
     for (int flag : {0, 1}) {
@@ -103,8 +112,8 @@ TEST(IdeFonts, KindsOfTheFontTable) {
     int kind;
     const char* face;
     int32_t height;
-  } cases[] = {{1, "Verdana", 8},   {2, "Verdana", 10},  {3, "Verdana", 12},
-               {5, "Courier", 16},  {20, "Terminal", 9}, {21, "Courier", 12}};
+  } cases[] = {{1, "Verdana", 8},  {2, "Verdana", 10},  {3, "Verdana", 12},
+               {5, "Courier", 16}, {20, "Terminal", 9}, {21, "Courier", 12}};
   for (const auto& c : cases) {
     const platform::Font* font = GetIdeFont(c.kind);
     ASSERT_NE(font, nullptr) << c.kind;

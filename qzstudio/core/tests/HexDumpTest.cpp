@@ -1,8 +1,7 @@
-#include "qzstudio/core/HexDump.h"
-
 #include <gtest/gtest.h>
 
 #include "RecordingOutput.h"
+#include "qzstudio/core/HexDump.h"
 
 namespace {
 

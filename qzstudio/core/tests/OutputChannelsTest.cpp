@@ -1,5 +1,3 @@
-#include "qzstudio/core/OutputChannels.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "RecordingOutput.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/OutputChannels.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "qzstudio/core/UiTexts.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <thread>
+
+#include "qzstudio/core/UiTexts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <QMainWindow>
-
 #include <gtest/gtest.h>
+
+#include <QMainWindow>
 
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"

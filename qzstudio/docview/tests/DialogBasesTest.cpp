@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -6,9 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -103,7 +102,10 @@ TEST_F(DialogBasesTest, HelpersOnPresentAndMissingControls) {
   dialog.ResetComboContent(11);
   EXPECT_EQ(combo->count(), 0);
 
-  EXPECT_EQ(dialog.SetControlText(10, "Motor \xB0" "C"), 1);
+  EXPECT_EQ(dialog.SetControlText(10,
+                                  "Motor \xB0"
+                                  "C"),
+            1);
   EXPECT_EQ(edit->text(), QString::fromUtf8("Motor \u00B0C"));
   char buffer[6] = "xxxxx";
   dialog.GetControlTextBuffer(10, buffer, sizeof buffer);
@@ -113,7 +115,9 @@ TEST_F(DialogBasesTest, HelpersOnPresentAndMissingControls) {
   kQC_String text("kept");
   EXPECT_EQ(dialog.GetControlTextString(99, text), 0);
   EXPECT_STREQ(text.GetSafeString(), "kept");
-  EXPECT_STREQ(dialog.GetControlTextCopy(10).GetSafeString(), "Motor \xB0" "C");
+  EXPECT_STREQ(dialog.GetControlTextCopy(10).GetSafeString(),
+               "Motor \xB0"
+               "C");
   EXPECT_EQ(dialog.SetControlText(99, "x"), 0);
   EXPECT_EQ(dialog.SetControlTextLimit(10, 3), 1);
   EXPECT_EQ(edit->maxLength(), 3);
@@ -223,9 +227,9 @@ TEST_F(DialogBasesTest, SheetRunsThePageProtocolInIndexOrder) {
   EXPECT_EQ(sheet.ValidateAllPages(), 0);
   EXPECT_EQ(sheet.SaveAllPages(), 1);
   EXPECT_EQ(sheet.CloseAllPages(), 1);
-  const std::vector<std::string> expected = {"a:init",     "b:init",     "c:init",     "a:load@0", "b:load@1",
-                                             "c:load@2",   "a:validate", "b:validate", "a:save",   "b:save",
-                                             "c:save",     "a:close",    "b:close",    "c:close"};
+  const std::vector<std::string> expected = {"a:init",   "b:init",     "c:init",     "a:load@0", "b:load@1",
+                                             "c:load@2", "a:validate", "b:validate", "a:save",   "b:save",
+                                             "c:save",   "a:close",    "b:close",    "c:close"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(sheet.FindPageByTag(sheet.GetStartTag()), 1);
   EXPECT_EQ(sheet.FindPageByTag(42), -1);

@@ -1,8 +1,8 @@
-#include "qzstudio/docview/kQC_TabCtrl.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 
-#include <gtest/gtest.h>
+#include "qzstudio/docview/kQC_TabCtrl.h"
 
 namespace {
 

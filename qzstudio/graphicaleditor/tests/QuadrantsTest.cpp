@@ -1,11 +1,10 @@
-#include "qzstudio/graphicaleditor/Quadrants.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/RaiseError.h"
+#include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/Schema.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"

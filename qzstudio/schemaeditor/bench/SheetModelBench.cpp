@@ -4,8 +4,8 @@
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/kQC_Stream.h"
-#include "testsupport/TempFile.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "commons/text/typ1131.h"
 #include "commons/vars/WatchManager.h"
 #include "commons/vars/kQVariant.h"
-#include "commons/text/typ1131.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "qzstudio/schemaeditor/IecTypeNames.h"
@@ -86,19 +86,22 @@ TEST_F(Netlist, PlainSheetGolden) {
 
 TEST_F(Netlist, PowerAndGroundPlugsGetNetsOfTheirOwn) {
   for (int32_t y : {96, 128, 160}) Place("CONTACT", 0, y);  // IN on the left rail
-  Place("COIL", 400, 96);                                 // IN on the right rail
+  Place("COIL", 400, 96);                                   // IN on the right rail
   sheet.GetNodeManager().RebuildNet(true);
   const int h = sheet.GetHighestPlugNodeNumber();
   const std::string text = Write();
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_NE(text.find(platform::Format("COMPONENT(\"PWR\",\"PWR%d\",\"\",%d,0,", h + i, 4 + i)), std::string::npos) << text;
+    EXPECT_NE(text.find(platform::Format("COMPONENT(\"PWR\",\"PWR%d\",\"\",%d,0,", h + i, 4 + i)), std::string::npos)
+        << text;
   }
-  EXPECT_NE(text.find(platform::Format("COMPONENT(\"GND\",\"GND%d\",\"\",8,400,104)\n\tPLUGS\n\t\t(\"OUT\",BOOL,%d)", h + 4, h + 4)),
+  EXPECT_NE(text.find(platform::Format("COMPONENT(\"GND\",\"GND%d\",\"\",8,400,104)\n\tPLUGS\n\t\t(\"OUT\",BOOL,%d)",
+                                       h + 4, h + 4)),
             std::string::npos);
   EXPECT_NE(text.find(platform::Format("\t\t(\"IN\",BOOL,%d)", h + 1)), std::string::npos);
   EXPECT_NE(text.find(platform::Format("\t\t(\"IN\",BOOL,%d)", h + 3)), std::string::npos);
-  EXPECT_NE(text.find(platform::Format("COMPONENT(\"COIL\",\"K1\",\"\",4,408,104)\n\tPLUGS\n\t\t(\"IN\",BOOL,%d)", h + 4)),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(platform::Format("COMPONENT(\"COIL\",\"K1\",\"\",4,408,104)\n\tPLUGS\n\t\t(\"IN\",BOOL,%d)", h + 4)),
+      std::string::npos);
 }
 
 TEST_F(Netlist, EveryConstantTypeAndBothStringForms) {
@@ -165,7 +168,9 @@ TEST_F(Netlist, WatchesGoToTheComponentOfTheirSheetAndInstance) {
   Place("CONTACT", 96, 96);
   Place("CONTACT", 200, 96);
   const std::string text = Write();
-  EXPECT_NE(text.find("\tWATCHES\n\t\t(3,12,1,\"U1.Q\",\"U1.Q\",\"BOOL\",\"ON\",\"TABLE\",0,0)\n\tENDWATCHES\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tWATCHES\n\t\t(3,12,1,\"U1.Q\",\"U1.Q\",\"BOOL\",\"ON\",\"TABLE\",0,0)\n\tENDWATCHES\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("\t\t(3,12,1,\"second\",\"second\",\"BOOL\",\"ON\",\"HOOK\",0,0)\n"), std::string::npos);
   EXPECT_EQ(text.find("other sheet"), std::string::npos);
 }

@@ -92,8 +92,8 @@ TEST_F(SchemaClipboard, BlockMarksEachObjectOfAGroup) {
   SelectAll(source);
   source.Copy(kSheetClipboardObjectType);
   // extent, count 1, then per object: type, no picks, text "K" / "b" / "a", marker
-  const Bytes expected{0xFF, 0x7F, 0xFF, 0x7F, 0, 0, 0, 0, 1, 0,
-                       21, 0, 2, 'K', 0, 'Y', 21, 0, 2, 'b', 0, 'Y', 21, 0, 2, 'a', 0, 'N'};
+  const Bytes expected{0xFF, 0x7F, 0xFF, 0x7F, 0, 0,   0, 0,   1,  0, 21, 0,   2, 'K',
+                       0,    'Y',  21,   0,    2, 'b', 0, 'Y', 21, 0, 2,  'a', 0, 'N'};
   EXPECT_EQ(ClipboardBlock(), expected);
 }
 
@@ -148,9 +148,8 @@ TEST_F(SchemaClipboard, ScratchSheetNeverTouchesTheEditorsCopiedExtent) {
 }
 
 TEST_F(SchemaClipboard, MembersOfAnUnreadablePrimaryAreDroppedAndReportedOnce) {
-  const Bytes block{0, 0, 0, 0, 0, 0, 0, 0, 2, 0,
-                    kUnreadableType, 0, 2, 'K', 0, 'Y', 21, 0, 2, 'a', 0, 'N',
-                    21, 0, 2, 'z', 0, 'N'};
+  const Bytes block{0, 0,   0, 0,   0,  0, 0, 0,   2, 0,  kUnreadableType, 0, 2, 'K', 0, 'Y', 21, 0,
+                    2, 'a', 0, 'N', 21, 0, 2, 'z', 0, 'N'};
   PutBlock(block);
   ASSERT_TRUE(target.PasteAt(kSheetClipboardObjectType, 0, 0));
   EXPECT_EQ(LiveTags(target), std::vector<std::string>{"z"});

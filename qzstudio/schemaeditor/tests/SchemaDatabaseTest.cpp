@@ -82,16 +82,20 @@ TEST_F(SchemaDatabase, AliveRuleAndIteration) {
   Insert(sheet, Obj("late"), 4);
   uint16_t index = 0;
   std::vector<uint16_t> seen;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, 4); item; item = sheet.GetNextItem(index, kMaskInUse, 4)) {
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, 4); item;
+       item = sheet.GetNextItem(index, kMaskInUse, 4)) {
     seen.push_back(index);
   }
   EXPECT_EQ(seen, std::vector<uint16_t>{0});
   Schema::Cursor outer;
   Schema::Cursor inner;
   int pairs = 0;
-  for (SchemaItem* a = sheet.GetFirstItemEx(outer, index, kMaskInUse, 5); a; a = sheet.GetNextItemEx(outer, index, kMaskInUse, 5)) {
+  for (SchemaItem* a = sheet.GetFirstItemEx(outer, index, kMaskInUse, 5); a;
+       a = sheet.GetNextItemEx(outer, index, kMaskInUse, 5)) {
     uint16_t j = 0;
-    for (SchemaItem* b = sheet.GetFirstItemEx(inner, j, kMaskInUse, 5); b; b = sheet.GetNextItemEx(inner, j, kMaskInUse, 5)) ++pairs;
+    for (SchemaItem* b = sheet.GetFirstItemEx(inner, j, kMaskInUse, 5); b;
+         b = sheet.GetNextItemEx(inner, j, kMaskInUse, 5))
+      ++pairs;
   }
   EXPECT_EQ(pairs, 4);
   EXPECT_EQ(sheet.GetFirstItem(index, kMaskSelectedPrimary, 5), nullptr);
@@ -136,7 +140,8 @@ TEST_F(SchemaDatabase, DumpIsByteExact) {
       "\n***** EVENT LIST *****\n";
   const std::string text = qztest::ReadWholeFile(file.path());
   EXPECT_EQ(text.substr(0, expected.size()), expected);
-  EXPECT_EQ(text.substr(expected.size()), sheet.FormatEvents().substr(std::string("\n***** EVENT LIST *****\n").size()));
+  EXPECT_EQ(text.substr(expected.size()),
+            sheet.FormatEvents().substr(std::string("\n***** EVENT LIST *****\n").size()));
 }
 
 }  // namespace

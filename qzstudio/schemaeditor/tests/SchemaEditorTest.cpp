@@ -1,24 +1,23 @@
-#include "qzstudio/schemaeditor/SchemaEditor.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <set>
 
+#include "platform/RecordingDC.h"
+#include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/schemaeditor/SchemaReference.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
+#include "qzstudio/schemaeditor/SchemaView.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/tests/SheetTestSupport.h"
 #include "symengine/compnent/ComponentV200.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
-#include "qzstudio/schemaeditor/SchemaBitmap.h"
-#include "qzstudio/schemaeditor/SchemaView.h"
-#include "platform/RecordingDC.h"
 
 namespace {
 
@@ -54,7 +53,8 @@ class SheetEditing : public testing::Test {
     const NodeManager& nodes = sheet.GetNodeManager();
     for (int i = 0; i < nodes.GetNodeCount(); ++i) {
       const SchemaNode& n = *nodes.GetNode(static_cast<uint16_t>(i));
-      if ((n.flags & NodeManager::kInUse) && n.kind == NodeManager::kPlug && n.object == component && n.plug == plug) return n;
+      if ((n.flags & NodeManager::kInUse) && n.kind == NodeManager::kPlug && n.object == component && n.plug == plug)
+        return n;
     }
     ADD_FAILURE() << "no node for plug " << plug << " of " << component;
     static SchemaNode none;
@@ -193,7 +193,9 @@ TEST_F(SheetEditing, CopyFromReplicatesTheLiveGroups) {
   EXPECT_EQ(copy.GetActiveCount(), 4);
   int live = 0;
   uint16_t i = 0;
-  for (SchemaItem* item = copy.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item; item = copy.GetNextItem(i, kMaskInUse, kAtCurrentTime)) ++live;
+  for (SchemaItem* item = copy.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item;
+       item = copy.GetNextItem(i, kMaskInUse, kAtCurrentTime))
+    ++live;
   EXPECT_EQ(live, 4);
   sheettest::ExpectConsistent(copy);
 }
@@ -236,7 +238,9 @@ class MeasuringView : public SchemaView {
   void OnDocumentChanged() override { ++changes; }
   void InvalidateDrawing() override {}
   void PrepareDC(platform::DeviceContext&, bool) override {}
-  std::unique_ptr<platform::DeviceContext> CreateClientDC() override { return std::make_unique<platform::RecordingDC>(); }
+  std::unique_ptr<platform::DeviceContext> CreateClientDC() override {
+    return std::make_unique<platform::RecordingDC>();
+  }
   int changes = 0;
 };
 
@@ -355,7 +359,8 @@ TEST(NodeManagerChain, LongWireChainNumbersWithoutRecursion) {
   }
   ASSERT_EQ(nodes.DoIncrementalNet(), 1);
   int numbered = 0;
-  for (int i = 2; i < nodes.GetNodeCount(); ++i) numbered += nodes.GetNode(static_cast<uint16_t>(i))->number == 1 ? 1 : 0;
+  for (int i = 2; i < nodes.GetNodeCount(); ++i)
+    numbered += nodes.GetNode(static_cast<uint16_t>(i))->number == 1 ? 1 : 0;
   EXPECT_EQ(numbered, 2 * kSegments);
   EXPECT_TRUE(nodes.GetNode(static_cast<uint16_t>(nodes.GetNodeCount() - 1))->flags & NodeManager::kDangling);
 }
@@ -364,7 +369,8 @@ TEST(NodeManagerSlots, RangeRemovalAndIntegrity) {
   FaultCatcher faults;
   NodeManager nodes;
   uint16_t a = 0, b = 0, c = 0;
-  EXPECT_EQ(nodes.AddNode(NodeManager::kModePlug, 7, 20000, 0, NodeManager::kPlug, 1, 0, NodeManager::kNone, a, 0), NodeManager::kNone);
+  EXPECT_EQ(nodes.AddNode(NodeManager::kModePlug, 7, 20000, 0, NodeManager::kPlug, 1, 0, NodeManager::kNone, a, 0),
+            NodeManager::kNone);
   EXPECT_EQ(faults.codes, std::vector<int>{3500});
   EXPECT_EQ(nodes.AddNode(NodeManager::kModePlug, 7, 10, 0, NodeManager::kPlug, 1, 0, NodeManager::kNone, a, 0), 7);
   nodes.AddNode(NodeManager::kModeWireStart, 9, 10, 4, NodeManager::kWireStart, 2, 0, NodeManager::kNone, b, 0);

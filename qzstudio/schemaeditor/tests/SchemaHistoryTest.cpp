@@ -91,7 +91,8 @@ TEST_F(SchemaHistory, ModifyWorksOnCopiesThatUndoHidesAndRedoShows) {
   const auto xs = [&] {
     std::vector<int32_t> v;
     uint16_t i = 0;
-    for (SchemaItem* item = sheet.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item; item = sheet.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
+    for (SchemaItem* item = sheet.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item;
+         item = sheet.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
       v.push_back(item->object->GetPick(0)->x);
     }
     return v;
@@ -177,9 +178,11 @@ TEST_F(SchemaHistory, EventDumpShowsEntriesAndSnapshots) {
   const std::string text = sheet.FormatEvents();
   EXPECT_NE(text.find("(*) EVENT (01) TIME=  0 : ET_SELECT - OBJECTS CREATED AT TIME 0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("( ) EVENT (02) TIME=  0 : ET_NONE\n"), std::string::npos);
-  EXPECT_NE(text.find("ACTIVE SELECTION : NONE\nEvent pos      = 1\nTotal selected = 1\nCurrent time   = 1\n\nStatus History = 0\n\n"),
+  EXPECT_NE(text.find("ACTIVE SELECTION : NONE\nEvent pos      = 1\nTotal selected = 1\nCurrent time   = 1\n\nStatus "
+                      "History = 0\n\n"),
             std::string::npos);
-  EXPECT_NE(text.find("      0 -- -- -- -- -- -- -- \n     ========================\n(00) D3 -- "), std::string::npos) << text;
+  EXPECT_NE(text.find("      0 -- -- -- -- -- -- -- \n     ========================\n(00) D3 -- "), std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ class FakeView : public SchemaView {
   void OnDocumentChanged() override {}
   void InvalidateDrawing() override {}
   void PrepareDC(platform::DeviceContext&, bool) override { ++prepared; }
-  std::unique_ptr<platform::DeviceContext> CreateClientDC() override { return std::make_unique<platform::RecordingDC>(); }
+  std::unique_ptr<platform::DeviceContext> CreateClientDC() override {
+    return std::make_unique<platform::RecordingDC>();
+  }
   int prepared = 0;
 };
 

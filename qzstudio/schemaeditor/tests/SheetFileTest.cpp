@@ -5,8 +5,8 @@
 
 #include "commons/streams/clipboard.h"
 #include "commons/streams/kQC_Stream.h"
-#include "platform/Clipboard.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/Clipboard.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -219,7 +219,8 @@ TEST_F(SheetFile, OlderVersionsReadByTheirGates) {
     } else {
       EXPECT_EQ(c->plugNets[0], 31);
     }
-    auto* label = static_cast<SchemaReference*>(old.FindGroupMember(c->GetDatabaseIndex(), SchemaReference::kOrderWord));
+    auto* label =
+        static_cast<SchemaReference*>(old.FindGroupMember(c->GetDatabaseIndex(), SchemaReference::kOrderWord));
     ASSERT_NE(label, nullptr);
     EXPECT_STREQ(label->GetText(), version > 300 ? "R7" : "");
     auto* wire = static_cast<SchemaWire*>(old.FindObjectByType(kSchemaWire, 0));
@@ -252,8 +253,10 @@ TEST_F(SheetFile, RenamedSymbolsAndBookmarkValue) {
   ASSERT_EQ(Load(loaded, bytes), 1);
   std::vector<std::string> names;
   uint16_t i = 0;
-  for (SchemaItem* item = loaded.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item; item = loaded.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
-    if (item->object->GetType() == kSchemaComponent) names.push_back(static_cast<SchemaComponent*>(item->object)->symbolName.GetSafeString());
+  for (SchemaItem* item = loaded.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item;
+       item = loaded.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
+    if (item->object->GetType() == kSchemaComponent)
+      names.push_back(static_cast<SchemaComponent*>(item->object)->symbolName.GetSafeString());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"DELY", "DEC1_8"}));
   SchemaBookmarkSquare square;
@@ -364,8 +367,10 @@ TEST_F(ExportBlock, SelectedObjectsTravelToAnotherSheet) {
   ASSERT_TRUE(loaded.PasteAt(kSheetClipboardObjectType, 8, 0));
   std::vector<std::string> names;
   uint16_t i = 0;
-  for (SchemaItem* item = loaded.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item; item = loaded.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
-    if (item->object->GetType() == kSchemaComponent) names.push_back(static_cast<SchemaComponent*>(item->object)->reference.GetSafeString());
+  for (SchemaItem* item = loaded.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item;
+       item = loaded.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
+    if (item->object->GetType() == kSchemaComponent)
+      names.push_back(static_cast<SchemaComponent*>(item->object)->reference.GetSafeString());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"U1", "K1"}));
   EXPECT_EQ(loaded.GetActiveCount(), 4);

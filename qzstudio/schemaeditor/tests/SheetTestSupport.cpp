@@ -10,7 +10,8 @@ SchemaObject* TestSheet::SerializeObject(SchemaObject* object, kQC_Stream& strea
     auto* o = static_cast<TestObject*>(object);
     stream.WriteByte(o->GetType());
     stream.WriteByte(static_cast<uint8_t>(o->GetPickCount()));
-    for (const platform::Point& p : o->Points()) stream.WritePoint(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+    for (const platform::Point& p : o->Points())
+      stream.WritePoint(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
     stream.PutString(kQC_String(o->tag.c_str()));
     return object;
   }
@@ -113,8 +114,8 @@ void ExpectConsistent(const Schema& sheet) {
 
 std::vector<uint8_t> SmallPicture() {
   std::vector<uint8_t> bmp(78, 0x7F);
-  const uint8_t head[30] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+  const uint8_t head[30] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                            0,   0,   0,  3, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24, 0};
   std::copy(std::begin(head), std::end(head), bmp.begin());
   std::fill(bmp.begin() + 30, bmp.begin() + 54, 0);
   return bmp;
@@ -122,7 +123,8 @@ std::vector<uint8_t> SmallPicture() {
 
 FaultCatcher::FaultCatcher()
     : previousError_(SetRaiseErrorHandler([this](const RaiseErrorReport& r) { codes.push_back(r.code); })),
-      previousLog_(SetLogMessageHandler([this](const LogMessageReport& r) { traces.push_back(r.text ? r.text : ""); })) {}
+      previousLog_(
+          SetLogMessageHandler([this](const LogMessageReport& r) { traces.push_back(r.text ? r.text : ""); })) {}
 
 FaultCatcher::~FaultCatcher() {
   SetRaiseErrorHandler(previousError_);

@@ -20,7 +20,8 @@ inline constexpr uint8_t kUnreadableType = 26;
 
 class TestObject : public SchemaObject {
  public:
-  explicit TestObject(uint8_t type = kSchemaComponent, std::string tag = std::string()) : SchemaObject(type), tag(std::move(tag)) {}
+  explicit TestObject(uint8_t type = kSchemaComponent, std::string tag = std::string())
+      : SchemaObject(type), tag(std::move(tag)) {}
   TestObject(uint8_t type, std::string tag, std::vector<platform::Point> points) : TestObject(type, std::move(tag)) {
     for (const platform::Point& p : points) AddPick(MakePick(p, kPickRadius));
   }
