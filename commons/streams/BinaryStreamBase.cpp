@@ -11,6 +11,7 @@ constexpr std::size_t kMaxClipboardText = 254;
 
 BinaryStreamBase::BinaryStreamBase(const BinaryStreamBase& other)
     : version(other.version),
+      record(other.record),
       folder_(other.folder_),
       fileName_(other.fileName_),
       medium_(other.medium_),
@@ -22,6 +23,16 @@ BinaryStreamBase::~BinaryStreamBase() {
 }
 
 void BinaryStreamBase::Fail(unsigned short code) { throw BinaryStreamBaseFileError(code); }
+
+RecordFault BinaryStreamBase::FaultOf(const BinaryStreamBaseFileError& error) const {
+  const int32_t position = Tell();
+  RecordFault fault;
+  fault.offset = position < 0 ? 0 : static_cast<std::size_t>(position);
+  fault.record = record;
+  fault.expected = error.GetCode() == BinaryStreamBaseFileError::kWrite ? "the data cannot be written"
+                                                                        : "the data ends early or cannot be read";
+  return fault;
+}
 
 int BinaryStreamBase::Open(const char* name, unsigned char mode) {
   fileName_ = name;

@@ -17,8 +17,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "commons/records/LittleEndian.h"
+#include "commons/records/RecordFault.h"
 #include "commons/streams/StreamFileError.h"
 #include "commons/streams/StreamMedium.h"
 #include "commons/text/kQC_String.h"
@@ -106,6 +108,13 @@ class BinaryStreamBase {
 
   // The format version of the data: 0 after Open; readers set it from the file header.
   uint16_t version = 0;
+  // The stored record being transferred, named by its reader ("symbol 12 'TON'") so
+  // that a failed transfer can say where it stopped; empty outside named records.
+  std::string record;
+
+  // Where and why `error` stopped this stream: its position, the record and the kind
+  // of transfer that failed.
+  RecordFault FaultOf(const BinaryStreamBaseFileError& error) const;
 
  protected:
   const StreamMedium& Medium() const { return medium_; }

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "commons/records/RecordFault.h"
 #include "commons/text/kQC_String.h"
 #include "commons/text/tptrlist.h"
 #include "platform/DeviceContext.h"
@@ -65,6 +67,11 @@ class SYMENGINE_API LibraryV200 {
   // Adds the groups and symbols of one file. On a failure the library keeps what was
   // added before it; the group or symbol being read is not added.
   int LoadSingleV200(const char* path);
+  // Why the last load or import of a file stopped as unreadable: the offset, the
+  // record and what was expected there; empty when the last file read whole.
+  const RecordFault& LoadFault() const { return loadFault_; }
+  // Keeps `fault` as the load fault of the file `path` and writes it to the log.
+  void NoteLoadFault(const std::string& path, RecordFault fault);
   // Writes the whole library as one file of the current version through a temporary
   // file that then replaces `path`; clears the modified flags and records the path
   // when it succeeded.
@@ -257,7 +264,7 @@ class SYMENGINE_API LibraryV200 {
 
   void CreateComponentTableName();
   void SerializeContents(LibraryV200Stream& stream);
-  int LoadFile(const char* path);
+  int LoadFile(LibraryV200Stream& stream, const char* path);
   int SaveFile(const char* path);
   // The type-flag bits of the named symbol (0 when there is none).
   int TypeFlagBits(const char* name, uint16_t bits) const;
@@ -281,5 +288,6 @@ class SYMENGINE_API LibraryV200 {
   GroupV200_List groups_;
   SymbolV200_List symbols_;
   TextKeyIndexTable componentTable_;
+  RecordFault loadFault_;
   LibraryDrawing drawing_;
 };

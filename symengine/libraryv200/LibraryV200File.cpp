@@ -6,9 +6,11 @@
 
 #include "commons/records/LittleEndian.h"
 #include "commons/streams/LibraryV200Stream.h"
+#include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/fileutility.h"
 #include "platform/File.h"
+#include "platform/Format.h"
 #include "platform/SaveFile.h"
 #include "symengine/LibraryFieldTransfer.h"
 #include "symengine/libraryv200/LibraryFileHeader.h"
@@ -77,29 +79,42 @@ int LibraryV200::LoadV200(const char* pattern) {
 }
 
 int LibraryV200::LoadSingleV200(const char* path) {
+  loadFault_ = RecordFault{};
+  LibraryV200Stream stream;
   try {
-    return LoadFile(path);
-  } catch (const BinaryStreamBaseFileError&) {
+    return LoadFile(stream, path);
+  } catch (const BinaryStreamBaseFileError& error) {
+    NoteLoadFault(path, stream.FaultOf(error));
     return kReadFailed;
   }
 }
 
-// Reads one file; a failed transfer leaves as an exception and closes the stream.
-int LibraryV200::LoadFile(const char* path) {
-  LibraryV200Stream stream;
+// Reads one file; a failed transfer leaves as an exception.
+int LibraryV200::LoadFile(LibraryV200Stream& stream, const char* path) {
   stream.Open(PathUtility::NativePath(path).c_str(), BinaryStreamBase::kRead);
+  stream.record = "library header";
   unsigned char header[LibraryFileHeader::kSize] = {};
   const int available = stream.ReadUpTo(header, sizeof header);
   uint16_t version = 0;
   int headerSize = 0;
   if (!LibraryFileHeader::Probe(header, static_cast<std::size_t>(available), &version, &headerSize)) {
+    NoteLoadFault(path, {0, stream.record, "no library signature and version"});
     return kReadFailed;
   }
   if (version > LibraryFileHeader::kCurrentVersion) return kVersionTooNew;
-  if (stream.Seek(headerSize, 0) != headerSize) return kReadFailed;
+  if (stream.Seek(headerSize, 0) != headerSize) {
+    NoteLoadFault(path, {0, stream.record, platform::Format("header size %d past the end", headerSize)});
+    return kReadFailed;
+  }
   stream.version = version;
   SerializeContents(stream);
   return kLoadOk;
+}
+
+void LibraryV200::NoteLoadFault(const std::string& path, RecordFault fault) {
+  loadFault_ = std::move(fault);
+  const std::string line = platform::Format("library \"%s\": %s", path.c_str(), loadFault_.Message().c_str());
+  LogMessage(line.c_str(), "LibraryV200File.cpp", __LINE__);
 }
 
 int LibraryV200::Save(const char* path) {
@@ -131,6 +146,7 @@ int LibraryV200::SaveFile(const char* path) {
 
 // Everything after the header record, in the stream's direction.
 void LibraryV200::SerializeContents(LibraryV200Stream& stream) {
+  stream.record = "library texts";
   LibraryFieldTransfer io(stream);
   io.Text(texts_[kTextName]);
   if (io.Has(kVersionTexts)) {

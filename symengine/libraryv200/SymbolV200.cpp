@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "commons/text/typ1131.h"
 #include "symengine/LibraryFieldTransfer.h"
@@ -208,6 +209,10 @@ void SymbolV200::SerializeFields(LibraryV200Stream& stream) {
   ArraySince(io, kVersionGlobalDataType, options2_);
   io.Text(name_);
   if (!io.IsStoring()) NoteNameChange();
+  // The list names the symbol by its number; faults from here on name it too.
+  const std::string symbol = stream.record + " '" + name_.GetSafeString() + "'";
+  const auto part = [&stream, &symbol](const char* what) { stream.record = symbol + ", " + what; };
+  part("texts");
   io.TextSince(kVersionEnabledFor, enabledFor_);
   io.Text(actionFx_);
   io.Since(kVersionDialogTexts, barVisible_, uint8_t{1});
@@ -220,11 +225,17 @@ void SymbolV200::SerializeFields(LibraryV200Stream& stream) {
   io.TextSince(kVersionDescription, description_);
   io.TextSince(kVersionPrefix, prefix_);
   io.Since(kVersionSectionEnable, sectionEnable_, uint16_t{0});
+  part("bitmap");
   bitmap_.Serialize(stream);
+  part("pins");
   SerializePins(stream);
+  part("drawing");
   drawing_.Serialize(stream);
+  part("dialog");
   dialog_.Serialize(stream);
+  part("data structures");
   dataStructs_.Serialize(stream);
+  part("parameters");
   parameters_.Serialize(stream);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/Format.h"
 #include "symengine/ListSerialization.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
@@ -55,11 +56,13 @@ void SymbolV200_List::NullEntry(int index) {
 
 int SymbolV200_List::Serialize(LibraryV200Stream& stream) {
   if (stream.IsStoring()) {
+    stream.record = "symbol";
     SerializeElementList<SymbolV200>(stream, *this);
     return 1;
   }
   const int count = LibraryFieldTransfer(stream).Count(0);
   for (int i = 0; i < count; ++i) {
+    stream.record = platform::Format("symbol %d", i + 1);
     // A fresh scratch symbol each time: a symbol cut short inherits nothing.
     auto scratch = std::make_unique<SymbolV200>();
     scratch->SetLibrary(library_);

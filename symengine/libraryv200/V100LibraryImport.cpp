@@ -247,11 +247,11 @@ int V100LibraryImport::Import(const char* pattern) {
   for (int i = 0; i < files.GetCount(); ++i) {
     platform::File file;
     unsigned char header[Format::kHeaderSize];
-    if (!file.Open(PathUtility::NativePath(files.GetFileName(i)), platform::FileAccess::Read,
-                   platform::FileCreation::OpenExisting)) {
+    path_ = files.GetFileName(i);
+    if (!file.Open(PathUtility::NativePath(path_), platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
       return kNoFile;
     }
-    if (!ReadHeader(file, header)) return kReadFailed;
+    if (!ReadHeader(file, header)) return RefuseHeader();
     if (Format::Get<uint16_t>(header, Format::kSymbolCountOffset) > Format::kMaxSymbols) return kTooManySymbols;
   }
   for (int i = 0; i < files.GetCount(); ++i) {
@@ -265,19 +265,25 @@ int V100LibraryImport::Import(const char* pattern) {
 int V100LibraryImport::ImportFile(const char* path) {
   platform::File file;
   unsigned char header[Format::kHeaderSize];
+  path_ = path;
   if (!file.Open(PathUtility::NativePath(path), platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
     return kNoFile;
   }
-  if (!ReadHeader(file, header)) return kReadFailed;
+  if (!ReadHeader(file, header)) return RefuseHeader();
   const uint32_t length = Format::Get<uint32_t>(header, Format::kLengthOffset);
-  if (length < Format::kHeaderSize || file.Size() < static_cast<int64_t>(length)) return kReadFailed;
+  if (length < Format::kHeaderSize || file.Size() < static_cast<int64_t>(length)) {
+    return Refuse({Format::kLengthOffset, "file header",
+                   platform::Format("file length %lu, the file holds %ld bytes", length, static_cast<int32_t>(file.Size()))});
+  }
   std::vector<unsigned char> bytes;
   try {
     bytes.resize(length);
   } catch (const std::bad_alloc&) {
     return kNoMemory;
   }
-  if (file.Seek(0, platform::SeekOrigin::Begin) != 0 || file.Read(bytes.data(), length) != length) return kReadFailed;
+  if (file.Seek(0, platform::SeekOrigin::Begin) != 0 || file.Read(bytes.data(), length) != length) {
+    return Refuse({0, "file", "the file cannot be read"});
+  }
   return ImportFileBytes(bytes.data(), bytes.size());
 }
 
@@ -297,9 +303,16 @@ int V100LibraryImport::ImportFileBytes(const unsigned char* file, std::size_t le
   return kImported;
 }
 
-int V100LibraryImport::Refuse(const RecordReader& in) {
-  fault_ = in.Fault();
+int V100LibraryImport::Refuse(const RecordReader& in) { return Refuse(in.Fault()); }
+
+int V100LibraryImport::Refuse(RecordFault fault) {
+  fault_ = std::move(fault);
+  library_.NoteLoadFault(path_, fault_);
   return kReadFailed;
+}
+
+int V100LibraryImport::RefuseHeader() {
+  return Refuse({0, "file header", platform::Format("needs %d bytes, the file is shorter", static_cast<int>(Format::kHeaderSize))});
 }
 
 int V100LibraryImport::GetHelpStringFromV100(std::string_view* out, int n, const unsigned char* file,

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "commons/records/RecordFault.h"
@@ -47,9 +48,13 @@ class SYMENGINE_API V100LibraryImport {
  private:
   int ImportFile(const char* path);
   int ConvertSymbol(RecordReader& file, uint16_t number, std::size_t at, std::size_t* next);
+  // Keep the fault, report it through the library and answer kReadFailed.
   int Refuse(const RecordReader& in);
+  int Refuse(RecordFault fault);
+  int RefuseHeader();
   void ReplaceGroups();
 
   LibraryV200& library_;
   RecordFault fault_;
+  std::string path_;  // the file being read, named in the reports
 };

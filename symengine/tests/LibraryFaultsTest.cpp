@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
+#include "platform/Format.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/tests/SampleLibrary.h"
 #include "testsupport/ByteFixture.h"
@@ -49,6 +51,8 @@ TEST(LibraryFaults, EveryTruncationIsAReadFailureAndKeepsWhatWasWhole) {
     WriteFileBytes(file.path(), Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
     LibraryV200 library;
     EXPECT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200(file.c_str()));
+    EXPECT_TRUE(library.LoadFault().Failed());
+    EXPECT_LE(library.LoadFault().offset, length);
     EXPECT_LE(library.GetNumberOfSymbols(), 4);
     if (length % kCheckEvery == 0) ExpectConsistent(library);
   }
@@ -110,5 +114,32 @@ TEST(LibraryFaults, FuzzedFilesNeverBreakTheLoader) {
       ADD_FAILURE() << "round " << round;
       return;
     }
+  }
+}
+
+// A failed load says where it stopped: the record being read and its offset, in the
+// load fault and in the trace.
+TEST(LibraryFaults, FailedLoadsNameTheRecordAndOffset) {
+  const Bytes whole = SampleFile();
+  qztest::TempFile file{"library.slx"};
+  struct Case {
+    std::size_t length;
+    std::string message;
+  };
+  const Case cases[] = {
+      {10, "library header at offset 0x0: no library signature and version"},
+      {whole.size() - 1,
+       platform::Format("symbol 4 'GATE', parameters at offset 0x%X: the data ends early or cannot be read",
+                        static_cast<uint32_t>(whole.size() - 1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    WriteFileBytes(file.path(), Bytes(whole.begin(), whole.begin() + static_cast<long>(c.length)));
+    LibraryV200 library;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LibraryV200::kReadFailed, library.LoadSingleV200(file.c_str()));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(library.LoadFault().Message(), c.message);
+    EXPECT_NE(trace.find("library \"" + file.path() + "\": " + c.message), std::string::npos) << trace;
   }
 }

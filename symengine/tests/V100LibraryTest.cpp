@@ -564,9 +564,18 @@ TEST(V100Import, FilesShorterThanTheyClaimAreRefused) {
   bytes.resize(bytes.size() - 1);
   WriteFileBytes(path.path(), bytes);
   EXPECT_EQ(0x202, library.ImportSLIv100(path.c_str()));
+  EXPECT_EQ(library.LoadFault().Message(),
+            platform::Format("file header at offset 0x%X: file length %lu, the file holds %lu bytes",
+                             static_cast<uint32_t>(Format::kLengthOffset), static_cast<uint32_t>(bytes.size() + 1),
+                             static_cast<uint32_t>(bytes.size())));
   EXPECT_EQ(0x202, library.Load(path.c_str(), 0, 0));
   WriteFileBytes(path.path(), Bytes(bytes.begin(), bytes.begin() + 60));
+  testing::internal::CaptureStderr();
   EXPECT_EQ(0x202, library.ImportSLIv100(path.c_str()));
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(library.LoadFault().Message(), "file header at offset 0x0: needs 100 bytes, the file is shorter");
+  EXPECT_NE(trace.find("library \"" + path.path() + "\": " + library.LoadFault().Message()), std::string::npos)
+      << trace;
   EXPECT_EQ(0, library.GetNumberOfSymbols());
   EXPECT_EQ(0, library.GetNumberOfGroups());
 }
