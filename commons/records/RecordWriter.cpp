@@ -52,6 +52,11 @@ bool RecordWriter::TextFits(std::string_view text, std::size_t size, const char*
                                static_cast<uint32_t>(size)));
 }
 
+void RecordWriter::PutBytesAt(std::size_t position, const void* data, std::size_t n) {
+  unsigned char* at = Room(position, n);
+  if (at && n != 0) std::memcpy(at, data, n);
+}
+
 void RecordWriter::FixedTextAt(std::size_t position, std::string_view text, std::size_t size, const char* what) {
   if (!TextFits(text, size, what)) return;
   unsigned char* at = Room(position, size);

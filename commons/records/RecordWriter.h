@@ -37,6 +37,8 @@ class RecordWriter {
     unsigned char* at = Room(position, sizeof(T));
     if (at) EncodeLittleEndian(value, at);
   }
+  // n bytes into bytes already written; a position past them is a fault.
+  void PutBytesAt(std::size_t position, const void* data, std::size_t n);
   void Append(const void* data, std::size_t n, const char* what);
   void Zeros(std::size_t n);
   // `text` in a field of `size` bytes, zero-padded; a text of `size` characters or

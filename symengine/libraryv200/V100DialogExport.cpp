@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commons/records/RecordWriter.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "symengine/libraryv200/V100Format.h"
 #include "symengine/libraryv200/V100InstanceLayout.h"
@@ -89,24 +90,24 @@ std::string_view Cut(const char* text, std::size_t size) {
   return std::string_view(text).substr(0, Format::MaxName(size));
 }
 
-void PutValues(unsigned char* record, const std::array<uint32_t, 4>& values) {
-  for (std::size_t i = 0; i < values.size(); ++i) Format::Put<uint32_t>(record, kValuesOffset + 4 * i, values[i]);
+void PutValues(RecordWriter& record, const std::array<uint32_t, 4>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) record.PutAt<uint32_t>(kValuesOffset + 4 * i, values[i]);
 }
 
 // The property values of a control's kind.
-void PutProperties(const kQC_DialogControl& control, unsigned char* record) {
+void PutProperties(const kQC_DialogControl& control, RecordWriter& record) {
   if (const auto* edit = control.GetProperties<kQC_ControlDataStruct_Edit>()) {
     PutValues(record, {0, edit->maxLength, 0, 0});
   } else if (const auto* digit = control.GetProperties<kQC_ControlDataStruct_Digit>()) {
     PutValues(record, {static_cast<uint32_t>(digit->minimum), static_cast<uint32_t>(digit->maximum), digit->further1,
                        digit->further2});
-    record[kByteOffset] = digit->digitCount;
+    record.PutAt<uint8_t>(kByteOffset, digit->digitCount);
   } else if (const auto* spin = control.GetProperties<kQC_ControlDataStruct_Spin>()) {
     PutValues(record, {spin->values[0], spin->values[1], spin->values[2], spin->values[3]});
   }
-  if (control.GetControlType() == kControlSpin) Format::Put<uint32_t>(record, kSpinOffset, kSpinMarker);
-  if (control.GetControlType() == kControlShade) Format::Put<uint32_t>(record, kValuesOffset + 4, kShadeValueB);
-  if (control.GetControlType() == kControlCheckFlag) Format::Put<uint32_t>(record, kValuesOffset + 4, kCheckFlagValueB);
+  if (control.GetControlType() == kControlSpin) record.PutAt<uint32_t>(kSpinOffset, kSpinMarker);
+  if (control.GetControlType() == kControlShade) record.PutAt<uint32_t>(kValuesOffset + 4, kShadeValueB);
+  if (control.GetControlType() == kControlCheckFlag) record.PutAt<uint32_t>(kValuesOffset + 4, kCheckFlagValueB);
 }
 
 // The controls in the order every writer of a description uses.
@@ -126,63 +127,62 @@ bool V100DialogExport::ExportDialogV100(std::string& out) {
   const std::vector<const kQC_DialogControl*> controls = WriteOrder(dialog_.GetControls());
   if (controls.empty()) return true;
   if (controls.size() > kMaxControls) return false;
-  std::string bytes(kHeaderSize + kRecordSize * controls.size(), '\0');
-  auto* header = reinterpret_cast<unsigned char*>(bytes.data());
-  Format::Put<uint32_t>(header, 0, kDialogStyle);
-  header[kCountOffset] = static_cast<unsigned char>(controls.size());
-  Format::Put<uint16_t>(header, kWidthOffset, dialog_.GetWidth());
-  Format::Put<uint16_t>(header, kHeightOffset, dialog_.GetHeight());
-  Format::PutField(header + kClassOffset, kHeaderTextSize, kDialogClass);
-  Format::PutField(header + kCaptionOffset, kHeaderTextSize,
-                   Cut(dialog_.GetCaption().GetSafeString(), kHeaderTextSize));
+  RecordWriter bytes("dialog header");
+  bytes.Zeros(kHeaderSize);
+  bytes.PutAt<uint32_t>(0, kDialogStyle);
+  bytes.PutAt<uint8_t>(kCountOffset, static_cast<uint8_t>(controls.size()));
+  bytes.PutAt<uint16_t>(kWidthOffset, dialog_.GetWidth());
+  bytes.PutAt<uint16_t>(kHeightOffset, dialog_.GetHeight());
+  bytes.FixedTextAt(kClassOffset, kDialogClass, kHeaderTextSize, "class");
+  bytes.FixedTextAt(kCaptionOffset, Cut(dialog_.GetCaption().GetSafeString(), kHeaderTextSize), kHeaderTextSize,
+                    "caption");
   InitExportV100AutoControlID();
-  unsigned char* record = header + kHeaderSize;
-  for (const kQC_DialogControl* control : controls) {
-    ExportDialogControlV100(*control, record);
-    record += kRecordSize;
-  }
-  out += bytes;
+  for (const kQC_DialogControl* control : controls) bytes.Bytes() += ExportDialogControlV100(*control).Bytes();
+  if (!bytes.Ok()) return false;
+  out += bytes.Bytes();
   return true;
 }
 
-void V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& control, unsigned char* record) {
+RecordWriter V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& control) {
+  RecordWriter record("dialog control");
+  record.Zeros(kRecordSize);
   const DialogControlWinData& win = control.GetWinData();
-  Format::Put<int16_t>(record, 0, win.x);
-  Format::Put<int16_t>(record, 2, win.y);
-  Format::Put<int16_t>(record, 4, win.width);
-  Format::Put<int16_t>(record, 6, win.height);
+  record.PutAt<int16_t>(0, win.x);
+  record.PutAt<int16_t>(2, win.y);
+  record.PutAt<int16_t>(4, win.width);
+  record.PutAt<int16_t>(6, win.height);
   const uint16_t id = control.GetControlType() == kControlButton ? win.commandValue : GetExportV100AutoControlID();
-  Format::Put<uint16_t>(record, kIdOffset, id);
-  Format::Put<uint32_t>(record, kStyleOffset, win.style | kControlStyle);
+  record.PutAt<uint16_t>(kIdOffset, id);
+  record.PutAt<uint32_t>(kStyleOffset, win.style | kControlStyle);
 
   const ControlForm& form = FormOf(control.GetControlType());
-  if (form.windowClass != nullptr) Format::PutField(record + kWindowClassOffset, kWindowClassSize, form.windowClass);
+  if (form.windowClass != nullptr) record.FixedTextAt(kWindowClassOffset, form.windowClass, kWindowClassSize, "class");
   const char* name = control.GetAssociatedPlugName();
   const char* generic = control.GetGenericTextChar();
   const bool shortCaption = *name == '\0' && std::strlen(generic) < kShortCaption;
   switch (form.texts) {
     case Texts::kButton:
     case Texts::kNameAndGeneric:
-      Format::PutField(record + kNameOffset, kNameSize,
-                       Cut(form.texts == Texts::kButton && shortCaption ? generic : name, kNameSize));
-      Format::PutField(record + kGenericOffset, kGenericSize, Cut(generic, kGenericSize));
+      record.FixedTextAt(kNameOffset, Cut(form.texts == Texts::kButton && shortCaption ? generic : name, kNameSize),
+                         kNameSize, "name");
+      record.FixedTextAt(kGenericOffset, Cut(generic, kGenericSize), kGenericSize, "text");
       break;
-    case Texts::kGenericAsName: Format::PutField(record + kNameOffset, kNameSize, Cut(generic, kNameSize)); break;
+    case Texts::kGenericAsName: record.FixedTextAt(kNameOffset, Cut(generic, kNameSize), kNameSize, "name"); break;
     case Texts::kLongGeneric:
-      Format::PutField(record + kNameOffset, kLongGenericSize, Cut(generic, kLongGenericSize));
+      record.FixedTextAt(kNameOffset, Cut(generic, kLongGenericSize), kLongGenericSize, "text");
       break;
   }
 
   unsigned char letter = 0;
   uint16_t offset = 0;
   if (layout_.GetPropertyAssociationV100(name, &letter, &offset)) {
-    record[kTypeOffset] = letter;
-    Format::Put<uint16_t>(record, kDataOffsetOffset, offset);
+    record.PutAt<uint8_t>(kTypeOffset, letter);
+    record.PutAt<uint16_t>(kDataOffsetOffset, offset);
   }
-  if (control.GetFlags() & kQC_DialogControlData::kFlagChannelText)
-    Format::Put<uint16_t>(record, kFlagOffset, kFlagSet);
+  if (control.GetFlags() & kQC_DialogControlData::kFlagChannelText) record.PutAt<uint16_t>(kFlagOffset, kFlagSet);
   PutProperties(control, record);
   if (std::strcmp(name, kReferenceName) == 0) {
-    Format::PutField(record + kPrefixOffset, kPrefixSize, Cut(prefix_, kPrefixSize));
+    record.FixedTextAt(kPrefixOffset, Cut(prefix_, kPrefixSize), kPrefixSize, "prefix");
   }
+  return record;
 }

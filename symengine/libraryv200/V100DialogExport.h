@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commons/records/RecordWriter.h"
 #include "symengine/symengine_api.h"
 
 class kQC_DialogControl;
@@ -29,7 +30,7 @@ class SYMENGINE_API V100DialogExport {
   bool ExportDialogV100(std::string& out);
 
  private:
-  void ExportDialogControlV100(const kQC_DialogControl& control, unsigned char* record);
+  RecordWriter ExportDialogControlV100(const kQC_DialogControl& control);
   void InitExportV100AutoControlID() { nextId_ = kFirstAutoControlId; }
   uint16_t GetExportV100AutoControlID() { return nextId_++; }
 

@@ -86,7 +86,3 @@ std::string_view V100Format::FieldText(const unsigned char* field, std::size_t s
   return std::string_view(text, static_cast<std::size_t>(std::find(text, text + size, '\0') - text));
 }
 
-void V100Format::PutField(unsigned char* field, std::size_t size, std::string_view text) {
-  std::memset(field, 0, size);
-  std::memcpy(field, text.data(), std::min(text.size(), size));
-}

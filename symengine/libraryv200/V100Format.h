@@ -103,15 +103,9 @@ class SYMENGINE_API V100Format {
 
   // The text of a NUL-terminated field of `size` bytes, bounded to the field.
   static std::string_view FieldText(const unsigned char* field, std::size_t size);
-  // Writes `text` into a field of `size` bytes, NUL-padded; the text must fit.
-  static void PutField(unsigned char* field, std::size_t size, std::string_view text);
 
   template <StoredValue T>
   static T Get(const unsigned char* base, std::size_t offset) {
     return DecodeLittleEndian<T>(base + offset);
-  }
-  template <StoredValue T>
-  static void Put(unsigned char* base, std::size_t offset, T value) {
-    EncodeLittleEndian(value, base + offset);
   }
 };

@@ -1,7 +1,6 @@
 #include "symengine/libraryv200/V100LibraryExport.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -30,30 +29,29 @@ class Entry {
  public:
   // False when the name is longer than the name field holds.
   bool Begin(uint8_t kind, const char* name) {
-    bytes_.fill(0);
-    const std::string_view text(name != nullptr ? name : "");
-    if (text.size() > Format::MaxName(Format::kEntryNameSize)) return false;
-    Format::PutField(bytes_.data(), Format::kEntryNameSize, text);
-    bytes_[Format::kEntryKindOffset] = kind;
-    return true;
+    record_ = RecordWriter("entry record");
+    record_.Zeros(Format::kEntrySize);
+    record_.FixedTextAt(0, name != nullptr ? name : "", Format::kEntryNameSize, "name");
+    record_.PutAt<uint8_t>(Format::kEntryKindOffset, kind);
+    return record_.Ok();
   }
   void Type(uint16_t type) {
-    bytes_[Format::kEntryTypeOffset] = Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(type));
+    record_.PutAt<uint8_t>(Format::kEntryTypeOffset,
+                           Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(type)));
   }
   void Value(const ByteBlock& value) {
     const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(value.GetSize()), Format::kEntryValueSize);
-    if (size != 0) std::memcpy(bytes_.data() + Format::kEntryValueOffset, value.GetData(), size);
+    record_.PutBytesAt(Format::kEntryValueOffset, value.GetData(), size);
   }
-  void LegacyByte() { bytes_[Format::kEntryLegacyByteOffset] = kExportedLegacyByte; }
+  void LegacyByte() { record_.PutAt<uint8_t>(Format::kEntryLegacyByteOffset, kExportedLegacyByte); }
   template <StoredValue T>
   void Put(std::size_t offset, T value) {
-    Format::Put<T>(bytes_.data(), offset, value);
+    record_.PutAt<T>(offset, value);
   }
-  unsigned char* Bytes() { return bytes_.data(); }
-  void AppendTo(std::string& out) const { out.append(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()); }
+  void AppendTo(std::string& out) const { out += record_.Bytes(); }
 
  private:
-  std::array<unsigned char, Format::kEntrySize> bytes_{};
+  RecordWriter record_;
 };
 
 // The entry records of a symbol and their count.
@@ -69,10 +67,11 @@ struct Entries {
   }
 };
 
-// The drawing functions of a symbol and its drawing-info table.
+// The drawing functions of a symbol and its drawing-info table (per info: u16 first
+// function, u16 count).
 struct Drawings {
   std::string bytes;
-  std::array<unsigned char, 4 * Format::kMaxDrawingInfos> infos{};
+  RecordWriter infos{"drawing infos"};
   uint16_t infoCount = 0;
 };
 
@@ -80,6 +79,7 @@ bool ComposeDrawings(SymbolV200& symbol, Drawings* drawings) {
   SymbolDrawingData* data = symbol.GetDrawingData();
   if (data->GetInfoCount() > Format::kMaxDrawingInfos) return false;
   drawings->infoCount = static_cast<uint16_t>(data->GetInfoCount());
+  drawings->infos.Zeros(4 * Format::kMaxDrawingInfos);
   int record = 0;
   uint32_t written = 0;
   for (short info = 0; info < data->GetInfoCount(); ++info) {
@@ -93,49 +93,88 @@ bool ComposeDrawings(SymbolV200& symbol, Drawings* drawings) {
       if (size > 0) ++written;
     }
     if (written > kMax16) return false;
-    Format::Put<uint16_t>(drawings->infos.data(), 4 * static_cast<std::size_t>(info), static_cast<uint16_t>(first));
-    Format::Put<uint16_t>(drawings->infos.data(), 4 * static_cast<std::size_t>(info) + 2,
-                          static_cast<uint16_t>(written - first));
+    const std::size_t at = 4 * static_cast<std::size_t>(info);
+    drawings->infos.PutAt<uint16_t>(at, static_cast<uint16_t>(first));
+    drawings->infos.PutAt<uint16_t>(at + 2, static_cast<uint16_t>(written - first));
   }
-  return true;
+  return drawings->infos.Ok();
+}
+
+// The file header with its texts, versions and symbol count; the length and the help
+// table are filled in once the rest is written.
+RecordWriter FileHeader(std::string_view libraryName, uint16_t symbols) {
+  RecordWriter header("file header");
+  header.Zeros(Format::kHeaderSize);
+  header.FixedTextAt(0, Format::kHeaderText, Format::kHeaderTextSize, "header text");
+  header.PutAt<uint16_t>(Format::kVersionOffset, Format::kVersion);
+  header.PutAt<uint16_t>(Format::kVersion2Offset, Format::kVersion);
+  // Longer names are cut to the 15 characters the field holds with its zero.
+  header.FixedTextAt(Format::kLibraryNameOffset, libraryName.substr(0, kLibraryNameSize), kLibraryNameSize + 1,
+                     "library name");
+  header.PutAt<uint16_t>(Format::kSymbolCountOffset, symbols);
+  return header;
+}
+
+// The sizes and counts a symbol header records.
+struct SymbolSizes {
+  std::size_t record = 0;
+  std::size_t entries = 0;
+  std::size_t dialog = 0;
+  std::size_t bitmap = 0;
+  std::size_t data = 0;
+};
+
+RecordWriter SymbolHeader(const SymbolV200& symbol, std::string_view name, uint16_t typeFlags,
+                          const Drawings& drawings, const SymbolSizes& sizes) {
+  RecordWriter header("symbol header");
+  header.Zeros(Format::kSymbolHeaderSize);
+  header.PutAt<uint16_t>(0, Format::kVersion);
+  header.PutAt<uint16_t>(Format::kSymWord4Offset, Format::kSymWord4Value);
+  header.PutAt<uint16_t>(Format::kSymGroupOffset, symbol.GetHeader().groupCode);
+  header.PutAt<uint16_t>(Format::kSymTypeFlagsOffset, typeFlags);
+  header.PutAt<uint16_t>(Format::kSymRecordSizeOffset, static_cast<uint16_t>(sizes.record));
+  header.FixedTextAt(Format::kSymNameOffset, name, Format::kSymbolNameSize, "symbol name");
+  header.PutAt<int16_t>(Format::kSymWidthOffset, symbol.GetPureXSize());
+  header.PutAt<int16_t>(Format::kSymHeightOffset, symbol.GetPureYSize());
+  header.PutAt<uint16_t>(Format::kSymEntryCountOffset, static_cast<uint16_t>(sizes.entries));
+  header.PutAt<uint16_t>(Format::kSymInfoCountOffset, drawings.infoCount);
+  header.PutBytesAt(Format::kSymInfosOffset, drawings.infos.Data(), drawings.infos.Size());
+  header.PutAt<uint16_t>(Format::kSymDialogSizeOffset, static_cast<uint16_t>(sizes.dialog));
+  header.PutAt<uint16_t>(Format::kSymBitmapSizeOffset, static_cast<uint16_t>(sizes.bitmap));
+  header.PutAt<uint16_t>(Format::kSymDataSizeOffset, static_cast<uint16_t>(sizes.data));
+  header.PutAt<uint8_t>(Format::kSymByte12Offset, Format::StoredByte12(symbol.GetHeader().byte12));
+  return header;
 }
 
 }  // namespace
 
 int V100LibraryExport::Compose(std::string& out) {
   helpTexts_.clear();
-  helpOffsets_.clear();
+  helpOffsets_ = RecordWriter("help offsets");
   pinsWritten_ = 0;
   const short symbols = library_.GetNumberOfSymbols();
   if (symbols > Format::kMaxSymbols) return kDoesNotFit;
-  out.assign(Format::kHeaderSize, '\0');
-  auto* header = reinterpret_cast<unsigned char*>(out.data());
-  Format::PutField(header, Format::kHeaderTextSize, Format::kHeaderText);
-  Format::Put<uint16_t>(header, Format::kVersionOffset, Format::kVersion);
-  Format::Put<uint16_t>(header, Format::kVersion2Offset, Format::kVersion);
   const std::string_view name(library_.GetName() != nullptr ? library_.GetName() : "");
-  Format::PutField(header + Format::kLibraryNameOffset, kLibraryNameSize, name.substr(0, kLibraryNameSize));
-  Format::Put<uint16_t>(header, Format::kSymbolCountOffset, static_cast<uint16_t>(std::max<short>(symbols, 0)));
-
+  RecordWriter file = FileHeader(name, static_cast<uint16_t>(std::max<short>(symbols, 0)));
   for (short i = 0; i < symbols; ++i) {
     SymbolV200* symbol = library_.GetSymbolPtr(i);
-    if (symbol == nullptr || !ComposeSymbol(*symbol, out)) return kDoesNotFit;
+    if (symbol == nullptr || !ComposeSymbol(*symbol, file.Bytes())) return kDoesNotFit;
   }
   if (pinsWritten_ > kMax16) return kDoesNotFit;
-  const std::size_t helpTable = out.size();
-  out += helpOffsets_;
-  out += helpTexts_;
-  if (out.size() > std::numeric_limits<uint32_t>::max()) return kDoesNotFit;
-  header = reinterpret_cast<unsigned char*>(out.data());
-  Format::Put<uint32_t>(header, Format::kLengthOffset, static_cast<uint32_t>(out.size()));
-  Format::Put<uint32_t>(header, Format::kHelpTableOffset, static_cast<uint32_t>(helpTable));
-  Format::Put<uint16_t>(header, Format::kHelpCountOffset, static_cast<uint16_t>(pinsWritten_));
+  const std::size_t helpTable = file.Size();
+  file.Bytes() += helpOffsets_.Bytes();
+  file.Bytes() += helpTexts_;
+  if (file.Size() > std::numeric_limits<uint32_t>::max()) return kDoesNotFit;
+  file.PutAt<uint32_t>(Format::kLengthOffset, static_cast<uint32_t>(file.Size()));
+  file.PutAt<uint32_t>(Format::kHelpTableOffset, static_cast<uint32_t>(helpTable));
+  file.PutAt<uint16_t>(Format::kHelpCountOffset, static_cast<uint16_t>(pinsWritten_));
+  if (!file.Ok() || !helpOffsets_.Ok()) return kDoesNotFit;
+  out = std::move(file.Bytes());
   return kExported;
 }
 
 bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
   const std::string_view name(symbol.GetName() != nullptr ? symbol.GetName() : "");
-  if (name.size() > Format::MaxName(Format::kSymbolNameSize)) return false;
   const V100InstanceLayout layout(*symbol.GetResourcePlugItemList(), *symbol.GetPropertyDialog());
   if (layout.GetTotalSize() > kMax16) return false;
 
@@ -146,7 +185,7 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     const kQC_Plugs* pin = pins.Get(i);
     if (pin == nullptr) continue;
     const bool begun = entry.Begin(Format::kEntryPin, pin->GetName());
-    entry.Bytes()[Format::kEntryDirectionOffset] = pin->record.direction;
+    entry.Put<uint8_t>(Format::kEntryDirectionOffset, pin->record.direction);
     entry.Type(pin->record.dataType);
     entry.Value(pin->initialValue);
     entry.Put<uint16_t>(Format::kEntryLegacyValueOffset, pin->record.legacyValue);
@@ -156,9 +195,7 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     entry.Put<int16_t>(Format::kEntryYOffset, pin->record.y);
     entries.Add(entry, begun);
     if (helpTexts_.size() > kMax16) return false;
-    char offset[2];
-    Format::Put<uint16_t>(reinterpret_cast<unsigned char*>(offset), 0, static_cast<uint16_t>(helpTexts_.size()));
-    helpOffsets_.append(offset, 2);
+    helpOffsets_.Put(static_cast<uint16_t>(helpTexts_.size()));
     helpTexts_.append(pin->GetHelpText() != nullptr ? pin->GetHelpText() : "");
     helpTexts_.push_back('\0');
   }
@@ -211,35 +248,22 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     V100DialogExport exporter(*symbol.GetPropertyDialog(), layout, symbol.GetPrefix());
     if (!exporter.ExportDialogV100(dialog) || dialog.size() > kMax16) return false;
   }
-  const std::size_t size = Format::kSymbolHeaderSize + entries.bytes.size() + drawings.bytes.size() +
-                           static_cast<std::size_t>(bitmap.GetSize()) + dialog.size();
-  if (size > kMax16) return false;
+  SymbolSizes sizes;
+  sizes.entries = entries.count;
+  sizes.dialog = dialog.size();
+  sizes.bitmap = static_cast<std::size_t>(bitmap.GetSize());
+  sizes.data = layout.GetTotalSize();
+  sizes.record = Format::kSymbolHeaderSize + entries.bytes.size() + drawings.bytes.size() + sizes.bitmap + sizes.dialog;
+  if (sizes.record > kMax16) return false;
+  const uint16_t storedFlags =
+      static_cast<uint16_t>(source == kDialogFromLibrary ? typeFlags | Format::kDialogSourceFlag : typeFlags);
+  const RecordWriter header = SymbolHeader(symbol, name, storedFlags, drawings, sizes);
+  if (!header.Ok()) return false;
 
-  std::array<unsigned char, Format::kSymbolHeaderSize> header{};
-  unsigned char* h = header.data();
-  Format::Put<uint16_t>(h, 0, Format::kVersion);
-  Format::Put<uint16_t>(h, Format::kSymWord4Offset, Format::kSymWord4Value);
-  Format::Put<uint16_t>(h, Format::kSymGroupOffset, symbol.GetHeader().groupCode);
-  Format::Put<uint16_t>(
-      h, Format::kSymTypeFlagsOffset,
-      static_cast<uint16_t>(source == kDialogFromLibrary ? typeFlags | Format::kDialogSourceFlag : typeFlags));
-  Format::Put<uint16_t>(h, Format::kSymRecordSizeOffset, static_cast<uint16_t>(size));
-  Format::PutField(h + Format::kSymNameOffset, Format::kSymbolNameSize, name);
-  Format::Put<int16_t>(h, Format::kSymWidthOffset, symbol.GetPureXSize());
-  Format::Put<int16_t>(h, Format::kSymHeightOffset, symbol.GetPureYSize());
-  Format::Put<uint16_t>(h, Format::kSymEntryCountOffset, static_cast<uint16_t>(entries.count));
-  Format::Put<uint16_t>(h, Format::kSymInfoCountOffset, drawings.infoCount);
-  std::memcpy(h + Format::kSymInfosOffset, drawings.infos.data(), drawings.infos.size());
-  Format::Put<uint16_t>(h, Format::kSymDialogSizeOffset, static_cast<uint16_t>(dialog.size()));
-  Format::Put<uint16_t>(h, Format::kSymBitmapSizeOffset, static_cast<uint16_t>(bitmap.GetSize()));
-  Format::Put<uint16_t>(h, Format::kSymDataSizeOffset, static_cast<uint16_t>(layout.GetTotalSize()));
-  h[Format::kSymByte12Offset] = Format::StoredByte12(symbol.GetHeader().byte12);
-
-  out.append(reinterpret_cast<const char*>(h), header.size());
+  out += header.Bytes();
   out += entries.bytes;
   out += drawings.bytes;
-  if (bitmap.GetSize() > 0)
-    out.append(reinterpret_cast<const char*>(bitmap.GetData()), static_cast<std::size_t>(bitmap.GetSize()));
+  if (sizes.bitmap > 0) out.append(reinterpret_cast<const char*>(bitmap.GetData()), sizes.bitmap);
   out += dialog;
   return true;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "commons/records/RecordWriter.h"
+
 #include "symengine/symengine_api.h"
 
 class LibraryV200;
@@ -30,6 +32,6 @@ class SYMENGINE_API V100LibraryExport {
 
   const LibraryV200& library_;
   std::string helpTexts_;  // the texts of the pins written so far, each with its zero
-  std::string helpOffsets_;
+  RecordWriter helpOffsets_{"help offsets"};
   uint32_t pinsWritten_ = 0;
 };
