@@ -108,13 +108,20 @@ TEST(ProjectInfoBlock, DecodesBothByteOrders) {
 
 TEST(ProjectInfoFile, MutatedFilesLoadSafely) {
   qztest::TempFile file("pia-fuzz");
+  qztest::TempFile saved("pia-saved");
   ASSERT_EQ(ProjectInfo::Save(file.c_str(), Sample()), 1);
   const std::string seed = qztest::ReadWholeFile(file.path());
   for (unsigned i = 0; i < 3000; ++i) {
     qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     ProjectInfoRecord out;
-    ProjectInfo::Load(file.c_str(), out);
+    const int32_t loaded = ProjectInfo::Load(file.c_str(), out);
     EXPECT_NE(std::memchr(out.projectName, 0, sizeof out.projectName), nullptr);
+    if (loaded == 0) continue;
+    // What loaded saves and reads back the same.
+    ASSERT_EQ(ProjectInfo::Save(saved.c_str(), out), 1) << i;
+    ProjectInfoRecord again;
+    ASSERT_EQ(ProjectInfo::Load(saved.c_str(), again), 1) << i;
+    EXPECT_EQ(std::memcmp(&out, &again, sizeof out), 0) << i;
   }
 }
 

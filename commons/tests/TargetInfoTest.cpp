@@ -176,8 +176,15 @@ TEST(TargetInfoFuzz, MutatedDescriptionsLoadSafely) {
     qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     TargetInfo info;
     unsigned short failure = 0;
-    loaded += info.Load(&failure, file.c_str(), "", "QZ-M3 Test Board");
-    EXPECT_LE(failure, 6);
+    const int32_t result = info.Load(&failure, file.c_str(), "", "QZ-M3 Test Board");
+    loaded += result;
+    // A load succeeds with no failure point, or fails at one of the six.
+    if (result == 1) {
+      EXPECT_EQ(failure, TARGETINFO_OK) << i;
+    } else {
+      EXPECT_GE(failure, TARGETINFO_FILE) << i;
+      EXPECT_LE(failure, TARGETINFO_NO_MEMMAPPING) << i;
+    }
   }
   EXPECT_GT(loaded, 0);
 }

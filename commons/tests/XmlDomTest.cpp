@@ -206,18 +206,33 @@ TEST(DomDocument, Windows1252DeclaredFileKeepsItsEncoding) {
   EXPECT_NE(qztest::ReadWholeFile(file.path()).find("v=\"\xE9\x80\""), std::string::npos);
 }
 
-TEST(DomDocument, FuzzedDocumentsNeverCrash) {
+// Mutated documents: a refused text leaves an empty document; one that loads is
+// whole, so its saved form loads again and saves to the same bytes.
+TEST(DomDocument, FuzzedDocumentsLoadWholeOrNotAtAll) {
   const std::string seed =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><XML_kQ_Tarvex><a x=\"1\"><b y=\"&amp;\"/>"
       "<![CDATA[z]]></a><!-- c --><?pi x?></XML_kQ_Tarvex>";
+  qztest::TempFile first("first.xml");
+  qztest::TempFile second("second.xml");
+  int loaded = 0;
   for (unsigned i = 0; i < 10000; ++i) {
     CXmlDocumentWrapper document;
     const std::string text = MutateText(seed, i);
-    if (document.LoadText(text.c_str()) == 0) continue;
+    if (document.LoadText(text.c_str()) == 0) {
+      EXPECT_FALSE(document.DocumentElement()) << i;
+      continue;
+    }
     CXmlNodeWrapper root(document.DocumentElement());
     root.SelectSingle("//b");
     for (int32_t c = 0; c < root.ChildCount(); ++c) CXmlNodeWrapper(root.ChildAt(c)).GetAttributeText("x");
+    ++loaded;
+    ASSERT_EQ(document.SaveFile(first.c_str()), 1) << i;
+    CXmlDocumentWrapper reloaded;
+    ASSERT_EQ(reloaded.LoadFile(first.c_str()), 1) << i << ": " << qztest::ReadWholeFile(first.path());
+    ASSERT_EQ(reloaded.SaveFile(second.c_str()), 1) << i;
+    EXPECT_EQ(qztest::ReadWholeFile(first.path()), qztest::ReadWholeFile(second.path())) << i;
   }
+  EXPECT_GT(loaded, 100);
 }
 
 }  // namespace

@@ -308,27 +308,41 @@ TEST(ManagerFuzz, DeeplyNestedDocumentsAreHandled) {
   EXPECT_EQ(xml.RemoveNodes("a", root), 1);
 }
 
-TEST(ManagerFuzz, MutatedDocumentsNeverCrash) {
+// Mutated configuration files: one that loads takes the edits, saves, and its saved
+// form loads again with them and saves to the same bytes.
+TEST(ManagerFuzz, MutatedDocumentsKeepTheirEditsThroughASave) {
   const std::string seed =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><XML_kQ_Tarvex><find><garbage><size value=\"2\"/>"
       "<entry1 text=\"a\"/><entry2 text=\"b\"/></garbage><casesens value=\"1\"/></find>"
       "<configuration><ide><misc><active_target value=\"x\"/></misc></ide></configuration></XML_kQ_Tarvex>";
   qztest::TempFile file("fuzz");
+  qztest::TempFile saved("saved");
+  qztest::TempFile again("again");
+  int loaded = 0;
   for (unsigned i = 0; i < 6000; ++i) {
     qztest::WriteWholeFile(file.path(), MutateText(seed, i));
     XMLManager xml;
     if (xml.Load(file.c_str()) == 0) continue;
+    ++loaded;
     xml.OpenPath("//XML_kQ_Tarvex//find//garbage");
     const int32_t n = xml.ReadInt("size", "value", 0);
     for (int32_t k = 1; k <= n && k < 40; ++k) xml.ReadString(("entry" + std::to_string(k)).c_str(), "text", "");
     xml.OpenPath("//XML_kQ_Tarvex//find");
     xml.ClearSection();
-    xml.WriteInt("casesens", "value", 1);
+    xml.WriteInt("casesens", "value", 7);
     xml.SelectPath("//XML_kQ_Tarvex//configuration//ide//misc");
     for (CXmlNodeWrapper* node = xml.GetChildAt(0); node != nullptr && node->HasNode(); node = xml.NextSibling(node)) {
       node->GetAttributeText("value");
     }
+    ASSERT_EQ(xml.Save(saved.c_str()), 1) << i;
+    XMLManager reloaded;
+    ASSERT_EQ(reloaded.Load(saved.c_str()), 1) << i << ": " << qztest::ReadWholeFile(saved.path());
+    reloaded.OpenPath("//XML_kQ_Tarvex//find");
+    EXPECT_EQ(reloaded.ReadInt("casesens", "value", 0), 7) << i;
+    ASSERT_EQ(reloaded.Save(again.c_str()), 1) << i;
+    EXPECT_EQ(qztest::ReadWholeFile(saved.path()), qztest::ReadWholeFile(again.path())) << i;
   }
+  EXPECT_GT(loaded, 100);
 }
 
 }  // namespace

@@ -470,7 +470,7 @@ TEST_F(DialogStream, EveryTruncationThrowsAReadError) {
 }
 
 // Mutated descriptions of every version either read or fail with a stream error;
-// whatever was read can be written again (run under the sanitizers).
+// whatever was read is written again and reads back to the same bytes.
 using Loader = std::function<void(const Bytes&, uint16_t, const std::function<void(LibraryV200Stream&)>&)>;
 
 void ReadMutatedDescriptions(const Bytes& valid, int rounds, unsigned seed, const Loader& load) {
@@ -484,6 +484,12 @@ void ReadMutatedDescriptions(const Bytes& valid, int rounds, unsigned seed, cons
       load(bytes, version, [&read](LibraryV200Stream& s) { read.Serialize(s); });
       ++readWhole;
       CopyThroughClipboard([&read](LibraryV200Stream& s) { read.Serialize(s); });
+      // What was read whole stores, reads back and stores the same.
+      const Bytes stored = StoreRecord([&read](LibraryV200Stream& s) { read.Serialize(s); });
+      kQC_PropertyDialog again;
+      EXPECT_EQ(LoadRecord(stored, kCurrentVersion, [&again](LibraryV200Stream& s) { again.Serialize(s); }), 0u)
+          << "round " << round;
+      EXPECT_EQ(StoreRecord([&again](LibraryV200Stream& s) { again.Serialize(s); }), stored) << "round " << round;
     } catch (const BinaryStreamBaseFileError&) {
     } catch (const kQC_FileError&) {
     }

@@ -9,6 +9,7 @@
 
 #include "commons/records/LittleEndian.h"
 #include "platform/RecordingDC.h"
+#include "symengine/DrawingRecord.h"
 #include "symengine/LibraryDrawing.h"
 #include "symengine/UFB.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -413,6 +414,20 @@ TEST(LibraryDrawing, ShortRecordsAreSkipped) {
   EXPECT_EQ(dc.CallsStartingWith("DrawText"), (Calls{"DrawText(4,6,15,16,left,\"IN\")"}));
 }
 
+// The record its view loads from `bytes`, stored again; empty when the view refuses them.
+std::vector<unsigned char> Restored(std::vector<unsigned char> bytes) {
+  if (bytes.size() < DrawingRecord::kHeaderSize) return {};
+  RecordReader in(bytes.data(), bytes.size(), "drawing record");
+  if (DrawingRecord::KindOf(in) == DrawingRecord::kText) {
+    DrawingText text;
+    return text.Load(in) ? text.Store() : std::vector<unsigned char>{};
+  }
+  DrawingShape shape;
+  return shape.Load(in) ? shape.Store() : std::vector<unsigned char>{};
+}
+
+// Mutated and cut records: each draws exactly what its view reads (nothing for a
+// record the view refuses), and what the view reads stores and reloads the same.
 TEST(LibraryDrawing, MutatedRecordsDrawWithinTheirBytes) {
   LibraryDrawing drawing;
   std::mt19937 random(1234);
@@ -430,8 +445,18 @@ TEST(LibraryDrawing, MutatedRecordsDrawWithinTheirBytes) {
     for (int flips = static_cast<int>(random() % 6); flips > 0 && length > 0; --flips) {
       record[random() % length] = static_cast<unsigned char>(random());
     }
+    // What the record's view reads of it, stored again: the whole of what may be drawn.
+    std::vector<unsigned char> restored = Restored(record);
     RecordingDC dc;
     drawing.DrawRecord(dc, {0, 0}, record.data(), record.size(), 0x0001);
+    if (restored.empty()) {
+      EXPECT_TRUE(dc.Calls().empty()) << "round " << round;
+      continue;
+    }
+    EXPECT_EQ(Restored(restored), restored) << "round " << round;
+    RecordingDC again;
+    drawing.DrawRecord(again, {0, 0}, restored.data(), restored.size(), 0x0001);
+    EXPECT_EQ(dc.Calls(), again.Calls()) << "round " << round;
   }
 }
 

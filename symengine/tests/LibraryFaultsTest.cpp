@@ -108,7 +108,11 @@ TEST(LibraryFaults, FuzzedFilesNeverBreakTheLoader) {
     const Bytes bytes = qztest::Mutated(whole, random, 8);
     WriteFileBytes(file.path(), bytes);
     LibraryV200 library;
-    library.LoadSingleV200(file.c_str());
+    const int result = library.LoadSingleV200(file.c_str());
+    EXPECT_TRUE(result == 0 || result == LibraryV200::kReadFailed || result == LibraryV200::kVersionTooNew) << result;
+    // Only an unreadable file has a load fault, and it says where.
+    EXPECT_EQ(library.LoadFault().Failed(), result == LibraryV200::kReadFailed);
+    EXPECT_LE(library.LoadFault().offset, bytes.size());
     if (round % kCheckEvery == 0) ExpectConsistent(library);
     if (HasFatalFailure() || HasNonfatalFailure()) {
       ADD_FAILURE() << "round " << round;
