@@ -50,8 +50,9 @@ function(qz_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   qz_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Each test carries its program's name as a label, so a run can pick programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+    PROPERTIES ENVIRONMENT "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data" LABELS ${name})
 endfunction()
 
 # A Google Benchmark program for speed and memory figures; run by hand, not by CTest.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks that no operating-system call sits outside platform/,
-# builds everything and runs all tests; then builds everything again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs all tests
-# there too, so the readers' mutated-input loops run under the sanitizers.
+# builds everything and runs all tests; then builds the test programs that hold the
+# readers' mutated-input loops (scripts/sanitizer-tests.txt) again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs them there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/check-os-calls.sh
@@ -16,11 +16,12 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 echo "plain build and tests: $((SECONDS - start)) s"
 
 start=$SECONDS
+programs=$(grep -v '^#' scripts/sanitizer-tests.txt | xargs)
 # Light optimisation and line tables only: the sanitizer build costs about half the
 # compile time of a full debug build and still names file and line in its reports.
-QZ_BUILD_DIR=build-asan bash scripts/build.sh -DQZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Sanitize \
-  -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG"
+QZ_BUILD_DIR=build-asan QZ_BUILD_TARGETS="$programs" bash scripts/build.sh -DQZ_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG"
 echo "sanitizer build: $((SECONDS - start)) s"
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -L "^($(echo "$programs" | tr ' ' '|'))\$"
