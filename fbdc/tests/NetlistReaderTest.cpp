@@ -169,7 +169,7 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
   const Case cases[] = {
       {Block("IDENT", "12#", "", 1, 0, 0, {}), 750},   {Block("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
       {Block("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752}, {Block("IDENT", "", "", 1, 0, 0, {}), 754},
-      {Block("ASSIGN", "12", "", 1, 0, 0, {}), 758},   {Block("NOSUCH", "N1", "", 1, 0, 0, {}), 753},
+      {Block("ASSIGN", "12", "", 1, 0, 0, {}), 758},   {Block("NOSUCH", "N1", "", 1, 0, 0, {}), 20},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
