@@ -14,7 +14,18 @@ namespace {
 
 constexpr uint8_t kThumb2Text = 2;
 
+ProgressObserver& Observer() {
+  static ProgressObserver observer = nullptr;
+  return observer;
+}
+
 }  // namespace
+
+ProgressObserver SetProgressObserver(ProgressObserver observer) {
+  const ProgressObserver previous = Observer();
+  Observer() = observer;
+  return previous;
+}
 
 void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
   tagCOMPILINGPROGRESSION record{};
@@ -22,6 +33,7 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
   record.treeCount = trees;
   std::strncpy(record.statusText, status, sizeof record.statusText - 1);
   DLL_Exchange_SetCompilingProgression(&record);
+  if (Observer()) Observer()(record);
 }
 
 uint16_t InitCompilerTables() {

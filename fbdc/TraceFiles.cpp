@@ -108,3 +108,8 @@ std::string FormatTraceText(std::string_view format, std::span<const platform::F
 }
 
 }  // namespace trace
+
+void TraceBanner(const char* title) {
+  static const std::string rule(67, '-');
+  DiagTrace(0, "\n%s\n%s\n%s\n", rule, title, rule);
+}

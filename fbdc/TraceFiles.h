@@ -53,6 +53,9 @@ void DiagTrace(int depth, std::string_view format, const A&... args) {
   trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), true);
 }
 
+// An empty line, a rule of dashes, the title line and the rule again.
+void TraceBanner(const char* title);
+
 template <class... A>
 void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
