@@ -89,6 +89,8 @@ uint32_t GetTraceLineCount() { return Open().lines; }
 std::FILE* GetIntermediateListing() { return Open().intermediate; }
 std::FILE* GetPcodeListing() { return Open().pcode; }
 
+bool IsTraceOpen() { return Open().running != nullptr; }
+
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running) return;

@@ -10,10 +10,17 @@
 
 #include "commons/streams/RaiseError.h"
 #include "commons/text/typ1131.h"
+#include "fbdc/CastBlocks.h"
 #include "fbdc/CompileDriver.h"
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/FamilyGrouping.h"
+#include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkNormalisation.h"
+#include "fbdc/NetworkSnapshot.h"
+#include "fbdc/ReadWriteSplit.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
@@ -220,6 +227,138 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
     EXPECT_EQ(Codes(), c.codes);
     EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
   }
+}
+
+TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
+  ASSERT_EQ(Compile(Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+                    Source("IX", "BOOL", "I1", 3, 10, 60, 2) + Output("QX", "BOOL", "Q2", 4, 40, 60, 2)),
+            0);
+  std::vector<std::string> statuses;
+  for (const tagCOMPILINGPROGRESSION& r : Progress()) {
+    statuses.push_back(r.statusText);
+    EXPECT_EQ(r.flags, 0u);
+    EXPECT_TRUE(r.treeCount == 0 || r.currentTree < r.treeCount);
+  }
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Compiler start", "Loading net", "Net checking", "Compiling tree 1",
+                                                "Compiling tree 2", "Compiling complete ... "}));
+  // One session per tree, each compiled once.
+  EXPECT_EQ(session.sessions, (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
+  EXPECT_EQ(frame.calls, (std::vector<std::string>{"Begin", "Open", "Enter", "Tree", "Tree", "Leave", "Close"}));
+  EXPECT_TRUE(std::filesystem::exists(net.folder() + "Lst/Dump2.txt"));
+  const std::string trace = Trace();
+  EXPECT_NE(trace.find("| S E S S I O N       2"), std::string::npos);
+  EXPECT_NE(trace.find("Tree is POWERED(+)"), std::string::npos);
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_TRUE(internal.empty());
+}
+
+TEST_F(CompileDriverTest, WithoutACodeGeneratorNothingIsWritten) {
+  SetSheetFrame(nullptr);
+  EXPECT_EQ(Compile(Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1)), 2006);
+  EXPECT_FALSE(std::filesystem::exists(Asm()));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});
+}
+
+// The phases on loaded tables, where a netlist alone cannot reach the case.
+class AnalysisPhasesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildTestLibrary(library);
+    GetCompilerState().boundLibrary = &library;
+    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
+    ASSERT_EQ(InitCompilerTables(), 0);
+    CompilerMessageClear();
+    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
+  }
+  void TearDown() override {
+    SetRaiseErrorHandler({});
+    ReleaseCompilerTables();
+    GetCompilerState().boundLibrary = nullptr;
+  }
+  // Loads the blocks; node 1 then belongs to session 1 with its outputs powered.
+  void Load(const std::string& blocks) {
+    ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
+    NetNode& node = NodeGetRecord(1);
+    node.session = 1;
+    for (uint8_t l = 0; l < node.linkCount; ++l) {
+      node.links[l].flags = PlugGetRecord(node.links[l].plug).workDirection == 'O' ? kLinkPowered : 0;
+    }
+  }
+  // Every free node taken by a link to plug 0, outside every session.
+  static void FillNodes() {
+    for (NetNode& node : GetNetwork().nodes) {
+      if (node.linkCount == 0) node.linkCount = 1;
+    }
+  }
+  static std::vector<uint16_t> Codes() {
+    std::vector<uint16_t> codes;
+    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+      if (item->code != 0) codes.push_back(item->code);
+      CompilerMessageRemove();
+    }
+    return codes;
+  }
+  LibraryV200 library;
+  std::vector<int> internal;
+};
+
+TEST_F(AnalysisPhasesTest, EveryMismatchedInputIsCast) {
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+       Output("QD", "DINT", "Q2", 3, 80, 60, 1) + Output("QWD", "WORD", "Q3", 4, 80, 100, 1) +
+       Output("QX", "BOOL", "Q4", 5, 80, 140, 1));
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(t.componentCount, 8);
+  EXPECT_EQ(CompGetRecord(5).intrinsicCode, 0x40104u);
+  EXPECT_EQ(CompGetRecord(6).intrinsicCode, 0x40106u);
+  EXPECT_EQ(CompGetRecord(7).intrinsicCode, 0x40109u);
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 5);  // the driver, the BOOL input and three CAST inputs
+  for (uint16_t c = 5; c < 8; ++c) {
+    const NetPlug& out = PlugGetRecord(CompGetPlugIndex(c, 1));
+    EXPECT_EQ(NodeGetRecord(out.node).linkCount, 2);
+  }
+  EXPECT_TRUE(internal.empty());
+  EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(AnalysisPhasesTest, LimitsAreReported) {
+  // A family keeps 200 members and 10 grounds; the next one is refused with 707.
+  ResetFamily();
+  for (std::size_t i = 0; i < kMaxFamily; ++i) ASSERT_TRUE(AddFamilyMember(1, 0));
+  EXPECT_FALSE(AddFamilyMember(1, 0));
+  for (std::size_t i = 0; i < kMaxGrounds; ++i) ASSERT_TRUE(AddGroundTerminal(1, 0));
+  EXPECT_FALSE(AddGroundTerminal(1, 0));
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{707, 707}));
+  // A cut that finds no free node for a READ ends with 2006 instead of meeting the
+  // same input again.
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+       Output("QW", "INT", "Q2", 3, 80, 60, 1));
+  FillNodes();
+  EXPECT_EQ(ReadWriteSplit(1), 2006);
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{2006, 2006}));
+  // No free node for a feeder: 2006, and the pin stays.
+  EXPECT_EQ(AddPowerFeeder(-1, CompGetPlugIndex(1, 0)), 2006);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+}
+
+TEST_F(AnalysisPhasesTest, RestoringTakesASessionsBlocksAway) {
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+       Output("QW", "INT", "Q2", 3, 80, 60, 1));
+  SaveNetwork();
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(ReadWriteSplit(1), 0);
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  EXPECT_EQ(t.componentCount, 7);  // WRITE, two READs, CAST
+  EXPECT_NE(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+  RestoreNetwork();
+  EXPECT_EQ(t.componentCount, 3);
+  EXPECT_EQ(t.plugCount, 3);
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 3);
+  EXPECT_EQ(NodeGetRecord(1).session, 0);
+  for (uint16_t c = 0; c < 3; ++c) EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(c, 0)).node, 1);
+  EXPECT_EQ(NodeGetRecord(1).links[0].flags & 0x0010, 0x0010);  // marks stay
+  EXPECT_TRUE(t.components[3].symbolName.empty());
 }
 
 }  // namespace
