@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fbdc/CodeGeneratorHooks.h"
+#include "fbdc/CodeGenReport.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/ComponentAccess.h"
@@ -12,8 +12,11 @@
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/NetworkNormalisation.h"
 #include "fbdc/NetworkSnapshot.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/SheetFrame.h"
 #include "fbdc/TraceFiles.h"
 #include "fbdc/TreeSession.h"
+#include "fbdc/TreeSessionCompiler.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 
@@ -68,6 +71,42 @@ uint16_t CompileTrees(CompileOptions& options, TreeSessionCompiler& compiler) {
   return 0;
 }
 
+void WriteOpening(bool sheetRoutine) {
+  GenFileHeader();
+  GenSections();
+  GenExterns();
+  if (sheetRoutine) {
+    GenSheetEnter();
+    return;
+  }
+  GenMainEntry();
+  GenInitCall();
+  GenForeverLoop();
+}
+
+bool WriteOut() {
+  if (!GenWriteAll()) return false;
+  GenInstanceData();
+  return GenWriteAll() && GenDataSections();
+}
+
+// The end of the trees' code, the component passes, the declarations, the instance
+// data and the data areas; the report beside the trace files. false when the file
+// could not be written.
+bool WriteClosing(bool sheetRoutine, TreeSessionCompiler& compiler) {
+  if (sheetRoutine) {
+    GenSheetLeave();
+  } else {
+    GenMainLoopEnd();
+  }
+  compiler.ComponentPasses();
+  GenExternalDeclarations();
+  const bool written = WriteOut();
+  GetCodeGenReport().Write(GetCompilerState().listingDir.c_str(), "fragment.txt");
+  const bool closed = GetPcodeBuffer().CloseOutputFile() != 0;
+  return written && closed;
+}
+
 }  // namespace
 
 uint16_t CheckHangedInputs() {
@@ -100,21 +139,19 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();
-  SheetFrame* frame = GetSheetFrame();
   TreeSessionCompiler* compiler = GetTreeSessionCompiler();
-  if (!frame || !compiler) return GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
-  frame->Begin();
-  if (!frame->Open(outputPath)) return kCannotWriteOutput;
+  if (!compiler) return GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.SetFileName(outputPath);
+  if (!out.OpenOutputFile()) return kCannotWriteOutput;
   const bool sheetRoutine = state.multisheetFlag == 1;
-  frame->WriteOpening(sheetRoutine);
+  WriteOpening(sheetRoutine);
   SetComponentNameSeed(nameSeed);
   ResetStateTreeGroups();
   compiler->ClearCompiledMarks();
   if (CompileTrees(options, *compiler) != 0) {
-    frame->Close();
+    out.CloseOutputFile();
     return 1;
   }
-  frame->WriteClosing(sheetRoutine);
-  frame->Close();
-  return 0;
+  return WriteClosing(sheetRoutine, *compiler) ? 0 : kCannotWriteOutput;
 }

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "fbdc/CodeGenReport.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/RaiseError.h"
 #include "fbdc/TempStack.h"
 #include "fbdc/VarSegments.h"
+#include "fbdc/targets/Thumb2Printer.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
@@ -39,7 +41,11 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
 uint16_t InitCompilerTables() {
   GetCompilerState().outputLanguage = kThumb2Text;
   if (const uint16_t status = AllocateNetwork()) return status;
-  GetPcodeBuffer().Reset();
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.Reset();
+  out.SetPrinter(Thumb2PrintRecord);
+  Thumb2Init();
+  GetCodeGenReport().Clear();
   ResetTempStack();
   VarSegments& registry = GetVarSegments();
   registry.Clear();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fbdc/CastBlocks.h"
-#include "fbdc/CodeGeneratorHooks.h"
+#include "fbdc/CodeGenReport.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/ExploreTree.h"
@@ -14,6 +14,7 @@
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/ReadWriteSplit.h"
 #include "fbdc/TraceFiles.h"
+#include "fbdc/TreeSessionCompiler.h"
 
 namespace {
 
@@ -51,12 +52,11 @@ void TraceSessionBanner(int16_t session) {
 // Hands every terminal of the session to the code generator, each once.
 void CompileSessionTerminals(CompileOptions& options, int16_t session) {
   TreeSessionCompiler* compiler = GetTreeSessionCompiler();
-  SheetFrame* frame = GetSheetFrame();
   TerminalPlace terminal;
   for (bool found = compiler->FindNextTerminal(TreeSessionCompiler::kSessionPass, session, terminal); found;
        found = compiler->FindTerminalComponent(TreeSessionCompiler::kSessionPass, session, terminal)) {
     ClearVisits();
-    frame->BeginTree();
+    GetCodeGenReport().AddTreeBegin();
     compiler->CompileTerminalTree(options, terminal);
     CompGetRecord(terminal.component).flags |= kFlagTerminalDone;
   }

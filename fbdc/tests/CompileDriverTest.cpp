@@ -1,5 +1,6 @@
 // Whole sheet compilations through the entry point with a recording code generator:
-// the analysis phases on fixture netlists, the driver's progress, results and frame.
+// the analysis phases on fixture netlists, the driver's progress, results and the
+// sheet file, which the ARM assembler takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "fbdc/NetworkSnapshot.h"
 #include "fbdc/ReadWriteSplit.h"
 #include "fbdc/NetworkTables.h"
+#include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
 #include "fbdc/tests/TestLibrary.h"
@@ -58,7 +60,6 @@ class CompileDriverTest : public ::testing::Test {
     GetCompilerState().boundLibrary = &library;
     ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
     std::filesystem::create_directory(net.folder() + "Lst");
-    previousFrame_ = SetSheetFrame(&frame);
     previousSession_ = SetTreeSessionCompiler(&session);
     previousObserver_ = SetProgressObserver(Observe);
     Progress().clear();
@@ -69,7 +70,6 @@ class CompileDriverTest : public ::testing::Test {
     SetRaiseErrorHandler({});
     SetProgressObserver(previousObserver_);
     SetTreeSessionCompiler(previousSession_);
-    SetSheetFrame(previousFrame_);
     GetCompilerState().boundLibrary = nullptr;
   }
   uint16_t Compile(const std::string& blocks) {
@@ -88,6 +88,12 @@ class CompileDriverTest : public ::testing::Test {
     }
     return codes;
   }
+  void ExpectAssembles() const {
+    const AssemblyResult result = AssembleThumb(qztest::ReadWholeFile(Asm()));
+    if (!result.available) GTEST_SKIP() << "no ARM assembler";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.messages, "");
+  }
   std::vector<const SeenBlock*> Seen(const char* name) const {
     std::vector<const SeenBlock*> found;
     for (const SeenBlock& b : session.blocks) {
@@ -98,12 +104,10 @@ class CompileDriverTest : public ::testing::Test {
 
   LibraryV200 library;
   qztest::TempFile net{"sheet.net"};
-  RecordingSheetFrame frame;
   RecordingTreeSession session;
   std::vector<int> internal;
 
  private:
-  SheetFrame* previousFrame_ = nullptr;
   TreeSessionCompiler* previousSession_ = nullptr;
   ProgressObserver previousObserver_ = nullptr;
 };
@@ -132,7 +136,6 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
       {"an input alone on its node", Output("QX", "BOOL", "Q1", 1, 40, 20, 1), kHangedInput, {kHangedInput},
        [](const CompileDriverTest& t) {
          EXPECT_FALSE(std::filesystem::exists(t.Asm()));
-         EXPECT_TRUE(t.frame.calls.empty());
        }},
       {"GND on two inputs",
        Source("GND", "BOOL", "G1", 1, 100, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
@@ -219,12 +222,12 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     std::filesystem::remove(Asm());
-    frame.calls.clear();
     session = RecordingTreeSession();
     internal.clear();
     EXPECT_EQ(Compile(c.blocks), c.result);
     c.check(*this);
     EXPECT_EQ(Codes(), c.codes);
+    if (c.result == 0) ExpectAssembles();
     EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
   }
 }
@@ -244,7 +247,13 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
   // One session per tree, each compiled once.
   EXPECT_EQ(session.sessions, (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
-  EXPECT_EQ(frame.calls, (std::vector<std::string>{"Begin", "Open", "Enter", "Tree", "Tree", "Leave", "Close"}));
+  const std::string text = qztest::ReadWholeFile(Asm());
+  for (const char* piece : {".syntax unified", ".section ._idata", ".extern __WordTable__", "__qzinit:",
+                            ".end"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+  }
+  ExpectAssembles();
+  EXPECT_TRUE(std::filesystem::exists(net.folder() + "Lst/fragment.txt"));
   EXPECT_TRUE(std::filesystem::exists(net.folder() + "Lst/Dump2.txt"));
   const std::string trace = Trace();
   EXPECT_NE(trace.find("| S E S S I O N       2"), std::string::npos);
@@ -253,8 +262,8 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
   EXPECT_TRUE(internal.empty());
 }
 
-TEST_F(CompileDriverTest, WithoutACodeGeneratorNothingIsWritten) {
-  SetSheetFrame(nullptr);
+TEST_F(CompileDriverTest, WithoutATreeWalkNothingIsWritten) {
+  SetTreeSessionCompiler(nullptr);
   EXPECT_EQ(Compile(Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1)), 2006);
   EXPECT_FALSE(std::filesystem::exists(Asm()));
   EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});

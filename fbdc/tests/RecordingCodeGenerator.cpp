@@ -4,7 +4,7 @@
 
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/IecTypes.h"
-#include "testsupport/WholeFile.h"
+#include "fbdc/targets/Thumb2SheetPieces.h"
 
 namespace {
 
@@ -28,19 +28,6 @@ SeenBlock See(uint16_t c) {
 }
 
 }  // namespace
-
-void RecordingSheetFrame::Begin() { calls.push_back("Begin"); }
-
-bool RecordingSheetFrame::Open(const std::string& path) {
-  calls.push_back("Open");
-  qztest::WriteWholeFile(path, "");
-  return true;
-}
-
-void RecordingSheetFrame::WriteOpening(bool sheetRoutine) { calls.push_back(sheetRoutine ? "Enter" : "Main"); }
-void RecordingSheetFrame::BeginTree() { calls.push_back("Tree"); }
-void RecordingSheetFrame::WriteClosing(bool sheetRoutine) { calls.push_back(sheetRoutine ? "Leave" : "Loop"); }
-void RecordingSheetFrame::Close() { calls.push_back("Close"); }
 
 void RecordingTreeSession::ClearCompiledMarks() {
   NetworkTables& t = GetNetwork();
@@ -104,4 +91,9 @@ void RecordingTreeSession::CompileTerminalTree(CompileOptions& /*options*/, cons
     });
     if (!known) blocks.push_back(See(c));
   }
+}
+
+void RecordingTreeSession::ComponentPasses() {
+  Thumb2EmitInitRoutineHead();
+  Thumb2EmitInitRoutineTail();
 }

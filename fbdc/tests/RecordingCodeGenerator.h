@@ -1,26 +1,14 @@
-// A code generator for the compile driver's tests: the frame records its calls and
-// creates the output file; the tree session finds terminals as the code generator's
-// search does and records every tree it is asked to compile, with the blocks the
-// analysis had placed at that moment (every component without a library symbol).
+// The code generator's tree walk for the compile driver's tests: it finds terminals
+// as the code generator's search does and records every tree it is asked to compile,
+// with the blocks the analysis had placed at that moment (every component without a
+// library symbol); its component pass writes an empty initialisation routine.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "fbdc/CodeGeneratorHooks.h"
-
-class RecordingSheetFrame : public SheetFrame {
- public:
-  void Begin() override;
-  bool Open(const std::string& path) override;
-  void WriteOpening(bool sheetRoutine) override;
-  void BeginTree() override;
-  void WriteClosing(bool sheetRoutine) override;
-  void Close() override;
-
-  std::vector<std::string> calls;
-};
+#include "fbdc/TreeSessionCompiler.h"
 
 // A compiler-made block as a tree saw it.
 struct SeenBlock {
@@ -42,6 +30,7 @@ class RecordingTreeSession : public TreeSessionCompiler {
   bool FindNextTerminal(uint8_t pass, int16_t session, TerminalPlace& out) override;
   bool FindTerminalComponent(uint8_t pass, int16_t session, TerminalPlace& out) override;
   void CompileTerminalTree(CompileOptions& options, const TerminalPlace& terminal) override;
+  void ComponentPasses() override;
 
   // The sessions that searched for terminals, in order; the trees compiled as
   // "<session>:<terminal reference>".
