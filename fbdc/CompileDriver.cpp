@@ -57,7 +57,7 @@ uint16_t CompileTrees(CompileOptions& options, TreeSessionCompiler& compiler) {
        found = compiler.FindTerminalComponent(TreeSessionCompiler::kReadingOrder, 0, start)) {
     if (CompGetFlags(start.component) & kFlagTerminalDone) continue;
     PostProgress(platform::Format("Compiling tree %d", compiled + 1).c_str(), compiled, trees);
-    CompileTreeSession(options, start, session);
+    CompileTreeSession(options, compiler, start, session);
     RestoreNetwork();
     ++compiled;
     if (session == kMaxSessions) {

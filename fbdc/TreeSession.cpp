@@ -50,19 +50,19 @@ void TraceSessionBanner(int16_t session) {
 }
 
 // Hands every terminal of the session to the code generator, each once.
-void CompileSessionTerminals(CompileOptions& options, int16_t session) {
-  TreeSessionCompiler* compiler = GetTreeSessionCompiler();
+void CompileSessionTerminals(CompileOptions& options, TreeSessionCompiler& compiler, int16_t session) {
   TerminalPlace terminal;
-  for (bool found = compiler->FindNextTerminal(TreeSessionCompiler::kSessionPass, session, terminal); found;
-       found = compiler->FindTerminalComponent(TreeSessionCompiler::kSessionPass, session, terminal)) {
+  for (bool found = compiler.FindNextTerminal(TreeSessionCompiler::kSessionPass, session, terminal); found;
+       found = compiler.FindTerminalComponent(TreeSessionCompiler::kSessionPass, session, terminal)) {
     ClearVisits();
     GetCodeGenReport().AddTreeBegin();
-    compiler->CompileTerminalTree(options, terminal);
+    compiler.CompileTerminalTree(options, terminal);
     CompGetRecord(terminal.component).flags |= kFlagTerminalDone;
   }
 }
 
-void ExploreGround(CompileOptions& options, uint16_t ground, int16_t session, TreeInfo& info) {
+void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint16_t ground, int16_t session,
+                   TreeInfo& info) {
   if (CompGetFlags(ground) & kFlagTerminalDone) return;
   if (CompGetPlugCount(ground) != 1) return;
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(ground, 0));
@@ -73,7 +73,7 @@ void ExploreGround(CompileOptions& options, uint16_t ground, int16_t session, Tr
     ReadWriteSplit(session);
     PlaceCastBlocks(session);
     SortComponentOrder();
-    CompileSessionTerminals(options, session);
+    CompileSessionTerminals(options, compiler, session);
   }
   NetClearExploreMarks();
   FamilyEndProcessing();
@@ -91,7 +91,8 @@ void SortComponentOrder() {
   std::stable_partition(begin, end, [&t](uint16_t c) { return (t.components[c].flags & kFlagWrite) != 0; });
 }
 
-uint16_t CompileTreeSession(CompileOptions& options, const TerminalPlace& start, int16_t session) {
+uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compiler, const TerminalPlace& start,
+                            int16_t session) {
   ResetSessionMarks();
   TraceSessionBanner(session);
   if (GetCompilerState().traceFlags & kTraceFiles) trace::OpenTreeTrace(start.node);
@@ -101,7 +102,7 @@ uint16_t CompileTreeSession(CompileOptions& options, const TerminalPlace& start,
   FamilyGrouping(kFamily, start.component, start.node, start.link);
   ListGroundTerminals(kFamily);
   const std::vector<uint16_t> grounds = GetGroundTerminals();
-  for (uint16_t ground : grounds) ExploreGround(options, ground, session, info);
+  for (uint16_t ground : grounds) ExploreGround(options, compiler, ground, session, info);
   trace::CloseTreeTrace();
   return 0;
 }

@@ -8,8 +8,11 @@
 
 struct CompileOptions;
 struct TerminalPlace;
+class TreeSessionCompiler;
 
-// Always 0: faults are queued as messages.
-uint16_t CompileTreeSession(CompileOptions& options, const TerminalPlace& start, int16_t session);
+// The session of the start terminal; the trees are handed to `compiler`. Always 0:
+// faults are queued as messages.
+uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compiler, const TerminalPlace& start,
+                            int16_t session);
 // Rebuilds the component order: WRITE blocks first, each group by index.
 void SortComponentOrder();
