@@ -79,11 +79,16 @@ class CompileDriverTest : public ::testing::Test {
   }
   std::string Asm() const { return net.folder() + "sheet.asm"; }
   std::string Trace() const { return qztest::ReadWholeFile(net.folder() + "sheet.dia"); }
-  // The codes of the queued messages other than the plain texts, in order.
-  static std::vector<uint16_t> Codes() {
+  // The codes of the queued messages other than the plain texts, in order; their
+  // texts are kept in `texts`.
+  std::vector<uint16_t> Codes() {
     std::vector<uint16_t> codes;
+    texts.clear();
     while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      if (item->code != 0) codes.push_back(item->code);
+      if (item->code != 0) {
+        codes.push_back(item->code);
+        texts.push_back(item->text.GetSafeString());
+      }
       CompilerMessageRemove();
     }
     return codes;
@@ -106,6 +111,7 @@ class CompileDriverTest : public ::testing::Test {
   qztest::TempFile net{"sheet.net"};
   RecordingTreeSession session;
   std::vector<int> internal;
+  std::vector<std::string> texts;
 
  private:
   TreeSessionCompiler* previousSession_ = nullptr;
@@ -149,6 +155,7 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
          ASSERT_EQ(t.Seen("GND").size(), 1u);
          EXPECT_EQ(t.Seen("GND")[0]->flags & 0x2000, 0x2000u);
          EXPECT_NE(t.Trace().find("was marked as removed due substitution with ZERO component"), std::string::npos);
+         EXPECT_NE(t.texts[0].find("comp GND ref G1 coord 100,20"), std::string::npos) << t.texts[0];
        }},
       {"PWR on three pins",
        Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
@@ -225,8 +232,8 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
     session = RecordingTreeSession();
     internal.clear();
     EXPECT_EQ(Compile(c.blocks), c.result);
-    c.check(*this);
     EXPECT_EQ(Codes(), c.codes);
+    c.check(*this);
     if (c.result == 0) ExpectAssembles();
     EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
   }
