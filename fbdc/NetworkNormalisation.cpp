@@ -36,6 +36,19 @@ bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
   return true;
 }
 
+// Runs `step` on every rail of that name and its plug, the rails the steps add
+// included; 2006 when one has other than one plug.
+template <class Step>
+uint16_t ForEachRail(const char* name, const char* unit, Step step) {
+  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
+    if (!IsRail(c, name)) continue;
+    uint16_t own = 0;
+    if (!RailPlug(c, unit, own)) return kInternalError;
+    step(c, own);
+  }
+  return 0;
+}
+
 // A block of `kind` whose one plug "OUT" on a free node takes over the pin.
 uint16_t AddFeeder(ComponentKind kind, const BlockShape& shape, int16_t session, uint16_t pin, const char* unit,
                    uint16_t* made) {
@@ -111,36 +124,23 @@ uint16_t AddGroundFeeder(uint16_t* ground, int16_t session, uint16_t plug, int32
 
 uint16_t CheckGNDWithINPUTConnection() {
   TraceBanner("[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]");
-  for (uint16_t g = 0; g < GetNetwork().componentCount; ++g) {
-    if (!IsRail(g, "GND")) continue;
-    uint16_t own = 0;
-    if (!RailPlug(g, "net", own)) return kInternalError;
-    ReplaceGroundOnInputs(g, own);
-  }
-  return 0;
+  return ForEachRail("GND", "net", ReplaceGroundOnInputs);
 }
 
 uint16_t SinglePowerFeeding() {
   TraceBanner("[           S I N G L E    P O W E R    F E E D I N G            ]");
-  for (uint16_t p = 0; p < GetNetwork().componentCount; ++p) {
-    if (!IsRail(p, "PWR")) continue;
-    uint16_t own = 0;
-    if (!RailPlug(p, "net", own)) return kInternalError;
-    SplitRailNode(own, [p](uint16_t pin) {
+  return ForEachRail("PWR", "net", [](uint16_t power, uint16_t own) {
+    SplitRailNode(own, [power](uint16_t pin) {
       AddPowerFeeder(-1, pin);
       DiagTrace(0, "Pin %s of Component %s %s was connected to a POWER component\n", PlugGetRecord(pin).name,
-                CompGetSymbolName(p), CompGetReference(p));
+                CompGetSymbolName(power), CompGetReference(power));
     });
-  }
-  return 0;
+  });
 }
 
 uint16_t SingleGroundFeeding() {
   TraceBanner("[           S I N G L E    G R O U N D    F E E D I N G           ]");
-  for (uint16_t g = 0; g < GetNetwork().componentCount; ++g) {
-    if (!IsRail(g, "GND")) continue;
-    uint16_t own = 0;
-    if (!RailPlug(g, "singlegndfeeding", own)) return kInternalError;
+  return ForEachRail("GND", "singlegndfeeding", [](uint16_t, uint16_t own) {
     const uint16_t node = PlugGetRecord(own).node;
     SplitRailNode(own, [node](uint16_t pin) {
       const NetPlug& p = PlugGetRecord(pin);
@@ -152,8 +152,7 @@ uint16_t SingleGroundFeeding() {
                 p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
                 ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
     });
-  }
-  return 0;
+  });
 }
 
 uint16_t NetworkNormalisation() {

@@ -99,17 +99,22 @@ void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
   trace::FlushTraceFiles();
 }
 
+// A READ or WRITE block of the cut.
+uint16_t AddNetBreakBlock(ComponentKind kind, uint16_t type, uint16_t netBreak, uint16_t* block) {
+  BlockShape shape;
+  shape.type = type;
+  shape.netBreak = netBreak;
+  return AddCompilerBlock(kind, shape, block);
+}
+
 }  // namespace
 
 uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t netBreak) {
   const NetPlug& p = PlugGetRecord(plug);
   DiagTrace(0, "|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n", netBreak,
             Iec1131TypeName(type), p.name, CompGetSymbolName(p.component), CompGetPrintableReference(p.component, 0));
-  BlockShape shape;
-  shape.type = type;
-  shape.netBreak = netBreak;
   uint16_t read = 0;
-  if (const uint16_t status = AddCompilerBlock(kKindRead, shape, &read)) return status;
+  if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;
   if (NetFindFreeNode(&free, false) != 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
   if (const uint16_t status = NetAddPlug({session, free, "OUT", read, type, 'O', 0, 0})) {
@@ -122,11 +127,8 @@ uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t
 uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_t netBreak) {
   DiagTrace(0, "<-| Node <%d> will feed a WRITE block (Instance=%d) of type <%s>\n", node, netBreak,
             Iec1131TypeName(type));
-  BlockShape shape;
-  shape.type = type;
-  shape.netBreak = netBreak;
   uint16_t write = 0;
-  if (const uint16_t status = AddCompilerBlock(kKindWrite, shape, &write)) return status;
+  if (const uint16_t status = AddNetBreakBlock(kKindWrite, type, netBreak, &write)) return status;
   uint16_t slot = 0;
   if (const uint16_t status = NetAddPlug({session, node, "IN", write, type, 'I', 0, 0}, &slot)) {
     GetMessenger().PushFbdError(kInternalError, "net", __LINE__);

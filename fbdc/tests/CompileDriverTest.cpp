@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "commons/streams/RaiseError.h"
 #include "commons/text/typ1131.h"
 #include "fbdc/CastBlocks.h"
 #include "fbdc/CompileDriver.h"
@@ -24,10 +23,10 @@
 #include "fbdc/ReadWriteSplit.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/tests/ArmAssembler.h"
+#include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
 #include "fbdc/tests/TestLibrary.h"
-#include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -53,24 +52,19 @@ std::string Source(const char* cls, const char* type, const char* ref, int insta
   return NetlistBlock(cls, ref, "", instance, x, y, {Plug("OUT", type, node)});
 }
 
-class CompileDriverTest : public ::testing::Test {
+class CompileDriverTest : public CompilerTablesTest {
  public:
   void SetUp() override {
-    BuildTestLibrary(library);
-    GetCompilerState().boundLibrary = &library;
-    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
+    CompilerTablesTest::SetUp();
     std::filesystem::create_directory(net.folder() + "Lst");
     previousSession_ = SetTreeSessionCompiler(&session);
     previousObserver_ = SetProgressObserver(Observe);
     Progress().clear();
-    CompilerMessageClear();
-    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
   }
   void TearDown() override {
-    SetRaiseErrorHandler({});
     SetProgressObserver(previousObserver_);
     SetTreeSessionCompiler(previousSession_);
-    GetCompilerState().boundLibrary = nullptr;
+    CompilerTablesTest::TearDown();
   }
   uint16_t Compile(const std::string& blocks) {
     qztest::WriteWholeFile(net.path(), NetlistHeader() + blocks + "END\n");
@@ -82,16 +76,9 @@ class CompileDriverTest : public ::testing::Test {
   // The codes of the queued messages other than the plain texts, in order; their
   // texts are kept in `texts`.
   std::vector<uint16_t> Codes() {
-    std::vector<uint16_t> codes;
-    texts.clear();
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      if (item->code != 0) {
-        codes.push_back(item->code);
-        texts.push_back(item->text.GetSafeString());
-      }
-      CompilerMessageRemove();
-    }
-    return codes;
+    QueuedMessages queued = TakeMessages();
+    texts = std::move(queued.texts);
+    return queued.codes;
   }
   void ExpectAssembles() const {
     const AssemblyResult result = AssembleThumb(qztest::ReadWholeFile(Asm()));
@@ -107,10 +94,8 @@ class CompileDriverTest : public ::testing::Test {
     return found;
   }
 
-  LibraryV200 library;
   qztest::TempFile net{"sheet.net"};
   RecordingTreeSession session;
-  std::vector<int> internal;
   std::vector<std::string> texts;
 
  private:
@@ -277,23 +262,10 @@ TEST_F(CompileDriverTest, WithoutATreeWalkNothingIsWritten) {
 }
 
 // The phases on loaded tables, where a netlist alone cannot reach the case.
-class AnalysisPhasesTest : public ::testing::Test {
+class AnalysisPhasesTest : public CompilerTablesTest {
  protected:
-  void SetUp() override {
-    BuildTestLibrary(library);
-    GetCompilerState().boundLibrary = &library;
-    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
-    ASSERT_EQ(InitCompilerTables(), 0);
-    CompilerMessageClear();
-    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
-  }
-  void TearDown() override {
-    SetRaiseErrorHandler({});
-    ReleaseCompilerTables();
-    GetCompilerState().boundLibrary = nullptr;
-  }
   // Loads the blocks; node 1 then belongs to session 1 with its outputs powered.
-  void Load(const std::string& blocks) {
+  static void Load(const std::string& blocks) {
     ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
     NetNode& node = NodeGetRecord(1);
     node.session = 1;
@@ -307,16 +279,6 @@ class AnalysisPhasesTest : public ::testing::Test {
       if (node.linkCount == 0) node.linkCount = 1;
     }
   }
-  static std::vector<uint16_t> Codes() {
-    std::vector<uint16_t> codes;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      if (item->code != 0) codes.push_back(item->code);
-      CompilerMessageRemove();
-    }
-    return codes;
-  }
-  LibraryV200 library;
-  std::vector<int> internal;
 };
 
 TEST_F(AnalysisPhasesTest, EveryMismatchedInputIsCast) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "commons/streams/RaiseError.h"
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
@@ -17,6 +16,7 @@
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
@@ -27,36 +27,13 @@
 
 namespace {
 
-class NetlistReaderTest : public ::testing::Test {
+class NetlistReaderTest : public CompilerTablesTest {
  protected:
-  void SetUp() override {
-    BuildTestLibrary(library);
-    GetCompilerState().boundLibrary = &library;
-    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
-    ASSERT_EQ(InitCompilerTables(), 0);
-    CompilerMessageClear();
-    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
-  }
-  void TearDown() override {
-    SetRaiseErrorHandler({});
-    ReleaseCompilerTables();
-    GetCompilerState().boundLibrary = nullptr;
-  }
-  uint16_t Load(const std::string& text) {
+  static uint16_t Load(const std::string& text) {
     qztest::TempFile file("sheet.net");
     qztest::WriteWholeFile(file.path(), text);
     return LoadNetlist(file.c_str());
   }
-  static std::vector<uint16_t> Codes() {
-    std::vector<uint16_t> codes;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      codes.push_back(item->code);
-      CompilerMessageRemove();
-    }
-    return codes;
-  }
-  LibraryV200 library;
-  std::vector<int> internal;
 };
 
 TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
