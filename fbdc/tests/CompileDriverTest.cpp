@@ -198,6 +198,20 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
          ASSERT_EQ(t.Seen("CAST").size(), 1u);
          EXPECT_EQ(t.Seen("CAST")[0]->code, 0x4040Du);
        }},
+      {"a bidirectional contact between power and an output",
+       Source("PWR", "BOOL", "P1", 1, 10, 20, 1) +
+           NetlistBlock("BIC", "C1", "", 2, 40, 20, {Plug("A", "BOOL", 1), Plug("B", "BOOL", 2)}) +
+           Output("QX", "BOOL", "Q1", 3, 80, 20, 2),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         const std::string trace = t.Trace();
+         EXPECT_NE(trace.find("Plug <B> of Comp <BIC> REF=<C1> at coords 40,20 Node <2> assigned as OUTPUT"),
+                   std::string::npos);
+         EXPECT_NE(trace.find("Tree is POWERED(+)"), std::string::npos);
+         EXPECT_NE(trace.find("Depolarizing BIC C1"), std::string::npos);
+         EXPECT_EQ(t.session.trees, std::vector<std::string>{"1:Q1"});
+       }},
       {"a walk 64 levels deep", AdderChain(70), 0, {2099, 2006, 2006}, [](const CompileDriverTest&) {
          EXPECT_GT(CompilerGetPartialErrorCount(), 0);
        }},

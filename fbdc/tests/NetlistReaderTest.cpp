@@ -15,7 +15,6 @@
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/VarSegments.h"
-#include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/TestLibrary.h"

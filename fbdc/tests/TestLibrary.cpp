@@ -51,4 +51,5 @@ void BuildTestLibrary(LibraryV200& library) {
                                                      {"QR", kIecReal}};
   for (const auto& [name, type] : outputs) Add(library, name, kTypeOutputBlock | kTypeTerminator, {{"IN", 'I', type}});
   Add(library, "RX", kTypeInputBlock, {{"OUT", 'O', kIecReal}});
+  Add(library, "BIC", kTypeBidirectional, {{"A", 'B', kIecBool}, {"B", 'B', kIecBool}}).SetExtendedTypeMask(0x800);
 }

@@ -23,6 +23,7 @@ enum TestSymbol : int16_t {
   kTestWordOutput = 11,
   kTestRealOutput = 12,
   kTestRealInput = 13,
+  kTestContact = 14,  // "BIC": bidirectional, A and B (B BOOL), extended type 0x800
 };
 
 void BuildTestLibrary(LibraryV200& library);
