@@ -76,9 +76,8 @@ uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t
 uint16_t PlaceCastBlocks(int16_t session) {
   TraceBanner("[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]");
   for (uint16_t node = 0; node < kNodeCapacity; ++node) {
-    const NetNode& n = NodeGetRecord(node);
-    if (n.linkCount == 0 || (n.session != session && n.session != -1)) continue;
-    const CastSite site = FindCastSite(n);
+    if (!NodeInSession(node, session)) continue;
+    const CastSite site = FindCastSite(NodeGetRecord(node));
     for (uint16_t input : site.inputs) Cast(session, node, static_cast<uint16_t>(site.output), input);
   }
   return 0;

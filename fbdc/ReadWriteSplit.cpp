@@ -10,10 +10,6 @@ namespace {
 
 constexpr uint16_t kInternalError = 2006;
 
-bool InSession(const NetNode& n, int16_t session) {
-  return n.linkCount != 0 && (n.session == session || n.session == -1);
-}
-
 // The first link a pass of the cut acts on: an input without a READ, or the driving
 // output without its WRITE; -1 when none is left.
 int NextCutLink(const NetNode& n) {
@@ -141,8 +137,8 @@ uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_
 uint16_t ReadWriteSplit(int16_t session) {
   TraceBanner("[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]");
   for (uint16_t node = 0; node < kNodeCapacity; ++node) {
+    if (!NodeInSession(node, session)) continue;
     NetNode& n = NodeGetRecord(node);
-    if (!InSession(n, session)) continue;
     const NodeCensus census = TakeCensus(n);
     if (census.outputs == 0) continue;
     if (census.outputs >= 2) {
