@@ -437,8 +437,18 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   return Step::kNext;
 }
 
+// The state of one lost-tree walk. A node is followed once: a net that fans out and
+// joins again would otherwise be walked once per path.
+struct LostTreeWalk {
+  TreeInfo block{};
+  uint8_t depth = 0;
+  std::vector<bool> followed = std::vector<bool>(kNodeCapacity);
+};
+
 // Walks the links of the lost tree from `node`: all but `entry`, or only `only`.
-bool TreeTrackingSlave(uint16_t node, int entry, int only, TreeInfo& block, uint8_t& depth) {
+bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
+  uint8_t& depth = walk.depth;
+  TreeInfo& block = walk.block;
   DiagTrace(depth, "TreeTrackingSlave: surfing node %d\n", node);
   const NetNode& n = NodeGetRecord(node);
   if (depth >= kMaxWalkDepth) {
@@ -472,8 +482,9 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, TreeInfo& block, uint
     if (c.symbolType & kTypeState) continue;
     for (uint8_t i = 0; i < c.plugCount; ++i) {
       const NetPlug& p = PlugGetRecord(CompGetPlugIndex(k, i));
-      if (p.workDirection != 'I' || p.node == node) continue;
-      if (!TreeTrackingSlave(p.node, p.slot, -1, block, depth)) return false;
+      if (p.workDirection != 'I' || p.node == node || walk.followed[p.node]) continue;
+      walk.followed[p.node] = true;
+      if (!TreeTrackingSlave(p.node, p.slot, -1, walk)) return false;
     }
   }
   --depth;
@@ -486,9 +497,9 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, TreeInfo& block, uint
 void ResetExploreDepth() { Depth() = 0; }
 
 void LostTreeTracking(uint16_t node, uint8_t link) {
-  TreeInfo block{};
-  uint8_t depth = 0;
-  TreeTrackingSlave(node, -1, link, block, depth);
+  LostTreeWalk walk;
+  walk.followed[node] = true;
+  TreeTrackingSlave(node, -1, link, walk);
 }
 
 uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, uint16_t node, uint16_t type) {

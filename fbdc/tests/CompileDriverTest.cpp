@@ -15,6 +15,7 @@
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
+#include "fbdc/ExploreTree.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FamilyGrouping.h"
 #include "fbdc/NetlistReader.h"
@@ -332,6 +333,17 @@ TEST_F(AnalysisPhasesTest, LimitsAreReported) {
   // No free node for a feeder: 2006, and the pin stays.
   EXPECT_EQ(AddPowerFeeder(-1, CompGetPlugIndex(1, 0)), 2006);
   EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+}
+
+TEST_F(AnalysisPhasesTest, LostTreesAreMarkedWithinTheDepthLimit) {
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 80, 20, 1));
+  LostTreeTracking(1, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(1, 0)).slot));
+  EXPECT_EQ(CompGetFlags(1) & kFlagLostTree, kFlagLostTree);
+  // Each adder reads its node twice: the walk follows a node once and stops at 64.
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(AdderChain(70));
+  LostTreeTracking(71, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(70, 2)).slot));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2099});
 }
 
 TEST_F(AnalysisPhasesTest, RestoringTakesASessionsBlocksAway) {
