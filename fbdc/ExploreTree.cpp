@@ -1,5 +1,6 @@
 #include "fbdc/ExploreTree.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "fbdc/CompilerBlocks.h"
@@ -309,6 +310,8 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   int outputs = 0;
   int inputs = 0;
   std::string lastOutput;
+  // Two inputs on one node (a value added to itself) explore that node once.
+  std::vector<uint16_t> explored;
   for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
     const uint16_t q = CompGetPlugIndex(k, n);
     const NetPlug& p = PlugGetRecord(q);
@@ -319,7 +322,8 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     if (p.workDirection != 'I') continue;
     ++inputs;
     DiagTrace(Depth(), "Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n", p.name, CompGetSymbolName(k), Ref(k));
-    if (p.node == x.node) continue;
+    if (p.node == x.node || std::find(explored.begin(), explored.end(), p.node) != explored.end()) continue;
+    explored.push_back(p.node);
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    "Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n");
   }

@@ -213,7 +213,17 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
          EXPECT_NE(trace.find("Depolarizing BIC C1"), std::string::npos);
          EXPECT_EQ(t.session.trees, std::vector<std::string>{"1:Q1"});
        }},
-      {"a walk 64 levels deep", AdderChain(70), 0, {2099, 2006, 2006}, [](const CompileDriverTest&) {
+      {"a value added to itself",
+       Source("IX", "BOOL", "I1", 1, 10, 20, 1) +
+           NetlistBlock("ADD", "A1", "", 2, 40, 20, {Plug("IN1", "INT", 1), Plug("IN2", "INT", 1), Plug("OUT", "INT", 2)}) +
+           Output("QW", "INT", "Q1", 3, 80, 20, 2),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         EXPECT_EQ(t.Trace().find("K I L L E R"), std::string::npos);
+         EXPECT_EQ(t.session.trees.size(), 2u);  // the cut's WRITE and the output
+       }},
+      {"a walk 64 levels deep", AdderChain(70), 0, {2099, 2006}, [](const CompileDriverTest&) {
          EXPECT_GT(CompilerGetPartialErrorCount(), 0);
        }},
       {"a READ/WRITE split of a REAL net",
