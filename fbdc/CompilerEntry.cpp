@@ -2,6 +2,7 @@
 
 #include "commons/streams/PathUtility.h"
 #include "fbdc/CommandLine.h"
+#include "fbdc/CompileDriver.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/FbdMessenger.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr uint16_t kInternalError = 2006;
 
 CompileNetworkFunction& Driver() {
-  static CompileNetworkFunction driver = nullptr;
+  static CompileNetworkFunction driver = CompileNetwork;
   return driver;
 }
 

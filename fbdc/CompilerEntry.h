@@ -9,7 +9,7 @@ struct CompileOptions;
 // The compile driver: compiles the netlist into the output file; 0 or the code of
 // the fault it has reported.
 using CompileNetworkFunction = uint16_t (*)(CompileOptions& options, const char* netlistPath, const char* outputPath);
-// Installs the driver; the previous one is returned.
+// Installs the driver (CompileNetwork unless changed); the previous one is returned.
 CompileNetworkFunction SetCompileNetwork(CompileNetworkFunction driver);
 
 // 0 on success; the parse result for a command line that is refused (nothing is

@@ -2,19 +2,32 @@
 
 #include <cstring>
 
+#include "fbdc/CodeGenReport.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/RaiseError.h"
 #include "fbdc/TempStack.h"
 #include "fbdc/VarSegments.h"
+#include "fbdc/targets/Thumb2Printer.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
 
 constexpr uint8_t kThumb2Text = 2;
 
+ProgressObserver& Observer() {
+  static ProgressObserver observer = nullptr;
+  return observer;
+}
+
 }  // namespace
+
+ProgressObserver SetProgressObserver(ProgressObserver observer) {
+  const ProgressObserver previous = Observer();
+  Observer() = observer;
+  return previous;
+}
 
 void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
   tagCOMPILINGPROGRESSION record{};
@@ -22,12 +35,17 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
   record.treeCount = trees;
   std::strncpy(record.statusText, status, sizeof record.statusText - 1);
   DLL_Exchange_SetCompilingProgression(&record);
+  if (Observer()) Observer()(record);
 }
 
 uint16_t InitCompilerTables() {
   GetCompilerState().outputLanguage = kThumb2Text;
   if (const uint16_t status = AllocateNetwork()) return status;
-  GetPcodeBuffer().Reset();
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.Reset();
+  out.SetPrinter(Thumb2PrintRecord);
+  Thumb2Init();
+  GetCodeGenReport().Clear();
   ResetTempStack();
   VarSegments& registry = GetVarSegments();
   registry.Clear();

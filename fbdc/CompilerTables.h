@@ -8,5 +8,11 @@
 // 0, or 2007 when a table cannot be had.
 uint16_t InitCompilerTables();
 void ReleaseCompilerTables();
+struct tagCOMPILINGPROGRESSION;
+
 // Posts the status text with the tree index and count to the compiling dialog.
 void PostProgress(const char* status, uint16_t tree, uint16_t trees);
+// Sees every record posted after the exchange queue took it; the previous one is
+// returned.
+using ProgressObserver = void (*)(const tagCOMPILINGPROGRESSION& record);
+ProgressObserver SetProgressObserver(ProgressObserver observer);

@@ -108,6 +108,11 @@ inline bool LinkLeadsToStateOutput(uint16_t node, uint8_t link) {
   const NetPlug& plug = PlugGetRecord(NodeLinkPlug(node, link));
   return plug.workDirection == 'O' && (CompGetSymbolType(plug.component) & kTypeState) != 0;
 }
+// A node with links that session `session` owns, or every session.
+inline bool NodeInSession(uint16_t node, int16_t session) {
+  const NetNode& n = NodeGetRecord(node);
+  return n.linkCount != 0 && (n.session == session || n.session == -1);
+}
 // Clears the explored mark of every plug.
 void NetClearExploreMarks();
 

@@ -56,3 +56,7 @@ std::string MangleDashes(const char* name) {
   }
   return out;
 }
+
+std::string FormatMemberAddress(const char* name, const char* member) {
+  return platform::Format("&%s_%s", name ? name : "", member ? member : "");
+}

@@ -30,3 +30,5 @@ uint16_t GetSheetNumber();
 bool HasDashInName(const char* name);
 // The name with every "-" written as "_%02X_" of its character code (A-B gives A_2D_B).
 std::string MangleDashes(const char* name);
+// "&<name>_<member>": the address of a member of a named record.
+std::string FormatMemberAddress(const char* name, const char* member);

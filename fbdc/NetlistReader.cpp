@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* kSource = "fileio";
-constexpr uint16_t kUnknownClass = 753;
+constexpr uint16_t kUnknownClass = 20;  // "Class <%s> not found in library"
 constexpr uint16_t kSyntaxAtComponent = 750;
 constexpr uint16_t kWrongPhysical = 751;
 constexpr uint16_t kIllegalIdentifier = 752;

@@ -66,7 +66,15 @@ enum SymbolTypeBit : uint16_t {
 
 // Link flag bits.
 inline constexpr uint16_t kLinkPowered = 0x0008;
+inline constexpr uint16_t kLinkWriteBehind = 0x0010;
+inline constexpr uint16_t kLinkWriteInput = 0x0020;
+inline constexpr uint16_t kLinkStatedTrees = 0x0080;
 inline constexpr uint16_t kLinkLeadsInverse = 0x0100;
+inline constexpr uint16_t kLinkPlainInput = 0x0200;
+inline constexpr uint16_t kLinkFeedsSum = 0x1000;
+inline constexpr uint16_t kLinkStateOutput = 0x2000;
+// Node flag bit: the node belongs to a state tree.
+inline constexpr uint16_t kNodeStateTree = 0x0001;
 
 struct NetComponent {
   int16_t symbolIndex = 0;  // 0x3FFF for the symbol-less blocks
@@ -96,6 +104,7 @@ struct NetComponent {
   uint8_t level = 255;
   uint8_t generatorByte = 0;
   uint8_t stateRoot = 0;
+  uint8_t crossings = 0;  // of a bidirectional component by the exploration
   uint16_t netBreak = 0;
   uint8_t infoByte = 0;
   uint32_t identifier = 0;

@@ -34,12 +34,11 @@ void Comment(const TempValue& value, uint16_t depth, uint16_t offset) {
   if (!listing) return;
   const char* prefix = Thumb2CommentPrefix();
   const NetPlug& plug = PlugGetRecord(value.plug);
-  const char* typeName = Typ1131::GetTypeName(plug.type);
   std::string text = Thumb2SeparatorLine();
   text += platform::Format("\t%s Storing %d bytes for temporary value, stack index=%d, stack offset=%d Register=<%s>\n",
                            prefix, value.size, depth, offset, Thumb2RegisterName(value.argumentSlot));
   text += platform::Format("\t%s Operation is associated to pin %s of component %s type %s with ref %s\n", prefix,
-                           plug.name, CompGetSymbolName(value.owner), typeName ? typeName : "?",
+                           plug.name, CompGetSymbolName(value.owner), Iec1131TypeName(plug.type),
                            CompGetPrintableReference(value.owner, 0));
   text += platform::Format("\t%s Ref number is STKP_%ld\n", prefix, value.reference);
   text += Thumb2SeparatorLine();

@@ -89,6 +89,8 @@ uint32_t GetTraceLineCount() { return Open().lines; }
 std::FILE* GetIntermediateListing() { return Open().intermediate; }
 std::FILE* GetPcodeListing() { return Open().pcode; }
 
+bool IsTraceOpen() { return Open().running != nullptr; }
+
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running) return;
@@ -108,3 +110,8 @@ std::string FormatTraceText(std::string_view format, std::span<const platform::F
 }
 
 }  // namespace trace
+
+void TraceBanner(const char* title) {
+  static const std::string rule(67, '-');
+  DiagTrace(0, "\n%s\n%s\n%s\n", rule, title, rule);
+}

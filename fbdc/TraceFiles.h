@@ -34,6 +34,8 @@ void FlushTraceFiles();
 void OpenTreeTrace(int startNode);
 void CloseTreeTrace();
 
+// Whether the running trace is open (trace lines are formatted only then).
+bool IsTraceOpen();
 // The number of lines DiagTrace wrote since the trace files were opened.
 uint32_t GetTraceLineCount();
 // One line of the running trace (and of the tree trace when open), indented by two
@@ -49,12 +51,17 @@ std::FILE* GetPcodeListing();
 
 template <class... A>
 void DiagTrace(int depth, std::string_view format, const A&... args) {
+  if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), true);
 }
 
+// An empty line, a rule of dashes, the title line and the rule again.
+void TraceBanner(const char* title);
+
 template <class... A>
 void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
+  if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), false);
 }

@@ -1,5 +1,8 @@
 #include "fbdc/VarSegments.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "commons/text/FormatToString.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/RaiseError.h"
@@ -95,21 +98,39 @@ uint32_t VarSegments::DefineSymbolType(const SymbolV200& symbol, uint16_t compon
   return typeCounter_;
 }
 
-uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId) {
+VarEntry* VarSegments::AddInstance(const char* name) {
   const uint32_t number = instanceCounter_ + 1;
-  VarEntry* entry = number <= kMaxInstances ? instances_.Add(nullptr, number) : nullptr;
+  VarEntry* entry = number <= kMaxInstances ? instances_.Add(name, number) : nullptr;
   if (!entry) {
     GetMessenger().PushInternalError(kLimitReached, "vars", __LINE__);
-    return 0;
+    return nullptr;
   }
   instanceCounter_ = number;
   entry->Clear();
+  return entry;
+}
+
+uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId) {
+  VarEntry* entry = AddInstance(nullptr);
+  if (!entry) return 0;
   entry->componentIndex = componentIndex;
   entry->netlistNumber = netlistNumber;
   entry->type = typeId;
   StringFormatter formatter;
-  FormatToString(formatter, entry->name, "CINST_%04d", number);
-  return number;
+  FormatToString(formatter, entry->name, "CINST_%04d", instanceCounter_);
+  return instanceCounter_;
+}
+
+uint32_t VarSegments::NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values,
+                                            uint8_t count) {
+  VarEntry* entry = AddInstance(name);
+  if (!entry) return 0;
+  entry->kind = VarEntry::kWithValues;
+  entry->type = valueType;
+  entry->name = name ? name : "";
+  entry->valueCount = std::min<uint8_t>(count, std::size(entry->values));
+  std::copy_n(values, entry->valueCount, entry->values);
+  return instanceCounter_;
 }
 
 const TypeEntry* VarSegments::FindMember(const char* symbolName, const char* memberName) const {

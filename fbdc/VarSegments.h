@@ -37,7 +37,9 @@ struct TypeEntry {
 
 // An instance record.
 struct VarEntry {
-  uint32_t kind = 0;  // 0 plain instance, 1 instance with values
+  static constexpr uint32_t kWithValues = 1;
+
+  uint32_t kind = 0;  // 0 plain instance, kWithValues
   uint16_t type = 0;
   uint16_t componentIndex = 0;
   uint16_t netlistNumber = 0;
@@ -67,6 +69,9 @@ class VarSegments {
   uint32_t DefineSymbolType(const SymbolV200& symbol, uint16_t componentIndex);
   // The new instance number, or 0 (707 pushed when the sheet has too many).
   uint32_t NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId);
+  // An instance keyed by `name` that holds up to four values of `valueType` (more are
+  // not kept); its number, or 0 as for NewInstance.
+  uint32_t NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values, uint8_t count);
   VarEntry* FindInstance(uint32_t number) const { return instances_.FindValue(number); }
   const TypeEntry* FindType(const char* symbolName) const;
   const TypeEntry* FindMember(const char* symbolName, const char* memberName) const;
@@ -76,6 +81,9 @@ class VarSegments {
   ExternalList& GetExternals() { return externals_; }
 
  private:
+  // The next instance number's record, cleared, keyed by `name` when given; null
+  // after 707.
+  VarEntry* AddInstance(const char* name);
   void AddMember(uint16_t head, const char* name, uint32_t flags, uint16_t iecType);
 
   LibraryV200* library_ = nullptr;

@@ -1,5 +1,6 @@
-// Speed of the code generator's containers: keyed-list adds and finds, and p-code
-// records collected and printed per second.
+// Speed of the code generator's containers (keyed-list adds and finds, p-code
+// records collected and printed per second), of the netlist reader and of the
+// network analysis.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,9 +9,15 @@
 #include "commons/archive/KeyedList.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
+#include "fbdc/ComponentAccess.h"
 #include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkNormalisation.h"
+#include "fbdc/NetworkSnapshot.h"
 #include "fbdc/PcodeBuffer.h"
+#include "fbdc/TreeSession.h"
+#include "fbdc/TreeSessionCompiler.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
@@ -112,5 +119,62 @@ void NetlistRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(NetlistRead)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A sheet of `count` components in rungs of three: a BOOL input read by two INT
+// outputs, so that every tree is explored, cut by READ and WRITE blocks and cast.
+std::string SplitRungs(int count) {
+  std::string text = NetlistHeader();
+  for (int rung = 0; rung < count / 3; ++rung) {
+    const int y = 20 + rung * 40;
+    const int node = rung + 1;
+    const std::string r = std::to_string(rung);
+    text += NetlistBlock("IX", ("I" + r).c_str(), "", rung * 3 + 1, 10, y, {NetlistPlug("OUT", "BOOL", node)});
+    text += NetlistBlock("QW", ("A" + r).c_str(), "", rung * 3 + 2, 80, y, {NetlistPlug("IN", "INT", node)});
+    text += NetlistBlock("QW", ("B" + r).c_str(), "", rung * 3 + 3, 120, y, {NetlistPlug("IN", "INT", node)});
+  }
+  return text + "END\n";
+}
+
+// The analysis alone: a tree walk that finds no terminal in a session.
+class SilentTreeWalk : public TreeSessionCompiler {
+ public:
+  void ClearCompiledMarks() override {}
+  bool FindNextTerminal(uint8_t, int16_t, TerminalPlace&) override { return false; }
+  bool FindTerminalComponent(uint8_t, int16_t, TerminalPlace&) override { return false; }
+  void CompileTerminalTree(CompileOptions&, const TerminalPlace&) override {}
+  void ComponentPasses() override {}
+};
+
+// The network normalised and every tree analysed (family, exploration, READ/WRITE
+// split, CAST blocks) with the network restored after each: time per component.
+void SheetAnalysis(benchmark::State& state) {
+  LibraryV200 library;
+  BuildTestLibrary(library);
+  GetCompilerState().boundLibrary = &library;
+  SilentTreeWalk walk;
+  const std::string text = SplitRungs(static_cast<int>(state.range(0)));
+  CompileOptions options;
+  for (auto _ : state) {
+    state.PauseTiming();
+    InitCompilerTables();
+    LoadNetlistText(text);
+    state.ResumeTiming();
+    NetworkNormalisation();
+    SaveNetwork();
+    int16_t session = 1;
+    for (uint16_t c = 1; c < GetNetwork().componentCount; c += 3) {
+      const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, 0));
+      CompileTreeSession(options, walk, {c, plug.node, plug.slot}, session++);
+      RestoreNetwork();
+    }
+    state.PauseTiming();
+    CompilerMessageClear();
+    ReleaseCompilerTables();
+    state.ResumeTiming();
+  }
+  GetCompilerState().boundLibrary = nullptr;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SheetAnalysis)->Arg(99)->Arg(501)->Arg(999)->Arg(2001)->Arg(3999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

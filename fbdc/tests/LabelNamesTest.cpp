@@ -53,6 +53,7 @@ TEST(LabelNames, PrintableAndAssemblerSafeTexts) {
   EXPECT_EQ(MangleDashes("A-B"), "A_2D_B");
   EXPECT_TRUE(HasDashInName("A-B"));
   EXPECT_FALSE(HasDashInName("AB"));
+  EXPECT_EQ(FormatMemberAddress("inst_0003", "PT"), "&inst_0003_PT");
 }
 
 }  // namespace

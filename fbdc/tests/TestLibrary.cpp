@@ -1,6 +1,7 @@
 #include "fbdc/tests/TestLibrary.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/LibraryBinding.h"
@@ -46,4 +47,9 @@ void BuildTestLibrary(LibraryV200& library) {
   Add(library, "AN-IN", kTypeState, {{"OUT", 'O', kIecWord}}).SetActionFx("an-in");
   Add(library, "ADD", 0, {{"IN1", 'I', kIecInt}, {"IN2", 'I', kIecInt}, {"OUT", 'O', kIecInt}});
   Add(library, "FIDENT32", 0, {{"OUT", 'O', kIecReal}}).SetGlobalDataType(kIecReal);
+  const std::pair<const char*, uint8_t> outputs[] = {{"QW", kIecInt}, {"QD", kIecDint}, {"QWD", kIecWord},
+                                                     {"QR", kIecReal}};
+  for (const auto& [name, type] : outputs) Add(library, name, kTypeOutputBlock | kTypeTerminator, {{"IN", 'I', type}});
+  Add(library, "RX", kTypeInputBlock, {{"OUT", 'O', kIecReal}});
+  Add(library, "BIC", kTypeBidirectional, {{"A", 'B', kIecBool}, {"B", 'B', kIecBool}}).SetExtendedTypeMask(0x800);
 }

@@ -16,6 +16,14 @@ enum TestSymbol : int16_t {
   kTestDashed = 6,     // "AN-IN": state block called "an-in"; OUT (O WORD)
   kTestAdd = 7,        // "ADD": IN1, IN2 (I INT), OUT (O INT)
   kTestRealIdent = 8,  // "FIDENT32": OUT (O REAL), global type REAL
+  // Output blocks (terminators) with one input each: "QW" INT, "QD" DINT, "QWD" WORD,
+  // "QR" REAL; "RX": an input block with OUT (O REAL).
+  kTestIntOutput = 9,
+  kTestDintOutput = 10,
+  kTestWordOutput = 11,
+  kTestRealOutput = 12,
+  kTestRealInput = 13,
+  kTestContact = 14,  // "BIC": bidirectional, A and B (B BOOL), extended type 0x800
 };
 
 void BuildTestLibrary(LibraryV200& library);

@@ -77,6 +77,20 @@ TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
   EXPECT_EQ(registry.FindInstance(1), nullptr);
 }
 
+TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
+  ASSERT_EQ(registry.NewInstance(3, 7, 1), 1u);
+  const uint16_t values[] = {10, 20, 30, 40, 50};
+  ASSERT_EQ(registry.NewInstanceWithValues(kIecWord, "table", values, 5), 2u);
+  const VarEntry* entry = registry.FindInstance(2);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->kind, VarEntry::kWithValues);
+  EXPECT_EQ(entry->type, kIecWord);
+  EXPECT_EQ(entry->name.GetSafeString(), std::string("table"));
+  EXPECT_EQ(entry->valueCount, 4);
+  EXPECT_EQ(entry->values[3], 40);
+  EXPECT_EQ(registry.GetInstances().FindText("table"), entry);
+}
+
 TEST_F(VarSegmentsTest, ExternalsAreListedOnce) {
   ExternalList& externals = registry.GetExternals();
   EXPECT_EQ(externals.AddExternal("assign16", ""), 1);

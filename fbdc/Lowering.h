@@ -1,0 +1,65 @@
+// The lowering of intermediate operations to p-code records. Every maker takes a
+// fresh record, lets the Thumb-2 printer measure it (which reserves the pool words it
+// loads), adds its reach to the pool distance and stores it in the library's p-code
+// buffer, which flushes the literal pool when it is due.
+//
+// Register numbers: 1 to 16 for r0 to r15, 128 + n for processor-stack position n.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fbdc/PcodeRecord.h"
+
+struct DirectAddress;
+
+// Bits of a value of the IEC type: 8 BOOL and BYTE, 16 INT and WORD, 32 DINT, DWORD,
+// REAL and DURATION32, 64 LREAL, 0 for every other code.
+uint8_t IecTypeBits(uint16_t type);
+
+// Measures the record, counts its reach into the pool distance and stores it with
+// `size`, or with its measured size when `size` is negative. Answers the size.
+uint8_t LowerStore(PcodeRecord& record, int size = -1);
+// A kind-25 code record with the text as it is, counted and stored with `size`.
+uint8_t LowerCode(uint8_t size, const std::string& text);
+// The same for one instruction line: a tab, the text, a line feed.
+inline uint8_t LowerCodeLine(uint8_t size, const std::string& text) { return LowerCode(size, "\t" + text + "\n"); }
+
+// Rail values: kind 10 (power), 11 (ground) or 12 (ZERO).
+void LowerRailValue(uint8_t kind);
+// A rail (component 0x3FFF) by its rail type, else a call of the block or its member
+// (member null: the block itself); a called routine that is not built in is entered
+// in the external list.
+void LowerCall(uint16_t c, uint8_t railType, const char* name, const char* member, uint32_t flags, uint32_t value);
+void LowerComponentCall(uint16_t c, const char* name, uint32_t flags, uint32_t value);
+void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value);
+// The call of "sum<inputs>_<type>" (lower case) with the component's flags and code.
+void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs);
+
+// Operand-stack slots in "__Nodes__".
+void LowerStackStore(uint8_t reg, uint16_t type, uint16_t offset);
+// A register byte of 128 or more loads into the work register r4 and pushes it.
+void LowerStackLoad(uint8_t reg, uint16_t type, uint16_t offset);
+void LowerStackRelease(uint32_t bytes);
+void LowerRegisterMove(uint8_t target, uint8_t source);
+// r0 to the register the call's first value takes once its structure pointers are in
+// r0 (and r1).
+void LowerMovePreviousResult(uint16_t c);
+// The PROPSTR pointer (bit 0 of s) and the DATASTR pointer (bit 1) of the instance
+// into r0, r1 in that order; internal error -2 and nothing for an unknown instance.
+void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instanceName);
+
+void LowerNetBreakWrite(uint16_t c, uint16_t number);
+void LowerNetBreakRead(uint16_t c, uint16_t number);
+void LowerInlineOperand(uint16_t c, const DirectAddress& address);
+
+void LowerExternalLabel(const std::string& name);
+void LowerLabel(const std::string& name);
+void LowerBranch(const std::string& name);
+void LowerGlobal(const std::string& name);
+void LowerInitCall(const std::string& name);
+void LowerCyclePrologue();
+void LowerCycleHousekeeping();
+// Kinds 30 and 31 for a program with its own cycle, 36 and 37 for a sheet routine.
+void LowerRoutineEntry(bool sheetRoutine);
+void LowerRoutineExit(bool sheetRoutine);

@@ -1,0 +1,108 @@
+#include "fbdc/TreeSession.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "fbdc/CastBlocks.h"
+#include "fbdc/CodeGenReport.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/ExploreTree.h"
+#include "fbdc/FamilyGrouping.h"
+#include "fbdc/FbdMessenger.h"
+#include "fbdc/NetworkEditing.h"
+#include "fbdc/ReadWriteSplit.h"
+#include "fbdc/TraceFiles.h"
+#include "fbdc/TreeSessionCompiler.h"
+
+namespace {
+
+constexpr uint8_t kFamily = 1;
+
+// Every plug undirected again where it was declared so, no component visited.
+void ResetSessionMarks() {
+  ResetExploreDepth();
+  NetworkTables& t = GetNetwork();
+  for (uint16_t p = 0; p < t.plugCount; ++p) {
+    NetPlug& plug = t.plugs[p];
+    if (plug.direction == 'B') plug.workDirection = 'B';
+    plug.explored = 0;
+  }
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    t.components[c].visitCount = 0;
+    t.components[c].flags &= ~kFlagInverseTree;
+  }
+  ResetNetBreakNumber();
+}
+
+void ClearVisits() {
+  NetworkTables& t = GetNetwork();
+  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].visitCount = 0;
+  NetClearExploreMarks();
+}
+
+void TraceSessionBanner(int16_t session) {
+  const std::string rule = "+" + std::string(75, '-') + "+\n";
+  const std::string frame = "|" + std::string(75, ' ') + "|\n";
+  DiagTrace(0, "%s%s| S E S S I O N    %4d                                                     |\n%s%s", rule, frame,
+            session, frame, rule);
+}
+
+// Hands every terminal of the session to the code generator, each once.
+void CompileSessionTerminals(CompileOptions& options, TreeSessionCompiler& compiler, int16_t session) {
+  TerminalPlace terminal;
+  for (bool found = compiler.FindNextTerminal(TreeSessionCompiler::kSessionPass, session, terminal); found;
+       found = compiler.FindTerminalComponent(TreeSessionCompiler::kSessionPass, session, terminal)) {
+    ClearVisits();
+    GetCodeGenReport().AddTreeBegin();
+    compiler.CompileTerminalTree(options, terminal);
+    CompGetRecord(terminal.component).flags |= kFlagTerminalDone;
+  }
+}
+
+void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint16_t ground, int16_t session,
+                   TreeInfo& info) {
+  if (CompGetFlags(ground) & kFlagTerminalDone) return;
+  if (CompGetPlugCount(ground) != 1) return;
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(ground, 0));
+  DiagTrace(0, "\n\nLaunching ExploreTree for %s %s\n", CompGetSymbolName(ground),
+            CompGetPrintableReference(ground, 0));
+  ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), info, true, session, 0);
+  if (info[kCountSourced] != 0) {
+    ReadWriteSplit(session);
+    PlaceCastBlocks(session);
+    SortComponentOrder();
+    CompileSessionTerminals(options, compiler, session);
+  }
+  NetClearExploreMarks();
+  FamilyEndProcessing();
+  FamilyRepolarization();
+  CompGetRecord(ground).flags |= kFlagTerminalDone;
+}
+
+}  // namespace
+
+void SortComponentOrder() {
+  NetworkTables& t = GetNetwork();
+  const auto begin = t.order.begin();
+  const auto end = begin + t.componentCount;
+  std::iota(begin, end, uint16_t{0});
+  std::stable_partition(begin, end, [&t](uint16_t c) { return (t.components[c].flags & kFlagWrite) != 0; });
+}
+
+uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compiler, const TerminalPlace& start,
+                            int16_t session) {
+  ResetSessionMarks();
+  TraceSessionBanner(session);
+  if (GetCompilerState().traceFlags & kTraceFiles) trace::OpenTreeTrace(start.node);
+  DiagTrace(0, "Processing node %d link %d session %d\n", start.node, start.link, session);
+  TreeInfo info{};
+  ResetFamily();
+  FamilyGrouping(kFamily, start.component, start.node, start.link);
+  ListGroundTerminals(kFamily);
+  const std::vector<uint16_t> grounds = GetGroundTerminals();
+  for (uint16_t ground : grounds) ExploreGround(options, compiler, ground, session, info);
+  trace::CloseTreeTrace();
+  return 0;
+}

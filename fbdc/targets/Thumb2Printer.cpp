@@ -1,0 +1,283 @@
+#include "fbdc/targets/Thumb2Printer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/ConstantEncoding.h"
+#include "fbdc/IecTypes.h"
+#include "fbdc/Lowering.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/RaiseError.h"
+#include "fbdc/TempStack.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "fbdc/targets/Thumb2InlineOperations.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "platform/Format.h"
+
+namespace {
+
+uint16_t& LastReach() {
+  static uint16_t reach = 0;
+  return reach;
+}
+
+// The lines of one record: written in the output pass, counted always.
+class Lines {
+ public:
+  Lines(PcodeBuffer& out, uint32_t address) : out_(out), address_(address) {}
+  ~Lines() { LastReach() = reach_; }
+
+  // An instruction line: a tab, the text, a line feed.
+  void Line(uint8_t size, const std::string& text) {
+    out_.WriteInstruction(size, address_, "%s", text);
+    Count(size, text);
+  }
+  // A label or other text ended by a line feed.
+  void End(uint8_t size, const std::string& text) {
+    out_.WriteInstructionEnd(size, address_, "%s", text);
+    Count(size, text);
+  }
+  // Text written unchanged.
+  void Text(uint8_t size, const std::string& text) {
+    out_.WriteInstructionText(size, address_, "%s", text);
+    Count(size, text);
+  }
+  uint8_t Size() const { return size_; }
+  PcodeBuffer& Out() { return out_; }
+
+ private:
+  void Count(uint8_t size, const std::string& text) {
+    size_ = static_cast<uint8_t>(size_ + size);
+    reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
+  }
+
+  PcodeBuffer& out_;
+  uint32_t address_;
+  uint8_t size_ = 0;
+  uint16_t reach_ = 0;
+};
+
+std::string Label(uint16_t number, const PcodeRecord& r) { return Thumb2PoolLabel(number, r.operand.labelType); }
+
+// Every '%' and '.' of a comment written as '_'.
+std::string CommentText(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '%' || c == '.'; }, '_');
+  return text;
+}
+
+// The pool words a record loads: one per named symbol and pool.
+void ReservePoolWord(PcodeBuffer& out, PcodeRecord& r) {
+  const bool indexed =
+      (r.kind == kPcodeStoreIndirect || r.kind == kPcodeLoadIndirect) && r.operand.labelType == kLabelConstant;
+  if (r.kind != kPcodeLoadNamed && r.kind != kPcodeNetBreakWrite && r.kind != kPcodeNetBreakRead && !indexed) return;
+  r.poolId =
+      out.FindOrAddPoolName(r.operand.symbol.c_str(), r.operand.labelType, static_cast<int32_t>(r.operand.value));
+}
+
+// The access letter of a value type by its size: byte "b", halfword "h", word " ".
+char AccessLetter(uint16_t type) {
+  switch (Iec1131TypeSize(type, 0, 0)) {
+    case 1: return 'b';
+    case 2: return 'h';
+    case 4: return ' ';
+    default: fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__); return ' ';
+  }
+}
+
+// A store or load of operand.reg through the area address in r5, loaded from the
+// record's pool word unless r5 holds it already.
+void Indexed(Lines& lines, const PcodeRecord& r, bool store) {
+  const std::string pool = Label(r.poolId, r);
+  RegisterContentTable& registers = lines.Out().GetRegisters();
+  if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
+    lines.Line(4, platform::Format("ldr %s,%s", "r5", pool));
+    registers.SetSymbol(kThumb2AddressRegister, pool.c_str());
+  }
+  const char letter = AccessLetter(r.operand.mode);
+  const char* op = store ? "str" : "ldr";
+  const char* reg = Thumb2RegisterName(r.operand.reg);
+  if (r.operand.offset != 0) {
+    lines.Line(4, platform::Format("%s%c %s,[%s,#%d]", op, letter, reg, "r5", r.operand.offset));
+  } else {
+    lines.Line(4, platform::Format("%s%c %s,[%s]", op, letter, reg, "r5"));
+  }
+}
+
+void LoadConstant(Lines& lines, const NetConstant& constant) {
+  uint32_t value = 0;
+  if (!ConstantWord(constant, value)) fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+  if (value == 0) return lines.Line(4, "mov r0,#0");
+  bool first = true;
+  for (int lane = 0; lane < 4; ++lane) {
+    const uint32_t bits = value & (0xFFu << (8 * lane));
+    if (bits == 0) continue;
+    lines.Line(4, platform::Format(first ? "mov r0,#0x%x" : "add r0,r0,#0x%x", bits));
+    first = false;
+  }
+}
+
+void CallOrValue(Lines& lines, const PcodeRecord& r) {
+  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), ""));
+  const NetConstant* value = CompFindConstant(static_cast<uint16_t>(r.number), "VALUE");
+  if (value) return LoadConstant(lines, *value);
+  lines.Line(4, platform::Format("mov r0,#%d", 0));
+}
+
+void Inline(Lines& lines, const PcodeRecord& r) {
+  lines.Line(0, "## inline " + r.blockName);
+  const InlineOperation* operation = FindInlineOperation(r.callValue);
+  if (!operation) {
+    fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+    return;
+  }
+  for (const InlineLine& line : operation->lines) {
+    if (line.text) lines.Line(line.size, line.text);
+  }
+}
+
+void PoolAlign(Lines& lines) {
+  if (lines.Out().IsOutputPass()) lines.Out().WriteBoxedComment("%s", "IL_Flush2ndPartPrefix");
+  lines.Line(4, ".align 2");
+}
+
+// The text of every kind but the indexed accesses, the calls and the in-line operations.
+void PrintPlain(Lines& lines, const PcodeRecord& r) {
+  switch (r.kind) {
+    case kPcodeComment: return lines.Text(0, CommentText(r.text));
+    case kPcodeDirective:
+    case kPcodeVerbatim:
+    case kPcodeCode: return lines.Text(0, r.text);
+    case kPcodeBranch: return lines.Line(4, "b " + Label(r.labelId, r));
+    case kPcodeLabel: return lines.End(0, Label(r.labelId, r) + ":");
+    case kPcodePoolWord:
+      return lines.End(4,
+                       Label(r.labelId, r) + ":\t.word " + (r.operand.symbol.empty() ? "__error__" : r.operand.symbol));
+    case kPcodeSupplyPower: return lines.Line(4, "mov r0,#1");
+    case kPcodeSupplyZero: return lines.Line(4, "mov r0,#0");
+    case kPcodeCallMember: return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), r.memberName.c_str()));
+    case kPcodeExtern: return lines.Line(0, ".extern " + r.name);
+    case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
+    case kPcodeBranchNamed: return lines.Line(4, "b " + r.name);
+    case kPcodeLoadNamed:
+      return lines.Line(4, platform::Format("ldr %s,%s", Thumb2RegisterName(r.operand.reg), Label(r.poolId, r)));
+    case kPcodePush:
+      if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
+      return lines.Line(4, platform::Format("stmfd sp!,{%s}", Thumb2RegisterName(r.operand.reg)));
+    case kPcodeInstructionText: return lines.Line(0, r.text2);
+    case kPcodeRuntimeCall: return lines.Text(0, r.text2);
+    case kPcodeStackClear:
+      lines.Line(0, platform::Format("# Stack Clearing, %d bytes", r.operand.stackBytes));
+      return lines.Line(4, platform::Format("add sp,sp,#%d", r.operand.stackBytes));
+    case kPcodeCallNamed: return lines.Line(4, "bl " + r.blockName);
+    case kPcodeCyclePrologue:
+      lines.Line(0, "# House Left");
+      lines.Line(4, "bl __HandleSysTick");
+      return lines.Line(4, "bl __input_capture");
+    case kPcodeCycleHousekeeping:
+      lines.Line(0, "# House Holding");
+      lines.Line(4, "bl __output_refresh");
+      lines.Line(4, "bl __householding");
+      lines.Line(4, "cmp r0,#'R'");
+      return lines.Line(4, "bne __exitcycle");
+    case kPcodeMove:
+      return lines.Line(
+          4, platform::Format("mov %s,%s", Thumb2RegisterName(r.operand.reg), Thumb2RegisterName(r.operand.reg2)));
+    case kPcodeEntryWithLoop:
+    case kPcodeEntry: return lines.Line(4, "stmfd sp!,{lr}");
+    case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];
+    case kPcodeReturn: lines.Line(4, "ldmfd sp!,{lr}"); return lines.Line(4, "mov pc,lr");
+    case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
+    case kPcodeDataWord: return lines.Line(4, platform::Format(".word 0x%08lX", r.auxValue));
+    case kPcodePoolAlign: return PoolAlign(lines);
+    case kPcodeLoadConstant:
+    case kPcodeLoadAnonymous: fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__); return;
+    default: return;
+  }
+}
+
+void Print(Lines& lines, const PcodeRecord& r) {
+  switch (r.kind) {
+    case kPcodeStoreIndirect:
+    case kPcodeLoadIndirect:
+      if (r.operand.labelType == kLabelConstant) Indexed(lines, r, r.kind == kPcodeStoreIndirect);
+      return;
+    case kPcodeNetBreakWrite: lines.Line(0, "# net break write"); return Indexed(lines, r, true);
+    case kPcodeNetBreakRead: lines.Line(0, "# net break read"); return Indexed(lines, r, false);
+    case kPcodeCallBlock: return CallOrValue(lines, r);
+    case kPcodeInline: return Inline(lines, r);
+    default: return PrintPlain(lines, r);
+  }
+}
+
+// Calls lose what the registers held; labels can be reached from elsewhere.
+bool ForgetsRegisters(const PcodeRecord& r) {
+  switch (r.kind) {
+    case kPcodeCallBlock:
+    case kPcodeCallMember:
+    case kPcodeLabel:
+    case kPcodeRoutine:
+    case kPcodeEntryWithLoop:
+    case kPcodeEntry: return true;
+    default: return (r.flags & PcodeRecord::kCallsRoutine) != 0;
+  }
+}
+
+// The bytes one line can take once assembled.
+uint16_t LineReach(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return 0;
+  line.remove_prefix(start);
+  if (line.front() == '#') return 0;
+  const std::size_t colon = line.find(':');
+  if (colon != std::string_view::npos && line.substr(0, colon).find_first_of(" \t,[") == std::string_view::npos)
+    return LineReach(line.substr(colon + 1));
+  if (line.front() != '.') return 4;
+  if (line.starts_with(".word")) return 4;
+  if (line.starts_with(".align")) return 2;
+  if (line.starts_with(".byte")) return static_cast<uint16_t>(1 + std::count(line.begin(), line.end(), ','));
+  return 0;
+}
+
+}  // namespace
+
+uint32_t Thumb2PoolLimit() { return kThumb2PoolLimit; }
+
+void Thumb2Init() {
+  RegisterContentTable& registers = GetPcodeBuffer().GetRegisters();
+  registers.Destroy();
+  for (const char* name : {"r0", "r5"}) {
+    RegisterContent record;
+    record.name = name;
+    registers.AddRegister(name[1] == '0' ? kThumb2Accumulator : kThumb2AddressRegister, record);
+  }
+  Thumb2BuildIntrinsicTable();
+  GetPcodeBuffer().ResetPoolCounters();
+  SetTempStackEmitters(
+      [](uint16_t type, uint16_t offset, uint8_t) { LowerStackStore(kThumb2Accumulator, type, offset); },
+      [](uint16_t bytes) { LowerStackRelease(bytes); });
+}
+
+uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  if (pass == 0) ReservePoolWord(out, record);
+  Lines lines(out, record.address);
+  Print(lines, record);
+  if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
+  return lines.Size();
+}
+
+uint16_t Thumb2LastReach() { return LastReach(); }
+
+uint16_t Thumb2TextReach(std::string_view text) {
+  uint16_t reach = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    reach = static_cast<uint16_t>(reach + LineReach(text.substr(0, end)));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return reach;
+}

@@ -1,0 +1,248 @@
+#include "fbdc/targets/Thumb2SheetPieces.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string_view>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/ConstantEncoding.h"
+#include "fbdc/Lowering.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/VarSegments.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "platform/Format.h"
+#include "symengine/DataStructItem.h"
+
+namespace {
+
+constexpr uint8_t kLaidOutItem = 1;
+constexpr uint16_t kResourceOperandSize = 4;
+
+// The section lines of an instance block, without their tab.
+constexpr const char* kConst = ".section ._const , \"a\"";
+constexpr const char* kZdata = ".section ._zdata , \"aw\"";
+constexpr const char* kIdata = ".section ._idata , \"aw\"";
+constexpr const char* kIconst = ".section ._iconst , \"a\"";
+constexpr const char* kRdata = ".section ._rdata , \"aw\"";
+constexpr const char* kAlign = ".align 1";
+
+constexpr std::string_view kDirectives[] = {"assert",   "define",  "elif",         "elifdef", "elifndef", "else",
+                                            "endif",    "error",   "ident",        "if",      "ifdef",    "ifndef",
+                                            "import",   "include", "include_next", "line",    "pragma",   "sccs",
+                                            "unassert", "undef",   "warning"};
+
+std::string Dashes(std::size_t count) { return std::string(count, '-'); }
+
+// The local time in the standard library's ctime form, without its line feed.
+std::string LaunchTime() {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  if (localtime_r(&now, &t) == nullptr) return "*TIMESTAMP*";
+  return platform::Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[t.tm_wday % 7], kMonths[t.tm_mon % 12], t.tm_mday,
+                          t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+}
+
+// A label other code calls: the registers the printer tracks are forgotten after it.
+void EntryLabel(const std::string& text) {
+  PcodeRecord record;
+  record.kind = kPcodeCode;
+  record.flags = PcodeRecord::kCallsRoutine;
+  record.text = text;
+  LowerStore(record, 0);
+}
+
+void BlockBanner(const char* title) {
+  GetPcodeBuffer().Printf(
+      "\n\t#########################################\n\t#\n\t# "
+      "%s\n\t#\n\t#########################################\n\n",
+      title);
+}
+
+// One "\t# %16s %4d" line.
+void SizeLine(const std::string& name, int size) {
+  GetPcodeBuffer().Printf("\t# %16s %4d\n", Thumb2CommentItem(name), size);
+}
+
+void SizeFooter(int total) {
+  GetPcodeBuffer().Printf("\t# %16s %4s\n", "", "----");
+  SizeLine("SIZE=", total);
+}
+
+void PropertiesComment(uint16_t c) {
+  int total = 0;
+  for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
+    const NetConstant& constant = CompGetConstant(c, n);
+    if (constant.flags & kConstantResourceOperand) {
+      GetPcodeBuffer().Printf("\t# %16s\n", Thumb2CommentItem(constant.name));
+      SizeLine("(PLCRESID32)", kResourceOperandSize);
+      total += kResourceOperandSize;
+      continue;
+    }
+    const uint16_t size = Iec1131TypeSize(constant.type, 0, 0);
+    SizeLine(constant.name, size);
+    total += size;
+  }
+  SizeFooter(total);
+}
+
+void DataComment(uint16_t c) {
+  int total = 0;
+  for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
+    const DataStructItem* item = CompGetDataStructItem(c, n);
+    if (item == nullptr || item->byte4 != kLaidOutItem) continue;
+    const uint16_t size = Iec1131TypeSize(item->dataType, 0, 0);
+    SizeLine(item->name.GetSafeString(), size);
+    total += size;
+  }
+  SizeFooter(total);
+}
+
+// Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
+std::string WatchForm(const char* format, const std::string& instance) {
+  return GetCompilerState().sheetNumber == 0 ? platform::Format(format, instance) : std::string();
+}
+
+}  // namespace
+
+std::string Thumb2CommentItem(const std::string& name) {
+  const bool digit = !name.empty() && name.front() >= '0' && name.front() <= '9';
+  const bool directive = std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
+  return digit || directive ? "_" + name : name;
+}
+
+std::string Thumb2FileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Thumb2EmitFileHeader() {
+  const CompilerState& state = GetCompilerState();
+  const bool stamp = state.headerStampFlag != 0;
+  const std::string dashes = "\t#" + Dashes(78) + "\n";
+  GetPcodeBuffer().Printf(
+      "%s\t# qzstudio\n\t# FBD/LADDER Compiler generated code (Cortex(R)-M3 Thumb(R)-2 v7m Version)\n"
+      "\t# Compiler Release : %s\n\t# Compiling launched %s\n%s\n",
+      dashes, stamp ? kThumb2CompilerRelease : "*RELEASE*", stamp ? LaunchTime() : "*TIMESTAMP*", dashes);
+}
+
+void Thumb2EmitSections() {
+  const CompilerState& state = GetCompilerState();
+  PcodeBuffer& out = GetPcodeBuffer();
+  std::string sections;
+  for (const char* line : kThumb2WritableSections) sections += line;
+  out.PrintDirective("%s", sections);
+  out.PrintDirective(std::string("\t#\n\t# Source File: \"%s\"\n\t#\n") + kThumb2HeaderBlock, state.netlistPath,
+                     Thumb2FileName(state.netlistPath));
+}
+
+void Thumb2EmitGlobals() {
+  const CompilerState& state = GetCompilerState();
+  if (state.multisheetFlag)
+    return GetPcodeBuffer().PrintDirective("\t.global %s\n\t.global %s\n", state.mainLabel, state.initLabel);
+  GetPcodeBuffer().PrintDirective("\t.global %s\n", state.mainLabel);
+}
+
+void Thumb2EmitRuntimeExterns() {
+  for (const char* line : kThumb2SheetExterns) GetPcodeBuffer().PrintDirective("%s", line);
+}
+
+void Thumb2EmitInitRoutineHead() {
+  BlockBanner("Component Initialisation");
+  LowerCodeLine(0, "# CODE SEGMENT");
+  LowerCodeLine(0, Thumb2TextSectionName());
+  LowerCodeLine(0, ".thumb_func");
+  EntryLabel(GetCompilerState().initLabel + ":\n");
+  LowerCodeLine(4, "stmfd sp!,{lr}");
+}
+
+void Thumb2EmitInitRoutineTail() {
+  LowerCodeLine(0, "# RET");
+  LowerCodeLine(4, "ldmfd sp!,{lr}");
+  LowerCodeLine(4, "bx lr");
+}
+
+void Thumb2EmitWatchHooksBanner() { BlockBanner("Watch Hooks"); }
+
+void Thumb2EmitHookLabel(const std::string& label) {
+  LowerGlobal(label);
+  EntryLabel(label + ":\n");
+}
+
+void Thumb2EmitHookEnter() {
+  LowerCodeLine(0, "# Enter");
+  LowerCodeLine(4, "stmfd sp!,{lr}");
+}
+
+void Thumb2EmitHookLeave() {
+  LowerCodeLine(0, "# Leave");
+  LowerCodeLine(4, "ldmfd sp!,{lr}");
+  LowerCodeLine(4, "bx lr");
+}
+
+void Thumb2EmitInstanceBanner() { BlockBanner("DPN BLOCK(s)"); }
+
+std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine) {
+  std::string lines;
+  for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
+    lines += "\t.byte ";
+    for (uint16_t k = i; k < count && k < i + perLine; ++k)
+      lines += platform::Format(k == i ? "0x%02X" : ",0x%02X", image[k]);
+    lines += "\n";
+  }
+  return lines;
+}
+
+void Thumb2EmitComponentComment(const VarEntry& instance) {
+  const uint16_t c = instance.componentIndex;
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.Printf("\t# Component %s Consist Of:\n", CompGetSymbolName(c));
+  out.Printf("\t#\n");
+  out.Printf("\t# PROPSTR\n");
+  PropertiesComment(c);
+  out.Printf("\t#\n\t#\n");
+  out.Printf("\t# DATASTR\n");
+  DataComment(c);
+}
+
+int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  const std::string sheet = GetCurrentSheetName();
+  const std::string inst = Thumb2InstanceText(instance.netlistNumber);
+  const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
+  out.Printf("\t#---------------------------------------#\n");
+  out.Printf("\t# DPNBLOCK REF = %s,%s\n\t#\n", CompGetReference(instance.componentIndex), inst);
+  Thumb2EmitComponentComment(instance);
+  out.Printf("\t#---------------------------------------#\n");
+  out.EmitKind(kPcodeVerbatim, 20, "\t# CONST\n\t%s\n\t%s\n\t.global __dtptr_%s_%s__\n\t.global __prptr_%s_%s__\n%s",
+               kConst, kAlign, sheet, inst, sheet, inst,
+               WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst));
+  const std::string space = dataSize > 0 ? platform::Format("\t.space %d", dataSize) : std::string();
+  out.EmitKind(kPcodeVerbatim, 0, "\t# ZDATA (DATASTR)\n\t%s\n\t%s\n__dtptr_%s_%s__:\n%s__zdata_%s__:%s\n", kZdata,
+               kAlign, sheet, inst, WatchForm("__dtptr_%s__:\n", inst), inst, space);
+  out.EmitKind(kPcodeVerbatim, 0, "\t# PROPSTR\n\t%s\n\t%s\n__prptr_%s_%s__:\n%s%s", kConst, kAlign, sheet, inst,
+               WatchForm("__prptr_%s__:\n", inst), bytes);
+  out.EmitKind(kPcodeVerbatim, 0, "\t# IDATA\n\t%s\n\t%s\n__idata_%s__:\n\t# ICONST\n\t%s\n\t%s\n__iconst_%s__:\n",
+               kIdata, kAlign, inst, kIconst, kAlign, inst);
+  out.EmitKind(kPcodeVerbatim, 0, "\t# RDATA\n\t%s\n\t%s\n__rdata_%s__:\t%s\n\t#----------#\n\n", kRdata, kAlign, inst,
+               "# No RDATA");
+  return 1;
+}
+
+void Thumb2EmitDataAreas(uint16_t nodeBytes, uint16_t netBreaks) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  const auto area = [&out](const char* title, const char* label, uint32_t bytes) {
+    out.WriteText("\n");
+    out.WriteBoxedComment("%s", title);
+    out.WriteText("\t.data\n");
+    out.WriteText("\t.align 2\n");
+    out.WriteText("%s:\t.ds %d\n", label, bytes);
+  };
+  if (nodeBytes != 0) area("Data", Thumb2NodesLabel(), nodeBytes);
+  if (netBreaks != 0) area("Net Break(s) Data", Thumb2NetBreakLabel(), 4u * netBreaks);
+  out.WriteText("\t.end\n");
+}

@@ -1,0 +1,378 @@
+// Whole sheet compilations through the entry point with a recording code generator:
+// the analysis phases on fixture netlists, the driver's progress, results and the
+// sheet file, which the ARM assembler takes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CastBlocks.h"
+#include "fbdc/CompileDriver.h"
+#include "fbdc/CompilerEntry.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/ExploreTree.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/FamilyGrouping.h"
+#include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkNormalisation.h"
+#include "fbdc/NetworkSnapshot.h"
+#include "fbdc/ReadWriteSplit.h"
+#include "fbdc/NetworkTables.h"
+#include "fbdc/tests/ArmAssembler.h"
+#include "fbdc/tests/CompilerFixture.h"
+#include "fbdc/tests/NetlistText.h"
+#include "fbdc/tests/RecordingCodeGenerator.h"
+#include "fbdc/tests/TestLibrary.h"
+#include "msgcenter/msgcenter.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+std::vector<tagCOMPILINGPROGRESSION>& Progress() {
+  static std::vector<tagCOMPILINGPROGRESSION> records;
+  return records;
+}
+
+void Observe(const tagCOMPILINGPROGRESSION& record) { Progress().push_back(record); }
+
+std::string Plug(const char* name, const char* type, int node) { return NetlistPlug(name, type, node); }
+
+// An output block reading node `node`.
+std::string Output(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node) {
+  return NetlistBlock(cls, ref, "", instance, x, y, {Plug("IN", type, node)});
+}
+
+std::string Source(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node) {
+  return NetlistBlock(cls, ref, "", instance, x, y, {Plug("OUT", type, node)});
+}
+
+class CompileDriverTest : public CompilerTablesTest {
+ public:
+  void SetUp() override {
+    CompilerTablesTest::SetUp();
+    std::filesystem::create_directory(net.folder() + "Lst");
+    previousSession_ = SetTreeSessionCompiler(&session);
+    previousObserver_ = SetProgressObserver(Observe);
+    Progress().clear();
+  }
+  void TearDown() override {
+    SetProgressObserver(previousObserver_);
+    SetTreeSessionCompiler(previousSession_);
+    CompilerTablesTest::TearDown();
+  }
+  uint16_t Compile(const std::string& blocks) {
+    qztest::WriteWholeFile(net.path(), NetlistHeader() + blocks + "END\n");
+    const std::string line = "\"" + net.path() + "\" -o\"" + Asm() + "\" -S\"S1\" -D1 -m1";
+    return CompilerEntryPoint(line.c_str());
+  }
+  std::string Asm() const { return net.folder() + "sheet.asm"; }
+  std::string Trace() const { return qztest::ReadWholeFile(net.folder() + "sheet.dia"); }
+  // The codes of the queued messages other than the plain texts, in order; their
+  // texts are kept in `texts`.
+  std::vector<uint16_t> Codes() {
+    QueuedMessages queued = TakeMessages();
+    texts = std::move(queued.texts);
+    return queued.codes;
+  }
+  void ExpectAssembles() const {
+    const AssemblyResult result = AssembleThumb(qztest::ReadWholeFile(Asm()));
+    if (!result.available) GTEST_SKIP() << "no ARM assembler";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.messages, "");
+  }
+  std::vector<const SeenBlock*> Seen(const char* name) const {
+    std::vector<const SeenBlock*> found;
+    for (const SeenBlock& b : session.blocks) {
+      if (b.name == name) found.push_back(&b);
+    }
+    return found;
+  }
+
+  qztest::TempFile net{"sheet.net"};
+  RecordingTreeSession session;
+  std::vector<std::string> texts;
+
+ private:
+  TreeSessionCompiler* previousSession_ = nullptr;
+  ProgressObserver previousObserver_ = nullptr;
+};
+
+using Check = std::function<void(const CompileDriverTest&)>;
+
+struct Case {
+  const char* title;
+  std::string blocks;
+  uint16_t result;
+  std::vector<uint16_t> codes;
+  Check check;
+};
+
+std::string AdderChain(int length) {
+  std::string text = Source("IX", "BOOL", "I1", 1, 10, 10, 1);
+  for (int i = 0; i < length; ++i) {
+    text += NetlistBlock("ADD", ("A" + std::to_string(i)).c_str(), "", i + 2, 40 + i, 10,
+                         {Plug("IN1", "INT", i + 1), Plug("IN2", "INT", i + 1), Plug("OUT", "INT", i + 2)});
+  }
+  return text + Output("QW", "INT", "Q1", length + 2, 900, 10, length + 1);
+}
+
+TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
+  const Case cases[] = {
+      {"an input alone on its node", Output("QX", "BOOL", "Q1", 1, 40, 20, 1), kHangedInput, {kHangedInput},
+       [](const CompileDriverTest& t) {
+         EXPECT_FALSE(std::filesystem::exists(t.Asm()));
+       }},
+      {"GND on two inputs",
+       Source("GND", "BOOL", "G1", 1, 100, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+           Output("QX", "BOOL", "Q2", 3, 40, 60, 1),
+       0,
+       {804, 804},
+       [](const CompileDriverTest& t) {
+         const auto zeros = t.Seen("ZERO");
+         ASSERT_EQ(zeros.size(), 2u);
+         for (const SeenBlock* z : zeros) EXPECT_EQ(z->identifier & 0xFFFF, 0x81C1u);
+         ASSERT_EQ(t.Seen("GND").size(), 1u);
+         EXPECT_EQ(t.Seen("GND")[0]->flags & 0x2000, 0x2000u);
+         EXPECT_NE(t.Trace().find("was marked as removed due substitution with ZERO component"), std::string::npos);
+         EXPECT_NE(t.texts[0].find("comp GND ref G1 coord 100,20"), std::string::npos) << t.texts[0];
+       }},
+      {"PWR on three pins",
+       Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+           Output("QX", "BOOL", "Q2", 3, 40, 60, 1) + Output("QX", "BOOL", "Q3", 4, 40, 100, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         const auto powers = t.Seen("PWR");
+         ASSERT_EQ(powers.size(), 3u);
+         EXPECT_EQ(std::count_if(powers.begin(), powers.end(),
+                                 [](const SeenBlock* p) { return p->reference.starts_with("COMP_"); }),
+                   2);
+         EXPECT_EQ(t.session.trees.size(), 3u);
+       }},
+      {"two plain outputs into one input",
+       Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Source("IX", "BOOL", "I2", 2, 10, 60, 1) +
+           Output("QX", "BOOL", "Q1", 3, 80, 20, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         const auto sums = t.Seen("SUM_2_BOOL");
+         ASSERT_EQ(sums.size(), 1u);
+         EXPECT_EQ(sums[0]->kind, kKindSum);
+         EXPECT_EQ(sums[0]->code, 0x50001u);
+         // Each driver sits alone with one SUM input; the SUM's output drives the input.
+         EXPECT_EQ(sums[0]->plugs, (std::vector<std::string>{"IN01:BOOL:I:2", "IN02:BOOL:I:2", "OUT:BOOL:O:2"}));
+         EXPECT_NE(t.Trace().find("(+) Node <1> will be feeded with a SUM BLOCK"), std::string::npos);
+       }},
+      {"a BOOL driver read by two INT inputs",
+       Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+           Output("QW", "INT", "Q2", 3, 80, 60, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         const auto writes = t.Seen("WRITE");
+         const auto reads = t.Seen("READ");
+         ASSERT_EQ(writes.size(), 1u);
+         ASSERT_EQ(reads.size(), 2u);
+         for (const SeenBlock* b : {writes[0], reads[0], reads[1]}) {
+           EXPECT_EQ(b->netBreak, 1);
+           EXPECT_EQ(b->state, kIecInt);
+         }
+         const auto casts = t.Seen("CAST");
+         ASSERT_EQ(casts.size(), 1u);
+         EXPECT_EQ(casts[0]->code, 0x40104u);
+         EXPECT_EQ(casts[0]->plugs, (std::vector<std::string>{"IN:BOOL:I:2", "OUT:INT:O:2"}));
+         ASSERT_FALSE(t.session.trees.empty());
+         EXPECT_EQ(t.session.trees[0], "1:" + writes[0]->reference);  // net-break writers first
+       }},
+      {"an INT to REAL cast",
+       Source("IDENT", "INT", "5", 1, 10, 20, 1) + Output("QR", "REAL", "R1", 2, 80, 20, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         ASSERT_EQ(t.Seen("CAST").size(), 1u);
+         EXPECT_EQ(t.Seen("CAST")[0]->code, 0x4040Du);
+       }},
+      {"a bidirectional contact between power and an output",
+       Source("PWR", "BOOL", "P1", 1, 10, 20, 1) +
+           NetlistBlock("BIC", "C1", "", 2, 40, 20, {Plug("A", "BOOL", 1), Plug("B", "BOOL", 2)}) +
+           Output("QX", "BOOL", "Q1", 3, 80, 20, 2),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         const std::string trace = t.Trace();
+         EXPECT_NE(trace.find("Plug <B> of Comp <BIC> REF=<C1> at coords 40,20 Node <2> assigned as OUTPUT"),
+                   std::string::npos);
+         EXPECT_NE(trace.find("Tree is POWERED(+)"), std::string::npos);
+         EXPECT_NE(trace.find("Depolarizing BIC C1"), std::string::npos);
+         EXPECT_EQ(t.session.trees, std::vector<std::string>{"1:Q1"});
+       }},
+      {"a value added to itself",
+       Source("IX", "BOOL", "I1", 1, 10, 20, 1) +
+           NetlistBlock("ADD", "A1", "", 2, 40, 20, {Plug("IN1", "INT", 1), Plug("IN2", "INT", 1), Plug("OUT", "INT", 2)}) +
+           Output("QW", "INT", "Q1", 3, 80, 20, 2),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         EXPECT_EQ(t.Trace().find("K I L L E R"), std::string::npos);
+         EXPECT_EQ(t.session.trees.size(), 2u);  // the cut's WRITE and the output
+       }},
+      {"a walk 64 levels deep", AdderChain(70), 0, {2099, 2006}, [](const CompileDriverTest&) {
+         EXPECT_GT(CompilerGetPartialErrorCount(), 0);
+       }},
+      {"a READ/WRITE split of a REAL net",
+       Source("RX", "REAL", "X1", 1, 10, 20, 1) + Output("QR", "REAL", "R1", 2, 80, 20, 1) +
+           Output("QR", "REAL", "R2", 3, 80, 60, 1),
+       0,
+       {2006},
+       [](const CompileDriverTest& t) {
+         EXPECT_TRUE(t.Seen("WRITE").empty());
+         EXPECT_EQ(CompilerGetPartialErrorCount(), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(Asm());
+    session = RecordingTreeSession();
+    internal.clear();
+    EXPECT_EQ(Compile(c.blocks), c.result);
+    EXPECT_EQ(Codes(), c.codes);
+    c.check(*this);
+    if (c.result == 0) ExpectAssembles();
+    EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
+  }
+}
+
+TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
+  ASSERT_EQ(Compile(Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+                    Source("IX", "BOOL", "I1", 3, 10, 60, 2) + Output("QX", "BOOL", "Q2", 4, 40, 60, 2)),
+            0);
+  std::vector<std::string> statuses;
+  for (const tagCOMPILINGPROGRESSION& r : Progress()) {
+    statuses.push_back(r.statusText);
+    EXPECT_EQ(r.flags, 0u);
+    EXPECT_TRUE(r.treeCount == 0 || r.currentTree < r.treeCount);
+  }
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Compiler start", "Loading net", "Net checking", "Compiling tree 1",
+                                                "Compiling tree 2", "Compiling complete ... "}));
+  // One session per tree, each compiled once.
+  EXPECT_EQ(session.sessions, (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
+  const std::string text = qztest::ReadWholeFile(Asm());
+  for (const char* piece : {".syntax unified", ".section ._idata", ".extern __WordTable__", "__qzinit:",
+                            ".end"}) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+  }
+  ExpectAssembles();
+  EXPECT_TRUE(std::filesystem::exists(net.folder() + "Lst/fragment.txt"));
+  EXPECT_TRUE(std::filesystem::exists(net.folder() + "Lst/Dump2.txt"));
+  const std::string trace = Trace();
+  EXPECT_NE(trace.find("| S E S S I O N       2"), std::string::npos);
+  EXPECT_NE(trace.find("Tree is POWERED(+)"), std::string::npos);
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_TRUE(internal.empty());
+}
+
+TEST_F(CompileDriverTest, WithoutATreeWalkNothingIsWritten) {
+  SetTreeSessionCompiler(nullptr);
+  EXPECT_EQ(Compile(Source("PWR", "BOOL", "P1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1)), 2006);
+  EXPECT_FALSE(std::filesystem::exists(Asm()));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});
+}
+
+// The phases on loaded tables, where a netlist alone cannot reach the case.
+class AnalysisPhasesTest : public CompilerTablesTest {
+ protected:
+  // Loads the blocks; node 1 then belongs to session 1 with its outputs powered.
+  static void Load(const std::string& blocks) {
+    ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
+    NetNode& node = NodeGetRecord(1);
+    node.session = 1;
+    for (uint8_t l = 0; l < node.linkCount; ++l) {
+      node.links[l].flags = PlugGetRecord(node.links[l].plug).workDirection == 'O' ? kLinkPowered : 0;
+    }
+  }
+  // Every free node taken by a link to plug 0, outside every session.
+  static void FillNodes() {
+    for (NetNode& node : GetNetwork().nodes) {
+      if (node.linkCount == 0) node.linkCount = 1;
+    }
+  }
+};
+
+TEST_F(AnalysisPhasesTest, EveryMismatchedInputIsCast) {
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+       Output("QD", "DINT", "Q2", 3, 80, 60, 1) + Output("QWD", "WORD", "Q3", 4, 80, 100, 1) +
+       Output("QX", "BOOL", "Q4", 5, 80, 140, 1));
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(t.componentCount, 8);
+  EXPECT_EQ(CompGetRecord(5).intrinsicCode, 0x40104u);
+  EXPECT_EQ(CompGetRecord(6).intrinsicCode, 0x40106u);
+  EXPECT_EQ(CompGetRecord(7).intrinsicCode, 0x40109u);
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 5);  // the driver, the BOOL input and three CAST inputs
+  for (uint16_t c = 5; c < 8; ++c) {
+    const NetPlug& out = PlugGetRecord(CompGetPlugIndex(c, 1));
+    EXPECT_EQ(NodeGetRecord(out.node).linkCount, 2);
+  }
+  EXPECT_TRUE(internal.empty());
+  EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(AnalysisPhasesTest, LimitsAreReported) {
+  // A family keeps 200 members and 10 grounds; the next one is refused with 707.
+  ResetFamily();
+  for (std::size_t i = 0; i < kMaxFamily; ++i) ASSERT_TRUE(AddFamilyMember(1, 0));
+  EXPECT_FALSE(AddFamilyMember(1, 0));
+  for (std::size_t i = 0; i < kMaxGrounds; ++i) ASSERT_TRUE(AddGroundTerminal(1, 0));
+  EXPECT_FALSE(AddGroundTerminal(1, 0));
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{707, 707}));
+  // A cut that finds no free node for a READ ends with 2006 instead of meeting the
+  // same input again.
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+       Output("QW", "INT", "Q2", 3, 80, 60, 1));
+  FillNodes();
+  EXPECT_EQ(ReadWriteSplit(1), 2006);
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{2006, 2006}));
+  // No free node for a feeder: 2006, and the pin stays.
+  EXPECT_EQ(AddPowerFeeder(-1, CompGetPlugIndex(1, 0)), 2006);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+}
+
+TEST_F(AnalysisPhasesTest, LostTreesAreMarkedWithinTheDepthLimit) {
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QX", "BOOL", "Q1", 2, 80, 20, 1));
+  LostTreeTracking(1, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(1, 0)).slot));
+  EXPECT_EQ(CompGetFlags(1) & kFlagLostTree, kFlagLostTree);
+  // Each adder reads its node twice: the walk follows a node once and stops at 64.
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(AdderChain(70));
+  LostTreeTracking(71, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(70, 2)).slot));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2099});
+}
+
+TEST_F(AnalysisPhasesTest, RestoringTakesASessionsBlocksAway) {
+  Load(Source("IX", "BOOL", "I1", 1, 10, 20, 1) + Output("QW", "INT", "Q1", 2, 80, 20, 1) +
+       Output("QW", "INT", "Q2", 3, 80, 60, 1));
+  SaveNetwork();
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(ReadWriteSplit(1), 0);
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  EXPECT_EQ(t.componentCount, 7);  // WRITE, two READs, CAST
+  EXPECT_NE(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+  RestoreNetwork();
+  EXPECT_EQ(t.componentCount, 3);
+  EXPECT_EQ(t.plugCount, 3);
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 3);
+  EXPECT_EQ(NodeGetRecord(1).session, 0);
+  for (uint16_t c = 0; c < 3; ++c) EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(c, 0)).node, 1);
+  EXPECT_EQ(NodeGetRecord(1).links[0].flags & 0x0010, 0x0010);  // marks stay
+  EXPECT_TRUE(t.components[3].symbolName.empty());
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// What the compiler's tests share: the message centre's queue drained, and a
+// fixture with the test library bound and the compiler's tables set up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/tests/TestLibrary.h"
+#include "msgcenter/msgcenter.h"
+
+struct QueuedMessages {
+  std::vector<uint16_t> codes;
+  std::vector<std::string> texts;
+};
+
+// Empties the queue; the plain texts (code 0) are left out.
+inline QueuedMessages TakeMessages() {
+  QueuedMessages queued;
+  while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+    if (item->code != 0) {
+      queued.codes.push_back(item->code);
+      queued.texts.push_back(item->text.GetSafeString());
+    }
+    CompilerMessageRemove();
+  }
+  return queued;
+}
+
+class CompilerTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildTestLibrary(library);
+    GetCompilerState().boundLibrary = &library;
+    ASSERT_EQ(InitCompilerTables(), 0);
+    CompilerMessageClear();
+    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
+  }
+  void TearDown() override {
+    SetRaiseErrorHandler({});
+    ReleaseCompilerTables();
+    GetCompilerState().boundLibrary = nullptr;
+  }
+  static std::vector<uint16_t> Codes() { return TakeMessages().codes; }
+
+  LibraryV200 library;
+  std::vector<int> internal;  // internal errors raised
+};
