@@ -1,0 +1,199 @@
+// The data folder of the build tree: the boards' descriptions, the default
+// configuration, the component table, and the data check's refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commons/xml/IDEConfiguration.h"
+#include "commons/xml/TargetInfo.h"
+#include "commons/xml/xmlmanager.h"
+#include "data/ComponentTableFile.h"
+#include "data/ConfigFileWriter.h"
+#include "data/DataCheck.h"
+#include "platform/File.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+const std::string kData = QZ_DATA_DIR;
+
+std::string S(const kQC_String& text) { return text.GetSafeString(); }
+
+int LoadBoard(TargetInfo& info, const char* board, const char* name, unsigned short& failure) {
+  return info.Load(&failure, DataCheck::TargetInfoPath(kData, board).c_str(), "", name);
+}
+
+TEST(BoardDescriptions, EachLoadsUnderItsNameInAnyCase) {
+  const struct {
+    const char* board;
+    const char* name;
+    int result;
+    unsigned short failure;
+  } kCases[] = {{"Kestrel", "Kestrel", 1, 0},
+                {"Kestrel", "KESTREL", 1, 0},
+                {"Osprey", "Osprey", 1, 0},
+                {"Kestrel", "Osprey", 0, 4}};
+  for (const auto& c : kCases) {
+    TargetInfo info;
+    unsigned short failure = 99;
+    EXPECT_EQ(LoadBoard(info, c.board, c.name, failure), c.result) << c.board << " " << c.name;
+    EXPECT_EQ(failure, c.failure) << c.board << " " << c.name;
+  }
+}
+
+TEST(BoardDescriptions, KestrelHasItsTwentySevenPins) {
+  TargetInfo info;
+  unsigned short failure = 0;
+  ASSERT_EQ(LoadBoard(info, "Kestrel", "Kestrel", failure), 1);
+  AliasVariableList& resources = info.GetResources();
+  ASSERT_EQ(resources.GetCount(), 27);
+  const struct {
+    int index;
+    const char* tag;
+    const char* input;
+    const char* output;
+    uint16_t pin;
+  } kPins[] = {{15, "IO16", "%IX0.15", "%QX80.15", 17},
+               {16, "IO17", "%IX1.0", "%QX81.0", 18},
+               {26, "IO27", "%IX1.10", "%QX81.10", 28}};
+  for (const auto& p : kPins) {
+    const AliasVariable& v = *resources.Get(p.index);
+    EXPECT_EQ(S(v.tagName), p.tag);
+    EXPECT_EQ(S(v.inputAddress), p.input);
+    EXPECT_EQ(S(v.outputAddress), p.output);
+    EXPECT_EQ(S(v.address), p.input);
+    EXPECT_EQ(v.pin.id, p.pin);
+    EXPECT_EQ(v.flags, 0x21000000u | 0x0000E000u | 0x00010000u);
+    EXPECT_EQ(v.dataType, 1);
+  }
+}
+
+TEST(BoardDescriptions, OspreyHasItsEighteenPointsAndBothBoardsTheirMemory) {
+  TargetInfo osprey;
+  unsigned short failure = 0;
+  ASSERT_EQ(LoadBoard(osprey, "Osprey", "Osprey", failure), 1);
+  AliasVariableList& resources = osprey.GetResources();
+  ASSERT_EQ(resources.GetCount(), 18);
+  EXPECT_EQ(S(resources.Get(0)->address), "%IX0.8");
+  EXPECT_EQ(S(resources.Get(15)->tagName), "OUT1");
+  EXPECT_EQ(S(resources.Get(15)->address), "%QX81.9");
+  EXPECT_EQ(resources.Get(15)->flags, 0x20000000u | 0x20004000u | 0x00020000u);
+  EXPECT_EQ(S(resources.Get(16)->tagName), "SW2");
+  EXPECT_EQ(S(resources.Get(17)->tagName), "SW3");
+  EXPECT_EQ(S(resources.Get(17)->address), "%IX0.6");
+  for (const char* board : {"Kestrel", "Osprey"}) {
+    TargetInfo info;
+    ASSERT_EQ(LoadBoard(info, board, board, failure), 1);
+    const MemorySegment* code = info.GetMemoryMapping().FindByClass('C');
+    const MemorySegment* data = info.GetMemoryMapping().FindByClass('D');
+    ASSERT_TRUE(code && data) << board;
+    EXPECT_EQ(code->start, 0x50000u);
+    EXPECT_EQ(code->end, 0x6FFFFu);
+    EXPECT_EQ(data->start, 0x10007200u);
+    EXPECT_EQ(data->end, 0x10007FFFu);
+    LibraryNameList& libraries = info.GetLibraries();
+    ASSERT_GT(libraries.GetCount(), 0) << board;
+    for (int n = 0; n < libraries.GetCount(); ++n)
+      EXPECT_TRUE(platform::IsRegularFile(std::string(QZ_LIBOBJ_DIR) + "/" + libraries.Get(n)->GetSafeString()));
+  }
+}
+
+// The bytes SaveAll writes of a configuration into a document without settings.
+std::string Saved(IDEConfiguration& config) {
+  qztest::TempFile file("saved.xml");
+  qztest::WriteWholeFile(file.path(), ConfigFileWriter::kEmptyDocument);
+  XMLManager xml;
+  EXPECT_EQ(xml.Load(file.c_str()), 1);
+  EXPECT_EQ(config.SaveAll(xml), 1);
+  EXPECT_EQ(xml.Save(file.c_str()), 1);
+  return qztest::ReadWholeFile(file.path());
+}
+
+TEST(DefaultConfiguration, TheGeneratedFileLoadsAsTheDefaultsAndSavesAlike) {
+  const std::string path = kData + "/config.xml";
+  const ConfigFolders folders{QZ_PROGRAM_FOLDER, kData + "/", S(IDEConfiguration().directories.toolchain)};
+  IDEConfiguration loaded;
+  XMLManager xml;
+  ASSERT_EQ(xml.Load(path.c_str()), 1);
+  loaded.ideOptions.ApplyDefaultColours(kDefaultColourRows);
+  ASSERT_EQ(loaded.LoadAll(xml, folders.program.c_str(), folders.data.c_str()), 1);
+  EXPECT_FALSE(S(loaded.directories.toolchain).empty());
+
+  IDEConfiguration defaults;
+  XMLManager scratch;
+  qztest::TempFile empty("config.xml");
+  ConfigFolders same = folders;
+  same.toolchain = S(loaded.directories.toolchain);
+  ASSERT_TRUE(ConfigFileWriter::LoadDefaults(defaults, scratch, empty.path(), same));
+  EXPECT_EQ(Saved(loaded), Saved(defaults));
+
+  qztest::TempFile again("again.xml");
+  ASSERT_EQ(loaded.SaveAll(xml), 1);
+  ASSERT_EQ(xml.Save(again.c_str()), 1);
+  const std::string original = qztest::ReadWholeFile(path);
+  EXPECT_EQ(qztest::ReadWholeFile(again.path()), original);
+  EXPECT_NE(original.find("<dockingset"), std::string::npos);
+}
+
+class ComponentTableTest : public ::testing::Test {
+ protected:
+  int LoadFiltered(const kQT_ClassPtrList<CompTableItem>& items) {
+    LibraryV200 library;
+    library.SetComponentTable(&items);
+    library.SetComponentFilter("Kestrel");
+    EXPECT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+    int index = 0;
+    tonFound = library.GetSymbolByName("TON", &index) != nullptr;
+    return library.GetNumberOfSymbols();
+  }
+  bool tonFound = false;
+};
+
+TEST_F(ComponentTableTest, EveryStandardSymbolStaysAndOneWithoutEntryIsDropped) {
+  kQT_ClassPtrList<CompTableItem> items;
+  ASSERT_TRUE(ComponentTableFile::Read(kData + "/component.xml", items));
+  LibraryV200 all;
+  ASSERT_EQ(all.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  EXPECT_EQ(items.GetCount(), all.GetNumberOfSymbols());
+  EXPECT_EQ(LoadFiltered(items), all.GetNumberOfSymbols());
+  EXPECT_TRUE(tonFound);
+  for (int n = 0; n < items.GetCount(); ++n) {
+    EXPECT_STREQ(items.Get(n)->enabledFor.GetSafeString(), "ANY");
+    EXPECT_LT(S(items.Get(n)->name).size() + 5, 64u);
+  }
+  kQT_ClassPtrList<CompTableItem> withoutTon;
+  for (int n = 0; n < items.GetCount(); ++n) {
+    if (S(items.Get(n)->name) != "TON") withoutTon.AddItem(items.Get(n), 1);
+  }
+  EXPECT_EQ(LoadFiltered(withoutTon), all.GetNumberOfSymbols() - 1);
+  EXPECT_FALSE(tonFound);
+}
+
+TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {
+  DataCheck clean;
+  for (const std::string& board : DataCheck::Boards()) clean.CheckBoard(kData, board, QZ_LIBOBJ_DIR);
+  clean.CheckComponentTable(kData + "/component.xml", QZ_STDLIB_SLX);
+  EXPECT_TRUE(clean.Faults().empty()) << clean.Faults().front();
+
+  qztest::TempFolder folder;
+  ASSERT_TRUE(platform::MakeDirectory(folder.path() + "/targets") &&
+              platform::MakeDirectory(folder.path() + "/targets/Osprey"));
+  std::string board = qztest::ReadWholeFile(DataCheck::TargetInfoPath(kData, "Osprey"));
+  board.replace(board.find("clib.lib"), 8, "board.lib");
+  qztest::WriteWholeFile(DataCheck::TargetInfoPath(folder.path(), "Osprey"), board);
+  std::string table = qztest::ReadWholeFile(kData + "/component.xml");
+  table.replace(table.find("name=\"TON\""), 10, "name=\"TONX\"");
+  qztest::WriteWholeFile(folder.path() + "/component.xml", table);
+
+  DataCheck check;
+  check.CheckBoard(folder.path(), "Osprey", QZ_LIBOBJ_DIR);
+  check.CheckComponentTable(folder.path() + "/component.xml", QZ_STDLIB_SLX);
+  ASSERT_EQ(check.Faults().size(), 3u);
+  EXPECT_NE(check.Faults()[0].find("board.lib"), std::string::npos);
+  EXPECT_NE(check.Faults()[1].find("no entry for the symbol TON"), std::string::npos);
+  EXPECT_NE(check.Faults()[2].find("has no symbol TONX"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// data_gen: writes the data files the build tree's data folder gets from sources.
+//   data_gen config <config.xml> <program folder> <data folder> <toolchain folder>
+//   data_gen comptable <library description> <component.xml>
+// Exit code 0, or 1 with a message on standard error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/ComponentTableFile.h"
+#include "data/ConfigFileWriter.h"
+#include "stdlib/DescriptionReader.h"
+
+namespace {
+
+int Config(char** argv) {
+  if (!ConfigFileWriter::Write(argv[2], {argv[3], argv[4], argv[5]})) {
+    std::fprintf(stderr, "data_gen: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
+
+int ComponentTable(char** argv) {
+  LibraryDescription description;
+  DescriptionReader reader;
+  if (reader.ReadFile(argv[2], description) != DescriptionReader::kRead) {
+    std::fprintf(stderr, "%s:%d: %s\n", argv[2], reader.FaultLine(), reader.FaultText().c_str());
+    return 1;
+  }
+  if (!ComponentTableFile::Write(argv[3], description)) {
+    std::fprintf(stderr, "data_gen: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 6 && std::strcmp(argv[1], "config") == 0) return Config(argv);
+  if (argc == 4 && std::strcmp(argv[1], "comptable") == 0) return ComponentTable(argv);
+  std::fprintf(stderr,
+               "usage: data_gen config <config.xml> <program folder> <data folder> <toolchain folder>\n"
+               "       data_gen comptable <library description> <component.xml>\n");
+  return 1;
+}
