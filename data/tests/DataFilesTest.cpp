@@ -10,6 +10,9 @@
 #include "data/ComponentTableFile.h"
 #include "data/ConfigFileWriter.h"
 #include "data/DataCheck.h"
+#include "data/SampleSheets.h"
+#include "commons/streams/kQC_Stream.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "platform/File.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/TempFile.h"
@@ -194,6 +197,47 @@ TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {
   EXPECT_NE(check.Faults()[0].find("board.lib"), std::string::npos);
   EXPECT_NE(check.Faults()[1].find("no entry for the symbol TON"), std::string::npos);
   EXPECT_NE(check.Faults()[2].find("has no symbol TONX"), std::string::npos);
+}
+
+// Each sample sheet loads with the standard library and writes a netlist that joins
+// its parts as its description says.
+TEST(SampleSheetsTest, EachSheetLoadsAndWritesItsNetlist) {
+  LibraryV200 library;
+  ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  const struct {
+    const char* file;
+    std::vector<const char*> lines;
+  } kExpected[] = {
+      {"start_stop.dfb",
+       {"COMPONENT(\"INPUT\",\"%IX0.0\"", "COMPONENT(\"INPUT\",\"%QX80.0\"", "COMPONENT(\"NCINPUT\",\"%IX0.1\"",
+        "COMPONENT(\"OUTPUT\",\"%QX80.0\""}},
+      {"blinker.dfb",
+       {"COMPONENT(\"TON\",\"U", "COMPONENT(\"TOF\",\"U", "COMPONENT(\"IDENT32\",\"T#1S\"",
+        "COMPONENT(\"NCINPUT\",\"%QX80.0\""}},
+      {"counter.dfb", {"COMPONENT(\"CTU\",\"U", "COMPONENT(\"IDENT\",\"3\"", "(\"PV\",WORD,"}},
+  };
+  for (const auto& expected : kExpected) {
+    SchemaEditor sheet;
+    sheet.SetLibrary(&library);
+    ASSERT_TRUE(sheet.Init(500));
+    kQC_Stream stream;
+    ASSERT_EQ(stream.Open((kData + "/samples/" + expected.file).c_str(), kQC_Stream::kRead), 1) << expected.file;
+    ASSERT_EQ(sheet.SerializeSheetFile(stream, true), 1) << expected.file;
+    stream.Close();
+    sheet.GetNodeManager().SetRails(SampleSheets::kLeftRail, SampleSheets::kRightRail);
+    sheet.GetNodeManager().RebuildNet(true);
+    qztest::TempFile netlist("sample.net");
+    ASSERT_EQ(sheet.WriteNetlist(netlist.c_str()), 1) << expected.file;
+    const std::string text = qztest::ReadWholeFile(netlist.path());
+    for (const char* line : expected.lines) EXPECT_NE(text.find(line), std::string::npos) << expected.file << line;
+    const std::size_t components = [&] {
+      std::size_t count = 0;
+      for (std::size_t at = text.find("COMPONENT(\""); at != std::string::npos; at = text.find("COMPONENT(\"", at + 1))
+        ++count;
+      return count;
+    }();
+    EXPECT_GE(components, expected.lines.size()) << expected.file;
+  }
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(SymbolBuilderTest, TheTimerCarriesTheCompilersContract) {
 
 TEST_F(SymbolBuilderTest, ElementsAndValueComponentsAreMarked) {
   EXPECT_EQ(Symbol("INPUT").GetHeader().typeFlags, kSymbolInput);
+  EXPECT_EQ(Symbol("INPUT").GetOptionByteA(), 0);  // its reference is its address
   EXPECT_EQ(Symbol("OUTPUT_S").GetHeader().typeFlags, kSymbolTerminator | kSymbolOutput);
   EXPECT_EQ(Symbol("GND").GetHeader().typeFlags, kSymbolTerminator | kSymbolGround);
   SymbolV200& assign = Symbol("FASSIGN");
