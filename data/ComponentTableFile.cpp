@@ -2,20 +2,19 @@
 
 #include <memory>
 
-#include "commons/streams/ReplaceFile.h"
 #include "commons/xml/xmlmanager.h"
 #include "commons/xml/xmlnodewrapper.h"
+#include "data/TarvexDocument.h"
 
 namespace {
 
 constexpr const char* kTablePath = "//XML_kQ_Tarvex//comptable";
-constexpr const char* kEmptyDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex></XML_kQ_Tarvex>\n";
 
 }  // namespace
 
 bool ComponentTableFile::Write(const std::string& path, const LibraryDescription& description) {
   XMLManager xml;
-  if (!ReplaceFileContents(path, kEmptyDocument) || xml.Load(path.c_str()) != 1) return false;
+  if (!TarvexDocument::Begin(xml, path)) return false;
   xml.OpenPath(kTablePath);
   CXmlNodeWrapper* table = xml.GetSection();
   if (!table) return false;

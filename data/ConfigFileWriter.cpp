@@ -1,8 +1,8 @@
 #include "data/ConfigFileWriter.h"
 
-#include "commons/streams/ReplaceFile.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/xmlmanager.h"
+#include "data/TarvexDocument.h"
 #include "qzstudio/core/DockingLayout.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int32_t kToolbarHeight = 28;
 
 bool ConfigFileWriter::LoadDefaults(IDEConfiguration& config, XMLManager& xml, const std::string& path,
                                     const ConfigFolders& folders) {
-  if (!ReplaceFileContents(path, kEmptyDocument) || xml.Load(path.c_str()) != 1) return false;
+  if (!TarvexDocument::Begin(xml, path)) return false;
   config.ideOptions.ApplyDefaultColours(kDefaultColourRows);
   if (config.LoadAll(xml, folders.program.c_str(), folders.data.c_str()) != 1) return false;
   config.directories.toolchain = folders.toolchain.c_str();

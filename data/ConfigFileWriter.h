@@ -17,14 +17,10 @@ struct ConfigFolders {
 
 class ConfigFileWriter {
  public:
-  // The text of a configuration file without settings.
-  static constexpr const char* kEmptyDocument =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex></XML_kQ_Tarvex>\n";
-
   // Writes config.xml at `path` (replacing it); true on success.
   static bool Write(const std::string& path, const ConfigFolders& folders);
-  // Fills `config` with the defaults, loading them from `xml`, which holds the empty
-  // document from `path`; true on success.
+  // Fills `config` with the defaults, loading them from an empty document that it
+  // writes at `path` into `xml`; true on success.
   static bool LoadDefaults(IDEConfiguration& config, XMLManager& xml, const std::string& path,
                            const ConfigFolders& folders);
   // The toolbars' starting places, one row across the top in the frame's order.

@@ -2,6 +2,8 @@
 // configuration, the component table, and the data check's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "commons/xml/IDEConfiguration.h"
@@ -11,10 +13,12 @@
 #include "data/ConfigFileWriter.h"
 #include "data/DataCheck.h"
 #include "data/SampleSheets.h"
+#include "data/TarvexDocument.h"
 #include "commons/streams/kQC_Stream.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "platform/File.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -106,9 +110,8 @@ TEST(BoardDescriptions, OspreyHasItsEighteenPointsAndBothBoardsTheirMemory) {
 // The bytes SaveAll writes of a configuration into a document without settings.
 std::string Saved(IDEConfiguration& config) {
   qztest::TempFile file("saved.xml");
-  qztest::WriteWholeFile(file.path(), ConfigFileWriter::kEmptyDocument);
   XMLManager xml;
-  EXPECT_EQ(xml.Load(file.c_str()), 1);
+  EXPECT_TRUE(TarvexDocument::Begin(xml, file.path()));
   EXPECT_EQ(config.SaveAll(xml), 1);
   EXPECT_EQ(xml.Save(file.c_str()), 1);
   return qztest::ReadWholeFile(file.path());
@@ -172,6 +175,31 @@ TEST_F(ComponentTableTest, EveryStandardSymbolStaysAndOneWithoutEntryIsDropped) 
   }
   EXPECT_EQ(LoadFiltered(withoutTon), all.GetNumberOfSymbols() - 1);
   EXPECT_FALSE(tonFound);
+}
+
+// Mutated tables: a read either refuses the file or gives at most one entry per
+// element; a table read whole writes back the same bytes.
+TEST(ComponentTableFileTest, MutatedTablesAreReadOrRefused) {
+  const std::string original = qztest::ReadWholeFile(kData + "/component.xml");
+  qztest::TempFile file("component.xml");
+  std::mt19937 rng(26);
+  for (int round = 0; round < 300; ++round) {
+    std::string text = original;
+    qztest::MutateBytes(text, rng, 6);
+    qztest::WriteWholeFile(file.path(), text);
+    kQT_ClassPtrList<CompTableItem> items;
+    if (!ComponentTableFile::Read(file.path(), items)) continue;
+    ASSERT_LE(items.GetCount(), std::count(text.begin(), text.end(), '<'));
+  }
+  kQT_ClassPtrList<CompTableItem> whole;
+  ASSERT_TRUE(ComponentTableFile::Read(kData + "/component.xml", whole));
+  LibraryDescription description;
+  for (int n = 0; n < whole.GetCount(); ++n) {
+    description.symbols.emplace_back();
+    description.symbols.back().name = S(whole.Get(n)->name);
+  }
+  ASSERT_TRUE(ComponentTableFile::Write(file.path(), description));
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), original);
 }
 
 TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
@@ -149,6 +150,38 @@ TEST_F(SymbolBuilderTest, RuntimeTargetsFollowTheCallForms) {
   EXPECT_EQ(Targets("ADD"), V{});
   EXPECT_EQ(Targets("IDENT"), V{});
   EXPECT_EQ(Targets("PAGSUMRY"), V{});
+}
+
+// The checker reports a routine the runtime lacks, a family without its symbol or
+// with other records, and a data record the compiler sizes otherwise.
+TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
+  LibraryDescription changed = description;
+  for (SymbolDescription& symbol : changed.symbols) {
+    if (symbol.name == "CTU") symbol.body = "counts";
+    if (symbol.name == "TMI") symbol.name = "TMX";
+    if (symbol.name == "RS") symbol.typeFlags |= kSymbolPropstr;
+    if (symbol.name == "CTUD") symbol.data.push_back({.name = "extra", .type = kIecByte});
+  }
+  std::set<std::string> defined;
+  for (const SymbolDescription& symbol : description.symbols) {
+    for (const std::string& target : LibraryCheck::RuntimeTargets(symbol)) defined.insert(target);
+  }
+  LibraryCheck check(changed);
+  check.CheckRuntime(defined);
+  check.CheckFamilies();
+  check.CheckDataSizes(*library);
+  const std::vector<std::string> expected = {
+      "TMX: the runtime has no __tmx_timer",    "TMX: the runtime has no __tmx_init",
+      "TMX: the runtime has no __tmx_q",        "TMX: the runtime has no __tmx_et",
+      "CTU: the runtime has no __ctu_counts",   "the runtime family TMI has no symbol",
+      "RS: records differ from the runtime's",  "CTUD: the compiler sizes the data record 4, the description 5"};
+  EXPECT_EQ(check.Faults(), expected);
+  LibraryCheck clean(description);
+  clean.CheckRuntime(defined);
+  clean.CheckFamilies();
+  clean.CheckLibrary(*library);
+  clean.CheckDataSizes(*library);
+  EXPECT_TRUE(clean.Faults().empty());
 }
 
 }  // namespace
