@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "commons/text/typ1131.h"
 #include "platform/File.h"
@@ -126,6 +127,13 @@ int DescriptionReader::ReadFile(const std::string& path, LibraryDescription& out
     return kRefused;
   }
   return Read(text, out);
+}
+
+bool DescriptionReader::ReadForTool(const char* path, LibraryDescription& out) {
+  DescriptionReader reader;
+  if (reader.ReadFile(path, out) == kRead) return true;
+  std::fprintf(stderr, "%s:%d: %s\n", path, reader.FaultLine(), reader.FaultText().c_str());
+  return false;
 }
 
 bool DescriptionReader::Fail(const std::string& text) {

@@ -34,6 +34,9 @@ class DescriptionReader {
   int Read(std::string_view text, LibraryDescription& out);
   // Reads the description file; a file that cannot be read is refused at line 0.
   int ReadFile(const std::string& path, LibraryDescription& out);
+  // For the command-line tools: reads the file and, when it is refused, writes
+  // "<path>:<line>: <fault>" to standard error; true when it was read.
+  static bool ReadForTool(const char* path, LibraryDescription& out);
   int FaultLine() const { return faultLine_; }
   const std::string& FaultText() const { return faultText_; }
 

@@ -46,24 +46,20 @@ void SymbolDrawing::Contact(const SymbolDescription& description, SymbolV200& sy
 
 void SymbolDrawing::Coil(const SymbolDescription& description, SymbolV200& symbol) {
   Line(symbol, 0, kG, 4, kG);
-  Ellipse(symbol, 4, 2, 16, 14);
+  Shape(symbol, DrawingRecord::kEllipse, 4, 2, 16, 14);
   if (const char* letter = CoilLetter(description.name)) Text(symbol, 10, kG, letter);
 }
 
-void SymbolDrawing::Line(SymbolV200& symbol, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void SymbolDrawing::Shape(SymbolV200& symbol, uint8_t kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawingShape shape;
-  shape.kind = DrawingRecord::kLine;
+  shape.kind = kind;
   shape.points[0] = {x1, y1};
   shape.points[1] = {x2, y2};
   Append(symbol, shape.Store());
 }
 
-void SymbolDrawing::Ellipse(SymbolV200& symbol, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  DrawingShape shape;
-  shape.kind = DrawingRecord::kEllipse;
-  shape.points[0] = {x1, y1};
-  shape.points[1] = {x2, y2};
-  Append(symbol, shape.Store());
+void SymbolDrawing::Line(SymbolV200& symbol, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  Shape(symbol, DrawingRecord::kLine, x1, y1, x2, y2);
 }
 
 void SymbolDrawing::Text(SymbolV200& symbol, int16_t x, int16_t y, const char* text) {

@@ -11,8 +11,9 @@ class SymbolDrawing {
   static void Draw(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol);
 
  private:
+  // A line or an ellipse (in the rectangle of the two points).
+  static void Shape(SymbolV200& symbol, uint8_t kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   static void Line(SymbolV200& symbol, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-  static void Ellipse(SymbolV200& symbol, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   static void Text(SymbolV200& symbol, int16_t x, int16_t y, const char* text);
   static void Contact(const SymbolDescription& description, SymbolV200& symbol);
   static void Coil(const SymbolDescription& description, SymbolV200& symbol);

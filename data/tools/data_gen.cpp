@@ -25,11 +25,7 @@ int Config(char** argv) {
 
 int ComponentTable(char** argv) {
   LibraryDescription description;
-  DescriptionReader reader;
-  if (reader.ReadFile(argv[2], description) != DescriptionReader::kRead) {
-    std::fprintf(stderr, "%s:%d: %s\n", argv[2], reader.FaultLine(), reader.FaultText().c_str());
-    return 1;
-  }
+  if (!DescriptionReader::ReadForTool(argv[2], description)) return 1;
   if (!ComponentTableFile::Write(argv[3], description)) {
     std::fprintf(stderr, "data_gen: cannot write %s\n", argv[3]);
     return 1;

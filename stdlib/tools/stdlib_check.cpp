@@ -46,11 +46,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   LibraryDescription description;
-  DescriptionReader reader;
-  if (reader.ReadFile(argv[1], description) != DescriptionReader::kRead) {
-    std::fprintf(stderr, "%s:%d: %s\n", argv[1], reader.FaultLine(), reader.FaultText().c_str());
-    return 1;
-  }
+  if (!DescriptionReader::ReadForTool(argv[1], description)) return 1;
   std::set<std::string> defined;
   if (!DefinedSymbols(argv[3], argv[4], defined)) {
     std::fprintf(stderr, "stdlib_check: cannot list the symbols of %s\n", argv[4]);

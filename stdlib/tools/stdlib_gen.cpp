@@ -17,11 +17,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   LibraryDescription description;
-  DescriptionReader reader;
-  if (reader.ReadFile(argv[1], description) != DescriptionReader::kRead) {
-    std::fprintf(stderr, "%s:%d: %s\n", argv[1], reader.FaultLine(), reader.FaultText().c_str());
-    return 1;
-  }
+  if (!DescriptionReader::ReadForTool(argv[1], description)) return 1;
   LibraryV200 library;
   SymbolBuilder::BuildLibrary(description, library);
   if (library.Save(argv[2]) != LibraryV200::kLoadOk) {
