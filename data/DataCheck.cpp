@@ -17,8 +17,7 @@ std::string DataCheck::TargetInfoPath(const std::string& dataFolder, const std::
   return dataFolder + "/targets/" + board + "/targetinfo.xml";
 }
 
-void DataCheck::CheckBoard(const std::string& dataFolder, const std::string& board,
-                           const std::string& libraryObjects) {
+void DataCheck::CheckBoard(const std::string& dataFolder, const std::string& board, const std::string& libraryObjects) {
   TargetInfo info;
   unsigned short failure = 0;
   const std::string path = TargetInfoPath(dataFolder, board);

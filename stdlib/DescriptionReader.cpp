@@ -15,9 +15,8 @@ struct NamedBit {
 };
 
 constexpr NamedBit kTypeFlags[] = {
-    {"terminator", kSymbolTerminator}, {"state", kSymbolState},   {"source", kSymbolSource},
-    {"ground", kSymbolGround},         {"input", kSymbolInput},   {"output", kSymbolOutput},
-    {"memory", kSymbolMemory}};
+    {"terminator", kSymbolTerminator}, {"state", kSymbolState},   {"source", kSymbolSource}, {"ground", kSymbolGround},
+    {"input", kSymbolInput},           {"output", kSymbolOutput}, {"memory", kSymbolMemory}};
 constexpr NamedBit kExtendedFlags[] = {
     {"ident", kSymbolExIdent}, {"value", kSymbolExValue}, {"ownname", kSymbolExOwnName}, {"inline", kSymbolExInline}};
 
@@ -111,15 +110,18 @@ int DescriptionReader::Read(std::string_view text, LibraryDescription& out) {
     if (words.empty() || words[0][0] == '#') continue;
     if (!Statement(words, out)) return kRefused;
   }
-  if (inSymbol_) Fail("the symbol " + symbol_.name + " has no end");
-  else if (out.symbols.empty()) Fail("no symbol");
+  if (inSymbol_)
+    Fail("the symbol " + symbol_.name + " has no end");
+  else if (out.symbols.empty())
+    Fail("no symbol");
   return faultLine_ == 0 ? kRead : kRefused;
 }
 
 int DescriptionReader::ReadFile(const std::string& path, LibraryDescription& out) {
   platform::File file;
   std::string text;
-  const int64_t size = file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting) ? file.Size() : -1;
+  const int64_t size =
+      file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting) ? file.Size() : -1;
   if (size >= 0) text.resize(static_cast<std::size_t>(size));
   if (size < 0 || file.Read(text.data(), text.size()) != size) {
     line_ = 0;
@@ -175,7 +177,8 @@ bool DescriptionReader::BeginSymbol(const std::vector<std::string>& words, Symbo
   symbol.name = words[1];
   if (!IsName(symbol.name)) return Fail("a symbol name is 1 to 31 letters, digits and '_'");
   if (!Number(words[2], symbol.group) ||
-      std::none_of(out.groups.begin(), out.groups.end(), [&](const GroupDescription& g) { return g.code == symbol.group; }))
+      std::none_of(out.groups.begin(), out.groups.end(),
+                   [&](const GroupDescription& g) { return g.code == symbol.group; }))
     return Fail("unknown group " + words[2]);
   inSymbol_ = true;
   return true;
@@ -288,9 +291,8 @@ bool DescriptionReader::EndSymbol(SymbolDescription& symbol, LibraryDescription&
   if (out.symbols.size() >= kMaxSymbols) return Fail("more symbols than the compiler's index reaches");
   if ((symbol.typeFlags & kSymbolTerminator) && symbol.pins.size() != 1)
     return Fail("the terminator " + symbol.name + " has more than one plug");
-  const auto inputs = std::count_if(symbol.pins.begin(), symbol.pins.end(), [](const PinDescription& p) {
-    return p.direction == 'I';
-  });
+  const auto inputs =
+      std::count_if(symbol.pins.begin(), symbol.pins.end(), [](const PinDescription& p) { return p.direction == 'I'; });
   if (static_cast<std::size_t>(inputs) > kMaxPinsPerEdge || symbol.pins.size() - inputs > kMaxPinsPerEdge)
     return Fail("more pins than an edge holds");
   if (!symbol.data.empty() && !symbol.HasDatastr()) return Fail("data items without a data record");

@@ -21,21 +21,59 @@ struct Family {
 };
 
 constexpr uint16_t kPD = kSymbolPropstr | kSymbolDatastr;
-constexpr Family kFamilies[] = {
-    {"TIMER", kPD},          {"TP", kPD},           {"TON", kPD},           {"TOF", kPD},
-    {"TMI", kPD},            {"TSQ", kPD},          {"COUNTER", kPD},       {"CLOCK", kPD},
-    {"CYCLK", kPD},          {"DELY", kPD},         {"DEBOUNCE", kPD},      {"SCALE_W", kPD},
-    {"FSCALE_W", kPD},       {"FIFO", kPD},         {"AD_CONV", kPD},       {"PWMOUT", kPD},
-    {"DAC", kPD},            {"CAPTA", kPD},        {"FSTCNT", kPD},        {"QEIA", kPD},
-    {"PWMCTRL", kPD},        {"INP_P", kPD},        {"INP_N", kPD},         {"OUT_P", kPD},
-    {"OUT_N", kPD},          {"WRE16", kPD},        {"WRE32", kPD},         {"MEMWR16", kPD},
-    {"MEMWR32", kPD},        {"SRTIMER", kPD},      {"PCTIMER", kPD},       {"CTU", kSymbolDatastr},
-    {"CTD", kSymbolDatastr}, {"CTUD", kSymbolDatastr}, {"DEC1_8", kSymbolDatastr}, {"FFD", kSymbolDatastr},
-    {"RS", kSymbolDatastr},  {"SR", kSymbolDatastr}, {"SEMA", kSymbolDatastr}, {"R_TRIG", kSymbolDatastr},
-    {"F_TRIG", kSymbolDatastr}, {"THR_S32", kSymbolPropstr}, {"FCMP", kSymbolPropstr},
-    {"THRESHLD", kSymbolPropstr}, {"INDINP", kSymbolPropstr}, {"LIMIT", 0}, {"MIN", 0}, {"MAX", 0},
-    {"LIM_S32", 0},          {"MIN_S32", 0},        {"MAX_S32", 0},         {"SEVENSEG", 0},
-    {"MUX", 0}};
+constexpr Family kFamilies[] = {{"TIMER", kPD},
+                                {"TP", kPD},
+                                {"TON", kPD},
+                                {"TOF", kPD},
+                                {"TMI", kPD},
+                                {"TSQ", kPD},
+                                {"COUNTER", kPD},
+                                {"CLOCK", kPD},
+                                {"CYCLK", kPD},
+                                {"DELY", kPD},
+                                {"DEBOUNCE", kPD},
+                                {"SCALE_W", kPD},
+                                {"FSCALE_W", kPD},
+                                {"FIFO", kPD},
+                                {"AD_CONV", kPD},
+                                {"PWMOUT", kPD},
+                                {"DAC", kPD},
+                                {"CAPTA", kPD},
+                                {"FSTCNT", kPD},
+                                {"QEIA", kPD},
+                                {"PWMCTRL", kPD},
+                                {"INP_P", kPD},
+                                {"INP_N", kPD},
+                                {"OUT_P", kPD},
+                                {"OUT_N", kPD},
+                                {"WRE16", kPD},
+                                {"WRE32", kPD},
+                                {"MEMWR16", kPD},
+                                {"MEMWR32", kPD},
+                                {"SRTIMER", kPD},
+                                {"PCTIMER", kPD},
+                                {"CTU", kSymbolDatastr},
+                                {"CTD", kSymbolDatastr},
+                                {"CTUD", kSymbolDatastr},
+                                {"DEC1_8", kSymbolDatastr},
+                                {"FFD", kSymbolDatastr},
+                                {"RS", kSymbolDatastr},
+                                {"SR", kSymbolDatastr},
+                                {"SEMA", kSymbolDatastr},
+                                {"R_TRIG", kSymbolDatastr},
+                                {"F_TRIG", kSymbolDatastr},
+                                {"THR_S32", kSymbolPropstr},
+                                {"FCMP", kSymbolPropstr},
+                                {"THRESHLD", kSymbolPropstr},
+                                {"INDINP", kSymbolPropstr},
+                                {"LIMIT", 0},
+                                {"MIN", 0},
+                                {"MAX", 0},
+                                {"LIM_S32", 0},
+                                {"MIN_S32", 0},
+                                {"MAX_S32", 0},
+                                {"SEVENSEG", 0},
+                                {"MUX", 0}};
 
 // The compiler's component classes: bits 16-23 of an intrinsic code word.
 constexpr uint32_t kValueClass = 1;
@@ -112,8 +150,8 @@ void LibraryCheck::CheckLibrary(LibraryV200& library) {
       Fault(symbol.name + ": not in the library file");
       continue;
     }
-    if (stored->GetHeader().typeFlags != symbol.typeFlags || stored->GetPlugList()->GetCount() !=
-                                                                  static_cast<int>(symbol.pins.size()))
+    if (stored->GetHeader().typeFlags != symbol.typeFlags ||
+        stored->GetPlugList()->GetCount() != static_cast<int>(symbol.pins.size()))
       Fault(symbol.name + ": the library file differs from the description");
   }
 }

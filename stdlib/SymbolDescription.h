@@ -17,9 +17,9 @@ struct PinDescription {
 struct FieldDescription {
   std::string name;  // the C field's name
   uint16_t type = 0;
-  bool address = false;  // a resource operand, kept as a STRING with the address flag
-  bool padding = false;  // alignment bytes: in the record, not in the dialog
-  bool watched = false;  // the runtime has __<symbol>_<field>
+  bool address = false;    // a resource operand, kept as a STRING with the address flag
+  bool padding = false;    // alignment bytes: in the record, not in the dialog
+  bool watched = false;    // the runtime has __<symbol>_<field>
   bool watchOnly = false;  // an item that only a watch reads (no record bytes)
   // Bytes the field takes in its record.
   uint16_t Width() const;
@@ -33,12 +33,12 @@ struct SymbolDescription {
   bool autoReference = true;
   uint16_t typeFlags = 0;
   uint32_t extended = 0;
-  uint16_t valueType = 0;  // the global data type
-  std::string body;       // the action function; empty when the body is __<name>
-  bool init = false;      // __<name>_init exists
+  uint16_t valueType = 0;          // the global data type
+  std::string body;                // the action function; empty when the body is __<name>
+  bool init = false;               // __<name>_init exists
   std::vector<std::string> calls;  // further runtime routines the code of the symbol reaches
-  std::string propstr;    // C type of the properties record; empty without one
-  std::string datastr;    // C type of the data record; empty without one
+  std::string propstr;             // C type of the properties record; empty without one
+  std::string datastr;             // C type of the data record; empty without one
   std::vector<PinDescription> pins;
   std::vector<FieldDescription> parms;  // properties-record fields in order
   std::vector<FieldDescription> data;   // data-record fields in order, then watch-only items

@@ -13,8 +13,7 @@ constexpr int16_t kButtonWidth = 50;
 constexpr int16_t kButtonHeight = 14;
 constexpr uint32_t kDialogStyle = 0x80C800C0;  // pop-up, caption, system menu, modal frame
 
-kQC_DialogControl Control(uint16_t type, const char* windowClass, int16_t x, int16_t y, int16_t width,
-                          int16_t height) {
+kQC_DialogControl Control(uint16_t type, const char* windowClass, int16_t x, int16_t y, int16_t width, int16_t height) {
   kQC_DialogControl control;
   control.Default(type);
   control.CreatePropertyStruct(type);

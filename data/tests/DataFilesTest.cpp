@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "commons/streams/kQC_Stream.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/TargetInfo.h"
 #include "commons/xml/xmlmanager.h"
@@ -14,9 +15,8 @@
 #include "data/DataCheck.h"
 #include "data/SampleSheets.h"
 #include "data/TarvexDocument.h"
-#include "commons/streams/kQC_Stream.h"
-#include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "platform/File.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"

@@ -28,9 +28,7 @@ const char* const kCounter =
     "  data Current WORD watch\n"
     "end\n";
 
-int Read(const std::string& text, LibraryDescription& out, DescriptionReader& reader) {
-  return reader.Read(text, out);
-}
+int Read(const std::string& text, LibraryDescription& out, DescriptionReader& reader) { return reader.Read(text, out); }
 
 TEST(DescriptionReaderTest, ASymbolAndAnOperatorRead) {
   LibraryDescription out;
@@ -89,7 +87,8 @@ TEST(DescriptionReaderTest, BadLinesAreRefusedWithTheirLine) {
 
 TEST(DescriptionReaderTest, MoreSymbolsThanTheCompilerIndexesAreRefused) {
   std::string text = kHead;
-  for (std::size_t n = 0; n <= DescriptionReader::kMaxSymbols; ++n) text += "op S" + std::to_string(n) + " 1 WORD -> WORD\n";
+  for (std::size_t n = 0; n <= DescriptionReader::kMaxSymbols; ++n)
+    text += "op S" + std::to_string(n) + " 1 WORD -> WORD\n";
   LibraryDescription out;
   DescriptionReader reader;
   EXPECT_EQ(Read(text, out, reader), DescriptionReader::kRefused);

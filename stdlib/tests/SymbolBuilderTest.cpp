@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "commons/text/typ1131.h"
 #include "dialogmodel/kQC_PropertyDialog.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "stdlib/DescriptionReader.h"
@@ -16,7 +17,6 @@
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
-#include "commons/text/typ1131.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -171,10 +171,10 @@ TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
   check.CheckFamilies();
   check.CheckDataSizes(*library);
   const std::vector<std::string> expected = {
-      "TMX: the runtime has no __tmx_timer",    "TMX: the runtime has no __tmx_init",
-      "TMX: the runtime has no __tmx_q",        "TMX: the runtime has no __tmx_et",
-      "CTU: the runtime has no __ctu_counts",   "the runtime family TMI has no symbol",
-      "RS: records differ from the runtime's",  "CTUD: the compiler sizes the data record 4, the description 5"};
+      "TMX: the runtime has no __tmx_timer",   "TMX: the runtime has no __tmx_init",
+      "TMX: the runtime has no __tmx_q",       "TMX: the runtime has no __tmx_et",
+      "CTU: the runtime has no __ctu_counts",  "the runtime family TMI has no symbol",
+      "RS: records differ from the runtime's", "CTUD: the compiler sizes the data record 4, the description 5"};
   EXPECT_EQ(check.Faults(), expected);
   LibraryCheck clean(description);
   clean.CheckRuntime(defined);
