@@ -15,6 +15,11 @@
 #include "data/DataCheck.h"
 #include "data/SampleSheets.h"
 #include "data/TarvexDocument.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/NetlistReader.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -227,8 +232,26 @@ TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {
   EXPECT_NE(check.Faults()[2].find("has no symbol TONX"), std::string::npos);
 }
 
+// The compiler's reading of a netlist against the library: its result and the texts
+// of the messages it left.
+std::pair<uint16_t, std::string> CompilerReads(LibraryV200& library, const std::string& netlist) {
+  GetCompilerState().boundLibrary = &library;
+  Thumb2BuildIntrinsicTable();
+  InitCompilerTables();
+  CompilerMessageClear();
+  const uint16_t result = LoadNetlist(netlist.c_str());
+  std::string messages;
+  while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+    if (item->kind == 'E' || item->kind == 'W') messages += std::string(item->text.GetSafeString()) + "\n";
+    CompilerMessageRemove();
+  }
+  ReleaseCompilerTables();
+  GetCompilerState().boundLibrary = nullptr;
+  return {result, messages};
+}
+
 // Each sample sheet loads with the standard library and writes a netlist that joins
-// its parts as its description says.
+// its parts as its description says and that the compiler reads without a complaint.
 TEST(SampleSheetsTest, EachSheetLoadsAndWritesItsNetlist) {
   LibraryV200 library;
   ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
@@ -265,6 +288,9 @@ TEST(SampleSheetsTest, EachSheetLoadsAndWritesItsNetlist) {
       return count;
     }();
     EXPECT_GE(components, expected.lines.size()) << expected.file;
+    const auto [result, messages] = CompilerReads(library, netlist.path());
+    EXPECT_EQ(result, 0) << expected.file << "\n" << messages;
+    EXPECT_EQ(messages, "") << expected.file;
   }
 }
 
