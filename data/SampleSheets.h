@@ -1,0 +1,51 @@
+// The sample projects' sheets, built through the sheet model from the standard
+// library and saved as sheet files:
+//   start_stop.dfb  start (%IX0.0) and a self-holding contact on the motor output, in
+//                   series with stop (%IX0.1, normally closed), drive %QX80.0
+//   blinker.dfb     while %IX0.0 is on, a TON and a TOF of one second each make
+//                   %QX80.0 blink: the TON runs while the output is off
+//   counter.dfb     a CTU counts the rising edges of %IX0.0 up to 3 and lights
+//                   %QX80.0; %IX0.1 resets it
+#pragma once
+
+#include <string>
+#include <vector>
+
+class LibraryV200;
+class SchemaEditor;
+
+struct SamplePart {
+  const char* symbol;
+  const char* reference;  // a direct address, a literal or an instance name
+  int32_t x;
+  int32_t y;
+};
+
+// A wire from a pin to a pin; with `viaX` it runs across to viaX, along it and
+// across again.
+struct SampleWire {
+  int from;
+  const char* fromPin;
+  int to;
+  const char* toPin;
+  int32_t viaX;
+};
+
+struct SampleSheet {
+  const char* file;
+  std::vector<SamplePart> parts;
+  std::vector<SampleWire> wires;
+};
+
+class SampleSheets {
+ public:
+  static constexpr int32_t kLeftRail = 0;
+  static constexpr int32_t kRightRail = 640;
+
+  static const std::vector<SampleSheet>& All();
+  // Places the parts and draws the wires on an empty sheet bound to `library`; false
+  // when a symbol or a pin is missing.
+  static bool Build(const SampleSheet& sample, LibraryV200& library, SchemaEditor& sheet);
+  // Builds every sample and saves it into `folder`; false at the first failure.
+  static bool WriteAll(LibraryV200& library, const std::string& folder);
+};

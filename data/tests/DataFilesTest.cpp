@@ -1,0 +1,297 @@
+// The data folder of the build tree: the boards' descriptions, the default
+// configuration, the component table, and the data check's refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "commons/streams/kQC_Stream.h"
+#include "commons/xml/IDEConfiguration.h"
+#include "commons/xml/TargetInfo.h"
+#include "commons/xml/xmlmanager.h"
+#include "data/ComponentTableFile.h"
+#include "data/ConfigFileWriter.h"
+#include "data/DataCheck.h"
+#include "data/SampleSheets.h"
+#include "data/TarvexDocument.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/NetlistReader.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+const std::string kData = QZ_DATA_DIR;
+
+std::string S(const kQC_String& text) { return text.GetSafeString(); }
+
+int LoadBoard(TargetInfo& info, const char* board, const char* name, unsigned short& failure) {
+  return info.Load(&failure, DataCheck::TargetInfoPath(kData, board).c_str(), "", name);
+}
+
+TEST(BoardDescriptions, EachLoadsUnderItsNameInAnyCase) {
+  const struct {
+    const char* board;
+    const char* name;
+    int result;
+    unsigned short failure;
+  } kCases[] = {{"Kestrel", "Kestrel", 1, 0},
+                {"Kestrel", "KESTREL", 1, 0},
+                {"Osprey", "Osprey", 1, 0},
+                {"Kestrel", "Osprey", 0, 4}};
+  for (const auto& c : kCases) {
+    TargetInfo info;
+    unsigned short failure = 99;
+    EXPECT_EQ(LoadBoard(info, c.board, c.name, failure), c.result) << c.board << " " << c.name;
+    EXPECT_EQ(failure, c.failure) << c.board << " " << c.name;
+  }
+}
+
+TEST(BoardDescriptions, KestrelHasItsTwentySevenPins) {
+  TargetInfo info;
+  unsigned short failure = 0;
+  ASSERT_EQ(LoadBoard(info, "Kestrel", "Kestrel", failure), 1);
+  AliasVariableList& resources = info.GetResources();
+  ASSERT_EQ(resources.GetCount(), 27);
+  const struct {
+    int index;
+    const char* tag;
+    const char* input;
+    const char* output;
+    uint16_t pin;
+  } kPins[] = {{15, "IO16", "%IX0.15", "%QX80.15", 17},
+               {16, "IO17", "%IX1.0", "%QX81.0", 18},
+               {26, "IO27", "%IX1.10", "%QX81.10", 28}};
+  for (const auto& p : kPins) {
+    const AliasVariable& v = *resources.Get(p.index);
+    EXPECT_EQ(S(v.tagName), p.tag);
+    EXPECT_EQ(S(v.inputAddress), p.input);
+    EXPECT_EQ(S(v.outputAddress), p.output);
+    EXPECT_EQ(S(v.address), p.input);
+    EXPECT_EQ(v.pin.id, p.pin);
+    EXPECT_EQ(v.flags, 0x21000000u | 0x0000E000u | 0x00010000u);
+    EXPECT_EQ(v.dataType, 1);
+  }
+}
+
+TEST(BoardDescriptions, OspreyHasItsEighteenPointsAndBothBoardsTheirMemory) {
+  TargetInfo osprey;
+  unsigned short failure = 0;
+  ASSERT_EQ(LoadBoard(osprey, "Osprey", "Osprey", failure), 1);
+  AliasVariableList& resources = osprey.GetResources();
+  ASSERT_EQ(resources.GetCount(), 18);
+  EXPECT_EQ(S(resources.Get(0)->address), "%IX0.8");
+  EXPECT_EQ(S(resources.Get(15)->tagName), "OUT1");
+  EXPECT_EQ(S(resources.Get(15)->address), "%QX81.9");
+  EXPECT_EQ(resources.Get(15)->flags, 0x20000000u | 0x20004000u | 0x00020000u);
+  EXPECT_EQ(S(resources.Get(16)->tagName), "SW2");
+  EXPECT_EQ(S(resources.Get(17)->tagName), "SW3");
+  EXPECT_EQ(S(resources.Get(17)->address), "%IX0.6");
+  for (const char* board : {"Kestrel", "Osprey"}) {
+    TargetInfo info;
+    ASSERT_EQ(LoadBoard(info, board, board, failure), 1);
+    const MemorySegment* code = info.GetMemoryMapping().FindByClass('C');
+    const MemorySegment* data = info.GetMemoryMapping().FindByClass('D');
+    ASSERT_TRUE(code && data) << board;
+    EXPECT_EQ(code->start, 0x50000u);
+    EXPECT_EQ(code->end, 0x6FFFFu);
+    EXPECT_EQ(data->start, 0x10007200u);
+    EXPECT_EQ(data->end, 0x10007FFFu);
+    LibraryNameList& libraries = info.GetLibraries();
+    ASSERT_GT(libraries.GetCount(), 0) << board;
+    for (int n = 0; n < libraries.GetCount(); ++n)
+      EXPECT_TRUE(platform::IsRegularFile(std::string(QZ_LIBOBJ_DIR) + "/" + libraries.Get(n)->GetSafeString()));
+  }
+}
+
+// The bytes SaveAll writes of a configuration into a document without settings.
+std::string Saved(IDEConfiguration& config) {
+  qztest::TempFile file("saved.xml");
+  XMLManager xml;
+  EXPECT_TRUE(TarvexDocument::Begin(xml, file.path()));
+  EXPECT_EQ(config.SaveAll(xml), 1);
+  EXPECT_EQ(xml.Save(file.c_str()), 1);
+  return qztest::ReadWholeFile(file.path());
+}
+
+TEST(DefaultConfiguration, TheGeneratedFileLoadsAsTheDefaultsAndSavesAlike) {
+  const std::string path = kData + "/config.xml";
+  const ConfigFolders folders{QZ_PROGRAM_FOLDER, kData + "/", S(IDEConfiguration().directories.toolchain)};
+  IDEConfiguration loaded;
+  XMLManager xml;
+  ASSERT_EQ(xml.Load(path.c_str()), 1);
+  loaded.ideOptions.ApplyDefaultColours(kDefaultColourRows);
+  ASSERT_EQ(loaded.LoadAll(xml, folders.program.c_str(), folders.data.c_str()), 1);
+  EXPECT_FALSE(S(loaded.directories.toolchain).empty());
+
+  IDEConfiguration defaults;
+  XMLManager scratch;
+  qztest::TempFile empty("config.xml");
+  ConfigFolders same = folders;
+  same.toolchain = S(loaded.directories.toolchain);
+  ASSERT_TRUE(ConfigFileWriter::LoadDefaults(defaults, scratch, empty.path(), same));
+  EXPECT_EQ(Saved(loaded), Saved(defaults));
+
+  qztest::TempFile again("again.xml");
+  ASSERT_EQ(loaded.SaveAll(xml), 1);
+  ASSERT_EQ(xml.Save(again.c_str()), 1);
+  const std::string original = qztest::ReadWholeFile(path);
+  EXPECT_EQ(qztest::ReadWholeFile(again.path()), original);
+  EXPECT_NE(original.find("<dockingset"), std::string::npos);
+}
+
+class ComponentTableTest : public ::testing::Test {
+ protected:
+  int LoadFiltered(const kQT_ClassPtrList<CompTableItem>& items) {
+    LibraryV200 library;
+    library.SetComponentTable(&items);
+    library.SetComponentFilter("Kestrel");
+    EXPECT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+    int index = 0;
+    tonFound = library.GetSymbolByName("TON", &index) != nullptr;
+    return library.GetNumberOfSymbols();
+  }
+  bool tonFound = false;
+};
+
+TEST_F(ComponentTableTest, EveryStandardSymbolStaysAndOneWithoutEntryIsDropped) {
+  kQT_ClassPtrList<CompTableItem> items;
+  ASSERT_TRUE(ComponentTableFile::Read(kData + "/component.xml", items));
+  LibraryV200 all;
+  ASSERT_EQ(all.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  EXPECT_EQ(items.GetCount(), all.GetNumberOfSymbols());
+  EXPECT_EQ(LoadFiltered(items), all.GetNumberOfSymbols());
+  EXPECT_TRUE(tonFound);
+  for (int n = 0; n < items.GetCount(); ++n) {
+    EXPECT_STREQ(items.Get(n)->enabledFor.GetSafeString(), "ANY");
+    EXPECT_LT(S(items.Get(n)->name).size() + 5, 64u);
+  }
+  kQT_ClassPtrList<CompTableItem> withoutTon;
+  for (int n = 0; n < items.GetCount(); ++n) {
+    if (S(items.Get(n)->name) != "TON") withoutTon.AddItem(items.Get(n), 1);
+  }
+  EXPECT_EQ(LoadFiltered(withoutTon), all.GetNumberOfSymbols() - 1);
+  EXPECT_FALSE(tonFound);
+}
+
+// Mutated tables: a read either refuses the file or gives at most one entry per
+// element; a table read whole writes back the same bytes.
+TEST(ComponentTableFileTest, MutatedTablesAreReadOrRefused) {
+  const std::string original = qztest::ReadWholeFile(kData + "/component.xml");
+  qztest::TempFile file("component.xml");
+  std::mt19937 rng(26);
+  for (int round = 0; round < 300; ++round) {
+    std::string text = original;
+    qztest::MutateBytes(text, rng, 6);
+    qztest::WriteWholeFile(file.path(), text);
+    kQT_ClassPtrList<CompTableItem> items;
+    if (!ComponentTableFile::Read(file.path(), items)) continue;
+    ASSERT_LE(items.GetCount(), std::count(text.begin(), text.end(), '<'));
+  }
+  kQT_ClassPtrList<CompTableItem> whole;
+  ASSERT_TRUE(ComponentTableFile::Read(kData + "/component.xml", whole));
+  LibraryDescription description;
+  for (int n = 0; n < whole.GetCount(); ++n) {
+    description.symbols.emplace_back();
+    description.symbols.back().name = S(whole.Get(n)->name);
+  }
+  ASSERT_TRUE(ComponentTableFile::Write(file.path(), description));
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), original);
+}
+
+TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {
+  DataCheck clean;
+  for (const std::string& board : DataCheck::Boards()) clean.CheckBoard(kData, board, QZ_LIBOBJ_DIR);
+  clean.CheckComponentTable(kData + "/component.xml", QZ_STDLIB_SLX);
+  EXPECT_TRUE(clean.Faults().empty()) << clean.Faults().front();
+
+  qztest::TempFolder folder;
+  ASSERT_TRUE(platform::MakeDirectory(folder.path() + "/targets") &&
+              platform::MakeDirectory(folder.path() + "/targets/Osprey"));
+  std::string board = qztest::ReadWholeFile(DataCheck::TargetInfoPath(kData, "Osprey"));
+  board.replace(board.find("clib.lib"), 8, "board.lib");
+  qztest::WriteWholeFile(DataCheck::TargetInfoPath(folder.path(), "Osprey"), board);
+  std::string table = qztest::ReadWholeFile(kData + "/component.xml");
+  table.replace(table.find("name=\"TON\""), 10, "name=\"TONX\"");
+  qztest::WriteWholeFile(folder.path() + "/component.xml", table);
+
+  DataCheck check;
+  check.CheckBoard(folder.path(), "Osprey", QZ_LIBOBJ_DIR);
+  check.CheckComponentTable(folder.path() + "/component.xml", QZ_STDLIB_SLX);
+  ASSERT_EQ(check.Faults().size(), 3u);
+  EXPECT_NE(check.Faults()[0].find("board.lib"), std::string::npos);
+  EXPECT_NE(check.Faults()[1].find("no entry for the symbol TON"), std::string::npos);
+  EXPECT_NE(check.Faults()[2].find("has no symbol TONX"), std::string::npos);
+}
+
+// The compiler's reading of a netlist against the library: its result and the texts
+// of the messages it left.
+std::pair<uint16_t, std::string> CompilerReads(LibraryV200& library, const std::string& netlist) {
+  GetCompilerState().boundLibrary = &library;
+  Thumb2BuildIntrinsicTable();
+  InitCompilerTables();
+  CompilerMessageClear();
+  const uint16_t result = LoadNetlist(netlist.c_str());
+  std::string messages;
+  while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+    if (item->kind == 'E' || item->kind == 'W') messages += std::string(item->text.GetSafeString()) + "\n";
+    CompilerMessageRemove();
+  }
+  ReleaseCompilerTables();
+  GetCompilerState().boundLibrary = nullptr;
+  return {result, messages};
+}
+
+// Each sample sheet loads with the standard library and writes a netlist that joins
+// its parts as its description says and that the compiler reads without a complaint.
+TEST(SampleSheetsTest, EachSheetLoadsAndWritesItsNetlist) {
+  LibraryV200 library;
+  ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+  const struct {
+    const char* file;
+    std::vector<const char*> lines;
+  } kExpected[] = {
+      {"start_stop.dfb",
+       {"COMPONENT(\"INPUT\",\"%IX0.0\"", "COMPONENT(\"INPUT\",\"%QX80.0\"", "COMPONENT(\"NCINPUT\",\"%IX0.1\"",
+        "COMPONENT(\"OUTPUT\",\"%QX80.0\""}},
+      {"blinker.dfb",
+       {"COMPONENT(\"TON\",\"U", "COMPONENT(\"TOF\",\"U", "COMPONENT(\"IDENT32\",\"T#1S\"",
+        "COMPONENT(\"NCINPUT\",\"%QX80.0\""}},
+      {"counter.dfb", {"COMPONENT(\"CTU\",\"U", "COMPONENT(\"IDENT\",\"3\"", "(\"PV\",WORD,"}},
+  };
+  for (const auto& expected : kExpected) {
+    SchemaEditor sheet;
+    sheet.SetLibrary(&library);
+    ASSERT_TRUE(sheet.Init(500));
+    kQC_Stream stream;
+    ASSERT_EQ(stream.Open((kData + "/samples/" + expected.file).c_str(), kQC_Stream::kRead), 1) << expected.file;
+    ASSERT_EQ(sheet.SerializeSheetFile(stream, true), 1) << expected.file;
+    stream.Close();
+    sheet.GetNodeManager().SetRails(SampleSheets::kLeftRail, SampleSheets::kRightRail);
+    sheet.GetNodeManager().RebuildNet(true);
+    qztest::TempFile netlist("sample.net");
+    ASSERT_EQ(sheet.WriteNetlist(netlist.c_str()), 1) << expected.file;
+    const std::string text = qztest::ReadWholeFile(netlist.path());
+    for (const char* line : expected.lines) EXPECT_NE(text.find(line), std::string::npos) << expected.file << line;
+    const std::size_t components = [&] {
+      std::size_t count = 0;
+      for (std::size_t at = text.find("COMPONENT(\""); at != std::string::npos; at = text.find("COMPONENT(\"", at + 1))
+        ++count;
+      return count;
+    }();
+    EXPECT_GE(components, expected.lines.size()) << expected.file;
+    const auto [result, messages] = CompilerReads(library, netlist.path());
+    EXPECT_EQ(result, 0) << expected.file << "\n" << messages;
+    EXPECT_EQ(messages, "") << expected.file;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "stdlib/LibraryCheck.h"
+
+#include <algorithm>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/NetworkEditing.h"
+#include "fbdc/NetworkTables.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "stdlib/SymbolBuilder.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+// The runtime's block families with the records their routines take.
+struct Family {
+  const char* name;
+  uint16_t shape;  // kSymbolPropstr, kSymbolDatastr
+};
+
+constexpr uint16_t kPD = kSymbolPropstr | kSymbolDatastr;
+constexpr Family kFamilies[] = {{"TIMER", kPD},
+                                {"TP", kPD},
+                                {"TON", kPD},
+                                {"TOF", kPD},
+                                {"TMI", kPD},
+                                {"TSQ", kPD},
+                                {"COUNTER", kPD},
+                                {"CLOCK", kPD},
+                                {"CYCLK", kPD},
+                                {"DELY", kPD},
+                                {"DEBOUNCE", kPD},
+                                {"SCALE_W", kPD},
+                                {"FSCALE_W", kPD},
+                                {"FIFO", kPD},
+                                {"AD_CONV", kPD},
+                                {"PWMOUT", kPD},
+                                {"DAC", kPD},
+                                {"CAPTA", kPD},
+                                {"FSTCNT", kPD},
+                                {"QEIA", kPD},
+                                {"PWMCTRL", kPD},
+                                {"INP_P", kPD},
+                                {"INP_N", kPD},
+                                {"OUT_P", kPD},
+                                {"OUT_N", kPD},
+                                {"WRE16", kPD},
+                                {"WRE32", kPD},
+                                {"MEMWR16", kPD},
+                                {"MEMWR32", kPD},
+                                {"SRTIMER", kPD},
+                                {"PCTIMER", kPD},
+                                {"CTU", kSymbolDatastr},
+                                {"CTD", kSymbolDatastr},
+                                {"CTUD", kSymbolDatastr},
+                                {"DEC1_8", kSymbolDatastr},
+                                {"FFD", kSymbolDatastr},
+                                {"RS", kSymbolDatastr},
+                                {"SR", kSymbolDatastr},
+                                {"SEMA", kSymbolDatastr},
+                                {"R_TRIG", kSymbolDatastr},
+                                {"F_TRIG", kSymbolDatastr},
+                                {"THR_S32", kSymbolPropstr},
+                                {"FCMP", kSymbolPropstr},
+                                {"THRESHLD", kSymbolPropstr},
+                                {"INDINP", kSymbolPropstr},
+                                {"LIMIT", 0},
+                                {"MIN", 0},
+                                {"MAX", 0},
+                                {"LIM_S32", 0},
+                                {"MIN_S32", 0},
+                                {"MAX_S32", 0},
+                                {"SEVENSEG", 0},
+                                {"MUX", 0}};
+
+// The compiler's component classes: bits 16-23 of an intrinsic code word.
+constexpr uint32_t kValueClass = 1;
+constexpr uint32_t kPrintedInLine = 0x40000000;
+
+std::string Lower(std::string text) {
+  for (char& ch : text) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return text;
+}
+
+bool IsLibraryBlock(const SymbolDescription& symbol) {
+  const uint16_t kNoCall = kSymbolInput | kSymbolOutput | kSymbolMemory | kSymbolGround | kSymbolSource;
+  return !symbol.pins.empty() && (symbol.typeFlags & kNoCall) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> LibraryCheck::RuntimeTargets(const SymbolDescription& symbol) {
+  std::vector<std::string> targets = symbol.calls;
+  const std::string base = "__" + symbol.RuntimeName();
+  const uint32_t code = Thumb2GetIntrinsicCode(symbol.name.c_str());
+  if (code != 0) {
+    const bool called = (code >> 16) != kValueClass && !(Thumb2GetIntrinsicFlags(symbol.name.c_str()) & kPrintedInLine);
+    if (called) targets.push_back(base);
+    return targets;
+  }
+  const bool state = (symbol.typeFlags & kSymbolState) != 0;
+  if (state) targets.push_back(symbol.extended & kSymbolExOwnName ? base : base + "_" + symbol.body);
+  if (!state && (IsLibraryBlock(symbol) || (symbol.typeFlags & kSymbolSource && !symbol.pins.empty() &&
+                                            (symbol.HasPropstr() || symbol.HasDatastr()))))
+    targets.push_back(base);
+  if (symbol.init) targets.push_back(base + "_init");
+  for (const PinDescription& pin : symbol.pins) {
+    if (state && pin.direction == 'O') targets.push_back(base + "_" + Lower(pin.name));
+  }
+  for (const FieldDescription& field : symbol.data) {
+    const std::string hook = base + "_" + Lower(field.name);
+    if (field.watched && std::find(targets.begin(), targets.end(), hook) == targets.end()) targets.push_back(hook);
+  }
+  return targets;
+}
+
+void LibraryCheck::CheckRuntime(const std::set<std::string>& defined) {
+  Thumb2BuildIntrinsicTable();
+  for (const SymbolDescription& symbol : description_.symbols) {
+    for (const std::string& target : RuntimeTargets(symbol)) {
+      if (!defined.count(target)) Fault(symbol.name + ": the runtime has no " + target);
+    }
+    if ((symbol.typeFlags & kSymbolState) && symbol.body.empty() && !(symbol.extended & kSymbolExOwnName))
+      Fault(symbol.name + ": a block with state has neither a body nor its own name");
+  }
+}
+
+void LibraryCheck::CheckFamilies() {
+  for (const Family& family : kFamilies) {
+    const SymbolDescription* symbol = Find(family.name);
+    if (!symbol) {
+      Fault(std::string("the runtime family ") + family.name + " has no symbol");
+      continue;
+    }
+    if ((symbol->typeFlags & kPD) != family.shape) Fault(symbol->name + ": records differ from the runtime's");
+  }
+}
+
+void LibraryCheck::CheckLibrary(LibraryV200& library) {
+  if (library.GetNumberOfSymbols() != static_cast<short>(description_.symbols.size()))
+    Fault("the library file holds another number of symbols than the description");
+  for (const SymbolDescription& symbol : description_.symbols) {
+    int index = 0;
+    const SymbolV200* stored = library.GetSymbolByName(symbol.name.c_str(), &index);
+    if (!stored) {
+      Fault(symbol.name + ": not in the library file");
+      continue;
+    }
+    if (stored->GetHeader().typeFlags != symbol.typeFlags ||
+        stored->GetPlugList()->GetCount() != static_cast<int>(symbol.pins.size()))
+      Fault(symbol.name + ": the library file differs from the description");
+  }
+}
+
+void LibraryCheck::CheckDataSizes(LibraryV200& library) {
+  GetCompilerState().boundLibrary = &library;
+  GetCompilerState().datastructTargetLanguage = kCompilerDataLanguage;
+  InitCompilerTables();
+  for (const SymbolDescription& symbol : description_.symbols) {
+    if (!symbol.HasDatastr()) continue;
+    NetComponent pattern;
+    int index = 0;
+    if (!library.GetSymbolByName(symbol.name.c_str(), &index)) continue;
+    pattern.symbolIndex = static_cast<int16_t>(index);
+    uint16_t c = 0;
+    if (NetAddComponent(symbol.name.c_str(), "U1", pattern, true, &c, 0, 0) != 0) {
+      Fault(symbol.name + ": the compiler's tables refuse the component");
+      continue;
+    }
+    const uint16_t size = CompGetDataStructSize(c);
+    if (size != symbol.RecordSize(symbol.data))
+      Fault(symbol.name + ": the compiler sizes the data record " + std::to_string(size) + ", the description " +
+            std::to_string(symbol.RecordSize(symbol.data)));
+  }
+  ReleaseCompilerTables();
+  GetCompilerState().boundLibrary = nullptr;
+}
+
+const SymbolDescription* LibraryCheck::Find(const std::string& name) const {
+  const auto found = std::find_if(description_.symbols.begin(), description_.symbols.end(),
+                                  [&](const SymbolDescription& s) { return s.name == name; });
+  return found == description_.symbols.end() ? nullptr : &*found;
+}

@@ -1,0 +1,38 @@
+// The checks that hold the generated standard library to the runtime and the
+// compiler: every routine a symbol's code reaches is defined in the runtime archive,
+// every runtime block family has its symbol with the family's record shape, the
+// library file holds the description's symbols, and the compiler sizes each data
+// record as the runtime lays it out. Each failed check adds one line to Faults().
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "stdlib/SymbolDescription.h"
+
+class LibraryV200;
+
+class LibraryCheck {
+ public:
+  explicit LibraryCheck(const LibraryDescription& description) : description_(description) {}
+
+  // The runtime routines the code of a symbol reaches: its body, init, accessors and
+  // watch hooks, the called operators, and the routines the description names.
+  static std::vector<std::string> RuntimeTargets(const SymbolDescription& symbol);
+  // `defined`: the global symbols of the runtime archive.
+  void CheckRuntime(const std::set<std::string>& defined);
+  void CheckFamilies();
+  void CheckLibrary(LibraryV200& library);
+  // Binds the library to the compiler and compares its data-record sizes.
+  void CheckDataSizes(LibraryV200& library);
+
+  const std::vector<std::string>& Faults() const { return faults_; }
+
+ private:
+  const SymbolDescription* Find(const std::string& name) const;
+  void Fault(const std::string& text) { faults_.push_back(text); }
+
+  const LibraryDescription& description_;
+  std::vector<std::string> faults_;
+};

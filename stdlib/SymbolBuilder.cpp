@@ -1,0 +1,131 @@
+#include "stdlib/SymbolBuilder.h"
+
+#include <algorithm>
+
+#include "commons/text/typ1131.h"
+#include "stdlib/SymbolDialog.h"
+#include "stdlib/SymbolDrawing.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/kQC_Plugs.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr int16_t kCharWidth = 4;  // of the pin labels
+constexpr int16_t kMinBlockWidth = 32;
+
+int16_t RoundUp(int value) {
+  return static_cast<int16_t>((value + SymbolBuilder::kGrid - 1) / SymbolBuilder::kGrid * SymbolBuilder::kGrid);
+}
+
+std::size_t LongestName(const SymbolDescription& description, char direction) {
+  std::size_t longest = 0;
+  for (const PinDescription& pin : description.pins) {
+    if (pin.direction == direction) longest = std::max(longest, pin.name.size());
+  }
+  return longest;
+}
+
+bool IsLadderElement(const SymbolDescription& description) {
+  return (description.typeFlags & (kSymbolInput | kSymbolOutput)) != 0;
+}
+
+}  // namespace
+
+SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description) {
+  if (IsLadderElement(description)) return {2 * kGrid, 2 * kGrid};
+  const auto inputs = std::count_if(description.pins.begin(), description.pins.end(),
+                                    [](const PinDescription& p) { return p.direction == 'I'; });
+  const auto outputs = static_cast<long>(description.pins.size()) - inputs;
+  const int labels = static_cast<int>(LongestName(description, 'I') + LongestName(description, 'O')) * kCharWidth;
+  const int title = static_cast<int>(description.name.size()) * kCharWidth;
+  const int16_t width = RoundUp(std::max({static_cast<int>(kMinBlockWidth), labels + 2 * kGrid, title + kGrid}));
+  const int16_t height = static_cast<int16_t>(kGrid * (std::max<long>({inputs, outputs, 1}) + 1));
+  return {width, height};
+}
+
+void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library) {
+  library.SetName(description.name.c_str());
+  for (const GroupDescription& group : description.groups) library.AppendGroup(group.name.c_str(), group.code);
+  for (const SymbolDescription& symbol : description.symbols) BuildSymbol(symbol, *library.AppendNewSymbol());
+}
+
+void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200& symbol) {
+  symbol.SetName(description.name.c_str());
+  symbol.SetDescp(description.text.c_str());
+  symbol.SetPrefix(description.prefix.c_str());
+  symbol.SetOptionByteA(description.autoReference ? 1 : 0);
+  symbol.SetBarVisible(1);
+  symbol.SetActionFx(description.body.c_str());
+  symbol.SetSectionEnable(description.init ? kSectionInit : 0);
+  symbol.SetExtendedTypeMask(description.extended);
+  symbol.SetGlobalDataType(description.valueType);
+  const SymbolLayout layout = Layout(description);
+  tagSYMHEADERV200& header = symbol.GetHeader();
+  header.size = tagSYMHEADERV200::kSize;
+  header.groupCode = description.group;
+  header.typeFlags = description.typeFlags;
+  header.pureWidth = layout.width;
+  header.pureHeight = layout.height;
+  AddPins(description, layout, symbol);
+  AddParameters(description, symbol);
+  AddDataStructure(description, symbol);
+  SymbolDrawing::Draw(description, layout, symbol);
+  SymbolDialog::Build(description, *symbol.GetPropertyDialog());
+}
+
+void SymbolBuilder::AddPins(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
+  int16_t row[2] = {0, 0};
+  for (const PinDescription& spec : description.pins) {
+    const bool input = spec.direction == 'I';
+    const int16_t y = static_cast<int16_t>(kGrid * ++row[input ? 0 : 1]);
+    kQC_Plugs pin;
+    pin.record = {};
+    pin.record.size = tagPLUGSV200::kSize;
+    pin.record.direction = static_cast<uint8_t>(spec.direction);
+    pin.record.kind = kNetPlugKind;
+    pin.record.dataType = static_cast<uint8_t>(spec.type);
+    pin.record.edge = input ? 'L' : 'R';
+    pin.record.edgeIndex = static_cast<uint16_t>(y / kGrid);
+    pin.record.x = input ? 0 : layout.width;
+    pin.record.y = y;
+    pin.SetName(spec.name.c_str());
+    symbol.AppendPlug(&pin);
+  }
+}
+
+void SymbolBuilder::AddParameters(const SymbolDescription& description, SymbolV200& symbol) {
+  ResourcePlugItemList& list = *symbol.GetResourcePlugItemList();
+  if (ResourcePlugItem* reference = list.SearchResourceItemByName("REFERENCE")) {
+    reference->resourceBrowse = 1;  // a string object that a browsing list may fill
+    reference->inDialog = 1;
+    reference->inNetlist = 0;
+  }
+  for (const FieldDescription& field : description.parms) {
+    ResourcePlugItem item;
+    item.name = field.name.c_str();
+    item.dataType = field.type;
+    item.inDialog = field.padding ? 0 : 1;
+    item.inNetlist = 1;
+    item.flags = field.address ? ResourcePlugItem::kFlagNetlistString : 0;
+    list.AddItem(&item, 1);
+  }
+}
+
+void SymbolBuilder::AddDataStructure(const SymbolDescription& description, SymbolV200& symbol) {
+  if (!description.HasDatastr()) return;
+  DataStructItemList items;
+  items.SetLanguage(kCompilerDataLanguage);
+  for (const FieldDescription& field : description.data) {
+    DataStructItem item;
+    item.byte4 = field.watchOnly ? kWatchOnlyItem : kLaidOutItem;
+    item.name = field.name.c_str();
+    item.dataType = field.type;
+    item.exportFlag = field.watched ? 1 : 0;
+    item.generationFlag = field.watched ? 1 : 0;
+    items.AddItem(&item, 1);
+  }
+  symbol.GetDataStruct()->AddItem(&items, 1);
+}

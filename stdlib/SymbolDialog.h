@@ -1,0 +1,19 @@
+// The property dialog of a standard symbol: one row per instance parameter that the
+// dialog shows (its name and an entry field bound to it), then OK and Cancel.
+#pragma once
+
+#include "stdlib/SymbolDescription.h"
+
+class kQC_PropertyDialog;
+
+class SymbolDialog {
+ public:
+  static constexpr uint16_t kCommandOk = 9999;
+  static constexpr uint16_t kCommandCancel = 9998;
+
+  static void Build(const SymbolDescription& description, kQC_PropertyDialog& dialog);
+
+ private:
+  static void Row(kQC_PropertyDialog& dialog, int16_t y, const char* name);
+  static void Button(kQC_PropertyDialog& dialog, int16_t x, int16_t y, uint16_t command, const char* text);
+};
