@@ -10,6 +10,9 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceOpen.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 
 namespace {
@@ -218,6 +221,44 @@ TEST_F(Pane, DoubleClicks) {
   QTest::mouseDClick(port, Qt::LeftButton, {}, Label(library));
   EXPECT_EQ(tree_.IsExpanded(library), 0);
   EXPECT_TRUE(frame_.Take().empty());
+}
+
+// The rows of the tree from top to bottom as the pane shows them, indented by level.
+std::vector<std::string> ShownRows(WorkSpaceTreeCtrl& tree) {
+  std::vector<std::string> rows;
+  for (QTreeWidgetItem* item = tree.topLevelItem(0); item != nullptr; item = tree.itemBelow(item)) {
+    int level = 0;
+    for (QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) ++level;
+    rows.push_back(std::string(static_cast<size_t>(level) * 2, ' ') + item->text(0).toStdString());
+  }
+  return rows;
+}
+
+TEST(PaneOpening, AWorkspaceFileFromTheCommandLineShowsInThePane) {
+  WorkSpaceBarWnd pane;
+  pane.resize(300, 400);
+  pane.show();
+  WorkspaceManager& ws = GetWorkspaceManager();
+  ws.CreateDefaultTree(0, nullptr, 1);
+  TreeNode project = kNoNode, sources = kNoNode, folder = kNoNode;
+  ws.AddProject("Plant", &project, &sources);
+  qztest::TempFile file("plant.qzw");
+  const std::string dir = file.folder();
+  ws.AddSheetItem(nullptr, sources, "Main", (dir + "Main.fbd").c_str(), dir.c_str(), nullptr, 1, 88);
+  ws.AddFolder(sources, "Logic", &folder);
+  ws.AddSheetItem(nullptr, folder, "Pumps", (dir + "Pumps.fbd").c_str(), dir.c_str(), nullptr, 2, 88);
+  ASSERT_EQ(ws.SaveWorkspaceFile(file.c_str()), 1);
+  ws.Close();
+  ASSERT_EQ(OpenWorkspaceFile(file.c_str()), 1);
+  EXPECT_EQ(ShownRows(pane.GetTree()), (std::vector<std::string>{"Workspace", "  Variables", "  Plant",
+                                                                  "    Source Files", "      Logic", "        Pumps",
+                                                                  "      Main"}));
+  EXPECT_EQ(std::string(GetWorkspaceState().GetProjectFile().GetSafeString()), file.path());
+  const QImage shown = pane.grab().toImage();
+  EXPECT_FALSE(shown.isNull());
+  qztest::WriteWholeFile(dir + "not.qzw", "plain text");
+  EXPECT_EQ(OpenWorkspaceFile((dir + "not.qzw").c_str()), 0);
+  ws.Close();
 }
 
 }  // namespace
