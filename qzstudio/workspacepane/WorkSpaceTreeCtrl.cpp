@@ -54,6 +54,11 @@ int WorkSpaceTreeCtrl::OnDragOver(TreeNode item) {
   return folder ? 1 : 0;
 }
 
+void WorkSpaceTreeCtrl::DeleteDragImage() {
+  kQC_TreeCtrl::DeleteDragImage();
+  viewport()->unsetCursor();
+}
+
 int WorkSpaceTreeCtrl::MenuKindOf(int32_t data) {
   const uint32_t kind = NodeKind(data);
   return kind < std::size(kMenuKinds) ? kMenuKinds[kind] : -1;

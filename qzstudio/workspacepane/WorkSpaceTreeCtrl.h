@@ -31,6 +31,8 @@ class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
   int CanDragItem(TreeNode item) override;
   // Drops go to Source Files and user folders only: the arrow over them, "no" elsewhere.
   int OnDragOver(TreeNode item) override;
+  // Ends the drag's picture and its cursor.
+  void DeleteDragImage() override;
 
   // The context menu kind of a node by its data; -1 for none.
   static int MenuKindOf(int32_t data);

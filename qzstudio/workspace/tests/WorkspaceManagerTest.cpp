@@ -74,6 +74,40 @@ TEST_F(Model, AddOperationsBuildTheNormalShape) {
   EXPECT_EQ(paths, std::vector<std::string>{"/w/Main.fbd"});
   EXPECT_EQ(ws_.GetItemByPath("/w/Main.fbd")->treeNode, sheet);
   EXPECT_EQ(ws_.GetRootItem()->type, WSITEM_WORKSPACE);
+  TreeNode elsewhere = kNoNode;
+  ASSERT_EQ(ws_.AddSheetItem(&elsewhere, folder, "Far", "D:\\x\\Far.fbd", "C:\\w", nullptr, 0, 88), 1);
+  EXPECT_EQ(ws_.GetItemByTreeItem(elsewhere)->relativePath, "");  // another drive
+}
+
+class FrameRecorder : public WorkspaceFrame {
+ public:
+  void AskSaveItemDocument(WorkspaceItem& item) override { asked.push_back(item.displayName); }
+  void ActivateAnotherDocument(QZ3BaseDoc* closing) override { activated.push_back(closing); }
+  std::vector<std::string> asked;
+  std::vector<QZ3BaseDoc*> activated;
+};
+
+TEST_F(Model, ClosingADocumentClearsItsItem) {
+  ws_.CreateDefaultTree(1, "P", 1);
+  FrameRecorder frame;
+  ws_.SetFrame(&frame);
+  auto* document = reinterpret_cast<QZ3BaseDoc*>(0x1000);
+  TreeNode sheet = kNoNode;
+  ws_.AddSheetItem(&sheet, NodeNamed("Source Files"), "S", "/w/S.fbd", "/w", document, 1, 88);
+  WorkspaceItem* item = ws_.GetItemById(1);
+  item->SetOpened(1);
+  ws_.SetItemModified(item, 1);
+  ws_.RefreshItemImage(*item);
+  EXPECT_EQ(tree_.GetStateImageBits(sheet) >> 12, 5u);
+  EXPECT_EQ(ws_.DocumentClosed(nullptr), 0);
+  ASSERT_EQ(ws_.DocumentClosed(document), 1);
+  EXPECT_EQ(frame.asked, std::vector<std::string>{"S"});
+  EXPECT_EQ(frame.activated, std::vector<QZ3BaseDoc*>{document});
+  EXPECT_EQ(item->IsOpened(), 0);
+  EXPECT_EQ(item->document, nullptr);
+  EXPECT_EQ(item->itemModified, 0);
+  EXPECT_EQ(tree_.GetStateImageBits(sheet) >> 12, 3u);
+  ws_.SetFrame(nullptr);
 }
 
 TEST_F(Model, ItemByIdNeverFindsIdZero) {

@@ -197,6 +197,7 @@ TEST_F(Pane, DragCursorsAndTheDropRecord) {
   QTest::mouseMove(port, Label(folder_));
   QTest::mouseRelease(port, Qt::LeftButton, {}, Label(folder_));
   QApplication::processEvents();
+  EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor);
   const WorkspaceDropRecord& record = GetWorkspaceDropRecord();
   EXPECT_EQ(frame_.Take(), (std::vector<Message>{{false, kCmdMoveItem, reinterpret_cast<intptr_t>(&record)}}));
   EXPECT_EQ(record.dragged, sheet_);
