@@ -112,8 +112,8 @@ bool kQC_TreeCtrl::CreateDragImage(TreeNode node) {
   QTreeWidgetItem* item = ItemOf(node);
   if (item == nullptr) return false;
   QRect row = visualItemRect(item);
-  row.setWidth(std::min(row.width(), IconLeft(row) - row.left() + IconWidth() +
-                                         fontMetrics().horizontalAdvance(item->text(0)) + 8));
+  row.setWidth(std::min(row.width(),
+                        IconLeft(row) - row.left() + IconWidth() + fontMetrics().horizontalAdvance(item->text(0)) + 8));
   if (!row.intersects(viewport()->rect())) return false;
   const QPixmap picture = viewport()->grab(row);
   if (picture.isNull()) return false;

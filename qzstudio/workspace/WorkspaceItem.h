@@ -27,6 +27,20 @@ enum WorkspaceItemType : uint8_t {
   WSITEM_VARIABLES = 99,
 };
 
+// Items of documents that open in an editor.
+inline constexpr bool IsDocumentType(uint8_t type) {
+  return type == WSITEM_SHEET || type == WSITEM_SCRIPT || type == WSITEM_COMPONENT;
+}
+// Items that hold other items (and take a level of the file's path stack on loading).
+inline constexpr bool IsFolderLikeType(uint8_t type) {
+  return type == WSITEM_SOURCE_FOLDER || type == WSITEM_FOLDER || type == WSITEM_LIBRARY || type == WSITEM_LIBRARY_UNIT;
+}
+
+// Items the user may move into a folder.
+inline constexpr bool IsMovableType(uint8_t type) {
+  return type == WSITEM_FOLDER || type == WSITEM_SHEET || type == WSITEM_SCRIPT;
+}
+
 // Document templates of the items that open in an editor.
 inline constexpr int32_t kSheetTemplate = 88;
 inline constexpr int32_t kScriptTemplate = 974;

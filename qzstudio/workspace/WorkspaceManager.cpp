@@ -24,11 +24,11 @@ struct TypeLook {
 
 // Tree data, serial and image by item type.
 constexpr TypeLook kTypeLooks[] = {
-    {WSITEM_WORKSPACE, 0x01000000, false, 0},   {WSITEM_PROJECT, 0x02000000, false, 1},
+    {WSITEM_WORKSPACE, 0x01000000, false, 0},    {WSITEM_PROJECT, 0x02000000, false, 1},
     {WSITEM_SOURCE_FOLDER, 0x04000000, true, 5}, {WSITEM_FOLDER, 0x05000000, true, 2},
-    {WSITEM_SHEET, 0x06000000, true, 4},        {WSITEM_SCRIPT, 0x07000000, true, 7},
-    {WSITEM_LIBRARY, 0x09000000, true, 10},     {WSITEM_LIBRARY_UNIT, 0x0A000000, true, 11},
-    {WSITEM_COMPONENT, 0x08000000, true, 9},    {WSITEM_VARIABLES, 0x03000000, false, 8},
+    {WSITEM_SHEET, 0x06000000, true, 4},         {WSITEM_SCRIPT, 0x07000000, true, 7},
+    {WSITEM_LIBRARY, 0x09000000, true, 10},      {WSITEM_LIBRARY_UNIT, 0x0A000000, true, 11},
+    {WSITEM_COMPONENT, 0x08000000, true, 9},     {WSITEM_VARIABLES, 0x03000000, false, 8},
 };
 
 const TypeLook* LookOf(uint8_t type) {
@@ -36,13 +36,6 @@ const TypeLook* LookOf(uint8_t type) {
     if (look.type == type) return &look;
   }
   return nullptr;
-}
-
-bool IsDocumentType(uint8_t type) { return type == WSITEM_SHEET || type == WSITEM_SCRIPT || type == WSITEM_COMPONENT; }
-
-bool IsFolderLike(uint8_t type) {
-  return type == WSITEM_SOURCE_FOLDER || type == WSITEM_FOLDER || type == WSITEM_LIBRARY ||
-         type == WSITEM_LIBRARY_UNIT;
 }
 
 // State images of the pane.
@@ -107,7 +100,7 @@ int WorkspaceManager::FolderLevelsBelow(TreeNode node) const {
   int levels = 0;
   for (const TreeNode child : store != nullptr ? store->GetChildren(node) : std::vector<TreeNode>()) {
     const WorkspaceItem* item = Find([child](const WorkspaceItem& i) { return i.treeNode == child; }, nullptr);
-    if (item != nullptr && IsFolderLike(item->type)) levels = std::max(levels, 1 + FolderLevelsBelow(child));
+    if (item != nullptr && IsFolderLikeType(item->type)) levels = std::max(levels, 1 + FolderLevelsBelow(child));
   }
   return levels;
 }
@@ -118,7 +111,7 @@ bool WorkspaceManager::IsAcceptable(const WorkspaceItem& item, TreeNode parent, 
   if (WorkspaceItem::kRecordOverhead + item.relativePath.size() + name.size() > WorkspaceItem::kMaxRecord) return false;
   // A folder's children take one more level of the archive's path stack on loading.
   const int levelsBelow = except != nullptr ? FolderLevelsBelow(except->treeNode) : 0;
-  if (IsFolderLike(item.type) && DepthOf(parent) + 1 + levelsBelow > kMaxReadDepth) return false;
+  if (IsFolderLikeType(item.type) && DepthOf(parent) + 1 + levelsBelow > kMaxReadDepth) return false;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   return std::none_of(items_.begin(), items_.end(), [&](const std::unique_ptr<WorkspaceItem>& sibling) {
     return sibling.get() != except && sibling->parentNode == parent && sibling->treeNode != kNoNode &&
@@ -176,8 +169,7 @@ int WorkspaceManager::CreateDefaultTree(int withProject, const char* projectName
   return 1;
 }
 
-int WorkspaceManager::AddNamedItem(uint8_t type, TreeNode parent, const char* name, bool withSerial,
-                                   TreeNode* node) {
+int WorkspaceManager::AddNamedItem(uint8_t type, TreeNode parent, const char* name, bool withSerial, TreeNode* node) {
   WorkspaceItem item;
   item.type = type;
   item.displayName = name != nullptr ? name : "";
@@ -207,8 +199,7 @@ int WorkspaceManager::AddLibraryItem(TreeNode parent, const char* name, TreeNode
   return AddNamedItem(WSITEM_LIBRARY, parent, name, true, node);
 }
 
-int WorkspaceManager::AddLibraryUnitItem(TreeNode parent, const char* name, const char* /*ignored*/,
-                                         TreeNode* node) {
+int WorkspaceManager::AddLibraryUnitItem(TreeNode parent, const char* name, const char* /*ignored*/, TreeNode* node) {
   return AddNamedItem(WSITEM_LIBRARY_UNIT, parent, name, true, node);
 }
 
@@ -245,21 +236,18 @@ int WorkspaceManager::AddDocumentItem(uint8_t type, TreeNode* node, TreeNode par
 }
 
 int WorkspaceManager::AddSheetItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
-                                   const char* folder, QZ3BaseDoc* document, uint16_t documentId,
-                                   int32_t templateId) {
+                                   const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId) {
   return AddDocumentItem(WSITEM_SHEET, node, parent, displayName, filePath, folder, document, documentId, templateId);
 }
 
 int WorkspaceManager::AddScriptItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
-                                    const char* folder, QZ3BaseDoc* document, uint16_t documentId,
-                                    int32_t templateId) {
-  return AddDocumentItem(WSITEM_SCRIPT, node, parent, displayName, filePath, folder, document, documentId,
-                         templateId);
+                                    const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId) {
+  return AddDocumentItem(WSITEM_SCRIPT, node, parent, displayName, filePath, folder, document, documentId, templateId);
 }
 
-int WorkspaceManager::AddComponentItem(TreeNode* node, TreeNode parent, const char* displayName,
-                                       const char* filePath, const char* folder, QZ3BaseDoc* document,
-                                       uint16_t documentId, int32_t templateId) {
+int WorkspaceManager::AddComponentItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
+                                       const char* folder, QZ3BaseDoc* document, uint16_t documentId,
+                                       int32_t templateId) {
   return AddDocumentItem(WSITEM_COMPONENT, node, parent, displayName, filePath, folder, document, documentId,
                          templateId);
 }
@@ -462,14 +450,12 @@ int WorkspaceManager::MoveItem(TreeNode dragged, TreeNode target) {
   const WorkspaceItem* folder = GetItemByTreeItem(target);
   if (moving == nullptr || folder == nullptr || folder->type != WSITEM_FOLDER || tree_ == nullptr) return 0;
   // Only folders, sheets and scripts move, and never into their own branch.
-  const bool movable = moving->type == WSITEM_FOLDER || moving->type == WSITEM_SHEET || moving->type == WSITEM_SCRIPT;
-  if (!movable || tree_->IsSelfOrDescendant(target, dragged)) return 0;
+  if (!IsMovableType(moving->type) || tree_->IsSelfOrDescendant(target, dragged)) return 0;
   if (!IsAcceptable(*moving, target, moving)) return 0;
   const int mode = moving->type == WSITEM_FOLDER ? 1 : 2;
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  const TreeNode moved = tree_->MoveItem(dragged, target, mode, [this](TreeNode node, TreeItemImageInfo& info) {
-    return ChooseImages(node, info);
-  });
+  const TreeNode moved = tree_->MoveItem(
+      dragged, target, mode, [this](TreeNode node, TreeItemImageInfo& info) { return ChooseImages(node, info); });
   if (moved == kNoNode) return 0;
   WalkBranch(*Store(), moved, target, [this](TreeNode node, TreeNode parent, int32_t data) {
     if (WorkspaceItem* item = GetItemBySerial(static_cast<uint16_t>(data & 0xFFFF))) {

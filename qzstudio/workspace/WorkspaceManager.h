@@ -11,8 +11,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -82,10 +82,10 @@ class WorkspaceManager {
   int CreateDefaultTree(int withProject, const char* projectName, int expand);
   int AddProject(const char* name, TreeNode* project, TreeNode* sourceFolder);
   int AddFolder(TreeNode parent, const char* name, TreeNode* node);
-  int AddSheetItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
-                   const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
-  int AddScriptItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
-                    const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
+  int AddSheetItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath, const char* folder,
+                   QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
+  int AddScriptItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath, const char* folder,
+                    QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
   int AddComponentItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
                        const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
   int AddLibraryItem(TreeNode parent, const char* name, TreeNode* node);
@@ -161,8 +161,7 @@ class WorkspaceManager {
   uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item);
   bool ReadTree(const char* projectFolder);
   bool ReadChildren(uint32_t archiveNode, TreeNode parent, int depth, const char* projectFolder);
-  bool ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName, uint32_t* firstChild,
-                uint32_t* next);
+  bool ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName, uint32_t* firstChild, uint32_t* next);
   bool ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth, const char* projectFolder);
   // Keeps why a load stops; answers false.
   bool Refuse(const std::string& why);

@@ -20,13 +20,8 @@ constexpr int kNameBuffer = 64;
 constexpr uint32_t kDataBuffer = 512;
 
 // The order in which a parent's children are written.
-constexpr uint8_t kChildOrder[] = {WSITEM_SOURCE_FOLDER, WSITEM_FOLDER, WSITEM_SHEET, WSITEM_SCRIPT,
+constexpr uint8_t kChildOrder[] = {WSITEM_SOURCE_FOLDER, WSITEM_FOLDER,       WSITEM_SHEET,    WSITEM_SCRIPT,
                                    WSITEM_LIBRARY,       WSITEM_LIBRARY_UNIT, WSITEM_COMPONENT};
-
-bool HasChildrenToWrite(uint8_t type) {
-  return type == WSITEM_SOURCE_FOLDER || type == WSITEM_FOLDER || type == WSITEM_LIBRARY ||
-         type == WSITEM_LIBRARY_UNIT;
-}
 
 std::string FolderOf(const char* path) {
   kQC_String folder;
@@ -86,7 +81,7 @@ bool WorkspaceManager::WriteChildren(uint32_t archiveParent, TreeNode parent) {
       if (item->type != type || item->parentNode != parent) continue;
       const uint32_t node = WriteItem(archiveParent, *item);
       if (node == 0) return false;
-      if (HasChildrenToWrite(type) && !WriteChildren(node, item->treeNode)) return false;
+      if (IsFolderLikeType(type) && !WriteChildren(node, item->treeNode)) return false;
     }
   }
   return true;
@@ -134,8 +129,8 @@ int WorkspaceManager::FailLoad(int line, const std::string& why) {
   return 0;
 }
 
-bool WorkspaceManager::ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName,
-                                uint32_t* firstChild, uint32_t* next) {
+bool WorkspaceManager::ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName, uint32_t* firstChild,
+                                uint32_t* next) {
   tagARCHIVE_PLUS_NODE record{};
   if (!archive_.ReadRecord(archiveNode, record)) return Refuse("unreadable node");
   if (record.nameLength > kNameBuffer) return Refuse("a name of 64 or more characters");

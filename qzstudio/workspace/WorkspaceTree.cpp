@@ -1,17 +1,10 @@
 #include "qzstudio/workspace/WorkspaceTree.h"
 
-namespace {
-
-constexpr uint32_t kSourceFolderKind = 0x04;
-constexpr uint32_t kUserFolderKind = 0x05;
-
-}  // namespace
-
 int SetExpandState(TreeControl& tree, TreeNode node, int mode) {
   const int expand = mode == kToggleNode ? !tree.IsExpanded(node) : mode != kCollapseNode;
   const uint32_t kind = NodeKind(tree.GetItemData(node));
-  if (kind == kSourceFolderKind) return tree.SetExpandState(node, expand, 1, 6, 5);
-  if (kind == kUserFolderKind) return tree.SetExpandState(node, expand, 1, 3, 2);
+  if (kind == kSourceFolderNodeKind) return tree.SetExpandState(node, expand, 1, 6, 5);
+  if (kind == kUserFolderNodeKind) return tree.SetExpandState(node, expand, 1, 3, 2);
   return tree.SetExpandState(node, expand, 0, 0, 0);
 }
 

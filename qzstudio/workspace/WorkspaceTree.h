@@ -12,6 +12,12 @@ inline constexpr int kExpandNode = 1;
 inline constexpr int kCollapseNode = 0;
 inline constexpr int kToggleNode = 255;
 
+// Node kinds that matter to the tree's users.
+inline constexpr uint32_t kWorkspaceNodeKind = 0x01;
+inline constexpr uint32_t kSourceFolderNodeKind = 0x04;
+inline constexpr uint32_t kUserFolderNodeKind = 0x05;
+inline constexpr uint32_t kSheetNodeKind = 0x06;
+
 // The kind of a node: the high byte of its data.
 inline constexpr uint32_t NodeKind(int32_t data) { return static_cast<uint32_t>(data) >> 24; }
 

@@ -39,8 +39,7 @@ void WorkSpaceBarWnd::OnTreeMessage(const platform::PostedMessage& message) {
   }
   if (message.message != USERMSG_TREE_DROP) return;
   const WorkspaceItem* item = GetWorkspaceManager().GetItemByTreeItem(dragged_);
-  if (item == nullptr) return;
-  if (item->type != WSITEM_FOLDER && item->type != WSITEM_SHEET && item->type != WSITEM_SCRIPT) return;
+  if (item == nullptr || !IsMovableType(item->type)) return;
   GetWorkspaceDropRecord() = {dragged_, static_cast<TreeNode>(message.lParam)};
   PostMessageToMainFrame(kCmdMoveItem, 0, reinterpret_cast<intptr_t>(&GetWorkspaceDropRecord()));
   dragged_ = kNoNode;

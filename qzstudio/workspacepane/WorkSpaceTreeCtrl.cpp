@@ -30,11 +30,6 @@ std::vector<QPixmap> ImageList(const char* const* xpm) {
 // Menu kinds by node kind (the high byte of the node's data); -1: no menu.
 constexpr int kMenuKinds[] = {-1, 0, 3, -1, 4, 5, 6, 22, -1, 20, 21};
 
-constexpr uint32_t kSourceFolderKind = 0x04;
-constexpr uint32_t kUserFolderKind = 0x05;
-constexpr uint32_t kWorkspaceKind = 0x01;
-constexpr uint32_t kSheetKind = 0x06;
-
 constexpr uint32_t kOnItem = kTreeHitIcon | kTreeHitLabel;
 
 }  // namespace
@@ -48,7 +43,7 @@ int WorkSpaceTreeCtrl::CanDragItem(TreeNode /*item*/) { return 1; }
 
 int WorkSpaceTreeCtrl::OnDragOver(TreeNode item) {
   const uint32_t kind = NodeKind(GetItemData(item));
-  const bool folder = kind == kSourceFolderKind || kind == kUserFolderKind;
+  const bool folder = kind == kSourceFolderNodeKind || kind == kUserFolderNodeKind;
   const Qt::CursorShape wanted = folder ? Qt::ArrowCursor : Qt::ForbiddenCursor;
   if (viewport()->cursor().shape() != wanted) viewport()->setCursor(wanted);
   return folder ? 1 : 0;
@@ -120,7 +115,7 @@ void WorkSpaceTreeCtrl::RunCommand(TreeNode node, uint32_t command) {
       if (item != nullptr) SendMessageToMainFrame(USERMSG_CHANGE_DEBUG_DOCUMENT, 0, item->documentId);
       return;
     }
-    case kCmdRename: PostMessageToMainFrame(kind == kSheetKind ? kCmdRenameSheet : kCmdRename, 0, withNode); return;
-    default: PostMessageToMainFrame(command, 0, kind == kWorkspaceKind ? 0 : withNode); return;
+    case kCmdRename: PostMessageToMainFrame(kind == kSheetNodeKind ? kCmdRenameSheet : kCmdRename, 0, withNode); return;
+    default: PostMessageToMainFrame(command, 0, kind == kWorkspaceNodeKind ? 0 : withNode); return;
   }
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/Format.h"
-
 #include "platform/RecordingDC.h"
 #include "qzstudio/controls/LayoutTree.h"
 
@@ -69,11 +68,10 @@ TEST(LayoutTree, GroupsDrawABumpEdge) {
   // Raised outer ring (light top-left, grey bottom-right), sunken inner ring.
   const std::vector<std::string> expected = {
       "Pen(solid,1,0xFFFFFF)",
-      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.left, r.bottom - 1, r.left, r.top, r.right - 1,
-                       r.top),
+      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.left, r.bottom - 1, r.left, r.top, r.right - 1, r.top),
       "Pen(solid,1,0x808080)",
-      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.right - 1, r.top, r.right - 1, r.bottom - 1,
-                       r.left - 1, r.bottom - 1),
+      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.right - 1, r.top, r.right - 1, r.bottom - 1, r.left - 1,
+                       r.bottom - 1),
       "Pen(solid,1,0x808080)",
       platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.left + 1, r.bottom - 2, r.left + 1, r.top + 1,
                        r.right - 2, r.top + 1),

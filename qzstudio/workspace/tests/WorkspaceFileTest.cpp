@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -214,7 +213,9 @@ TEST_F(WorkspaceFile, HostileFilesAreRefusedLeavingTheDefaultTree) {
         wrongKind[3] = 'Q';
         put(a, at, "S", wrongKind);
       },
-      [&](ArchivePlus& a, std::string& at) { put(a, at, "Short", Bytes{5, 9, 0, 'A', 0, 'a'}); },
+      [&](ArchivePlus& a, std::string& at) {
+        put(a, at, "Short", Bytes{5, 9, 0, 'A', 0, 'a'});
+      },
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     WriteArchive(file_.path(), cases[i]);

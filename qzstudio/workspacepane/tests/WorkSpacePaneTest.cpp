@@ -11,9 +11,9 @@
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
-#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 
 namespace {
 
@@ -46,19 +46,20 @@ struct MenuScript {
 class Pane : public ::testing::Test {
  protected:
   Pane()
-      : pane_(nullptr, [this](QMenu& menu, const QPoint&) -> QAction* {
-          ++menus_.shown;
-          menus_.commands.clear();
-          menus_.enabled.clear();
-          QAction* chosen = nullptr;
-          for (QAction* action : menu.actions()) {
-            if (action->isSeparator()) continue;
-            menus_.commands.push_back(action->data().toInt());
-            menus_.enabled.push_back(action->isEnabled());
-            if (action->data().toInt() == menus_.choice) chosen = action;
-          }
-          return chosen;
-        }),
+      : pane_(nullptr,
+              [this](QMenu& menu, const QPoint&) -> QAction* {
+                ++menus_.shown;
+                menus_.commands.clear();
+                menus_.enabled.clear();
+                QAction* chosen = nullptr;
+                for (QAction* action : menu.actions()) {
+                  if (action->isSeparator()) continue;
+                  menus_.commands.push_back(action->data().toInt());
+                  menus_.enabled.push_back(action->isEnabled());
+                  if (action->data().toInt() == menus_.choice) chosen = action;
+                }
+                return chosen;
+              }),
         tree_(pane_.GetTree()) {
     SetUiLanguage(kUiLanguageEnglish);
     SetMainFrame(&frame_);
@@ -116,9 +117,8 @@ TEST_F(Pane, MenuKindPerNode) {
   const struct {
     const char* node;
     int kind;
-  } cases[] = {{"Workspace", 0},     {"Plant", 3}, {"Variables", -1}, {"Source Files", 4},
-               {"Logic", 5},         {"Main", 6},  {"Calc", 22},      {"FBL", 20},
-               {"Library Unit 1 (FLU)", 21}};
+  } cases[] = {{"Workspace", 0}, {"Plant", 3}, {"Variables", -1}, {"Source Files", 4},         {"Logic", 5},
+               {"Main", 6},      {"Calc", 22}, {"FBL", 20},       {"Library Unit 1 (FLU)", 21}};
   for (const auto& c : cases) {
     const TreeNode node = Find(c.node);
     ASSERT_NE(node, kNoNode) << c.node;
@@ -251,9 +251,9 @@ TEST(PaneOpening, AWorkspaceFileFromTheCommandLineShowsInThePane) {
   ASSERT_EQ(ws.SaveWorkspaceFile(file.c_str()), 1);
   ws.Close();
   ASSERT_EQ(OpenWorkspaceFile(file.c_str()), 1);
-  EXPECT_EQ(ShownRows(pane.GetTree()), (std::vector<std::string>{"Workspace", "  Variables", "  Plant",
-                                                                  "    Source Files", "      Logic", "        Pumps",
-                                                                  "      Main"}));
+  EXPECT_EQ(ShownRows(pane.GetTree()),
+            (std::vector<std::string>{"Workspace", "  Variables", "  Plant", "    Source Files", "      Logic",
+                                      "        Pumps", "      Main"}));
   EXPECT_EQ(std::string(GetWorkspaceState().GetProjectFile().GetSafeString()), file.path());
   const QImage shown = pane.grab().toImage();
   EXPECT_FALSE(shown.isNull());
