@@ -50,6 +50,8 @@ constexpr int32_t kModifiedDocument = 5;
 WorkspaceManager::WorkspaceManager() { archive_.Initialize(); }
 
 WorkspaceManager::~WorkspaceManager() {
+  // The tree's window may be gone by now: only the items go.
+  tree_ = nullptr;
   if (!shutDown_) Clear();
 }
 
