@@ -20,6 +20,27 @@ platform::Rect Grown(const platform::Rect& r, int32_t by) {
   return platform::Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
 
+constexpr platform::Color kEdgeLight = 0xFFFFFF;
+constexpr platform::Color kEdgeShadow = 0x808080;
+
+// One ring of an edge: the top and left sides in one colour, the bottom and right
+// sides in the other; the rectangle's right and bottom lie outside it.
+void DrawEdgeRing(platform::DeviceContext& dc, const platform::Rect& r, platform::Color topLeft,
+                  platform::Color bottomRight) {
+  dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 1, topLeft});
+  dc.Polyline({{r.left, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.top}});
+  dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 1, bottomRight});
+  dc.Polyline({{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
+}
+
+// A bump edge on all four sides: a raised outer ring round a sunken inner one.
+void DrawBumpEdge(platform::DeviceContext& dc, const platform::Rect& r) {
+  const platform::Pen previousPen = dc.State().pen;
+  DrawEdgeRing(dc, r, kEdgeLight, kEdgeShadow);
+  DrawEdgeRing(dc, Grown(r, -1), kEdgeShadow, kEdgeLight);
+  dc.SelectPen(previousPen);
+}
+
 }  // namespace
 
 LayoutTree::LayoutTree() {
@@ -230,14 +251,7 @@ void LayoutTree::Draw(platform::DeviceContext& dc, const LayoutOffset& offset) c
 void LayoutTree::DrawNode(platform::DeviceContext& dc, const LayoutNode& node, const LayoutOffset& offset) const {
   const platform::Rect r = Shifted(node.rect, offset);
   if (node.kind == 'R' || node.kind == 'G') {
-    // A bump edge: a dark frame with a light one inside.
-    const platform::Brush previousBrush = dc.SelectBrush(platform::Brush::Hollow());
-    const platform::Pen previousPen = dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 1, 0x808080});
-    dc.Rectangle(r);
-    dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 1, 0xFFFFFF});
-    dc.Rectangle(Grown(r, -1));
-    dc.SelectPen(previousPen);
-    dc.SelectBrush(previousBrush);
+    DrawBumpEdge(dc, r);
     if (node.HasCaption()) {
       const platform::Size size = dc.MeasureString(node.caption);
       const platform::Rect c = Shifted(node.captionRect, offset);

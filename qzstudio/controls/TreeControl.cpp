@@ -199,7 +199,7 @@ bool TreeControl::IsSelfOrDescendant(TreeNode node, TreeNode ancestor) const {
 bool TreeControl::BeginDrag(TreeNode item) {
   dragItem_ = item;
   dropTarget_ = kNoNode;
-  if (CanDragItem(item) == 0) return false;
+  if (CanDragItem(item) == 0 || !CreateDragImage(item)) return false;
   dragging_ = true;
   Post(USERMSG_TREE_BEGINDRAG, item);
   return true;
@@ -220,6 +220,7 @@ void TreeControl::SetDropTarget(TreeNode item) {
 bool TreeControl::Drop() {
   if (dragging_) {
     dragging_ = false;
+    DeleteDragImage();
     store_.SetDropHighlight(kNoNode);
     if (dropTarget_ != kNoNode && IsSelfOrDescendant(dropTarget_, dragItem_)) return false;
     if (dropTarget_ != kNoNode) store_.SetState(dropTarget_, kTreeExpanded, kTreeExpanded);

@@ -56,6 +56,13 @@ class TreeControl {
   virtual int GetExpandImages(TreeNode item, int32_t* expandedImage, int32_t* collapsedImage);
   virtual int CanDragItem(TreeNode /*item*/) { return 0; }
   virtual int OnDragOver(TreeNode /*item*/) { return 0; }
+  // The picture that follows the cursor during a drag; false when none can be made
+  // for the item (the drag then does not start). Trees without a window need none.
+  virtual bool CreateDragImage(TreeNode /*item*/) { return true; }
+  virtual void DeleteDragImage() {}
+
+  TreeStore& Store() { return store_; }
+  const TreeStore& Store() const { return store_; }
 
   int32_t GetItemData(TreeNode item) const { return store_.GetData(item); }
   int SetItemImages(TreeNode item, int32_t image, int32_t selectedImage);
@@ -108,9 +115,6 @@ class TreeControl {
   // Ticks between two auto-scroll steps for a cursor `distance` pixels beyond the
   // edge zone: 6 at the zone, 1 from 100 pixels on.
   static int AutoScrollSlowness(int distance);
-
- protected:
-  TreeStore& Store() { return store_; }
 
  private:
   void Post(uint32_t message, TreeNode item);

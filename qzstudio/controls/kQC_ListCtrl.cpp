@@ -1,5 +1,6 @@
 #include "qzstudio/controls/kQC_ListCtrl.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -166,9 +167,27 @@ void kQC_ListCtrl::DeleteRowAndSelectNext(int row) {
   SelectRow(std::min(row, topLevelItemCount() - 1));
 }
 
+void kQC_ListCtrl::DeleteAllColumns() { setColumnCount(0); }
+
 void kQC_ListCtrl::ResetAll() {
+  DeleteAllColumns();
   clear();
-  setColumnCount(0);
+  DeleteAllColumns();
+}
+
+void kQC_ListCtrl::DeleteAllRowsAndColumns() {
+  clear();
+  DeleteAllColumns();
+}
+
+void kQC_ListCtrl::SimulateClick(const QPoint& at) {
+  const QPointF local(at);
+  const QPointF global(viewport()->mapToGlobal(at));
+  for (const QEvent::Type type : {QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport(), &event);
+  }
 }
 
 kQC_ListCtrl::Hit kQC_ListCtrl::HitTest(const QPoint& at, int* row, int* column) const {

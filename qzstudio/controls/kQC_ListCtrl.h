@@ -46,10 +46,13 @@ class kQC_ListCtrl : public QTreeWidget {
   int32_t GetRowData(int row, int* ok = nullptr) const;
   void SetRowData(int row, int32_t data);
   void SetRowImage(int row, int image);
+  // SetRowImage; the third value is not used.
+  void SetItemImage(int row, int image, int /*unused*/) { SetRowImage(row, image); }
   int GetRowImage(int row) const;
   // State images: 1 clear, 2 ticked (shown as check marks).
   void SetRowStateImage(int row, int index);
   int GetRowStateImage(int row) const;
+  int GetRowStateImageIndex(int row) const { return GetRowStateImage(row); }
   int SetRowCheck(int row, bool on);
   int FindRowByData(int32_t data) const;
   // First row whose value is at least `data`, else the last row; -1 when empty.
@@ -62,7 +65,12 @@ class kQC_ListCtrl : public QTreeWidget {
   void DeleteRowAndSelectNext(int row);
   int GetRowCount() const { return topLevelItemCount(); }
   int GetColumnCount() const { return columnCount(); }
+  void DeleteAllColumns();
+  // Deletes all columns, all rows, then all columns again.
   void ResetAll();
+  void DeleteAllRowsAndColumns();
+  // Sends the list itself a left button up, down and up at a viewport position.
+  void SimulateClick(const QPoint& at);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

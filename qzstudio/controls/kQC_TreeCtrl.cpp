@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "platform/TextCodec.h"
 
@@ -25,6 +27,109 @@ kQC_TreeCtrl::kQC_TreeCtrl(QWidget* parent) : QTreeWidget(parent), TreeControl(s
   connect(&autoScroll_, &QTimer::timeout, this, [this] { AutoScrollTick(viewport()->mapFromGlobal(QCursor::pos())); });
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { SelectionChanged(NodeOf(current)); });
+}
+
+kQC_TreeCtrl::~kQC_TreeCtrl() = default;
+
+void kQC_TreeCtrl::SetImageLists(std::vector<QPixmap> images, std::vector<QPixmap> stateImages) {
+  images_ = std::move(images);
+  stateImages_ = std::move(stateImages);
+  const QSize one = images_.empty() ? QSize(16, 16) : images_.front().size();
+  setIconSize(QSize(IconWidth(), one.height()));
+  for (int i = 0; i < topLevelItemCount(); ++i) UpdateAllIcons(topLevelItem(i));
+}
+
+int kQC_TreeCtrl::IconWidth() const {
+  const int image = images_.empty() ? 0 : images_.front().width();
+  const int state = stateImages_.empty() ? 0 : stateImages_.front().width();
+  return image + state;
+}
+
+QPixmap kQC_TreeCtrl::ComposeIcon(int32_t image, int32_t stateImage) const {
+  QPixmap icon(iconSize());
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
+  const int stateWidth = stateImages_.empty() ? 0 : stateImages_.front().width();
+  if (stateImage > 0 && stateImage < static_cast<int32_t>(stateImages_.size()))
+    painter.drawPixmap(0, 0, stateImages_[static_cast<size_t>(stateImage)]);
+  if (image >= 0 && image < static_cast<int32_t>(images_.size()))
+    painter.drawPixmap(stateWidth, 0, images_[static_cast<size_t>(image)]);
+  return icon;
+}
+
+void kQC_TreeCtrl::UpdateIcon(QTreeWidgetItem* item) {
+  if (images_.empty() && stateImages_.empty()) return;
+  const int32_t stateImage = static_cast<int32_t>((item->data(0, kStateRole).toUInt() & kTreeStateImageMask) >> 12);
+  QIcon icon;
+  icon.addPixmap(ComposeIcon(item->data(0, kImageRole).toInt(), stateImage), QIcon::Normal);
+  icon.addPixmap(ComposeIcon(item->data(0, kSelectedImageRole).toInt(), stateImage), QIcon::Selected);
+  item->setIcon(0, icon);
+}
+
+void kQC_TreeCtrl::UpdateAllIcons(QTreeWidgetItem* item) {
+  UpdateIcon(item);
+  for (int i = 0; i < item->childCount(); ++i) UpdateAllIcons(item->child(i));
+}
+
+int kQC_TreeCtrl::IconLeft(const QRect& cell) const {
+  return cell.left() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+}
+
+TreeNode kQC_TreeCtrl::HitTest(const QPoint& at, uint32_t* flags) const {
+  const QRect port = viewport()->rect();
+  uint32_t hit = 0;
+  if (at.y() < port.top()) hit |= kTreeHitAbove;
+  if (at.y() > port.bottom()) hit |= kTreeHitBelow;
+  if (at.x() < port.left()) hit |= kTreeHitToLeft;
+  if (at.x() > port.right()) hit |= kTreeHitToRight;
+  QTreeWidgetItem* item = hit == 0 ? itemAt(at) : nullptr;
+  if (item == nullptr) {
+    if (flags != nullptr) *flags = hit != 0 ? hit : kTreeHitNowhere;
+    return kNoNode;
+  }
+  const QRect cell = visualItemRect(item);
+  const int iconLeft = IconLeft(cell);
+  const int stateWidth = stateImages_.empty() ? 0 : stateImages_.front().width();
+  const int labelLeft = iconLeft + (item->icon(0).isNull() ? 0 : IconWidth() + 2 * (iconLeft - cell.left()));
+  const int labelRight = labelLeft + fontMetrics().horizontalAdvance(item->text(0)) + 2 * (iconLeft - cell.left());
+  if (at.x() < cell.left())
+    hit = at.x() >= cell.left() - indentation() && item->childCount() > 0 ? kTreeHitButton : kTreeHitIndent;
+  else if (at.x() < iconLeft + stateWidth && stateWidth > 0 && !item->icon(0).isNull())
+    hit = kTreeHitStateIcon;
+  else if (at.x() < labelLeft)
+    hit = kTreeHitIcon;
+  else
+    hit = at.x() < labelRight ? kTreeHitLabel : kTreeHitRight;
+  if (flags != nullptr) *flags = hit;
+  return NodeOf(item);
+}
+
+TreeNode kQC_TreeCtrl::HitTestAtMessagePos(uint32_t* flags) const {
+  return HitTest(viewport()->mapFromGlobal(QCursor::pos()), flags);
+}
+
+bool kQC_TreeCtrl::CreateDragImage(TreeNode node) {
+  QTreeWidgetItem* item = ItemOf(node);
+  if (item == nullptr) return false;
+  QRect row = visualItemRect(item);
+  row.setWidth(std::min(row.width(),
+                        IconLeft(row) - row.left() + IconWidth() + fontMetrics().horizontalAdvance(item->text(0)) + 8));
+  if (!row.intersects(viewport()->rect())) return false;
+  const QPixmap picture = viewport()->grab(row);
+  if (picture.isNull()) return false;
+  dragImage_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+  dragImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  dragImage_->setPixmap(picture);
+  dragImage_->resize(picture.size());
+  MoveDragImage(QCursor::pos());
+  dragImage_->show();
+  return true;
+}
+
+void kQC_TreeCtrl::DeleteDragImage() { dragImage_.reset(); }
+
+void kQC_TreeCtrl::MoveDragImage(const QPoint& global) {
+  if (dragImage_ != nullptr) dragImage_->move(global + QPoint(kDragImageOffset, kDragImageOffset));
 }
 
 TreeNode kQC_TreeCtrl::NodeOf(const QTreeWidgetItem* item) const {
@@ -111,6 +216,7 @@ void kQC_TreeCtrl::SetImages(TreeNode node, int32_t image, int32_t selectedImage
   if (item == nullptr) return;
   item->setData(0, kImageRole, image);
   item->setData(0, kSelectedImageRole, selectedImage);
+  UpdateIcon(item);
 }
 
 uint32_t kQC_TreeCtrl::GetState(TreeNode node) const {
@@ -125,6 +231,7 @@ void kQC_TreeCtrl::SetState(TreeNode node, uint32_t state, uint32_t mask) {
   if (item == nullptr) return;
   const uint32_t merged = (GetState(node) & ~mask) | (state & mask);
   item->setData(0, kStateRole, merged & ~kTreeExpanded);
+  if (mask & kTreeStateImageMask) UpdateIcon(item);
   if (mask & kTreeExpanded) item->setExpanded((merged & kTreeExpanded) != 0);
 }
 
@@ -150,12 +257,15 @@ void kQC_TreeCtrl::mousePressEvent(QMouseEvent* event) {
 
 void kQC_TreeCtrl::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  const QPoint global = event->globalPosition().toPoint();
   if (IsDragging()) {
+    MoveDragImage(global);
     DragOver(NodeOf(itemAt(at)));
     return;
   }
   const bool far = (at - pressPoint_).manhattanLength() >= QApplication::startDragDistance();
   if ((event->buttons() & Qt::LeftButton) && pressed_ != kNoNode && far && BeginDrag(pressed_)) {
+    MoveDragImage(global);
     ticks_ = 0;
     autoScroll_.start();
     return;
@@ -174,6 +284,7 @@ void kQC_TreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
 
 void kQC_TreeCtrl::AutoScrollTick(const QPoint& cursor) {
   ++ticks_;
+  MoveDragImage(viewport()->mapToGlobal(cursor));
   const QRect r = viewport()->rect();
   QScrollBar* vertical = verticalScrollBar();
   QScrollBar* horizontal = horizontalScrollBar();

@@ -4,16 +4,37 @@
 // (CanDragItem) and which images a node shows.
 #pragma once
 
+#include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "qzstudio/controls/TreeControl.h"
 #include "qzstudio/controls/TreeStore.h"
 
+// Where a point lies on the tree (combinable).
+inline constexpr uint32_t kTreeHitNowhere = 0x0001;
+inline constexpr uint32_t kTreeHitIcon = 0x0002;
+inline constexpr uint32_t kTreeHitLabel = 0x0004;
+inline constexpr uint32_t kTreeHitIndent = 0x0008;
+inline constexpr uint32_t kTreeHitButton = 0x0010;
+inline constexpr uint32_t kTreeHitRight = 0x0020;
+inline constexpr uint32_t kTreeHitStateIcon = 0x0040;
+inline constexpr uint32_t kTreeHitAbove = 0x0100;
+inline constexpr uint32_t kTreeHitBelow = 0x0200;
+inline constexpr uint32_t kTreeHitToRight = 0x0400;
+inline constexpr uint32_t kTreeHitToLeft = 0x0800;
+
 class kQC_TreeCtrl : public QTreeWidget, public TreeStore, public TreeControl {
  public:
+  // The drag image's top-left corner lies this far right of and below the cursor.
+  static constexpr int kDragImageOffset = 15;
+
   explicit kQC_TreeCtrl(QWidget* parent = nullptr);
+  ~kQC_TreeCtrl() override;
 
   // TreeStore.
   TreeNode Insert(TreeNode parent, TreeNode after, const std::string& text) override;
@@ -34,6 +55,19 @@ class kQC_TreeCtrl : public QTreeWidget, public TreeStore, public TreeControl {
   void EnsureVisible(TreeNode node) override;
   void SetDropHighlight(TreeNode node) override;
 
+  // The normal images and the state images (index 0 of the state images is never
+  // shown); a node shows its state image left of its image.
+  void SetImageLists(std::vector<QPixmap> images, std::vector<QPixmap> stateImages);
+
+  // The node at a viewport point and where on it the point lies (kTreeHit... bits).
+  TreeNode HitTest(const QPoint& at, uint32_t* flags) const;
+  // HitTest at the cursor's position.
+  TreeNode HitTestAtMessagePos(uint32_t* flags) const;
+
+  bool CreateDragImage(TreeNode item) override;
+  void DeleteDragImage() override;
+  const QLabel* GetDragImage() const { return dragImage_.get(); }
+
   TreeNode NodeOf(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* ItemOf(TreeNode node) const;
   bool IsAutoScrolling() const { return autoScroll_.isActive(); }
@@ -47,6 +81,17 @@ class kQC_TreeCtrl : public QTreeWidget, public TreeStore, public TreeControl {
 
  private:
   void ForgetBranch(QTreeWidgetItem* item);
+  void UpdateIcon(QTreeWidgetItem* item);
+  void UpdateAllIcons(QTreeWidgetItem* item);
+  QPixmap ComposeIcon(int32_t image, int32_t stateImage) const;
+  void MoveDragImage(const QPoint& global);
+  // Left edge and width of the icons (state image included) inside a row's cell.
+  int IconLeft(const QRect& cell) const;
+  int IconWidth() const;
+
+  std::vector<QPixmap> images_;
+  std::vector<QPixmap> stateImages_;
+  std::unique_ptr<QLabel> dragImage_;
 
   std::map<TreeNode, QTreeWidgetItem*> items_;
   TreeNode next_ = 1;

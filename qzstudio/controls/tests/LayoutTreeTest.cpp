@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "platform/Format.h"
 #include "platform/RecordingDC.h"
 #include "qzstudio/controls/LayoutTree.h"
 
@@ -51,6 +55,34 @@ TEST(LayoutTree, CaptionsAddFourteenAndSitAboveTheGroup) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_NE(texts[0].find("Settings"), std::string::npos);
   EXPECT_NE(texts[1].find("Speed"), std::string::npos);
+}
+
+TEST(LayoutTree, GroupsDrawABumpEdge) {
+  LayoutTree tree;
+  LayoutNode* group = tree.AddPlainGroup("g", 0, 0, 0, 0, 0, tree.GetRoot());
+  tree.AddControl("c", 0, 0, 10, 10, 60, 20, group, &window1);
+  tree.ArrangeDefault();
+  platform::RecordingDC dc;
+  tree.Draw(dc, LayoutOffset{0, 0, false});
+  const platform::Rect r = group->rect;
+  // Raised outer ring (light top-left, grey bottom-right), sunken inner ring.
+  const std::vector<std::string> expected = {
+      "Pen(solid,1,0xFFFFFF)",
+      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.left, r.bottom - 1, r.left, r.top, r.right - 1, r.top),
+      "Pen(solid,1,0x808080)",
+      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.right - 1, r.top, r.right - 1, r.bottom - 1, r.left - 1,
+                       r.bottom - 1),
+      "Pen(solid,1,0x808080)",
+      platform::Format("Polyline(%ld,%ld %ld,%ld %ld,%ld)", r.left + 1, r.bottom - 2, r.left + 1, r.top + 1,
+                       r.right - 2, r.top + 1),
+      "Pen(solid,1,0xFFFFFF)",
+  };
+  const std::vector<std::string>& calls = dc.Calls();
+  const auto first = std::find(calls.begin(), calls.end(), expected[1]);
+  ASSERT_NE(first, calls.end());
+  ASSERT_GE(first - calls.begin(), 1);
+  EXPECT_EQ(std::vector<std::string>(first - 1, first - 1 + 7), expected);
+  EXPECT_EQ(dc.CallsStartingWith("Rectangle").size(), 0u);
 }
 
 TEST(LayoutTree, MissingRowIsAppended) {

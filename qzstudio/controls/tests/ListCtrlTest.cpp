@@ -138,6 +138,35 @@ TEST_F(ListCtrlTest, RowOperations) {
   EXPECT_EQ(list_.FindRowByDataAtLeast(0), -1);
 }
 
+TEST_F(ListCtrlTest, SimulatedClickSelectsLikeAUserClick) {
+  list_.SimulateClick(Label(2));
+  EXPECT_EQ(window_.Take(), (std::vector<Message>{{true, USERMSG_LIST_SELECT, 77, 2}}));
+  EXPECT_EQ(list_.GetSelectedRow(), 2);
+  EXPECT_EQ(list_.currentItem(), list_.topLevelItem(2));
+}
+
+TEST_F(ListCtrlTest, ImagesStateImagesAndDeletingColumns) {
+  list_.SetItemImage(1, 5, 99);
+  EXPECT_EQ(list_.GetRowImage(1), 5);
+  list_.SetRowStateImage(2, 3);
+  EXPECT_EQ(list_.GetRowStateImageIndex(2), 3);
+  list_.SetRowCheck(2, true);
+  EXPECT_EQ(list_.GetRowStateImageIndex(2), 1);
+  list_.DeleteAllColumns();
+  EXPECT_EQ(list_.GetColumnCount(), 0);
+  list_.setColumnCount(2);
+  list_.SetCellText(0, 1, "kept", 0);
+  EXPECT_EQ(list_.GetCellText(0, 0), "alpha");
+  list_.DeleteAllRowsAndColumns();
+  EXPECT_EQ(list_.GetRowCount(), 0);
+  EXPECT_EQ(list_.GetColumnCount(), 0);
+  list_.setColumnCount(1);
+  list_.SetCellText(0, 0, "again", 1);
+  list_.ResetAll();
+  EXPECT_EQ(list_.GetRowCount(), 0);
+  EXPECT_EQ(list_.GetColumnCount(), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -52,6 +52,7 @@ TEST(TreeWidget, MouseDragRunsTheTimerOnlyForDraggableItems) {
   QTest::mouseMove(port, CentreOf(tree, s.root) + far);
   EXPECT_FALSE(tree.IsDragging());
   EXPECT_FALSE(tree.IsAutoScrolling());
+  EXPECT_EQ(tree.GetDragImage(), nullptr);
   QTest::mouseRelease(port, Qt::LeftButton, {}, CentreOf(tree, s.root) + far);
   treechecks::Drain(sink);
 
@@ -60,13 +61,79 @@ TEST(TreeWidget, MouseDragRunsTheTimerOnlyForDraggableItems) {
   EXPECT_TRUE(tree.IsDragging());
   EXPECT_TRUE(tree.IsAutoScrolling());
   QTest::mouseMove(port, CentreOf(tree, s.c));
+  ASSERT_NE(tree.GetDragImage(), nullptr);
+  EXPECT_TRUE(tree.GetDragImage()->isVisible());
+  const int offset = kQC_TreeCtrl::kDragImageOffset;
+  EXPECT_EQ(tree.GetDragImage()->pos(), port->mapToGlobal(CentreOf(tree, s.c)) + QPoint(offset, offset));
   QTest::mouseRelease(port, Qt::LeftButton, {}, CentreOf(tree, s.c));
   EXPECT_FALSE(tree.IsAutoScrolling());
+  EXPECT_EQ(tree.GetDragImage(), nullptr);
   const auto posted = treechecks::Drain(sink);
   ASSERT_GE(posted.size(), 2u);
   EXPECT_EQ(posted[posted.size() - 2].message, USERMSG_TREE_BEGINDRAG);
   EXPECT_EQ(posted.back().message, USERMSG_TREE_DROP);
   EXPECT_EQ(posted.back().lParam, static_cast<intptr_t>(s.c));
+}
+
+TEST(TreeWidget, DropOnItselfOrADescendantPostsNothing) {
+  DragWidget tree;
+  platform::QueueMessageSink sink;
+  tree.SetNotifyWindow(&sink);
+  const treechecks::Sample s = treechecks::Build(tree);
+  tree.ExpandBranch(kRootBranch, 1);
+  tree.resize(300, 400);
+  tree.show();
+  QWidget* port = tree.viewport();
+  const QPoint far(0, QApplication::startDragDistance() + 5);
+  for (const TreeNode target : {s.c, s.c1}) {
+    treechecks::Drain(sink);
+    QTest::mousePress(port, Qt::LeftButton, {}, CentreOf(tree, s.c));
+    QTest::mouseMove(port, CentreOf(tree, s.c) + far);
+    QTest::mouseMove(port, CentreOf(tree, target));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, CentreOf(tree, target));
+    const auto posted = treechecks::Drain(sink);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().message, USERMSG_TREE_BEGINDRAG);
+    EXPECT_FALSE(tree.IsAutoScrolling());
+  }
+}
+
+TEST(TreeWidget, HitTestTellsWhereOnANodeAPointLies) {
+  kQC_TreeCtrl tree;
+  QPixmap image(16, 16);
+  image.fill(Qt::blue);
+  tree.SetImageLists({image, image}, {image, image, image});
+  const treechecks::Sample s = treechecks::Build(tree);
+  tree.SetItemImages(s.root, 0, 0);
+  tree.SetItemImages(s.c, 1, 1);
+  tree.SetItemStateImage(s.c, 2);
+  tree.ExpandBranch(kRootBranch, 1);
+  tree.resize(300, 400);
+  tree.show();
+  EXPECT_EQ(tree.iconSize(), QSize(32, 16));
+  const QRect c = tree.visualItemRect(tree.ItemOf(s.c));
+  const QRect a = tree.visualItemRect(tree.ItemOf(s.a));
+  const int y = c.center().y();
+  const struct {
+    QPoint at;
+    TreeNode node;
+    uint32_t flags;
+  } cases[] = {
+      {{c.left() - 5, y}, s.c, kTreeHitButton},
+      {{a.left() - tree.indentation() - 5, a.center().y()}, s.a, kTreeHitIndent},
+      {{c.left() + 8, y}, s.c, kTreeHitStateIcon},
+      {{c.left() + 26, y}, s.c, kTreeHitIcon},
+      {{c.left() + 48, y}, s.c, kTreeHitLabel},
+      {{c.left() + 250, y}, s.c, kTreeHitRight},
+      {{20, 390}, kNoNode, kTreeHitNowhere},
+      {{20, -5}, kNoNode, kTreeHitAbove},
+      {{20, 900}, kNoNode, kTreeHitBelow},
+  };
+  for (const auto& h : cases) {
+    uint32_t flags = 0;
+    EXPECT_EQ(tree.HitTest(h.at, &flags), h.node) << h.at.x() << "," << h.at.y();
+    EXPECT_EQ(flags, h.flags) << h.at.x() << "," << h.at.y();
+  }
 }
 
 TEST(TreeWidget, AutoScrollStepsByTheSlowness) {

@@ -1,0 +1,60 @@
+#include "qzstudio/docbase/QZ3BaseDoc.h"
+
+#include <cstring>
+
+#include "commons/streams/RaiseError.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+
+namespace {
+
+constexpr const char* kSource = "docbase/qz3basedoc";
+constexpr int kNoItemError = 1;
+
+}  // namespace
+
+int32_t& NewDocumentCounter() {
+  static int32_t counter = 0;
+  return counter;
+}
+
+int QZ3BaseDoc::OnNewDocument() {
+  creationNumber_ = NewDocumentCounter();
+  return 1;
+}
+
+void QZ3BaseDoc::SetDocumentName(const char* name) {
+  const char* text = name != nullptr ? name : "";
+  const std::size_t needed = std::strlen(text) + 1;
+  if (needed > nameCapacity_) {
+    name_ = std::make_unique<char[]>(needed);
+    nameCapacity_ = needed;
+  }
+  std::memcpy(name_.get(), text, needed);
+  UpdateTitle(name_.get());
+}
+
+void QZ3BaseDoc::UpdateTitle(const char* title) {
+  title_ = title != nullptr ? title : "";
+  if (frame_ != nullptr) frame_->UpdateFrameTitle(title_);
+}
+
+int QZ3BaseDoc::NotifyMainFrame() {
+  PostMessageToMainFrame(USERMSG_DOCUMENT_ACTIVATED, 0, reinterpret_cast<intptr_t>(this));
+  return 1;
+}
+
+void QZ3BaseDoc::SetWorkspaceItemState(int32_t state) {
+  itemState_ = state;
+  if (documentId_ == 0) {
+    RaiseError(kNoItemError, 1, 1, kSource, __LINE__, nullptr);
+    return;
+  }
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  WorkspaceItem* item = workspace.GetItemById(documentId_);
+  if (item == nullptr) {
+    RaiseError(kNoItemError, 1, 1, kSource, __LINE__, nullptr);
+    return;
+  }
+  workspace.SetItemModified(item, state);
+}

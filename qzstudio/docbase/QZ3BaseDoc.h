@@ -1,0 +1,74 @@
+// The base of every editor document (sheets, scripts): it ties the document to its
+// workspace item by the item's document id, keeps a display name and the last item
+// state it reported, and the creation number by which the main frame recognises a
+// document it has just asked for. It never asks to save: the shell asks itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+inline constexpr uint32_t USERMSG_DOCUMENT_ACTIVATED = 1440;
+
+// The window that shows a document and titles itself after it.
+class DocumentFrameLink {
+ public:
+  virtual ~DocumentFrameLink() = default;
+  virtual void UpdateFrameTitle(const std::string& title) = 0;
+};
+
+// The main frame's count of the documents it has asked to create; a new document
+// takes it as its creation number.
+int32_t& NewDocumentCounter();
+
+class QZ3BaseDoc {
+ public:
+  QZ3BaseDoc() = default;
+  virtual ~QZ3BaseDoc() = default;
+  QZ3BaseDoc(const QZ3BaseDoc&) = delete;
+  QZ3BaseDoc& operator=(const QZ3BaseDoc&) = delete;
+
+  // A new, empty document: takes the main frame's counter as its creation number.
+  virtual int OnNewDocument();
+  // Closing never asks: 1.
+  virtual int SaveModified() { return 1; }
+  // Called on every tick of the main frame's timer.
+  virtual void OnTick() {}
+
+  void SetDocumentId(uint16_t id) { documentId_ = id; }
+  uint16_t GetDocumentId() const { return documentId_; }
+  int32_t GetCreationNumber() const { return creationNumber_; }
+  void SetModifiedFlag(bool modified) { modified_ = modified; }
+  bool IsModified() const { return modified_; }
+
+  // The frame showing the document (not owned; null: none).
+  void SetFirstView(DocumentFrameLink* frame) { frame_ = frame; }
+  DocumentFrameLink* GetFirstView() const { return frame_; }
+
+  // Keeps a copy of the name (its buffer reused when the name fits) and retitles.
+  void SetDocumentName(const char* name);
+  // Null until a name is set.
+  const char* GetDocumentName() const { return name_.get(); }
+  // Sets the title and has the frame show it.
+  void UpdateTitle(const char* title);
+  const std::string& GetTitle() const { return title_; }
+
+  // Posts USERMSG_DOCUMENT_ACTIVATED with the document to the main frame; 1.
+  int NotifyMainFrame();
+
+  // Keeps the state (1 modified, 0 not) and passes it to the workspace item of the
+  // document's id; internal error 1 when the id is 0 or no item has it.
+  void SetWorkspaceItemState(int32_t state);
+  int32_t GetWorkspaceItemState() const { return itemState_; }
+
+ private:
+  std::unique_ptr<char[]> name_;
+  std::size_t nameCapacity_ = 0;
+  int32_t itemState_ = 0;
+  int32_t creationNumber_ = 0;
+  uint16_t documentId_ = 0;
+  bool modified_ = false;
+  std::string title_;
+  DocumentFrameLink* frame_ = nullptr;
+};

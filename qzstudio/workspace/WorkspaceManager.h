@@ -1,0 +1,205 @@
+// The workspace: the one owner of the project tree. It keeps a flat list of items in
+// insertion order and mirrors every item as a node of a tree (the workspace pane's
+// tree widget, or an in-memory tree without a window): an item is known by its
+// node, and its parent by the parent's node. It also holds the archive through which
+// the .qzw file is written and read, the lock over the list, eight walk cursors,
+// the document-id and serial counters and the modified flag.
+//
+// Editing runs on the UI thread. Other threads (the build) walk the items with
+// WorkspaceWalk, which hands out copies; insertion and removal take the lock, so a
+// walk may run while the UI edits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commons/archive/ArchivePlus.h"
+#include "qzstudio/controls/TreeControl.h"
+#include "qzstudio/workspace/WorkspaceItem.h"
+
+// What the workspace asks of the main frame when a document closes.
+class WorkspaceFrame {
+ public:
+  virtual ~WorkspaceFrame() = default;
+  // Offers to save the item's document.
+  virtual void AskSaveItemDocument(WorkspaceItem& item) = 0;
+  // Makes another open sheet the current document.
+  virtual void ActivateAnotherDocument(QZ3BaseDoc* closing) = 0;
+};
+
+class WorkspaceManager {
+ public:
+  static constexpr int kCursorCount = 8;
+  // The slot of a walk that could not begin: its walk finds no item.
+  static constexpr int kNoSlot = -1;
+  // Display names of this length or longer do not fit the file.
+  static constexpr std::size_t kMaxNameLength = 64;
+  // Levels of the archive's path stack a load may take: one for the workspace, one
+  // for the project, one per folder level below it.
+  static constexpr int kMaxReadDepth = ArchivePlus::kMaxDepth;
+
+  // Signature of the .qzw file and of the older single-sheet project file.
+  static constexpr const char* kWorkspaceSignature = "Tarvex Workspace file .QZW (Ver 4.x)\r\n\x1A";
+  static constexpr const char* kLegacySheetSignature = "Tarvex Schema V3.0\n\r\x1A$";
+  static constexpr uint16_t kWorkspaceVersion = 400;
+  static constexpr std::size_t kSignatureSize = 64;
+
+  WorkspaceManager();
+  ~WorkspaceManager();
+  WorkspaceManager(const WorkspaceManager&) = delete;
+  WorkspaceManager& operator=(const WorkspaceManager&) = delete;
+
+  void Shutdown();
+  // Removes every item, frees the folder, releases the archive and empties the tree.
+  int Clear();
+  void Close();
+
+  void SetOpened(int32_t flag) { open_ = flag; }
+  int32_t IsModified() const { return modified_; }
+  void SetModified(int32_t flag) { modified_ = flag; }
+  int IsEmpty() const;
+  void SetFolder(const std::string& folder) { folder_ = folder; }
+  const std::string& GetFolder() const { return folder_; }
+  std::string GetFolderWithBackslash() const;
+  // The tree the items are mirrored in (not owned; null: none).
+  void SetTreeCtrl(TreeControl* tree) { tree_ = tree; }
+  TreeControl* GetTreeCtrl() const { return tree_; }
+  void SetFrame(WorkspaceFrame* frame) { frame_ = frame; }
+
+  uint16_t GetNewDocumentId() { return ++lastDocumentId_; }
+  uint16_t NextSerial() { return ++lastSerial_; }
+
+  // Inserts a copy of the item under the parent node (kNoNode: the root) and answers
+  // its node; kNoNode when refused: a name of 64 or more characters, a name a
+  // sibling already has, a record over 255 bytes or a folder too deep to be stored.
+  TreeNode InsertItem(const WorkspaceItem& item, TreeNode parent);
+  int CreateDefaultTree(int withProject, const char* projectName, int expand);
+  int AddProject(const char* name, TreeNode* project, TreeNode* sourceFolder);
+  int AddFolder(TreeNode parent, const char* name, TreeNode* node);
+  int AddSheetItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath, const char* folder,
+                   QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
+  int AddScriptItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath, const char* folder,
+                    QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
+  int AddComponentItem(TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
+                       const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
+  int AddLibraryItem(TreeNode parent, const char* name, TreeNode* node);
+  int AddLibraryUnitItem(TreeNode parent, const char* name, const char* ignored, TreeNode* node);
+  int AddLibrary(TreeNode parent, const char* name);
+
+  // Lookups (UI thread): the first match, or null; `index` receives its list index.
+  WorkspaceItem* GetItemByType(uint8_t type, int* index = nullptr);
+  WorkspaceItem* GetItemByTreeItem(TreeNode node, int* index = nullptr);
+  WorkspaceItem* GetItemByPath(const std::string& filePath, int* index = nullptr);
+  WorkspaceItem* GetItemByDocument(const QZ3BaseDoc* document, int* index = nullptr);
+  WorkspaceItem* GetItemBySerial(uint16_t serial, int* index = nullptr);
+  // Null at once for id 0.
+  WorkspaceItem* GetItemById(uint16_t documentId);
+  WorkspaceItem* GetRootItem();
+  int CountOfType(uint8_t type);
+  int CollectPathsOfType(std::vector<std::string>& paths, uint8_t type);
+
+  // Walks. A walk takes a free cursor slot (kNoSlot and internal error -5 when all
+  // eight are taken) and hands out copies of the items.
+  int BeginIteration();
+  std::optional<WorkspaceItem> GetFirstItem(int slot);
+  std::optional<WorkspaceItem> GetNextItem(int slot);
+  // Frees the slot; internal error -5 for a slot that is not in use.
+  void EndIteration(int slot);
+  void ResetCursors();
+
+  // Removes the item of the node: a folder, project, library or Source Files folder
+  // with everything below it. 0 for the workspace, Variables or an unknown node.
+  int RemoveItem(TreeNode node);
+  int RemoveBranch(TreeNode node);
+
+  int DocumentClosed(QZ3BaseDoc* document);
+  void SetItemModified(WorkspaceItem* item, int32_t flag) { item->itemModified = flag; }
+  // 0 when the item is unknown or the name is refused as by InsertItem.
+  int RenameItem(WorkspaceItem* item, const char* newName);
+  void SetTreeText(const WorkspaceItem& item);
+  // Moves the dragged branch into the target, which must be a user folder; 1 when moved.
+  int MoveItem(TreeNode dragged, TreeNode target);
+  void RefreshItemImage(const WorkspaceItem& item);
+  void RefreshAllImages();
+  // The image rule: fills the images and the state image of the node's item.
+  int ChooseImages(TreeNode node, TreeItemImageInfo& info);
+
+  // The .qzw file.
+  // 1 when written; 0, the old file and the modified flag kept, when it could not be.
+  int SaveWorkspaceFile(const char* path);
+  // 1 when loaded; 0 (internal error for a malformed file) with only the workspace
+  // and Variables left when the file cannot be read or holds what it cannot.
+  int LoadWorkspaceFile(const char* path, const char* projectFolder);
+  // 2 a workspace file, 1 an older single-sheet project file, 0 anything else (with
+  // internal error -5 when the file cannot be opened).
+  static int GetFileKind(const char* path);
+
+ private:
+  using ItemList = std::vector<std::unique_ptr<WorkspaceItem>>;
+
+  TreeStore* Store() const { return tree_ != nullptr ? &tree_->Store() : nullptr; }
+  WorkspaceItem* Find(const std::function<bool(const WorkspaceItem&)>& match, int* index) const;
+  bool IsAcceptable(const WorkspaceItem& item, TreeNode parent, const WorkspaceItem* except) const;
+  int DepthOf(TreeNode node) const;
+  // Levels of folder-like items below the node.
+  int FolderLevelsBelow(TreeNode node) const;
+  int AddDocumentItem(uint8_t type, TreeNode* node, TreeNode parent, const char* displayName, const char* filePath,
+                      const char* folder, QZ3BaseDoc* document, uint16_t documentId, int32_t templateId);
+  int AddNamedItem(uint8_t type, TreeNode parent, const char* name, bool withSerial, TreeNode* node);
+  void ExpandParentBranch(TreeNode parent);
+  void DeleteItem(std::size_t index);
+  std::optional<WorkspaceItem> ItemAtCursor(int slot);
+
+  bool WriteTree();
+  bool WriteChildren(uint32_t archiveParent, TreeNode parent);
+  uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item);
+  bool ReadTree(const char* projectFolder);
+  bool ReadChildren(uint32_t archiveNode, TreeNode parent, int depth, const char* projectFolder);
+  bool ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName, uint32_t* firstChild, uint32_t* next);
+  bool ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth, const char* projectFolder);
+  // Keeps why a load stops; answers false.
+  bool Refuse(const std::string& why);
+  // Reports the fault and leaves the workspace and Variables only; answers 0.
+  int FailLoad(int line, const std::string& why);
+
+  int32_t open_ = 0;
+  std::string folder_;
+  TreeControl* tree_ = nullptr;
+  WorkspaceFrame* frame_ = nullptr;
+  ItemList items_;
+  ArchivePlus archive_;
+  mutable std::recursive_mutex lock_;
+  uint16_t lastDocumentId_ = 0;
+  uint16_t lastSerial_ = 0;
+  int32_t modified_ = 0;
+  std::array<int32_t, kCursorCount> cursors_{};
+  std::array<bool, kCursorCount> inUse_{};
+  bool shutDown_ = false;
+  std::string loadFault_;
+};
+
+// One walk over the items, ended however its scope is left.
+class WorkspaceWalk {
+ public:
+  explicit WorkspaceWalk(WorkspaceManager& manager) : manager_(manager), slot_(manager.BeginIteration()) {}
+  ~WorkspaceWalk() { manager_.EndIteration(slot_); }
+  WorkspaceWalk(const WorkspaceWalk&) = delete;
+  WorkspaceWalk& operator=(const WorkspaceWalk&) = delete;
+
+  int Slot() const { return slot_; }
+  std::optional<WorkspaceItem> First() { return manager_.GetFirstItem(slot_); }
+  std::optional<WorkspaceItem> Next() { return manager_.GetNextItem(slot_); }
+
+ private:
+  WorkspaceManager& manager_;
+  int slot_;
+};
+
+// The one workspace of the IDE.
+WorkspaceManager& GetWorkspaceManager();

@@ -1,0 +1,261 @@
+// The .qzw file: a 66-byte header (signature text, version 400) and the archive's
+// node tree, one node per item named by its display name with the item's record as
+// its data. Children are written grouped by type; the Variables node is not stored.
+#include <algorithm>
+#include <cstring>
+
+#include "commons/records/RecordReader.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/RaiseError.h"
+#include "platform/File.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+
+namespace {
+
+constexpr const char* kSource = "workspace/workspacemanager";
+constexpr int kWorkspaceError = -5;
+// Node names are read into buffers of this size, record data into the larger one.
+constexpr int kNameBuffer = 64;
+constexpr uint32_t kDataBuffer = 512;
+
+// The order in which a parent's children are written.
+constexpr uint8_t kChildOrder[] = {WSITEM_SOURCE_FOLDER, WSITEM_FOLDER,       WSITEM_SHEET,    WSITEM_SCRIPT,
+                                   WSITEM_LIBRARY,       WSITEM_LIBRARY_UNIT, WSITEM_COMPONENT};
+
+std::string FolderOf(const char* path) {
+  kQC_String folder;
+  PathUtility::GetFolder(folder, kQC_String(path));
+  return PathUtility::NativePath(PathUtility::WithoutTrailingBackslash(folder).GetSafeString());
+}
+
+// The folder and a stored relative path ('\' or '/', perhaps starting with ".\") as a disk path.
+std::string JoinStoredPath(const std::string& folder, const std::string& relative) {
+  std::string tail = PathUtility::NativePath(relative);
+  if (tail.rfind("./", 0) == 0) tail.erase(0, 2);
+  return folder.empty() ? tail : folder + "/" + tail;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+int WorkspaceManager::SaveWorkspaceFile(const char* path) {
+  uint8_t header[ArchivePlus::kHeaderSize] = {};
+  std::memcpy(header, kWorkspaceSignature, std::strlen(kWorkspaceSignature));
+  header[kSignatureSize] = static_cast<uint8_t>(kWorkspaceVersion & 0xFF);
+  header[kSignatureSize + 1] = static_cast<uint8_t>(kWorkspaceVersion >> 8);
+  const bool written = path != nullptr && WriteTree() && archive_.SetFile(path, header) == ArchivePlus::kOk &&
+                       archive_.SaveToFile() == ArchivePlus::kOk;
+  if (!written) {
+    const std::string why = std::string("The workspace could not be written to ") + (path != nullptr ? path : "");
+    RaiseError(kWorkspaceError, 1, 1, kSource, __LINE__, why.c_str());
+    return 0;
+  }
+  modified_ = 0;
+  return 1;
+}
+
+bool WorkspaceManager::WriteTree() {
+  archive_.Release();
+  if (archive_.Initialize() != ArchivePlus::kOk || !archive_.CreatePath("\\", true)) return false;
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  uint32_t workspace = 0;
+  for (const auto& item : items_) {
+    if (item->type == WSITEM_WORKSPACE) {
+      workspace = WriteItem(archive_.GetRootNode(), *item);
+      if (workspace == 0) return false;
+    } else if (item->type == WSITEM_PROJECT && workspace != 0) {
+      const uint32_t project = WriteItem(workspace, *item);
+      if (project == 0 || !WriteChildren(project, item->treeNode)) return false;
+    }
+  }
+  return true;
+}
+
+bool WorkspaceManager::WriteChildren(uint32_t archiveParent, TreeNode parent) {
+  if (parent == kNoNode) return true;
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  for (const uint8_t type : kChildOrder) {
+    for (const auto& item : items_) {
+      if (item->type != type || item->parentNode != parent) continue;
+      const uint32_t node = WriteItem(archiveParent, *item);
+      if (node == 0) return false;
+      if (IsFolderLikeType(type) && !WriteChildren(node, item->treeNode)) return false;
+    }
+  }
+  return true;
+}
+
+uint32_t WorkspaceManager::WriteItem(uint32_t archiveParent, const WorkspaceItem& item) {
+  const std::vector<uint8_t> record = item.Encode();
+  const char* name = item.displayName.c_str();
+  archive_.SetCurrentNode(archiveParent);
+  if (archive_.AddChild(-1, name, record.data(), static_cast<uint32_t>(record.size()), ArchivePlus::kValueFlags, 0) !=
+      ArchivePlus::kOk) {
+    return 0;
+  }
+  archive_.SetCurrentNode(archiveParent);
+  return archive_.SelectChild(name, true) == 0 ? archive_.GetCurrentNode() : 0;
+}
+
+// ---------------------------------------------------------------- reading
+
+int WorkspaceManager::LoadWorkspaceFile(const char* path, const char* projectFolder) {
+  lastDocumentId_ = 0;
+  lastSerial_ = 0;
+  CreateDefaultTree(0, nullptr, 0);
+  if (GetItemByType(WSITEM_WORKSPACE) == nullptr) return FailLoad(__LINE__, "no workspace item");
+  folder_ = FolderOf(path != nullptr ? path : "");
+  uint8_t header[ArchivePlus::kHeaderSize] = {};
+  if (path == nullptr || archive_.LoadFromFile(path, header) != ArchivePlus::kOk) {
+    return FailLoad(__LINE__, std::string("unreadable or truncated file ") + (path != nullptr ? path : ""));
+  }
+  if (!ReadTree(projectFolder != nullptr ? projectFolder : "")) return FailLoad(__LINE__, loadFault_);
+  if (tree_ != nullptr) tree_->ExpandBranch(kRootBranch, 1);
+  RefreshAllImages();
+  modified_ = 0;
+  open_ = 1;
+  return 1;
+}
+
+int WorkspaceManager::FailLoad(int line, const std::string& why) {
+  RaiseError(kWorkspaceError, 1, 1, kSource, line, why.c_str());
+  const std::string folder = folder_;
+  CreateDefaultTree(0, nullptr, 0);
+  folder_ = folder;
+  modified_ = 0;
+  open_ = 0;
+  return 0;
+}
+
+bool WorkspaceManager::ReadItem(uint32_t archiveNode, WorkspaceItem& item, std::string& nodeName, uint32_t* firstChild,
+                                uint32_t* next) {
+  tagARCHIVE_PLUS_NODE record{};
+  if (!archive_.ReadRecord(archiveNode, record)) return Refuse("unreadable node");
+  if (record.nameLength > kNameBuffer) return Refuse("a name of 64 or more characters");
+  if (record.dataSize > WorkspaceItem::kMaxRecord) return Refuse("an item record over 255 bytes");
+  char name[kNameBuffer] = {};
+  uint8_t data[kDataBuffer] = {};
+  if (archive_.ReadNode(archiveNode, nullptr, name, kNameBuffer, data, kDataBuffer) != 1) {
+    return Refuse("unreadable node");
+  }
+  RecordFault fault;
+  if (!item.Decode(data, record.dataSize, &fault)) return Refuse(fault.Message());
+  nodeName = name;
+  *firstChild = record.firstChild;
+  *next = record.next;
+  return true;
+}
+
+bool WorkspaceManager::Refuse(const std::string& why) {
+  loadFault_ = why;
+  return false;
+}
+
+bool WorkspaceManager::ReadTree(const char* projectFolder) {
+  archive_.SetCurrentNode(archive_.GetRootNode());
+  if (archive_.SelectChild("Workspace", true) != 0) return true;
+  tagARCHIVE_PLUS_NODE workspaceRecord{};
+  if (!archive_.ReadRecord(archive_.GetCurrentNode(), workspaceRecord)) return Refuse("unreadable workspace node");
+  const TreeNode workspace = GetItemByType(WSITEM_WORKSPACE)->treeNode;
+  uint32_t projectNode = workspaceRecord.firstChild;
+  for (uint32_t p = 0; projectNode != 0 && p < workspaceRecord.childCount; ++p) {
+    WorkspaceItem project;
+    std::string projectName;
+    uint32_t child = 0;
+    uint32_t nextProject = 0;
+    if (!ReadItem(projectNode, project, projectName, &child, &nextProject)) return false;
+    WorkspaceItem made;
+    made.type = WSITEM_PROJECT;
+    made.displayName = projectName;
+    const TreeNode projectTree = InsertItem(made, workspace);
+    if (projectTree == kNoNode) return Refuse("a refused project name: " + projectName);
+    tagARCHIVE_PLUS_NODE projectRecord{};
+    archive_.ReadRecord(projectNode, projectRecord);
+    for (uint32_t c = 0; child != 0 && c < projectRecord.childCount; ++c) {
+      WorkspaceItem folder;
+      std::string folderName;
+      uint32_t grandChild = 0;
+      uint32_t nextChild = 0;
+      if (!ReadItem(child, folder, folderName, &grandChild, &nextChild)) return false;
+      if (folder.type == WSITEM_SOURCE_FOLDER || folder.type == WSITEM_LIBRARY) {
+        WorkspaceItem top;
+        top.type = folder.type;
+        top.displayName = folderName;
+        const TreeNode topTree = InsertItem(top, projectTree);
+        if (topTree == kNoNode) return Refuse("a refused folder name: " + folderName);
+        if (!ReadChildren(child, topTree, 3, projectFolder)) return false;
+      } else {
+        RaiseError(kWorkspaceError, 1, 1, kSource, __LINE__, "an unexpected item under a project");
+      }
+      child = nextChild;
+    }
+    projectNode = nextProject;
+  }
+  return true;
+}
+
+bool WorkspaceManager::ReadChildren(uint32_t archiveNode, TreeNode parent, int depth, const char* projectFolder) {
+  if (depth > kMaxReadDepth) return Refuse("folders nested too deep");
+  tagARCHIVE_PLUS_NODE parentRecord{};
+  if (!archive_.ReadRecord(archiveNode, parentRecord)) return Refuse("unreadable node");
+  uint32_t child = parentRecord.firstChild;
+  for (uint32_t c = 0; child != 0 && c < parentRecord.childCount; ++c) {
+    WorkspaceItem item;
+    std::string nodeName;
+    uint32_t grandChild = 0;
+    uint32_t next = 0;
+    if (!ReadItem(child, item, nodeName, &grandChild, &next)) return false;
+    if (!ReadChild(child, item, parent, depth, projectFolder)) return false;
+    child = next;
+  }
+  return true;
+}
+
+bool WorkspaceManager::ReadChild(uint32_t archiveNode, WorkspaceItem& item, TreeNode parent, int depth,
+                                 const char* projectFolder) {
+  switch (item.type) {
+    case WSITEM_FOLDER:
+    case WSITEM_LIBRARY:
+    case WSITEM_LIBRARY_UNIT: {
+      item.serial = NextSerial();
+      const TreeNode node = InsertItem(item, parent);
+      if (node == kNoNode) return Refuse("a refused name: " + item.displayName);
+      return ReadChildren(archiveNode, node, depth + 1, projectFolder);
+    }
+    case WSITEM_SHEET:
+    case WSITEM_SCRIPT: {
+      const std::string stored = JoinStoredPath(folder_, item.relativePath);
+      kQC_String byName;
+      BuildFilePath(byName, kQC_String(item.relativePath.c_str()), kQC_String(projectFolder));
+      item.filePath = PathUtility::FileExists(kQC_String(stored.c_str())) != 0 ? stored : byName.GetSafeString();
+      item.templateId = item.type == WSITEM_SHEET ? kSheetTemplate : kScriptTemplate;
+      break;
+    }
+    case WSITEM_COMPONENT: item.templateId = kComponentTemplate; break;
+    default: return true;
+  }
+  item.documentId = GetNewDocumentId();
+  item.serial = NextSerial();
+  if (InsertItem(item, parent) == kNoNode) return Refuse("a refused name: " + item.displayName);
+  return true;
+}
+
+// ---------------------------------------------------------------- file kind
+
+int WorkspaceManager::GetFileKind(const char* path) {
+  platform::File file;
+  if (path == nullptr || !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
+    RaiseError(kWorkspaceError, 1, 1, kSource, __LINE__, path);
+    return 0;
+  }
+  uint8_t header[ArchivePlus::kHeaderSize] = {};
+  const int64_t got = file.Read(header, sizeof header);
+  RecordReader in(header, static_cast<std::size_t>(std::max<int64_t>(got, 0)), "file header");
+  const std::string_view text = in.FixedText(kSignatureSize, "signature");
+  const uint16_t version = in.Word("version");
+  if (!in.Ok()) return 0;
+  if (text == kLegacySheetSignature) return 1;
+  return text == kWorkspaceSignature && version == kWorkspaceVersion ? 2 : 0;
+}

@@ -1,0 +1,51 @@
+// The tree of the WorkSpace pane, which the workspace fills: its images (bitmaps 971
+// and 972), its drop rules (only Source Files and user folders take a drop; the
+// cursor says so), and its mouse handling: a context menu per kind of node whose
+// commands go to the main frame, a double click that opens a document, and the
+// expand button.
+#pragma once
+
+#include <functional>
+
+#include "qzstudio/controls/ContextMenu.h"
+#include "qzstudio/controls/kQC_TreeCtrl.h"
+
+// Commands of the workspace menus and messages of the pane to the main frame.
+inline constexpr uint32_t kCmdAddProject = 32852;
+inline constexpr uint32_t kCmdWorkspaceProperties = 32853;
+inline constexpr uint32_t kCmdRename = 32858;
+inline constexpr uint32_t kCmdRenameSheet = 32860;
+inline constexpr uint32_t kCmdOpenDocumentMenu = 32977;
+inline constexpr uint32_t kCmdOpenDocument = 32868;
+inline constexpr uint32_t kCmdActivateDebugWindow = 32932;
+inline constexpr uint32_t kCmdVariables = 32933;
+inline constexpr uint32_t kCmdExpand = 32975;
+inline constexpr uint32_t kCmdCollapse = 32976;
+inline constexpr uint32_t kCmdMoveItem = 32929;
+inline constexpr uint32_t USERMSG_CHANGE_DEBUG_DOCUMENT = 1443;
+
+class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
+ public:
+  explicit WorkSpaceTreeCtrl(QWidget* parent = nullptr, ContextMenu::Runner menuRunner = {});
+
+  int CanDragItem(TreeNode item) override;
+  // Drops go to Source Files and user folders only: the arrow over them, "no" elsewhere.
+  int OnDragOver(TreeNode item) override;
+  // Ends the drag's picture and its cursor.
+  void DeleteDragImage() override;
+
+  // The context menu kind of a node by its data; -1 for none.
+  static int MenuKindOf(int32_t data);
+  const ContextMenu& GetContextMenu() const { return menu_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void ShowMenu(TreeNode node, const QPoint& global);
+  void RunCommand(TreeNode node, uint32_t command);
+
+  ContextMenu menu_;
+};
