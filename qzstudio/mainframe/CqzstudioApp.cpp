@@ -48,7 +48,8 @@ CqzstudioApp::CqzstudioApp() = default;
 CqzstudioApp::~CqzstudioApp() = default;
 
 void CqzstudioApp::InstallHooks() {
-  platform::InstallQtMessageHandler(nullptr);
+  // A picturing run answers its message boxes on stderr: nobody is there to click.
+  if (!unattended_) platform::InstallQtMessageHandler(nullptr);
   platform::InstallQtUiEventsHook();
   platform::SetSystemClipboard(&clipboard_);
   SetRaiseErrorHandler([](const RaiseErrorReport& report) {
@@ -97,6 +98,7 @@ bool CqzstudioApp::ProcessShellCommand(const QStringList& arguments) {
 }
 
 bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string& executableFolder) {
+  unattended_ = arguments.size() == 2 && arguments[0] == kScreenshotOption;
   InstallHooks();
   templates_ = {};
   if (!SingleInstance::IsOnlyInstance()) {
@@ -116,7 +118,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
     frame_.reset();
     return false;
   }
-  platform::InstallQtMessageHandler(frame_.get());
+  if (!unattended_) platform::InstallQtMessageHandler(frame_.get());
   if (!ProcessShellCommand(arguments)) return false;
   // Without a window manager a maximised window keeps its size: give it the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());

@@ -35,7 +35,8 @@ class CqzstudioApp {
   ~CqzstudioApp();
 
   // The start-up; true when the main window is shown. `arguments` without the
-  // program name: none, a document path, or "--screenshot FILE".
+  // program name: none, a document path, or "--screenshot FILE" (a run whose
+  // message boxes go to stderr with their default answer).
   bool InitInstance(const QStringList& arguments, const std::string& executableFolder);
   // At the end of the message loop; the program's exit code.
   int ExitInstance();
@@ -66,4 +67,5 @@ class CqzstudioApp {
   std::vector<std::string> candidates_;
   std::unique_ptr<CMainFrame> frame_;
   QStringList recentFiles_;
+  bool unattended_ = false;
 };
