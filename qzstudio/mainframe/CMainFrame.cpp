@@ -37,6 +37,8 @@ constexpr uint16_t kDispatcherQueueSlots = 100;
 constexpr int kFrameSplashMs = 3000;
 constexpr int kScreenshotDelayMs = 300;
 constexpr const char* kLookValueName = "ApplicationLook";
+constexpr uint16_t kSubscriberLiveControl = 1000;
+constexpr int32_t kAlignTop = 0x2000;
 
 // Set once the initialisation-complete message has been posted in this run.
 bool initCompletePosted = false;
@@ -370,8 +372,24 @@ void CMainFrame::ToggleToolbar(uint16_t command) {
   if (toolbar != nullptr) toolbar->setVisible(toolbar->isHidden());
 }
 
-// The toolbar's row and position among the top toolbars, its rectangle relative to
-// the top toolbar area; floating toolbars keep their window rectangle.
+// The docked toolbars of the top area, row by row from the top, each row from the left.
+std::vector<std::vector<QZToolBar*>> CMainFrame::TopToolbarRows() const {
+  std::map<int, std::vector<QZToolBar*>> byTop;
+  for (const auto& [id, bar] : toolbars_) {
+    if (!bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea)
+      byTop[bar->geometry().top()].push_back(bar);
+  }
+  std::vector<std::vector<QZToolBar*>> rows;
+  for (auto& [top, row] : byTop) {
+    std::sort(row.begin(), row.end(),
+              [](const QZToolBar* a, const QZToolBar* b) { return a->geometry().left() < b->geometry().left(); });
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A docked toolbar: its row and position in the top area and its rectangle relative
+// to the area's top-left corner. A floating one: its window rectangle.
 int CMainFrame::CaptureToolbarState(uint8_t dockingSet, DockingPaneState& out, int32_t paneId) {
   out.Clear();
   QZToolBar* toolbar = FindToolbar(paneId);
@@ -384,28 +402,40 @@ int CMainFrame::CaptureToolbarState(uint8_t dockingSet, DockingPaneState& out, i
     out.floatingRect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     return 1;
   }
-  std::vector<QZToolBar*> top;
-  for (const auto& [id, bar] : toolbars_) {
-    if (!bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea) top.push_back(bar);
+  const std::vector<std::vector<QZToolBar*>> rows = TopToolbarRows();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const auto found = std::find(rows[row].begin(), rows[row].end(), toolbar);
+    if (found == rows[row].end()) continue;
+    const int areaTop = rows.front().front()->geometry().top();
+    const QRect r = toolbar->geometry();
+    out.row = static_cast<int32_t>(row);
+    out.column = static_cast<int32_t>(found - rows[row].begin());
+    out.dockedRect = {r.left(), r.top() - areaTop, r.right() + 1, r.bottom() + 1 - areaTop};
+    TraceFormat('B', "Toolbar %d is on row %d in position %d layout is %d\n", paneId, out.row, out.column,
+                int{kAlignTop});
+    return 1;
   }
-  std::vector<int> rows;
-  for (const QZToolBar* bar : top) rows.push_back(bar->geometry().top());
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  const int areaTop = rows.empty() ? 0 : rows.front();
-  const QRect r = toolbar->geometry();
-  out.row = static_cast<int32_t>(std::find(rows.begin(), rows.end(), r.top()) - rows.begin());
-  out.column = static_cast<int32_t>(std::count_if(top.begin(), top.end(), [&](const QZToolBar* bar) {
-    return bar->geometry().top() == r.top() && bar->geometry().left() < r.left();
-  }));
-  out.dockedRect = {r.left(), r.top() - areaTop, r.right() + 1, r.bottom() + 1 - areaTop};
-  TraceFormat('B', "Toolbar %d is on row %d in position %d layout is %d\n", paneId, out.row, out.column, 0x2000);
-  return 1;
+  return 0;
 }
 
 void CMainFrame::CaptureToolbarLayout(uint8_t dockingSet) {
   for (const int32_t id : {kToolbarLibrary, kToolbarStandard, kToolbarCompile, kToolbarDiagramTools})
     dockingLayout_.CaptureState(dockingSet, id);
+  TraceDockRows();
+}
+
+int CMainFrame::TraceDockRows() const {
+  const std::vector<std::vector<QZToolBar*>> rows = TopToolbarRows();
+  TraceFormat('B', "Docking site consist of %d rows\n", static_cast<int>(rows.size()));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t position = 0; position < rows[row].size(); ++position) {
+      const QRect r = rows[row][position]->geometry();
+      TraceFormat('B', "   - Row %d pos %d toolbar-id %d (%d,%d,%d,%d) (IRow=%d)\n", static_cast<int>(row + 1),
+                  static_cast<int>(position + 1), rows[row][position]->GetId(), r.left(), r.top(), r.right() + 1,
+                  r.bottom() + 1, static_cast<int>(row));
+    }
+  }
+  return 1;
 }
 
 // ------------------------------------------------------------------ status bar
@@ -568,6 +598,24 @@ void CMainFrame::LoadTargetInformation() {
 }
 
 // ------------------------------------------------------------------ closing
+
+int CMainFrame::SaveAllDocuments() {
+  CompilerMessagePushInfo("Saving all ...\n");
+  SaveAllWorkspace();
+  CompilerMessagePushInfo("Done\n");
+  return 1;
+}
+
+bool CMainFrame::HasPendingLiveControlRequests() {
+  if (GetDispatcher().IsEnabled(kSubscriberLiveControl) == 0) return false;
+  const DispatcherQueue* queue = GetDispatcher().GetQueue(kSubscriberLiveControl);
+  return queue != nullptr && queue->GetPendingCount() > 0;
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::FontChange && output_ != nullptr) output_->UpdateFonts();
+}
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (destroyed_ || PrepareClose() == 0) {

@@ -81,6 +81,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   int ActivatePaneTab();
   int CaptureToolbarState(uint8_t dockingSet, DockingPaneState& out, int32_t paneId);
   void CaptureToolbarLayout(uint8_t dockingSet);
+  // Writes the top toolbar rows to the trace channel; 1.
+  int TraceDockRows() const;
   DockingLayout& GetDockingLayout() { return dockingLayout_; }
 
   // Configuration.
@@ -90,6 +92,12 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // Looks.
   void OnApplicationLook(uint16_t id);
   uint16_t GetApplicationLook() const { return look_; }
+
+  // "Saving all ...", the workspace's unconditional save-all, "Done" (as compiler
+  // messages, so they reach the build tab at the next tick); 1.
+  int SaveAllDocuments();
+  // True when the live-control thread's subscriber is enabled and has messages waiting.
+  static bool HasPendingLiveControlRequests();
 
   // Closing: the save prompts, the worker threads and the full configuration save;
   // 1 to go on.
@@ -115,6 +123,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The system's font settings changed: the Output pane takes its fonts again.
+  void changeEvent(QEvent* event) override;
 
  private:
   struct DestroyStep {
@@ -124,6 +134,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   static const DestroyStep kDestroySteps[];
 
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
   QAction* MakeAction(uint16_t id);
@@ -146,6 +157,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void ApplyEnvironmentColors() {}
   void InitSheetFrameMap() {}
   int SaveAllAndCloseWorkspace() { return 1; }
+  void SaveAllWorkspace() {}
   uint32_t GetModifiedFlags() const { return 0; }
   void TickDocuments() {}
   void OnDispatcherNotify() {}

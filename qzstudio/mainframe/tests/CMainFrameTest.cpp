@@ -244,3 +244,34 @@ TEST_F(CMainFrameTest, ClosingSavesTheDockingSetAndLeavesTheDispatcherLast) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CMainFrameTest, ToolbarsSitInTwoRowsAndTheirCaptureIsTraced) {
+  frame_->ExecuteCommand(32942);
+  const DockingStateList& states = frame_->GetDockingLayout().GetStates();
+  const auto place = [&](int32_t id) {
+    const DockingPaneState* state = states.Find(DOCKINGSET_EDIT, id);
+    return state != nullptr ? std::make_pair(state->row, state->column) : std::make_pair(-1, -1);
+  };
+  EXPECT_EQ(place(kToolbarCompile), std::make_pair(0, 0));
+  EXPECT_EQ(place(kToolbarDiagramTools), std::make_pair(0, 1));
+  EXPECT_EQ(place(kToolbarStandard), std::make_pair(1, 0));
+  EXPECT_EQ(place(kToolbarLibrary), std::make_pair(1, 1));
+  EXPECT_EQ(states.Find(DOCKINGSET_EDIT, kToolbarCompile)->dockedRect.top, 0);
+  EXPECT_EQ(states.Find(DOCKINGSET_RUN, kToolbarCompile), nullptr);
+  EXPECT_EQ(trace_->Count("Docking site consist of 2 rows\n"), 1);
+  EXPECT_EQ(trace_->Count("Toolbar 738 is on row 1 in position 1 layout is 8192\n"), 1);
+}
+
+TEST_F(CMainFrameTest, SaveAllDocumentsWritesItsLinesAtTheNextTick) {
+  EXPECT_EQ(frame_->SaveAllDocuments(), 1);
+  frame_->OnTimer();
+  const std::vector<std::string> lines = BuildLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Saving all ...");
+  EXPECT_EQ(lines.back(), "Done");
+  EXPECT_FALSE(CMainFrame::HasPendingLiveControlRequests());
+}
+
+}  // namespace
