@@ -48,7 +48,7 @@ struct PaneToggle {
   int pane;
 };
 constexpr PaneToggle kPaneToggles[] = {
-    {32919, kLibraryPaneId}, {32962, kPerformancePaneId}, {32940, kWatchPaneId},
+    {32919, kLibraryPaneId},   {32962, kPerformancePaneId}, {32940, kWatchPaneId},
     {32938, kWorkSpacePaneId}, {32963, kOutputPaneId},
 };
 
@@ -80,14 +80,10 @@ QIcon ButtonIcon(uint16_t id, QColor colour) {
 
 QColor ToolbarColour(int id) {
   switch (id) {
-    case kToolbarCompile:
-      return QColor(0, 120, 60);
-    case kToolbarDiagramTools:
-      return QColor(40, 80, 170);
-    case kToolbarLibrary:
-      return QColor(150, 90, 0);
-    default:
-      return QColor(90, 90, 110);
+    case kToolbarCompile: return QColor(0, 120, 60);
+    case kToolbarDiagramTools: return QColor(40, 80, 170);
+    case kToolbarLibrary: return QColor(150, 90, 0);
+    default: return QColor(90, 90, 110);
   }
 }
 
@@ -104,7 +100,8 @@ const CMainFrame::DestroyStep CMainFrame::kDestroySteps[] = {
 
 CMainFrame::CMainFrame()
     : sink_(this),
-      dockingLayout_([this](uint8_t set, int32_t id, DockingPaneState& out) { return CaptureToolbarState(set, out, id); }),
+      dockingLayout_(
+          [this](uint8_t set, int32_t id, DockingPaneState& out) { return CaptureToolbarState(set, out, id); }),
       configurationFile_(GetIDEConfiguration(), dockingLayout_, [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); }),
       look_(kDefaultLook) {
   setObjectName("MainFrame");
@@ -180,13 +177,9 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t /*lParam*/) {
   switch (message) {
-    case USERMSG_IDE_INIT_COMPLETE:
-      return OnIDEInitComplete();
-    case USERMSG_DISPATCHER_NOTIFY:
-      OnDispatcherNotify();
-      return 0;
-    default:
-      return 0;
+    case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
+    case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
+    default: return 0;
   }
 }
 
@@ -255,15 +248,9 @@ void CMainFrame::BuildMenu() {
       case MenuRowKind::kPopup:
         open.push_back(open.empty() ? menuBar()->addMenu(Text(row.text)) : open.back()->addMenu(Text(row.text)));
         break;
-      case MenuRowKind::kEndPopup:
-        open.pop_back();
-        break;
-      case MenuRowKind::kSeparator:
-        open.back()->addSeparator();
-        break;
-      case MenuRowKind::kItem:
-        open.back()->addAction(MakeAction(row.id));
-        break;
+      case MenuRowKind::kEndPopup: open.pop_back(); break;
+      case MenuRowKind::kSeparator: open.back()->addSeparator(); break;
+      case MenuRowKind::kItem: open.back()->addAction(MakeAction(row.id)); break;
     }
   }
   for (uint16_t id = kFirstLook; id <= kLastLook; ++id) {
@@ -376,8 +363,7 @@ void CMainFrame::ToggleToolbar(uint16_t command) {
 std::vector<std::vector<QZToolBar*>> CMainFrame::TopToolbarRows() const {
   std::map<int, std::vector<QZToolBar*>> byTop;
   for (const auto& [id, bar] : toolbars_) {
-    if (!bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea)
-      byTop[bar->geometry().top()].push_back(bar);
+    if (!bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea) byTop[bar->geometry().top()].push_back(bar);
   }
   std::vector<std::vector<QZToolBar*>> rows;
   for (auto& [top, row] : byTop) {
@@ -505,8 +491,8 @@ int CMainFrame::CreateDockingWindows() {
   CreatePane(kWorkSpacePaneId, "WorkSpace");
   CreatePane(kPerformancePaneId, "Performance Monitor");
   CreatePane(kWatchPaneId, "Watches");
-  for (const int id : {int{kOutputPaneId}, int{kLibraryPaneId}, int{kWorkSpacePaneId}, int{kPerformancePaneId},
-                       int{kWatchPaneId}}) {
+  for (const int id :
+       {int{kOutputPaneId}, int{kLibraryPaneId}, int{kWorkSpacePaneId}, int{kPerformancePaneId}, int{kWatchPaneId}}) {
     QDockWidget* pane = panes_[id];
     pane->setAllowedAreas(Qt::AllDockWidgetAreas);
     addDockWidget(Qt::BottomDockWidgetArea, pane);
@@ -568,9 +554,9 @@ void CMainFrame::TogglePane(int id) {
 
 void CMainFrame::ShowStartupSplash() {
   auto* splash = new CSplashScreenEx();
-  splash->Create(this, nullptr, kFrameSplashMs,
-                 CSplashScreenEx::kFadeIn | CSplashScreenEx::kFadeOut | CSplashScreenEx::kShadow |
-                     CSplashScreenEx::kCenter);
+  splash->Create(
+      this, nullptr, kFrameSplashMs,
+      CSplashScreenEx::kFadeIn | CSplashScreenEx::kFadeOut | CSplashScreenEx::kShadow | CSplashScreenEx::kCenter);
   splash->SetBitmap(kBitmapFrameSplash, std::nullopt);
   splash->Show();
 }

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
-
 #include <cstdio>
 
 #include "commons/streams/RaiseError.h"
@@ -13,11 +12,11 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtUiEvents.h"
-#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/mainframe/CMainFrame.h"
-#include "qzstudio/splashscreen/CSplashScreenEx.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
+#include "qzstudio/splashscreen/CSplashScreenEx.h"
 
 namespace {
 
@@ -29,7 +28,9 @@ constexpr const char* kScreenshotOption = "--screenshot";
 const DocumentTemplate kTemplates[CqzstudioApp::kTemplateSlots] = {
     {88, "FBD Diagram", "\nFBD Diagram\nFBD Diagram\n\n\nFBD Diagram.Document\nFBD Diagram", {}},
     {974, "BASIC", "\nBASIC\nBASIC\n\n\nBASIC.Document\nBrioBASIC Script", {}},
-    {1075, "FBD Debug Diagram", "\nFBD Debug Diagram\nFBD Debug Diagram\n\n\nFBD Debug Diagram.Document\nFBD Debug Diagram",
+    {1075,
+     "FBD Debug Diagram",
+     "\nFBD Debug Diagram\nFBD Debug Diagram\n\n\nFBD Debug Diagram.Document\nFBD Debug Diagram",
      {}},
     {930, "COMPEDIT", "\nCOMPEDIT\nCOMPEDIT\n\n\nCOMPEDIT.Document\nComponent Edit Document", {}},
 };
@@ -45,7 +46,12 @@ void ShowSplash() {
 
 CqzstudioApp::CqzstudioApp() = default;
 
-CqzstudioApp::~CqzstudioApp() = default;
+CqzstudioApp::~CqzstudioApp() {
+  frame_.reset();
+  // The clipboard goes back to the default only when it is still this one.
+  platform::Clipboard* installed = platform::SetSystemClipboard(nullptr);
+  if (installed != &clipboard_) platform::SetSystemClipboard(installed);
+}
 
 void CqzstudioApp::InstallHooks() {
   // A picturing run answers its message boxes on stderr: nobody is there to click.
@@ -72,7 +78,8 @@ int CqzstudioApp::NewDocumentFromTemplate(uint16_t id) {
 }
 
 int CqzstudioApp::LocateRootFile(const std::string& executableFolder) {
-  const std::vector<std::string> candidates = candidates_.empty() ? RootFile::Candidates(executableFolder) : candidates_;
+  const std::vector<std::string> candidates =
+      candidates_.empty() ? RootFile::Candidates(executableFolder) : candidates_;
   if (RootFile::Search(candidates, folders_) == 0) return 0;
   SetApplicationFolders(folders_.program.c_str(), folders_.data.c_str());
   return 1;

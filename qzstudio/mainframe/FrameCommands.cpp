@@ -97,52 +97,30 @@ constexpr FrameCommand kCommands[] = {
 
 using K = MenuRowKind;
 constexpr MenuRow kMainMenu[] = {
-    {K::kPopup, 0, "&File"},
-    {K::kItem, 32947, nullptr}, {K::kItem, 32890, nullptr}, {K::kItem, 32891, nullptr},
-    {K::kItem, 32892, nullptr}, {K::kItem, 32893, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 32831, nullptr}, {K::kItem, 32958, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 57609, nullptr}, {K::kItem, 57607, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 57665, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&Edit"},
-    {K::kItem, 57643, nullptr}, {K::kItem, 57644, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 57635, nullptr}, {K::kItem, 57634, nullptr}, {K::kItem, 57637, nullptr},
-    {K::kSeparator, 0, nullptr},
-    {K::kItem, 57636, nullptr}, {K::kItem, 32916, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 32822, nullptr}, {K::kItem, 32823, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&View"},
-    {K::kPopup, 0, "&Toolbars"},
-    {K::kItem, 59392, nullptr}, {K::kItem, 32964, nullptr}, {K::kItem, 32918, nullptr}, {K::kItem, 32920, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kItem, 59393, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 32919, nullptr}, {K::kItem, 32962, nullptr}, {K::kItem, 32940, nullptr},
-    {K::kItem, 32938, nullptr}, {K::kItem, 32963, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kPopup, 0, "App Look"},
-    {K::kItem, 32799, nullptr}, {K::kItem, 32800, nullptr}, {K::kItem, 32801, nullptr}, {K::kItem, 32802, nullptr},
-    {K::kItem, 32803, nullptr}, {K::kItem, 32804, nullptr}, {K::kItem, 32805, nullptr}, {K::kItem, 32806, nullptr},
-    {K::kItem, 32807, nullptr}, {K::kItem, 32808, nullptr}, {K::kItem, 32809, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kSeparator, 0, nullptr},
-    {K::kItem, 32865, nullptr}, {K::kItem, 32876, nullptr}, {K::kItem, 32959, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&Project"},
-    {K::kItem, 32900, nullptr}, {K::kItem, 32901, nullptr}, {K::kItem, 32904, nullptr}, {K::kItem, 32974, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&Build"},
-    {K::kItem, 32880, nullptr}, {K::kItem, 32917, nullptr}, {K::kItem, 32883, nullptr}, {K::kItem, 32881, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&Online"},
-    {K::kItem, 32877, nullptr}, {K::kItem, 32878, nullptr}, {K::kItem, 32879, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 32882, nullptr}, {K::kItem, 32884, nullptr}, {K::kItem, 32885, nullptr}, {K::kSeparator, 0, nullptr},
-    {K::kItem, 32886, nullptr}, {K::kItem, 32887, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&Window"},
-    {K::kItem, 57650, nullptr}, {K::kItem, 57651, nullptr}, {K::kItem, 32774, nullptr},
-    {K::kEndPopup, 0, nullptr},
-    {K::kPopup, 0, "&Help"},
-    {K::kItem, 57666, nullptr}, {K::kItem, 57664, nullptr},
-    {K::kEndPopup, 0, nullptr},
+    {K::kPopup, 0, "&File"},     {K::kItem, 32947, nullptr},  {K::kItem, 32890, nullptr},  {K::kItem, 32891, nullptr},
+    {K::kItem, 32892, nullptr},  {K::kItem, 32893, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 32831, nullptr},
+    {K::kItem, 32958, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 57609, nullptr},  {K::kItem, 57607, nullptr},
+    {K::kSeparator, 0, nullptr}, {K::kItem, 57665, nullptr},  {K::kEndPopup, 0, nullptr},  {K::kPopup, 0, "&Edit"},
+    {K::kItem, 57643, nullptr},  {K::kItem, 57644, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 57635, nullptr},
+    {K::kItem, 57634, nullptr},  {K::kItem, 57637, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 57636, nullptr},
+    {K::kItem, 32916, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 32822, nullptr},  {K::kItem, 32823, nullptr},
+    {K::kEndPopup, 0, nullptr},  {K::kPopup, 0, "&View"},     {K::kPopup, 0, "&Toolbars"}, {K::kItem, 59392, nullptr},
+    {K::kItem, 32964, nullptr},  {K::kItem, 32918, nullptr},  {K::kItem, 32920, nullptr},  {K::kEndPopup, 0, nullptr},
+    {K::kItem, 59393, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 32919, nullptr},  {K::kItem, 32962, nullptr},
+    {K::kItem, 32940, nullptr},  {K::kItem, 32938, nullptr},  {K::kItem, 32963, nullptr},  {K::kSeparator, 0, nullptr},
+    {K::kPopup, 0, "App Look"},  {K::kItem, 32799, nullptr},  {K::kItem, 32800, nullptr},  {K::kItem, 32801, nullptr},
+    {K::kItem, 32802, nullptr},  {K::kItem, 32803, nullptr},  {K::kItem, 32804, nullptr},  {K::kItem, 32805, nullptr},
+    {K::kItem, 32806, nullptr},  {K::kItem, 32807, nullptr},  {K::kItem, 32808, nullptr},  {K::kItem, 32809, nullptr},
+    {K::kEndPopup, 0, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 32865, nullptr},  {K::kItem, 32876, nullptr},
+    {K::kItem, 32959, nullptr},  {K::kEndPopup, 0, nullptr},  {K::kPopup, 0, "&Project"},  {K::kItem, 32900, nullptr},
+    {K::kItem, 32901, nullptr},  {K::kItem, 32904, nullptr},  {K::kItem, 32974, nullptr},  {K::kEndPopup, 0, nullptr},
+    {K::kPopup, 0, "&Build"},    {K::kItem, 32880, nullptr},  {K::kItem, 32917, nullptr},  {K::kItem, 32883, nullptr},
+    {K::kItem, 32881, nullptr},  {K::kEndPopup, 0, nullptr},  {K::kPopup, 0, "&Online"},   {K::kItem, 32877, nullptr},
+    {K::kItem, 32878, nullptr},  {K::kItem, 32879, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 32882, nullptr},
+    {K::kItem, 32884, nullptr},  {K::kItem, 32885, nullptr},  {K::kSeparator, 0, nullptr}, {K::kItem, 32886, nullptr},
+    {K::kItem, 32887, nullptr},  {K::kEndPopup, 0, nullptr},  {K::kPopup, 0, "&Window"},   {K::kItem, 57650, nullptr},
+    {K::kItem, 57651, nullptr},  {K::kItem, 32774, nullptr},  {K::kEndPopup, 0, nullptr},  {K::kPopup, 0, "&Help"},
+    {K::kItem, 57666, nullptr},  {K::kItem, 57664, nullptr},  {K::kEndPopup, 0, nullptr},
 };
 
 constexpr const char* kNoTooltip = "???";
@@ -151,9 +129,8 @@ constexpr std::size_t kTooltipLimit = 199;
 }  // namespace
 
 const FrameCommand* FindFrameCommand(uint16_t id) {
-  const auto found =
-      std::lower_bound(std::begin(kCommands), std::end(kCommands), id,
-                       [](const FrameCommand& command, uint16_t wanted) { return command.id < wanted; });
+  const auto found = std::lower_bound(std::begin(kCommands), std::end(kCommands), id,
+                                      [](const FrameCommand& command, uint16_t wanted) { return command.id < wanted; });
   return found != std::end(kCommands) && found->id == id ? found : nullptr;
 }
 

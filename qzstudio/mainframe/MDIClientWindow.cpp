@@ -32,7 +32,8 @@ int MDIClientWindow::LoadBackgroundBitmap() {
 void MDIClientWindow::TileBackgroundBitmap(QPainter& painter, const QRect& client) const {
   if (tile_.isNull()) return;
   for (int16_t y = 0; y < client.height(); y = static_cast<int16_t>(y + tile_.height())) {
-    for (int16_t x = 0; x < client.width(); x = static_cast<int16_t>(x + tile_.width())) painter.drawPixmap(x, y, tile_);
+    for (int16_t x = 0; x < client.width(); x = static_cast<int16_t>(x + tile_.width()))
+      painter.drawPixmap(x, y, tile_);
   }
 }
 

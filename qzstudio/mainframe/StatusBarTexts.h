@@ -18,8 +18,9 @@ struct StatusPane {
 inline constexpr uint32_t kStatusBarId = 59393;
 // The message pane, then 32922 to 32927.
 inline constexpr StatusPane kStatusPanes[] = {
-    {0, "", 0},          {32922, "ACTIVITIES", 120}, {32923, "<*>", 320}, {32924, "TGT", 60},
-    {32925, "SUPERVISOR", 60}, {32926, "X=0,Y=0", 120},   {32927, "-", 32},
+    {0, "", 0},         {32922, "ACTIVITIES", 120}, {32923, "<*>", 320},
+    {32924, "TGT", 60}, {32925, "SUPERVISOR", 60},  {32926, "X=0,Y=0", 120},
+    {32927, "-", 32},
 };
 
 // Bits of the modified flags.

@@ -61,7 +61,9 @@ bool IsOnlyLineEnd(const char* text) {
   return true;
 }
 
-intptr_t PackPoint(int32_t x, int32_t y) { return static_cast<intptr_t>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF)); }
+intptr_t PackPoint(int32_t x, int32_t y) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF));
+}
 
 }  // namespace
 
@@ -132,15 +134,17 @@ void COutputWnd::AddFindLine(uint16_t item, const std::string& text, int32_t x, 
 
 void COutputWnd::AddFindResult(uint16_t item, const char* sheet, const char* component, const char* reference,
                                int32_t x, int32_t y) {
-  AddFindLine(item, platform::Format("Sheet %s, found reference %s in component %s at coord %d,%d\n", sheet, reference,
-                                     component, x, y),
+  AddFindLine(item,
+              platform::Format("Sheet %s, found reference %s in component %s at coord %d,%d\n", sheet, reference,
+                               component, x, y),
               x, y);
 }
 
 void COutputWnd::AddFindOwnedResult(uint16_t item, const char* sheet, const char* component, const char* reference,
                                     int32_t x, int32_t y) {
-  AddFindLine(item, platform::Format("Sheet %s, Found reference %s owned by component %s at coord %d,%d\n", sheet,
-                                     reference, component, x, y),
+  AddFindLine(item,
+              platform::Format("Sheet %s, Found reference %s owned by component %s at coord %d,%d\n", sheet, reference,
+                               component, x, y),
               x, y);
 }
 
@@ -216,24 +220,16 @@ void COutputWnd::OnRightClick(int windowId, int x, int y) {
   const QPoint at = window->mapToGlobal(QPoint(x, y));
   ContextMenu menu(menuRunner_);
   switch (menu.Show(kind, at.x(), at.y(), this, flags)) {
-    case kChooseClearBuild:
-      ClearBuildOutput();
-      break;
+    case kChooseClearBuild: ClearBuildOutput(); break;
     case kChooseGotoError:
       if (line) PostMessageToMainFrame(USERMSG_GOTO_SOURCE, line->sheet, PackPoint(line->x, line->y));
       break;
-    case kChooseCopy:
-      window->CopyAllToClipboard();
-      break;
-    case kChooseClearFind:
-      ClearFindOutput();
-      break;
+    case kChooseCopy: window->CopyAllToClipboard(); break;
+    case kChooseClearFind: ClearFindOutput(); break;
     case kChooseGotoOccurrence:
       if (line) PostMessageToMainFrame(USERMSG_GOTO_SOURCE_IF_OPEN, line->sheet, PackPoint(line->x, line->y));
       break;
-    case kChooseClearDebug:
-      ClearDebugOutput();
-      break;
+    case kChooseClearDebug: ClearDebugOutput(); break;
     default:  // "Go to help" and a dismissed menu do nothing
       break;
   }

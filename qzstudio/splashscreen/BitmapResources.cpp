@@ -72,15 +72,10 @@ QImage OutputIcons() {
 
 QImage LoadBitmapResource(uint16_t id) {
   switch (id) {
-    case kBitmapOutputIcons:
-      return OutputIcons();
-    case kBitmapSplash:
-      return Splash();
-    case kBitmapMdiBackground:
-      return BackgroundTile();
-    case kBitmapFrameSplash:
-      return FrameSplash();
-    default:
-      return {};
+    case kBitmapOutputIcons: return OutputIcons();
+    case kBitmapSplash: return Splash();
+    case kBitmapMdiBackground: return BackgroundTile();
+    case kBitmapFrameSplash: return FrameSplash();
+    default: return {};
   }
 }

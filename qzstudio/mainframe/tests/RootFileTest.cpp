@@ -18,11 +18,11 @@ namespace {
 class ShownMessages {
  public:
   ShownMessages() {
-    previous_ = platform::SetMessageHandler([this](const std::string&, const std::string& text, platform::MessageButtons,
-                                                   platform::MessageIcon) {
-      texts.push_back(text);
-      return int{platform::kAnswerOk};
-    });
+    previous_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          texts.push_back(text);
+          return int{platform::kAnswerOk};
+        });
   }
   ~ShownMessages() { platform::SetMessageHandler(previous_); }
   std::vector<std::string> texts;
@@ -89,9 +89,9 @@ TEST_F(RootFileTest, TheSearchTakesTheFirstUsableCandidate) {
   const std::string missingProgram = RootFileNaming("noprog.dat", tree_.path() + "gone", good);
   const std::string usable = RootFileNaming("usable.dat", program, good);
   RootFileFolders folders;
-  ASSERT_EQ(RootFile::Search({tree_.path() + "absent.dat", withoutDataKey, missingConfig, missingProgram, usable},
-                             folders),
-            1);
+  ASSERT_EQ(
+      RootFile::Search({tree_.path() + "absent.dat", withoutDataKey, missingConfig, missingProgram, usable}, folders),
+      1);
   EXPECT_EQ(folders.rootFile, usable);
   EXPECT_EQ(folders.data, good + "/");
   // The file without the data key is refused silently; the others each show one box.

@@ -41,9 +41,11 @@ TEST(StatusBarTextsTest, ConnectionTextsBySerialAndLanPorts) {
   comm.lanAddress = 0xC0A80164;
   comm.tunnelUsesSerialBaudRate = 0;
   comm.tunnelBaudRate = 9600;
-  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "ETH: IP 192.168.1.100 - TNL 9600 N81 - Adr = 5 (___S______)(77)");
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
+            "ETH: IP 192.168.1.100 - TNL 9600 N81 - Adr = 5 (___S______)(77)");
   comm.tunnelUsesSerialBaudRate = 1;
-  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "ETH: IP 192.168.1.100 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
+            "ETH: IP 192.168.1.100 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
   comm.portType = 2;
   EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "");
 }

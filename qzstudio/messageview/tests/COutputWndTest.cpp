@@ -21,7 +21,9 @@ namespace {
 // Stands in for the main frame: records what is posted to it.
 class FrameRecorder : public MessageWindow {
  public:
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { posted.push_back({message, wParam, lParam}); }
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    posted.push_back({message, wParam, lParam});
+  }
   intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
   std::vector<platform::PostedMessage> posted;
 };
@@ -52,8 +54,9 @@ class COutputWndTest : public ::testing::Test {
 
   // As the output window posts them to the pane.
   void DoubleClick(const OutputWindowLine& line) {
-    QApplication::postEvent(&pane_, new platform::PostedMessageEvent(
-                                        {USERMSG_OUTPUT_DBLCLK, 0, reinterpret_cast<intptr_t>(new OutputWindowLine(line))}));
+    QApplication::postEvent(&pane_,
+                            new platform::PostedMessageEvent(
+                                {USERMSG_OUTPUT_DBLCLK, 0, reinterpret_cast<intptr_t>(new OutputWindowLine(line))}));
     QApplication::processEvents();
   }
   void RightClick(int windowId, int y, int choose) {
@@ -63,7 +66,9 @@ class COutputWndTest : public ::testing::Test {
     QApplication::processEvents();
   }
   static int Rows(kQC_OutputWindow& window) { return window.Model().GetLineCount(); }
-  int FirstRowY(kQC_OutputWindow& window) { return window.Model().GetLineHeight() / 2 + OutputWindowModel::kMargin + 2; }
+  int FirstRowY(kQC_OutputWindow& window) {
+    return window.Model().GetLineHeight() / 2 + OutputWindowModel::kMargin + 2;
+  }
 
   FrameRecorder frame_;
   COutputWnd pane_;
@@ -138,7 +143,8 @@ TEST_F(COutputWndTest, FindLinesAndTheCount) {
   pane_.AddFindCount(2);
   ASSERT_EQ(Rows(pane_.FindWindow()), 3);
   EXPECT_EQ(pane_.FindWindow().GetLine(0)->text, "Sheet Main, found reference K1 in component TON at coord 10,20");
-  EXPECT_EQ(pane_.FindWindow().GetLine(1)->text, "Sheet Main, Found reference K1 owned by component TON at coord 11,21");
+  EXPECT_EQ(pane_.FindWindow().GetLine(1)->text,
+            "Sheet Main, Found reference K1 owned by component TON at coord 11,21");
   EXPECT_EQ(pane_.FindWindow().GetLine(1)->sheet, 3);
   EXPECT_EQ(pane_.FindWindow().GetLine(2)->text, "2 occurrence(s) have been found");
   EXPECT_EQ(pane_.FindWindow().GetLine(2)->kind, 'M');
