@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <pugixml.hpp>
 #include <random>
@@ -15,6 +13,7 @@
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
 #include "testsupport/Mutate.h"
+#include "testsupport/RunWithoutRoot.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -29,17 +28,7 @@ constexpr const char* kConfig =
     "<modbus/><devandperiph/><keep me=\"1\"/>"
     "</configuration></XML_kQ_Tarvex>\n";
 
-// Runs `check` as an ordinary user (a child process) when the test runs as root; the
-// number of failed checks.
-template <class Check>
-int RunWithoutRoot(Check check) {
-  if (geteuid() != 0) return check();
-  const pid_t child = fork();
-  if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? check() : 100);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using qztest::RunWithoutRoot;
 
 class BuildTab : public OutputReceiver {
  public:
