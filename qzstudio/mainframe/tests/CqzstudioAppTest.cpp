@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "commons/streams/RaiseError.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/mainframe/CMainFrame.h"
 #include "qzstudio/mainframe/CqzstudioApp.h"
+#include "qzstudio/messageview/COutputWnd.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -48,6 +50,10 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   EXPECT_TRUE(app_.GetFrame()->isVisible());
   EXPECT_TRUE(app_.GetFrame()->HasScreenshotRequest());
   EXPECT_TRUE(shown_.empty());
+  // Internal errors also reach the build tab.
+  RaiseError(-5, 0, 0, "frame.cpp", 12, nullptr);
+  kQC_OutputWindow& build = app_.GetFrame()->GetOutputPane()->BuildWindow();
+  EXPECT_EQ(build.GetLine(build.Model().GetLineCount() - 1)->text, "RaiseError : Code=-5 Source=<frame.cpp> Line=<12>");
   EXPECT_EQ(app_.ExitInstance(), 1);  // the picture was never taken
 }
 
