@@ -35,11 +35,12 @@ const DocumentTemplate kTemplates[CqzstudioApp::kTemplateSlots] = {
     {930, "COMPEDIT", "\nCOMPEDIT\nCOMPEDIT\n\n\nCOMPEDIT.Document\nComponent Edit Document", {}},
 };
 
-void ShowSplash() {
+CSplashScreenEx* ShowSplash() {
   auto* splash = new CSplashScreenEx();
   splash->Create(nullptr, nullptr, kSplashMs, kSplashStyle);
   splash->SetBitmap(kBitmapSplash, 255, 0, 255);
   splash->Show();
+  return splash;
 }
 
 }  // namespace
@@ -47,6 +48,7 @@ void ShowSplash() {
 CqzstudioApp::CqzstudioApp() = default;
 
 CqzstudioApp::~CqzstudioApp() {
+  delete splash_.data();  // still up when the program ends early
   frame_.reset();
   // The clipboard goes back to the default only when it is still this one.
   platform::Clipboard* installed = platform::SetSystemClipboard(nullptr);
@@ -113,7 +115,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
                           platform::MessageIcon::Information);
     return false;
   }
-  ShowSplash();
+  splash_ = ShowSplash();
   QCoreApplication::setOrganizationName("Veltrona Research");
   QCoreApplication::setApplicationName("qzstudio");
   QSettings::setDefaultFormat(QSettings::IniFormat);

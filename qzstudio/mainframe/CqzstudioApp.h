@@ -4,6 +4,7 @@
 // releases the IDE's global data.
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "qzstudio/mainframe/RootFile.h"
 
 class CMainFrame;
+class CSplashScreenEx;
 
 // A registered kind of document: its resource id, document name and document
 // string; `create` makes an empty document and is empty while the document class
@@ -68,4 +70,5 @@ class CqzstudioApp {
   std::unique_ptr<CMainFrame> frame_;
   QStringList recentFiles_;
   bool unattended_ = false;
+  QPointer<CSplashScreenEx> splash_;
 };

@@ -24,7 +24,7 @@ int MDIClientWindow::LoadBackgroundBitmap() {
   const QImage image = LoadBitmapResource(kBitmapMdiBackground);
   if (image.isNull()) return 0;
   tile_ = QPixmap::fromImage(image);
-  tile_.setMask(QBitmap::fromImage(image.createMaskFromColor(kMagenta, Qt::MaskInColor)));
+  tile_.setMask(TransparentColourMask(image, kMagenta));
   return 1;
 }
 

@@ -79,3 +79,12 @@ QImage LoadBitmapResource(uint16_t id) {
     default: return {};
   }
 }
+
+QBitmap TransparentColourMask(const QImage& image, QRgb transparent) {
+  // 1 bits where the colour differs; colour 1 is the shown one.
+  QImage mask = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(transparent, Qt::MaskOutColor);
+  mask.setColorCount(2);
+  mask.setColor(0, qRgb(255, 255, 255));
+  mask.setColor(1, qRgb(0, 0, 0));
+  return QBitmap::fromImage(mask);
+}

@@ -4,6 +4,7 @@
 // pane (16 x 16 images, white transparent).
 #pragma once
 
+#include <QBitmap>
 #include <QImage>
 #include <cstdint>
 
@@ -19,3 +20,6 @@ inline constexpr QRgb kMagenta = 0xFFFF00FF;
 
 // The bitmap of that id; a null image for an id without one.
 QImage LoadBitmapResource(uint16_t id);
+
+// The mask that shows every pixel of `image` but those of the transparent colour.
+QBitmap TransparentColourMask(const QImage& image, QRgb transparent);

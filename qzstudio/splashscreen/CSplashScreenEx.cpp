@@ -29,7 +29,7 @@ int CSplashScreenEx::SetBitmap(uint16_t resourceId, std::optional<QRgb> transpar
   if (image.isNull()) return 0;
   const QPixmap pixmap = QPixmap::fromImage(image);
   setPixmap(pixmap);
-  if (transparent) setMask(QBitmap::fromImage(image.createMaskFromColor(*transparent, Qt::MaskInColor)));
+  if (transparent) setMask(TransparentColourMask(image, *transparent));
   return 1;
 }
 

@@ -41,6 +41,10 @@ class QzstudioProgramTest : public ::testing::Test {
       env.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
       env.remove("QT_QPA_PLATFORM");
+      // The X platform's system libraries (xkbcommon, D-Bus) read past their strings'
+      // ends and keep allocations to the end: a sanitizer build checks this program
+      // strictly offscreen only.
+      env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0:strict_string_checks=0");
     }
     return env;
   }
