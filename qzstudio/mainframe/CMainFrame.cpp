@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "commons/streams/DiagnosticLog.h"
+#include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/QtUiThread.h"
 #include "qzstudio/core/ColorScheme.h"
@@ -124,7 +125,7 @@ CMainFrame::~CMainFrame() {
   GetWorkspaceState().DeleteFonts();
 }
 
-int CMainFrame::OnCreate(const FrameFolders& folders) {
+int CMainFrame::OnCreate(const RootFileFolders& folders) {
   folders_ = folders;
   ResetCompilingDialogState();
   mdiClient_ = new MDIClientWindow(this, [this] { PostInitComplete(); });
@@ -147,7 +148,10 @@ int CMainFrame::OnCreate(const FrameFolders& folders) {
   setWindowTitle("qzstudio");
   LoadXmlConfiguration();
   LoadTargetInformation();
-  if (LoadSymbolLibraries() == 0) LogMessage("Error loading libraries", __FILE__, __LINE__);
+  const std::string libraries =
+      RootFile::NormalizeFolder(GetIDEConfiguration().directories.slifiles.GetSafeString()) + "*.slx";
+  if (LoadSymbolLibraries(libraries) == 0)
+    LogMessage(platform::Format("Error loading libraries <%s>\n", libraries.c_str()).c_str(), __FILE__, __LINE__);
   ApplyEnvironmentColors();
   OutputPrintf("RootFile = %s\n", folders_.rootFile.c_str());
   OutputPrintf("AppDir = %s\n", folders_.program.c_str());

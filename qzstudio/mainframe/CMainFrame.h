@@ -19,6 +19,7 @@
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
+#include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/SingleInstance.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 
@@ -39,13 +40,6 @@ inline constexpr int kFrameTimerMs = 100;
 // Control ids of the docking panes.
 enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
 
-// Where the frame found its folders (written to the build tab at start).
-struct FrameFolders {
-  std::string rootFile;
-  std::string program;
-  std::string data;
-};
-
 class CMainFrame : public QMainWindow, public MessageWindow {
  public:
   CMainFrame();
@@ -53,7 +47,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
 
   // Creates the window's contents and runs the start-up; 0, or -1 when the docking
   // panes could not be created.
-  int OnCreate(const FrameFolders& folders);
+  int OnCreate(const RootFileFolders& folders);
 
   // MessageWindow.
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -153,7 +147,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
 
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState() {}
-  int LoadSymbolLibraries() { return 1; }
+  int LoadSymbolLibraries(const std::string& /*pattern*/) { return 1; }
   void ApplyEnvironmentColors() {}
   void InitSheetFrameMap() {}
   int SaveAllAndCloseWorkspace() { return 1; }
@@ -191,7 +185,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   std::map<uint16_t, QAction*> actions_;
   std::map<uint16_t, std::function<void()>> handlers_;
   QActionGroup* lookGroup_ = nullptr;
-  FrameFolders folders_;
+  RootFileFolders folders_;
   QString screenshotPath_;
   bool screenshotSaved_ = false;
   bool destroyed_ = false;

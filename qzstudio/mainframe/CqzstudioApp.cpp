@@ -123,7 +123,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
   RegisterTemplates();
   if (LocateRootFile(executableFolder) == 0) return false;
   frame_ = std::make_unique<CMainFrame>();
-  if (frame_->OnCreate({folders_.rootFile, folders_.program, folders_.data}) != 0) {
+  if (frame_->OnCreate(folders_) != 0) {
     frame_.reset();
     return false;
   }
