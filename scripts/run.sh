@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine and builds everything. The IDE program is not there yet:
-# this builds the libraries and says so.
+# Sets up the machine, builds everything and starts the IDE. The build puts the
+# program in build/qzstudio/ with a root file beside it (veltrona.dat) that names the
+# build tree's folders and a data folder holding the default config.xml. Without a
+# display it runs on a virtual one (xvfb-run). Arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-if [ -x build/qzstudio/qzstudio ]; then
-  exec build/qzstudio/qzstudio "$@"
+program=build/qzstudio/qzstudio
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$@"
 fi
-echo "Built the libraries into build/. The IDE program (qzstudio) is not part of the build yet."
+exec "$program" "$@"

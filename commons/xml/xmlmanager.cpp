@@ -66,6 +66,14 @@ int32_t XMLManager::Load(const char* file, unsigned char* error) {
   return 1;
 }
 
+int32_t XMLManager::LoadText(const char* text) {
+  ReleaseAllNodes();
+  if (document_.LoadText(text) == 0) return 0;
+  documentElement_ = std::make_unique<CXmlNodeWrapper>(document_.DocumentElement());
+  root_ = std::make_unique<CXmlNodeWrapper>(document_.DocumentElement());
+  return 1;
+}
+
 int32_t XMLManager::NewDocument() {
   ReleaseAllNodes();
   if (document_.LoadText(kStandaloneText) == 0) return 0;

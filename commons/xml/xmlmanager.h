@@ -33,6 +33,8 @@ class XMLManager {
   // 1, or 0 with *error 1 when the file cannot be read or parsed (every cursor is
   // then released).
   int32_t Load(const char* file, unsigned char* error = nullptr);
+  // The document parsed from `text`; 1, or 0 (every cursor released) when it does not parse.
+  int32_t LoadText(const char* text);
   // A fresh document <xml_standalone/> declared UTF-8 and standalone; 1 or 0.
   int32_t NewDocument();
   // Writes the document (temporary file, then rename); "" writes the loaded file.

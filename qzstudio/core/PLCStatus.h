@@ -23,4 +23,6 @@ class PLCStatus {
   std::atomic<char> runState{0};  // 'R' running, 'S' stopped
   std::atomic<int32_t> online{0};
   std::atomic<int32_t> previousOnline{0};
+  std::atomic<uint32_t> cycleCounter{0};  // cycles seen by the status reads
+  std::atomic<int32_t> counters[4] = {};  // the status record's four counters
 };

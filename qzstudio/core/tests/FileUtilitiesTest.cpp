@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "qzstudio/core/FileUtilities.h"
+#include "testsupport/RunWithoutRoot.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -26,17 +25,7 @@ TEST(FileCopy, CopiesTheBytesAndCountsThem) {
   EXPECT_EQ(FileCompare(source.c_str(), destination.c_str()), 1);
 }
 
-// Runs `check` where folder permissions hold: in a child without root rights when
-// the test runs as root. The child's exit code is the number of failed checks.
-template <class Check>
-int RunWithoutRoot(Check check) {
-  if (geteuid() != 0) return check();
-  const pid_t child = fork();
-  if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? check() : 100);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using qztest::RunWithoutRoot;
 
 TEST(FileCopy, ReadOnlyFolderFailsAndKeepsTheOldDestination) {
   qztest::TempFolder folder;

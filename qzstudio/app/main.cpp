@@ -1,0 +1,26 @@
+// qzstudio: the IDE program.
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <clocale>
+
+#include "qzstudio/mainframe/CqzstudioApp.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // Numbers in files and generated text stay in the C locale whatever the toolkit set.
+  std::setlocale(LC_NUMERIC, "C");
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  CqzstudioApp app;
+  const std::string folder = QFileInfo(QApplication::applicationFilePath()).absolutePath().toStdString();
+  if (!app.InitInstance(arguments, folder)) {
+    app.ExitInstance();
+    return 1;
+  }
+  QApplication::exec();
+  return app.ExitInstance();
+}

@@ -1,0 +1,139 @@
+// The program itself, started as a child process on a temporary root file and data
+// folder: the picture of its window, one instance per runtime folder, a restart
+// after a kill.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <pugixml.hpp>
+#include <string>
+
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+constexpr int kRunMs = 60000;
+
+class QzstudioProgramTest : public ::testing::Test {
+ protected:
+  QzstudioProgramTest() : root_(QString::fromStdString(tree_.path())) {
+    QDir(root_).mkpath("data");
+    QDir(root_).mkpath("runtime");
+    QFile::setPermissions(root_ + "runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qztest::WriteWholeFile(tree_.path() + "data/config.xml", qztest::ReadWholeFile(QZ_DEFAULT_CONFIG));
+    qztest::WriteWholeFile(tree_.path() + "veltrona.dat",
+                           "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + tree_.path() + "data\n");
+  }
+
+  QProcessEnvironment Environment(bool offscreen) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QZSTUDIO_ROOT_FILE", root_ + "veltrona.dat");
+    env.insert("XDG_RUNTIME_DIR", root_ + "runtime");
+    env.insert("XDG_CONFIG_HOME", root_ + "config");
+    env.insert("HOME", root_);
+    if (offscreen) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      env.remove("QT_QPA_PLATFORM");
+      // The X platform's system libraries (xkbcommon, D-Bus) read past their strings'
+      // ends and keep allocations to the end: a sanitizer build checks this program
+      // strictly offscreen only.
+      env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0:strict_string_checks=0");
+    }
+    return env;
+  }
+
+  // Starts the program (under `wrapper` when given) with `arguments`.
+  void Start(QProcess& process, const QStringList& arguments, bool offscreen = true,
+             const QStringList& wrapper = {}) const {
+    process.setProcessEnvironment(Environment(offscreen));
+    process.setWorkingDirectory(root_);
+    if (wrapper.isEmpty()) {
+      process.start(QZSTUDIO_EXE, arguments);
+    } else {
+      process.start(wrapper.front(), wrapper.mid(1) + QStringList{QZSTUDIO_EXE} + arguments);
+    }
+    ASSERT_TRUE(process.waitForStarted());
+  }
+
+  int Finish(QProcess& process) const {
+    EXPECT_TRUE(process.waitForFinished(kRunMs)) << process.readAllStandardError().toStdString();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+
+  std::string Config() const { return qztest::ReadWholeFile(tree_.path() + "data/config.xml"); }
+
+  // The picture shows the background, the toolbar area and the Output tabs, and
+  // config.xml holds the docking set.
+  void CheckScreenshot(const QString& png) const {
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 600);
+    int border = 0, field = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+      for (int x = 0; x < image.width(); x += 2) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+        border += p == 0x000040;
+        field += p == 0x2A0000;
+      }
+    }
+    EXPECT_GT(border, 100);
+    EXPECT_GT(field, 1000);
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_string(Config().c_str()));
+    EXPECT_EQ(saved.select_nodes("//docking/dockingset[@id='1']/toolbars/toolbar").size(), 4u);
+  }
+
+  qztest::TempFolder tree_;
+  QString root_;
+};
+
+TEST_F(QzstudioProgramTest, PicturesItsWindowOffscreen) {
+  QProcess program;
+  Start(program, {"--screenshot", root_ + "shot.png"});
+  EXPECT_EQ(Finish(program), 0);
+  CheckScreenshot(root_ + "shot.png");
+}
+
+TEST_F(QzstudioProgramTest, PicturesItsWindowOnAVirtualDisplay) {
+  const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+  QProcess program;
+  Start(program, {"--screenshot", root_ + "shot.png"}, false, {xvfb, "-a", "-s", "-screen 0 1280x1024x24"});
+  EXPECT_EQ(Finish(program), 0);
+  CheckScreenshot(root_ + "shot.png");
+  EXPECT_EQ(QImage(root_ + "shot.png").width(), 1280);
+}
+
+TEST_F(QzstudioProgramTest, ASecondInstanceReportsAndLeavesConfigXmlAloneAndAKilledOneIsReplaced) {
+  QProcess first;
+  Start(first, {});
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(root_ + "runtime/qzstudio.instance") && waited.elapsed() < kRunMs) QThread::msleep(50);
+  ASSERT_TRUE(QFile::exists(root_ + "runtime/qzstudio.instance"));
+  const std::string before = Config();
+
+  QProcess second;
+  Start(second, {"--screenshot", root_ + "second.png"});
+  EXPECT_EQ(Finish(second), 1);
+  EXPECT_NE(second.readAllStandardError().indexOf("A program instance is already active."), -1);
+  EXPECT_FALSE(QFile::exists(root_ + "second.png"));
+  EXPECT_EQ(Config(), before);
+
+  first.kill();
+  first.waitForFinished();
+  EXPECT_EQ(Config(), before);
+  QProcess third;
+  Start(third, {"--screenshot", root_ + "third.png"});
+  EXPECT_EQ(Finish(third), 0);
+  EXPECT_TRUE(QFile::exists(root_ + "third.png"));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "qzstudio/mainframe/ConfigurationFile.h"
+
+#include <cstdio>
+
+#include "commons/xml/IDEConfiguration.h"
+#include "commons/xml/xmlmanager.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/DockingLayout.h"
+#include "qzstudio/core/OutputChannels.h"
+
+namespace {
+
+// The name the messages fill in, not the path.
+constexpr const char* kFileWord = "Tarvex_ARM";
+constexpr const char* kDockingPath = "//XML_kQ_Tarvex//configuration//ide//docking";
+// What a save starts from when the file is missing or damaged.
+constexpr const char* kEmptyConfiguration =
+    "<?xml version=\"1.0\"?>\n"
+    "<XML_kQ_Tarvex><configuration><ide><docking/></ide></configuration></XML_kQ_Tarvex>\n";
+
+bool CanOpenForReading(const std::string& path) {
+  platform::File file;
+  return file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting);
+}
+
+void ShowFatal(const char* format) {
+  platform::ShowMessage(kConfigurationMessageTitle, platform::Format(format, kFileWord));
+}
+
+}  // namespace
+
+int32_t ConfigurationFile::Load(const std::string& path, const std::string& programFolder,
+                                const std::string& dataFolder) {
+  if (!CanOpenForReading(path)) {
+    ShowFatal("FATAL: CAN'T OPEN THE XML CONFIGURATION FILE \"%s\"");
+    return 0;
+  }
+  XMLManager xml;
+  if (xml.Load(path.c_str()) == 0) {
+    ShowFatal("FATAL: THE FILE \"%s\" WAS NOT LOADED DUE CONTENT ERRORS");
+    return 0;
+  }
+  xml.SetStandalone(0);
+  configuration_.LoadAll(xml, programFolder.c_str(), dataFolder.c_str());
+  xml.Close();
+  return 1;
+}
+
+void ConfigurationFile::OpenExisting(XMLManager& xml, const std::string& path) {
+  if (xml.Load(path.c_str()) != 0) return;
+  if (platform::PathExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
+  xml.LoadText(kEmptyConfiguration);
+}
+
+int32_t ConfigurationFile::Save(const std::string& path, int32_t flag, bool* written) {
+  XMLManager xml;
+  OpenExisting(xml, path);
+  xml.SetStandalone(0);
+  if (captureLayout_) captureLayout_();
+  xml.OpenPath(kDockingPath);
+  layout_.WriteDockingSection(xml);
+  if (flag != 0) {
+    configuration_.SaveAll(xml);
+  } else {
+    configuration_.SaveModified(xml);
+  }
+  const bool ok = xml.Save(path.c_str()) != 0;
+  xml.Close();
+  if (written != nullptr) *written = ok;
+  if (!ok) {
+    const std::string text = platform::Format("FATAL: CAN'T WRITE THE XML CONFIGURATION FILE \"%s\"", path.c_str());
+    OutputWrite('E', (text + "\n").c_str());
+    platform::ShowMessage(kConfigurationMessageTitle, text);
+  }
+  return 0;
+}

@@ -1,0 +1,74 @@
+// The IDE's application object: refuses a second instance, shows the splash,
+// registers the document templates, finds the program and data folders through the
+// root file, creates the main frame and carries out the command line. At exit it
+// releases the IDE's global data.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/qt/QtClipboard.h"
+#include "qzstudio/mainframe/RootFile.h"
+
+class CMainFrame;
+class CSplashScreenEx;
+
+// A registered kind of document: its resource id, document name and document
+// string; `create` makes an empty document and is empty while the document class
+// is not part of the program.
+struct DocumentTemplate {
+  uint16_t id = 0;
+  const char* name = nullptr;
+  const char* documentString = nullptr;
+  std::function<int()> create;
+};
+
+class CqzstudioApp {
+ public:
+  static constexpr int kTemplateSlots = 4;
+  static constexpr int kRecentFiles = 4;
+
+  CqzstudioApp();
+  ~CqzstudioApp();
+
+  // The start-up; true when the main window is shown. `arguments` without the
+  // program name: none, a document path, or "--screenshot FILE" (a run whose
+  // message boxes go to stderr with their default answer).
+  bool InitInstance(const QStringList& arguments, const std::string& executableFolder);
+  // At the end of the message loop; the program's exit code.
+  int ExitInstance();
+
+  // Opens an empty document of the template with that id and name; 1 in every case.
+  int NewDocumentFromTemplate(uint16_t id);
+  const std::array<DocumentTemplate, kTemplateSlots>& GetTemplates() const { return templates_; }
+  const RootFileFolders& GetFolders() const { return folders_; }
+  CMainFrame* GetFrame() const { return frame_.get(); }
+  // The recent-file entries kept in the settings store.
+  const QStringList& GetRecentFiles() const { return recentFiles_; }
+
+  // Replaces where the root file is looked for (tests).
+  void SetRootFileCandidates(std::vector<std::string> candidates) { candidates_ = std::move(candidates); }
+
+ private:
+  // The toolkit's message boxes, event pump and clipboard, and the internal-error
+  // report that also writes the build tab.
+  void InstallHooks();
+  void RegisterTemplates();
+  int LocateRootFile(const std::string& executableFolder);
+  bool ProcessShellCommand(const QStringList& arguments);
+  void LoadRecentFiles();
+
+  platform::QtClipboard clipboard_;
+  std::array<DocumentTemplate, kTemplateSlots> templates_;
+  RootFileFolders folders_;
+  std::vector<std::string> candidates_;
+  std::unique_ptr<CMainFrame> frame_;
+  QStringList recentFiles_;
+  bool unattended_ = false;
+  QPointer<CSplashScreenEx> splash_;
+};

@@ -1,0 +1,37 @@
+// The main frame's document area: tabbed documents with the tabs at the bottom, and
+// a painted background (a dark blue border, a dark red inner field and the tiled
+// background bitmap). Every background paint reports to the frame, whose first
+// report posts the initialisation-complete message; a left click on the bare
+// background beeps.
+#pragma once
+
+#include <QMdiArea>
+#include <QPixmap>
+#include <functional>
+
+class MDIClientWindow : public QMdiArea {
+ public:
+  // `erased` runs after every background paint.
+  MDIClientWindow(QWidget* parent, std::function<void()> erased);
+
+  // Bitmap 936 with its magenta cut away; 1, or 0 when there is none.
+  int LoadBackgroundBitmap();
+  void DeleteBackgroundBitmap() { tile_ = QPixmap(); }
+  bool HasBackgroundBitmap() const { return !tile_.isNull(); }
+
+  // Colours of the background (0x00BBGGRR in the system's terms: 0x400000 and 0x2A).
+  static constexpr QRgb kBorderColour = 0xFF000040;
+  static constexpr QRgb kFieldColour = 0xFF2A0000;
+  static constexpr int kBorder = 10;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void TileBackgroundBitmap(class QPainter& painter, const QRect& client) const;
+
+  std::function<void()> erased_;
+  QPixmap tile_;
+};

@@ -1,0 +1,64 @@
+#include "qzstudio/mainframe/StatusBarTexts.h"
+
+#include "commons/xml/IDEConfiguration.h"
+#include "platform/Format.h"
+#include "qzstudio/core/PLCStatus.h"
+
+namespace {
+
+enum : uint8_t { kPortSerial = 1, kPortLan = 3 };
+constexpr uint32_t kActivityLength = 10;
+
+// Ten characters: '_' but for the position of the cycle counter, 'R' or 'S'.
+std::string ActivityString(const PLCStatus& status) {
+  std::string activity(kActivityLength, '_');
+  activity[status.cycleCounter.load() % kActivityLength] = status.GetRunState() == PLCStatus::kRunning ? 'R' : 'S';
+  return activity;
+}
+
+std::string SerialPortName(uint8_t port) {
+  return port >= 1 && port <= 32 ? platform::Format("COM%d", port) : std::string();
+}
+
+std::string DottedAddress(uint32_t a) {
+  return platform::Format("%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
+}
+
+}  // namespace
+
+void StatusBarTexts::SetStatusText(const char* text) {
+  statusText_ = text != nullptr ? text : "";
+  statusTicks_ = kStatusTicks;
+}
+
+void StatusBarTexts::TickStatusText() {
+  if (statusTicks_ > 0) --statusTicks_;
+}
+
+std::string StatusBarTexts::ActivityText() const { return statusTicks_ > 0 ? statusText_ : "Ready"; }
+
+void StatusBarTexts::SetCursorText(int32_t x, int32_t y, const char* name) {
+  cursorText_ = platform::Format("X: %d,Y: %d (%s)", x, y, name != nullptr ? name : "");
+}
+
+std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCStatus& status) {
+  const std::string activity = ActivityString(status);
+  const std::string counter = platform::Format("%d", status.counters[3].load());
+  if (comm.portType == kPortSerial)
+    return platform::Format("%s: %d N81 - Adr = %d (%s)(%s)", SerialPortName(comm.serialPort).c_str(),
+                            comm.serialBaudRate, comm.stationAddress, activity.c_str(), counter.c_str());
+  if (comm.portType == kPortLan) {
+    const uint32_t baud = comm.tunnelUsesSerialBaudRate != 0 ? comm.serialBaudRate : comm.tunnelBaudRate;
+    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", DottedAddress(comm.lanAddress).c_str(),
+                            baud, comm.stationAddress, activity.c_str(), counter.c_str());
+  }
+  return {};
+}
+
+std::string StatusBarTexts::ModifiedFlagsText(uint32_t flags) {
+  if ((flags & (kModifiedWorkspace | kModifiedDocument)) == 0) return {};
+  std::string text = "*";
+  if ((flags & kModifiedWorkspace) != 0) text += 'W';
+  if ((flags & kModifiedDocument) != 0) text += 'D';
+  return text + "*";
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <pugixml.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commons/xml/IDEConfiguration.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/DockingLayout.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/mainframe/ConfigurationFile.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/RunWithoutRoot.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+constexpr const char* kConfig =
+    "<?xml version=\"1.0\"?>\n"
+    "<XML_kQ_Tarvex><configuration>"
+    "<ide><misc/><docking/><colors><colorid_5 rgb=\"255\"/></colors><sheet/><printer/><debug/>"
+    "<comm><port_type type=\"3\"/><serial_commport port=\"4\" baudrate=\"9600\"/></comm></ide>"
+    "<directories><project path=\"/custom/projects\"/></directories>"
+    "<modbus/><devandperiph/><keep me=\"1\"/>"
+    "</configuration></XML_kQ_Tarvex>\n";
+
+using qztest::RunWithoutRoot;
+
+class BuildTab : public OutputReceiver {
+ public:
+  void AddMessage(char kind, const char* text) override { lines.push_back(std::string(1, kind) + text); }
+  std::vector<std::string> lines;
+};
+
+class ConfigurationFileTest : public ::testing::Test {
+ protected:
+  ConfigurationFileTest()
+      : layout_([](uint8_t, int32_t id, DockingPaneState& out) {
+          out.row = id == kToolbarStandard ? 1 : 0;
+          return 1;
+        }),
+        file_(configuration_, layout_,
+              [this] {
+                ++captures_;
+                for (const int32_t id : {kToolbarLibrary, kToolbarStandard, kToolbarCompile, kToolbarDiagramTools})
+                  layout_.CaptureState(DOCKINGSET_EDIT, id);
+              }),
+        path_(folder_.path() + "config.xml") {
+    previous_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          shown_.push_back(text);
+          return int{platform::kAnswerOk};
+        });
+    SetOutputWnd(&buildTab_);
+  }
+  ~ConfigurationFileTest() override {
+    SetOutputWnd(nullptr);
+    platform::SetMessageHandler(previous_);
+  }
+
+  int32_t Load() { return file_.Load(path_, folder_.path(), folder_.path()); }
+  pugi::xml_document Saved() const {
+    pugi::xml_document doc;
+    doc.load_file(path_.c_str());
+    return doc;
+  }
+  static std::string Attribute(const pugi::xml_document& doc, const char* path, const char* name) {
+    return doc.select_node(path).node().attribute(name).value();
+  }
+
+  qztest::TempFolder folder_;
+  IDEConfiguration configuration_;
+  DockingLayout layout_;
+  ConfigurationFile file_;
+  std::string path_;
+  int captures_ = 0;
+  std::vector<std::string> shown_;
+  BuildTab buildTab_;
+  platform::MessageHandler previous_;
+};
+
+TEST_F(ConfigurationFileTest, AMissingFileNamesTarvexArmAndKeepsTheDefaults) {
+  const uint32_t baud = configuration_.comm.serialBaudRate;
+  EXPECT_EQ(Load(), 0);
+  EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: CAN'T OPEN THE XML CONFIGURATION FILE \"Tarvex_ARM\""});
+  EXPECT_EQ(configuration_.comm.serialBaudRate, baud);
+}
+
+TEST_F(ConfigurationFileTest, ADamagedFileShowsTheOtherBoxAndIsKeptAsBadAtTheNextSave) {
+  qztest::WriteWholeFile(path_, "<XML_kQ_Tarvex><configuration>");
+  EXPECT_EQ(Load(), 0);
+  EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: THE FILE \"Tarvex_ARM\" WAS NOT LOADED DUE CONTENT ERRORS"});
+  file_.Save(path_, 1);
+  EXPECT_EQ(qztest::ReadWholeFile(path_ + ".bad"), "<XML_kQ_Tarvex><configuration>");
+  const pugi::xml_document saved = Saved();
+  EXPECT_EQ(saved.select_nodes("//docking/dockingset[@id='1']/toolbars/toolbar").size(), 4u);
+  EXPECT_FALSE(saved.select_node("//directories/project").node().empty());
+}
+
+TEST_F(ConfigurationFileTest, SavingModifiedSectionsLeavesDirectoriesAndCommunicationAsRead) {
+  qztest::WriteWholeFile(path_, kConfig);
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(configuration_.comm.portType, 3);
+  configuration_.directories.project = "/elsewhere";
+  configuration_.comm.portType = 1;
+  configuration_.ideOptions.display.colours[5].colour = 0x123456;
+  configuration_.ideOptions.SetModified(1);
+  bool written = false;
+  EXPECT_EQ(file_.Save(path_, 0, &written), 0);
+  EXPECT_TRUE(written);
+  const pugi::xml_document saved = Saved();
+  EXPECT_EQ(Attribute(saved, "//directories/project", "path"), "/custom/projects");
+  EXPECT_EQ(Attribute(saved, "//ide/comm/port_type", "type"), "3");
+  EXPECT_EQ(Attribute(saved, "//ide/colors/colorid_5", "rgb"), std::to_string(0x123456));
+  EXPECT_EQ(Attribute(saved, "//configuration/keep", "me"), "1");
+  EXPECT_EQ(captures_, 1);
+}
+
+TEST_F(ConfigurationFileTest, TheFullSaveWritesEverySectionAndTheDockingSet) {
+  qztest::WriteWholeFile(path_, kConfig);
+  ASSERT_EQ(Load(), 1);
+  configuration_.directories.project = "/elsewhere";
+  file_.Save(path_, 1);
+  const pugi::xml_document saved = Saved();
+  EXPECT_EQ(Attribute(saved, "//directories/project", "path"), "/elsewhere");
+  std::vector<std::string> ids;
+  for (const pugi::xpath_node& toolbar : saved.select_nodes("//docking/dockingset[@id='1']/toolbars/toolbar"))
+    ids.push_back(toolbar.node().attribute("id").value());
+  EXPECT_EQ(ids, (std::vector<std::string>{"89", "738", "117", "93"}));
+  EXPECT_EQ(Attribute(saved, "//docking/dockingset[@id='1']/toolbars/toolbar[@id='117']", "rowidx"), "1");
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ConfigurationFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  qztest::WriteWholeFile(path_, kConfig);
+  ASSERT_EQ(Load(), 1);
+  ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
+  const int failures = RunWithoutRoot([&] {
+    bool written = true;
+    file_.Save(path_, 1, &written);
+    return (written ? 1 : 0) + (shown_.size() == 1 ? 0 : 1) + (buildTab_.lines.size() == 1 ? 0 : 1) +
+           (buildTab_.lines.empty() || buildTab_.lines[0][0] != 'E' ? 1 : 0);
+  });
+  chmod(folder_.path().c_str(), 0700);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(qztest::ReadWholeFile(path_), kConfig);
+}
+
+// Mutated files load or are refused with a box; a loaded one saves into a file that
+// parses and loads again.
+TEST_F(ConfigurationFileTest, MutatedFilesAreReadSafely) {
+  std::mt19937 rng(1430);
+  for (int round = 0; round < 150; ++round) {
+    qztest::WriteWholeFile(path_, qztest::Mutated(std::string(kConfig), rng, 6));
+    shown_.clear();
+    IDEConfiguration fresh;
+    ConfigurationFile file(fresh, layout_, {});
+    if (file.Load(path_, folder_.path(), folder_.path()) == 0) {
+      EXPECT_EQ(shown_.size(), 1u);
+      continue;
+    }
+    bool written = false;
+    file.Save(path_, 1, &written);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(file.Load(path_, folder_.path(), folder_.path()), 1);
+  }
+}
+
+}  // namespace

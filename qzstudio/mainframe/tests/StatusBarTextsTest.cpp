@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "commons/xml/IDEConfiguration.h"
+#include "qzstudio/core/PLCStatus.h"
+#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/ToolbarTable.h"
+
+namespace {
+
+TEST(StatusBarTextsTest, AStatusTextGivesWayToReadyAfterTwentyTicks) {
+  StatusBarTexts texts;
+  EXPECT_EQ(texts.ActivityText(), "Ready");
+  texts.SetStatusText("Saving sheet1.fbd");
+  for (int tick = 0; tick < 19; ++tick) texts.TickStatusText();
+  EXPECT_EQ(texts.ActivityText(), "Saving sheet1.fbd");
+  texts.TickStatusText();
+  EXPECT_EQ(texts.ActivityText(), "Ready");
+  texts.SetCursorText(120, -8, "K1");
+  EXPECT_EQ(texts.GetCursorText(), "X: 120,Y: -8 (K1)");
+}
+
+TEST(StatusBarTextsTest, ConnectionTextsBySerialAndLanPorts) {
+  CommSection comm;
+  PLCStatus status;
+  status.runState = PLCStatus::kRunning;
+  status.cycleCounter = 13;
+  status.counters[3] = 77;
+  comm.portType = 1;
+  comm.serialPort = 2;
+  comm.serialBaudRate = 38400;
+  comm.stationAddress = 5;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "COM2: 38400 N81 - Adr = 5 (___R______)(77)");
+  comm.serialPort = 33;
+  status.runState = PLCStatus::kStopped;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), ": 38400 N81 - Adr = 5 (___S______)(77)");
+  comm.portType = 3;
+  comm.lanAddress = 0xC0A80164;
+  comm.tunnelUsesSerialBaudRate = 0;
+  comm.tunnelBaudRate = 9600;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
+            "ETH: IP 192.168.1.100 - TNL 9600 N81 - Adr = 5 (___S______)(77)");
+  comm.tunnelUsesSerialBaudRate = 1;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
+            "ETH: IP 192.168.1.100 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
+  comm.portType = 2;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "");
+}
+
+TEST(StatusBarTextsTest, ModifiedFlags) {
+  EXPECT_EQ(StatusBarTexts::ModifiedFlagsText(0), "");
+  EXPECT_EQ(StatusBarTexts::ModifiedFlagsText(kModifiedWorkspace), "*W*");
+  EXPECT_EQ(StatusBarTexts::ModifiedFlagsText(kModifiedDocument), "*D*");
+  EXPECT_EQ(StatusBarTexts::ModifiedFlagsText(kModifiedWorkspace | kModifiedDocument), "*WD*");
+}
+
+TEST(FrameCommandsTest, TooltipsAreTheWholeCommandStringOrQuestionMarks) {
+  char text[200];
+  EXPECT_STREQ(ToolbarTooltipText(32880, text), "Compiles the project\nCompile");
+  EXPECT_STREQ(ToolbarTooltipText(32872, text), "???");
+  EXPECT_STREQ(ToolbarTooltipText(1, text), "???");
+}
+
+// Popups nest and close; every item and toolbar button names a command of the table.
+TEST(FrameCommandsTest, MenuAndToolbarsUseTheCommandTable) {
+  int depth = 0;
+  for (const MenuRow& row : MainMenuRows()) {
+    depth += row.kind == MenuRowKind::kPopup ? 1 : row.kind == MenuRowKind::kEndPopup ? -1 : 0;
+    ASSERT_GE(depth, 0);
+    if (row.kind == MenuRowKind::kItem) {
+      EXPECT_NE(FindFrameCommand(row.id), nullptr) << row.id;
+    }
+  }
+  EXPECT_EQ(depth, 0);
+  for (uint16_t look = kFirstLook; look <= kLastLook; ++look) EXPECT_NE(FindFrameCommand(look), nullptr);
+  for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
+    for (const uint16_t button : toolbar.buttons) {
+      if (button != 0) {
+        EXPECT_NE(FindFrameCommand(button), nullptr) << button;
+      }
+    }
+    EXPECT_EQ(FindToolbarByToggle(toolbar.toggleCommand), &toolbar);
+  }
+  EXPECT_EQ(FindToolbar(89)->buttons.size(), 11u);
+  EXPECT_STREQ(FindToolbar(117)->title, "Standard & Edit");
+}
+
+}  // namespace

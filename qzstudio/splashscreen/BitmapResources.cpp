@@ -1,0 +1,90 @@
+#include "qzstudio/splashscreen/BitmapResources.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+QFont TitleFont(int pixels, bool bold) {
+  QFont font("DejaVu Sans");
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// The picture both splashes share: a gradient panel with the program's name.
+void PaintSplashPanel(QPainter& painter, const QRect& panel, const char* subtitle) {
+  QLinearGradient gradient(panel.topLeft(), panel.bottomRight());
+  gradient.setColorAt(0, QColor(0, 32, 96));
+  gradient.setColorAt(1, QColor(0, 96, 160));
+  painter.fillRect(panel, gradient);
+  painter.setPen(QColor(255, 255, 255));
+  painter.setFont(TitleFont(40, true));
+  painter.drawText(panel.adjusted(24, 40, -24, 0), Qt::AlignLeft | Qt::AlignTop, "qzstudio");
+  painter.setFont(TitleFont(14, false));
+  painter.drawText(panel.adjusted(24, 100, -24, 0), Qt::AlignLeft | Qt::AlignTop, subtitle);
+  painter.drawText(panel.adjusted(24, 0, -24, -16), Qt::AlignLeft | Qt::AlignBottom, "Veltrona Research");
+}
+
+QImage Splash() {
+  QImage image(440, 260, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  PaintSplashPanel(painter, QRect(10, 10, 420, 240), "Programming environment for Cortex-M3 PLCs");
+  return image;
+}
+
+QImage FrameSplash() {
+  QImage image(420, 240, QImage::Format_RGB32);
+  QPainter painter(&image);
+  PaintSplashPanel(painter, image.rect(), "Starting ...");
+  return image;
+}
+
+// A diamond on magenta: the background shows around it.
+QImage BackgroundTile() {
+  QImage image(96, 96, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(24, 40, 88));
+  const QPoint diamond[] = {{48, 28}, {68, 48}, {48, 68}, {28, 48}};
+  painter.drawPolygon(diamond, 4);
+  return image;
+}
+
+// Four 16 x 16 kind icons on white: a plain dot, a warning, a message, a find hit.
+QImage OutputIcons() {
+  QImage image(64, 16, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::NoPen);
+  const QColor colours[] = {QColor(200, 0, 0), QColor(230, 160, 0), QColor(0, 100, 200), QColor(0, 140, 60)};
+  for (int i = 0; i < 4; ++i) {
+    painter.setBrush(colours[i]);
+    painter.drawEllipse(QRect(16 * i + 3, 3, 10, 10));
+  }
+  return image;
+}
+
+}  // namespace
+
+QImage LoadBitmapResource(uint16_t id) {
+  switch (id) {
+    case kBitmapOutputIcons: return OutputIcons();
+    case kBitmapSplash: return Splash();
+    case kBitmapMdiBackground: return BackgroundTile();
+    case kBitmapFrameSplash: return FrameSplash();
+    default: return {};
+  }
+}
+
+QBitmap TransparentColourMask(const QImage& image, QRgb transparent) {
+  // 1 bits where the colour differs; colour 1 is the shown one.
+  QImage mask = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(transparent, Qt::MaskOutColor);
+  mask.setColorCount(2);
+  mask.setColor(0, qRgb(255, 255, 255));
+  mask.setColor(1, qRgb(0, 0, 0));
+  return QBitmap::fromImage(mask);
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBitmap>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include "qzstudio/splashscreen/BitmapResources.h"
+#include "qzstudio/splashscreen/CSplashScreenEx.h"
+
+namespace {
+
+TEST(CSplashScreenExTest, TheMagentaSurroundIsCutAwayAndTheSplashFreesItself) {
+  QPointer<CSplashScreenEx> splash = new CSplashScreenEx();
+  ASSERT_EQ(splash->Create(nullptr, nullptr, 200, 15), 1);
+  EXPECT_EQ(splash->SetBitmap(4321, 255, 0, 255), 0);
+  ASSERT_EQ(splash->SetBitmap(kBitmapSplash, 255, 0, 255), 1);
+  const QRegion shape = splash->mask();
+  EXPECT_FALSE(shape.contains(QPoint(2, 2)));
+  EXPECT_TRUE(shape.contains(QPoint(220, 130)));
+  splash->Show();
+  EXPECT_TRUE(splash->isVisible());
+  QElapsedTimer timer;
+  timer.start();
+  while (splash && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(splash.isNull());
+}
+
+TEST(CSplashScreenExTest, WithoutATransparentColourTheWholeBitmapShows) {
+  auto* splash = new CSplashScreenEx();
+  splash->Create(nullptr, nullptr, 3000, CSplashScreenEx::kCenter);
+  ASSERT_EQ(splash->SetBitmap(kBitmapFrameSplash, std::nullopt), 1);
+  EXPECT_TRUE(splash->mask().isEmpty());
+  EXPECT_EQ(splash->GetDisplayTime(), 3000);
+  delete splash;
+}
+
+TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
+  EXPECT_EQ(LoadBitmapResource(kBitmapOutputIcons).size(), QSize(64, 16));
+  EXPECT_EQ(LoadBitmapResource(kBitmapMdiBackground).pixel(0, 0), kMagenta);
+  EXPECT_EQ(LoadBitmapResource(kBitmapSplash).pixel(0, 0), kMagenta);
+  EXPECT_FALSE(LoadBitmapResource(kBitmapFrameSplash).isNull());
+  EXPECT_TRUE(LoadBitmapResource(1).isNull());
+}
+
+}  // namespace
