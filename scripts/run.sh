@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and starts the IDE. The build puts the
-# program in build/qzstudio/ with a root file beside it (veltrona.dat) that names the
-# build tree's folders and a data folder holding the default config.xml. Without a
+# program in build/qzstudio/ with a root file beside it (veltrona.dat) that names it
+# and the data folder build/data/ holding the default config.xml. Without a
 # display it runs on a virtual one (xvfb-run). Arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

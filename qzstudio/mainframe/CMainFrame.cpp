@@ -23,6 +23,9 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UiTexts.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/mainframe/FrameCommands.h"
@@ -179,10 +182,14 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   return result;
 }
 
-intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t /*lParam*/) {
+intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
   switch (message) {
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
+    case kCmdMoveItem: {
+      const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
+      return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
+    }
     default: return 0;
   }
 }
@@ -476,8 +483,9 @@ int CMainFrame::ShowStatusMessage(const char* text) {
 
 // ------------------------------------------------------------------ panes
 
-DockingPane* CMainFrame::CreatePane(int id, const char* caption) {
-  auto* pane = new DockingPane(caption, this);
+DockingPane* CMainFrame::CreatePane(int id, const char* caption) { return AddPane(id, caption, new DockingPane(caption, this)); }
+
+DockingPane* CMainFrame::AddPane(int id, const char* caption, DockingPane* pane) {
   pane->setObjectName(caption);
   pane->setProperty("controlId", id);
   pane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -492,7 +500,7 @@ int CMainFrame::CreateDockingWindows() {
   output_->SetProcessSlots(processes_);
   panes_[kOutputPaneId] = output_;
   CreatePane(kLibraryPaneId, "Library");
-  CreatePane(kWorkSpacePaneId, "WorkSpace");
+  AddPane(kWorkSpacePaneId, "WorkSpace", new WorkSpaceBarWnd(this));
   CreatePane(kPerformancePaneId, "Performance Monitor");
   CreatePane(kWatchPaneId, "Watches");
   for (const int id :
@@ -502,6 +510,12 @@ int CMainFrame::CreateDockingWindows() {
     addDockWidget(Qt::BottomDockWidgetArea, pane);
   }
   return 1;
+}
+
+bool CMainFrame::OpenWorkspace(const std::string& path) {
+  if (OpenWorkspaceFile(path.c_str()) == 0) return false;
+  setWindowTitle(QString::fromStdString("Tarvex - " + path));
+  return true;
 }
 
 QDockWidget* CMainFrame::FindPaneById(int id) const {
@@ -644,6 +658,7 @@ void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
 
 void CMainFrame::ReleaseGlobalObjects() {
   ShutdownDispatcher();
+  GetWorkspaceManager().Shutdown();
   GetProjectVariables().RemoveAllItems();
   if (mdiClient_ != nullptr) mdiClient_->DeleteBackgroundBitmap();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 
 #include "commons/os/kqprcs.h"
@@ -103,6 +104,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // Saves a picture of the window to `path` once the initialisation is complete,
   // then closes the window; the result is in ScreenshotSaved.
   void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
+  // Loads a workspace file into the WorkSpace pane and names it in the title
+  // ("Tarvex - <path>"); false for a file that is not a workspace or does not load.
+  bool OpenWorkspace(const std::string& path);
   bool ScreenshotSaved() const { return screenshotSaved_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
 
@@ -138,6 +142,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   int CreateStatusBar();
   int CreateDockingWindows();
   DockingPane* CreatePane(int id, const char* caption);
+  DockingPane* AddPane(int id, const char* caption, DockingPane* pane);
   void TogglePane(int id);
   void ToggleToolbar(uint16_t command);
   void ShowStartupSplash();

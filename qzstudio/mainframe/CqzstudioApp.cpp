@@ -95,19 +95,25 @@ void CqzstudioApp::LoadRecentFiles() {
   }
 }
 
-// No argument opens nothing; "--screenshot FILE" pictures the window once it is up.
-// A document path needs a document class that can open it.
+// No argument opens nothing; "--screenshot FILE" pictures the window once it is up;
+// a workspace file (.qzw) opens in the WorkSpace pane. Any other document needs a
+// document class that can open it.
 bool CqzstudioApp::ProcessShellCommand(const QStringList& arguments) {
-  if (arguments.isEmpty()) return true;
-  if (arguments.size() == 2 && arguments[0] == kScreenshotOption) {
-    frame_->SetScreenshotPath(arguments[1]);
-    return true;
+  QStringList paths;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] != kScreenshotOption) {
+      paths << arguments[i];
+    } else if (++i < arguments.size()) {
+      frame_->SetScreenshotPath(arguments[i]);
+    }
   }
-  return false;
+  if (paths.isEmpty()) return true;
+  if (paths.size() > 1) return false;
+  return frame_->OpenWorkspace(paths.front().toStdString());
 }
 
 bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string& executableFolder) {
-  unattended_ = arguments.size() == 2 && arguments[0] == kScreenshotOption;
+  unattended_ = arguments.contains(kScreenshotOption);
   InstallHooks();
   templates_ = {};
   if (!SingleInstance::IsOnlyInstance()) {

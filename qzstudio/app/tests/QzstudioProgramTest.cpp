@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -109,6 +110,35 @@ TEST_F(QzstudioProgramTest, PicturesItsWindowOnAVirtualDisplay) {
   EXPECT_EQ(Finish(program), 0);
   CheckScreenshot(root_ + "shot.png");
   EXPECT_EQ(QImage(root_ + "shot.png").width(), 1280);
+}
+
+// A workspace file on the command line opens in the WorkSpace pane; a file that is
+// not a workspace ends the start.
+TEST_F(QzstudioProgramTest, OpensAWorkspaceFileFromTheCommandLine) {
+  WorkspaceManager& ws = GetWorkspaceManager();
+  ws.CreateDefaultTree(0, nullptr, 1);
+  TreeNode project = kNoNode, sources = kNoNode;
+  ws.AddProject("Plant", &project, &sources);
+  const std::string folder = tree_.path();
+  ws.AddSheetItem(nullptr, sources, "Main", (folder + "Main.fbd").c_str(), folder.c_str(), nullptr, 1, 88);
+  ASSERT_EQ(ws.SaveWorkspaceFile((folder + "plant.qzw").c_str()), 1);
+  ws.Close();
+  const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+  QProcess program;
+  if (xvfb.isEmpty()) {
+    Start(program, {root_ + "plant.qzw", "--screenshot", root_ + "shot.png"});
+  } else {
+    Start(program, {root_ + "plant.qzw", "--screenshot", root_ + "shot.png"}, false,
+          {xvfb, "-a", "-s", "-screen 0 1280x1024x24"});
+  }
+  EXPECT_EQ(Finish(program), 0);
+  CheckScreenshot(root_ + "shot.png");
+
+  qztest::WriteWholeFile(folder + "not.qzw", "plain text");
+  QProcess refused;
+  Start(refused, {root_ + "not.qzw", "--screenshot", root_ + "refused.png"});
+  EXPECT_NE(Finish(refused), 0);
+  EXPECT_FALSE(QFile::exists(root_ + "refused.png"));
 }
 
 TEST_F(QzstudioProgramTest, ASecondInstanceReportsAndLeavesConfigXmlAloneAndAKilledOneIsReplaced) {
