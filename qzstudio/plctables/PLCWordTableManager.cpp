@@ -354,3 +354,8 @@ uint32_t PLCWordTableManager::GetAddressAttributes(const char* text, uint32_t op
   if ((options & 1) != 0 && FindBoardPin(kind, code, text) == 1) attributes += 0x1000000 + (kind == 1 ? 0x10000 : 0x20000);
   return attributes;
 }
+
+PLCWordTableManager& GetPLCWordTableManager() {
+  static PLCWordTableManager manager;
+  return manager;
+}

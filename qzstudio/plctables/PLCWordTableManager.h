@@ -79,3 +79,6 @@ class PLCWordTableManager {
   AllocatedNameIndex names_;
   std::vector<std::unique_ptr<AliasVariablePtrList>> groups_;
 };
+
+// The one manager of the program.
+PLCWordTableManager& GetPLCWordTableManager();
