@@ -108,10 +108,13 @@ std::string Quoted(const std::vector<std::string>& paths, bool asObjects) {
 
 std::string ArmToolPath(const kQC_String& folder, ArmTool tool) {
   const ToolNames names = NamesOf(tool);
+  if (names.prefixed != nullptr) {
+    const std::string prefixed = InFolder(folder, names.prefixed);
+    if (platform::IsRegularFile(prefixed)) return prefixed;
+  }
   const std::string own = InFolder(folder, names.own);
-  if (platform::IsRegularFile(own)) return own;
-  if (tool == ArmTool::Cc1) return ReportedCc1(folder);
-  return InFolder(folder, names.prefixed);
+  if (tool != ArmTool::Cc1 || platform::IsRegularFile(own)) return own;
+  return ReportedCc1(folder);
 }
 
 int ARMCompileProcess::ProcessOutput(int flags) {

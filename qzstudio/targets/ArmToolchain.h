@@ -16,9 +16,9 @@ inline constexpr uint16_t kToolLineError = 15001;
 
 enum class ArmTool { Cc1, As, Ld, Objcopy };
 
-// The program of a tool in a toolchain folder: the folder's own cc1, as, ld or
-// objcopy when it holds one, else the arm-none-eabi- tool of the folder (cc1: the
-// one arm-none-eabi-gcc reports).
+// The program of a tool in a toolchain folder: its arm-none-eabi- as, ld or
+// objcopy when the folder holds it, else the plain name; for cc1 the folder's own
+// cc1, else the one the folder's arm-none-eabi-gcc reports.
 std::string ArmToolPath(const kQC_String& folder, ArmTool tool);
 
 class ARMCompileProcess : public kQC_Process {
