@@ -2,7 +2,9 @@
 // main-frame side that answers the first and lets the second time out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -10,6 +12,7 @@
 #include "platform/Thread.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -33,6 +36,26 @@ TEST(AteProjectListTest, ListLinesAreStripped) {
   EXPECT_STREQ(ate.GetProject(2)->GetSafeString(), "/p/three.qzw");
   EXPECT_EQ(ate.LoadFromFile((list.folder() + "missing.txt").c_str()), 0);
   EXPECT_EQ(ate.GetCount(), 0);
+}
+
+TEST(AteProjectListTest, MutatedListFilesGiveStrippedPaths) {
+  qztest::TempFile list("ate.txt");
+  const std::string original = "  /p/one.qzw\t\r\n\n/p/two.qzw\n\t/p/three four.qzw  \n" + std::string(1100, 'x') + "\n";
+  std::mt19937 rng(33);
+  AteProjectList ate;
+  for (int round = 0; round < 400; ++round) {
+    const std::string bytes = qztest::Mutated(original, rng, 6);
+    qztest::WriteWholeFile(list.path(), bytes);
+    ASSERT_EQ(ate.LoadFromFile(list.c_str()), 1);
+    EXPECT_LE(ate.GetCount(), static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    for (int i = 0; i < ate.GetCount(); ++i) {
+      const std::string path = ate.GetProject(i)->GetSafeString();
+      ASSERT_FALSE(path.empty());
+      EXPECT_LE(path.size(), 1024u);
+      EXPECT_EQ(path.find('\n'), std::string::npos);
+      for (char end : {path.front(), path.back()}) EXPECT_TRUE(end != ' ' && end != '\t') << path;
+    }
+  }
 }
 
 TEST(AteProjectListTest, RunnerHandsOutProjectsAndGoesOnAfterATimeOut) {
