@@ -183,6 +183,7 @@ uint16_t Summary(BuildContext& context) {
 
 void StartBuild(BuildContext& context) {
   context.timeStamp = GetCurrentDateTime();
+  context.toolTime = {};
   CompilerMessageClear();
   CompilerResetCounters();
 }

@@ -1,5 +1,6 @@
 #include "qzstudio/targets/ArmToolchain.h"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -162,7 +163,10 @@ int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder
   run.lastError = &launchError;
   run.exitCode = &exitCode;
   run.outputArgument = 1;
-  if (process.Run(run) == 1) return 1;
+  const auto started = std::chrono::steady_clock::now();
+  const int ran = process.Run(run);
+  context.toolTime += std::chrono::steady_clock::now() - started;
+  if (ran == 1) return 1;
   const std::string why = launchError != 0 ? kQC_Process::DescribeRunError(launchError)
                                            : platform::Format("%s was stopped: it did not end within %d ms",
                                                               program, context.config.toolWaitMs);

@@ -5,6 +5,7 @@
 // compile share: the output folders, the abort message and the message counts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,6 +67,8 @@ struct BuildContext {
   BuildConfiguration config;
   uint32_t timeStamp = 0;
   BuildUsage usage;
+  // Time the last build spent in tool runs.
+  std::chrono::steady_clock::duration toolTime{};
   // Receives the usage of a good link (the performance monitor pane).
   std::function<void(const BuildUsage&)> usageSink;
 };
