@@ -85,13 +85,8 @@ SchemaEditor& WatchScratchSheet() {
 // items mark a watched member with their export flag and its hook with their
 // generation flag, and carry its watch-unit code in their first byte.
 void CollectWatchEntries(const SchemaEditor& sheet, uint16_t number) {
-  Schema::Cursor cursor;
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItemEx(cursor, index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItemEx(cursor, index, kMaskInUse, kAtCurrentTime)) {
-    if (item->object == nullptr || item->object->GetType() != kSchemaComponent) continue;
-    const auto* component = static_cast<const SchemaComponent*>(item->object);
-    const SymbolV200* symbol = component->GetData() != nullptr ? component->GetData()->GetSymbol() : nullptr;
+  ForEachSheetComponent(sheet, [number](const SchemaComponent& component) {
+    const SymbolV200* symbol = component.GetData() != nullptr ? component.GetData()->GetSymbol() : nullptr;
     const DataStructItemList* members =
         symbol != nullptr ? symbol->GetLanguagePertinentDataStructure(kDataStructLanguage) : nullptr;
     for (int i = 0; members != nullptr && i < members->GetCount(); ++i) {
@@ -99,15 +94,15 @@ void CollectWatchEntries(const SchemaEditor& sheet, uint16_t number) {
       if (member->exportFlag == 0 || member->generationFlag == 0) continue;
       WitConstEntry entry;
       entry.sheetNumber = number;
-      entry.className = component->symbolName;
-      entry.instanceNumber = component->instance;
-      entry.reference = component->reference;
+      entry.className = component.symbolName;
+      entry.instanceNumber = component.instance;
+      entry.reference = component.reference;
       entry.tag = member->name;
       entry.wuc = member->byte4;
       entry.dataType = member->dataType;
       WitConstList().AddItem(&entry, 1);
     }
-  }
+  });
 }
 
 bool HasQuote(const kQC_String& path) { return std::strchr(path.GetSafeString(), '"') != nullptr; }

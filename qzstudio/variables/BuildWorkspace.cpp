@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+
 namespace {
 
 std::atomic<BuildWorkspace*> g_workspace{nullptr};
@@ -31,4 +34,15 @@ bool FindWorkspaceItemById(uint16_t id, BuildWorkspaceItem& out) {
     return true;
   }
   return false;
+}
+
+void ForEachSheetComponent(const SchemaEditor& sheet, const std::function<void(const SchemaComponent&)>& visit) {
+  Schema::Cursor cursor;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItemEx(cursor, index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItemEx(cursor, index, kMaskInUse, kAtCurrentTime)) {
+    if (item->object != nullptr && item->object->GetType() == kSchemaComponent) {
+      visit(*static_cast<const SchemaComponent*>(item->object));
+    }
+  }
 }

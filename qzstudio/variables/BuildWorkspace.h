@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+class SchemaComponent;
 class SchemaEditor;
 
 inline constexpr uint8_t kWorkspaceSheetItem = 5;
@@ -37,3 +39,6 @@ BuildWorkspace* GetBuildWorkspace();
 std::vector<BuildWorkspaceItem> WorkspaceItemsOfType(uint8_t type);
 // The item with that id; false when there is none.
 bool FindWorkspaceItemById(uint16_t id, BuildWorkspaceItem& out);
+
+// Calls `visit` for every live component of a loaded sheet, in database order.
+void ForEachSheetComponent(const SchemaEditor& sheet, const std::function<void(const SchemaComponent&)>& visit);

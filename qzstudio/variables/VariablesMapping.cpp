@@ -56,26 +56,21 @@ bool Parse(const char* text, DirectAddress& record) {
 int CollectSheet(const SchemaEditor& sheet, uint16_t number, AliasVariableList& target) {
   const LibraryV200* library = sheet.GetLibrary();
   int count = 0;
-  Schema::Cursor cursor;
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItemEx(cursor, index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItemEx(cursor, index, kMaskInUse, kAtCurrentTime)) {
-    if (item->object == nullptr || item->object->GetType() != kSchemaComponent) continue;
-    const auto* component = static_cast<const SchemaComponent*>(item->object);
-    if (library == nullptr || library->IsMemoryAccessBlock(component->symbolName.GetSafeString()) == 0) continue;
-    if (component->address.GetAt(0) != '%') continue;
+  ForEachSheetComponent(sheet, [&](const SchemaComponent& component) {
+    if (library == nullptr || library->IsMemoryAccessBlock(component.symbolName.GetSafeString()) == 0) return;
+    if (component.address.GetAt(0) != '%') return;
     DirectAddress address;
     AliasVariable v;
     v.sheet = number;
-    const platform::Point center = component->GetCenter();
+    const platform::Point center = component.GetCenter();
     v.blockX = static_cast<int16_t>(center.x);
     v.blockY = static_cast<int16_t>(center.y);
-    v.address = component->address;
-    v.tagName = component->address;
-    v.dataType = Parse(component->address.GetSafeString(), address) ? address.type : 0;
+    v.address = component.address;
+    v.tagName = component.address;
+    v.dataType = Parse(component.address.GetSafeString(), address) ? address.type : 0;
     target.AddItem(&v, true);
     ++count;
-  }
+  });
   return count;
 }
 

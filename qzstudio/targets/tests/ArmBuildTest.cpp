@@ -228,6 +228,19 @@ TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
+TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
+  SymbolV200* timer = library.GetSymbolByName("TON", nullptr);
+  ASSERT_NE(timer, nullptr);
+  const std::string wit = project.path() + "wit.asm";
+  ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(wit).find("__hk_ton_et_"), std::string::npos) << "a member without its hook flag";
+  timer->GetLanguagePertinentDataStructure(kDataStructLanguage)->Get(0)->generationFlag = 1;
+  ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
+  const std::string text = qztest::ReadWholeFile(wit);
+  EXPECT_NE(text.find("__hk_ton_et_"), std::string::npos) << text;
+  EXPECT_EQ(ArmBuild_CreateWatchInfo((project.path() + "none/wit.asm").c_str()), 0);
+}
+
 TEST_F(ArmBuildTest, BuildThreadPostsItsResult) {
   platform::QueueMessageSink frame;
   GetRunningProcessMask() = 0;
