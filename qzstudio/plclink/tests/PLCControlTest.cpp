@@ -153,6 +153,34 @@ TEST_P(PLCControlTest, SynchronisationResults) {
   EXPECT_EQ(Synchronize(), kPLCSyncEmpty) << "an erased program area, though the file exists";
 }
 
+TEST_P(PLCControlTest, StatisticsAndDebuggerRequests) {
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  tagPLCSTATUS status;
+  std::memset(&status, 0xEE, sizeof status);
+  EXPECT_EQ(PLCControl_ReadCycleStatistics(status), 1);
+  EXPECT_EQ(status.statistics.byte8, 1);
+  EXPECT_EQ(status.statistics.values[1], 10u);
+
+  uint8_t record[42] = {11};
+  uint8_t reply[256] = {};
+  PLCStr debugger{};
+  debugger.request = {record, sizeof record, sizeof record};
+  debugger.reply = {reply, sizeof reply, 0};
+  const int result = PLCControl_SendDebuggerRequest(debugger);
+  EXPECT_EQ(debugger.command, '+');
+  EXPECT_EQ(debugger.station, kStation);
+  if (GetParam() == 'G') {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reply + 10), 8), "debugger");
+  } else {
+    EXPECT_EQ(result, 3050) << "debugger requests travel over UDP frames only";
+  }
+  PLCControl_Disconnect();
+  std::memset(&status, 0xEE, sizeof status);
+  EXPECT_EQ(PLCControl_ReadCycleStatistics(status), 1);
+  EXPECT_EQ(status.statistics.byte8, 0) << "a failed read leaves the block zeroed";
+}
+
 TEST_P(PLCControlTest, DownloadWithoutProjectSendsNothing) {
   GetWorkspaceState().ClearWorkspace();
   EXPECT_EQ(PLCControl_Download(), 0);
