@@ -228,6 +228,20 @@ TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
 }
 
+TEST_F(ArmBuildTest, APathWithAQuoteIsRefused) {
+  MakeSheet("Odd\"name.dfb", 96);
+  BuildContext& context = GetBuildContext();
+  ArmBuild_InitContext(context);
+  context.projectFolder = project.path().c_str();
+  ArmBuild_SetOutputFolders(context);
+  CompilerMessageClear();
+  kQC_String object = "stale";
+  EXPECT_EQ(ArmBuild_CompileSheet(object, {kWorkspaceSheetItem, "Odd\"name.dfb", "Odd", 5}, context), 0);
+  EXPECT_STREQ(object.GetSafeString(), "");
+  EXPECT_TRUE(g_standIns.sheetLines.empty()) << "the compiler never sees the command line";
+  EXPECT_EQ(CompilerGetErrorCount(), 2) << "the refusal and the common error";
+}
+
 TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
   SymbolV200* timer = library.GetSymbolByName("TON", nullptr);
   ASSERT_NE(timer, nullptr);
