@@ -284,6 +284,7 @@ uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorksp
     Abort(context);
     return result;
   }
+  ArmBuild_TakeWorkspace(context);
   kQC_String assembler = script;
   PathUtility::ChangeExtension(assembler, "asm");
   ArmBuild_Assemble(&object, assembler, context);

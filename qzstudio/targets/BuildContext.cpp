@@ -25,16 +25,20 @@ BuildContext& GetBuildContext() {
   return context;
 }
 
-void ArmBuild_InitContext(BuildContext& context) {
+void ArmBuild_TakeWorkspace(BuildContext& context) {
   const WorkspaceState& ws = GetWorkspaceState();
   context.workspacePath = ws.GetProjectFile();
   context.projectName = PathUtility::GetTitle(ws.GetProjectFile());
   context.workspaceFolder = PathUtility::WithTrailingBackslash(ws.GetProjectFolder());
-  const DirectoriesSection& folders = GetIDEConfiguration().directories;
+  const kQC_String& toolchain = GetIDEConfiguration().directories.toolchain;
+  context.config.toolchainFolder = toolchain.GetStrLength() != 0 ? toolchain : kDefaultToolchainFolder;
+  context.config.descriptor = BuildDescriptor{};
+}
+
+void ArmBuild_InitContext(BuildContext& context) {
+  ArmBuild_TakeWorkspace(context);
   BuildConfiguration& config = context.config;
-  config.libobjFolder = folders.libobj;
-  config.toolchainFolder = folders.toolchain.GetStrLength() != 0 ? folders.toolchain : kDefaultToolchainFolder;
-  config.descriptor = BuildDescriptor{};
+  config.libobjFolder = GetIDEConfiguration().directories.libobj;
   config.codeStart = kDefaultCodeStart;
   config.codeEnd = kDefaultCodeEnd;
   config.dataStart = kDefaultDataStart;

@@ -82,6 +82,11 @@ BuildContext& GetBuildContext();
 // the target description's segment 'C' or 'D' when there is one).
 void ArmBuild_InitContext(BuildContext& context);
 
+// The project's name, file and folder from the open workspace, the toolchain folder
+// from the IDE configuration and the descriptor 2 and 0x8001 (a script compiled
+// outside a build takes these).
+void ArmBuild_TakeWorkspace(BuildContext& context);
+
 // Makes sure the project folder ends in a separator, creates "Out", "Lst" and "Obj"
 // below it and sets the three folders; 1.
 int ArmBuild_SetOutputFolders(BuildContext& context);
