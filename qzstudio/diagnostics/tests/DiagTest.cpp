@@ -2,7 +2,6 @@
 // logs, the counters and the debugger request producers.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,25 @@
 
 namespace {
 
-const std::string kStamp = R"(\[[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d \d\d:\d\d:\d\d \d{4}\] - )";
-const std::string kBuild = R"(\(431\.N 'Gen\. 31, 2018'\) )";
+const std::string kStamp = "[T] - ";
+const std::string kBuild = "(431.N 'Gen. 31, 2018') ";
+
+// The log text with each line's time stamp ("[Sun Dec 13 14:28:06 2026]") shown as
+// "[T]"; a stamp of another shape stays as it is.
+std::string Unstamp(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(start, end - start);
+    const bool stamped = line.size() > 26 && line[0] == '[' && line[25] == ']' && line[4] == ' ' &&
+                         line[8] == ' ' && line[11] == ' ' && line[14] == ':' && line[17] == ':' && line[20] == ' ';
+    out += stamped ? "[T]" + line.substr(26) : line;
+    start = end;
+  }
+  return out;
+}
 
 class DiagTest : public ::testing::Test {
  protected:
@@ -56,11 +72,10 @@ TEST_F(DiagTest, RaiseErrorLogsWithoutShowingAndMarksStartAndClose) {
   RaiseError(10, 0, 1, nullptr, 0, nullptr);
   RaiseError(13, 0, 1, nullptr, 0, nullptr);
   RaiseError(7, 0, 0, nullptr, 0, nullptr);
-  const std::regex expected(kStamp + kBuild + R"(RaiseError : Code=65531 Source=<mapping\.cpp> Line=<42>\n)" +
-                            kStamp + R"(##### PROGRAM START #####\n)" + kStamp + kBuild +
-                            R"(RaiseError : Code=10\n)" + kStamp + kBuild + R"(RaiseError : Code=13\n)" + kStamp +
-                            R"(@@@@@ PROGRAM CLOSED @@@@@\n)");
-  EXPECT_TRUE(std::regex_match(CoreLog(), expected)) << CoreLog();
+  const std::string expected = kStamp + kBuild + "RaiseError : Code=65531 Source=<mapping.cpp> Line=<42>\n" + kStamp +
+                               "##### PROGRAM START #####\n" + kStamp + kBuild + "RaiseError : Code=10\n" + kStamp +
+                               kBuild + "RaiseError : Code=13\n" + kStamp + "@@@@@ PROGRAM CLOSED @@@@@\n";
+  EXPECT_EQ(Unstamp(CoreLog()), expected);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(CompilerMessageCheck(), 0);
 }
@@ -81,11 +96,8 @@ TEST_F(DiagTest, LogAndChannelLines) {
   LogPrintf("Memory mapping: %d", "arm.cpp", 12, 3);
   ChannelLogPrintf(2, "frame %s", "x.cpp", 1, "F7");
   ChannelLogPrintf(4, "ignored", "x.cpp", 1);
-  EXPECT_TRUE(std::regex_match(CoreLog(), std::regex(kStamp + kBuild +
-                                                     R"(LOG: Msg=<Memory mapping: 3> Source=<arm\.cpp> Line=<12>\n)")))
-      << CoreLog();
-  EXPECT_TRUE(std::regex_match(qztest::ReadWholeFile(folder.path() + "alog2.txt"),
-                               std::regex(kStamp + kBuild + "frame F7\n")));
+  EXPECT_EQ(Unstamp(CoreLog()), kStamp + kBuild + "LOG: Msg=<Memory mapping: 3> Source=<arm.cpp> Line=<12>\n");
+  EXPECT_EQ(Unstamp(qztest::ReadWholeFile(folder.path() + "alog2.txt")), kStamp + kBuild + "frame F7\n");
   EXPECT_FALSE(platform::PathExists(folder.path() + "alog4.txt"));
 }
 
