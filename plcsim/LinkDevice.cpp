@@ -75,6 +75,7 @@ std::vector<Bytes> LinkDevice::End(const LinkFrame& f) {
   downloading_ = false;
   if (!whole) return {Reply(0xA4, f.station, {2})};
   Bytes image(staged_.begin(), staged_.begin() + U32(staged_, kPibOffset + 6));
+  if (stagedAddress_ == 0) stagedAddress_ = kProgramArea;
   HexImage hex;
   hex.segments.push_back({stagedAddress_, image});
   std::string error;

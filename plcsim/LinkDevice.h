@@ -34,6 +34,8 @@ struct WatchRecord {
 class LinkDevice {
  public:
   static constexpr uint32_t kPibOffset = 8;
+  // Where a download to address 0 goes (the IDE's download names no address).
+  static constexpr uint32_t kProgramArea = 0x00050000;
   static constexpr uint32_t kPibHeader = 256;
 
   explicit LinkDevice(Simulator& sim) : sim_(sim) {}

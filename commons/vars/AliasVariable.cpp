@@ -18,6 +18,11 @@ void AliasVariable::Clear() {
     *text = "";
   }
   pin = AliasVariablePin();
+  kind = 0;
+  sheet = 0;
+  blockX = 0;
+  blockY = 0;
+  lockByte = 0;
 }
 
 void AliasVariable::Copy(const AliasVariable& other) {
@@ -41,4 +46,9 @@ void AliasVariable::Copy(const AliasVariable& other) {
   assignedOutputAddress = other.assignedOutputAddress;
   pin = other.pin;
   description = other.description;
+  kind = other.kind;
+  sheet = other.sheet;
+  blockX = other.blockX;
+  blockY = other.blockY;
+  lockByte = other.lockByte;
 }

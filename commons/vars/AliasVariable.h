@@ -12,8 +12,8 @@
 struct AliasVariablePin {
   kQC_String name;
   uint16_t id = 0;
-  uint8_t bytes[3] = {0, 0, 0};
-  uint16_t word = 0;
+  uint8_t bytes[3] = {0, 0, 0};  // pin type (a pin kind), polarity, direction
+  uint16_t word = 0;             // pin position
   uint8_t tail = 0;
 };
 
@@ -65,6 +65,13 @@ class AliasVariable {
   kQC_String assignedOutputAddress;
   AliasVariablePin pin;
   kQC_String description;
+  // Where the variable comes from: 'v' the variables table, 'd' a block of a sheet,
+  // with the sheet number and the block's position.
+  char kind = 0;
+  uint16_t sheet = 0;
+  int16_t blockX = 0;
+  int16_t blockY = 0;
+  uint8_t lockByte = 0;  // bit 0: locked
 };
 
 class AliasVariableList : public kQT_ClassPtrList<AliasVariable> {};

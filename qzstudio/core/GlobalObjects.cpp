@@ -15,6 +15,8 @@ struct GlobalObjects {
   WorkspaceState workspaceState;
   ArchivePlus projectArchive;
   AliasVariableList projectVariables;
+  PinPropertiesList pinConfiguration;
+  LibraryV200* symbolLibrary = nullptr;
   Dispatcher dispatcher;
   ClipboardTransfer clipboardTransfer;
 };
@@ -59,6 +61,9 @@ ArchivePlus& GetSheetConfigurationArchive() { return Objects().sheetConfiguratio
 WorkspaceState& GetWorkspaceState() { return Objects().workspaceState; }
 ArchivePlus& GetProjectArchive() { return Objects().projectArchive; }
 AliasVariableList& GetProjectVariables() { return Objects().projectVariables; }
+PinPropertiesList& GetPinConfiguration() { return Objects().pinConfiguration; }
+void SetSymbolLibrary(LibraryV200* library) { Objects().symbolLibrary = library; }
+LibraryV200* GetSymbolLibrary() { return Objects().symbolLibrary; }
 Dispatcher& GetDispatcher() { return Objects().dispatcher; }
 ClipboardTransfer& GetClipboardTransfer() { return Objects().clipboardTransfer; }
 

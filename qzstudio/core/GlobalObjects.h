@@ -14,6 +14,7 @@
 #include "commons/vars/AliasVariable.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/IdeGlobals.h"
+#include "commons/xml/pinproperties.h"
 #include "platform/DeviceContext.h"
 #include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/core/WorkspaceState.h"
@@ -25,6 +26,12 @@ WorkspaceState& GetWorkspaceState();
 // The project configuration archive (paths such as \quenby4\pwmparms).
 ArchivePlus& GetProjectArchive();
 AliasVariableList& GetProjectVariables();
+// The project's connector pins.
+PinPropertiesList& GetPinConfiguration();
+// The loaded symbol library (owned by the main frame); null before one is loaded.
+class LibraryV200;
+void SetSymbolLibrary(LibraryV200* library);
+LibraryV200* GetSymbolLibrary();
 Dispatcher& GetDispatcher();
 ClipboardTransfer& GetClipboardTransfer();
 

@@ -1,0 +1,279 @@
+#include "qzstudio/plclink/PLCControl.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
+#include "platform/Format.h"
+#include "qzstudio/core/CompilerMessages.h"
+#include "qzstudio/core/GlobalObjects.h"
+
+namespace {
+
+constexpr uint8_t kPortKindUdp = 3;
+constexpr int kDisconnectPauseMs = 200;
+constexpr int kProgramInfoSize = 256;
+constexpr uint32_t kStatisticsKind = 3;
+
+void* g_owner = nullptr;
+tagDEVICE_INFO g_device{};
+
+const CommSection& Comm() { return GetIDEConfiguration().comm; }
+
+// A zeroed record with the command, and with the device letter and station unless
+// `bare` (a record that carries the command byte only).
+tagPLCLINK Request(uint8_t command, bool bare = false) {
+  tagPLCLINK r;
+  std::memset(&r, 0, sizeof r);
+  r.command = command;
+  if (bare) return r;
+  r.device = PLCControl_GetDeviceLetter(1);
+  r.station = Comm().stationAddress;
+  return r;
+}
+
+int Send(tagPLCLINK& r, bool withOwner = true, tagDEVICE_INFO* device = nullptr) {
+  return __PLC_Control(&r, device, withOwner ? g_owner : nullptr);
+}
+
+// Sends a record that carries only its command byte; the result is not wanted.
+void SendBare(uint8_t command) {
+  tagPLCLINK r = Request(command, true);
+  Send(r);
+}
+
+// Reset, then a command with the port kind; its result.
+int ResetThen(uint8_t command) {
+  SendBare(1);
+  tagPLCLINK r = Request(command);
+  r.portKind = PLCControl_GetPortKind();
+  return Send(r);
+}
+
+void Info(const char* text) { CompilerMessagePushInfo(text); }
+
+// The project's Intel HEX file: <folder>/Out/<title>.hex; empty without a project.
+kQC_String DownloadPath() {
+  const WorkspaceState& ws = GetWorkspaceState();
+  kQC_String path;
+  if (ws.GetProjectFile().GetStrLength() == 0 || ws.GetProjectFolder().GetStrLength() == 0) return path;
+  path = PathUtility::WithTrailingBackslash(ws.GetProjectFolder());
+  path += "Out/";
+  path += PathUtility::GetTitle(ws.GetProjectFile());
+  path += ".hex";
+  return path;
+}
+
+// Steps 6 and 7 of the synchronisation: the controller's block against the file.
+int CompareProgramInfo(const ProjectInfoRecord& decoded, ProjectInfoRecord& controller, ProjectInfoRecord& project,
+                       const char* infoFilePath) {
+  if (decoded.programMarker == 0 || decoded.programMarker == 0xFFFFFFFFu) {
+    Info("Syncronization: User program area is empty\n");
+    return kPLCSyncEmpty;
+  }
+  int result = kPLCConnectOk;
+  ProjectInfoRecord fromFile;
+  if (ProjectInfo::Load(infoFilePath, fromFile) == 0) {
+    Info("No PIB info file\n");
+    result = kPLCSyncNoInfoFile;
+  } else if (fromFile.crc == decoded.crc) {
+    result = kPLCSyncMatch;
+    controller = decoded;
+    project = fromFile;
+  } else {
+    result = kPLCSyncMismatch;
+    Info("Syncronization: CRC match error\n");
+  }
+  if (decoded.compilerVersion < kPLCOldestCompilerVersion) {
+    result = kPLCSyncMismatch;
+    Info("Syncronization: User program inside the PLC was compiled with a too old version of the software\n");
+  }
+  return result;
+}
+
+}  // namespace
+
+void PLCControl_SetOwnerWindow(void* window) { g_owner = window; }
+void* PLCControl_GetOwnerWindow() { return g_owner; }
+tagDEVICE_INFO& PLCControl_GetDeviceInfo() { return g_device; }
+
+uint8_t PLCControl_GetPortKind() { return Comm().portType; }
+
+char PLCControl_GetDeviceLetter(int sendAddress) {
+  if (sendAddress == 1) {
+    tagPLCLINK r = Request(26, true);
+    r.ipAddress = Comm().lanAddress;
+    r.station = Comm().stationAddress;
+    Send(r, false);
+  }
+  return PLCControl_GetPortKind() == kPortKindUdp ? 'G' : 'F';
+}
+
+int PLCControl_OpenPort() {
+  SendBare(1);
+  tagPLCLINK r = Request(2);
+  r.comPort = Comm().serialPort;
+  r.portKind = PLCControl_GetPortKind();
+  r.baudRate = Comm().serialBaudRate;
+  if (r.portKind == kPortKindUdp && Comm().tunnelUsesSerialBaudRate == 0) r.baudRate = Comm().tunnelBaudRate;
+  r.reserved2[0] = 1;
+  return Send(r);
+}
+
+int PLCControl_ClosePort() {
+  tagPLCLINK r = Request(3);
+  r.portKind = PLCControl_GetPortKind();
+  return Send(r);
+}
+
+int PLCControl_ConnectCommand() {
+  tagPLCLINK r = Request(4);
+  r.baudRate = Comm().serialBaudRate;
+  return Send(r);
+}
+
+int PLCControl_Connect() {
+  int result = PLCControl_OpenPort();
+  if (result == 0) result = PLCControl_ConnectCommand();
+  char state = 0;
+  if (result == 0) result = PLCControl_ReadStatusChar(state);
+  return result;
+}
+
+int PLCControl_Disconnect() {
+  ResetThen(5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kDisconnectPauseMs));
+  return PLCControl_ClosePort();
+}
+
+int PLCControl_ReadStatus(tagPLCLINK& record) {
+  record = Request(17);
+  return Send(record) == 0 ? 1 : 0;
+}
+
+int PLCControl_ReadStatusChar(char& state) {
+  state = 0;
+  tagPLCLINK r;
+  if (PLCControl_ReadStatus(r) == 0) return kPLCNoTalk;
+  state = r.status.view.statusChar;
+  return 0;
+}
+
+int PLCControl_ReadCapabilities(uint8_t* record) {
+  tagPLCLINK r = Request(40);
+  const int result = Send(r, false);
+  if (record != nullptr) std::memset(record, 0, 16);
+  return result;
+}
+
+int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project, const char* infoFilePath) {
+  controller = ProjectInfoRecord{};
+  project = ProjectInfoRecord{};
+
+  Info("Retrieving f/w version ...\n");
+  tagPLCLINK version = Request(25);
+  version.portKind = PLCControl_GetPortKind();
+  int result = Send(version, false);
+  if (result != 0) return result;
+  const uint16_t firmware = version.status.view.firmwareVersion;
+  GetWorkspaceState().SetFirmwareVersion(firmware);
+  Info(platform::Format("f/w version is %d\n", firmware).c_str());
+
+  Info("Querying PLC capabililties\n");
+  uint8_t capabilities[16];
+  result = PLCControl_ReadCapabilities(capabilities);
+  if (result != 0) return result;
+
+  Info("Getting PIB data ...\n");
+  uint8_t block[kProgramInfoSize] = {};
+  tagPLCLINK pib = Request(15);
+  pib.portKind = PLCControl_GetPortKind();
+  pib.buffer = block;
+  pib.bufferSize = kProgramInfoSize;
+  if (Send(pib) != 0) {
+    Info("No PIB data from PLC\n");
+    std::memset(block, 0, sizeof block);
+  }
+
+  Info("Loading PIA data ...\n");
+  ProjectInfoRecord decoded;
+  ProjectInfo::Decode(decoded, block, 0, 'L');
+  result = CompareProgramInfo(decoded, controller, project, infoFilePath);
+  if (result == kPLCSyncMatch) Info("Ok, loaded program matches PLC content\n");
+
+  char state = 0;
+  if (PLCControl_ReadStatusChar(state) == 0) GetPLCStatus().runState = state;
+  return result;
+}
+
+int PLCControl_Download() {
+  const kQC_String path = DownloadPath();
+  if (path.GetStrLength() == 0) {
+    RaiseError(1, 1, 1, __FILE__, __LINE__, nullptr);
+    return 0;
+  }
+  int result = ResetThen(7);
+  if (result == 0) {
+    tagPLCLINK r = Request(8);
+    r.portKind = PLCControl_GetPortKind();
+    r.address = 0;
+    std::strncpy(r.filePath, path.GetSafeString(), sizeof r.filePath - 1);
+    result = Send(r, true, &g_device);
+  }
+  return result == 0 ? kPLCDownloadComplete : result;
+}
+
+int PLCControl_Run() { return ResetThen(9) == 0 ? 1 : 0; }
+
+int PLCControl_Stop() { return ResetThen(10) == 0 ? 1 : 0; }
+
+int PLCControl_ParseMapFile(PLCMapFileBlock& block) {
+  tagPLCLINK r = Request(30);
+  std::memcpy(r.mapPath, block.mapPath, sizeof r.mapPath);
+  r.mapPath[sizeof r.mapPath - 1] = 0;
+  r.codeStart = block.codeStart;
+  r.codeEnd = block.codeEnd;
+  r.ramStart = block.ramStart;
+  r.ramEnd = block.ramEnd;
+  const int result = Send(r);
+  block.codeStart = r.codeStart;
+  block.codeEnd = r.codeEnd;
+  block.ramStart = r.ramStart;
+  block.ramEnd = r.ramEnd;
+  return result == 0 ? 1 : 0;
+}
+
+int PLCControl_ReadMemory(const uint8_t* request, uint8_t* reply, void* data, uint16_t units) {
+  uint32_t id = 0;
+  std::memcpy(&id, request, sizeof id);
+  tagPLCLINK r = Request(41);
+  r.memAddress = id;
+  r.buffer = data;
+  r.bufferSize = static_cast<uint16_t>(units * 8);
+  const int result = Send(r);
+  if (result != 0) return result;
+  std::memcpy(reply, &id, sizeof id);
+  reply[kPLCReadMemoryReplyCount] = static_cast<uint8_t>(r.count & 0xFF);
+  return result;
+}
+
+int PLCControl_ReadCycleStatistics(tagPLCSTATUS& status) {
+  std::memset(&status, 0, sizeof status);
+  tagPLCLINK r = Request(42);
+  r.comPort = Comm().serialPort;
+  r.portKind = PLCControl_GetPortKind();
+  r.status.statistics.kind = kStatisticsKind;
+  r.status.statistics.parameter = 0;
+  if (Send(r) == 0) std::memcpy(&status, &r.status, sizeof status);
+  return 1;
+}
+
+int PLCControl_SendDebuggerRequest(PLCStr& request) {
+  request.command = '+';
+  request.station = Comm().stationAddress;
+  request.device = PLCControl_GetDeviceLetter(1);
+  return static_cast<uint16_t>(__PLC_ControlV2(&request));
+}

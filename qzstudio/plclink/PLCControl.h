@@ -1,0 +1,86 @@
+// The IDE's request layer over the controller link: every operation on the
+// controller is one call of __PLC_Control with a freshly zeroed request record (or
+// __PLC_ControlV2 for a debugger request), filled from the communication settings
+// of the IDE configuration. The functions keep no state but the owner window and
+// the device record, and run on whichever thread calls them.
+#pragma once
+
+#include <cstdint>
+
+#include "commons/xml/ProjectInfo.h"
+#include "plclink/plclink.h"
+
+// Results of the layer that the link does not give.
+inline constexpr int kPLCDownloadComplete = 3040;
+inline constexpr int kPLCConnectOk = 3041;
+inline constexpr int kPLCNoTalk = 3002;
+inline constexpr int kPLCSyncNoInfoFile = 3102;
+inline constexpr int kPLCSyncMismatch = 3103;
+inline constexpr int kPLCSyncMatch = 3104;
+inline constexpr int kPLCSyncEmpty = 3105;
+
+// The compiler version below which a stored program counts as too old.
+inline constexpr uint16_t kPLCOldestCompilerVersion = 300;
+
+// The window passed to the link by most requests (the main frame's), and the
+// device record of the download; the process starter refreshes both.
+void PLCControl_SetOwnerWindow(void* window);
+void* PLCControl_GetOwnerWindow();
+tagDEVICE_INFO& PLCControl_GetDeviceInfo();
+
+// 'G' for UDP (port kind 3), else 'F'. With `sendAddress` 1, command 26 first hands
+// the controller's IP address to the link (its result is ignored).
+char PLCControl_GetDeviceLetter(int sendAddress);
+uint8_t PLCControl_GetPortKind();
+
+int PLCControl_OpenPort();
+int PLCControl_ClosePort();
+int PLCControl_ConnectCommand();
+// Open, connect and read the run state; the first non-zero result, else 0.
+int PLCControl_Connect();
+int PLCControl_Disconnect();
+
+// Command 17 into `record`; 1 when the link answered 0, else 0.
+int PLCControl_ReadStatus(tagPLCLINK& record);
+// 0 and the run-state character ('R' or 'S'), or 3002 when the status read failed.
+int PLCControl_ReadStatusChar(char& state);
+// Command 40; `record` (16 bytes) is left all zero.
+int PLCControl_ReadCapabilities(uint8_t* record);
+
+// Compares the controller's program information block with the project's
+// information file: 3104 match, 3103 mismatch or too old a compiler, 3102 no
+// information file, 3105 empty program area, or the failing link result.
+int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project, const char* infoFilePath);
+
+// Reset, erase and download of the project's Intel HEX file (the link sends its
+// .bin form): 3040, or the failing result; 0 when no project is open.
+int PLCControl_Download();
+// 1 when the controller accepted the command, else 0.
+int PLCControl_Run();
+int PLCControl_Stop();
+
+// The linker map of a build and the four memory-layout words read from it.
+struct PLCMapFileBlock {
+  char mapPath[512] = {};
+  uint32_t codeStart = 0;
+  uint32_t codeEnd = 0;
+  uint32_t ramStart = 0;
+  uint32_t ramEnd = 0;
+};
+
+// Command 30 over `block`: 1 when the link read the map, 0 when it could not (the
+// words are then as the link left them).
+int PLCControl_ParseMapFile(PLCMapFileBlock& block);
+
+// Command 41: reads `units` units of 8 bytes into `data` for the live-control
+// request `request` (its first u32 is the request id). On success the reply's
+// first u32 receives the id and its byte 264 the low byte of the count read.
+inline constexpr int kPLCReadMemoryReplyCount = 264;
+int PLCControl_ReadMemory(const uint8_t* request, uint8_t* reply, void* data, uint16_t units);
+
+// Command 42 with the statistics kind 3; `status` is zeroed and receives the block
+// only when the link answered 0. Always 1.
+int PLCControl_ReadCycleStatistics(tagPLCSTATUS& status);
+
+// The debugger request (command '+') through __PLC_ControlV2; the link's result.
+int PLCControl_SendDebuggerRequest(PLCStr& request);

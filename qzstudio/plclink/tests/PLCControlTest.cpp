@@ -1,0 +1,199 @@
+// The request layer against the simulated controller: connect, download, run and
+// stop, and the synchronisation results, over 'G' frames on UDP and 'F' frames on
+// a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ProjectInfo.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "platform/SerialPort.h"
+#include "plclink/LinkSettings.h"
+#include "plcsim/LinkServer.h"
+#include "plcsim/Simulator.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+constexpr uint16_t kStation = 3;
+constexpr int kSerialNumber = 9;
+const std::string kProgram = E2E_PROGRAMS "/cycle.hex";
+
+uint32_t U32At(const qztest::Bytes& bytes, std::size_t at) {
+  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+class PLCControlTest : public ::testing::TestWithParam<char> {
+ protected:
+  void SetUp() override {
+    CommSection& comm = GetIDEConfiguration().comm;
+    comm.stationAddress = kStation;
+    comm.serialBaudRate = 115200;
+    comm.tunnelBaudRate = 19200;
+    comm.tunnelUsesSerialBaudRate = 1;
+    if (GetParam() == 'F') {
+      std::string slave;
+      ASSERT_TRUE(server.OpenPty(slave));
+      platform::SetSerialDevicePath(kSerialNumber, slave);
+      comm.portType = 1;
+      comm.serialPort = kSerialNumber;
+    } else {
+      ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+      plclink::UdpPorts ports;
+      ports.localAddress = "127.0.0.1";
+      ports.frameFirst = ports.frameSecond = 0;
+      ports.frameRemote = server.UdpPort();
+      plclink::SetUdpPortsForTesting(ports);
+      comm.portType = 3;
+      comm.lanAddress = 0x7F000001;
+    }
+    server.Start();
+    platform::MakeDirectory(folder.path() + "Out");
+    GetWorkspaceState().SetWorkspace((folder.path() + "Conveyor.qzw").c_str());
+    CompilerMessageClear();
+  }
+
+  void TearDown() override {
+    PLCControl_Disconnect();
+    GetWorkspaceState().ClearWorkspace();
+  }
+
+  std::string HexPath() const { return folder.path() + "Out/Conveyor.hex"; }
+
+  // The build's image step: the .bin with its information block, made by the link.
+  qztest::Bytes MakeImage(uint16_t compilerVersion) {
+    qztest::WriteWholeFile(HexPath(), qztest::ReadWholeFile(kProgram));
+    tagPLCLINK r{};
+    r.command = 18;
+    r.device = PLCControl_GetDeviceLetter(1);
+    r.station = kStation;
+    r.pib.formatVersion = compilerVersion;
+    std::strncpy(r.filePath, HexPath().c_str(), sizeof r.filePath - 1);
+    tagDEVICE_INFO info{};
+    info.patchFlag = 'Y';
+    std::strcpy(info.patchKind, "3");
+    std::strcpy(info.patchOffset, "8");
+    EXPECT_EQ(__PLC_Control(&r, &info, nullptr), 0);
+    return qztest::ReadFileBytes(folder.path() + "Out/Conveyor.bin");
+  }
+
+  void WriteInfoFile(uint32_t crc) {
+    ProjectInfoRecord record;
+    record.crc = crc;
+    record.compilerVersion = 300;
+    ASSERT_EQ(ProjectInfo::Save(InfoPath().c_str(), record), 1);
+  }
+  std::string InfoPath() const { return folder.path() + "prjinfar.xml"; }
+
+  int Synchronize() { return PLCControl_Synchronize(controller, project, InfoPath().c_str()); }
+
+  qztest::TempFolder folder;
+  plcsim::Simulator sim;
+  plcsim::LinkServer server{sim};
+  ProjectInfoRecord controller;
+  ProjectInfoRecord project;
+};
+
+TEST_P(PLCControlTest, ConnectDownloadRunStop) {
+  EXPECT_EQ(PLCControl_GetDeviceLetter(0), GetParam());
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  char state = 0;
+  EXPECT_EQ(PLCControl_ReadStatusChar(state), 0);
+  EXPECT_EQ(state, 'S');
+
+  const qztest::Bytes bin = MakeImage(300);
+  ASSERT_GT(bin.size(), 264u);
+  EXPECT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
+
+  EXPECT_EQ(PLCControl_Run(), 1);
+  EXPECT_EQ(PLCControl_ReadStatusChar(state), 0);
+  EXPECT_EQ(state, 'R');
+  EXPECT_EQ(PLCControl_Stop(), 1);
+  EXPECT_EQ(PLCControl_ReadStatusChar(state), 0);
+  EXPECT_EQ(state, 'S');
+  EXPECT_EQ(PLCControl_Disconnect(), 0);
+}
+
+TEST_P(PLCControlTest, SynchronisationResults) {
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  EXPECT_EQ(Synchronize(), kPLCSyncEmpty) << "nothing stored yet";
+
+  const qztest::Bytes bin = MakeImage(300);
+  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  EXPECT_EQ(Synchronize(), kPLCSyncNoInfoFile);
+  WriteInfoFile(U32At(bin, 8) ^ 1);
+  EXPECT_EQ(Synchronize(), kPLCSyncMismatch);
+  WriteInfoFile(U32At(bin, 8));
+  EXPECT_EQ(Synchronize(), kPLCSyncMatch);
+  EXPECT_EQ(controller.crc, U32At(bin, 8));
+  EXPECT_EQ(project.crc, controller.crc);
+  EXPECT_EQ(controller.compilerVersion, 300);
+  EXPECT_EQ(GetWorkspaceState().GetFirmwareVersion(), 0x0123);
+  EXPECT_EQ(GetPLCStatus().GetRunState(), 'S');
+
+  const qztest::Bytes old = MakeImage(299);
+  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  WriteInfoFile(U32At(old, 8));
+  EXPECT_EQ(Synchronize(), kPLCSyncMismatch) << "a compiler older than 300";
+  EXPECT_EQ(controller.crc, U32At(old, 8)) << "the records are copied all the same";
+
+  tagPLCLINK erase{};
+  erase.command = 7;
+  erase.device = PLCControl_GetDeviceLetter(1);
+  erase.station = kStation;
+  ASSERT_EQ(__PLC_Control(&erase, nullptr, nullptr), 0);
+  EXPECT_EQ(Synchronize(), kPLCSyncEmpty) << "an erased program area, though the file exists";
+}
+
+TEST_P(PLCControlTest, StatisticsAndDebuggerRequests) {
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  tagPLCSTATUS status;
+  std::memset(&status, 0xEE, sizeof status);
+  EXPECT_EQ(PLCControl_ReadCycleStatistics(status), 1);
+  EXPECT_EQ(status.statistics.byte8, 1);
+  EXPECT_EQ(status.statistics.values[1], 10u);
+
+  uint8_t record[42] = {11};
+  uint8_t reply[256] = {};
+  PLCStr debugger{};
+  debugger.request = {record, sizeof record, sizeof record};
+  debugger.reply = {reply, sizeof reply, 0};
+  const int result = PLCControl_SendDebuggerRequest(debugger);
+  EXPECT_EQ(debugger.command, '+');
+  EXPECT_EQ(debugger.station, kStation);
+  if (GetParam() == 'G') {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(reply + 10), 8), "debugger");
+  } else {
+    EXPECT_EQ(result, 3050) << "debugger requests travel over UDP frames only";
+  }
+  PLCControl_Disconnect();
+  std::memset(&status, 0xEE, sizeof status);
+  EXPECT_EQ(PLCControl_ReadCycleStatistics(status), 1);
+  EXPECT_EQ(status.statistics.byte8, 0) << "a failed read leaves the block zeroed";
+}
+
+TEST_P(PLCControlTest, DownloadWithoutProjectSendsNothing) {
+  GetWorkspaceState().ClearWorkspace();
+  EXPECT_EQ(PLCControl_Download(), 0);
+}
+
+TEST_P(PLCControlTest, MapFileOfNoFileIsRefused) {
+  PLCMapFileBlock block;
+  const std::string missing = folder.path() + "Lst/none.map";
+  std::strcpy(block.mapPath, missing.c_str());
+  EXPECT_EQ(PLCControl_ParseMapFile(block), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PLCControlTest, ::testing::Values('G', 'F'),
+                         [](const ::testing::TestParamInfo<char>& info) { return std::string(1, info.param); });
+
+}  // namespace

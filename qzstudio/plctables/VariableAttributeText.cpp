@@ -1,0 +1,62 @@
+#include "qzstudio/plctables/VariableAttributeText.h"
+
+#include "commons/text/typ1131.h"
+
+namespace {
+
+constexpr uint32_t kAreaMemory = 0x10000000;
+constexpr uint32_t kAreaIo = 0x20000000;
+constexpr uint32_t kAreaAnalog = 0x40000000;
+constexpr uint32_t kBoardPinBit = 0x01000000;
+
+std::string AreaName(uint32_t attributes, bool shortForm) {
+  switch (attributes & kAttributeArea) {
+    case kAreaMemory: return shortForm ? "MEM" : "Memory";
+    case kAreaIo: return (attributes & kBoardPinBit) != 0 ? "I/O Pin" : "I/O";
+    case kAreaAnalog: return "A/D";
+    default: return "";
+  }
+}
+
+std::string ClassName(uint32_t attributes) {
+  switch ((attributes & kAttributeClass) >> 12) {
+    case 0x2: return "Global";
+    case 0x3:
+    case 0xE: return "Input";
+    case 0x4:
+    case 0xD: return "Output";
+    default: return "";
+  }
+}
+
+std::string RetentionName(uint32_t attributes) {
+  switch (attributes & kAttributeRetention) {
+    case 0x300: return "Retain";
+    case 0x600: return "Delayed";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string VariableClassName(uint32_t attributes, uint32_t mask, bool shortForm) {
+  if (mask == kAttributeArea) return AreaName(attributes, shortForm);
+  if (mask == kAttributeClass) return ClassName(attributes);
+  if (mask == kAttributeRetention) return RetentionName(attributes);
+  return "";
+}
+
+uint8_t DataTypeBits(uint16_t type) {
+  switch (type) {
+    case kIecBool:
+    case kIecByte: return 8;
+    case kIecInt:
+    case kIecWord: return 16;
+    case kIecDint:
+    case kIecDword:
+    case kIecReal:
+    case kIecDuration32: return 32;
+    case kIecLreal: return 64;
+    default: return 0;
+  }
+}

@@ -1,0 +1,274 @@
+// Whole builds of a workspace made in code (Kestrel; two sheets, a script, project
+// variables and the board's pins) with the real toolchain and runtime libraries and
+// stand-in sheet and script compilers: the result, the messages, the image forms and
+// prjinfar.xml, then the program downloaded to the simulated controller and run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ProjectInfo.h"
+#include "fbdc/fbdc.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageSink.h"
+#include "plclink/LinkSettings.h"
+#include "plcsim/LinkServer.h"
+#include "plcsim/Simulator.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/diagnostics/AteProjectList.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/targets/ArmBuild.h"
+#include "qzstudio/targets/BuildThread.h"
+#include "qzstudio/targets/TargetBoard.h"
+#include "qzstudio/targets/tests/BuildStandIns.h"
+#include "qzstudio/variables/tests/WorkspaceDouble.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+using buildtest::CompileScriptStandIn;
+using buildtest::CompileSheetStandIn;
+using buildtest::g_standIns;
+using buildtest::Label;
+using buildtest::Option;
+using buildtest::SheetMaker;
+using buildtest::StandIns;
+using buildtest::WorkspaceDouble;
+
+uint32_t U32At(const qztest::Bytes& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+uint32_t JamCrc(const qztest::Bytes& bytes, std::size_t from) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return crc;
+}
+
+class ArmBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qztest::BuildTestSymbolLibrary(library);
+    SetSymbolLibrary(&library);
+    previous = SetRaiseErrorHandler([this](const RaiseErrorReport& r) { raised.push_back(r.code); });
+    g_standIns = StandIns{};
+    GetBuildCompilers().compileSheet = CompileSheetStandIn;
+    GetBuildCompilers().compileScript = CompileScriptStandIn;
+
+    IDEConfiguration& config = GetIDEConfiguration();
+    config.directories.libobj = LIBOBJ_DIR;
+    config.directories.toolchain = "";
+    config.comm.portType = 3;
+    config.comm.lanAddress = 0x7F000001;
+    config.comm.stationAddress = 1;
+    MemorySegmentList& segments = config.targetInfo.GetMemoryMapping();
+    segments.RemoveAllItems();
+    for (MemorySegment s : {MemorySegment{'C', 0x50000, 0x6FFFF}, MemorySegment{'D', 0x10007200, 0x10007FFF}}) {
+      segments.AddItem(&s, 1);
+    }
+    GetWorkspaceState().SetWorkspace((project.path() + "Plant.qzw").c_str());
+    GetWorkspaceState().SetTargetName("Kestrel");
+    TargetBoard_BuildPinTable(GetPinConfiguration());
+    GetProjectVariables().RemoveAllItems();
+    for (const auto& [ordinal, tag, address] : {std::tuple{1, "Speed", ""}, {2, "Lamp", "%QX80.1"}}) {
+      AliasVariable v;
+      v.ordinal = ordinal;
+      v.kind = 'v';
+      v.tagName = tag;
+      v.address = address;
+      v.dataType = address[0] == 0 ? 9 : 1;
+      GetProjectVariables().AddItem(&v, true);
+    }
+    MakeSheet("Pumps.dfb", 96);
+    MakeSheet("Valves.dfb", 160);
+    workspace.Add(kWorkspaceSheetItem, "Pumps.dfb", "Motor 1-A", 1);
+    workspace.Add(kWorkspaceScriptItem, "Calc.bas", "Calc", 3);
+    workspace.Add(9, "notes.txt", "Notes", 4);
+    workspace.Add(kWorkspaceSheetItem, "Valves.dfb", "Valves", 2);
+    qztest::WriteWholeFile(project.path() + "Calc.bas", "' script\n");
+  }
+  void TearDown() override {
+    SetRaiseErrorHandler(previous);
+    GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
+    GetBuildCompilers().compileScript = nullptr;
+    GetIDEConfiguration().targetInfo.GetMemoryMapping().RemoveAllItems();
+    GetProjectVariables().RemoveAllItems();
+    GetWorkspaceState().ClearWorkspace();
+    SetSymbolLibrary(nullptr);
+  }
+
+  void MakeSheet(const std::string& name, int32_t y) {
+    SheetMaker sheet(library);
+    sheet.Place("MEMREAD", 96, y, "%MW1000");
+    sheet.Place("TON", 200, y);
+    ASSERT_TRUE(sheet.Save(project.path() + name));
+  }
+
+  uint16_t Build() {
+    BuildContext& context = GetBuildContext();
+    ArmBuild_InitContext(context);
+    return ArmBuild(context);
+  }
+
+  std::vector<std::string> Messages(char kind) {
+    std::vector<std::string> texts;
+    for (CompilerMessageItem* m; (m = CompilerMessageGetFirst()) != nullptr; CompilerMessageRemove()) {
+      if (kind == 0 || m->kind == kind) texts.push_back(std::string(m->tag) + ":" + m->text.GetSafeString());
+    }
+    return texts;
+  }
+
+  std::string Out(const std::string& name) const { return project.path() + "Out/" + name; }
+
+  qztest::TempFolder project;
+  LibraryV200 library;
+  WorkspaceDouble workspace{library, project.path()};
+  std::vector<int> raised;
+  RaiseErrorHandler previous;
+};
+
+TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
+  const uint16_t result = Build();
+  std::string errors;
+  for (const std::string& e : Messages('E')) errors += e;
+  ASSERT_EQ(result, kBuildOk) << errors;
+  EXPECT_EQ(errors, "");
+
+  ASSERT_EQ(g_standIns.sheetLines.size(), 2u);
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-S"), "Motor_1_A");
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-D"), "1");
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-o"), Out("Pumps.asm"));
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-d"), project.path() + "Lst/");
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-t0"), "") ;
+  EXPECT_NE(g_standIns.sheetLines[0].find("-m1 -e0\"__soc_label\" -e1\"__init_label\"  -t0"), std::string::npos);
+  EXPECT_EQ(g_standIns.scriptLines, std::vector<std::string>{project.path() + "Calc.bas -d1"});
+  const std::string main = qztest::ReadWholeFile(Out("main.asm"));
+  EXPECT_NE(main.find(Label("Motor_1_A", 1, 1)), std::string::npos);
+  EXPECT_LT(main.find(Label("Motor_1_A", 1, 1)), main.find(Label("Valves", 2, 1))) << "workspace order";
+  EXPECT_TRUE(platform::PathExists(project.path() + "Lst/Pumps.net"));
+  EXPECT_TRUE(platform::PathExists(project.path() + "Lst/varmap.txt"));
+  EXPECT_TRUE(platform::PathExists(Out("Plant.img")));
+  EXPECT_TRUE(platform::PathExists(project.path() + "link.cmd"));
+
+  const qztest::Bytes bin = qztest::ReadFileBytes(Out("Plant.bin"));
+  ASSERT_GT(bin.size(), 264u);
+  ProjectInfoRecord info;
+  ASSERT_EQ(ProjectInfo::Load((project.path() + "prjinfar.xml").c_str(), info), 1);
+  EXPECT_EQ(info.crc, U32At(bin, 8));
+  EXPECT_EQ(info.crc, JamCrc(bin, 264));
+  EXPECT_EQ(info.compilerVersion, 300);
+  const BuildContext& context = GetBuildContext();
+  EXPECT_EQ(context.codeStart, 0x50000u);
+  EXPECT_EQ(context.ramStart, 0x10007200u);
+  EXPECT_EQ(context.usage.valid, 1);
+  EXPECT_GT(context.usage.codePercent, 0.0f);
+  EXPECT_EQ(info.codePercent, static_cast<uint16_t>(context.usage.codePercent * 100));
+  EXPECT_STREQ(GetProjectVariables().Get(0)->assignedAddress.GetSafeString(), "%MW1001");
+
+  plcsim::Simulator sim;
+  plcsim::LinkServer server{sim};
+  ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+  plclink::UdpPorts ports;
+  ports.localAddress = "127.0.0.1";
+  ports.frameFirst = ports.frameSecond = 0;
+  ports.frameRemote = server.UdpPort();
+  plclink::SetUdpPortsForTesting(ports);
+  server.Start();
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
+  ProjectInfoRecord controller, file;
+  EXPECT_EQ(PLCControl_Synchronize(controller, file, (project.path() + "prjinfar.xml").c_str()), kPLCSyncMatch);
+  ASSERT_EQ(PLCControl_Run(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto word = [](uint16_t number) {
+    uint16_t value[128] = {};
+    tagPLCLINK r{};
+    r.command = 21;
+    r.device = 'G';
+    r.station = 1;
+    r.wordAddress = number;
+    r.count = 1;
+    r.buffer = value;
+    EXPECT_EQ(__PLC_Control(&r, nullptr, nullptr), 0);
+    return value[0];
+  };
+  EXPECT_GT(word(31), 0) << "the cycle routine of sheet 1 runs";
+  EXPECT_GT(word(32), 0) << "the cycle routine of sheet 2 runs";
+  EXPECT_EQ(word(33), 0);
+  PLCControl_Stop();
+  PLCControl_Disconnect();
+}
+
+TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
+  g_standIns.failingSheet = "Motor_1_A";
+  EXPECT_EQ(Build(), kBuildErrors);
+  EXPECT_EQ(g_standIns.sheetLines.size(), 2u) << "the other sheet is compiled all the same";
+  EXPECT_TRUE(platform::PathExists(Out("Valves.obj")));
+  EXPECT_TRUE(platform::PathExists(Out("ioconfig.obj")));
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+  EXPECT_FALSE(platform::PathExists(project.path() + "prjinfar.xml"));
+
+  CompilerMessageClear();
+  g_standIns = StandIns{};
+  g_standIns.failScript = true;
+  EXPECT_EQ(Build(), kBuildErrors);
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+TEST_F(ArmBuildTest, APathWithAQuoteIsRefused) {
+  MakeSheet("Odd\"name.dfb", 96);
+  BuildContext& context = GetBuildContext();
+  ArmBuild_InitContext(context);
+  context.projectFolder = project.path().c_str();
+  ArmBuild_SetOutputFolders(context);
+  CompilerMessageClear();
+  kQC_String object = "stale";
+  EXPECT_EQ(ArmBuild_CompileSheet(object, {kWorkspaceSheetItem, "Odd\"name.dfb", "Odd", 5}, context), 0);
+  EXPECT_STREQ(object.GetSafeString(), "");
+  EXPECT_TRUE(g_standIns.sheetLines.empty()) << "the compiler never sees the command line";
+  EXPECT_EQ(CompilerGetErrorCount(), 2) << "the refusal and the common error";
+}
+
+TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
+  SymbolV200* timer = library.GetSymbolByName("TON", nullptr);
+  ASSERT_NE(timer, nullptr);
+  const std::string wit = project.path() + "wit.asm";
+  ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(wit).find("__hk_ton_et_"), std::string::npos) << "a member without its hook flag";
+  timer->GetLanguagePertinentDataStructure(kDataStructLanguage)->Get(0)->generationFlag = 1;
+  ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
+  const std::string text = qztest::ReadWholeFile(wit);
+  EXPECT_NE(text.find("__hk_ton_et_"), std::string::npos) << text;
+  EXPECT_EQ(ArmBuild_CreateWatchInfo((project.path() + "none/wit.asm").c_str()), 0);
+}
+
+TEST_F(ArmBuildTest, BuildThreadPostsItsResult) {
+  platform::QueueMessageSink frame;
+  GetRunningProcessMask() = 0;
+  ArmBuild_InitContext(GetBuildContext());
+  ASSERT_TRUE(StartBuildThread(&frame));
+  EXPECT_FALSE(StartBuildThread(&frame)) << "one build at a time";
+  platform::PostedMessage done{};
+  ASSERT_TRUE(frame.WaitTake(done, std::chrono::seconds(60)));
+  JoinBuildThread();
+  EXPECT_EQ(done.message, USERMSG_THREAD_COMPLETE);
+  EXPECT_EQ(done.wParam, kBuildOk);
+  EXPECT_EQ(done.lParam, static_cast<intptr_t>(kBuildProcessCode));
+  EXPECT_EQ(GetRunningProcessMask() & kBuildProcessBit, kBuildProcessBit) << "the end handler clears the bit";
+  GetRunningProcessMask() = 0;
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "qzstudio/variables/BuildWorkspace.h"
+
+#include <atomic>
+
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+
+namespace {
+
+std::atomic<BuildWorkspace*> g_workspace{nullptr};
+
+}  // namespace
+
+void SetBuildWorkspace(BuildWorkspace* workspace) { g_workspace = workspace; }
+
+BuildWorkspace* GetBuildWorkspace() { return g_workspace; }
+
+std::vector<BuildWorkspaceItem> WorkspaceItemsOfType(uint8_t type) {
+  std::vector<BuildWorkspaceItem> items;
+  BuildWorkspace* workspace = GetBuildWorkspace();
+  if (workspace == nullptr) return items;
+  for (BuildWorkspaceItem& item : workspace->Items()) {
+    if (item.type == type) items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool FindWorkspaceItemById(uint16_t id, BuildWorkspaceItem& out) {
+  BuildWorkspace* workspace = GetBuildWorkspace();
+  if (workspace == nullptr) return false;
+  for (const BuildWorkspaceItem& item : workspace->Items()) {
+    if (item.id != id) continue;
+    out = item;
+    return true;
+  }
+  return false;
+}
+
+void ForEachSheetComponent(const SchemaEditor& sheet, const std::function<void(const SchemaComponent&)>& visit) {
+  Schema::Cursor cursor;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItemEx(cursor, index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItemEx(cursor, index, kMaskInUse, kAtCurrentTime)) {
+    if (item->object != nullptr && item->object->GetType() == kSchemaComponent) {
+      visit(*static_cast<const SchemaComponent*>(item->object));
+    }
+  }
+}

@@ -1,0 +1,44 @@
+// The workspace as the variables mapping and the build read it: its items in
+// workspace order (type, file name, display name, sheet number) and the loading
+// of a sheet item into a sheet object, from its open document or from its file.
+// The project's folder and file are those of the workspace state. The workspace
+// model registers its implementation; tests register a double.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class SchemaComponent;
+class SchemaEditor;
+
+inline constexpr uint8_t kWorkspaceSheetItem = 5;
+inline constexpr uint8_t kWorkspaceScriptItem = 6;
+
+struct BuildWorkspaceItem {
+  uint8_t type = 0;      // 5 a diagram sheet, 6 a BrioBASIC script
+  std::string fileName;  // as the workspace stores it (relative to the project folder)
+  std::string name;      // display name
+  uint16_t id = 0;       // the sheet number
+};
+
+class BuildWorkspace {
+ public:
+  virtual ~BuildWorkspace() = default;
+  virtual std::vector<BuildWorkspaceItem> Items() const = 0;
+  // 1 when the sheet was loaded (with its library bound), 0 otherwise.
+  virtual int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item) = 0;
+};
+
+// The registered workspace, or null when no workspace is open.
+void SetBuildWorkspace(BuildWorkspace* workspace);
+BuildWorkspace* GetBuildWorkspace();
+
+// The items of one type in workspace order (none without a workspace).
+std::vector<BuildWorkspaceItem> WorkspaceItemsOfType(uint8_t type);
+// The item with that id; false when there is none.
+bool FindWorkspaceItemById(uint16_t id, BuildWorkspaceItem& out);
+
+// Calls `visit` for every live component of a loaded sheet, in database order.
+void ForEachSheetComponent(const SchemaEditor& sheet, const std::function<void(const SchemaComponent&)>& visit);

@@ -1,0 +1,196 @@
+#include "qzstudio/variables/VariablesMapping.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/vars/variablesmanager.h"
+#include "platform/Format.h"
+#include "qzstudio/core/CompilerMessages.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plctables/BoardPinTable.h"
+#include "qzstudio/plctables/PLCWordTableManager.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/targets/TargetBoard.h"
+#include "qzstudio/variables/BuildWorkspace.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr int kInternalError = -5;
+constexpr int16_t kScratchCapacity = 20000;
+constexpr int16_t kScratchPickRadius = 4;
+constexpr int32_t kScratchSheetSize = 1000;
+
+int Internal(int line) {
+  RaiseError(kInternalError, 1, 1, __FILE__, line, nullptr);
+  return 0;
+}
+
+SchemaEditor& ScratchSheet() {
+  static SchemaEditor* sheet = [] {
+    auto* s = new SchemaEditor;
+    s->SetNetTracking(false);
+    return s;
+  }();
+  return *sheet;
+}
+
+void AssignAddress(AliasVariable* variable, const char* address) { variable->assignedAddress = address; }
+
+void SheetName(char* buffer, uint16_t sheet) {
+  BuildWorkspaceItem item;
+  const std::string name = FindWorkspaceItemById(sheet, item) ? item.name : std::string();
+  std::snprintf(buffer, kSheetNameSize, "%s", name.c_str());
+}
+
+bool Parse(const char* text, DirectAddress& record) {
+  Typ1131Parser parser;
+  return parser.ParseDirectAddress(text, &record, 0) != 0;
+}
+
+// The memory access blocks of a loaded sheet named with a direct address; their count.
+int CollectSheet(const SchemaEditor& sheet, uint16_t number, AliasVariableList& target) {
+  const LibraryV200* library = sheet.GetLibrary();
+  int count = 0;
+  ForEachSheetComponent(sheet, [&](const SchemaComponent& component) {
+    if (library == nullptr || library->IsMemoryAccessBlock(component.symbolName.GetSafeString()) == 0) return;
+    if (component.address.GetAt(0) != '%') return;
+    DirectAddress address;
+    AliasVariable v;
+    v.sheet = number;
+    const platform::Point center = component.GetCenter();
+    v.blockX = static_cast<int16_t>(center.x);
+    v.blockY = static_cast<int16_t>(center.y);
+    v.address = component.address;
+    v.tagName = component.address;
+    v.dataType = Parse(component.address.GetSafeString(), address) ? address.type : 0;
+    target.AddItem(&v, true);
+    ++count;
+  });
+  return count;
+}
+
+}  // namespace
+
+kQC_String VariablesMapping_MapFilePath() {
+  kQC_String path = PathUtility::WithTrailingBackslash(GetWorkspaceState().GetProjectFolder());
+  PathUtility::AppendPath(path, "Lst");
+  PathUtility::AppendPath(path, "varmap.txt");
+  return path;
+}
+
+int VariablesMapping_CollectDiagramVariables(AliasVariableList& target) {
+  target.RemoveAllItems();
+  BuildWorkspace* workspace = GetBuildWorkspace();
+  if (workspace == nullptr) return 1;
+  SchemaEditor& sheet = ScratchSheet();
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
+    sheet.Init(kScratchCapacity);
+    sheet.SetPickRadius(kScratchPickRadius);
+    sheet.SetSheetSize(kScratchSheetSize, kScratchSheetSize);
+    if (workspace->LoadItemSheet(sheet, item) != 1) {
+      sheet.Free();
+      RaiseError(18, 1, 1, __FILE__, __LINE__, item.fileName.c_str());
+      return 0;
+    }
+    const int count = CollectSheet(sheet, item.id, target);
+    CompilerMessagePushInfo(
+        platform::Format("Mapping items for \"%s\", %d variables processed\n", item.fileName, count).c_str());
+    sheet.Free();
+  }
+  return 1;
+}
+
+int VariablesMapping_CollectAllVariables(AliasVariableList& target) {
+  if (VariablesMapping_CollectDiagramVariables(target) == 0) return 0;
+  const AliasVariableList& project = GetProjectVariables();
+  for (int i = 0; i < project.GetCount(); ++i) {
+    if (project.Get(i)->kind == 'v') target.AddItem(project.Get(i), true);
+  }
+  return 1;
+}
+
+int VariablesMapping_Run(AliasVariableList& projectVariables) {
+  PLCWordTableManager& manager = GetPLCWordTableManager();
+  manager.ResetContent();
+  TargetBoard_DefineWordTables(manager);
+  for (int i = 0; i < projectVariables.GetCount(); ++i) {
+    const AliasVariable* v = projectVariables.Get(i);
+    manager.AddVariable(nullptr, v->tagName.GetSafeString(), v->address.GetSafeString(), v->dataType,
+                        static_cast<uint32_t>(v->ordinal), 'v', v->flags, v->lockByte);
+  }
+  AliasVariableList diagram;
+  VariablesMapping_CollectDiagramVariables(diagram);
+  for (int i = 0; i < diagram.GetCount(); ++i) manager.AddVariable(nullptr, diagram.Get(i), 'd');
+  manager.Allocate(nullptr, nullptr, AssignAddress);
+  manager.AddressTranslation();
+  for (int i = 0; i < manager.Variables().GetCount(); ++i) {
+    AliasVariable* v = manager.Variables().Get(i);
+    uint8_t kind = 0;
+    uint16_t code = 0;
+    if (v->kind == 'v' && FindBoardPin(kind, code, v->address.GetSafeString()) == 1) v->pin.id = code;
+  }
+  manager.GenerateMapFile(VariablesMapping_MapFilePath().GetSafeString(), SheetName);
+  manager.UpdateAssignedAddress(&projectVariables);
+  return 1;
+}
+
+bool VariablesMapping_IsDirectAddress(const char* text, char* letter) {
+  if (text == nullptr || text[0] != '%') return false;
+  if (std::strchr("MIQ", text[1]) == nullptr || text[1] == 0) return false;
+  if (letter != nullptr) *letter = text[1];
+  return true;
+}
+
+int VariablesMapping_ResolveAddress(DirectAddress& record, const char* text) {
+  if (text == nullptr || text[0] == 0) return 1;
+  if (VariablesMapping_IsDirectAddress(text, nullptr)) {
+    kQC_String translated;
+    GetPLCWordTableManager().CheckTranslatedVar(translated, text);
+    return Parse(translated.GetSafeString(), record) ? 0 : 1;
+  }
+  kQC_String address;
+  if (VariablesManager::GetAddressByName(GetProjectVariables(), &address, text) == 0) return 1;
+  return Parse(address.GetSafeString(), record) ? 0 : 1;
+}
+
+int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const SymbolV200* symbol, const char* name,
+                             const char* variable) {
+  if (record != nullptr) *record = DirectAddress{};
+  out = "";
+  if (symbol == nullptr || symbol->IsCompTypeEx(SchemaEditor::kMappedAddressBit) == 0) return 1;
+  kQC_String address;
+  if (variable != nullptr && variable[0] == '%') {
+    GetPLCWordTableManager().CheckTranslatedVar(address, variable);
+  } else {
+    const AliasVariable* v = VariablesManager::FindByName(GetProjectVariables(), name);
+    const bool writes = symbol->IsMemoryWriteObject() != 0;
+    if (v != nullptr && writes && (v->allocState & kAllocTranslated) != 0) {
+      address = v->assignedOutputAddress;
+    } else if (v != nullptr && (v->allocState & kAllocAssigned) != 0) {
+      address = v->assignedAddress;
+    } else {
+      ConfigErrorUndefinedVariable(name != nullptr ? name : "");
+      return 0;
+    }
+  }
+  out = address;
+  if (record != nullptr && !Parse(address.GetSafeString(), *record)) return Internal(__LINE__);
+  return 1;
+}
+
+void VariablesMapping_InstallAddressMapper(SchemaEditor& sheet) {
+  sheet.SetAddressMapper([](const SymbolV200& symbol, const SchemaComponent& component, std::string& out) {
+    kQC_String address;
+    if (VariablesMapping_MapItem(nullptr, address, &symbol, component.reference.GetSafeString(),
+                                 component.address.GetSafeString()) == 0) {
+      return false;
+    }
+    out = address.GetSafeString();
+    return !out.empty();
+  });
+}

@@ -1,0 +1,38 @@
+// The variables mapping run: every variable of the project's variables table and
+// every direct address written on a memory access block of a sheet goes to the
+// word-table manager, which reserves the declared addresses, places the others,
+// writes varmap.txt into the project's "Lst" folder and hands the results back.
+// Also the routines that turn a name or direct address written on a block into the
+// address the controller uses.
+#pragma once
+
+#include "commons/text/kQC_String.h"
+#include "commons/text/typ1131.h"
+#include "commons/vars/AliasVariable.h"
+
+class SchemaEditor;
+class SymbolV200;
+
+// The mapping run over the project variables; 1.
+int VariablesMapping_Run(AliasVariableList& projectVariables);
+// Empties `target` and fills it with the diagram variables of every sheet; 0 when a
+// sheet cannot be loaded (the variables collected so far stay), else 1.
+int VariablesMapping_CollectDiagramVariables(AliasVariableList& target);
+// The diagram variables, then a copy of every project variable of kind 'v'.
+int VariablesMapping_CollectAllVariables(AliasVariableList& target);
+// 0 when the text (a direct address or a project variable's name) resolves into
+// `record`, 1 otherwise.
+int VariablesMapping_ResolveAddress(DirectAddress& record, const char* text);
+// The address a memory block refers to: its variable text when that is a direct
+// address (translated when it lies in a translated table), else the address of the
+// project variable its name text names. 1 with `out` (and `record` when given)
+// set; 0 with message 4007 when the name is not a mapped variable; 1 and nothing
+// mapped for a symbol that is no memory component.
+int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const SymbolV200* symbol, const char* name,
+                             const char* variable);
+// True when the text starts with "%" and M, I or Q; the letter in `letter`.
+bool VariablesMapping_IsDirectAddress(const char* text, char* letter);
+// Lets the sheet's netlist writer map its memory blocks' addresses.
+void VariablesMapping_InstallAddressMapper(SchemaEditor& sheet);
+// The path of varmap.txt: the project folder's "Lst/varmap.txt".
+kQC_String VariablesMapping_MapFilePath();
