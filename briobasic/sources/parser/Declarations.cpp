@@ -1,0 +1,151 @@
+#include "briobasic/sources/parser/Declarations.h"
+
+#include "briobasic/sources/BasicMessages.h"
+#include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/parser/Lexer.h"
+
+namespace brio {
+namespace {
+
+constexpr uint16_t kKeywordDim = 11;
+constexpr uint16_t kKeywordAs = 12;
+constexpr uint16_t kKeywordEndStructure = 28;
+
+bool Internal(uint32_t line) {
+  RaiseBasicError(kInternalErrorCode, "declarations", line);
+  return false;
+}
+
+// One `name as Type` item.
+bool ReadItem(VarRecord& record) {
+  BasicToken token;
+  uint16_t type = 0;
+  if (!ExpectToken(token, TK_IDENT)) return Internal(__LINE__);
+  if (!ExpectKeyword(kKeywordAs)) return Internal(__LINE__);
+  if (!ExpectTypeName(type)) return Internal(__LINE__);
+  record = VarRecord{};
+  record.varKind = kVarDim;
+  record.name = token.text.data();
+  record.typeId = type;
+  return true;
+}
+
+// After an item: true and `more` at a comma, true at the line's end, false else
+// (the reader back on the token).
+bool ReadItemEnd(bool& more) {
+  BasicToken token;
+  SourceMark();
+  const uint32_t kind = NextTokenKeepLines(token, TK_ANY);
+  more = kind == TK_COMMA;
+  if (kind == TK_COMMA || kind == TK_EOL || kind == TK_COMMENT || kind == TK_EOF) {
+    SourceDropMark();
+    return true;
+  }
+  SourceRewind();
+  return Internal(__LINE__);
+}
+
+bool ReadItems(std::vector<VarRecord>* list) {
+  bool more = true;
+  while (more) {
+    VarRecord record;
+    if (!ReadItem(record)) return false;
+    if (list) list->push_back(record);
+    if (!ReadItemEnd(more)) return false;
+  }
+  return true;
+}
+
+bool IsWide(uint16_t type) { return TypeMetric(type) > 32; }
+bool IsReal(uint16_t type) { return type == kTypeFloat || type == kTypeDouble; }
+
+}  // namespace
+
+bool Level_DimSection(std::vector<VarRecord>& list) {
+  list.clear();
+  for (;;) {
+    BasicToken token;
+    SourceMark();
+    const uint32_t kind = NextToken(token, TK_ANY);
+    if (kind == TK_EOL) {
+      SourceDropMark();
+    } else if (kind == TK_KEYWORD && token.keywordId == kKeywordDim) {
+      SourceDropMark();
+      Level_Dim(list);
+    } else if (kind == TK_EOF) {
+      SourceDropMark();
+      return Internal(__LINE__);
+    } else {
+      SourceRewind();
+      return true;
+    }
+  }
+}
+
+bool Level_Dim(std::vector<VarRecord>& list) { return ReadItems(&list); }
+
+bool Level_Structure() {
+  BasicToken token;
+  if (!ExpectTokenKeepLines(token, TK_IDENT)) return Internal(__LINE__);
+  if (!ExpectTokenKeepLines(token, TK_EOL | TK_COMMENT)) return Internal(__LINE__);
+  for (;;) {
+    SourceMark();
+    const uint32_t kind = NextToken(token, TK_ANY);
+    if (kind == TK_KEYWORD && token.keywordId == kKeywordEndStructure) {
+      SourceDropMark();
+      return true;
+    }
+    if (kind == TK_KEYWORD || kind == TK_EOL) {
+      SourceDropMark();
+    } else if (kind == TK_IDENT) {
+      SourceRewind();
+      ReadItems(nullptr);
+    } else if (kind == TK_EOF) {
+      SourceDropMark();
+      return Internal(__LINE__);
+    } else {
+      SourceRewind();
+      return true;
+    }
+  }
+}
+
+bool PlaceProcedureVariables(ArgList& args, std::vector<VarRecord>& locals, RegisterSet& registers,
+                             ProcedureFrame& frame) {
+  RegisterSet arrival;
+  arrival.ResetFromTable();
+  for (ArgRecord& arg : args) {
+    const auto type = static_cast<uint16_t>(arg.typeId);
+    if (IsReal(type)) {
+      ReportScriptError(platform::Format("argument %s: %s values are not supported", arg.name, TypeName(type)));
+      return false;
+    }
+    arg.reg = arrival.Allocate(TypeMetric(type), kContentArgument, 0, kRegArgument, kMindBusy);
+    arg.frameOffset = frame.TakeVariableSlot(TypeSizeInBytes(type));
+  }
+  // The argument registers are free for expressions once the arguments are home.
+  registers.ResetFromTable();
+  for (VarRecord& local : locals) {
+    local.reg = IsWide(local.typeId) ? uint8_t{kRegNone}
+                                     : registers.Allocate(32, kContentLocal, 0, kRegTemporary, kMindBusy);
+    if (local.reg == kRegNone) local.frameOffset = frame.TakeVariableSlot(TypeSizeInBytes(local.typeId));
+  }
+  return true;
+}
+
+void EnterRoutineVariables(const ArgList& args, const std::vector<VarRecord>& locals) {
+  BasicTables& t = GetBasicTables();
+  t.locals.Create(kTableBuckets);
+  t.arguments.Create(kTableBuckets);
+  for (const VarRecord& local : locals) {
+    if (VarRecord* entry = t.locals.Insert(local.name.c_str())) *entry = local;
+  }
+  for (const ArgRecord& arg : args) {
+    VarRecord* entry = t.arguments.Insert(arg.name.c_str());
+    if (!entry) continue;
+    *entry = VarRecord{kVarArgument, 0, arg.frameOffset, arg.name, static_cast<uint16_t>(arg.typeId), kRegNone};
+  }
+}
+
+}  // namespace brio
