@@ -129,8 +129,8 @@ void DebugInfoFile::Clear() {
   sources_.clear();
   lines_.clear();
   pendingName_.clear();
+  pendingLines_.clear();
   sourceCounter_ = 0;
-  pendingKind_ = 0;
 }
 
 void DebugInfoFile::AddSource(const std::string& name, uint32_t id) { sources_.push_back(DebugSource{name, id}); }
@@ -189,7 +189,7 @@ bool DebugInfoFile::ReadMap(const std::string& path) {
 
 void DebugInfoFile::ReadListingText(std::string_view text) {
   state_ = kIdle;
-  pendingLine_ = 0;
+  pendingLines_.clear();
   ForEachLine(text, [this](std::string_view line) { ListingLine(line); });
 }
 
@@ -214,11 +214,11 @@ void DebugInfoFile::ListingLine(std::string_view line) {
       state_ = kWantEnd;
     } else if (rest.rfind("$-BRKP", 0) == 0) {
       cursor.Skip(7);
-      pendingLine_ = DecimalValue(cursor.Token());
+      const uint32_t number = DecimalValue(cursor.Token());
       cursor.Skip(1);
       cursor.Token();
       cursor.Skip(1);
-      pendingKind_ = static_cast<uint16_t>(DecimalValue(cursor.Token()));
+      pendingLines_.emplace_back(number, static_cast<uint16_t>(DecimalValue(cursor.Token())));
       state_ = kWantLine;
     }
   }
@@ -242,11 +242,13 @@ void DebugInfoFile::ListingLine(std::string_view line) {
     pendingName_.clear();
     state_ = kIdle;
   } else if (state_ == kWantLine) {
-    DebugLine* record = function ? FindLine(function->id, pendingLine_, pendingKind_) : nullptr;
-    if (record) {
+    for (const auto& [number, kind] : pendingLines_) {
+      DebugLine* record = function ? FindLine(function->id, number, kind) : nullptr;
+      if (!record) continue;
       record->flags |= kLineOffset;
       record->offset = offset;
     }
+    pendingLines_.clear();
     state_ = kInside;
   }
 }

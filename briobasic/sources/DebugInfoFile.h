@@ -4,14 +4,15 @@
 // code offsets of the assembler's listing and the addresses of the linker's map, and
 // written as a readable dump ("dbg") and a binary file ("dbi").
 //
-// The listing and map readers take LF or CR LF line ends and lines of any length. A
-// line's address is its routine's start address plus its offset from the routine's
+// The listing and map readers take LF or CR LF line ends and lines of any length;
+// markers in a row all bind to the next line with code. A line's address is its routine's start address plus its offset from the routine's
 // start offset, as a routine's end address is.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brio {
@@ -95,8 +96,9 @@ class DebugInfoFile {
   uint32_t sourceCounter_ = 0;
   uint8_t state_ = 0;
   std::string pendingName_;
-  uint32_t pendingLine_ = 0;
-  uint16_t pendingKind_ = 0;
+  // Breakpoint markers (line, kind) waiting for the next offset; markers in a row
+  // share it.
+  std::vector<std::pair<uint32_t, uint16_t>> pendingLines_;
 };
 
 // The collection of the loaded compiler.

@@ -8,9 +8,9 @@ namespace {
 
 std::string Base(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
-bool Run(const std::vector<std::string>& argv, std::string& messages) {
+bool Run(const std::vector<std::string>& argv, std::string& messages, const std::string& folder = {}) {
   int exitCode = -1;
-  messages += qztest::RunTool(argv, exitCode);
+  messages += qztest::RunTool(argv, exitCode, folder);
   return exitCode == 0;
 }
 
@@ -24,7 +24,7 @@ bool AssembleForController(const std::string& asmPath, std::string& messages) {
              messages) &&
          Run({BRIO_ARM_AS, "-mcpu=cortex-m3", "-mthumb", "-mlittle-endian", "-mfpu=vfp", "-mfloat-abi=soft",
               base + ".tmp", "-adhlns=" + base + ".lst", "-o", base + ".obj"},
-             messages);
+             messages, asmPath.substr(0, asmPath.rfind('/') + 1));
 }
 
 bool LinkController(const std::vector<std::string>& objects, const std::string& base, std::string& messages) {

@@ -14,7 +14,8 @@
 namespace brio {
 
 // "<folder><name>.obj" from "<folder><name>.asm", with the listing "<name>.lst"; the
-// tools' messages go to `messages`. False when a tool failed.
+// assembler runs in the folder, where the listing finds the file its ".file" line
+// names. The tools' messages go to `messages`; false when a tool failed.
 bool AssembleForController(const std::string& asmPath, std::string& messages);
 
 // Links the objects into "<base>.hex" (and "<base>.out", "<base>.map").

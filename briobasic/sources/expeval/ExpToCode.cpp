@@ -194,7 +194,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
     if (pending && !AddPostfix(PostfixItem{pending, 0, {}, {}})) return Operand::kFailed;
     return Operand::kRead;
   };
-  if (IsDigit(c)) {
+  if (IsDigit(c) || c == '&') {
     TypedValue value;
     char text[kNumberCapacity + 1];
     if (!ScanNumber(value, text, kNumberCapacity)) {
@@ -334,7 +334,7 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
     switch (item.kind) {
       case kItemLiteral:
         entry.kind = kRpnValue;
-        if (!entry.value.ParseLiteral(item.text.c_str(), item.type))
+        if (char text[kNumberCapacity + 1]; !ScanNumberText(item.text.c_str(), entry.value, text, kNumberCapacity))
           return Refuse("number " + item.text + " cannot be read");
         ok = Push(std::move(entry));
         break;
