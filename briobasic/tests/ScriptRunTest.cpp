@@ -81,6 +81,18 @@ sub Above(x as ULong) as Integer
   return 0
 end sub
 
+sub Clamp(x as Integer) as Integer
+  if (x > 10) then
+  else
+    x = 0
+  end if
+  return x
+end sub
+
+structure Point
+  x as Integer, y as Integer
+endstructure
+
 entrypoint
   dim k as Integer, i as Integer
   k = 0
@@ -93,7 +105,8 @@ entrypoint
 end entrypoint
 )";
 
-constexpr const char* kRoutines[] = {"Max", "Weighted", "Six", "Triangle", "Sign", "FirstOver", "Above", "runtest"};
+constexpr const char* kRoutines[] = {"Max",       "Weighted", "Six",   "Triangle", "Sign",
+                                     "FirstOver", "Above",    "Clamp", "runtest"};
 
 class ScriptRunTest : public ::testing::Test {
  protected:
@@ -159,6 +172,8 @@ TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
       {"FirstOver", {20000}, 0},
       {"Above", {0xFFFFFFF0u}, 1},
       {"Above", {3}, 0},
+      {"Clamp", {20}, 20},
+      {"Clamp", {5}, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Call(c.routine, c.args), c.expected) << c.routine;
