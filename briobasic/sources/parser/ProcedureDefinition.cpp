@@ -164,7 +164,10 @@ bool Level_Procedure(CodeTreeNode& root) {
   }
   routine.number = ++GetBasicTables().procedureCounter;
   ProcRecord* entry = GetBasicTables().procedures.Insert(routine.name.c_str());
-  if (!entry) return Internal(__LINE__);
+  if (!entry) {
+    ReportScriptError("procedure " + routine.name + ": the procedure table is full");
+    return false;
+  }
   *entry = ProcRecord{routine.name, routine.returnType, routine.args, {}, routine.number};
   CodeTreeNode node(CTKINDOF_PROCEDURE, routine.name);
   if (!CompileRoutine(routine, kEndSub, CTKINDOF_STATEMENTS, *node.Buffer(0), node, *node.Buffer(2), root)) {
