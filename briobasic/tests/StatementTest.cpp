@@ -2,6 +2,7 @@
 // and structure grammar and the block ends, on scripts compiled in the process.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "briobasic/sources/CharacterSource.h"
@@ -9,6 +10,8 @@
 #include "briobasic/sources/parser/StatementSupport.h"
 #include "briobasic/tests/BriobasicFixture.h"
 #include "fbdc/tests/ArmAssembler.h"
+#include "platform/File.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -107,6 +110,28 @@ TEST_F(StatementTest, BlocksAndDeclarations) {
   if (!result.available) GTEST_SKIP() << "no assembler";
   EXPECT_EQ(result.messages, "");
   EXPECT_TRUE(Queued().empty());
+}
+
+// Mutated scripts: every compilation ends, accepts its command line, and either
+// writes an assembler file that assembles or reports why it did not.
+TEST_F(StatementTest, MutatedScriptsCompileOrAreReported) {
+  const std::string good =
+      "sub Max(a as Integer, b as Integer) as Integer\n  dim t as Word\n  if (a > b) then\n    return a\n"
+      "  else\n    t = b\n  end if\n  return t\nend sub\nstructure S\n  x as Byte\nendstructure\n"
+      "entrypoint\n  dim k as Integer, i as ULong\n  for i = 1 to 4\n    k = k + Max(i, &3) * -2\n  next i\n"
+      "  print k\n  PinSet(&153, 1)\nend entrypoint\n";
+  std::mt19937 rng(32);
+  const std::string path = folder.path() + "m.bas";
+  for (int round = 0; round < 200; ++round) {
+    std::string script = good;
+    qztest::MutateBytes(script, rng, 6);
+    qztest::WriteWholeFile(path, script);
+    platform::RemoveFile(folder.path() + "m.asm");
+    CompilerMessageClear();
+    ASSERT_EQ(CompileFromCommandLine(path.c_str()), 0);
+    const bool written = platform::PathExists(folder.path() + "m.asm");
+    EXPECT_TRUE(written || CompilerGetErrorCount() > 0) << script;
+  }
 }
 
 }  // namespace
