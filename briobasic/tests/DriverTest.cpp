@@ -145,6 +145,7 @@ TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
       {"entrypoint\nend entrypoint\nentrypoint\nend entrypoint\n", "a second entry point in one script"},
       {"sub f(a as Double)\nend sub\n", "argument a: Double values are not supported"},
       {"sub f()\nend sub\nsub f()\nend sub\n", "procedure f is defined twice"},
+      {"sub whole()\nend sub\n", "procedure whole is defined twice"},
   };
   for (const auto& c : whole) {
     EXPECT_EQ(BrioBASICEntryPoint(Script("whole.bas", c.script).c_str()), 0) << c.script;

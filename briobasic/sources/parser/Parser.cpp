@@ -143,6 +143,7 @@ bool Level_EntryPoint(CodeTreeNode& root) {
   ReportLog().Indent();
   Routine routine;
   routine.name = EntryPointLabel(GetCommandLine().scriptPath);
+  if (!IsRoutineNameFree(routine.name, false)) return false;
   CodeTreeNode entry(CTKINDOF_ENTRYPOINT, "entrypoint");
   const bool compiled =
       CompileRoutine(routine, kEndEntryPoint, CTKINDOF_PROCEDURE, entry.Head(), entry, entry.Tail(), root);

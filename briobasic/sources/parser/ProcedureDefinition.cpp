@@ -3,6 +3,7 @@
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/CommandLine.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/ProcedureFrame.h"
@@ -121,6 +122,13 @@ bool ReadHeader(Routine& routine) {
 
 }  // namespace
 
+bool IsRoutineNameFree(const std::string& name, bool entryPointToo) {
+  const bool taken = LookupProcedure(name.c_str()) != nullptr ||
+                     (entryPointToo && name == EntryPointLabel(GetCommandLine().scriptPath));
+  if (taken) ReportScriptError("procedure " + name + " is defined twice (the entry point takes the script's name)");
+  return !taken;
+}
+
 ProcedureContext& CurrentProcedure() {
   static ProcedureContext context;
   return context;
@@ -158,10 +166,7 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
 bool Level_Procedure(CodeTreeNode& root) {
   Routine routine;
   if (!ReadHeader(routine)) return false;
-  if (LookupProcedure(routine.name.c_str())) {
-    ReportScriptError("procedure " + routine.name + " is defined twice");
-    return false;
-  }
+  if (!IsRoutineNameFree(routine.name, true)) return false;
   routine.number = ++GetBasicTables().procedureCounter;
   ProcRecord* entry = GetBasicTables().procedures.Insert(routine.name.c_str());
   if (!entry) {

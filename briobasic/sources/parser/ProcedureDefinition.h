@@ -24,6 +24,10 @@ struct ProcedureContext {
 
 ProcedureContext& CurrentProcedure();
 
+// No procedure of the script (and with `entryPointToo` not the entry point's routine)
+// has the name yet; reported when one has.
+bool IsRoutineNameFree(const std::string& name, bool entryPointToo);
+
 struct Routine {
   std::string name;
   int32_t number = 0;
