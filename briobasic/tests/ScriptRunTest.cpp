@@ -89,6 +89,15 @@ sub Clamp(x as Integer) as Integer
   return x
 end sub
 
+sub Steps(top as ULong) as Integer
+  dim i as Integer, k as Integer
+  k = 0
+  for i = -3 to top
+    k = k + 1
+  next i
+  return k
+end sub
+
 structure Point
   x as Integer, y as Integer
 endstructure
@@ -106,7 +115,7 @@ end entrypoint
 )";
 
 constexpr const char* kRoutines[] = {"Max",       "Weighted", "Six",   "Triangle", "Sign",
-                                     "FirstOver", "Above",    "Clamp", "runtest"};
+                                     "FirstOver", "Above",    "Clamp", "Steps",   "runtest"};
 
 class ScriptRunTest : public ::testing::Test {
  protected:
@@ -174,6 +183,8 @@ TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
       {"Above", {3}, 0},
       {"Clamp", {20}, 20},
       {"Clamp", {5}, 0},
+      {"Steps", {2}, 6},  // the loop variable's signed test, whatever the limit's type
+      {"Steps", {0xFFFFFFFFu}, 3},  // -3 to -1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Call(c.routine, c.args), c.expected) << c.routine;
@@ -207,7 +218,7 @@ TEST_F(ScriptRunTest, DebugInformationOfTheLinkedProgram) {
   }
   // Each breakpoint's address is the address of its label: the listing's symbol
   // table gives the label's offset in the script's code.
-  ASSERT_EQ(info.Lines().size(), 16u) << "four markers per loop, four loops";
+  ASSERT_EQ(info.Lines().size(), 20u) << "four markers per loop, five loops";
   for (const DebugLine& line : info.Lines()) {
     ASSERT_NE(line.address, 0u) << line.line << "\n" << qztest::ReadWholeFile(folder.path() + "runtest.dbg");
     const DebugFunction* owner = nullptr;
