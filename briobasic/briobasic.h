@@ -18,5 +18,4 @@ extern "C" {
 
 BRIOBASIC_API unsigned short BrioBASICEntryPoint(const char* commandLine);
 BRIOBASIC_API unsigned short BrioBASICTest(const char* path, const char* map);
-
 }

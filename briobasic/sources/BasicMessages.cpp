@@ -78,6 +78,11 @@ int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {
   return 1;
 }
 
+bool InternalFailure(const char* module, uint32_t line) {
+  RaiseBasicError(kInternalErrorCode, module, line);
+  return false;
+}
+
 void ReportScriptError(std::string_view what) { Record(what); }
 
 const std::vector<std::string>& RecordedReports() { return Reports(); }

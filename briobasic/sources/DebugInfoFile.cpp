@@ -301,12 +301,12 @@ std::string DebugInfoFile::TextDump() const {
   text += "\n[Vars]\n\n[Lines]\n";
   for (const DebugLine& l : lines_) {
     const DebugFunction* function = const_cast<DebugInfoFile*>(this)->FindFunctionById(l.functionId);
-    text += platform::Format(
-        "\tFLAGS:0x%04X OFS:%s CBI:%d SRCID:%d FXID:%d KINDOF:%d ADR:%s %s:%d \n", l.flags,
-        (l.flags & kLineOffset) ? platform::Format("0x%04X", l.offset) : std::string("------"), l.cbi, l.sourceId,
-        l.functionId, l.kindOf,
-        (l.flags & kLineAddress) ? platform::Format("0x%08X", l.address) : std::string("----------"),
-        function ? function->name : std::string("?"), l.line);
+    text +=
+        platform::Format("\tFLAGS:0x%04X OFS:%s CBI:%d SRCID:%d FXID:%d KINDOF:%d ADR:%s %s:%d \n", l.flags,
+                         (l.flags & kLineOffset) ? platform::Format("0x%04X", l.offset) : std::string("------"), l.cbi,
+                         l.sourceId, l.functionId, l.kindOf,
+                         (l.flags & kLineAddress) ? platform::Format("0x%08X", l.address) : std::string("----------"),
+                         function ? function->name : std::string("?"), l.line);
   }
   return text + "\n";
 }

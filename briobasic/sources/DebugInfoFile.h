@@ -5,8 +5,8 @@
 // written as a readable dump ("dbg") and a binary file ("dbi").
 //
 // The listing and map readers take LF or CR LF line ends and lines of any length;
-// markers in a row all bind to the next line with code. A line's address is its routine's start address plus its offset from the routine's
-// start offset, as a routine's end address is.
+// markers in a row all bind to the next line with code. A line's address is its routine's start address plus its offset
+// from the routine's start offset, as a routine's end address is.
 #pragma once
 
 #include <cstdint>

@@ -28,8 +28,10 @@ bool AssembleForController(const std::string& asmPath, std::string& messages) {
 }
 
 bool LinkController(const std::vector<std::string>& objects, const std::string& base, std::string& messages) {
-  std::vector<std::string> argv = {BRIO_ARM_LD, "--strip-all", "-X", "-nostdlib", "-e__reset", "--omagic", "-EL",
-                                   "--gc-sections", "--start-group", "--gc-sections", BRIO_STARTUP_OBJ};
+  std::vector<std::string> argv = {BRIO_ARM_LD,     "--strip-all",   "-X",
+                                   "-nostdlib",     "-e__reset",     "--omagic",
+                                   "-EL",           "--gc-sections", "--start-group",
+                                   "--gc-sections", BRIO_STARTUP_OBJ};
   argv.insert(argv.end(), objects.begin(), objects.end());
   for (const char* arg : {"--gc-sections", BRIO_ARMRTL_LIB, BRIO_CLIB_LIB, "--end-group"}) argv.emplace_back(arg);
   for (const std::string& arg : {"--output=" + base + ".out", "-Map=" + base + ".map", std::string("--cref"),
@@ -80,8 +82,7 @@ uint32_t ControllerRun::Call(const std::string& routine, const std::vector<uint3
   }
   plcsim::CpuCore& core = sim_.Core();
   core.SetRegister(plcsim::Reg::Sp, plcsim::FirmwareLayout::kStackTop);
-  const plcsim::CallOutcome outcome =
-      core.Call(address | 1u, args, plcsim::FirmwareLayout::kReturnTrap, 10'000'000);
+  const plcsim::CallOutcome outcome = core.Call(address | 1u, args, plcsim::FirmwareLayout::kReturnTrap, 10'000'000);
   if (outcome.status != plcsim::CallOutcome::Returned) {
     error = routine + ": " + outcome.message;
     return 0xDEADBEEF;

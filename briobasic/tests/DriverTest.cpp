@@ -130,9 +130,10 @@ TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
       {"if (n > 1) then\n  k = 1\nelse\n  k = 2\nnext n", "the ELSE block ends only at \"end if\""},
   };
   for (const Case& c : cases) {
-    const std::string path = Script("faulty.bas", std::string("sub Twice(x as Integer) as Integer\n  return x * 2\n"
-                                                               "end sub\nentrypoint\n  dim n as Integer, k as Integer\n  ") +
-                                                       c.body + "\nend entrypoint\n");
+    const std::string path =
+        Script("faulty.bas", std::string("sub Twice(x as Integer) as Integer\n  return x * 2\n"
+                                         "end sub\nentrypoint\n  dim n as Integer, k as Integer\n  ") +
+                                 c.body + "\nend entrypoint\n");
     EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0) << c.body;
     const std::vector<std::string> texts = Messages();
     ASSERT_FALSE(texts.empty()) << c.body;

@@ -53,9 +53,9 @@ TEST_F(ExpressionCodeTest, PendingResultsSpillPastR11) {
       "((a + j) * (b + i))))))))))");
   ASSERT_NE(code, "failed");
   EXPECT_NE(code.find("\tmov r11,r0\n\tldr"), std::string::npos);
-  for (const char* slot : {"\tstr r0,[sp,#40]\n\tldr r0,[sp,#20]\n", "\tstr r0,[sp,#44]\n\tldr r0,[sp,#0]\n",
-                           "\tstr r0,[sp,#48]\n\tldr r0,[sp,#4]\n", "\tldr r0,[sp,#48]\n", "\tldr r0,[sp,#44]\n",
-                           "\tldr r0,[sp,#40]\n"}) {
+  for (const char* slot :
+       {"\tstr r0,[sp,#40]\n\tldr r0,[sp,#20]\n", "\tstr r0,[sp,#44]\n\tldr r0,[sp,#0]\n",
+        "\tstr r0,[sp,#48]\n\tldr r0,[sp,#4]\n", "\tldr r0,[sp,#48]\n", "\tldr r0,[sp,#44]\n", "\tldr r0,[sp,#40]\n"}) {
     EXPECT_NE(code.find(slot), std::string::npos) << slot << code;
   }
   EXPECT_EQ(CurrentFrame().SpillBytes(), 12);

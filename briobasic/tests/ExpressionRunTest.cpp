@@ -49,7 +49,8 @@ std::string Callees() {
 // A harness routine: copies the ten frame variables from [r0] and u into r4, keeps
 // the frame (with its spill slots) 8-byte aligned, runs the code and returns its r0.
 std::string HarnessRoutine(const std::string& name, const std::string& code, int32_t frame) {
-  return ".global " + name + "\n.thumb_func\n" + name + ":\n\tpush {r3-r11,lr}\n" + platform::Format("\tsub sp,sp,#%d\n", frame) +
+  return ".global " + name + "\n.thumb_func\n" + name + ":\n\tpush {r3-r11,lr}\n" +
+         platform::Format("\tsub sp,sp,#%d\n", frame) +
          "\tmov r1,#0\n1:\tldr r2,[r0,r1]\n\tadd r3,sp,r1\n\tstr r2,[r3]\n"
          "\tadds r1,r1,#4\n\tcmp r1,#40\n\tbne 1b\n\tldr r4,[r0,#40]\n" +
          code + platform::Format("\tadd sp,sp,#%d\n", frame) + "\tpop {r3-r11,pc}\n";
@@ -115,10 +116,10 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
   qztest::WriteWholeFile(folder.path() + "cases.asm", source);
   qztest::WriteWholeFile(folder.path() + "main.asm", HarnessMain(routines));
   std::string messages;
-  ASSERT_TRUE(AssembleForController(folder.path() + "cases.asm", messages) &&
-              AssembleForController(folder.path() + "main.asm", messages) &&
-              LinkController({folder.path() + "cases.obj", folder.path() + "main.obj"}, folder.path() + "cases",
-                             messages))
+  ASSERT_TRUE(
+      AssembleForController(folder.path() + "cases.asm", messages) &&
+      AssembleForController(folder.path() + "main.asm", messages) &&
+      LinkController({folder.path() + "cases.obj", folder.path() + "main.obj"}, folder.path() + "cases", messages))
       << messages;
   EXPECT_EQ(messages, "");
   ControllerRun run;

@@ -115,7 +115,7 @@ end entrypoint
 )";
 
 constexpr const char* kRoutines[] = {"Max",       "Weighted", "Six",   "Triangle", "Sign",
-                                     "FirstOver", "Above",    "Clamp", "Steps",   "runtest"};
+                                     "FirstOver", "Above",    "Clamp", "Steps",    "runtest"};
 
 class ScriptRunTest : public ::testing::Test {
  protected:
@@ -183,7 +183,7 @@ TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
       {"Above", {3}, 0},
       {"Clamp", {20}, 20},
       {"Clamp", {5}, 0},
-      {"Steps", {2}, 6},  // the loop variable's signed test, whatever the limit's type
+      {"Steps", {2}, 6},            // the loop variable's signed test, whatever the limit's type
       {"Steps", {0xFFFFFFFFu}, 3},  // -3 to -1
   };
   for (const Case& c : cases) {

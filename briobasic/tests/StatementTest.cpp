@@ -53,8 +53,8 @@ TEST_F(StatementTest, StatementTokens) {
     uint32_t kind;
     char current;  // the character left current
   } cases[] = {
-      {"= 5", TK_ASSIGN, '='}, {"( 1", TK_LPAREN, '('}, {"\nx", TK_EOL, 'x'},
-      {"' note\ny", TK_COMMENT, 'y'}, {"; x", 0, ';'}, {"", 0, '\0'},
+      {"= 5", TK_ASSIGN, '='},        {"( 1", TK_LPAREN, '('}, {"\nx", TK_EOL, 'x'},
+      {"' note\ny", TK_COMMENT, 'y'}, {"; x", 0, ';'},         {"", 0, '\0'},
   };
   for (const Case& c : cases) {
     Read(c.text);

@@ -21,11 +21,6 @@ constexpr uint16_t kKeywordThen = 3;
 constexpr uint16_t kKeywordTo = 14;
 constexpr uint16_t kKeywordStep = 15;
 
-bool Internal(uint32_t line) {
-  RaiseBasicError(kInternalErrorCode, "controlflow", line);
-  return false;
-}
-
 void Banner(CodeBuffer& buffer, const char* text) {
   AppendSeparator(buffer);
   AppendComment(buffer, 1, "%s", text);
@@ -59,7 +54,7 @@ CodeTreeNode InnerBlock(uint8_t kind, const char* name, CodeTreeNode& parent) {
 
 bool ParseElse(CodeTreeNode& elseNode, const BasicToken& thenEnd) {
   if (thenEnd.keywordId == kEndIf) return true;
-  if (thenEnd.keywordId != kEndElse) return Internal(__LINE__);
+  if (thenEnd.keywordId != kEndElse) return InternalFailure("controlflow", __LINE__);
   BasicToken end;
   if (!Level_Statements(end, elseNode)) return false;
   if (end.kind == TK_KEYWORD && end.keywordId == kEndIf) return true;
@@ -104,8 +99,7 @@ bool Level_If(CodeTreeNode& parent) {
   }
   parent.MergeUsed(thenNode.Registers());
   parent.MergeUsed(elseNode.Registers());
-  return ifNode.AddChild(thenNode) && ifNode.AddChild(elseNode) && ifNode.AddChild(exitNode) &&
-         parent.AddChild(ifNode);
+  return ifNode.AddChild(thenNode) && ifNode.AddChild(elseNode) && ifNode.AddChild(exitNode) && parent.AddChild(ifNode);
 }
 
 bool Level_For(CodeTreeNode& parent) {
@@ -113,7 +107,7 @@ bool Level_For(CodeTreeNode& parent) {
   const int32_t procedure = CurrentProcedure().number;
   CodeTreeNode forNode = InnerBlock(CTKINDOF_FOR, "for", parent);
   BasicToken token;
-  if (!ExpectTokenKind(token, TK_IDENT)) return Internal(__LINE__);
+  if (!ExpectTokenKind(token, TK_IDENT)) return InternalFailure("controlflow", __LINE__);
   const std::string name = token.text.data();
   const VarRecord* variable = LookupVariable(name.c_str(), kScopeAll);
   if (!variable) {
@@ -121,13 +115,14 @@ bool Level_For(CodeTreeNode& parent) {
     return false;
   }
   const VarRecord loopVariable = *variable;
-  if (!ExpectTokenKind(token, TK_ASSIGN)) return Internal(__LINE__);
+  if (!ExpectTokenKind(token, TK_ASSIGN)) return InternalFailure("controlflow", __LINE__);
   CodeBuffer init;
   ExpToCode start;
-  if (!BlockExpression(init, forNode, start) || !ExpectKeyword(kKeywordTo)) return Internal(__LINE__);
+  if (!BlockExpression(init, forNode, start) || !ExpectKeyword(kKeywordTo))
+    return InternalFailure("controlflow", __LINE__);
   CodeBuffer limit;
   ExpToCode end;
-  if (!BlockExpression(limit, forNode, end)) return Internal(__LINE__);
+  if (!BlockExpression(limit, forNode, end)) return InternalFailure("controlflow", __LINE__);
   SourceMark();
   if (NextToken(token, TK_KEYWORD) && token.keywordId == kKeywordStep) {
     SourceDropMark();
@@ -136,10 +131,10 @@ bool Level_For(CodeTreeNode& parent) {
   }
   SourceRewind();
   BasicToken blockEnd;
-  if (!Level_Statements(blockEnd, forNode)) return Internal(__LINE__);
-  if (blockEnd.kind != TK_KEYWORD || blockEnd.keywordId != kEndNext) return Internal(__LINE__);
+  if (!Level_Statements(blockEnd, forNode)) return InternalFailure("controlflow", __LINE__);
+  if (blockEnd.kind != TK_KEYWORD || blockEnd.keywordId != kEndNext) return InternalFailure("controlflow", __LINE__);
   const int32_t nextLine = SourceLine();
-  if (!ExpectToken(token, TK_IDENT) || name != token.text.data()) return Internal(__LINE__);
+  if (!ExpectToken(token, TK_IDENT) || name != token.text.data()) return InternalFailure("controlflow", __LINE__);
 
   CodeBuffer& initBlock = *forNode.Buffer(0);
   AppendSeparator(initBlock);
@@ -171,7 +166,7 @@ bool Level_For(CodeTreeNode& parent) {
 
   CodeBuffer& next = *forNode.Buffer(4);
   Banner(next, platform::Format("NEXT <%s>\n", name).c_str());
-  if (!BlockExpressionString(next, forNode, name + " + 1")) return Internal(__LINE__);
+  if (!BlockExpressionString(next, forNode, name + " + 1")) return InternalFailure("controlflow", __LINE__);
   EmitAssignToVariable(next, loopVariable);
   AddBranchLine(next, loopLabel);
   parent.MergeUsed(forNode.Registers());
@@ -180,7 +175,7 @@ bool Level_For(CodeTreeNode& parent) {
 
 bool Level_Return(CodeTreeNode& parent) {
   const ProcedureContext& context = CurrentProcedure();
-  if (!context.active) return Internal(__LINE__);
+  if (!context.active) return InternalFailure("controlflow", __LINE__);
   CodeTreeNode bundle(CTKINDOF_BUNDLE, "return");
   AppendSeparator(*bundle.BundleBuffer());
   AppendComment(*bundle.BundleBuffer(), 1, "RETURN\n");

@@ -12,18 +12,13 @@ constexpr uint16_t kKeywordDim = 11;
 constexpr uint16_t kKeywordAs = 12;
 constexpr uint16_t kKeywordEndStructure = 28;
 
-bool Internal(uint32_t line) {
-  RaiseBasicError(kInternalErrorCode, "declarations", line);
-  return false;
-}
-
 // One `name as Type` item.
 bool ReadItem(VarRecord& record) {
   BasicToken token;
   uint16_t type = 0;
-  if (!ExpectToken(token, TK_IDENT)) return Internal(__LINE__);
-  if (!ExpectKeyword(kKeywordAs)) return Internal(__LINE__);
-  if (!ExpectTypeName(type)) return Internal(__LINE__);
+  if (!ExpectToken(token, TK_IDENT)) return InternalFailure("declarations", __LINE__);
+  if (!ExpectKeyword(kKeywordAs)) return InternalFailure("declarations", __LINE__);
+  if (!ExpectTypeName(type)) return InternalFailure("declarations", __LINE__);
   record = VarRecord{};
   record.varKind = kVarDim;
   record.name = token.text.data();
@@ -43,7 +38,7 @@ bool ReadItemEnd(bool& more) {
     return true;
   }
   SourceRewind();
-  return Internal(__LINE__);
+  return InternalFailure("declarations", __LINE__);
 }
 
 bool ReadItems(std::vector<VarRecord>* list) {
@@ -57,6 +52,32 @@ bool ReadItems(std::vector<VarRecord>* list) {
   return true;
 }
 
+// What a token of a declaration head does: passed over, a dim line after it, a
+// member line from it, the end of the head after it, or the end before it.
+enum class Take { kPass, kDimLine, kMemberLine, kEnd, kLeave };
+
+// The tokens of a dim section or a structure body until `take` ends it; false when
+// the input ends first.
+bool ReadHead(Take (*take)(uint32_t kind, uint16_t keyword), std::vector<VarRecord>* list) {
+  for (;;) {
+    BasicToken token;
+    SourceMark();
+    const uint32_t kind = NextToken(token, TK_ANY);
+    if (kind == TK_EOF) {
+      SourceDropMark();
+      return InternalFailure("declarations", __LINE__);
+    }
+    const Take action = take(kind, token.keywordId);
+    if (action == Take::kLeave || action == Take::kMemberLine) {
+      SourceRewind();
+    } else {
+      SourceDropMark();
+    }
+    if (action == Take::kLeave || action == Take::kEnd) return true;
+    if (action != Take::kPass) ReadItems(action == Take::kDimLine ? list : nullptr);
+  }
+}
+
 bool IsWide(uint16_t type) { return TypeMetric(type) > 32; }
 bool IsReal(uint16_t type) { return type == kTypeFloat || type == kTypeDouble; }
 
@@ -64,51 +85,27 @@ bool IsReal(uint16_t type) { return type == kTypeFloat || type == kTypeDouble; }
 
 bool Level_DimSection(std::vector<VarRecord>& list) {
   list.clear();
-  for (;;) {
-    BasicToken token;
-    SourceMark();
-    const uint32_t kind = NextToken(token, TK_ANY);
-    if (kind == TK_EOL) {
-      SourceDropMark();
-    } else if (kind == TK_KEYWORD && token.keywordId == kKeywordDim) {
-      SourceDropMark();
-      Level_Dim(list);
-    } else if (kind == TK_EOF) {
-      SourceDropMark();
-      return Internal(__LINE__);
-    } else {
-      SourceRewind();
-      return true;
-    }
-  }
+  return ReadHead(
+      [](uint32_t kind, uint16_t keyword) {
+        if (kind == TK_EOL) return Take::kPass;
+        return kind == TK_KEYWORD && keyword == kKeywordDim ? Take::kDimLine : Take::kLeave;
+      },
+      &list);
 }
 
 bool Level_Dim(std::vector<VarRecord>& list) { return ReadItems(&list); }
 
 bool Level_Structure() {
   BasicToken token;
-  if (!ExpectTokenKeepLines(token, TK_IDENT)) return Internal(__LINE__);
-  if (!ExpectTokenKeepLines(token, TK_EOL | TK_COMMENT)) return Internal(__LINE__);
-  for (;;) {
-    SourceMark();
-    const uint32_t kind = NextToken(token, TK_ANY);
-    if (kind == TK_KEYWORD && token.keywordId == kKeywordEndStructure) {
-      SourceDropMark();
-      return true;
-    }
-    if (kind == TK_KEYWORD || kind == TK_EOL) {
-      SourceDropMark();
-    } else if (kind == TK_IDENT) {
-      SourceRewind();
-      ReadItems(nullptr);
-    } else if (kind == TK_EOF) {
-      SourceDropMark();
-      return Internal(__LINE__);
-    } else {
-      SourceRewind();
-      return true;
-    }
-  }
+  if (!ExpectTokenKeepLines(token, TK_IDENT)) return InternalFailure("declarations", __LINE__);
+  if (!ExpectTokenKeepLines(token, TK_EOL | TK_COMMENT)) return InternalFailure("declarations", __LINE__);
+  return ReadHead(
+      [](uint32_t kind, uint16_t keyword) {
+        if (kind == TK_KEYWORD && keyword == kKeywordEndStructure) return Take::kEnd;
+        if (kind == TK_KEYWORD || kind == TK_EOL) return Take::kPass;
+        return kind == TK_IDENT ? Take::kMemberLine : Take::kLeave;
+      },
+      nullptr);
 }
 
 bool PlaceProcedureVariables(ArgList& args, std::vector<VarRecord>& locals, RegisterSet& registers,
@@ -127,8 +124,8 @@ bool PlaceProcedureVariables(ArgList& args, std::vector<VarRecord>& locals, Regi
   // The argument registers are free for expressions once the arguments are home.
   registers.ResetFromTable();
   for (VarRecord& local : locals) {
-    local.reg = IsWide(local.typeId) ? uint8_t{kRegNone}
-                                     : registers.Allocate(32, kContentLocal, 0, kRegTemporary, kMindBusy);
+    local.reg =
+        IsWide(local.typeId) ? uint8_t{kRegNone} : registers.Allocate(32, kContentLocal, 0, kRegTemporary, kMindBusy);
     if (local.reg == kRegNone) local.frameOffset = frame.TakeVariableSlot(TypeSizeInBytes(local.typeId));
   }
   return true;

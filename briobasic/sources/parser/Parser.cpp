@@ -30,11 +30,6 @@ enum Keyword : uint16_t {
   kKwStructure = 27,
 };
 
-bool Internal(uint32_t line) {
-  RaiseBasicError(kInternalErrorCode, "parser", line);
-  return false;
-}
-
 // Whether the entry point of this script was met already.
 bool& EntryPointSeen() {
   static bool seen = false;
@@ -72,7 +67,7 @@ int KeywordStatement(const BasicToken& token, BasicToken& end, CodeTreeNode& nod
     case kKwSub:
     case kEndSub:
     case kKwEndIfWord: return 1;
-    default: Internal(__LINE__); return -1;
+    default: InternalFailure("parser", __LINE__); return -1;
   }
 }
 
@@ -112,7 +107,7 @@ uint16_t ParseProgram() {
   bool failed = false;
   while (!SourceAtEnd()) {
     if (ParseTopLevelItem()) continue;
-    Internal(__LINE__);
+    InternalFailure("parser", __LINE__);
     failed = true;
     break;
   }
@@ -167,7 +162,7 @@ bool Level_Statements(BasicToken& end, CodeTreeNode& node) {
       end = token;
       return false;
     }
-    if (kind != TK_KEYWORD) return Internal(__LINE__);
+    if (kind != TK_KEYWORD) return InternalFailure("parser", __LINE__);
     const int taken = KeywordStatement(token, end, node);
     if (taken <= 0) return taken == 0;
   }
@@ -176,13 +171,13 @@ bool Level_Statements(BasicToken& end, CodeTreeNode& node) {
 bool ReadEndTarget(BasicToken& end) {
   BasicToken token;
   NextToken(token, TK_ANY);
-  const uint16_t id = token.kind != TK_KEYWORD ? 0
-                      : token.keywordId == kKwIf ? kEndIf
+  const uint16_t id = token.kind != TK_KEYWORD           ? 0
+                      : token.keywordId == kKwIf         ? kEndIf
                       : token.keywordId == kKwEntryPoint ? kEndEntryPoint
-                      : token.keywordId == kKwSub ? kEndSub
-                                                  : 0;
+                      : token.keywordId == kKwSub        ? kEndSub
+                                                         : 0;
   if (id == 0) {
-    Internal(__LINE__);
+    InternalFailure("parser", __LINE__);
     return true;
   }
   EndWith(end, id);

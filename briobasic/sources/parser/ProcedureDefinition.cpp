@@ -22,11 +22,6 @@ namespace {
 constexpr uint16_t kKeywordAs = 12;
 constexpr int32_t kRegisterArguments = 4;
 
-bool Internal(uint32_t line) {
-  RaiseBasicError(kInternalErrorCode, "procedure", line);
-  return false;
-}
-
 // The saved registers: every r4 to r11 the body uses, as "r4,r5", and their count.
 std::string SavedRegisters(const RegisterSet& used, int32_t& count) {
   std::string names;
@@ -47,8 +42,8 @@ void WriteListing(CodeBuffer& prologue, const Routine& routine) {
   AppendComment(prologue, 1, "Arguments:\n");
   for (const ArgRecord& arg : routine.args) {
     AppendComment(prologue, 1, "Argument <%s> of type <%s> assigned to register <%s>, home at frame offset %d\n",
-                  arg.name, TypeName(static_cast<uint16_t>(arg.typeId)), RegisterTableName(static_cast<uint8_t>(arg.reg)),
-                  arg.frameOffset);
+                  arg.name, TypeName(static_cast<uint16_t>(arg.typeId)),
+                  RegisterTableName(static_cast<uint8_t>(arg.reg)), arg.frameOffset);
   }
   AppendComment(prologue, 1, "Local vars:\n");
   for (const VarRecord& local : routine.locals) {
@@ -116,8 +111,9 @@ bool ReadHeader(Routine& routine) {
   if (!ExpectTokenKind(token, TK_LPAREN) || !ReadParameterList(routine.args)) return false;
   if (!ExpectToken(token, TK_EOL | TK_COMMENT | TK_KEYWORD | TK_EOF)) return false;
   if (token.kind != TK_KEYWORD) return true;
-  if (token.keywordId != kKeywordAs || !ExpectTypeName(routine.returnType)) return Internal(__LINE__);
-  return ExpectToken(token, TK_EOL | TK_COMMENT | TK_EOF) || Internal(__LINE__);
+  if (token.keywordId != kKeywordAs || !ExpectTypeName(routine.returnType))
+    return InternalFailure("procedure", __LINE__);
+  return ExpectToken(token, TK_EOL | TK_COMMENT | TK_EOF) || InternalFailure("procedure", __LINE__);
 }
 
 }  // namespace
@@ -139,8 +135,7 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
   ProcedureFrame& frame = CurrentFrame();
   frame.Reset();
   RegisterSet placement;
-  if (!Level_DimSection(routine.locals) ||
-      !PlaceProcedureVariables(routine.args, routine.locals, placement, frame)) {
+  if (!Level_DimSection(routine.locals) || !PlaceProcedureVariables(routine.args, routine.locals, placement, frame)) {
     return false;
   }
   EnterRoutineVariables(routine.args, routine.locals);
@@ -176,7 +171,7 @@ bool Level_Procedure(CodeTreeNode& root) {
   *entry = ProcRecord{routine.name, routine.returnType, routine.args, {}, routine.number};
   CodeTreeNode node(CTKINDOF_PROCEDURE, routine.name);
   if (!CompileRoutine(routine, kEndSub, CTKINDOF_STATEMENTS, *node.Buffer(0), node, *node.Buffer(2), root)) {
-    return Internal(__LINE__);
+    return InternalFailure("procedure", __LINE__);
   }
   entry->locals = routine.locals;
   return root.AddChild(node);

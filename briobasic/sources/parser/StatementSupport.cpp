@@ -16,8 +16,8 @@ void AppendRegisterLines(CodeBuffer& buffer, const RegisterSet& registers) {
   for (const RegisterEntry& e : registers.GetEntries()) {
     if ((e.flags & (kRegBusy | kRegUsed)) == 0 && e.content == kContentNone) continue;
     AppendComment(buffer, 1, "%s",
-                  Bounded(platform::Format("Reg [%s] Content [%s] Flags [0x%04X]\n", e.name,
-                                           ContentKindName(e.content), e.flags)));
+                  Bounded(platform::Format("Reg [%s] Content [%s] Flags [0x%04X]\n", e.name, ContentKindName(e.content),
+                                           e.flags)));
   }
 }
 
