@@ -93,8 +93,6 @@ bool Level_DimSection(std::vector<VarRecord>& list) {
       &list);
 }
 
-bool Level_Dim(std::vector<VarRecord>& list) { return ReadItems(&list); }
-
 bool Level_Structure() {
   BasicToken token;
   if (!ExpectTokenKeepLines(token, TK_IDENT)) return InternalFailure("declarations", __LINE__);

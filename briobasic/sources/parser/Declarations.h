@@ -18,8 +18,6 @@ namespace brio {
 // Parses the dim lines at the head of a block into `list` (cleared first); false
 // when the input ends inside it.
 bool Level_DimSection(std::vector<VarRecord>& list);
-// One dim line after the keyword; false (an internal error) when it is not whole.
-bool Level_Dim(std::vector<VarRecord>& list);
 // A structure declaration after the keyword.
 bool Level_Structure();
 
