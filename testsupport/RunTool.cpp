@@ -6,12 +6,13 @@
 
 namespace qztest {
 
-std::string RunTool(const std::vector<std::string>& argv, int& exitCode) {
+std::string RunTool(const std::vector<std::string>& argv, int& exitCode, const std::string& workingFolder) {
   platform::ChildProcess child;
   exitCode = -1;
   if (child.OpenPipe() != 0) return {};
   platform::SpawnOptions options;
   options.argv = argv;
+  options.workingFolder = workingFolder;
   options.captureOutput = true;
   if (child.Start(options) != 0) return {};
   std::string output;

@@ -8,7 +8,8 @@
 namespace qztest {
 
 // The tool's standard output and error; empty when it cannot be run. `exitCode` is
-// the tool's exit code, -1 when it did not run.
-std::string RunTool(const std::vector<std::string>& argv, int& exitCode);
+// the tool's exit code, -1 when it did not run. It runs in `workingFolder` when one
+// is given.
+std::string RunTool(const std::vector<std::string>& argv, int& exitCode, const std::string& workingFolder = {});
 
 }  // namespace qztest

@@ -20,4 +20,9 @@ int32_t __f32tosint32(uint32_t bits);
 uint32_t __f32touint16(uint32_t bits);
 uint32_t __f32touint32(uint32_t bits);
 
+/* The built-ins of BrioBASIC scripts that stand on a firmware call. PinSet sets
+   (zeroOne not 0) or clears the bit of the resource operand `resID` (bits 0-3 the
+   bit, 4-19 the word) through the bit set/reset call; it returns 1. */
+uint8_t PinSet(uint32_t resID, uint8_t zeroOne);
+
 #endif

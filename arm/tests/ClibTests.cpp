@@ -94,5 +94,16 @@ TEST_F(RtlFixture, SoftFloatRoutinesTheRuntimeNeedsAreThere)
   EXPECT_LE(static_cast<int32_t>(Call("__lesf2", {b, b})), 0);
 }
 
+TEST_F(RtlFixture, PinSetSetsAndClearsTheResourceBitThroughTheFirmware)
+{
+  bios.SetWord(0x15, 0x0101);
+  EXPECT_EQ(Call("PinSet", {0x153, 1}), 1u);
+  EXPECT_EQ(bios.Word(0x15), 0x0109);
+  EXPECT_EQ(Call("PinSet", {0x150, 0}), 1u);
+  EXPECT_EQ(bios.Word(0x15), 0x0108);
+  EXPECT_EQ(Call("PinSet", {0x15F, 7}), 1u);
+  EXPECT_EQ(bios.Word(0x15), 0x8108) << "any non-zero value sets";
+}
+
 } // namespace
 } // namespace armrtl_test

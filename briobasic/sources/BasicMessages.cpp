@@ -6,6 +6,8 @@
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/parser/BasicToken.h"
+#include "briobasic/sources/target/AsmOutput.h"
+#include "briobasic/sources/target/CommentLines.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/MessageBox.h"
 
@@ -66,10 +68,19 @@ void ExpectedKeywordReport() {
 }
 
 int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {
-  ReportLog().LogPrint("RaiseError: Code=%d Source=<%s> Line=<%d>\n", code, module, line);
-  ReportLog().LogPrint(" - Error raised in file %s at line %d\n", "", ScriptReader().Line());
-  Record(platform::Format("RaiseError <%s> <%d>", module, line));
+  const std::string first = platform::Format("RaiseError: Code=%d Source=<%s> Line=<%d>\n", code, module, line);
+  const std::string second = platform::Format(" - Error raised in file %s at line %d\n", "", ScriptReader().Line());
+  for (const std::string& text : {first, second}) {
+    ReportLog().LogPrint("%s", text);
+    AppendComment(AsmOutput(), 1, "%s", text);
+  }
+  Box(platform::Format("RaiseError <%s> <%d>", module, line));
   return 1;
+}
+
+bool InternalFailure(const char* module, uint32_t line) {
+  RaiseBasicError(kInternalErrorCode, module, line);
+  return false;
 }
 
 void ReportScriptError(std::string_view what) { Record(what); }

@@ -38,8 +38,11 @@ void SyntaxErrorBox();
 void UndefinedIdentificatorReport(std::string_view name);
 void ExpectedTokenReport(uint32_t kind);
 void ExpectedKeywordReport();
-// An internal error of `module` at `line`; always 1.
+// An internal error of `module` at `line`: two lines in the report log and as comments
+// in the generated code, and a box; always 1.
 int RaiseBasicError(uint16_t code, const char* module, uint32_t line);
+// RaiseBasicError with the code 9999; always false, for the failing step to return.
+bool InternalFailure(const char* module, uint32_t line);
 // A script error: an input cut or refused at a bound, a construct refused.
 void ReportScriptError(std::string_view what);
 

@@ -2,6 +2,7 @@
 
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/ProcedureCall.h"
+#include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TemplateList.h"
 
 namespace brio {
@@ -101,6 +102,8 @@ int32_t InitBasicTables() {
   if (t.procedures.Create(kTableBuckets) != 0) return 0;
   t.traceFlags = kTraceFlagsAll;
   t.labelCounter = 0;
+  t.procedureCounter = 0;
+  CurrentFrame().Reset();
   SelectScriptSource();
   InstallProcedureCallReader();
   return 0;

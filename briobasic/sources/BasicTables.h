@@ -53,6 +53,7 @@ struct BasicTables {
   NameTable<ProcRecord> procedures;
   uint32_t traceFlags = 0;
   uint32_t labelCounter = 0;
+  int32_t procedureCounter = 0;
 };
 
 BasicTables& GetBasicTables();

@@ -19,10 +19,12 @@ struct VarRecord {
   uint8_t reg = 0;  // register id; 0 when the variable lives in the frame
 };
 
+// In a procedure an argument arrives in `reg` (0: in the caller's stack area) and
+// lives at its home `frameOffset` from the argument copy on.
 struct ArgRecord {
   std::string name;
   int32_t typeId = 0;
-  int32_t reg = 0;  // register id; 0 when the argument lives in the frame
+  int32_t reg = 0;
   int32_t frameOffset = 0;
 };
 

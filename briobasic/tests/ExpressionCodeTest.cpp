@@ -46,18 +46,20 @@ TEST_F(ExpressionCodeTest, TwoCallsKeepTheFirstResult) {
 }
 
 TEST_F(ExpressionCodeTest, PendingResultsSpillPastR11) {
-  // u holds r4: r5 to r11 take seven results, the next three go to the stack, and
-  // frame variables are addressed past the slots.
+  // u holds r4: r5 to r11 take seven results, the next three go to spill slots of
+  // the frame after its ten variables.
   const std::string code = Evaluate(
       "(a + b) * ((c + d) * ((e + f) * ((g + h) * ((i + j) * ((a + c) * ((b + d) * ((e + g) * ((f + h) * "
       "((a + j) * (b + i))))))))))");
   ASSERT_NE(code, "failed");
   EXPECT_NE(code.find("\tmov r11,r0\n\tldr"), std::string::npos);
-  EXPECT_NE(code.find("\tsub sp,sp,#8\n\tstr r0,[sp]\n\tldr r0,[sp,#28]\n\tldr r1,[sp,#36]\n"), std::string::npos)
-      << code;
-  EXPECT_NE(code.find("\tsub sp,sp,#8\n\tstr r0,[sp]\n\tldr r0,[sp,#16]\n\tldr r1,[sp,#52]\n"), std::string::npos)
-      << code;
-  EXPECT_NE(code.find("\tldr r0,[sp]\n\tadd sp,sp,#8\n"), std::string::npos) << code;
+  for (const char* slot :
+       {"\tstr r0,[sp,#40]\n\tldr r0,[sp,#20]\n", "\tstr r0,[sp,#44]\n\tldr r0,[sp,#0]\n",
+        "\tstr r0,[sp,#48]\n\tldr r0,[sp,#4]\n", "\tldr r0,[sp,#48]\n", "\tldr r0,[sp,#44]\n", "\tldr r0,[sp,#40]\n"}) {
+    EXPECT_NE(code.find(slot), std::string::npos) << slot << code;
+  }
+  EXPECT_EQ(CurrentFrame().SpillBytes(), 12);
+  EXPECT_EQ(code.find("sub sp"), std::string::npos);
   EXPECT_EQ(code.find("r4,"), std::string::npos);
   EXPECT_TRUE(AssembleThumb(".syntax unified\n.thumb\n" + code).messages.empty());
 }

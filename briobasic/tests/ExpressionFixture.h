@@ -1,11 +1,12 @@
 // Test variables and procedures for compiled expressions: a to j Integer in the
-// frame (offsets 0 to 36), u ULong in r4 (taken in the expression's registers),
+// frame (offsets 0 to 36, spill slots after them), u ULong in r4 (taken in the expression's registers),
 // seven() and wone(1 argument) to wsix(6 arguments) returning Integer.
 #pragma once
 
 #include <string>
 
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/target/AsmOutput.h"
 #include "briobasic/tests/BriobasicFixture.h"
@@ -18,10 +19,9 @@ class ExpressionFixture : public BriobasicFixture {
  protected:
   void SetUp() override {
     BriobasicFixture::SetUp();
-    int32_t offset = 0;
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
+      const int32_t offset = CurrentFrame().TakeVariableSlot(4);
       *GetBasicTables().locals.Insert(name) = VarRecord{kVarDim, 0, offset, name, kTypeInteger, 0};
-      offset += 4;
     }
     *GetBasicTables().locals.Insert("u") = VarRecord{kVarDim, 0, 0, "u", kTypeULong, kR4};
     for (int n = 0; n <= 6; ++n) {
@@ -43,6 +43,7 @@ class ExpressionFixture : public BriobasicFixture {
     SelectStringSource();
     SourceAdvance();
     buffer.Reset();
+    CurrentFrame().StartStatement();
     expression.Reset();
     expression.SetCodeBuffer(&buffer);
     expression.Registers().ResetFromTable();

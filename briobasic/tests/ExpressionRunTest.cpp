@@ -1,22 +1,22 @@
-// Expressions compiled into a harness routine, assembled, linked and run on the
-// simulated controller; each result equals the host's value of the same rules.
+// Expressions compiled into harness routines, assembled, linked with the start-up
+// file, armrtl and the support library, and run on the simulated controller; each
+// result equals the host's value of the same rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "briobasic/tests/ControllerLink.h"
 #include "briobasic/tests/ExpressionFixture.h"
-#include "plcsim/Simulator.h"
-#include "testsupport/RunTool.h"
+#include "platform/Format.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
 namespace brio {
 namespace {
 
-constexpr uint32_t kCodeAddress = 0x00050000;
-constexpr uint32_t kInputAddress = 0x00011000;
+constexpr uint32_t kInputAddress = 0x10007F00;
 
 // The values of the test variables.
 constexpr int32_t kA = 7, kB = -3, kC = 100000, kD = -50, kE = 1000, kF = 2, kG = -9, kH = 4, kI = 123456, kJ = -1;
@@ -37,71 +37,26 @@ std::string WeightedCallee(int n) {
          "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tbx lr\n";
 }
 
-// The harness: copies the ten frame variables from [r0] and u into r4, runs the
-// expression with an 8-byte aligned stack and returns its r0. The callee "seven"
-// gives 7 only on an aligned stack and spoils r1 to r3 and r12.
-std::string Harness(const std::string& code) {
-  return ".syntax unified\n.thumb\n.text\n.global harness\n.thumb_func\nharness:\n"
-         "\tpush {r3-r11,lr}\n\tsub sp,sp,#40\n\tmov r1,#0\n1:\tldr r2,[r0,r1]\n\tadd r3,sp,r1\n\tstr r2,[r3]\n"
+// The callees; "seven" gives 7 only on an aligned stack and spoils r1 to r3 and r12.
+std::string Callees() {
+  std::string text =
+      ".thumb_func\nseven:\n\tmov r0,sp\n\tand r0,r0,#7\n\tadd r0,r0,#7\n"
+      "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tmov r12,#99\n\tbx lr\n";
+  for (int n = 1; n <= 6; ++n) text += WeightedCallee(n);
+  return text;
+}
+
+// A harness routine: copies the ten frame variables from [r0] and u into r4, keeps
+// the frame (with its spill slots) 8-byte aligned, runs the code and returns its r0.
+std::string HarnessRoutine(const std::string& name, const std::string& code, int32_t frame) {
+  return ".global " + name + "\n.thumb_func\n" + name + ":\n\tpush {r3-r11,lr}\n" +
+         platform::Format("\tsub sp,sp,#%d\n", frame) +
+         "\tmov r1,#0\n1:\tldr r2,[r0,r1]\n\tadd r3,sp,r1\n\tstr r2,[r3]\n"
          "\tadds r1,r1,#4\n\tcmp r1,#40\n\tbne 1b\n\tldr r4,[r0,#40]\n" +
-         code +
-         "\tadd sp,sp,#40\n\tpop {r3-r11,pc}\n.thumb_func\nseven:\n\tmov r0,sp\n\tand r0,r0,#7\n\tadd r0,r0,#7\n"
-         "\tmov r1,#99\n\tmov r2,#99\n\tmov r3,#99\n\tmov r12,#99\n\tbx lr\n" +
-         WeightedCallee(1) + WeightedCallee(2) + WeightedCallee(3) + WeightedCallee(4) + WeightedCallee(5) +
-         WeightedCallee(6);
+         code + platform::Format("\tadd sp,sp,#%d\n", frame) + "\tpop {r3-r11,pc}\n";
 }
 
-// Assembles and links `source` at the code address; the image, empty on failure
-// (with the tools' messages in `messages`).
-std::vector<uint8_t> BuildImage(const std::string& source, std::string& messages) {
-  qztest::TempFile input("brio-run-s");
-  qztest::TempFile object("brio-run-o");
-  qztest::TempFile elf("brio-run-elf");
-  qztest::TempFile image("brio-run-bin");
-  qztest::WriteWholeFile(input.path(), source);
-  const std::vector<std::vector<std::string>> steps = {
-      {"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", object.path(), input.path()},
-      {"arm-none-eabi-ld", "-nostdlib", "-EL", "-Ttext=0x50000", "-e", "harness", "-o", elf.path(), object.path()},
-      {"arm-none-eabi-objcopy", "-O", "binary", elf.path(), image.path()},
-  };
-  for (const auto& step : steps) {
-    int exitCode = 0;
-    messages += qztest::RunTool(step, exitCode);
-    if (exitCode != 0) return {};
-  }
-  const std::string bytes = qztest::ReadWholeFile(image.path());
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-class ExpressionRunTest : public ExpressionFixture {
- protected:
-  void SetUp() override {
-    ExpressionFixture::SetUp();
-    std::string error;
-    ASSERT_TRUE(sim.Ready(error)) << error;
-  }
-
-  // Runs the compiled expression; its r0.
-  uint32_t Run(const std::string& code) {
-    std::string messages;
-    const std::vector<uint8_t> image = BuildImage(Harness(code), messages);
-    EXPECT_FALSE(image.empty()) << messages;
-    EXPECT_EQ(messages, "");
-    if (image.empty()) return 0xDEADBEEF;
-    plcsim::CpuCore& core = sim.Core();
-    core.WriteCode(kCodeAddress, image.data(), image.size());
-    const int32_t inputs[] = {kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, static_cast<int32_t>(kU)};
-    for (uint32_t k = 0; k < 11; ++k) core.Write32(kInputAddress + 4 * k, static_cast<uint32_t>(inputs[k]));
-    core.SetRegister(plcsim::Reg::Sp, plcsim::FirmwareLayout::kStackTop);
-    const plcsim::CallOutcome outcome =
-        core.Call(kCodeAddress | 1u, {kInputAddress}, plcsim::FirmwareLayout::kReturnTrap, 1'000'000);
-    EXPECT_EQ(outcome.status, plcsim::CallOutcome::Returned) << outcome.message;
-    EXPECT_EQ(core.Register(plcsim::Reg::Sp), plcsim::FirmwareLayout::kStackTop);
-    return core.Register(plcsim::Reg::R0);
-  }
-
-  plcsim::Simulator sim;
-};
+class ExpressionRunTest : public ExpressionFixture {};
 
 uint32_t Wrap(int64_t value) { return static_cast<uint32_t>(value); }
 
@@ -148,10 +103,33 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
            static_cast<uint32_t>(kB + kD) * static_cast<uint32_t>(kE + kG) * static_cast<uint32_t>(kF + kH) *
            static_cast<uint32_t>(kA + kJ) * static_cast<uint32_t>(kB + kI)},
   };
+  std::string source = ".syntax unified\n.thumb\n.text\n";
+  std::vector<std::string> routines;
   for (const Case& c : cases) {
     const std::string code = Compile(c.infix, true);
     ASSERT_NE(code, "failed") << c.infix;
-    EXPECT_EQ(Run(code), c.expected) << c.infix << "\n" << code;
+    routines.push_back(platform::Format("case%d", routines.size()));
+    source += HarnessRoutine(routines.back(), code, CurrentFrame().Size(10));
+  }
+  source += Callees();
+  qztest::TempFolder folder;
+  qztest::WriteWholeFile(folder.path() + "cases.asm", source);
+  qztest::WriteWholeFile(folder.path() + "main.asm", HarnessMain(routines));
+  std::string messages;
+  ASSERT_TRUE(
+      AssembleForController(folder.path() + "cases.asm", messages) &&
+      AssembleForController(folder.path() + "main.asm", messages) &&
+      LinkController({folder.path() + "cases.obj", folder.path() + "main.obj"}, folder.path() + "cases", messages))
+      << messages;
+  EXPECT_EQ(messages, "");
+  ControllerRun run;
+  std::string error;
+  ASSERT_TRUE(run.Start(folder.path() + "cases", error)) << error;
+  const int32_t inputs[] = {kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, static_cast<int32_t>(kU)};
+  for (uint32_t k = 0; k < 11; ++k) run.Sim().Core().Write32(kInputAddress + 4 * k, static_cast<uint32_t>(inputs[k]));
+  for (std::size_t k = 0; k < routines.size(); ++k) {
+    EXPECT_EQ(run.Call(routines[k], {kInputAddress}, error), cases[k].expected) << cases[k].infix;
+    EXPECT_EQ(error, "") << cases[k].infix;
   }
   EXPECT_TRUE(RecordedReports().empty());
 }

@@ -183,7 +183,7 @@ TEST_F(GeneratorTest, WholeFileAssembles) {
   const std::string text = qztest::ReadWholeFile(file.path());
   EXPECT_NE(text.find("\t.file \"gen.asm\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n"), std::string::npos);
   EXPECT_NE(text.find("\t# Public(s)\n\t.global Harness\n\t# Breakpoint(s)\n"), std::string::npos);
-  EXPECT_NE(text.find("\tstmfd sp!,{lr}\n\tsub sp,sp,#16\n"), std::string::npos);
+  EXPECT_NE(text.find("\tstmfd sp!,{lr}\n\t# (PVIR)"), std::string::npos);
   const AssemblyResult result = AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "no assembler";
   EXPECT_EQ(result.exitCode, 0) << result.messages;

@@ -4,6 +4,8 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/NameLookup.h"
+#include "briobasic/sources/ProcedureFrame.h"
+#include "briobasic/sources/TemplateList.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/target/CommentLines.h"
@@ -66,7 +68,6 @@ void ExpToCode::Reset() {
   depth_ = 0;
   failed_ = false;
   rpn_.clear();
-  spillBytes_ = 0;
   stackBias_ = 0;
 }
 
@@ -193,7 +194,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
     if (pending && !AddPostfix(PostfixItem{pending, 0, {}, {}})) return Operand::kFailed;
     return Operand::kRead;
   };
-  if (IsDigit(c)) {
+  if (IsDigit(c) || c == '&') {
     TypedValue value;
     char text[kNumberCapacity + 1];
     if (!ScanNumber(value, text, kNumberCapacity)) {
@@ -205,7 +206,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
   }
   if (!IsLetter(c)) return pending ? Operand::kUnaryPending : Operand::kFailed;
   std::string name;
-  for (; IsLetter(c); c = SourceAdvance()) name += c;
+  for (; IsLetter(c) || (!name.empty() && IsDigit(c)); c = SourceAdvance()) name += c;
   if (name.size() > kMaxName) {
     Fail("name longer than 31 letters");
     return Operand::kFailed;
@@ -223,6 +224,10 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
       return Operand::kFailed;
     }
     return operandDone(PostfixItem{kItemCall, procedure->returnType, name, std::move(node)});
+  }
+  if (FindTemplate(name.c_str())) {
+    Fail("the built-in " + name + " gives no value to use in an expression");
+    return Operand::kFailed;
   }
   UndefinedIdentificatorReport(name);
   Fail("Undefined identificator <" + name + ">");
@@ -316,7 +321,6 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
   result.Clear();
   result_ = ExpressionResult{};
   rpn_.clear();
-  spillBytes_ = 0;
   if (!code_ || registers_.GetCount() == 0 || postfix_.empty()) {
     RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
     return false;
@@ -330,7 +334,7 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
     switch (item.kind) {
       case kItemLiteral:
         entry.kind = kRpnValue;
-        if (!entry.value.ParseLiteral(item.text.c_str(), item.type))
+        if (char text[kNumberCapacity + 1]; !ScanNumberText(item.text.c_str(), entry.value, text, kNumberCapacity))
           return Refuse("number " + item.text + " cannot be read");
         ok = Push(std::move(entry));
         break;
@@ -418,8 +422,6 @@ bool ExpToCode::ApplyBinary(uint8_t op) {
 
 bool ExpToCode::LoadInto(uint8_t target, std::size_t index) {
   const bool call = Entry(index).kind == kRpnCall;
-  // The call's own code addresses the frame as it stands before any spill.
-  if (call && spillBytes_ != 0) return Refuse("a procedure call after more pending results than registers");
   if (!ParkHolders(call ? uint8_t{kR0} : target, call ? uint8_t{kR3} : target, index)) return false;
   const uint8_t old = Entry(index).reg;
   if (old == target) return true;
@@ -437,10 +439,7 @@ void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
   const std::size_t count = rpn_.size();
   switch (entry.kind) {
     case kRpnSpilled:
-      if (entry.slot != spillBytes_) RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
-      AppendInstruction(*code_, "ldr %s,[sp]", RegisterTableName(reg));
-      AppendInstruction(*code_, "add sp,sp,#%d", kSpillSlotBytes);
-      spillBytes_ -= kSpillSlotBytes;
+      AppendInstruction(*code_, "ldr %s,[sp,#%d]", RegisterTableName(reg), stackBias_ + entry.slot);
       registers_.SetContent(reg, kContentTemporary);
       ReportLog().LogPrint("(%02d) [LDT] %s <- TEMP[%d]\n", count, RegisterTableName(reg), entry.slot);
       break;
@@ -458,7 +457,7 @@ void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
       registers_.SetContent(reg, kContentAccResult);
       break;
     case kRpnVariable:
-      EmitLoadVariable(*code_, reg, entry.name.c_str(), stackBias_ + spillBytes_);
+      EmitLoadVariable(*code_, reg, entry.name.c_str(), stackBias_);
       registers_.SetContent(reg, kContentVariable);
       ReportLog().LogPrint("(%02d) [LDV] %s <- %s (RPN Level %d)\n", count, RegisterTableName(reg), entry.name, index);
       break;
@@ -495,11 +494,9 @@ bool ExpToCode::Park(std::size_t index) {
   const uint8_t temporary =
       registers_.Allocate(16, kContentTemporary, static_cast<uint8_t>(index), kRegTemporary, kMindBusy);
   if (temporary == kRegNone) {
+    entry.slot = CurrentFrame().TakeSpillSlot();
     AppendComment(*code_, 1, "StoreTempVar %s\n", RegisterTableName(entry.reg));
-    AppendInstruction(*code_, "sub sp,sp,#%d", kSpillSlotBytes);
-    AppendInstruction(*code_, "str %s,[sp]", RegisterTableName(entry.reg));
-    spillBytes_ += kSpillSlotBytes;
-    entry.slot = spillBytes_;
+    AppendInstruction(*code_, "str %s,[sp,#%d]", RegisterTableName(entry.reg), stackBias_ + entry.slot);
     entry.kind = kRpnSpilled;
     registers_.Release(entry.reg);
     ReportLog().LogPrint("(%02d) [STT] TEMP[%d] <- ACC\n", rpn_.size(), entry.slot);

@@ -14,8 +14,7 @@
 // The postfix list is then evaluated into register code with an RPN stack of 32
 // entries: the left operand and every result in r0, the right operand in r1. A
 // pending result that r0 is needed for is parked in the first free of r4 to r11, or
-// past them in an 8-byte slot pushed on the stack (reloaded last in, first out;
-// frame variables are addressed past the slots). A call operand's code is placed
+// past them in a spill slot of the routine's frame. A call operand's code is placed
 // inline when it is loaded, after every pending result in r0 to r3 has been parked,
 // and its r0 taken over at once. The expression's register set starts from the
 // state the caller gives it, so registers holding variables are never taken.
@@ -106,7 +105,6 @@ class ExpToCode {
   void SetStackBias(int32_t bytes) { stackBias_ = bytes; }
 
   static constexpr std::size_t kMaxRpn = 32;
-  static constexpr int32_t kSpillSlotBytes = 8;
 
  private:
   enum class Operand { kFailed, kRead, kUnaryPending };
@@ -152,7 +150,6 @@ class ExpToCode {
   CodeBuffer* code_ = nullptr;
   RegisterSet registers_;
   std::vector<RpnEntry> rpn_;
-  int32_t spillBytes_ = 0;
   int32_t stackBias_ = 0;
   ExpressionResult result_;
 };

@@ -10,7 +10,7 @@ namespace brio {
 
 bool CanStartExpression() {
   const char c = SourceCurrent();
-  return IsDigit(c) || c == '(' || c == '+' || c == '-';
+  return IsDigit(c) || c == '(' || c == '+' || c == '-' || c == '&';
 }
 
 bool BeginExpression(ExpToCode& expression, CodeBuffer& buffer, int32_t stackBias) {

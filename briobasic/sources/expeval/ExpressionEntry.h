@@ -12,7 +12,7 @@
 
 namespace brio {
 
-// A decimal digit, "(", "+" or "-" is current.
+// A decimal digit, "&" (a hexadecimal number), "(", "+" or "-" is current.
 bool CanStartExpression();
 // Compiles one expression from the current source into `buffer` with the registers
 // the evaluator holds; `stackBias`: bytes pushed below the frame before it runs.

@@ -53,10 +53,6 @@ std::string MoveText(const CodeLine& line) {
   return text;
 }
 
-std::string FrameText(const char* op, uint16_t frameSize) {
-  return frameSize ? Tabbed(platform::Format("%s sp,sp,#%d", op, frameSize)) : std::string();
-}
-
 }  // namespace
 
 CodeBuffer& AsmOutput() {
@@ -74,11 +70,10 @@ std::string CodeLineText(const CodeLine& line) {
     case LINE_CALL: return Tabbed("bl " + line.text);
     case LINE_MVR: return MoveText(line);
     case LINE_ENTR:
-      return Tabbed(platform::Format("# enter code $-FXSTART(\"%s\")", line.text)) + Tabbed("stmfd sp!,{lr}") +
-             FrameText("sub", line.frameSize);
+      return Tabbed(platform::Format("# enter code $-FXSTART(\"%s\")", line.text)) + Tabbed("stmfd sp!,{lr}");
     case LINE_LEAV:
-      return FrameText("add", line.frameSize) + Tabbed(platform::Format("# leave code $-FXEND(\"%s\")", line.text)) +
-             Tabbed("ldmfd sp!,{lr}") + Tabbed("mov pc,lr");
+      return Tabbed(platform::Format("# leave code $-FXEND(\"%s\")", line.text)) + Tabbed("ldmfd sp!,{lr}") +
+             Tabbed("mov pc,lr");
     case LINE_ARCP: return Tabbed("# argument(s) copy");
     case LINE_PVIR:
       return Tabbed("# (PVIR) Push registers used as variable in a procedure") +

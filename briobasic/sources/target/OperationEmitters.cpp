@@ -132,20 +132,31 @@ int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name, 
   if (variable->reg != 0) {
     AppendInstruction(buffer, "mov %s,%s", Name(destination), Name(variable->reg));
   } else {
-    AppendInstruction(buffer, "%s %s,[sp,#%d]", SizedAccess(variable->typeId, false), Name(destination),
-                      variable->frameOffset + spBias);
+    EmitFrameLoad(buffer, destination, variable->typeId, variable->frameOffset + spBias);
   }
   return 1;
 }
 
-void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable) {
+void EmitFrameLoad(CodeBuffer& buffer, uint8_t reg, uint16_t type, int32_t offset) {
+  AppendInstruction(buffer, "%s %s,[sp,#%d]", SizedAccess(type, false), Name(reg), offset);
+}
+
+void EmitFrameStore(CodeBuffer& buffer, uint8_t reg, uint16_t type, int32_t offset) {
+  AppendInstruction(buffer, "%s %s,[sp,#%d]", SizedAccess(type, true), Name(reg), offset);
+}
+
+void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable, int32_t spBias) {
   AppendComment(buffer, 1, "[let/assign]\n");
   if (variable.reg != 0) {
     AddMvrLine(buffer, variable.reg, RegisterTableWidth(variable.reg) == 64 ? kR0R1 : kR0);
+    const uint8_t metric = TypeMetric(variable.typeId);
+    if (metric == 8 || metric == 16) {
+      AppendInstruction(buffer, "%s %s,%s", metric == 8 ? "uxtb" : "uxth", Name(variable.reg), Name(variable.reg));
+    }
     return;
   }
   AppendComment(buffer, 1, "Store variable %s displacement %d\n", variable.name, variable.frameOffset);
-  AppendInstruction(buffer, "%s r0,[sp,#%d]", SizedAccess(variable.typeId, true), variable.frameOffset);
+  EmitFrameStore(buffer, kR0, variable.typeId, variable.frameOffset + spBias);
   CodeLog().LogPrint("strm %s offset %d\n", Name(kR0), variable.frameOffset);
 }
 

@@ -33,7 +33,11 @@ int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint
 // size from [sp, #offset + spBias] (spBias: what was pushed since the frame was set
 // up). 1, or 0 for an unknown name (an internal error).
 int EmitLoadVariable(CodeBuffer& buffer, uint8_t destination, const char* name, int32_t spBias = 0);
-// r0 into the variable's register or frame slot.
-void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable);
+// r0 into the variable's register (narrowed to 8 or 16 bits for the narrow types) or
+// frame slot; `spBias` as for loads.
+void EmitAssignToVariable(CodeBuffer& buffer, const VarRecord& variable, int32_t spBias = 0);
+// The load or store of `reg` with the size of `type` at [sp, #offset].
+void EmitFrameLoad(CodeBuffer& buffer, uint8_t reg, uint16_t type, int32_t offset);
+void EmitFrameStore(CodeBuffer& buffer, uint8_t reg, uint16_t type, int32_t offset);
 
 }  // namespace brio

@@ -1,0 +1,55 @@
+#include "briobasic/sources/CompilerDriver.h"
+
+#include "briobasic/sources/BasicMessages.h"
+#include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/CodeTreeNode.h"
+#include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/DebugInfoFile.h"
+#include "briobasic/sources/ScriptPaths.h"
+#include "briobasic/sources/TraceLog.h"
+#include "briobasic/sources/parser/Parser.h"
+#include "briobasic/sources/target/AsmOutput.h"
+#include "platform/File.h"
+
+namespace brio {
+namespace {
+
+void WriteProgram(const std::string& path) {
+  FlattenCodeTree(RootNode(), AsmOutput());
+  if (!WriteAsmFile(path)) PushBasicMessage(kInternalErrorCode, "cannot write the assembler file " + path);
+}
+
+}  // namespace
+
+uint16_t CompileFromCommandLine(const char* commandLine) {
+  InitBasicTables();
+  AsmOutput().Reset();
+  if (ParseBasicCommandLine(commandLine) != 0) {
+    FreeBasicTables();
+    return kCommandLineRefused;
+  }
+  const CommandLine& line = GetCommandLine();
+  if ((GetBasicTables().traceFlags & 1) != 0) OpenLogFiles(line.scriptPath);
+  if (CompileScript() == 0) {
+    WriteProgram(line.outputPath);
+  } else if (platform::PathExists(line.outputPath)) {
+    platform::RemoveFile(line.outputPath);
+  }
+  AsmOutput().Reset();
+  CloseLogFiles();
+  RootNode().ClearChildren();
+  FreeBasicTables();
+  return 0;
+}
+
+uint16_t WriteDebugInformation(const std::string& path, const std::string& map) {
+  DebugInfoFile& info = DebugInfo();
+  const std::string listing = ScriptSidePath(path, "lst");
+  if (!info.ReadListing(listing)) RaiseBasicError(kInternalErrorCode, "briobasic", __LINE__);
+  if (!info.ReadMap(map)) RaiseBasicError(kInternalErrorCode, "briobasic", __LINE__);
+  if (!info.WriteTextDump(ScriptSidePath(path, "dbg"))) RaiseBasicError(kInternalErrorCode, "briobasic", __LINE__);
+  if (!info.WriteBinary(ScriptSidePath(path, "dbi"))) RaiseBasicError(kInternalErrorCode, "briobasic", __LINE__);
+  return 0;
+}
+
+}  // namespace brio

@@ -1,0 +1,161 @@
+// The library's exports: the files of a compilation, refused command lines, the
+// assembler file of a failed parse, the debug information over several calls and the
+// messages of faulty scripts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "briobasic/briobasic.h"
+#include "briobasic/sources/DebugInfoFile.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace brio {
+namespace {
+
+constexpr const char* kGood =
+    "sub Twice(x as Integer) as Integer\n  return x * 2\nend sub\n\n"
+    "entrypoint\n  dim n as Integer\n  n = Twice(21)\nend entrypoint\n";
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CompilerMessageClear(); }
+
+  std::string Script(const std::string& name, const std::string& text) {
+    const std::string path = folder.path() + name;
+    qztest::WriteWholeFile(path, text);
+    return path;
+  }
+  bool Exists(const std::string& name) const { return platform::PathExists(folder.path() + name); }
+
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+      EXPECT_EQ(item->kind, 'E');
+      EXPECT_STREQ(item->tag, "BBA");
+      texts.push_back(item->text.GetSafeString());
+      CompilerMessageRemove();
+    }
+    return texts;
+  }
+
+  qztest::TempFolder folder;
+};
+
+TEST_F(DriverTest, GoodScriptWritesItsFilesBesideIt) {
+  const std::string path = Script("good.bas", kGood);
+  EXPECT_EQ(BrioBASICEntryPoint((path + " -o\"elsewhere.asm\" -m\"good.map\"").c_str()), 0);
+  EXPECT_TRUE(Messages().empty());
+  for (const char* name : {"good.asm", "good.dmp", "good.rep", "good.cod"}) EXPECT_TRUE(Exists(name)) << name;
+  EXPECT_FALSE(Exists("elsewhere.asm"));
+  const std::string text = qztest::ReadWholeFile(folder.path() + "good.asm");
+  EXPECT_NE(text.find("\t.global Twice\n\t.global good\n"), std::string::npos);
+  EXPECT_NE(text.find("\t.thumb_func\ngood:\n"), std::string::npos);
+  EXPECT_NE(qztest::ReadWholeFile(folder.path() + "good.dmp").find("Node <root> of type 1 consist of 2 items\n"),
+            std::string::npos);
+}
+
+TEST_F(DriverTest, RefusedCommandLinesWriteNothing) {
+  for (const char* line : {"", "-d1", "-m\"x.map\"", "-q x.bas"}) {
+    EXPECT_EQ(BrioBASICEntryPoint(line), 80) << line;
+  }
+  EXPECT_EQ(BrioBASICEntryPoint(nullptr), 80);
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ListFolder(folder.path(), names));
+  EXPECT_TRUE(names.empty());
+}
+
+TEST_F(DriverTest, FailedParseLeavesNoAssemblerFile) {
+  const std::string path = Script("bad.bas", "entrypoint\n  dim n as Integer\n");
+  qztest::WriteWholeFile(folder.path() + "bad.asm", "an earlier compilation's output");
+  EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0);
+  EXPECT_FALSE(Messages().empty());
+  EXPECT_FALSE(Exists("bad.asm"));
+  for (const char* name : {"bad.dmp", "bad.rep", "bad.cod"}) EXPECT_TRUE(Exists(name)) << name;
+}
+
+TEST_F(DriverTest, UnreadableScriptAndUnwritableOutputAreReported) {
+  EXPECT_EQ(BrioBASICEntryPoint((folder.path() + "missing.bas").c_str()), 0);
+  std::vector<std::string> texts = Messages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("cannot read the script"), std::string::npos) << texts[0];
+  const std::string path = Script("locked.bas", kGood);
+  ASSERT_TRUE(platform::MakeDirectory(folder.path() + "locked.asm"));
+  EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0);
+  texts = Messages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("cannot write the assembler file"), std::string::npos) << texts[0];
+}
+
+// -d1 starts the debug information afresh; without it the scripts accumulate.
+TEST_F(DriverTest, DebugInformationAccumulatesUntilD1) {
+  const std::string first = Script("first.bas", kGood);
+  const std::string second = Script("second.bas", kGood);
+  const auto sources = [&](const std::string& path) {
+    EXPECT_EQ(BrioBASICTest(path.c_str(), (folder.path() + "none.map").c_str()), 0);
+    DebugInfoFile info;
+    EXPECT_TRUE(info.ReadBinaryImage(qztest::ReadWholeFile(folder.path() + "second.dbi")));
+    std::vector<std::string> names;
+    for (const DebugSource& s : info.Sources()) names.push_back(std::to_string(s.id) + " " + s.name);
+    return names;
+  };
+  ASSERT_EQ(BrioBASICEntryPoint((first + " -d1").c_str()), 0);
+  ASSERT_EQ(BrioBASICEntryPoint(second.c_str()), 0);
+  EXPECT_EQ(sources(second), (std::vector<std::string>{"1 first.bas", "2 second.bas"}));
+  ASSERT_EQ(BrioBASICEntryPoint((second + " -d1").c_str()), 0);
+  EXPECT_EQ(sources(second), (std::vector<std::string>{"1 second.bas"}));
+  // The missing listing and map are reported, the files are still written.
+  EXPECT_EQ(Messages().size(), 4u);
+  EXPECT_TRUE(Exists("second.dbg"));
+}
+
+TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
+  struct Case {
+    const char* body;  // statements of an entry point with n and k Integer
+    const char* message;
+  } cases[] = {
+      {"x = 1", "Undefined identifier <x>"},
+      {"tick(1)", "Calling to undefined function <tick>"},
+      {"Sleep(100)", "the built-in Sleep has no firmware service"},
+      {"PinConfig(1, 0)", "the built-in PinConfig has no firmware service"},
+      {"n = ResID(1)", "the built-in ResID gives no value"},
+      {"PinSet(1)", "call of PinSet: 1 arguments for the 2 declared"},
+      {"n = Twice(1, 2)", "call of Twice: more arguments than the 1 declared"},
+      {"n = 1.5", "Float values are not supported"},
+      {"n = 2 ^ 3", "the operator ^ is not supported"},
+      {"for n = 1 to 9 step 2\n  k = n\nnext n", "FOR with STEP is not supported"},
+      {"if (n > 1) then\n  k = 1\nelse\n  k = 2\nnext n", "the ELSE block ends only at \"end if\""},
+  };
+  for (const Case& c : cases) {
+    const std::string path =
+        Script("faulty.bas", std::string("sub Twice(x as Integer) as Integer\n  return x * 2\n"
+                                         "end sub\nentrypoint\n  dim n as Integer, k as Integer\n  ") +
+                                 c.body + "\nend entrypoint\n");
+    EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0) << c.body;
+    const std::vector<std::string> texts = Messages();
+    ASSERT_FALSE(texts.empty()) << c.body;
+    EXPECT_NE(texts[0].find(c.message), std::string::npos) << c.body << "\n" << texts[0];
+  }
+  const struct {
+    const char* script;
+    const char* message;
+  } whole[] = {
+      {"entrypoint\nend entrypoint\nentrypoint\nend entrypoint\n", "a second entry point in one script"},
+      {"sub f(a as Double)\nend sub\n", "argument a: Double values are not supported"},
+      {"sub f()\nend sub\nsub f()\nend sub\n", "procedure f is defined twice"},
+      {"sub whole()\nend sub\n", "procedure whole is defined twice"},
+  };
+  for (const auto& c : whole) {
+    EXPECT_EQ(BrioBASICEntryPoint(Script("whole.bas", c.script).c_str()), 0) << c.script;
+    const std::vector<std::string> texts = Messages();
+    ASSERT_FALSE(texts.empty()) << c.script;
+    EXPECT_NE(texts[0].find(c.message), std::string::npos) << c.script << "\n" << texts[0];
+    EXPECT_FALSE(Exists("whole.asm")) << c.script;
+  }
+}
+
+}  // namespace
+}  // namespace brio

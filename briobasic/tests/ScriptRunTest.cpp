@@ -1,0 +1,241 @@
+// A script compiled through the library's export, assembled, linked with the
+// start-up file, armrtl and the support library like the IDE's build does, and run
+// on the simulated controller: each routine called from the harness gives what the
+// script says. Then BrioBASICTest turns the real listing and map into the
+// debug-information files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "briobasic/briobasic.h"
+#include "briobasic/sources/DebugInfoFile.h"
+#include "briobasic/tests/ControllerLink.h"
+#include "msgcenter/msgcenter.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace brio {
+namespace {
+
+constexpr const char* kScript = R"(' procedures of the run test
+sub Max(a as Integer, b as Integer) as Integer
+  if (a > b) then
+    return a
+  end if
+  return b
+end sub
+
+sub Weighted(a as Integer, b as Integer, c as Integer, d as Integer, e as Integer, f as Integer) as Integer
+  dim s as Integer
+  s = a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f
+  return s
+end sub
+
+sub Six(x as Integer) as Integer
+  return Weighted(x, x + 1, x + 2, x + 3, x + 4, x + 5) - Max(x, 0)
+end sub
+
+sub Triangle(n as Integer) as Integer
+  dim i as Integer, j as Integer, total as Integer, w as Word, b as Byte
+  dim u as ULong, p as Integer, q as Integer, r as Integer, big as Double
+  total = 0
+  for i = 1 to n
+    for j = 1 to i
+      total = total + j
+    next j
+  next i
+  r = total
+  w = 70000
+  b = 300
+  return r + w + b
+end sub
+
+sub Sign(x as Integer) as Integer
+  if (x < 0) then
+    return -1
+  else
+    if (x = 0) then
+      return 0
+    end if
+  end if
+  return 1
+end sub
+
+sub FirstOver(limit as Integer) as Integer
+  dim i as Integer
+  for i = 1 to 100
+    if (i * i > limit) then
+      return i
+    end if
+  next i
+  return 0
+end sub
+
+sub Above(x as ULong) as Integer
+  if (x > 5) then
+    return 1
+  end if
+  return 0
+end sub
+
+sub Clamp(x as Integer) as Integer
+  if (x > 10) then
+  else
+    x = 0
+  end if
+  return x
+end sub
+
+sub Steps(top as ULong) as Integer
+  dim i as Integer, k as Integer
+  k = 0
+  for i = -3 to top
+    k = k + 1
+  next i
+  return k
+end sub
+
+structure Point
+  x as Integer, y as Integer
+endstructure
+
+entrypoint
+  dim k as Integer, i as Integer
+  k = 0
+  for i = 1 to 4
+    k = k + Max(i, 3)
+  next i
+  print k
+  PinSet(&153, 1)
+  PinSet(&150, 0)
+end entrypoint
+)";
+
+constexpr const char* kRoutines[] = {"Max",       "Weighted", "Six",   "Triangle", "Sign",
+                                     "FirstOver", "Above",    "Clamp", "Steps",    "runtest"};
+
+class ScriptRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CompilerMessageClear();
+    script = folder.path() + "runtest.bas";
+    qztest::WriteWholeFile(script, kScript);
+    ASSERT_EQ(BrioBASICEntryPoint((script + " -d1").c_str()), 0);
+    EXPECT_EQ(CompilerGetErrorCount(), 0u) << Messages();
+    std::vector<std::string> routines(std::begin(kRoutines), std::end(kRoutines));
+    qztest::WriteWholeFile(folder.path() + "main.asm", HarnessMain(routines));
+    std::string messages;
+    ASSERT_TRUE(AssembleForController(folder.path() + "runtest.asm", messages) &&
+                AssembleForController(folder.path() + "main.asm", messages) &&
+                LinkController({folder.path() + "runtest.obj", folder.path() + "main.obj"}, folder.path() + "program",
+                               messages))
+        << messages;
+    EXPECT_EQ(messages, "") << "every line assembles and links without a message";
+    std::string error;
+    ASSERT_TRUE(run.Start(folder.path() + "program", error)) << error;
+  }
+
+  static std::string Messages() {
+    std::string text;
+    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+      text += std::string(item->text.GetSafeString()) + "\n";
+      CompilerMessageRemove();
+    }
+    return text;
+  }
+
+  uint32_t Call(const std::string& routine, std::vector<uint32_t> args) {
+    std::string error;
+    const uint32_t result = run.Call(routine, args, error);
+    EXPECT_EQ(error, "") << routine;
+    return result;
+  }
+
+  qztest::TempFolder folder;
+  std::string script;
+  ControllerRun run;
+};
+
+uint32_t U(int32_t value) { return static_cast<uint32_t>(value); }
+
+TEST_F(ScriptRunTest, RoutinesGiveWhatTheScriptSays) {
+  struct Case {
+    const char* routine;
+    std::vector<uint32_t> args;
+    uint32_t expected;
+  } cases[] = {
+      {"Max", {5, 9}, 9},
+      {"Max", {U(-2), U(-7)}, U(-2)},
+      {"Six", {1}, 91 - 1},
+      {"Six", {10}, 280 - 10},
+      {"Six", {U(-3)}, U(21 * -3 + 70 - 0)},
+      {"Triangle", {4}, 20 + (70000 & 0xFFFF) + (300 & 0xFF)},
+      {"Triangle", {0}, 0 + 4464 + 44},
+      {"Sign", {U(-5)}, U(-1)},
+      {"Sign", {0}, 0},
+      {"Sign", {7}, 1},
+      {"FirstOver", {50}, 8},
+      {"FirstOver", {20000}, 0},
+      {"Above", {0xFFFFFFF0u}, 1},
+      {"Above", {3}, 0},
+      {"Clamp", {20}, 20},
+      {"Clamp", {5}, 0},
+      {"Steps", {2}, 6},            // the loop variable's signed test, whatever the limit's type
+      {"Steps", {0xFFFFFFFFu}, 3},  // -3 to -1
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Call(c.routine, c.args), c.expected) << c.routine;
+  }
+}
+
+TEST_F(ScriptRunTest, EntryPointPrintsAndSetsPins) {
+  plcsim::Firmware& bios = run.Sim().Bios();
+  bios.SetWord(0x15, 0x0001);
+  Call("runtest", {});
+  EXPECT_EQ(bios.PrintedText(), "k = 13\n");
+  EXPECT_EQ(bios.Word(0x15), 0x0008);
+}
+
+TEST_F(ScriptRunTest, DebugInformationOfTheLinkedProgram) {
+  ASSERT_EQ(BrioBASICTest(script.c_str(), (folder.path() + "program.map").c_str()), 0);
+  EXPECT_EQ(CompilerGetErrorCount(), 0u) << Messages();
+  const std::string map = qztest::ReadWholeFile(folder.path() + "program.map");
+  const std::string listing = qztest::ReadWholeFile(folder.path() + "runtest.lst");
+  DebugInfoFile info;
+  ASSERT_TRUE(info.ReadBinaryImage(qztest::ReadWholeFile(folder.path() + "runtest.dbi")));
+  ASSERT_EQ(info.Sources().size(), 1u);
+  EXPECT_EQ(info.Sources()[0].name, "runtest.bas");
+  ASSERT_EQ(info.Functions().size(), std::size(kRoutines));
+  for (const DebugFunction& f : info.Functions()) {
+    const uint32_t address = MapSymbolAddress(map, f.name);
+    EXPECT_EQ(f.flags, 0xFu) << f.name;
+    EXPECT_EQ(f.startAddress, address) << f.name;
+    EXPECT_EQ(f.endAddress - f.startAddress, f.endOffset - f.startOffset) << f.name;
+    EXPECT_GT(f.endOffset, f.startOffset) << f.name;
+  }
+  // Each breakpoint's address is the address of its label: the listing's symbol
+  // table gives the label's offset in the script's code.
+  ASSERT_EQ(info.Lines().size(), 20u) << "four markers per loop, five loops";
+  for (const DebugLine& line : info.Lines()) {
+    ASSERT_NE(line.address, 0u) << line.line << "\n" << qztest::ReadWholeFile(folder.path() + "runtest.dbg");
+    const DebugFunction* owner = nullptr;
+    for (const DebugFunction& f : info.Functions()) {
+      if (line.address >= f.startAddress && line.address < f.endAddress) owner = &f;
+    }
+    ASSERT_NE(owner, nullptr) << line.line;
+    const uint32_t offset = line.address - owner->startAddress + owner->startOffset;
+    char label[64];
+    std::snprintf(label, sizeof label, ".text:%08x BRKP_%06u_", offset, line.line);
+    EXPECT_NE(listing.find(label), std::string::npos) << label;
+  }
+  const std::string dump = qztest::ReadWholeFile(folder.path() + "runtest.dbg");
+  EXPECT_NE(dump.find("\r\n[Vars]\r\n\r\n[Lines]\r\n"), std::string::npos) << dump;
+  const std::string dbi = qztest::ReadWholeFile(folder.path() + "runtest.dbi");
+  EXPECT_EQ(dbi.substr(0, 15), std::string("\x00\x49\x42\x44\x0A[SOURCES]\x00", 15));
+}
+
+}  // namespace
+}  // namespace brio

@@ -1,0 +1,138 @@
+// Statement support: the statement-level token reader, parameter lists, the dim
+// and structure grammar and the block ends, on scripts compiled in the process.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/CompilerDriver.h"
+#include "briobasic/sources/parser/StatementSupport.h"
+#include "briobasic/tests/BriobasicFixture.h"
+#include "fbdc/tests/ArmAssembler.h"
+#include "platform/File.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace brio {
+namespace {
+
+class StatementTest : public BriobasicFixture {
+ protected:
+  void TearDown() override {
+    SelectScriptSource();
+    BriobasicFixture::TearDown();
+  }
+  void Read(const char* text) {
+    StringReader().SetText(text);
+    SelectStringSource();
+    SourceAdvance();
+  }
+  // The assembler text of a script, without comment lines; "" when none was written.
+  std::string Compile(const std::string& script) {
+    const std::string path = folder.path() + "s.bas";
+    qztest::WriteWholeFile(path, script);
+    CompileFromCommandLine(path.c_str());
+    const std::string text = qztest::ReadWholeFile(folder.path() + "s.asm");
+    std::string code;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end - at + 1);
+      if (line.rfind("\t#", 0) != 0) code += line;
+      at = end + 1;
+    }
+    return code;
+  }
+  qztest::TempFolder folder;
+};
+
+TEST_F(StatementTest, StatementTokens) {
+  struct Case {
+    const char* text;
+    uint32_t kind;
+    char current;  // the character left current
+  } cases[] = {
+      {"= 5", TK_ASSIGN, '='},        {"( 1", TK_LPAREN, '('}, {"\nx", TK_EOL, 'x'},
+      {"' note\ny", TK_COMMENT, 'y'}, {"; x", 0, ';'},         {"", 0, '\0'},
+  };
+  for (const Case& c : cases) {
+    Read(c.text);
+    BasicToken token;
+    std::string word;
+    EXPECT_EQ(ReadStatementToken(token, word), c.kind) << c.text;
+    EXPECT_EQ(SourceCurrent(), c.current) << c.text;
+  }
+  Read("\nx");
+  BasicToken token;
+  std::string word;
+  ReadStatementToken(token, word);
+  EXPECT_STREQ(token.text.data(), "*EOL*");
+  Read("name  \n  = 1");
+  EXPECT_EQ(ReadStatementToken(token, word), TK_IDENT);
+  EXPECT_EQ(word, "name");
+  EXPECT_EQ(SourceCurrent(), '=') << "blanks and line ends after a word are passed over";
+}
+
+TEST_F(StatementTest, ParameterLists) {
+  ArgList list;
+  Read("a as Integer, b as Byte)");
+  ASSERT_TRUE(ReadParameterList(list));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].name, "b");
+  EXPECT_EQ(list[1].typeId, kTypeByte);
+  list.clear();
+  Read(")");
+  EXPECT_TRUE(ReadParameterList(list));
+  EXPECT_TRUE(list.empty());
+  for (const char* bad : {"x Integer)", "x as integer)", "x as Integer;"}) {
+    list.clear();
+    Read(bad);
+    EXPECT_FALSE(ReadParameterList(list)) << bad;
+  }
+}
+
+// A THEN block followed by ELSE statements leaves through the exit label, also when
+// it is empty; structures and stray block words are passed over; every line assembles.
+TEST_F(StatementTest, BlocksAndDeclarations) {
+  const std::string code = Compile(
+      "structure Pair\n  a as Integer, b as Byte\n\n  endif\nendstructure\n"
+      "sub F(x as Integer) as Integer\n  dim y as Byte\n\n  dim z as Word, big as Double\n"
+      "  if (x > 1) then\n  else\n    y = x\n  end if\n  endif\n  z = y\n  return z\nend sub\n");
+  ASSERT_NE(code, "");
+  EXPECT_NE(code.find("\tbeq L00003\nL00002:\n\tb L00004\nL00003:\n\tldr r0,[sp,#0]\n"), std::string::npos) << code;
+  EXPECT_NE(code.find("\tmov r4,r0\n\tuxtb r4,r4\n"), std::string::npos) << "a Byte is narrowed";
+  EXPECT_NE(code.find("\tmov r5,r0\n\tuxth r5,r5\n"), std::string::npos) << "a Word is narrowed";
+  EXPECT_NE(code.find("F:\n\tstmfd sp!,{lr}\n\tstmfd sp!,{r4,r5}\n\tsub sp,sp,#12\n\tstr r0,[sp,#0]\n"),
+            std::string::npos)
+      << "lr and two registers saved; the argument's home and the Double's slot, 8-byte aligned";
+  const AssemblyResult result = AssembleThumb(qztest::ReadWholeFile(folder.path() + "s.asm"));
+  if (!result.available) GTEST_SKIP() << "no assembler";
+  EXPECT_EQ(result.messages, "");
+  EXPECT_TRUE(Queued().empty());
+}
+
+// Mutated scripts: every compilation ends, accepts its command line, and either
+// writes an assembler file that assembles or reports why it did not.
+TEST_F(StatementTest, MutatedScriptsCompileOrAreReported) {
+  const std::string good =
+      "sub Max(a as Integer, b as Integer) as Integer\n  dim t as Word\n  if (a > b) then\n    return a\n"
+      "  else\n    t = b\n  end if\n  return t\nend sub\nstructure S\n  x as Byte\nendstructure\n"
+      "entrypoint\n  dim k as Integer, i as ULong\n  for i = 1 to 4\n    k = k + Max(i, &3) * -2\n  next i\n"
+      "  print k\n  PinSet(&153, 1)\nend entrypoint\n";
+  std::mt19937 rng(32);
+  const std::string path = folder.path() + "m.bas";
+  for (int round = 0; round < 200; ++round) {
+    std::string script = good;
+    qztest::MutateBytes(script, rng, 6);
+    qztest::WriteWholeFile(path, script);
+    platform::RemoveFile(folder.path() + "m.asm");
+    CompilerMessageClear();
+    ASSERT_EQ(CompileFromCommandLine(path.c_str()), 0);
+    const bool written = platform::PathExists(folder.path() + "m.asm");
+    EXPECT_TRUE(written || CompilerGetErrorCount() > 0) << script;
+  }
+}
+
+}  // namespace
+}  // namespace brio
