@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "briobasic/briobasic.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/streams/kQC_Stream.h"
@@ -193,7 +194,7 @@ void PrepareFolders(BuildContext& context) {
 
 BuildCompilers& GetBuildCompilers() {
   static BuildCompilers compilers{FBDC_CompilerEntryPoint, FBDC_CreateMultisheetMainFile, FBDC_CreateIOConfigTable,
-                                  nullptr};
+                                  BrioBASICEntryPoint};
   return compilers;
 }
 

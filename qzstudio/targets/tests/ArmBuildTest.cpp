@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "briobasic/briobasic.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
 #include "commons/xml/ProjectInfo.h"
@@ -102,7 +103,7 @@ class ArmBuildTest : public ::testing::Test {
   void TearDown() override {
     SetRaiseErrorHandler(previous);
     GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
-    GetBuildCompilers().compileScript = nullptr;
+    GetBuildCompilers().compileScript = BrioBASICEntryPoint;
     GetIDEConfiguration().targetInfo.GetMemoryMapping().RemoveAllItems();
     GetProjectVariables().RemoveAllItems();
     GetWorkspaceState().ClearWorkspace();
