@@ -31,7 +31,6 @@ void PcodeBuffer::Reset() {
   current_.Clear();
   address_ = 0;
   outputPass_ = false;
-  measured_ = false;
   lost_ = false;
 }
 
@@ -85,10 +84,6 @@ void PcodeBuffer::WriteBox(const std::string& text) {
 
 uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
   if (!printer_) return 0;
-  if (!measured_) {
-    registersAtStart_ = registers_;
-    measured_ = true;
-  }
   const bool pass = outputPass_;
   outputPass_ = false;
   const uint8_t size = printer_(record, 0);
@@ -235,7 +230,7 @@ void PcodeBuffer::PrintAll() {
 int PcodeBuffer::WriteAll() {
   if (lost_) return 0;
   outputPass_ = true;
-  if (measured_) registers_ = registersAtStart_;
+  registers_.InvalidateAll();
   PrintAll();
   FlushPool(false);
   PrintAll();

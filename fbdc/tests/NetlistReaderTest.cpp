@@ -17,6 +17,7 @@
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
@@ -25,21 +26,6 @@
 #include "testsupport/WholeFile.h"
 
 namespace {
-
-std::string Header() {
-  return ";" + std::string(67, '-') + "\n; FBD/LADDER diagram netlist\n;" + std::string(67, '-') +
-         "\n\nGLOBALS\nENDGLOBALS\n\n";
-}
-
-std::string Block(const char* cls, const char* ref, const char* phys, int instance, int x, int y,
-                  const std::vector<std::string>& plugs, const std::vector<std::string>& constants = {}) {
-  std::string text =
-      platform::Format("COMPONENT(\"%s\",\"%s\",\"%s\",%d,%d,%d)\n\tPLUGS\n", cls, ref, phys, instance, x, y);
-  for (const std::string& p : plugs) text += "\t\t" + p + "\n";
-  text += "\tENDPLUGS\n\tCONSTANTS\n";
-  for (const std::string& c : constants) text += "\t\t" + c + "\n";
-  return text + "\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
-}
 
 class NetlistReaderTest : public ::testing::Test {
  protected:
@@ -75,13 +61,14 @@ class NetlistReaderTest : public ::testing::Test {
 
 TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   const std::string text =
-      Header() + Block("PWR", "PWR1", "", 100, 10, 20, {"(\"VCC\",BOOL,1)"}) + "\n" +
-      Block("GND", "GND2", "", 101, 300, 20, {"(\"OUT\",BOOL,2)"}) +
-      Block("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) + "END\n" +
-      Block("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
-            {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
-      Block("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
-            {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
+      NetlistHeader() + NetlistBlock("PWR", "PWR1", "", 100, 10, 20, {"(\"VCC\",BOOL,1)"}) + "\n" +
+      NetlistBlock("GND", "GND2", "", 101, 300, 20, {"(\"OUT\",BOOL,2)"}) +
+      NetlistBlock("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) + "END\n" +
+      NetlistBlock("TON", "T1", "", 2, 120, 64,
+                   {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
+                   {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
+      NetlistBlock("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
+                   {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
       "END\n";
   ASSERT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
   ASSERT_EQ(ApplyDataTypeConstants(), 0);
@@ -142,16 +129,16 @@ TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
   const Case cases[] = {
       {"", kNetUnexpectedEnd},
       {"COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n", kNetStructure},
-      {Header() + "  " + ton, kNetStructure},  // blanks do not indent a keyword
-      {Header() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", kNetUnexpectedEnd},
-      {Header() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,\"\")\n", kNetSyntax},
-      {Header() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,x)\n", kNetSyntax},
-      {Header() + ton + "\tPLUGS\n\t\t(\"" + std::string(33, 'P') + "\",BOOL,1)\n", kNetSyntax},
-      {Header() + ton + "\tCONSTANTS\n\t\t(\"S\",STRING,\"" + std::string(2048, 's') + "\")\n", kNetSyntax},
-      {Header() + ton + "\tVARIABLES\n\t\tx\n", kNetStructure},
+      {NetlistHeader() + "  " + ton, kNetStructure},  // blanks do not indent a keyword
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", kNetUnexpectedEnd},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,\"\")\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,x)\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"" + std::string(33, 'P') + "\",BOOL,1)\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tCONSTANTS\n\t\t(\"S\",STRING,\"" + std::string(2048, 's') + "\")\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tVARIABLES\n\t\tx\n", kNetStructure},
       {"GLOBALS\n\"G\" 5\n", kNetSyntax},
-      {Header() + "COMPONENT(\"TON\",\"T1,1,0,0)\n\tPLUGS\n", kNetStructure},  // a bad head is skipped
-      {Header() + "END\r\n", 0},
+      {NetlistHeader() + "COMPONENT(\"TON\",\"T1,1,0,0)\n\tPLUGS\n", kNetStructure},  // a bad head is skipped
+      {NetlistHeader() + "END\r\n", 0},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
@@ -167,21 +154,25 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
     uint16_t code;
   };
   const Case cases[] = {
-      {Block("IDENT", "12#", "", 1, 0, 0, {}), 750},   {Block("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
-      {Block("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752}, {Block("IDENT", "", "", 1, 0, 0, {}), 754},
-      {Block("ASSIGN", "12", "", 1, 0, 0, {}), 758},   {Block("NOSUCH", "N1", "", 1, 0, 0, {}), 753},
+      {NetlistBlock("IDENT", "12#", "", 1, 0, 0, {}), 750},
+      {NetlistBlock("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
+      {NetlistBlock("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752},
+      {NetlistBlock("IDENT", "", "", 1, 0, 0, {}), 754},
+      {NetlistBlock("ASSIGN", "12", "", 1, 0, 0, {}), 758},
+      {NetlistBlock("NOSUCH", "N1", "", 1, 0, 0, {}), 753},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
     Codes();
-    EXPECT_EQ(LoadNetlistText(Header() + c.block + "END\n"), kNetHasErrors) << c.block;
+    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.block + "END\n"), kNetHasErrors) << c.block;
     EXPECT_EQ(Codes(), std::vector<uint16_t>{c.code}) << c.block;
   }
 }
 
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
-  ASSERT_EQ(LoadNetlistText(Header() + Block("IDENT", "16#FF", "", 1, 0, 0, {}) +
-                            Block("FIDENT32", "2.5", "", 2, 0, 0, {}) + Block("AN-IN", "A", "", 3, 0, 0, {}) + "END\n"),
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
+                            NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +
+                            NetlistBlock("AN-IN", "A", "", 3, 0, 0, {}) + "END\n"),
             0);
   EXPECT_EQ(ConstValueToInt64(CompFindConstant(0, "VALUE")->value), 255);
   EXPECT_EQ(ConstValueToInt64(CompFindConstant(1, "VALUE")->value), 2);
@@ -191,7 +182,7 @@ TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
 }
 
 TEST_F(NetlistReaderTest, EditingNodes) {
-  ASSERT_EQ(LoadNetlistText(Header() + Block("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
   GetNetwork().componentCount = 0;  // plugs join the component being read
   for (int i = 0; i < 16; ++i) ASSERT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), 0);
   EXPECT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), kTooManyPlugs);
@@ -223,15 +214,15 @@ TEST_F(NetlistReaderTest, EditingNodes) {
 
 // Mutated netlists: every load ends with a result, without overrun or endless loop.
 TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
-  const std::string seed = Header() + Block("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) +
-                           Block("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)"},
-                                 {"(\"PRESET\",DWORD,500,2)", "(\"NAME\",STRING,\"x\")"}) +
-                           Block("IDENT", "16#10", "", 3, 0, 0, {"(\"OUT\",INT,3)"}) + "END\n";
-  std::string large = Header();
+  const std::string seed = NetlistHeader() + NetlistBlock("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) +
+                           NetlistBlock("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)"},
+                                        {"(\"PRESET\",DWORD,500,2)", "(\"NAME\",STRING,\"x\")"}) +
+                           NetlistBlock("IDENT", "16#10", "", 3, 0, 0, {"(\"OUT\",INT,3)"}) + "END\n";
+  std::string large = NetlistHeader();
   for (int i = 0; i < 200; ++i) {
-    large += Block("TON", ("T" + std::to_string(i)).c_str(), "", i + 1, i, i,
-                   {"(\"IN\",BOOL," + std::to_string(i) + ")", "(\"Q\",BOOL," + std::to_string(i + 1) + ")"},
-                   {"(\"PRESET\",DWORD,500,2)"});
+    large += NetlistBlock("TON", ("T" + std::to_string(i)).c_str(), "", i + 1, i, i,
+                          {"(\"IN\",BOOL," + std::to_string(i) + ")", "(\"Q\",BOOL," + std::to_string(i + 1) + ")"},
+                          {"(\"PRESET\",DWORD,500,2)"});
   }
   ASSERT_LT(large.size(), 65536u);
   std::mt19937 rng(19);

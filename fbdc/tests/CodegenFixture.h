@@ -1,0 +1,79 @@
+// A compilation set up for the code generator's tests: the test library lent, the
+// compiler's tables made, the Thumb-2 target initialised and installed as the
+// printer, the timestamp off; internal errors and compiler messages collected.
+// Print() runs the output pass into a temporary file and answers its text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/CompilerTables.h"
+#include "fbdc/NetlistReader.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/targets/Thumb2Printer.h"
+#include "fbdc/tests/TestLibrary.h"
+#include "msgcenter/msgcenter.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+class CodegenFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildTestLibrary(library);
+    CompilerState& state = GetCompilerState();
+    state.boundLibrary = &library;
+    state.headerStampFlag = 0;
+    state.multisheetFlag = 0;
+    state.sheetNumber = 2;
+    state.mainLabel = "__qzmain";
+    state.initLabel = "__qzinit";
+    state.netlistPath = "/sheets/Lst/pump.net";
+    ASSERT_EQ(InitCompilerTables(), 0);
+    Thumb2Init();
+    GetPcodeBuffer().SetPrinter(Thumb2PrintRecord);
+    CompilerMessageClear();
+    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
+  }
+  void TearDown() override {
+    SetRaiseErrorHandler({});
+    ReleaseCompilerTables();
+    GetCompilerState().boundLibrary = nullptr;
+  }
+  // The output pass of everything collected so far, with `after` run once it is over
+  // (the pieces that write at once).
+  template <class After>
+  std::string Print(After after) {
+    qztest::TempFile file("sheet.asm");
+    PcodeBuffer& out = GetPcodeBuffer();
+    out.SetFileName(file.c_str());
+    EXPECT_EQ(out.OpenOutputFile(), 1);
+    EXPECT_EQ(out.WriteAll(), 1);
+    after();
+    EXPECT_EQ(out.CloseOutputFile(), 1);
+    return qztest::ReadWholeFile(file.path());
+  }
+  std::string Print() {
+    return Print([] {});
+  }
+  uint16_t Load(const std::string& text) {
+    qztest::TempFile file("sheet.net");
+    qztest::WriteWholeFile(file.path(), text);
+    return LoadNetlist(file.c_str());
+  }
+  static std::vector<uint16_t> MessageCodes() {
+    std::vector<uint16_t> codes;
+    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+      codes.push_back(item->code);
+      CompilerMessageRemove();
+    }
+    return codes;
+  }
+
+  LibraryV200 library;
+  std::vector<int> internal;
+};
