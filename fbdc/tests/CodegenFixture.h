@@ -13,6 +13,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkEditing.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/TestLibrary.h"
@@ -34,6 +35,8 @@ class CodegenFixture : public ::testing::Test {
     state.initLabel = "__qzinit";
     state.netlistPath = "/sheets/Lst/pump.net";
     ASSERT_EQ(InitCompilerTables(), 0);
+    ResetNetBreakNumber();
+    ResetNetBreakHighWater();
     Thumb2Init();
     GetPcodeBuffer().SetPrinter(Thumb2PrintRecord);
     CompilerMessageClear();
