@@ -13,12 +13,14 @@
 #include "fbdc/Lowering.h"
 #include "fbdc/RaiseError.h"
 #include "fbdc/VarSegments.h"
+#include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/CodegenFixture.h"
 #include "fbdc/tests/NetlistText.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -349,6 +351,42 @@ TEST_F(Thumb2PrinterTest, AnAssignmentOfAnotherTypeRaisesAnInternalError) {
   EXPECT_EQ(Thumb2EmitAssign(Address('M', 1, 0), kIecInt), 8);
   EXPECT_EQ(Print(), "");
   EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet of 5,000 records: loads of many pool words among long runs of lines whose
+// table size is 0 (casts cleared with bic, comments) or below their encoding.
+TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
+  GetNetwork().componentCount = 1;
+  int records = 0;
+  for (int round = 0; records < 5000; ++round) {
+    for (int k = 0; k < 40; ++k, ++records) {
+      PcodeRecord load;
+      load.kind = kPcodeLoadNamed;
+      load.operand.labelType = kLabelData;
+      load.operand.symbol = platform::Format("__sym_%d_%d__", round, k);
+      load.operand.reg = 1;
+      LowerStore(load);
+    }
+    for (int k = 0; k < 150; ++k, records += 3) IL_Cast(kIecDword, kIecByte);
+    for (int k = 0; k < 200; ++k, ++records) GetPcodeBuffer().Printf("\t# comment %d\n", k);
+    for (int k = 0; k < 100; ++k, ++records) LowerCall(0, 0, "ZERO", nullptr, kIntrinsicInline, 0x010005);
+    LowerNetBreakWrite(0, 1);
+    ++records;
+  }
+  std::string text = Print();
+  const std::size_t flushes = [&text] {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("IL_Flush2ndPartPrefix"); at != std::string::npos;
+         at = text.find("IL_Flush2ndPartPrefix", at + 1))
+      ++n;
+    return n;
+  }();
+  EXPECT_GT(flushes, 5u);
+  ExpectAssembles(Assembled(text + "__netbrk__: .space 4\n"));
 }
 
 }  // namespace
