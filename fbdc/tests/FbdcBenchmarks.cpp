@@ -1,5 +1,6 @@
-// Speed of the code generator's containers: keyed-list adds and finds, and p-code
-// records collected and printed per second.
+// Speed of the code generator's containers: keyed-list adds and finds, p-code
+// records collected and printed per second, and records of the Thumb-2 printer
+// printed per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,12 +9,17 @@
 #include "commons/archive/KeyedList.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
+#include "fbdc/Lowering.h"
 #include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
+#include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -112,5 +118,73 @@ void NetlistRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(NetlistRead)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A sheet's code as the lowering makes it, `count` records: calls, in-line
+// operations, net-break writes and reads through the r5 cache, stack values,
+// structure-pointer loads and casts.
+void LowerSheet(int64_t count) {
+  for (int64_t i = 0; i < count; i += 8) {
+    LowerCall(0, 0, "ton", nullptr, 0, 0);
+    LowerCall(0, 0, "ADD", nullptr, kIntrinsicInline, 0x080001);
+    LowerNetBreakWrite(0, static_cast<uint16_t>(i % 7 + 1));
+    LowerNetBreakRead(0, static_cast<uint16_t>(i % 5 + 1));
+    LowerStackStore(1, 9, static_cast<uint16_t>(i % 64 * 2));
+    PcodeRecord load;
+    load.kind = kPcodeLoadNamed;
+    load.operand.labelType = 2;
+    load.operand.symbol = platform::Format("__prptr_sheet_0001_inst_%04d__", static_cast<int>(i % 300));
+    load.operand.reg = 1;
+    LowerStore(load);
+    IL_Cast(10, 8);
+  }
+}
+
+// The output pass of the Thumb-2 printer: records printed per second.
+void Thumb2PrintedRecords(benchmark::State& state) {
+  qztest::TempFile file("bench.asm");
+  PcodeBuffer& out = GetPcodeBuffer();
+  InitCompilerTables();
+  GetNetwork().componentCount = 1;
+  int64_t printed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    out.Reset();
+    Thumb2Init();
+    out.SetPrinter(Thumb2PrintRecord);
+    LowerSheet(state.range(0));
+    printed += out.GetCount();
+    out.SetFileName(file.c_str());
+    out.OpenOutputFile();
+    state.ResumeTiming();
+    out.WriteAll();
+    out.CloseOutputFile();
+  }
+  ReleaseCompilerTables();
+  state.SetItemsProcessed(printed);
+}
+BENCHMARK(Thumb2PrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The lowering and the printer together: records made, measured and printed per second.
+void Thumb2LoweredAndPrintedRecords(benchmark::State& state) {
+  qztest::TempFile file("bench.asm");
+  PcodeBuffer& out = GetPcodeBuffer();
+  InitCompilerTables();
+  GetNetwork().componentCount = 1;
+  int64_t printed = 0;
+  for (auto _ : state) {
+    out.Reset();
+    Thumb2Init();
+    out.SetPrinter(Thumb2PrintRecord);
+    LowerSheet(state.range(0));
+    printed += out.GetCount();
+    out.SetFileName(file.c_str());
+    out.OpenOutputFile();
+    out.WriteAll();
+    out.CloseOutputFile();
+  }
+  ReleaseCompilerTables();
+  state.SetItemsProcessed(printed);
+}
+BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
