@@ -41,7 +41,8 @@ std::map<std::string, uint32_t> Symbols(const std::string& nmOutput) {
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::string address, kind, name;
-    if (fields >> address >> kind >> name && (kind == "T" || kind == "t")) symbols[name] = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
+    if (fields >> address >> kind >> name && (kind == "T" || kind == "t"))
+      symbols[name] = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
   }
   return symbols;
 }

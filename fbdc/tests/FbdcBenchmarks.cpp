@@ -139,15 +139,16 @@ void LowerSheet(int64_t count) {
   }
 }
 
-// The output pass of the Thumb-2 printer: records printed per second.
-void Thumb2PrintedRecords(benchmark::State& state) {
+// A sheet of `range(0)` records made and printed per iteration; with `timeLowering`
+// false only the output pass is timed. Reports records per second.
+void PrintSheets(benchmark::State& state, bool timeLowering) {
   qztest::TempFile file("bench.asm");
   PcodeBuffer& out = GetPcodeBuffer();
   InitCompilerTables();
   GetNetwork().componentCount = 1;
   int64_t printed = 0;
   for (auto _ : state) {
-    state.PauseTiming();
+    if (!timeLowering) state.PauseTiming();
     out.Reset();
     Thumb2Init();
     out.SetPrinter(Thumb2PrintRecord);
@@ -155,36 +156,20 @@ void Thumb2PrintedRecords(benchmark::State& state) {
     printed += out.GetCount();
     out.SetFileName(file.c_str());
     out.OpenOutputFile();
-    state.ResumeTiming();
+    if (!timeLowering) state.ResumeTiming();
     out.WriteAll();
     out.CloseOutputFile();
   }
   ReleaseCompilerTables();
   state.SetItemsProcessed(printed);
 }
+
+// The output pass of the Thumb-2 printer: records printed per second.
+void Thumb2PrintedRecords(benchmark::State& state) { PrintSheets(state, false); }
 BENCHMARK(Thumb2PrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The lowering and the printer together: records made, measured and printed per second.
-void Thumb2LoweredAndPrintedRecords(benchmark::State& state) {
-  qztest::TempFile file("bench.asm");
-  PcodeBuffer& out = GetPcodeBuffer();
-  InitCompilerTables();
-  GetNetwork().componentCount = 1;
-  int64_t printed = 0;
-  for (auto _ : state) {
-    out.Reset();
-    Thumb2Init();
-    out.SetPrinter(Thumb2PrintRecord);
-    LowerSheet(state.range(0));
-    printed += out.GetCount();
-    out.SetFileName(file.c_str());
-    out.OpenOutputFile();
-    out.WriteAll();
-    out.CloseOutputFile();
-  }
-  ReleaseCompilerTables();
-  state.SetItemsProcessed(printed);
-}
+void Thumb2LoweredAndPrintedRecords(benchmark::State& state) { PrintSheets(state, true); }
 BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/CodegenFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
@@ -27,37 +28,7 @@
 
 namespace {
 
-class NetlistReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BuildTestLibrary(library);
-    GetCompilerState().boundLibrary = &library;
-    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
-    ASSERT_EQ(InitCompilerTables(), 0);
-    CompilerMessageClear();
-    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
-  }
-  void TearDown() override {
-    SetRaiseErrorHandler({});
-    ReleaseCompilerTables();
-    GetCompilerState().boundLibrary = nullptr;
-  }
-  uint16_t Load(const std::string& text) {
-    qztest::TempFile file("sheet.net");
-    qztest::WriteWholeFile(file.path(), text);
-    return LoadNetlist(file.c_str());
-  }
-  static std::vector<uint16_t> Codes() {
-    std::vector<uint16_t> codes;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      codes.push_back(item->code);
-      CompilerMessageRemove();
-    }
-    return codes;
-  }
-  LibraryV200 library;
-  std::vector<int> internal;
-};
+class NetlistReaderTest : public CodegenFixture {};
 
 TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   const std::string text =
@@ -70,7 +41,7 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
       NetlistBlock("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
                    {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
       "END\n";
-  ASSERT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
+  ASSERT_EQ(Load(text), 0) << ::testing::PrintToString(MessageCodes());
   ASSERT_EQ(ApplyDataTypeConstants(), 0);
   const NetworkTables& t = GetNetwork();
   ASSERT_EQ(t.componentCount, 5);
@@ -145,7 +116,7 @@ TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
     EXPECT_EQ(LoadNetlistText(c.text), c.result) << c.text.substr(0, 120);
   }
   EXPECT_EQ(LoadNetlist("/nonexistent/sheet.net"), kNetStructure);
-  EXPECT_EQ(Codes().back(), kNetCannotRead);
+  EXPECT_EQ(MessageCodes().back(), kNetCannotRead);
 }
 
 TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
@@ -163,9 +134,9 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
-    Codes();
+    MessageCodes();
     EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.block + "END\n"), kNetHasErrors) << c.block;
-    EXPECT_EQ(Codes(), std::vector<uint16_t>{c.code}) << c.block;
+    EXPECT_EQ(MessageCodes(), std::vector<uint16_t>{c.code}) << c.block;
   }
 }
 
@@ -204,7 +175,7 @@ TEST_F(NetlistReaderTest, EditingNodes) {
   EXPECT_FALSE(LinkLeadsInverse(10, 0));
   EXPECT_EQ(NodeLinkComponent(10, 0), 0);
   EXPECT_EQ(PlugGetRecord(plugs[0]).node, 10);
-  EXPECT_EQ(Codes(), (std::vector<uint16_t>{kTooManyPlugs, kNodeTooBig}));
+  EXPECT_EQ(MessageCodes(), (std::vector<uint16_t>{kTooManyPlugs, kNodeTooBig}));
   // The widest input type of a node: BOOL in, INT in, DINT out give INT.
   ASSERT_EQ(NetAddPlug({0, 11, "a", 0, kIecBool, 'I', 0, 0}), 0);
   ASSERT_EQ(NetAddPlug({0, 11, "b", 0, kIecInt, 'I', 0, 0}), 0);
@@ -231,7 +202,7 @@ TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
     const std::string text = qztest::Mutated(run % 8 == 7 ? large : seed, rng, 12);
     const uint16_t result = LoadNetlistText(text);
     EXPECT_TRUE(result == 0 || result == 1 || (result >= 796 && result <= 799) || result == 707) << result;
-    Codes();
+    MessageCodes();
   }
 }
 

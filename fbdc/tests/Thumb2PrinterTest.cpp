@@ -62,6 +62,16 @@ class Thumb2PrinterTest : public CodegenFixture {
   }
 };
 
+// What the last pool of a file begins with.
+const std::string kPoolHead =
+    "\t#------------------------------------------------------------\n"
+    "\t# Immediate data access section\n"
+    "\t#------------------------------------------------------------\n"
+    "\t#------------------------------------------------------------\n"
+    "\t# IL_Flush2ndPartPrefix\n"
+    "\t#------------------------------------------------------------\n"
+    "\t.align 2\n";
+
 struct InlineCase {
   const char* name;
   uint8_t size;
@@ -196,31 +206,18 @@ TEST_F(Thumb2PrinterTest, R5IsLoadedOncePerAreaUntilACallOrALabel) {
             "\tbl __assign32\n\t.word 0x00000040\n"
             "\t# net break read\n\tldr r5,LC0001\n\tldr  r0,[r5,#4]\n"
             "\t.thumb_func\n__forever:\n"
-            "\t# net break read\n\tldr r5,LC0001\n\tldr  r0,[r5,#4]\n"
-            "\t#------------------------------------------------------------\n"
-            "\t# Immediate data access section\n"
-            "\t#------------------------------------------------------------\n"
-            "\t#------------------------------------------------------------\n"
-            "\t# IL_Flush2ndPartPrefix\n"
-            "\t#------------------------------------------------------------\n"
-            "\t.align 2\n"
-            "LC0001:\t.word __netbrk__\n"
-            "LC0002:\t.word __Nodes__\n");
+            "\t# net break read\n\tldr r5,LC0001\n\tldr  r0,[r5,#4]\n" +
+                kPoolHead +
+                "LC0001:\t.word __netbrk__\n"
+                "LC0002:\t.word __Nodes__\n");
   ExpectAssembles(Assembled(text + "__netbrk__: .space 12\n__Nodes__: .space 8\n__ton: bx lr\n__assign32: bx lr\n"));
 }
 
 TEST_F(Thumb2PrinterTest, AStackValueForTheProcessorStackTravelsThroughR4) {
   LowerStackLoad(kRegisterStack + 1, kIecWord, 4);
   LowerStackLoad(kRegisterStack + 2, kIecTime, 4);  // no width: not pushed
-  EXPECT_EQ(Print(),
-            "\tldr r5,LC0001\n\tldrh r4,[r5,#4]\n\tstmfd sp!,{r4}\n\tldrh r4,[r5,#4]\n"
-            "\t#------------------------------------------------------------\n"
-            "\t# Immediate data access section\n"
-            "\t#------------------------------------------------------------\n"
-            "\t#------------------------------------------------------------\n"
-            "\t# IL_Flush2ndPartPrefix\n"
-            "\t#------------------------------------------------------------\n"
-            "\t.align 2\nLC0001:\t.word __Nodes__\n");
+  EXPECT_EQ(Print(), "\tldr r5,LC0001\n\tldrh r4,[r5,#4]\n\tstmfd sp!,{r4}\n\tldrh r4,[r5,#4]\n" + kPoolHead +
+                         "LC0001:\t.word __Nodes__\n");
 }
 
 struct KindCase {
