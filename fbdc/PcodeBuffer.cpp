@@ -50,7 +50,12 @@ int PcodeBuffer::OpenOutputFile() {
 
 int PcodeBuffer::CloseOutputFile() {
   if (tempName_.empty()) return 0;
-  out_.Close();
+  try {
+    out_.Close();
+  } catch (const kQC_FileError&) {
+    DropOutputFile();
+    return 0;
+  }
   const bool placed = std::rename(tempName_.c_str(), fileName_.c_str()) == 0;
   if (!placed) platform::RemoveFile(tempName_);
   tempName_.clear();

@@ -3,7 +3,9 @@
 // areas; it passes the preprocessor and assembles without a message. Also the
 // constant encoding of instance records.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -24,6 +26,7 @@
 #include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/CodegenFixture.h"
 #include "fbdc/tests/NetlistText.h"
+#include "platform/File.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/WholeFile.h"
@@ -225,6 +228,31 @@ TEST_F(SheetFrameTest, InstanceConstantsTakeResourceOperandsWhole) {
   NetConstant odd = Constant(99, 1);
   EXPECT_EQ(EncodeConstant(out, odd, 1, false), 0);
   EXPECT_EQ(internal, std::vector<int>{fbdc::kListFull});
+}
+
+}  // namespace
+
+namespace {
+
+// The file system refuses bytes beyond a small size (the signal that would end the
+// process is ignored): the output pass fails and the file is not put in place.
+TEST_F(SheetFrameTest, AFileThatRefusesItsBytesFailsTheOutput) {
+  for (int i = 0; i < 200; ++i) LowerCall(0, 0, "pulse", nullptr, 0, 0);
+  qztest::TempFile file("sheet.asm");
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.SetFileName(file.c_str());
+  ASSERT_EQ(out.OpenOutputFile(), 1);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 512;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int written = GenWriteAll() && GenDataSections() && out.CloseOutputFile();
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(written, 0);
+  out.Reset();
+  EXPECT_FALSE(platform::PathExists(file.path()));
 }
 
 }  // namespace
