@@ -75,8 +75,8 @@ uint16_t EncodeInstanceConstants(std::vector<uint8_t>& out, const VarEntry& reco
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
     const bool resource = (constant.flags & kConstantResourceOperand) != 0;
-    total = static_cast<uint16_t>(total + (resource ? Append(out, StoredWord(constant.value), 4, 0)
-                                                    : EncodeConstant(out, constant, sizeClass, false)));
+    total = static_cast<uint16_t>(
+        total + (resource ? Append(out, constant.number, 4, 0) : EncodeConstant(out, constant, sizeClass, false)));
   }
   return total;
 }

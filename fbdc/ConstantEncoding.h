@@ -23,6 +23,7 @@ bool ConstantWord(const NetConstant& constant, uint32_t& word);
 // raises internal error -2 and gives nothing.
 uint16_t EncodeConstant(std::vector<uint8_t>& out, const NetConstant& constant, uint8_t sizeClass, bool skip);
 
-// The constants of the record's component in order: a resource operand as its 4
-// value bytes, every other constant by EncodeConstant. Answers the bytes appended.
+// The constants of the record's component in order: a resource operand as the 4
+// bytes of its resource address (the netlist line's number), every other constant by EncodeConstant. Answers the bytes
+// appended.
 uint16_t EncodeInstanceConstants(std::vector<uint8_t>& out, const VarEntry& record, uint8_t sizeClass);

@@ -16,8 +16,6 @@
 
 namespace {
 
-uint8_t Store(PcodeRecord& record) { return LowerStore(record); }
-
 PcodeRecord Fresh(uint8_t kind) {
   PcodeRecord record;
   record.kind = kind;
@@ -27,12 +25,12 @@ PcodeRecord Fresh(uint8_t kind) {
 void Named(uint8_t kind, const std::string& name) {
   PcodeRecord record = Fresh(kind);
   record.name = name;
-  Store(record);
+  LowerStore(record);
 }
 
 void KindOnly(uint8_t kind) {
   PcodeRecord record = Fresh(kind);
-  Store(record);
+  LowerStore(record);
 }
 
 // An indexed access of `symbol` at `offset` through its pool word of type LC.
@@ -63,7 +61,7 @@ void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32
   record.callFlags = flags;
   record.callValue = value;
   record.number = c;
-  Store(record);
+  LowerStore(record);
   if ((flags & kIntrinsicInline) == 0) GetVarSegments().GetExternals().AddExternal(name, member);
 }
 
@@ -132,33 +130,33 @@ void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {
 
 void LowerStackStore(uint8_t reg, uint16_t type, uint16_t offset) {
   PcodeRecord record = Indexed(kPcodeStoreIndirect, Thumb2NodesLabel(), type, offset, reg);
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerStackLoad(uint8_t reg, uint16_t type, uint16_t offset) {
   const bool onStack = reg >= kRegisterStack;
   PcodeRecord load =
       Indexed(kPcodeLoadIndirect, Thumb2NodesLabel(), type, offset, onStack ? Thumb2WorkRegister() : reg);
-  Store(load);
+  LowerStore(load);
   if (!onStack) return;
   PcodeRecord push = Fresh(kPcodePush);
   push.operand.mode = type;
   push.operand.width = IecTypeBits(type);
   push.operand.reg = Thumb2WorkRegister();
-  Store(push);
+  LowerStore(push);
 }
 
 void LowerStackRelease(uint32_t bytes) {
   PcodeRecord record = Fresh(kPcodeStackClear);
   record.operand.stackBytes = bytes;
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerRegisterMove(uint8_t target, uint8_t source) {
   PcodeRecord record = Fresh(kPcodeMove);
   record.operand.reg = target;
   record.operand.reg2 = source;
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerMovePreviousResult(uint16_t c) {
@@ -189,25 +187,25 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instance
     record.operand.mode = kIecDword;
     record.operand.symbol = Thumb2SegmentLabel(pointer.labelKind, sheet.c_str(), instanceName);
     record.operand.reg = Thumb2OperandRegister(n++);
-    Store(record);
+    LowerStore(record);
   }
 }
 
 void LowerNetBreakWrite(uint16_t c, uint16_t number) {
   PcodeRecord record = NetBreak(kPcodeNetBreakWrite, c, number);
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerNetBreakRead(uint16_t c, uint16_t number) {
   PcodeRecord record = NetBreak(kPcodeNetBreakRead, c, number);
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerInlineOperand(uint16_t c, const DirectAddress& address) {
   PcodeRecord record = Fresh(kPcodeDataWord);
   record.number = c;
   record.auxValue = Thumb2ResourceOperand(address);
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerExternalLabel(const std::string& name) { Named(kPcodeExtern, name); }
@@ -218,7 +216,7 @@ void LowerGlobal(const std::string& name) { Named(kPcodeGlobal, name); }
 void LowerInitCall(const std::string& name) {
   PcodeRecord record = Fresh(kPcodeCallNamed);
   record.blockName = name;
-  Store(record);
+  LowerStore(record);
 }
 
 void LowerCyclePrologue() { KindOnly(kPcodeCyclePrologue); }

@@ -31,7 +31,6 @@ void PcodeBuffer::Reset() {
   current_.Clear();
   address_ = 0;
   outputPass_ = false;
-  measured_ = false;
   lost_ = false;
 }
 
@@ -51,7 +50,12 @@ int PcodeBuffer::OpenOutputFile() {
 
 int PcodeBuffer::CloseOutputFile() {
   if (tempName_.empty()) return 0;
-  out_.Close();
+  try {
+    out_.Close();
+  } catch (const kQC_FileError&) {
+    DropOutputFile();
+    return 0;
+  }
   const bool placed = std::rename(tempName_.c_str(), fileName_.c_str()) == 0;
   if (!placed) platform::RemoveFile(tempName_);
   tempName_.clear();
@@ -85,10 +89,6 @@ void PcodeBuffer::WriteBox(const std::string& text) {
 
 uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
   if (!printer_) return 0;
-  if (!measured_) {
-    registersAtStart_ = registers_;
-    measured_ = true;
-  }
   const bool pass = outputPass_;
   outputPass_ = false;
   const uint8_t size = printer_(record, 0);
@@ -235,7 +235,7 @@ void PcodeBuffer::PrintAll() {
 int PcodeBuffer::WriteAll() {
   if (lost_) return 0;
   outputPass_ = true;
-  if (measured_) registers_ = registersAtStart_;
+  registers_.InvalidateAll();
   PrintAll();
   FlushPool(false);
   PrintAll();

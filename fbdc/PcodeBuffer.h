@@ -9,8 +9,9 @@
 //
 // Records are measured before they are stored (Measure: the printer's size of the
 // record, nothing written); measuring may reserve pool words and note register
-// contents, and the output pass starts from the register contents that measuring
-// started from, so printed sizes equal measured ones.
+// contents; the output pass starts with nothing known in the registers (as every
+// compilation's measuring does), so printed sizes equal measured ones and a register
+// is always loaded before it is used.
 //
 // A record or pool word that cannot be stored for lack of memory marks the buffer
 // (HasLostRecords); WriteAll then prints nothing and the compilation fails. The
@@ -194,8 +195,6 @@ class PcodeBuffer {
   };
   KeyedList<PoolName> poolNames_;
   RegisterContentTable registers_;
-  RegisterContentTable registersAtStart_;
-  bool measured_ = false;
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;

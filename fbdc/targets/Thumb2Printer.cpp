@@ -23,6 +23,16 @@ uint16_t& LastReach() {
   return reach;
 }
 
+bool& Measuring() {
+  static bool measuring = false;
+  return measuring;
+}
+
+// An impossible state, reported once: when the record is measured.
+void Impossible(int line) {
+  if (Measuring()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", line);
+}
+
 // The lines of one record: written in the output pass, counted always.
 class Lines {
  public:
@@ -83,7 +93,7 @@ char AccessLetter(uint16_t type) {
     case 1: return 'b';
     case 2: return 'h';
     case 4: return ' ';
-    default: fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__); return ' ';
+    default: Impossible(__LINE__); return ' ';
   }
 }
 
@@ -108,7 +118,7 @@ void Indexed(Lines& lines, const PcodeRecord& r, bool store) {
 
 void LoadConstant(Lines& lines, const NetConstant& constant) {
   uint32_t value = 0;
-  if (!ConstantWord(constant, value)) fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+  if (!ConstantWord(constant, value)) Impossible(__LINE__);
   if (value == 0) return lines.Line(4, "mov r0,#0");
   bool first = true;
   for (int lane = 0; lane < 4; ++lane) {
@@ -121,8 +131,11 @@ void LoadConstant(Lines& lines, const NetConstant& constant) {
 
 void CallOrValue(Lines& lines, const PcodeRecord& r) {
   if ((r.callFlags & kIntrinsicValue) == 0) return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), ""));
-  const NetConstant* value = CompFindConstant(static_cast<uint16_t>(r.number), "VALUE");
-  if (value) return LoadConstant(lines, *value);
+  const auto c = static_cast<uint16_t>(r.number);
+  for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
+    if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
+  }
+  Impossible(__LINE__);
   lines.Line(4, platform::Format("mov r0,#%d", 0));
 }
 
@@ -130,7 +143,7 @@ void Inline(Lines& lines, const PcodeRecord& r) {
   lines.Line(0, "## inline " + r.blockName);
   const InlineOperation* operation = FindInlineOperation(r.callValue);
   if (!operation) {
-    fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+    Impossible(__LINE__);
     return;
   }
   for (const InlineLine& line : operation->lines) {
@@ -193,7 +206,7 @@ void PrintPlain(Lines& lines, const PcodeRecord& r) {
     case kPcodeDataWord: return lines.Line(4, platform::Format(".word 0x%08lX", r.auxValue));
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
-    case kPcodeLoadAnonymous: fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__); return;
+    case kPcodeLoadAnonymous: Impossible(__LINE__); return;
     default: return;
   }
 }
@@ -262,6 +275,7 @@ void Thumb2Init() {
 
 uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
   PcodeBuffer& out = GetPcodeBuffer();
+  Measuring() = pass == 0;
   if (pass == 0) ReservePoolWord(out, record);
   Lines lines(out, record.address);
   Print(lines, record);

@@ -18,9 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
-struct NetConstant;
 struct PcodeRecord;
-class PcodeBuffer;
 
 // The register-content numbers the printer tracks: r0 and the address register r5.
 inline constexpr uint8_t kThumb2Accumulator = 1;
@@ -34,7 +32,10 @@ uint32_t Thumb2PoolLimit();
 void Thumb2Init();
 
 // Pass 0 measures (pool words reserved, nothing written), pass 1 prints. Answers the
-// record's size. Prints into the library's p-code buffer.
+// record's size. Prints into the library's p-code buffer. An impossible state
+// (internal error 6200: an in-line code word outside the table, a value component
+// without "VALUE", a constant or access of a type without a load) is reported when
+// the record is measured, and the record prints what it can.
 uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass);
 
 // The reach of the record printed or measured last.
@@ -45,9 +46,3 @@ uint16_t Thumb2LastReach();
 // item, 2 for an ".align" inside code; nothing for comments, labels and other
 // directives.
 uint16_t Thumb2TextReach(std::string_view text);
-
-// The lines that load the constant into r0 (written in the output pass) and their
-// size: "mov r0,#0" for 0, else one "mov" and up to three "add" lines, one per
-// non-zero byte lane. A type that cannot be loaded raises internal error 6200 and
-// loads 0.
-uint8_t Thumb2LoadConstant(PcodeBuffer& out, const NetConstant& constant);

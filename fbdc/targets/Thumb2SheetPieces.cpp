@@ -104,7 +104,7 @@ void DataComment(uint16_t c) {
 
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
 std::string WatchForm(const char* format, const std::string& instance) {
-  return GetCompilerState().sheetNumber == 0 ? platform::Format(format, instance) : std::string();
+  return GetCompilerState().sheetNumber == 0 ? platform::Format(format, instance, instance) : std::string();
 }
 
 }  // namespace

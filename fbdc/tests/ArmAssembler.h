@@ -12,3 +12,6 @@ struct AssemblyResult {
 };
 
 AssemblyResult AssembleThumb(const std::string& source);
+// The way the IDE's build takes a generated file: the preprocessor (cc1 -E -lang-asm)
+// first, then the assembler; the messages of both.
+AssemblyResult PreprocessAndAssembleThumb(const std::string& source);

@@ -11,8 +11,11 @@
 #include "commons/streams/RaiseError.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
+#include "fbdc/NetlistReader.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 struct QueuedMessages {
   std::vector<uint16_t> codes;
@@ -47,6 +50,12 @@ class CompilerTablesTest : public ::testing::Test {
     GetCompilerState().boundLibrary = nullptr;
   }
   static std::vector<uint16_t> Codes() { return TakeMessages().codes; }
+  // Loads a netlist given as text through a temporary file.
+  static uint16_t Load(const std::string& text) {
+    qztest::TempFile file("sheet.net");
+    qztest::WriteWholeFile(file.path(), text);
+    return LoadNetlist(file.c_str());
+  }
 
   LibraryV200 library;
   std::vector<int> internal;  // internal errors raised

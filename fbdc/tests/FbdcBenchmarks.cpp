@@ -1,6 +1,6 @@
 // Speed of the code generator's containers (keyed-list adds and finds, p-code
-// records collected and printed per second), of the netlist reader and of the
-// network analysis.
+// records collected and printed per second), of the netlist reader, of the network
+// analysis and of the Thumb-2 printer (records printed per second).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,17 +10,22 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/ComponentAccess.h"
+#include "fbdc/Lowering.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkNormalisation.h"
 #include "fbdc/NetworkSnapshot.h"
+#include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/TreeSession.h"
 #include "fbdc/TreeSessionCompiler.h"
+#include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -176,5 +181,58 @@ void SheetAnalysis(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(SheetAnalysis)->Arg(99)->Arg(501)->Arg(999)->Arg(2001)->Arg(3999)->Unit(benchmark::kMillisecond);
+
+// A sheet's code as the lowering makes it, `count` records: calls, in-line
+// operations, net-break writes and reads through the r5 cache, stack values,
+// structure-pointer loads and casts.
+void LowerSheet(int64_t count) {
+  for (int64_t i = 0; i < count; i += 8) {
+    LowerCall(0, 0, "ton", nullptr, 0, 0);
+    LowerCall(0, 0, "ADD", nullptr, kIntrinsicInline, 0x080001);
+    LowerNetBreakWrite(0, static_cast<uint16_t>(i % 7 + 1));
+    LowerNetBreakRead(0, static_cast<uint16_t>(i % 5 + 1));
+    LowerStackStore(1, 9, static_cast<uint16_t>(i % 64 * 2));
+    PcodeRecord load;
+    load.kind = kPcodeLoadNamed;
+    load.operand.labelType = 2;
+    load.operand.symbol = platform::Format("__prptr_sheet_0001_inst_%04d__", static_cast<int>(i % 300));
+    load.operand.reg = 1;
+    LowerStore(load);
+    IL_Cast(10, 8);
+  }
+}
+
+// A sheet of `range(0)` records made and printed per iteration; with `timeLowering`
+// false only the output pass is timed. Reports records per second.
+void PrintSheets(benchmark::State& state, bool timeLowering) {
+  qztest::TempFile file("bench.asm");
+  PcodeBuffer& out = GetPcodeBuffer();
+  InitCompilerTables();
+  GetNetwork().componentCount = 1;
+  int64_t printed = 0;
+  for (auto _ : state) {
+    if (!timeLowering) state.PauseTiming();
+    out.Reset();
+    Thumb2Init();
+    out.SetPrinter(Thumb2PrintRecord);
+    LowerSheet(state.range(0));
+    printed += out.GetCount();
+    out.SetFileName(file.c_str());
+    out.OpenOutputFile();
+    if (!timeLowering) state.ResumeTiming();
+    out.WriteAll();
+    out.CloseOutputFile();
+  }
+  ReleaseCompilerTables();
+  state.SetItemsProcessed(printed);
+}
+
+// The output pass of the Thumb-2 printer: records printed per second.
+void Thumb2PrintedRecords(benchmark::State& state) { PrintSheets(state, false); }
+BENCHMARK(Thumb2PrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The lowering and the printer together: records made, measured and printed per second.
+void Thumb2LoweredAndPrintedRecords(benchmark::State& state) { PrintSheets(state, true); }
+BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,14 +26,7 @@
 
 namespace {
 
-class NetlistReaderTest : public CompilerTablesTest {
- protected:
-  static uint16_t Load(const std::string& text) {
-    qztest::TempFile file("sheet.net");
-    qztest::WriteWholeFile(file.path(), text);
-    return LoadNetlist(file.c_str());
-  }
-};
+class NetlistReaderTest : public CompilerTablesTest {};
 
 TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   const std::string text =

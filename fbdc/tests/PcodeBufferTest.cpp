@@ -215,15 +215,14 @@ TEST_F(PcodeBufferTest, LongRunsKeepEveryWordWithinReachOfItsLoads) {
   EXPECT_EQ(result.messages, "");
 }
 
-TEST_F(PcodeBufferTest, OutputStartsFromTheRegisterContentsMeasuringStartedFrom) {
+TEST_F(PcodeBufferTest, OutputStartsWithNothingKnownInTheRegisters) {
   buffer.GetRegisters().AddRegister(1, RegisterContent{});
   buffer.GetRegisters().SetSymbol(1, "__Nodes__");
-  const RegisterContentTable atStart = buffer.GetRegisters();
   Load("other");  // measuring notes r0 = other
   EXPECT_TRUE(buffer.GetRegisters().HoldsSymbol(1, "other"));
   WriteOut();
   ASSERT_FALSE(printer.registersAtPrint.empty());
-  EXPECT_TRUE(printer.registersAtPrint.front() == atStart);
+  EXPECT_EQ(printer.registersAtPrint.front().Find(1)->state, RegisterContent::kUnknown);
 }
 
 TEST_F(PcodeBufferTest, TheFileAppearsWhole) {

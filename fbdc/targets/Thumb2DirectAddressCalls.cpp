@@ -1,0 +1,110 @@
+#include "fbdc/targets/Thumb2DirectAddressCalls.h"
+
+#include <cstring>
+#include <string>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/FbdMessenger.h"
+#include "fbdc/Lowering.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/RaiseError.h"
+#include "fbdc/VarSegments.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "platform/Format.h"
+
+namespace {
+
+constexpr uint8_t kCallSize = 8;
+constexpr uint16_t kIllegalIdentifier = 752;
+constexpr uint16_t kInvalidAddressing = 805;
+
+struct BlockRoutine {
+  const char* block;
+  const char* routine;  // null: an edge, refused
+};
+
+constexpr BlockRoutine kContacts[] = {{"INPUT", "input_no"},    {"EINPUT", "input_no"}, {"NCINPUT", "input_nc"},
+                                      {"ENCINPUT", "input_nc"}, {"INPUT_P", nullptr},   {"INP_P", nullptr},
+                                      {"INPUT_N", nullptr},     {"INP_N", nullptr}};
+constexpr BlockRoutine kCoils[] = {{"RELAY", "relay"},       {"OUTPUT", "output"},     {"EOUTPUT", "output"},
+                                   {"OUTPUT_I", "output_i"}, {"OUTPUT_S", "output_s"}, {"OUTPUT_R", "output_r"},
+                                   {"OUT_P", nullptr},       {"OUT_N", nullptr}};
+
+template <std::size_t N>
+const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
+  for (const BlockRoutine& row : table) {
+    if (block && std::strcmp(row.block, block) == 0) return &row;
+  }
+  return nullptr;
+}
+
+// The runtime-call record of the routine with its in-line operand (none for an empty routine).
+uint8_t EmitCall(const char* routine, const DirectAddress& address) {
+  PcodeRecord record;
+  record.kind = kPcodeRuntimeCall;
+  record.flags = PcodeRecord::kCallsRoutine;
+  if (routine) record.text2 = platform::Format(kThumb2CallWithOperand, routine, Thumb2ResourceOperand(address));
+  LowerStore(record, kCallSize);
+  if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
+  return kCallSize;
+}
+
+uint8_t RefuseEdge(uint16_t component, const char* block, const DirectAddress& address) {
+  kQC_String text;
+  Typ1131::FormatDirectAddress(text, address);
+  GetMessenger().PushErrorAt(kIllegalIdentifier, kTagNet, block, text.GetSafeString(), CompGetX(component),
+                             CompGetY(component));
+  return 0;
+}
+
+template <std::size_t N>
+uint8_t EmitBlock(const BlockRoutine (&table)[N], uint16_t component, const char* block, const DirectAddress& address) {
+  const BlockRoutine* row = Find(table, block);
+  if (row == nullptr) return 0;
+  if (row->routine == nullptr) return RefuseEdge(component, block, address);
+  return EmitCall(row->routine, address);
+}
+
+bool IsIoArea(char area) { return area == 'I' || area == 'Q'; }
+bool HasBitNumber(const DirectAddress& address) { return address.levels >= 2; }
+
+uint8_t EmitVariableCall(const DirectAddress& address, uint16_t type, const char* word, const char* dword,
+                         const char* real) {
+  switch (type) {
+    case kIecWord: return EmitCall(word, address);
+    case kIecDword: return EmitCall(dword, address);
+    case kIecReal: return EmitCall(real, address);
+    default: fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__); return EmitCall(nullptr, address);
+  }
+}
+
+}  // namespace
+
+uint8_t __iltgt_MemoryIORead(uint16_t component, const char* blockName, const DirectAddress& address) {
+  if (address.area == 'M' && !HasBitNumber(address)) {
+    fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+    return 0;
+  }
+  if (IsIoArea(address.area) || address.area == 'M') return EmitBlock(kContacts, component, blockName, address);
+  GetPcodeBuffer().PrintBanner("\t%s %s: DEFAULT!\n", Thumb2CommentPrefix(), "__iltgt_MemoryIORead");
+  return 0;
+}
+
+uint8_t __iltgt_MemoryIOWrite(uint16_t component, const char* blockName, const DirectAddress& address) {
+  if (address.area == 'M' && !HasBitNumber(address)) {
+    GetMessenger().PushWarning(kInvalidAddressing, kTagNet, "", blockName);
+    return 0;
+  }
+  if (IsIoArea(address.area) || address.area == 'M') return EmitBlock(kCoils, component, blockName, address);
+  return 0;
+}
+
+uint8_t Thumb2EmitAssign(const DirectAddress& address, uint16_t type) {
+  return EmitVariableCall(address, type, "assign16", "assign32", "fassign");
+}
+
+uint8_t Thumb2EmitReadVariable(const DirectAddress& address, uint16_t type) {
+  return EmitVariableCall(address, type, "readvar16", "readvar32", "freadvar");
+}
