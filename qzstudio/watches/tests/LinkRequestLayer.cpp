@@ -10,7 +10,8 @@
 
 namespace {
 constexpr uint8_t kSerialPort = 7;
-}
+constexpr uint32_t kProgramArea = 0x50000;
+}  // namespace
 
 char LinkRequestLayer::GetDeviceLetter(int sendAddress) {
   if (sendAddress && device_ == 'G') {
@@ -96,6 +97,7 @@ int LinkRequestLayer::Download() {
   if (result == 0) {
     tagPLCLINK request = MakePlcRequest(8);
     std::snprintf(request.filePath, sizeof request.filePath, "%s", hexPath_.c_str());
+    request.address = kProgramArea;  // plcsim loads the image where the frame says
     tagDEVICE_INFO device{};
     result = Control(request, &device, nullptr);
   }
