@@ -296,20 +296,7 @@ class LiveThread : public ::testing::TestWithParam<char> {
     ASSERT_EQ(reply.bytes[0], 0) << Get<uint16_t>(reply.bytes, 2);
   }
 
-  // A copy of the end-to-end program with its program information block written
-  // into the downloaded image beside it, as the build leaves it.
-  std::string PrepareImage() {
-    const std::string hex = folder.path() + "prog.hex";
-    qztest::WriteWholeFile(hex, qztest::ReadWholeFile(ONLINE_E2E_PROGRAMS "/cycle.hex"));
-    tagPLCLINK image = MakePlcRequest(18);
-    std::snprintf(image.filePath, sizeof image.filePath, "%s", hex.c_str());
-    tagDEVICE_INFO info{};
-    info.patchFlag = 'Y';
-    std::strcpy(info.patchKind, "3");
-    std::strcpy(info.patchOffset, "8");
-    EXPECT_EQ(__PLC_Control(&image, &info, nullptr), 0);
-    return hex;
-  }
+  std::string PrepareImage() { return PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex"); }
 
   qztest::TempFolder folder;
   std::unique_ptr<PlcsimConnection> connection;

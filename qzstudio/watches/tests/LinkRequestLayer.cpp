@@ -7,6 +7,7 @@
 #include "platform/SerialPort.h"
 #include "plclink/LinkSettings.h"
 #include "plclink/UdpWorkers.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 constexpr uint8_t kSerialPort = 7;
@@ -125,6 +126,19 @@ int LinkRequestLayer::ReadMemory(const uint8_t* request, uint8_t* reply, uint8_t
     reply[264] = static_cast<uint8_t>(r.count);
   }
   return result;
+}
+
+std::string PrepareDownloadImage(const std::string& folder, const std::string& source) {
+  const std::string hex = folder + "prog.hex";
+  qztest::WriteWholeFile(hex, qztest::ReadWholeFile(source));
+  tagPLCLINK image = MakePlcRequest(18);
+  std::snprintf(image.filePath, sizeof image.filePath, "%s", hex.c_str());
+  tagDEVICE_INFO info{};
+  info.patchFlag = 'Y';
+  std::strcpy(info.patchKind, "3");
+  std::strcpy(info.patchOffset, "8");
+  __PLC_Control(&image, &info, nullptr);
+  return hex;
 }
 
 PlcsimConnection::PlcsimConnection(char device) : layer(device) {

@@ -43,6 +43,11 @@ class LinkRequestLayer : public PlcRequestLayer {
   std::string piaPath_;
 };
 
+// Copies the HEX image `source` into `folder` and has the link write its program
+// information block into the downloaded image beside it, as the build leaves it;
+// the copy's path.
+std::string PrepareDownloadImage(const std::string& folder, const std::string& source);
+
 // A simulated controller served on a loopback port or a pty, the link pointed at it
 // and a request layer over that link installed for the test's life.
 class PlcsimConnection {
