@@ -19,7 +19,9 @@
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/tests/LinkRequestLayer.h"
+#include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 #include "msgcenter/msgcenter.h"
 #include "xchgqueue/xchgqueue.h"
 
@@ -73,6 +75,7 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
     GetPLCStatus().connectState = 0;
   }
   void TearDown() override {
+    for (std::thread& build : builds) build.join();
     controller.TerminateRunningThreads();
     StopLiveControlThread();
     RunningProcessMask_Set(0);
@@ -123,13 +126,21 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
   platform::QueueMessageSink debugView;
   HeadlessProcessUi ui;
   int buildResult = kCompileSucceeded;
-  ProcessController controller{ui, ProcessHooks{[this] {
-                                                  PostMessageToMainFrame(USERMSG_THREAD_COMPLETE,
-                                                                         static_cast<uintptr_t>(buildResult),
-                                                                         PROCESS_COMPILE);
-                                                  return 1;
-                                                },
-                                                nullptr, nullptr}};
+  std::vector<std::thread> builds;
+  // A build on a thread of its own that runs the assembler while the live-control
+  // thread goes on, then posts its result to the main frame.
+  int StartBuild() {
+    builds.emplace_back([this] {
+      const std::string source = folder.path() + "b.s";
+      qztest::WriteWholeFile(source, ".syntax unified\n.thumb\nnop\n");
+      int exitCode = -1;
+      qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", folder.path() + "b.o", source}, exitCode);
+      PostMessageToMainFrame(USERMSG_THREAD_COMPLETE, static_cast<uintptr_t>(exitCode == 0 ? buildResult : 3101),
+                             PROCESS_COMPILE);
+    });
+    return 1;
+  }
+  ProcessController controller{ui, ProcessHooks{[this] { return StartBuild(); }, nullptr, nullptr}};
 };
 
 TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
