@@ -194,12 +194,13 @@ int LiveControl_HandleNextRequest(int online) {
 void LiveControl_PaceLoop(uint32_t periodMs, int64_t& lastMs) {
   const int64_t now = NowMs();
   const int64_t elapsed = now - lastMs;
-  if (static_cast<int64_t>(periodMs) < elapsed) {
+  if (static_cast<int64_t>(periodMs) <= elapsed) {  // late: start again from now
     lastMs = now;
     Sleep(10);
     return;
   }
   Sleep(static_cast<int>(std::min<int64_t>(periodMs - elapsed, kMaxPaceMs)));
+  lastMs += periodMs;
 }
 
 int HandleWatchingAndAnimation(LiveControlThreadControl& control) {

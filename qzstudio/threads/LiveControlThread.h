@@ -33,8 +33,9 @@ int StopLiveControlThread();
 void SendBreakToLiveControlThread();
 // Handles the next request of queue 1000: 1, or 0 when none waits.
 int LiveControl_HandleNextRequest(int online);
-// Sleeps the rest of the period since `lastMs` (at most 500 ms), or 10 ms when it
-// has passed (then `lastMs` becomes now).
+// Sleeps the rest of the period since `lastMs` (at most 500 ms), which then moves on
+// by one period, so passes start a period apart; when the period has already passed,
+// sleeps 10 ms and `lastMs` becomes now.
 void LiveControl_PaceLoop(uint32_t periodMs, int64_t& lastMs);
 // Reads and hands out the watch and animation data while the controller runs: 1,
 // or 0 when it is not running or not online.

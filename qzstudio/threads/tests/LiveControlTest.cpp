@@ -191,6 +191,21 @@ TEST_F(LiveRequests, TheDebuggerRequestOwnsTheBuffers) {
   }
 }
 
+// Passes that take a little time each still start one period apart.
+TEST(LivePacing, PassesStartOnePeriodApart) {
+  int64_t last = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+  const auto start = std::chrono::steady_clock::now();
+  for (int pass = 0; pass < 10; ++pass) {
+    std::this_thread::sleep_for(3ms);  // the pass's own work
+    LiveControl_PaceLoop(20, last);
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(took.count(), 195);
+  EXPECT_LT(took.count(), 400);
+}
+
 class RecordingFrame : public MessageWindow {
  public:
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { sink.Post(message, wParam, lParam); }
