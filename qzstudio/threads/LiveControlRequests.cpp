@@ -214,7 +214,7 @@ void Download(const Request&, Reply& reply) {
 
 void ReadMemory(const Request& r, Reply& reply) {
   uint8_t request[4] = {};
-  std::memcpy(request, r.payload, std::min<std::size_t>(r.length, 4));
+  if (r.length > 0) std::memcpy(request, r.payload, std::min<std::size_t>(r.length, 4));
   std::vector<uint8_t> whole(268, 0);
   const int result = GetPlcRequestLayer().ReadMemory(request, whole.data(), reply.Data(8), kMemoryUnits);
   TrackCommunicationErrors(result, kSource, __LINE__);

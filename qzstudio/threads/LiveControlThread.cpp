@@ -217,6 +217,6 @@ int HandleWatchingAndAnimation(LiveControlThreadControl& control) {
     Sleep(200);
     return 1;
   }
-  if (mask & 1) WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches);
+  WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches);
   return 1;
 }

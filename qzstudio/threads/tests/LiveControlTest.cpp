@@ -322,6 +322,13 @@ class LiveThread : public ::testing::TestWithParam<char> {
 };
 
 TEST_P(LiveThread, RunWatchAndLoseTheController) {
+  WatchEntry e;  // entries change only while the thread does not read them
+  e.type = kIecWord;
+  e.mappedByteOffset = 2000;
+  e.sectionMask = 1;
+  e.kind = 1;
+  e.reservedWord = 3;
+  GetWatchInfoManager().GetWatchManager().AddEntry(&e);
   Connect();
   ASSERT_TRUE(WaitFor([] { return GetPLCStatus().polls.load() > 0; }));
   EXPECT_EQ(GetPLCStatus().GetRunState(), 'S');
@@ -340,14 +347,6 @@ TEST_P(LiveThread, RunWatchAndLoseTheController) {
     EXPECT_EQ(monitor.last.flags, 14u);
   }
 
-  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
-  WatchEntry e;
-  e.type = kIecWord;
-  e.mappedByteOffset = 2000;
-  e.sectionMask = 1;
-  e.kind = 1;
-  e.reservedWord = 3;
-  watches.AddEntry(&e);
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);
   ASSERT_TRUE(WaitFor([] { return GetWatchInfoManager().IsUploaded(0); }));
   connection->SetWord(1000, 1234);
