@@ -21,6 +21,7 @@
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -206,25 +207,6 @@ TEST(LivePacing, PassesStartOnePeriodApart) {
   EXPECT_LT(took.count(), 400);
 }
 
-class RecordingFrame : public MessageWindow {
- public:
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { sink.Post(message, wParam, lParam); }
-  intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
-  platform::QueueMessageSink sink;
-};
-
-class RecordingMonitor : public PerformanceMonitor {
- public:
-  void Update(const PerformanceRecord& record) override {
-    std::lock_guard lock(mutex);
-    last = record;
-    ++count;
-  }
-  std::mutex mutex;
-  PerformanceRecord last;
-  int count = 0;
-};
-
 class RecordingOutput : public OutputReceiver {
  public:
   void AddMessage(char, const char* text) override {
@@ -240,30 +222,6 @@ class RecordingOutput : public OutputReceiver {
   std::mutex mutex;
   std::vector<std::string> lines;
 };
-
-class RecordingValues : public WatchValueModel {
- public:
-  void SetValueText(int32_t row, const std::string& text) override {
-    std::lock_guard lock(mutex);
-    rows[row] = text;
-  }
-  std::string Row(int32_t row) {
-    std::lock_guard lock(mutex);
-    return rows[row];
-  }
-  std::mutex mutex;
-  std::map<int32_t, std::string> rows;
-};
-
-template <class Done>
-bool WaitFor(Done done, std::chrono::milliseconds limit = 5000ms) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 class LiveThread : public ::testing::TestWithParam<char> {
  protected:
@@ -339,13 +297,10 @@ TEST_P(LiveThread, RunWatchAndLoseTheController) {
   ASSERT_EQ(reply.code, 1014);
   EXPECT_EQ(reply.bytes[0], 0);
   ASSERT_TRUE(WaitFor([] { return GetPLCStatus().GetRunState() == 'R'; }));
-  {
-    std::lock_guard lock(monitor.mutex);
-    EXPECT_GT(monitor.count, 0);
-    EXPECT_EQ(monitor.last.slowestCycle, 10u);
-    EXPECT_EQ(monitor.last.writtenBytes, 6u);
-    EXPECT_EQ(monitor.last.flags, 14u);
-  }
+  EXPECT_GT(monitor.Count(), 0);
+  EXPECT_EQ(monitor.Cycles().slowestCycle, 10u);
+  EXPECT_EQ(monitor.Cycles().writtenBytes, 6u);
+  EXPECT_EQ(monitor.Cycles().flags, 14u);
 
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);
   ASSERT_TRUE(WaitFor([] { return GetWatchInfoManager().IsUploaded(0); }));

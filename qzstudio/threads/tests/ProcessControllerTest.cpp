@@ -18,6 +18,7 @@
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
@@ -28,39 +29,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-class Frame : public MessageWindow {
- public:
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { sink.Post(message, wParam, lParam); }
-  intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
-  platform::QueueMessageSink sink;
-};
-
-class Values : public WatchValueModel {
- public:
-  void SetValueText(int32_t row, const std::string& text) override {
-    std::lock_guard lock(mutex);
-    rows[row] = text;
-  }
-  std::string Row(int32_t row) {
-    std::lock_guard lock(mutex);
-    return rows[row];
-  }
-  std::mutex mutex;
-  std::map<int32_t, std::string> rows;
-};
-
-class Monitor : public PerformanceMonitor {
- public:
-  void Update(const PerformanceRecord& record) override {
-    std::lock_guard lock(mutex);
-    (record.flags & PERFORMANCE_USAGE ? usage : cycles) = record;
-    ++count;
-  }
-  std::mutex mutex;
-  PerformanceRecord cycles, usage;
-  int count = 0;
-};
 
 class ProcessQueue : public ::testing::TestWithParam<char> {
  protected:
@@ -120,9 +88,9 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
 
   qztest::TempFolder folder;
   std::unique_ptr<PlcsimConnection> connection;
-  Frame frame;
-  Values values;
-  Monitor monitor;
+  RecordingFrame frame;
+  RecordingValues values;
+  RecordingMonitor monitor;
   platform::QueueMessageSink debugView;
   HeadlessProcessUi ui;
   int buildResult = kCompileSucceeded;
@@ -154,11 +122,8 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   EXPECT_TRUE(ui.DebugDocumentOpen());
   EXPECT_TRUE(ui.Boxes().empty());
   ASSERT_TRUE(Pump([] { return GetPLCStatus().GetRunState() == 'R' && GetPLCStatus().polls.load() > 2; }));
-  {
-    std::lock_guard lock(monitor.mutex);
-    EXPECT_EQ(monitor.cycles.slowestCycle, 10u);
-    EXPECT_EQ(monitor.cycles.averageCycle, 30u);
-  }
+  EXPECT_EQ(monitor.Cycles().slowestCycle, 10u);
+  EXPECT_EQ(monitor.Cycles().averageCycle, 30u);
 
   // Watches and animation while the controller runs.
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_ANIMATION, 0);
