@@ -152,6 +152,13 @@ TEST_F(LiveRequests, OneTableOfRequests) {
       {"week timer written", 10, [&] { Bytes p = id(77); p[4] = 1; p[5] = 2; return p; }, 1, 1010, 4, 0, 0, nullptr},
       {"week timer read", 9, [&] { Bytes p = id(78); p[4] = 1; p[5] = 2; return p; }, 1, 1009, 4, 0, 0,
        [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 60u); }},
+      {"festivities written", 11, [&] { Bytes p = id(81); p.resize(544, 0); p[4] = 1; return p; }, 1, 1011, 4, 0, 0,
+       nullptr},
+      {"memory read", 20, [&] { return id(82); }, 1, 1020, 4, 0, 0,
+       [](const Bytes& r, PlcsimConnection&) {
+         EXPECT_EQ(r.size(), 268u);
+         EXPECT_EQ(Get<uint32_t>(r, 0), 82u);
+       }},
       {"festivities read", 13, [&] { return id(79); }, 1, 1013, 4, 0, 0,
        [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 336u); }},
       {"offline read refused", 3, [&] { return words(2000, 4); }, 0, 1003, 0, 255, 3099, nullptr},
