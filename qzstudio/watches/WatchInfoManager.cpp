@@ -22,6 +22,12 @@ WatchInfoManager& GetWatchInfoManager() {
   return manager;
 }
 
+int WatchHook_RenameComponent(int16_t sheet, uint16_t instance, const char* reference) {
+  WatchEntry* entry = GetWatchInfoManager().GetWatchManager().FindEntryByKeys(sheet, instance);
+  if (entry) entry->reference = reference;
+  return 1;
+}
+
 uint32_t WatchEntryFormat(const WatchEntry& entry) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry.owner));
 }

@@ -43,6 +43,10 @@ class WatchInfoManager {
 
 WatchInfoManager& GetWatchInfoManager();
 
+// The sheet's rename hook: the watch of that sheet and instance takes the component's
+// new reference text. 1.
+int WatchHook_RenameComponent(int16_t sheet, uint16_t instance, const char* reference);
+
 // The numeric format code of an entry (kept in its owner word).
 uint32_t WatchEntryFormat(const WatchEntry& entry);
 void SetWatchEntryFormat(WatchEntry& entry, uint32_t format);

@@ -150,6 +150,17 @@ TEST(WatchDistribute, OnlyEnabledEntriesOfTheCurrentSectionAndThePauseHandshake)
   EXPECT_TRUE(values.rows.empty());
 }
 
+TEST(WatchHooks, ARenamedComponentGivesItsWatchTheNewReference) {
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  WatchEntry e = Entry(kIecWord, 2, 9, 0, 0, 0);
+  e.reference = "M1";
+  watches.AddEntry(&e);
+  EXPECT_EQ(WatchHook_RenameComponent(2, 9, "M7"), 1);
+  EXPECT_EQ(WatchHook_RenameComponent(3, 9, "X"), 1);
+  EXPECT_STREQ(watches.GetEntries().Get(0)->reference.GetSafeString(), "M7");
+  watches.RemoveAll();
+}
+
 class WatchesChunkTest : public ::testing::Test {
  protected:
   Bytes Save(WatchManager& manager) {
