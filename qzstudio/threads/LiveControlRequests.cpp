@@ -171,7 +171,8 @@ void Domotic(const Request& r, Reply& reply, uint8_t command, std::size_t dataAt
   link.buffer = data.data();
   if (command == 36) link.option = r.Get<uint8_t>(4) == 1 ? 1 : 0;
   const int result = Control(link);
-  reply.Put(0, result == 0 ? link.result32 : id);
+  const uint32_t word = link.result32;  // a packed field, by value
+  reply.Put(0, result == 0 ? word : id);
   reply.Status(result == 0, result);
   if (intoReply) std::memcpy(reply.Data(8), data.data(), dataSize);
 }

@@ -46,13 +46,14 @@ WitTable BuildTable(WatchManager& manager) {
 }
 
 void DumpRecord(WatchManager& manager, int index, const WatchTableRecord& r, const uint8_t* bytes) {
-  const int16_t sheet = r.sheet;
+  const int16_t sheet = r.sheet;  // the packed fields by value
   const uint16_t instance = r.instance;
+  const uint16_t byteOffset = r.mappedByteOffset;
   const WatchEntry* entry = manager.FindEntryByKeys(sheet, instance);
   const char* kind = !entry ? "*ERR*" : entry->hook ? "HOOK" : "TABLE";
   std::string text = platform::Format(
       "Entry %3d: [%s] Flags=%d Sheet=%d(%s) Inst=%d(%s,%s,%s) WUC=%d DT=%d Ofs/Bit=(%d,%d)\n", index, kind,
-      r.flags, sheet, "?name?", instance, "", "", "?address?", r.offset, r.type, r.mappedByteOffset, r.mappedBit);
+      r.flags, sheet, "?name?", instance, "", "", "?address?", r.offset, r.type, byteOffset, r.mappedBit);
   if (entry) {
     text += "           Entry is correctly associated to watch table\n";
     text += platform::Format("           Data should be present in incoming packet at %d,%d HOOK=%d\n",
@@ -147,7 +148,7 @@ int ReadPacket(uint8_t area, uint16_t words, std::vector<uint8_t>& out, uint32_t
     const int result = GetPlcRequestLayer().Control(request, nullptr, nullptr);
     if (result != 0) return result;
     if (first == 0) tag = request.readTag;
-    std::memcpy(out.data() + std::size_t{first} * 2, block, std::size_t{n} * 2);
+    if (n > 0) std::memcpy(out.data() + std::size_t{first} * 2, block, std::size_t{n} * 2);
     first += n;
   } while (first < words);
   return 0;
