@@ -162,7 +162,8 @@ void Upload(const Request& r, Reply&) {
 
 // The domotic requests: the request id at 0, the link's data at `dataAt` of the
 // payload (or, for reads, at byte 8 of the reply, pre-set from the payload).
-void Domotic(const Request& r, Reply& reply, uint8_t command, std::size_t dataAt, std::size_t dataSize, bool intoReply) {
+void Domotic(const Request& r, Reply& reply, uint8_t command, std::size_t dataAt, std::size_t dataSize,
+             bool intoReply) {
   const uint32_t id = r.Get<uint32_t>(0);
   std::vector<uint8_t> data(dataSize, 0);
   for (std::size_t i = 0; i < dataSize && dataAt + i < r.length; ++i) data[i] = r.payload[dataAt + i];
@@ -228,7 +229,8 @@ void Debugger(const Request& r, Reply& reply) {
   ByteBuffer* client = nullptr;
   if (r.length >= kDebuggerPayload) std::memcpy(&client, r.payload + 4, sizeof client);
   uint8_t record[kDebuggerRecord] = {};
-  if (client && client->GetData()) std::memcpy(record, client->GetData(), std::min<uint16_t>(client->GetSize(), kDebuggerRecord));
+  if (client && client->GetData())
+    std::memcpy(record, client->GetData(), std::min<uint16_t>(client->GetSize(), kDebuggerRecord));
   ByteBuffer::Delete(&client);
   std::vector<uint8_t> answer(kDebuggerReplyBuffer, 0);
   PLCStr request{};

@@ -381,9 +381,9 @@ void ProcessController::EndCompile(int result) {
   CopyText(record.buttonText, sizeof record.buttonText, "Close");
   CopyText(record.groupText, sizeof record.groupText, " Results ");
   CopyText(record.lineText, sizeof record.lineText, " Intro ");
-  CopyText(record.statusText, sizeof record.statusText,
-           platform::Format("%d errors in compiling, check message window for details", CompilerGetErrorCount())
-               .c_str());
+  CopyText(
+      record.statusText, sizeof record.statusText,
+      platform::Format("%d errors in compiling, check message window for details", CompilerGetErrorCount()).c_str());
   DLL_Exchange_SetCompilingProgression(&record);
 }
 
@@ -437,7 +437,9 @@ void ProcessController::EndProcess(int process, int result) {
 void ProcessController::ShowOperationStatus(int code) {
   const char* text = GetMessageByCode(static_cast<unsigned short>(code));
   const bool success = IsSuccessCode(code);
-  std::string box = !text || !*text ? "MISSING MESSAGE" : success ? text : platform::Format("%s\n\nERROR CODE=%d", text, code);
+  std::string box = !text || !*text ? "MISSING MESSAGE"
+                    : success       ? text
+                                    : platform::Format("%s\n\nERROR CODE=%d", text, code);
   ui_.ShowMessageBox("Operation status", box, success ? ProcessUi::kIconInformation : ProcessUi::kIconError);
 }
 

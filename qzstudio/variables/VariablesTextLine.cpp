@@ -158,7 +158,8 @@ TextLayout TextLayoutOf(std::string_view firstLine) {
   while (i < firstLine.size() && IsBlank(firstLine[i])) ++i;
   if (i >= firstLine.size() || firstLine[i] != '"') return TextLayout::B;
   ++i;
-  for (std::size_t digits = 0; digits < kMaxNumber && i < firstLine.size() && Typ1131::IsDigit(firstLine[i]); ++digits) {
+  for (std::size_t digits = 0; digits < kMaxNumber && i < firstLine.size() && Typ1131::IsDigit(firstLine[i]);
+       ++digits) {
     ++i;
   }
   return i < firstLine.size() && firstLine[i] == '"' ? TextLayout::B : TextLayout::A;
@@ -168,8 +169,8 @@ bool ParseVariableLine(std::string_view line, TextLayout layout, AliasVariable& 
   if (line.size() > kMaxLine) return false;
   LineScanner scanner(line);
   std::string tag, address, comment;
-  const bool ok = layout == TextLayout::A ? ParseA(scanner, tag, address, comment)
-                                          : ParseB(scanner, tag, address, comment);
+  const bool ok =
+      layout == TextLayout::A ? ParseA(scanner, tag, address, comment) : ParseB(scanner, tag, address, comment);
   if (!ok) return false;
   out.Clear();
   out.tagName = tag.c_str();

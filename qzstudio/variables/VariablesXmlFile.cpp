@@ -27,7 +27,7 @@ struct Attribute {
 };
 
 #define QZ_TEXT(field) [](AliasVariable& v) { return &v.field; }, nullptr, nullptr
-#define QZ_NUMBER(field, type)                                            \
+#define QZ_NUMBER(field, type)                                                    \
   nullptr, [](const AliasVariable& v) { return static_cast<uint32_t>(v.field); }, \
       [](AliasVariable& v, uint32_t n) { v.field = static_cast<type>(n); }
 

@@ -52,8 +52,8 @@ void DumpRecord(WatchManager& manager, int index, const WatchTableRecord& r, con
   const WatchEntry* entry = manager.FindEntryByKeys(sheet, instance);
   const char* kind = !entry ? "*ERR*" : entry->hook ? "HOOK" : "TABLE";
   std::string text = platform::Format(
-      "Entry %3d: [%s] Flags=%d Sheet=%d(%s) Inst=%d(%s,%s,%s) WUC=%d DT=%d Ofs/Bit=(%d,%d)\n", index, kind,
-      r.flags, sheet, "?name?", instance, "", "", "?address?", r.offset, r.type, byteOffset, r.mappedBit);
+      "Entry %3d: [%s] Flags=%d Sheet=%d(%s) Inst=%d(%s,%s,%s) WUC=%d DT=%d Ofs/Bit=(%d,%d)\n", index, kind, r.flags,
+      sheet, "?name?", instance, "", "", "?address?", r.offset, r.type, byteOffset, r.mappedBit);
   if (entry) {
     text += "           Entry is correctly associated to watch table\n";
     text += platform::Format("           Data should be present in incoming packet at %d,%d HOOK=%d\n",
@@ -62,7 +62,7 @@ void DumpRecord(WatchManager& manager, int index, const WatchTableRecord& r, con
     text += "           CAN'T LOCATE ANY WATCH RELATED TO THIS ENTRY\n";
   }
   text += manager.FindEntryById(static_cast<int16_t>(index)) ? "           Cross-link is OK\n"
-                                                              : "           CAN'T LOCATE ANY CROSS-LINK\n";
+                                                             : "           CAN'T LOCATE ANY CROSS-LINK\n";
   text += "           ";
   for (uint32_t i = 0; i < kWatchRecordSize; ++i) text += platform::Format("%02XH ", bytes[i]);
   text += "\n";

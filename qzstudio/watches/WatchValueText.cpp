@@ -65,7 +65,8 @@ std::string Decimal(uint16_t type, const uint8_t* bytes) {
 std::string Hex(uint16_t type, const uint8_t* bytes) {
   if (type == kIecInt) return "?";
   if (type == kIecDint || type == kIecDword) return platform::Format("%08lXH", DecodeLittleEndian<uint32_t>(bytes));
-  const int32_t value = type == kIecWord ? DecodeLittleEndian<uint16_t>(bytes) : static_cast<int32_t>(SignedValue(type, bytes));
+  const int32_t value =
+      type == kIecWord ? DecodeLittleEndian<uint16_t>(bytes) : static_cast<int32_t>(SignedValue(type, bytes));
   return platform::Format("%04XH", static_cast<uint32_t>(value));
 }
 

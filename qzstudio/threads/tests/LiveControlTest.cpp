@@ -20,8 +20,8 @@
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/RunningProcessMask.h"
-#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/threads/tests/Recorders.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -146,14 +146,39 @@ TEST_F(LiveRequests, OneTableOfRequests) {
            return 0;
          });
        }},
-      {"clock written", 6, [] { Bytes p; Put(p, 0, uint32_t{86400u * 365 + 3600}); return p; }, 1, 1006, 0, 0, 0, nullptr},
+      {"clock written", 6,
+       [] {
+         Bytes p;
+         Put(p, 0, uint32_t{86400u * 365 + 3600});
+         return p;
+       },
+       1, 1006, 0, 0, 0, nullptr},
       {"clock read", 5, [] { return Bytes{}; }, 1, 1005, 0, 0, 0,
        [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(Get<uint32_t>(r, 4), 86400u * 365 + 3600); }},
-      {"week timer written", 10, [&] { Bytes p = id(77); p[4] = 1; p[5] = 2; return p; }, 1, 1010, 4, 0, 0, nullptr},
-      {"week timer read", 9, [&] { Bytes p = id(78); p[4] = 1; p[5] = 2; return p; }, 1, 1009, 4, 0, 0,
-       [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 60u); }},
-      {"festivities written", 11, [&] { Bytes p = id(81); p.resize(544, 0); p[4] = 1; return p; }, 1, 1011, 4, 0, 0,
-       nullptr},
+      {"week timer written", 10,
+       [&] {
+         Bytes p = id(77);
+         p[4] = 1;
+         p[5] = 2;
+         return p;
+       },
+       1, 1010, 4, 0, 0, nullptr},
+      {"week timer read", 9,
+       [&] {
+         Bytes p = id(78);
+         p[4] = 1;
+         p[5] = 2;
+         return p;
+       },
+       1, 1009, 4, 0, 0, [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 60u); }},
+      {"festivities written", 11,
+       [&] {
+         Bytes p = id(81);
+         p.resize(544, 0);
+         p[4] = 1;
+         return p;
+       },
+       1, 1011, 4, 0, 0, nullptr},
       {"memory read", 20, [&] { return id(82); }, 1, 1020, 4, 0, 0,
        [](const Bytes& r, PlcsimConnection&) {
          EXPECT_EQ(r.size(), 268u);
@@ -201,9 +226,9 @@ TEST_F(LiveRequests, TheDebuggerRequestOwnsTheBuffers) {
 
 // Passes that take a little time each still start one period apart.
 TEST(LivePacing, PassesStartOnePeriodApart) {
-  int64_t last = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
+  int64_t last =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   const auto start = std::chrono::steady_clock::now();
   for (int pass = 0; pass < 10; ++pass) {
     std::this_thread::sleep_for(3ms);  // the pass's own work

@@ -10,6 +10,7 @@
 
 #include "commons/records/LittleEndian.h"
 #include "commons/text/typ1131.h"
+#include "msgcenter/msgcenter.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/threads/LiveControlRequests.h"
@@ -17,13 +18,12 @@
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
-#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/threads/tests/Recorders.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
-#include "msgcenter/msgcenter.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
@@ -102,7 +102,8 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
       const std::string source = folder.path() + "b.s";
       qztest::WriteWholeFile(source, ".syntax unified\n.thumb\nnop\n");
       int exitCode = -1;
-      qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", folder.path() + "b.o", source}, exitCode);
+      qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", folder.path() + "b.o", source},
+                      exitCode);
       PostMessageToMainFrame(USERMSG_THREAD_COMPLETE, static_cast<uintptr_t>(exitCode == 0 ? buildResult : 3101),
                              PROCESS_COMPILE);
     });
