@@ -339,9 +339,10 @@ TEST_P(LiveThread, RunWatchAndLoseTheController) {
   connection->SetWord(1000, 1234);
   EXPECT_TRUE(WaitFor([&] { return values.Row(3) == "1234"; }));
 
+  const int waitedBefore = output.Count("Waiting for re-connection");  // a slow reply may have missed a poll
   connection->Kill();
   EXPECT_EQ(Ended(), kConnectionBroken);
-  EXPECT_EQ(output.Count("Waiting for re-connection"), 3);
+  EXPECT_EQ(output.Count("Waiting for re-connection") - waitedBefore, 3);
   EXPECT_EQ(output.Count("Connection lost ... 3"), 1);
 }
 
