@@ -8,38 +8,47 @@ namespace {
 constexpr uint32_t kMinSectionBytes = 3;
 constexpr uint32_t kMinEntryBytes = 35;
 
-void WriteEntry(kQC_Stream& s, const WatchEntry& e) {
-  s.WriteWord(static_cast<uint16_t>(e.sheet));
-  s.WriteWord(e.number);
-  s.Put32(e.kind);
-  s.WriteWord(e.instance);
-  s.Put32(e.offset);
-  s.PutString(e.componentName).PutString(e.reference).PutString(e.description).PutString(e.itemName);
-  s.WriteWord(e.type);
-  s.Put32(e.kind);
-  s.WriteWord(e.watchOffset);
-  s.WriteByte(e.watchBit);
-  s.Put32(e.sectionMask);
-  s.Put32(e.hook);
-}
+// One field of an entry in the stored width, written or read by the same routine.
+class EntryFields {
+ public:
+  explicit EntryFields(kQC_Stream& s) : s_(s), storing_(s.IsStoring() != 0) {}
 
-void ReadEntry(kQC_Stream& s, WatchEntry& e, bool withSheet) {
-  if (withSheet) {
-    uint16_t sheet = 0;
-    s.ReadWord(sheet);
-    e.sheet = static_cast<int16_t>(sheet);
+  template <class T>
+  void Word(T& value) {
+    uint16_t word = static_cast<uint16_t>(value);
+    storing_ ? s_.WriteWord(word) : s_.ReadWord(word);
+    value = static_cast<T>(word);
   }
-  s.ReadWord(e.number);
-  s.Get32(e.kind);
-  s.ReadWord(e.instance);
-  s.Get32(e.offset);
-  s.GetString(e.componentName).GetString(e.reference).GetString(e.description).GetString(e.itemName);
-  s.ReadWord(e.type);
-  s.Get32(e.kind);
-  s.ReadWord(e.watchOffset);
-  s.ReadByte(e.watchBit);
-  s.Get32(e.sectionMask);
-  s.Get32(e.hook);
+  template <class T>
+  void Long(T& value) {
+    storing_ ? s_.Put32(value) : s_.Get32(value);
+  }
+  void Byte(uint8_t& value) { storing_ ? s_.WriteByte(value) : s_.ReadByte(value); }
+  void Text(kQC_String& text) { storing_ ? s_.PutString(text) : s_.GetString(text); }
+
+ private:
+  kQC_Stream& s_;
+  bool storing_;
+};
+
+// The stored entry; the enable word is stored twice (the second one wins).
+void TransferEntry(kQC_Stream& s, WatchEntry& e, bool withSheet) {
+  EntryFields f(s);
+  if (withSheet) f.Word(e.sheet);
+  f.Word(e.number);
+  f.Long(e.kind);
+  f.Word(e.instance);
+  f.Long(e.offset);
+  f.Text(e.componentName);
+  f.Text(e.reference);
+  f.Text(e.description);
+  f.Text(e.itemName);
+  f.Word(e.type);
+  f.Long(e.kind);
+  f.Word(e.watchOffset);
+  f.Byte(e.watchBit);
+  f.Long(e.sectionMask);
+  f.Long(e.hook);
 }
 
 void Write(kQC_Stream& s, WatchManager& manager) {
@@ -53,7 +62,7 @@ void Write(kQC_Stream& s, WatchManager& manager) {
   }
   const WatchEntryList& entries = manager.GetEntries();
   s.Put32(static_cast<uint32_t>(entries.GetCount()));
-  for (int i = 0; i < entries.GetCount(); ++i) WriteEntry(s, *entries.Get(i));
+  for (int i = 0; i < entries.GetCount(); ++i) TransferEntry(s, *entries.Get(i), true);
 }
 
 void Read(kQC_Stream& s, WatchManager& manager, bool current) {
@@ -74,7 +83,7 @@ void Read(kQC_Stream& s, WatchManager& manager, bool current) {
   const uint32_t entryCount = s.ReadCount(current ? kMinEntryBytes : kMinEntryBytes - 2);
   for (uint32_t i = 0; i < entryCount; ++i) {
     WatchEntry entry;
-    ReadEntry(s, entry, current);
+    TransferEntry(s, entry, current);
     if (current) entry.fromComponent = 1;
     entry.flags &= ~static_cast<uint32_t>(WATCHENTRY_SHOWN);
     manager.AddEntry(&entry);
