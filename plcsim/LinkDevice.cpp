@@ -86,8 +86,8 @@ std::vector<Bytes> LinkDevice::End(const LinkFrame& f) {
   return {Reply(0xA6, f.station, {})};
 }
 
-Bytes LinkDevice::WatchPacket(uint8_t area, uint16_t words) {
-  Bytes packet(std::size_t{words} * 2, 0);
+Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
+  Bytes packet(words * 2, 0);
   const std::vector<WatchRecord>& table = wit_[area];
   std::size_t offset = 0, bit = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -207,8 +207,10 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
     case 0xB1: {
       Bytes reply;
       Put32(reply, sim_.Bios().CyclesDone());
-      const Bytes packet = WatchPacket(d.empty() ? 0 : d[0], U16(d, 3));
-      reply.insert(reply.end(), packet.begin(), packet.end());
+      // A read from a word address serves that block of the packet.
+      const std::size_t first = U16(d, 1), words = U16(d, 3);
+      const Bytes packet = WatchPacket(d.empty() ? 0 : d[0], first + words);
+      reply.insert(reply.end(), packet.begin() + static_cast<std::ptrdiff_t>(first * 2), packet.end());
       return {Reply(0xB1, st, reply)};
     }
     case 0xB2:

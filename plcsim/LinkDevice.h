@@ -64,7 +64,7 @@ class LinkDevice {
   // The packet of a data read: the values the watch table of `area` names, laid
   // out as the IDE's builder does (BOOL eight to a byte, other types by their size,
   // an even offset at every change of type and at the end), `words` words long.
-  Bytes WatchPacket(uint8_t area, uint16_t words);
+  Bytes WatchPacket(uint8_t area, std::size_t words);
 
  private:
   Bytes Reply(uint8_t type, uint16_t station, const Bytes& data) const {

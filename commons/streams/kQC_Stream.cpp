@@ -106,6 +106,15 @@ int kQC_Stream::Close() {
   return 1;
 }
 
+uint32_t kQC_Stream::ReadCount(uint32_t minBytes) {
+  uint32_t count = 0;
+  Get32(count);
+  FileChannel* handle = medium_.Handle();
+  const int64_t left = handle && !OnClipboard() ? handle->Remaining() : -1;
+  if (left >= 0 && static_cast<uint64_t>(count) * minBytes > static_cast<uint64_t>(left)) Fail(kQC_FileError::kRead);
+  return count;
+}
+
 int kQC_Stream::Seek(int distance, unsigned char origin) {
   FileChannel* handle = medium_.Handle();
   if (handle && !OnClipboard()) {

@@ -99,6 +99,10 @@ class kQC_Stream {
   int WriteDword(uint32_t value) { return PutValue(value); }
   // Zeroes the value first.
   int ReadDword(uint32_t& value);
+  // A 32-bit count of records that each take at least `minBytes` bytes; a count
+  // that the rest of the file cannot hold throws code 2 (so a corrupt count never
+  // sizes a loop or a block). On the clipboard the count is taken as it is.
+  uint32_t ReadCount(uint32_t minBytes);
   template <StoredValue T>
   requires(sizeof(T) == 4) int Put32(T value) { return PutValue(value); }
   template <StoredValue T>

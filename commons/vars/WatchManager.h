@@ -3,10 +3,11 @@
 // editor and the live-control code add, find and remove entries; the watch table
 // builder lays out the controller's watch area from them.
 //
-// Lists own their elements (growth step 10). A manager has no lock: it belongs to
-// one thread at a time.
+// Lists own their elements (growth step 10). The lists have no lock: they belong to
+// one thread at a time; the active flag and the state byte are atomic.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "commons/text/kQC_String.h"
@@ -179,8 +180,9 @@ class WatchManager {
 
   uint8_t currentSection_ = 0;
   int16_t currentSheet_ = 0;
-  int32_t active_ = 1;
-  uint8_t state_ = 0;
+  // The pause handshake between the user interface and the live-control thread.
+  std::atomic<int32_t> active_{1};
+  std::atomic<uint8_t> state_{0};
   WatchTypeCounterList counters_;
   WatchSectionList sections_;
   WatchEntryList entries_;

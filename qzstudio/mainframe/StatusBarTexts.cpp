@@ -12,7 +12,7 @@ constexpr uint32_t kActivityLength = 10;
 // Ten characters: '_' but for the position of the cycle counter, 'R' or 'S'.
 std::string ActivityString(const PLCStatus& status) {
   std::string activity(kActivityLength, '_');
-  activity[status.cycleCounter.load() % kActivityLength] = status.GetRunState() == PLCStatus::kRunning ? 'R' : 'S';
+  activity[static_cast<uint32_t>(status.polls.load()) % kActivityLength] = status.GetRunState() == PLCStatus::kRunning ? 'R' : 'S';
   return activity;
 }
 
@@ -43,7 +43,7 @@ void StatusBarTexts::SetCursorText(int32_t x, int32_t y, const char* name) {
 
 std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCStatus& status) {
   const std::string activity = ActivityString(status);
-  const std::string counter = platform::Format("%d", status.counters[3].load());
+  const std::string counter = platform::Format("%d", status.GetCycleCounter(3));
   if (comm.portType == kPortSerial)
     return platform::Format("%s: %d N81 - Adr = %d (%s)(%s)", SerialPortName(comm.serialPort).c_str(),
                             comm.serialBaudRate, comm.stationAddress, activity.c_str(), counter.c_str());

@@ -27,8 +27,8 @@ TEST(StatusBarTextsTest, ConnectionTextsBySerialAndLanPorts) {
   CommSection comm;
   PLCStatus status;
   status.runState = PLCStatus::kRunning;
-  status.cycleCounter = 13;
-  status.counters[3] = 77;
+  status.polls = 13;
+  status.SetCycleCounter(3, 77);
   comm.portType = 1;
   comm.serialPort = 2;
   comm.serialBaudRate = 38400;

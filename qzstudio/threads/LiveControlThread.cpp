@@ -1,0 +1,222 @@
+#include "qzstudio/threads/LiveControlThread.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/UiEvents.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/threads/LiveControlRequests.h"
+#include "qzstudio/threads/PerformanceRecord.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+
+namespace {
+
+constexpr uint16_t kQueueSlots = 100;
+constexpr int kReconnectAttempts = 3;
+constexpr int kMaxPaceMs = 500;
+constexpr int kPumpTrace = 1000;
+
+std::mutex threadMutex;
+std::thread liveThread;
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void End(LiveControlThreadControl& control, int result) {
+  control.exited = 1;
+  PostMessageToMainFrame(USERMSG_THREAD_COMPLETE, static_cast<uintptr_t>(result), PROCESS_LIVECONTROL);
+}
+
+// Serves one waiting request, gives up the time slice: true when the break flag
+// is set afterwards (the thread has then ended).
+bool ServeAndCheckBreak(LiveControlThreadControl& control, int online) {
+  DispatcherQueue* queue = GetDispatcher().GetQueue(SUBSCRIBER_LIVECONTROL);
+  if (queue && queue->GetPendingCount() > 0) {
+    LiveControl_HandleNextRequest(online);
+    std::this_thread::yield();
+  }
+  if (!control.breakFlag.load()) return false;
+  End(control, 0);
+  return true;
+}
+
+void RecordStatistics() {
+  tagPLCSTATUS status{};
+  GetPlcRequestLayer().ReadCycleStatistics(status);
+  PLCStatus& plc = GetPLCStatus();
+  const auto& s = status.statistics;
+  for (int i = 0; i < PLCStatus::kCycleCounters; ++i) plc.SetCycleCounter(i, static_cast<int32_t>(s.values[i]));
+  PerformanceRecord record;
+  record.flags = PERFORMANCE_CYCLES | PERFORMANCE_TIME | PERFORMANCE_WRITTEN;
+  record.currentCycle = s.values[0];
+  record.slowestCycle = s.values[1];
+  record.fastestCycle = s.values[2];
+  record.averageCycle = s.values[3];
+  record.controllerTime = s.value5;
+  record.writtenBytes = s.value6;
+  PerformanceMonitor_Update(record);
+}
+
+struct PollState {
+  int attempts = 0;
+  int totalAttempts = 0;
+  int passes = 0;
+  bool stop = false;
+  int result = 0;
+};
+
+void Poll(PollState& poll) {
+  PLCStatus& plc = GetPLCStatus();
+  char state = 0;
+  if (GetPlcRequestLayer().ReadStatusChar(state) != 0) {
+    plc.online = 0;
+    plc.previousOnline = 0;
+    if (poll.attempts >= kReconnectAttempts) {
+      OutputPrintf("Connection lost ... %d / %d\n", poll.attempts, poll.passes);
+      poll.stop = true;
+      poll.result = kConnectionBroken;
+      return;
+    }
+    ++poll.attempts;
+    ++poll.totalAttempts;
+    OutputPrintf("Waiting for re-connection ... %d / %d / %d\n", poll.attempts, poll.totalAttempts, poll.passes);
+    Sleep(100);
+    return;
+  }
+  plc.online = 1;
+  plc.previousOnline = 1;
+  plc.runState = state;
+  RecordStatistics();
+  ++plc.polls;
+  poll.attempts = 0;
+}
+
+void ThreadLiveControl(LiveControlThreadControl* control) {
+  PLCStatus& plc = GetPLCStatus();
+  plc.online = 0;
+  plc.previousOnline = 0;
+  TraceWrite('B', "Thread_LiveControl ... ENTERING\n");
+  PollState poll;
+  int64_t last = NowMs();
+  while (!poll.stop) {
+    ++poll.passes;
+    DispatcherQueue* queue = GetDispatcher().GetQueue(SUBSCRIBER_LIVECONTROL);
+    if (plc.connectionInProgress.load() == 1 && queue && queue->GetPendingCount() > 0) LiveControl_HandleNextRequest(0);
+    Poll(poll);
+    if (control->breakFlag.load()) poll.stop = true;
+    if (poll.stop) {
+      Sleep(200);
+      TraceWrite('B', "Breaking ...\n");
+      break;
+    }
+    if (plc.online.load() == 1) {
+      if (ServeAndCheckBreak(*control, 1)) return;
+      if (plc.online.load() == 1) {
+        if (plc.runState.load() == PLCStatus::kRunning) HandleWatchingAndAnimation(*control);
+        if (plc.runState.load() == PLCStatus::kStopped) Sleep(200);
+      }
+      LiveControl_PaceLoop(control->period.load(), last);
+    } else if (ServeAndCheckBreak(*control, 0)) {
+      return;
+    }
+  }
+  TraceWrite('B', "Thread_LiveControl ... EXITING\n");
+  End(*control, poll.result);
+  TraceWrite('B', "PostMessage Issued\n");
+}
+
+}  // namespace
+
+LiveControlThreadControl& GetLiveControlThreadControl() {
+  static LiveControlThreadControl control;
+  return control;
+}
+
+int StartLiveControlThread(int& alreadyRunning) {
+  alreadyRunning = 1;
+  GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, kQueueSlots);
+  LiveControlThreadControl& control = GetLiveControlThreadControl();
+  control.watchWindow = GetWatchWindow();
+  control.breakFlag = 0;
+  control.period = 100;
+  control.exited = 0;
+  if (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) return 1;
+  RunningProcessMask_Add(RUNNING_LIVECONTROL);
+  std::lock_guard lock(threadMutex);
+  if (liveThread.joinable()) liveThread.join();  // a thread that ended on its own
+  liveThread = std::thread(ThreadLiveControl, &control);
+  alreadyRunning = 0;
+  return 1;
+}
+
+int StopLiveControlThread() {
+  GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+  LiveControlThreadControl& control = GetLiveControlThreadControl();
+  if (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
+    control.breakFlag = 1;
+    for (int passes = 1; !control.exited.load(); ++passes) {
+      if (passes % kPumpTrace == 0) TraceWrite('B', "StopLiveControlThread: Pumping...\n");
+      platform::ProcessUiEvents();
+    }
+  }
+  std::lock_guard lock(threadMutex);
+  if (control.exited.load() && liveThread.joinable()) liveThread.join();
+  return 1;
+}
+
+void SendBreakToLiveControlThread() { GetLiveControlThreadControl().breakFlag = 1; }
+
+int LiveControl_HandleNextRequest(int online) {
+  DispatcherQueue* queue = GetDispatcher().GetQueue(SUBSCRIBER_LIVECONTROL);
+  if (!queue) return 0;
+  uint16_t code = 0, sender = 0, length = 0;
+  std::vector<uint8_t> payload(kLiveControlMaxRequest);
+  if (!queue->Pop(&code, &sender, payload.data(), &length, kLiveControlMaxRequest)) {
+    if (length == 0) return 0;
+    std::vector<uint8_t> oversized(length);  // taken and dropped: no request is that long
+    queue->Pop(&code, &sender, oversized.data(), &length, length);
+    return 1;
+  }
+  LiveControl_Handle(code, sender, payload.data(), length, online);
+  return 1;
+}
+
+void LiveControl_PaceLoop(uint32_t periodMs, int64_t& lastMs) {
+  const int64_t now = NowMs();
+  const int64_t elapsed = now - lastMs;
+  if (static_cast<int64_t>(periodMs) <= elapsed) {  // late: start again from now
+    lastMs = now;
+    Sleep(10);
+    return;
+  }
+  Sleep(static_cast<int>(std::min<int64_t>(periodMs - elapsed, kMaxPaceMs)));
+  lastMs += periodMs;
+}
+
+int HandleWatchingAndAnimation(LiveControlThreadControl& control) {
+  PLCStatus& plc = GetPLCStatus();
+  if (plc.runState.load() != PLCStatus::kRunning || plc.online.load() != 1) return 0;
+  WatchInfoManager& info = GetWatchInfoManager();
+  const int mask = (info.GetWatchManager().GetActive() ? 1 : 0) | (info.GetAnimationManager().GetActive() ? 2 : 0);
+  if (mask == 0) return 1;
+  uint32_t tag = 0;
+  int error = 0;
+  std::vector<uint8_t> watches, animation;
+  if (WatchData_Read(tag, error, watches, animation, mask) != 0) {
+    TraceWrite('B', "HandleWatchingAndAnimation: ERR\n");
+    Sleep(200);
+    return 1;
+  }
+  WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches);
+  return 1;
+}

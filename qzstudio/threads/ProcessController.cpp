@@ -1,0 +1,460 @@
+#include "qzstudio/threads/ProcessController.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "commons/os/dispatcher.h"
+#include "commons/records/LittleEndian.h"
+#include "commons/streams/RaiseError.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
+#include "platform/UiEvents.h"
+#include "plclink/plclink.h"
+#include "qzlang/qzlang.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/threads/LiveControlRequests.h"
+#include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/PerformanceRecord.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+constexpr const char* kSource = "ProcessController.cpp";
+constexpr int kInternal = -5;
+constexpr uint32_t kCompileOk = 0x20;
+constexpr int kCompileFailedFlags = 0xE6;
+constexpr uint16_t kReplyBytes = 1024;
+constexpr int kSyncMatches = 3104;
+constexpr int kDownloadDone = 3040;
+constexpr uint8_t kCloseProgressCommand = 14;
+
+uint16_t ResultOf(const std::vector<uint8_t>& reply) {
+  return reply.size() >= 4 ? DecodeLittleEndian<uint16_t>(reply.data() + 2) : 0;
+}
+uint8_t StatusOf(const std::vector<uint8_t>& reply) { return reply.empty() ? 0xFF : reply[0]; }
+
+bool IsSuccessCode(int code) { return code == 0 || code == 3040 || code == 3041 || code == 3100 || code == 3105; }
+
+void CopyText(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
+
+}  // namespace
+
+ProcessController::ProcessController(ProcessUi& ui, ProcessHooks hooks) : ui_(ui), hooks_(std::move(hooks)) {}
+
+void ProcessController::Queue(std::initializer_list<uint8_t> codes, bool clear) {
+  if (clear) {
+    queue_.Clear();
+    queued_.clear();
+  }
+  for (uint8_t code : codes) {
+    queue_.Append(code);
+    queued_.push_back(code);
+  }
+}
+
+// ---- commands ----
+
+void ProcessController::Connect() {
+  GetPLCStatus().userDisconnect = 0;
+  if (!PrepareConnection()) return;
+  Queue({PROCESS_CONNECT, PROCESS_SYNC}, true);
+  StartProcessChain();
+}
+
+void ProcessController::Disconnect() {
+  GetPLCStatus().userDisconnect = 1;
+  Queue({PROCESS_DISCONNECT}, true);
+  StartProcessChain();
+}
+
+void ProcessController::Synchronize() {
+  Queue({PROCESS_SYNC}, true);
+  StartProcessChain();
+}
+
+void ProcessController::Compile() {
+  Queue({PROCESS_COMPILE}, true);
+  NextProcess();
+}
+
+void ProcessController::Download() {
+  Queue({PROCESS_DOWNLOAD}, true);
+  NextProcess();
+}
+
+void ProcessController::Run() {
+  ui_.SetStatusBarText("Running PLC ...");
+  LiveControl_Push(REQ_LIVECONTROLMSG_PLC_RUN, SUBSCRIBER_MAINFRAME);
+}
+
+void ProcessController::Stop() {
+  ui_.SetStatusBarText("Stopping PLC ...");
+  LiveControl_Push(REQ_LIVECONTROLMSG_PLC_STOP, SUBSCRIBER_MAINFRAME);
+}
+
+void ProcessController::CompileDownloadRun() {
+  Queue({PROCESS_COMPILE}, true);
+  if (GetPLCStatus().GetConnectState() == 0) {
+    if (!PrepareConnection()) return;
+    Queue({PROCESS_CONNECT, PROCESS_SYNC}, false);
+  }
+  Queue({PROCESS_DOWNLOAD, PROCESS_RUN}, false);
+  StartProcessChain();
+}
+
+// ---- the chain ----
+
+int ProcessController::StartProcessChain() {
+  queue_.Rewind();
+  NextProcess();
+  return 1;
+}
+
+int ProcessController::NextProcess() {
+  const uint8_t code = queue_.ReadNext();
+  TraceFormat('B', "NextProcess: %d\n", code);
+  switch (code) {
+    case PROCESS_CONNECT: return DoConnect() ? 1 : 0;
+    case PROCESS_DISCONNECT: StartDisconnect(); return 1;
+    case PROCESS_COMPILE: StartCompile(); return 1;
+    case PROCESS_DOWNLOAD: StartDownload(); return 1;
+    case PROCESS_RUN: StartRun(); return 1;
+    case PROCESS_STOP: StartStop(); return 1;
+    case PROCESS_SYNC: StartSync(); return 1;
+    case PROCESS_LIVECONTROL: return 1;
+    default: return 0;
+  }
+}
+
+bool ProcessController::PrepareConnection() {
+  GetPLCStatus().disconnecting = 0;
+  PlcRequestLayer& layer = GetPlcRequestLayer();
+  if (__PLC_Control_IsPortOpen(layer.GetPortKind(), static_cast<unsigned char>(layer.GetDeviceLetter(1))) == 1) {
+    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
+    return false;
+  }
+  if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
+    int running = 0;
+    StartLiveControlThread(running);
+    if (running) RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
+  }
+  return true;
+}
+
+int ProcessController::PostToLiveControl(uint16_t code) {
+  return GetDispatcher().Post(SUBSCRIBER_LIVECONTROL, SUBSCRIBER_MAINFRAME, code, nullptr, 0);
+}
+
+int ProcessController::DoConnect() {
+  if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
+    TraceWrite('B', "DoConnect: Restarting LiveControlThread\n");
+    int running = 0;
+    StartLiveControlThread(running);
+    for (int i = 0; i < 3 && !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); ++i) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  }
+  if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
+    TraceWrite('B', "DoConnect: LiveControlThread IS OFF!!! Connection will be not put in progress\n");
+    return 0;
+  }
+  GetPLCStatus().connectionInProgress = 1;
+  PostToLiveControl(REQ_LIVECONTROLMSG_PLC_CONNECT);
+  return 1;
+}
+
+int ProcessController::StartDisconnect() {
+  if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
+    ui_.ShowStatusMessage("Live-Control thread is OFF...");
+    return 0;
+  }
+  ui_.ShowStatusMessage("Disconnecting...");
+  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DISCONNECT);
+}
+
+int ProcessController::StartCompile() {
+  ui_.OpenCompilingDialog();
+  statusWord_ &= ~kCompileOk;
+  RunningProcessMask_Add(RUNNING_BUILD);
+  if (hooks_.startBuild) return hooks_.startBuild();
+  return 0;
+}
+
+int ProcessController::StartDownload() {
+  if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
+    ui_.ShowStatusMessage("Live-Control thread is OFF...");
+    return 0;
+  }
+  ui_.ShowStatusMessage("Downloading...");
+  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_DOWNLOAD);
+}
+
+int ProcessController::StartRun() {
+  ui_.ShowStatusMessage("Running PLC...");
+  InitMappingEnvironment();
+  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_RUN);
+}
+
+int ProcessController::StartStop() {
+  ui_.ShowStatusMessage("Stopping PLC...");
+  return PostToLiveControl(REQ_LIVECONTROLMSG_PLC_STOP);
+}
+
+int ProcessController::StartSync() {
+  ui_.ShowStatusMessage("Syncronizing...");
+  InitMappingEnvironment();
+  PostToLiveControl(REQ_LIVECONTROLMSG_PLC_SYNC);
+  LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);  // the watch window's upload request
+  return 1;
+}
+
+void ProcessController::InitMappingEnvironment() {
+  ui_.SetStatusBarText("Init mapping environment ...");
+  if (hooks_.mapVariables) hooks_.mapVariables();
+  LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);
+}
+
+void ProcessController::DisconnectCleanup() {
+  PLCStatus& plc = GetPLCStatus();
+  ui_.ShowStatusMessage("Disconnecting ...");
+  plc.disconnecting = 1;
+  ui_.CloseDebugDocument();
+  GetPlcRequestLayer().Disconnect();
+  __PLC_SetBreak(1);
+  StopLiveControlThread();
+  plc.runState = PLCStatus::kStopped;
+  ui_.ShowStatusMessage("Disconnecting complete...");
+  plc.connectState = 0;
+  plc.connectionInProgress = 0;
+}
+
+// ---- replies ----
+
+bool ProcessController::HandleMessage(const platform::PostedMessage& message) {
+  switch (message.message) {
+    case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotification(); return true;
+    case USERMSG_THREAD_COMPLETE: OnThreadComplete(message.wParam, message.lParam); return true;
+    case USERMSG_CLOSE_COMPILING_DIALOG: ui_.CloseCompilingDialog(); return true;
+    default: return false;
+  }
+}
+
+int ProcessController::OnDispatcherNotification() {
+  TraceWrite('B', "OnDispatcherNotification Enter\n");
+  if (reentry_ != 0) {
+    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
+    return 0;
+  }
+  ++reentry_;
+  DispatcherQueue* queue = GetDispatcher().GetQueue(SUBSCRIBER_MAINFRAME);
+  uint16_t code = 0, sender = 0, length = 0;
+  std::vector<uint8_t> reply(kReplyBytes);
+  if (queue && queue->GetPendingCount() > 0 && queue->Pop(&code, &sender, reply.data(), &length, kReplyBytes)) {
+    reply.resize(length);
+    if (HandleReply(code, reply)) {
+      TraceWrite('B', "OnDispatcherNotification: Issuing Next-Process\n");
+      NextProcess();
+    }
+  }
+  --reentry_;
+  TraceWrite('B', "OnDispatcherNotification Exit\n");
+  return 1;
+}
+
+bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& reply) {
+  switch (code) {
+    case REQ_LIVECONTROLMSG_PLC_RUN + kLiveControlReplyOffset:
+    case REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset: return OpEndRunStop(code, reply);
+    case REQ_LIVECONTROLMSG_PLC_CONNECT + kLiveControlReplyOffset: return OpEndConnect(reply);
+    case REQ_LIVECONTROLMSG_PLC_DISCONNECT + kLiveControlReplyOffset:
+      DisconnectCleanup();
+      ui_.ShowStatusMessage("Disconnection ok ...");
+      SendBreakToLiveControlThread();
+      return false;
+    case REQ_LIVECONTROLMSG_PLC_SYNC + kLiveControlReplyOffset: return OpEndSync(reply);
+    case REQ_LIVECONTROLMSG_PLC_DOWNLOAD + kLiveControlReplyOffset: return OpEndDownload(reply);
+    default: TraceWrite('B', "OnDispatcherNotification: Unknown (1)\n"); return false;
+  }
+}
+
+bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply) {
+  if (StatusOf(reply) != 0) {
+    ShowOperationStatus(PlcRequestLayer::kCantTalk);
+    return false;
+  }
+  PLCStatus& plc = GetPLCStatus();
+  if (code == REQ_LIVECONTROLMSG_PLC_STOP + kLiveControlReplyOffset) {
+    ui_.ShowStatusMessage("Stop ok...");
+    plc.runState = PLCStatus::kStopped;
+    ui_.CloseDebugDocument();
+    return false;
+  }
+  ui_.ShowStatusMessage("Run ok...");
+  plc.runState = PLCStatus::kRunning;
+  GetWatchInfoManager().SetUploaded(0, false);
+  GetWatchInfoManager().SetUploaded(1, false);
+  ui_.OpenDebugDocument();
+  InitMappingEnvironment();
+  return false;
+}
+
+bool ProcessController::OpEndConnect(const std::vector<uint8_t>& reply) {
+  PLCStatus& plc = GetPLCStatus();
+  if (StatusOf(reply) != 0) {
+    DisconnectCleanup();
+    ui_.ShowStatusMessage("Cant connect PLC...");
+    ShowOperationStatus(ResultOf(reply));
+    plc.connectionInProgress = 0;
+    return false;
+  }
+  ui_.ShowStatusMessage("Connection ok...");
+  plc.connectState = 1;
+  plc.connectionInProgress = 0;
+  return true;
+}
+
+bool ProcessController::OpEndSync(const std::vector<uint8_t>& reply) {
+  if (StatusOf(reply) != 0) {
+    if (queue_.Contains(PROCESS_DOWNLOAD, nullptr)) {
+      ui_.ShowStatusMessage("Sync FAILED ... continue ");
+      return true;
+    }
+    ui_.ShowStatusMessage("Sync FAILED!...");
+    ShowOperationStatus(ResultOf(reply));
+    return false;
+  }
+  ui_.ShowStatusMessage("Sync ok...");
+  if (!queue_.Contains(PROCESS_RUN, nullptr)) {
+    if (GetPLCStatus().IsRunning()) {
+      ui_.OpenDebugDocument();
+    } else {
+      ui_.CloseDebugDocument();
+    }
+  }
+  PerformanceRecord usage;
+  usage.flags = PERFORMANCE_USAGE;
+  if (reply.size() >= 4 + 180) {
+    usage.codeUsage = DecodeLittleEndian<uint16_t>(reply.data() + 4 + 176) / 100.0f;
+    usage.dataUsage = DecodeLittleEndian<uint16_t>(reply.data() + 4 + 178) / 100.0f;
+  }
+  PerformanceMonitor_Update(usage);
+  if (queue_.GetCount() <= 2) {
+    ui_.Beep(ProcessUi::kBeepOk);
+    ui_.ShowMessageBox("Operation status", "Connection OK", ProcessUi::kIconInformation);
+  }
+  return true;
+}
+
+bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
+  if (StatusOf(reply) == 0xFF) {
+    ui_.ShowStatusMessage(platform::Format("Download failed... (RCODE=%d)", ResultOf(reply)));
+    return false;
+  }
+  ui_.ShowStatusMessage("Download complete...");
+  return true;
+}
+
+// ---- thread ends ----
+
+void ProcessController::OnThreadComplete(uintptr_t result, intptr_t process) {
+  EndProcess(static_cast<int>(process & 0xFF), static_cast<int>(result));
+}
+
+void ProcessController::EndCompile(int result) {
+  const bool ok = result == kCompileSucceeded;
+  if (ok) statusWord_ |= kCompileOk;
+  RunningProcessMask_Remove(RUNNING_BUILD);
+  if (ok) {
+    ui_.CloseCompilingDialog();
+    ui_.Beep(ProcessUi::kBeepOk);
+    return;
+  }
+  ui_.Beep(ProcessUi::kBeepWarning);
+  tagCOMPILINGPROGRESSION record{};
+  record.flags = kCompileFailedFlags;
+  CopyText(record.captionText, sizeof record.captionText, "Compiling results...");
+  CopyText(record.buttonText, sizeof record.buttonText, "Close");
+  CopyText(record.groupText, sizeof record.groupText, " Results ");
+  CopyText(record.lineText, sizeof record.lineText, " Intro ");
+  CopyText(
+      record.statusText, sizeof record.statusText,
+      platform::Format("%d errors in compiling, check message window for details", CompilerGetErrorCount()).c_str());
+  DLL_Exchange_SetCompilingProgression(&record);
+}
+
+// Answers the result to show in the operation-status box, or -1 for none.
+int ProcessController::EndLiveControl() {
+  PLCStatus& plc = GetPLCStatus();
+  RunningProcessMask_Remove(RUNNING_LIVECONTROL);
+  plc.connectState = 0;
+  plc.connectionInProgress = 0;
+  plc.runState = PLCStatus::kStopped;
+  int shown = -1;
+  if (plc.userDisconnect.load()) {
+    TraceWrite('B', "User disconnection request ...\n");
+  } else {
+    TraceWrite('B', "Disconnected for communication broken...\n");
+    if (!(hooks_.closing && hooks_.closing())) shown = kConnectionBroken;
+  }
+  GetPlcRequestLayer().Disconnect();
+  plc.connectState = 0;
+  ui_.CloseDebugDocument();
+  GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+  return shown;
+}
+
+void ProcessController::EndProcess(int process, int result) {
+  bool succeeded = false;
+  int shown = -1;
+  switch (process) {
+    case PROCESS_COMPILE:
+      EndCompile(result);
+      succeeded = result == kCompileSucceeded;
+      break;
+    case PROCESS_LIVECONTROL: shown = EndLiveControl(); break;
+    case PROCESS_AUTOTEST:
+      RunningProcessMask_Remove(RUNNING_AUTOTEST);
+      ui_.Beep(ProcessUi::kBeepOk);
+      break;
+    default: TraceFormat('B', "EndProcess ProcessID=%d nRetStatus=%d - Unhandled case\n", process, result); break;
+  }
+  const bool next = succeeded && NextProcess() == 1;
+  if (!next) {
+    tagPLCLINK close{};
+    close.command = kCloseProgressCommand;
+    close.device = GetPlcRequestLayer().GetDeviceLetter(0);
+    GetPlcRequestLayer().Control(close, nullptr, nullptr);
+    if (shown >= 0) ShowOperationStatus(shown);
+  }
+  ui_.SetStatusBarText("Ready");
+}
+
+void ProcessController::ShowOperationStatus(int code) {
+  const char* text = GetMessageByCode(static_cast<unsigned short>(code));
+  const bool success = IsSuccessCode(code);
+  std::string box = !text || !*text ? "MISSING MESSAGE"
+                    : success       ? text
+                                    : platform::Format("%s\n\nERROR CODE=%d", text, code);
+  ui_.ShowMessageBox("Operation status", box, success ? ProcessUi::kIconInformation : ProcessUi::kIconError);
+}
+
+void ProcessController::OnTimer() {
+  tagCOMPILINGPROGRESSION record{};
+  if (DLL_Exchange_GetCompilingProgression(&record)) ui_.UpdateCompilingDialog(record);
+}
+
+void ProcessController::TerminateRunningThreads() {
+  TraceWrite('B', "TerminateRunningThreads\n");
+  SendBreakToLiveControlThread();
+  for (int pass = 1; RunningProcessMask_Any(); ++pass) {
+    std::this_thread::yield();
+    platform::ProcessUiEvents();
+    if (pass % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  TraceWrite('B', "Threads all stopped\n");
+}

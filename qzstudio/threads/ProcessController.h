@@ -1,0 +1,98 @@
+// The main frame's process queue: the Connect, Disconnect, Synchronise, Compile,
+// Download, Run, Stop and Compile-Download-Run commands become a short queue of
+// process codes that is worked off one process at a time. A process starts on the
+// UI thread and either posts a request to the live-control thread or starts the
+// build; it ends with the reply through the dispatcher (USERMSG_DISPATCHER_NOTIFY)
+// or with USERMSG_THREAD_COMPLETE from a worker, whose handler shows the outcome
+// and starts the next process. Everything here runs on the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "commons/streams/ByteList.h"
+#include "platform/MessageSink.h"
+#include "qzstudio/threads/ProcessUi.h"
+
+enum : uint8_t {
+  PROCESS_CONNECT = 1,
+  PROCESS_DISCONNECT = 2,
+  PROCESS_COMPILE = 3,
+  PROCESS_DOWNLOAD = 4,
+  PROCESS_RUN = 5,
+  PROCESS_STOP = 6,
+  PROCESS_SYNC = 8,
+  PROCESS_AUTOTEST = 14,
+};
+
+constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
+constexpr int kCompileSucceeded = 3100;
+
+// What the queue starts beyond the live-control thread: the build (which posts
+// USERMSG_THREAD_COMPLETE with its result and process code 3 to the main frame),
+// the variables mapping with the watch symbols, and the frame's closing flag.
+struct ProcessHooks {
+  std::function<int()> startBuild;
+  std::function<void()> mapVariables;
+  std::function<bool()> closing;
+};
+
+class ProcessController {
+ public:
+  ProcessController(ProcessUi& ui, ProcessHooks hooks);
+
+  // The commands.
+  void Connect();
+  void Disconnect();
+  void Synchronize();
+  void Compile();
+  void Download();
+  void Run();
+  void Stop();
+  void CompileDownloadRun();
+
+  // One message for the main frame (dispatcher notification, thread completion,
+  // closing the compiling dialog); others are left alone. True when handled.
+  bool HandleMessage(const platform::PostedMessage& message);
+  int OnDispatcherNotification();
+  void OnThreadComplete(uintptr_t result, intptr_t process);
+  void EndProcess(int process, int result);
+  // The 100 ms timer: the compiling dialog shows the published progress record.
+  void OnTimer();
+  // Stops every worker (program end).
+  void TerminateRunningThreads();
+
+  int NextProcess();
+  int StartProcessChain();
+  void ShowOperationStatus(int code);
+  // The queue's codes, read or not.
+  std::vector<uint8_t> QueuedCodes() const { return queued_; }
+
+ private:
+  void Queue(std::initializer_list<uint8_t> codes, bool clear);
+  bool PrepareConnection();
+  int DoConnect();
+  int StartDisconnect();
+  int StartCompile();
+  int StartDownload();
+  int StartRun();
+  int StartStop();
+  int StartSync();
+  void InitMappingEnvironment();
+  void DisconnectCleanup();
+  int PostToLiveControl(uint16_t code);
+  bool HandleReply(uint16_t code, const std::vector<uint8_t>& reply);
+  bool OpEndConnect(const std::vector<uint8_t>& reply);
+  bool OpEndSync(const std::vector<uint8_t>& reply);
+  bool OpEndDownload(const std::vector<uint8_t>& reply);
+  bool OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply);
+  void EndCompile(int result);
+  int EndLiveControl();
+
+  ProcessUi& ui_;
+  ProcessHooks hooks_;
+  ByteList queue_{255};
+  std::vector<uint8_t> queued_;
+  uint32_t statusWord_ = 0;
+  int reentry_ = 0;
+};

@@ -1,0 +1,359 @@
+// The live-control requests against the simulated controller, and the thread's
+// life: connect, download, run, polls with the controller's statistics, watches,
+// a lost connection and a break.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "commons/records/LittleEndian.h"
+#include "commons/streams/ByteBuffer.h"
+#include "commons/text/typ1131.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/threads/LiveControlRequests.h"
+#include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/PerformanceRecord.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/threads/tests/Recorders.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/watches/tests/LinkRequestLayer.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+
+constexpr uint16_t kClient = 2000;
+
+template <class T>
+void Put(Bytes& b, std::size_t at, T value) {
+  if (b.size() < at + sizeof(T)) b.resize(at + sizeof(T));
+  EncodeLittleEndian(value, b.data() + at);
+}
+template <class T>
+T Get(const Bytes& b, std::size_t at) {
+  return at + sizeof(T) <= b.size() ? DecodeLittleEndian<T>(b.data() + at) : T{};
+}
+
+struct ReplyMessage {
+  uint16_t code = 0;
+  Bytes bytes;
+};
+
+// Takes the next reply for `client`, waiting up to `wait`; code 0 when none came.
+ReplyMessage TakeReply(uint16_t client, std::chrono::milliseconds wait = 0ms) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  ReplyMessage m;
+  do {
+    DispatcherQueue* queue = GetDispatcher().GetQueue(client);
+    uint16_t sender = 0, length = 0;
+    m.bytes.assign(1024, 0);
+    if (queue && queue->Pop(&m.code, &sender, m.bytes.data(), &length, 1024)) {
+      m.bytes.resize(length);
+      return m;
+    }
+    std::this_thread::sleep_for(5ms);
+  } while (std::chrono::steady_clock::now() < until);
+  return {};
+}
+
+class LiveRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(connection.layer.Connect(), 0);
+    GetDispatcher().Subscribe(kClient, nullptr, 20);
+    while (TakeReply(kClient).code != 0) {
+    }
+  }
+  ReplyMessage Call(uint16_t code, const Bytes& payload, int online = 1) {
+    LiveControl_Handle(code, kClient, payload.data(), static_cast<uint16_t>(payload.size()), online);
+    return TakeReply(kClient);
+  }
+  PlcsimConnection connection{'G'};
+};
+
+struct RequestCase {
+  const char* what;
+  uint16_t code;
+  std::function<Bytes()> payload;
+  int online;
+  uint16_t replyCode;  // 0: no reply
+  std::size_t statusAt;
+  uint8_t status;
+  uint16_t result;
+  std::function<void(const Bytes&, PlcsimConnection&)> check;
+};
+
+TEST_F(LiveRequests, OneTableOfRequests) {
+  connection.SetWord(1000, 0x0008);
+  for (uint16_t i = 0; i < 100; ++i) connection.SetWord(2000u + i, i);
+  auto bits = [](uint16_t word, uint32_t bit, uint32_t value) {
+    Bytes p;
+    Put(p, 0, word);
+    Put(p, 4, bit);
+    Put(p, 8, value);
+    return p;
+  };
+  auto words = [](uint16_t word, uint16_t count) {
+    Bytes p(8, 0);
+    Put(p, 4, word);
+    Put(p, 6, count);
+    return p;
+  };
+  auto writeWords = [](uint16_t word, uint16_t count) {
+    Bytes p(248, 0);
+    Put(p, 4, count);
+    Put(p, 6, word);
+    for (uint16_t i = 0; i < 60; ++i) {
+      Put(p, 8 + 2u * i, static_cast<uint16_t>(500 + i));
+      Put(p, 128 + 2u * i, uint16_t{0xFFFF});
+    }
+    return p;
+  };
+  auto id = [](uint32_t value) {
+    Bytes p(56, 0);
+    Put(p, 0, value);
+    return p;
+  };
+  const RequestCase cases[] = {
+      {"read bit 3", 1, [&] { return bits(1000, 3, 0); }, 1, 1001, 0, 0, 0,
+       [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(Get<uint32_t>(r, 12), 1u); }},
+      {"bit 16 refused", 1, [&] { return bits(1000, 16, 0); }, 1, 1001, 0, 255, 0, nullptr},
+      {"write bit 5", 2, [&] { return bits(1001, 5, 1); }, 1, 1002, 0, 0, 0,
+       [](const Bytes& r, PlcsimConnection& c) {
+         EXPECT_EQ(Get<uint32_t>(r, 12), 1u);
+         EXPECT_EQ(c.server.WithDevice([&](plcsim::LinkDevice&) { return c.sim.Bios().Word(1001); }), 0x20);
+       }},
+      {"100 words read as 64", 3, [&] { return words(2000, 100); }, 1, 1003, 0, 0, 0,
+       [](const Bytes& r, PlcsimConnection&) {
+         EXPECT_EQ(Get<uint16_t>(r, 4), 64);
+         EXPECT_EQ(Get<uint16_t>(r, 6 + 2 * 63), 63);
+         EXPECT_EQ(r.size(), 134u);
+       }},
+      {"61 words written as 60", 4, [&] { return writeWords(3000, 61); }, 1, 1004, 0, 0, 0,
+       [](const Bytes&, PlcsimConnection& c) {
+         c.server.WithDevice([&](plcsim::LinkDevice&) {
+           EXPECT_EQ(c.sim.Bios().Word(3059), 559);
+           EXPECT_EQ(c.sim.Bios().Word(3060), 0);
+           return 0;
+         });
+       }},
+      {"clock written", 6,
+       [] {
+         Bytes p;
+         Put(p, 0, uint32_t{86400u * 365 + 3600});
+         return p;
+       },
+       1, 1006, 0, 0, 0, nullptr},
+      {"clock read", 5, [] { return Bytes{}; }, 1, 1005, 0, 0, 0,
+       [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(Get<uint32_t>(r, 4), 86400u * 365 + 3600); }},
+      {"week timer written", 10,
+       [&] {
+         Bytes p = id(77);
+         p[4] = 1;
+         p[5] = 2;
+         return p;
+       },
+       1, 1010, 4, 0, 0, nullptr},
+      {"week timer read", 9,
+       [&] {
+         Bytes p = id(78);
+         p[4] = 1;
+         p[5] = 2;
+         return p;
+       },
+       1, 1009, 4, 0, 0, [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 60u); }},
+      {"festivities written", 11,
+       [&] {
+         Bytes p = id(81);
+         p.resize(544, 0);
+         p[4] = 1;
+         return p;
+       },
+       1, 1011, 4, 0, 0, nullptr},
+      {"memory read", 20, [&] { return id(82); }, 1, 1020, 4, 0, 0,
+       [](const Bytes& r, PlcsimConnection&) {
+         EXPECT_EQ(r.size(), 268u);
+         EXPECT_EQ(Get<uint32_t>(r, 0), 82u);
+       }},
+      {"festivities read", 13, [&] { return id(79); }, 1, 1013, 4, 0, 0,
+       [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 336u); }},
+      {"offline read refused", 3, [&] { return words(2000, 4); }, 0, 1003, 0, 255, 3099, nullptr},
+      {"offline week timer keeps its id", 9, [&] { return id(80); }, 0, 1009, 4, 255, 3099,
+       [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(Get<uint32_t>(r, 0), 80u); }},
+      {"unknown code 12", 12, [] { return Bytes(8, 0); }, 1, 0, 0, 0, 0, nullptr},
+      {"unknown code 30", 30, [] { return Bytes(8, 0); }, 1, 0, 0, 0, 0, nullptr},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReplyMessage reply = Call(c.code, c.payload(), c.online);
+    ASSERT_EQ(reply.code, c.replyCode);
+    if (c.replyCode == 0) continue;
+    EXPECT_EQ(reply.bytes[c.statusAt], c.status);
+    if (c.status != 0 || c.result != 0) {
+      EXPECT_EQ(Get<uint16_t>(reply.bytes, c.statusAt + 2), c.result);
+    }
+    if (c.check) c.check(reply.bytes, connection);
+  }
+}
+
+TEST_F(LiveRequests, TheDebuggerRequestOwnsTheBuffers) {
+  for (int online : {1, 0}) {
+    ByteBuffer* record = nullptr;
+    uint8_t bytes[42] = {0x55, 0xAA};
+    bytes[8] = 13;
+    ByteBuffer::CreateCopy(&record, bytes, sizeof bytes);
+    Bytes payload(kDebuggerPayload, 0);
+    std::memcpy(payload.data() + 4, &record, sizeof record);
+    const ReplyMessage reply = Call(REQ_LIVECONTROLMSG_DEBUGGER, payload, online);
+    ASSERT_EQ(reply.code, 1024);
+    EXPECT_EQ(reply.bytes[0], 0);
+    ByteBuffer* answer = nullptr;
+    std::memcpy(&answer, reply.bytes.data() + 4, sizeof answer);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_GT(answer->GetSize(), 0);
+    ByteBuffer::Delete(&answer);
+  }
+}
+
+// Passes that take a little time each still start one period apart.
+TEST(LivePacing, PassesStartOnePeriodApart) {
+  int64_t last =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  const auto start = std::chrono::steady_clock::now();
+  for (int pass = 0; pass < 10; ++pass) {
+    std::this_thread::sleep_for(3ms);  // the pass's own work
+    LiveControl_PaceLoop(20, last);
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(took.count(), 195);
+  EXPECT_LT(took.count(), 400);
+}
+
+class RecordingOutput : public OutputReceiver {
+ public:
+  void AddMessage(char, const char* text) override {
+    std::lock_guard lock(mutex);
+    lines.push_back(text);
+  }
+  int Count(const std::string& start) {
+    std::lock_guard lock(mutex);
+    int n = 0;
+    for (const std::string& line : lines) n += line.rfind(start, 0) == 0 ? 1 : 0;
+    return n;
+  }
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+class LiveThread : public ::testing::TestWithParam<char> {
+ protected:
+  void SetUp() override {
+    connection = std::make_unique<PlcsimConnection>(GetParam());
+    connection->layer.SetHexPath(PrepareImage());
+    SetMainFrame(&frame);
+    SetOutputWnd(&output);
+    SetPerformanceMonitor(&monitor);
+    SetWatchWindow(&values);
+    GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, nullptr, 20);
+    while (TakeReply(SUBSCRIBER_MAINFRAME).code != 0) {
+    }
+    GetPLCStatus().polls = 0;
+  }
+  void TearDown() override {
+    StopLiveControlThread();
+    RunningProcessMask_Remove(RUNNING_LIVECONTROL);
+    SetWatchWindow(nullptr);
+    SetPerformanceMonitor(nullptr);
+    SetOutputWnd(nullptr);
+    SetMainFrame(nullptr);
+    GetWatchInfoManager().RemoveAll();
+  }
+  ReplyMessage Request(uint16_t code) {
+    LiveControl_Push(code, SUBSCRIBER_MAINFRAME);
+    return TakeReply(SUBSCRIBER_MAINFRAME, 10000ms);
+  }
+  // The thread's end: the result it posted to the main frame.
+  int Ended() {
+    platform::PostedMessage m;
+    while (frame.sink.WaitTake(m, 10000ms)) {
+      if (m.message == USERMSG_THREAD_COMPLETE && m.lParam == PROCESS_LIVECONTROL) return static_cast<int>(m.wParam);
+    }
+    return -1;
+  }
+  void Connect() {
+    int running = 1;
+    StartLiveControlThread(running);
+    ASSERT_EQ(running, 0);
+    GetPLCStatus().connectionInProgress = 1;
+    const ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_CONNECT);
+    GetPLCStatus().connectionInProgress = 0;
+    ASSERT_EQ(reply.code, 1016);
+    ASSERT_EQ(reply.bytes[0], 0) << Get<uint16_t>(reply.bytes, 2);
+  }
+
+  std::string PrepareImage() { return PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex"); }
+
+  qztest::TempFolder folder;
+  std::unique_ptr<PlcsimConnection> connection;
+  RecordingFrame frame;
+  RecordingOutput output;
+  RecordingMonitor monitor;
+  RecordingValues values;
+};
+
+TEST_P(LiveThread, RunWatchAndLoseTheController) {
+  WatchEntry e;  // entries change only while the thread does not read them
+  e.type = kIecWord;
+  e.mappedByteOffset = 2000;
+  e.sectionMask = 1;
+  e.kind = 1;
+  e.reservedWord = 3;
+  GetWatchInfoManager().GetWatchManager().AddEntry(&e);
+  Connect();
+  ASSERT_TRUE(WaitFor([] { return GetPLCStatus().polls.load() > 0; }));
+  EXPECT_EQ(GetPLCStatus().GetRunState(), 'S');
+  ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_DOWNLOAD);
+  ASSERT_EQ(reply.code, 1019);
+  EXPECT_EQ(Get<uint16_t>(reply.bytes, 2), 3040);
+  reply = Request(REQ_LIVECONTROLMSG_PLC_RUN);
+  ASSERT_EQ(reply.code, 1014);
+  EXPECT_EQ(reply.bytes[0], 0);
+  ASSERT_TRUE(WaitFor([] { return GetPLCStatus().GetRunState() == 'R'; }));
+  EXPECT_GT(monitor.Count(), 0);
+  EXPECT_EQ(monitor.Cycles().slowestCycle, 10u);
+  EXPECT_EQ(monitor.Cycles().writtenBytes, 6u);
+  EXPECT_EQ(monitor.Cycles().flags, 14u);
+
+  LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);
+  ASSERT_TRUE(WaitFor([] { return GetWatchInfoManager().IsUploaded(0); }));
+  connection->SetWord(1000, 1234);
+  EXPECT_TRUE(WaitFor([&] { return values.Row(3) == "1234"; }));
+
+  const int waitedBefore = output.Count("Waiting for re-connection");  // a slow reply may have missed a poll
+  connection->Kill();
+  EXPECT_EQ(Ended(), kConnectionBroken);
+  EXPECT_EQ(output.Count("Waiting for re-connection") - waitedBefore, 3);
+  EXPECT_EQ(output.Count("Connection lost ... 3"), 1);
+}
+
+TEST_P(LiveThread, ABreakEndsTheThreadWithZero) {
+  Connect();
+  ASSERT_TRUE(WaitFor([] { return GetPLCStatus().polls.load() > 0; }));
+  SendBreakToLiveControlThread();
+  EXPECT_EQ(Ended(), 0);
+  EXPECT_EQ(GetLiveControlThreadControl().exited.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LiveThread, ::testing::Values('G', 'F'));
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Test equipment of the online control: a main frame that keeps what is posted to
+// it, a watch window's value model and a performance monitor that record what they
+// get, and a wait for a condition.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/threads/PerformanceRecord.h"
+#include "qzstudio/watches/WatchData.h"
+
+class RecordingFrame : public MessageWindow {
+ public:
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { sink.Post(message, wParam, lParam); }
+  intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
+  platform::QueueMessageSink sink;
+};
+
+class RecordingValues : public WatchValueModel {
+ public:
+  void SetValueText(int32_t row, const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    rows_[row] = text;
+  }
+  std::string Row(int32_t row) {
+    std::lock_guard lock(mutex_);
+    return rows_[row];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int32_t, std::string> rows_;
+};
+
+class RecordingMonitor : public PerformanceMonitor {
+ public:
+  void Update(const PerformanceRecord& record) override {
+    std::lock_guard lock(mutex_);
+    (record.flags & PERFORMANCE_USAGE ? usage_ : cycles_) = record;
+    ++count_;
+  }
+  PerformanceRecord Cycles() {
+    std::lock_guard lock(mutex_);
+    return cycles_;
+  }
+  int Count() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  PerformanceRecord cycles_, usage_;
+  int count_ = 0;
+};
+
+template <class Done>
+bool WaitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}

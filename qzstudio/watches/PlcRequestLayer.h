@@ -1,0 +1,63 @@
+// What the online control needs of the IDE's request layer (the PLCControl_
+// functions over the controller link): the device letter, port kind and station of
+// the communication settings, one link request, and the compound operations the
+// live-control requests carry out. The program installs its layer once; until then
+// every request fails with 3002.
+//
+// TrackCommunicationErrors keeps the communication flags of the PLC status record
+// from the result of every link request the online control makes itself.
+#pragma once
+
+#include <cstdint>
+
+#include "plclink/plclink.h"
+
+class PlcRequestLayer {
+ public:
+  static constexpr int kCantTalk = 3002;
+
+  virtual ~PlcRequestLayer() = default;
+
+  // 'G' for UDP, 'F' otherwise; with `sendAddress` the controller address goes out first.
+  virtual char GetDeviceLetter(int sendAddress) = 0;
+  virtual uint8_t GetPortKind() = 0;
+  virtual uint16_t GetStation() = 0;
+  // One link request (__PLC_Control).
+  virtual int Control(tagPLCLINK& request, tagDEVICE_INFO* device, void* owner) = 0;
+  // The debugger request (__PLC_ControlV2 with command '+').
+  virtual int SendDebuggerRequest(PLCStr& request) = 0;
+
+  // Open, connect, read the status: the first non-zero result, else 0.
+  virtual int Connect() = 0;
+  virtual int Disconnect() = 0;
+  // 0 with the run-state character, or 3002.
+  virtual int ReadStatusChar(char& state) = 0;
+  // Zeroes the block, then fills it from command 42 when that succeeds. 1.
+  virtual int ReadCycleStatistics(tagPLCSTATUS& status) = 0;
+  // 3104, 3102, 3103, 3105 or a link result; the two 256-byte areas receive the
+  // controller's and the project's program information on 3104.
+  virtual int Synchronize(uint8_t* controllerInfo, uint8_t* projectInfo, const char* infoFile) = 0;
+  // 3040 on success, else the link result.
+  virtual int Download() = 0;
+  // 1 when the controller accepted the command, else 0.
+  virtual int Run() = 0;
+  virtual int Stop() = 0;
+  // Command 41 for `units` units of 8 bytes into `data`: the link result; on
+  // success the reply's first word gets the request id and its byte 264 the count.
+  virtual int ReadMemory(const uint8_t* request, uint8_t* reply, uint8_t* data, uint16_t units) = 0;
+  // The path of the project information file the synchronisation compares with.
+  virtual const char* GetPiaFilePath() = 0;
+};
+
+// Installs the program's layer (null: none); answers the one before.
+PlcRequestLayer* SetPlcRequestLayer(PlcRequestLayer* layer);
+// The installed layer, or one that fails every request.
+PlcRequestLayer& GetPlcRequestLayer();
+
+// A zeroed request with the command, the device letter (address sent first), the
+// port kind and the station.
+tagPLCLINK MakePlcRequest(uint8_t command);
+
+// Writes the trace line for a failed request and moves communication-ok into
+// communication-ok-before; communication-ok becomes 1 for result 0, else 0.
+void TrackCommunicationErrors(int result, const char* source, int line);

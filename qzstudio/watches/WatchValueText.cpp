@@ -1,0 +1,125 @@
+#include "qzstudio/watches/WatchValueText.h"
+
+#include <cstdlib>
+
+#include "commons/records/LittleEndian.h"
+#include "commons/text/typ1131.h"
+#include "platform/Format.h"
+
+namespace {
+
+enum class Kind { Decimal, Hex, Fixed, None };
+
+struct FormatRule {
+  Kind kind;
+  int64_t divisor;
+  int64_t factor;
+  int digits;  // the remainder's width, zero-padded
+};
+
+FormatRule RuleOf(uint32_t format) {
+  switch (format) {
+    case 0:
+    case 1:
+    case WATCHFORMAT_DECIMAL: return {Kind::Decimal, 1, 1, 0};
+    case 2:
+    case WATCHFORMAT_HEX: return {Kind::Hex, 1, 1, 0};
+    case 0x10:
+    case WATCHFORMAT_TENTHS: return {Kind::Fixed, 10, 1, 1};
+    case WATCHFORMAT_THOUSANDTHS: return {Kind::Fixed, 1000, 1, 3};
+    case 4: return {Kind::Fixed, 16, 1, 0};
+    case 8: return {Kind::Fixed, 16, 10, 0};
+    default: return {Kind::None, 1, 1, 0};
+  }
+}
+
+// The width of the value of a type this formatter shows, 0 for the others.
+std::size_t WidthOf(uint16_t type) {
+  switch (type) {
+    case kIecSint:
+    case kIecByte: return 1;
+    case kIecInt:
+    case kIecWord: return 2;
+    case kIecDint:
+    case kIecDword: return 4;
+    default: return 0;
+  }
+}
+
+// The value as the formats read it: SINT, INT, WORD, DINT and DWORD signed, BYTE unsigned.
+int64_t SignedValue(uint16_t type, const uint8_t* bytes) {
+  switch (type) {
+    case kIecSint: return static_cast<int8_t>(bytes[0]);
+    case kIecByte: return bytes[0];
+    case kIecInt:
+    case kIecWord: return DecodeLittleEndian<int16_t>(bytes);
+    default: return DecodeLittleEndian<int32_t>(bytes);
+  }
+}
+
+std::string Decimal(uint16_t type, const uint8_t* bytes) {
+  if (type == kIecWord) return platform::Format("%d", DecodeLittleEndian<uint16_t>(bytes));
+  return platform::Format("%d", static_cast<int32_t>(SignedValue(type, bytes)));
+}
+
+std::string Hex(uint16_t type, const uint8_t* bytes) {
+  if (type == kIecInt) return "?";
+  if (type == kIecDint || type == kIecDword) return platform::Format("%08lXH", DecodeLittleEndian<uint32_t>(bytes));
+  const int32_t value =
+      type == kIecWord ? DecodeLittleEndian<uint16_t>(bytes) : static_cast<int32_t>(SignedValue(type, bytes));
+  return platform::Format("%04XH", static_cast<uint32_t>(value));
+}
+
+std::string Fixed(uint16_t type, const uint8_t* bytes, const FormatRule& rule) {
+  if (type == kIecInt) return "?";
+  const int64_t value = SignedValue(type, bytes) * rule.factor;
+  const int64_t magnitude = std::llabs(value);
+  const char* sign = value < 0 ? "-" : "+";
+  return platform::Format("%s%d.%0*d", sign, static_cast<int32_t>(magnitude / rule.divisor), rule.digits,
+                          static_cast<int32_t>(magnitude % rule.divisor));
+}
+
+}  // namespace
+
+void WatchValue_Format(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t format) {
+  out = "?";
+  const std::size_t width = WidthOf(type);
+  if (width == 0 || !bytes || size < width) return;
+  const FormatRule rule = RuleOf(format);
+  switch (rule.kind) {
+    case Kind::Decimal: out = Decimal(type, bytes); break;
+    case Kind::Hex: out = Hex(type, bytes); break;
+    case Kind::Fixed: out = Fixed(type, bytes, rule); break;
+    case Kind::None: break;
+  }
+}
+
+void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask,
+                            int lines) {
+  if (mask == 0) {
+    WatchValue_Format(out, type, bytes, size, 1);
+    return;
+  }
+  static constexpr uint32_t kOrder[] = {1, 0x10, 2, 4, 8};
+  out.clear();
+  for (uint32_t bit : kOrder) {
+    if ((mask & bit) == 0) continue;
+    if (!out.empty()) out += lines ? "\n" : " , ";
+    std::string text;
+    WatchValue_Format(text, type, bytes, size, bit);
+    out += text;
+  }
+}
+
+void WatchValue_FormatEntry(std::string& out, uint16_t type, const uint8_t* packet, std::size_t size,
+                            std::size_t offset, uint8_t bit, uint32_t format) {
+  out = "?";
+  if (!packet || offset >= size) return;
+  if (type == kIecBool) {
+    out = (packet[offset] >> (bit & 7)) & 1 ? "TRUE" : "FALSE";
+    return;
+  }
+  if (type == kIecByte || type == kIecWord || type == kIecDword) {
+    WatchValue_Format(out, type, packet + offset, size - offset, format);
+  }
+}
