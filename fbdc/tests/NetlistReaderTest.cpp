@@ -33,10 +33,11 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
       NetlistHeader() + NetlistBlock("PWR", "PWR1", "", 100, 10, 20, {"(\"VCC\",BOOL,1)"}) + "\n" +
       NetlistBlock("GND", "GND2", "", 101, 300, 20, {"(\"OUT\",BOOL,2)"}) +
       NetlistBlock("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) + "END\n" +
-      NetlistBlock("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
-            {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
+      NetlistBlock("TON", "T1", "", 2, 120, 64,
+                   {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
+                   {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
       NetlistBlock("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
-            {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
+                   {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
       "END\n";
   ASSERT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
   ASSERT_EQ(ApplyDataTypeConstants(), 0);
@@ -122,9 +123,12 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
     uint16_t code;
   };
   const Case cases[] = {
-      {NetlistBlock("IDENT", "12#", "", 1, 0, 0, {}), 750},   {NetlistBlock("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
-      {NetlistBlock("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752}, {NetlistBlock("IDENT", "", "", 1, 0, 0, {}), 754},
-      {NetlistBlock("ASSIGN", "12", "", 1, 0, 0, {}), 758},   {NetlistBlock("NOSUCH", "N1", "", 1, 0, 0, {}), 20},
+      {NetlistBlock("IDENT", "12#", "", 1, 0, 0, {}), 750},
+      {NetlistBlock("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
+      {NetlistBlock("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752},
+      {NetlistBlock("IDENT", "", "", 1, 0, 0, {}), 754},
+      {NetlistBlock("ASSIGN", "12", "", 1, 0, 0, {}), 758},
+      {NetlistBlock("NOSUCH", "N1", "", 1, 0, 0, {}), 20},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
@@ -136,7 +140,8 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
 
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
-                            NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) + NetlistBlock("AN-IN", "A", "", 3, 0, 0, {}) + "END\n"),
+                            NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +
+                            NetlistBlock("AN-IN", "A", "", 3, 0, 0, {}) + "END\n"),
             0);
   EXPECT_EQ(ConstValueToInt64(CompFindConstant(0, "VALUE")->value), 255);
   EXPECT_EQ(ConstValueToInt64(CompFindConstant(1, "VALUE")->value), 2);
@@ -180,13 +185,13 @@ TEST_F(NetlistReaderTest, EditingNodes) {
 TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
   const std::string seed = NetlistHeader() + NetlistBlock("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) +
                            NetlistBlock("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)"},
-                                 {"(\"PRESET\",DWORD,500,2)", "(\"NAME\",STRING,\"x\")"}) +
+                                        {"(\"PRESET\",DWORD,500,2)", "(\"NAME\",STRING,\"x\")"}) +
                            NetlistBlock("IDENT", "16#10", "", 3, 0, 0, {"(\"OUT\",INT,3)"}) + "END\n";
   std::string large = NetlistHeader();
   for (int i = 0; i < 200; ++i) {
     large += NetlistBlock("TON", ("T" + std::to_string(i)).c_str(), "", i + 1, i, i,
-                   {"(\"IN\",BOOL," + std::to_string(i) + ")", "(\"Q\",BOOL," + std::to_string(i + 1) + ")"},
-                   {"(\"PRESET\",DWORD,500,2)"});
+                          {"(\"IN\",BOOL," + std::to_string(i) + ")", "(\"Q\",BOOL," + std::to_string(i + 1) + ")"},
+                          {"(\"PRESET\",DWORD,500,2)"});
   }
   ASSERT_LT(large.size(), 65536u);
   std::mt19937 rng(19);

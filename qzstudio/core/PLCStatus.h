@@ -34,6 +34,6 @@ class PLCStatus {
   std::atomic<int32_t> previousOnline{0};
   std::atomic<int32_t> disconnecting{0};   // 1 while a disconnect is under way
   std::atomic<int32_t> userDisconnect{0};  // 1 when the user asked for the disconnect
-  std::atomic<int32_t> polls{0};  // status reads made
+  std::atomic<int32_t> polls{0};           // status reads made
   std::atomic<int32_t> cycleCounters[kCycleCounters] = {};
 };

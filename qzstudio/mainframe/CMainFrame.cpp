@@ -23,9 +23,6 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UiTexts.h"
-#include "qzstudio/workspace/WorkspaceManager.h"
-#include "qzstudio/workspace/WorkspaceOpen.h"
-#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/mainframe/FrameCommands.h"
@@ -34,6 +31,9 @@
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 
 namespace {
 
@@ -483,7 +483,9 @@ int CMainFrame::ShowStatusMessage(const char* text) {
 
 // ------------------------------------------------------------------ panes
 
-DockingPane* CMainFrame::CreatePane(int id, const char* caption) { return AddPane(id, caption, new DockingPane(caption, this)); }
+DockingPane* CMainFrame::CreatePane(int id, const char* caption) {
+  return AddPane(id, caption, new DockingPane(caption, this));
+}
 
 DockingPane* CMainFrame::AddPane(int id, const char* caption, DockingPane* pane) {
   pane->setObjectName(caption);

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "commons/os/kqprcs.h"
 #include "platform/qt/QtMessageSink.h"

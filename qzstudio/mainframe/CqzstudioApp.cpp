@@ -108,7 +108,7 @@ bool CqzstudioApp::ProcessShellCommand(const QStringList& arguments) {
     }
   }
   if (paths.isEmpty()) return true;
-  if (paths.size() > 1) return false;
+  if (paths.size() > 1 || !paths.front().endsWith(".qzw", Qt::CaseInsensitive)) return false;
   return frame_->OpenWorkspace(paths.front().toStdString());
 }
 

@@ -12,7 +12,8 @@ constexpr uint32_t kActivityLength = 10;
 // Ten characters: '_' but for the position of the cycle counter, 'R' or 'S'.
 std::string ActivityString(const PLCStatus& status) {
   std::string activity(kActivityLength, '_');
-  activity[static_cast<uint32_t>(status.polls.load()) % kActivityLength] = status.GetRunState() == PLCStatus::kRunning ? 'R' : 'S';
+  activity[static_cast<uint32_t>(status.polls.load()) % kActivityLength] =
+      status.GetRunState() == PLCStatus::kRunning ? 'R' : 'S';
   return activity;
 }
 

@@ -112,7 +112,8 @@ bool HasQuote(const kQC_String& path) { return std::strchr(path.GetSafeString(),
 void CompileItems(BuildContext& context, std::vector<std::string>& objects) {
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
     kQC_String object;
-    if (ArmBuild_CompileSheet(object, item, context) == 0 && object.GetStrLength() != 0) objects.push_back(Path(object));
+    if (ArmBuild_CompileSheet(object, item, context) == 0 && object.GetStrLength() != 0)
+      objects.push_back(Path(object));
   }
   int index = 0;
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
@@ -258,10 +259,10 @@ uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& ite
   }
   kQC_String label;
   ArmBuild_MakeLabel(label, item.name.c_str());
-  std::string line = platform::Format("\"%s\" -o\"%s\" -d\"%s\" -S\"%s\" -D%d -m1 -e0\"%s\" -e1\"%s\" ",
-                                      netlist.GetSafeString(), assembler.GetSafeString(),
-                                      context.listingFolder.GetSafeString(), label.GetSafeString(), item.id,
-                                      "__soc_label", "__init_label");
+  std::string line =
+      platform::Format("\"%s\" -o\"%s\" -d\"%s\" -S\"%s\" -D%d -m1 -e0\"%s\" -e1\"%s\" ", netlist.GetSafeString(),
+                       assembler.GetSafeString(), context.listingFolder.GetSafeString(), label.GetSafeString(), item.id,
+                       "__soc_label", "__init_label");
   line += context.config.timeStamps ? " -t1" : " -t0";
   if (GetBuildCompilers().compileSheet(line.c_str()) != 0) {
     Abort(context);
@@ -271,8 +272,7 @@ uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& ite
   return 0;
 }
 
-uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item,
-                                BuildContext& context) {
+uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context) {
   object = "";
   Info(platform::Format("Processing %s (%s)\n", item.name, item.fileName));
   const kQC_String script = ProjectFile(item);
@@ -322,8 +322,9 @@ int ArmBuild_CreateWatchInfo(const kQC_String& path) {
   }
   kQC_Stream stream;
   if (stream.Open(path.GetSafeString(), kQC_Stream::kWrite) != 1) {
-    CompilerMessagePushError(platform::Format("Can't create Watch Info Table (WIT) <%s>\n", path.GetSafeString()).c_str(),
-                             "SYS", kWitCannotCreate);
+    CompilerMessagePushError(
+        platform::Format("Can't create Watch Info Table (WIT) <%s>\n", path.GetSafeString()).c_str(), "SYS",
+        kWitCannotCreate);
     return 0;
   }
   stream.SetTextMode(1);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "commons/records/LittleEndian.h"
-#include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/LibraryV200Stream.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/fileutility.h"
 #include "platform/File.h"

@@ -124,8 +124,8 @@ struct SymbolSizes {
   std::size_t data = 0;
 };
 
-RecordWriter SymbolHeader(const SymbolV200& symbol, std::string_view name, uint16_t typeFlags,
-                          const Drawings& drawings, const SymbolSizes& sizes) {
+RecordWriter SymbolHeader(const SymbolV200& symbol, std::string_view name, uint16_t typeFlags, const Drawings& drawings,
+                          const SymbolSizes& sizes) {
   RecordWriter header("symbol header");
   header.Zeros(Format::kSymbolHeaderSize);
   header.PutAt<uint16_t>(0, Format::kVersion);

@@ -272,8 +272,9 @@ int V100LibraryImport::ImportFile(const char* path) {
   if (!ReadHeader(file, header)) return RefuseHeader();
   const uint32_t length = Format::Get<uint32_t>(header, Format::kLengthOffset);
   if (length < Format::kHeaderSize || file.Size() < static_cast<int64_t>(length)) {
-    return Refuse({Format::kLengthOffset, "file header",
-                   platform::Format("file length %lu, the file holds %ld bytes", length, static_cast<int32_t>(file.Size()))});
+    return Refuse(
+        {Format::kLengthOffset, "file header",
+         platform::Format("file length %lu, the file holds %ld bytes", length, static_cast<int32_t>(file.Size()))});
   }
   std::vector<unsigned char> bytes;
   try {
@@ -312,7 +313,8 @@ int V100LibraryImport::Refuse(RecordFault fault) {
 }
 
 int V100LibraryImport::RefuseHeader() {
-  return Refuse({0, "file header", platform::Format("needs %d bytes, the file is shorter", static_cast<int>(Format::kHeaderSize))});
+  return Refuse({0, "file header",
+                 platform::Format("needs %d bytes, the file is shorter", static_cast<int>(Format::kHeaderSize))});
 }
 
 int V100LibraryImport::GetHelpStringFromV100(std::string_view* out, int n, const unsigned char* file,

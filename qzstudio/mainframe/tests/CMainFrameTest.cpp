@@ -111,7 +111,7 @@ TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
             QList<QDockWidget*>{frame_->FindPaneById(kWatchPaneId)});
   EXPECT_EQ(frame_->tabifiedDockWidgets(frame_->FindPaneById(kLibraryPaneId)),
             QList<QDockWidget*>{frame_->FindPaneById(kPerformancePaneId)});
-  EXPECT_EQ(FrontTabOf("WorkSpace"), "WorkSpace");
+  EXPECT_EQ(FrontTabOf("Workspace"), "Workspace");  // the WorkSpace pane's caption
   EXPECT_EQ(FrontTabOf("Library"), "Library");
   EXPECT_EQ(frame_->FindPaneById(12345), nullptr);
   EXPECT_EQ(frame_->DockPaneToSide(frame_->FindPaneById(kOutputPaneId), 'X'), 1);

@@ -152,7 +152,7 @@ TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
   EXPECT_EQ(Option(g_standIns.sheetLines[0], "-D"), "1");
   EXPECT_EQ(Option(g_standIns.sheetLines[0], "-o"), Out("Pumps.asm"));
   EXPECT_EQ(Option(g_standIns.sheetLines[0], "-d"), project.path() + "Lst/");
-  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-t0"), "") ;
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-t0"), "");
   EXPECT_NE(g_standIns.sheetLines[0].find("-m1 -e0\"__soc_label\" -e1\"__init_label\"  -t0"), std::string::npos);
   EXPECT_EQ(g_standIns.scriptLines, std::vector<std::string>{project.path() + "Calc.bas -d1"});
   const std::string main = qztest::ReadWholeFile(Out("main.asm"));
