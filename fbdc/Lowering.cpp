@@ -69,21 +69,6 @@ uint8_t CallKind(uint8_t plain, uint32_t flags) { return (flags & kIntrinsicInli
 
 }  // namespace
 
-uint8_t IecTypeBits(uint16_t type) {
-  switch (type) {
-    case kIecBool:
-    case kIecByte: return 8;
-    case kIecInt:
-    case kIecWord: return 16;
-    case kIecDint:
-    case kIecDword:
-    case kIecReal:
-    case kIecDuration32: return 32;
-    case kIecLreal: return 64;
-    default: return 0;
-  }
-}
-
 uint8_t LowerStore(PcodeRecord& record, int size) {
   PcodeBuffer& out = GetPcodeBuffer();
   const uint8_t measured = out.Measure(record);

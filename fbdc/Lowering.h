@@ -13,10 +13,6 @@
 
 struct DirectAddress;
 
-// Bits of a value of the IEC type: 8 BOOL and BYTE, 16 INT and WORD, 32 DINT, DWORD,
-// REAL and DURATION32, 64 LREAL, 0 for every other code.
-uint8_t IecTypeBits(uint16_t type);
-
 // Measures the record, counts its reach into the pool distance and stores it with
 // `size`, or with its measured size when `size` is negative. Answers the size.
 uint8_t LowerStore(PcodeRecord& record, int size = -1);

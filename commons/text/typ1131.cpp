@@ -413,3 +413,18 @@ char* StringEscaper::ToLower(char* out, const char* text) {
   out[i] = '\0';
   return out;
 }
+
+uint8_t IecTypeBits(uint16_t type) {
+  switch (type) {
+    case kIecBool:
+    case kIecByte: return 8;
+    case kIecInt:
+    case kIecWord: return 16;
+    case kIecDint:
+    case kIecDword:
+    case kIecReal:
+    case kIecDuration32: return 32;
+    case kIecLreal: return 64;
+    default: return 0;
+  }
+}

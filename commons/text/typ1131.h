@@ -37,6 +37,10 @@ enum IecTypeCode : uint16_t {
   kIecSizeR = 251,  // direct addresses only: size letter R
 };
 
+// Storage bits of a value of the type: 8 BOOL and BYTE, 16 INT and WORD, 32 DINT,
+// DWORD, REAL and DURATION32, 64 LREAL, 0 for every other code.
+uint8_t IecTypeBits(uint16_t type);
+
 // A parsed direct address; cleared before each parse.
 struct DirectAddress {
   uint8_t tag = 0;         // given by the caller, stored unchanged

@@ -182,7 +182,7 @@ int32_t PLCWordTableManager::AllocateVars(AliasVariableList* variables, uint8_t 
   if (variables == nullptr) return 0;
   for (int i = 0; i < variables->GetCount(); ++i) {
     AliasVariable* v = variables->Get(i);
-    const uint8_t width = DataTypeBits(v->dataType);
+    const uint8_t width = IecTypeBits(v->dataType);
     AliasVariablePtrList& group = GroupOfWidth(width);
     const bool declared = v->address.GetStrLength() != 0;
     v->allocState = declared ? kAllocUser : kAllocAutomatic;

@@ -46,17 +46,3 @@ std::string VariableClassName(uint32_t attributes, uint32_t mask, bool shortForm
   return "";
 }
 
-uint8_t DataTypeBits(uint16_t type) {
-  switch (type) {
-    case kIecBool:
-    case kIecByte: return 8;
-    case kIecInt:
-    case kIecWord: return 16;
-    case kIecDint:
-    case kIecDword:
-    case kIecReal:
-    case kIecDuration32: return 32;
-    case kIecLreal: return 64;
-    default: return 0;
-  }
-}

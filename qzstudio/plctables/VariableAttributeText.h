@@ -15,6 +15,3 @@ inline constexpr uint32_t kAttributeRetention = 0xF00;
 // "Delayed"); empty otherwise.
 std::string VariableClassName(uint32_t attributes, uint32_t mask, bool shortForm);
 
-// Storage bits of a type: 8 BOOL and BYTE, 16 INT and WORD, 32 DINT, DWORD, REAL and
-// DURATION32, 64 LREAL, 0 for the others.
-uint8_t DataTypeBits(uint16_t type);
