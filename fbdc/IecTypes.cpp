@@ -98,8 +98,3 @@ bool IsDirectAddressText(const char* text, char* second) {
   if (second) *second = text[1];
   return text[0] == '%' && (text[1] == 'M' || text[1] == 'I' || text[1] == 'Q');
 }
-
-const char* Iec1131TypeName(uint16_t type) {
-  const char* name = Typ1131::GetTypeName(type);
-  return name ? name : "UNKNOW_1131_TYPE";
-}

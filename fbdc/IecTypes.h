@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "commons/text/typ1131.h"
+
 #pragma pack(push, 1)
 struct TypedValue {
   uint16_t type = 0;
@@ -16,9 +18,6 @@ static_assert(sizeof(TypedValue) == 10);
 // The type code of a name as the netlist writes it: *, BOOL, BYTE, WORD, INT, DINT,
 // DWORD, STRING, DURATION32, REAL, LREAL, BITFIELD; 0 for any other name.
 uint16_t Iec1131TypeFromName(const char* name);
-// "*", "BOOL" ... "DURATION32", "BITFIELD", "ANY" by type code; "UNKNOW_1131_TYPE"
-// for a code without a name.
-const char* Iec1131TypeName(uint16_t type);
 // Bytes of a value; a STRING has its declared length + 4 in form 'F', else 0.
 uint16_t Iec1131TypeSize(uint16_t type, char stringForm, uint16_t stringLength);
 // BOOL, DINT, DWORD and DURATION32 keep 32 bits, SINT and BYTE 8, INT and WORD 16;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kUnknownTypeName = "UNKNOW_1131_TYPE";
+
 constexpr int kFaultCode = -4;
 constexpr char kSource[] = "typ1131";
 
@@ -93,8 +95,7 @@ const char* Typ1131::GetTypeName(uint16_t type) {
 }
 
 const char* Typ1131::GetWatchTypeName(uint16_t type) {
-  const char* name = type >= kIecBool && type <= kIecDuration32 ? GetTypeName(type) : nullptr;
-  return name ? name : "UNKNOW_1131_TYPE";
+  return type >= kIecBool && type <= kIecDuration32 ? Iec1131TypeName(type) : kUnknownTypeName;
 }
 
 int Typ1131::GetTypeCode(const char* name) {
@@ -427,4 +428,9 @@ uint8_t IecTypeBits(uint16_t type) {
     case kIecLreal: return 64;
     default: return 0;
   }
+}
+
+const char* Iec1131TypeName(uint16_t type) {
+  const char* name = Typ1131::GetTypeName(type);
+  return name ? name : kUnknownTypeName;
 }

@@ -37,6 +37,11 @@ enum IecTypeCode : uint16_t {
   kIecSizeR = 251,  // direct addresses only: size letter R
 };
 
+// The type names written into netlists and compiler texts: "*", "BOOL" ...
+// "DURATION32", "BITFIELD", "ANY" by type code; "UNKNOW_1131_TYPE" for a code
+// without a name.
+const char* Iec1131TypeName(uint16_t type);
+
 // Storage bits of a value of the type: 8 BOOL and BYTE, 16 INT and WORD, 32 DINT,
 // DWORD, REAL and DURATION32, 64 LREAL, 0 for every other code.
 uint8_t IecTypeBits(uint16_t type);

@@ -12,7 +12,6 @@
 #include "commons/text/typ1131.h"
 #include "commons/vars/WatchManager.h"
 #include "platform/Format.h"
-#include "qzstudio/schemaeditor/IecTypeNames.h"
 #include "qzstudio/schemaeditor/NodeManager.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
@@ -76,7 +75,7 @@ void WriteSupplyBlock(NetlistText& out, const char* kind, const char* plug, int 
   out.Line(Rule(42));
   out.Line(platform::Format("COMPONENT(\"%s\",\"%s%d\",\"\",%d,%d,%d)\n", kind, kind, net, instance, node.x, node.y));
   out.Line("\tPLUGS\n");
-  out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug, IecTypeName(kIecBool), net));
+  out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug, Iec1131TypeName(kIecBool), net));
   out.Line("\tENDPLUGS\n");
   WriteEmptySections(out);
 }
@@ -92,7 +91,7 @@ bool WriteConstants(NetlistText& out, const SchemaComponent& component, const Sy
     const ResourcePlugItem* item = list.Get(i);
     if (item == nullptr || !item->inNetlist || item->dataType == kIecBitfield) continue;
     const char* name = item->name.GetSafeString();
-    const char* type = IecTypeName(item->dataType);
+    const char* type = Iec1131TypeName(item->dataType);
     const int size = item->dataType == kIecString ? 4 : Typ1131::GetTypeSize(item->dataType, 0, 0);
     if (!out.Name(owner, name) || item->offset < 0 || item->offset + size > data->GetDataSize()) continue;
     const unsigned char* at = block + item->offset;
@@ -180,7 +179,7 @@ bool WriteComponent(NetlistText& out, NodeManager& nodes, SchemaEditor& sheet, S
       net = ground++;
     const kQC_Plugs* plug = plugs.Get(node->plug);
     if (plug && out.Name(reference, plug->GetName() ? plug->GetName() : "")) {
-      out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug->GetName(), IecTypeName(plug->record.dataType), net));
+      out.Line(platform::Format("\t\t(\"%s\",%s,%d)\n", plug->GetName(), Iec1131TypeName(plug->record.dataType), net));
     }
     node->flags |= NodeManager::kWritten;
     at = node->chainPrevious;

@@ -51,7 +51,7 @@ int GroupV200_List::AddIfNotExists(const GroupV200& group) {
 }
 
 int GroupV200_List::Serialize(LibraryV200Stream& stream) {
-  stream.record = "group list";
+  if (!stream.IsStoring()) stream.record = "group list";
   SerializeElementList<GroupV200>(stream, *this, [this](const GroupV200& group) { AddIfNotExists(group); });
   return 1;
 }

@@ -209,9 +209,13 @@ void SymbolV200::SerializeFields(LibraryV200Stream& stream) {
   ArraySince(io, kVersionGlobalDataType, options2_);
   io.Text(name_);
   if (!io.IsStoring()) NoteNameChange();
-  // The list names the symbol by its number; faults from here on name it too.
-  const std::string symbol = stream.record + " '" + name_.GetSafeString() + "'";
-  const auto part = [&stream, &symbol](const char* what) { stream.record = symbol + ", " + what; };
+  // While loading, the list names the symbol by its number; faults from here on name
+  // it and the part being read too.
+  const bool loading = !io.IsStoring();
+  const std::string symbol = loading ? stream.record + " '" + name_.GetSafeString() + "'" : std::string();
+  const auto part = [&stream, &symbol, loading](const char* what) {
+    if (loading) stream.record = symbol + ", " + what;
+  };
   part("texts");
   io.TextSince(kVersionEnabledFor, enabledFor_);
   io.Text(actionFx_);

@@ -56,7 +56,6 @@ void SymbolV200_List::NullEntry(int index) {
 
 int SymbolV200_List::Serialize(LibraryV200Stream& stream) {
   if (stream.IsStoring()) {
-    stream.record = "symbol";
     SerializeElementList<SymbolV200>(stream, *this);
     return 1;
   }

@@ -7,7 +7,6 @@
 #include "commons/vars/kQVariant.h"
 #include "platform/File.h"
 #include "platform/Format.h"
-#include "qzstudio/schemaeditor/IecTypeNames.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/schemaeditor/tests/SheetTestSupport.h"
@@ -249,9 +248,9 @@ TEST_F(Netlist, EachTextTheReaderCannotTakeIsRefused) {
 }
 
 TEST(IecTypeNames, NamesAndTheWatchVariant) {
-  EXPECT_STREQ(IecTypeName(0), "*");
-  EXPECT_STREQ(IecTypeName(97), "BITFIELD");
-  EXPECT_STREQ(IecTypeName(12), "UNKNOW_1131_TYPE");
+  EXPECT_STREQ(Iec1131TypeName(0), "*");
+  EXPECT_STREQ(Iec1131TypeName(97), "BITFIELD");
+  EXPECT_STREQ(Iec1131TypeName(12), "UNKNOW_1131_TYPE");
   EXPECT_STREQ(Typ1131::GetWatchTypeName(0), "UNKNOW_1131_TYPE");
   EXPECT_STREQ(Typ1131::GetWatchTypeName(99), "UNKNOW_1131_TYPE");
   EXPECT_STREQ(Typ1131::GetWatchTypeName(17), "DURATION32");
