@@ -38,7 +38,10 @@ bool RungSheet::Build(const std::string& folder, std::string& messages) const {
     messages += "the main file was not written\n";
     return false;
   }
-  qztest::WriteWholeFile(folder + "tables.asm", qztest::ReadWholeFile(E2E_SOURCES "/tables.asm"));
-  return qztest::BuildProgram({folder + "rungs_main.asm", folder + "rungs_sheet.asm", folder + "tables.asm"},
-                              folder + "rungs", messages);
+  std::vector<std::string> files = {folder + "rungs_main.asm", folder + "rungs_sheet.asm"};
+  for (const char* stub : {"tables.asm", "parms_table.asm"}) {
+    files.push_back(folder + stub);
+    qztest::WriteWholeFile(files.back(), qztest::ReadWholeFile(std::string(E2E_SOURCES "/") + stub));
+  }
+  return qztest::BuildProgram(files, folder + "rungs", messages);
 }
