@@ -38,10 +38,8 @@ bool RungSheet::Build(const std::string& folder, std::string& messages) const {
     messages += "the main file was not written\n";
     return false;
   }
-  std::vector<std::string> files = {folder + "rungs_main.asm", folder + "rungs_sheet.asm"};
-  for (const char* stub : {"tables.asm", "parms_table.asm"}) {
-    files.push_back(folder + stub);
-    qztest::WriteWholeFile(files.back(), qztest::ReadWholeFile(std::string(E2E_SOURCES "/") + stub));
-  }
+  std::vector<std::string> files = qztest::StubTables(folder);
+  files.push_back(folder + "rungs_main.asm");
+  files.push_back(folder + "rungs_sheet.asm");
   return qztest::BuildProgram(files, folder + "rungs", messages);
 }
