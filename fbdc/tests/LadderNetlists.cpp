@@ -24,6 +24,7 @@ class Sheet {
     return *this;
   }
   std::string Text() const { return text_; }
+  int Count() const { return instance_; }
 
   static std::string Plug(const char* name, int node, const char* type = "BOOL") {
     return NetlistPlug(name, type, node);
@@ -110,4 +111,20 @@ std::vector<LadderNetlist> LadderNetlists() {
        {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x2}, {0x4, 0x4}, {0x8, 0x8}, {0xF, 0xF}},
        kLadderProbeWord},
   };
+}
+
+std::string LadderRungs(int components) {
+  Sheet sheet;
+  for (int rung = 0; sheet.Count() < components; ++rung) {
+    const int node = 3 * rung;
+    const int bit = rung % 16;
+    sheet.Row().Power(node + 1).Contact("INPUT", bit, node + 1, node + 2);
+    if (rung % 2) {
+      sheet.Block("R_TRIG", ("U" + std::to_string(rung)).c_str(), {S::Plug("CLK", node + 2), S::Plug("Q", node + 3)});
+    } else {
+      sheet.Contact("NCINPUT", (bit + 1) % 16, node + 2, node + 3);
+    }
+    sheet.Coil("OUTPUT", bit, node + 3);
+  }
+  return sheet.Text();
 }

@@ -24,3 +24,8 @@ struct LadderNetlist {
 // normally closed contact, set and reset coils, a net break, an r_trig block and the
 // probe block.
 std::vector<LadderNetlist> LadderNetlists();
+
+// A generated sheet of rungs of four components each, about `components` in all: a
+// power rail, a contact, then a normally closed contact or an r_trig block in turn,
+// and a coil.
+std::string LadderRungs(int components);
