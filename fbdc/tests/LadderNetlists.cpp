@@ -88,6 +88,16 @@ std::vector<LadderNetlist> LadderNetlists() {
            .Coil("OUTPUT", 1, 2)
            .Text(),
        {{0x0, 0x0}, {0x1, 0x3}, {0x2, 0x0}, {0x3, 0x3}}},
+      {"SharedContact",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Coil("OUTPUT", 0, 2)
+           .Row()
+           .Contact("INPUT", 1, 2, 3)
+           .Coil("OUTPUT", 1, 3)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x0}, {0x3, 0x3}}},
       {"RisingEdge",
        Sheet()
            .Power(1)

@@ -21,7 +21,8 @@ struct LadderNetlist {
 };
 
 // A coil on the rail, a contact into a coil, series and parallel contacts, a
-// normally closed contact, set and reset coils, a net break, an r_trig block and the
+// normally closed contact, set and reset coils, a net break (a contact feeding two
+// coils), a contact feeding a coil and a second contact, an r_trig block and the
 // probe block.
 std::vector<LadderNetlist> LadderNetlists();
 
