@@ -1,7 +1,6 @@
 #include "fbdc/IntermediateOperations.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -45,12 +44,6 @@ const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
 const char* Ref(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
-
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  return lower;
-}
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
@@ -184,8 +177,8 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
 
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
-  const std::string name = Lower(r.symbolName);
-  const std::string lowerMember = Lower(member ? member : "");
+  const std::string name = LowerCaseName(r.symbolName);
+  const std::string lowerMember = LowerCaseName(member ? member : "");
   if (lowerMember.empty()) {
     LowerCall(c, 0, name.c_str(), nullptr, r.flags, r.intrinsicCode);
     return Report(c, "");
@@ -242,8 +235,8 @@ void WatchHooksOf(uint16_t c) {
   for (int i = 0; i < items->GetCount(); ++i) {
     const DataStructItem* item = items->Get(i);
     if (item == nullptr || !item->exportFlag || !item->generationFlag) continue;
-    const std::string name = Dashless(Lower(r.symbolName), dashed);
-    const std::string member = Dashless(Lower(item->name.GetSafeString()), dashed);
+    const std::string name = Dashless(LowerCaseName(r.symbolName), dashed);
+    const std::string member = Dashless(LowerCaseName(item->name.GetSafeString()), dashed);
     LowerExternalLabel(MakeExternLabel(name.c_str(), member.c_str()));
     Thumb2EmitHookLabel(Thumb2HookLabel(name.c_str(), member.c_str(), r.instanceNumber));
     Thumb2EmitHookEnter();
@@ -349,7 +342,7 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
-  LowerCall(c, 0, Lower(r.symbolName).c_str(), Lower(member).c_str(), 0, 0);
+  LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
   Report(c, member);
 }
 
@@ -362,7 +355,7 @@ void IlComponentInitPass(bool emit) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
     if (symbol == nullptr || (symbol->GetSectionEnable() & kMemberOfInit) == 0) continue;
     Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
-    InstanceCall(c, Lower(Symbol(c)), "init");
+    InstanceCall(c, LowerCaseName(Symbol(c)), "init");
   }
   Thumb2EmitInitRoutineTail();
 }
