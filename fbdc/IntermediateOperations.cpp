@@ -28,12 +28,9 @@ namespace {
 
 constexpr uint16_t kStoredType = kIecDword;  // every parked value takes a 4-byte slot
 constexpr uint16_t kOutputWritesInput = 719;
-constexpr uint32_t kMemberOfInit = 0x0002;   // the block's init section
+constexpr uint16_t kInitSection = 0x0002;
 constexpr uint8_t kDirectAddressTag = 8;
 constexpr uint8_t kNoMember = 0;
-constexpr uint16_t kPowerRecord = 10;
-constexpr uint16_t kGroundRecord = 11;
-constexpr uint16_t kZeroRecord = 12;
 
 uint8_t& BlockDepth() {
   static uint8_t depth = 0;
@@ -56,11 +53,11 @@ void Report(uint16_t c, const char* member) {
 }
 
 // The rails: one value record and the report entry of their output.
-void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint16_t record) {
+void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
   DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, Ref(c));
   Out().PrintBanner("\t%s IL : (%s) <%s> %s COMPONENT REF=<%s>\n", Prefix(), mark, Symbol(c), what, Ref(c));
   if (!emit) return;
-  LowerRailValue(static_cast<uint8_t>(record));
+  LowerRailValue(record);
   Report(c, "OUT");
 }
 
@@ -135,12 +132,8 @@ void LoadParkedValues(uint16_t c) {
 }
 
 void LoadStructureReferences(uint16_t c) {
-  const uint8_t s = CompHasInstanceData(c);
+  const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
   if (s == 0) return;
-  if (s > 3) {
-    fbdc::RaiseError(fbdc::kListFull, 1, "pcodebuck", __LINE__);
-    return;
-  }
   static const char* const kLines[][2] = {{}, {"R0 refers to PROPSTR", nullptr}, {"R0 refers to DATASTR", nullptr},
                                           {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
   Out().PrintSeparator();
@@ -274,9 +267,9 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
                     Ref(c));
 }
 
-void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPowerRecord); }
-void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kZeroRecord); }
-void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kGroundRecord); }
+void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
+void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kPcodeSupplyZero); }
+void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kPcodeSupplyGround); }
 
 void IlNetBreakRead(bool emit, uint16_t c) {
   NetBreakTrace(c, "R", "BREAK TREE READ");
@@ -353,7 +346,7 @@ void IlComponentInitPass(bool emit) {
   for (uint16_t i = 0; i < instances.GetCount(); ++i) {
     const uint16_t c = instances.GetAt(i)->componentIndex;
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
-    if (symbol == nullptr || (symbol->GetSectionEnable() & kMemberOfInit) == 0) continue;
+    if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) continue;
     Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
     InstanceCall(c, LowerCaseName(Symbol(c)), "init");
   }

@@ -133,6 +133,22 @@ TEST_F(TreeWalkTest, ACoilOnAnInputAddressIsWarned) {
   EXPECT_NE(qztest::ReadWholeFile(Asm()).find("\tbl __output\n\t.word 0x00000005\n"), std::string::npos);
 }
 
+// A watched member of a block gets a hook routine that calls the member with the
+// block's records; the sheet still assembles.
+TEST_F(TreeWalkTest, AWatchedMemberGetsAHook) {
+  const std::vector<LadderNetlist> sheets = LadderNetlists();
+  GetCompilerState().datastructTargetLanguage = 254;
+  const uint16_t result = Compile(sheets.back().blocks);
+  GetCompilerState().datastructTargetLanguage = 0;
+  ASSERT_EQ(result, 0);
+  const std::string text = qztest::ReadWholeFile(Asm());
+  const std::size_t hook = text.find("__hk_probe_seen_6:\n");
+  ASSERT_NE(hook, std::string::npos) << text;
+  EXPECT_NE(text.find("\t.extern __probe_seen\n"), std::string::npos);
+  EXPECT_NE(text.find("\tbl __probe_seen\n", hook), std::string::npos);
+  ExpectAssembles();
+}
+
 // The operand behind a call needs an address: without one, internal error 6200.
 TEST_F(TreeWalkTest, AnInlineOperandNeedsAnAddress) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
