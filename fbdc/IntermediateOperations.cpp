@@ -238,6 +238,18 @@ void WatchHooksOf(uint16_t c) {
   }
 }
 
+// The component of every block instance, in the instance list's order.
+template <class Visit>
+void ForEachInstance(Visit visit) {
+  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
+  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
+    const VarEntry* entry = instances.GetAt(i);
+    if (entry == nullptr || entry->kind != 0) continue;
+    const uint16_t c = CompByNetlistNumber(entry->netlistNumber);
+    if (c != kNoInstance && CompGetRecord(c).kind == kKindLibrary) visit(c);
+  }
+}
+
 }  // namespace
 
 const char* CompGetThirdText(uint16_t c) {
@@ -342,26 +354,19 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
 void IlComponentInitPass(bool emit) {
   if (!emit) return;
   Thumb2EmitInitRoutineHead();
-  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-    const uint16_t c = instances.GetAt(i)->componentIndex;
+  ForEachInstance([](uint16_t c) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
-    if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) continue;
+    if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
     InstanceCall(c, LowerCaseName(Symbol(c)), "init");
-  }
+  });
   Thumb2EmitInitRoutineTail();
 }
 
 void IlWatchHookPass(bool emit) {
   if (!emit) return;
   Thumb2EmitWatchHooksBanner();
-  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-    const uint16_t c = CompByNetlistNumber(instances.GetAt(i)->netlistNumber);
-    if (c == kNoInstance || CompGetRecord(c).kind != kKindLibrary) continue;
-    WatchHooksOf(c);
-  }
+  ForEachInstance(WatchHooksOf);
 }
 
 void IlLegend() {
