@@ -56,10 +56,10 @@
 	CONTACT __input_nc, ldr, 4, bic
 	.ltorg
 
-/* Coils: r0 = rung value (0 or 1), returned unchanged. Each coil names what
-   happens to the addressed bit: __output copies the rung into it, __output_i
-   its complement, __output_s sets it and __output_r clears it when the rung is
-   1 (rung 0 leaves it). __relay is __output. Change r1-r6. */
+/* Coils: r0 = rung value, returned unchanged. Each coil names what happens to
+   the addressed bit: __output sets it when the rung is not 0 and clears it
+   otherwise, __output_i the reverse, __output_s sets it and __output_r clears it
+   when the rung is not 0 (rung 0 leaves it). __relay is __output. Change r1-r5. */
 
 /* r1 := the bit number, r2 := the word number, r3 := the table base, r4 := the
    word, r5 := the bit's mask; the operand lies behind the call, lr past it. */
@@ -73,16 +73,17 @@
 	lsls	r5, r5, r1
 	.endm
 
-/* The bit := value (0 or 1). */
-	.macro COIL_COPY value
+/* The bit cleared, then set again when r0 compares `cond` with 0. */
+	.macro COIL_COPY cond
 	bic	r4, r4, r5
-	lsl	r6, \value, r1
-	orr	r4, r4, r6
+	cmp	r0, #0
+	it	\cond
+	orr\cond	r4, r4, r5
 	strh	r4, [r3, r2, lsl #1]
 	bx	lr
 	.endm
 
-/* The bit set (orr) or cleared (bic) when the rung is 1. */
+/* The bit set (orr) or cleared (bic) when the rung is not 0. */
 	.macro COIL_LATCH name, op
 	ENTRY \name
 	add	lr, lr, #4
@@ -98,13 +99,12 @@
 	ENTRY __output
 	add	lr, lr, #4
 	COIL_WORD
-	COIL_COPY r0
+	COIL_COPY ne
 
 	ENTRY __output_i
 	add	lr, lr, #4
 	COIL_WORD
-	eor	r6, r0, #1
-	COIL_COPY r6
+	COIL_COPY eq
 
 	COIL_LATCH __output_s, orr
 	COIL_LATCH __output_r, bic
