@@ -12,8 +12,8 @@ class Sheet {
   Sheet& Contact(const char* cls, int bit, int in, int out) {
     return Add(cls, Address("%IX0.", bit).c_str(), "", {Plug("IN", in), Plug("OUT", out)});
   }
-  Sheet& Coil(const char* cls, int bit, int in) {
-    return Add(cls, Address("%QX80.", bit).c_str(), "", {Plug("IN", in)});
+  Sheet& Coil(const char* cls, int bit, int in, const char* word = "%QX80.") {
+    return Add(cls, Address(word, bit).c_str(), "", {Plug("IN", in)});
   }
   Sheet& Block(const char* cls, const char* ref, const std::vector<std::string>& plugs, const char* phys = "") {
     return Add(cls, ref, phys, plugs);
@@ -136,5 +136,18 @@ std::string LadderRungs(int components) {
     }
     sheet.Coil("OUTPUT", bit, node + 3);
   }
+  return sheet.Text();
+}
+
+std::string SeriesContacts(int count) {
+  Sheet sheet;
+  sheet.Power(1);
+  for (int k = 0; k < count; ++k) sheet.Contact("INPUT", k % 16, k + 1, k + 2);
+  return sheet.Coil("OUTPUT", 0, count + 1, "%QX81.").Text();
+}
+
+std::string CoilRungs(int count) {
+  Sheet sheet;
+  for (int k = 0; k < count; ++k) sheet.Row().Power(k + 1).Coil("OUTPUT", k % 16, k + 1);
   return sheet.Text();
 }

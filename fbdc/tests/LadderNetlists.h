@@ -30,3 +30,8 @@ std::vector<LadderNetlist> LadderNetlists();
 // power rail, a contact, then a normally closed contact or an r_trig block in turn,
 // and a coil.
 std::string LadderRungs(int components);
+// One rung of `count` normally open contacts in series (on %IX0.0 to %IX0.15 in turn)
+// into a coil on %QX81.0.
+std::string SeriesContacts(int count);
+// `count` rungs, each a power rail into a coil (on %QX80.0 to %QX80.15 in turn).
+std::string CoilRungs(int count);
