@@ -18,11 +18,13 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageSink.h"
 #include "plclink/LinkSettings.h"
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/targets/ArmBuild.h"
@@ -44,6 +46,17 @@ using buildtest::Option;
 using buildtest::SheetMaker;
 using buildtest::StandIns;
 using buildtest::WorkspaceDouble;
+using buildtest::WriteScriptDebugStandIn;
+
+// The build tab: how often the build emptied it.
+class BuildTab : public OutputReceiver {
+ public:
+  BuildTab() { SetOutputWnd(this); }
+  ~BuildTab() override { SetOutputWnd(nullptr); }
+  void AddMessage(char, const char*) override {}
+  void ClearBuild() override { ++clears; }
+  int clears = 0;
+};
 
 uint32_t U32At(const qztest::Bytes& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -67,6 +80,8 @@ class ArmBuildTest : public ::testing::Test {
     g_standIns = StandIns{};
     GetBuildCompilers().compileSheet = CompileSheetStandIn;
     GetBuildCompilers().compileScript = CompileScriptStandIn;
+    GetBuildCompilers().writeScriptDebug = WriteScriptDebugStandIn;
+    platform::SetBeepHandler([this](platform::BeepKind kind) { beeps.push_back(kind); });
 
     IDEConfiguration& config = GetIDEConfiguration();
     config.directories.libobj = LIBOBJ_DIR;
@@ -104,6 +119,8 @@ class ArmBuildTest : public ::testing::Test {
     SetRaiseErrorHandler(previous);
     GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
     GetBuildCompilers().compileScript = BrioBASICEntryPoint;
+    GetBuildCompilers().writeScriptDebug = BrioBASICTest;
+    platform::SetBeepHandler({});
     GetIDEConfiguration().targetInfo.GetMemoryMapping().RemoveAllItems();
     GetProjectVariables().RemoveAllItems();
     GetWorkspaceState().ClearWorkspace();
@@ -138,6 +155,8 @@ class ArmBuildTest : public ::testing::Test {
   WorkspaceDouble workspace{library, project.path()};
   std::vector<int> raised;
   RaiseErrorHandler previous;
+  BuildTab tab;
+  std::vector<platform::BeepKind> beeps;
 };
 
 TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
@@ -162,6 +181,11 @@ TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
   EXPECT_TRUE(platform::PathExists(project.path() + "Lst/varmap.txt"));
   EXPECT_TRUE(platform::PathExists(Out("Plant.img")));
   EXPECT_TRUE(platform::PathExists(project.path() + "link.cmd"));
+  EXPECT_EQ(tab.clears, 1);
+  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Ok});
+  EXPECT_EQ(g_standIns.debugRequests,
+            std::vector<std::string>{project.path() + "Calc.bas " + project.path() + "Lst/Plant.map"});
+  EXPECT_TRUE(platform::PathExists(project.path() + "Calc.lst")) << "the listing the debug files are read from";
 
   const qztest::Bytes bin = qztest::ReadFileBytes(Out("Plant.bin"));
   ASSERT_GT(bin.size(), 264u);
@@ -221,6 +245,8 @@ TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
   EXPECT_TRUE(platform::PathExists(Out("ioconfig.obj")));
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
   EXPECT_FALSE(platform::PathExists(project.path() + "prjinfar.xml"));
+  EXPECT_TRUE(g_standIns.debugRequests.empty()) << "no debug files without a link";
+  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Error});
 
   CompilerMessageClear();
   g_standIns = StandIns{};
