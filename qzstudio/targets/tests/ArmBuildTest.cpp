@@ -237,6 +237,25 @@ TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
   PLCControl_Disconnect();
 }
 
+// The BrioBASIC compiler itself: the script is compiled, assembled and linked, and
+// its debug files come from the build's listing beside the script and the map.
+TEST_F(ArmBuildTest, AScriptGetsItsDebugFilesFromTheLinkedProgram) {
+  GetBuildCompilers().compileScript = BrioBASICEntryPoint;
+  GetBuildCompilers().writeScriptDebug = BrioBASICTest;
+  qztest::WriteWholeFile(project.path() + "Calc.bas",
+                         "sub Twice(x as Integer) as Integer\n  return x * 2\nend sub\n\n"
+                         "entrypoint\n  dim k as Integer\n  k = Twice(3)\nend entrypoint\n");
+  const uint16_t result = Build();
+  std::string messages;
+  for (const std::string& m : Messages(0)) messages += m;
+  ASSERT_EQ(result, kBuildOk) << messages;
+  const std::string dbg = qztest::ReadWholeFile(project.path() + "Calc.dbg");
+  EXPECT_NE(dbg.find("<Calc.bas>"), std::string::npos) << dbg;
+  EXPECT_NE(dbg.find("<Twice>"), std::string::npos) << dbg;
+  EXPECT_NE(dbg.find("<Calc>"), std::string::npos) << dbg;
+  EXPECT_TRUE(platform::PathExists(project.path() + "Calc.dbi"));
+}
+
 TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
   g_standIns.failingSheet = "Motor_1_A";
   EXPECT_EQ(Build(), kBuildErrors);
