@@ -1,0 +1,86 @@
+// The code generator's tree walk on whole sheets: the ladder fixtures compile
+// through the entry point into the sheet files kept as golden files, which
+// assemble; the terminal search's order; the code-generation report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/TerminalSearch.h"
+#include "fbdc/TreeSession.h"
+#include "fbdc/TreeSessionCompiler.h"
+#include "fbdc/tests/LadderNetlists.h"
+#include "fbdc/tests/SheetCompileFixture.h"
+#include "platform/Format.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+// The golden file of a sheet; with QZ_UPDATE_GOLDEN set the file is written instead.
+void ExpectGolden(const std::string& name, std::string text, const std::string& folder) {
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder))
+    text.replace(at, folder.size(), "<folder>/");
+  const std::string path = std::string(std::getenv("QZ_TEST_DATA")) + "/" + name;
+  if (std::getenv("QZ_UPDATE_GOLDEN")) qztest::WriteWholeFile(path, text);
+  EXPECT_EQ(text, qztest::ReadWholeFile(path)) << name;
+}
+
+class TreeWalkTest : public SheetCompileTest {};
+
+TEST_F(TreeWalkTest, LadderSheetsCompileIntoTheirGoldenFilesAndAssemble) {
+  for (const LadderNetlist& sheet : LadderNetlists()) {
+    SCOPED_TRACE(sheet.name);
+    internal.clear();
+    ASSERT_EQ(Compile(sheet.blocks), 0);
+    EXPECT_EQ(Codes(), std::vector<uint16_t>{}) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
+    ExpectGolden(std::string(sheet.name) + ".asm.golden", qztest::ReadWholeFile(Asm()), net.folder());
+    ExpectAssembles();
+  }
+}
+
+TEST_F(TreeWalkTest, TheReportOfACoilOnTheRail) {
+  ASSERT_EQ(Compile(LadderNetlists().front().blocks), 0);
+  const std::string report = qztest::ReadWholeFile(Listing() + "fragment.txt");
+  const std::size_t tree = report.find("> Tree Begin <\n");
+  const std::size_t power = report.find("C=       PWR R=      PWR1(          ) M=       OUT\n");
+  const std::size_t coil = report.find("C=    OUTPUT R= COMP_0000(          ) M= *INVALID*\n");
+  ASSERT_NE(tree, std::string::npos) << report;
+  ASSERT_NE(power, std::string::npos) << report;
+  ASSERT_NE(coil, std::string::npos) << report;
+  EXPECT_LT(tree, power);
+  EXPECT_LT(power, coil);
+}
+
+// The search on loaded tables: terminals in reading order, compiled ones never again.
+TEST_F(TreeWalkTest, TerminalsComeInReadingOrder) {
+  std::string blocks;
+  const int places[][2] = {{5, 10}, {2, 20}, {9, 10}};
+  for (int i = 0; i < 3; ++i) {
+    blocks += NetlistBlock("PWR", ("PWR" + std::to_string(i)).c_str(), "", 2 * i + 1, 0, places[i][1],
+                           {NetlistPlug("OUT", "BOOL", i + 1)});
+    blocks += NetlistBlock("QX", ("Q" + std::to_string(i)).c_str(), "", 2 * i + 2, places[i][0], places[i][1],
+                           {NetlistPlug("IN", "BOOL", i + 1)});
+  }
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
+  TerminalSearch search;
+  TerminalPlace place;
+  std::vector<std::string> found;
+  for (bool more = search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place); more;
+       more = search.FindTerminalComponent(TerminalSearch::kReadingOrder, 0, place)) {
+    found.push_back(platform::Format("(%d,%d)", CompGetX(place.component), CompGetY(place.component)));
+    CompGetRecord(place.component).flags |= kFlagTerminalDone;
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"(5,10)", "(9,10)", "(2,20)"}));
+  EXPECT_EQ(place.component, 0);
+  EXPECT_EQ(place.node, 0);
+  EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place));
+  SortComponentOrder();
+  EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kSessionPass, 1, place));
+  EXPECT_EQ(place.component, 0);
+  EXPECT_TRUE(Codes().empty());
+}
+
+}  // namespace
