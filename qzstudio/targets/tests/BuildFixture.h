@@ -1,7 +1,8 @@
-// What the whole-build tests share: a Kestrel project in a temporary folder with the
-// build tree's library objects, the toolchain on the path, the default memory map,
-// the controller on loopback UDP, two project variables and the board's pins; the
-// errors raised, the build, its messages, and the check words of the .bin form.
+// What the whole-build tests share: a Kestrel project in a temporary folder with a
+// copy of the build tree's library objects, the toolchain on the path, the default
+// memory map, the controller on loopback UDP, two project variables and the board's
+// pins; the errors raised, the build, its messages, and the check words of the .bin
+// form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/File.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/targets/ArmBuild.h"
 #include "qzstudio/targets/TargetBoard.h"
@@ -40,7 +42,7 @@ class BuildFixture : public ::testing::Test {
   void SetUp() override {
     previous = SetRaiseErrorHandler([this](const RaiseErrorReport& r) { raised.push_back(r.code); });
     IDEConfiguration& config = GetIDEConfiguration();
-    config.directories.libobj = LIBOBJ_DIR;
+    config.directories.libobj = OwnLibraryObjects().c_str();
     config.directories.toolchain = "";
     config.comm.portType = 3;
     config.comm.lanAddress = 0x7F000001;
@@ -84,6 +86,18 @@ class BuildFixture : public ::testing::Test {
       if (kind == 0 || m->kind == kind) texts.push_back(std::string(m->tag) + ":" + m->text.GetSafeString());
     }
     return texts;
+  }
+
+  // A copy of the build tree's library-objects folder in the project: a build
+  // assembles the start-up file beside it, and tests run side by side.
+  std::string OwnLibraryObjects() const {
+    const std::string folder = Path("lib/");
+    platform::MakeDirectory(folder);
+    platform::MakeDirectory(folder + "startup");
+    for (const char* name : {"qz.lib", "clib.lib", "startup/startup.s02"}) {
+      qztest::WriteFileBytes(folder + name, qztest::ReadFileBytes(std::string(LIBOBJ_DIR) + "/" + name));
+    }
+    return folder;
   }
 
   std::string Path(const std::string& name) const { return project.path() + name; }
