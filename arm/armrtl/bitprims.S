@@ -23,93 +23,96 @@
 	add	lr, lr, #4
 	.endm
 
-/* reg := the 16-bit operand behind the call; the return address skips it. */
-	.macro FETCH_HWORD reg
-	ldrh	\reg, [lr, #-1]
-	add	lr, lr, #2
-	.endm
-
-/* reg := the base address of the word table. */
+/* reg := the base address of the word table (its address from the literal pool,
+   which each section places at its end). */
 	.macro TABLE_BASE reg
-	movw	\reg, #:lower16:__wordtableaddress
-	movt	\reg, #:upper16:__wordtableaddress
+	ldr	\reg, =__wordtableaddress
 	ldr	\reg, [\reg]
 	.endm
 
-/* Contacts: r0 = rung value in, result out. Rung 0 returns 0 without reading
-   the table. Changes r0, r1, r2, r4, r5. */
-	.section .text.__input_no,"ax",%progbits
-
-	ENTRY __input_no
-	FETCH_WORD r1
-	movs	r5, #0
-	b	contact
-
-	ENTRY __input_no_16
-	FETCH_HWORD r1
-	movs	r5, #0
-	b	contact
-
-	ENTRY __input_nc
-	FETCH_WORD r1
-	movs	r5, #1
-
-/* r1 = operand, r5 = 1 to invert the bit (normally closed contact). */
-contact:
+/* Contacts: r0 = rung value (0 or 1) in, result out. Rung 0 returns 0 without
+   reading the table; rung 1 returns the addressed bit (normally open) or its
+   complement (normally closed), by and-ing or bit-clearing it into the rung.
+   Each contact is a body of its own, without a shared tail. Change r0, r1, r2,
+   r4. */
+	.macro CONTACT name, fetch, size, op
+	ENTRY \name
+	add	lr, lr, #\size
 	cbz	r0, 1f
-	ubfx	r2, r1, #4, #16
+	\fetch	r1, [lr, #-(\size + 1)]
 	TABLE_BASE r4
+	ubfx	r2, r1, #4, #16
 	ldrh	r4, [r4, r2, lsl #1]
 	and	r1, r1, #15
-	lsrs	r4, r4, r1
-	eors	r4, r4, r5
-	and	r4, r4, #1
-	ands	r0, r0, r4
+	lsr	r4, r4, r1
+	\op	r0, r0, r4
 1:	bx	lr
+	.endm
+
+	.section .text.__input_no,"ax",%progbits
+
+	CONTACT __input_no, ldr, 4, and
+	CONTACT __input_no_16, ldrh, 2, and
+	CONTACT __input_nc, ldr, 4, bic
+	.ltorg
 
 /* Coils: r0 = rung value, returned unchanged. Each coil names what happens to
-   the addressed bit when the rung is 1 and when it is 0. Changes r1-r6. */
-	.equ	LEAVE, 0
-	.equ	CLEAR, 1
-	.equ	SET, 2
+   the addressed bit: __output sets it when the rung is not 0 and clears it
+   otherwise, __output_i the reverse, __output_s sets it and __output_r clears it
+   when the rung is not 0 (rung 0 leaves it). __relay is __output. Change r1-r5. */
 
-	.macro COIL name, whenOn, whenOff
+/* r1 := the bit number, r2 := the word number, r3 := the table base, r4 := the
+   word, r5 := the bit's mask; the operand lies behind the call, lr past it. */
+	.macro COIL_WORD
+	ldr	r1, [lr, #-5]
+	TABLE_BASE r3
+	ubfx	r2, r1, #4, #16
+	ldrh	r4, [r3, r2, lsl #1]
+	and	r1, r1, #15
+	movs	r5, #1
+	lsls	r5, r5, r1
+	.endm
+
+/* The bit cleared, then set again when r0 compares `cond` with 0. */
+	.macro COIL_COPY cond
+	bic	r4, r4, r5
+	cmp	r0, #0
+	it	\cond
+	orr\cond	r4, r4, r5
+	strh	r4, [r3, r2, lsl #1]
+	bx	lr
+	.endm
+
+/* The bit set (orr) or cleared (bic) when the rung is not 0. */
+	.macro COIL_LATCH name, op
 	ENTRY \name
-	movs	r6, #((\whenOn << 2) | \whenOff)
-	b	coil
+	add	lr, lr, #4
+	cbz	r0, 1f
+	COIL_WORD
+	\op	r4, r4, r5
+	strh	r4, [r3, r2, lsl #1]
+1:	bx	lr
 	.endm
 
 	.section .text.__output,"ax",%progbits
 
-	COIL __output, SET, CLEAR
-	COIL __output_i, CLEAR, SET
-	COIL __output_s, SET, LEAVE
-	COIL __output_r, CLEAR, LEAVE
+	ENTRY __output
+	add	lr, lr, #4
+	COIL_WORD
+	COIL_COPY ne
 
-	ENTRY __relay
-	b	__output
+	ENTRY __output_i
+	add	lr, lr, #4
+	COIL_WORD
+	COIL_COPY eq
 
-/* r6 = the two actions: bits 2-3 for rung 1, bits 0-1 for rung 0. */
-coil:
-	FETCH_WORD r1
-	cmp	r0, #0
-	it	ne
-	lsrne	r6, r6, #2
-	ands	r6, r6, #3
-	beq	1f
-	ubfx	r2, r1, #4, #16
-	TABLE_BASE r3
-	add	r3, r3, r2, lsl #1
-	ldrh	r4, [r3]
-	and	r1, r1, #15
-	movs	r5, #1
-	lsls	r5, r5, r1
-	cmp	r6, #SET
-	ite	eq
-	orreq	r4, r4, r5
-	bicne	r4, r4, r5
-	strh	r4, [r3]
-1:	bx	lr
+	COIL_LATCH __output_s, orr
+	COIL_LATCH __output_r, bic
+
+	.global	__relay
+	.type	__relay, %function
+	.thumb_set __relay, __output
+	.ltorg
 
 /* Word transfers: the operand's bit field is ignored; r0 is the value to
    store (kept) or receives the value read. Change r1 and r4. */
@@ -121,6 +124,7 @@ coil:
 	TABLE_BASE r4
 	\op	r0, [r4, r1, lsl #1]
 	bx	lr
+	.ltorg
 	.endm
 
 	TRANSFER __assign16, strh
@@ -149,6 +153,7 @@ coil:
 	lsls	r3, r4, r3
 	mvns	r4, r3
 	bx	lr
+	.ltorg
 
 /* Bit set and reset: in-line operand for the word (its bit field ignored),
    r0 = enable, r1 = bit number (modulo 16), r2 = value for __bitsr. Enable 0

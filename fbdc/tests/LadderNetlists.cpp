@@ -12,8 +12,8 @@ class Sheet {
   Sheet& Contact(const char* cls, int bit, int in, int out) {
     return Add(cls, Address("%IX0.", bit).c_str(), "", {Plug("IN", in), Plug("OUT", out)});
   }
-  Sheet& Coil(const char* cls, int bit, int in) {
-    return Add(cls, Address("%QX80.", bit).c_str(), "", {Plug("IN", in)});
+  Sheet& Coil(const char* cls, int bit, int in, const char* word = "%QX80.") {
+    return Add(cls, Address(word, bit).c_str(), "", {Plug("IN", in)});
   }
   Sheet& Block(const char* cls, const char* ref, const std::vector<std::string>& plugs, const char* phys = "") {
     return Add(cls, ref, phys, plugs);
@@ -24,6 +24,7 @@ class Sheet {
     return *this;
   }
   std::string Text() const { return text_; }
+  int Count() const { return instance_; }
 
   static std::string Plug(const char* name, int node, const char* type = "BOOL") {
     return NetlistPlug(name, type, node);
@@ -87,6 +88,16 @@ std::vector<LadderNetlist> LadderNetlists() {
            .Coil("OUTPUT", 1, 2)
            .Text(),
        {{0x0, 0x0}, {0x1, 0x3}, {0x2, 0x0}, {0x3, 0x3}}},
+      {"SharedContact",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Coil("OUTPUT", 0, 2)
+           .Row()
+           .Contact("INPUT", 1, 2, 3)
+           .Coil("OUTPUT", 1, 3)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x0}, {0x3, 0x3}}},
       {"RisingEdge",
        Sheet()
            .Power(1)
@@ -110,4 +121,33 @@ std::vector<LadderNetlist> LadderNetlists() {
        {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x2}, {0x4, 0x4}, {0x8, 0x8}, {0xF, 0xF}},
        kLadderProbeWord},
   };
+}
+
+std::string LadderRungs(int components) {
+  Sheet sheet;
+  for (int rung = 0; sheet.Count() < components; ++rung) {
+    const int node = 3 * rung;
+    const int bit = rung % 16;
+    sheet.Row().Power(node + 1).Contact("INPUT", bit, node + 1, node + 2);
+    if (rung % 2) {
+      sheet.Block("R_TRIG", ("U" + std::to_string(rung)).c_str(), {S::Plug("CLK", node + 2), S::Plug("Q", node + 3)});
+    } else {
+      sheet.Contact("NCINPUT", (bit + 1) % 16, node + 2, node + 3);
+    }
+    sheet.Coil("OUTPUT", bit, node + 3);
+  }
+  return sheet.Text();
+}
+
+std::string SeriesContacts(int count) {
+  Sheet sheet;
+  sheet.Power(1);
+  for (int k = 0; k < count; ++k) sheet.Contact("INPUT", k % 16, k + 1, k + 2);
+  return sheet.Coil("OUTPUT", 0, count + 1, "%QX81.").Text();
+}
+
+std::string CoilRungs(int count) {
+  Sheet sheet;
+  for (int k = 0; k < count; ++k) sheet.Row().Power(k + 1).Coil("OUTPUT", k % 16, k + 1);
+  return sheet.Text();
 }

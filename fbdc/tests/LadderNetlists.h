@@ -21,6 +21,17 @@ struct LadderNetlist {
 };
 
 // A coil on the rail, a contact into a coil, series and parallel contacts, a
-// normally closed contact, set and reset coils, a net break, an r_trig block and the
+// normally closed contact, set and reset coils, a net break (a contact feeding two
+// coils), a contact feeding a coil and a second contact, an r_trig block and the
 // probe block.
 std::vector<LadderNetlist> LadderNetlists();
+
+// A generated sheet of rungs of four components each, about `components` in all: a
+// power rail, a contact, then a normally closed contact or an r_trig block in turn,
+// and a coil.
+std::string LadderRungs(int components);
+// One rung of `count` normally open contacts in series (on %IX0.0 to %IX0.15 in turn)
+// into a coil on %QX81.0.
+std::string SeriesContacts(int count);
+// `count` rungs, each a power rail into a coil (on %QX80.0 to %QX80.15 in turn).
+std::string CoilRungs(int count);
