@@ -46,7 +46,11 @@ class PLCControlTest : public ::testing::TestWithParam<char> {
       comm.serialPort = kSerialNumber;
     } else {
       ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
-      plclink::UseLoopbackFrameLink(server.UdpPort());
+      plclink::UdpPorts ports;
+      ports.localAddress = "127.0.0.1";
+      ports.frameFirst = ports.frameSecond = 0;
+      ports.frameRemote = server.UdpPort();
+      plclink::SetUdpPortsForTesting(ports);
       comm.portType = 3;
       comm.lanAddress = 0x7F000001;
     }
