@@ -19,6 +19,8 @@ bool ConfigFileWriter::LoadDefaults(IDEConfiguration& config, XMLManager& xml, c
   config.ideOptions.ApplyDefaultColours(kDefaultColourRows);
   if (config.LoadAll(xml, folders.program.c_str(), folders.data.c_str()) != 1) return false;
   config.directories.toolchain = folders.toolchain.c_str();
+  // The standard symbol library lies in the data folder.
+  config.directories.slifiles = folders.data.c_str();
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The default config.xml of the data folder: every section of the IDE configuration
 // with the values a configuration without settings loads (the default colours
-// applied first), the toolchain folder the build found, and the docking section of
-// the main frame's toolbars in their starting places.
+// applied first), the toolchain folder the build found, the data folder as the
+// folder of the symbol libraries, and the docking section of the main frame's
+// toolbars in their starting places.
 #pragma once
 
 #include <string>

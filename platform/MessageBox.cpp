@@ -16,6 +16,11 @@ MessageHandler& Handler() {
   return h;
 }
 
+BeepHandler& Beeper() {
+  static BeepHandler h;
+  return h;
+}
+
 int WriteToStderr(const std::string& title, const std::string& text, MessageButtons buttons, MessageIcon) {
   std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
   return DefaultAnswer(buttons);
@@ -47,6 +52,22 @@ int ShowMessage(std::string_view title, std::string_view text, MessageButtons bu
   }
   const std::string t(title), x(text);
   return handler ? handler(t, x, buttons, icon) : WriteToStderr(t, x, buttons, icon);
+}
+
+BeepHandler SetBeepHandler(BeepHandler handler) {
+  std::lock_guard lock(HandlerMutex());
+  BeepHandler previous = std::move(Beeper());
+  Beeper() = std::move(handler);
+  return previous;
+}
+
+void MessageBeep(BeepKind kind) {
+  BeepHandler handler;
+  {
+    std::lock_guard lock(HandlerMutex());
+    handler = Beeper();
+  }
+  if (handler) handler(kind);
 }
 
 }  // namespace platform

@@ -35,4 +35,15 @@ int ShowMessage(std::string_view title, std::string_view text, MessageButtons bu
 // The answer the default handler gives for a set of buttons.
 int DefaultAnswer(MessageButtons buttons);
 
+// The sounds of the message box kinds: the simple beep, OK and error.
+enum class BeepKind { Simple, Ok, Error };
+using BeepHandler = std::function<void(BeepKind)>;
+
+// Installs `handler`; an empty handler restores the default, which is silent.
+// Returns the previous one.
+BeepHandler SetBeepHandler(BeepHandler handler);
+
+// Plays the sound of a kind from any thread.
+void MessageBeep(BeepKind kind);
+
 }  // namespace platform

@@ -17,5 +17,8 @@ PLCLINK_API void PressAbort();
 PLCLINK_API void PressRetry();
 // Moves the UDP ports and the local address (test equipment only).
 PLCLINK_API void SetUdpPortsForTesting(const UdpPorts& ports);
+// The frame link to a controller on 127.0.0.1 at `controllerPort`, from free local
+// ports (test equipment only).
+PLCLINK_API void UseLoopbackFrameLink(uint16_t controllerPort);
 
 }  // namespace plclink

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -72,6 +73,15 @@ void InstallQtMessageHandler(QWidget* mainWindow) {
         RunOnUiThread([&] { answer = ShowBox(window.data(), title, text, buttons, icon); });
         return answer;
       });
+}
+
+void InstallQtBeepHandler() {
+  SetBeepHandler([](BeepKind) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr)
+      QMetaObject::invokeMethod(
+          application, [] { QApplication::beep(); }, Qt::QueuedConnection);
+  });
 }
 
 }  // namespace platform

@@ -10,4 +10,8 @@ namespace platform {
 // Installs the handler of platform::ShowMessage; `mainWindow` may be null or go away.
 void InstallQtMessageHandler(QWidget* mainWindow);
 
+// Installs the handler of platform::MessageBeep: the toolkit's beep, sounded on the
+// UI thread.
+void InstallQtBeepHandler();
+
 }  // namespace platform

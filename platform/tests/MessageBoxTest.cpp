@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "platform/UiEvents.h"
@@ -28,6 +29,17 @@ TEST(MessageBox, InstalledHandlerReceivesTheBoxAndCanBeRemoved) {
   EXPECT_EQ(seen, "A:B");
   const auto previous = platform::SetMessageHandler({});
   EXPECT_TRUE(static_cast<bool>(previous));
+}
+
+TEST(MessageBox, BeepsGoToTheInstalledHandlerOnly) {
+  platform::MessageBeep(platform::BeepKind::Error);  // the default is silent
+  std::vector<platform::BeepKind> heard;
+  platform::SetBeepHandler([&](platform::BeepKind kind) { heard.push_back(kind); });
+  platform::MessageBeep(platform::BeepKind::Ok);
+  platform::MessageBeep(platform::BeepKind::Error);
+  EXPECT_TRUE(static_cast<bool>(platform::SetBeepHandler({})));
+  platform::MessageBeep(platform::BeepKind::Simple);
+  EXPECT_EQ(heard, (std::vector<platform::BeepKind>{platform::BeepKind::Ok, platform::BeepKind::Error}));
 }
 
 TEST(UiEvents, HookRunsInsteadOfTheDefault) {

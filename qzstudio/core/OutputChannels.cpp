@@ -19,6 +19,11 @@ void OutputWrite(char kind, const char* text) {
 
 void OutputWriteText(const char* text) { OutputWrite('B', text); }
 
+void OutputClearBuild() {
+  OutputReceiver* pane = outputPane;
+  if (pane != nullptr) pane->ClearBuild();
+}
+
 void TraceReset() {}
 
 void TraceWrite(char kind, const char* text) {

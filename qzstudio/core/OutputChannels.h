@@ -14,6 +14,8 @@ class OutputReceiver {
   virtual ~OutputReceiver() = default;
   // Appends a line of that kind ('B', 'M', 'E', 'W') to the build page.
   virtual void AddMessage(char kind, const char* text) = 0;
+  // Empties the build page (called from any thread).
+  virtual void ClearBuild() {}
   virtual void AddTraceLine(char /*kind*/, const char* /*text*/) {}
   virtual void AddAuxLine(char /*kind*/, const char* /*text*/) {}
 };
@@ -24,6 +26,7 @@ OutputReceiver* GetOutputWnd();
 
 // Channel 1.
 void OutputWrite(char kind, const char* text);
+void OutputClearBuild();
 void OutputWriteText(const char* text);
 
 template <class... A>

@@ -43,8 +43,10 @@ void Pause(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Appends `text` to the file; false when it cannot be opened or written.
+// Appends `text` to the file; false when it cannot be opened or written, or when
+// there is no path.
 bool AppendToFile(const std::string& path, const std::string& text) {
+  if (path.empty()) return false;
   platform::File file;
   if (!file.Open(path, platform::FileAccess::Write, platform::FileCreation::OpenExisting) &&
       !file.Open(path, platform::FileAccess::Write, platform::FileCreation::CreateNew)) {
@@ -108,6 +110,7 @@ void InstallDiagnostics() {
 std::string DiagLogPath(const char* fileName) {
   kQC_String path = GetDiagSettings().logFolder.c_str();
   if (path.GetStrLength() == 0) path = GetIDEConfiguration().ideOptions.folder_log;
+  if (path.GetStrLength() == 0) return {};
   PathUtility::AppendPath(path, fileName);
   return path.GetSafeString();
 }

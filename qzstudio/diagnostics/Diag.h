@@ -31,7 +31,8 @@ inline constexpr int kDiagProgramStart = 10;
 inline constexpr int kDiagProgramClosed = 13;
 inline constexpr int kDiagChannelCount = 4;
 
-// The folder of the logs (with its trailing separator), and a log's path in it.
+// A log's path in the folder of the logs; empty while no folder is known (before
+// the configuration is loaded), when lines are dropped.
 std::string DiagLogPath(const char* fileName);
 // "Sun Dec 13 14:28:06 2026": weekday, month, day, time and year of local time.
 std::string DiagTimeStamp();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class SchemaEditor;
+
 inline constexpr uint32_t USERMSG_DOCUMENT_ACTIVATED = 1440;
 
 // The window that shows a document and titles itself after it.
@@ -35,6 +37,8 @@ class QZ3BaseDoc {
   virtual int SaveModified() { return 1; }
   // Called on every tick of the main frame's timer.
   virtual void OnTick() {}
+  // The sheet a sheet document edits; null for other documents.
+  virtual SchemaEditor* GetSheet() { return nullptr; }
 
   void SetDocumentId(uint16_t id) { documentId_ = id; }
   uint16_t GetDocumentId() const { return documentId_; }

@@ -33,7 +33,9 @@
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 
@@ -515,7 +517,11 @@ int CMainFrame::CreateDockingWindows() {
 }
 
 bool CMainFrame::OpenWorkspace(const std::string& path) {
-  if (OpenWorkspaceFile(path.c_str()) == 0) return false;
+  switch (OpenWorkspaceFile(path.c_str())) {
+    case kWorkspaceNotLoaded: return false;
+    case kWorkspaceProjectMissing: setWindowTitle("Quenby PLC Studio (ERROR IN LOADING PROJECT)"); return true;
+    case kWorkspaceOpened: break;
+  }
   setWindowTitle(QString::fromStdString("Tarvex - " + path));
   return true;
 }
@@ -605,6 +611,20 @@ void CMainFrame::LoadTargetInformation() {
 
 // ------------------------------------------------------------------ closing
 
+int CMainFrame::LoadSymbolLibraries(const std::string& pattern) {
+  auto library = std::make_unique<LibraryV200>();
+  if (library->LoadV200(pattern.c_str()) != LibraryV200::kLoadOk) return 0;
+  library_ = std::move(library);
+  SetSymbolLibrary(library_.get());
+  return 1;
+}
+
+int CMainFrame::SaveAllAndCloseWorkspace() { return CloseWorkspace(false, true); }
+
+void CMainFrame::SaveAllWorkspace() { CloseWorkspace(true, false); }
+
+uint32_t CMainFrame::GetModifiedFlags() const { return WorkspaceModifiedFlags(); }
+
 int CMainFrame::SaveAllDocuments() {
   CompilerMessagePushInfo("Saving all ...\n");
   SaveAllWorkspace();
@@ -660,6 +680,7 @@ void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
 
 void CMainFrame::ReleaseGlobalObjects() {
   ShutdownDispatcher();
+  if (GetSymbolLibrary() == library_.get()) SetSymbolLibrary(nullptr);
   GetWorkspaceManager().Shutdown();
   GetProjectVariables().RemoveAllItems();
   if (mdiClient_ != nullptr) mdiClient_->DeleteBackgroundBitmap();

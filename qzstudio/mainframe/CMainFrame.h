@@ -26,6 +26,7 @@
 
 class COutputWnd;
 class DockingPane;
+class LibraryV200;
 class MDIClientWindow;
 class QAction;
 class QActionGroup;
@@ -150,14 +151,20 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void LoadTargetInformation();
   void OnDestroy();
 
+  // Loads every library file of the pattern as the IDE's symbol library; 1, or 0
+  // (no library) when one does not load.
+  int LoadSymbolLibraries(const std::string& pattern);
+  // The workspace commands' save-all: asking, then closing every document and the
+  // workspace (closing the frame); without asking, closing nothing (Save All).
+  int SaveAllAndCloseWorkspace();
+  void SaveAllWorkspace();
+  // Bit 0 the workspace, bit 1 an open document is modified.
+  uint32_t GetModifiedFlags() const;
+
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState() {}
-  int LoadSymbolLibraries(const std::string& /*pattern*/) { return 1; }
   void ApplyEnvironmentColors() {}
   void InitSheetFrameMap() {}
-  int SaveAllAndCloseWorkspace() { return 1; }
-  void SaveAllWorkspace() {}
-  uint32_t GetModifiedFlags() const { return 0; }
   void TickDocuments() {}
   void OnDispatcherNotify() {}
 
@@ -191,6 +198,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   std::map<uint16_t, std::function<void()>> handlers_;
   QActionGroup* lookGroup_ = nullptr;
   RootFileFolders folders_;
+  std::unique_ptr<LibraryV200> library_;
   QString screenshotPath_;
   bool screenshotSaved_ = false;
   bool destroyed_ = false;

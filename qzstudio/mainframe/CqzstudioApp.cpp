@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
-#include <cstdio>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
@@ -13,7 +12,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtUiEvents.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/CMainFrame.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
@@ -59,14 +58,11 @@ void CqzstudioApp::InstallHooks() {
   // A picturing run answers its message boxes on stderr: nobody is there to click.
   if (!unattended_) platform::InstallQtMessageHandler(nullptr);
   platform::InstallQtUiEventsHook();
+  platform::InstallQtBeepHandler();
   platform::SetSystemClipboard(&clipboard_);
-  SetRaiseErrorHandler([](const RaiseErrorReport& report) {
-    const std::string line = FormatRaiseErrorLine(report);
-    std::fprintf(stderr, "%s\n", line.c_str());
-    OutputWrite('E', (line + "\n").c_str());
-    if (report.show != 0) platform::ShowMessage(kRaiseErrorTitle, FormatRaiseErrorMessage(report));
-  });
 }
+
+void CqzstudioApp::InstallDiagnosticLog() { InstallDiagnostics(); }
 
 void CqzstudioApp::RegisterTemplates() {
   for (int slot = 0; slot < kTemplateSlots; ++slot) templates_[slot] = kTemplates[slot];
@@ -115,6 +111,7 @@ bool CqzstudioApp::ProcessShellCommand(const QStringList& arguments) {
 bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string& executableFolder) {
   unattended_ = arguments.contains(kScreenshotOption);
   InstallHooks();
+  InstallDiagnosticLog();
   templates_ = {};
   if (!SingleInstance::IsOnlyInstance()) {
     platform::ShowMessage(kRootFileMessageTitle, "A program instance is already active.", platform::MessageButtons::Ok,

@@ -55,9 +55,11 @@ class CqzstudioApp {
   void SetRootFileCandidates(std::vector<std::string> candidates) { candidates_ = std::move(candidates); }
 
  private:
-  // The toolkit's message boxes, event pump and clipboard, and the internal-error
-  // report that also writes the build tab.
+  // The toolkit's message boxes, beeps, event pump and clipboard.
   void InstallHooks();
+  // The diagnostic log behind RaiseError and LOG lines (corelog.txt, message boxes,
+  // the build tab).
+  static void InstallDiagnosticLog();
   void RegisterTemplates();
   int LocateRootFile(const std::string& executableFolder);
   bool ProcessShellCommand(const QStringList& arguments);

@@ -8,6 +8,7 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "platform/qt/QtMessageSink.h"
+#include "platform/qt/QtUiThread.h"
 #include "qzstudio/controls/ContextMenuItems.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
@@ -100,6 +101,10 @@ void COutputWnd::AddMessage(char kind, const char* text) {
   OutputLineAttributes attributes;
   attributes.kind = kind;
   build_->AddText(text != nullptr ? text : "", attributes);
+}
+
+void COutputWnd::ClearBuild() {
+  platform::RunOnUiThread([this] { ClearBuildOutput(); });
 }
 
 int COutputWnd::ClearBuildOutput() {

@@ -37,6 +37,8 @@ class COutputWnd : public DockingPane, public OutputReceiver {
   void SetContextMenuRunner(ContextMenu::Runner runner) { menuRunner_ = std::move(runner); }
 
   void AddMessage(char kind, const char* text) override;
+  // ClearBuildOutput on the UI thread; a caller on another thread waits for it.
+  void ClearBuild() override;
   int ClearBuildOutput();
   int ClearDebugOutput();
   int ClearFindOutput();

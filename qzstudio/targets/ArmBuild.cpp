@@ -14,8 +14,10 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -62,6 +64,7 @@ kQC_String Join(const kQC_String& folder, const std::string& name) {
 std::string Path(const kQC_String& text) { return text.GetSafeString(); }
 
 kQC_String ProjectFile(const BuildWorkspaceItem& item) {
+  if (!item.fileName.empty() && PathUtility::IsSeparator(item.fileName.front())) return item.fileName.c_str();
   return Join(GetWorkspaceState().GetProjectFolder(), item.fileName);
 }
 
@@ -172,15 +175,25 @@ bool AfterLink(BuildContext& context, const kQC_String& image, const kQC_String&
   return true;
 }
 
+// The debug files of every script beside it, from its listing and the linker's map.
+void WriteScriptDebugFiles(const kQC_String& map) {
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
+    GetBuildCompilers().writeScriptDebug(ProjectFile(item).GetSafeString(), map.GetSafeString());
+  }
+}
+
 uint16_t Summary(BuildContext& context) {
   ArmBuild_GetMessageCounts(context);
   Info(platform::Format("Compiling with %d Warnings and %d Errors\n", context.warningCount, context.errorCount));
-  return context.errorCount != 0 ? kBuildErrors : kBuildOk;
+  const bool failed = context.errorCount != 0;
+  platform::MessageBeep(failed ? platform::BeepKind::Error : platform::BeepKind::Ok);
+  return failed ? kBuildErrors : kBuildOk;
 }
 
 void StartBuild(BuildContext& context) {
   context.timeStamp = GetCurrentDateTime();
   context.toolTime = {};
+  OutputClearBuild();
   CompilerMessageClear();
   CompilerResetCounters();
 }
@@ -195,7 +208,7 @@ void PrepareFolders(BuildContext& context) {
 
 BuildCompilers& GetBuildCompilers() {
   static BuildCompilers compilers{FBDC_CompilerEntryPoint, FBDC_CreateMultisheetMainFile, FBDC_CreateIOConfigTable,
-                                  BrioBASICEntryPoint};
+                                  BrioBASICEntryPoint, BrioBASICTest};
   return compilers;
 }
 
@@ -389,7 +402,10 @@ uint16_t ArmBuild(BuildContext& context) {
   if (context.errorCount == 0) {
     const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
     const kQC_String map = Join(context.listingFolder, Path(context.projectName) + ".map");
-    if (ArmBuild_Link(image, map, context) == 1 && !AfterLink(context, image, map)) return Fail(context, __LINE__);
+    if (ArmBuild_Link(image, map, context) == 1) {
+      WriteScriptDebugFiles(map);
+      if (!AfterLink(context, image, map)) return Fail(context, __LINE__);
+    }
   }
   return Summary(context);
 }

@@ -23,25 +23,27 @@ inline constexpr uint16_t kWorkspaceFolderMissing = 16802;
 inline constexpr uint8_t kDataStructLanguage = 254;
 
 // The compilers the build calls: the diagram compiler's exports, and the BrioBASIC
-// compiler's entry point (none until one is installed: script items then fail).
+// compiler's entry point (none until one is installed: script items then fail) and
+// its writer of a linked script's debug files.
 struct BuildCompilers {
   unsigned short (*compileSheet)(const char* commandLine);
   unsigned short (*createMainFile)(const char* commandLine);
   unsigned char (*createIOConfigTable)(const char* fileName, int indentation, PinPropertiesList* pins);
   unsigned short (*compileScript)(const char* commandLine);
+  unsigned short (*writeScriptDebug)(const char* script, const char* map);
 };
 BuildCompilers& GetBuildCompilers();
 
 // 3100 or 3101; 0 when the watch table, the I/O configuration table or the HEX
-// conversion failed.
+// conversion failed. It empties the build tab first, writes the scripts' debug
+// files after a good link and ends with the beep of its result.
 uint16_t ArmBuild(BuildContext& context);
 // Compiles and assembles the scripts only; 3100 or 3101.
 uint16_t ArmBuild_ScriptsOnly(BuildContext& context);
 // 0 (also when compiling or assembling failed: that is counted), 16800 or 16802.
 uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
 // 0, or the script compiler's non-zero result.
-uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item,
-                                BuildContext& context);
+uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
 int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context);
 int ArmBuild_CreateWatchInfo(const kQC_String& path);
 

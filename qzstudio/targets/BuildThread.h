@@ -16,5 +16,7 @@ inline constexpr uint32_t kBuildProcessCode = 3;
 // Starts the build for `frame`; false when a build is running or the thread could
 // not start (the bit is then clear again).
 bool StartBuildThread(platform::MessageSink* frame);
-// Waits until the last build thread started has ended.
+// Waits until the last build thread started has ended. Not for the UI thread while
+// an output pane is registered: the build empties the pane's build tab on the UI
+// thread and waits for it; the UI thread waits by pumping its events instead.
 void JoinBuildThread();

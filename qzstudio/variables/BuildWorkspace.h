@@ -18,7 +18,7 @@ inline constexpr uint8_t kWorkspaceScriptItem = 6;
 
 struct BuildWorkspaceItem {
   uint8_t type = 0;      // 5 a diagram sheet, 6 a BrioBASIC script
-  std::string fileName;  // as the workspace stores it (relative to the project folder)
+  std::string fileName;  // the file's full path, or its path relative to the project folder
   std::string name;      // display name
   uint16_t id = 0;       // the sheet number
 };

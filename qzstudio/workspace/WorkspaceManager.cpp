@@ -50,14 +50,25 @@ constexpr int32_t kModifiedDocument = 5;
 WorkspaceManager::WorkspaceManager() { archive_.Initialize(); }
 
 WorkspaceManager::~WorkspaceManager() {
+  SetOpened(0);
   // The tree's window may be gone by now: only the items go.
   tree_ = nullptr;
   if (!shutDown_) Clear();
 }
 
 void WorkspaceManager::Shutdown() {
+  SetOpened(0);
   Clear();
   shutDown_ = true;
+}
+
+void WorkspaceManager::SetOpened(int32_t flag) {
+  open_ = flag;
+  if (flag != 0) {
+    SetBuildWorkspace(this);
+  } else if (GetBuildWorkspace() == this) {
+    SetBuildWorkspace(nullptr);
+  }
 }
 
 int WorkspaceManager::Clear() {
@@ -75,6 +86,7 @@ int WorkspaceManager::Clear() {
 }
 
 void WorkspaceManager::Close() {
+  SetOpened(0);
   Clear();
   modified_ = 0;
 }

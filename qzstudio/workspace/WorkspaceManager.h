@@ -8,6 +8,9 @@
 // Editing runs on the UI thread. Other threads (the build) walk the items with
 // WorkspaceWalk, which hands out copies; insertion and removal take the lock, so a
 // walk may run while the UI edits.
+//
+// An open workspace is the one the build reads: it registers itself as the build's
+// workspace when it opens and withdraws when it closes.
 #pragma once
 
 #include <array>
@@ -21,9 +24,10 @@
 
 #include "commons/archive/ArchivePlus.h"
 #include "qzstudio/controls/TreeControl.h"
+#include "qzstudio/variables/BuildWorkspace.h"
 #include "qzstudio/workspace/WorkspaceItem.h"
 
-// What the workspace asks of the main frame when a document closes.
+// What the workspace asks of the main frame about the documents of its items.
 class WorkspaceFrame {
  public:
   virtual ~WorkspaceFrame() = default;
@@ -31,9 +35,14 @@ class WorkspaceFrame {
   virtual void AskSaveItemDocument(WorkspaceItem& item) = 0;
   // Makes another open sheet the current document.
   virtual void ActivateAnotherDocument(QZ3BaseDoc* closing) = 0;
+  // Writes the item's open document to the item's file and marks it not modified;
+  // 1, or 0 when the file cannot be written.
+  virtual int SaveItemDocument(const WorkspaceItem& item) = 0;
+  // Marks the item's open document not modified and closes it.
+  virtual void CloseItemDocument(const WorkspaceItem& item) = 0;
 };
 
-class WorkspaceManager {
+class WorkspaceManager : public BuildWorkspace {
  public:
   static constexpr int kCursorCount = 8;
   // The slot of a walk that could not begin: its walk finds no item.
@@ -51,7 +60,7 @@ class WorkspaceManager {
   static constexpr std::size_t kSignatureSize = 64;
 
   WorkspaceManager();
-  ~WorkspaceManager();
+  ~WorkspaceManager() override;
   WorkspaceManager(const WorkspaceManager&) = delete;
   WorkspaceManager& operator=(const WorkspaceManager&) = delete;
 
@@ -60,7 +69,9 @@ class WorkspaceManager {
   int Clear();
   void Close();
 
-  void SetOpened(int32_t flag) { open_ = flag; }
+  // 1 opens the workspace (it becomes the build's), 0 closes it.
+  void SetOpened(int32_t flag);
+  int32_t IsOpened() const { return open_; }
   int32_t IsModified() const { return modified_; }
   void SetModified(int32_t flag) { modified_ = flag; }
   int IsEmpty() const;
@@ -71,6 +82,7 @@ class WorkspaceManager {
   void SetTreeCtrl(TreeControl* tree) { tree_ = tree; }
   TreeControl* GetTreeCtrl() const { return tree_; }
   void SetFrame(WorkspaceFrame* frame) { frame_ = frame; }
+  WorkspaceFrame* GetFrame() const { return frame_; }
 
   uint16_t GetNewDocumentId() { return ++lastDocumentId_; }
   uint16_t NextSerial() { return ++lastSerial_; }
@@ -129,6 +141,15 @@ class WorkspaceManager {
   void RefreshAllImages();
   // The image rule: fills the images and the state image of the node's item.
   int ChooseImages(TreeNode node, TreeItemImageInfo& info);
+
+  // The build's view: the sheets and scripts in workspace order, each with its full
+  // file path and its document id as the sheet number.
+  std::vector<BuildWorkspaceItem> Items() const override;
+  // Fills the sheet from the item's open document, else reads the item's file; the
+  // loaded symbol library is bound. 1, or 0 after internal error -5 (shown, logged)
+  // when the item is unknown or its file cannot be opened, or 18 (logged) when the
+  // file does not read as a sheet.
+  int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item) override;
 
   // The .qzw file.
   // 1 when written; 0, the old file and the modified flag kept, when it could not be.

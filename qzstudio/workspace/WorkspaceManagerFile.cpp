@@ -115,7 +115,7 @@ int WorkspaceManager::LoadWorkspaceFile(const char* path, const char* projectFol
   if (tree_ != nullptr) tree_->ExpandBranch(kRootBranch, 1);
   RefreshAllImages();
   modified_ = 0;
-  open_ = 1;
+  SetOpened(1);
   return 1;
 }
 
@@ -125,7 +125,7 @@ int WorkspaceManager::FailLoad(int line, const std::string& why) {
   CreateDefaultTree(0, nullptr, 0);
   folder_ = folder;
   modified_ = 0;
-  open_ = 0;
+  SetOpened(0);
   return 0;
 }
 

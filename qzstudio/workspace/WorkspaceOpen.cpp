@@ -2,6 +2,7 @@
 
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceProjectFile.h"
 
 namespace {
 
@@ -9,14 +10,16 @@ constexpr int kWorkspaceFileKind = 2;
 
 }  // namespace
 
-int OpenWorkspaceFile(const char* path) {
-  if (WorkspaceManager::GetFileKind(path) != kWorkspaceFileKind) return 0;
+WorkspaceOpenResult OpenWorkspaceFile(const char* path) {
+  if (WorkspaceManager::GetFileKind(path) != kWorkspaceFileKind) return kWorkspaceNotLoaded;
   WorkspaceState& state = GetWorkspaceState();
   state.SetFromWorkspaceFile(kQC_String(path));
   WorkspaceManager& workspace = GetWorkspaceManager();
   if (workspace.LoadWorkspaceFile(path, state.GetProjectFolder().GetSafeString()) == 0) {
     state.ClearPaths();
-    return 0;
+    return kWorkspaceNotLoaded;
   }
-  return 1;
+  if (LoadWorkspaceProjectFile(path) == 1) return kWorkspaceOpened;
+  workspace.SetOpened(0);
+  return kWorkspaceProjectMissing;
 }

@@ -2,7 +2,13 @@
 // once its WorkSpace pane has registered its tree with the workspace.
 #pragma once
 
-// Loads the .qzw file into the workspace (and so into the pane's tree) and makes it
-// the open workspace. 1 when loaded; 0 for a file of another kind or one that does
-// not load (the workspace then holds only Workspace and Variables).
-int OpenWorkspaceFile(const char* path);
+enum WorkspaceOpenResult : int {
+  kWorkspaceNotLoaded = 0,      // not a workspace file, or one that does not load
+  kWorkspaceOpened = 1,         // the workspace and its project configuration
+  kWorkspaceProjectMissing = 2  // the tree is shown, but the project configuration file does not read
+};
+
+// Loads the .qzw file into the workspace (and so into the pane's tree) and the
+// project configuration file beside it. Only a workspace with both is open (the
+// build's); one that does not load leaves only Workspace and Variables.
+WorkspaceOpenResult OpenWorkspaceFile(const char* path);

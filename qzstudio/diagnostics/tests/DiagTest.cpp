@@ -11,6 +11,7 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/DebuggerRequests.h"
 #include "qzstudio/diagnostics/Diag.h"
@@ -106,6 +107,19 @@ TEST_F(DiagTest, MissingLogFolderDropsTheLineButShowsTheBox) {
   RaiseError(1, 1, 1, nullptr, 0, nullptr);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(platform::PathExists(folder.path() + "none"));
+
+  // Before the configuration names a log folder: nothing in the current folder.
+  SetDiagSettings({"", 0, 0});
+  kQC_String& configured = GetIDEConfiguration().ideOptions.folder_log;
+  const kQC_String kept = configured;
+  configured = "";
+  EXPECT_EQ(DiagLogPath("corelog.txt"), "");
+  const std::string current = platform::CurrentFolder();
+  const bool stray = platform::PathExists(current + "/corelog.txt");
+  RaiseError(1, 1, 1, nullptr, 0, nullptr);
+  EXPECT_EQ(platform::PathExists(current + "/corelog.txt"), stray);
+  EXPECT_EQ(boxes.size(), 2u);
+  configured = kept;
 }
 
 TEST_F(DiagTest, CountersCountAndKeepTheLastValue) {

@@ -6,9 +6,12 @@
 
 #include "commons/streams/RaiseError.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/CMainFrame.h"
 #include "qzstudio/mainframe/CqzstudioApp.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -50,11 +53,21 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   EXPECT_TRUE(app_.GetFrame()->isVisible());
   EXPECT_TRUE(app_.GetFrame()->HasScreenshotRequest());
   EXPECT_TRUE(shown_.empty());
-  // Internal errors also reach the build tab.
-  RaiseError(-5, 0, 0, "frame.cpp", 12, nullptr);
-  kQC_OutputWindow& build = app_.GetFrame()->GetOutputPane()->BuildWindow();
-  EXPECT_EQ(build.GetLine(build.Model().GetLineCount() - 1)->text, "RaiseError : Code=-5 Source=<frame.cpp> Line=<12>");
+  ASSERT_NE(GetSymbolLibrary(), nullptr) << "the standard library of the data folder";
+  EXPECT_NE(GetSymbolLibrary()->GetSymbolByName("TON", nullptr), nullptr);
+  // Internal errors go to the diagnostic log, a box and the build tab.
+  SetDiagSettings({tree_.path(), 0, 0});
+  RaiseError(-5, 1, 1, "frame.cpp", 12, nullptr);
+  const std::string line = "RaiseError : Code=65531 Source=<frame.cpp> Line=<12>";
+  EXPECT_EQ(shown_, std::vector<std::string>{"RCODE=65531: " + line});
+  EXPECT_NE(qztest::ReadWholeFile(tree_.path() + "corelog.txt").find(line), std::string::npos);
+  COutputWnd* output = app_.GetFrame()->GetOutputPane();
+  output->PumpMessages();
+  kQC_OutputWindow& build = output->BuildWindow();
+  EXPECT_EQ(build.GetLine(build.Model().GetLineCount() - 1)->text, line);
   EXPECT_EQ(app_.ExitInstance(), 1);  // the picture was never taken
+  EXPECT_EQ(GetSymbolLibrary(), nullptr);
+  SetDiagSettings({});
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {

@@ -1,36 +1,31 @@
 // Whole builds of a workspace made in code (Kestrel; two sheets, a script, project
 // variables and the board's pins) with the real toolchain and runtime libraries and
-// stand-in sheet and script compilers: the result, the messages, the image forms and
-// prjinfar.xml, then the program downloaded to the simulated controller and run.
+// stand-in sheet and script compilers: the compilers' command lines, the result, the
+// messages, the files of the build, the image forms and prjinfar.xml.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "briobasic/briobasic.h"
-#include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
 #include "commons/xml/ProjectInfo.h"
 #include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageSink.h"
-#include "plclink/LinkSettings.h"
-#include "plcsim/LinkServer.h"
-#include "plcsim/Simulator.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
-#include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/targets/ArmBuild.h"
 #include "qzstudio/targets/BuildThread.h"
 #include "qzstudio/targets/TargetBoard.h"
+#include "qzstudio/targets/tests/BuildFixture.h"
 #include "qzstudio/targets/tests/BuildStandIns.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
-#include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
@@ -39,59 +34,36 @@ namespace {
 using buildtest::CompileScriptStandIn;
 using buildtest::CompileSheetStandIn;
 using buildtest::g_standIns;
+using buildtest::JamCrc;
 using buildtest::Label;
 using buildtest::Option;
 using buildtest::SheetMaker;
 using buildtest::StandIns;
+using buildtest::U32At;
 using buildtest::WorkspaceDouble;
+using buildtest::WriteScriptDebugStandIn;
 
-uint32_t U32At(const qztest::Bytes& b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+// The build tab: how often the build emptied it.
+class BuildTab : public OutputReceiver {
+ public:
+  BuildTab() { SetOutputWnd(this); }
+  ~BuildTab() override { SetOutputWnd(nullptr); }
+  void AddMessage(char, const char*) override {}
+  void ClearBuild() override { ++clears; }
+  int clears = 0;
+};
 
-uint32_t JamCrc(const qztest::Bytes& bytes, std::size_t from) {
-  uint32_t crc = 0xFFFFFFFF;
-  for (std::size_t i = from; i < bytes.size(); ++i) {
-    crc ^= bytes[i];
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-  }
-  return crc;
-}
-
-class ArmBuildTest : public ::testing::Test {
+class ArmBuildTest : public buildtest::BuildFixture {
  protected:
   void SetUp() override {
+    BuildFixture::SetUp();
     qztest::BuildTestSymbolLibrary(library);
     SetSymbolLibrary(&library);
-    previous = SetRaiseErrorHandler([this](const RaiseErrorReport& r) { raised.push_back(r.code); });
     g_standIns = StandIns{};
     GetBuildCompilers().compileSheet = CompileSheetStandIn;
     GetBuildCompilers().compileScript = CompileScriptStandIn;
-
-    IDEConfiguration& config = GetIDEConfiguration();
-    config.directories.libobj = LIBOBJ_DIR;
-    config.directories.toolchain = "";
-    config.comm.portType = 3;
-    config.comm.lanAddress = 0x7F000001;
-    config.comm.stationAddress = 1;
-    MemorySegmentList& segments = config.targetInfo.GetMemoryMapping();
-    segments.RemoveAllItems();
-    for (MemorySegment s : {MemorySegment{'C', 0x50000, 0x6FFFF}, MemorySegment{'D', 0x10007200, 0x10007FFF}}) {
-      segments.AddItem(&s, 1);
-    }
-    GetWorkspaceState().SetWorkspace((project.path() + "Plant.qzw").c_str());
-    GetWorkspaceState().SetTargetName("Kestrel");
-    TargetBoard_BuildPinTable(GetPinConfiguration());
-    GetProjectVariables().RemoveAllItems();
-    for (const auto& [ordinal, tag, address] : {std::tuple{1, "Speed", ""}, {2, "Lamp", "%QX80.1"}}) {
-      AliasVariable v;
-      v.ordinal = ordinal;
-      v.kind = 'v';
-      v.tagName = tag;
-      v.address = address;
-      v.dataType = address[0] == 0 ? 9 : 1;
-      GetProjectVariables().AddItem(&v, true);
-    }
+    GetBuildCompilers().writeScriptDebug = WriteScriptDebugStandIn;
+    platform::SetBeepHandler([this](platform::BeepKind kind) { beeps.push_back(kind); });
     MakeSheet("Pumps.dfb", 96);
     MakeSheet("Valves.dfb", 160);
     workspace.Add(kWorkspaceSheetItem, "Pumps.dfb", "Motor 1-A", 1);
@@ -101,13 +73,12 @@ class ArmBuildTest : public ::testing::Test {
     qztest::WriteWholeFile(project.path() + "Calc.bas", "' script\n");
   }
   void TearDown() override {
-    SetRaiseErrorHandler(previous);
     GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
     GetBuildCompilers().compileScript = BrioBASICEntryPoint;
-    GetIDEConfiguration().targetInfo.GetMemoryMapping().RemoveAllItems();
-    GetProjectVariables().RemoveAllItems();
-    GetWorkspaceState().ClearWorkspace();
+    GetBuildCompilers().writeScriptDebug = BrioBASICTest;
+    platform::SetBeepHandler({});
     SetSymbolLibrary(nullptr);
+    BuildFixture::TearDown();
   }
 
   void MakeSheet(const std::string& name, int32_t y) {
@@ -117,30 +88,13 @@ class ArmBuildTest : public ::testing::Test {
     ASSERT_TRUE(sheet.Save(project.path() + name));
   }
 
-  uint16_t Build() {
-    BuildContext& context = GetBuildContext();
-    ArmBuild_InitContext(context);
-    return ArmBuild(context);
-  }
-
-  std::vector<std::string> Messages(char kind) {
-    std::vector<std::string> texts;
-    for (CompilerMessageItem* m; (m = CompilerMessageGetFirst()) != nullptr; CompilerMessageRemove()) {
-      if (kind == 0 || m->kind == kind) texts.push_back(std::string(m->tag) + ":" + m->text.GetSafeString());
-    }
-    return texts;
-  }
-
-  std::string Out(const std::string& name) const { return project.path() + "Out/" + name; }
-
-  qztest::TempFolder project;
   LibraryV200 library;
   WorkspaceDouble workspace{library, project.path()};
-  std::vector<int> raised;
-  RaiseErrorHandler previous;
+  BuildTab tab;
+  std::vector<platform::BeepKind> beeps;
 };
 
-TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
+TEST_F(ArmBuildTest, WorkspaceBuildsWithItsFilesAndImageForms) {
   const uint16_t result = Build();
   std::string errors;
   for (const std::string& e : Messages('E')) errors += e;
@@ -162,6 +116,11 @@ TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
   EXPECT_TRUE(platform::PathExists(project.path() + "Lst/varmap.txt"));
   EXPECT_TRUE(platform::PathExists(Out("Plant.img")));
   EXPECT_TRUE(platform::PathExists(project.path() + "link.cmd"));
+  EXPECT_EQ(tab.clears, 1);
+  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Ok});
+  EXPECT_EQ(g_standIns.debugRequests,
+            std::vector<std::string>{project.path() + "Calc.bas " + project.path() + "Lst/Plant.map"});
+  EXPECT_TRUE(platform::PathExists(project.path() + "Calc.lst")) << "the listing the debug files are read from";
 
   const qztest::Bytes bin = qztest::ReadFileBytes(Out("Plant.bin"));
   ASSERT_GT(bin.size(), 264u);
@@ -177,40 +136,6 @@ TEST_F(ArmBuildTest, WorkspaceBuildsDownloadsAndRuns) {
   EXPECT_GT(context.usage.codePercent, 0.0f);
   EXPECT_EQ(info.codePercent, static_cast<uint16_t>(context.usage.codePercent * 100));
   EXPECT_STREQ(GetProjectVariables().Get(0)->assignedAddress.GetSafeString(), "%MW1001");
-
-  plcsim::Simulator sim;
-  plcsim::LinkServer server{sim};
-  ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
-  plclink::UdpPorts ports;
-  ports.localAddress = "127.0.0.1";
-  ports.frameFirst = ports.frameSecond = 0;
-  ports.frameRemote = server.UdpPort();
-  plclink::SetUdpPortsForTesting(ports);
-  server.Start();
-  ASSERT_EQ(PLCControl_Connect(), 0);
-  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
-  EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
-  ProjectInfoRecord controller, file;
-  EXPECT_EQ(PLCControl_Synchronize(controller, file, (project.path() + "prjinfar.xml").c_str()), kPLCSyncMatch);
-  ASSERT_EQ(PLCControl_Run(), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  auto word = [](uint16_t number) {
-    uint16_t value[128] = {};
-    tagPLCLINK r{};
-    r.command = 21;
-    r.device = 'G';
-    r.station = 1;
-    r.wordAddress = number;
-    r.count = 1;
-    r.buffer = value;
-    EXPECT_EQ(__PLC_Control(&r, nullptr, nullptr), 0);
-    return value[0];
-  };
-  EXPECT_GT(word(31), 0) << "the cycle routine of sheet 1 runs";
-  EXPECT_GT(word(32), 0) << "the cycle routine of sheet 2 runs";
-  EXPECT_EQ(word(33), 0);
-  PLCControl_Stop();
-  PLCControl_Disconnect();
 }
 
 TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
@@ -221,6 +146,8 @@ TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
   EXPECT_TRUE(platform::PathExists(Out("ioconfig.obj")));
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
   EXPECT_FALSE(platform::PathExists(project.path() + "prjinfar.xml"));
+  EXPECT_TRUE(g_standIns.debugRequests.empty()) << "no debug files without a link";
+  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Error});
 
   CompilerMessageClear();
   g_standIns = StandIns{};

@@ -1,6 +1,7 @@
 // Stand-in sheet and script compilers for the build's tests and benchmark: each
 // sheet's cycle routine adds 1 to word 30 + its number; a script becomes one empty
-// routine. They record their command lines.
+// routine. They record their command lines, and the script's debug files it was
+// asked for.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ namespace buildtest {
 struct StandIns {
   std::vector<std::string> sheetLines;
   std::vector<std::string> scriptLines;
-  std::string failingSheet;  // a -S label that fails
+  std::vector<std::string> debugRequests;  // "<script> <map>"
+  std::string failingSheet;                // a -S label that fails
   bool failScript = false;
 };
 inline StandIns g_standIns;
@@ -57,8 +59,14 @@ inline unsigned short CompileScriptStandIn(const char* commandLine) {
   std::string path = commandLine;
   path = path.substr(0, path.find(' '));
   path = path.substr(0, path.rfind('.')) + ".asm";
-  qztest::WriteWholeFile(path, "\t.syntax unified\n\t.text\n\t.global __calc_script__\n\t.thumb_func\n"
-                               "__calc_script__:\n\tbx lr\n");
+  qztest::WriteWholeFile(path,
+                         "\t.syntax unified\n\t.text\n\t.global __calc_script__\n\t.thumb_func\n"
+                         "__calc_script__:\n\tbx lr\n");
+  return 0;
+}
+
+inline unsigned short WriteScriptDebugStandIn(const char* script, const char* map) {
+  g_standIns.debugRequests.push_back(std::string(script) + " " + map);
   return 0;
 }
 

@@ -36,8 +36,8 @@ class ToolchainRunsTest : public ::testing::Test {
   void Tool(const std::string& name, const std::string& extra) {
     const std::string path = tools.path() + name;
     qztest::WriteWholeFile(path, "#!/bin/sh\nprintf '%s' \"" + name + "\" >> " + Log() +
-                                     "\nfor a in \"$@\"; do printf '|%s' \"$a\" >> " + Log() +
-                                     "; done\necho >> " + Log() + "\n" + extra + "\n");
+                                     "\nfor a in \"$@\"; do printf '|%s' \"$a\" >> " + Log() + "; done\necho >> " +
+                                     Log() + "\n" + extra + "\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
   std::string Log() const { return project.path() + "argv.log"; }
@@ -75,14 +75,16 @@ TEST_F(ToolchainRunsTest, EachToolGetsItsArguments) {
   EXPECT_EQ(ArmBuild_MakeHex((p + "Out/Plant.hex").c_str(), (p + "Out/Plant.out").c_str(), context), 1);
   const std::vector<std::string> expected = {
       "cc1|-E|-lang-asm|-mfpu=vfp|-mfloat-abi=soft|-quiet|-nostdinc|-mcpu=cortex-m3|-mthumb|-mlittle-endian|"
-      "-D__ARCH_ARM_CORTEXM3_v7m__=1|" + p + "Out/Pumps.asm|-o|" + p + "Out/Pumps.tmp",
+      "-D__ARCH_ARM_CORTEXM3_v7m__=1|" +
+          p + "Out/Pumps.asm|-o|" + p + "Out/Pumps.tmp",
       "as|-mcpu=cortex-m3|-mthumb|-mlittle-endian|-mfpu=vfp|-mfloat-abi=soft|" + p + "Out/Pumps.tmp|-adhlns=" + p +
           "Out/Pumps.lst|-o|" + p + "Out/Pumps.obj",
       "as|-mcpu=arm7tdmi|" + p + "Out/main.asm|-adhlns=" + p + "Out/main.lst|-o|" + p + "Out/main.obj",
       "ld|--strip-all|-X|-nostdlib|-e__reset|--omagic|-EL|--gc-sections|--start-group|--gc-sections|" + p +
-          "Out/main.obj|" + p + "Out/wit.obj|--gc-sections|-L/lib/objects|--gc-sections|/lib/objects/qz.lib|"
-          "/lib/objects/clib.lib|--end-group|--output=" + p + "Out/Plant.out|-Map=" + p + "Lst/Plant.map|--cref|-T" +
-          p + "link.cmd",
+          "Out/main.obj|" + p +
+          "Out/wit.obj|--gc-sections|-L/lib/objects|--gc-sections|/lib/objects/qz.lib|"
+          "/lib/objects/clib.lib|--end-group|--output=" +
+          p + "Out/Plant.out|-Map=" + p + "Lst/Plant.map|--cref|-T" + p + "link.cmd",
       "objcopy|-O|ihex|" + p + "Out/Plant.out|" + p + "Out/Plant.hex",
   };
   EXPECT_EQ(Runs(), expected);

@@ -83,6 +83,8 @@ class FrameRecorder : public WorkspaceFrame {
  public:
   void AskSaveItemDocument(WorkspaceItem& item) override { asked.push_back(item.displayName); }
   void ActivateAnotherDocument(QZ3BaseDoc* closing) override { activated.push_back(closing); }
+  int SaveItemDocument(const WorkspaceItem&) override { return 1; }
+  void CloseItemDocument(const WorkspaceItem&) override {}
   std::vector<std::string> asked;
   std::vector<QZ3BaseDoc*> activated;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
 #include <vector>
 
 #include "qzstudio/controls/ContextMenuItems.h"
@@ -11,6 +12,7 @@
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspace/WorkspaceProjectFile.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -249,8 +251,9 @@ TEST(PaneOpening, AWorkspaceFileFromTheCommandLineShowsInThePane) {
   ws.AddFolder(sources, "Logic", &folder);
   ws.AddSheetItem(nullptr, folder, "Pumps", (dir + "Pumps.fbd").c_str(), dir.c_str(), nullptr, 2, 88);
   ASSERT_EQ(ws.SaveWorkspaceFile(file.c_str()), 1);
+  ASSERT_EQ(SaveWorkspaceProjectFile(file.c_str()), 1);
   ws.Close();
-  ASSERT_EQ(OpenWorkspaceFile(file.c_str()), 1);
+  ASSERT_EQ(OpenWorkspaceFile(file.c_str()), kWorkspaceOpened);
   EXPECT_EQ(ShownRows(pane.GetTree()),
             (std::vector<std::string>{"Workspace", "  Variables", "  Plant", "    Source Files", "      Logic",
                                       "        Pumps", "      Main"}));
@@ -258,8 +261,9 @@ TEST(PaneOpening, AWorkspaceFileFromTheCommandLineShowsInThePane) {
   const QImage shown = pane.grab().toImage();
   EXPECT_FALSE(shown.isNull());
   qztest::WriteWholeFile(dir + "not.qzw", "plain text");
-  EXPECT_EQ(OpenWorkspaceFile((dir + "not.qzw").c_str()), 0);
+  EXPECT_EQ(OpenWorkspaceFile((dir + "not.qzw").c_str()), kWorkspaceNotLoaded);
   ws.Close();
+  std::remove(WorkspaceProjectFilePath(file.c_str()).c_str());
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "qzstudio/workspace/WorkspaceSave.h"
+
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docbase/QZ3BaseDoc.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceProjectFile.h"
+
+namespace {
+
+bool IsEditedDocument(const WorkspaceItem& item) {
+  return (item.type == WSITEM_SHEET || item.type == WSITEM_SCRIPT) && item.document != nullptr;
+}
+
+// Yes without asking, else the user's answer to the question.
+bool Agreed(bool withoutAsking, const std::string& question) {
+  return withoutAsking || platform::ShowMessage("", question, platform::MessageButtons::YesNo,
+                                                platform::MessageIcon::Question) == platform::kAnswerYes;
+}
+
+void OfferDocument(WorkspaceFrame& frame, const WorkspaceItem& item, bool saveWithoutAsking, bool closeDocuments) {
+  if (item.document->IsModified() &&
+      Agreed(saveWithoutAsking,
+             platform::Format("Document %s was touched but not saved,\nwould you save?", item.filePath))) {
+    frame.SaveItemDocument(item);
+  }
+  if (closeDocuments && item.IsOpened() != 0) frame.CloseItemDocument(item);
+}
+
+}  // namespace
+
+int SaveWorkspace(const char* path) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  // A closed workspace keeps its path; its files stay as they are.
+  if (path == nullptr || *path == '\0' || workspace.IsOpened() == 0) return 0;
+  if (workspace.SaveWorkspaceFile(path) != 1) return 0;
+  return SaveWorkspaceProjectFile(path);
+}
+
+uint32_t WorkspaceModifiedFlags() {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  uint32_t flags = workspace.IsModified() != 0 ? kWorkspaceModified : 0;
+  WorkspaceWalk walk(workspace);
+  for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+    if (IsEditedDocument(*item) && item->document->IsModified()) flags |= kDocumentModified;
+  }
+  return flags;
+}
+
+int CloseWorkspace(bool saveWithoutAsking, bool closeDocuments) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  if (workspace.IsModified() != 0 &&
+      Agreed(saveWithoutAsking, "Workspace was touched but not saved,\nwould you save?")) {
+    SaveWorkspace(GetWorkspaceState().GetProjectFile().GetSafeString());
+  }
+  if (WorkspaceFrame* frame = workspace.GetFrame()) {
+    WorkspaceWalk walk(workspace);
+    for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+      if (IsEditedDocument(*item)) OfferDocument(*frame, *item, saveWithoutAsking, closeDocuments);
+    }
+  }
+  if (closeDocuments) workspace.Close();
+  return 1;
+}

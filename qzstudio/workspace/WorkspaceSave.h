@@ -1,0 +1,24 @@
+// Saving and closing the open workspace: the workspace file with its project
+// configuration file, the modified documents of its items, and what is modified.
+// Saving and closing a document is the main frame's (WorkspaceFrame); without a
+// frame no document is open.
+#pragma once
+
+#include <cstdint>
+
+// Bits of WorkspaceModifiedFlags.
+inline constexpr uint32_t kWorkspaceModified = 1;
+inline constexpr uint32_t kDocumentModified = 2;
+
+// The workspace file and the project configuration file beside it: the latter's
+// result, or 0 (nothing written) when the workspace file cannot be written or the
+// path is empty.
+int SaveWorkspace(const char* path);
+
+// Bit 0: the workspace is modified; bit 1: an open sheet or script document is.
+uint32_t WorkspaceModifiedFlags();
+
+// Offers to save the modified workspace and every modified open document (Yes/No
+// boxes, or Yes without asking), then, with `closeDocuments`, closes every open
+// document and the workspace. There is no cancel: 1.
+int CloseWorkspace(bool saveWithoutAsking, bool closeDocuments);

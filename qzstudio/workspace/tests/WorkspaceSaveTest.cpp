@@ -1,0 +1,163 @@
+// Saving and closing the open workspace: the workspace file with its project
+// configuration file, the questions for the modified workspace and documents, and
+// the modified flags.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docbase/QZ3BaseDoc.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspace/WorkspaceProjectFile.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class DocumentFrame : public WorkspaceFrame {
+ public:
+  void AskSaveItemDocument(WorkspaceItem&) override {}
+  void ActivateAnotherDocument(QZ3BaseDoc*) override {}
+  int SaveItemDocument(const WorkspaceItem& item) override {
+    saved.push_back(item.displayName);
+    item.document->SetModifiedFlag(false);
+    return 1;
+  }
+  void CloseItemDocument(const WorkspaceItem& item) override { closed.push_back(item.displayName); }
+  std::vector<std::string> saved, closed;
+};
+
+class WorkspaceSaving : public ::testing::Test {
+ protected:
+  WorkspaceSaving() : tree_(store_) {
+    previousBox_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          asked_.push_back(text);
+          return int{answer_};
+        });
+    ws_.SetTreeCtrl(&tree_);
+    ws_.SetFrame(&frame_);
+    GetWorkspaceState().SetTargetName("Kestrel");
+  }
+  ~WorkspaceSaving() override {
+    ws_.Close();
+    ws_.SetFrame(nullptr);
+    ws_.SetTreeCtrl(nullptr);
+    GetProjectVariables().RemoveAllItems();
+    GetWorkspaceState().ClearPaths();
+    platform::SetMessageHandler(previousBox_);
+  }
+
+  // An open workspace with the sheet Main (its document modified) and the script Calc.
+  void OpenPlant() {
+    ws_.CreateDefaultTree(0, nullptr, 1);
+    TreeNode project = kNoNode, sources = kNoNode;
+    ws_.AddProject("Plant", &project, &sources);
+    const std::string folder = folder_.path();
+    ws_.AddSheetItem(nullptr, sources, "Main", (folder + "Main.dfb").c_str(), folder.c_str(), &sheet_, 1, 88);
+    ws_.AddScriptItem(nullptr, sources, "Calc", (folder + "Calc.bas").c_str(), folder.c_str(), &script_, 2, 974);
+    ws_.GetItemById(1)->SetOpened(1);
+    ws_.GetItemById(2)->SetOpened(1);
+    sheet_.SetModifiedFlag(true);
+    GetWorkspaceState().SetFromWorkspaceFile(kQC_String(Path().c_str()));
+    ws_.SetOpened(1);
+    ws_.SetModified(1);
+  }
+
+  std::string Path() const { return folder_.path() + "plant.qzw"; }
+
+  MemoryTree store_;
+  TreeControl tree_;
+  WorkspaceManager& ws_ = GetWorkspaceManager();
+  DocumentFrame frame_;
+  QZ3BaseDoc sheet_, script_;
+  qztest::TempFolder folder_;
+  std::vector<std::string> asked_;
+  platform::MessageAnswer answer_ = platform::kAnswerYes;
+  platform::MessageHandler previousBox_;
+};
+
+TEST_F(WorkspaceSaving, SavedWithItsProjectFileAndOpenedAgain) {
+  OpenPlant();
+  AliasVariable speed;
+  speed.kind = 'v';
+  speed.tagName = "Speed";
+  GetProjectVariables().AddItem(&speed, true);
+  ASSERT_EQ(SaveWorkspace(Path().c_str()), 1);
+  ws_.Close();
+  GetProjectVariables().RemoveAllItems();
+
+  ASSERT_EQ(OpenWorkspaceFile(Path().c_str()), kWorkspaceOpened);
+  EXPECT_EQ(GetBuildWorkspace(), &ws_);
+  ASSERT_EQ(GetProjectVariables().GetCount(), 1);
+  EXPECT_STREQ(GetProjectVariables().Get(0)->tagName.GetSafeString(), "Speed");
+  EXPECT_EQ(ws_.Items().size(), 2u);
+
+  std::remove(WorkspaceProjectFilePath(Path().c_str()).c_str());
+  EXPECT_EQ(OpenWorkspaceFile(Path().c_str()), kWorkspaceProjectMissing);
+  EXPECT_EQ(GetBuildWorkspace(), nullptr) << "without its project the workspace is not the build's";
+}
+
+TEST_F(WorkspaceSaving, AClosedWorkspaceOrNoPathWritesNothing) {
+  OpenPlant();
+  EXPECT_EQ(SaveWorkspace(""), 0);
+  ws_.Close();
+  EXPECT_EQ(SaveWorkspace(Path().c_str()), 0) << "the closed workspace's files stay";
+  EXPECT_FALSE(platform::PathExists(Path()));
+  EXPECT_FALSE(platform::PathExists(WorkspaceProjectFilePath(Path().c_str())));
+}
+
+TEST_F(WorkspaceSaving, ModifiedFlags) {
+  OpenPlant();
+  EXPECT_EQ(WorkspaceModifiedFlags(), kWorkspaceModified | kDocumentModified);
+  sheet_.SetModifiedFlag(false);
+  EXPECT_EQ(WorkspaceModifiedFlags(), kWorkspaceModified);
+  ws_.SetModified(0);
+  script_.SetModifiedFlag(true);
+  EXPECT_EQ(WorkspaceModifiedFlags(), kDocumentModified);
+}
+
+TEST_F(WorkspaceSaving, ClosingAsksSavesAndClosesEverything) {
+  OpenPlant();
+  answer_ = platform::kAnswerNo;
+  EXPECT_EQ(CloseWorkspace(false, true), 1);
+  EXPECT_EQ(asked_, (std::vector<std::string>{
+                        "Workspace was touched but not saved,\nwould you save?",
+                        "Document " + folder_.path() + "Main.dfb was touched but not saved,\nwould you save?"}));
+  EXPECT_TRUE(frame_.saved.empty());
+  EXPECT_EQ(frame_.closed, (std::vector<std::string>{"Main", "Calc"}));
+  EXPECT_FALSE(platform::PathExists(Path())) << "No keeps the old files";
+  EXPECT_EQ(ws_.IsEmpty(), 1);
+  EXPECT_EQ(GetBuildWorkspace(), nullptr);
+
+  frame_ = DocumentFrame{};
+  asked_.clear();
+  OpenPlant();
+  answer_ = platform::kAnswerYes;
+  EXPECT_EQ(CloseWorkspace(false, true), 1);
+  EXPECT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(frame_.saved, std::vector<std::string>{"Main"});
+  EXPECT_TRUE(platform::PathExists(Path()));
+  EXPECT_TRUE(platform::PathExists(WorkspaceProjectFilePath(Path().c_str())));
+}
+
+TEST_F(WorkspaceSaving, SaveAllSavesWithoutAskingAndClosesNothing) {
+  OpenPlant();
+  EXPECT_EQ(CloseWorkspace(true, false), 1);
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(frame_.saved, std::vector<std::string>{"Main"});
+  EXPECT_TRUE(frame_.closed.empty());
+  EXPECT_TRUE(platform::PathExists(Path()));
+  EXPECT_EQ(ws_.IsModified(), 0);
+  EXPECT_EQ(ws_.IsEmpty(), 0);
+  EXPECT_EQ(GetBuildWorkspace(), &ws_);
+}
+
+}  // namespace
