@@ -37,13 +37,13 @@ bool Wire(SchemaEditor& sheet, platform::Point a, platform::Point b) {
 
 const std::vector<SampleSheet>& SampleSheets::All() {
   static const std::vector<SampleSheet> kSamples = {
-      {"start_stop.dfb",
+      {"start_stop",
        {{"INPUT", "%IX0.0", 0, 32},
         {"INPUT", "%QX80.0", 0, 64},
         {"NCINPUT", "%IX0.1", 64, 32},
         {"OUTPUT", "%QX80.0", 160, 32}},
        {{0, "OUT", 2, "IN", 48}, {1, "OUT", 2, "IN", 48}, {2, "OUT", 3, "IN", 0}}},
-      {"blinker.dfb",
+      {"blinker",
        {{"INPUT", "%IX0.0", 0, 32},
         {"NCINPUT", "%QX80.0", 48, 32},
         {"TON", "T1", 120, 32},
@@ -57,7 +57,7 @@ const std::vector<SampleSheet>& SampleSheets::All() {
         {2, "Q", 4, "IN", 0},
         {5, "OUT", 4, "PT", 184},
         {4, "Q", 6, "IN", 0}}},
-      {"counter.dfb",
+      {"counter",
        {{"INPUT", "%IX0.0", 0, 32},
         {"INPUT", "%IX0.1", 0, 64},
         {"CTU", "C1", 120, 32},
@@ -102,10 +102,7 @@ bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, Schema
   return true;
 }
 
-bool SampleSheets::WriteAll(LibraryV200& library, const std::string& folder) {
-  for (const SampleSheet& sample : All()) {
-    SchemaEditor sheet;
-    if (!Build(sample, library, sheet) || !sheet.SaveSheetFile((folder + "/" + sample.file).c_str())) return false;
-  }
-  return true;
+bool SampleSheets::Write(const SampleSheet& sample, LibraryV200& library, const std::string& path) {
+  SchemaEditor sheet;
+  return Build(sample, library, sheet) && sheet.SaveSheetFile(path.c_str());
 }
