@@ -40,8 +40,8 @@ bool SampleProjects::WriteWorkspace(const std::string& samples, const SampleShee
   TreeNode sources = kNoNode;
   TreeNode sheet = kNoNode;
   const std::string folder = Folder(samples, sample);
-  if (workspace.AddProject(sample.name, &project, &sources) == 0) return false;
-  if (workspace.AddSheetItem(&sheet, sources, sample.name, File(samples, sample, "dfb").c_str(), folder.c_str(),
+  if (workspace.AddProject(sample.name.c_str(), &project, &sources) == 0) return false;
+  if (workspace.AddSheetItem(&sheet, sources, sample.name.c_str(), File(samples, sample, "dfb").c_str(), folder.c_str(),
                              nullptr, workspace.GetNewDocumentId(), kSheetTemplate) == 0)
     return false;
   return workspace.SaveWorkspaceFile(File(samples, sample, "qzw").c_str()) == 1;

@@ -1,6 +1,6 @@
 #include "data/SampleSheets.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
@@ -11,18 +11,27 @@
 namespace {
 
 constexpr uint8_t kWireStyle = 2;
-constexpr int16_t kCapacity = 500;
 constexpr int16_t kPageWidth = 1000;
 constexpr int16_t kPageHeight = 700;
 
+// Slots of the sheet's database: a floor, and room for each part and for the three
+// segments a wire may take.
+constexpr std::size_t kMinCapacity = 500;
+constexpr std::size_t kMaxCapacity = 32767;
+
+int16_t Capacity(const SampleSheet& sample) {
+  const std::size_t wanted = kMinCapacity + 2 * sample.parts.size() + 4 * sample.wires.size();
+  return static_cast<int16_t>(std::min(wanted, kMaxCapacity));
+}
+
 // Where a pin of a placed part lies on the sheet.
-bool PinAt(LibraryV200& library, const SamplePart& part, const char* pin, platform::Point& out) {
+bool PinAt(LibraryV200& library, const SamplePart& part, const std::string& pin, platform::Point& out) {
   int index = 0;
-  const SymbolV200* symbol = library.GetSymbolByName(part.symbol, &index);
+  const SymbolV200* symbol = library.GetSymbolByName(part.symbol.c_str(), &index);
   if (!symbol) return false;
   for (int p = 0; p < symbol->GetPlugList()->GetCount(); ++p) {
     const kQC_Plugs* plug = symbol->GetPlugList()->Get(p);
-    if (std::strcmp(plug->GetName(), pin) != 0) continue;
+    if (pin != plug->GetName()) continue;
     out = {part.x + plug->record.x, part.y + plug->record.y};
     return true;
   }
@@ -70,16 +79,16 @@ const std::vector<SampleSheet>& SampleSheets::All() {
 
 bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, SchemaEditor& sheet) {
   sheet.SetLibrary(&library);
-  if (!sheet.Init(kCapacity)) return false;
+  if (!sheet.Init(Capacity(sample))) return false;
   sheet.GetNodeManager().SetRails(kLeftRail, kRightRail);
   sheet.SetSheetSize(kPageWidth, kPageHeight);
   for (const SamplePart& part : sample.parts) {
     int index = 0;
-    const SymbolV200* symbol = library.GetSymbolByName(part.symbol, &index);
+    const SymbolV200* symbol = library.GetSymbolByName(part.symbol.c_str(), &index);
     if (!symbol) return false;
     ComponentPlacement placement;
-    placement.symbolName = part.symbol;
-    placement.reference = part.reference;
+    placement.symbolName = part.symbol.c_str();
+    placement.reference = part.reference.c_str();
     placement.symbolIndex = static_cast<int16_t>(index);
     placement.rect = {part.x, part.y, part.x + symbol->GetPureXSize(), part.y + symbol->GetPureYSize()};
     if (sheet.PlaceComponent(placement, nullptr, nullptr) != 1) return false;

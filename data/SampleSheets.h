@@ -8,6 +8,7 @@
 //               %QX80.0; %IX0.1 resets it
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ class LibraryV200;
 class SchemaEditor;
 
 struct SamplePart {
-  const char* symbol;
-  const char* reference;  // a direct address, a literal or an instance name
+  std::string symbol;
+  std::string reference;  // a direct address, a literal or an instance name
   int32_t x;
   int32_t y;
 };
@@ -25,14 +26,14 @@ struct SamplePart {
 // across again.
 struct SampleWire {
   int from;
-  const char* fromPin;
+  std::string fromPin;
   int to;
-  const char* toPin;
+  std::string toPin;
   int32_t viaX;
 };
 
 struct SampleSheet {
-  const char* name;  // the sheet file is <name>.dfb
+  std::string name;  // the sheet file is <name>.dfb
   std::vector<SamplePart> parts;
   std::vector<SampleWire> wires;
 };

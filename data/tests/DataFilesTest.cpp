@@ -307,7 +307,7 @@ TEST(SampleProjectsTest, EachProjectOpensAndSavesAgainAlike) {
     const WorkspaceItem* sheet = project.LoadWorkspace();
     ASSERT_NE(sheet, nullptr) << sample.name;
     EXPECT_EQ(sheet->displayName, sample.name);
-    EXPECT_EQ(sheet->relativePath, "./" + std::string(sample.name) + ".dfb");
+    EXPECT_EQ(sheet->relativePath, "./" + sample.name + ".dfb");
     EXPECT_TRUE(platform::IsRegularFile(sheet->filePath)) << sheet->filePath;
     const WorkspaceItem* named = project.Workspace().GetItemByType(WSITEM_PROJECT);
     ASSERT_NE(named, nullptr) << sample.name;
