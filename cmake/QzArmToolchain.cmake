@@ -16,6 +16,9 @@ execute_process(COMMAND ${QZ_ARM_GCC} -mthumb -mcpu=cortex-m3 -print-libgcc-file
 # The library-objects folder: the start-up file, the runtime archive "qz.lib"
 # and the support library "clib.lib", as a build of a controller program finds them.
 set(QZ_LIBOBJ_DIR ${PROJECT_BINARY_DIR}/lib CACHE PATH "Library-objects folder of controller programs")
+set(QZ_ARMRTL_LIB ${QZ_LIBOBJ_DIR}/qz.lib)
+set(QZ_CLIB_LIB ${QZ_LIBOBJ_DIR}/clib.lib)
+set(QZ_STARTUP_SOURCE ${QZ_LIBOBJ_DIR}/startup/startup.s02)
 
 # Target flags. The small-page parameter lets C code read the firmware's table
 # at its fixed low address without a bounds warning.
@@ -31,6 +34,8 @@ endif()
 set(QZ_ARM_CC1_FLAGS -E -lang-asm -mfpu=vfp -mfloat-abi=soft -quiet -nostdinc
   -mcpu=cortex-m3 -mthumb -mlittle-endian -D__ARCH_ARM_CORTEXM3_v7m__=1)
 set(QZ_ARM_AS_FLAGS -mcpu=cortex-m3 -mthumb -mlittle-endian -mfpu=vfp -mfloat-abi=soft)
+# The IDE's link command before its inputs, its outputs and the link script.
+set(QZ_ARM_LD_FLAGS --strip-all -X -nostdlib -e__reset --omagic -EL --gc-sections)
 
 # Compiles C (.c) and preprocessed assembler (.S) sources for the target.
 #   qz_arm_objects(<out-var> DIR <object folder> SOURCES ... [INCLUDES ...])
@@ -125,7 +130,7 @@ function(qz_arm_link_program hex)
   cmake_parse_arguments(ARG "" "SCRIPT" "OBJECTS;LIBRARIES;DEPENDS" ${ARGN})
   string(REGEX REPLACE "\\.[^.]*$" "" base ${hex})
   add_custom_command(OUTPUT ${hex} ${base}.out ${base}.map
-    COMMAND ${QZ_ARM_QUIET} ${QZ_ARM_LD} --strip-all -X -nostdlib -e__reset --omagic -EL --gc-sections
+    COMMAND ${QZ_ARM_QUIET} ${QZ_ARM_LD} ${QZ_ARM_LD_FLAGS}
       --start-group --gc-sections ${ARG_OBJECTS} --gc-sections -L${QZ_LIBOBJ_DIR}
       --gc-sections ${ARG_LIBRARIES} --end-group
       --output=${base}.out -Map=${base}.map --cref -T${ARG_SCRIPT}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plcsim/Simulator.h"
+#include "testsupport/ControllerRun.h"
 
 namespace {
 
@@ -20,10 +21,8 @@ constexpr uint32_t kProgramInfoSize = 256;
 class ControllerProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    plcsim::HexResult hex = plcsim::ReadIntelHexFile(E2E_PROGRAMS "/cycle.hex", image);
-    ASSERT_TRUE(hex.ok) << hex.error;
     std::string error;
-    ASSERT_TRUE(sim.Load(image, error)) << error;
+    ASSERT_TRUE(run.Load(E2E_PROGRAMS "/cycle", error)) << error;
     // The input word 20 bit 0 toggles at the end of every cycle: 0, 1, 0, 1, ...
     sim.Bios().OnCycleEnd([this](uint32_t cycle) { sim.Bios().SetWord(20, static_cast<uint16_t>(cycle % 2)); });
   }
@@ -34,11 +33,13 @@ class ControllerProgram : public ::testing::Test {
     return list;
   }
 
-  plcsim::HexImage image;
-  plcsim::Simulator sim;
+  qztest::ControllerRun run;
+  plcsim::Simulator& sim = run.Sim();
 };
 
 TEST_F(ControllerProgram, ImageOpensWithTheStartAddressAndRoomForTheProgramInformation) {
+  plcsim::HexImage image;
+  ASSERT_TRUE(plcsim::ReadIntelHexFile(E2E_PROGRAMS "/cycle.hex", image).ok);
   const uint32_t header = sim.Core().Read32(kCodeStart);
   EXPECT_EQ(header & 1u, 1u) << "a Thumb address";
   ASSERT_TRUE(image.startAddress);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plcsim/Simulator.h"
+#include "testsupport/ControllerRun.h"
 
 namespace {
 
@@ -14,10 +15,8 @@ using plcsim::RunReport;
 class TwoSheetProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    plcsim::HexResult hex = plcsim::ReadIntelHexFile(E2E_PROGRAMS "/two_sheets.hex", image);
-    ASSERT_TRUE(hex.ok) << hex.error;
     std::string error;
-    ASSERT_TRUE(sim.Load(image, error)) << error;
+    ASSERT_TRUE(run.Load(E2E_PROGRAMS "/two_sheets", error)) << error;
   }
 
   std::vector<uint8_t> Bytes(uint32_t address, uint32_t count) {
@@ -26,8 +25,8 @@ class TwoSheetProgram : public ::testing::Test {
     return bytes;
   }
 
-  plcsim::HexImage image;
-  plcsim::Simulator sim;
+  qztest::ControllerRun run;
+  plcsim::Simulator& sim = run.Sim();
 };
 
 TEST_F(TwoSheetProgram, InitialisesOnceThenRunsTheSheetsInListOrder) {

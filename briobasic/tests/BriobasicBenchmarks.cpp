@@ -5,9 +5,9 @@
 #include <string>
 
 #include "briobasic/sources/CompilerDriver.h"
-#include "briobasic/tests/ControllerLink.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -59,7 +59,7 @@ void AssembleOutput(benchmark::State& state) {
   brio::CompileFromCommandLine(compiled.script.c_str());
   for (auto _ : state) {
     std::string messages;
-    if (!brio::AssembleForController(compiled.folder.path() + "bench.asm", messages)) state.SkipWithError("as failed");
+    if (!qztest::AssembleFile(compiled.folder.path() + "bench.asm", messages)) state.SkipWithError("as failed");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

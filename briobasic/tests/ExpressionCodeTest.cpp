@@ -5,7 +5,7 @@
 #include <string>
 
 #include "briobasic/tests/ExpressionFixture.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "testsupport/ArmTools.h"
 
 namespace brio {
 namespace {
@@ -61,7 +61,7 @@ TEST_F(ExpressionCodeTest, PendingResultsSpillPastR11) {
   EXPECT_EQ(CurrentFrame().SpillBytes(), 12);
   EXPECT_EQ(code.find("sub sp"), std::string::npos);
   EXPECT_EQ(code.find("r4,"), std::string::npos);
-  EXPECT_TRUE(AssembleThumb(".syntax unified\n.thumb\n" + code).messages.empty());
+  EXPECT_TRUE(qztest::AssembleThumb(".syntax unified\n.thumb\n" + code).messages.empty());
 }
 
 TEST_F(ExpressionCodeTest, RefusedForms) {

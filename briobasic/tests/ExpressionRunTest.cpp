@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "briobasic/tests/ControllerLink.h"
 #include "briobasic/tests/ExpressionFixture.h"
 #include "platform/Format.h"
+#include "testsupport/ArmTools.h"
+#include "testsupport/ControllerRun.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -114,15 +115,13 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
   source += Callees();
   qztest::TempFolder folder;
   qztest::WriteWholeFile(folder.path() + "cases.asm", source);
-  qztest::WriteWholeFile(folder.path() + "main.asm", HarnessMain(routines));
+  qztest::WriteWholeFile(folder.path() + "main.asm", qztest::HarnessMain(routines));
   std::string messages;
-  ASSERT_TRUE(
-      AssembleForController(folder.path() + "cases.asm", messages) &&
-      AssembleForController(folder.path() + "main.asm", messages) &&
-      LinkController({folder.path() + "cases.obj", folder.path() + "main.obj"}, folder.path() + "cases", messages))
+  ASSERT_TRUE(qztest::BuildProgram({folder.path() + "cases.asm", folder.path() + "main.asm"}, folder.path() + "cases",
+                                  messages))
       << messages;
   EXPECT_EQ(messages, "");
-  ControllerRun run;
+  qztest::ControllerRun run;
   std::string error;
   ASSERT_TRUE(run.Start(folder.path() + "cases", error)) << error;
   const int32_t inputs[] = {kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, static_cast<int32_t>(kU)};

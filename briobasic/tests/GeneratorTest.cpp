@@ -11,7 +11,7 @@
 #include "briobasic/sources/target/LineBuilders.h"
 #include "briobasic/sources/target/OperationEmitters.h"
 #include "briobasic/tests/BriobasicFixture.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -184,7 +184,7 @@ TEST_F(GeneratorTest, WholeFileAssembles) {
   EXPECT_NE(text.find("\t.file \"gen.asm\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n"), std::string::npos);
   EXPECT_NE(text.find("\t# Public(s)\n\t.global Harness\n\t# Breakpoint(s)\n"), std::string::npos);
   EXPECT_NE(text.find("\tstmfd sp!,{lr}\n\t# (PVIR)"), std::string::npos);
-  const AssemblyResult result = AssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "no assembler";
   EXPECT_EQ(result.exitCode, 0) << result.messages;
   EXPECT_EQ(result.messages, "");

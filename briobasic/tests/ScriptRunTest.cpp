@@ -12,8 +12,9 @@
 
 #include "briobasic/briobasic.h"
 #include "briobasic/sources/DebugInfoFile.h"
-#include "briobasic/tests/ControllerLink.h"
 #include "msgcenter/msgcenter.h"
+#include "testsupport/ArmTools.h"
+#include "testsupport/ControllerRun.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -126,12 +127,10 @@ class ScriptRunTest : public ::testing::Test {
     ASSERT_EQ(BrioBASICEntryPoint((script + " -d1").c_str()), 0);
     EXPECT_EQ(CompilerGetErrorCount(), 0u) << Messages();
     std::vector<std::string> routines(std::begin(kRoutines), std::end(kRoutines));
-    qztest::WriteWholeFile(folder.path() + "main.asm", HarnessMain(routines));
+    qztest::WriteWholeFile(folder.path() + "main.asm", qztest::HarnessMain(routines));
     std::string messages;
-    ASSERT_TRUE(AssembleForController(folder.path() + "runtest.asm", messages) &&
-                AssembleForController(folder.path() + "main.asm", messages) &&
-                LinkController({folder.path() + "runtest.obj", folder.path() + "main.obj"}, folder.path() + "program",
-                               messages))
+    ASSERT_TRUE(qztest::BuildProgram({folder.path() + "runtest.asm", folder.path() + "main.asm"},
+                                     folder.path() + "program", messages))
         << messages;
     EXPECT_EQ(messages, "") << "every line assembles and links without a message";
     std::string error;
@@ -156,7 +155,7 @@ class ScriptRunTest : public ::testing::Test {
 
   qztest::TempFolder folder;
   std::string script;
-  ControllerRun run;
+  qztest::ControllerRun run;
 };
 
 uint32_t U(int32_t value) { return static_cast<uint32_t>(value); }
@@ -210,7 +209,7 @@ TEST_F(ScriptRunTest, DebugInformationOfTheLinkedProgram) {
   EXPECT_EQ(info.Sources()[0].name, "runtest.bas");
   ASSERT_EQ(info.Functions().size(), std::size(kRoutines));
   for (const DebugFunction& f : info.Functions()) {
-    const uint32_t address = MapSymbolAddress(map, f.name);
+    const uint32_t address = qztest::MapSymbolAddress(map, f.name);
     EXPECT_EQ(f.flags, 0xFu) << f.name;
     EXPECT_EQ(f.startAddress, address) << f.name;
     EXPECT_EQ(f.endAddress - f.startAddress, f.endOffset - f.startOffset) << f.name;

@@ -9,8 +9,8 @@
 #include "briobasic/sources/CompilerDriver.h"
 #include "briobasic/sources/parser/StatementSupport.h"
 #include "briobasic/tests/BriobasicFixture.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "platform/File.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -106,7 +106,7 @@ TEST_F(StatementTest, BlocksAndDeclarations) {
   EXPECT_NE(code.find("F:\n\tstmfd sp!,{lr}\n\tstmfd sp!,{r4,r5}\n\tsub sp,sp,#12\n\tstr r0,[sp,#0]\n"),
             std::string::npos)
       << "lr and two registers saved; the argument's home and the Double's slot, 8-byte aligned";
-  const AssemblyResult result = AssembleThumb(qztest::ReadWholeFile(folder.path() + "s.asm"));
+  const qztest::AssemblyResult result = qztest::AssembleThumb(qztest::ReadWholeFile(folder.path() + "s.asm"));
   if (!result.available) GTEST_SKIP() << "no assembler";
   EXPECT_EQ(result.messages, "");
   EXPECT_TRUE(Queued().empty());

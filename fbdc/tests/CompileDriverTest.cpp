@@ -15,20 +15,20 @@
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
-#include "fbdc/ExploreTree.h"
 #include "fbdc/ComponentAccess.h"
+#include "fbdc/ExploreTree.h"
 #include "fbdc/FamilyGrouping.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkNormalisation.h"
 #include "fbdc/NetworkSnapshot.h"
-#include "fbdc/ReadWriteSplit.h"
 #include "fbdc/NetworkTables.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "fbdc/ReadWriteSplit.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
 #include "fbdc/tests/TestLibrary.h"
 #include "msgcenter/msgcenter.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 #include "xchgqueue/xchgqueue.h"
@@ -82,7 +82,7 @@ class CompileDriverTest : public CompilerTablesTest {
     return queued.codes;
   }
   void ExpectAssembles() const {
-    const AssemblyResult result = AssembleThumb(qztest::ReadWholeFile(Asm()));
+    const qztest::AssemblyResult result = qztest::AssembleThumb(qztest::ReadWholeFile(Asm()));
     if (!result.available) GTEST_SKIP() << "no ARM assembler";
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.messages, "");

@@ -1,17 +1,14 @@
 // The code the Thumb-2 target prints runs on the simulated controller, linked
-// against the runtime's test harness: every conversion gives the same result as the
-// runtime's conversion routine of the same pair for register contents of every kind
-// (upper bits set, signs, NaN, saturation), and every in-line operation computes
+// like a controller program with the runtime: every conversion gives the same result
+// as the runtime's conversion routine of the same pair for register contents of every
+// kind (upper bits set, signs, NaN, saturation), and every in-line operation computes
 // what its block means.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,36 +16,17 @@
 #include "fbdc/Lowering.h"
 #include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/CodegenFixture.h"
 #include "platform/Format.h"
-#include "plcsim/IntelHex.h"
-#include "plcsim/Simulator.h"
-#include "testsupport/RunTool.h"
+#include "testsupport/ArmTools.h"
+#include "testsupport/ControllerRun.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
 
-constexpr uint32_t kCastArea = 0x0006F000;
-constexpr uint64_t kInstructionLimit = 100000;
-
 const uint16_t kTypes[] = {kIecBool, kIecByte, kIecWord,       kIecDword, kIecInt,
                            kIecDint, kIecReal, kIecDuration32, kIecTime};
-
-// The code symbols of nm's output.
-std::map<std::string, uint32_t> Symbols(const std::string& nmOutput) {
-  std::map<std::string, uint32_t> symbols;
-  std::istringstream lines(nmOutput);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string address, kind, name;
-    if (fields >> address >> kind >> name && (kind == "T" || kind == "t"))
-      symbols[name] = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
-  }
-  return symbols;
-}
 
 // The runtime's name of a type; TIME as a source reads like DURATION32.
 std::string RuntimeName(uint16_t type, bool source) {
@@ -56,6 +34,13 @@ std::string RuntimeName(uint16_t type, bool source) {
   std::string name = Typ1131::GetTypeName(type);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
+}
+
+// The runtime's conversion of a pair; empty where the pair reads as no conversion.
+std::string RuntimeRoutine(uint16_t source, uint16_t result) {
+  const std::string from = RuntimeName(source, true);
+  const std::string to = RuntimeName(result, false);
+  return from == to ? std::string() : "__" + from + "_to_" + to;
 }
 
 std::vector<uint32_t> Inputs(uint16_t type) {
@@ -77,23 +62,6 @@ std::string RoutineName(uint16_t source, uint16_t result) { return platform::For
 
 class GeneratedCodeRunTest : public CodegenFixture {
  protected:
-  // The harness loaded into the simulated controller; its code symbols.
-  void LoadHarness() {
-    std::string error;
-    ASSERT_TRUE(sim.Ready(error)) << error;
-    plcsim::HexImage image;
-    const plcsim::HexResult hex = plcsim::ReadIntelHexFile(ARMRTL_HARNESS ".hex", image);
-    ASSERT_TRUE(hex.ok) << hex.error;
-    ASSERT_TRUE(sim.Load(image, error)) << error;
-    runtime = Symbols(qztest::ReadWholeFile(ARMRTL_HARNESS ".sym"));
-    for (const auto& [name, address] : runtime) ASSERT_LT(address & 0xFFFFF, kCastArea) << name << " overlaps";
-  }
-  // The routines linked and written at kCastArea; their symbols.
-  void Place(const std::string& source) {
-    std::string bytes;
-    ASSERT_TRUE(Link(source, bytes, placed));
-    ASSERT_TRUE(sim.Core().WriteCode(kCastArea, bytes.data(), bytes.size()));
-  }
   // Each record group between "push {lr}" and "pop {pc}" under the routine's label.
   static void Routine(const std::string& name) {
     GetPcodeBuffer().EmitKind(kPcodeVerbatim, 0, "\t.thumb_func\n\t.global %s\n%s:\n\tpush {lr}\n", name, name);
@@ -113,59 +81,46 @@ class GeneratedCodeRunTest : public CodegenFixture {
     return ".syntax unified\n.thumb\n.text\n" + Print();
   }
 
-  // Links the routines at kCastArea against the harness's symbols; their bytes and symbols.
-  bool Link(const std::string& source, std::string& bytes, std::map<std::string, uint32_t>& symbols) {
-    qztest::TempFolder folder;
-    const std::string base = folder.path() + "casts";
-    qztest::WriteWholeFile(base + ".s", source);
-    int exit = 0;
-    const std::string as =
-        qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", base + ".o", base + ".s"}, exit);
-    EXPECT_EQ(exit, 0) << as;
-    const std::string ld = qztest::RunTool({"arm-none-eabi-ld", "-nostdlib", "-EL", "-Ttext=0x6F000",
-                                            "--just-symbols=" ARMRTL_HARNESS ".elf", base + ".o", "-o", base + ".elf"},
-                                           exit);
-    EXPECT_EQ(exit, 0) << ld;
-    qztest::RunTool({"arm-none-eabi-objcopy", "-O", "binary", "--only-section=.text", base + ".elf", base + ".bin"},
-                    exit);
-    EXPECT_EQ(exit, 0);
-    bytes = qztest::ReadWholeFile(base + ".bin");
-    symbols = Symbols(qztest::RunTool({"arm-none-eabi-nm", base + ".elf"}, exit));
-    return exit == 0 && !bytes.empty();
+  // The printed routines linked into a controller program that keeps `routines`
+  // (theirs and the runtime's), started on the simulated controller.
+  void Start(const std::string& source, const std::vector<std::string>& routines) {
+    qztest::WriteWholeFile(folder.path() + "routines.asm", source);
+    qztest::WriteWholeFile(folder.path() + "main.asm", qztest::HarnessMain(routines));
+    std::string messages;
+    ASSERT_TRUE(qztest::BuildProgram({folder.path() + "routines.asm", folder.path() + "main.asm"},
+                                     folder.path() + "program", messages))
+        << messages;
+    std::string error;
+    ASSERT_TRUE(run.Start(folder.path() + "program", error)) << error;
   }
 
-  uint32_t Call(uint32_t entry, const std::vector<uint32_t>& args) {
-    plcsim::CpuCore& core = sim.Core();
-    core.SetRegister(plcsim::Reg::Sp, plcsim::FirmwareLayout::kStackTop);
-    const plcsim::CallOutcome outcome =
-        core.Call(entry | 1, args, plcsim::FirmwareLayout::kReturnTrap, kInstructionLimit);
-    EXPECT_EQ(outcome.status, plcsim::CallOutcome::Returned) << outcome.message;
-    return core.Register(plcsim::Reg::R0);
+  uint32_t Call(const std::string& routine, const std::vector<uint32_t>& args) {
+    std::string error;
+    const uint32_t result = run.Call(routine, args, error);
+    EXPECT_EQ(error, "");
+    return result;
   }
 
-  plcsim::Simulator sim;
-  std::map<std::string, uint32_t> runtime;
-  std::map<std::string, uint32_t> placed;
+  qztest::TempFolder folder;
+  qztest::ControllerRun run;
 };
 
 TEST_F(GeneratedCodeRunTest, CastsAgreeWithTheRuntimeConversions) {
-  if (!AssembleThumb("").available) GTEST_SKIP() << "the GNU ARM tools are not available";
-  LoadHarness();
-  Place(CastRoutines());
-  int compared = 0;
+  std::vector<std::string> routines;
   for (const uint16_t s : kTypes) {
     for (const uint16_t r : kTypes) {
       if (s == r) continue;
-      const std::string expectedRoutine = "__" + RuntimeName(s, true) + "_to_" + RuntimeName(r, false);
-      const auto cast = placed.find(RoutineName(s, r));
-      const auto rtl = runtime.find(expectedRoutine);
-      ASSERT_NE(cast, placed.end());
-      if (rtl == runtime.end()) {
-        EXPECT_EQ(s, kIecTime) << expectedRoutine << " is missing";  // TIME to DURATION32 reads like the pair itself
-        continue;
-      }
+      routines.push_back(RoutineName(s, r));
+      if (!RuntimeRoutine(s, r).empty()) routines.push_back(RuntimeRoutine(s, r));
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(Start(CastRoutines(), routines));
+  int compared = 0;
+  for (const uint16_t s : kTypes) {
+    for (const uint16_t r : kTypes) {
+      if (s == r || RuntimeRoutine(s, r).empty()) continue;
       for (const uint32_t value : Inputs(s)) {
-        EXPECT_EQ(Call(cast->second, {value}), Call(rtl->second, {value}))
+        EXPECT_EQ(Call(RoutineName(s, r), {value}), Call(RuntimeRoutine(s, r), {value}))
             << Name(s) << " to " << Name(r) << " of 0x" << std::hex << value;
         ++compared;
       }
@@ -213,21 +168,20 @@ const InlineMeaning kMeanings[] = {
 };
 
 TEST_F(GeneratedCodeRunTest, InlineOperationsComputeWhatTheirBlocksMean) {
-  if (!AssembleThumb("").available) GTEST_SKIP() << "the GNU ARM tools are not available";
-  LoadHarness();
+  std::vector<std::string> routines;
   for (const InlineMeaning& m : kMeanings) {
-    Routine(std::string("op_") + m.name);
+    routines.push_back(std::string("op_") + m.name);
+    Routine(routines.back());
     LowerCall(0, 0, m.name, nullptr, Thumb2GetIntrinsicFlags(m.name), Thumb2GetIntrinsicCode(m.name));
     RoutineEnd();
   }
-  Place(".syntax unified\n.thumb\n.text\n" + Print());
+  ASSERT_NO_FATAL_FAILURE(Start(".syntax unified\n.thumb\n.text\n" + Print(), routines));
   const uint32_t operands[][3] = {{0x1234, 3, 0x55}, {0xFFFF, 1, 7},  {0x80000001, 31, 9}, {0, 5, 0x66},
                                   {100, 7, 0},       {0xF00F, 12, 1}, {0xFFFF8000, 17, 2}, {0x00FF00FF, 40, 3}};
   for (const InlineMeaning& m : kMeanings) {
-    const auto op = placed.find(std::string("op_") + m.name);
-    ASSERT_NE(op, placed.end()) << m.name;
     for (const auto& [a, b, c] : operands)
-      EXPECT_EQ(Call(op->second, {a, b, c}), m.meaning(a, b, c)) << m.name << std::hex << " of 0x" << a << ", 0x" << b;
+      EXPECT_EQ(Call(std::string("op_") + m.name, {a, b, c}), m.meaning(a, b, c))
+          << m.name << std::hex << " of 0x" << a << ", 0x" << b;
   }
 }
 

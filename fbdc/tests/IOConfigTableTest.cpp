@@ -6,7 +6,7 @@
 
 #include "commons/xml/pinproperties.h"
 #include "fbdc/targets/IOConfigTable.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -100,7 +100,7 @@ TEST(IOConfigTable, WritesAnAssemblingFile) {
   const std::string text = qztest::ReadWholeFile(path);
   EXPECT_EQ(text, IOConfigTableText(path.c_str(), 3, &pins));
   EXPECT_EQ(CreateIOConfigTable((folder.path() + "none/io.asm").c_str(), 3, &pins), 0);
-  const AssemblyResult assembled = AssembleThumb(text);
+  const qztest::AssemblyResult assembled = qztest::AssembleThumb(text);
   if (!assembled.available) GTEST_SKIP() << "no ARM assembler";
   EXPECT_EQ(assembled.exitCode, 0) << assembled.messages;
   EXPECT_NE(assembled.symbols.find("T __io_config_table"), std::string::npos) << assembled.symbols;

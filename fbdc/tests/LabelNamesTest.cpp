@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fbdc/LabelNames.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "platform/Format.h"
+#include "testsupport/ArmTools.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(LabelNames, DecoratedLabelsAssemble) {
     }
   }
   EXPECT_EQ(DecorateLabelName("My Sheet", 1, kLabelEntry), "__my_sheet_0001_soc__");
-  const AssemblyResult result = AssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
   EXPECT_EQ(result.exitCode, 0) << result.messages;
   EXPECT_EQ(result.messages, "");

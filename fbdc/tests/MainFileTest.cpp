@@ -9,7 +9,7 @@
 #include "fbdc/CreateMultisheetMainFileCmdLine.h"
 #include "fbdc/MainFileEntry.h"
 #include "fbdc/targets/MainFile.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -130,7 +130,7 @@ TEST_F(MainFileTest, TwoSheetsInListOrder) {
             std::string::npos);
   // Both BASIC switches off: the entry's branch is followed by the trailer.
   EXPECT_EQ(text.substr(text.size() - 22), "\tb __entry\n\t# Trailer\n");
-  const AssemblyResult assembled = AssembleThumb(text);
+  const qztest::AssemblyResult assembled = qztest::AssembleThumb(text);
   if (!assembled.available) GTEST_SKIP() << "no ARM assembler";
   EXPECT_EQ(assembled.exitCode, 0) << assembled.messages;
   EXPECT_NE(assembled.symbols.find("T __qzmain"), std::string::npos) << assembled.symbols;
@@ -174,7 +174,7 @@ TEST_F(MainFileTest, BasicSwitches) {
                       "\t# Trailer\n"),
             std::string::npos)
       << text;
-  const AssemblyResult assembled = AssembleThumb(text);
+  const qztest::AssemblyResult assembled = qztest::AssembleThumb(text);
   if (!assembled.available) GTEST_SKIP() << "no ARM assembler";
   EXPECT_EQ(assembled.exitCode, 0) << assembled.messages;
   EXPECT_NE(assembled.symbols.find("T __brioBasicEntryPoint"), std::string::npos) << assembled.symbols;

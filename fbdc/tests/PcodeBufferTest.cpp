@@ -10,7 +10,7 @@
 
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/targets/Thumb2Conventions.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -171,7 +171,7 @@ TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
   const std::string loads = "\tldr.w r0,LA0001\n\tldr.w r0,LA0002\n\tldr.w r0,LA0001\n";
   ASSERT_GE(text.size(), loads.size() + expected.size());
   EXPECT_EQ(text.substr(text.size() - loads.size() - expected.size()), loads + expected);
-  const AssemblyResult result = AssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
   EXPECT_EQ(result.exitCode, 0) << result.messages;
 }
@@ -209,7 +209,7 @@ TEST_F(PcodeBufferTest, LongRunsKeepEveryWordWithinReachOfItsLoads) {
     EXPECT_GT(wordAt[p.label], p.address);
     EXPECT_LE(wordAt[p.label] - p.address, 4095u - 8u);
   }
-  const AssemblyResult result = AssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
   EXPECT_EQ(result.exitCode, 0) << result.messages;
   EXPECT_EQ(result.messages, "");

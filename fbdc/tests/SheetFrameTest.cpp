@@ -23,12 +23,12 @@
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2SheetPieces.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/CodegenFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "platform/File.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/SymbolV200.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
@@ -119,7 +119,7 @@ class SheetFrameTest : public CodegenFixture {
     });
   }
   static void ExpectBuilds(const std::string& text) {
-    const AssemblyResult result = PreprocessAndAssembleThumb(text);
+    const qztest::AssemblyResult result = qztest::PreprocessAndAssembleThumb(text);
     if (!result.available) GTEST_SKIP() << "the GNU ARM tools are not available";
     EXPECT_EQ(result.exitCode, 0) << result.messages;
     EXPECT_EQ(result.messages, "");
@@ -148,7 +148,7 @@ TEST_F(SheetFrameTest, ASheetRoutineWithoutNetBreaksEndsWithTheEndLine) {
 TEST_F(SheetFrameTest, SheetZeroAlsoDefinesTheWatchTableLabels) {
   GetCompilerState().sheetNumber = 0;
   const std::string text = Compile(false, false);
-  const AssemblyResult result = AssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
   ASSERT_EQ(result.exitCode, 0) << result.messages;
   for (const char* label : {" R __prptr_inst_0007__\n", " D __dtptr_inst_0007__\n",

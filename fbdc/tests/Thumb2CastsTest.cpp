@@ -8,9 +8,9 @@
 #include "commons/text/typ1131.h"
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Casts.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/CodegenFixture.h"
 #include "platform/Format.h"
+#include "testsupport/ArmTools.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(Thumb2CastsTest, ACastPrintsItsBannerAndEntersItsRoutines) {
 TEST_F(Thumb2CastsTest, EveryConversionAssemblesAndPassesThePreprocessor) {
   for (const CastCase& c : kCases) IL_Cast(c.source, c.result);
   const std::string text = ".syntax unified\n.thumb\n.text\n" + Print();
-  const AssemblyResult result = PreprocessAndAssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::PreprocessAndAssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "the GNU ARM tools are not available";
   EXPECT_EQ(result.exitCode, 0) << result.messages;
   EXPECT_EQ(result.messages, "");

@@ -5,8 +5,8 @@
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/targets/Thumb2Conventions.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "platform/Format.h"
+#include "testsupport/ArmTools.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(Thumb2Conventions, TheConventionsAssemble) {
   text += platform::Format("%s:\t.word 0\n", Thumb2HookLabel("AN-IN", "value", 4));
   text += "\t.data\n\t.align 2\n";
   text += platform::Format("%s:\t.space 8\n%s:\t.space 4\n", Thumb2NodesLabel(), Thumb2NetBreakLabel());
-  const AssemblyResult result = AssembleThumb(text);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
   if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
   ASSERT_EQ(result.exitCode, 0) << result.messages << text;
   EXPECT_EQ(result.messages, "");

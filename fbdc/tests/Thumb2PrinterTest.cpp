@@ -17,10 +17,10 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
-#include "fbdc/tests/ArmAssembler.h"
 #include "fbdc/tests/CodegenFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "platform/Format.h"
+#include "testsupport/ArmTools.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ class Thumb2PrinterTest : public CodegenFixture {
   }
   static std::string Assembled(const std::string& code) { return ".syntax unified\n.thumb\n.text\n" + code; }
   static void ExpectAssembles(const std::string& text) {
-    const AssemblyResult result = AssembleThumb(text);
+    const qztest::AssemblyResult result = qztest::AssembleThumb(text);
     if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
     EXPECT_EQ(result.exitCode, 0) << result.messages << text;
     EXPECT_EQ(result.messages, "") << text;

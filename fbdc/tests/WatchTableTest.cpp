@@ -7,7 +7,7 @@
 #include "commons/streams/kQC_Stream.h"
 #include "commons/text/typ1131.h"
 #include "fbdc/targets/WatchTable.h"
-#include "fbdc/tests/ArmAssembler.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -75,7 +75,7 @@ TEST(WatchTable, EntryLabelsAndTypes) {
                       "\t\t\t.extern __dtptr_sheet_0003_inst_0012__\n\t\t\t.extern __hk_ton_q_12\n"
                       "\t\t\t.byte 0x03,0x00,0x0C,0x00,0x03,0x00\n"),
             std::string::npos);
-  const AssemblyResult assembled = AssembleThumb(text);
+  const qztest::AssemblyResult assembled = qztest::AssembleThumb(text);
   if (!assembled.available) GTEST_SKIP() << "no ARM assembler";
   EXPECT_EQ(assembled.exitCode, 0) << assembled.messages;
   EXPECT_NE(assembled.symbols.find("T __wit_const__"), std::string::npos) << assembled.symbols;

@@ -1,0 +1,53 @@
+// The GNU ARM tools of the controller build, run by argument vector with the paths
+// and flags the build configuration hands down (cmake/QzArmToolchain.cmake):
+// generated text proven by assembling it, and assembler files turned into a
+// controller program the way the IDE's build does it: cc1 preprocessing, as with its
+// "-adhlns" listing, ld under the link template with the start-up file, armrtl and
+// the support library (group closed), objcopy to Intel HEX. ControllerRun loads the
+// result into the simulated controller.
+//
+//   std::string messages;
+//   qztest::BuildProgram({folder + "main.asm", folder + "sheet.asm"}, folder + "program", messages);
+//   // -> folder + "program.hex", ".out", ".map"; every ".asm" beside its ".obj" and ".lst"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qztest {
+
+struct AssemblyResult {
+  bool available = true;  // false: the assembler cannot be run on this machine
+  int exitCode = -1;
+  std::string messages;  // what the tools printed (empty: not even a warning)
+  std::string symbols;   // "nm" of the object
+};
+
+// Assembles text (Cortex-M3, Thumb) into a temporary object.
+AssemblyResult AssembleThumb(const std::string& source);
+// The way the IDE's build takes a generated file: the preprocessor (cc1 -E -lang-asm)
+// first, then the assembler; the messages of both.
+AssemblyResult PreprocessAndAssembleThumb(const std::string& source);
+
+// "<folder><name>.obj" from "<folder><name>.asm", with the listing "<name>.lst"; the
+// assembler runs in the folder, where the listing finds the file its ".file" line
+// names. The tools' messages go to `messages`; false when a tool failed.
+bool AssembleFile(const std::string& asmPath, std::string& messages);
+
+// Links the objects after the start-up file, with armrtl and the support library,
+// into "<base>.hex" (and "<base>.out", "<base>.map").
+bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages);
+
+// AssembleFile for each file, then LinkProgram of their objects.
+bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages);
+
+// The address of a global symbol in a linker map; 0 when it is not there.
+uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name);
+
+// The assembler text of a program's own part for routines called one by one: the
+// tables the start-up hands to the firmware, a main that returns at once, and a
+// reference to every routine so that the link keeps them.
+std::string HarnessMain(const std::vector<std::string>& routines);
+
+}  // namespace qztest
