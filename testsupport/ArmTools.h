@@ -35,12 +35,21 @@ AssemblyResult PreprocessAndAssembleThumb(const std::string& source);
 // names. The tools' messages go to `messages`; false when a tool failed.
 bool AssembleFile(const std::string& asmPath, std::string& messages);
 
+// What a board adds to a link: its link script (empty: the link template with the
+// default memory map) and its libraries, linked after armrtl and the support library.
+struct BoardLink {
+  std::string script;
+  std::vector<std::string> libraries;
+};
+
 // Links the objects after the start-up file, with armrtl and the support library,
 // into "<base>.hex" (and "<base>.out", "<base>.map").
-bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages);
+bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages,
+                 const BoardLink& board = {});
 
 // AssembleFile for each file, then LinkProgram of their objects.
-bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages);
+bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages,
+                  const BoardLink& board = {});
 
 // The address of a global symbol in a linker map; 0 when it is not there.
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name);

@@ -1,0 +1,138 @@
+#include "tests/SheetProgram.h"
+
+#include <utility>
+
+#include "commons/streams/kQC_Stream.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ParmsTable.h"
+#include "commons/xml/TargetInfo.h"
+#include "commons/xml/pinproperties.h"
+#include "fbdc/fbdc.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/targets/BuildParameterTable.h"
+#include "qzstudio/targets/LinkScript.h"
+#include "qzstudio/targets/TargetBoard.h"
+#include "testsupport/ArmTools.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+constexpr unsigned char kDataStructLanguage = 254;
+constexpr int kIndentation = 3;
+
+// The compiler's messages, one a line, taken out of the message centre.
+std::string TakeCompilerMessages() {
+  std::string text;
+  while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+    text += std::string(item->text.GetSafeString()) + "\n";
+    CompilerMessageRemove();
+  }
+  return text;
+}
+
+bool WriteWatchTable(const std::string& path) {
+  kQT_ClassPtrList<WitConstEntry> none;
+  kQC_Stream stream;
+  if (stream.Open(path.c_str(), kQC_Stream::kWrite) != 1) return false;
+  stream.SetTextMode(1);
+  FBDC_GenerateWatchTables_Begin(&none);
+  const bool written = FBDC_GenerateWatchTables(stream, &none) == 1;
+  FBDC_GenerateWatchTables_End(stream, &none);
+  try {
+    stream.Close();
+  } catch (const kQC_FileError&) {
+    return false;
+  }
+  return written;
+}
+
+bool WriteParameterTable(const std::string& path) {
+  ArmBuild_FillParameterTable();
+  kQC_Stream stream;
+  if (stream.Open(path.c_str(), kQC_Stream::kWrite) != 1) return false;
+  stream.SetTextMode(1);
+  const bool written = WriteParmsTable(stream, GetParameterTableList()) == 1;
+  try {
+    stream.Close();
+  } catch (const kQC_FileError&) {
+    return false;
+  }
+  return written;
+}
+
+}  // namespace
+
+SheetProgram::SheetProgram(LibraryV200& library, std::string board) : library_(library), board_(std::move(board)) {}
+
+bool SheetProgram::Fail(const std::string& why) {
+  messages_ += why + "\n";
+  return false;
+}
+
+bool SheetProgram::Compile(SchemaEditor& sheet, const std::string& name, int number) {
+  const std::string netlist = Folder() + name + ".net";
+  const std::string assembler = Folder() + name + ".asm";
+  sheet.GetNodeManager().RebuildNet(true);
+  if (sheet.WriteNetlist(netlist.c_str()) != 1) return Fail("cannot write " + netlist);
+  FBDC_SetLibraryPointerV200(&library_);
+  FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
+  CompilerMessageClear();
+  const std::string line =
+      platform::Format("\"%s\" -o\"%s\" -d\"%s\" -S\"%s\" -D%d -m1 -e0\"__soc_label\" -e1\"__init_label\"  -t0",
+                       netlist, assembler, Folder(), name, number);
+  const unsigned short result = FBDC_CompilerEntryPoint(line.c_str());
+  messages_ += TakeCompilerMessages();
+  FBDC_SetLibraryPointerV200(nullptr);
+  if (result != 0) return Fail(platform::Format("the compiler answered %d for %s", result, name));
+  sheetFiles_.push_back(assembler);
+  mainLine_ += platform::Format("-s\"%s:%d\" ", name, number);
+  return true;
+}
+
+bool SheetProgram::WriteMainFile() {
+  std::string folder = Folder();
+  folder.pop_back();
+  const std::string line = "-r\"" + folder + "\" -o\"main.asm\" -e\"entryLabel\" " + mainLine_ + "-B1";
+  return FBDC_CreateMultisheetMainFile(line.c_str()) == 0 || Fail("cannot write main.asm");
+}
+
+bool SheetProgram::WriteTables() {
+  GetWorkspaceState().SetTargetName(board_.c_str());
+  PinPropertiesList pins;
+  TargetBoard_BuildPinTable(pins);
+  if (FBDC_CreateIOConfigTable((Folder() + "ioconfig.asm").c_str(), kIndentation, &pins) != 1)
+    return Fail("cannot write ioconfig.asm");
+  if (!WriteWatchTable(Folder() + "wit.asm")) return Fail("cannot write wit.asm");
+  return WriteParameterTable(Folder() + "parmstbl.asm") || Fail("cannot write parmstbl.asm");
+}
+
+bool SheetProgram::Board(qztest::BoardLink& link) {
+  TargetInfo info;
+  unsigned short failure = 0;
+  const std::string path = std::string(QZ_DATA_DIR) + "/targets/" + board_ + "/targetinfo.xml";
+  if (info.Load(&failure, path.c_str(), "", board_.c_str()) != 1)
+    return Fail(platform::Format("cannot load %s (point %d)", path, failure));
+  const MemorySegment* code = info.GetMemoryMapping().FindByClass('C');
+  const MemorySegment* data = info.GetMemoryMapping().FindByClass('D');
+  if (code == nullptr || data == nullptr) return Fail(path + " has no code or no data segment");
+  link.script = Folder() + "link.cmd";
+  qztest::WriteWholeFile(link.script, LinkScriptText(code->start, code->end, data->start, data->end));
+  LibraryNameList& libraries = info.GetLibraries();
+  for (int n = 0; n < libraries.GetCount(); ++n)
+    link.libraries.push_back(std::string(QZ_LIBOBJ_DIR) + "/" + libraries.Get(n)->GetSafeString());
+  return true;
+}
+
+bool SheetProgram::Build(qztest::ControllerRun& run) {
+  qztest::BoardLink link;
+  if (!WriteMainFile() || !WriteTables() || !Board(link)) return false;
+  std::vector<std::string> files = sheetFiles_;
+  for (const char* name : {"main.asm", "ioconfig.asm", "wit.asm", "parmstbl.asm"}) files.push_back(Folder() + name);
+  const std::string base = Folder() + "program";
+  if (!qztest::BuildProgram(files, base, messages_, link)) return Fail("the program was not built");
+  std::string error;
+  return run.Load(base, error) || Fail(error);
+}

@@ -1,0 +1,55 @@
+// A controller program of standard-library sheets, made in a folder of its own the
+// way the IDE's build makes it: each sheet's netlist (the sheet model's writer)
+// compiled in-process by the diagram compiler with the build's command line, the
+// standard library lent to it and data structures of language 254; the main file of
+// the sheets; the I/O configuration table of the board's connector pins, the watch
+// table and the parameter table; then assembled and linked with the board's
+// libraries under its memory map (its targetinfo.xml) and loaded into the simulated
+// controller.
+//
+//   SheetProgram program(library, "Kestrel");
+//   ASSERT_TRUE(program.Compile(sheet, "Main", 1)) << program.Messages();
+//   qztest::ControllerRun run;
+//   ASSERT_TRUE(program.Build(run)) << program.Messages();
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsupport/ArmTools.h"
+#include "testsupport/ControllerRun.h"
+#include "testsupport/TempFile.h"
+
+class LibraryV200;
+class SchemaEditor;
+
+class SheetProgram {
+ public:
+  SheetProgram(LibraryV200& library, std::string board);
+
+  // Writes the sheet's netlist and compiles it as sheet `number` (from 1) named
+  // `name`; false with the compiler's result and messages in Messages().
+  bool Compile(SchemaEditor& sheet, const std::string& name, int number);
+  // Writes the main file of the compiled sheets and the tables, assembles and links
+  // them and loads the program; false with what failed in Messages().
+  bool Build(qztest::ControllerRun& run);
+
+  const std::string& Messages() const { return messages_; }
+  const std::string& Folder() const { return folder_.path(); }
+  // The compiled sheets' assembler files.
+  const std::vector<std::string>& SheetFiles() const { return sheetFiles_; }
+
+ private:
+  bool Fail(const std::string& why);
+  bool WriteMainFile();
+  bool WriteTables();
+  // The board's link script (its memory map) and libraries, from its description.
+  bool Board(qztest::BoardLink& link);
+
+  LibraryV200& library_;
+  std::string board_;
+  qztest::TempFolder folder_;
+  std::string mainLine_;
+  std::vector<std::string> sheetFiles_;
+  std::string messages_;
+};

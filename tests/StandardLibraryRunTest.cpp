@@ -1,0 +1,135 @@
+// Standard-library sheets end to end: built in code through the sheet model, written
+// as netlists, compiled with the build's command line, linked with the Kestrel
+// board's libraries under its memory map and run on the simulated controller, one
+// tick per cycle, inputs set between cycles.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/SampleSheets.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "tests/SheetProgram.h"
+
+namespace {
+
+// Contacts into coils, set and reset coils, an on-delay timer of T#3S and an up
+// counter to 3; %IX0.k in word 0, %QX80.k in word 80:
+//   %QX80.0 = %IX0.0   %QX80.1 = NOT %IX0.1   %QX80.2 set by %IX0.2, reset by %IX0.3
+//   %QX80.3 = TON(%IX0.4, T#3S).Q   %QX80.4 = CTU(%IX0.5, reset %IX0.6, PV 3).Q
+const SampleSheet kLadder = {
+    "Main",
+    {{"INPUT", "%IX0.0", 0, 32},       // 0
+     {"OUTPUT", "%QX80.0", 160, 32},   // 1
+     {"NCINPUT", "%IX0.1", 0, 64},     // 2
+     {"OUTPUT", "%QX80.1", 160, 64},   // 3
+     {"INPUT", "%IX0.2", 0, 96},       // 4
+     {"OUTPUT_S", "%QX80.2", 160, 96}, // 5
+     {"INPUT", "%IX0.3", 0, 128},      // 6
+     {"OUTPUT_R", "%QX80.2", 160, 128},// 7
+     {"INPUT", "%IX0.4", 0, 160},      // 8
+     {"TON", "T1", 120, 160},          // 9
+     {"IDENT32", "T#3S", 48, 184},     // 10
+     {"OUTPUT", "%QX80.3", 280, 160},  // 11
+     {"INPUT", "%IX0.5", 0, 208},      // 12
+     {"INPUT", "%IX0.6", 0, 240},      // 13
+     {"CTU", "C1", 120, 208},          // 14
+     {"IDENT", "3", 40, 256},          // 15
+     {"OUTPUT", "%QX80.4", 280, 208}}, // 16
+    {{0, "OUT", 1, "IN", 0},
+     {2, "OUT", 3, "IN", 0},
+     {4, "OUT", 5, "IN", 0},
+     {6, "OUT", 7, "IN", 0},
+     {8, "OUT", 9, "IN", 0},
+     {10, "OUT", 9, "PT", 104},
+     {9, "Q", 11, "IN", 0},
+     {12, "OUT", 14, "CU", 0},
+     {13, "OUT", 14, "R", 96},
+     {15, "OUT", 14, "PV", 104},
+     {14, "Q", 16, "IN", 0}}};
+
+constexpr uint32_t kInputs = 0;
+constexpr uint32_t kOutputs = 80;
+
+class StandardLadder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = std::make_unique<LibraryV200>();
+    ASSERT_EQ(library_->Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+    program_ = std::make_unique<SheetProgram>(*library_, "Kestrel");
+    SchemaEditor sheet;
+    ASSERT_TRUE(SampleSheets::Build(kLadder, *library_, sheet));
+    ASSERT_TRUE(program_->Compile(sheet, kLadder.name, 1)) << program_->Messages();
+    run_ = std::make_unique<qztest::ControllerRun>();
+    ASSERT_TRUE(program_->Build(*run_)) << program_->Messages();
+    built_ = true;
+  }
+  static void TearDownTestSuite() {
+    run_.reset();
+    program_.reset();
+    library_.reset();
+  }
+  void SetUp() override {
+    if (!built_) GTEST_FAIL() << "the program was not built";
+  }
+
+  // The output word after each cycle, the input word set before it.
+  std::vector<uint16_t> Outputs(const std::vector<uint16_t>& inputs) {
+    std::vector<qztest::WordValues> rows;
+    for (const uint16_t word : inputs) rows.push_back({{kInputs, word}});
+    std::string error;
+    std::vector<uint16_t> outputs;
+    for (const std::vector<uint16_t>& row : run_->RunTable(rows, {kOutputs}, error)) outputs.push_back(row[0]);
+    EXPECT_EQ(error, "");
+    return outputs;
+  }
+
+  static std::unique_ptr<LibraryV200> library_;
+  static std::unique_ptr<SheetProgram> program_;
+  static std::unique_ptr<qztest::ControllerRun> run_;
+  static bool built_;
+};
+
+std::unique_ptr<LibraryV200> StandardLadder::library_;
+std::unique_ptr<SheetProgram> StandardLadder::program_;
+std::unique_ptr<qztest::ControllerRun> StandardLadder::run_;
+bool StandardLadder::built_ = false;
+
+TEST_F(StandardLadder, CoilsFollowTheirContacts) {
+  // Inputs: bit 0 contact, bit 1 normally closed contact, bit 2 set, bit 3 reset.
+  const std::vector<uint16_t> inputs = {0b0000, 0b0001, 0b0010, 0b0100, 0b0000, 0b1000, 0b1100, 0b0011};
+  // Outputs: bit 0 the contact, bit 1 the inverse, bit 2 the latch (reset wins: its
+  // rung comes later).
+  const std::vector<uint16_t> expected = {0b010, 0b011, 0b000, 0b110, 0b110, 0b010, 0b010, 0b001};
+  std::vector<uint16_t> outputs = Outputs(inputs);
+  for (uint16_t& word : outputs) word &= 0b111;
+  EXPECT_EQ(outputs, expected);
+}
+
+TEST_F(StandardLadder, OnDelayTimerAnswersAfterSixtyTicks) {
+  constexpr uint16_t kIn = 1 << 4;
+  constexpr uint16_t kQ = 1 << 3;
+  std::vector<uint16_t> inputs(70, kIn);
+  inputs.push_back(0);
+  const std::vector<uint16_t> outputs = Outputs(inputs);
+  ASSERT_EQ(outputs.size(), inputs.size());
+  std::size_t first = outputs.size();
+  for (std::size_t c = 0; c < outputs.size() && first == outputs.size(); ++c)
+    if (outputs[c] & kQ) first = c;
+  EXPECT_EQ(first, 60u) << "IN rose in the first cycle; one tick per cycle";
+  for (std::size_t c = first; c + 1 < outputs.size(); ++c) EXPECT_TRUE(outputs[c] & kQ) << "cycle " << c;
+  EXPECT_FALSE(outputs.back() & kQ) << "IN off resets the timer";
+}
+
+TEST_F(StandardLadder, UpCounterReachesThreeAndResets) {
+  constexpr uint16_t kCu = 1 << 5;
+  constexpr uint16_t kR = 1 << 6;
+  constexpr uint16_t kQ = 1 << 4;
+  const std::vector<uint16_t> inputs = {kCu, 0, kCu, kCu, 0, kCu, 0, kR, kCu, kR, 0, kCu};
+  const std::vector<bool> expected = {false, false, false, false, false, true, true, false, false, false, false, false};
+  const std::vector<uint16_t> outputs = Outputs(inputs);
+  ASSERT_EQ(outputs.size(), expected.size());
+  for (std::size_t c = 0; c < outputs.size(); ++c) EXPECT_EQ((outputs[c] & kQ) != 0, expected[c]) << "cycle " << c;
+}
+
+}  // namespace
