@@ -15,6 +15,7 @@
 #include "data/ConfigFileWriter.h"
 #include "data/DataCheck.h"
 #include "data/SampleProjects.h"
+#include "data/tests/SampleProject.h"
 #include "data/TarvexDocument.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
@@ -22,11 +23,8 @@
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
-#include "qzstudio/controls/TreeControl.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/targets/TargetBoard.h"
-#include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/Mutate.h"
@@ -256,46 +254,6 @@ std::pair<uint16_t, std::string> CompilerReads(LibraryV200& library, const std::
   return {result, messages};
 }
 
-// A sample project opened as the IDE opens it: its workspace and its project
-// configuration file.
-class SampleProject {
- public:
-  explicit SampleProject(const SampleSheet& sample) : sample_(sample), tree_(store_), archive_(archiveTree_) {
-    workspace_.SetTreeCtrl(&tree_);
-  }
-
-  std::string File(const char* extension) const { return SampleProjects::File(kData + "/samples", sample_, extension); }
-
-  // Loads the workspace and answers its one sheet item (null when it has none).
-  const WorkspaceItem* LoadWorkspace() {
-    const std::string folder = SampleProjects::Folder(kData + "/samples", sample_);
-    if (workspace_.LoadWorkspaceFile(File("qzw").c_str(), folder.c_str()) != 1) return nullptr;
-    return workspace_.CountOfType(WSITEM_SHEET) == 1 ? workspace_.GetItemByType(WSITEM_SHEET) : nullptr;
-  }
-  int LoadConfiguration() {
-    GetWorkspaceState().SetTargetName(SampleProjects::kBoard);
-    archive_.Initialize();
-    return ProjectConfigurationFile_Load(File("pcf").c_str(), configuration_);
-  }
-  WorkspaceManager& Workspace() { return workspace_; }
-  ProjectConfiguration& Configuration() { return configuration_; }
-  ConfigurationArchive& Archive() { return archive_; }
-  PinPropertiesList& Pins() { return pins_; }
-
- private:
-  const SampleSheet& sample_;
-  MemoryTree store_;
-  TreeControl tree_;
-  WorkspaceManager workspace_;
-  ArchivePlus archiveTree_;
-  ConfigurationArchive archive_;
-  AliasVariableList variables_;
-  WatchManager watches_;
-  PinPropertiesList pins_;
-  ProjectConfiguration configuration_{variables_, watches_, pins_, archive_,
-                                      [](PinPropertiesList& pins) { TargetBoard_BuildPinTable(pins); }};
-};
-
 // Each sample project opens: one project named after it with its sheet in Source
 // Files, the Kestrel board with its connector pins; both files save again alike.
 TEST(SampleProjectsTest, EachProjectOpensAndSavesAgainAlike) {
@@ -344,17 +302,8 @@ TEST(SampleProjectsTest, EachSheetLoadsAndWritesItsNetlist) {
   for (const SampleSheet& sample : SampleSheets::All()) {
     const std::vector<const char*>& lines = kExpected.at(sample.name);
     SampleProject project(sample);
-    const WorkspaceItem* item = project.LoadWorkspace();
-    ASSERT_NE(item, nullptr) << sample.name;
     SchemaEditor sheet;
-    sheet.SetLibrary(&library);
-    ASSERT_TRUE(sheet.Init(500));
-    kQC_Stream stream;
-    ASSERT_EQ(stream.Open(item->filePath.c_str(), kQC_Stream::kRead), 1) << sample.name;
-    ASSERT_EQ(sheet.SerializeSheetFile(stream, true), 1) << sample.name;
-    stream.Close();
-    sheet.GetNodeManager().SetRails(SampleSheets::kLeftRail, SampleSheets::kRightRail);
-    sheet.GetNodeManager().RebuildNet(true);
+    ASSERT_TRUE(project.LoadSheet(library, sheet)) << sample.name;
     qztest::TempFile netlist("sample.net");
     ASSERT_EQ(sheet.WriteNetlist(netlist.c_str()), 1) << sample.name;
     const std::string text = qztest::ReadWholeFile(netlist.path());
