@@ -81,6 +81,12 @@ class CpuCore {
   // From inside a hook: the running call's count starts again.
   void RenewInstructionLimit() { budget_.Renew(); }
 
+  // The instruction counter, for cost figures: switched on, it counts from 0 every
+  // instruction that the calls run (one skipped by its IT condition included);
+  // switched off, it keeps its count and costs nothing.
+  void CountInstructions(bool on) { budget_.SetCounting(on); }
+  uint64_t InstructionsCounted() const { return budget_.Counted(); }
+
   // Ends a running Call from inside a hook; it reports a fault with `message`.
   void Abort(const std::string& message);
 

@@ -3,13 +3,20 @@
 namespace plcsim {
 
 bool InstructionBudget::Enter(uint32_t address, uint32_t size, HalfwordReader read16, const void* context) {
-  if (!Limited()) return true;
+  if (!Limited() && !counting_) return true;
+  const uint32_t instructions = Instructions(address, size, read16, context);
+  if (Limited() && used_ + instructions > limit_) return false;
+  used_ += instructions;
+  if (counting_) counted_ += instructions;
+  return true;
+}
+
+uint32_t InstructionBudget::Instructions(uint32_t address, uint32_t size, HalfwordReader read16,
+                                         const void* context) {
   Block& block = cache_[(address >> 1) % kCacheSlots];
   if (block.address != address || block.size != size || block.instructions == 0)
     block = {address, size, CountInstructions(address, size, read16, context)};
-  if (used_ + block.instructions > limit_) return false;
-  used_ += block.instructions;
-  return true;
+  return block.instructions;
 }
 
 // A halfword whose top five bits are 0b11101, 0b11110 or 0b11111 opens a 32-bit

@@ -1,10 +1,12 @@
-// The runaway guard of a call: how many instructions the program may still run.
+// The runaway guard of a call: how many instructions the program may still run;
+// and, while a test has switched it on, the count of every instruction run.
 //
 // The emulator reports every block it is about to execute (its address and size in
 // bytes); the budget counts the block's Thumb instructions, decoded once per block
 // and kept in a small cache, and refuses the block that would pass the limit. As the
 // report is part of every translated block from the first, the guard holds however
-// the code was run before.
+// the code was run before. An instruction skipped by its IT condition counts as run,
+// as it takes its cycle on the processor.
 #pragma once
 
 #include <array>
@@ -27,6 +29,14 @@ class InstructionBudget {
   void Renew() { used_ = 0; }
   bool Limited() const { return limit_ != 0; }
 
+  // Counting of the instructions run starts from 0, or stops with its count kept;
+  // the count spans calls.
+  void SetCounting(bool on) {
+    counting_ = on;
+    if (on) counted_ = 0;
+  }
+  uint64_t Counted() const { return counted_; }
+
   // True when the block may run (its instructions are then counted).
   bool Enter(uint32_t address, uint32_t size, HalfwordReader read16, const void* context);
   // Code was rewritten: the counts kept for it are dropped.
@@ -42,8 +52,12 @@ class InstructionBudget {
 
   static uint32_t CountInstructions(uint32_t address, uint32_t size, HalfwordReader read16, const void* context);
 
+  uint32_t Instructions(uint32_t address, uint32_t size, HalfwordReader read16, const void* context);
+
   uint64_t limit_ = 0;
   uint64_t used_ = 0;
+  bool counting_ = false;
+  uint64_t counted_ = 0;
   std::array<Block, kCacheSlots> cache_{};
 };
 

@@ -67,6 +67,24 @@ TEST_F(CpuCoreTest, TheLimitCountsInstructionsNotHalfwords) {
   EXPECT_EQ(Run(code, {}, 0).status, CallOutcome::Returned) << "0: no limit";
 }
 
+TEST_F(CpuCoreTest, TheCounterCountsEveryInstructionRunWhileItIsOn) {
+  // movs r0, #3; loop: subs r0, #1; bne loop; ite eq; moveq r1, #1; movne r1, #2; bx lr
+  const std::initializer_list<uint16_t> code = {0x2003, 0x3801, 0xD1FD, 0xBF0C, 0x2101, 0x2102, 0x4770};
+  const uint64_t once = 1 + 3 * 2 + 4;
+  ASSERT_EQ(Run(code).status, CallOutcome::Returned);
+  EXPECT_EQ(core.InstructionsCounted(), 0u) << "off until switched on";
+  core.CountInstructions(true);
+  ASSERT_EQ(Run(code).status, CallOutcome::Returned);
+  EXPECT_EQ(core.InstructionsCounted(), once) << "the skipped movne counts";
+  ASSERT_EQ(Run(code, {}, 0).status, CallOutcome::Returned);
+  EXPECT_EQ(core.InstructionsCounted(), 2 * once) << "across calls, without a limit too";
+  core.CountInstructions(false);
+  ASSERT_EQ(Run(code).status, CallOutcome::Returned);
+  EXPECT_EQ(core.InstructionsCounted(), 2 * once) << "kept once off";
+  core.CountInstructions(true);
+  EXPECT_EQ(core.InstructionsCounted(), 0u);
+}
+
 TEST_F(CpuCoreTest, AddressHooksRunBeforeTheInstructionAndMayAbort) {
   int hits = 0;
   ASSERT_TRUE(core.HookAddress(kCode + 2, [&] {

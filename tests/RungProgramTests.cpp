@@ -1,0 +1,50 @@
+// Ladder rungs in the diagram compiler's shape, built like the IDE's build builds a
+// program and run on the simulated controller: the coil words follow the contacts
+// set between cycles as the ladder says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/RungSheet.h"
+#include "testsupport/ControllerRun.h"
+#include "testsupport/TempFile.h"
+
+namespace {
+
+constexpr uint32_t kInputs = 0;   // %IX0.k
+constexpr uint32_t kCoils = 80;   // %QX80.k
+
+TEST(RungProgram, CoilsFollowTheContactsAsTheLadderSays) {
+  RungSheet sheet;
+  sheet.AddRung({{"input_no", kInputs, 0}}, {{"output", kCoils, 0}});
+  sheet.AddRung({{"input_nc", kInputs, 1}}, {{"relay", kCoils, 1}});
+  sheet.AddRung({{"input_no", kInputs, 0}, {"input_no", kInputs, 1}}, {{"output_i", kCoils, 2}});
+  sheet.AddRung({{"input_no", kInputs, 2}}, {{"output_s", kCoils, 3}});
+  sheet.AddRung({{"input_nc", kInputs, 3}}, {{"output_r", kCoils, 3}, {"output", kCoils, 4}});
+  sheet.AddRung({}, {{"output", kCoils, 15}});
+  qztest::TempFolder folder;
+  std::string messages;
+  ASSERT_TRUE(sheet.Build(folder.path(), messages)) << messages;
+  EXPECT_EQ(messages, "") << "every tool line counts as a build message";
+
+  qztest::ControllerRun run;
+  std::string error;
+  ASSERT_TRUE(run.Load(folder.path() + "rungs", error)) << error;
+  // Inputs 0-3 per cycle and the coil word after it; bit 5 is not the ladder's.
+  run.Bios().SetWord(kCoils, 0x0020);
+  const std::vector<qztest::WordValues> rows = {{{kInputs, 0x0}}, {{kInputs, 0x1}}, {{kInputs, 0x3}}, {{kInputs, 0xC}},
+                                                {{kInputs, 0x8}}, {{kInputs, 0x0}}, {{kInputs, 0x2}}};
+  const std::vector<std::vector<uint16_t>> expected = {
+      {0x8036},  // NC closed, inverted coil on, the reset coil's rung on: bit 3 clear, bit 4 on
+      {0x8037},  // %IX0.0 on
+      {0x8031},  // both on: NC open, the inverted coil falls
+      {0x802E},  // set coil on, the reset coil's rung off: bit 3 set
+      {0x802E},  // set coil off: bit 3 holds
+      {0x8036},  // the reset coil's rung on: bit 3 cleared
+      {0x8034},  // %IX0.1 alone: relay off
+  };
+  EXPECT_EQ(run.RunTable(rows, {kCoils}, error), expected) << error;
+}
+
+}  // namespace
