@@ -134,12 +134,9 @@ uint64_t Instructions(const CostCase& c, int count, std::string& error) {
     return 0;
   }
   run.Bios().SetWord(0, c.inputs);
-  plcsim::CpuCore& core = run.Sim().Core();
-  core.CountInstructions(true);
-  const plcsim::RunReport report = run.RunCycles(kCycles);
-  core.CountInstructions(false);
-  if (report.outcome != plcsim::RunReport::Stopped) error = report.message;
-  return core.InstructionsCounted();
+  const uint64_t counted = run.CountInstructions(kCycles);
+  if (counted == 0) error = "the program did not run its cycles";
+  return counted;
 }
 
 void Cost(benchmark::State& state, const CostCase& c) {
