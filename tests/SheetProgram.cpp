@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/targets/ArmBuild.h"
 #include "qzstudio/targets/BuildParameterTable.h"
 #include "qzstudio/targets/LinkScript.h"
 #include "qzstudio/targets/TargetBoard.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr unsigned char kDataStructLanguage = 254;
 constexpr int kIndentation = 3;
 
 // The compiler's messages, one a line, taken out of the message centre.
@@ -31,22 +31,6 @@ std::string TakeCompilerMessages() {
     CompilerMessageRemove();
   }
   return text;
-}
-
-bool WriteWatchTable(const std::string& path) {
-  kQT_ClassPtrList<WitConstEntry> none;
-  kQC_Stream stream;
-  if (stream.Open(path.c_str(), kQC_Stream::kWrite) != 1) return false;
-  stream.SetTextMode(1);
-  FBDC_GenerateWatchTables_Begin(&none);
-  const bool written = FBDC_GenerateWatchTables(stream, &none) == 1;
-  FBDC_GenerateWatchTables_End(stream, &none);
-  try {
-    stream.Close();
-  } catch (const kQC_FileError&) {
-    return false;
-  }
-  return written;
 }
 
 bool WriteParameterTable(const std::string& path) {
@@ -105,7 +89,7 @@ bool SheetProgram::WriteTables() {
   TargetBoard_BuildPinTable(pins);
   if (FBDC_CreateIOConfigTable((Folder() + "ioconfig.asm").c_str(), kIndentation, &pins) != 1)
     return Fail("cannot write ioconfig.asm");
-  if (!WriteWatchTable(Folder() + "wit.asm")) return Fail("cannot write wit.asm");
+  if (ArmBuild_CreateWatchInfo((Folder() + "wit.asm").c_str()) != 1) return Fail("cannot write wit.asm");
   return WriteParameterTable(Folder() + "parmstbl.asm") || Fail("cannot write parmstbl.asm");
 }
 
