@@ -6,6 +6,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/FbdMessenger.h"
+#include "fbdc/IntermediateOperations.h"
 #include "fbdc/RaiseError.h"
 #include "fbdc/TraceFiles.h"
 
@@ -83,6 +84,7 @@ uint16_t CompilerEntryPoint(const char* commandLine) {
     line.Release();
     return trace::kCannotOpen;
   }
+  IlLegend();
   const uint16_t result = RunDriver(options, state);
   trace::CloseTraceFiles();
   line.Release();

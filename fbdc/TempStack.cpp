@@ -92,5 +92,6 @@ void ResetTempStack() {
 }
 
 uint16_t GetTempStackDepth() { return static_cast<uint16_t>(TheStack().values.size()); }
+const TempValue& GetTempValue(uint16_t index) { return TheStack().values[index]; }
 uint16_t GetTempStackOffset() { return TheStack().offset; }
 uint16_t GetTempStackHighWater() { return TheStack().highWater; }

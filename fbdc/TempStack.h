@@ -36,6 +36,8 @@ inline uint16_t OperandStackPush(uint16_t owner, uint16_t plug, uint16_t type) {
 inline uint16_t OperandStackRelease(uint16_t owner) { return TempStackRelease(owner); }
 void ResetTempStack();
 uint16_t GetTempStackDepth();
+// The value at `index`, counted from the bottom (below the depth).
+const TempValue& GetTempValue(uint16_t index);
 uint16_t GetTempStackOffset();
 // The largest offset of the compilation: the size of "__Nodes__".
 uint16_t GetTempStackHighWater();

@@ -15,6 +15,7 @@
 #include "fbdc/ReadWriteSplit.h"
 #include "fbdc/TraceFiles.h"
 #include "fbdc/TreeSessionCompiler.h"
+#include "fbdc/TreeWalk.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr uint8_t kFamily = 1;
 // Every plug undirected again where it was declared so, no component visited.
 void ResetSessionMarks() {
   ResetExploreDepth();
+  TreeWalk::ResetDepth();
   NetworkTables& t = GetNetwork();
   for (uint16_t p = 0; p < t.plugCount; ++p) {
     NetPlug& plug = t.plugs[p];

@@ -1,9 +1,13 @@
 #include "fbdc/TreeSessionCompiler.h"
 
+#include "fbdc/TreeCodeGenerator.h"
+
 namespace {
 
+// Real compilations use the code generator's tree walk.
 TreeSessionCompiler*& Installed() {
-  static TreeSessionCompiler* compiler = nullptr;
+  static TreeCodeGenerator generator;
+  static TreeSessionCompiler* compiler = &generator;
   return compiler;
 }
 

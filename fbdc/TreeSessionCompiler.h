@@ -32,6 +32,7 @@ class TreeSessionCompiler {
   virtual void ComponentPasses() = 0;
 };
 
-// The installed implementation (not owned); the previous one is returned.
+// The installed implementation (not owned; the code generator's tree walk unless
+// changed); the previous one is returned.
 TreeSessionCompiler* SetTreeSessionCompiler(TreeSessionCompiler* compiler);
 TreeSessionCompiler* GetTreeSessionCompiler();

@@ -1,6 +1,8 @@
 #include "testsupport/TestSymbolLibrary.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "commons/text/typ1131.h"
 
@@ -13,19 +15,41 @@ struct PinSpec {
   const char* name;
   int16_t x;
   int16_t y;
+  uint8_t type = kIecBool;
 };
 
-void AddPin(SymbolV200& symbol, const PinSpec& spec, int16_t width) {
+// A pin of a compiler symbol: no position.
+struct Pin {
+  const char* name;
+  uint8_t direction;
+  uint8_t type;
+};
+
+constexpr uint16_t kStateBlock = 0x0002;
+constexpr uint16_t kBidirectional = 0x0020;
+constexpr uint16_t kPropertiesRecord = 0x0100;
+constexpr uint16_t kDataRecord = 0x0200;
+constexpr uint32_t kCallsOwnName = 0x0100;
+constexpr uint16_t kInitSection = 0x0002;
+constexpr uint8_t kCompilerLanguage = 254;
+constexpr uint8_t kLaidOutItem = 1;
+
+kQC_Plugs NetPin(const char* name, uint8_t direction, uint8_t type) {
   kQC_Plugs pin;
   pin.record.size = tagPLUGSV200::kSize;
-  pin.record.direction = spec.direction;
+  pin.record.direction = direction;
   pin.record.kind = kNetPlugKind;
-  pin.record.dataType = kIecBool;
+  pin.record.dataType = type;
+  pin.SetName(name);
+  return pin;
+}
+
+void AddPin(SymbolV200& symbol, const PinSpec& spec, int16_t width) {
+  kQC_Plugs pin = NetPin(spec.name, spec.direction, spec.type);
   pin.record.edge = spec.x == 0 ? 'L' : (spec.x == width ? 'R' : 'T');
   pin.record.edgeIndex = static_cast<uint16_t>((spec.x == 0 || spec.x == width ? spec.y : spec.x) / 8);
   pin.record.x = spec.x;
   pin.record.y = spec.y;
-  pin.SetName(spec.name);
   symbol.AppendPlug(&pin);
 }
 
@@ -55,6 +79,70 @@ SymbolV200& AddSymbol(LibraryV200& library, const char* name, int16_t width, int
   return symbol;
 }
 
+SymbolV200& AddCompilerSymbol(LibraryV200& library, const char* name, uint16_t typeFlags, std::initializer_list<Pin> pins) {
+  SymbolV200& symbol = *library.AppendNewSymbol();
+  symbol.SetName(name);
+  symbol.GetHeader().typeFlags = typeFlags;
+  for (const Pin& p : pins) {
+    kQC_Plugs pin = NetPin(p.name, p.direction, p.type);
+    symbol.AppendPlug(&pin);
+  }
+  return symbol;
+}
+
+// A compiler data structure of laid-out items.
+void AddDataStructure(SymbolV200& symbol, std::initializer_list<std::pair<const char*, uint16_t>> items) {
+  DataStructItemList list;
+  list.SetLanguage(kCompilerLanguage);
+  for (const auto& [name, type] : items) {
+    DataStructItem item;
+    item.byte4 = kLaidOutItem;
+    item.name = name;
+    item.dataType = type;
+    list.AddItem(&item, 1);
+  }
+  symbol.GetDataStruct()->AddItem(&list, 1);
+}
+
+void AddLadderSymbols(LibraryV200& library) {
+  for (const char* contact : {"INPUT", "NCINPUT"})
+    AddCompilerSymbol(library, contact, kSymInputBlock, {{"IN", 'I', kIecBool}, {"OUT", 'O', kIecBool}});
+  for (const char* coil : {"OUTPUT", "OUTPUT_S", "OUTPUT_R"})
+    AddCompilerSymbol(library, coil, kSymOutputBlock | kSymTerminator, {{"IN", 'I', kIecBool}});
+  SymbolV200& edge =
+      AddCompilerSymbol(library, "R_TRIG", kStateBlock | kDataRecord, {{"CLK", 'I', kIecBool}, {"Q", 'O', kIecBool}});
+  edge.SetExtendedTypeMask(kCallsOwnName);
+  edge.SetSectionEnable(kInitSection);
+  AddDataStructure(edge, {{"Status", kIecByte}});
+  SymbolV200& probe = AddCompilerSymbol(library, "PROBE", kPropertiesRecord | kDataRecord,
+                                        {{"IN1", 'I', kIecBool},
+                                         {"IN2", 'I', kIecBool},
+                                         {"IN3", 'I', kIecBool},
+                                         {"IN4", 'I', kIecBool},
+                                         {"OUT", 'O', kIecWord}});
+  AddParameter(probe, "GAIN", kIecWord);
+  AddDataStructure(probe, {{"Seen", kIecByte}});
+}
+
+// The blocks of the compiler's own tests.
+void AddCompilerSymbols(LibraryV200& library) {
+  AddCompilerSymbol(library, "IX", kSymInputBlock, {{"OUT", 'O', kIecBool}});
+  AddCompilerSymbol(library, "QX", kSymOutputBlock | kSymTerminator, {{"IN", 'I', kIecBool}});
+  AddCompilerSymbol(library, "ASSIGN", kSymTerminator, {{"IN", 'I', kIecWord}}).SetGlobalDataType(kIecWord);
+  AddCompilerSymbol(library, "COPY", 0, {{"IN", 'I', kIecNone}, {"OUT", 'O', kIecNone}});
+  AddCompilerSymbol(library, "AN-IN", kStateBlock, {{"OUT", 'O', kIecWord}}).SetActionFx("an-in");
+  AddCompilerSymbol(library, "ADD", 0, {{"IN1", 'I', kIecInt}, {"IN2", 'I', kIecInt}, {"OUT", 'O', kIecInt}});
+  AddCompilerSymbol(library, "FIDENT32", 0, {{"OUT", 'O', kIecReal}}).SetGlobalDataType(kIecReal);
+  const std::pair<const char*, uint8_t> outputs[] = {{"QW", kIecInt}, {"QD", kIecDint}, {"QWD", kIecWord},
+                                                     {"QR", kIecReal}};
+  for (const auto& [name, type] : outputs)
+    AddCompilerSymbol(library, name, kSymOutputBlock | kSymTerminator, {{"IN", 'I', type}});
+  AddCompilerSymbol(library, "RX", kSymInputBlock, {{"OUT", 'O', kIecReal}});
+  AddCompilerSymbol(library, "BIC", kBidirectional, {{"A", 'B', kIecBool}, {"B", 'B', kIecBool}})
+      .SetExtendedTypeMask(0x800);
+  AddLadderSymbols(library);
+}
+
 }  // namespace
 
 void BuildTestSymbolLibrary(LibraryV200& library) {
@@ -63,8 +151,11 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
   AddSymbol(library, "CONTACT", 16, 16, "U?", true, {{'I', "IN", 0, 8}, {'O', "OUT", 16, 8}});
   SymbolV200& coil = AddSymbol(library, "COIL", 16, 16, "K?", true, {{'I', "IN", 0, 8}});
   coil.GetHeader().typeFlags = kSymOutputBlock | kSymTerminator;
-  SymbolV200& timer = AddSymbol(library, "TON", 32, 24, "U?", true,
-                                {{'I', "IN", 0, 8}, {'I', "PT", 0, 16}, {'O', "Q", 32, 8}, {'O', "ET", 32, 16}});
+  SymbolV200& timer =
+      AddSymbol(library, "TON", 32, 24, "U?", true,
+                {{'I', "IN", 0, 8}, {'I', "PT", 0, 16, kIecInt}, {'O', "Q", 32, 8}, {'O', "ET", 32, 16, kIecInt}});
+  timer.GetHeader().typeFlags = kStateBlock | kDataRecord;
+  timer.SetActionFx("ton");
   AddParameter(timer, "PT", kIecDuration32);
   DataStructItemList state;
   state.SetLanguage(254);
@@ -74,8 +165,10 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
   et.exportFlag = 1;
   state.AddItem(&et, 1);
   timer.GetDataStruct()->AddItem(&state, 1);
-  SymbolV200& ident = AddSymbol(library, "IDENT", 16, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "OUT", 16, 8}});
+  SymbolV200& ident =
+      AddSymbol(library, "IDENT", 16, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "OUT", 16, 8, kIecInt}});
   ident.SetExtendedTypeMask(kSymExIdent);
+  ident.SetGlobalDataType(kIecInt);
   SymbolV200& constant = AddSymbol(library, "CONST", 16, 16, "U?", false, {{'O', "OUT", 16, 8}});
   AddParameter(constant, "VALUE", kIecWord);
   SymbolV200& memory = AddSymbol(library, "MEMREAD", 16, 16, "U?", false, {{'O', "OUT", 16, 8}});
@@ -98,6 +191,7 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
     const std::string name = "P" + std::to_string(i);
     AddPin(big, PinSpec{'I', name.c_str(), 0, static_cast<int16_t>(8 * (i + 1))}, 16);
   }
+  AddCompilerSymbols(library);
 }
 
 }  // namespace qztest

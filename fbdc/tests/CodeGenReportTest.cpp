@@ -26,6 +26,8 @@ class CodeGenReportTest : public CodegenFixture {
 };
 
 TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
+  constexpr uint32_t kTestTon = 2;
+  ASSERT_EQ(library.GetSymbolIndex("TON"), static_cast<int>(kTestTon));
   report.AddTreeBegin();
   report.AddEntry(0x10030000 | 514 << 6 | 1);        // PWR, member 1
   report.AddEntry(0x10040000 | kTestTon << 6 | 2);   // TON, its second input PT
@@ -46,9 +48,9 @@ TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
                 rule +
                 "> Tree Begin <\n"
                 "NQC=10038081H Inst=   3 iLib=514 iMemb=   1 C=       PWR R=      PWR4(          ) M=       OUT\n"
-                "NQC=10040002H Inst=   4 iLib=  0 iMemb=   2 C=       TON R=        T1(      %MW3) M=        PT\n"
-                "NQC=1004003EH Inst=   4 iLib=  0 iMemb=  62 C=       TON R=        T1(      %MW3) M=  ACTIONFX\n"
-                "NQC=10040000H Inst=   4 iLib=  0 iMemb=   0 C=       TON R=        T1(      %MW3) M= *INVALID*\n"
+                "NQC=10040082H Inst=   4 iLib=  2 iMemb=   2 C=       TON R=        T1(      %MW3) M=        PT\n"
+                "NQC=100400BEH Inst=   4 iLib=  2 iMemb=  62 C=       TON R=        T1(      %MW3) M=  ACTIONFX\n"
+                "NQC=10040080H Inst=   4 iLib=  2 iMemb=   0 C=       TON R=        T1(      %MW3) M= *INVALID*\n"
                 "NQC=10048100H Inst=   4 iLib=516 iMemb=   0 C=      CAST R=        T1(          ) M= *INVALID*\n" +
                 rule + "All done ...\n\n");
 }

@@ -17,7 +17,7 @@
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/CompilerFixture.h"
-#include "fbdc/tests/TestLibrary.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/TempFile.h"

@@ -26,7 +26,7 @@
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
-#include "fbdc/tests/TestLibrary.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"

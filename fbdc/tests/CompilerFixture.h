@@ -12,7 +12,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/NetlistReader.h"
-#include "fbdc/tests/TestLibrary.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -38,7 +38,7 @@ inline QueuedMessages TakeMessages() {
 class CompilerTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildTestLibrary(library);
+    qztest::BuildTestSymbolLibrary(library);
     GetCompilerState().boundLibrary = &library;
     ASSERT_EQ(InitCompilerTables(), 0);
     CompilerMessageClear();

@@ -22,7 +22,7 @@
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/NetlistText.h"
-#include "fbdc/tests/TestLibrary.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "testsupport/TempFile.h"
@@ -109,7 +109,7 @@ std::string AdderChain(int count) {
 // component stays flat.
 void NetlistRead(benchmark::State& state) {
   LibraryV200 library;
-  BuildTestLibrary(library);
+  qztest::BuildTestSymbolLibrary(library);
   GetCompilerState().boundLibrary = &library;
   Thumb2BuildIntrinsicTable();
   const std::string text = AdderChain(static_cast<int>(state.range(0)));
@@ -154,7 +154,7 @@ class SilentTreeWalk : public TreeSessionCompiler {
 // split, CAST blocks) with the network restored after each: time per component.
 void SheetAnalysis(benchmark::State& state) {
   LibraryV200 library;
-  BuildTestLibrary(library);
+  qztest::BuildTestSymbolLibrary(library);
   GetCompilerState().boundLibrary = &library;
   SilentTreeWalk walk;
   const std::string text = SplitRungs(static_cast<int>(state.range(0)));

@@ -17,7 +17,7 @@
 #include "fbdc/VarSegments.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
-#include "fbdc/tests/TestLibrary.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "testsupport/Mutate.h"
@@ -47,8 +47,8 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   // Identifiers: rails by kind, library blocks by symbol index.
   EXPECT_EQ(CompGetRecord(0).identifier, 0x10008080u);  // PWR at 0
   EXPECT_EQ(CompGetRecord(1).identifier, 0x10018040u);  // GND at 1
-  EXPECT_EQ(CompGetRecord(3).identifier, 0x10030000u | kTestTon << 6);
-  EXPECT_EQ(CompGetRecord(4).identifier, 0x10040000u | kTestCopy << 6);
+  EXPECT_EQ(CompGetRecord(3).identifier, 0x10030000u | library.GetSymbolIndex("TON") << 6);
+  EXPECT_EQ(CompGetRecord(4).identifier, 0x10040000u | library.GetSymbolIndex("COPY") << 6);
   // The input block's direct address and its generated name.
   EXPECT_EQ(CompGetRecord(2).directAddress, "%IX0.3");
   EXPECT_EQ(CompGetRecord(2).reference, "COMP_0000");

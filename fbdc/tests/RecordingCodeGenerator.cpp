@@ -8,13 +8,6 @@
 
 namespace {
 
-bool OnePlug(uint16_t c, TerminalPlace& out) {
-  if (CompGetPlugCount(c) != 1) return false;
-  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, 0));
-  out = {c, plug.node, plug.slot};
-  return true;
-}
-
 SeenBlock See(uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   SeenBlock block{r.symbolName, r.reference, r.kind, r.intrinsicCode, r.flags, r.stateWord, r.netBreak, r.identifier,
@@ -29,55 +22,17 @@ SeenBlock See(uint16_t c) {
 
 }  // namespace
 
-void RecordingTreeSession::ClearCompiledMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
-}
+void RecordingTreeSession::ClearCompiledMarks() { TerminalSearch::ClearCompiledMarks(); }
 
 bool RecordingTreeSession::FindNextTerminal(uint8_t pass, int16_t session, TerminalPlace& out) {
-  if (pass == kSessionPass) {
-    resume_ = 0;
-    sessions.push_back(session);
-  } else {
-    lastKey_ = 0;
-  }
-  return FindTerminalComponent(pass, session, out);
+  if (pass == kSessionPass) sessions.push_back(session);
+  session_ = session;
+  return search_.FindNextTerminal(pass, session, out);
 }
 
 bool RecordingTreeSession::FindTerminalComponent(uint8_t pass, int16_t session, TerminalPlace& out) {
-  out = {};
   session_ = session;
-  return pass == kSessionPass ? SessionPass(session, out) : ReadingOrder(out);
-}
-
-bool RecordingTreeSession::SessionPass(int16_t session, TerminalPlace& out) {
-  const NetworkTables& t = GetNetwork();
-  constexpr uint32_t kSkip = kFlagRemovedGround | kFlagInverseTree | kFlagLostTree | kFlagTerminalDone;
-  for (; resume_ < t.componentCount; ++resume_) {
-    const uint16_t c = t.order[resume_];
-    const NetComponent& r = t.components[c];
-    if ((r.flags & kSkip) || !((r.symbolType & kTypeTerminator) || (r.flags & kFlagStatedTree))) continue;
-    if (!OnePlug(c, out)) return false;
-    const int16_t owner = NodeGetRecord(out.node).session;
-    if (owner != session && owner != -1) continue;
-    ++resume_;
-    return true;
-  }
-  return false;
-}
-
-bool RecordingTreeSession::ReadingOrder(TerminalPlace& out) {
-  const NetworkTables& t = GetNetwork();
-  int best = -1;
-  for (uint16_t c = 0; c < t.componentCount; ++c) {
-    const NetComponent& r = t.components[c];
-    if ((r.flags & (kFlagTerminalDone | kFlagStatedTree | kFlagLostTree)) || !(r.symbolType & kTypeTerminator)) continue;
-    if (r.positionKey <= lastKey_) continue;
-    if (best < 0 || r.positionKey < t.components[best].positionKey) best = c;
-  }
-  if (best < 0 || !OnePlug(static_cast<uint16_t>(best), out)) return false;
-  lastKey_ = t.components[best].positionKey;
-  return true;
+  return search_.FindTerminalComponent(pass, session, out);
 }
 
 void RecordingTreeSession::CompileTerminalTree(CompileOptions& /*options*/, const TerminalPlace& terminal) {

@@ -1,5 +1,5 @@
 // The code generator's tree walk for the compile driver's tests: it finds terminals
-// as the code generator's search does and records every tree it is asked to compile,
+// with the code generator's search and records every tree it is asked to compile,
 // with the blocks the analysis had placed at that moment (every component without a
 // library symbol); its component pass writes an empty initialisation routine.
 #pragma once
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fbdc/TerminalSearch.h"
 #include "fbdc/TreeSessionCompiler.h"
 
 // A compiler-made block as a tree saw it.
@@ -39,10 +40,6 @@ class RecordingTreeSession : public TreeSessionCompiler {
   std::vector<SeenBlock> blocks;
 
  private:
-  bool SessionPass(int16_t session, TerminalPlace& out);
-  bool ReadingOrder(TerminalPlace& out);
-
-  uint16_t resume_ = 0;
-  uint32_t lastKey_ = 0;
+  TerminalSearch search_;
   int16_t session_ = 0;
 };

@@ -1,0 +1,393 @@
+#include "fbdc/IntermediateOperations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CodeGenReport.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/FbdMessenger.h"
+#include "fbdc/LabelNames.h"
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/Lowering.h"
+#include "fbdc/PcodeBuffer.h"
+#include "fbdc/RaiseError.h"
+#include "fbdc/TempStack.h"
+#include "fbdc/TraceFiles.h"
+#include "fbdc/VarSegments.h"
+#include "fbdc/targets/Thumb2Casts.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "fbdc/targets/Thumb2DirectAddressCalls.h"
+#include "fbdc/targets/Thumb2SheetPieces.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr uint16_t kStoredType = kIecDword;  // every parked value takes a 4-byte slot
+constexpr uint16_t kOutputWritesInput = 719;
+constexpr uint32_t kMemberOfInit = 0x0002;   // the block's init section
+constexpr uint8_t kDirectAddressTag = 8;
+constexpr uint8_t kNoMember = 0;
+constexpr uint16_t kPowerRecord = 10;
+constexpr uint16_t kGroundRecord = 11;
+constexpr uint16_t kZeroRecord = 12;
+
+uint8_t& BlockDepth() {
+  static uint8_t depth = 0;
+  return depth;
+}
+
+const char* Prefix() { return Thumb2CommentPrefix(); }
+PcodeBuffer& Out() { return GetPcodeBuffer(); }
+const char* Ref(uint16_t c) { return CompGetPrintableReference(c, 0); }
+const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return lower;
+}
+
+// The report's member number: none for no member, else the component's own number of it.
+uint8_t MemberNumber(uint16_t c, const char* member) {
+  if (member == nullptr || *member == '\0') return kNoMember;
+  return CompGetPlugNumber(c, member);
+}
+
+void Report(uint16_t c, const char* member) {
+  GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
+}
+
+// The rails: one value record and the report entry of their output.
+void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint16_t record) {
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, Ref(c));
+  Out().PrintBanner("\t%s IL : (%s) <%s> %s COMPONENT REF=<%s>\n", Prefix(), mark, Symbol(c), what, Ref(c));
+  if (!emit) return;
+  LowerRailValue(static_cast<uint8_t>(record));
+  Report(c, "OUT");
+}
+
+void NetBreakTrace(uint16_t c, const char* mark, const char* what) {
+  const NetComponent& r = CompGetRecord(c);
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n", mark, Symbol(c), what,
+            Ref(c), Iec1131TypeName(r.stateWord), r.netBreak);
+}
+
+// The byte offset of every parked value, counted from the bottom of the area.
+std::vector<uint16_t> SlotOffsets() {
+  std::vector<uint16_t> offsets;
+  uint16_t offset = 0;
+  for (uint16_t i = 0; i < GetTempStackDepth(); ++i) {
+    offsets.push_back(offset);
+    offset = static_cast<uint16_t>(offset + GetTempValue(i).size);
+  }
+  return offsets;
+}
+
+// The trace and comment lines of the n-th value loaded, then its load.
+void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
+  const TempValue& value = GetTempValue(index);
+  const NetPlug& plug = PlugGetRecord(value.plug);
+  const char* type = Iec1131TypeName(plug.type);
+  const char* reg = Thumb2RegisterName(value.argumentSlot);
+  DiagTrace(BlockDepth() + 1,
+            "(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n", n,
+            type, value.size, index, offset, reg);
+  DiagTrace(BlockDepth() + 1, "     Loading is associated to pin %s of component %s type %s with ref %s\n", plug.name,
+            Symbol(c), type, Ref(c));
+  DiagTrace(BlockDepth() + 1, "     Ref number is STKP_%ld\n", value.reference);
+  Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
+               n, type, value.size, index, offset, reg);
+  Out().Printf("\t%s     Popping is associated to pin %s of component %s type %s with ref %s\n", Prefix(), plug.name,
+               Symbol(c), type, Ref(c));
+  Out().Printf("\t%s     Ref number is STKP_%ld\n", Prefix(), value.reference);
+  LowerStackLoad(value.argumentSlot, value.type, offset);
+}
+
+// The parked values of c, from the top of the stack down.
+std::vector<uint16_t> ValuesOf(uint16_t c) {
+  std::vector<uint16_t> indexes;
+  for (uint16_t i = GetTempStackDepth(); i > 0 && GetTempValue(static_cast<uint16_t>(i - 1)).owner == c; --i)
+    indexes.push_back(static_cast<uint16_t>(i - 1));
+  return indexes;
+}
+
+void LoadParkedValues(uint16_t c) {
+  const std::vector<uint16_t> values = ValuesOf(c);
+  if (values.empty()) return;
+  Out().PrintSeparator();
+  DiagTrace(BlockDepth(), "\n");
+  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", Symbol(c), Ref(c));
+  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), Symbol(c), Ref(c));
+  const std::vector<uint16_t> offsets = SlotOffsets();
+  int n = 0;
+  std::vector<uint16_t> stackPins;
+  for (const uint16_t index : values) {
+    const uint8_t slot = GetTempValue(index).argumentSlot;
+    if (slot >= kRegisterStack) {
+      stackPins.push_back(index);
+    } else if (slot != 0) {
+      LoadSlot(c, ++n, index, offsets[index]);
+    }
+  }
+  // The runtime takes the fifth argument at the top of the stack: the last pin goes first.
+  std::sort(stackPins.begin(), stackPins.end(),
+            [](uint16_t a, uint16_t b) { return GetTempValue(a).argumentSlot > GetTempValue(b).argumentSlot; });
+  for (const uint16_t index : stackPins) LoadSlot(c, ++n, index, offsets[index]);
+  Out().PrintSeparator();
+}
+
+void LoadStructureReferences(uint16_t c) {
+  const uint8_t s = CompHasInstanceData(c);
+  if (s == 0) return;
+  if (s > 3) {
+    fbdc::RaiseError(fbdc::kListFull, 1, "pcodebuck", __LINE__);
+    return;
+  }
+  static const char* const kLines[][2] = {{}, {"R0 refers to PROPSTR", nullptr}, {"R0 refers to DATASTR", nullptr},
+                                          {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
+  Out().PrintSeparator();
+  Out().Printf("\t%s Loading references to DATASTR and PROPSTR\n", Prefix());
+  Out().Printf("\t%s Component is of kind %s and its reference is %s\n", Prefix(), Symbol(c), Ref(c));
+  for (const char* line : kLines[s]) {
+    if (line) Out().Printf("\t%s %s\n", Prefix(), line);
+  }
+  Out().Printf("\t%s\n", Prefix());
+  Out().PrintSeparator();
+  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
+}
+
+bool ParseThirdText(uint16_t c, DirectAddress& address) {
+  const char* text = CompGetThirdText(c);
+  return *text != '\0' && Typ1131Parser().ParseDirectAddress(text, &address, kDirectAddressTag) == 1;
+}
+
+// A contact or a coil on its direct address.
+void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* member) {
+  const NetComponent& r = CompGetRecord(c);
+  const bool output = (r.symbolType & kTypeOutputBlock) != 0;
+  if (output && address.area == 'I') {
+    GetMessenger().PushWarningAt3(kOutputWritesInput, kTagNet, CompGetThirdText(c), Symbol(c), CompGetReference(c),
+                                  r.x, r.y);
+  }
+  if (output) {
+    __iltgt_MemoryIOWrite(c, Symbol(c), address);
+  } else {
+    __iltgt_MemoryIORead(c, Symbol(c), address);
+  }
+  Report(c, member ? member : "");
+}
+
+void PlaceCall(uint16_t c, const char* member) {
+  const NetComponent& r = CompGetRecord(c);
+  const std::string name = Lower(r.symbolName);
+  const std::string lowerMember = Lower(member ? member : "");
+  if (lowerMember.empty()) {
+    LowerCall(c, 0, name.c_str(), nullptr, r.flags, r.intrinsicCode);
+    return Report(c, "");
+  }
+  const bool ownName = (LibGetSymbolTypeEx(r.symbolIndex) & kSymbolCallsOwnName) != 0;
+  LowerCall(c, 0, name.c_str(), ownName ? "" : lowerMember.c_str(), r.flags, r.intrinsicCode);
+  Report(c, member);
+}
+
+void Place(bool emit, uint16_t c, const char* member) {
+  const NetComponent& r = CompGetRecord(c);
+  if (r.flags & kFlagCast) {
+    IL_Cast(r.castSource, r.castTarget);
+    if (r.castSource != r.castTarget) Report(c, "OUT");
+    return;
+  }
+  if (r.flags & kFlagSum) {
+    LowerSumCall(c, r.stateWord, r.sumInputs);
+    return Report(c, "OUT");
+  }
+  if (r.flags & kFlagWrite) return IlNetBreakWrite(emit, c);
+  if (r.flags & kFlagRead) return;
+  if ((r.symbolType & kTypeTerminator) && CompHasInstanceData(c)) IlLoadOperands(emit, c);
+  DirectAddress address;
+  ParseThirdText(c, address);
+  if (r.flags & kFlagInputOutput) return PlaceInputOutput(c, address, member);
+  if (r.flags & kFlagAssign) {
+    Thumb2EmitAssign(address, LibGetSymbolValueType(r.symbolIndex));
+    return Report(c, "");
+  }
+  if (r.flags & kFlagReadVariable) {
+    Thumb2EmitReadVariable(address, LibGetSymbolValueType(r.symbolIndex));
+    return Report(c, "");
+  }
+  PlaceCall(c, member);
+}
+
+// The member call of one instance, its structure pointers loaded first.
+void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
+  const NetComponent& r = CompGetRecord(c);
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerMemberCall(c, name.c_str(), member.c_str(), r.flags, r.intrinsicCode);
+}
+
+std::string Dashless(const std::string& name, bool dashed) { return dashed ? MangleDashes(name.c_str()) : name; }
+
+void WatchHooksOf(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  const SymbolV200* symbol = LibGetSymbolPtr(r.symbolIndex);
+  const DataStructItemList* items =
+      symbol ? symbol->GetLanguagePertinentDataStructure(GetCompilerState().datastructTargetLanguage) : nullptr;
+  if (items == nullptr) return;
+  const bool dashed = (r.flags & kFlagDashedName) != 0;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    const DataStructItem* item = items->Get(i);
+    if (item == nullptr || !item->exportFlag || !item->generationFlag) continue;
+    const std::string name = Dashless(Lower(r.symbolName), dashed);
+    const std::string member = Dashless(Lower(item->name.GetSafeString()), dashed);
+    LowerExternalLabel(MakeExternLabel(name.c_str(), member.c_str()));
+    Thumb2EmitHookLabel(Thumb2HookLabel(name.c_str(), member.c_str(), r.instanceNumber));
+    Thumb2EmitHookEnter();
+    InstanceCall(c, name, member);
+    Thumb2EmitHookLeave();
+  }
+}
+
+}  // namespace
+
+const char* CompGetThirdText(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  return r.directAddress.empty() ? r.physical.c_str() : r.directAddress.c_str();
+}
+
+void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
+  BlockDepth() = 0;
+  const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
+  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, Symbol(c), Ref(c));
+  Out().PrintBanner("\t%s IL : [---> STARTING TREE [%d/%d] %s %s <---]\n", Prefix(), node, link, Symbol(c), Ref(c));
+}
+
+void IlStartBlock(bool /*emit*/, uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), Ref(c), r.x, r.y);
+  Out().PrintBanner("\t%s (%02d) IL : (STARTING FUNCTION BLOCK <%s> REF=<%s>)\n", Prefix(), BlockDepth(), Symbol(c),
+                    Ref(c));
+  ++BlockDepth();
+}
+
+void IlEndBlock(bool /*emit*/, uint16_t c) {
+  --BlockDepth();
+  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), Ref(c));
+  Out().PrintBanner("\t%s (%02d) IL : (ENDING FUNCTION BLOCK <%s> REF=<%s>)\n", Prefix(), BlockDepth(), Symbol(c),
+                    Ref(c));
+}
+
+void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPowerRecord); }
+void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kZeroRecord); }
+void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kGroundRecord); }
+
+void IlNetBreakRead(bool emit, uint16_t c) {
+  NetBreakTrace(c, "R", "BREAK TREE READ");
+  if (!emit) return;
+  LowerNetBreakRead(c, CompGetRecord(c).netBreak);
+  Report(c, "OUT");
+}
+
+void IlNetBreakWrite(bool emit, uint16_t c) {
+  NetBreakTrace(c, "W", "NETWORK BREAK TREE WRITE");
+  if (!emit) return;
+  LowerNetBreakWrite(c, CompGetRecord(c).netBreak);
+  Report(c, "OUT");
+}
+
+void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
+  const char* plugName = PlugGetRecord(plug).name.c_str();
+  DiagTrace(BlockDepth(), "(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n", Symbol(c),
+            plugName, Ref(c), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+  DiagTrace(BlockDepth(), "\n");
+  Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), Symbol(c),
+                    plugName, Ref(c), Iec1131TypeName(type));
+  if (emit) OperandStackPush(c, plug, kStoredType);
+}
+
+void IlLoadOperands(bool emit, uint16_t c) {
+  if (!emit) return;
+  LoadParkedValues(c);
+  LoadStructureReferences(c);
+}
+
+void IlMovePreviousResult(bool emit, uint16_t c) {
+  if (emit) LowerMovePreviousResult(c);
+}
+
+void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
+  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", Symbol(c), Ref(c));
+  Out().PrintBanner("\t%s IL : (C) <%s> COMPONENT REF=<%s>\n", Prefix(), Symbol(c), Ref(c));
+  if (emit) Place(emit, c, member);
+}
+
+bool IlInlineOperand(bool emit, uint16_t c) {
+  if (!emit) return true;
+  DirectAddress address;
+  if (*CompGetThirdText(c) == '\0') {
+    fbdc::RaiseError(fbdc::kImpossibleState, 1, "pcodebuck", __LINE__);
+    return false;
+  }
+  ParseThirdText(c, address);
+  LowerInlineOperand(c, address);
+  return true;
+}
+
+void IlStackClearing(bool emit, uint16_t c) {
+  if (!emit) return;
+  const uint16_t bytes = OperandStackRelease(c);
+  if (bytes != 0) DiagTrace(BlockDepth(), "(C) STACK CLEARING %d bytes\n", bytes);
+}
+
+void IlMemberCall(bool emit, uint16_t c, const char* member) {
+  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", Symbol(c), member, Ref(c));
+  Out().PrintBanner("\t%s IL : (M) <%s/%s> MEMBER CALLING REF=<%s>\n", Prefix(), Symbol(c), member, Ref(c));
+  if (!emit) return;
+  const NetComponent& r = CompGetRecord(c);
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerCall(c, 0, Lower(r.symbolName).c_str(), Lower(member).c_str(), 0, 0);
+  Report(c, member);
+}
+
+void IlComponentInitPass(bool emit) {
+  if (!emit) return;
+  Thumb2EmitInitRoutineHead();
+  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
+  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
+    const uint16_t c = instances.GetAt(i)->componentIndex;
+    const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
+    if (symbol == nullptr || (symbol->GetSectionEnable() & kMemberOfInit) == 0) continue;
+    Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
+    InstanceCall(c, Lower(Symbol(c)), "init");
+  }
+  Thumb2EmitInitRoutineTail();
+}
+
+void IlWatchHookPass(bool emit) {
+  if (!emit) return;
+  Thumb2EmitWatchHooksBanner();
+  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
+  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
+    const uint16_t c = CompByNetlistNumber(instances.GetAt(i)->netlistNumber);
+    if (c == kNoInstance || CompGetRecord(c).kind != kKindLibrary) continue;
+    WatchHooksOf(c);
+  }
+}
+
+void IlLegend() {
+  const std::string dashes(78, '-');
+  for (const char* line : {"\n", "", "P-CODE Symbol meaning:\n", "\n", "(+) = Power component\n", "(-) = GND component\n",
+                           "(Z) = Zero component\n", "(M) = Member calling\n", "(S) = Store value\n",
+                           "(C) = Component main function placing (ActionFx or walk through)\n",
+                           "(W) = Network break write\n", "(R) = Network break read\n", "", "\n"}) {
+    if (*line == '\0') {
+      DiagTrace(0, "%s\n", dashes);
+    } else {
+      DiagTrace(0, "%s", line);
+    }
+  }
+}

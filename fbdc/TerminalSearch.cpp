@@ -1,0 +1,99 @@
+#include "fbdc/TerminalSearch.h"
+
+#include "fbdc/ComponentAccess.h"
+#include "fbdc/FbdMessenger.h"
+#include "fbdc/TraceFiles.h"
+#include "fbdc/TreeSessionCompiler.h"
+
+namespace {
+
+constexpr uint16_t kLimitReached = 707;
+constexpr uint16_t kInternalError = 2006;
+
+// The node and link of the component's one plug; false when it has more or fewer.
+bool OnePlug(uint16_t c, TerminalPlace& out) {
+  if (CompGetPlugCount(c) != 1) return false;
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, 0));
+  out = {c, plug.node, plug.slot};
+  return true;
+}
+
+bool SessionCandidate(const NetComponent& c) {
+  constexpr uint32_t kSkip = kFlagRemovedGround | kFlagInverseTree | kFlagLostTree | kFlagTerminalDone;
+  if (c.flags & kSkip) return false;
+  return (c.symbolType & kTypeTerminator) != 0 || (c.flags & kFlagStatedTree) != 0;
+}
+
+bool ReadingOrderCandidate(const NetComponent& c) {
+  constexpr uint32_t kSkip = kFlagTerminalDone | kFlagStatedTree | kFlagLostTree;
+  return (c.flags & kSkip) == 0 && (c.symbolType & kTypeTerminator) != 0;
+}
+
+}  // namespace
+
+bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
+  if (flags & kReadingOrder) lastKey_ = 0;
+  if (flags & kSessionPass) resume_ = 0;
+  return FindTerminalComponent(flags, session, out);
+}
+
+bool TerminalSearch::FindTerminalComponent(uint8_t flags, int16_t session, TerminalPlace& out) {
+  out = {};
+  if (flags & kSessionPass) {
+    const Outcome outcome = SessionPass(session, out);
+    if (outcome != Outcome::kEnd) return outcome == Outcome::kFound;
+  }
+  return (flags & kReadingOrder) && ReadingOrderPass(out);
+}
+
+bool TerminalSearch::ClearCompiledMarks() {
+  NetworkTables& t = GetNetwork();
+  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
+  return true;
+}
+
+TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPlace& out) {
+  const NetworkTables& t = GetNetwork();
+  for (; resume_ < t.componentCount; ++resume_) {
+    const uint16_t c = t.order[resume_];
+    if (!SessionCandidate(t.components[c])) continue;
+    if (!OnePlug(c, out)) {
+      GetMessenger().PushFbdError(kInternalError, "terminals", __LINE__);
+      out = {};
+      return Outcome::kFailed;
+    }
+    const int16_t owner = NodeGetRecord(out.node).session;
+    if (owner != session && owner != -1) {
+      out = {};
+      continue;
+    }
+    DiagTrace(0, "\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n", session,
+              CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+    ++resume_;
+    return Outcome::kFound;
+  }
+  return Outcome::kEnd;
+}
+
+bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
+  const NetworkTables& t = GetNetwork();
+  int best = -1;
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    const NetComponent& r = t.components[c];
+    if (!ReadingOrderCandidate(r) || r.positionKey <= lastKey_) continue;
+    if (best < 0 || r.positionKey < t.components[best].positionKey) best = c;
+  }
+  if (best < 0) return false;
+  const auto c = static_cast<uint16_t>(best);
+  if (!OnePlug(c, out)) {
+    GetMessenger().PushInternalError(kLimitReached, "terminals", __LINE__);
+    out = {};
+    return false;
+  }
+  lastKey_ = t.components[c].positionKey;
+  lastX_ = CompGetX(c);
+  lastY_ = CompGetY(c);
+  DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,
+            CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+  return true;
+}

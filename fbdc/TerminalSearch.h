@@ -1,0 +1,35 @@
+// The terminal search of the code generator: the terminals of the whole sheet in
+// reading order (top to bottom, then left to right), one per tree to compile, and
+// the terminals of one tree session in the session's component order (net-break
+// writers first). Each call answers the next terminal; the search keeps where it
+// stopped between calls.
+#pragma once
+
+#include <cstdint>
+
+struct TerminalPlace;
+
+class TerminalSearch {
+ public:
+  // Pass bits of the flags.
+  static constexpr uint8_t kSessionPass = 1;
+  static constexpr uint8_t kReadingOrder = 2;
+
+  // Restarts the passes the flags name, then answers the first terminal.
+  bool FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out);
+  // The next terminal of the pass; false at the end, or after 2006 (session pass) or
+  // 707 (reading order) for a terminal without exactly one plug. `out` is cleared first.
+  bool FindTerminalComponent(uint8_t flags, int16_t session, TerminalPlace& out);
+  // Clears the compiled mark of every component.
+  static bool ClearCompiledMarks();
+
+ private:
+  enum class Outcome { kFound, kEnd, kFailed };
+  Outcome SessionPass(int16_t session, TerminalPlace& out);
+  bool ReadingOrderPass(TerminalPlace& out);
+
+  uint16_t resume_ = 0;
+  uint32_t lastKey_ = 0;
+  int32_t lastX_ = 0;
+  int32_t lastY_ = 0;
+};
