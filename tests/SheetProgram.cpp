@@ -64,6 +64,7 @@ bool SheetProgram::Compile(SchemaEditor& sheet, const std::string& name, int num
   FBDC_SetLibraryPointerV200(&library_);
   FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
   CompilerMessageClear();
+  CompilerResetCounters();
   const std::string line =
       platform::Format("\"%s\" -o\"%s\" -d\"%s\" -S\"%s\" -D%d -m1 -e0\"__soc_label\" -e1\"__init_label\"  -t0",
                        netlist, assembler, Folder(), name, number);
@@ -71,6 +72,7 @@ bool SheetProgram::Compile(SchemaEditor& sheet, const std::string& name, int num
   messages_ += TakeCompilerMessages();
   FBDC_SetLibraryPointerV200(nullptr);
   if (result != 0) return Fail(platform::Format("the compiler answered %d for %s", result, name));
+  if (CompilerGetErrorCount() != 0) return Fail(platform::Format("the compiler found errors in %s", name));
   sheetFiles_.push_back(assembler);
   mainLine_ += platform::Format("-s\"%s:%d\" ", name, number);
   return true;
@@ -115,8 +117,11 @@ bool SheetProgram::Build(qztest::ControllerRun& run) {
   if (!WriteMainFile() || !WriteTables() || !Board(link)) return false;
   std::vector<std::string> files = sheetFiles_;
   for (const char* name : {"main.asm", "ioconfig.asm", "wit.asm", "parmstbl.asm"}) files.push_back(Folder() + name);
-  const std::string base = Folder() + "program";
-  if (!qztest::BuildProgram(files, base, messages_, link)) return Fail("the program was not built");
+  if (!qztest::BuildProgram(files, Image(), messages_, link)) return Fail("the program was not built");
+  return Load(run);
+}
+
+bool SheetProgram::Load(qztest::ControllerRun& run) {
   std::string error;
-  return run.Load(base, error) || Fail(error);
+  return run.Load(Image(), error) || Fail(error);
 }

@@ -28,11 +28,16 @@ class SheetProgram {
   SheetProgram(LibraryV200& library, std::string board);
 
   // Writes the sheet's netlist and compiles it as sheet `number` (from 1) named
-  // `name`; false with the compiler's result and messages in Messages().
+  // `name`; false, with the compiler's messages in Messages(), when the compiler
+  // fails or reports an error (as the build counts them).
   bool Compile(SchemaEditor& sheet, const std::string& name, int number);
   // Writes the main file of the compiled sheets and the tables, assembles and links
   // them and loads the program; false with what failed in Messages().
   bool Build(qztest::ControllerRun& run);
+  // Loads the built program into another simulated controller.
+  bool Load(qztest::ControllerRun& run);
+  // The program's files without their extension (".hex", ".map").
+  std::string Image() const { return Folder() + "program"; }
 
   const std::string& Messages() const { return messages_; }
   const std::string& Folder() const { return folder_.path(); }

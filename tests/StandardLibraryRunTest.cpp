@@ -4,6 +4,7 @@
 // tick per cycle, inputs set between cycles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "data/SampleSheets.h"
@@ -16,7 +17,8 @@ namespace {
 // Contacts into coils, set and reset coils, an on-delay timer of T#3S and an up
 // counter to 3; %IX0.k in word 0, %QX80.k in word 80:
 //   %QX80.0 = %IX0.0   %QX80.1 = NOT %IX0.1   %QX80.2 set by %IX0.2, reset by %IX0.3
-//   %QX80.3 = TON(%IX0.4, T#3S).Q   %QX80.4 = CTU(%IX0.5, reset %IX0.6, PV 3).Q
+//   %QX80.3 = TON(%IX0.4, T#3S).Q, its ET in %MD100
+//   %QX80.4 = CTU(%IX0.5, reset %IX0.6, PV 3).Q
 const SampleSheet kLadder = {
     "Main",
     {{"INPUT", "%IX0.0", 0, 32},       // 0
@@ -35,7 +37,8 @@ const SampleSheet kLadder = {
      {"INPUT", "%IX0.6", 0, 240},      // 13
      {"CTU", "C1", 120, 208},          // 14
      {"IDENT", "3", 40, 256},          // 15
-     {"OUTPUT", "%QX80.4", 280, 208}}, // 16
+     {"OUTPUT", "%QX80.4", 280, 208},  // 16
+     {"ASSIGN32", "%MD100", 280, 184}},// 17
     {{0, "OUT", 1, "IN", 0},
      {2, "OUT", 3, "IN", 0},
      {4, "OUT", 5, "IN", 0},
@@ -46,10 +49,12 @@ const SampleSheet kLadder = {
      {12, "OUT", 14, "CU", 0},
      {13, "OUT", 14, "R", 96},
      {15, "OUT", 14, "PV", 104},
-     {14, "Q", 16, "IN", 0}}};
+     {14, "Q", 16, "IN", 0},
+     {9, "ET", 17, "IN", 200}}};
 
 constexpr uint32_t kInputs = 0;
 constexpr uint32_t kOutputs = 80;
+constexpr uint32_t kElapsed = 100;  // %MD100, low word
 
 class StandardLadder : public ::testing::Test {
  protected:
@@ -60,39 +65,44 @@ class StandardLadder : public ::testing::Test {
     SchemaEditor sheet;
     ASSERT_TRUE(SampleSheets::Build(kLadder, *library_, sheet));
     ASSERT_TRUE(program_->Compile(sheet, kLadder.name, 1)) << program_->Messages();
-    run_ = std::make_unique<qztest::ControllerRun>();
-    ASSERT_TRUE(program_->Build(*run_)) << program_->Messages();
+    qztest::ControllerRun run;
+    ASSERT_TRUE(program_->Build(run)) << program_->Messages();
     built_ = true;
   }
   static void TearDownTestSuite() {
-    run_.reset();
     program_.reset();
     library_.reset();
   }
+  // Each test starts a controller of its own.
   void SetUp() override {
-    if (!built_) GTEST_FAIL() << "the program was not built";
+    ASSERT_TRUE(built_) << "the program was not built";
+    ASSERT_TRUE(program_->Load(run_)) << program_->Messages();
   }
 
-  // The output word after each cycle, the input word set before it.
-  std::vector<uint16_t> Outputs(const std::vector<uint16_t>& inputs) {
+  // The words after each cycle, the input word set before it.
+  std::vector<std::vector<uint16_t>> Words(const std::vector<uint16_t>& inputs, const std::vector<uint32_t>& words) {
     std::vector<qztest::WordValues> rows;
     for (const uint16_t word : inputs) rows.push_back({{kInputs, word}});
     std::string error;
-    std::vector<uint16_t> outputs;
-    for (const std::vector<uint16_t>& row : run_->RunTable(rows, {kOutputs}, error)) outputs.push_back(row[0]);
+    const std::vector<std::vector<uint16_t>> seen = run_.RunTable(rows, words, error);
     EXPECT_EQ(error, "");
+    return seen;
+  }
+  // The output word after each cycle.
+  std::vector<uint16_t> Outputs(const std::vector<uint16_t>& inputs) {
+    std::vector<uint16_t> outputs;
+    for (const std::vector<uint16_t>& row : Words(inputs, {kOutputs})) outputs.push_back(row[0]);
     return outputs;
   }
 
   static std::unique_ptr<LibraryV200> library_;
   static std::unique_ptr<SheetProgram> program_;
-  static std::unique_ptr<qztest::ControllerRun> run_;
   static bool built_;
+  qztest::ControllerRun run_;
 };
 
 std::unique_ptr<LibraryV200> StandardLadder::library_;
 std::unique_ptr<SheetProgram> StandardLadder::program_;
-std::unique_ptr<qztest::ControllerRun> StandardLadder::run_;
 bool StandardLadder::built_ = false;
 
 TEST_F(StandardLadder, CoilsFollowTheirContacts) {
@@ -111,14 +121,20 @@ TEST_F(StandardLadder, OnDelayTimerAnswersAfterSixtyTicks) {
   constexpr uint16_t kQ = 1 << 3;
   std::vector<uint16_t> inputs(70, kIn);
   inputs.push_back(0);
-  const std::vector<uint16_t> outputs = Outputs(inputs);
-  ASSERT_EQ(outputs.size(), inputs.size());
-  std::size_t first = outputs.size();
-  for (std::size_t c = 0; c < outputs.size() && first == outputs.size(); ++c)
-    if (outputs[c] & kQ) first = c;
-  EXPECT_EQ(first, 60u) << "IN rose in the first cycle; one tick per cycle";
-  for (std::size_t c = first; c + 1 < outputs.size(); ++c) EXPECT_TRUE(outputs[c] & kQ) << "cycle " << c;
-  EXPECT_FALSE(outputs.back() & kQ) << "IN off resets the timer";
+  const std::vector<std::vector<uint16_t>> words = Words(inputs, {kOutputs, kElapsed});
+  ASSERT_EQ(words.size(), inputs.size());
+  // ET counts the ticks, one a cycle once the timer runs, and stops at 60; Q answers
+  // in the cycle after ET reached 60, as the runtime's timer does.
+  uint16_t previous = 0;
+  for (std::size_t c = 0; c + 1 < words.size(); ++c) {
+    const uint16_t elapsed = words[c][1];
+    EXPECT_EQ(elapsed, std::min<uint16_t>(60, elapsed == 0 ? 0 : previous + 1)) << "cycle " << c;
+    EXPECT_EQ((words[c][0] & kQ) != 0, previous == 60) << "cycle " << c << ", ET " << elapsed;
+    previous = elapsed;
+  }
+  EXPECT_EQ(previous, 60);
+  EXPECT_EQ(words.back()[0] & kQ, 0) << "IN off resets the timer";
+  EXPECT_EQ(words.back()[1], 0);
 }
 
 TEST_F(StandardLadder, UpCounterReachesThreeAndResets) {
