@@ -1,5 +1,6 @@
 #include "tests/SheetProgram.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "commons/streams/kQC_Stream.h"
@@ -57,10 +58,18 @@ bool SheetProgram::Fail(const std::string& why) {
 }
 
 bool SheetProgram::Compile(SchemaEditor& sheet, const std::string& name, int number) {
+  return WriteNetlist(sheet, name) && CompileNetlist(name, number);
+}
+
+bool SheetProgram::WriteNetlist(SchemaEditor& sheet, const std::string& name) {
+  const std::string netlist = Folder() + name + ".net";
+  sheet.GetNodeManager().RebuildNet(true);
+  return sheet.WriteNetlist(netlist.c_str()) == 1 || Fail("cannot write " + netlist);
+}
+
+bool SheetProgram::CompileNetlist(const std::string& name, int number) {
   const std::string netlist = Folder() + name + ".net";
   const std::string assembler = Folder() + name + ".asm";
-  sheet.GetNodeManager().RebuildNet(true);
-  if (sheet.WriteNetlist(netlist.c_str()) != 1) return Fail("cannot write " + netlist);
   FBDC_SetLibraryPointerV200(&library_);
   FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
   CompilerMessageClear();
@@ -73,6 +82,7 @@ bool SheetProgram::Compile(SchemaEditor& sheet, const std::string& name, int num
   FBDC_SetLibraryPointerV200(nullptr);
   if (result != 0) return Fail(platform::Format("the compiler answered %d for %s", result, name));
   if (CompilerGetErrorCount() != 0) return Fail(platform::Format("the compiler found errors in %s", name));
+  if (std::find(sheetFiles_.begin(), sheetFiles_.end(), assembler) != sheetFiles_.end()) return true;
   sheetFiles_.push_back(assembler);
   mainLine_ += platform::Format("-s\"%s:%d\" ", name, number);
   return true;

@@ -31,6 +31,10 @@ class SheetProgram {
   // `name`; false, with the compiler's messages in Messages(), when the compiler
   // fails or reports an error (as the build counts them).
   bool Compile(SchemaEditor& sheet, const std::string& name, int number);
+  // The two steps of Compile: the netlist "<name>.net", then its compilation (again
+  // and again, when a benchmark asks).
+  bool WriteNetlist(SchemaEditor& sheet, const std::string& name);
+  bool CompileNetlist(const std::string& name, int number);
   // Writes the main file of the compiled sheets and the tables, assembles and links
   // them and loads the program; false with what failed in Messages().
   bool Build(qztest::ControllerRun& run);
