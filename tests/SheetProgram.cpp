@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "commons/streams/kQC_Stream.h"
 #include "commons/xml/IdeGlobals.h"
 #include "commons/xml/ParmsTable.h"
 #include "commons/xml/TargetInfo.h"
@@ -34,18 +33,14 @@ std::string TakeCompilerMessages() {
   return text;
 }
 
+// The parameter table of the build's settings, as the build writes it.
 bool WriteParameterTable(const std::string& path) {
   ArmBuild_FillParameterTable();
-  kQC_Stream stream;
-  if (stream.Open(path.c_str(), kQC_Stream::kWrite) != 1) return false;
-  stream.SetTextMode(1);
-  const bool written = WriteParmsTable(stream, GetParameterTableList()) == 1;
-  try {
-    stream.Close();
-  } catch (const kQC_FileError&) {
-    return false;
-  }
-  return written;
+  std::string text;
+  std::string error;
+  if (!FormatParmsTable(GetParameterTableList(), text, error)) return false;
+  qztest::WriteWholeFile(path, text);
+  return true;
 }
 
 }  // namespace
