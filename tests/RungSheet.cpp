@@ -38,7 +38,8 @@ bool RungSheet::Build(const std::string& folder, std::string& messages) const {
     messages += "the main file was not written\n";
     return false;
   }
-  qztest::WriteWholeFile(folder + "tables.asm", qztest::ReadWholeFile(E2E_SOURCES "/tables.asm"));
-  return qztest::BuildProgram({folder + "rungs_main.asm", folder + "rungs_sheet.asm", folder + "tables.asm"},
-                              folder + "rungs", messages);
+  std::vector<std::string> files = qztest::StubTables(folder);
+  files.push_back(folder + "rungs_main.asm");
+  files.push_back(folder + "rungs_sheet.asm");
+  return qztest::BuildProgram(files, folder + "rungs", messages);
 }

@@ -1,5 +1,6 @@
 #include "testsupport/ArmTools.h"
 
+#include <charconv>
 #include <sstream>
 
 #include "testsupport/RunTool.h"
@@ -96,11 +97,24 @@ bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& b
   return LinkProgram(objects, base, messages, board);
 }
 
+std::vector<std::string> StubTables(const std::string& folder) {
+  std::vector<std::string> paths;
+  for (const char* name : {"tables.asm", "parms_table.asm"}) {
+    paths.push_back(folder + name);
+    WriteWholeFile(paths.back(), ReadWholeFile(std::string(QZ_TEST_PROGRAMS "/") + name));
+  }
+  return paths;
+}
+
+// A map line of a global symbol: "                0x<8 hex digits>                <name>".
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name) {
   const std::string tail = "                " + name + "\n";
   const std::size_t at = mapText.find(tail);
-  if (at == std::string::npos || at < 10) return 0;
-  return static_cast<uint32_t>(std::stoul(mapText.substr(at - 10, 10), nullptr, 16));
+  if (at == std::string::npos || at < 10 || mapText.compare(at - 10, 2, "0x") != 0) return 0;
+  uint32_t address = 0;
+  const char* digits = mapText.data() + at - 8;
+  const auto [end, fault] = std::from_chars(digits, digits + 8, address, 16);
+  return fault == std::errc() && end == digits + 8 ? address : 0;
 }
 
 std::string HarnessMain(const std::vector<std::string>& routines) {

@@ -51,6 +51,12 @@ bool LinkProgram(const std::vector<std::string>& objects, const std::string& bas
 bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages,
                   const BoardLink& board = {});
 
+// The stub tables of tests/programs, copied into `folder` (with a trailing '/'), where
+// the tables a build generates are not wanted: "tables.asm" (the I/O configuration
+// and watch-constants tables) and "parms_table.asm" (the parameter tables), each
+// opened by a mark. Their paths, for BuildProgram.
+std::vector<std::string> StubTables(const std::string& folder);
+
 // The address of a global symbol in a linker map; 0 when it is not there.
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name);
 

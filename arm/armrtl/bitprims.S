@@ -29,87 +29,75 @@
 	add	lr, lr, #2
 	.endm
 
-/* reg := the base address of the word table. */
+/* reg := the base address of the word table, its variable's address taken from
+   the literal pool (each section ends with its pool). */
 	.macro TABLE_BASE reg
-	movw	\reg, #:lower16:__wordtableaddress
-	movt	\reg, #:upper16:__wordtableaddress
+	ldr	\reg, =__wordtableaddress
 	ldr	\reg, [\reg]
 	.endm
 
-/* Contacts: r0 = rung value in, result out. Rung 0 returns 0 without reading
-   the table. Changes r0, r1, r2, r4, r5. */
-	.section .text.__input_no,"ax",%progbits
-
-	ENTRY __input_no
-	FETCH_WORD r1
-	movs	r5, #0
-	b	contact
-
-	ENTRY __input_no_16
-	FETCH_HWORD r1
-	movs	r5, #0
-	b	contact
-
-	ENTRY __input_nc
-	FETCH_WORD r1
-	movs	r5, #1
-
-/* r1 = operand, r5 = 1 to invert the bit (normally closed contact). */
-contact:
+/* Contacts: r0 = rung value (0 or 1) in, result out; `combine` joins the rung
+   with the bit in bit 0 (ands: normally open, bics: normally closed), so the
+   other bits need no masking. Rung 0 returns 0 without reading the table.
+   Change r0, r1, r2, r4. */
+	.macro CONTACT name, fetch, combine
+	.section .text.\name,"ax",%progbits
+	ENTRY \name
+	\fetch	r1
 	cbz	r0, 1f
 	ubfx	r2, r1, #4, #16
 	TABLE_BASE r4
 	ldrh	r4, [r4, r2, lsl #1]
 	and	r1, r1, #15
 	lsrs	r4, r4, r1
-	eors	r4, r4, r5
-	and	r4, r4, #1
-	ands	r0, r0, r4
+	\combine	r0, r0, r4
 1:	bx	lr
-
-/* Coils: r0 = rung value, returned unchanged. Each coil names what happens to
-   the addressed bit when the rung is 1 and when it is 0. Changes r1-r6. */
-	.equ	LEAVE, 0
-	.equ	CLEAR, 1
-	.equ	SET, 2
-
-	.macro COIL name, whenOn, whenOff
-	ENTRY \name
-	movs	r6, #((\whenOn << 2) | \whenOff)
-	b	coil
+	.ltorg
 	.endm
 
-	.section .text.__output,"ax",%progbits
+	CONTACT __input_no, FETCH_WORD, ands
+	CONTACT __input_no_16, FETCH_HWORD, ands
+	CONTACT __input_nc, FETCH_WORD, bics
 
-	COIL __output, SET, CLEAR
-	COIL __output_i, CLEAR, SET
-	COIL __output_s, SET, LEAVE
-	COIL __output_r, CLEAR, LEAVE
-
-	ENTRY __relay
-	b	__output
-
-/* r6 = the two actions: bits 2-3 for rung 1, bits 0-1 for rung 0. */
-coil:
+/* Coils: r0 = rung value, returned unchanged. `whenOn` is what a rung other
+   than 0 does to the addressed bit (orr: set, bic: clear), `whenOff` what rung
+   0 does; a coil without `whenOff` leaves the bit alone on rung 0 and returns
+   at once. Change r1-r5. */
+	.macro COIL name, whenOn, whenOff
+	.section .text.\name,"ax",%progbits
+	ENTRY \name
 	FETCH_WORD r1
-	cmp	r0, #0
-	it	ne
-	lsrne	r6, r6, #2
-	ands	r6, r6, #3
-	beq	1f
+	.ifb \whenOff
+	cbz	r0, 1f
+	.endif
 	ubfx	r2, r1, #4, #16
 	TABLE_BASE r3
-	add	r3, r3, r2, lsl #1
-	ldrh	r4, [r3]
+	ldrh	r4, [r3, r2, lsl #1]
 	and	r1, r1, #15
 	movs	r5, #1
 	lsls	r5, r5, r1
-	cmp	r6, #SET
-	ite	eq
-	orreq	r4, r4, r5
-	bicne	r4, r4, r5
-	strh	r4, [r3]
+	.ifb \whenOff
+	\whenOn	r4, r4, r5
+	.else
+	cmp	r0, #0
+	ite	ne
+	\whenOn\()ne	r4, r4, r5
+	\whenOff\()eq	r4, r4, r5
+	.endif
+	strh	r4, [r3, r2, lsl #1]
 1:	bx	lr
+	.ltorg
+	.endm
+
+	COIL __output, orr, bic
+	COIL __output_i, bic, orr
+	COIL __output_s, orr
+	COIL __output_r, bic
+
+/* The relay is the plain coil under a second name. */
+	.global	__relay
+	.type	__relay, %function
+	.thumb_set __relay, __output
 
 /* Word transfers: the operand's bit field is ignored; r0 is the value to
    store (kept) or receives the value read. Change r1 and r4. */
@@ -121,6 +109,7 @@ coil:
 	TABLE_BASE r4
 	\op	r0, [r4, r1, lsl #1]
 	bx	lr
+	.ltorg
 	.endm
 
 	TRANSFER __assign16, strh
@@ -149,6 +138,7 @@ coil:
 	lsls	r3, r4, r3
 	mvns	r4, r3
 	bx	lr
+	.ltorg
 
 /* Bit set and reset: in-line operand for the word (its bit field ignored),
    r0 = enable, r1 = bit number (modulo 16), r2 = value for __bitsr. Enable 0

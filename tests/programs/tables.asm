@@ -1,5 +1,6 @@
-# The tables a controller program hands to the firmware at start-up, here
-# each opened by a mark that the tests look for at the address received.
+# The I/O configuration table and the watch-constants table that a controller
+# program hands to the firmware at start-up, here each opened by a mark that the
+# tests look for at the address received (the parameter tables: parms_table.asm).
 	.syntax unified
 	.text
 	.align 2
@@ -9,9 +10,3 @@ __io_config_table:
 	.global __wit_const__
 __wit_const__:
 	.word 0x317C0A57
-	.global __parms_table__
-__parms_table__:
-	.word 0x9A2A5000
-	.global __parms_table_indexes__
-__parms_table_indexes__:
-	.word 0x9A2A5100

@@ -8,8 +8,7 @@
 #   word 33      Pumps' cycles
 #   word 32      word 31 when Pumps runs (equal: Main ran first in the cycle)
 #
-# Pumps also defines the records and the hook of its one watched member, and the
-# parameter tables stand here as marks.
+# Pumps also defines the records and the hook of its one watched member.
 	.syntax unified
 	.text
 	.align 2
@@ -74,9 +73,3 @@ __prptr_sheet_0002_inst_0003__:
 	.global __dtptr_sheet_0002_inst_0003__
 __dtptr_sheet_0002_inst_0003__:
 	.word 0x4454A003
-	.global __parms_table__
-__parms_table__:
-	.word 0x9A2A5000
-	.global __parms_table_indexes__
-__parms_table_indexes__:
-	.word 0x9A2A5100
