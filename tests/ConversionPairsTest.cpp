@@ -1,8 +1,9 @@
 // Every conversion of the standard library, placed as a block and made by the
 // compiler as a CAST, on the simulated controller: for each pair SOURCE_TO_RESULT
-// one network reads a SOURCE value, converts it with the placed block and stores
-// it; a second network reads the same value into an input of type RESULT, where the
-// compiler puts its CAST. Both stores give the same word.
+// one network reads a SOURCE value, converts it with the placed block (a call of
+// the runtime's routine) and stores it; a second network reads the same value into
+// an input of type RESULT, where the compiler puts its CAST (the printer's own
+// cast code). Both stores give the same word, for three sets of values.
 #include <gtest/gtest.h>
 
 #include <cstring>
