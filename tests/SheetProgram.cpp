@@ -7,6 +7,7 @@
 #include "commons/xml/ParmsTable.h"
 #include "commons/xml/TargetInfo.h"
 #include "commons/xml/pinproperties.h"
+#include "data/DataCheck.h"
 #include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
@@ -103,7 +104,7 @@ bool SheetProgram::WriteTables() {
 bool SheetProgram::Board(qztest::BoardLink& link) {
   TargetInfo info;
   unsigned short failure = 0;
-  const std::string path = std::string(QZ_DATA_DIR) + "/targets/" + board_ + "/targetinfo.xml";
+  const std::string path = DataCheck::TargetInfoPath(QZ_DATA_DIR, board_);
   if (info.Load(&failure, path.c_str(), "", board_.c_str()) != 1)
     return Fail(platform::Format("cannot load %s (point %d)", path, failure));
   const MemorySegment* code = info.GetMemoryMapping().FindByClass('C');
