@@ -1,7 +1,6 @@
 #include "fbdc/IntermediateOperations.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,9 @@ namespace {
 
 constexpr uint16_t kStoredType = kIecDword;  // every parked value takes a 4-byte slot
 constexpr uint16_t kOutputWritesInput = 719;
-constexpr uint32_t kMemberOfInit = 0x0002;   // the block's init section
+constexpr uint16_t kInitSection = 0x0002;
 constexpr uint8_t kDirectAddressTag = 8;
 constexpr uint8_t kNoMember = 0;
-constexpr uint16_t kPowerRecord = 10;
-constexpr uint16_t kGroundRecord = 11;
-constexpr uint16_t kZeroRecord = 12;
 
 uint8_t& BlockDepth() {
   static uint8_t depth = 0;
@@ -45,12 +41,6 @@ const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
 const char* Ref(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
-
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  return lower;
-}
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
@@ -63,11 +53,11 @@ void Report(uint16_t c, const char* member) {
 }
 
 // The rails: one value record and the report entry of their output.
-void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint16_t record) {
+void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
   DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, Ref(c));
   Out().PrintBanner("\t%s IL : (%s) <%s> %s COMPONENT REF=<%s>\n", Prefix(), mark, Symbol(c), what, Ref(c));
   if (!emit) return;
-  LowerRailValue(static_cast<uint8_t>(record));
+  LowerRailValue(record);
   Report(c, "OUT");
 }
 
@@ -142,12 +132,8 @@ void LoadParkedValues(uint16_t c) {
 }
 
 void LoadStructureReferences(uint16_t c) {
-  const uint8_t s = CompHasInstanceData(c);
+  const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
   if (s == 0) return;
-  if (s > 3) {
-    fbdc::RaiseError(fbdc::kListFull, 1, "pcodebuck", __LINE__);
-    return;
-  }
   static const char* const kLines[][2] = {{}, {"R0 refers to PROPSTR", nullptr}, {"R0 refers to DATASTR", nullptr},
                                           {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
   Out().PrintSeparator();
@@ -184,8 +170,8 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
 
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
-  const std::string name = Lower(r.symbolName);
-  const std::string lowerMember = Lower(member ? member : "");
+  const std::string name = LowerCaseName(r.symbolName);
+  const std::string lowerMember = LowerCaseName(member ? member : "");
   if (lowerMember.empty()) {
     LowerCall(c, 0, name.c_str(), nullptr, r.flags, r.intrinsicCode);
     return Report(c, "");
@@ -242,13 +228,25 @@ void WatchHooksOf(uint16_t c) {
   for (int i = 0; i < items->GetCount(); ++i) {
     const DataStructItem* item = items->Get(i);
     if (item == nullptr || !item->exportFlag || !item->generationFlag) continue;
-    const std::string name = Dashless(Lower(r.symbolName), dashed);
-    const std::string member = Dashless(Lower(item->name.GetSafeString()), dashed);
+    const std::string name = Dashless(LowerCaseName(r.symbolName), dashed);
+    const std::string member = Dashless(LowerCaseName(item->name.GetSafeString()), dashed);
     LowerExternalLabel(MakeExternLabel(name.c_str(), member.c_str()));
     Thumb2EmitHookLabel(Thumb2HookLabel(name.c_str(), member.c_str(), r.instanceNumber));
     Thumb2EmitHookEnter();
     InstanceCall(c, name, member);
     Thumb2EmitHookLeave();
+  }
+}
+
+// The component of every block instance, in the instance list's order.
+template <class Visit>
+void ForEachInstance(Visit visit) {
+  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
+  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
+    const VarEntry* entry = instances.GetAt(i);
+    if (entry == nullptr || entry->kind != 0) continue;
+    const uint16_t c = CompByNetlistNumber(entry->netlistNumber);
+    if (c != kNoInstance && CompGetRecord(c).kind == kKindLibrary) visit(c);
   }
 }
 
@@ -281,9 +279,9 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
                     Ref(c));
 }
 
-void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPowerRecord); }
-void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kZeroRecord); }
-void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kGroundRecord); }
+void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
+void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kPcodeSupplyZero); }
+void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kPcodeSupplyGround); }
 
 void IlNetBreakRead(bool emit, uint16_t c) {
   NetBreakTrace(c, "R", "BREAK TREE READ");
@@ -349,33 +347,26 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
-  LowerCall(c, 0, Lower(r.symbolName).c_str(), Lower(member).c_str(), 0, 0);
+  LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
   Report(c, member);
 }
 
 void IlComponentInitPass(bool emit) {
   if (!emit) return;
   Thumb2EmitInitRoutineHead();
-  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-    const uint16_t c = instances.GetAt(i)->componentIndex;
+  ForEachInstance([](uint16_t c) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
-    if (symbol == nullptr || (symbol->GetSectionEnable() & kMemberOfInit) == 0) continue;
+    if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
-    InstanceCall(c, Lower(Symbol(c)), "init");
-  }
+    InstanceCall(c, LowerCaseName(Symbol(c)), "init");
+  });
   Thumb2EmitInitRoutineTail();
 }
 
 void IlWatchHookPass(bool emit) {
   if (!emit) return;
   Thumb2EmitWatchHooksBanner();
-  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-    const uint16_t c = CompByNetlistNumber(instances.GetAt(i)->netlistNumber);
-    if (c == kNoInstance || CompGetRecord(c).kind != kKindLibrary) continue;
-    WatchHooksOf(c);
-  }
+  ForEachInstance(WatchHooksOf);
 }
 
 void IlLegend() {

@@ -1,6 +1,7 @@
 #include "fbdc/LabelNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "fbdc/CompilerState.h"
@@ -48,6 +49,11 @@ int MakeAssemblerSafe(char* text) {
 uint16_t GetSheetNumber() { return GetCompilerState().sheetNumber; }
 
 bool HasDashInName(const char* name) { return name && std::strchr(name, '-'); }
+
+std::string LowerCaseName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return name;
+}
 
 std::string MangleDashes(const char* name) {
   std::string out;

@@ -26,6 +26,8 @@ const char* MakePrintableName(const char* text, int slot);
 int MakeAssemblerSafe(char* text);
 uint16_t GetSheetNumber();
 
+// The name in lower case, as the runtime's routines are named.
+std::string LowerCaseName(std::string name);
 // True when the name holds a "-", which no assembler label may.
 bool HasDashInName(const char* name);
 // The name with every "-" written as "_%02X_" of its character code (A-B gives A_2D_B).

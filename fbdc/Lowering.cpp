@@ -5,6 +5,7 @@
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/ComponentAccess.h"
+#include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/RaiseError.h"
@@ -107,8 +108,7 @@ void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t 
 
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {
   const char* typeName = Typ1131::GetTypeName(type);
-  std::string name = platform::Format("sum%d_%s", inputs, typeName ? typeName : "");
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  const std::string name = LowerCaseName(platform::Format("sum%d_%s", inputs, typeName ? typeName : ""));
   const NetComponent& component = CompGetRecord(c);
   LowerComponentCall(c, name.c_str(), component.flags, component.intrinsicCode);
 }

@@ -54,9 +54,12 @@ std::size_t ConstantValueBytes(uint16_t type) {
   }
 }
 
+// The link's saved plug stays: it belongs to the network's snapshot.
 void Link(NetNode& node, uint16_t plug, NetPlug& record) {
   record.slot = node.linkCount;
-  node.links[node.linkCount] = {plug, 0, kLinkPowered};
+  NetLink& link = node.links[node.linkCount];
+  link.plug = plug;
+  link.flags = kLinkPowered;
   ++node.linkCount;
 }
 
@@ -158,7 +161,8 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   NetNode& source = t.nodes[record.node];
   if (source.linkCount == 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
   const NetLink last = source.links[source.linkCount - 1];
-  source.links[record.slot] = last;
+  source.links[record.slot].plug = last.plug;
+  source.links[record.slot].flags = last.flags;
   t.plugs[last.plug].slot = record.slot;
   --source.linkCount;
   record.node = node;

@@ -23,7 +23,7 @@ void SaveNetwork() {
   NetworkTables& t = GetNetwork();
   for (NetNode& node : t.nodes) {
     node.savedCount = node.linkCount;
-    for (NetLink& link : node.links) link.savedPlug = link.plug;
+    for (uint8_t l = 0; l < node.linkCount; ++l) node.links[l].savedPlug = node.links[l].plug;
   }
   for (uint16_t p = 0; p < t.plugCount; ++p) {
     t.plugs[p].savedNode = t.plugs[p].node;
@@ -38,7 +38,7 @@ void RestoreNetwork() {
   const Counts& saved = Saved();
   for (NetNode& node : t.nodes) {
     node.linkCount = node.savedCount;
-    for (NetLink& link : node.links) link.plug = link.savedPlug;
+    for (uint8_t l = 0; l < node.linkCount; ++l) node.links[l].plug = node.links[l].savedPlug;
     if (node.session != -1) node.session = 0;
   }
   t.nodeMark = saved.nodeMark;

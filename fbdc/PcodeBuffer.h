@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -183,7 +184,7 @@ class PcodeBuffer {
   void WriteBox(const std::string& text);
   void DropOutputFile();
 
-  std::vector<PcodeRecord> records_;
+  std::deque<PcodeRecord> records_;  // no reallocation moves the records while a sheet grows
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;

@@ -90,17 +90,17 @@ SymbolV200& AddCompilerSymbol(LibraryV200& library, const char* name, uint16_t t
   return symbol;
 }
 
-// A compiler data structure of laid-out items.
-void AddDataStructure(SymbolV200& symbol, std::initializer_list<std::pair<const char*, uint16_t>> items) {
+// A compiler data structure of one laid-out item, watched (both watch flags) or not.
+void AddDataStructure(SymbolV200& symbol, const char* name, uint16_t type, bool watched) {
   DataStructItemList list;
   list.SetLanguage(kCompilerLanguage);
-  for (const auto& [name, type] : items) {
-    DataStructItem item;
-    item.byte4 = kLaidOutItem;
-    item.name = name;
-    item.dataType = type;
-    list.AddItem(&item, 1);
-  }
+  DataStructItem item;
+  item.byte4 = kLaidOutItem;
+  item.name = name;
+  item.dataType = type;
+  item.exportFlag = watched ? 1 : 0;
+  item.generationFlag = watched ? 1 : 0;
+  list.AddItem(&item, 1);
   symbol.GetDataStruct()->AddItem(&list, 1);
 }
 
@@ -113,7 +113,7 @@ void AddLadderSymbols(LibraryV200& library) {
       AddCompilerSymbol(library, "R_TRIG", kStateBlock | kDataRecord, {{"CLK", 'I', kIecBool}, {"Q", 'O', kIecBool}});
   edge.SetExtendedTypeMask(kCallsOwnName);
   edge.SetSectionEnable(kInitSection);
-  AddDataStructure(edge, {{"Status", kIecByte}});
+  AddDataStructure(edge, "Status", kIecByte, false);
   SymbolV200& probe = AddCompilerSymbol(library, "PROBE", kPropertiesRecord | kDataRecord,
                                         {{"IN1", 'I', kIecBool},
                                          {"IN2", 'I', kIecBool},
@@ -121,7 +121,7 @@ void AddLadderSymbols(LibraryV200& library) {
                                          {"IN4", 'I', kIecBool},
                                          {"OUT", 'O', kIecWord}});
   AddParameter(probe, "GAIN", kIecWord);
-  AddDataStructure(probe, {{"Seen", kIecByte}});
+  AddDataStructure(probe, "Seen", kIecByte, true);
 }
 
 // The blocks of the compiler's own tests.

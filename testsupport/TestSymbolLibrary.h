@@ -25,7 +25,7 @@
 //   OUTPUT, OUTPUT_S, OUTPUT_R   coils (output blocks, terminators): IN
 //   R_TRIG    state block called by its own name, with an init section and a DATASTR
 //             of one BYTE "Status": CLK in, Q out (the runtime's __r_trig family)
-//   PROBE     a block with a PROPSTR (parameter GAIN WORD) and a DATASTR (BYTE "Seen"):
+//   PROBE     a block with a PROPSTR (parameter GAIN WORD) and a DATASTR (BYTE "Seen", watched):
 //             IN1-IN4 (BOOL), OUT (WORD); so r0 and r1 take the records, IN1 and IN2 r2
 //             and r3, IN3 and IN4 the fifth and sixth arguments on the stack
 //   IX        input block: OUT; RX the same with OUT REAL

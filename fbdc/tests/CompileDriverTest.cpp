@@ -23,9 +23,11 @@
 #include "fbdc/NetworkSnapshot.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/ReadWriteSplit.h"
+#include "fbdc/TreeCodeGenerator.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
+#include "fbdc/tests/SheetCompileFixture.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/ArmTools.h"
@@ -53,11 +55,10 @@ std::string Source(const char* cls, const char* type, const char* ref, int insta
   return NetlistBlock(cls, ref, "", instance, x, y, {Plug("OUT", type, node)});
 }
 
-class CompileDriverTest : public CompilerTablesTest {
+class CompileDriverTest : public SheetCompileTest {
  public:
   void SetUp() override {
-    CompilerTablesTest::SetUp();
-    std::filesystem::create_directory(net.folder() + "Lst");
+    SheetCompileTest::SetUp();
     previousSession_ = SetTreeSessionCompiler(&session);
     previousObserver_ = SetProgressObserver(Observe);
     Progress().clear();
@@ -65,27 +66,7 @@ class CompileDriverTest : public CompilerTablesTest {
   void TearDown() override {
     SetProgressObserver(previousObserver_);
     SetTreeSessionCompiler(previousSession_);
-    CompilerTablesTest::TearDown();
-  }
-  uint16_t Compile(const std::string& blocks) {
-    qztest::WriteWholeFile(net.path(), NetlistHeader() + blocks + "END\n");
-    const std::string line = "\"" + net.path() + "\" -o\"" + Asm() + "\" -S\"S1\" -D1 -m1";
-    return CompilerEntryPoint(line.c_str());
-  }
-  std::string Asm() const { return net.folder() + "sheet.asm"; }
-  std::string Trace() const { return qztest::ReadWholeFile(net.folder() + "sheet.dia"); }
-  // The codes of the queued messages other than the plain texts, in order; their
-  // texts are kept in `texts`.
-  std::vector<uint16_t> Codes() {
-    QueuedMessages queued = TakeMessages();
-    texts = std::move(queued.texts);
-    return queued.codes;
-  }
-  void ExpectAssembles() const {
-    const qztest::AssemblyResult result = qztest::AssembleThumb(qztest::ReadWholeFile(Asm()));
-    if (!result.available) GTEST_SKIP() << "no ARM assembler";
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.messages, "");
+    SheetCompileTest::TearDown();
   }
   std::vector<const SeenBlock*> Seen(const char* name) const {
     std::vector<const SeenBlock*> found;
@@ -95,9 +76,7 @@ class CompileDriverTest : public CompilerTablesTest {
     return found;
   }
 
-  qztest::TempFile net{"sheet.net"};
   RecordingTreeSession session;
-  std::vector<std::string> texts;
 
  private:
   TreeSessionCompiler* previousSession_ = nullptr;
@@ -123,8 +102,10 @@ std::string AdderChain(int length) {
   return text + Output("QW", "INT", "Q1", length + 2, 900, 10, length + 1);
 }
 
-TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
-  const Case cases[] = {
+// The analysis phases' fixtures, each with its result, its queued codes and what the
+// recording code generator saw.
+std::vector<Case> FixtureNetlists() {
+  return {
       {"an input alone on its node", Output("QX", "BOOL", "Q1", 1, 40, 20, 1), kHangedInput, {kHangedInput},
        [](const CompileDriverTest& t) {
          EXPECT_FALSE(std::filesystem::exists(t.Asm()));
@@ -236,7 +217,10 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
          EXPECT_EQ(CompilerGetPartialErrorCount(), 1);
        }},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
+  for (const Case& c : FixtureNetlists()) {
     SCOPED_TRACE(c.title);
     std::filesystem::remove(Asm());
     session = RecordingTreeSession();
@@ -244,6 +228,22 @@ TEST_F(CompileDriverTest, AnalysisOfFixtureNetlists) {
     EXPECT_EQ(Compile(c.blocks), c.result);
     EXPECT_EQ(Codes(), c.codes);
     c.check(*this);
+    if (c.result == 0) ExpectAssembles();
+    EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
+  }
+}
+
+// The same netlists through the code generator's tree walk: the results stay, and
+// every sheet file written assembles.
+TEST_F(CompileDriverTest, FixtureNetlistsCompileThroughTheCodeGenerator) {
+  TreeCodeGenerator generator;
+  SetTreeSessionCompiler(&generator);
+  for (const Case& c : FixtureNetlists()) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(Asm());
+    internal.clear();
+    EXPECT_EQ(Compile(c.blocks), c.result);
+    Codes();
     if (c.result == 0) ExpectAssembles();
     EXPECT_TRUE(internal.empty()) << ::testing::PrintToString(internal);
   }
@@ -265,7 +265,7 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
   EXPECT_EQ(session.sessions, (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
   const std::string text = qztest::ReadWholeFile(Asm());
-  for (const char* piece : {".syntax unified", ".section ._idata", ".extern __WordTable__", "__qzinit:",
+  for (const char* piece : {".syntax unified", ".section ._idata", ".extern __WordTable__", "__s1_0001_init__:",
                             ".end"}) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
   }

@@ -1,12 +1,16 @@
 // Speed of the code generator's containers (keyed-list adds and finds, p-code
 // records collected and printed per second), of the netlist reader, of the network
-// analysis and of the Thumb-2 printer (records printed per second).
+// analysis, of the Thumb-2 printer (records printed per second) and of whole sheet
+// compilations against the assembler.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "commons/archive/KeyedList.h"
+#include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/ComponentAccess.h"
@@ -21,11 +25,14 @@
 #include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/targets/Thumb2Printer.h"
+#include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/NetlistText.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -234,5 +241,44 @@ BENCHMARK(Thumb2PrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillise
 // The lowering and the printer together: records made, measured and printed per second.
 void Thumb2LoweredAndPrintedRecords(benchmark::State& state) { PrintSheets(state, true); }
 BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Whole compilations through the entry point of generated ladder sheets (rungs of
+// contacts, r_trig blocks and coils) against the ARM assembler on the sheet file they
+// produce: time per component, and the compile time over the assembler's ("ratio").
+void SheetCompile(benchmark::State& state) {
+  LibraryV200 library;
+  qztest::BuildTestSymbolLibrary(library);
+  GetCompilerState().boundLibrary = &library;
+  qztest::TempFolder folder;
+  std::filesystem::create_directory(folder.path() + "Lst");
+  qztest::WriteWholeFile(folder.path() + "sheet.net",
+                         NetlistHeader() + LadderRungs(static_cast<int>(state.range(0))) + "END\n");
+  const std::string line = "\"" + folder.path() + "sheet.net\" -o\"" + folder.path() +
+                           "sheet.asm\" -S\"Bench\" -D1 -m1 -e0 -e1 -t0 -d\"" + folder.path() + "Lst/\"";
+  double compiled = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (CompilerEntryPoint(line.c_str()) != 0) return state.SkipWithError("the sheet did not compile");
+    compiled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    CompilerMessageClear();
+    state.ResumeTiming();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kAssemblies = 3;
+  for (int i = 0; i < kAssemblies; ++i) {
+    int exitCode = -1;
+    qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", folder.path() + "sheet.o",
+                     folder.path() + "sheet.asm"},
+                    exitCode);
+    if (exitCode != 0) return state.SkipWithError("the sheet did not assemble");
+  }
+  const double assembled = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kAssemblies;
+  GetCompilerState().boundLibrary = nullptr;
+  state.counters["as_ms"] = assembled * 1000;
+  state.counters["ratio"] = compiled / static_cast<double>(state.iterations()) / assembled;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "fbdc/tests/LadderNetlists.h"
+
+#include "fbdc/tests/NetlistText.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Blocks are numbered in the order they are written; each rung sits on its own row.
+class Sheet {
+ public:
+  Sheet& Power(int node) { return Add("PWR", ("PWR" + std::to_string(node)).c_str(), "", {Plug("OUT", node)}); }
+  Sheet& Contact(const char* cls, int bit, int in, int out) {
+    return Add(cls, Address("%IX0.", bit).c_str(), "", {Plug("IN", in), Plug("OUT", out)});
+  }
+  Sheet& Coil(const char* cls, int bit, int in, const char* word = "%QX80.") {
+    return Add(cls, Address(word, bit).c_str(), "", {Plug("IN", in)});
+  }
+  Sheet& Block(const char* cls, const char* ref, const std::vector<std::string>& plugs, const char* phys = "") {
+    return Add(cls, ref, phys, plugs);
+  }
+  Sheet& Row() {
+    y_ += 40;
+    x_ = 0;
+    return *this;
+  }
+  std::string Text() const { return text_; }
+  int Count() const { return instance_; }
+
+  static std::string Plug(const char* name, int node, const char* type = "BOOL") {
+    return NetlistPlug(name, type, node);
+  }
+
+ private:
+  static std::string Address(const char* prefix, int bit) { return platform::Format("%s%d", prefix, bit); }
+  Sheet& Add(const char* cls, const char* ref, const char* phys, const std::vector<std::string>& plugs) {
+    text_ += NetlistBlock(cls, ref, phys, ++instance_, x_ += 40, y_, plugs);
+    return *this;
+  }
+
+  std::string text_;
+  int instance_ = 0;
+  int x_ = 0;
+  int y_ = 20;
+};
+
+using S = Sheet;
+
+}  // namespace
+
+std::vector<LadderNetlist> LadderNetlists() {
+  return {
+      {"CoilOnTheRail", Sheet().Power(1).Coil("OUTPUT", 0, 1).Text(), {{0x0, 0x1}, {0xF, 0x1}}},
+      {"ContactIntoCoil",
+       Sheet().Power(1).Contact("INPUT", 0, 1, 2).Coil("OUTPUT", 0, 2).Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0xE, 0x0}, {0x1, 0x1}}},
+      {"SeriesContacts",
+       Sheet().Power(1).Contact("INPUT", 0, 1, 2).Contact("INPUT", 1, 2, 3).Coil("OUTPUT", 0, 3).Text(),
+       {{0x0, 0x0}, {0x1, 0x0}, {0x2, 0x0}, {0x3, 0x1}}},
+      {"ParallelContacts",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Coil("OUTPUT", 0, 2)
+           .Row()
+           .Contact("INPUT", 1, 1, 2)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x1}, {0x3, 0x1}}},
+      {"NormallyClosedContact",
+       Sheet().Power(1).Contact("NCINPUT", 0, 1, 2).Coil("OUTPUT", 0, 2).Text(),
+       {{0x0, 0x1}, {0x1, 0x0}, {0x2, 0x1}}},
+      {"SetAndResetCoils",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Coil("OUTPUT_S", 0, 2)
+           .Row()
+           .Power(3)
+           .Contact("INPUT", 1, 3, 4)
+           .Coil("OUTPUT_R", 0, 4)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x0, 0x1}, {0x2, 0x0}, {0x0, 0x0}, {0x3, 0x0}}},
+      {"NetBreak",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Coil("OUTPUT", 0, 2)
+           .Row()
+           .Coil("OUTPUT", 1, 2)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x3}, {0x2, 0x0}, {0x3, 0x3}}},
+      {"SharedContact",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Coil("OUTPUT", 0, 2)
+           .Row()
+           .Contact("INPUT", 1, 2, 3)
+           .Coil("OUTPUT", 1, 3)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x0}, {0x3, 0x3}}},
+      {"RisingEdge",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Block("R_TRIG", "U1", {S::Plug("CLK", 2), S::Plug("Q", 3)})
+           .Coil("OUTPUT", 0, 3)
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x1, 0x0}, {0x0, 0x0}, {0x1, 0x1}}},
+      {"ProbeArguments",
+       Sheet()
+           .Power(1)
+           .Contact("INPUT", 0, 1, 2)
+           .Contact("INPUT", 1, 1, 3)
+           .Contact("INPUT", 2, 1, 4)
+           .Contact("INPUT", 3, 1, 5)
+           .Block("PROBE", "P1",
+                  {S::Plug("IN1", 2), S::Plug("IN2", 3), S::Plug("IN3", 4), S::Plug("IN4", 5),
+                   S::Plug("OUT", 6, "WORD")})
+           .Block("ASSIGN", "V1", {S::Plug("IN", 6, "WORD")}, "%MW100")
+           .Text(),
+       {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x2}, {0x4, 0x4}, {0x8, 0x8}, {0xF, 0xF}},
+       kLadderProbeWord},
+  };
+}
+
+std::string LadderRungs(int components) {
+  Sheet sheet;
+  for (int rung = 0; sheet.Count() < components; ++rung) {
+    const int node = 3 * rung;
+    const int bit = rung % 16;
+    sheet.Row().Power(node + 1).Contact("INPUT", bit, node + 1, node + 2);
+    if (rung % 2) {
+      sheet.Block("R_TRIG", ("U" + std::to_string(rung)).c_str(), {S::Plug("CLK", node + 2), S::Plug("Q", node + 3)});
+    } else {
+      sheet.Contact("NCINPUT", (bit + 1) % 16, node + 2, node + 3);
+    }
+    sheet.Coil("OUTPUT", bit, node + 3);
+  }
+  return sheet.Text();
+}
+
+std::string SeriesContacts(int count) {
+  Sheet sheet;
+  sheet.Power(1);
+  for (int k = 0; k < count; ++k) sheet.Contact("INPUT", k % 16, k + 1, k + 2);
+  return sheet.Coil("OUTPUT", 0, count + 1, "%QX81.").Text();
+}
+
+std::string CoilRungs(int count) {
+  Sheet sheet;
+  for (int k = 0; k < count; ++k) sheet.Row().Power(k + 1).Coil("OUTPUT", k % 16, k + 1);
+  return sheet.Text();
+}
