@@ -63,6 +63,10 @@ bool SheetProgram::WriteNetlist(SchemaEditor& sheet, const std::string& name) {
   return sheet.WriteNetlist(netlist.c_str()) == 1 || Fail("cannot write " + netlist);
 }
 
+void SheetProgram::WriteNetlistText(const std::string& text, const std::string& name) {
+  qztest::WriteWholeFile(Folder() + name + ".net", text);
+}
+
 bool SheetProgram::CompileNetlist(const std::string& name, int number) {
   const std::string netlist = Folder() + name + ".net";
   const std::string assembler = Folder() + name + ".asm";
@@ -123,11 +127,36 @@ bool SheetProgram::Build(qztest::ControllerRun& run) {
   if (!WriteMainFile() || !WriteTables() || !Board(link)) return false;
   std::vector<std::string> files = sheetFiles_;
   for (const char* name : {"main.asm", "ioconfig.asm", "wit.asm", "parmstbl.asm"}) files.push_back(Folder() + name);
-  if (!qztest::BuildProgram(files, Image(), messages_, link)) return Fail("the program was not built");
-  return Load(run);
+  for (const std::string& own : ownFiles_) {
+    files.push_back(Folder() + own.substr(own.rfind('/') + 1));
+    qztest::WriteWholeFile(files.back(), qztest::ReadWholeFile(own));
+  }
+  const bool built = qztest::BuildProgram(files, Image(), toolMessages_, link);
+  messages_ += toolMessages_;
+  return (built || Fail("the program was not built")) && Load(run);
 }
 
 bool SheetProgram::Load(qztest::ControllerRun& run) {
   std::string error;
   return run.Load(Image(), error) || Fail(error);
+}
+
+double InstructionsPerElement(LibraryV200& library, const std::function<bool(SheetProgram&, int)>& compile, int k,
+                              uint32_t cycles, uint16_t inputs, std::string& error) {
+  uint64_t counted[2] = {};
+  for (int n = 0; n < 2; ++n) {
+    SheetProgram program(library, "Kestrel");
+    qztest::ControllerRun run;
+    if (!compile(program, (n + 1) * k) || !program.Build(run)) {
+      error = program.Messages();
+      return 0;
+    }
+    run.Bios().SetWord(0, inputs);
+    counted[n] = run.CountInstructions(cycles);
+    if (counted[n] == 0) {
+      error = "the program did not run its cycles";
+      return 0;
+    }
+  }
+  return static_cast<double>(counted[1] - counted[0]) / (static_cast<double>(k) * cycles);
 }

@@ -99,7 +99,8 @@ void SheetAssemble(benchmark::State& state) {
 }
 BENCHMARK(SheetAssemble)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-constexpr int kElements = 16;
+// Rungs of k and 2k contacts in series stay left of the right rail (x = 640).
+constexpr int kElements = 10;
 constexpr uint32_t kCycles = 4;
 
 struct CostCase {
@@ -124,31 +125,19 @@ SampleSheet CostSheet(const CostCase& c, int count) {
   return sheet;
 }
 
-// The instructions a program's start and its first cycles run.
-uint64_t Instructions(const CostCase& c, int count, std::string& error) {
-  LibraryV200& library = Library();
-  SchemaEditor sheet;
-  SheetProgram program(library, "Kestrel");
-  qztest::ControllerRun run;
-  const SampleSheet description = CostSheet(c, count);
-  if (!SampleSheets::Build(description, library, sheet) || !program.Compile(sheet, description.name, 1) ||
-      !program.Build(run)) {
-    error = program.Messages();
-    return 0;
-  }
-  run.Bios().SetWord(0, c.inputs);
-  const uint64_t counted = run.CountInstructions(kCycles);
-  if (counted == 0) error = "the program did not run its cycles";
-  return counted;
-}
-
 void Cost(benchmark::State& state, const CostCase& c) {
   std::string error;
-  const uint64_t single = Instructions(c, kElements, error);
-  const uint64_t twice = Instructions(c, 2 * kElements, error);
+  const double perElement = InstructionsPerElement(
+      Library(),
+      [&c](SheetProgram& program, int count) {
+        SchemaEditor sheet;
+        const SampleSheet description = CostSheet(c, count);
+        return SampleSheets::Build(description, Library(), sheet) && program.Compile(sheet, description.name, 1);
+      },
+      kElements, kCycles, c.inputs, error);
   if (!error.empty()) return state.SkipWithError(error.c_str());
-  for (auto _ : state) benchmark::DoNotOptimize(twice);
-  state.counters["instructions"] = static_cast<double>(twice - single) / (kElements * kCycles);
+  for (auto _ : state) benchmark::DoNotOptimize(perElement);
+  state.counters["instructions"] = perElement;
 }
 
 const int registered = [] {
