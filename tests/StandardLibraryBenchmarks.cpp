@@ -1,9 +1,9 @@
 // Standard-library sheets through the netlist writer and the diagram compiler
 // (programs, not tests):
-//   SheetCompile/N, SheetAssemble/N  the compiler's time on the netlist of a sheet
-//       of N components (rungs of eight contacts, a rising-edge block and a coil),
-//       and the time cc1 and as take for its output; their ratio is the compiler's
-//       cost against the assembler's (goal: at most 0.1, linear in N). N stops at
+//   SheetCompile/N  the compiler's time on the netlist of a sheet of N components
+//       (rungs of eight contacts, a rising-edge block and a coil) and, as "ratio",
+//       over the time arm-none-eabi-as takes for its output (goal: at most 0.1,
+//       linear in N). N stops at
 //       3,000: the compiler's tables hold 4,000 components and 8,000 nodes, which
 //       a sheet of 5,000 passes with its rails and nets.
 //   Contact/..., Coil/...  executed instructions per contact and per coil on the
@@ -12,6 +12,7 @@
 //       of k and 2k coils on the rail, the difference divided by k and the cycles.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -64,40 +65,25 @@ SampleSheet CompileSheet(int components) {
   return sheet;
 }
 
-struct Compiled {
-  explicit Compiled(const SampleSheet& description) : program(Library(), "Kestrel") {
-    SchemaEditor sheet;
-    ok = SampleSheets::Build(description, Library(), sheet) && program.Compile(sheet, description.name, 1);
-  }
-  SheetProgram program;
-  bool ok = false;
-};
-
 void SheetCompile(benchmark::State& state) {
   const SampleSheet description = CompileSheet(static_cast<int>(state.range(0)));
   SchemaEditor sheet;
   if (!SampleSheets::Build(description, Library(), sheet)) return state.SkipWithError("the sheet was not built");
   SheetProgram program(Library(), "Kestrel");
   if (!program.WriteNetlist(sheet, description.name)) return state.SkipWithError(program.Messages().c_str());
+  double compiled = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     if (!program.CompileNetlist(description.name, 1)) return state.SkipWithError(program.Messages().c_str());
+    compiled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  const double assembled = qztest::AssemblerSeconds(program.SheetFiles().front(), 3);
+  if (assembled < 0) return state.SkipWithError("the sheet did not assemble");
+  state.counters["as_ms"] = assembled * 1000;
+  state.counters["ratio"] = compiled / static_cast<double>(state.iterations()) / assembled;
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(description.parts.size()));
 }
 BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void SheetAssemble(benchmark::State& state) {
-  const SampleSheet description = CompileSheet(static_cast<int>(state.range(0)));
-  Compiled compiled(description);
-  if (!compiled.ok) return state.SkipWithError(compiled.program.Messages().c_str());
-  const std::string assembler = compiled.program.SheetFiles().front();
-  for (auto _ : state) {
-    std::string messages;
-    if (!qztest::AssembleFile(assembler, messages)) return state.SkipWithError(messages.c_str());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(description.parts.size()));
-}
-BENCHMARK(SheetAssemble)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Rungs of k and 2k contacts in series stay left of the right rail (x = 640).
 constexpr int kElements = 10;

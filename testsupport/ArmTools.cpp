@@ -1,6 +1,7 @@
 #include "testsupport/ArmTools.h"
 
 #include <charconv>
+#include <chrono>
 #include <sstream>
 
 #include "testsupport/RunTool.h"
@@ -107,6 +108,15 @@ std::vector<std::string> StubTables(const std::string& folder) {
 }
 
 // A map line of a global symbol: "                0x<8 hex digits>                <name>".
+double AssemblerSeconds(const std::string& asmPath, int runs) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) {
+    std::string messages;
+    if (!Run(Command(QZ_ARM_AS, QZ_ARM_AS_FLAGS, {"-o", Base(asmPath) + ".o", asmPath}), messages)) return -1;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name) {
   const std::string tail = "                " + name + "\n";
   const std::size_t at = mapText.find(tail);

@@ -57,6 +57,11 @@ bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& b
 // opened by a mark. Their paths, for BuildProgram.
 std::vector<std::string> StubTables(const std::string& folder);
 
+// The assembler's mean time in seconds on an assembler file (Cortex-M3, Thumb, the
+// build's flags, no preprocessing) over `runs` runs: what a compiler's time on the
+// file's source is weighed against. Negative when the file does not assemble.
+double AssemblerSeconds(const std::string& asmPath, int runs);
+
 // The address of a global symbol in a linker map; 0 when it is not there.
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name);
 
