@@ -1,6 +1,6 @@
 #include "data/SampleSheets.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
@@ -11,18 +11,27 @@
 namespace {
 
 constexpr uint8_t kWireStyle = 2;
-constexpr int16_t kCapacity = 500;
 constexpr int16_t kPageWidth = 1000;
 constexpr int16_t kPageHeight = 700;
 
+// Slots of the sheet's database: a floor, and room for each part and for the three
+// segments a wire may take.
+constexpr std::size_t kMinCapacity = 500;
+constexpr std::size_t kMaxCapacity = 32767;
+
+int16_t Capacity(const SampleSheet& sample) {
+  const std::size_t wanted = kMinCapacity + 2 * sample.parts.size() + 4 * sample.wires.size();
+  return static_cast<int16_t>(std::min(wanted, kMaxCapacity));
+}
+
 // Where a pin of a placed part lies on the sheet.
-bool PinAt(LibraryV200& library, const SamplePart& part, const char* pin, platform::Point& out) {
+bool PinAt(LibraryV200& library, const SamplePart& part, const std::string& pin, platform::Point& out) {
   int index = 0;
-  const SymbolV200* symbol = library.GetSymbolByName(part.symbol, &index);
+  const SymbolV200* symbol = library.GetSymbolByName(part.symbol.c_str(), &index);
   if (!symbol) return false;
   for (int p = 0; p < symbol->GetPlugList()->GetCount(); ++p) {
     const kQC_Plugs* plug = symbol->GetPlugList()->Get(p);
-    if (std::strcmp(plug->GetName(), pin) != 0) continue;
+    if (pin != plug->GetName()) continue;
     out = {part.x + plug->record.x, part.y + plug->record.y};
     return true;
   }
@@ -37,13 +46,13 @@ bool Wire(SchemaEditor& sheet, platform::Point a, platform::Point b) {
 
 const std::vector<SampleSheet>& SampleSheets::All() {
   static const std::vector<SampleSheet> kSamples = {
-      {"start_stop.dfb",
+      {"start_stop",
        {{"INPUT", "%IX0.0", 0, 32},
         {"INPUT", "%QX80.0", 0, 64},
         {"NCINPUT", "%IX0.1", 64, 32},
         {"OUTPUT", "%QX80.0", 160, 32}},
        {{0, "OUT", 2, "IN", 48}, {1, "OUT", 2, "IN", 48}, {2, "OUT", 3, "IN", 0}}},
-      {"blinker.dfb",
+      {"blinker",
        {{"INPUT", "%IX0.0", 0, 32},
         {"NCINPUT", "%QX80.0", 48, 32},
         {"TON", "T1", 120, 32},
@@ -57,7 +66,7 @@ const std::vector<SampleSheet>& SampleSheets::All() {
         {2, "Q", 4, "IN", 0},
         {5, "OUT", 4, "PT", 184},
         {4, "Q", 6, "IN", 0}}},
-      {"counter.dfb",
+      {"counter",
        {{"INPUT", "%IX0.0", 0, 32},
         {"INPUT", "%IX0.1", 0, 64},
         {"CTU", "C1", 120, 32},
@@ -70,16 +79,16 @@ const std::vector<SampleSheet>& SampleSheets::All() {
 
 bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, SchemaEditor& sheet) {
   sheet.SetLibrary(&library);
-  if (!sheet.Init(kCapacity)) return false;
+  if (!sheet.Init(Capacity(sample))) return false;
   sheet.GetNodeManager().SetRails(kLeftRail, kRightRail);
   sheet.SetSheetSize(kPageWidth, kPageHeight);
   for (const SamplePart& part : sample.parts) {
     int index = 0;
-    const SymbolV200* symbol = library.GetSymbolByName(part.symbol, &index);
+    const SymbolV200* symbol = library.GetSymbolByName(part.symbol.c_str(), &index);
     if (!symbol) return false;
     ComponentPlacement placement;
-    placement.symbolName = part.symbol;
-    placement.reference = part.reference;
+    placement.symbolName = part.symbol.c_str();
+    placement.reference = part.reference.c_str();
     placement.symbolIndex = static_cast<int16_t>(index);
     placement.rect = {part.x, part.y, part.x + symbol->GetPureXSize(), part.y + symbol->GetPureYSize()};
     if (sheet.PlaceComponent(placement, nullptr, nullptr) != 1) return false;
@@ -102,10 +111,7 @@ bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, Schema
   return true;
 }
 
-bool SampleSheets::WriteAll(LibraryV200& library, const std::string& folder) {
-  for (const SampleSheet& sample : All()) {
-    SchemaEditor sheet;
-    if (!Build(sample, library, sheet) || !sheet.SaveSheetFile((folder + "/" + sample.file).c_str())) return false;
-  }
-  return true;
+bool SampleSheets::Write(const SampleSheet& sample, LibraryV200& library, const std::string& path) {
+  SchemaEditor sheet;
+  return Build(sample, library, sheet) && sheet.SaveSheetFile(path.c_str());
 }

@@ -22,12 +22,14 @@ constexpr NamedType kNetlistTypes[] = {
     {"REAL", kIecReal},   {"LREAL", kIecLreal},   {"BITFIELD", kIecBitfield},
 };
 
-// Bytes a stored value keeps of its 32-bit integer.
+// Bytes a stored value keeps of its 32-bit integer. A duration literal (TIME) keeps
+// its ticks and marker bit, so T#3S reaches the program as 60 ticks, not as 0.
 int StoredBytes(uint16_t type) {
   switch (type) {
     case kIecBool:
     case kIecDint:
     case kIecDword:
+    case kIecTime:
     case kIecDuration32: return 4;
     case kIecSint:
     case kIecByte: return 1;

@@ -77,6 +77,11 @@ void TracePhaseBanner() {
 
 void TreeWalk::ResetDepth() { Depth() = 0; }
 
+bool TreeWalk::TakesSource(uint32_t code) {
+  return code == kLibraryBlock || code == kPowerRail || code == kZeroComponent || code == kNetBreakRead ||
+         IsValueSource(code);
+}
+
 uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t link) {
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;

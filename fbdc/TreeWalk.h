@@ -25,6 +25,9 @@ class TreeWalk {
   uint8_t TreeToPcode(uint16_t node, uint16_t entryLink, bool first);
   // Back to depth 0, at the start of each session.
   static void ResetDepth();
+  // Whether the walk starts a tree at a source component with that intrinsic code: a
+  // library block, the rail, ZERO, a net-break read, a variable read or a constant.
+  static bool TakesSource(uint32_t code);
 
  private:
   // What one link of the node asks of the walk.

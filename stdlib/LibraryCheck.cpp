@@ -7,6 +7,7 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/NetworkTables.h"
+#include "fbdc/TreeWalk.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "stdlib/SymbolBuilder.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -137,6 +138,14 @@ void LibraryCheck::CheckFamilies() {
       continue;
     }
     if ((symbol->typeFlags & kPD) != family.shape) Fault(symbol->name + ": records differ from the runtime's");
+  }
+}
+
+void LibraryCheck::CheckSources() {
+  Thumb2BuildIntrinsicTable();
+  for (const SymbolDescription& symbol : description_.symbols) {
+    if ((symbol.typeFlags & kSymbolSource) && !TreeWalk::TakesSource(Thumb2GetIntrinsicCode(symbol.name.c_str())))
+      Fault(symbol.name + ": the compiler starts no tree at a source of this kind");
   }
 }
 

@@ -1,6 +1,7 @@
 // The checks that hold the generated standard library to the runtime and the
 // compiler: every routine a symbol's code reaches is defined in the runtime archive,
-// every runtime block family has its symbol with the family's record shape, the
+// every runtime block family has its symbol with the family's record shape, every
+// source is one the compiler's tree walk starts from, the
 // library file holds the description's symbols, and the compiler sizes each data
 // record as the runtime lays it out. Each failed check adds one line to Faults().
 #pragma once
@@ -23,6 +24,8 @@ class LibraryCheck {
   // `defined`: the global symbols of the runtime archive.
   void CheckRuntime(const std::set<std::string>& defined);
   void CheckFamilies();
+  // Every symbol marked as a source is one the compiler's tree walk starts from.
+  void CheckSources();
   void CheckLibrary(LibraryV200& library);
   // Binds the library to the compiler and compares its data-record sizes.
   void CheckDataSizes(LibraryV200& library);

@@ -10,9 +10,8 @@
 #include <string>
 
 #include "fbdc/tests/LadderNetlists.h"
-#include "tests/LadderProgram.h"
-#include "testsupport/ControllerRun.h"
-#include "testsupport/TempFile.h"
+#include "fbdc/tests/NetlistText.h"
+#include "tests/SheetProgram.h"
 #include "testsupport/TestSymbolLibrary.h"
 
 namespace {
@@ -20,42 +19,27 @@ namespace {
 constexpr int kElements = 16;
 constexpr uint32_t kCycles = 4;
 
-struct Program {
-  qztest::TempFolder folder;
-  qztest::ControllerRun run;
-  bool ready = false;
-
-  Program(LibraryV200& library, const std::string& blocks, uint16_t inputs, std::string& error) {
-    ready = LadderProgram(library).Build(folder.path(), blocks, error) && run.Load(folder.path() + "ladder", error);
-    run.Bios().SetWord(kLadderInputWord, inputs);
-  }
-
-  uint64_t Instructions() {
-    plcsim::CpuCore& core = run.Sim().Core();
-    core.CountInstructions(true);
-    const plcsim::RunReport report = run.RunCycles(kCycles);
-    core.CountInstructions(false);
-    return report.outcome == plcsim::RunReport::Stopped ? core.InstructionsCounted() : 0;
-  }
-};
-
 void Measure(benchmark::State& state, const std::function<std::string(int)>& sheet, uint16_t inputs) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
   std::string error;
-  Program single(library, sheet(kElements), inputs, error);
-  Program twice(library, sheet(2 * kElements), inputs, error);
-  if (!single.ready || !twice.ready) return state.SkipWithError(error.c_str());
-  const uint64_t difference = twice.Instructions() - single.Instructions();
-  for (auto _ : state) benchmark::DoNotOptimize(twice.run.RunCycles(1));
-  state.counters["instructions"] = static_cast<double>(difference) / (kElements * kCycles);
+  const double perElement = InstructionsPerElement(
+      library,
+      [&sheet](SheetProgram& program, int count) {
+        program.WriteNetlistText(NetlistHeader() + sheet(count) + "END\n", "Ladder");
+        return program.CompileNetlist("Ladder", 1);
+      },
+      kElements, kCycles, inputs, error);
+  if (!error.empty()) return state.SkipWithError(error.c_str());
+  for (auto _ : state) benchmark::DoNotOptimize(perElement);
+  state.counters["instructions"] = perElement;
 }
 
 void ContactRung1(benchmark::State& state) { Measure(state, SeriesContacts, 0xFFFF); }
 void ContactRung0(benchmark::State& state) { Measure(state, SeriesContacts, 0x0000); }
 void CoilOnItsRung(benchmark::State& state) { Measure(state, CoilRungs, 0x0000); }
-BENCHMARK(ContactRung1);
-BENCHMARK(ContactRung0);
-BENCHMARK(CoilOnItsRung);
+BENCHMARK(ContactRung1)->Iterations(1);
+BENCHMARK(ContactRung0)->Iterations(1);
+BENCHMARK(CoilOnItsRung)->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Ladder sheets compiled by the diagram compiler, in process through its export
-// with the IDE's command line, linked like the IDE's build links a program and run
+// with the IDE's command line, linked like the IDE's build links a program (the
+// probe block's body beside it) and run
 // on the simulated controller: the coil words follow the inputs set between cycles
 // as the ladder says, one truth table per sheet.
 #include <gtest/gtest.h>
@@ -8,9 +9,8 @@
 #include <vector>
 
 #include "fbdc/tests/LadderNetlists.h"
-#include "tests/LadderProgram.h"
-#include "testsupport/ControllerRun.h"
-#include "testsupport/TempFile.h"
+#include "fbdc/tests/NetlistText.h"
+#include "tests/SheetProgram.h"
 #include "testsupport/TestSymbolLibrary.h"
 
 namespace {
@@ -18,22 +18,21 @@ namespace {
 TEST(LadderSheet, CoilsFollowTheInputsAsTheLadderSays) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
-  const LadderProgram program(library);
   for (const LadderNetlist& sheet : LadderNetlists()) {
     SCOPED_TRACE(sheet.name);
-    qztest::TempFolder folder;
-    std::string messages;
-    ASSERT_TRUE(program.Build(folder.path(), sheet.blocks, messages)) << messages;
-    EXPECT_EQ(messages, "") << "every tool line counts as a build message";
+    SheetProgram program(library, "Kestrel");
+    program.WriteNetlistText(NetlistHeader() + sheet.blocks + "END\n", "Ladder");
+    program.AddAssembler(E2E_SOURCES "/probe.asm");
     qztest::ControllerRun run;
-    std::string error;
-    ASSERT_TRUE(run.Load(folder.path() + "ladder", error)) << error;
+    ASSERT_TRUE(program.CompileNetlist("Ladder", 1) && program.Build(run)) << program.Messages();
+    EXPECT_EQ(program.ToolMessages(), "") << "every tool line counts as a build message";
     std::vector<qztest::WordValues> rows;
     std::vector<std::vector<uint16_t>> expected;
     for (const auto& [inputs, outputs] : sheet.truth) {
       rows.push_back({{kLadderInputWord, inputs}});
       expected.push_back({outputs});
     }
+    std::string error;
     EXPECT_EQ(run.RunTable(rows, {sheet.outputWord}, error), expected) << error;
   }
 }

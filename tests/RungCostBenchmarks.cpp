@@ -59,14 +59,6 @@ struct Program {
     run.Bios().SetWord(kInputs, c.inputs);
   }
 
-  // The instructions the program's start and `cycles` cycles run.
-  uint64_t Instructions(uint32_t cycles) {
-    plcsim::CpuCore& core = run.Sim().Core();
-    core.CountInstructions(true);
-    const plcsim::RunReport report = run.RunCycles(cycles);
-    core.CountInstructions(false);
-    return report.outcome == plcsim::RunReport::Stopped ? core.InstructionsCounted() : 0;
-  }
 };
 
 void Measure(benchmark::State& state, const Case& c) {
@@ -74,7 +66,7 @@ void Measure(benchmark::State& state, const Case& c) {
   Program single(c, kElements, error);
   Program twice(c, 2 * kElements, error);
   if (!single.ready || !twice.ready) return state.SkipWithError(error.c_str());
-  const uint64_t difference = twice.Instructions(kCycles) - single.Instructions(kCycles);
+  const uint64_t difference = twice.run.CountInstructions(kCycles) - single.run.CountInstructions(kCycles);
   for (auto _ : state) benchmark::DoNotOptimize(twice.run.RunCycles(1));
   state.counters["instructions"] = static_cast<double>(difference) / (kElements * kCycles);
 }

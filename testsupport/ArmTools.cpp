@@ -1,6 +1,7 @@
 #include "testsupport/ArmTools.h"
 
 #include <charconv>
+#include <chrono>
 #include <sstream>
 
 #include "testsupport/RunTool.h"
@@ -71,26 +72,30 @@ bool AssembleFile(const std::string& asmPath, std::string& messages) {
              messages, asmPath.substr(0, asmPath.rfind('/') + 1));
 }
 
-bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages) {
+bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages,
+                 const BoardLink& board) {
   std::vector<std::string> inputs = {"--start-group", "--gc-sections", QZ_STARTUP_OBJ};
   inputs.insert(inputs.end(), objects.begin(), objects.end());
-  for (const char* arg : {"--gc-sections", "-L" QZ_LIBOBJ_DIR, "--gc-sections", QZ_ARMRTL_LIB, QZ_CLIB_LIB,
-                          "--end-group"})
+  for (const char* arg : {"--gc-sections", "-L" QZ_LIBOBJ_DIR, "--gc-sections", QZ_ARMRTL_LIB, QZ_CLIB_LIB})
     inputs.emplace_back(arg);
-  for (const std::string& arg : {"--output=" + base + ".out", "-Map=" + base + ".map", std::string("--cref"),
-                                 std::string("-T") + QZ_LINK_CMD})
+  inputs.insert(inputs.end(), board.libraries.begin(), board.libraries.end());
+  const std::string script = board.script.empty() ? QZ_LINK_CMD : board.script;
+  for (const std::string& arg :
+       {std::string("--end-group"), "--output=" + base + ".out", "-Map=" + base + ".map", std::string("--cref"),
+        "-T" + script})
     inputs.push_back(arg);
   return Run(Command(QZ_ARM_LD, QZ_ARM_LD_FLAGS, inputs), messages) &&
          Run({QZ_ARM_OBJCOPY, "-O", "ihex", base + ".out", base + ".hex"}, messages);
 }
 
-bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages) {
+bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages,
+                  const BoardLink& board) {
   std::vector<std::string> objects;
   for (const std::string& path : asmPaths) {
     if (!AssembleFile(path, messages)) return false;
     objects.push_back(Base(path) + ".obj");
   }
-  return LinkProgram(objects, base, messages);
+  return LinkProgram(objects, base, messages, board);
 }
 
 std::vector<std::string> StubTables(const std::string& folder) {
@@ -103,6 +108,15 @@ std::vector<std::string> StubTables(const std::string& folder) {
 }
 
 // A map line of a global symbol: "                0x<8 hex digits>                <name>".
+double AssemblerSeconds(const std::string& asmPath, int runs) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) {
+    std::string messages;
+    if (!Run(Command(QZ_ARM_AS, QZ_ARM_AS_FLAGS, {"-o", Base(asmPath) + ".o", asmPath}), messages)) return -1;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name) {
   const std::string tail = "                " + name + "\n";
   const std::size_t at = mapText.find(tail);

@@ -35,18 +35,32 @@ AssemblyResult PreprocessAndAssembleThumb(const std::string& source);
 // names. The tools' messages go to `messages`; false when a tool failed.
 bool AssembleFile(const std::string& asmPath, std::string& messages);
 
+// What a board adds to a link: its link script (empty: the link template with the
+// default memory map) and its libraries, linked after armrtl and the support library.
+struct BoardLink {
+  std::string script;
+  std::vector<std::string> libraries;
+};
+
 // Links the objects after the start-up file, with armrtl and the support library,
 // into "<base>.hex" (and "<base>.out", "<base>.map").
-bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages);
+bool LinkProgram(const std::vector<std::string>& objects, const std::string& base, std::string& messages,
+                 const BoardLink& board = {});
 
 // AssembleFile for each file, then LinkProgram of their objects.
-bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages);
+bool BuildProgram(const std::vector<std::string>& asmPaths, const std::string& base, std::string& messages,
+                  const BoardLink& board = {});
 
 // The stub tables of tests/programs, copied into `folder` (with a trailing '/'), where
 // the tables a build generates are not wanted: "tables.asm" (the I/O configuration
 // and watch-constants tables) and "parms_table.asm" (the parameter tables), each
 // opened by a mark. Their paths, for BuildProgram.
 std::vector<std::string> StubTables(const std::string& folder);
+
+// The assembler's mean time in seconds on an assembler file (Cortex-M3, Thumb, the
+// build's flags, no preprocessing) over `runs` runs: what a compiler's time on the
+// file's source is weighed against. Negative when the file does not assemble.
+double AssemblerSeconds(const std::string& asmPath, int runs);
 
 // The address of a global symbol in a linker map; 0 when it is not there.
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name);

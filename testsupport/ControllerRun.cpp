@@ -45,6 +45,14 @@ plcsim::RunReport ControllerRun::RunCycles(uint32_t cycles, std::function<void(u
   return report;
 }
 
+uint64_t ControllerRun::CountInstructions(uint32_t cycles) {
+  plcsim::CpuCore& core = sim_.Core();
+  core.CountInstructions(true);
+  const plcsim::RunReport report = RunCycles(cycles);
+  core.CountInstructions(false);
+  return report.outcome == plcsim::RunReport::Stopped ? core.InstructionsCounted() : 0;
+}
+
 std::vector<std::vector<uint16_t>> ControllerRun::RunTable(const std::vector<WordValues>& rows,
                                                            const std::vector<uint32_t>& outputs, std::string& error) {
   std::vector<std::vector<uint16_t>> seen;

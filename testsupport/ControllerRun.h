@@ -38,6 +38,10 @@ class ControllerRun {
   // cycle's inputs.
   plcsim::RunReport RunCycles(uint32_t cycles, std::function<void(uint32_t cycle)> atCycleEnd = {});
 
+  // The instructions the program's start and its first `cycles` cycles run, counted
+  // by the simulated controller; 0 when it did not run them all.
+  uint64_t CountInstructions(uint32_t cycles);
+
   // One cycle per row from the program's start, the row's words set before its
   // cycle; the `outputs` words as each cycle left them, one row per cycle. Empty, with
   // `error`, when the program did not run every cycle.

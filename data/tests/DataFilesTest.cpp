@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 
@@ -13,7 +14,8 @@
 #include "data/ComponentTableFile.h"
 #include "data/ConfigFileWriter.h"
 #include "data/DataCheck.h"
-#include "data/SampleSheets.h"
+#include "data/SampleProjects.h"
+#include "data/tests/SampleProject.h"
 #include "data/TarvexDocument.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
@@ -21,6 +23,8 @@
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/targets/TargetBoard.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/Mutate.h"
@@ -250,47 +254,70 @@ std::pair<uint16_t, std::string> CompilerReads(LibraryV200& library, const std::
   return {result, messages};
 }
 
-// Each sample sheet loads with the standard library and writes a netlist that joins
-// its parts as its description says and that the compiler reads without a complaint.
-TEST(SampleSheetsTest, EachSheetLoadsAndWritesItsNetlist) {
+// Each sample project opens: one project named after it with its sheet in Source
+// Files, the Kestrel board with its connector pins; both files save again alike.
+TEST(SampleProjectsTest, EachProjectOpensAndSavesAgainAlike) {
+  GetWorkspaceState().SetTargetName(SampleProjects::kBoard);
+  PinPropertiesList boardPins;
+  TargetBoard_BuildPinTable(boardPins);
+  for (const SampleSheet& sample : SampleSheets::All()) {
+    SampleProject project(sample);
+    const WorkspaceItem* sheet = project.LoadWorkspace();
+    ASSERT_NE(sheet, nullptr) << sample.name;
+    EXPECT_EQ(sheet->displayName, sample.name);
+    EXPECT_EQ(sheet->relativePath, "./" + sample.name + ".dfb");
+    EXPECT_TRUE(platform::IsRegularFile(sheet->filePath)) << sheet->filePath;
+    const WorkspaceItem* named = project.Workspace().GetItemByType(WSITEM_PROJECT);
+    ASSERT_NE(named, nullptr) << sample.name;
+    EXPECT_EQ(named->displayName, sample.name);
+
+    ASSERT_EQ(project.LoadConfiguration(), 1) << sample.name;
+    EXPECT_STREQ(project.Archive().TargetName().GetSafeString(), SampleProjects::kBoard);
+    EXPECT_EQ(project.Pins().GetCount(), boardPins.GetCount());
+
+    qztest::TempFile workspace("again.qzw");
+    qztest::TempFile configuration("again.pcf");
+    ASSERT_EQ(project.Workspace().SaveWorkspaceFile(workspace.c_str()), 1);
+    ASSERT_EQ(ProjectConfigurationFile_Save(configuration.c_str(), project.Configuration()), 1);
+    EXPECT_EQ(qztest::ReadWholeFile(workspace.path()), qztest::ReadWholeFile(project.File("qzw"))) << sample.name;
+    EXPECT_EQ(qztest::ReadWholeFile(configuration.path()), qztest::ReadWholeFile(project.File("pcf"))) << sample.name;
+  }
+}
+
+// Each sample sheet, found through its workspace, loads with the standard library
+// and writes a netlist that joins its parts as its description says and that the
+// compiler reads without a complaint.
+TEST(SampleProjectsTest, EachSheetLoadsAndWritesItsNetlist) {
   LibraryV200 library;
   ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
-  const struct {
-    const char* file;
-    std::vector<const char*> lines;
-  } kExpected[] = {
-      {"start_stop.dfb",
+  const std::map<std::string, std::vector<const char*>> kExpected = {
+      {"start_stop",
        {"COMPONENT(\"INPUT\",\"%IX0.0\"", "COMPONENT(\"INPUT\",\"%QX80.0\"", "COMPONENT(\"NCINPUT\",\"%IX0.1\"",
         "COMPONENT(\"OUTPUT\",\"%QX80.0\""}},
-      {"blinker.dfb",
+      {"blinker",
        {"COMPONENT(\"TON\",\"U", "COMPONENT(\"TOF\",\"U", "COMPONENT(\"IDENT32\",\"T#1S\"",
         "COMPONENT(\"NCINPUT\",\"%QX80.0\""}},
-      {"counter.dfb", {"COMPONENT(\"CTU\",\"U", "COMPONENT(\"IDENT\",\"3\"", "(\"PV\",WORD,"}},
+      {"counter", {"COMPONENT(\"CTU\",\"U", "COMPONENT(\"IDENT\",\"3\"", "(\"PV\",WORD,"}},
   };
-  for (const auto& expected : kExpected) {
+  for (const SampleSheet& sample : SampleSheets::All()) {
+    const std::vector<const char*>& lines = kExpected.at(sample.name);
+    SampleProject project(sample);
     SchemaEditor sheet;
-    sheet.SetLibrary(&library);
-    ASSERT_TRUE(sheet.Init(500));
-    kQC_Stream stream;
-    ASSERT_EQ(stream.Open((kData + "/samples/" + expected.file).c_str(), kQC_Stream::kRead), 1) << expected.file;
-    ASSERT_EQ(sheet.SerializeSheetFile(stream, true), 1) << expected.file;
-    stream.Close();
-    sheet.GetNodeManager().SetRails(SampleSheets::kLeftRail, SampleSheets::kRightRail);
-    sheet.GetNodeManager().RebuildNet(true);
+    ASSERT_TRUE(project.LoadSheet(library, sheet)) << sample.name;
     qztest::TempFile netlist("sample.net");
-    ASSERT_EQ(sheet.WriteNetlist(netlist.c_str()), 1) << expected.file;
+    ASSERT_EQ(sheet.WriteNetlist(netlist.c_str()), 1) << sample.name;
     const std::string text = qztest::ReadWholeFile(netlist.path());
-    for (const char* line : expected.lines) EXPECT_NE(text.find(line), std::string::npos) << expected.file << line;
+    for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << sample.name << line;
     const std::size_t components = [&] {
       std::size_t count = 0;
       for (std::size_t at = text.find("COMPONENT(\""); at != std::string::npos; at = text.find("COMPONENT(\"", at + 1))
         ++count;
       return count;
     }();
-    EXPECT_GE(components, expected.lines.size()) << expected.file;
+    EXPECT_GE(components, lines.size()) << sample.name;
     const auto [result, messages] = CompilerReads(library, netlist.path());
-    EXPECT_EQ(result, 0) << expected.file << "\n" << messages;
-    EXPECT_EQ(messages, "") << expected.file;
+    EXPECT_EQ(result, 0) << sample.name << "\n" << messages;
+    EXPECT_EQ(messages, "") << sample.name;
   }
 }
 

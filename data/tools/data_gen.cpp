@@ -1,7 +1,7 @@
 // data_gen: writes the data files the build tree's data folder gets from sources.
 //   data_gen config <config.xml> <program folder> <data folder> <toolchain folder>
 //   data_gen comptable <library description> <component.xml>
-//   data_gen samples <library file> <folder>      the sample sheets
+//   data_gen samples <library file> <folder>      the sample projects
 // Exit code 0, or 1 with a message on standard error.
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include "data/ComponentTableFile.h"
 #include "data/ConfigFileWriter.h"
-#include "data/SampleSheets.h"
+#include "data/SampleProjects.h"
 #include "stdlib/DescriptionReader.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
@@ -39,8 +39,8 @@ int Samples(char** argv) {
     std::fprintf(stderr, "data_gen: cannot load %s\n", argv[2]);
     return 1;
   }
-  if (!SampleSheets::WriteAll(library, argv[3])) {
-    std::fprintf(stderr, "data_gen: cannot write the sample sheets into %s\n", argv[3]);
+  if (!SampleProjects::WriteAll(library, argv[3])) {
+    std::fprintf(stderr, "data_gen: cannot write the sample projects into %s\n", argv[3]);
     return 1;
   }
   return 0;

@@ -30,7 +30,7 @@
 #include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
-#include "testsupport/RunTool.h"
+#include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -264,17 +264,9 @@ void SheetCompile(benchmark::State& state) {
     CompilerMessageClear();
     state.ResumeTiming();
   }
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kAssemblies = 3;
-  for (int i = 0; i < kAssemblies; ++i) {
-    int exitCode = -1;
-    qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", folder.path() + "sheet.o",
-                     folder.path() + "sheet.asm"},
-                    exitCode);
-    if (exitCode != 0) return state.SkipWithError("the sheet did not assemble");
-  }
-  const double assembled = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kAssemblies;
+  const double assembled = qztest::AssemblerSeconds(folder.path() + "sheet.asm", 3);
   GetCompilerState().boundLibrary = nullptr;
+  if (assembled < 0) return state.SkipWithError("the sheet did not assemble");
   state.counters["as_ms"] = assembled * 1000;
   state.counters["ratio"] = compiled / static_cast<double>(state.iterations()) / assembled;
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -153,7 +153,8 @@ TEST_F(SymbolBuilderTest, RuntimeTargetsFollowTheCallForms) {
 }
 
 // The checker reports a routine the runtime lacks, a family without its symbol or
-// with other records, and a data record the compiler sizes otherwise.
+// with other records, a source the compiler's walk cannot start from, and a data
+// record the compiler sizes otherwise.
 TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
   LibraryDescription changed = description;
   for (SymbolDescription& symbol : changed.symbols) {
@@ -161,6 +162,7 @@ TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
     if (symbol.name == "TMI") symbol.name = "TMX";
     if (symbol.name == "RS") symbol.typeFlags |= kSymbolPropstr;
     if (symbol.name == "CTUD") symbol.data.push_back({.name = "extra", .type = kIecByte});
+    if (symbol.name == "IDENT32") symbol.typeFlags |= kSymbolSource;
   }
   std::set<std::string> defined;
   for (const SymbolDescription& symbol : description.symbols) {
@@ -169,16 +171,19 @@ TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
   LibraryCheck check(changed);
   check.CheckRuntime(defined);
   check.CheckFamilies();
+  check.CheckSources();
   check.CheckDataSizes(*library);
   const std::vector<std::string> expected = {
       "TMX: the runtime has no __tmx_timer",   "TMX: the runtime has no __tmx_init",
       "TMX: the runtime has no __tmx_q",       "TMX: the runtime has no __tmx_et",
       "CTU: the runtime has no __ctu_counts",  "the runtime family TMI has no symbol",
-      "RS: records differ from the runtime's", "CTUD: the compiler sizes the data record 4, the description 5"};
+      "RS: records differ from the runtime's", "IDENT32: the compiler starts no tree at a source of this kind",
+      "CTUD: the compiler sizes the data record 4, the description 5"};
   EXPECT_EQ(check.Faults(), expected);
   LibraryCheck clean(description);
   clean.CheckRuntime(defined);
   clean.CheckFamilies();
+  clean.CheckSources();
   clean.CheckLibrary(*library);
   clean.CheckDataSizes(*library);
   EXPECT_TRUE(clean.Faults().empty());

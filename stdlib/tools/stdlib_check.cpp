@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   LibraryCheck check(description);
   check.CheckRuntime(defined);
   check.CheckFamilies();
+  check.CheckSources();
   check.CheckLibrary(library);
   check.CheckDataSizes(library);
   for (const std::string& fault : check.Faults()) std::fprintf(stderr, "stdlib_check: %s\n", fault.c_str());

@@ -16,3 +16,11 @@ __probe:
 	orr r2,r2,r0,lsl #2
 	orr r0,r2,r1,lsl #3
 	bx lr
+
+# The watch accessor of its data member Seen, which a build that lays out the
+# data records (language 254) hooks into the watch table: r1 the DATASTR record.
+	.global __probe_seen
+	.thumb_func
+__probe_seen:
+	ldrb r0,[r1]
+	bx lr

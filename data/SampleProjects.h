@@ -1,0 +1,30 @@
+// The sample projects, each in a folder of its own named after its sheet:
+//   <name>/<name>.dfb  the sheet (SampleSheets)
+//   <name>/<name>.qzw  the workspace: one project named after the sample with the
+//                      sheet in its Source Files
+//   <name>/<name>.pcf  the project configuration: the Kestrel board with its
+//                      connector pins, no variables and no watches
+// written through the workspace model and the project configuration file.
+#pragma once
+
+#include <string>
+
+#include "data/SampleSheets.h"
+
+class LibraryV200;
+
+class SampleProjects {
+ public:
+  static constexpr const char* kBoard = "Kestrel";
+
+  static std::string Folder(const std::string& samples, const SampleSheet& sample);
+  // The project's file of that extension ("dfb", "qzw", "pcf").
+  static std::string File(const std::string& samples, const SampleSheet& sample, const char* extension);
+
+  // Writes every sample project below `samples`; false at the first failure.
+  static bool WriteAll(LibraryV200& library, const std::string& samples);
+
+ private:
+  static bool WriteWorkspace(const std::string& samples, const SampleSheet& sample);
+  static bool WriteConfiguration(const std::string& samples, const SampleSheet& sample);
+};

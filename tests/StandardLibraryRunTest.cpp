@@ -1,0 +1,151 @@
+// Standard-library sheets end to end: built in code through the sheet model, written
+// as netlists, compiled with the build's command line, linked with the Kestrel
+// board's libraries under its memory map and run on the simulated controller, one
+// tick per cycle, inputs set between cycles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "data/SampleSheets.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "tests/SheetProgram.h"
+
+namespace {
+
+// Contacts into coils, set and reset coils, an on-delay timer of T#3S and an up
+// counter to 3; %IX0.k in word 0, %QX80.k in word 80:
+//   %QX80.0 = %IX0.0   %QX80.1 = NOT %IX0.1   %QX80.2 set by %IX0.2, reset by %IX0.3
+//   %QX80.3 = TON(%IX0.4, T#3S).Q, its ET in %MD100
+//   %QX80.4 = CTU(%IX0.5, reset %IX0.6, PV 3).Q
+const SampleSheet kLadder = {
+    "Main",
+    {{"INPUT", "%IX0.0", 0, 32},       // 0
+     {"OUTPUT", "%QX80.0", 160, 32},   // 1
+     {"NCINPUT", "%IX0.1", 0, 64},     // 2
+     {"OUTPUT", "%QX80.1", 160, 64},   // 3
+     {"INPUT", "%IX0.2", 0, 96},       // 4
+     {"OUTPUT_S", "%QX80.2", 160, 96}, // 5
+     {"INPUT", "%IX0.3", 0, 128},      // 6
+     {"OUTPUT_R", "%QX80.2", 160, 128},// 7
+     {"INPUT", "%IX0.4", 0, 160},      // 8
+     {"TON", "T1", 120, 160},          // 9
+     {"IDENT32", "T#3S", 48, 184},     // 10
+     {"OUTPUT", "%QX80.3", 280, 160},  // 11
+     {"INPUT", "%IX0.5", 0, 208},      // 12
+     {"INPUT", "%IX0.6", 0, 240},      // 13
+     {"CTU", "C1", 120, 208},          // 14
+     {"IDENT", "3", 40, 256},          // 15
+     {"OUTPUT", "%QX80.4", 280, 208},  // 16
+     {"ASSIGN32", "%MD100", 280, 184}},// 17
+    {{0, "OUT", 1, "IN", 0},
+     {2, "OUT", 3, "IN", 0},
+     {4, "OUT", 5, "IN", 0},
+     {6, "OUT", 7, "IN", 0},
+     {8, "OUT", 9, "IN", 0},
+     {10, "OUT", 9, "PT", 104},
+     {9, "Q", 11, "IN", 0},
+     {12, "OUT", 14, "CU", 0},
+     {13, "OUT", 14, "R", 96},
+     {15, "OUT", 14, "PV", 104},
+     {14, "Q", 16, "IN", 0},
+     {9, "ET", 17, "IN", 200}}};
+
+constexpr uint32_t kInputs = 0;
+constexpr uint32_t kOutputs = 80;
+constexpr uint32_t kElapsed = 100;  // %MD100, low word
+
+class StandardLadder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = std::make_unique<LibraryV200>();
+    ASSERT_EQ(library_->Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+    program_ = std::make_unique<SheetProgram>(*library_, "Kestrel");
+    SchemaEditor sheet;
+    ASSERT_TRUE(SampleSheets::Build(kLadder, *library_, sheet));
+    ASSERT_TRUE(program_->Compile(sheet, kLadder.name, 1)) << program_->Messages();
+    qztest::ControllerRun run;
+    ASSERT_TRUE(program_->Build(run)) << program_->Messages();
+    built_ = true;
+  }
+  static void TearDownTestSuite() {
+    program_.reset();
+    library_.reset();
+  }
+  // Each test starts a controller of its own.
+  void SetUp() override {
+    ASSERT_TRUE(built_) << "the program was not built";
+    ASSERT_TRUE(program_->Load(run_)) << program_->Messages();
+  }
+
+  // The words after each cycle, the input word set before it.
+  std::vector<std::vector<uint16_t>> Words(const std::vector<uint16_t>& inputs, const std::vector<uint32_t>& words) {
+    std::vector<qztest::WordValues> rows;
+    for (const uint16_t word : inputs) rows.push_back({{kInputs, word}});
+    std::string error;
+    const std::vector<std::vector<uint16_t>> seen = run_.RunTable(rows, words, error);
+    EXPECT_EQ(error, "");
+    return seen;
+  }
+  // The output word after each cycle.
+  std::vector<uint16_t> Outputs(const std::vector<uint16_t>& inputs) {
+    std::vector<uint16_t> outputs;
+    for (const std::vector<uint16_t>& row : Words(inputs, {kOutputs})) outputs.push_back(row[0]);
+    return outputs;
+  }
+
+  static std::unique_ptr<LibraryV200> library_;
+  static std::unique_ptr<SheetProgram> program_;
+  static bool built_;
+  qztest::ControllerRun run_;
+};
+
+std::unique_ptr<LibraryV200> StandardLadder::library_;
+std::unique_ptr<SheetProgram> StandardLadder::program_;
+bool StandardLadder::built_ = false;
+
+TEST_F(StandardLadder, CoilsFollowTheirContacts) {
+  // Inputs: bit 0 contact, bit 1 normally closed contact, bit 2 set, bit 3 reset.
+  const std::vector<uint16_t> inputs = {0b0000, 0b0001, 0b0010, 0b0100, 0b0000, 0b1000, 0b1100, 0b0011};
+  // Outputs: bit 0 the contact, bit 1 the inverse, bit 2 the latch (reset wins: its
+  // rung comes later).
+  const std::vector<uint16_t> expected = {0b010, 0b011, 0b000, 0b110, 0b110, 0b010, 0b010, 0b001};
+  std::vector<uint16_t> outputs = Outputs(inputs);
+  for (uint16_t& word : outputs) word &= 0b111;
+  EXPECT_EQ(outputs, expected);
+}
+
+TEST_F(StandardLadder, OnDelayTimerAnswersAfterSixtyTicks) {
+  constexpr uint16_t kIn = 1 << 4;
+  constexpr uint16_t kQ = 1 << 3;
+  std::vector<uint16_t> inputs(70, kIn);
+  inputs.push_back(0);
+  const std::vector<std::vector<uint16_t>> words = Words(inputs, {kOutputs, kElapsed});
+  ASSERT_EQ(words.size(), inputs.size());
+  // ET counts the ticks, one a cycle once the timer runs, and stops at 60; Q answers
+  // in the cycle after ET reached 60, as the runtime's timer does.
+  uint16_t previous = 0;
+  for (std::size_t c = 0; c + 1 < words.size(); ++c) {
+    const uint16_t elapsed = words[c][1];
+    EXPECT_EQ(elapsed, std::min<uint16_t>(60, elapsed == 0 ? 0 : previous + 1)) << "cycle " << c;
+    EXPECT_EQ((words[c][0] & kQ) != 0, previous == 60) << "cycle " << c << ", ET " << elapsed;
+    previous = elapsed;
+  }
+  EXPECT_EQ(previous, 60);
+  EXPECT_EQ(words.back()[0] & kQ, 0) << "IN off resets the timer";
+  EXPECT_EQ(words.back()[1], 0);
+}
+
+TEST_F(StandardLadder, UpCounterReachesThreeAndResets) {
+  constexpr uint16_t kCu = 1 << 5;
+  constexpr uint16_t kR = 1 << 6;
+  constexpr uint16_t kQ = 1 << 4;
+  const std::vector<uint16_t> inputs = {kCu, 0, kCu, kCu, 0, kCu, 0, kR, kCu, kR, 0, kCu};
+  const std::vector<bool> expected = {false, false, false, false, false, true, true, false, false, false, false, false};
+  const std::vector<uint16_t> outputs = Outputs(inputs);
+  ASSERT_EQ(outputs.size(), expected.size());
+  for (std::size_t c = 0; c < outputs.size(); ++c) EXPECT_EQ((outputs[c] & kQ) != 0, expected[c]) << "cycle " << c;
+}
+
+}  // namespace
