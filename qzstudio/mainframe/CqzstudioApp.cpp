@@ -15,6 +15,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/mainframe/CMainFrame.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
 
@@ -68,6 +69,8 @@ void CqzstudioApp::InstallHooks() {
   });
 }
 
+void CqzstudioApp::InstallOnlineControl() { InstallPLCControlLayer(); }
+
 void CqzstudioApp::RegisterTemplates() {
   for (int slot = 0; slot < kTemplateSlots; ++slot) templates_[slot] = kTemplates[slot];
 }
@@ -115,6 +118,7 @@ bool CqzstudioApp::ProcessShellCommand(const QStringList& arguments) {
 bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string& executableFolder) {
   unattended_ = arguments.contains(kScreenshotOption);
   InstallHooks();
+  InstallOnlineControl();
   templates_ = {};
   if (!SingleInstance::IsOnlyInstance()) {
     platform::ShowMessage(kRootFileMessageTitle, "A program instance is already active.", platform::MessageButtons::Ok,

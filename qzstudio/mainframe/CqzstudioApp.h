@@ -58,6 +58,8 @@ class CqzstudioApp {
   // The toolkit's message boxes, event pump and clipboard, and the internal-error
   // report that also writes the build tab.
   void InstallHooks();
+  // The online control's request layer over the controller link.
+  void InstallOnlineControl();
   void RegisterTemplates();
   int LocateRootFile(const std::string& executableFolder);
   bool ProcessShellCommand(const QStringList& arguments);

@@ -209,6 +209,12 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
   return result;
 }
 
+kQC_String PLCControl_GetPiaFilePath() {
+  kQC_String path = PathUtility::WithTrailingBackslash(GetWorkspaceState().GetProjectFolder());
+  path += "prjinfar.xml";
+  return path;
+}
+
 int PLCControl_Download() {
   const kQC_String path = DownloadPath();
   if (path.GetStrLength() == 0) {
