@@ -255,6 +255,29 @@ TEST(ProcessReplies, AFailedRunReplyAndUnhandledProcessCodes) {
   GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
 }
 
+// The live-control thread's end shows "Communication Broken" unless the user asked
+// for the disconnect or the main frame is closing.
+TEST(ProcessReplies, TheLiveControlEndShowsTheBrokenConnectionOnlyWhenUnasked) {
+  struct Case {
+    int userDisconnect;
+    bool closing;
+    std::size_t boxes;
+  };
+  for (const Case& c : {Case{0, false, 1}, Case{1, false, 0}, Case{0, true, 0}}) {
+    HeadlessProcessUi ui;
+    ProcessController controller(ui, OnlineProcessHooks([&] { return c.closing; }));
+    GetPLCStatus().userDisconnect = c.userDisconnect;
+    RunningProcessMask_Set(RUNNING_LIVECONTROL);
+    controller.EndProcess(PROCESS_LIVECONTROL, 0);
+    EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+    ASSERT_EQ(ui.Boxes().size(), c.boxes) << c.userDisconnect << c.closing;
+    if (c.boxes == 1) {
+      EXPECT_EQ(ui.Boxes()[0].text, "Communication Broken\n\nERROR CODE=3900");
+    }
+  }
+  GetPLCStatus().userDisconnect = 0;
+}
+
 // The operation-status box: success codes show their text alone, others the code;
 // 3071 names the configured controller address.
 TEST(ProcessReplies, OperationStatusTexts) {
