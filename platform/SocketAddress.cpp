@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Format.h"
+
 namespace platform {
 
 bool MakeSocketAddress(const std::string& address, uint16_t port, sockaddr_in& out) {
@@ -18,6 +20,10 @@ bool MakeSocketAddress(const std::string& address, uint16_t port, sockaddr_in& o
     return true;
   }
   return inet_pton(AF_INET, address.c_str(), &out.sin_addr) == 1;
+}
+
+std::string DottedAddress(uint32_t a) {
+  return Format("%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
 }
 
 uint16_t BoundPort(int fd) {

@@ -8,6 +8,7 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
+#include "platform/SocketAddress.h"
 #include "plclink/AsciiCommands.h"
 #include "plclink/Download.h"
 #include "plclink/FrameCommands.h"
@@ -103,8 +104,7 @@ int MakeImage(Link&, tagPLCLINK& r, const tagDEVICE_INFO* device) {
 }
 
 int SetAddress(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  const uint32_t a = r.ipAddress;
-  link.udp.SetRemoteAddress(platform::Format("%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF));
+  link.udp.SetRemoteAddress(platform::DottedAddress(r.ipAddress));
   return 0;
 }
 

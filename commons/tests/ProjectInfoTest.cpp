@@ -106,6 +106,27 @@ TEST(ProjectInfoBlock, DecodesBothByteOrders) {
   EXPECT_EQ(other.programMarker, 0xFFFFFFFFu);
 }
 
+TEST(ProjectInfoBlock, EncodeWritesWhatDecodeTakes) {
+  unsigned char block[kProjectInfoBlockSize];
+  for (int i = 0; i < kProjectInfoBlockSize; ++i) block[i] = static_cast<unsigned char>(i * 7 + 1);
+  ProjectInfoRecord decoded;
+  ProjectInfo::Decode(decoded, block, 0, 'L');
+  std::strcpy(decoded.projectName, "not in the block");
+  unsigned char encoded[kProjectInfoBlockSize];
+  std::memset(encoded, 0xEE, sizeof encoded);
+  ProjectInfo::Encode(decoded, encoded);
+  ProjectInfoRecord again;
+  ProjectInfo::Decode(again, encoded, 0, 'L');
+  EXPECT_EQ(again.crc, decoded.crc);
+  EXPECT_EQ(again.programMarker, decoded.programMarker);
+  EXPECT_EQ(again.compilerVersion, decoded.compilerVersion);
+  EXPECT_EQ(again.compileTime, decoded.compileTime);
+  EXPECT_EQ(encoded[176] | encoded[177] << 8, decoded.codePercent);
+  EXPECT_EQ(encoded[178] | encoded[179] << 8, decoded.dataPercent);
+  EXPECT_EQ(encoded[14], 0) << "names are not part of the block's decoded fields";
+  EXPECT_EQ(encoded[255], 0);
+}
+
 TEST(ProjectInfoFile, MutatedFilesLoadSafely) {
   qztest::TempFile file("pia-fuzz");
   qztest::TempFile saved("pia-saved");

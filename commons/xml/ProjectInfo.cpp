@@ -89,4 +89,14 @@ int32_t Decode(ProjectInfoRecord& out, const unsigned char* block, int, char byt
   return 1;
 }
 
+void Encode(const ProjectInfoRecord& record, unsigned char* block) {
+  std::memset(block, 0, kProjectInfoBlockSize);
+  EncodeLittleEndian(record.crc, block + PIB_CRC);
+  EncodeLittleEndian(record.programMarker, block + PIB_PROGRAM_MARKER);
+  EncodeLittleEndian(record.compilerVersion, block + PIB_COMPILER_VERSION);
+  EncodeLittleEndian(record.compileTime, block + PIB_COMPILE_TIME);
+  EncodeLittleEndian(record.codePercent, block + PIB_CODE_PERCENT);
+  EncodeLittleEndian(record.dataPercent, block + PIB_DATA_PERCENT);
+}
+
 }  // namespace ProjectInfo

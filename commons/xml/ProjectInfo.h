@@ -53,5 +53,8 @@ int32_t Load(const char* file, ProjectInfoRecord& out);
 // percentages from a 256-byte block in byte order 'L' or 'B' (any other letter
 // leaves the record zeroed); names and versions stay zero. Always 1.
 int32_t Decode(ProjectInfoRecord& out, const unsigned char* block, int ignored, char byteOrder);
+// The reverse of Decode in byte order 'L': zeroes the 256-byte block and writes the
+// fields Decode takes at their offsets.
+void Encode(const ProjectInfoRecord& record, unsigned char* block);
 
 }  // namespace ProjectInfo

@@ -14,6 +14,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/CMainFrame.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
 
@@ -63,6 +64,7 @@ void CqzstudioApp::InstallHooks() {
 }
 
 void CqzstudioApp::InstallDiagnosticLog() { InstallDiagnostics(); }
+void CqzstudioApp::InstallOnlineControl() { InstallPLCControlLayer(); }
 
 void CqzstudioApp::RegisterTemplates() {
   for (int slot = 0; slot < kTemplateSlots; ++slot) templates_[slot] = kTemplates[slot];
@@ -112,6 +114,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
   unattended_ = arguments.contains(kScreenshotOption);
   InstallHooks();
   InstallDiagnosticLog();
+  InstallOnlineControl();
   templates_ = {};
   if (!SingleInstance::IsOnlyInstance()) {
     platform::ShowMessage(kRootFileMessageTitle, "A program instance is already active.", platform::MessageButtons::Ok,

@@ -60,6 +60,8 @@ class CqzstudioApp {
   // The diagnostic log behind RaiseError and LOG lines (corelog.txt, message boxes,
   // the build tab).
   static void InstallDiagnosticLog();
+  // The online control's request layer over the controller link.
+  static void InstallOnlineControl();
   void RegisterTemplates();
   int LocateRootFile(const std::string& executableFolder);
   bool ProcessShellCommand(const QStringList& arguments);

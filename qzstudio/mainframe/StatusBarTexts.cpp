@@ -2,6 +2,7 @@
 
 #include "commons/xml/IDEConfiguration.h"
 #include "platform/Format.h"
+#include "platform/SocketAddress.h"
 #include "qzstudio/core/PLCStatus.h"
 
 namespace {
@@ -19,10 +20,6 @@ std::string ActivityString(const PLCStatus& status) {
 
 std::string SerialPortName(uint8_t port) {
   return port >= 1 && port <= 32 ? platform::Format("COM%d", port) : std::string();
-}
-
-std::string DottedAddress(uint32_t a) {
-  return platform::Format("%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCSta
                             comm.serialBaudRate, comm.stationAddress, activity.c_str(), counter.c_str());
   if (comm.portType == kPortLan) {
     const uint32_t baud = comm.tunnelUsesSerialBaudRate != 0 ? comm.serialBaudRate : comm.tunnelBaudRate;
-    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", DottedAddress(comm.lanAddress).c_str(),
+    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", platform::DottedAddress(comm.lanAddress).c_str(),
                             baud, comm.stationAddress, activity.c_str(), counter.c_str());
   }
   return {};

@@ -1,5 +1,6 @@
 #include "qzstudio/plclink/PLCControl.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -18,7 +19,8 @@ constexpr int kDisconnectPauseMs = 200;
 constexpr int kProgramInfoSize = 256;
 constexpr uint32_t kStatisticsKind = 3;
 
-void* g_owner = nullptr;
+// Set by the build and the process starter, read by every thread that sends.
+std::atomic<void*> g_owner{nullptr};
 tagDEVICE_INFO g_device{};
 
 const CommSection& Comm() { return GetIDEConfiguration().comm; }
@@ -36,7 +38,7 @@ tagPLCLINK Request(uint8_t command, bool bare = false) {
 }
 
 int Send(tagPLCLINK& r, bool withOwner = true, tagDEVICE_INFO* device = nullptr) {
-  return __PLC_Control(&r, device, withOwner ? g_owner : nullptr);
+  return __PLC_Control(&r, device, withOwner ? g_owner.load() : nullptr);
 }
 
 // Sends a record that carries only its command byte; the result is not wanted.
@@ -97,7 +99,7 @@ int CompareProgramInfo(const ProjectInfoRecord& decoded, ProjectInfoRecord& cont
 }  // namespace
 
 void PLCControl_SetOwnerWindow(void* window) { g_owner = window; }
-void* PLCControl_GetOwnerWindow() { return g_owner; }
+void* PLCControl_GetOwnerWindow() { return g_owner.load(); }
 tagDEVICE_INFO& PLCControl_GetDeviceInfo() { return g_device; }
 
 uint8_t PLCControl_GetPortKind() { return Comm().portType; }
@@ -207,6 +209,12 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
   char state = 0;
   if (PLCControl_ReadStatusChar(state) == 0) GetPLCStatus().runState = state;
   return result;
+}
+
+kQC_String PLCControl_GetPiaFilePath() {
+  kQC_String path = PathUtility::WithTrailingBackslash(GetWorkspaceState().GetProjectFolder());
+  path += "prjinfar.xml";
+  return path;
 }
 
 int PLCControl_Download() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "commons/text/kQC_String.h"
 #include "commons/xml/ProjectInfo.h"
 #include "plclink/plclink.h"
 
@@ -51,6 +52,8 @@ int PLCControl_ReadCapabilities(uint8_t* record);
 // information file: 3104 match, 3103 mismatch or too old a compiler, 3102 no
 // information file, 3105 empty program area, or the failing link result.
 int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project, const char* infoFilePath);
+// The open project's information file: its folder with a separator and "prjinfar.xml".
+kQC_String PLCControl_GetPiaFilePath();
 
 // Reset, erase and download of the project's Intel HEX file (the link sends its
 // .bin form): 3040, or the failing result; 0 when no project is open.

@@ -93,9 +93,3 @@ int ArmBuild_CreatePiaFile(uint32_t checksum, const BuildContext& context, const
   return 0;
 }
 
-const kQC_String& ArmBuild_GetPiaFilePath() {
-  static kQC_String path;
-  path = PathUtility::WithTrailingBackslash(GetWorkspaceState().GetProjectFolder());
-  path += "prjinfar.xml";
-  return path;
-}

@@ -19,7 +19,5 @@ int ArmBuild_CreateInfoBlocks(uint32_t& checksum, const BuildUsage& usage, const
 // prjinfar.xml; 1 when written.
 int ArmBuild_CreatePiaFile(uint32_t checksum, const BuildContext& context, const BuildUsage& usage,
                            const kQC_String& path);
-// The project folder with its separator and "prjinfar.xml" (the open workspace's).
-const kQC_String& ArmBuild_GetPiaFilePath();
 // Usage in hundredths of a per cent, truncated toward zero.
 uint16_t UsageHundredths(float percent);

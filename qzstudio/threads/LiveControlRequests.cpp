@@ -200,13 +200,11 @@ void Disconnect(const Request&, Reply& reply) {
 }
 
 void Synchronize(const Request&, Reply& reply) {
-  PlcRequestLayer& layer = GetPlcRequestLayer();
-  uint8_t controller[256] = {};
-  uint8_t project[256] = {};
-  const int result = layer.Synchronize(controller, project, layer.GetPiaFilePath());
+  ProjectInfoRecord controller, project;
+  const int result = GetPlcRequestLayer().Synchronize(controller, project);
   const bool matches = result == 3104;
   reply.Status(matches, matches ? 0 : result);
-  if (matches) std::memcpy(reply.Data(4), controller, sizeof controller);
+  if (matches) ProjectInfo::Encode(controller, reply.Data(4));
 }
 
 void Download(const Request&, Reply& reply) {

@@ -71,6 +71,7 @@ struct PollState {
   int attempts = 0;
   int totalAttempts = 0;
   int passes = 0;
+  bool reached = false;  // a poll has succeeded since the thread started
   bool stop = false;
   int result = 0;
 };
@@ -81,6 +82,10 @@ void Poll(PollState& poll) {
   if (GetPlcRequestLayer().ReadStatusChar(state) != 0) {
     plc.online = 0;
     plc.previousOnline = 0;
+    if (!poll.reached) {  // not connected yet: nothing to lose
+      Sleep(100);
+      return;
+    }
     if (poll.attempts >= kReconnectAttempts) {
       OutputPrintf("Connection lost ... %d / %d\n", poll.attempts, poll.passes);
       poll.stop = true;
@@ -99,6 +104,7 @@ void Poll(PollState& poll) {
   RecordStatistics();
   ++plc.polls;
   poll.attempts = 0;
+  poll.reached = true;
 }
 
 void ThreadLiveControl(LiveControlThreadControl* control) {

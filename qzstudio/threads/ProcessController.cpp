@@ -7,8 +7,10 @@
 #include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
 #include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "platform/SocketAddress.h"
 #include "platform/UiEvents.h"
 #include "plclink/plclink.h"
 #include "qzlang/qzlang.h"
@@ -32,6 +34,7 @@ constexpr uint16_t kReplyBytes = 1024;
 constexpr int kSyncMatches = 3104;
 constexpr int kDownloadDone = 3040;
 constexpr uint8_t kCloseProgressCommand = 14;
+constexpr int kHostUnreachable = 3071;
 
 uint16_t ResultOf(const std::vector<uint8_t>& reply) {
   return reply.size() >= 4 ? DecodeLittleEndian<uint16_t>(reply.data() + 2) : 0;
@@ -180,7 +183,6 @@ int ProcessController::StartDisconnect() {
 int ProcessController::StartCompile() {
   ui_.OpenCompilingDialog();
   statusWord_ &= ~kCompileOk;
-  RunningProcessMask_Add(RUNNING_BUILD);
   if (hooks_.startBuild) return hooks_.startBuild();
   return 0;
 }
@@ -435,11 +437,15 @@ void ProcessController::EndProcess(int process, int result) {
 }
 
 void ProcessController::ShowOperationStatus(int code) {
-  const char* text = GetMessageByCode(static_cast<unsigned short>(code));
+  const char* message = GetMessageByCode(static_cast<unsigned short>(code));
+  std::string text = message != nullptr ? message : "";
+  if (code == kHostUnreachable) {
+    text = platform::Format(text.c_str(), platform::DottedAddress(GetIDEConfiguration().comm.lanAddress).c_str());
+  }
   const bool success = IsSuccessCode(code);
-  std::string box = !text || !*text ? "MISSING MESSAGE"
-                    : success       ? text
-                                    : platform::Format("%s\n\nERROR CODE=%d", text, code);
+  std::string box = text.empty() ? "MISSING MESSAGE"
+                    : success    ? text
+                                 : platform::Format("%s\n\nERROR CODE=%d", text.c_str(), code);
   ui_.ShowMessageBox("Operation status", box, success ? ProcessUi::kIconInformation : ProcessUi::kIconError);
 }
 

@@ -28,9 +28,11 @@ enum : uint8_t {
 constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
 constexpr int kCompileSucceeded = 3100;
 
-// What the queue starts beyond the live-control thread: the build (which posts
-// USERMSG_THREAD_COMPLETE with its result and process code 3 to the main frame),
-// the variables mapping with the watch symbols, and the frame's closing flag.
+// What the queue starts beyond the live-control thread: the build (which sets bit
+// 0x4 of the running-process mask while it runs and posts USERMSG_THREAD_COMPLETE
+// with its result and process code 3 to the main frame), the variables mapping with
+// the watch symbols, and the frame's closing flag. OnlineProcessHooks has the
+// program's.
 struct ProcessHooks {
   std::function<int()> startBuild;
   std::function<void()> mapVariables;

@@ -5,6 +5,7 @@
 
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
+#include "commons/vars/dynwatch.h"
 #include "commons/vars/variablesmanager.h"
 #include "platform/Format.h"
 #include "qzstudio/core/CompilerMessages.h"
@@ -29,6 +30,19 @@ int Internal(int line) {
   RaiseError(kInternalError, 1, 1, __FILE__, line, nullptr);
   return 0;
 }
+
+// The watch symbols' lookups: the IDE's library and this mapping.
+class MappingWatchResolver : public WatchSymbolResolver {
+ public:
+  SymbolV200* GetSymbolByName(const char* name) override {
+    LibraryV200* library = GetSymbolLibrary();
+    return library != nullptr ? library->GetSymbolByName(name, nullptr) : nullptr;
+  }
+  int MapItem(DirectAddress* address, SymbolV200* symbol, const char* reference) override {
+    kQC_String text;
+    return VariablesMapping_MapItem(address, text, symbol, reference, reference);
+  }
+};
 
 SchemaEditor& ScratchSheet() {
   static SchemaEditor* sheet = [] {
@@ -181,6 +195,11 @@ int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const Symbo
   out = address;
   if (record != nullptr && !Parse(address.GetSafeString(), *record)) return Internal(__LINE__);
   return 1;
+}
+
+int VariablesMapping_ResolveWatchSymbols(WatchManager& manager) {
+  MappingWatchResolver resolver;
+  return ResolveWatchSymbols(manager, resolver);
 }
 
 void VariablesMapping_InstallAddressMapper(SchemaEditor& sheet) {

@@ -2,8 +2,8 @@
 // every direct address written on a memory access block of a sheet goes to the
 // word-table manager, which reserves the declared addresses, places the others,
 // writes varmap.txt into the project's "Lst" folder and hands the results back.
-// Also the routines that turn a name or direct address written on a block into the
-// address the controller uses.
+// Also the routines that turn a name or direct address written on a block, or a
+// watched item, into the address the controller uses.
 #pragma once
 
 #include "commons/text/kQC_String.h"
@@ -12,6 +12,7 @@
 
 class SchemaEditor;
 class SymbolV200;
+class WatchManager;
 
 // The mapping run over the project variables; 1.
 int VariablesMapping_Run(AliasVariableList& projectVariables);
@@ -30,6 +31,10 @@ int VariablesMapping_ResolveAddress(DirectAddress& record, const char* text);
 // mapped for a symbol that is no memory component.
 int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const SymbolV200* symbol, const char* name,
                              const char* variable);
+// Stores in every watch entry the address its item stands for: its component's
+// symbol from the IDE's symbol library, its reference through
+// VariablesMapping_MapItem (ResolveWatchSymbols with the IDE's lookups); 1.
+int VariablesMapping_ResolveWatchSymbols(WatchManager& manager);
 // True when the text starts with "%" and M, I or Q; the letter in `letter`.
 bool VariablesMapping_IsDirectAddress(const char* text, char* letter);
 // Lets the sheet's netlist writer map its memory blocks' addresses.

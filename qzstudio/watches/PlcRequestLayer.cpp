@@ -23,12 +23,11 @@ class NoLayer : public PlcRequestLayer {
     std::memset(&status, 0, sizeof status);
     return 1;
   }
-  int Synchronize(uint8_t*, uint8_t*, const char*) override { return kCantTalk; }
+  int Synchronize(ProjectInfoRecord&, ProjectInfoRecord&) override { return kCantTalk; }
   int Download() override { return kCantTalk; }
   int Run() override { return 0; }
   int Stop() override { return 0; }
   int ReadMemory(const uint8_t*, uint8_t*, uint8_t*, uint16_t) override { return kCantTalk; }
-  const char* GetPiaFilePath() override { return ""; }
 };
 
 NoLayer noLayer;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "commons/xml/ProjectInfo.h"
 #include "plclink/plclink.h"
 
 class PlcRequestLayer {
@@ -34,9 +35,10 @@ class PlcRequestLayer {
   virtual int ReadStatusChar(char& state) = 0;
   // Zeroes the block, then fills it from command 42 when that succeeds. 1.
   virtual int ReadCycleStatistics(tagPLCSTATUS& status) = 0;
-  // 3104, 3102, 3103, 3105 or a link result; the two 256-byte areas receive the
-  // controller's and the project's program information on 3104.
-  virtual int Synchronize(uint8_t* controllerInfo, uint8_t* projectInfo, const char* infoFile) = 0;
+  // Compares the controller's program with the project's information file: 3104,
+  // 3102, 3103, 3105 or a link result; the records are filled on 3104 (and when the
+  // check words match but the compiler was too old).
+  virtual int Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project) = 0;
   // 3040 on success, else the link result.
   virtual int Download() = 0;
   // 1 when the controller accepted the command, else 0.
@@ -45,8 +47,6 @@ class PlcRequestLayer {
   // Command 41 for `units` units of 8 bytes into `data`: the link result; on
   // success the reply's first word gets the request id and its byte 264 the count.
   virtual int ReadMemory(const uint8_t* request, uint8_t* reply, uint8_t* data, uint16_t units) = 0;
-  // The path of the project information file the synchronisation compares with.
-  virtual const char* GetPiaFilePath() = 0;
 };
 
 // Installs the program's layer (null: none); answers the one before.

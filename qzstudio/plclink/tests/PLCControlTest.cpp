@@ -6,23 +6,18 @@
 #include <cstring>
 #include <string>
 
-#include "commons/xml/IdeGlobals.h"
 #include "commons/xml/ProjectInfo.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
-#include "platform/SerialPort.h"
-#include "plclink/LinkSettings.h"
-#include "plcsim/LinkServer.h"
-#include "plcsim/Simulator.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
 
-constexpr uint16_t kStation = 3;
-constexpr int kSerialNumber = 9;
+constexpr uint16_t kStation = PlcsimConnection::kStation;
 const std::string kProgram = E2E_PROGRAMS "/cycle.hex";
 
 uint32_t U32At(const qztest::Bytes& bytes, std::size_t at) {
@@ -33,55 +28,14 @@ uint32_t U32At(const qztest::Bytes& bytes, std::size_t at) {
 class PLCControlTest : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
-    CommSection& comm = GetIDEConfiguration().comm;
-    comm.stationAddress = kStation;
-    comm.serialBaudRate = 115200;
-    comm.tunnelBaudRate = 19200;
-    comm.tunnelUsesSerialBaudRate = 1;
-    if (GetParam() == 'F') {
-      std::string slave;
-      ASSERT_TRUE(server.OpenPty(slave));
-      platform::SetSerialDevicePath(kSerialNumber, slave);
-      comm.portType = 1;
-      comm.serialPort = kSerialNumber;
-    } else {
-      ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
-      plclink::UdpPorts ports;
-      ports.localAddress = "127.0.0.1";
-      ports.frameFirst = ports.frameSecond = 0;
-      ports.frameRemote = server.UdpPort();
-      plclink::SetUdpPortsForTesting(ports);
-      comm.portType = 3;
-      comm.lanAddress = 0x7F000001;
-    }
-    server.Start();
-    platform::MakeDirectory(folder.path() + "Out");
     GetWorkspaceState().SetWorkspace((folder.path() + "Conveyor.qzw").c_str());
     CompilerMessageClear();
   }
 
-  void TearDown() override {
-    PLCControl_Disconnect();
-    GetWorkspaceState().ClearWorkspace();
-  }
+  void TearDown() override { GetWorkspaceState().ClearWorkspace(); }
 
-  std::string HexPath() const { return folder.path() + "Out/Conveyor.hex"; }
-
-  // The build's image step: the .bin with its information block, made by the link.
   qztest::Bytes MakeImage(uint16_t compilerVersion) {
-    qztest::WriteWholeFile(HexPath(), qztest::ReadWholeFile(kProgram));
-    tagPLCLINK r{};
-    r.command = 18;
-    r.device = PLCControl_GetDeviceLetter(1);
-    r.station = kStation;
-    r.pib.formatVersion = compilerVersion;
-    std::strncpy(r.filePath, HexPath().c_str(), sizeof r.filePath - 1);
-    tagDEVICE_INFO info{};
-    info.patchFlag = 'Y';
-    std::strcpy(info.patchKind, "3");
-    std::strcpy(info.patchOffset, "8");
-    EXPECT_EQ(__PLC_Control(&r, &info, nullptr), 0);
-    return qztest::ReadFileBytes(folder.path() + "Out/Conveyor.bin");
+    return PrepareDownloadImage(folder.path(), kProgram, compilerVersion);
   }
 
   void WriteInfoFile(uint32_t crc) {
@@ -95,8 +49,8 @@ class PLCControlTest : public ::testing::TestWithParam<char> {
   int Synchronize() { return PLCControl_Synchronize(controller, project, InfoPath().c_str()); }
 
   qztest::TempFolder folder;
-  plcsim::Simulator sim;
-  plcsim::LinkServer server{sim};
+  PlcsimConnection connection{GetParam()};
+  plcsim::LinkServer& server = connection.server;
   ProjectInfoRecord controller;
   ProjectInfoRecord project;
 };

@@ -16,13 +16,14 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/watches/WatchInfoManager.h"
-#include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -68,7 +69,7 @@ ReplyMessage TakeReply(uint16_t client, std::chrono::milliseconds wait = 0ms) {
 class LiveRequests : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(connection.layer.Connect(), 0);
+    ASSERT_EQ(PLCControl_Connect(), 0);
     GetDispatcher().Subscribe(kClient, nullptr, 20);
     while (TakeReply(kClient).code != 0) {
     }
@@ -189,6 +190,8 @@ TEST_F(LiveRequests, OneTableOfRequests) {
       {"offline read refused", 3, [&] { return words(2000, 4); }, 0, 1003, 0, 255, 3099, nullptr},
       {"offline week timer keeps its id", 9, [&] { return id(80); }, 0, 1009, 4, 255, 3099,
        [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(Get<uint32_t>(r, 0), 80u); }},
+      {"synchronised with an empty controller", 18, [] { return Bytes{}; }, 1, 1018, 0, 255, 3105,
+       [](const Bytes& r, PlcsimConnection&) { EXPECT_EQ(r.size(), 260u); }},
       {"unknown code 12", 12, [] { return Bytes(8, 0); }, 1, 0, 0, 0, 0, nullptr},
       {"unknown code 30", 30, [] { return Bytes(8, 0); }, 1, 0, 0, 0, 0, nullptr},
   };
@@ -259,7 +262,7 @@ class LiveThread : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
     connection = std::make_unique<PlcsimConnection>(GetParam());
-    connection->layer.SetHexPath(PrepareImage());
+    PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex");
     SetMainFrame(&frame);
     SetOutputWnd(&output);
     SetPerformanceMonitor(&monitor);
@@ -291,17 +294,21 @@ class LiveThread : public ::testing::TestWithParam<char> {
     return -1;
   }
   void Connect() {
+    StartThread();
+    ConnectRequest();
+  }
+  void StartThread() {
     int running = 1;
     StartLiveControlThread(running);
     ASSERT_EQ(running, 0);
+  }
+  void ConnectRequest() {
     GetPLCStatus().connectionInProgress = 1;
     const ReplyMessage reply = Request(REQ_LIVECONTROLMSG_PLC_CONNECT);
     GetPLCStatus().connectionInProgress = 0;
     ASSERT_EQ(reply.code, 1016);
     ASSERT_EQ(reply.bytes[0], 0) << Get<uint16_t>(reply.bytes, 2);
   }
-
-  std::string PrepareImage() { return PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex"); }
 
   qztest::TempFolder folder;
   std::unique_ptr<PlcsimConnection> connection;
@@ -346,8 +353,14 @@ TEST_P(LiveThread, RunWatchAndLoseTheController) {
   EXPECT_EQ(output.Count("Connection lost ... 3"), 1);
 }
 
-TEST_P(LiveThread, ABreakEndsTheThreadWithZero) {
-  Connect();
+// A thread started ahead of its connect (while a build runs) waits for it however
+// many polls fail; a break then ends it with 0.
+TEST_P(LiveThread, ItWaitsForTheConnectAndABreakEndsItWithZero) {
+  StartThread();
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(frame.sink.GetCount(), 0u) << "no end before the first good poll";
+  EXPECT_EQ(output.Count("Connection lost"), 0);
+  ConnectRequest();
   ASSERT_TRUE(WaitFor([] { return GetPLCStatus().polls.load() > 0; }));
   SendBreakToLiveControlThread();
   EXPECT_EQ(Ended(), 0);

@@ -10,12 +10,13 @@
 
 #include "commons/text/typ1131.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/WatchInfoManager.h"
-#include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -31,10 +32,10 @@ struct Setup {
   NoWindow window;
 
   Setup() {
-    connection.layer.SetHexPath(PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex"));
-    connection.layer.Connect();
-    connection.layer.Download();
-    connection.layer.Run();
+    PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex");
+    PLCControl_Connect();
+    PLCControl_Download();
+    PLCControl_Run();
     WatchInfoManager& info = GetWatchInfoManager();
     for (uint16_t i = 0; i < 100; ++i) {
       WatchEntry w;

@@ -1,40 +1,68 @@
 // The process queue through the dispatcher and the headless process controller
-// against plcsim: Compile-Download-Run disconnected and connected, watches and
+// against plcsim, with the program's request layer and hooks: Compile-Download-Run
+// disconnected and connected (the build back end on its thread with the real
+// toolchain and stand-in sheet compilers), watches resolved through the mapping and
 // animation while running, a user disconnect, a reconnect, a killed controller and
-// a failed compile.
+// a failed compile; the operation-status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "commons/records/LittleEndian.h"
 #include "commons/text/typ1131.h"
+#include "commons/xml/IdeGlobals.h"
+#include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
+#include "qzstudio/targets/ArmBuild.h"
+#include "qzstudio/targets/BuildThread.h"
+#include "qzstudio/targets/TargetBoard.h"
+#include "qzstudio/targets/tests/BuildStandIns.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/OnlineProcessHooks.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
+#include "qzstudio/variables/tests/WorkspaceDouble.h"
 #include "qzstudio/watches/WatchInfoManager.h"
-#include "qzstudio/watches/tests/LinkRequestLayer.h"
-#include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
-#include "testsupport/WholeFile.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using buildtest::g_standIns;
 
 class ProcessQueue : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
-    connection = std::make_unique<PlcsimConnection>(GetParam());
-    connection->layer.SetHexPath(PrepareDownloadImage(folder.path(), ONLINE_E2E_PROGRAMS "/cycle.hex"));
+    qztest::BuildTestSymbolLibrary(library);
+    SetSymbolLibrary(&library);
+    g_standIns = buildtest::StandIns{};
+    GetBuildCompilers().compileSheet = buildtest::CompileSheetStandIn;
+    IDEConfiguration& config = GetIDEConfiguration();
+    config.directories.libobj = LIBOBJ_DIR;
+    config.directories.toolchain = "";
+    MemorySegmentList& segments = config.targetInfo.GetMemoryMapping();
+    for (MemorySegment m : {MemorySegment{'C', 0x50000, 0x6FFFF}, MemorySegment{'D', 0x10007200, 0x10007FFF}}) {
+      segments.AddItem(&m, 1);
+    }
+    GetWorkspaceState().SetWorkspace((project.path() + "Plant.qzw").c_str());
+    GetWorkspaceState().SetTargetName("Kestrel");
+    TargetBoard_BuildPinTable(GetPinConfiguration());
+    buildtest::SheetMaker sheet(library);
+    sheet.Place("MEMREAD", 96, 96, "%MW1000");
+    ASSERT_TRUE(sheet.Save(project.path() + "Pumps.dfb"));
+    workspace.Add(kWorkspaceSheetItem, "Pumps.dfb", "Pumps", 1);
+
     SetMainFrame(&frame);
     GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &frame, 20);
     SetWatchWindow(&values);
@@ -43,8 +71,9 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
     GetPLCStatus().connectState = 0;
   }
   void TearDown() override {
-    for (std::thread& build : builds) build.join();
-    controller.TerminateRunningThreads();
+    SendBreakToLiveControlThread();
+    Pump([] { return !RunningProcessMask_Any(); });
+    JoinBuildThread();
     StopLiveControlThread();
     RunningProcessMask_Set(0);
     SetDebugViewSink(nullptr);
@@ -53,11 +82,15 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
     SetMainFrame(nullptr);
     GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
     GetWatchInfoManager().RemoveAll();
+    GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
+    GetIDEConfiguration().targetInfo.GetMemoryMapping().RemoveAllItems();
+    GetWorkspaceState().ClearWorkspace();
+    SetSymbolLibrary(nullptr);
   }
 
   // The main frame's message loop until `done` or the time runs out.
   template <class Done>
-  bool Pump(Done done, std::chrono::milliseconds limit = 15000ms) {
+  bool Pump(Done done, std::chrono::milliseconds limit = 30000ms) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
@@ -66,6 +99,13 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
     }
     return true;
   }
+  // What the user saw, for failure messages.
+  std::string Shown() const {
+    std::string all;
+    for (const std::string& s : ui.StatusMessages()) all += s + "|";
+    for (const HeadlessProcessUi::Box& box : ui.Boxes()) all += "[" + box.text + "]";
+    return all;
+  }
   bool PumpUntilStatus(const char* text, int times = 1) {
     return Pump([&] {
       int n = 0;
@@ -73,10 +113,13 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
       return n >= times;
     });
   }
+  // A watch of the sheet's memory block, found through the mapping when the
+  // controller runs, and an animated word beside it.
   void AddWatches() {
     WatchEntry w;
     w.type = kIecWord;
-    w.mappedByteOffset = 2000;
+    w.componentName = "MEMREAD";
+    w.reference = "%MW1000";
     w.sectionMask = 1;
     w.kind = 1;
     w.reservedWord = 7;
@@ -86,56 +129,51 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
     GetWatchInfoManager().GetAnimationManager().AddEntry(&a);
   }
 
-  qztest::TempFolder folder;
-  std::unique_ptr<PlcsimConnection> connection;
+  qztest::TempFolder project;
+  LibraryV200 library;
+  buildtest::WorkspaceDouble workspace{library, project.path()};
+  RecordingErrors raised;
+  PlcsimConnection connection{GetParam()};
   RecordingFrame frame;
   RecordingValues values;
   RecordingMonitor monitor;
   platform::QueueMessageSink debugView;
   HeadlessProcessUi ui;
-  int buildResult = kCompileSucceeded;
-  std::vector<std::thread> builds;
-  // A build on a thread of its own that runs the assembler while the live-control
-  // thread goes on, then posts its result to the main frame.
-  int StartBuild() {
-    builds.emplace_back([this] {
-      const std::string source = folder.path() + "b.s";
-      qztest::WriteWholeFile(source, ".syntax unified\n.thumb\nnop\n");
-      int exitCode = -1;
-      qztest::RunTool({"arm-none-eabi-as", "-mthumb", "-mcpu=cortex-m3", "-o", folder.path() + "b.o", source},
-                      exitCode);
-      PostMessageToMainFrame(USERMSG_THREAD_COMPLETE, static_cast<uintptr_t>(exitCode == 0 ? buildResult : 3101),
-                             PROCESS_COMPILE);
-    });
-    return 1;
-  }
-  ProcessController controller{ui, ProcessHooks{[this] { return StartBuild(); }, nullptr, nullptr}};
+  ProcessController controller{ui, OnlineProcessHooks()};
 };
 
 TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   AddWatches();
   controller.CompileDownloadRun();
   EXPECT_EQ(controller.QueuedCodes(), (std::vector<uint8_t>{3, 1, 8, 4, 5}));
-  ASSERT_TRUE(PumpUntilStatus("Run ok..."));
+  ASSERT_TRUE(PumpUntilStatus("Run ok...")) << Shown();
   for (const char* status : {"Connection ok...", "Sync FAILED ... continue ", "Download complete..."}) {
     EXPECT_TRUE(ui.HasStatus(status)) << status;
   }
   EXPECT_TRUE(ui.DebugDocumentOpen());
-  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_TRUE(ui.Boxes().empty()) << Shown();
+  EXPECT_EQ(g_standIns.sheetLines.size(), 1u);
+  EXPECT_GT(monitor.Usage().codeUsage, 0.0f) << "the build's usage";
+  EXPECT_EQ(connection.server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }),
+            qztest::ReadFileBytes(project.path() + "Out/Plant.bin"));
   ASSERT_TRUE(Pump([] { return GetPLCStatus().GetRunState() == 'R' && GetPLCStatus().polls.load() > 2; }));
   EXPECT_EQ(monitor.Cycles().slowestCycle, 10u);
   EXPECT_EQ(monitor.Cycles().averageCycle, 30u);
+  EXPECT_TRUE(Pump([&] {  // the sheet's cycle routine counts in word 31
+    return connection.server.WithDevice([&](plcsim::LinkDevice&) { return connection.sim.Bios().Word(31); }) > 2;
+  }));
 
   // Watches and animation while the controller runs.
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_ANIMATION, 0);
   ASSERT_TRUE(Pump([] { return GetWatchInfoManager().IsUploaded(0) && GetWatchInfoManager().IsUploaded(1); }));
-  connection->server.WithDevice([](plcsim::LinkDevice& d) {
+  connection.server.WithDevice([](plcsim::LinkDevice& d) {
     EXPECT_EQ(d.WatchTable(0).size(), 1u);
+    EXPECT_EQ(d.WatchTable(0).front().offset, 2000) << "%MW1000 through the mapping";
     EXPECT_EQ(d.WatchTable(0x80).size(), 1u);
     return 0;
   });
-  connection->SetWord(1000, 1234);
-  connection->SetWord(1001, 4321);
+  connection.SetWord(1000, 1234);
+  connection.SetWord(1001, 4321);
   EXPECT_TRUE(Pump([&] { return values.Row(7) == "1234"; }));
   platform::PostedMessage m;
   EXPECT_TRUE(debugView.WaitTake(m, 2000ms));
@@ -163,19 +201,24 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].text, "Connection OK");
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 1);
+  EXPECT_NEAR(monitor.Usage().codeUsage, GetBuildContext().usage.codePercent, 0.01) << "from the controller";
 
   // The controller goes away: the fourth failed poll ends the thread with 3900.
-  connection->Kill();
+  connection.Kill();
   ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 2; }, 20000ms));
   EXPECT_EQ(ui.Boxes()[1].text, "Communication Broken\n\nERROR CODE=3900");
   EXPECT_EQ(ui.Boxes()[1].icon, ProcessUi::kIconError);
   EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+  const std::vector<int> codes = raised.Codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), -5), 0) << "watches and mapping resolve";
 }
 
 TEST_P(ProcessQueue, AFailedCompileKeepsTheResultsDialog) {
-  buildResult = 3101;
+  g_standIns.failingSheet = "Pumps";
   controller.Compile();
+  ASSERT_TRUE(RunningProcessMask_AnyOf(RUNNING_BUILD));
   ASSERT_TRUE(Pump([] { return !RunningProcessMask_AnyOf(RUNNING_BUILD); }));
+  EXPECT_GT(CompilerGetErrorCount(), 0);
   controller.OnTimer();
   const tagCOMPILINGPROGRESSION record = ui.CompilingRecord();
   EXPECT_EQ(record.flags, 0xE6u);
@@ -210,6 +253,55 @@ TEST(ProcessReplies, AFailedRunReplyAndUnhandledProcessCodes) {
   EXPECT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.StatusBar(), "Ready");
   GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+}
+
+// The live-control thread's end shows "Communication Broken" unless the user asked
+// for the disconnect or the main frame is closing.
+TEST(ProcessReplies, TheLiveControlEndShowsTheBrokenConnectionOnlyWhenUnasked) {
+  struct Case {
+    int userDisconnect;
+    bool closing;
+    std::size_t boxes;
+  };
+  for (const Case& c : {Case{0, false, 1}, Case{1, false, 0}, Case{0, true, 0}}) {
+    HeadlessProcessUi ui;
+    ProcessController controller(ui, OnlineProcessHooks([&] { return c.closing; }));
+    GetPLCStatus().userDisconnect = c.userDisconnect;
+    RunningProcessMask_Set(RUNNING_LIVECONTROL);
+    controller.EndProcess(PROCESS_LIVECONTROL, 0);
+    EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+    ASSERT_EQ(ui.Boxes().size(), c.boxes) << c.userDisconnect << c.closing;
+    if (c.boxes == 1) {
+      EXPECT_EQ(ui.Boxes()[0].text, "Communication Broken\n\nERROR CODE=3900");
+    }
+  }
+  GetPLCStatus().userDisconnect = 0;
+}
+
+// The operation-status box: success codes show their text alone, others the code;
+// 3071 names the configured controller address.
+TEST(ProcessReplies, OperationStatusTexts) {
+  GetIDEConfiguration().comm.lanAddress = 0xC0A80A14;
+  struct Case {
+    int code;
+    const char* text;
+    ProcessUi::Icon icon;
+  };
+  const Case cases[] = {
+      {3071, "Ethernet host <192.168.10.20> is unreachable ...\n\nERROR CODE=3071", ProcessUi::kIconError},
+      {3000, "Can't open communication port\n\nERROR CODE=3000", ProcessUi::kIconError},
+      {3105, "User program area is empty. No programs loaded\nSyncronization is not possible", ProcessUi::kIconInformation},
+      {3040, "Download complete", ProcessUi::kIconInformation},
+  };
+  HeadlessProcessUi ui;
+  ProcessController controller(ui, {});
+  for (const Case& c : cases) controller.ShowOperationStatus(c.code);
+  ASSERT_EQ(ui.Boxes().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(ui.Boxes()[i].caption, "Operation status");
+    EXPECT_EQ(ui.Boxes()[i].text, cases[i].text);
+    EXPECT_EQ(ui.Boxes()[i].icon, cases[i].icon);
+  }
 }
 
 }  // namespace

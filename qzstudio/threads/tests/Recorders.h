@@ -1,6 +1,6 @@
 // Test equipment of the online control: a main frame that keeps what is posted to
-// it, a watch window's value model and a performance monitor that record what they
-// get, and a wait for a condition.
+// it, a watch window's value model, a performance monitor and an internal-error
+// handler that record what they get, and a wait for a condition.
 #pragma once
 
 #include <chrono>
@@ -8,7 +8,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "commons/streams/RaiseError.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/watches/WatchData.h"
@@ -47,6 +49,10 @@ class RecordingMonitor : public PerformanceMonitor {
     std::lock_guard lock(mutex_);
     return cycles_;
   }
+  PerformanceRecord Usage() {
+    std::lock_guard lock(mutex_);
+    return usage_;
+  }
   int Count() {
     std::lock_guard lock(mutex_);
     return count_;
@@ -56,6 +62,26 @@ class RecordingMonitor : public PerformanceMonitor {
   std::mutex mutex_;
   PerformanceRecord cycles_, usage_;
   int count_ = 0;
+};
+
+// The codes of the internal errors raised on any thread while it lives.
+class RecordingErrors {
+ public:
+  RecordingErrors()
+      : previous_(SetRaiseErrorHandler([this](const RaiseErrorReport& r) {
+          std::lock_guard lock(mutex_);
+          codes_.push_back(r.code);
+        })) {}
+  ~RecordingErrors() { SetRaiseErrorHandler(previous_); }
+  std::vector<int> Codes() {
+    std::lock_guard lock(mutex_);
+    return codes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<int> codes_;
+  RaiseErrorHandler previous_;
 };
 
 template <class Done>

@@ -10,6 +10,7 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "commons/vars/WatchManager.h"
 #include "qzstudio/plctables/PLCWordTableManager.h"
 #include "qzstudio/variables/VariablesMapping.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
@@ -144,6 +145,38 @@ TEST_F(VariablesMappingTest, MapItemAndResolveAddress) {
   EXPECT_TRUE(VariablesMapping_IsDirectAddress("%QX1.0", &letter));
   EXPECT_EQ(letter, 'Q');
   EXPECT_FALSE(VariablesMapping_IsDirectAddress("%X1", &letter));
+}
+
+// Watched items take the address of their reference through the IDE's library and
+// the mapping; an unknown component or variable keeps its address.
+TEST_F(VariablesMappingTest, WatchSymbolsResolveThroughTheMapping) {
+  WorkspaceDouble workspace(library, folder.path());
+  VariablesMapping_Run(GetProjectVariables());
+  SetSymbolLibrary(&library);
+  WatchManager watches;
+  struct Case {
+    const char* component;
+    const char* reference;
+    uint32_t byteOffset;
+    uint8_t bit;
+  };
+  const Case cases[] = {{"MEMREAD", "Speed", 2000, 0}, {"MEMREAD", "%MX7.2", 14, 2},
+                        {"NOSUCH", "Speed", 99, 1},    {"MEMREAD", "Nobody", 99, 1}};
+  for (const Case& c : cases) {
+    WatchEntry entry;
+    entry.componentName = c.component;
+    entry.reference = c.reference;
+    entry.mappedByteOffset = 99;
+    entry.mappedBit = 1;
+    watches.AddEntry(&entry);
+  }
+  EXPECT_EQ(VariablesMapping_ResolveWatchSymbols(watches), 1);
+  SetSymbolLibrary(nullptr);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(watches.GetEntries().Get(i)->mappedByteOffset, cases[i].byteOffset) << i;
+    EXPECT_EQ(watches.GetEntries().Get(i)->mappedBit, cases[i].bit) << i;
+  }
+  EXPECT_EQ(raised, (std::vector<int>{-5, -5}));
 }
 
 TEST_F(VariablesMappingTest, NoSheetsAndUnreadableSheets) {

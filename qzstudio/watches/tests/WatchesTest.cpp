@@ -7,11 +7,12 @@
 
 #include "commons/text/typ1131.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/WatchValueText.h"
 #include "qzstudio/watches/WatchesChunk.h"
-#include "qzstudio/watches/tests/LinkRequestLayer.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -235,7 +236,7 @@ class WatchesOnPlcsim : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
     connection = std::make_unique<PlcsimConnection>(GetParam());
-    ASSERT_EQ(connection->layer.Connect(), 0);
+    ASSERT_EQ(PLCControl_Connect(), 0);
   }
   std::unique_ptr<PlcsimConnection> connection;
 };

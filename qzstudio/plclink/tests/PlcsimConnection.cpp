@@ -1,0 +1,82 @@
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "commons/xml/IdeGlobals.h"
+#include "platform/File.h"
+#include "platform/SerialPort.h"
+#include "plclink/LinkSettings.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
+
+namespace {
+constexpr uint8_t kPortSerial = 1;
+constexpr uint8_t kPortUdp = 3;
+constexpr uint32_t kLoopback = 0x7F000001;
+}  // namespace
+
+PlcsimConnection::PlcsimConnection(char device) {
+  CommSection& comm = GetIDEConfiguration().comm;
+  comm.stationAddress = kStation;
+  comm.serialBaudRate = 115200;
+  comm.tunnelBaudRate = 19200;
+  comm.tunnelUsesSerialBaudRate = 1;
+  comm.serialPort = kSerialPort;
+  comm.lanAddress = kLoopback;
+  if (device == 'G') {
+    if (!server.ListenUdp("127.0.0.1", 0)) throw std::runtime_error("no UDP port");
+    plclink::UdpPorts ports;
+    ports.localAddress = "127.0.0.1";
+    ports.frameFirst = ports.frameSecond = 0;
+    ports.frameRemote = server.UdpPort();
+    plclink::SetUdpPortsForTesting(ports);
+    comm.portType = kPortUdp;
+  } else {
+    std::string slave;
+    if (!server.OpenPty(slave)) throw std::runtime_error("no pty");
+    platform::SetSerialDevicePath(kSerialPort, slave);
+    comm.portType = kPortSerial;
+  }
+  server.Start();
+  InstallPLCControlLayer();
+}
+
+PlcsimConnection::~PlcsimConnection() {
+  PLCControl_Disconnect();
+  SetPlcRequestLayer(nullptr);
+  Kill();
+}
+
+void PlcsimConnection::SetWord(uint32_t number, uint16_t value) {
+  server.WithDevice([&](plcsim::LinkDevice&) {
+    sim.Bios().SetWord(number, value);
+    return 0;
+  });
+}
+
+void PlcsimConnection::Kill() {
+  if (killed_) return;
+  killed_ = true;
+  server.Stop();
+}
+
+qztest::Bytes PrepareDownloadImage(const std::string& folder, const std::string& source, uint16_t compilerVersion) {
+  GetWorkspaceState().SetWorkspace((folder + "Conveyor.qzw").c_str());
+  platform::MakeDirectory(folder + "Out");
+  const std::string hex = folder + "Out/Conveyor.hex";
+  qztest::WriteWholeFile(hex, qztest::ReadWholeFile(source));
+  tagPLCLINK image{};
+  image.command = 18;
+  image.device = PLCControl_GetDeviceLetter(1);
+  image.station = PlcsimConnection::kStation;
+  image.pib.formatVersion = compilerVersion;
+  std::strncpy(image.filePath, hex.c_str(), sizeof image.filePath - 1);
+  tagDEVICE_INFO info{};
+  info.patchFlag = 'Y';
+  std::strcpy(info.patchKind, "3");
+  std::strcpy(info.patchOffset, "8");
+  __PLC_Control(&image, &info, nullptr);
+  return qztest::ReadFileBytes(folder + "Out/Conveyor.bin");
+}

@@ -1,0 +1,37 @@
+#include "qzstudio/threads/OnlineProcessHooks.h"
+
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/targets/BuildContext.h"
+#include "qzstudio/targets/BuildThread.h"
+#include "qzstudio/threads/PerformanceRecord.h"
+#include "qzstudio/variables/VariablesMapping.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+
+namespace {
+
+void ShowUsage(const BuildUsage& usage) {
+  PerformanceRecord record;
+  record.flags = PERFORMANCE_USAGE;
+  record.codeUsage = usage.codePercent;
+  record.dataUsage = usage.dataPercent;
+  PerformanceMonitor_Update(record);
+}
+
+int StartBuild() {
+  BuildContext& context = GetBuildContext();
+  ArmBuild_InitContext(context);
+  context.usageSink = ShowUsage;
+  return StartBuildThread(GetMainFrame()) ? 1 : 0;
+}
+
+void MapVariables() {
+  VariablesMapping_Run(GetProjectVariables());
+  VariablesMapping_ResolveWatchSymbols(GetWatchInfoManager().GetWatchManager());
+}
+
+}  // namespace
+
+ProcessHooks OnlineProcessHooks(std::function<bool()> closing) {
+  return ProcessHooks{StartBuild, MapVariables, std::move(closing)};
+}

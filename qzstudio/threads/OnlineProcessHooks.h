@@ -1,0 +1,12 @@
+// The process queue's hooks as the program has them: the compile start fills the
+// build context and runs the build thread, whose usage goes to the performance
+// monitor; the mapping environment runs the variables mapping and resolves the
+// watched items.
+#pragma once
+
+#include <functional>
+
+#include "qzstudio/threads/ProcessController.h"
+
+// `closing` answers the main frame's closing flag (none: never closing).
+ProcessHooks OnlineProcessHooks(std::function<bool()> closing = {});
