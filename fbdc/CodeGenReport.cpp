@@ -97,7 +97,7 @@ std::string CodeGenReport::Format() const {
 
 int CodeGenReport::Write(const char* base, const char* fileName) const {
   const std::string path = std::string(base ? base : "") + (fileName ? fileName : "");
-  return ReplaceFileContents(path, Format()) ? 1 : 0;
+  return ReplaceFileContents(path, Format(), platform::SaveSync::kNone) ? 1 : 0;
 }
 
 CodeGenReport& GetCodeGenReport() {

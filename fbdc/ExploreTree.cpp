@@ -9,6 +9,7 @@
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/NetworkEditing.h"
+#include "fbdc/NetworkSnapshot.h"
 #include "fbdc/TraceFiles.h"
 #include "platform/Format.h"
 
@@ -527,6 +528,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
     return;
   }
+  NoteNodeEdit(node);
   NetNode& n = NodeGetRecord(node);
   n.session = session;
   if (banner) {

@@ -64,5 +64,5 @@ std::string NetDumpText() {
 }
 
 void WriteNetDump(const std::string& folder, const char* name) {
-  ReplaceFileContents(trace::JoinPath(folder, name), NetDumpText());
+  ReplaceFileContents(trace::JoinPath(folder, name), NetDumpText(), platform::SaveSync::kNone);
 }

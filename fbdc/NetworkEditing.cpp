@@ -6,6 +6,7 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/LibraryBinding.h"
+#include "fbdc/NetworkSnapshot.h"
 #include "fbdc/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
@@ -119,6 +120,7 @@ uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   }
   NetNode& node = t.nodes[plug.node];
   if (node.linkCount >= kMaxLinks) return NodeError(plug.node);
+  NoteNodeEdit(plug.node);
   Link(node, t.plugCount, record);
   node.session = plug.session;
   if (slot) *slot = record.slot;
@@ -160,7 +162,11 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   NetPlug& record = t.plugs[plug];
   NetNode& source = t.nodes[record.node];
   if (source.linkCount == 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+  NoteNodeEdit(record.node);
+  NoteNodeEdit(node);
+  NotePlugEdit(plug);
   const NetLink last = source.links[source.linkCount - 1];
+  NotePlugEdit(last.plug);
   source.links[record.slot].plug = last.plug;
   source.links[record.slot].flags = last.flags;
   t.plugs[last.plug].slot = record.slot;
@@ -174,6 +180,7 @@ uint16_t NetFindFreeNode(uint16_t* node, bool everySession) {
   NetworkTables& t = GetNetwork();
   for (uint16_t n = 0; n < t.nodes.size(); ++n) {
     if (t.nodes[n].linkCount != 0) continue;
+    NoteNodeEdit(n);
     t.nodes[n].session = everySession ? -1 : 0;
     *node = n;
     return 0;

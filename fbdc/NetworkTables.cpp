@@ -4,11 +4,6 @@
 
 #include "platform/Format.h"
 
-NetworkTables& GetNetwork() {
-  static NetworkTables tables;
-  return tables;
-}
-
 uint16_t AllocateNetwork() {
   constexpr uint16_t kNoMemory = 2007;
   NetworkTables& t = GetNetwork();

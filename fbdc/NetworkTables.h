@@ -167,7 +167,11 @@ struct NetworkTables {
   uint16_t nameSeed = 0;  // of the generated component names
 };
 
-NetworkTables& GetNetwork();
+// Inline: every record accessor goes through it, in the analysis' loops too.
+inline NetworkTables& GetNetwork() {
+  static NetworkTables tables;
+  return tables;
+}
 // Empty tables of full capacity; 0, or 2007 when memory runs out.
 uint16_t AllocateNetwork();
 void ReleaseNetwork();

@@ -1,5 +1,7 @@
 #include "fbdc/TerminalSearch.h"
 
+#include <algorithm>
+
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/TraceFiles.h"
@@ -32,7 +34,10 @@ bool ReadingOrderCandidate(const NetComponent& c) {
 }  // namespace
 
 bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
-  if (flags & kReadingOrder) lastKey_ = 0;
+  if (flags & kReadingOrder) {
+    lastKey_ = 0;
+    IndexReadingOrder();
+  }
   if (flags & kSessionPass) resume_ = 0;
   return FindTerminalComponent(flags, session, out);
 }
@@ -75,16 +80,25 @@ TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPla
   return Outcome::kEnd;
 }
 
+void TerminalSearch::IndexReadingOrder() {
+  const NetworkTables& t = GetNetwork();
+  byKey_.clear();
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    if (t.components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
+  }
+  std::stable_sort(byKey_.begin(), byKey_.end(),
+                   [&t](uint16_t a, uint16_t b) { return t.components[a].positionKey < t.components[b].positionKey; });
+  indexedCount_ = t.componentCount;
+}
+
 bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   const NetworkTables& t = GetNetwork();
-  int best = -1;
-  for (uint16_t c = 0; c < t.componentCount; ++c) {
-    const NetComponent& r = t.components[c];
-    if (!ReadingOrderCandidate(r) || r.positionKey <= lastKey_) continue;
-    if (best < 0 || r.positionKey < t.components[best].positionKey) best = c;
-  }
-  if (best < 0) return false;
-  const auto c = static_cast<uint16_t>(best);
+  if (indexedCount_ != t.componentCount) IndexReadingOrder();
+  auto next = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
+                               [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
+  next = std::find_if(next, byKey_.end(), [&t](uint16_t c) { return ReadingOrderCandidate(t.components[c]); });
+  if (next == byKey_.end()) return false;
+  const uint16_t c = *next;
   if (!OnePlug(c, out)) {
     GetMessenger().PushInternalError(kLimitReached, "terminals", __LINE__);
     out = {};

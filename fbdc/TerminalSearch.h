@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct TerminalPlace;
 
@@ -27,7 +28,13 @@ class TerminalSearch {
   enum class Outcome { kFound, kEnd, kFailed };
   Outcome SessionPass(int16_t session, TerminalPlace& out);
   bool ReadingOrderPass(TerminalPlace& out);
+  void IndexReadingOrder();
 
+  // The sheet's terminators by position key (then by index), made when the reading
+  // order restarts and again when the component count changed: each step of the pass
+  // starts after the last key instead of looking at every component.
+  std::vector<uint16_t> byKey_;
+  uint16_t indexedCount_ = 0;
   uint16_t resume_ = 0;
   uint32_t lastKey_ = 0;
   int32_t lastX_ = 0;

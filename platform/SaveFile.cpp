@@ -31,7 +31,7 @@ bool SyncFile(const std::string& path) {
 
 }  // namespace
 
-SaveFile::SaveFile(std::string target) : target_(std::move(target)) {}
+SaveFile::SaveFile(std::string target, SaveSync sync) : target_(std::move(target)), sync_(sync) {}
 
 SaveFile::~SaveFile() {
   if (!temp_.empty()) RemoveFile(temp_);
@@ -51,9 +51,10 @@ bool SaveFile::Begin() {
 }
 
 bool SaveFile::Commit() {
-  if (temp_.empty() || !SyncFile(temp_) || std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  const bool toDisk = sync_ == SaveSync::kToDisk;
+  if (temp_.empty() || (toDisk && !SyncFile(temp_)) || std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
   temp_.clear();
-  return SyncFolder(FolderOf(target_));
+  return !toDisk || SyncFolder(FolderOf(target_));
 }
 
 bool SyncFolder(const std::string& folder) {

@@ -2,6 +2,8 @@
 // target (same folder, so the rename stays on one file system, with the target's
 // permissions, 0644 for a new target); Commit flushes it to the disk, renames it
 // over the target and flushes the folder, so the new name survives a power loss.
+// A build output, made again by the next build, skips both flushes: the rename
+// still never leaves a half-written file under the target's name.
 // A save that is not committed leaves the target as it was and removes its
 // temporary file.
 #pragma once
@@ -10,9 +12,12 @@
 
 namespace platform {
 
+// Whether a save waits for the disk: a user's document does, a build output need not.
+enum class SaveSync { kToDisk, kNone };
+
 class SaveFile {
  public:
-  explicit SaveFile(std::string target);
+  explicit SaveFile(std::string target, SaveSync sync = SaveSync::kToDisk);
   ~SaveFile();
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
@@ -29,6 +34,7 @@ class SaveFile {
  private:
   std::string target_;
   std::string temp_;
+  SaveSync sync_;
 };
 
 // Flushes a folder's entries (a rename in it) to the disk.

@@ -1,6 +1,6 @@
 #include "commons/streams/ReplaceFile.h"
 
-FileReplacement::FileReplacement(const std::string& target) : save_(target) {
+FileReplacement::FileReplacement(const std::string& target, platform::SaveSync sync) : save_(target, sync) {
   if (target.empty() || !save_.Begin()) return;
   file_.Open(save_.TempPath(), platform::FileAccess::ReadWrite, platform::FileCreation::OpenExisting);
 }
@@ -10,8 +10,8 @@ bool FileReplacement::Commit() {
   return file_.Close() && save_.Commit();
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  FileReplacement replacement(path);
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, platform::SaveSync sync) {
+  FileReplacement replacement(path, sync);
   return replacement.Ready() &&
          replacement.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) &&
          replacement.Commit();

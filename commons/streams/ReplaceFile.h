@@ -8,8 +8,10 @@
 #include "platform/File.h"
 #include "platform/SaveFile.h"
 
-// True when every byte was written and the file was replaced.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+// True when every byte was written and the file was replaced. A build output passes
+// SaveSync::kNone: it is replaced as safely but not flushed to the disk.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes,
+                         platform::SaveSync sync = platform::SaveSync::kToDisk);
 
 // A file written piece by piece that replaces `target` only when committed: an atomic
 // save whose temporary file is held open for reading and writing. Without a commit
@@ -17,7 +19,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 // target's name.
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::string& target);
+  explicit FileReplacement(const std::string& target, platform::SaveSync sync = platform::SaveSync::kToDisk);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 

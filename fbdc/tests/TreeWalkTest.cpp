@@ -10,6 +10,7 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/IntermediateOperations.h"
 #include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkEditing.h"
 #include "fbdc/TerminalSearch.h"
 #include "fbdc/TreeSession.h"
 #include "fbdc/TreeSessionCompiler.h"
@@ -88,6 +89,28 @@ TEST_F(TreeWalkTest, TerminalsComeInReadingOrder) {
   EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place));
   EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kSessionPass, 1, place));
   EXPECT_EQ(place.component, 0);
+  EXPECT_TRUE(Codes().empty());
+}
+
+// A terminal added between two steps (the component count changed) is met in its
+// place: the search's key index follows the tables.
+TEST_F(TreeWalkTest, ATerminalAddedDuringTheSearchIsMetInReadingOrder) {
+  LoadThreeTerminals();
+  TerminalSearch search;
+  TerminalPlace place;
+  ASSERT_TRUE(search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place));
+  NetComponent pattern = CompGetRecord(place.component);
+  pattern.x = 7;
+  uint16_t added = 0;
+  ASSERT_EQ(NetAddComponent("QX", "QN", pattern, true, &added, 0, 0), 0);
+  const uint16_t bit = PlugGetRecord(CompGetPlugIndex(place.component, 0)).type;
+  ASSERT_EQ(NetAddPlug({0, 1, "IN", added, bit, 'I', 0, 0}), 0);
+  CompGetRecord(added).firstPlug = static_cast<uint16_t>(GetNetwork().plugCount - 1);
+  std::vector<std::string> found;
+  while (search.FindTerminalComponent(TerminalSearch::kReadingOrder, 0, place)) {
+    found.push_back(platform::Format("(%d,%d)", CompGetX(place.component), CompGetY(place.component)));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"(7,10)", "(9,10)", "(2,20)"}));
   EXPECT_TRUE(Codes().empty());
 }
 

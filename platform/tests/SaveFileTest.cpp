@@ -43,22 +43,26 @@ class SaveFileTest : public testing::Test {
   std::string target_;
 };
 
+// A user's document (flushed to the disk) and a build output (not flushed) alike.
 TEST_F(SaveFileTest, CommitPutsTheTemporaryFileInPlaceWithTheOldPermissions) {
-  Write(target_, "old");
-  ::chmod(target_.c_str(), 0640);
-  {
-    platform::SaveFile save(target_);
-    ASSERT_TRUE(save.Begin());
-    EXPECT_EQ(fs::path(save.TempPath()).parent_path(), folder_);  // beside the target
-    Write(save.TempPath(), "new bytes");
-    EXPECT_EQ(Names().size(), 2u);
-    ASSERT_TRUE(save.Commit());
+  for (const platform::SaveSync sync : {platform::SaveSync::kToDisk, platform::SaveSync::kNone}) {
+    SCOPED_TRACE(static_cast<int>(sync));
+    Write(target_, "old");
+    ::chmod(target_.c_str(), 0640);
+    {
+      platform::SaveFile save(target_, sync);
+      ASSERT_TRUE(save.Begin());
+      EXPECT_EQ(fs::path(save.TempPath()).parent_path(), folder_);  // beside the target
+      Write(save.TempPath(), "new bytes");
+      EXPECT_EQ(Names().size(), 2u);
+      ASSERT_TRUE(save.Commit());
+    }
+    EXPECT_EQ(Read(target_), "new bytes");
+    EXPECT_EQ(Names(), std::vector<std::string>{"target.bin"});
+    struct stat st {};
+    ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
   }
-  EXPECT_EQ(Read(target_), "new bytes");
-  EXPECT_EQ(Names(), std::vector<std::string>{"target.bin"});
-  struct stat st {};
-  ASSERT_EQ(::stat(target_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(SaveFileTest, ANewTargetGetsTheUsualPermissions) {
