@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 
 CompileNetworkFunction& Driver() {
   static CompileNetworkFunction driver = CompileNetwork;
