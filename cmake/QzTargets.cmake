@@ -4,6 +4,11 @@ include(GenerateExportHeader)
 # Warnings and include paths of our own code.
 function(qz_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # A unity batch includes its sources, so GCC takes each source's anonymous namespace
+  # for a header's and would warn about every test fixture declared in one.
+  if(QZ_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(QZ_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

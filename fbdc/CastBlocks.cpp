@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 constexpr uint16_t kUntypedCast = 2101;
 
 uint16_t CastingError(int line) { return GetMessenger().PushFbdError(kInternalError, "casting", line); }

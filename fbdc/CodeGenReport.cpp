@@ -61,7 +61,7 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-std::string ComponentLine(uint32_t word) {
+std::string ComponentEntryText(uint32_t word) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const uint32_t library = word >> 6 & 0x03FF;
   const uint32_t member = word & 0x3F;
@@ -89,7 +89,7 @@ std::string CodeGenReport::Format() const {
   std::string text = Head();
   for (const uint32_t word : entries_) {
     const uint32_t kind = word >> 28;
-    if (kind == kComponentEntry >> 28) text += ComponentLine(word);
+    if (kind == kComponentEntry >> 28) text += ComponentEntryText(word);
     if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
   }
   return text + Rule() + "All done ...\n\n";

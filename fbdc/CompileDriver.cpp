@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 
 void TraceFramed(const char* text) {
   const std::string rule = "+" + std::string(75, '-') + "+\n";

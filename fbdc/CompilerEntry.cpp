@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 
 CompileNetworkFunction& Driver() {
   static CompileNetworkFunction driver = CompileNetwork;

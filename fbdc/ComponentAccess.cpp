@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr uint8_t kCompilerLanguage = 254;
 constexpr uint8_t kCallNamePlug = 62;
-constexpr uint8_t kLaidOutItem = 1;
 
 bool Named(uint16_t c, const char* name) { return CompGetRecord(c).symbolName == name; }
 
@@ -96,7 +94,7 @@ uint16_t CompGetDataStructSize(uint16_t c) {
   uint16_t size = 0;
   for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
     const DataStructItem* item = CompGetDataStructItem(c, n);
-    if (item && item->byte4 == kLaidOutItem) size = static_cast<uint16_t>(size + Iec1131TypeSize(item->dataType, 0, 0));
+    if (item && item->byte4 == kLaidOutDataItem) size = static_cast<uint16_t>(size + Iec1131TypeSize(item->dataType, 0, 0));
   }
   return size;
 }

@@ -10,6 +10,11 @@
 
 class DataStructItem;
 
+// The language whose data structure the compiler reads, and the mark of an item laid out
+// in the component's data block.
+inline constexpr uint8_t kCompilerLanguage = 254;
+inline constexpr uint8_t kLaidOutDataItem = 1;
+
 inline NetComponent& CompGetRecord(uint16_t c) { return GetNetwork().components[c]; }
 inline NetPlug& PlugGetRecord(uint16_t p) { return GetNetwork().plugs[p]; }
 inline NetNode& NodeGetRecord(uint16_t n) { return GetNetwork().nodes[n]; }

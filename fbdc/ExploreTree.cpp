@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
-constexpr uint16_t kPanic = 2099;
 constexpr uint16_t kStatefulCrossedTwice = 720;
 constexpr uint32_t kExtendedSingleCrossing = 0x800;
 constexpr uint32_t kFlagBuiltIn = 0x40000000;

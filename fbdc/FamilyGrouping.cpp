@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kPanic = 2099;
 
 struct Family {
   std::vector<uint16_t> grounds;

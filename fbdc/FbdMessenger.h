@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+// Message codes that several parts of the compiler raise.
+inline constexpr uint16_t kLimitReached = 707;
+inline constexpr uint16_t kIllegalIdentifier = 752;
+inline constexpr uint16_t kInternalError = 2006;
+inline constexpr uint16_t kPanic = 2099;
+
 inline constexpr const char* kTagNet = "NET";
 inline constexpr const char* kTagFbd = "FBD";
 inline constexpr const char* kNotAssigned = "*Not Assigned*";

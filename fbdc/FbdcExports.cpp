@@ -5,6 +5,7 @@
 #include "commons/streams/kQC_Stream.h"
 #include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/FbdMessenger.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/MainFileEntry.h"
 #include "fbdc/fbdc.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr unsigned short kCannotWrite = 2004;
 constexpr unsigned short kNoMemory = 2007;
-constexpr unsigned short kInternalError = 2006;
 
 // The library's internal errors (its own and those of the foundation it carries) go
 // to the shared internal-error report of qzcommon.

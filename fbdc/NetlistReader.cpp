@@ -25,7 +25,6 @@ constexpr const char* kSource = "fileio";
 constexpr uint16_t kUnknownClass = 20;  // "Class <%s> not found in library"
 constexpr uint16_t kSyntaxAtComponent = 750;
 constexpr uint16_t kWrongPhysical = 751;
-constexpr uint16_t kIllegalIdentifier = 752;
 constexpr uint16_t kEmptyIdentifier = 754;
 constexpr uint16_t kInvalidVariable = 758;
 constexpr std::size_t kMaxNumberText = 30;

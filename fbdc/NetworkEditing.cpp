@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 
 uint16_t NodeError(uint16_t node) {
   int32_t x = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fbdc/FbdMessenger.h"
 #include "fbdc/IecTypes.h"
 #include "fbdc/NetworkTables.h"
 
@@ -24,8 +25,6 @@ struct NewPlug {
   uint8_t argumentOrdinal = 0;  // among the symbol's input pins
   uint8_t extra = 0;
 };
-
-inline constexpr uint16_t kLimitReached = 707;
 
 // The identifier of a block the compiler makes: index << 16 | 0x10000000 | the kind
 // code ((kind + 512) << 6 | 1); 0 for a ground.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 constexpr uint16_t kRailPlugs = 794;
 constexpr uint16_t kMisplacedGround = 760;
 constexpr uint16_t kGroundFeedsInput = 804;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 
 // The first link a pass of the cut acts on: an input without a READ, or the driving
 // output without its WRITE; -1 when none is left.

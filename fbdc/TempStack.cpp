@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kLimitReached = 707;
 
 struct Stack {
   std::vector<TempValue> values;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "commons/text/FormatToString.h"
+#include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/RaiseError.h"
 #include "symengine/DataStructItem.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kCompilerLanguage = 254;
-constexpr uint16_t kLimitReached = 707;
 constexpr uint16_t kPlugStructure = 0x100;
 constexpr uint16_t kDataStructure = 0x200;
 

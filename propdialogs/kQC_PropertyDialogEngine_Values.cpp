@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kRaiseTitle = "RAISE";
+constexpr const char* kValuesRaiseTitle = "RAISE";
 constexpr const char* kNotificationTitle = "Notification";
 constexpr const char* kEngineTitle = "kQC_PropertyDialogEngine";
 constexpr const char* kChannelName = "CHANNEL";
@@ -172,7 +172,7 @@ int32_t kQC_PropertyDialogEngine::ControlGetNumber(int index, const char* fault)
       ControlMessage message{entry->window, 0, 0, 0, {}};
       return entry->control->GetValue(message);
     }
-    default: platform::ShowMessage(kRaiseTitle, fault); return 0;
+    default: platform::ShowMessage(kValuesRaiseTitle, fault); return 0;
   }
 }
 
@@ -192,7 +192,7 @@ void kQC_PropertyDialogEngine::ControlSetNumber(int index, int32_t value, bool r
   const bool served = entry->type == kControlShade || entry->type == kControlDigit || entry->type == kControlSpin ||
                       entry->type == kControlCheckFlag || (radioButtons && entry->type == kControlCheckBox);
   if (!served) {
-    platform::ShowMessage(kRaiseTitle, fault);
+    platform::ShowMessage(kValuesRaiseTitle, fault);
     return;
   }
   // A radio button takes its state from wParam.
@@ -209,7 +209,7 @@ uint16_t kQC_PropertyDialogEngine::ControlGetValue_STRING(int index, char* buffe
     return static_cast<uint16_t>(buffer ? std::strlen(buffer) : 0);
   }
   if (entry->type < 1 || entry->type > 15) {
-    platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::ControlGetValue_STRING - Unhandled control type");
+    platform::ShowMessage(kValuesRaiseTitle, "kQC_PropertyDialogEngine::ControlGetValue_STRING - Unhandled control type");
   }
   return 0;
 }
@@ -222,7 +222,7 @@ void kQC_PropertyDialogEngine::ControlSetValue_STRING(int index, const char* tex
     return;
   }
   if (entry->type < 1 || entry->type > 15) {
-    platform::ShowMessage(kRaiseTitle,
+    platform::ShowMessage(kValuesRaiseTitle,
                           "kQC_PropertyDialogEngine::ControlSetValue_STRING - Setting value to not-handled control");
   }
 }
@@ -281,7 +281,7 @@ int kQC_PropertyDialogEngine::DataToDialog_Single(ResourcePlugItemList* list, Re
     return 1;
   }
   if (item->dataType == kIecUnhandled) {
-    platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::DataToDialog_Single");
+    platform::ShowMessage(kValuesRaiseTitle, "kQC_PropertyDialogEngine::DataToDialog_Single");
     return 0;
   }
   RaiseInternal(__LINE__);
@@ -382,7 +382,7 @@ int kQC_PropertyDialogEngine::DialogToData_Single(ResourcePlugItemList* list, Re
     return 1;
   }
   if (item->dataType == kIecUnhandled) {
-    platform::ShowMessage(kRaiseTitle, "kQC_PropertyDialogEngine::DialogToData_Single");
+    platform::ShowMessage(kValuesRaiseTitle, "kQC_PropertyDialogEngine::DialogToData_Single");
     return 0;
   }
   if (item->dataType != kIecString) {

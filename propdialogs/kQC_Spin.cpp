@@ -13,7 +13,7 @@ namespace {
 constexpr uint16_t kUpBitmap = 236;
 constexpr uint16_t kDownBitmap = 237;
 constexpr int32_t kArrowColumn = 16;
-constexpr int32_t kArrowHeight = 9;
+constexpr int32_t kSpinArrowHeight = 9;
 constexpr uint8_t kFirstRepeatTick = 5;
 constexpr uint8_t kFastTick = 12;
 constexpr uint8_t kFastMultiplier = 10;
@@ -95,9 +95,9 @@ void kQC_Spin::OnPaint(platform::DeviceContext& dc) {
   const int32_t c = std::max(w - kArrowColumn, 0);
   const platform::Rect field{0, 0, c, h};
   dialogpaint::DrawFrame(dc, client, dialogpaint::kFrameSunken, &field, {});
-  const platform::Rect up{c, 0, w, kArrowHeight};
-  const platform::Rect middle{c, kArrowHeight, w, h - kArrowHeight};
-  const platform::Rect down{c, h - kArrowHeight, w, h};
+  const platform::Rect up{c, 0, w, kSpinArrowHeight};
+  const platform::Rect middle{c, kSpinArrowHeight, w, h - kSpinArrowHeight};
+  const platform::Rect down{c, h - kSpinArrowHeight, w, h};
   dialogpaint::DrawButtonFace(dc, client, false, &up, pressedZone_ == kZoneUp, &CachedBitmap(upEntry_), false);
   dialogpaint::DrawButtonFace(dc, client, false, &middle, false, nullptr, false);
   dialogpaint::DrawButtonFace(dc, client, false, &down, pressedZone_ == kZoneDown, &CachedBitmap(downEntry_), false);
@@ -121,9 +121,9 @@ void kQC_Spin::OnLButtonDown(const ControlMessage& message) {
   lastY_ = message.Y();
   if (!hasFocus_) OnSetFocus(message);
   if (message.X() >= client.Width() - kArrowColumn) {
-    if (message.Y() >= client.Height() - kArrowHeight)
+    if (message.Y() >= client.Height() - kSpinArrowHeight)
       pressedZone_ = kZoneDown;
-    else if (message.Y() <= kArrowHeight)
+    else if (message.Y() <= kSpinArrowHeight)
       pressedZone_ = kZoneUp;
     else
       pressedZone_ = kZoneMiddle;

@@ -13,7 +13,7 @@ namespace {
 // Library versions that introduced the fields of a parameter record.
 constexpr uint16_t kVersionResourceBrowse = 209;
 constexpr uint16_t kVersionSpareWord3 = 216;
-constexpr uint16_t kVersionWideType = 218;
+constexpr uint16_t kVersionWideParameterType = 218;
 constexpr uint16_t kVersionIdentifierAndTexts = 219;
 constexpr uint16_t kVersionSubscripts = 220;
 constexpr uint16_t kVersionNetlistFlag = 226;
@@ -163,7 +163,7 @@ int ResourcePlugItem::Serialize(LibraryV200Stream& stream) {
   io.Since(kVersionBitFields, flags, 0u);
   io.Since(kVersionIdentifierAndTexts, identifierByte, uint8_t{0});
   io.Text(name);
-  io.WidenedSince(kVersionWideType, dataType);
+  io.WidenedSince(kVersionWideParameterType, dataType);
   io.Block(defaultValue);
   io.Value(offset);
   io.Since(kVersionSpareWord2, spareWord2, int16_t{0});

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr const char* kSource = "hashtbv3";
+constexpr const char* kHashTableSource = "hashtbv3";
 
 std::string SlotText(uint16_t slot) { return slot == HashTableV3::kNone ? std::string(" * ") : std::to_string(slot); }
 
 }  // namespace
 
 uint16_t HashTableV3::Raise(uint16_t code, int line) {
-  RaiseError(code, 0, 0, kSource, line, nullptr);
+  RaiseError(code, 0, 0, kHashTableSource, line, nullptr);
   return code;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::mutex& HandlerMutex() {
+std::mutex& ErrorHandlerMutex() {
   static std::mutex m;
   return m;
 }
@@ -41,7 +41,7 @@ std::string FormatRaiseErrorLine(const RaiseErrorReport& report) {
 }
 
 RaiseErrorHandler SetRaiseErrorHandler(RaiseErrorHandler handler) {
-  std::lock_guard lock(HandlerMutex());
+  std::lock_guard lock(ErrorHandlerMutex());
   RaiseErrorHandler previous = std::move(Handler());
   Handler() = std::move(handler);
   return previous;
@@ -51,7 +51,7 @@ int RaiseError(int code, int show, int log, const char* source, int line, const 
   const RaiseErrorReport report{code, show, log, source, line, info};
   RaiseErrorHandler handler;
   {
-    std::lock_guard lock(HandlerMutex());
+    std::lock_guard lock(ErrorHandlerMutex());
     handler = Handler();
   }
   if (handler) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::size_t kLineLength = ClipboardTransfer::kDigitsPerLine + kLineBreak.size();
 static_assert(kLineLength == ClipboardTransfer::kHeaderLength, "data lines start in column 0");
@@ -123,8 +123,8 @@ int ClipboardTransfer::Write(const void* bytes, int n) {
       text_ += kLineBreak;
       column = 0;
     }
-    text_ += kDigits[p[i] >> 4];
-    text_ += kDigits[p[i] & 0x0F];
+    text_ += kHexDigits[p[i] >> 4];
+    text_ += kHexDigits[p[i] & 0x0F];
     column += 2;
     byteSum_ += p[i];
   }

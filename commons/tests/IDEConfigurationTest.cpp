@@ -16,8 +16,6 @@ namespace {
 const kQC_String kProgram("/opt/qz/");
 const kQC_String kData("/home/u/qzdata");
 
-std::string S(const kQC_String& text) { return text.GetSafeString(); }
-
 class ConfigTest : public ::testing::Test {
  protected:
   void WriteConfig(const std::string& body) {

@@ -17,8 +17,6 @@ std::string Fixture() {
   return std::string(data != nullptr ? data : "data") + "/targetinfo.xml";
 }
 
-std::string S(const kQC_String& text) { return text.GetSafeString(); }
-
 TEST(TargetInfo, FixtureBoardLoads) {
   TargetInfo info;
   unsigned short failure = 99;

@@ -2,6 +2,8 @@
 
 #include <random>
 
+std::string S(const kQC_String& text) { return text.GetSafeString(); }
+
 std::string MutateText(const std::string& text, unsigned seed) {
   std::mt19937 random(seed);
   std::string out = text;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kSource = "dynwatch.cpp";
+constexpr const char* kDynWatchSource = "dynwatch.cpp";
 constexpr int kResolveError = -5;
 
 // Where the next value goes in the watch area.
@@ -132,12 +132,12 @@ int ResolveWatchSymbols(WatchManager& manager, WatchSymbolResolver& resolver) {
     const char* component = entry.componentName.GetSafeString();
     SymbolV200* symbol = component[0] != '\0' ? resolver.GetSymbolByName(component) : nullptr;
     if (!symbol) {
-      RaiseError(kResolveError, 1, 1, kSource, __LINE__, nullptr);
+      RaiseError(kResolveError, 1, 1, kDynWatchSource, __LINE__, nullptr);
       continue;
     }
     DirectAddress address;
     if (resolver.MapItem(&address, symbol, entry.reference.GetSafeString()) == 0) {
-      RaiseError(kResolveError, 1, 1, kSource, __LINE__, nullptr);
+      RaiseError(kResolveError, 1, 1, kDynWatchSource, __LINE__, nullptr);
       continue;
     }
     entry.mappedByteOffset = address.byteOffset;

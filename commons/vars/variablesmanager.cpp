@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kSource = "variablesmanager.cpp";
+constexpr const char* kVariablesManagerSource = "variablesmanager.cpp";
 constexpr int kUnknownDirectionError = -2;
 constexpr int kBadAddressError = -5;
 constexpr uint8_t kParseTag = 8;
@@ -126,7 +126,7 @@ int VariablesManager::ApplyPinProperties(AliasVariableList* variables, const Pin
         variable->flags |= VARFLAGS_CLASS_OUTPUTPIN | VARFLAGS_DIRECTION_OUTPUT;
         variable->address = variable->outputAddress;
         break;
-      default: RaiseError(kUnknownDirectionError, 1, 1, kSource, __LINE__, nullptr); break;
+      default: RaiseError(kUnknownDirectionError, 1, 1, kVariablesManagerSource, __LINE__, nullptr); break;
     }
   }
   return 1;
@@ -143,7 +143,7 @@ int VariablesManager::BuildVariableList(AliasVariableList* out, const AliasVaria
     if (!variable || IsEmpty(variable->address)) continue;
     DirectAddress address;
     if (Typ1131Parser().ParseDirectAddress(variable->address.GetSafeString(), &address, kParseTag) == 0) {
-      RaiseError(kBadAddressError, 1, 1, kSource, __LINE__, nullptr);
+      RaiseError(kBadAddressError, 1, 1, kVariablesManagerSource, __LINE__, nullptr);
       continue;
     }
     if (MeetsCriteria(address, filter ? *filter : none, filter ? criteria : 0)) out->AddItem(variable, 1);

@@ -20,17 +20,17 @@ struct NamedValue {
   V value;
 };
 
-constexpr NamedValue<uint16_t> kTypes[] = {
+constexpr NamedValue<uint16_t> kTypeNames[] = {
     {"*", 0},      {"BOOL", 1},  {"INT", 4},    {"DINT", 6},    {"BYTE", 8},        {"WORD", 9},
     {"DWORD", 10}, {"REAL", 13}, {"LREAL", 14}, {"STRING", 16}, {"DURATION32", 17}, {"BITFIELD", 97},
 };
 
-constexpr NamedValue<uint32_t> kClasses[] = {
+constexpr NamedValue<uint32_t> kClassNames[] = {
     {"Global", 0x10002000},     {"Input", 0x20003000},  {"Output", 0x20004000},  {"Input Pin", 0x0000E000},
     {"Output Pin", 0x0000D000}, {"Retain", 0x10002300}, {"Delayed", 0x10002600},
 };
 
-constexpr NamedValue<uint32_t> kDirections[] = {{"R/W", 0x000F0000}, {"I", 0x00010000}, {"O", 0x00020000}};
+constexpr NamedValue<uint32_t> kDirectionNames[] = {{"R/W", 0x000F0000}, {"I", 0x00010000}, {"O", 0x00020000}};
 
 constexpr NamedValue<uint8_t> kLockNames[] = {
     {"LOCKMASK_CANTREMOVE", LOCKMASK_CANTREMOVE},
@@ -114,11 +114,11 @@ uint32_t ParseHex(const char* text) {
 
 }  // namespace
 
-uint16_t IecTypeFromName(const char* name) { return Lookup(kTypes, name, false); }
+uint16_t IecTypeFromName(const char* name) { return Lookup(kTypeNames, name, false); }
 
-uint32_t VarClassFlagsFromName(const char* name) { return Lookup(kClasses, name, true); }
+uint32_t VarClassFlagsFromName(const char* name) { return Lookup(kClassNames, name, true); }
 
-uint32_t DirectionFlagsFromName(const char* name) { return Lookup(kDirections, name, true); }
+uint32_t DirectionFlagsFromName(const char* name) { return Lookup(kDirectionNames, name, true); }
 
 MemorySegment* MemorySegmentList::FindByClass(char letter) const {
   for (int i = 0; i < GetCount(); ++i) {

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint8_t kCallSize = 8;
-constexpr uint16_t kIllegalIdentifier = 752;
 constexpr uint16_t kInvalidAddressing = 805;
 
 struct BlockRoutine {

@@ -32,7 +32,7 @@ constexpr IntrinsicRow kRails[] = {
 };
 
 // The rows after the conversions.
-constexpr IntrinsicRow kOperations[] = {
+constexpr IntrinsicRow kIntrinsicRows[] = {
     {"MUL", 0x080003, I, 2},          {"ADD", 0x080001, I, 2},         {"SUB", 0x080002, I, 2},
     {"DIV", 0x080004, I, 2},          {"MOD", 0x080005, 0, 2},         {"MUL32", 0x080013, I, 2},
     {"ADD32", 0x080011, I, 2},        {"SUB32", 0x080012, I, 2},       {"DIV32", 0x080014, I, 2},
@@ -112,7 +112,7 @@ int Thumb2BuildIntrinsicTable() {
   table.Empty();
   AddRows(kRails, std::size(kRails));
   AddConversions();
-  AddRows(kOperations, std::size(kOperations));
+  AddRows(kIntrinsicRows, std::size(kIntrinsicRows));
   return 1;
 }
 

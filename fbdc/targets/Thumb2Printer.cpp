@@ -29,15 +29,15 @@ bool& Measuring() {
 }
 
 // An impossible state, reported once: when the record is measured.
-void Impossible(int line) {
+void ReportImpossible(int line) {
   if (Measuring()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", line);
 }
 
 // The lines of one record: written in the output pass, counted always.
-class Lines {
+class PrintedLines {
  public:
-  Lines(PcodeBuffer& out, uint32_t address) : out_(out), address_(address) {}
-  ~Lines() { LastReach() = reach_; }
+  PrintedLines(PcodeBuffer& out, uint32_t address) : out_(out), address_(address) {}
+  ~PrintedLines() { LastReach() = reach_; }
 
   // An instruction line: a tab, the text, a line feed.
   void Line(uint8_t size, const std::string& text) {
@@ -93,13 +93,13 @@ char AccessLetter(uint16_t type) {
     case 1: return 'b';
     case 2: return 'h';
     case 4: return ' ';
-    default: Impossible(__LINE__); return ' ';
+    default: ReportImpossible(__LINE__); return ' ';
   }
 }
 
 // A store or load of operand.reg through the area address in r5, loaded from the
 // record's pool word unless r5 holds it already.
-void Indexed(Lines& lines, const PcodeRecord& r, bool store) {
+void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
   const std::string pool = Label(r.poolId, r);
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
@@ -116,9 +116,9 @@ void Indexed(Lines& lines, const PcodeRecord& r, bool store) {
   }
 }
 
-void LoadConstant(Lines& lines, const NetConstant& constant) {
+void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
   uint32_t value = 0;
-  if (!ConstantWord(constant, value)) Impossible(__LINE__);
+  if (!ConstantWord(constant, value)) ReportImpossible(__LINE__);
   if (value == 0) return lines.Line(4, "mov r0,#0");
   bool first = true;
   for (int lane = 0; lane < 4; ++lane) {
@@ -129,21 +129,21 @@ void LoadConstant(Lines& lines, const NetConstant& constant) {
   }
 }
 
-void CallOrValue(Lines& lines, const PcodeRecord& r) {
+void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
   if ((r.callFlags & kIntrinsicValue) == 0) return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), ""));
   const auto c = static_cast<uint16_t>(r.number);
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
   }
-  Impossible(__LINE__);
+  ReportImpossible(__LINE__);
   lines.Line(4, platform::Format("mov r0,#%d", 0));
 }
 
-void Inline(Lines& lines, const PcodeRecord& r) {
+void Inline(PrintedLines& lines, const PcodeRecord& r) {
   lines.Line(0, "## inline " + r.blockName);
   const InlineOperation* operation = FindInlineOperation(r.callValue);
   if (!operation) {
-    Impossible(__LINE__);
+    ReportImpossible(__LINE__);
     return;
   }
   for (const InlineLine& line : operation->lines) {
@@ -151,13 +151,13 @@ void Inline(Lines& lines, const PcodeRecord& r) {
   }
 }
 
-void PoolAlign(Lines& lines) {
+void PoolAlign(PrintedLines& lines) {
   if (lines.Out().IsOutputPass()) lines.Out().WriteBoxedComment("%s", "IL_Flush2ndPartPrefix");
   lines.Line(4, ".align 2");
 }
 
 // The text of every kind but the indexed accesses, the calls and the in-line operations.
-void PrintPlain(Lines& lines, const PcodeRecord& r) {
+void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
     case kPcodeComment: return lines.Text(0, CommentText(r.text));
     case kPcodeDirective:
@@ -206,12 +206,12 @@ void PrintPlain(Lines& lines, const PcodeRecord& r) {
     case kPcodeDataWord: return lines.Line(4, platform::Format(".word 0x%08lX", r.auxValue));
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
-    case kPcodeLoadAnonymous: Impossible(__LINE__); return;
+    case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;
     default: return;
   }
 }
 
-void Print(Lines& lines, const PcodeRecord& r) {
+void Print(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
     case kPcodeStoreIndirect:
     case kPcodeLoadIndirect:
@@ -277,7 +277,7 @@ uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
   PcodeBuffer& out = GetPcodeBuffer();
   Measuring() = pass == 0;
   if (pass == 0) ReservePoolWord(out, record);
-  Lines lines(out, record.address);
+  PrintedLines lines(out, record.address);
   Print(lines, record);
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
   return lines.Size();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kLaidOutItem = 1;
 constexpr uint16_t kResourceOperandSize = 4;
 
 // The section lines of an instance block, without their tab.
@@ -94,7 +93,7 @@ void DataComment(uint16_t c) {
   int total = 0;
   for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
     const DataStructItem* item = CompGetDataStructItem(c, n);
-    if (item == nullptr || item->byte4 != kLaidOutItem) continue;
+    if (item == nullptr || item->byte4 != kLaidOutDataItem) continue;
     const uint16_t size = Iec1131TypeSize(item->dataType, 0, 0);
     SizeLine(item->name.GetSafeString(), size);
     total += size;

@@ -14,7 +14,7 @@
 namespace plclink::test {
 namespace {
 
-constexpr uint16_t kStation = 5;
+constexpr uint16_t kDownloadStation = 5;
 constexpr std::size_t kImageSize = 1000;
 
 std::vector<Bytes> Answer(Bytes frame) { return {std::move(frame)}; }
@@ -85,14 +85,14 @@ TEST_P(DownloadTest, EndsWithTheScriptedResult) {
   ScriptedController controller(*l.wire, c.script);
   const uint8_t header[16] = {};
 
-  EXPECT_EQ(StartFrameDownload(*l.link, l.channel, file.path(), kStation, 0x50000, header), c.result);
+  EXPECT_EQ(StartFrameDownload(*l.link, l.channel, file.path(), kDownloadStation, 0x50000, header), c.result);
 
   int blocks = 0;
   for (const ReceivedFrame& f : controller.Frames()) {
     if (f.type != 0xA1) continue;
     ++blocks;
     EXPECT_TRUE(f.checkOk);
-    EXPECT_EQ(f.station, kStation);
+    EXPECT_EQ(f.station, kDownloadStation);
     ASSERT_EQ(f.data.size(), kFrameBlockSize);
     const Bytes image = ImageBytes();
     for (std::size_t i = 0; i < kFrameBlockSize; ++i) {
@@ -123,7 +123,7 @@ TEST(DownloadBreakTest, SetBreakEndsTheReadyWaitAtOnce) {
     l.link->time.SetBreak(1);
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kStation, 0, kFrameBlockSize, false), kDownloadNoReady);
+  EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false), kDownloadNoReady);
   breaker.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }

@@ -20,7 +20,7 @@ T Copy(T value) {
   return value;
 }
 
-constexpr uint16_t kStation = 2;
+constexpr uint16_t kFrameStation = 2;
 
 // Answers each request type with the frames of `replies` (none when missing) and
 // records the requests.
@@ -69,7 +69,7 @@ class FrameCommandsTest : public ::testing::Test {
     tagPLCLINK r{};
     r.command = command;
     r.device = 'F';
-    r.station = kStation;
+    r.station = kFrameStation;
     return r;
   }
   int Send(tagPLCLINK& r) { return RunCommand(*l.link, r, nullptr); }
@@ -85,9 +85,9 @@ TEST_F(FrameCommandsTest, WriteWordsReportsTheFrameResult) {
   r.buffer2 = masks;
   r.count = 2;
   EXPECT_EQ(Send(r), kNoReply);
-  peer.Answer(0xC5, MakeFrame(0xE0, kStation, {1}));
+  peer.Answer(0xC5, MakeFrame(0xE0, kFrameStation, {1}));
   EXPECT_EQ(Send(r), kUnexpectedType);
-  peer.Answer(0xC5, MakeFrame(0xC5, kStation, {0}));
+  peer.Answer(0xC5, MakeFrame(0xC5, kFrameStation, {0}));
   EXPECT_EQ(Send(r), 0);
   const std::size_t sent = peer.Requests().size();
   r.count = 63;
@@ -103,11 +103,11 @@ TEST_F(FrameCommandsTest, ReadWordsReportsTheFrameResult) {
   r.buffer = buffer;
   EXPECT_EQ(Send(r), kWordsReplyFailed);
   EXPECT_EQ(buffer[0], 0xAB) << "a missing reply leaves the buffer";
-  peer.Answer(0xC6, LongFrame(0xC6, kStation, Bytes(300, 1)));
+  peer.Answer(0xC6, LongFrame(0xC6, kFrameStation, Bytes(300, 1)));
   EXPECT_EQ(Send(r), kWordsReplyFailed);
   EXPECT_EQ(buffer[255], 0);
   EXPECT_EQ(buffer[256], 0xAB) << "only the 256-byte area is zeroed";
-  peer.Answer(0xC6, MakeFrame(0xC6, kStation, {2, 0, 0x34, 0x12, 0x78, 0x56}));
+  peer.Answer(0xC6, MakeFrame(0xC6, kFrameStation, {2, 0, 0x34, 0x12, 0x78, 0x56}));
   EXPECT_EQ(Send(r), 0);
   EXPECT_EQ(buffer[0], 0x34);
   EXPECT_EQ(buffer[3], 0x56);
@@ -116,7 +116,7 @@ TEST_F(FrameCommandsTest, ReadWordsReportsTheFrameResult) {
 TEST_F(FrameCommandsTest, RepliesAreCutToTheCallersArea) {
   Bytes info(200);
   for (std::size_t i = 0; i < info.size(); ++i) info[i] = static_cast<uint8_t>(i + 1);
-  peer.Answer(0xCA, MakeFrame(0xCA, kStation, info));
+  peer.Answer(0xCA, MakeFrame(0xCA, kFrameStation, info));
   tagPLCLINK version = Request(25);
   EXPECT_EQ(Send(version), 0);
   EXPECT_EQ(Copy(version.status.view.firmwareVersion), 0x0201);
@@ -132,7 +132,7 @@ TEST_F(FrameCommandsTest, RepliesAreCutToTheCallersArea) {
 
   Bytes map = {0, 0, 0, 0, 'O', 0, 4, 4, 0, 0};
   for (int i = 0; i < 16; ++i) map.push_back(static_cast<uint8_t>(0x80 | (i << 3) | 5));
-  peer.Answer(0xBB, MakeFrame(0xBB, kStation, map));
+  peer.Answer(0xBB, MakeFrame(0xBB, kFrameStation, map));
   uint8_t entries[6 * kIoMapEntrySize];
   std::memset(entries, 0xEE, sizeof entries);
   tagPLCLINK io = Request(41);
@@ -149,7 +149,7 @@ TEST_F(FrameCommandsTest, RepliesAreCutToTheCallersArea) {
 TEST_F(FrameCommandsTest, FestivityCountIsClampedToTheEntriesStored) {
   Bytes reply = {0, 0, 0, 0, 'F', 0, 0, 90, 0};
   for (int i = 0; i < 3; ++i) reply.insert(reply.end(), {static_cast<uint8_t>(i + 1), 12});
-  peer.Answer(0xBB, MakeFrame(0xBB, kStation, reply));
+  peer.Answer(0xBB, MakeFrame(0xBB, kFrameStation, reply));
   std::vector<uint8_t> list(kFestivityHeaderSize + kMaxFestivities * kFestivityEntrySize, 0xEE);
   tagPLCLINK r = Request(37);
   r.buffer = list.data();
@@ -171,7 +171,7 @@ TEST_F(FrameCommandsTest, FestivityCountIsClampedToTheEntriesStored) {
 TEST_F(FrameCommandsTest, ReadDataBlockChecksTheCallersCapacity) {
   Bytes data(20);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i + 1);
-  peer.Answer(0xB1, MakeFrame(0xB1, kStation, data));
+  peer.Answer(0xB1, MakeFrame(0xB1, kFrameStation, data));
   uint8_t buffer[20];
   std::memset(buffer, 0xEE, sizeof buffer);
   tagPLCLINK r = Request(13);
@@ -193,14 +193,14 @@ TEST_F(FrameCommandsTest, StatusTimeOutLeavesTheBlock) {
   r.status.view.statusChar = 'Q';
   EXPECT_EQ(Send(r), kNoAnswer);
   EXPECT_EQ(r.status.view.statusChar, 'Q');
-  peer.Answer(0xE0, MakeFrame(0xE0, kStation, {'R', 1, 2, 3, 4}));
+  peer.Answer(0xE0, MakeFrame(0xE0, kFrameStation, {'R', 1, 2, 3, 4}));
   EXPECT_EQ(Send(r), 0);
   EXPECT_EQ(r.status.view.statusChar, 'R');
   EXPECT_EQ(r.status.view.status4, 4);
 }
 
 TEST_F(FrameCommandsTest, ConnectTwiceAndDisconnectLeavesTheBreakSet) {
-  peer.Answer(0xD0, MakeFrame(0xD0, kStation, {0}));
+  peer.Answer(0xD0, MakeFrame(0xD0, kFrameStation, {0}));
   tagPLCLINK connect = Request(4);
   EXPECT_EQ(Send(connect), 0);
   const std::size_t sent = peer.Requests().size();

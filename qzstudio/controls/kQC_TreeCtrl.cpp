@@ -11,10 +11,10 @@
 
 namespace {
 
-enum Role : int {
+enum TreeRole : int {
   kNodeRole = Qt::UserRole + 1,
-  kDataRole,
-  kImageRole,
+  kTreeDataRole,
+  kTreeImageRole,
   kSelectedImageRole,
   kStateRole,
 };
@@ -61,7 +61,7 @@ void kQC_TreeCtrl::UpdateIcon(QTreeWidgetItem* item) {
   if (images_.empty() && stateImages_.empty()) return;
   const int32_t stateImage = static_cast<int32_t>((item->data(0, kStateRole).toUInt() & kTreeStateImageMask) >> 12);
   QIcon icon;
-  icon.addPixmap(ComposeIcon(item->data(0, kImageRole).toInt(), stateImage), QIcon::Normal);
+  icon.addPixmap(ComposeIcon(item->data(0, kTreeImageRole).toInt(), stateImage), QIcon::Normal);
   icon.addPixmap(ComposeIcon(item->data(0, kSelectedImageRole).toInt(), stateImage), QIcon::Selected);
   item->setIcon(0, icon);
 }
@@ -198,23 +198,23 @@ void kQC_TreeCtrl::SetText(TreeNode node, const std::string& text) {
 
 int32_t kQC_TreeCtrl::GetData(TreeNode node) const {
   const QTreeWidgetItem* item = ItemOf(node);
-  return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+  return item != nullptr ? item->data(0, kTreeDataRole).toInt() : 0;
 }
 
 void kQC_TreeCtrl::SetData(TreeNode node, int32_t data) {
-  if (QTreeWidgetItem* item = ItemOf(node)) item->setData(0, kDataRole, data);
+  if (QTreeWidgetItem* item = ItemOf(node)) item->setData(0, kTreeDataRole, data);
 }
 
 void kQC_TreeCtrl::GetImages(TreeNode node, int32_t* image, int32_t* selectedImage) const {
   const QTreeWidgetItem* item = ItemOf(node);
-  if (image != nullptr) *image = item != nullptr ? item->data(0, kImageRole).toInt() : 0;
+  if (image != nullptr) *image = item != nullptr ? item->data(0, kTreeImageRole).toInt() : 0;
   if (selectedImage != nullptr) *selectedImage = item != nullptr ? item->data(0, kSelectedImageRole).toInt() : 0;
 }
 
 void kQC_TreeCtrl::SetImages(TreeNode node, int32_t image, int32_t selectedImage) {
   QTreeWidgetItem* item = ItemOf(node);
   if (item == nullptr) return;
-  item->setData(0, kImageRole, image);
+  item->setData(0, kTreeImageRole, image);
   item->setData(0, kSelectedImageRole, selectedImage);
   UpdateIcon(item);
 }

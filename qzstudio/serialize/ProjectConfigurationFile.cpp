@@ -19,7 +19,7 @@ constexpr const char* kTarget = "@@CHUNK@@CURRENTSELECTEDTARGET@@";
 constexpr const char* kVariables = "@@CHUNK@@VARIABLES@@";
 constexpr const char* kWatches = "@@CHUNK@@WATCHES@@";
 constexpr const char* kPins = "@@CHUNK@@PINCONFIG@@";
-constexpr const char* kEnd = "@@CHUNK@@END@@";
+constexpr const char* kFileEnd = "@@CHUNK@@END@@";
 
 int Write(kQC_Stream& s, ProjectConfiguration& p) {
   uint8_t header[kHeaderSize] = {};
@@ -36,7 +36,7 @@ int Write(kQC_Stream& s, ProjectConfiguration& p) {
   WriteChunkMarker(s, kPins);
   PinConfigChunk_Serialize(s, p.pins);
   p.archive.WriteChunk(s);
-  WriteChunkMarker(s, kEnd);
+  WriteChunkMarker(s, kFileEnd);
   return 1;
 }
 
@@ -71,7 +71,7 @@ int Read(kQC_Stream& s, ProjectConfiguration& p) {
   WatchesChunk_Serialize(s, p.watches);
   if (version >= 102 && !ReadPins(s, p)) return 0;
   if (version >= 103) p.archive.ReadChunk(s);
-  if (!ReadChunkMarker(s, kEnd)) return Fault(__LINE__);
+  if (!ReadChunkMarker(s, kFileEnd)) return Fault(__LINE__);
   return 1;
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr uint16_t kMagic = 0x564C;  // "LV"
+constexpr uint16_t kVariablesMagic = 0x564C;  // "LV"
 constexpr uint16_t kBodyVersion = 5;
 // The fewest bytes of a record of any body version, and of an older record.
 constexpr uint32_t kMinRecordBytes = 22;
@@ -70,7 +70,7 @@ bool ReadBodyHead(kQC_Stream& s, AliasVariableList& list, uint16_t& version, uin
   list.RemoveAllItems();
   uint16_t magic = 0;
   s.ReadWord(magic);
-  if (magic != kMagic) return false;
+  if (magic != kVariablesMagic) return false;
   s.ReadWord(version);
   if (version > kBodyVersion) return false;
   count = s.ReadCount(minRecord);
@@ -91,7 +91,7 @@ uint32_t ReadRecords(uint32_t count, AliasVariableList& list, ReadOne readOne) {
 
 int VariablesChunk_Serialize(kQC_Stream& stream, AliasVariableList& list) {
   if (stream.IsStoring()) {
-    stream.WriteWord(kMagic);
+    stream.WriteWord(kVariablesMagic);
     stream.WriteWord(kBodyVersion);
     stream.Put32(static_cast<uint32_t>(list.GetCount()));
     for (int i = 0; i < list.GetCount(); ++i) WriteRecord(stream, *list.Get(i));

@@ -32,12 +32,10 @@
 
 namespace {
 
-constexpr int kInternalError = -5;
 constexpr int16_t kScratchCapacity = 20000;
 constexpr uint16_t kWitCannotCreate = 21;
-constexpr uint32_t kProgressFlags = 0x1C;
 
-void Internal(int line) { RaiseError(kInternalError, 1, 1, __FILE__, line, nullptr); }
+void Internal(int line) { RaiseError(kBuildInternalError, 1, 1, __FILE__, line, nullptr); }
 
 void Abort(BuildContext& context) {
   ArmBuild_PushAbortMessage();
@@ -360,7 +358,7 @@ uint16_t ArmBuild(BuildContext& context) {
   FBDC_SetLibraryPointerV200(GetSymbolLibrary());
   FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
   tagCOMPILINGPROGRESSION progress{};
-  progress.flags = kProgressFlags;
+  progress.flags = kBuildProgressFlags;
   std::snprintf(progress.statusText, sizeof progress.statusText, "Initialising memory mapping");
   DLL_Exchange_SetCompilingProgression(&progress);
   PrepareFolders(context);

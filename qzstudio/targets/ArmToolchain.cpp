@@ -16,10 +16,8 @@
 
 namespace {
 
-constexpr int kInternalError = -5;
 constexpr uint16_t kRedirectAndWait = kProcessWait | kProcessRedirect;
 constexpr int kLineSize = 1024;
-constexpr uint32_t kProgressFlags = 0x1C;
 
 struct ToolNames {
   const char* own;
@@ -73,7 +71,7 @@ std::string ReportedCc1(const kQC_String& folder) {
 
 void Progress(const char* text) {
   tagCOMPILINGPROGRESSION record{};
-  record.flags = kProgressFlags;
+  record.flags = kBuildProgressFlags;
   std::snprintf(record.statusText, sizeof record.statusText, "%s", text);
   DLL_Exchange_SetCompilingProgression(&record);
 }
@@ -147,7 +145,7 @@ int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder
       platform::ShowMessage("", platform::Format("CreatePipes %s Failure Point %d Last Error %d", arguments, point,
                                                  error));
     }
-    RaiseError(kInternalError, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
   const std::string program = ArmToolPath(toolchainFolder, tool);
@@ -216,7 +214,7 @@ int ArmBuild_Assemble(kQC_String* object, const kQC_String& source, BuildContext
   const kQC_String working = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
   if (ArmBuild_RunTool(context, context.config.toolchainFolder, working, source, obj,
                        ArmBuild_ObjectPath(source, ".lst"), exitCode) == 0) {
-    RaiseError(kInternalError, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
     AbortStep(context);
   } else if (exitCode != 0) {
     GetArmCompileProcess().CloseAll();
@@ -230,7 +228,7 @@ int ArmBuild_Link(const kQC_String& image, const kQC_String& map, BuildContext& 
   kQC_String script = PathUtility::WithTrailingBackslash(context.projectFolder);
   script += "link.cmd";
   if (ArmBuild_WriteLinkScript(context, script) == 0) {
-    RaiseError(kInternalError, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
   context.config.linkScriptPath = script;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kSource = "ProcessController.cpp";
+constexpr const char* kProcessControllerSource = "ProcessController.cpp";
 constexpr int kInternal = -5;
 constexpr uint32_t kCompileOk = 0x20;
 constexpr int kCompileFailedFlags = 0xE6;
@@ -138,13 +138,13 @@ bool ProcessController::PrepareConnection() {
   GetPLCStatus().disconnecting = 0;
   PlcRequestLayer& layer = GetPlcRequestLayer();
   if (__PLC_Control_IsPortOpen(layer.GetPortKind(), static_cast<unsigned char>(layer.GetDeviceLetter(1))) == 1) {
-    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, kProcessControllerSource, __LINE__, nullptr);
     return false;
   }
   if (!RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) {
     int running = 0;
     StartLiveControlThread(running);
-    if (running) RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
+    if (running) RaiseError(kInternal, 1, 1, kProcessControllerSource, __LINE__, nullptr);
   }
   return true;
 }
@@ -249,7 +249,7 @@ bool ProcessController::HandleMessage(const platform::PostedMessage& message) {
 int ProcessController::OnDispatcherNotification() {
   TraceWrite('B', "OnDispatcherNotification Enter\n");
   if (reentry_ != 0) {
-    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, kProcessControllerSource, __LINE__, nullptr);
     return 0;
   }
   ++reentry_;

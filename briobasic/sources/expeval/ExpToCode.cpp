@@ -14,21 +14,21 @@
 namespace brio {
 namespace {
 
-struct OperatorRow {
+struct ExpOperatorRow {
   uint8_t code;
   const char* name;
   uint8_t precedence;
 };
 
-constexpr OperatorRow kOperatorRows[] = {
+constexpr ExpOperatorRow kOperatorRows[] = {
     {kOpAdd, "+", 2},           {kOpSubtract, "-", 2}, {kOpMultiply, "*", 3},     {kOpDivide, "/", 3},
     {kOpPower, "^", 4},         {kOpLess, "<", 1},     {kOpLessEqual, "<=", 1},   {kOpGreater, ">", 1},
     {kOpGreaterEqual, ">=", 1}, {kOpEqual, "=", 1},    {kOpNotEqual, "!=", 1},    {kOpNot, "UN!", 5},
     {kOpNegate, "UN-", 5},      {kOpPlus, "UN+", 5},   {kOpComplement, "UN~", 5},
 };
 
-const OperatorRow* FindRow(uint8_t code) {
-  for (const OperatorRow& row : kOperatorRows) {
+const ExpOperatorRow* FindRow(uint8_t code) {
+  for (const ExpOperatorRow& row : kOperatorRows) {
     if (row.code == code) return &row;
   }
   return nullptr;
@@ -39,17 +39,17 @@ CallReader& InstalledCallReader() {
   return reader;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 const char* OperatorName(uint8_t code) {
-  const OperatorRow* row = FindRow(code);
+  const ExpOperatorRow* row = FindRow(code);
   return row ? row->name : "?";
 }
 
 uint8_t OperatorPrecedence(uint8_t code) {
-  const OperatorRow* row = FindRow(code);
+  const ExpOperatorRow* row = FindRow(code);
   if (row) return row->precedence;
   RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
   return 0;
@@ -131,7 +131,7 @@ bool ExpToCode::ConvertToPostfix() {
   bool operatorExpected = false;
   while (!failed_) {
     if (SourceCurrent() == '\0') break;
-    while (IsBlank(SourceCurrent())) SourceAdvance();
+    while (IsSpaceOrTab(SourceCurrent())) SourceAdvance();
     const char c = SourceCurrent();
     if (c == '(') {
       if (!AppendInfix("(") || !PushStack(kItemOpenParen)) break;

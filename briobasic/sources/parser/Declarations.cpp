@@ -9,7 +9,6 @@ namespace brio {
 namespace {
 
 constexpr uint16_t kKeywordDim = 11;
-constexpr uint16_t kKeywordAs = 12;
 constexpr uint16_t kKeywordEndStructure = 28;
 
 // One `name as Type` item.

@@ -17,6 +17,8 @@ namespace brio {
 
 inline constexpr uint32_t kNumberCapacity = 32;
 inline constexpr uint32_t kCommentCapacity = 128;
+// The keyword AS of declarations and function results.
+inline constexpr uint16_t kKeywordAs = 12;
 
 uint32_t NextToken(BasicToken& token, uint32_t mask);
 // As NextToken, but line ends before a token stay tokens.

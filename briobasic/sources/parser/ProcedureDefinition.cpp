@@ -19,8 +19,7 @@
 namespace brio {
 namespace {
 
-constexpr uint16_t kKeywordAs = 12;
-constexpr int32_t kRegisterArguments = 4;
+constexpr int32_t kArgumentRegisters = 4;
 
 // The saved registers: every r4 to r11 the body uses, as "r4,r5", and their count.
 std::string SavedRegisters(const RegisterSet& used, int32_t& count) {
@@ -68,7 +67,7 @@ void CopyArguments(CodeBuffer& code, const ArgList& args, int32_t incoming) {
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].reg != kRegNone) continue;
-    AppendInstruction(code, "ldr r0,[sp,#%d]", incoming + 4 * (static_cast<int32_t>(i) - kRegisterArguments));
+    AppendInstruction(code, "ldr r0,[sp,#%d]", incoming + 4 * (static_cast<int32_t>(i) - kArgumentRegisters));
     EmitFrameStore(code, kR0, static_cast<uint16_t>(args[i].typeId), args[i].frameOffset);
   }
 }
