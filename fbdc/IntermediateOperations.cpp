@@ -30,7 +30,7 @@ constexpr uint16_t kStoredType = kIecDword;  // every parked value takes a 4-byt
 constexpr uint16_t kOutputWritesInput = 719;
 constexpr uint16_t kInitSection = 0x0002;
 constexpr uint8_t kDirectAddressTag = 8;
-constexpr uint8_t kNoMember = 0;
+constexpr uint8_t kNoMemberNumber = 0;
 
 uint8_t& BlockDepth() {
   static uint8_t depth = 0;
@@ -39,12 +39,12 @@ uint8_t& BlockDepth() {
 
 const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
-const char* Ref(uint16_t c) { return CompGetPrintableReference(c, 0); }
+const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
-  if (member == nullptr || *member == '\0') return kNoMember;
+  if (member == nullptr || *member == '\0') return kNoMemberNumber;
   return CompGetPlugNumber(c, member);
 }
 
@@ -54,8 +54,8 @@ void Report(uint16_t c, const char* member) {
 
 // The rails: one value record and the report entry of their output.
 void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
-  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, Ref(c));
-  Out().PrintBanner("\t%s IL : (%s) <%s> %s COMPONENT REF=<%s>\n", Prefix(), mark, Symbol(c), what, Ref(c));
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, RefText(c));
+  Out().PrintBanner("\t%s IL : (%s) <%s> %s COMPONENT REF=<%s>\n", Prefix(), mark, Symbol(c), what, RefText(c));
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -64,7 +64,7 @@ void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t rec
 void NetBreakTrace(uint16_t c, const char* mark, const char* what) {
   const NetComponent& r = CompGetRecord(c);
   DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n", mark, Symbol(c), what,
-            Ref(c), Iec1131TypeName(r.stateWord), r.netBreak);
+            RefText(c), Iec1131TypeName(r.stateWord), r.netBreak);
 }
 
 // The byte offset of every parked value, counted from the bottom of the area.
@@ -88,12 +88,12 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
             "(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n", n,
             type, value.size, index, offset, reg);
   DiagTrace(BlockDepth() + 1, "     Loading is associated to pin %s of component %s type %s with ref %s\n", plug.name,
-            Symbol(c), type, Ref(c));
+            Symbol(c), type, RefText(c));
   DiagTrace(BlockDepth() + 1, "     Ref number is STKP_%ld\n", value.reference);
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
   Out().Printf("\t%s     Popping is associated to pin %s of component %s type %s with ref %s\n", Prefix(), plug.name,
-               Symbol(c), type, Ref(c));
+               Symbol(c), type, RefText(c));
   Out().Printf("\t%s     Ref number is STKP_%ld\n", Prefix(), value.reference);
   LowerStackLoad(value.argumentSlot, value.type, offset);
 }
@@ -111,8 +111,8 @@ void LoadParkedValues(uint16_t c) {
   if (values.empty()) return;
   Out().PrintSeparator();
   DiagTrace(BlockDepth(), "\n");
-  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", Symbol(c), Ref(c));
-  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), Symbol(c), Ref(c));
+  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", Symbol(c), RefText(c));
+  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), Symbol(c), RefText(c));
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
   std::vector<uint16_t> stackPins;
@@ -138,7 +138,7 @@ void LoadStructureReferences(uint16_t c) {
                                           {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
   Out().PrintSeparator();
   Out().Printf("\t%s Loading references to DATASTR and PROPSTR\n", Prefix());
-  Out().Printf("\t%s Component is of kind %s and its reference is %s\n", Prefix(), Symbol(c), Ref(c));
+  Out().Printf("\t%s Component is of kind %s and its reference is %s\n", Prefix(), Symbol(c), RefText(c));
   for (const char* line : kLines[s]) {
     if (line) Out().Printf("\t%s %s\n", Prefix(), line);
   }
@@ -260,23 +260,23 @@ const char* CompGetThirdText(uint16_t c) {
 void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
-  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, Symbol(c), Ref(c));
-  Out().PrintBanner("\t%s IL : [---> STARTING TREE [%d/%d] %s %s <---]\n", Prefix(), node, link, Symbol(c), Ref(c));
+  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, Symbol(c), RefText(c));
+  Out().PrintBanner("\t%s IL : [---> STARTING TREE [%d/%d] %s %s <---]\n", Prefix(), node, link, Symbol(c), RefText(c));
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), Ref(c), r.x, r.y);
+  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), RefText(c), r.x, r.y);
   Out().PrintBanner("\t%s (%02d) IL : (STARTING FUNCTION BLOCK <%s> REF=<%s>)\n", Prefix(), BlockDepth(), Symbol(c),
-                    Ref(c));
+                    RefText(c));
   ++BlockDepth();
 }
 
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
-  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), Ref(c));
+  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), RefText(c));
   Out().PrintBanner("\t%s (%02d) IL : (ENDING FUNCTION BLOCK <%s> REF=<%s>)\n", Prefix(), BlockDepth(), Symbol(c),
-                    Ref(c));
+                    RefText(c));
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
@@ -300,10 +300,10 @@ void IlNetBreakWrite(bool emit, uint16_t c) {
 void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const char* plugName = PlugGetRecord(plug).name.c_str();
   DiagTrace(BlockDepth(), "(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n", Symbol(c),
-            plugName, Ref(c), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+            plugName, RefText(c), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
   DiagTrace(BlockDepth(), "\n");
   Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), Symbol(c),
-                    plugName, Ref(c), Iec1131TypeName(type));
+                    plugName, RefText(c), Iec1131TypeName(type));
   if (emit) OperandStackPush(c, plug, kStoredType);
 }
 
@@ -318,8 +318,8 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 }
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
-  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", Symbol(c), Ref(c));
-  Out().PrintBanner("\t%s IL : (C) <%s> COMPONENT REF=<%s>\n", Prefix(), Symbol(c), Ref(c));
+  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", Symbol(c), RefText(c));
+  Out().PrintBanner("\t%s IL : (C) <%s> COMPONENT REF=<%s>\n", Prefix(), Symbol(c), RefText(c));
   if (emit) Place(emit, c, member);
 }
 
@@ -342,8 +342,8 @@ void IlStackClearing(bool emit, uint16_t c) {
 }
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
-  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", Symbol(c), member, Ref(c));
-  Out().PrintBanner("\t%s IL : (M) <%s/%s> MEMBER CALLING REF=<%s>\n", Prefix(), Symbol(c), member, Ref(c));
+  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", Symbol(c), member, RefText(c));
+  Out().PrintBanner("\t%s IL : (M) <%s/%s> MEMBER CALLING REF=<%s>\n", Prefix(), Symbol(c), member, RefText(c));
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr uint16_t kLimitReached = 707;
-constexpr uint16_t kInternalError = 2006;
-
 // The node and link of the component's one plug; false when it has more or fewer.
 bool OnePlug(uint16_t c, TerminalPlace& out) {
   if (CompGetPlugCount(c) != 1) return false;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kInternalError = 2006;
 constexpr uint8_t kNotVisited = 255;
 
 // The source components by intrinsic code.
@@ -24,7 +23,7 @@ constexpr uint32_t kZeroComponent = 0x10005;
 constexpr uint32_t kNetBreakRead = 0x30001;
 constexpr uint32_t kValueSources[] = {0x1000A, 0x1000B, 0x1000C, 0x1000F};
 
-uint8_t& Depth() {
+uint8_t& WalkDepth() {
   static uint8_t depth = 0;
   return depth;
 }
@@ -75,7 +74,7 @@ void TracePhaseBanner() {
 
 }  // namespace
 
-void TreeWalk::ResetDepth() { Depth() = 0; }
+void TreeWalk::ResetDepth() { WalkDepth() = 0; }
 
 bool TreeWalk::TakesSource(uint32_t code) {
   return code == kLibraryBlock || code == kPowerRail || code == kZeroComponent || code == kNetBreakRead ||
@@ -95,9 +94,9 @@ uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t
 }
 
 uint8_t TreeWalk::TreeToPcode(uint16_t node, uint16_t entryLink, bool first) {
-  if (Depth() == kMaxDepth) GetMessenger().PushFbdError(kInternalError, "tree2pcode", __LINE__);
+  if (WalkDepth() == kMaxDepth) GetMessenger().PushFbdError(kInternalError, "tree2pcode", __LINE__);
   if (first) TracePhaseBanner();
-  ++Depth();
+  ++WalkDepth();
   NetNode& n = NodeGetRecord(node);
   uint8_t result = kFollowed;
   if (!MarkSources(n)) {
@@ -120,7 +119,7 @@ uint8_t TreeWalk::TreeToPcode(uint16_t node, uint16_t entryLink, bool first) {
       break;
     }
   }
-  --Depth();
+  --WalkDepth();
   return result;
 }
 
@@ -133,7 +132,7 @@ TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
   const bool state = IsStateComponent(c);
   if (p.workDirection == 'I' && !state && (n.links[link].flags & kLinkStatedTrees)) return Step::kNext;
   if (++r.visitCount > r.plugCount) return Step::kAbandon;
-  if (r.level == kNotVisited) r.level = Depth();
+  if (r.level == kNotVisited) r.level = WalkDepth();
   if (r.stateRoot) {
     if (p.workDirection == 'O') IlMemberCall(emit_, c, p.name.c_str());
     return Step::kFollowed;
@@ -191,7 +190,7 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
     Walk(input);
     if (inputs.size() > 1) IlStoreValue(emit_, c, input, p.type);
   }
-  if (r.level == Depth()) {
+  if (r.level == WalkDepth()) {
     PlaceEvaluated(c, plug, static_cast<uint8_t>(inputs.size()));
   } else {
     IlEndBlock(emit_, c);

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/IoWords.h"
 #include "tests/RungSheet.h"
 #include "testsupport/ControllerRun.h"
 #include "testsupport/TempFile.h"
 
 namespace {
 
-constexpr uint32_t kInputs = 0;
-constexpr uint32_t kCoils = 80;
 constexpr uint32_t kElements = 16;
 constexpr uint32_t kCycles = 4;
 
@@ -42,8 +41,8 @@ RungSheet Sheet(const Case& c, uint32_t count) {
   std::vector<RungElement> coils;
   if (!c.contact) contacts.push_back({"input_no", kInputs, 0});
   std::vector<RungElement>& measured = c.contact ? contacts : coils;
-  for (uint32_t k = 0; k < count; ++k) measured.push_back({c.routine, c.contact ? kInputs : kCoils, k % 16});
-  coils.push_back({"output", kCoils + 1, 0});
+  for (uint32_t k = 0; k < count; ++k) measured.push_back({c.routine, c.contact ? kInputs : kOutputs, k % 16});
+  coils.push_back({"output", kOutputs + 1, 0});
   RungSheet sheet;
   sheet.AddRung(contacts, coils);
   return sheet;

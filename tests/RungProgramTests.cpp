@@ -6,23 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/IoWords.h"
 #include "tests/RungSheet.h"
 #include "testsupport/ControllerRun.h"
 #include "testsupport/TempFile.h"
 
 namespace {
 
-constexpr uint32_t kInputs = 0;   // %IX0.k
-constexpr uint32_t kCoils = 80;   // %QX80.k
 
 TEST(RungProgram, CoilsFollowTheContactsAsTheLadderSays) {
   RungSheet sheet;
-  sheet.AddRung({{"input_no", kInputs, 0}}, {{"output", kCoils, 0}});
-  sheet.AddRung({{"input_nc", kInputs, 1}}, {{"relay", kCoils, 1}});
-  sheet.AddRung({{"input_no", kInputs, 0}, {"input_no", kInputs, 1}}, {{"output_i", kCoils, 2}});
-  sheet.AddRung({{"input_no", kInputs, 2}}, {{"output_s", kCoils, 3}});
-  sheet.AddRung({{"input_nc", kInputs, 3}}, {{"output_r", kCoils, 3}, {"output", kCoils, 4}});
-  sheet.AddRung({}, {{"output", kCoils, 15}});
+  sheet.AddRung({{"input_no", kInputs, 0}}, {{"output", kOutputs, 0}});
+  sheet.AddRung({{"input_nc", kInputs, 1}}, {{"relay", kOutputs, 1}});
+  sheet.AddRung({{"input_no", kInputs, 0}, {"input_no", kInputs, 1}}, {{"output_i", kOutputs, 2}});
+  sheet.AddRung({{"input_no", kInputs, 2}}, {{"output_s", kOutputs, 3}});
+  sheet.AddRung({{"input_nc", kInputs, 3}}, {{"output_r", kOutputs, 3}, {"output", kOutputs, 4}});
+  sheet.AddRung({}, {{"output", kOutputs, 15}});
   qztest::TempFolder folder;
   std::string messages;
   ASSERT_TRUE(sheet.Build(folder.path(), messages)) << messages;
@@ -32,7 +31,7 @@ TEST(RungProgram, CoilsFollowTheContactsAsTheLadderSays) {
   std::string error;
   ASSERT_TRUE(run.Load(folder.path() + "rungs", error)) << error;
   // Inputs 0-3 per cycle and the coil word after it; bit 5 is not the ladder's.
-  run.Bios().SetWord(kCoils, 0x0020);
+  run.Bios().SetWord(kOutputs, 0x0020);
   const std::vector<qztest::WordValues> rows = {{{kInputs, 0x0}}, {{kInputs, 0x1}}, {{kInputs, 0x3}}, {{kInputs, 0xC}},
                                                 {{kInputs, 0x8}}, {{kInputs, 0x0}}, {{kInputs, 0x2}}};
   const std::vector<std::vector<uint16_t>> expected = {
@@ -44,7 +43,7 @@ TEST(RungProgram, CoilsFollowTheContactsAsTheLadderSays) {
       {0x8036},  // the reset coil's rung on: bit 3 cleared
       {0x8034},  // %IX0.1 alone: relay off
   };
-  EXPECT_EQ(run.RunTable(rows, {kCoils}, error), expected) << error;
+  EXPECT_EQ(run.RunTable(rows, {kOutputs}, error), expected) << error;
 }
 
 }  // namespace

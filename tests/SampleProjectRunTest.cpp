@@ -6,12 +6,11 @@
 #include "data/SampleSheets.h"
 #include "data/tests/SampleProject.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "tests/IoWords.h"
 #include "tests/SheetProgram.h"
 
 namespace {
 
-constexpr uint32_t kInputs = 0;    // %IX0.k
-constexpr uint32_t kOutputs = 80;  // %QX80.k
 constexpr uint16_t kLamp = 1;      // %QX80.0
 
 class SampleProjectRun : public ::testing::Test {

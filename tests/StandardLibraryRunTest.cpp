@@ -10,6 +10,7 @@
 #include "data/SampleSheets.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "tests/IoWords.h"
 #include "tests/SheetProgram.h"
 
 namespace {
@@ -52,8 +53,6 @@ const SampleSheet kLadder = {
      {14, "Q", 16, "IN", 0},
      {9, "ET", 17, "IN", 200}}};
 
-constexpr uint32_t kInputs = 0;
-constexpr uint32_t kOutputs = 80;
 constexpr uint32_t kElapsed = 100;  // %MD100, low word
 
 class StandardLadder : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSource = "workspace/workspacemanagerbuild";
+constexpr const char* kBuildSource = "workspace/workspacemanagerbuild";
 constexpr int kAccessError = -5;
 constexpr int kReadError = 18;
 
@@ -24,7 +24,7 @@ int CopyDocumentSheet(SchemaEditor& sheet, SchemaEditor& open) {
 int ReadSheetFile(SchemaEditor& sheet, const std::string& path) {
   kQC_Stream stream;
   if (stream.Open(path.c_str(), kQC_Stream::kRead) != 1) {
-    RaiseError(kAccessError, 1, 1, kSource, __LINE__, path.c_str());
+    RaiseError(kAccessError, 1, 1, kBuildSource, __LINE__, path.c_str());
     return 0;
   }
   int read = 0;
@@ -35,7 +35,7 @@ int ReadSheetFile(SchemaEditor& sheet, const std::string& path) {
   }
   stream.Close();
   if (read == 1) return 1;
-  RaiseError(kReadError, 0, 1, kSource, __LINE__, path.c_str());
+  RaiseError(kReadError, 0, 1, kBuildSource, __LINE__, path.c_str());
   return 0;
 }
 
@@ -58,7 +58,7 @@ int WorkspaceManager::LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceIte
     std::lock_guard<std::recursive_mutex> hold(lock_);
     const WorkspaceItem* item = GetItemById(wanted.id);
     if (item == nullptr) {
-      RaiseError(kAccessError, 1, 1, kSource, __LINE__, wanted.fileName.c_str());
+      RaiseError(kAccessError, 1, 1, kBuildSource, __LINE__, wanted.fileName.c_str());
       return 0;
     }
     path = item->filePath;
