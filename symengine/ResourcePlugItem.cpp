@@ -25,19 +25,11 @@ constexpr uint16_t kVersionBitCount = 241;
 
 constexpr int kMaxSubscriptDigits = 30;
 
-// The bits of a bit-field container of the given type; 0 when it cannot hold bit fields.
+// The bits of a bit-field container of the given type; 0 when it cannot hold bit fields
+// (an LREAL cannot).
 int ContainerBits(uint16_t type) {
-  switch (type) {
-    case kIecBool:
-    case kIecByte: return 8;
-    case kIecInt:
-    case kIecWord: return 16;
-    case kIecDint:
-    case kIecDword:
-    case kIecReal:
-    case kIecDuration32: return 32;
-    default: return 0;
-  }
+  const int bits = IecTypeBits(type);
+  return bits == 64 ? 0 : bits;
 }
 
 // The bits of a parameter's own value: its type's storage of 1, 2 or 4 bytes, else 0.

@@ -22,17 +22,15 @@ SeenBlock See(uint16_t c) {
 
 }  // namespace
 
-void RecordingTreeSession::ClearCompiledMarks() { TerminalSearch::ClearCompiledMarks(); }
-
 bool RecordingTreeSession::FindNextTerminal(uint8_t pass, int16_t session, TerminalPlace& out) {
   if (pass == kSessionPass) sessions.push_back(session);
   session_ = session;
-  return search_.FindNextTerminal(pass, session, out);
+  return TreeCodeGenerator::FindNextTerminal(pass, session, out);
 }
 
 bool RecordingTreeSession::FindTerminalComponent(uint8_t pass, int16_t session, TerminalPlace& out) {
   session_ = session;
-  return search_.FindTerminalComponent(pass, session, out);
+  return TreeCodeGenerator::FindTerminalComponent(pass, session, out);
 }
 
 void RecordingTreeSession::CompileTerminalTree(CompileOptions& /*options*/, const TerminalPlace& terminal) {

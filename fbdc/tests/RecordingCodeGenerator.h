@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fbdc/TerminalSearch.h"
-#include "fbdc/TreeSessionCompiler.h"
+#include "fbdc/TreeCodeGenerator.h"
 
 // A compiler-made block as a tree saw it.
 struct SeenBlock {
@@ -25,9 +24,8 @@ struct SeenBlock {
   std::vector<std::string> plugs;
 };
 
-class RecordingTreeSession : public TreeSessionCompiler {
+class RecordingTreeSession : public TreeCodeGenerator {
  public:
-  void ClearCompiledMarks() override;
   bool FindNextTerminal(uint8_t pass, int16_t session, TerminalPlace& out) override;
   bool FindTerminalComponent(uint8_t pass, int16_t session, TerminalPlace& out) override;
   void CompileTerminalTree(CompileOptions& options, const TerminalPlace& terminal) override;
@@ -40,6 +38,5 @@ class RecordingTreeSession : public TreeSessionCompiler {
   std::vector<SeenBlock> blocks;
 
  private:
-  TerminalSearch search_;
   int16_t session_ = 0;
 };
