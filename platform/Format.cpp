@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -61,10 +62,15 @@ class CLocaleScope {
 };
 
 template <class V>
-void AppendPrintf(std::string& out, const std::string& cformat, V value) {
+int PrintInCLocale(char* buffer, std::size_t size, const char* cformat, V value) {
   CLocaleScope c_locale;
+  return std::snprintf(buffer, size, cformat, value);
+}
+
+template <class V>
+void AppendPrintf(std::string& out, const char* cformat, V value) {
   char small[128];
-  const int n = std::snprintf(small, sizeof small, cformat.c_str(), value);
+  const int n = PrintInCLocale(small, sizeof small, cformat, value);
   if (n <= 0) return;
   if (static_cast<std::size_t>(n) < sizeof small) {
     out.append(small, static_cast<std::size_t>(n));
@@ -72,16 +78,56 @@ void AppendPrintf(std::string& out, const std::string& cformat, V value) {
   }
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(n) + 1);
-  std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, cformat.c_str(), value);
+  PrintInCLocale(out.data() + at, static_cast<std::size_t>(n) + 1, cformat, value);
   out.resize(at + static_cast<std::size_t>(n));
 }
 
+enum FormatFlag : uint8_t { kLeft = 1, kPlus = 2, kSpace = 4, kAlternate = 8, kZero = 16, kGrouping = 32 };
+
+struct FlagLetter {
+  char letter;
+  uint8_t flag;
+};
+constexpr FlagLetter kFlagLetters[] = {{'-', kLeft},      {'+', kPlus}, {' ', kSpace},
+                                       {'#', kAlternate}, {'0', kZero}, {'\'', kGrouping}};
+
+uint8_t FlagOf(char ch) {
+  for (const FlagLetter& f : kFlagLetters)
+    if (f.letter == ch) return f.flag;
+  return 0;
+}
+
 struct Conversion {
-  std::string flags;
-  int width = -1;
-  int precision = -1;
-  int bits = 32;  // integer width: 8, 16, 32 ("l" too) or 64
+  uint8_t flags = 0;
+  int64_t width = 0;       // 0 pads nothing, as no width does
+  int64_t precision = -1;  // -1: none
+  int bits = 32;           // integer width: 8, 16, 32 ("l" too) or 64
   char letter = 0;
+
+  bool Has(FormatFlag f) const { return (flags & f) != 0; }
+};
+
+// The C format of one conversion, for the conversions left to the C library.
+class CFormat {
+ public:
+  CFormat(const Conversion& c, const char* length, char letter) {
+    Put('%');
+    for (const FlagLetter& f : kFlagLetters)
+      if (c.Has(static_cast<FormatFlag>(f.flag))) Put(f.letter);
+    if (c.width > 0) PutNumber(c.width);
+    if (c.precision >= 0) Put('.'), PutNumber(c.precision);
+    while (*length) Put(*length++);
+    Put(letter);
+    text_[size_] = '\0';
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  void Put(char ch) { text_[size_++] = ch; }
+  void PutNumber(int64_t n) { size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, text_ + 40, n).ptr - text_); }
+
+  char text_[48];
+  std::size_t size_ = 0;
 };
 
 // Cuts an integer to the conversion's width, sign-extending for signed conversions.
@@ -98,6 +144,47 @@ uint64_t CutUnsigned(uint64_t v, int bits) {
   if (bits >= 64) return v;
   return v & ((uint64_t{1} << bits) - 1);
 }
+
+// Room for the digits of any 64-bit integer in any radix used, and a sign.
+using DigitBuffer = char[24];
+
+template <unsigned Radix>
+char* WriteDigitsBackwards(char* end, uint64_t v, const char* digits) {
+  do {
+    *--end = digits[v % Radix];
+    v /= Radix;
+  } while (v != 0);
+  return end;
+}
+
+// The digits of `v` for an integer conversion letter, at the end of `buffer`.
+std::string_view Digits(DigitBuffer& buffer, uint64_t v, char letter) {
+  char* end = buffer + sizeof buffer;
+  char* begin = nullptr;
+  switch (letter) {
+    case 'o': begin = WriteDigitsBackwards<8>(end, v, "01234567"); break;
+    case 'x': begin = WriteDigitsBackwards<16>(end, v, "0123456789abcdef"); break;
+    case 'X': begin = WriteDigitsBackwards<16>(end, v, "0123456789ABCDEF"); break;
+    default: begin = WriteDigitsBackwards<10>(end, v, "0123456789"); break;
+  }
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+std::string_view SignedDecimal(DigitBuffer& buffer, int64_t v) {
+  const uint64_t magnitude = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const std::string_view digits = Digits(buffer, magnitude, 'd');
+  if (v >= 0) return digits;
+  return {digits.data() - 1, digits.size() + 1};
+}
+
+// One converted value as laid out before padding: a sign or radix prefix, leading
+// zeros, then the body.
+struct Field {
+  std::string_view prefix;
+  int64_t zeros = 0;
+  std::string_view body;
+  bool zero_fill = false;  // the width is filled with zeros after the prefix
+};
 
 class Expander {
  public:
@@ -117,24 +204,24 @@ class Expander {
   }
 
  private:
-  const FormatArg* Next() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
+  const FormatArg* NextOrNull() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
 
-  int NextInt() {
-    const FormatArg* a = Next();
-    return a ? static_cast<int>(CutSigned(a->AsSigned(), 32)) : 0;
+  // A missing argument counts as a zero.
+  const FormatArg& Next() {
+    static const FormatArg kMissing(0);
+    const FormatArg* a = NextOrNull();
+    return a ? *a : kMissing;
   }
+
+  int NextInt() { return static_cast<int>(CutSigned(Next().AsSigned(), 32)); }
 
   // Expands the conversion starting at `at` (a '%') and returns the index after it.
   std::size_t Convert(std::string_view f, std::size_t at) {
     std::size_t i = at + 1;
     Conversion c;
-    while (i < f.size() && std::strchr("-+ #0'", f[i])) c.flags += f[i++];
-    c.width = ReadNumber(f, i);
-    if (i < f.size() && f[i] == '.') {
-      ++i;
-      c.precision = ReadNumber(f, i);
-      if (c.precision < 0) c.precision = 0;
-    }
+    while (i < f.size() && FlagOf(f[i])) c.flags |= FlagOf(f[i++]);
+    ReadWidth(f, i, c);
+    if (i < f.size() && f[i] == '.') ReadPrecision(f, ++i, c);
     ReadLength(f, i, c.bits);
     if (i >= f.size()) {  // the format ends inside the conversion
       out_.append(f.substr(at));
@@ -145,13 +232,29 @@ class Expander {
     return i;
   }
 
-  int ReadNumber(std::string_view f, std::size_t& i) {
-    if (i < f.size() && f[i] == '*') {
-      ++i;
-      return NextInt();
+  void ReadWidth(std::string_view f, std::size_t& i, Conversion& c) {
+    if (i >= f.size() || f[i] != '*') {
+      c.width = ReadNumber(f, i);
+      return;
     }
-    if (i >= f.size() || f[i] < '0' || f[i] > '9') return -1;
-    int n = 0;
+    ++i;
+    const int64_t w = NextInt();
+    if (w < 0) c.flags |= kLeft;  // a negative '*' width means left alignment
+    c.width = w < 0 ? -w : w;
+  }
+
+  void ReadPrecision(std::string_view f, std::size_t& i, Conversion& c) {
+    if (i >= f.size() || f[i] != '*') {
+      c.precision = ReadNumber(f, i);
+      return;
+    }
+    ++i;
+    const int p = NextInt();
+    c.precision = p < 0 ? -1 : p;  // a negative '*' precision counts as none
+  }
+
+  static int64_t ReadNumber(std::string_view f, std::size_t& i) {
+    int64_t n = 0;
     while (i < f.size() && f[i] >= '0' && f[i] <= '9') {
       if (n < 100000) n = n * 10 + (f[i] - '0');
       ++i;
@@ -178,47 +281,22 @@ class Expander {
     }
   }
 
-  std::string CFormat(const Conversion& c, const char* length, char letter) const {
-    std::string s = "%" + c.flags;
-    if (c.width >= 0) s += std::to_string(c.width);
-    if (c.precision >= 0) s += "." + std::to_string(c.precision);
-    s += length;
-    s += letter;
-    return s;
-  }
-
   // Appends one conversion; false when the letter is not a conversion.
-  bool Emit(Conversion c) {
-    if (c.width < -1) {  // a negative '*' width means left alignment
-      c.flags += '-';
-      c.width = -c.width;
-    }
-    static const FormatArg kMissing(0);
+  bool Emit(const Conversion& c) {
     switch (c.letter) {
       case '%': out_ += '%'; return true;
       case 'd':
-      case 'i': {
-        const FormatArg* a = Next();
-        AppendPrintf(out_, CFormat(c, "ll", 'd'),
-                     static_cast<long long>(CutSigned((a ? a : &kMissing)->AsSigned(), c.bits)));
-        return true;
-      }
+      case 'i': EmitSigned(c, CutSigned(Next().AsSigned(), c.bits)); return true;
       case 'u':
       case 'o':
       case 'x':
-      case 'X': {
-        const FormatArg* a = Next();
-        AppendPrintf(out_, CFormat(c, "ll", c.letter),
-                     static_cast<unsigned long long>(CutUnsigned((a ? a : &kMissing)->AsUnsigned(), c.bits)));
-        return true;
-      }
+      case 'X': EmitUnsigned(c, CutUnsigned(Next().AsUnsigned(), c.bits)); return true;
       case 'c': {
-        const FormatArg* a = Next();
-        AppendPrintf(out_, CFormat(c, "", 'c'),
-                     static_cast<int>(static_cast<unsigned char>((a ? a : &kMissing)->AsSigned())));
+        const char ch = static_cast<char>(Next().AsSigned());
+        AppendField(c, {{}, 0, {&ch, 1}});
         return true;
       }
-      case 's': EmitText(c, Next()); return true;
+      case 's': EmitText(c, NextOrNull()); return true;
       case 'f':
       case 'F':
       case 'e':
@@ -226,36 +304,78 @@ class Expander {
       case 'g':
       case 'G':
       case 'a':
-      case 'A': {
-        const FormatArg* a = Next();
-        AppendPrintf(out_, CFormat(c, "", c.letter), (a ? a : &kMissing)->AsReal());
-        return true;
-      }
-      case 'p': {
-        const FormatArg* a = Next();
-        AppendPrintf(out_, CFormat(c, "", 'p'), a ? a->AsPointer() : nullptr);
-        return true;
-      }
-      case 'n': Next(); return true;  // never writes through an argument
+      case 'A': AppendPrintf(out_, CFormat(c, "", c.letter).c_str(), Next().AsReal()); return true;
+      case 'p': AppendPrintf(out_, CFormat(c, "", 'p').c_str(), Next().AsPointer()); return true;
+      case 'n': NextOrNull(); return true;  // never writes through an argument
       default: return false;
     }
   }
 
-  void EmitText(const Conversion& c, const FormatArg* a) {
-    std::string number;
-    const char* text = "";
-    if (a && a->kind() == FormatArg::Kind::Text) {
-      text = a->AsText() ? a->AsText() : "(null)";
-    } else if (a && a->kind() == FormatArg::Kind::Pointer && !a->AsPointer()) {
-      text = "(null)";
-    } else if (a) {
-      Expander(number, std::span<const FormatArg>(a, 1))
-          .Run(a->kind() == FormatArg::Kind::Real       ? "%g"
-               : a->kind() == FormatArg::Kind::Unsigned ? "%llu"
-                                                        : "%lld");
-      text = number.c_str();
+  void EmitSigned(const Conversion& c, int64_t v) {
+    if (c.Has(kGrouping)) return AppendPrintf(out_, CFormat(c, "ll", c.letter).c_str(), static_cast<long long>(v));
+    const std::string_view sign = v < 0 ? "-" : c.Has(kPlus) ? "+" : c.Has(kSpace) ? " " : "";
+    EmitInteger(c, v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v), sign);
+  }
+
+  void EmitUnsigned(const Conversion& c, uint64_t v) {
+    if (c.Has(kGrouping))
+      return AppendPrintf(out_, CFormat(c, "ll", c.letter).c_str(), static_cast<unsigned long long>(v));
+    const bool radix_prefix = c.letter != 'o' && c.letter != 'u' && c.Has(kAlternate) && v != 0;
+    EmitInteger(c, v, radix_prefix ? (c.letter == 'x' ? "0x" : "0X") : "");
+  }
+
+  void EmitInteger(const Conversion& c, uint64_t magnitude, std::string_view prefix) {
+    DigitBuffer buffer;
+    const std::string_view digits =
+        c.precision == 0 && magnitude == 0 ? std::string_view() : Digits(buffer, magnitude, c.letter);
+    const auto count = static_cast<int64_t>(digits.size());
+    int64_t zeros = c.precision > count ? c.precision - count : 0;
+    // '#' on octal makes the first digit a zero
+    if (c.letter == 'o' && c.Has(kAlternate) && zeros == 0 && (digits.empty() || digits[0] != '0')) zeros = 1;
+    AppendField(c, {prefix, zeros, digits, c.Has(kZero) && c.precision < 0});
+  }
+
+  // A missing argument shows as an empty text, a number as its digits.
+  void EmitText(const Conversion& c, const FormatArg* arg) {
+    DigitBuffer number;
+    std::string_view text;
+    static const FormatArg kNoText("");
+    const FormatArg& a = arg ? *arg : kNoText;
+    switch (a.kind()) {
+      case FormatArg::Kind::Text: text = a.AsText() ? a.AsText() : "(null)"; break;
+      case FormatArg::Kind::Real: text = RealText(number, a.AsReal()); break;
+      case FormatArg::Kind::Unsigned: text = Digits(number, a.AsUnsigned(), 'u'); break;
+      case FormatArg::Kind::Pointer:
+        if (!a.AsPointer()) {
+          text = "(null)";
+          break;
+        }
+        [[fallthrough]];
+      case FormatArg::Kind::Signed: text = SignedDecimal(number, a.AsSigned()); break;
     }
-    AppendPrintf(out_, CFormat(c, "", 's'), text);
+    if (c.precision >= 0 && text.size() > static_cast<uint64_t>(c.precision))
+      text = text.substr(0, static_cast<std::size_t>(c.precision));
+    AppendField(c, {{}, 0, text});
+  }
+
+  static std::string_view RealText(DigitBuffer& buffer, double v) {
+    const int n = PrintInCLocale(buffer, sizeof buffer, "%g", v);
+    return {buffer, n > 0 ? static_cast<std::size_t>(n) : 0};
+  }
+
+  // Appends a field padded to the conversion's width. Like the C library, writes
+  // nothing for a conversion longer than the largest int.
+  void AppendField(const Conversion& c, Field f) {
+    const int64_t length = static_cast<int64_t>(f.prefix.size() + f.body.size()) + f.zeros;
+    int64_t pad = c.width > length ? c.width - length : 0;
+    if (length + pad > std::numeric_limits<int>::max()) return;
+    const bool left = c.Has(kLeft);
+    if (f.zero_fill && !left) f.zeros += pad, pad = 0;
+    if (!left) out_.append(static_cast<std::size_t>(pad), ' ');
+    out_.append(f.prefix);
+    out_.append(static_cast<std::size_t>(f.zeros), '0');
+    out_.append(f.body);
+    if (left) out_.append(static_cast<std::size_t>(pad), ' ');
   }
 
   std::string& out_;

@@ -69,6 +69,7 @@ void AppendFormatArgs(std::string& out, std::string_view format, std::span<const
 
 inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
+  out.reserve(format.size() + 8 * args.size());
   AppendFormatArgs(out, format, args);
   return out;
 }

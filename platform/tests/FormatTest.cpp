@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Format.h"
 
 using platform::Format;
+using platform::FormatArg;
 
 namespace {
 
@@ -69,6 +74,151 @@ TEST(Format, LongOutputAndBoundedBuffer) {
   EXPECT_STREQ(buffer, "abcdef-");
   EXPECT_EQ(platform::FormatTo(buffer, 1, "%d", 5), 0u);
   EXPECT_STREQ(buffer, "");
+}
+
+// The C library's bytes for a format holding one conversion, with the '*' values
+// before the value as in a C call. Tests run in the C locale.
+template <class V>
+std::string CPrintf(const std::string& format, const std::vector<int>& stars, V value) {
+  char buffer[512];
+  const char* f = format.c_str();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  const int n = stars.empty()       ? std::snprintf(buffer, sizeof buffer, f, value)
+                : stars.size() == 1 ? std::snprintf(buffer, sizeof buffer, f, stars[0], value)
+                                    : std::snprintf(buffer, sizeof buffer, f, stars[0], stars[1], value);
+#pragma GCC diagnostic pop
+  return n < 0 ? "<failed>" : std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string OursWithStars(const std::string& format, const std::vector<int>& stars, const FormatArg& value) {
+  std::vector<FormatArg> args(stars.begin(), stars.end());
+  args.push_back(value);
+  return platform::FormatArgs(format, args);
+}
+
+// One integer conversion given as its C spelling: the length is "" (int), "h", "hh"
+// or "ll", which this formatter reads with the same widths.
+std::string CPrintfInteger(const std::string& format, const std::vector<int>& stars, char letter, bool wide,
+                           int64_t v) {
+  const bool is_signed = letter == 'd' || letter == 'i' || letter == 'c';
+  if (wide) return is_signed ? CPrintf(format, stars, static_cast<long long>(v))
+                             : CPrintf(format, stars, static_cast<unsigned long long>(v));
+  return is_signed ? CPrintf(format, stars, static_cast<int>(v)) : CPrintf(format, stars, static_cast<unsigned>(v));
+}
+
+TEST(Format, TrickyIntegerCasesMatchTheCLibrary) {
+  struct Case {
+    const char* format;
+    int64_t value;
+  };
+  const Case cases[] = {
+      {"%d", INT_MIN},          {"%d", INT_MAX},          {"%+d", 0},          {"% d", 0},
+      {"%+ d", 5},              {"% 05d", -3},            {"%+05d", -7},       {"%-05d", 7},
+      {"%05.3d", 7},            {"%.0d", 0},              {"%+.0d", 0},        {"% .0d", 0},
+      {"%5.0d|", 0},            {"%.10d", -42},           {"%lld", INT64_MIN}, {"%lld", INT64_MAX},
+      {"%llu", -1},             {"%llx", INT64_MIN},      {"%llo", -1},        {"%#llo", -1},
+      {"%#x", 0},               {"%#o", 0},               {"%#.0x", 0},        {"%#.0o", 0},
+      {"%#5x", 0},              {"%#08x", 255},           {"%#-8X|", 255},     {"%#5.3o", 8},
+      {"%#.3x", 1},             {"%#o", 8},               {"%+u", 5},          {"% x", 5},
+      {"%hd", 40000},           {"%hhd", 200},            {"%hhu", -1},        {"%hx", 0x12345},
+      {"%-+8d|", 12},           {"%08X", 0xBEEF},         {"%c", 0},           {"%-3c|", 'q'},
+      {"%05c", 'z'},            {"%i", -1},               {"%0-5u|", 3},       {"%--5d|", 3},
+  };
+  for (const Case& c : cases) {
+    const std::string f = c.format;
+    const char letter = f[f.find_first_of("diuoxXc")];
+    const bool wide = f.find("ll") != std::string::npos;
+    EXPECT_EQ(Format(c.format, c.value), CPrintfInteger(f, {}, letter, wide, c.value)) << c.format << " " << c.value;
+  }
+}
+
+// A seeded generator of single conversions and their arguments.
+class ConversionGenerator {
+ public:
+  explicit ConversionGenerator(uint64_t seed) : random_(seed) {}
+
+  int Pick(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
+
+  // "%" with flags, width and precision (some given by '*'), no length nor letter.
+  std::string Spec(std::vector<int>& stars) {
+    std::string s = "%";
+    for (int n = Pick(4); n > 0; --n) s += "-+ #0"[Pick(5)];
+    if (Pick(3) == 0) s += std::to_string(Pick(25));
+    else if (Pick(3) == 0) s += "*", stars.push_back(Pick(51) - 25);
+    if (Pick(2) == 0) {
+      s += '.';
+      if (Pick(4) == 0) s += "*", stars.push_back(Pick(31) - 5);
+      else if (Pick(4) != 0) s += std::to_string(Pick(25));
+    }
+    return s;
+  }
+
+  int64_t Value() {
+    static const int64_t kEdges[] = {0,        1,        -1,       7,         8,       10,      15,   16,
+                                     INT_MIN,  INT_MAX,  INT64_MIN, INT64_MAX, 0x7F,   0x80,    0xFF, 0x100,
+                                     0x7FFF,   0x8000,   0xFFFF,   0x10000,   UINT32_MAX, -128, -32768};
+    if (Pick(3) == 0) return kEdges[Pick(static_cast<int>(std::size(kEdges)))];
+    const int bits = 1 + Pick(64);
+    const uint64_t v = random_() >> (64 - bits);
+    return static_cast<int64_t>(Pick(2) ? v : ~v);
+  }
+
+  std::string Text() {
+    std::string s;
+    for (int n = Pick(13); n > 0; --n) s += static_cast<char>(' ' + Pick(95));
+    return s;
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+TEST(Format, RandomIntegerConversionsMatchTheCLibrary) {
+  struct Length {
+    const char* ours;
+    const char* c;
+    bool wide;
+  };
+  // "l" is 32 bits here, as a plain conversion is
+  const Length lengths[] = {{"", "", false}, {"l", "", false}, {"h", "h", false}, {"hh", "hh", false},
+                            {"ll", "ll", true}};
+  ConversionGenerator g(20261213);
+  int mismatches = 0;
+  for (int n = 0; n < 40000 && mismatches < 10; ++n) {
+    std::vector<int> stars;
+    const std::string spec = g.Spec(stars);
+    const Length& length = lengths[g.Pick(5)];
+    const char letter = "diuoxX"[g.Pick(6)];
+    const int64_t v = g.Value();
+    const std::string ours = spec + length.ours + letter + "|";
+    const std::string theirs = CPrintfInteger(spec + length.c + letter + "|", stars, letter, length.wide, v);
+    const FormatArg value = g.Pick(2) ? FormatArg(v) : FormatArg(static_cast<uint64_t>(v));
+    const std::string got = OursWithStars(ours, stars, value);
+    if (got != theirs) ++mismatches;
+    EXPECT_EQ(got, theirs) << ours << " of " << v;
+  }
+}
+
+TEST(Format, RandomTextAndCharacterConversionsMatchTheCLibrary) {
+  ConversionGenerator g(7);
+  int mismatches = 0;
+  for (int n = 0; n < 20000 && mismatches < 10; ++n) {
+    std::vector<int> stars;
+    const std::string format = "<" + g.Spec(stars) + (n % 2 ? "s>" : "c>");
+    const std::string text = g.Text();
+    const int ch = static_cast<int>(g.Value());
+    const std::string theirs = n % 2 ? CPrintf(format, stars, text.c_str())
+                                     : CPrintf(format, stars, static_cast<int>(static_cast<unsigned char>(ch)));
+    const std::string got = n % 2 ? OursWithStars(format, stars, text) : OursWithStars(format, stars, ch);
+    if (got != theirs) ++mismatches;
+    EXPECT_EQ(got, theirs) << format;
+  }
+}
+
+TEST(Format, ConversionsTooLongForTheCLibraryWriteNothing) {
+  EXPECT_EQ(Format("<%*d>", INT_MIN, 1), "<>");
+  EXPECT_EQ(Format("<%+.*d>", INT_MAX, 1), "<>");
 }
 
 }  // namespace
