@@ -86,7 +86,7 @@ enum FormatFlag : uint8_t { kLeft = 1, kPlus = 2, kSpace = 4, kAlternate = 8, kZ
 
 struct FlagLetter {
   char letter;
-  uint8_t flag;
+  FormatFlag flag;
 };
 constexpr FlagLetter kFlagLetters[] = {{'-', kLeft},      {'+', kPlus}, {' ', kSpace},
                                        {'#', kAlternate}, {'0', kZero}, {'\'', kGrouping}};
@@ -113,7 +113,7 @@ class CFormat {
   CFormat(const Conversion& c, const char* length, char letter) {
     Put('%');
     for (const FlagLetter& f : kFlagLetters)
-      if (c.Has(static_cast<FormatFlag>(f.flag))) Put(f.letter);
+      if (c.Has(f.flag)) Put(f.letter);
     if (c.width > 0) PutNumber(c.width);
     if (c.precision >= 0) Put('.'), PutNumber(c.precision);
     while (*length) Put(*length++);
@@ -124,9 +124,11 @@ class CFormat {
 
  private:
   void Put(char ch) { text_[size_++] = ch; }
-  void PutNumber(int64_t n) { size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, text_ + 40, n).ptr - text_); }
+  void PutNumber(int64_t n) {
+    size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, std::end(text_), n).ptr - text_);
+  }
 
-  char text_[48];
+  char text_[48];  // '%', six flags, two numbers of at most ten digits, '.', a length and a letter
   std::size_t size_ = 0;
 };
 

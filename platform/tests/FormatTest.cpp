@@ -124,6 +124,7 @@ TEST(Format, TrickyIntegerCasesMatchTheCLibrary) {
       {"%hd", 40000},           {"%hhd", 200},            {"%hhu", -1},        {"%hx", 0x12345},
       {"%-+8d|", 12},           {"%08X", 0xBEEF},         {"%c", 0},           {"%-3c|", 'q'},
       {"%05c", 'z'},            {"%i", -1},               {"%0-5u|", 3},       {"%--5d|", 3},
+      {"%'d", 1234567},         {"%'+08d", -1234},        {"%'#llx", -1},      {"%'-7.5u|", 42},
   };
   for (const Case& c : cases) {
     const std::string f = c.format;
@@ -213,6 +214,17 @@ TEST(Format, RandomTextAndCharacterConversionsMatchTheCLibrary) {
     const std::string got = n % 2 ? OursWithStars(format, stars, text) : OursWithStars(format, stars, ch);
     if (got != theirs) ++mismatches;
     EXPECT_EQ(got, theirs) << format;
+  }
+}
+
+TEST(Format, RealsAndPointersKeepTheirFlagsWidthAndPrecision) {
+  for (const char* f : {"%+08.2f|", "%-#10.0e|", "% .3g", "%'.1f", "%A"})
+    EXPECT_EQ(Format(f, -1234.5678), CPrintf(f, {}, -1234.5678)) << f;
+  EXPECT_EQ(Format("%*.*f|", -12, 3, -2.5), CPrintf("%*.*f|", {-12, 3}, -2.5));
+  int local = 0;
+  for (const char* f : {"%-14p|", "%+p"}) {
+    EXPECT_EQ(Format(f, &local), CPrintf(f, {}, static_cast<void*>(&local))) << f;
+    EXPECT_EQ(Format(f, nullptr), CPrintf(f, {}, static_cast<void*>(nullptr))) << f;
   }
 }
 
