@@ -223,8 +223,13 @@ class Expander {
     std::size_t i = at + 1;
     Conversion c;
     while (i < f.size() && FlagOf(f[i])) c.flags |= FlagOf(f[i++]);
-    ReadWidth(f, i, c);
-    if (i < f.size() && f[i] == '.') ReadPrecision(f, ++i, c);
+    const int64_t width = ReadCount(f, i);
+    if (width < 0) c.flags |= kLeft;  // a negative width means left alignment
+    c.width = width < 0 ? -width : width;
+    if (i < f.size() && f[i] == '.') {
+      const int64_t precision = ReadCount(f, ++i);
+      c.precision = precision < 0 ? -1 : precision;  // a negative precision counts as none
+    }
     ReadLength(f, i, c.bits);
     if (i >= f.size()) {  // the format ends inside the conversion
       out_.append(f.substr(at));
@@ -235,25 +240,11 @@ class Expander {
     return i;
   }
 
-  void ReadWidth(std::string_view f, std::size_t& i, Conversion& c) {
-    if (i >= f.size() || f[i] != '*') {
-      c.width = ReadNumber(f, i);
-      return;
-    }
+  // A count of the format, or the next argument for a '*' (the only way to a negative one).
+  int64_t ReadCount(std::string_view f, std::size_t& i) {
+    if (i >= f.size() || f[i] != '*') return ReadNumber(f, i);
     ++i;
-    const int64_t w = NextInt();
-    if (w < 0) c.flags |= kLeft;  // a negative '*' width means left alignment
-    c.width = w < 0 ? -w : w;
-  }
-
-  void ReadPrecision(std::string_view f, std::size_t& i, Conversion& c) {
-    if (i >= f.size() || f[i] != '*') {
-      c.precision = ReadNumber(f, i);
-      return;
-    }
-    ++i;
-    const int p = NextInt();
-    c.precision = p < 0 ? -1 : p;  // a negative '*' precision counts as none
+    return NextInt();
   }
 
   static int64_t ReadNumber(std::string_view f, std::size_t& i) {
