@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -244,7 +245,8 @@ BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark
 
 // Whole compilations through the entry point of generated ladder sheets (rungs of
 // contacts, r_trig blocks and coils) against the ARM assembler on the sheet file they
-// produce: time per component, and the compile time over the assembler's ("ratio").
+// produce: time per component, and the compile time over the assembler's ("ratio"),
+// both wall-clock; the compile's processor time beside it.
 void SheetCompile(benchmark::State& state) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
@@ -256,9 +258,12 @@ void SheetCompile(benchmark::State& state) {
   const std::string line = "\"" + folder.path() + "sheet.net\" -o\"" + folder.path() +
                            "sheet.asm\" -S\"Bench\" -D1 -m1 -e0 -e1 -t0 -d\"" + folder.path() + "Lst/\"";
   double compiled = 0;
+  std::clock_t cpu = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     if (CompilerEntryPoint(line.c_str()) != 0) return state.SkipWithError("the sheet did not compile");
+    cpu += std::clock() - cpuStart;
     compiled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     CompilerMessageClear();
@@ -267,8 +272,13 @@ void SheetCompile(benchmark::State& state) {
   const double assembled = qztest::AssemblerSeconds(folder.path() + "sheet.asm", 3);
   GetCompilerState().boundLibrary = nullptr;
   if (assembled < 0) return state.SkipWithError("the sheet did not assemble");
+  const double perCompile = compiled / static_cast<double>(state.iterations());
+  state.counters["compile_ms"] = perCompile * 1000;
+  state.counters["compile_cpu_ms"] =
+      static_cast<double>(cpu) * 1000 / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
+  state.counters["us_per_component"] = perCompile * 1e6 / static_cast<double>(state.range(0));
   state.counters["as_ms"] = assembled * 1000;
-  state.counters["ratio"] = compiled / static_cast<double>(state.iterations()) / assembled;
+  state.counters["ratio"] = perCompile / assembled;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3600)->Unit(benchmark::kMillisecond);
