@@ -30,7 +30,9 @@ std::string JoinPath(const std::string& folder, const char* name);
 uint16_t OpenTraceFiles();
 void CloseTraceFiles();
 void FlushTraceFiles();
-// The tree trace of one session: "node_<start node>.txt"; a failure leaves it closed.
+// The tree trace of one session, "node_<start node>.txt": its lines are gathered and
+// the file is written whole when the session's trace closes (or the trace files
+// close); a file that cannot be written is left out.
 void OpenTreeTrace(int startNode);
 void CloseTreeTrace();
 
@@ -39,9 +41,9 @@ bool IsTraceOpen();
 // The number of lines DiagTrace wrote since the trace files were opened.
 uint32_t GetTraceLineCount();
 // One line of the running trace (and of the tree trace when open), indented by two
-// blanks per depth level.
+// blanks per depth level: the text as it is, or `format` expanded with `args`.
 void WriteTraceLine(int depth, std::string_view text, bool count);
-std::string FormatTraceText(std::string_view format, std::span<const platform::FormatArg> args);
+void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count);
 
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
@@ -53,7 +55,7 @@ template <class... A>
 void DiagTrace(int depth, std::string_view format, const A&... args) {
   if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), true);
+  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
 }
 
 // An empty line, a rule of dashes, the title line and the rule again.
@@ -63,5 +65,5 @@ template <class... A>
 void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
   if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), false);
+  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
 }

@@ -37,11 +37,10 @@ class TraceFolder {
   qztest::TempFolder folder_;
 };
 
-// Lines of the shapes the analysis writes, some of them into a tree trace.
+// Lines of the shapes the analysis writes into the running trace.
 void TraceLines(benchmark::State& state) {
   TraceFolder folder;
   trace::OpenTraceFiles();
-  trace::OpenTreeTrace(1);
   int n = 0;
   for (auto _ : state) {
     DiagTrace(2, "Processing node %d link %d session %d\n", n, 1, 7);
@@ -49,7 +48,6 @@ void TraceLines(benchmark::State& state) {
     DiagTraceNoCount(1, "%s\n", "50% done");
     ++n;
   }
-  trace::CloseTreeTrace();
   trace::CloseTraceFiles();
   state.SetItemsProcessed(state.iterations() * 3);
 }
