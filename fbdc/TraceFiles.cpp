@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
+#include "fbdc/BackgroundFileWriter.h"
 #include "fbdc/CompilerState.h"
-#include "platform/File.h"
 
 namespace trace {
 namespace {
@@ -43,6 +44,8 @@ class BufferedFile {
   std::unique_ptr<char[]> buffer_;
 };
 
+constexpr std::size_t kTreeTraceReserve = 4096;
+
 // The tree trace of the session in progress, gathered until the session ends.
 struct TreeTrace {
   bool open = false;
@@ -55,6 +58,7 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   TreeTrace tree;
+  BackgroundFileWriter treeWriter;  // the tree traces of past sessions
   std::string line;  // the line being formatted, reused
   std::vector<platform::FormatArg> safeArgs;
   uint32_t lines = 0;
@@ -127,6 +131,7 @@ uint16_t OpenTraceFiles() {
 void CloseTraceFiles() {
   CloseTreeTrace();
   Streams& s = Open();
+  s.treeWriter.Finish();
   s.running.Close();
   s.intermediate.Close();
   s.pcode.Close();
@@ -147,14 +152,15 @@ void OpenTreeTrace(int startNode) {
   tree.path = JoinPath(GetCompilerState().listingDir, "node_");
   tree.path.append(number, end).append(".txt");
   tree.text.clear();
+  tree.text.reserve(kTreeTraceReserve);
   tree.open = true;
 }
 
 void CloseTreeTrace() {
-  TreeTrace& tree = Open().tree;
-  if (!tree.open) return;
-  tree.open = false;
-  platform::OverwriteFile(tree.path, tree.text);
+  Streams& s = Open();
+  if (!s.tree.open) return;
+  s.tree.open = false;
+  s.treeWriter.Write(std::move(s.tree.path), std::move(s.tree.text));
 }
 
 uint32_t GetTraceLineCount() { return Open().lines; }

@@ -31,8 +31,9 @@ uint16_t OpenTraceFiles();
 void CloseTraceFiles();
 void FlushTraceFiles();
 // The tree trace of one session, "node_<start node>.txt": its lines are gathered and
-// the file is written whole when the session's trace closes (or the trace files
-// close); a file that cannot be written is left out.
+// the file is written whole, on a background thread, once the session's trace
+// closes; every tree trace is complete when the trace files close. A file that
+// cannot be written is left out.
 void OpenTreeTrace(int startNode);
 void CloseTreeTrace();
 

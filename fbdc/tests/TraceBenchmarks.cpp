@@ -54,7 +54,8 @@ void TraceLines(benchmark::State& state) {
 BENCHMARK(TraceLines);
 
 // `range(0)` tree sessions of 20 lines per compilation, each compilation writing its
-// node files over the last one's: tree traces per second.
+// node files over the last one's: tree traces per second, the processor time of every
+// thread counted.
 void TreeTraces(benchmark::State& state) {
   TraceFolder folder;
   for (auto _ : state) {
@@ -68,7 +69,7 @@ void TreeTraces(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(TreeTraces)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeTraces)->Arg(100)->Arg(1000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The dump text of a ladder sheet of `range(0)` components: components per second.
 void NetDump(benchmark::State& state) {
