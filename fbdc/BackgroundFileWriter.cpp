@@ -4,23 +4,57 @@
 
 #include "platform/File.h"
 
-void BackgroundFileWriter::Write(std::string path, std::string bytes) {
-  batch_.push_back({std::move(path), std::move(bytes)});
-  if (batch_.size() >= kBatch) HandOver();
+void BackgroundFileWriter::Batch::WriteAll() const {
+  std::size_t path = 0;
+  std::size_t start = 0;
+  for (const File& file : files) {
+    platform::OverwriteFile(paths.substr(path, file.pathEnd - path),
+                            std::string_view(bytes).substr(start, file.bytesEnd - start));
+    path = file.pathEnd;
+    start = file.bytesEnd;
+  }
+}
+
+void BackgroundFileWriter::Batch::Clear() {
+  paths.clear();
+  bytes.clear();
+  files.clear();
+}
+
+void BackgroundFileWriter::Open(std::string_view path) {
+  Close();
+  filling_.paths += path;
+  open_ = true;
+}
+
+void BackgroundFileWriter::Append(std::string_view bytes) {
+  if (open_) filling_.bytes += bytes;
+}
+
+void BackgroundFileWriter::Close() {
+  if (!open_) return;
+  open_ = false;
+  filling_.files.push_back({filling_.paths.size(), filling_.bytes.size()});
+  if (filling_.files.size() >= kBatchFiles) HandOver();
 }
 
 void BackgroundFileWriter::HandOver() {
-  if (batch_.empty()) return;
+  if (filling_.files.empty()) return;
   {
     const std::lock_guard lock(mutex_);
-    for (Job& job : batch_) jobs_.push_back(std::move(job));
+    jobs_.push_back(std::move(filling_));
+    filling_ = Batch{};
+    if (!spare_.empty()) {
+      filling_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
   }
-  batch_.clear();
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   handedOver_.notify_one();
 }
 
 void BackgroundFileWriter::Finish() {
+  Close();
   HandOver();
   if (!thread_.joinable()) return;
   {
@@ -33,7 +67,7 @@ void BackgroundFileWriter::Finish() {
 }
 
 void BackgroundFileWriter::Run() {
-  std::vector<Job> taken;
+  std::vector<Batch> taken;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -41,7 +75,12 @@ void BackgroundFileWriter::Run() {
       if (jobs_.empty()) return;
       taken.swap(jobs_);
     }
-    for (const Job& job : taken) platform::OverwriteFile(job.path, job.bytes);
+    for (Batch& batch : taken) {
+      batch.WriteAll();
+      batch.Clear();
+    }
+    const std::lock_guard lock(mutex_);
+    for (Batch& batch : taken) spare_.push_back(std::move(batch));
     taken.clear();
   }
 }

@@ -1,11 +1,9 @@
 #include "fbdc/TraceFiles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
@@ -44,21 +42,11 @@ class BufferedFile {
   std::unique_ptr<char[]> buffer_;
 };
 
-constexpr std::size_t kTreeTraceReserve = 4096;
-
-// The tree trace of the session in progress, gathered until the session ends.
-struct TreeTrace {
-  bool open = false;
-  std::string path;
-  std::string text;
-};
-
 struct Streams {
   BufferedFile running;
   BufferedFile intermediate;
   BufferedFile pcode;
-  TreeTrace tree;
-  BackgroundFileWriter treeWriter;  // the tree traces of past sessions
+  BackgroundFileWriter tree;  // the tree traces, "node_<n>.txt"
   std::string line;  // the line being formatted, reused
   std::vector<platform::FormatArg> safeArgs;
   uint32_t lines = 0;
@@ -96,7 +84,7 @@ std::string& StartLine(Streams& s, int depth) {
 
 void EmitLine(Streams& s, bool count) {
   std::fwrite(s.line.data(), 1, s.line.size(), s.running.get());
-  if (s.tree.open) s.tree.text += s.line;
+  s.tree.Append(s.line);
   if (count) ++s.lines;
 }
 
@@ -129,9 +117,8 @@ uint16_t OpenTraceFiles() {
 }
 
 void CloseTraceFiles() {
-  CloseTreeTrace();
   Streams& s = Open();
-  s.treeWriter.Finish();
+  s.tree.Finish();
   s.running.Close();
   s.intermediate.Close();
   s.pcode.Close();
@@ -144,24 +131,15 @@ void FlushTraceFiles() {
 }
 
 void OpenTreeTrace(int startNode) {
-  CloseTreeTrace();
+  Streams& s = Open();
+  s.tree.Close();
   if (!TraceFilesWanted()) return;
-  TreeTrace& tree = Open().tree;
-  char number[16];
-  const auto end = std::to_chars(number, number + sizeof number, startNode).ptr;
-  tree.path = JoinPath(GetCompilerState().listingDir, "node_");
-  tree.path.append(number, end).append(".txt");
-  tree.text.clear();
-  tree.text.reserve(kTreeTraceReserve);
-  tree.open = true;
+  char name[32];
+  platform::FormatTo(name, sizeof name, "node_%d.txt", startNode);
+  s.tree.Open(JoinPath(GetCompilerState().listingDir, name));
 }
 
-void CloseTreeTrace() {
-  Streams& s = Open();
-  if (!s.tree.open) return;
-  s.tree.open = false;
-  s.treeWriter.Write(std::move(s.tree.path), std::move(s.tree.text));
-}
+void CloseTreeTrace() { Open().tree.Close(); }
 
 uint32_t GetTraceLineCount() { return Open().lines; }
 
