@@ -30,10 +30,10 @@ std::string JoinPath(const std::string& folder, const char* name);
 uint16_t OpenTraceFiles();
 void CloseTraceFiles();
 void FlushTraceFiles();
-// The tree trace of one session, "node_<start node>.txt": its lines are gathered and
-// the file is written whole, on a background thread, once the session's trace
-// closes; every tree trace is complete when the trace files close. A file that
-// cannot be written is left out.
+// The tree trace of one session, "node_<start node>.txt": its lines are gathered in
+// memory and the file is written whole on a background thread after the session's
+// trace closes; every tree trace is complete and closed when the trace files close.
+// A file that cannot be written is left out.
 void OpenTreeTrace(int startNode);
 void CloseTreeTrace();
 
