@@ -47,7 +47,7 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter tree;  // the tree traces, "node_<n>.txt"
-  std::string line;  // the line being formatted, reused
+  std::string line;           // the line being formatted, reused
   std::vector<platform::FormatArg> safeArgs;
   uint32_t lines = 0;
 };

@@ -90,9 +90,9 @@ TEST_F(FileTest, OverwritingLeavesExactlyTheNewBytes) {
     const char* before;  // null: no file yet
     std::string_view after;
   };
-  const Case cases[] = {{nullptr, "new"},        {"a much longer old text", "short"}, {"ab", "abcdef"},
-                        {"same", "same"},        {"gone", ""},                        {nullptr, ""},
-                        {"x\ny\n", std::string_view("x\ny\n\0z", 6)}};
+  const Case cases[] = {
+      {nullptr, "new"}, {"a much longer old text", "short"},         {"ab", "abcdef"}, {"same", "same"}, {"gone", ""},
+      {nullptr, ""},    {"x\ny\n", std::string_view("x\ny\n\0z", 6)}};
   for (const Case& c : cases) {
     std::remove(path_.c_str());
     if (c.before) {
