@@ -1,5 +1,7 @@
 #include "fbdc/NetDump.h"
 
+#include <algorithm>
+
 #include "commons/streams/ReplaceFile.h"
 #include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
@@ -22,45 +24,54 @@ const char* TypeName(uint16_t type) {
   return name ? name : "?";
 }
 
-std::string NodeLines(uint16_t n) {
+// Appends `format` expanded with `args` to the dump.
+template <class... A>
+void Append(std::string& out, std::string_view format, const A&... args) {
+  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
+  platform::AppendFormatArgs(out, format, {list, sizeof...(A)});
+}
+
+void AppendNode(std::string& out, uint16_t n) {
   const NetNode& node = NodeGetRecord(n);
-  std::string out = platform::Format("Node %d has %d links - Session=%s\n", n, node.linkCount,
-                                     node.session == -1 ? std::string("ALWAYS") : std::to_string(node.session));
+  if (node.session == -1) {
+    Append(out, "Node %d has %d links - Session=ALWAYS\n", n, node.linkCount);
+  } else {
+    Append(out, "Node %d has %d links - Session=%d\n", n, node.linkCount, node.session);
+  }
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
-    out += platform::Format(
-        "   %c Link # %d refers to plug %s (Index=%d) of type <%s> with direction <%s> related to component [%s] "
-        "(REF=<%s>) (COORD %d,%d)\n",
-        (node.links[k].flags & kLinkPowered) ? ' ' : '-', k, plug.name, p, TypeName(plug.type),
-        DirectionName(plug.workDirection), c.symbolName, c.reference, c.x, c.y);
+    Append(out,
+           "   %c Link # %d refers to plug %s (Index=%d) of type <%s> with direction <%s> related to component [%s] "
+           "(REF=<%s>) (COORD %d,%d)\n",
+           (node.links[k].flags & kLinkPowered) ? ' ' : '-', k, plug.name, p, TypeName(plug.type),
+           DirectionName(plug.workDirection), c.symbolName, c.reference, c.x, c.y);
   }
-  return out;
+}
+
+void AppendPlug(std::string& out, uint16_t p) {
+  const NetPlug& plug = PlugGetRecord(p);
+  const NetComponent& c = CompGetRecord(plug.component);
+  Append(out, "Index=%4d [%s] (REF=%s) PLUG [%s] linked to node/sub-link [%d/%d]\n", p, c.symbolName, c.reference,
+         plug.name, plug.node, plug.slot);
 }
 
 }  // namespace
 
 std::string NetDumpText() {
   const NetworkTables& t = GetNetwork();
-  std::string nodes;
-  int used = 0;
-  for (uint16_t n = 0; n < t.nodes.size(); ++n) {
-    if (t.nodes[n].linkCount == 0) continue;
-    ++used;
-    nodes += NodeLines(n);
-  }
+  const auto used = std::count_if(t.nodes.begin(), t.nodes.end(), [](const NetNode& n) { return n.linkCount != 0; });
   std::string out = "----- NODES -----\n";
-  out += platform::Format("\n *** Net consists of %d nodes ***\n\n", used) + nodes;
-  out += "\n----- PLUGS -----\n";
-  out += platform::Format("\n *** Net consists of %d PLUGS ***\n\n", t.plugCount);
-  for (uint16_t p = 0; p < t.plugCount; ++p) {
-    const NetPlug& plug = t.plugs[p];
-    const NetComponent& c = CompGetRecord(plug.component);
-    out += platform::Format("Index=%4d [%s] (REF=%s) PLUG [%s] linked to node/sub-link [%d/%d]\n", p, c.symbolName,
-                            c.reference, plug.name, plug.node, plug.slot);
+  Append(out, "\n *** Net consists of %d nodes ***\n\n", used);
+  for (uint16_t n = 0; n < t.nodes.size(); ++n) {
+    if (t.nodes[n].linkCount != 0) AppendNode(out, n);
   }
-  return out + "\n----- END OF DUMP -----\n";
+  out += "\n----- PLUGS -----\n";
+  Append(out, "\n *** Net consists of %d PLUGS ***\n\n", t.plugCount);
+  for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
+  out += "\n----- END OF DUMP -----\n";
+  return out;
 }
 
 void WriteNetDump(const std::string& folder, const char* name) {

@@ -1,20 +1,54 @@
 #include "fbdc/TraceFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
+#include "fbdc/BackgroundFileWriter.h"
 #include "fbdc/CompilerState.h"
 
 namespace trace {
 namespace {
 
+// A stdio stream with a buffer large enough that a compilation's trace reaches the
+// system in few writes. The buffer outlives the stream.
+class BufferedFile {
+ public:
+  BufferedFile() = default;
+  ~BufferedFile() { Close(); }
+  BufferedFile(const BufferedFile&) = delete;
+  BufferedFile& operator=(const BufferedFile&) = delete;
+
+  bool Create(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return false;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
+    return true;
+  }
+  void Close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+  }
+  std::FILE* get() const { return file_; }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 16;
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+};
+
 struct Streams {
-  std::FILE* running = nullptr;
-  std::FILE* intermediate = nullptr;
-  std::FILE* pcode = nullptr;
-  std::FILE* tree = nullptr;
+  BufferedFile running;
+  BufferedFile intermediate;
+  BufferedFile pcode;
+  BackgroundFileWriter tree;  // the tree traces, "node_<n>.txt"
+  std::string line;           // the line being formatted, reused
+  std::vector<platform::FormatArg> safeArgs;
   uint32_t lines = 0;
 };
 
@@ -23,14 +57,36 @@ Streams& Open() {
   return streams;
 }
 
-void Close(std::FILE*& stream) {
-  if (stream) std::fclose(stream);
-  stream = nullptr;
+bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
+
+bool HoldsPercent(const platform::FormatArg& arg) {
+  const char* text = arg.AsText();
+  return text && std::strchr(text, '%');
 }
 
-std::FILE* Create(const std::string& path) { return std::fopen(path.c_str(), "w"); }
+// The arguments with every text holding a '%' replaced by "!PRCNT!"; the same span
+// when none does.
+std::span<const platform::FormatArg> SafeArgs(std::span<const platform::FormatArg> args,
+                                              std::vector<platform::FormatArg>& copy) {
+  if (std::none_of(args.begin(), args.end(), HoldsPercent)) return args;
+  copy.assign(args.begin(), args.end());
+  for (platform::FormatArg& arg : copy) {
+    if (HoldsPercent(arg)) arg = platform::FormatArg("!PRCNT!");
+  }
+  return copy;
+}
 
-bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
+// Starts the reused line with its indentation.
+std::string& StartLine(Streams& s, int depth) {
+  s.line.assign(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
+  return s.line;
+}
+
+void EmitLine(Streams& s, bool count) {
+  std::fwrite(s.line.data(), 1, s.line.size(), s.running.get());
+  s.tree.Append(s.line);
+  if (count) ++s.lines;
+}
 
 }  // namespace
 
@@ -51,62 +107,59 @@ uint16_t OpenTraceFiles() {
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
   s.lines = 0;
-  s.running = Create(RunningTracePath(state.netlistPath));
-  s.intermediate = Create(JoinPath(state.listingDir, "il.txt"));
-  if (!s.running || !s.intermediate) {
+  if (!s.running.Create(RunningTracePath(state.netlistPath)) ||
+      !s.intermediate.Create(JoinPath(state.listingDir, "il.txt"))) {
     CloseTraceFiles();
     return kCannotOpen;
   }
-  s.pcode = Create(JoinPath(state.listingDir, "pcode.txt"));
+  s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
   return 0;
 }
 
 void CloseTraceFiles() {
   Streams& s = Open();
-  Close(s.running);
-  Close(s.intermediate);
-  Close(s.pcode);
-  Close(s.tree);
+  s.tree.Finish();
+  s.running.Close();
+  s.intermediate.Close();
+  s.pcode.Close();
 }
 
 void FlushTraceFiles() {
   Streams& s = Open();
-  if (s.running) std::fflush(s.running);
-  if (s.intermediate) std::fflush(s.intermediate);
+  if (s.running.get()) std::fflush(s.running.get());
+  if (s.intermediate.get()) std::fflush(s.intermediate.get());
 }
 
 void OpenTreeTrace(int startNode) {
   Streams& s = Open();
-  Close(s.tree);
+  s.tree.Close();
   if (!TraceFilesWanted()) return;
-  s.tree = Create(JoinPath(GetCompilerState().listingDir, platform::Format("node_%d.txt", startNode).c_str()));
+  char name[32];
+  platform::FormatTo(name, sizeof name, "node_%d.txt", startNode);
+  s.tree.Open(JoinPath(GetCompilerState().listingDir, name));
 }
 
-void CloseTreeTrace() { Close(Open().tree); }
+void CloseTreeTrace() { Open().tree.Close(); }
 
 uint32_t GetTraceLineCount() { return Open().lines; }
 
-std::FILE* GetIntermediateListing() { return Open().intermediate; }
-std::FILE* GetPcodeListing() { return Open().pcode; }
+std::FILE* GetIntermediateListing() { return Open().intermediate.get(); }
+std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
-bool IsTraceOpen() { return Open().running != nullptr; }
+bool IsTraceOpen() { return Open().running.get() != nullptr; }
 
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
-  if (!s.running) return;
-  const std::string line = std::string(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ') + std::string(text);
-  std::fwrite(line.data(), 1, line.size(), s.running);
-  if (s.tree) std::fwrite(line.data(), 1, line.size(), s.tree);
-  if (count) ++s.lines;
+  if (!s.running.get()) return;
+  StartLine(s, depth).append(text);
+  EmitLine(s, count);
 }
 
-std::string FormatTraceText(std::string_view format, std::span<const platform::FormatArg> args) {
-  std::vector<platform::FormatArg> safe(args.begin(), args.end());
-  for (platform::FormatArg& arg : safe) {
-    const char* text = arg.AsText();
-    if (text && std::strchr(text, '%')) arg = platform::FormatArg("!PRCNT!");
-  }
-  return platform::FormatArgs(format, safe);
+void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
+  Streams& s = Open();
+  if (!s.running.get()) return;
+  platform::AppendFormatArgs(StartLine(s, depth), format, SafeArgs(args, s.safeArgs));
+  EmitLine(s, count);
 }
 
 }  // namespace trace

@@ -30,7 +30,10 @@ std::string JoinPath(const std::string& folder, const char* name);
 uint16_t OpenTraceFiles();
 void CloseTraceFiles();
 void FlushTraceFiles();
-// The tree trace of one session: "node_<start node>.txt"; a failure leaves it closed.
+// The tree trace of one session, "node_<start node>.txt": its lines are gathered in
+// memory and the file is written whole on a background thread after the session's
+// trace closes; every tree trace is complete and closed when the trace files close.
+// A file that cannot be written is left out.
 void OpenTreeTrace(int startNode);
 void CloseTreeTrace();
 
@@ -39,9 +42,9 @@ bool IsTraceOpen();
 // The number of lines DiagTrace wrote since the trace files were opened.
 uint32_t GetTraceLineCount();
 // One line of the running trace (and of the tree trace when open), indented by two
-// blanks per depth level.
+// blanks per depth level: the text as it is, or `format` expanded with `args`.
 void WriteTraceLine(int depth, std::string_view text, bool count);
-std::string FormatTraceText(std::string_view format, std::span<const platform::FormatArg> args);
+void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count);
 
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
@@ -53,7 +56,7 @@ template <class... A>
 void DiagTrace(int depth, std::string_view format, const A&... args) {
   if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), true);
+  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
 }
 
 // An empty line, a rule of dashes, the title line and the rule again.
@@ -63,5 +66,5 @@ template <class... A>
 void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
   if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, trace::FormatTraceText(format, {list, sizeof...(A)}), false);
+  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
 }

@@ -23,6 +23,7 @@ int OpenFlags(FileAccess access, FileCreation creation) {
   }
   if (creation == FileCreation::CreateAlways) flags |= O_CREAT | O_TRUNC;
   if (creation == FileCreation::CreateNew) flags |= O_CREAT | O_EXCL;
+  if (creation == FileCreation::OpenAlways) flags |= O_CREAT;
   return flags;
 }
 
@@ -123,6 +124,12 @@ int64_t File::Seek(int64_t offset, SeekOrigin origin) {
   return static_cast<int64_t>(r);
 }
 
+bool File::SetSize(int64_t size) {
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return Fail();
+  error_ = 0;
+  return true;
+}
+
 int64_t File::Tell() { return Seek(0, SeekOrigin::Current); }
 
 int64_t File::Size() {
@@ -141,6 +148,16 @@ int64_t File::Remaining() {
 }
 
 std::string File::ErrorText() const { return error_ == 0 ? std::string() : std::strerror(error_); }
+
+bool OverwriteFile(const std::string& path, std::string_view bytes) {
+  File file;
+  if (!file.Open(path, FileAccess::Write, FileCreation::OpenAlways)) return false;
+  const auto length = static_cast<int64_t>(bytes.size());
+  if (file.Write(bytes.data(), bytes.size()) != length) return false;
+  const int64_t size = file.Size();
+  if (size < 0 || (size > length && !file.SetSize(length))) return false;
+  return file.Close();
+}
 
 bool IsRegularFile(const std::string& path) {
   mode_t mode = 0;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,8 +17,9 @@ namespace platform {
 enum class FileAccess : uint8_t { Read, Write, ReadWrite };
 
 // OpenExisting fails when the file is missing; CreateAlways creates the file or
-// empties an existing one; CreateNew fails when the file exists.
-enum class FileCreation : uint8_t { OpenExisting, CreateAlways, CreateNew };
+// empties an existing one; CreateNew fails when the file exists; OpenAlways creates
+// the file or opens an existing one as it is.
+enum class FileCreation : uint8_t { OpenExisting, CreateAlways, CreateNew, OpenAlways };
 
 enum class SeekOrigin : uint8_t { Begin, Current, End };
 
@@ -42,6 +44,9 @@ class File {
   int64_t Read(void* data, std::size_t n);
   int64_t Write(const void* data, std::size_t n);
 
+  // Cuts the file to `size` bytes or extends it with zeros; false on error.
+  bool SetSize(int64_t size);
+
   // The new position from the start, or -1.
   int64_t Seek(int64_t offset, SeekOrigin origin);
   int64_t Tell();
@@ -61,6 +66,11 @@ class File {
   int fd_ = -1;
   int error_ = 0;
 };
+
+// Writes `bytes` over the file from its start, creating it when missing, and cuts it
+// to their length: the contents of a file created anew, without emptying an existing
+// file first (which is slow on some file systems). False on any failure.
+bool OverwriteFile(const std::string& path, std::string_view bytes);
 
 // Small file-system queries shared by the path helpers.
 bool IsRegularFile(const std::string& path);

@@ -98,6 +98,42 @@ TEST_F(TraceFilesTest, LinesAreIndentedAndPercentTextsMarked) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "il.txt"), "");
 }
 
+// One tree session of a compilation: its start node and how many lines it traces.
+struct TreeSessionLines {
+  int node;
+  int lines;
+};
+
+std::string SessionText(int node, int lines) {
+  std::string text;
+  for (int k = 0; k < lines; ++k) text += "  node " + std::to_string(node) + " line " + std::to_string(k) + "\n";
+  return text;
+}
+
+// A compilation that traces `sessions` in turn, the last one still open when the
+// trace files close.
+void TraceCompile(const std::vector<TreeSessionLines>& sessions) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    trace::OpenTreeTrace(sessions[i].node);
+    for (int k = 0; k < sessions[i].lines; ++k) DiagTrace(1, "node %d line %d\n", sessions[i].node, k);
+    if (i + 1 < sessions.size()) trace::CloseTreeTrace();
+  }
+  trace::CloseTraceFiles();
+}
+
+TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
+  const std::string& folder = netlist.folder();
+  TraceCompile({{1, 400}, {5, 30}, {9, 2}, {13, 50}});
+  // Shorter, empty, longer, the same node twice (the later session's lines stay).
+  TraceCompile({{1, 3}, {5, 0}, {9, 80}, {13, 10}, {13, 4}});
+  const std::pair<int, int> expected[] = {{1, 3}, {5, 0}, {9, 80}, {13, 4}};
+  for (const auto& [node, lines] : expected) {
+    EXPECT_EQ(qztest::ReadWholeFile(folder + "node_" + std::to_string(node) + ".txt"), SessionText(node, lines))
+        << node;
+  }
+}
+
 TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
   GetCompilerState().listingDir = netlist.folder() + "Lst/";
   EXPECT_EQ(trace::OpenTraceFiles(), trace::kCannotOpen);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/File.h"
 
@@ -75,6 +76,44 @@ TEST_F(FileTest, MovingHandsTheDescriptorOver) {
   EXPECT_FALSE(a.IsOpen());
   EXPECT_TRUE(b.IsOpen());
   EXPECT_EQ(b.Write("q", 1), 1);
+}
+
+std::string Contents(const std::string& path) {
+  platform::File f;
+  if (!f.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) return "<missing>";
+  std::string text(static_cast<std::size_t>(f.Size()), '\0');
+  return f.Read(text.data(), text.size()) == static_cast<int64_t>(text.size()) ? text : "<unreadable>";
+}
+
+TEST_F(FileTest, OverwritingLeavesExactlyTheNewBytes) {
+  struct Case {
+    const char* before;  // null: no file yet
+    std::string_view after;
+  };
+  const Case cases[] = {
+      {nullptr, "new"}, {"a much longer old text", "short"},         {"ab", "abcdef"}, {"same", "same"}, {"gone", ""},
+      {nullptr, ""},    {"x\ny\n", std::string_view("x\ny\n\0z", 6)}};
+  for (const Case& c : cases) {
+    std::remove(path_.c_str());
+    if (c.before) {
+      ASSERT_TRUE(platform::OverwriteFile(path_, c.before));
+    }
+    EXPECT_TRUE(platform::OverwriteFile(path_, c.after));
+    EXPECT_EQ(Contents(path_), c.after) << (c.before ? c.before : "(none)");
+  }
+  EXPECT_FALSE(platform::OverwriteFile(path_ + ".missing/file", "x"));
+  EXPECT_FALSE(platform::OverwriteFile("/dev/full", "x"));
+}
+
+TEST_F(FileTest, OpenAlwaysKeepsTheContents) {
+  ASSERT_TRUE(platform::OverwriteFile(path_, "abcdef"));
+  platform::File f;
+  ASSERT_TRUE(f.Open(path_, platform::FileAccess::ReadWrite, platform::FileCreation::OpenAlways));
+  EXPECT_EQ(f.Size(), 6);
+  EXPECT_TRUE(f.SetSize(2));
+  EXPECT_EQ(f.Size(), 2);
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(Contents(path_), "ab");
 }
 
 TEST_F(FileTest, FileSystemQueries) {

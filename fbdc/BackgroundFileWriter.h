@@ -1,0 +1,59 @@
+// Whole files written on one background thread while the caller goes on. The caller
+// gathers a file's bytes (Open, Append, Close); each closed file is written over what
+// its path held (platform::OverwriteFile), in the order closed. Files go to the
+// thread in batches, so that it wakes rarely, and their buffers come back to the
+// caller to be filled again. The thread starts with the first batch and ends at
+// Finish, when every file is written and closed. A file that cannot be written is
+// left out.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class BackgroundFileWriter {
+ public:
+  BackgroundFileWriter() = default;
+  ~BackgroundFileWriter() { Finish(); }
+  BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+  BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+  // Starts gathering the file for `path`, closing the one being gathered.
+  void Open(std::string_view path);
+  // Appends to the file being gathered; nothing when none is.
+  void Append(std::string_view bytes);
+  // Ends the file being gathered; it goes to the thread with its batch.
+  void Close();
+  // Closes the file being gathered and waits until every file is written and closed.
+  void Finish();
+
+ private:
+  static constexpr std::size_t kBatchFiles = 32;
+  // Files one after the other: their paths in one text, their bytes in another.
+  struct Batch {
+    struct File {
+      std::size_t pathEnd;
+      std::size_t bytesEnd;
+    };
+    std::string paths;
+    std::string bytes;
+    std::vector<File> files;
+    void WriteAll() const;
+    void Clear();
+  };
+  void HandOver();
+  void Run();
+
+  Batch filling_;  // the caller's
+  bool open_ = false;
+  std::mutex mutex_;
+  std::condition_variable handedOver_;
+  std::vector<Batch> jobs_;   // handed over, not yet written
+  std::vector<Batch> spare_;  // written, their buffers kept for the caller
+  bool finishing_ = false;
+  std::thread thread_;
+};
