@@ -1,6 +1,7 @@
 #include "fbdc/NetworkEditing.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
@@ -55,7 +56,10 @@ std::size_t ConstantValueBytes(uint16_t type) {
 }
 
 // The link's saved plug stays: it belongs to the network's snapshot.
-void Link(NetNode& node, uint16_t plug, NetPlug& record) {
+void Link(uint16_t n, uint16_t plug, NetPlug& record) {
+  NetworkTables& t = GetNetwork();
+  NoteRecordUsed(t.nodesUsed, n);
+  NetNode& node = t.nodes[n];
   record.slot = node.linkCount;
   NetLink& link = node.links[node.linkCount];
   link.plug = plug;
@@ -119,9 +123,8 @@ uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   }
   NetNode& node = t.nodes[plug.node];
   if (node.linkCount >= kMaxLinks) return NodeError(plug.node);
-  NoteNodeEdit(plug.node);
-  Link(node, t.plugCount, record);
-  node.session = plug.session;
+  Link(plug.node, t.plugCount, record);
+  SetNodeSession(plug.node, plug.session);
   if (slot) *slot = record.slot;
   if (index) *index = t.plugCount;
   ++t.components[plug.component].plugCount;
@@ -169,22 +172,30 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   source.links[record.slot].plug = last.plug;
   source.links[record.slot].flags = last.flags;
   t.plugs[last.plug].slot = record.slot;
-  --source.linkCount;
+  if (--source.linkCount == 0) NoteNodeMayBeFree(t, record.node);
   record.node = node;
-  Link(target, plug, record);
+  Link(node, plug, record);
   return 0;
 }
 
 uint16_t NetFindFreeNode(uint16_t* node, bool everySession) {
   NetworkTables& t = GetNetwork();
-  for (uint16_t n = 0; n < t.nodes.size(); ++n) {
-    if (t.nodes[n].linkCount != 0) continue;
-    NoteNodeEdit(n);
-    t.nodes[n].session = everySession ? -1 : 0;
-    *node = n;
-    return 0;
+  for (std::size_t w = 0; w < t.mayBeFree.size(); ++w) {
+    for (uint64_t& bits = t.mayBeFree[w]; bits != 0; bits &= bits - 1) {
+      const auto n = static_cast<uint16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      if (t.nodes[n].linkCount != 0) continue;
+      NoteRecordUsed(t.nodesUsed, n);
+      SetNodeSession(n, everySession ? -1 : 0);
+      *node = n;
+      return 0;
+    }
   }
   return 1;
+}
+
+void SetNodeSession(uint16_t node, int16_t session) {
+  NoteNodeEdit(node);
+  GetNetwork().nodes[node].session = session;
 }
 
 void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y) {

@@ -12,7 +12,6 @@
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/TerminalSearch.h"
-#include "fbdc/TreeSession.h"
 #include "fbdc/TreeSessionCompiler.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/SheetCompileFixture.h"
@@ -69,7 +68,6 @@ void LoadThreeTerminals() {
                            {NetlistPlug("IN", "BOOL", i + 1)});
   }
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
-  SortComponentOrder();
 }
 
 // The search on loaded tables: terminals in reading order, compiled ones never again.
@@ -118,9 +116,9 @@ TEST_F(TreeWalkTest, ATerminalAddedDuringTheSearchIsMetInReadingOrder) {
 // the session's component order.
 TEST_F(TreeWalkTest, ASessionFindsTheTerminalsOfItsNodes) {
   LoadThreeTerminals();
-  NodeGetRecord(1).session = 2;
-  NodeGetRecord(2).session = -1;
-  NodeGetRecord(3).session = 1;
+  SetNodeSession(1, 2);
+  SetNodeSession(2, -1);
+  SetNodeSession(3, 1);
   TerminalSearch search;
   TerminalPlace place;
   std::vector<uint16_t> found;
@@ -135,7 +133,7 @@ TEST_F(TreeWalkTest, ASessionFindsTheTerminalsOfItsNodes) {
 // reading order.
 TEST_F(TreeWalkTest, ATerminalWithTwoPlugsEndsTheSearch) {
   LoadThreeTerminals();
-  NodeGetRecord(1).session = 1;
+  SetNodeSession(1, 1);
   CompGetRecord(1).plugCount = 2;
   TerminalSearch search;
   TerminalPlace place;
