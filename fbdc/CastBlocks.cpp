@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint16_t kUntypedCast = 2101;
-
 uint16_t CastingError(int line) { return GetMessenger().PushFbdError(kInternalError, "casting", line); }
 
 // The powered output that drives the node (the last one met) and the inputs whose

@@ -4,7 +4,6 @@
 
 #include "fbdc/CodeGenReport.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/NetworkSnapshot.h"
 #include "fbdc/NetworkTables.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/RaiseError.h"
@@ -42,7 +41,6 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
 uint16_t InitCompilerTables() {
   GetCompilerState().outputLanguage = kThumb2Text;
   if (const uint16_t status = AllocateNetwork()) return status;
-  ForgetSavedNetwork();
   PcodeBuffer& out = GetPcodeBuffer();
   out.Reset();
   out.SetPrinter(Thumb2PrintRecord);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fbdc/NetworkTables.h"
+#include "fbdc/SessionMarks.h"  // the visit and explored marks are set through it
 
 class DataStructItem;
 

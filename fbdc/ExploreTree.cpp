@@ -386,8 +386,7 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace(Depth(), "(i) Component %s %s is part of the population for node %d\n", c.symbolName, Ref(k), x.node);
     Bump(x.links[l][kCountPopulation]);
   }
-  NoteVisit(k);
-  Bump(c.visitCount);
+  Bump(VisitCounter(k));
   if (c.visitCount > c.plugCount) {
     DiagTrace(Depth(), "* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n");
     GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);

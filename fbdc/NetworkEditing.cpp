@@ -1,7 +1,6 @@
 #include "fbdc/NetworkEditing.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/ComponentAccess.h"
@@ -56,10 +55,7 @@ std::size_t ConstantValueBytes(uint16_t type) {
 }
 
 // The link's saved plug stays: it belongs to the network's snapshot.
-void Link(uint16_t n, uint16_t plug, NetPlug& record) {
-  NetworkTables& t = GetNetwork();
-  NoteRecordUsed(t.nodesUsed, n);
-  NetNode& node = t.nodes[n];
+void Link(NetNode& node, uint16_t plug, NetPlug& record) {
   record.slot = node.linkCount;
   NetLink& link = node.links[node.linkCount];
   link.plug = plug;
@@ -123,8 +119,9 @@ uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   }
   NetNode& node = t.nodes[plug.node];
   if (node.linkCount >= kMaxLinks) return NodeError(plug.node);
-  Link(plug.node, t.plugCount, record);
-  SetNodeSession(plug.node, plug.session);
+  NoteNodeEdit(plug.node);
+  Link(node, t.plugCount, record);
+  node.session = plug.session;
   if (slot) *slot = record.slot;
   if (index) *index = t.plugCount;
   ++t.components[plug.component].plugCount;
@@ -174,28 +171,20 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   t.plugs[last.plug].slot = record.slot;
   if (--source.linkCount == 0) NoteNodeMayBeFree(t, record.node);
   record.node = node;
-  Link(node, plug, record);
+  Link(target, plug, record);
   return 0;
 }
 
 uint16_t NetFindFreeNode(uint16_t* node, bool everySession) {
   NetworkTables& t = GetNetwork();
-  for (std::size_t w = 0; w < t.mayBeFree.size(); ++w) {
-    for (uint64_t& bits = t.mayBeFree[w]; bits != 0; bits &= bits - 1) {
-      const auto n = static_cast<uint16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-      if (t.nodes[n].linkCount != 0) continue;
-      NoteRecordUsed(t.nodesUsed, n);
-      SetNodeSession(n, everySession ? -1 : 0);
-      *node = n;
-      return 0;
-    }
-  }
-  return 1;
-}
-
-void SetNodeSession(uint16_t node, int16_t session) {
-  NoteNodeEdit(node);
-  GetNetwork().nodes[node].session = session;
+  const uint16_t n = FirstFreeNode(t);
+  if (n == kNodeCapacity) return 1;
+  // The node found stays free, and the lowest free one, until the caller links it:
+  // a search before that meets it again. The search passes over the nodes in use a
+  // word of bits at a time.
+  SetNodeSession(n, everySession ? -1 : 0);
+  *node = n;
+  return 0;
 }
 
 void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y) {
@@ -219,6 +208,11 @@ uint16_t CompGetOtherPlug(uint16_t component, uint16_t plug, bool bidirectionalO
   }
   fbdc::RaiseError(fbdc::kImpossibleState, 1, "net", __LINE__);
   return 0;
+}
+
+void SetNodeSession(uint16_t node, int16_t session) {
+  NoteNodeEdit(node);
+  GetNetwork().nodes[node].session = session;
 }
 
 namespace {

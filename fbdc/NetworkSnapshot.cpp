@@ -54,7 +54,10 @@ void ForgetSavedNetwork() {
 
 const NetworkSnapshot& GetNetworkSnapshot() { return Saved(); }
 
-void NoteNodeEdit(uint16_t node) { Saved().editedNodes.push_back(node); }
+void NoteNodeEdit(uint16_t node) {
+  NoteRecordUsed(GetNetwork().nodesUsed, node);
+  Saved().editedNodes.push_back(node);
+}
 
 void NotePlugEdit(uint16_t plug) { Saved().editedPlugs.push_back(plug); }
 

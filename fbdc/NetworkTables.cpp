@@ -1,8 +1,10 @@
 #include "fbdc/NetworkTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
+#include "fbdc/NetworkSnapshot.h"
 #include "platform/Format.h"
 
 namespace {
@@ -33,6 +35,7 @@ void Empty(NetworkTables& t) {
 uint16_t AllocateNetwork() {
   constexpr uint16_t kNoMemory = 2007;
   NetworkTables& t = GetNetwork();
+  ForgetSavedNetwork();
   if (t.nodes.size() == kNodeCapacity) {
     Empty(t);
     t.nodeMark = kNodeCapacity;
@@ -61,6 +64,17 @@ void ReleaseNetwork() {
 }
 
 std::string NewComponentName() { return platform::Format("COMP_%04d", GetNetwork().nameSeed++); }
+
+uint16_t FirstFreeNode(NetworkTables& t) {
+  for (std::size_t w = 0; w < t.mayBeFree.size(); ++w) {
+    // A node seen with links leaves the bits until it loses them.
+    for (uint64_t& bits = t.mayBeFree[w]; bits != 0; bits &= bits - 1) {
+      const auto n = static_cast<uint16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      if (t.nodes[n].linkCount == 0) return n;
+    }
+  }
+  return kNodeCapacity;
+}
 
 void NoteCountsUsed(NetworkTables& t) {
   NoteRecordUsed(t.componentsUsed, t.componentCount);

@@ -180,8 +180,9 @@ inline NetworkTables& GetNetwork() {
   static NetworkTables tables;
   return tables;
 }
-// Empty tables of full capacity; 0, or 2007 when memory runs out. The allocation of
-// an earlier compilation is kept: only the records it wrote are made anew.
+// Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs
+// out. The allocation of an earlier compilation is kept: only the records it wrote
+// are made anew.
 uint16_t AllocateNetwork();
 // Empties the tables; their allocation stays for the next compilation.
 void ReleaseNetwork();
@@ -189,6 +190,8 @@ void ReleaseNetwork();
 inline void NoteRecordUsed(uint16_t& used, uint16_t index) {
   if (index >= used) used = static_cast<uint16_t>(index + 1);
 }
+// The lowest node without links, or kNodeCapacity when each has some.
+uint16_t FirstFreeNode(NetworkTables& t);
 // The node may have lost its last link.
 inline void NoteNodeMayBeFree(NetworkTables& t, uint16_t node) { t.mayBeFree[node / 64] |= uint64_t{1} << node % 64; }
 // Records are written below the table counts and at them (the one being built): the

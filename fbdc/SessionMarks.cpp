@@ -19,8 +19,10 @@ Notes& TheNotes() {
 
 }  // namespace
 
-void NoteVisit(uint16_t component) {
-  if (GetNetwork().components[component].visitCount == 0) TheNotes().visited.push_back(component);
+uint8_t& VisitCounter(uint16_t component) {
+  uint8_t& counter = GetNetwork().components[component].visitCount;
+  if (counter == 0) TheNotes().visited.push_back(component);
+  return counter;
 }
 
 void MarkExplored(uint16_t plug) {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Notes the component before its visit counter is raised.
-void NoteVisit(uint16_t component);
+// The component's visit counter, noted for clearing.
+uint8_t& VisitCounter(uint16_t component);
 // Sets the plug's explored mark.
 void MarkExplored(uint16_t plug);
 // Gives the plug a working direction for the session.

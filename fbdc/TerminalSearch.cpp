@@ -25,14 +25,8 @@ bool EndsTree(const NetComponent& c) {
 
 bool SessionCandidate(const NetComponent& c) {
   constexpr uint32_t kSkip = kFlagRemovedGround | kFlagInverseTree | kFlagLostTree | kFlagTerminalDone;
-  return (c.flags & kSkip) == 0 && EndsTree(c);
-}
-
-// The session's order: WRITE blocks first, each group by index.
-bool SessionOrder(uint16_t a, uint16_t b) {
-  const bool writeA = (CompGetFlags(a) & kFlagWrite) != 0;
-  const bool writeB = (CompGetFlags(b) & kFlagWrite) != 0;
-  return writeA != writeB ? writeA : a < b;
+  if (c.flags & kSkip) return false;
+  return EndsTree(c);
 }
 
 bool ReadingOrderCandidate(const NetComponent& c) {
@@ -58,40 +52,6 @@ bool TerminalSearch::FindTerminalComponent(uint8_t flags, int16_t session, Termi
     if (outcome != Outcome::kEnd) return outcome == Outcome::kFound;
   }
   return (flags & kReadingOrder) && ReadingOrderPass(out);
-}
-
-bool TerminalSearch::ClearCompiledMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
-  return true;
-}
-
-void TerminalSearch::IndexBadTerminals() {
-  const NetworkSnapshot& saved = GetNetworkSnapshot();
-  badTerminals_.clear();
-  for (uint16_t c = 0; c < saved.components; ++c) {
-    if (EndsTree(CompGetRecord(c)) && CompGetPlugCount(c) != 1) badTerminals_.push_back(c);
-  }
-  badTerminalsGeneration_ = saved.generation;
-}
-
-void TerminalSearch::CollectSessionCandidates(int16_t session) {
-  const NetworkTables& t = GetNetwork();
-  candidates_.clear();
-  resume_ = 0;
-  SessionNodeWalk walk(session);
-  for (uint16_t node = 0; walk.Next(node);) {
-    const NetNode& n = t.nodes[node];
-    for (uint8_t l = 0; l < n.linkCount; ++l) candidates_.push_back(t.plugs[n.links[l].plug].component);
-  }
-  const NetworkSnapshot& saved = GetNetworkSnapshot();
-  if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
-  for (uint16_t c : badTerminals_) {
-    if (c < t.componentCount) candidates_.push_back(c);
-  }
-  for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
-  std::sort(candidates_.begin(), candidates_.end(), SessionOrder);
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 }
 
 TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPlace& out) {
@@ -147,4 +107,43 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,
             CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
   return true;
+}
+
+bool TerminalSearch::ClearCompiledMarks() {
+  NetworkTables& t = GetNetwork();
+  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
+  return true;
+}
+
+void TerminalSearch::IndexBadTerminals() {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  badTerminals_.clear();
+  for (uint16_t c = 0; c < saved.components; ++c) {
+    if (EndsTree(CompGetRecord(c)) && CompGetPlugCount(c) != 1) badTerminals_.push_back(c);
+  }
+  badTerminalsGeneration_ = saved.generation;
+}
+
+void TerminalSearch::CollectSessionCandidates(int16_t session) {
+  const NetworkTables& t = GetNetwork();
+  candidates_.clear();
+  resume_ = 0;
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
+    const NetNode& n = t.nodes[node];
+    for (uint8_t l = 0; l < n.linkCount; ++l) candidates_.push_back(t.plugs[n.links[l].plug].component);
+  }
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
+  for (uint16_t c : badTerminals_) {
+    if (c < t.componentCount) candidates_.push_back(c);
+  }
+  for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
+  // The session's order: WRITE blocks first, each group by index.
+  std::sort(candidates_.begin(), candidates_.end(), [&t](uint16_t a, uint16_t b) {
+    const bool writeA = (t.components[a].flags & kFlagWrite) != 0;
+    const bool writeB = (t.components[b].flags & kFlagWrite) != 0;
+    return writeA != writeB ? writeA : a < b;
+  });
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 }

@@ -8,7 +8,6 @@
 #include "fbdc/IntermediateOperations.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/PcodeBuffer.h"
-#include "fbdc/SessionMarks.h"
 #include "fbdc/TraceFiles.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
@@ -132,8 +131,7 @@ TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
   NetComponent& r = CompGetRecord(c);
   const bool state = IsStateComponent(c);
   if (p.workDirection == 'I' && !state && (n.links[link].flags & kLinkStatedTrees)) return Step::kNext;
-  NoteVisit(c);
-  if (++r.visitCount > r.plugCount) return Step::kAbandon;
+  if (++VisitCounter(c) > r.plugCount) return Step::kAbandon;
   if (r.level == kNotVisited) r.level = WalkDepth();
   if (r.stateRoot) {
     if (p.workDirection == 'O') IlMemberCall(emit_, c, p.name.c_str());
