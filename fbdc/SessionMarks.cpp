@@ -63,4 +63,3 @@ void ResetSessionMarks() {
   TheNotes().turned.clear();
   ClearVisitMarks();
 }
-

@@ -11,6 +11,7 @@
 #include "fbdc/IntermediateOperations.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
+#include "fbdc/NetworkSnapshot.h"
 #include "fbdc/TerminalSearch.h"
 #include "fbdc/TreeSessionCompiler.h"
 #include "fbdc/tests/LadderNetlists.h"
@@ -142,6 +143,22 @@ TEST_F(TreeWalkTest, ATerminalWithTwoPlugsEndsTheSearch) {
   EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place));
   EXPECT_EQ(Codes(), std::vector<uint16_t>{707});
   EXPECT_EQ(place.component, 0);
+}
+
+// Such a terminal ends a session's pass wherever it sits in the saved sheet, before
+// the session's own terminals.
+TEST_F(TreeWalkTest, ATerminalWithTwoPlugsOutsideTheSessionEndsItsPass) {
+  LoadThreeTerminals();
+  CompGetRecord(1).plugCount = 2;
+  SaveNetwork();
+  SetNodeSession(3, 1);
+  TerminalSearch search;
+  TerminalPlace place;
+  EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kSessionPass, 1, place));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});
+  CompGetRecord(1).plugCount = 1;
+  ASSERT_TRUE(search.FindNextTerminal(TerminalSearch::kSessionPass, 1, place));
+  EXPECT_EQ(place.component, 5);
 }
 
 // A coil on an input address is warned about and still written.
