@@ -168,7 +168,7 @@ struct NetworkTables {
   // loses them: the free-node search skips the nodes in use a word at a time.
   std::vector<uint64_t> mayBeFree;
   // The records written since the tables were set up; those past them are as made.
-  // Node records are noted when linked or taken as free.
+  // A node is noted with every edit of its links or session mark.
   uint16_t componentsUsed = 0;
   uint16_t plugsUsed = 0;
   uint16_t constantsUsed = 0;
