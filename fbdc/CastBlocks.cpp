@@ -6,12 +6,12 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/NetworkEditing.h"
+#include "fbdc/SessionNodeWalk.h"
 #include "fbdc/TraceFiles.h"
 
 namespace {
 
 constexpr uint16_t kUntypedCast = 2101;
-
 uint16_t CastingError(int line) { return GetMessenger().PushFbdError(kInternalError, "casting", line); }
 
 // The powered output that drives the node (the last one met) and the inputs whose
@@ -74,8 +74,8 @@ uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t
 
 uint16_t PlaceCastBlocks(int16_t session) {
   TraceBanner("[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]");
-  for (uint16_t node = 0; node < kNodeCapacity; ++node) {
-    if (!NodeInSession(node, session)) continue;
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
     const CastSite site = FindCastSite(NodeGetRecord(node));
     for (uint16_t input : site.inputs) Cast(session, node, static_cast<uint16_t>(site.output), input);
   }

@@ -132,7 +132,3 @@ uint16_t NodeInputType(uint16_t node) {
   return type;
 }
 
-void NetClearExploreMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t p = 0; p < t.plugCount; ++p) t.plugs[p].explored = 0;
-}

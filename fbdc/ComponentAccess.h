@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fbdc/NetworkTables.h"
+#include "fbdc/SessionMarks.h"  // the visit and explored marks are set through it
 
 class DataStructItem;
 
@@ -118,8 +119,6 @@ inline bool NodeInSession(uint16_t node, int16_t session) {
   const NetNode& n = NodeGetRecord(node);
   return n.linkCount != 0 && (n.session == session || n.session == -1);
 }
-// Clears the explored mark of every plug.
-void NetClearExploreMarks();
 
 // Type ranks: 1 BOOL, 2 SINT/USINT/BYTE, 3 INT/UINT/WORD, 4 DINT/UDINT/DWORD, 5 TIME,
 // 0 for none and every code from REAL up.

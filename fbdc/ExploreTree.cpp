@@ -9,7 +9,7 @@
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/NetworkEditing.h"
-#include "fbdc/NetworkSnapshot.h"
+#include "fbdc/SessionMarks.h"
 #include "fbdc/TraceFiles.h"
 #include "platform/Format.h"
 
@@ -53,7 +53,7 @@ void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& 
     return;
   }
   DiagTrace(Depth(), invoking, plug.node, plug.name, CompGetSymbolName(k), Ref(k));
-  plug.explored = 1;
+  MarkExplored(q);
   TreeInfo child{};
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
   MarkNodeSource(node, l, k, link, child);
@@ -65,8 +65,8 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
   const char* format = "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
   DiagTrace(Depth(), format, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(p).node, "OUTPUT");
   DiagTrace(Depth(), format, PlugGetRecord(q).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(q).node, "INPUT");
-  PlugGetRecord(p).workDirection = 'O';
-  PlugGetRecord(q).workDirection = 'I';
+  TurnPlug(p, 'O');
+  TurnPlug(q, 'I');
   Bump(c.crossings);
   if (c.crossings >= 2 && (LibGetSymbolTypeEx(c.symbolIndex) & kExtendedSingleCrossing)) {
     GetMessenger().PushErrorAt(kStatefulCrossedTwice, kTagNet, c.symbolName.c_str(), c.reference.c_str(), c.x, c.y);
@@ -386,7 +386,7 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace(Depth(), "(i) Component %s %s is part of the population for node %d\n", c.symbolName, Ref(k), x.node);
     Bump(x.links[l][kCountPopulation]);
   }
-  Bump(c.visitCount);
+  Bump(VisitCounter(k));
   if (c.visitCount > c.plugCount) {
     DiagTrace(Depth(), "* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n");
     GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
@@ -526,9 +526,8 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
     return;
   }
-  NoteNodeEdit(node);
+  SetNodeSession(node, session);
   NetNode& n = NodeGetRecord(node);
-  n.session = session;
   if (banner) {
     TraceBanner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]");
     parent.fill(0);

@@ -169,7 +169,7 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   source.links[record.slot].plug = last.plug;
   source.links[record.slot].flags = last.flags;
   t.plugs[last.plug].slot = record.slot;
-  --source.linkCount;
+  if (--source.linkCount == 0) NoteNodeMayBeFree(t, record.node);
   record.node = node;
   Link(target, plug, record);
   return 0;
@@ -177,14 +177,14 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
 
 uint16_t NetFindFreeNode(uint16_t* node, bool everySession) {
   NetworkTables& t = GetNetwork();
-  for (uint16_t n = 0; n < t.nodes.size(); ++n) {
-    if (t.nodes[n].linkCount != 0) continue;
-    NoteNodeEdit(n);
-    t.nodes[n].session = everySession ? -1 : 0;
-    *node = n;
-    return 0;
-  }
-  return 1;
+  const uint16_t n = FirstFreeNode(t);
+  if (n == kNodeCapacity) return 1;
+  // The node found stays free, and the lowest free one, until the caller links it:
+  // a search before that meets it again. The search passes over the nodes in use a
+  // word of bits at a time.
+  SetNodeSession(n, everySession ? -1 : 0);
+  *node = n;
+  return 0;
 }
 
 void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y) {
@@ -208,6 +208,11 @@ uint16_t CompGetOtherPlug(uint16_t component, uint16_t plug, bool bidirectionalO
   }
   fbdc::RaiseError(fbdc::kImpossibleState, 1, "net", __LINE__);
   return 0;
+}
+
+void SetNodeSession(uint16_t node, int16_t session) {
+  NoteNodeEdit(node);
+  GetNetwork().nodes[node].session = session;
 }
 
 namespace {

@@ -46,6 +46,8 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node);
 // The first node without links; its session becomes -1 (every session) or 0.
 // 0 when found, 1 when every node is in use.
 uint16_t NetFindFreeNode(uint16_t* node, bool everySession);
+// Marks the node as the session's (-1 every session, 0 none), noting the edit.
+void SetNodeSession(uint16_t node, int16_t session);
 // The centre of the components the node's links reach; (0, 0) without links.
 void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y);
 

@@ -159,12 +159,20 @@ struct NetworkTables {
   std::vector<NetConstant> constants;
   std::vector<NetNode> nodes;
   std::vector<uint16_t> instanceMap;  // instance number - 1 -> component, kNoInstance
-  std::vector<uint16_t> order;
   uint16_t componentCount = 0;
   uint16_t plugCount = 0;
   uint16_t constantCount = 0;
   uint16_t nodeMark = 0;
   uint16_t nameSeed = 0;  // of the generated component names
+  // A bit per node, cleared once the node is seen with links and set again when it
+  // loses them: the free-node search skips the nodes in use a word at a time.
+  std::vector<uint64_t> mayBeFree;
+  // The records written since the tables were set up; those past them are as made.
+  // A node is noted with every edit of its links or session mark.
+  uint16_t componentsUsed = 0;
+  uint16_t plugsUsed = 0;
+  uint16_t constantsUsed = 0;
+  uint16_t nodesUsed = 0;
 };
 
 // Inline: every record accessor goes through it, in the analysis' loops too.
@@ -172,9 +180,23 @@ inline NetworkTables& GetNetwork() {
   static NetworkTables tables;
   return tables;
 }
-// Empty tables of full capacity; 0, or 2007 when memory runs out.
+// Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs
+// out. The allocation of an earlier compilation is kept: only the records it wrote
+// are made anew.
 uint16_t AllocateNetwork();
+// Empties the tables; their allocation stays for the next compilation.
 void ReleaseNetwork();
+// Widens the records in use to cover `index` of a table.
+inline void NoteRecordUsed(uint16_t& used, uint16_t index) {
+  if (index >= used) used = static_cast<uint16_t>(index + 1);
+}
+// The lowest node without links, or kNodeCapacity when each has some.
+uint16_t FirstFreeNode(NetworkTables& t);
+// The node may have lost its last link.
+inline void NoteNodeMayBeFree(NetworkTables& t, uint16_t node) { t.mayBeFree[node / 64] |= uint64_t{1} << node % 64; }
+// Records are written below the table counts and at them (the one being built): the
+// counts are noted before they go down.
+void NoteCountsUsed(NetworkTables& t);
 
 // "COMP_%04d" of the name counter, which then advances.
 std::string NewComponentName();

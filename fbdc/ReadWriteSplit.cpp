@@ -4,10 +4,10 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/NetworkEditing.h"
+#include "fbdc/SessionNodeWalk.h"
 #include "fbdc/TraceFiles.h"
 
 namespace {
-
 
 // The first link a pass of the cut acts on: an input without a READ, or the driving
 // output without its WRITE; -1 when none is left.
@@ -135,8 +135,8 @@ uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_
 
 uint16_t ReadWriteSplit(int16_t session) {
   TraceBanner("[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]");
-  for (uint16_t node = 0; node < kNodeCapacity; ++node) {
-    if (!NodeInSession(node, session)) continue;
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
     NetNode& n = NodeGetRecord(node);
     const NodeCensus census = TakeCensus(n);
     if (census.outputs == 0) continue;

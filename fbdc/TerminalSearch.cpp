@@ -4,6 +4,8 @@
 
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
+#include "fbdc/NetworkSnapshot.h"
+#include "fbdc/SessionNodeWalk.h"
 #include "fbdc/TraceFiles.h"
 #include "fbdc/TreeSessionCompiler.h"
 
@@ -17,10 +19,14 @@ bool OnePlug(uint16_t c, TerminalPlace& out) {
   return true;
 }
 
+bool EndsTree(const NetComponent& c) {
+  return (c.symbolType & kTypeTerminator) != 0 || (c.flags & kFlagStatedTree) != 0;
+}
+
 bool SessionCandidate(const NetComponent& c) {
   constexpr uint32_t kSkip = kFlagRemovedGround | kFlagInverseTree | kFlagLostTree | kFlagTerminalDone;
   if (c.flags & kSkip) return false;
-  return (c.symbolType & kTypeTerminator) != 0 || (c.flags & kFlagStatedTree) != 0;
+  return EndsTree(c);
 }
 
 bool ReadingOrderCandidate(const NetComponent& c) {
@@ -35,7 +41,7 @@ bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPl
     lastKey_ = 0;
     IndexReadingOrder();
   }
-  if (flags & kSessionPass) resume_ = 0;
+  if (flags & kSessionPass) CollectSessionCandidates(session);
   return FindTerminalComponent(flags, session, out);
 }
 
@@ -48,16 +54,10 @@ bool TerminalSearch::FindTerminalComponent(uint8_t flags, int16_t session, Termi
   return (flags & kReadingOrder) && ReadingOrderPass(out);
 }
 
-bool TerminalSearch::ClearCompiledMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
-  return true;
-}
-
 TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPlace& out) {
   const NetworkTables& t = GetNetwork();
-  for (; resume_ < t.componentCount; ++resume_) {
-    const uint16_t c = t.order[resume_];
+  for (; resume_ < candidates_.size(); ++resume_) {
+    const uint16_t c = candidates_[resume_];
     if (!SessionCandidate(t.components[c])) continue;
     if (!OnePlug(c, out)) {
       GetMessenger().PushFbdError(kInternalError, "terminals", __LINE__);
@@ -107,4 +107,43 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,
             CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
   return true;
+}
+
+bool TerminalSearch::ClearCompiledMarks() {
+  NetworkTables& t = GetNetwork();
+  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
+  return true;
+}
+
+void TerminalSearch::IndexBadTerminals() {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  badTerminals_.clear();
+  for (uint16_t c = 0; c < saved.components; ++c) {
+    if (EndsTree(CompGetRecord(c)) && CompGetPlugCount(c) != 1) badTerminals_.push_back(c);
+  }
+  badTerminalsGeneration_ = saved.generation;
+}
+
+void TerminalSearch::CollectSessionCandidates(int16_t session) {
+  const NetworkTables& t = GetNetwork();
+  candidates_.clear();
+  resume_ = 0;
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
+    const NetNode& n = t.nodes[node];
+    for (uint8_t l = 0; l < n.linkCount; ++l) candidates_.push_back(t.plugs[n.links[l].plug].component);
+  }
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
+  for (uint16_t c : badTerminals_) {
+    if (c < t.componentCount) candidates_.push_back(c);
+  }
+  for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
+  // The session's order: WRITE blocks first, each group by index.
+  std::sort(candidates_.begin(), candidates_.end(), [&t](uint16_t a, uint16_t b) {
+    const bool writeA = (t.components[a].flags & kFlagWrite) != 0;
+    const bool writeB = (t.components[b].flags & kFlagWrite) != 0;
+    return writeA != writeB ? writeA : a < b;
+  });
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 }

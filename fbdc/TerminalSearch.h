@@ -5,6 +5,7 @@
 // stopped between calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,8 @@ class TerminalSearch {
  private:
   enum class Outcome { kFound, kEnd, kFailed };
   Outcome SessionPass(int16_t session, TerminalPlace& out);
+  void CollectSessionCandidates(int16_t session);
+  void IndexBadTerminals();
   bool ReadingOrderPass(TerminalPlace& out);
   void IndexReadingOrder();
 
@@ -35,7 +38,13 @@ class TerminalSearch {
   // starts after the last key instead of looking at every component.
   std::vector<uint16_t> byKey_;
   uint16_t indexedCount_ = 0;
-  uint16_t resume_ = 0;
+  // The components a session pass looks at, in the session's order: those on the
+  // session's nodes, those added since the network was saved and the saved terminals
+  // without exactly one plug (which end any pass that meets them).
+  std::vector<uint16_t> candidates_;
+  std::size_t resume_ = 0;
+  std::vector<uint16_t> badTerminals_;
+  uint32_t badTerminalsGeneration_ = 0;
   uint32_t lastKey_ = 0;
   int32_t lastX_ = 0;
   int32_t lastY_ = 0;

@@ -1,7 +1,5 @@
 #include "fbdc/TreeSession.h"
 
-#include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "fbdc/CastBlocks.h"
@@ -13,6 +11,7 @@
 #include "fbdc/FbdMessenger.h"
 #include "fbdc/NetworkEditing.h"
 #include "fbdc/ReadWriteSplit.h"
+#include "fbdc/SessionMarks.h"
 #include "fbdc/TraceFiles.h"
 #include "fbdc/TreeSessionCompiler.h"
 #include "fbdc/TreeWalk.h"
@@ -21,27 +20,12 @@ namespace {
 
 constexpr uint8_t kFamily = 1;
 
-// Every plug undirected again where it was declared so, no component visited.
-void ResetSessionMarks() {
+// A session starts at depth 0, without marks, its net breaks numbered from 1.
+void StartSession() {
   ResetExploreDepth();
   TreeWalk::ResetDepth();
-  NetworkTables& t = GetNetwork();
-  for (uint16_t p = 0; p < t.plugCount; ++p) {
-    NetPlug& plug = t.plugs[p];
-    if (plug.direction == 'B') plug.workDirection = 'B';
-    plug.explored = 0;
-  }
-  for (uint16_t c = 0; c < t.componentCount; ++c) {
-    t.components[c].visitCount = 0;
-    t.components[c].flags &= ~kFlagInverseTree;
-  }
+  ResetSessionMarks();
   ResetNetBreakNumber();
-}
-
-void ClearVisits() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].visitCount = 0;
-  NetClearExploreMarks();
 }
 
 void TraceSessionBanner(int16_t session) {
@@ -56,7 +40,7 @@ void CompileSessionTerminals(CompileOptions& options, TreeSessionCompiler& compi
   TerminalPlace terminal;
   for (bool found = compiler.FindNextTerminal(TreeSessionCompiler::kSessionPass, session, terminal); found;
        found = compiler.FindTerminalComponent(TreeSessionCompiler::kSessionPass, session, terminal)) {
-    ClearVisits();
+    ClearVisitMarks();
     GetCodeGenReport().AddTreeBegin();
     compiler.CompileTerminalTree(options, terminal);
     CompGetRecord(terminal.component).flags |= kFlagTerminalDone;
@@ -74,10 +58,9 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
   if (info[kCountSourced] != 0) {
     ReadWriteSplit(session);
     PlaceCastBlocks(session);
-    SortComponentOrder();
     CompileSessionTerminals(options, compiler, session);
   }
-  NetClearExploreMarks();
+  ClearExploreMarks();
   FamilyEndProcessing();
   FamilyRepolarization();
   CompGetRecord(ground).flags |= kFlagTerminalDone;
@@ -85,17 +68,9 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
 
 }  // namespace
 
-void SortComponentOrder() {
-  NetworkTables& t = GetNetwork();
-  const auto begin = t.order.begin();
-  const auto end = begin + t.componentCount;
-  std::iota(begin, end, uint16_t{0});
-  std::stable_partition(begin, end, [&t](uint16_t c) { return (t.components[c].flags & kFlagWrite) != 0; });
-}
-
 uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compiler, const TerminalPlace& start,
                             int16_t session) {
-  ResetSessionMarks();
+  StartSession();
   TraceSessionBanner(session);
   if (GetCompilerState().traceFlags & kTraceFiles) trace::OpenTreeTrace(start.node);
   DiagTrace(0, "Processing node %d link %d session %d\n", start.node, start.link, session);

@@ -14,5 +14,3 @@ class TreeSessionCompiler;
 // faults are queued as messages.
 uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compiler, const TerminalPlace& start,
                             int16_t session);
-// Rebuilds the component order: WRITE blocks first, each group by index.
-void SortComponentOrder();

@@ -131,7 +131,7 @@ TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
   NetComponent& r = CompGetRecord(c);
   const bool state = IsStateComponent(c);
   if (p.workDirection == 'I' && !state && (n.links[link].flags & kLinkStatedTrees)) return Step::kNext;
-  if (++r.visitCount > r.plugCount) return Step::kAbandon;
+  if (++VisitCounter(c) > r.plugCount) return Step::kAbandon;
   if (r.level == kNotVisited) r.level = WalkDepth();
   if (r.stateRoot) {
     if (p.workDirection == 'O') IlMemberCall(emit_, c, p.name.c_str());
@@ -168,7 +168,7 @@ TreeWalk::Step TreeWalk::PassThrough(uint16_t c, uint16_t plug) {
   uint16_t other = plug;
   for (uint8_t k = 0; k < CompGetPlugCount(c) && other == plug; ++k) other = CompGetPlugIndex(c, k);
   if (other == plug) return Step::kNext;
-  PlugGetRecord(other).explored = 1;
+  MarkExplored(other);
   IlStartBlock(emit_, c);
   if (Walk(other) & kFollowed) {
     if (CompHasInstanceData(c)) IlLoadOperands(emit_, c);
@@ -186,7 +186,7 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   for (const uint16_t input : inputs) {
     NetPlug& p = PlugGetRecord(input);
     if (p.explored) continue;
-    p.explored = 1;
+    MarkExplored(input);
     Walk(input);
     if (inputs.size() > 1) IlStoreValue(emit_, c, input, p.type);
   }

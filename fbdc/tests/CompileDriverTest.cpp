@@ -19,6 +19,7 @@
 #include "fbdc/ExploreTree.h"
 #include "fbdc/FamilyGrouping.h"
 #include "fbdc/NetlistReader.h"
+#include "fbdc/NetworkEditing.h"
 #include "fbdc/NetworkNormalisation.h"
 #include "fbdc/NetworkSnapshot.h"
 #include "fbdc/NetworkTables.h"
@@ -292,17 +293,19 @@ class AnalysisPhasesTest : public CompilerTablesTest {
   // Loads the blocks; node 1 then belongs to session 1 with its outputs powered.
   static void Load(const std::string& blocks) {
     ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
+    SetNodeSession(1, 1);
     NetNode& node = NodeGetRecord(1);
-    node.session = 1;
     for (uint8_t l = 0; l < node.linkCount; ++l) {
       node.links[l].flags = PlugGetRecord(node.links[l].plug).workDirection == 'O' ? kLinkPowered : 0;
     }
   }
   // Every free node taken by a link to plug 0, outside every session.
   static void FillNodes() {
-    for (NetNode& node : GetNetwork().nodes) {
+    NetworkTables& t = GetNetwork();
+    for (NetNode& node : t.nodes) {
       if (node.linkCount == 0) node.linkCount = 1;
     }
+    t.nodesUsed = kNodeCapacity;
   }
 };
 

@@ -1,7 +1,7 @@
 // Speed of the code generator's containers (keyed-list adds and finds, p-code
 // records collected and printed per second), of the netlist reader, of the network
-// analysis, of the Thumb-2 printer (records printed per second) and of whole sheet
-// compilations against the assembler.
+// analysis and the tables' set-up, of the Thumb-2 printer (records printed per
+// second) and of whole sheet compilations against the assembler.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -189,6 +189,25 @@ void SheetAnalysis(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(SheetAnalysis)->Arg(99)->Arg(501)->Arg(999)->Arg(2001)->Arg(3999)->Unit(benchmark::kMillisecond);
+
+// The tables set up and released around a loaded sheet of `count` components, as
+// every compilation does: the cost follows the sheet, not the tables' capacity.
+void TableSetUp(benchmark::State& state) {
+  LibraryV200 library;
+  qztest::BuildTestSymbolLibrary(library);
+  GetCompilerState().boundLibrary = &library;
+  const std::string text = LadderRungs(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    InitCompilerTables();
+    state.PauseTiming();
+    LoadNetlistText(NetlistHeader() + text + "END\n");
+    state.ResumeTiming();
+    ReleaseCompilerTables();
+  }
+  GetCompilerState().boundLibrary = nullptr;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(TableSetUp)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMicrosecond);
 
 // A sheet's code as the lowering makes it, `count` records: calls, in-line
 // operations, net-break writes and reads through the r5 cache, stack values,

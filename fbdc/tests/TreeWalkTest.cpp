@@ -11,8 +11,8 @@
 #include "fbdc/IntermediateOperations.h"
 #include "fbdc/NetlistReader.h"
 #include "fbdc/NetworkEditing.h"
+#include "fbdc/NetworkSnapshot.h"
 #include "fbdc/TerminalSearch.h"
-#include "fbdc/TreeSession.h"
 #include "fbdc/TreeSessionCompiler.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/SheetCompileFixture.h"
@@ -69,7 +69,6 @@ void LoadThreeTerminals() {
                            {NetlistPlug("IN", "BOOL", i + 1)});
   }
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
-  SortComponentOrder();
 }
 
 // The search on loaded tables: terminals in reading order, compiled ones never again.
@@ -118,9 +117,9 @@ TEST_F(TreeWalkTest, ATerminalAddedDuringTheSearchIsMetInReadingOrder) {
 // the session's component order.
 TEST_F(TreeWalkTest, ASessionFindsTheTerminalsOfItsNodes) {
   LoadThreeTerminals();
-  NodeGetRecord(1).session = 2;
-  NodeGetRecord(2).session = -1;
-  NodeGetRecord(3).session = 1;
+  SetNodeSession(1, 2);
+  SetNodeSession(2, -1);
+  SetNodeSession(3, 1);
   TerminalSearch search;
   TerminalPlace place;
   std::vector<uint16_t> found;
@@ -135,7 +134,7 @@ TEST_F(TreeWalkTest, ASessionFindsTheTerminalsOfItsNodes) {
 // reading order.
 TEST_F(TreeWalkTest, ATerminalWithTwoPlugsEndsTheSearch) {
   LoadThreeTerminals();
-  NodeGetRecord(1).session = 1;
+  SetNodeSession(1, 1);
   CompGetRecord(1).plugCount = 2;
   TerminalSearch search;
   TerminalPlace place;
@@ -144,6 +143,22 @@ TEST_F(TreeWalkTest, ATerminalWithTwoPlugsEndsTheSearch) {
   EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place));
   EXPECT_EQ(Codes(), std::vector<uint16_t>{707});
   EXPECT_EQ(place.component, 0);
+}
+
+// Such a terminal ends a session's pass wherever it sits in the saved sheet, before
+// the session's own terminals.
+TEST_F(TreeWalkTest, ATerminalWithTwoPlugsOutsideTheSessionEndsItsPass) {
+  LoadThreeTerminals();
+  CompGetRecord(1).plugCount = 2;
+  SaveNetwork();
+  SetNodeSession(3, 1);
+  TerminalSearch search;
+  TerminalPlace place;
+  EXPECT_FALSE(search.FindNextTerminal(TerminalSearch::kSessionPass, 1, place));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});
+  CompGetRecord(1).plugCount = 1;
+  ASSERT_TRUE(search.FindNextTerminal(TerminalSearch::kSessionPass, 1, place));
+  EXPECT_EQ(place.component, 5);
 }
 
 // A coil on an input address is warned about and still written.

@@ -1,0 +1,20 @@
+// The marks a tree session leaves on the network: the visit counters of components,
+// the explored marks of plugs and the working direction given to a bidirectional
+// plug. Each mark is noted when it is set, so clearing the marks costs what the
+// session marked, not the size of the sheet.
+#pragma once
+
+#include <cstdint>
+
+// The component's visit counter, noted for clearing.
+uint8_t& VisitCounter(uint16_t component);
+// Sets the plug's explored mark.
+void MarkExplored(uint16_t plug);
+// Gives the plug a working direction for the session.
+void TurnPlug(uint16_t plug, char direction);
+// Clears the explored mark of every plug.
+void ClearExploreMarks();
+// Clears the visit counter of every component and the explored mark of every plug.
+void ClearVisitMarks();
+// Clears every mark and makes each plug declared bidirectional undirected again.
+void ResetSessionMarks();

@@ -1,0 +1,26 @@
+// The nodes of one tree session in ascending order, met as a sweep over every node
+// would meet them: a node that joins the session above the last one met while the walk
+// goes on is met in its place. The candidates are the nodes edited since the network
+// was saved (every session mark a session sets is an edit) and the nodes of every
+// session, so a walk costs what the session touched, not the size of the sheet.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class SessionNodeWalk {
+ public:
+  explicit SessionNodeWalk(int16_t session);
+  // The next node with links that the session owns, or every session, above the last
+  // one met; false after the last.
+  bool Next(uint16_t& node);
+
+ private:
+  void TakeNewEdits();
+
+  int16_t session_;
+  std::vector<uint16_t> heap_;  // candidates, the lowest first
+  std::size_t editsTaken_ = 0;
+  int32_t last_ = -1;
+};
