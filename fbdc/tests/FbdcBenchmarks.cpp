@@ -188,7 +188,7 @@ void SheetAnalysis(benchmark::State& state) {
   GetCompilerState().boundLibrary = nullptr;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SheetAnalysis)->Arg(99)->Arg(501)->Arg(999)->Arg(2001)->Arg(3999)->Unit(benchmark::kMillisecond);
+BENCHMARK(SheetAnalysis)->Arg(99)->Arg(501)->Arg(999)->Arg(2001)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 // The tables set up and released around a loaded sheet of `count` components, as
 // every compilation does: the cost follows the sheet, not the tables' capacity.
