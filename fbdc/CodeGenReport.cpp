@@ -1,11 +1,14 @@
 #include "fbdc/CodeGenReport.h"
 
+#include <cctype>
+#include <charconv>
+#include <iterator>
 #include <new>
+#include <string_view>
 
 #include "commons/streams/ReplaceFile.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/LibraryBinding.h"
-#include "platform/Format.h"
 
 namespace {
 
@@ -30,9 +33,9 @@ std::string Head() {
 }
 
 struct EntryTexts {
-  std::string component;
-  std::string reference;
-  std::string third;
+  std::string_view component;
+  std::string_view reference;
+  std::string_view third;
   std::string member;
 };
 
@@ -61,13 +64,43 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-std::string ComponentEntryText(uint32_t word) {
+// `text` right-aligned in `width` columns; a longer text is kept whole.
+void AppendRight(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out.append(text);
+}
+
+void AppendNumber(std::string& out, uint32_t value, int base, std::size_t width, char fill) {
+  char digits[16];
+  const char* end = std::to_chars(digits, std::end(digits), value, base).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  if (count < width) out.append(width - count, fill);
+  for (const char* d = digits; d != end; ++d) out += static_cast<char>(std::toupper(static_cast<unsigned char>(*d)));
+}
+
+// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
+void AppendComponentEntry(std::string& out, uint32_t word) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const uint32_t library = word >> 6 & 0x03FF;
   const uint32_t member = word & 0x3F;
   const EntryTexts t = Describe(index, library, member);
-  return platform::Format("NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s\n", word, index, library,
-                          member, t.component, t.reference, t.third, t.member);
+  out += "NQC=";
+  AppendNumber(out, word, 16, 8, '0');
+  out += "H Inst=";
+  AppendNumber(out, index, 10, 4, ' ');
+  out += " iLib=";
+  AppendNumber(out, library, 10, 3, ' ');
+  out += " iMemb=";
+  AppendNumber(out, member, 10, 4, ' ');
+  out += " C=";
+  AppendRight(out, t.component, 10);
+  out += " R=";
+  AppendRight(out, t.reference, 10);
+  out += "(";
+  AppendRight(out, t.third, 10);
+  out += ") M=";
+  AppendRight(out, t.member, 10);
+  out += "\n";
 }
 
 }  // namespace
@@ -86,13 +119,15 @@ const uint32_t* CodeGenReport::GetEntry(uint32_t index) const {
 }
 
 std::string CodeGenReport::Format() const {
+  constexpr std::size_t kEntryLine = 100;
   std::string text = Head();
+  text.reserve(text.size() + entries_.size() * kEntryLine + 2 * kEntryLine);
   for (const uint32_t word : entries_) {
     const uint32_t kind = word >> 28;
-    if (kind == kComponentEntry >> 28) text += ComponentEntryText(word);
+    if (kind == kComponentEntry >> 28) AppendComponentEntry(text, word);
     if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
   }
-  return text + Rule() + "All done ...\n\n";
+  return text.append(Rule()).append("All done ...\n\n");
 }
 
 int CodeGenReport::Write(const char* base, const char* fileName) const {

@@ -15,8 +15,10 @@
 //
 // A record or pool word that cannot be stored for lack of memory marks the buffer
 // (HasLostRecords); WriteAll then prints nothing and the compilation fails. The
-// output file is written beside its final name and renamed over it when closed;
-// the direct writers throw kQC_FileError when the file refuses a write.
+// output file is written beside its final name and renamed over it when closed.
+// What the writers write is gathered in memory and handed to the file in large
+// blocks: when enough has gathered, at the end of WriteAll and when the file is
+// closed; a write the file refuses throws kQC_FileError from there.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +26,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "commons/archive/KeyedList.h"
 #include "commons/streams/kQC_Stream.h"
 #include "fbdc/PcodeRecord.h"
 #include "fbdc/targets/RegisterContentTable.h"
@@ -38,7 +40,9 @@ using PcodePrinter = std::function<uint8_t(PcodeRecord& record, int print)>;
 
 class PcodeBuffer {
  public:
-  static constexpr uint16_t kPoolNameCapacity = 10000;
+  // The most names one pool remembers; a name beyond them gets a word of its own at
+  // each load.
+  static constexpr std::size_t kPoolNameLimit = 2501;
 
   PcodeBuffer();
   ~PcodeBuffer();
@@ -59,8 +63,10 @@ class PcodeBuffer {
   // --- collecting --------------------------------------------------------------
   // The printer's size of the record (0 without a printer); never writes.
   uint8_t Measure(PcodeRecord& record);
-  // Stores a copy: 1, or 0 when it could not be stored.
-  int Add(const PcodeRecord& record, uint8_t size, bool checkPool);
+  // Stores the record (a copy, or the record itself when handed over): 1, or 0 when
+  // it could not be stored.
+  int Add(PcodeRecord&& record, uint8_t size, bool checkPool);
+  int Add(const PcodeRecord& record, uint8_t size, bool checkPool) { return Add(PcodeRecord(record), size, checkPool); }
   int AddCurrent(uint8_t size, bool checkPool) { return Add(current_, size, checkPool); }
   PcodeRecord& GetCurrent() { return current_; }
   int GetCount() const { return static_cast<int>(records_.size()); }
@@ -146,11 +152,11 @@ class PcodeBuffer {
   // --- direct writers ------------------------------------------------------------
   template <class... A>
   void WriteText(std::string_view format, const A&... args) {
-    Write(platform::Format(format, args...));
+    WriteFramed("", platform::Format(format, args...), "");
   }
   template <class... A>
   void WriteLine(std::string_view format, const A&... args) {
-    Write("\t" + platform::Format(format, args...) + "\n");
+    WriteFramed("\t", platform::Format(format, args...), "\n");
   }
   template <class... A>
   void WriteBoxedComment(std::string_view format, const A&... args) {
@@ -159,46 +165,52 @@ class PcodeBuffer {
   // Written in the output pass only; each returns `size`. The address is informative.
   template <class... A>
   uint8_t WriteInstruction(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) Write("\t" + platform::Format(format, args...) + "\n");
+    if (outputPass_) WriteFramed("\t", platform::Format(format, args...), "\n");
     return size;
   }
   template <class... A>
   uint8_t WriteInstructionText(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) Write(platform::Format(format, args...));
+    if (outputPass_) WriteFramed("", platform::Format(format, args...), "");
     return size;
   }
   template <class... A>
   uint8_t WriteInstructionEnd(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) Write(platform::Format(format, args...) + "\n");
+    if (outputPass_) WriteFramed("", platform::Format(format, args...), "\n");
     return size;
   }
+  // `text` between `before` and `after`, written as it is (a text ends at its first NUL
+  // character, as the formatted writers' texts do).
+  void WriteFramed(std::string_view before, std::string_view text, std::string_view after);
 
   RegisterContentTable& GetRegisters() { return registers_; }
 
  private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+
   void AddLine(uint8_t kind, std::string line);
   void AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool);
-  void AddPoolRecord(PcodeRecord& record);
+  void AddPoolRecord(PcodeRecord&& record);
   void PrintAll();
-  void Write(const std::string& text);
   void WriteBox(const std::string& text);
+  void FlushOutput();
   void DropOutputFile();
 
-  std::deque<PcodeRecord> records_;  // no reallocation moves the records while a sheet grows
+  std::deque<PcodeRecord> records_;  // cheap inserts near the front, for the declarations
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;
   std::vector<PoolEntry> pool_;
   uint32_t poolDistance_ = 0;
   uint16_t lastPoolId_ = 0;
-  struct PoolName {
-    uint16_t id = 0;
-  };
-  KeyedList<PoolName> poolNames_;
+  std::unordered_map<std::string, uint16_t, TextHash, std::equal_to<>> poolNames_;  // name -> pool word id
   RegisterContentTable registers_;
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;
+  std::string pending_;  // written, not yet handed to the file
   PcodeRecord current_;
   PcodePrinter printer_;
   bool outputPass_ = false;

@@ -1,5 +1,8 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "platform/Format.h"
@@ -11,6 +14,19 @@ const char* const kRegisterNames[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r
 const char* const kStackNames[] = {"stack#0",  "stack#1",  "stack#2",  "stack#3", "stack#4",  "stack#5",
                                    "stack#6",  "stack#7",  "stack#8",  "stack#9", "stack#10", "stack#11",
                                    "stack#12", "stack#13", "stack#14", "stack#15"};
+
+// The letters of a pool or jump label, null for a label type outside the table.
+const char* PoolLabelPrefix(uint16_t labelType) {
+  switch (labelType) {
+    case kLabelAddress:
+    case kLabelAddressOf: return "LA";
+    case kLabelData: return "LD";
+    case kLabelConstant: return "LC";
+    case kLabelBranch: return "LB";
+    case kLabelPoolJump: return "LX";
+    default: return nullptr;
+  }
+}
 
 std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
   if (sheet == 0) return platform::Format("__%s_inst_%04d__", kind, instance);
@@ -24,8 +40,10 @@ const char* Thumb2TextSectionName() { return ".text"; }
 const char* Thumb2NodesLabel() { return "__Nodes__"; }
 const char* Thumb2NetBreakLabel() { return "__netbrk__"; }
 
-std::string Thumb2SeparatorLine() {
-  return platform::Format("\t%s------------------------------------------------------------\n", Thumb2CommentPrefix());
+const std::string& Thumb2SeparatorLine() {
+  static const std::string line =
+      platform::Format("\t%s------------------------------------------------------------\n", Thumb2CommentPrefix());
+  return line;
 }
 
 std::string Thumb2InstanceText(uint16_t netlistNumber) { return platform::Format("inst_%04d", netlistNumber); }
@@ -47,20 +65,19 @@ std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t ins
 }
 
 std::string MakeExternLabel(const char* name, const char* member) {
-  if (member == nullptr || *member == '\0') return platform::Format("__%s", name ? name : "");
-  return platform::Format("__%s_%s", name ? name : "", member);
+  std::string label = "__";
+  label += name ? name : "";
+  if (member == nullptr || *member == '\0') return label;
+  return label.append("_").append(member);
 }
 
 std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType) {
-  switch (labelType) {
-    case kLabelAddress:
-    case kLabelAddressOf: return platform::Format("LA%04d", number);
-    case kLabelData: return platform::Format("LD%04d", number);
-    case kLabelConstant: return platform::Format("LC%04d", number);
-    case kLabelBranch: return platform::Format("LB%04d", number);
-    case kLabelPoolJump: return platform::Format("LX%04d", number);
-    default: return "?";
-  }
+  const char* prefix = PoolLabelPrefix(labelType);
+  if (prefix == nullptr) return "?";
+  char digits[8];
+  const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), number).ptr - digits);
+  std::string label = prefix;
+  return label.append(count < 4 ? 4 - count : 0, '0').append(digits, count);
 }
 
 const char* Thumb2RegisterName(uint8_t number) {

@@ -1,6 +1,7 @@
 // The assembler text conventions of the generated Thumb-2 files (GNU as, unified
 // syntax, ARMv7-M): comment prefix, header block, sections, label forms, register
-// names and the operands of runtime calls. Every builder returns its text by value.
+// names and the operands of runtime calls. Every builder returns its text by value;
+// the fixed lines are made once.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,7 @@ const char* Thumb2TextSectionName();
 const char* Thumb2NodesLabel();
 const char* Thumb2NetBreakLabel();
 // "\t#------...\n": the separator line of 60 dashes.
-std::string Thumb2SeparatorLine();
+const std::string& Thumb2SeparatorLine();
 
 // "inst_%04d" and "sheet_%04d".
 std::string Thumb2InstanceText(uint16_t netlistNumber);

@@ -45,7 +45,7 @@ uint8_t EmitCall(const char* routine, const DirectAddress& address) {
   record.kind = kPcodeRuntimeCall;
   record.flags = PcodeRecord::kCallsRoutine;
   if (routine) record.text2 = platform::Format(kThumb2CallWithOperand, routine, Thumb2ResourceOperand(address));
-  LowerStore(record, kCallSize);
+  LowerStore(std::move(record), kCallSize);
   if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
   return kCallSize;
 }

@@ -52,7 +52,7 @@ void EntryLabel(const std::string& text) {
   record.kind = kPcodeCode;
   record.flags = PcodeRecord::kCallsRoutine;
   record.text = text;
-  LowerStore(record, 0);
+  LowerStore(std::move(record), 0);
 }
 
 void BlockBanner(const char* title) {
