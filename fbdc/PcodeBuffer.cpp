@@ -23,7 +23,7 @@ PcodeBuffer::~PcodeBuffer() { Reset(); }
 void PcodeBuffer::Reset() {
   insertMode_ = false;
   insertPosition_ = -1;
-  records_.clear();
+  order_.clear();
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
@@ -90,6 +90,16 @@ void PcodeBuffer::FlushOutput() {
   pending_.clear();
 }
 
+const std::string& PcodeBuffer::FormatLine(std::string_view format, std::span<const platform::FormatArg> args) {
+  line_.clear();
+  platform::AppendFormatArgs(line_, format, args);
+  return line_;
+}
+
+void PcodeBuffer::WriteFormatted(Framing line, std::span<const platform::FormatArg> args) {
+  WriteFramed(line.before, FormatLine(line.format, args), line.after);
+}
+
 void PcodeBuffer::WriteBox(const std::string& text) {
   const std::string& separator = Thumb2SeparatorLine();
   WriteFramed("", separator, "");
@@ -109,41 +119,71 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
   return size;
 }
 
-int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
+PcodeRecord* PcodeBuffer::NextSlot() {
+  const std::size_t slot = order_.size();
+  try {
+    if (slot == slots_.size()) return &slots_.emplace_back();
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return nullptr;
+  }
+  PcodeRecord& record = slots_[slot];
+  record.Clear();
+  return &record;
+}
+
+int PcodeBuffer::Store(uint8_t size, bool checkPool) {
+  const auto slot = static_cast<uint32_t>(order_.size());
+  PcodeRecord& stored = slots_[slot];
   try {
     if (insertMode_) {
       const int count = GetCount();
       const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
-      records_.insert(records_.begin() + at, std::move(record));
+      order_.insert(order_.begin() + at, slot);
       insertPosition_ = at + 1;
       return 1;
     }
-    PcodeRecord& stored = records_.emplace_back(std::move(record));
-    if (stored.kind == kPcodeComment) size = 0;
-    stored.address = stored.kind == kPcodeComment ? 0 : address_;
+    order_.push_back(slot);
   } catch (const std::bad_alloc&) {
     lost_ = true;
     return 0;
   }
+  if (stored.kind == kPcodeComment) size = 0;
+  stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
   if (checkPool && IsPoolDue()) FlushPool(true);
   return 1;
 }
 
+int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return 0;
+  *slot = std::move(record);
+  return Store(size, checkPool);
+}
+
 const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
-  return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < GetCount() ? &slots_[order_[static_cast<std::size_t>(index)]] : nullptr;
 }
 
-void PcodeBuffer::AddLine(uint8_t kind, std::string line) { AddFresh(kind, 0, std::move(line), false); }
-
-void PcodeBuffer::AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool) {
-  PcodeRecord record;
-  record.kind = kind;
-  record.text = std::move(line);
-  Add(std::move(record), size, checkPool);
+void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                               std::span<const platform::FormatArg> args) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kind;
+  slot->text.append(line.before);
+  platform::AppendFormatArgs(slot->text, line.format, args);
+  slot->text.append(line.after);
+  Store(size, checkPool);
 }
 
-void PcodeBuffer::PrintSeparator() { AddLine(kPcodeComment, Thumb2SeparatorLine()); }
+void PcodeBuffer::PrintSeparator() {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kPcodeComment;
+  slot->text = Thumb2SeparatorLine();
+  Store(0, false);
+}
 
 // ---- literal pool ----------------------------------------------------------------
 
@@ -241,9 +281,9 @@ void PcodeBuffer::FlushPool(bool withBranch) {
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
   if (printer_) {
-    for (PcodeRecord& record : records_) printer_(record, 1);
+    for (const uint32_t slot : order_) printer_(slots_[slot], 1);
   }
-  records_.clear();
+  order_.clear();
 }
 
 int PcodeBuffer::WriteAll() {

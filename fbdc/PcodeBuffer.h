@@ -22,8 +22,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,7 +69,7 @@ class PcodeBuffer {
   int Add(const PcodeRecord& record, uint8_t size, bool checkPool) { return Add(PcodeRecord(record), size, checkPool); }
   int AddCurrent(uint8_t size, bool checkPool) { return Add(current_, size, checkPool); }
   PcodeRecord& GetCurrent() { return current_; }
-  int GetCount() const { return static_cast<int>(records_.size()); }
+  int GetCount() const { return static_cast<int>(order_.size()); }
   const PcodeRecord* GetRecord(int index) const;
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) { insertMode_ = on; }
@@ -78,11 +78,13 @@ class PcodeBuffer {
 
   template <class... A>
   void Printf(std::string_view format, const A&... args) {
-    AddLine(kPcodeComment, platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   void PrintDirective(std::string_view format, const A&... args) {
-    AddLine(kPcodeDirective, platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeDirective, 0, false, {"", format, ""}, {list, sizeof...(A)});
   }
   void PrintSeparator();
   template <class... A>
@@ -93,25 +95,30 @@ class PcodeBuffer {
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kind, size, platform::Format(format, args...), true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kind, size, true, {"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   void EmitKindUnchecked(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kind, size, platform::Format(format, args...), false);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kind, size, false, {"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   uint8_t EmitCode(uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kPcodeCode, size, platform::Format(format, args...), true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"", format, ""}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t EmitCodeLine(uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kPcodeCode, size, "\t" + platform::Format(format, args...) + "\n", true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"\t", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t EmitCodeText(uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kPcodeCode, size, platform::Format(format, args...) + "\n", true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
@@ -152,30 +159,36 @@ class PcodeBuffer {
   // --- direct writers ------------------------------------------------------------
   template <class... A>
   void WriteText(std::string_view format, const A&... args) {
-    WriteFramed("", platform::Format(format, args...), "");
+    const platform::FormatArg list[] = {args..., 0};
+    WriteFormatted({"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   void WriteLine(std::string_view format, const A&... args) {
-    WriteFramed("\t", platform::Format(format, args...), "\n");
+    const platform::FormatArg list[] = {args..., 0};
+    WriteFormatted({"\t", format, "\n"}, {list, sizeof...(A)});
   }
   template <class... A>
   void WriteBoxedComment(std::string_view format, const A&... args) {
-    WriteBox(platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    WriteBox(FormatLine(format, {list, sizeof...(A)}));
   }
   // Written in the output pass only; each returns `size`. The address is informative.
   template <class... A>
   uint8_t WriteInstruction(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) WriteFramed("\t", platform::Format(format, args...), "\n");
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"\t", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t WriteInstructionText(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) WriteFramed("", platform::Format(format, args...), "");
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"", format, ""}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t WriteInstructionEnd(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) WriteFramed("", platform::Format(format, args...), "\n");
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   // `text` between `before` and `after`, written as it is (a text ends at its first NUL
@@ -190,15 +203,35 @@ class PcodeBuffer {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
 
-  void AddLine(uint8_t kind, std::string line);
-  void AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool);
+  // A format between two fixed texts.
+  struct Framing {
+    std::string_view before;
+    std::string_view format;
+    std::string_view after;
+  };
+
+  // A fresh record of `kind` whose text is the framed format expanded, stored.
+  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                    std::span<const platform::FormatArg> args);
+  // The next free slot, cleared (its texts keep their room), or null when memory ran out.
+  PcodeRecord* NextSlot();
+  // Stores the record in the slot NextSlot gave last.
+  int Store(uint8_t size, bool checkPool);
   void AddPoolRecord(PcodeRecord&& record);
   void PrintAll();
+  // The format expanded into the line buffer.
+  const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
+  void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
   void FlushOutput();
   void DropOutputFile();
 
-  std::deque<PcodeRecord> records_;  // cheap inserts near the front, for the declarations
+  // Every record lives in a slot, the n-th stored in slot n; the slots and the room of
+  // their texts stay from one compilation to the next, so that a compilation like the
+  // last allocates nothing for its records. `order_` holds the slots in output order
+  // (an insertion moves slot numbers only).
+  std::vector<PcodeRecord> slots_;
+  std::vector<uint32_t> order_;
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;
@@ -211,6 +244,7 @@ class PcodeBuffer {
   kQC_Stream out_;
   std::string tempName_;
   std::string pending_;  // written, not yet handed to the file
+  std::string line_;     // where the direct writers format their lines
   PcodeRecord current_;
   PcodePrinter printer_;
   bool outputPass_ = false;

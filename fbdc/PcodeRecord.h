@@ -58,6 +58,8 @@ struct PcodeOperand {
   uint8_t reg = 0;
   uint8_t reg2 = 0;
   uint8_t structKind = 0;  // 3 properties structure, 2 data structure
+
+  bool operator==(const PcodeOperand&) const = default;
 };
 
 struct PcodeRecord {
@@ -82,7 +84,13 @@ struct PcodeRecord {
   std::string name;
   uint32_t number = 0;
 
-  void Clear() { *this = PcodeRecord(); }
+  bool operator==(const PcodeRecord&) const = default;
+
+  // Copies a blank record over this one, so that the texts keep their room.
+  void Clear() {
+    static const PcodeRecord blank;
+    *this = blank;
+  }
 };
 
 struct PoolEntry {

@@ -66,10 +66,9 @@ std::string Label(uint16_t number, const PcodeRecord& r) { return Thumb2PoolLabe
 
 // A comment with every '%' and '.' written as '_'.
 void Comment(PrintedLines& lines, const std::string& text) {
-  const auto replaced = [](char c) { return c == '%' || c == '.'; };
-  if (std::none_of(text.begin(), text.end(), replaced)) return lines.Text(0, text);
+  if (text.find('%') == std::string::npos && text.find('.') == std::string::npos) return lines.Text(0, text);
   std::string written = text;
-  std::replace_if(written.begin(), written.end(), replaced, '_');
+  std::replace_if(written.begin(), written.end(), [](char c) { return c == '%' || c == '.'; }, '_');
   lines.Text(0, written);
 }
 
