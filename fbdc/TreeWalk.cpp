@@ -1,7 +1,5 @@
 #include "fbdc/TreeWalk.h"
 
-#include <vector>
-
 #include "fbdc/CompilerState.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
@@ -34,14 +32,22 @@ const char* MainMember(uint16_t c) {
   return name.empty() ? nullptr : name.c_str();
 }
 
-// The input plugs of the component, in plug order.
-std::vector<uint16_t> InputPlugs(uint16_t c) {
-  std::vector<uint16_t> inputs;
-  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
-    const uint16_t p = CompGetPlugIndex(c, n);
-    if (PlugGetRecord(p).workDirection == 'I') inputs.push_back(p);
-  }
+constexpr uint16_t kNoPlug = 0xFFFF;
+
+bool IsInput(uint16_t plug) { return PlugGetRecord(plug).workDirection == 'I'; }
+
+uint8_t InputCount(uint16_t c) {
+  uint8_t inputs = 0;
+  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) inputs += IsInput(CompGetPlugIndex(c, n)) ? 1 : 0;
   return inputs;
+}
+
+// The component's first input plug in plug order, or kNoPlug.
+uint16_t FirstInput(uint16_t c) {
+  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
+    if (IsInput(CompGetPlugIndex(c, n))) return CompGetPlugIndex(c, n);
+  }
+  return kNoPlug;
 }
 
 bool IsValueSource(uint32_t code) {
@@ -84,10 +90,8 @@ bool TreeWalk::TakesSource(uint32_t code) {
 uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t link) {
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;
-  const std::vector<uint16_t> inputs = InputPlugs(terminal);
-  if (!inputs.empty() && CompHasInstanceData(terminal)) {
-    IlStoreValue(emit_, terminal, inputs.front(), PlugGetRecord(inputs.front()).type);
-  }
+  const uint16_t input = FirstInput(terminal);
+  if (input != kNoPlug && CompHasInstanceData(terminal)) IlStoreValue(emit_, terminal, input, PlugGetRecord(input).type);
   IlPlaceComponent(emit_, terminal, nullptr);
   IlStackClearing(emit_, terminal);
   return result;
@@ -182,16 +186,17 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   NetComponent& r = CompGetRecord(c);
   if (IsStateComponent(c)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
-  const std::vector<uint16_t> inputs = InputPlugs(c);
-  for (const uint16_t input : inputs) {
+  const uint8_t inputs = InputCount(c);
+  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
+    const uint16_t input = CompGetPlugIndex(c, n);
     NetPlug& p = PlugGetRecord(input);
-    if (p.explored) continue;
+    if (!IsInput(input) || p.explored) continue;
     p.explored = 1;
     Walk(input);
-    if (inputs.size() > 1) IlStoreValue(emit_, c, input, p.type);
+    if (inputs > 1) IlStoreValue(emit_, c, input, p.type);
   }
   if (r.level == WalkDepth()) {
-    PlaceEvaluated(c, plug, static_cast<uint8_t>(inputs.size()));
+    PlaceEvaluated(c, plug, inputs);
   } else {
     IlEndBlock(emit_, c);
   }

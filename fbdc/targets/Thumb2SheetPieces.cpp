@@ -186,11 +186,14 @@ void Thumb2EmitHookLeave() {
 void Thumb2EmitInstanceBanner() { BlockBanner("DPN BLOCK(s)"); }
 
 std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string lines;
   for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
     lines += "\t.byte ";
-    for (uint16_t k = i; k < count && k < i + perLine; ++k)
-      lines += platform::Format(k == i ? "0x%02X" : ",0x%02X", image[k]);
+    for (uint16_t k = i; k < count && k < i + perLine; ++k) {
+      if (k != i) lines += ',';
+      lines.append("0x").append(1, kHex[image[k] >> 4]).append(1, kHex[image[k] & 0x0F]);
+    }
     lines += "\n";
   }
   return lines;
