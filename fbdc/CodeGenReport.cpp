@@ -1,7 +1,5 @@
 #include "fbdc/CodeGenReport.h"
 
-#include <cctype>
-#include <charconv>
 #include <iterator>
 #include <new>
 #include <string_view>
@@ -9,6 +7,7 @@
 #include "commons/streams/ReplaceFile.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/LibraryBinding.h"
+#include "fbdc/NumberText.h"
 
 namespace {
 
@@ -70,14 +69,6 @@ void AppendRight(std::string& out, std::string_view text, std::size_t width) {
   out.append(text);
 }
 
-void AppendNumber(std::string& out, uint32_t value, int base, std::size_t width, char fill) {
-  char digits[16];
-  const char* end = std::to_chars(digits, std::end(digits), value, base).ptr;
-  const auto count = static_cast<std::size_t>(end - digits);
-  if (count < width) out.append(width - count, fill);
-  for (const char* d = digits; d != end; ++d) out += static_cast<char>(std::toupper(static_cast<unsigned char>(*d)));
-}
-
 // "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
 void AppendComponentEntry(std::string& out, uint32_t word) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
@@ -85,13 +76,13 @@ void AppendComponentEntry(std::string& out, uint32_t word) {
   const uint32_t member = word & 0x3F;
   const EntryTexts t = Describe(index, library, member);
   out += "NQC=";
-  AppendNumber(out, word, 16, 8, '0');
+  AppendHex(out, word, 8);
   out += "H Inst=";
-  AppendNumber(out, index, 10, 4, ' ');
+  AppendDecimal(out, index, 4);
   out += " iLib=";
-  AppendNumber(out, library, 10, 3, ' ');
+  AppendDecimal(out, library, 3);
   out += " iMemb=";
-  AppendNumber(out, member, 10, 4, ' ');
+  AppendDecimal(out, member, 4);
   out += " C=";
   AppendRight(out, t.component, 10);
   out += " R=";

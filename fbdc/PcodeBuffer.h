@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +92,14 @@ class PcodeBuffer {
   void PrintBanner(std::string_view format, const A&... args) {
     PrintSeparator();
     Printf(format, args...);
+    PrintSeparator();
+  }
+  // A comment line of `pieces` one after another, taken as they are (no format), and
+  // the same line between two separators.
+  void PrintPieces(std::initializer_list<std::string_view> pieces);
+  void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
+    PrintSeparator();
+    PrintPieces(pieces);
     PrintSeparator();
   }
   template <class... A>

@@ -91,7 +91,8 @@ uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;
   const uint16_t input = FirstInput(terminal);
-  if (input != kNoPlug && CompHasInstanceData(terminal)) IlStoreValue(emit_, terminal, input, PlugGetRecord(input).type);
+  if (input != kNoPlug && CompHasInstanceData(terminal))
+    IlStoreValue(emit_, terminal, input, PlugGetRecord(input).type);
   IlPlaceComponent(emit_, terminal, nullptr);
   IlStackClearing(emit_, terminal);
   return result;
@@ -206,7 +207,8 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   const NetComponent& r = CompGetRecord(c);
   const uint8_t data = CompHasInstanceData(c);
   if (inputs == 1 && data) {
-    GetPcodeBuffer().PrintBanner("\t%s Moving previous result to input unique input pin \n", Thumb2CommentPrefix());
+    GetPcodeBuffer().PrintBannerPieces(
+        {"\t", Thumb2CommentPrefix(), " Moving previous result to input unique input pin \n"});
     IlMovePreviousResult(emit_, c);
   }
   const uint16_t operands = r.intrinsicCode ? Thumb2GetIntrinsicOperands(r.intrinsicCode) : inputs;

@@ -1,10 +1,8 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 
-#include <charconv>
-#include <iterator>
-
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
+#include "fbdc/NumberText.h"
 #include "platform/Format.h"
 
 namespace {
@@ -51,7 +49,8 @@ std::string Thumb2SheetText(uint16_t sheetNumber) { return platform::Format("she
 
 std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
   if (kind != 1 && kind != 2) return "?";
-  return platform::Format(kind == 1 ? "__dtptr_%s_%s__" : "__prptr_%s_%s__", sheet, instance);
+  std::string label = kind == 1 ? "__dtptr_" : "__prptr_";
+  return label.append(sheet ? sheet : "(null)").append("_").append(instance ? instance : "(null)").append("__");
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
@@ -74,10 +73,8 @@ std::string MakeExternLabel(const char* name, const char* member) {
 std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType) {
   const char* prefix = PoolLabelPrefix(labelType);
   if (prefix == nullptr) return "?";
-  char digits[8];
-  const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), number).ptr - digits);
   std::string label = prefix;
-  return label.append(count < 4 ? 4 - count : 0, '0').append(digits, count);
+  return AppendDecimal(label, number, 4, '0');
 }
 
 const char* Thumb2RegisterName(uint8_t number) {
@@ -90,6 +87,16 @@ uint8_t Thumb2OperandRegister(uint8_t slot) {
   if (slot < 4) return static_cast<uint8_t>(slot + 1);
   if (slot < 20) return static_cast<uint8_t>(kRegisterStack + slot - 4);
   return 0;
+}
+
+std::string Thumb2HexWord(uint32_t value) {
+  std::string text = "0x";
+  return AppendHex(text, value, 8);
+}
+
+std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
+  std::string text = "\tbl __";
+  return text.append(routine).append("\n\t.word ").append(Thumb2HexWord(operand)).append("\n");
 }
 
 uint32_t Thumb2ResourceOperand(const DirectAddress& address) {

@@ -68,7 +68,8 @@ std::string Label(uint16_t number, const PcodeRecord& r) { return Thumb2PoolLabe
 void Comment(PrintedLines& lines, const std::string& text) {
   if (text.find('%') == std::string::npos && text.find('.') == std::string::npos) return lines.Text(0, text);
   std::string written = text;
-  std::replace_if(written.begin(), written.end(), [](char c) { return c == '%' || c == '.'; }, '_');
+  std::replace_if(
+      written.begin(), written.end(), [](char c) { return c == '%' || c == '.'; }, '_');
   lines.Text(0, written);
 }
 
@@ -160,8 +161,8 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeBranch: return lines.Line(4, "b " + Label(r.labelId, r));
     case kPcodeLabel: return lines.End(0, Label(r.labelId, r) + ":");
     case kPcodePoolWord:
-      return lines.End(4, Label(r.labelId, r) + ":\t.word " +
-                              (r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()));
+      return lines.End(
+          4, Label(r.labelId, r) + ":\t.word " + (r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()));
     case kPcodeSupplyPower: return lines.Line(4, "mov r0,#1");
     case kPcodeSupplyZero: return lines.Line(4, "mov r0,#0");
     case kPcodeCallMember: return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), r.memberName.c_str()));
@@ -197,7 +198,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];
     case kPcodeReturn: lines.Line(4, "ldmfd sp!,{lr}"); return lines.Line(4, "mov pc,lr");
     case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
-    case kPcodeDataWord: return lines.Line(4, platform::Format(".word 0x%08lX", r.auxValue));
+    case kPcodeDataWord: return lines.Line(4, ".word " + Thumb2HexWord(r.auxValue));
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
     case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;

@@ -9,6 +9,7 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/ConstantEncoding.h"
 #include "fbdc/Lowering.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Conventions.h"
@@ -186,13 +187,12 @@ void Thumb2EmitHookLeave() {
 void Thumb2EmitInstanceBanner() { BlockBanner("DPN BLOCK(s)"); }
 
 std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string lines;
   for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
     lines += "\t.byte ";
     for (uint16_t k = i; k < count && k < i + perLine; ++k) {
       if (k != i) lines += ',';
-      lines.append("0x").append(1, kHex[image[k] >> 4]).append(1, kHex[image[k] & 0x0F]);
+      AppendHex(lines.append("0x"), image[k], 2);
     }
     lines += "\n";
   }
