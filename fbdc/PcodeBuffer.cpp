@@ -177,12 +177,13 @@ void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Frami
   Store(size, checkPool);
 }
 
-void PcodeBuffer::PrintPieces(std::initializer_list<std::string_view> pieces) {
+void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
+                            std::initializer_list<std::string_view> pieces) {
   PcodeRecord* slot = NextSlot();
   if (slot == nullptr) return;
-  slot->kind = kPcodeComment;
+  slot->kind = kind;
   for (const std::string_view piece : pieces) slot->text.append(piece);
-  Store(0, false);
+  Store(size, checkPool);
 }
 
 void PcodeBuffer::PrintSeparator() {

@@ -96,7 +96,7 @@ class PcodeBuffer {
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators.
-  void PrintPieces(std::initializer_list<std::string_view> pieces);
+  void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
   void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
     PrintSeparator();
     PrintPieces(pieces);
@@ -106,6 +106,10 @@ class PcodeBuffer {
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
     const platform::FormatArg list[] = {args..., 0};
     AddFormatted(kind, size, true, {"", format, ""}, {list, sizeof...(A)});
+  }
+  // As EmitKind, with the text of `pieces` one after another (no format).
+  void EmitKindPieces(uint8_t kind, uint8_t size, std::initializer_list<std::string_view> pieces) {
+    AddPieces(kind, size, true, pieces);
   }
   template <class... A>
   void EmitKindUnchecked(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -222,6 +226,7 @@ class PcodeBuffer {
   // A fresh record of `kind` whose text is the framed format expanded, stored.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
                     std::span<const platform::FormatArg> args);
+  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces);
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
   // Stores the record in the slot NextSlot gave last.

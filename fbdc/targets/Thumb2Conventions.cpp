@@ -44,8 +44,15 @@ const std::string& Thumb2SeparatorLine() {
   return line;
 }
 
-std::string Thumb2InstanceText(uint16_t netlistNumber) { return platform::Format("inst_%04d", netlistNumber); }
-std::string Thumb2SheetText(uint16_t sheetNumber) { return platform::Format("sheet_%04d", sheetNumber); }
+std::string Thumb2InstanceText(uint16_t netlistNumber) {
+  std::string text = "inst_";
+  return AppendDecimal(text, netlistNumber, 4, '0');
+}
+
+std::string Thumb2SheetText(uint16_t sheetNumber) {
+  std::string text = "sheet_";
+  return AppendDecimal(text, sheetNumber, 4, '0');
+}
 
 std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
   if (kind != 1 && kind != 2) return "?";
