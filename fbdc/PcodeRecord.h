@@ -60,6 +60,15 @@ struct PcodeOperand {
   uint8_t structKind = 0;  // 3 properties structure, 2 data structure
 
   bool operator==(const PcodeOperand&) const = default;
+
+  // Every number 0 and every text empty; the texts keep their room.
+  void Clear() {
+    operandKind = width = reg = reg2 = structKind = 0;
+    value = stackBytes = 0;
+    labelType = mode = 0;
+    offset = 0;
+    symbol.clear();
+  }
 };
 
 struct PcodeRecord {
@@ -86,10 +95,13 @@ struct PcodeRecord {
 
   bool operator==(const PcodeRecord&) const = default;
 
-  // Copies a blank record over this one, so that the texts keep their room.
+  // Every number 0 and every text empty; the texts keep their room.
   void Clear() {
-    static const PcodeRecord blank;
-    *this = blank;
+    flags = address = auxValue = callFlags = callValue = number = 0;
+    kind = mark = 0;
+    labelId = refNumber = poolId = 0;
+    operand.Clear();
+    for (std::string* text : {&text2, &text, &blockName, &memberName, &name}) text->clear();
   }
 };
 
