@@ -151,6 +151,8 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   EXPECT_EQ(buffer.GetPoolLabel(*buffer.GetPoolEntry(0)), "LA0004");
   buffer.ResetPoolCounters();
   EXPECT_EQ(buffer.AddAnonymousPoolEntry(), 1);
+  // An empty name is never found: each load of it takes a word of its own.
+  EXPECT_NE(buffer.FindOrAddPoolName("", 1, 0), buffer.FindOrAddPoolName("", 1, 0));
 }
 
 TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
