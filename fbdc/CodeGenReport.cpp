@@ -63,12 +63,6 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-// `text` right-aligned in `width` columns; a longer text is kept whole.
-void AppendRight(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out.append(text);
-}
-
 // "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
 void AppendComponentEntry(std::string& out, uint32_t word) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
@@ -84,13 +78,13 @@ void AppendComponentEntry(std::string& out, uint32_t word) {
   out += " iMemb=";
   AppendDecimal(out, member, 4);
   out += " C=";
-  AppendRight(out, t.component, 10);
+  AppendAligned(out, t.component, 10);
   out += " R=";
-  AppendRight(out, t.reference, 10);
+  AppendAligned(out, t.reference, 10);
   out += "(";
-  AppendRight(out, t.third, 10);
+  AppendAligned(out, t.third, 10);
   out += ") M=";
-  AppendRight(out, t.member, 10);
+  AppendAligned(out, t.member, 10);
   out += "\n";
 }
 

@@ -65,7 +65,8 @@ void BlockBanner(const char* title) {
 
 // `text` right-aligned in 16 columns; a longer text is kept whole.
 std::string Column(const std::string& text) {
-  return text.size() < 16 ? std::string(16 - text.size(), ' ') + text : text;
+  std::string column;
+  return AppendAligned(column, text, 16);
 }
 
 // One "\t# %16s %4d" line.
