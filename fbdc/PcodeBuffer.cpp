@@ -122,19 +122,19 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = order_.size();
   try {
-    if (slot == slots_.size()) return &slots_.emplace_back();
+    if (slot == chunks_.size() * kSlotsPerChunk) chunks_.push_back(std::make_unique<PcodeRecord[]>(kSlotsPerChunk));
   } catch (const std::bad_alloc&) {
     lost_ = true;
     return nullptr;
   }
-  PcodeRecord& record = slots_[slot];
+  PcodeRecord& record = Slot(slot);
   record.Clear();
   return &record;
 }
 
 int PcodeBuffer::Store(uint8_t size, bool checkPool) {
   const auto slot = static_cast<uint32_t>(order_.size());
-  PcodeRecord& stored = slots_[slot];
+  PcodeRecord& stored = Slot(slot);
   try {
     if (insertMode_) {
       const int count = GetCount();
@@ -163,7 +163,7 @@ int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
 }
 
 const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
-  return index >= 0 && index < GetCount() ? &slots_[order_[static_cast<std::size_t>(index)]] : nullptr;
+  return index >= 0 && index < GetCount() ? &Slot(order_[static_cast<std::size_t>(index)]) : nullptr;
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
@@ -290,7 +290,7 @@ void PcodeBuffer::FlushPool(bool withBranch) {
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
   if (printer_) {
-    for (const uint32_t slot : order_) printer_(slots_[slot], 1);
+    for (const uint32_t slot : order_) printer_(Slot(slot), 1);
   }
   order_.clear();
 }

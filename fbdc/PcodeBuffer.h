@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -227,6 +228,8 @@ class PcodeBuffer {
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
                     std::span<const platform::FormatArg> args);
   void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces);
+  PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
   // Stores the record in the slot NextSlot gave last.
@@ -240,11 +243,12 @@ class PcodeBuffer {
   void FlushOutput();
   void DropOutputFile();
 
-  // Every record lives in a slot, the n-th stored in slot n; the slots and the room of
-  // their texts stay from one compilation to the next, so that a compilation like the
-  // last allocates nothing for its records. `order_` holds the slots in output order
-  // (an insertion moves slot numbers only).
-  std::vector<PcodeRecord> slots_;
+  // Every record lives in a slot, the n-th stored in slot n. The slots come in chunks
+  // that never move; they and the room of their texts stay from one compilation to
+  // the next, so that a compilation like the last allocates nothing for its records.
+  // `order_` holds the slots in output order (an insertion moves slot numbers only).
+  static constexpr std::size_t kSlotsPerChunk = 256;
+  std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
   std::vector<uint32_t> order_;
   uint32_t address_ = 0;
   bool insertMode_ = false;
