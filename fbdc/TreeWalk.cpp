@@ -1,5 +1,7 @@
 #include "fbdc/TreeWalk.h"
 
+#include <vector>
+
 #include "fbdc/CompilerState.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/FbdMessenger.h"
@@ -32,22 +34,14 @@ const char* MainMember(uint16_t c) {
   return name.empty() ? nullptr : name.c_str();
 }
 
-constexpr uint16_t kNoPlug = 0xFFFF;
-
-bool IsInput(uint16_t plug) { return PlugGetRecord(plug).workDirection == 'I'; }
-
-uint8_t InputCount(uint16_t c) {
-  uint8_t inputs = 0;
-  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) inputs += IsInput(CompGetPlugIndex(c, n)) ? 1 : 0;
-  return inputs;
-}
-
-// The component's first input plug in plug order, or kNoPlug.
-uint16_t FirstInput(uint16_t c) {
+// The input plugs of the component, in plug order.
+std::vector<uint16_t> InputPlugs(uint16_t c) {
+  std::vector<uint16_t> inputs;
   for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
-    if (IsInput(CompGetPlugIndex(c, n))) return CompGetPlugIndex(c, n);
+    const uint16_t p = CompGetPlugIndex(c, n);
+    if (PlugGetRecord(p).workDirection == 'I') inputs.push_back(p);
   }
-  return kNoPlug;
+  return inputs;
 }
 
 bool IsValueSource(uint32_t code) {
@@ -90,9 +84,10 @@ bool TreeWalk::TakesSource(uint32_t code) {
 uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t link) {
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;
-  const uint16_t input = FirstInput(terminal);
-  if (input != kNoPlug && CompHasInstanceData(terminal))
-    IlStoreValue(emit_, terminal, input, PlugGetRecord(input).type);
+  const std::vector<uint16_t> inputs = InputPlugs(terminal);
+  if (!inputs.empty() && CompHasInstanceData(terminal)) {
+    IlStoreValue(emit_, terminal, inputs.front(), PlugGetRecord(inputs.front()).type);
+  }
   IlPlaceComponent(emit_, terminal, nullptr);
   IlStackClearing(emit_, terminal);
   return result;
@@ -187,17 +182,16 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   NetComponent& r = CompGetRecord(c);
   if (IsStateComponent(c)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
-  const uint8_t inputs = InputCount(c);
-  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
-    const uint16_t input = CompGetPlugIndex(c, n);
+  const std::vector<uint16_t> inputs = InputPlugs(c);
+  for (const uint16_t input : inputs) {
     NetPlug& p = PlugGetRecord(input);
-    if (!IsInput(input) || p.explored) continue;
+    if (p.explored) continue;
     p.explored = 1;
     Walk(input);
-    if (inputs > 1) IlStoreValue(emit_, c, input, p.type);
+    if (inputs.size() > 1) IlStoreValue(emit_, c, input, p.type);
   }
   if (r.level == WalkDepth()) {
-    PlaceEvaluated(c, plug, inputs);
+    PlaceEvaluated(c, plug, static_cast<uint8_t>(inputs.size()));
   } else {
     IlEndBlock(emit_, c);
   }
