@@ -1,11 +1,13 @@
 #include "fbdc/CodeGenReport.h"
 
+#include <iterator>
 #include <new>
+#include <string_view>
 
 #include "commons/streams/ReplaceFile.h"
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/LibraryBinding.h"
-#include "platform/Format.h"
+#include "fbdc/NumberText.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ std::string Head() {
 }
 
 struct EntryTexts {
-  std::string component;
-  std::string reference;
-  std::string third;
+  std::string_view component;
+  std::string_view reference;
+  std::string_view third;
   std::string member;
 };
 
@@ -61,13 +63,29 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-std::string ComponentEntryText(uint32_t word) {
+// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
+void AppendComponentEntry(std::string& out, uint32_t word) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const uint32_t library = word >> 6 & 0x03FF;
   const uint32_t member = word & 0x3F;
   const EntryTexts t = Describe(index, library, member);
-  return platform::Format("NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s\n", word, index, library,
-                          member, t.component, t.reference, t.third, t.member);
+  out += "NQC=";
+  AppendHex(out, word, 8);
+  out += "H Inst=";
+  AppendDecimal(out, index, 4);
+  out += " iLib=";
+  AppendDecimal(out, library, 3);
+  out += " iMemb=";
+  AppendDecimal(out, member, 4);
+  out += " C=";
+  AppendAligned(out, t.component, 10);
+  out += " R=";
+  AppendAligned(out, t.reference, 10);
+  out += "(";
+  AppendAligned(out, t.third, 10);
+  out += ") M=";
+  AppendAligned(out, t.member, 10);
+  out += "\n";
 }
 
 }  // namespace
@@ -86,13 +104,15 @@ const uint32_t* CodeGenReport::GetEntry(uint32_t index) const {
 }
 
 std::string CodeGenReport::Format() const {
+  constexpr std::size_t kEntryLine = 100;
   std::string text = Head();
+  text.reserve(text.size() + entries_.size() * kEntryLine + 2 * kEntryLine);
   for (const uint32_t word : entries_) {
     const uint32_t kind = word >> 28;
-    if (kind == kComponentEntry >> 28) text += ComponentEntryText(word);
+    if (kind == kComponentEntry >> 28) AppendComponentEntry(text, word);
     if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
   }
-  return text + Rule() + "All done ...\n\n";
+  return text.append(Rule()).append("All done ...\n\n");
 }
 
 int CodeGenReport::Write(const char* base, const char* fileName) const {

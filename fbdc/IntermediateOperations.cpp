@@ -12,6 +12,7 @@
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/Lowering.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/RaiseError.h"
 #include "fbdc/TempStack.h"
@@ -41,6 +42,8 @@ const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
 const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
+// The block depth as the banners show it: two digits at least.
+std::string Depth() { return Decimal(BlockDepth(), 2, '0'); }
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
@@ -55,7 +58,8 @@ void Report(uint16_t c, const char* member) {
 // The rails: one value record and the report entry of their output.
 void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
   DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, RefText(c));
-  Out().PrintBanner("\t%s IL : (%s) <%s> %s COMPONENT REF=<%s>\n", Prefix(), mark, Symbol(c), what, RefText(c));
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " IL : (", mark, ") <", Symbol(c), "> ", what, " COMPONENT REF=<", RefText(c), ">\n"});
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -137,12 +141,12 @@ void LoadStructureReferences(uint16_t c) {
   static const char* const kLines[][2] = {{}, {"R0 refers to PROPSTR", nullptr}, {"R0 refers to DATASTR", nullptr},
                                           {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
   Out().PrintSeparator();
-  Out().Printf("\t%s Loading references to DATASTR and PROPSTR\n", Prefix());
-  Out().Printf("\t%s Component is of kind %s and its reference is %s\n", Prefix(), Symbol(c), RefText(c));
+  Out().PrintPieces({"\t", Prefix(), " Loading references to DATASTR and PROPSTR\n"});
+  Out().PrintPieces({"\t", Prefix(), " Component is of kind ", Symbol(c), " and its reference is ", RefText(c), "\n"});
   for (const char* line : kLines[s]) {
-    if (line) Out().Printf("\t%s %s\n", Prefix(), line);
+    if (line) Out().PrintPieces({"\t", Prefix(), " ", line, "\n"});
   }
-  Out().Printf("\t%s\n", Prefix());
+  Out().PrintPieces({"\t", Prefix(), "\n"});
   Out().PrintSeparator();
   LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
 }
@@ -261,22 +265,23 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
   DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, Symbol(c), RefText(c));
-  Out().PrintBanner("\t%s IL : [---> STARTING TREE [%d/%d] %s %s <---]\n", Prefix(), node, link, Symbol(c), RefText(c));
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", Decimal(node), "/", Decimal(link), "] ",
+                           Symbol(c), " ", RefText(c), " <---]\n"});
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), RefText(c), r.x, r.y);
-  Out().PrintBanner("\t%s (%02d) IL : (STARTING FUNCTION BLOCK <%s> REF=<%s>)\n", Prefix(), BlockDepth(), Symbol(c),
-                    RefText(c));
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " (", Depth(), ") IL : (STARTING FUNCTION BLOCK <", Symbol(c), "> REF=<", RefText(c), ">)\n"});
   ++BlockDepth();
 }
 
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), RefText(c));
-  Out().PrintBanner("\t%s (%02d) IL : (ENDING FUNCTION BLOCK <%s> REF=<%s>)\n", Prefix(), BlockDepth(), Symbol(c),
-                    RefText(c));
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " (", Depth(), ") IL : (ENDING FUNCTION BLOCK <", Symbol(c), "> REF=<", RefText(c), ">)\n"});
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
@@ -319,7 +324,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", Symbol(c), RefText(c));
-  Out().PrintBanner("\t%s IL : (C) <%s> COMPONENT REF=<%s>\n", Prefix(), Symbol(c), RefText(c));
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : (C) <", Symbol(c), "> COMPONENT REF=<", RefText(c), ">\n"});
   if (emit) Place(emit, c, member);
 }
 
@@ -343,7 +348,8 @@ void IlStackClearing(bool emit, uint16_t c) {
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
   DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", Symbol(c), member, RefText(c));
-  Out().PrintBanner("\t%s IL : (M) <%s/%s> MEMBER CALLING REF=<%s>\n", Prefix(), Symbol(c), member, RefText(c));
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " IL : (M) <", Symbol(c), "/", member, "> MEMBER CALLING REF=<", RefText(c), ">\n"});
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());

@@ -1,6 +1,7 @@
 #include "fbdc/Lowering.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
@@ -26,12 +27,12 @@ PcodeRecord Fresh(uint8_t kind) {
 void Named(uint8_t kind, const std::string& name) {
   PcodeRecord record = Fresh(kind);
   record.name = name;
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void KindOnly(uint8_t kind) {
   PcodeRecord record = Fresh(kind);
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 // An indexed access of `symbol` at `offset` through its pool word of type LC.
@@ -62,7 +63,7 @@ void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32
   record.callFlags = flags;
   record.callValue = value;
   record.number = c;
-  LowerStore(record);
+  LowerStore(std::move(record));
   if ((flags & kIntrinsicInline) == 0) GetVarSegments().GetExternals().AddExternal(name, member);
 }
 
@@ -70,19 +71,19 @@ uint8_t CallKind(uint8_t plain, uint32_t flags) { return (flags & kIntrinsicInli
 
 }  // namespace
 
-uint8_t LowerStore(PcodeRecord& record, int size) {
+uint8_t LowerStore(PcodeRecord record, int size) {
   PcodeBuffer& out = GetPcodeBuffer();
   const uint8_t measured = out.Measure(record);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   out.AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, Thumb2LastReach()))));
-  out.Add(record, stored, true);
+  out.Add(std::move(record), stored, true);
   return stored;
 }
 
-uint8_t LowerCode(uint8_t size, const std::string& text) {
+uint8_t LowerCode(uint8_t size, std::string text) {
   PcodeRecord record = Fresh(kPcodeCode);
-  record.text = text;
-  return LowerStore(record, size);
+  record.text = std::move(text);
+  return LowerStore(std::move(record), size);
 }
 
 void LowerRailValue(uint8_t kind) { KindOnly(kind); }
@@ -115,33 +116,33 @@ void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {
 
 void LowerStackStore(uint8_t reg, uint16_t type, uint16_t offset) {
   PcodeRecord record = Indexed(kPcodeStoreIndirect, Thumb2NodesLabel(), type, offset, reg);
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerStackLoad(uint8_t reg, uint16_t type, uint16_t offset) {
   const bool onStack = reg >= kRegisterStack;
   PcodeRecord load =
       Indexed(kPcodeLoadIndirect, Thumb2NodesLabel(), type, offset, onStack ? Thumb2WorkRegister() : reg);
-  LowerStore(load);
+  LowerStore(std::move(load));
   if (!onStack) return;
   PcodeRecord push = Fresh(kPcodePush);
   push.operand.mode = type;
   push.operand.width = IecTypeBits(type);
   push.operand.reg = Thumb2WorkRegister();
-  LowerStore(push);
+  LowerStore(std::move(push));
 }
 
 void LowerStackRelease(uint32_t bytes) {
   PcodeRecord record = Fresh(kPcodeStackClear);
   record.operand.stackBytes = bytes;
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerRegisterMove(uint8_t target, uint8_t source) {
   PcodeRecord record = Fresh(kPcodeMove);
   record.operand.reg = target;
   record.operand.reg2 = source;
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerMovePreviousResult(uint16_t c) {
@@ -172,25 +173,25 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instance
     record.operand.mode = kIecDword;
     record.operand.symbol = Thumb2SegmentLabel(pointer.labelKind, sheet.c_str(), instanceName);
     record.operand.reg = Thumb2OperandRegister(n++);
-    LowerStore(record);
+    LowerStore(std::move(record));
   }
 }
 
 void LowerNetBreakWrite(uint16_t c, uint16_t number) {
   PcodeRecord record = NetBreak(kPcodeNetBreakWrite, c, number);
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerNetBreakRead(uint16_t c, uint16_t number) {
   PcodeRecord record = NetBreak(kPcodeNetBreakRead, c, number);
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerInlineOperand(uint16_t c, const DirectAddress& address) {
   PcodeRecord record = Fresh(kPcodeDataWord);
   record.number = c;
   record.auxValue = Thumb2ResourceOperand(address);
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerExternalLabel(const std::string& name) { Named(kPcodeExtern, name); }
@@ -201,7 +202,7 @@ void LowerGlobal(const std::string& name) { Named(kPcodeGlobal, name); }
 void LowerInitCall(const std::string& name) {
   PcodeRecord record = Fresh(kPcodeCallNamed);
   record.blockName = name;
-  LowerStore(record);
+  LowerStore(std::move(record));
 }
 
 void LowerCyclePrologue() { KindOnly(kPcodeCyclePrologue); }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "fbdc/PcodeRecord.h"
 
@@ -15,11 +17,15 @@ struct DirectAddress;
 
 // Measures the record, counts its reach into the pool distance and stores it with
 // `size`, or with its measured size when `size` is negative. Answers the size.
-uint8_t LowerStore(PcodeRecord& record, int size = -1);
+uint8_t LowerStore(PcodeRecord record, int size = -1);
 // A kind-25 code record with the text as it is, counted and stored with `size`.
-uint8_t LowerCode(uint8_t size, const std::string& text);
+uint8_t LowerCode(uint8_t size, std::string text);
 // The same for one instruction line: a tab, the text, a line feed.
-inline uint8_t LowerCodeLine(uint8_t size, const std::string& text) { return LowerCode(size, "\t" + text + "\n"); }
+inline uint8_t LowerCodeLine(uint8_t size, std::string_view text) {
+  std::string line = "\t";
+  line.append(text).append("\n");
+  return LowerCode(size, std::move(line));
+}
 
 // Rail values: kind 10 (power), 11 (ground) or 12 (ZERO).
 void LowerRailValue(uint8_t kind);

@@ -3,20 +3,19 @@
 #include <cstdio>
 #include <new>
 
-#include "commons/streams/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/File.h"
 
 namespace {
 
-constexpr int kPoolNameTableMissing = -5;
+// What gathers of the written text before it is handed to the file.
+constexpr std::size_t kOutputBlock = 64 * 1024;
 
 }  // namespace
 
 PcodeBuffer::PcodeBuffer() {
   ResetPoolCounters();
   Reset();
-  if (!poolNames_.Create(kPoolNameCapacity)) RaiseError(kPoolNameTableMissing, 0, 0, "pcode", __LINE__, nullptr);
 }
 
 PcodeBuffer::~PcodeBuffer() { Reset(); }
@@ -24,7 +23,7 @@ PcodeBuffer::~PcodeBuffer() { Reset(); }
 void PcodeBuffer::Reset() {
   insertMode_ = false;
   insertPosition_ = -1;
-  records_.clear();
+  order_.clear();
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
@@ -51,6 +50,7 @@ int PcodeBuffer::OpenOutputFile() {
 int PcodeBuffer::CloseOutputFile() {
   if (tempName_.empty()) return 0;
   try {
+    FlushOutput();
     out_.Close();
   } catch (const kQC_FileError&) {
     DropOutputFile();
@@ -65,6 +65,7 @@ int PcodeBuffer::CloseOutputFile() {
 // The file is given up, so bytes it refuses at the close no longer matter; this runs
 // from the destructor too, where nothing may be thrown.
 void PcodeBuffer::DropOutputFile() {
+  pending_.clear();
   if (tempName_.empty()) return;
   try {
     out_.Close();
@@ -74,15 +75,37 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
-void PcodeBuffer::Write(const std::string& text) {
-  if (!tempName_.empty()) out_.PutText(text.c_str());
+void PcodeBuffer::WriteFramed(std::string_view before, std::string_view text, std::string_view after) {
+  if (tempName_.empty()) return;
+  const std::size_t end = text.find('\0');
+  pending_.append(before);
+  pending_.append(text.substr(0, end));
+  if (end == std::string_view::npos) pending_.append(after);
+  if (pending_.size() >= kOutputBlock) FlushOutput();
+}
+
+void PcodeBuffer::FlushOutput() {
+  if (pending_.empty()) return;
+  out_.WriteBlock(pending_.data(), static_cast<int>(pending_.size()));
+  pending_.clear();
+}
+
+const std::string& PcodeBuffer::FormatLine(std::string_view format, std::span<const platform::FormatArg> args) {
+  line_.clear();
+  platform::AppendFormatArgs(line_, format, args);
+  return line_;
+}
+
+void PcodeBuffer::WriteFormatted(Framing line, std::span<const platform::FormatArg> args) {
+  WriteFramed(line.before, FormatLine(line.format, args), line.after);
 }
 
 void PcodeBuffer::WriteBox(const std::string& text) {
-  const std::string separator = Thumb2SeparatorLine();
-  Write(separator);
-  Write(platform::Format("\t%s %s\n", Thumb2CommentPrefix(), text));
-  Write(separator);
+  const std::string& separator = Thumb2SeparatorLine();
+  WriteFramed("", separator, "");
+  WriteFramed("\t", Thumb2CommentPrefix(), " ");
+  WriteFramed("", text, "\n");
+  WriteFramed("", separator, "");
 }
 
 // ---- collecting ------------------------------------------------------------------
@@ -96,46 +119,80 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
   return size;
 }
 
-int PcodeBuffer::Add(const PcodeRecord& record, uint8_t size, bool checkPool) {
+PcodeRecord* PcodeBuffer::NextSlot() {
+  const std::size_t slot = order_.size();
+  try {
+    if (slot == chunks_.size() * kSlotsPerChunk) chunks_.push_back(std::make_unique<PcodeRecord[]>(kSlotsPerChunk));
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return nullptr;
+  }
+  PcodeRecord& record = Slot(slot);
+  record.Clear();
+  return &record;
+}
+
+int PcodeBuffer::Store(uint8_t size, bool checkPool) {
+  const auto slot = static_cast<uint32_t>(order_.size());
+  PcodeRecord& stored = Slot(slot);
   try {
     if (insertMode_) {
       const int count = GetCount();
       const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
-      records_.insert(records_.begin() + at, record);
+      order_.insert(order_.begin() + at, slot);
       insertPosition_ = at + 1;
       return 1;
     }
-    PcodeRecord& stored = records_.emplace_back(record);
-    if (stored.kind == kPcodeComment) size = 0;
-    stored.address = stored.kind == kPcodeComment ? 0 : address_;
+    order_.push_back(slot);
   } catch (const std::bad_alloc&) {
     lost_ = true;
     return 0;
   }
+  if (stored.kind == kPcodeComment) size = 0;
+  stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
   if (checkPool && IsPoolDue()) FlushPool(true);
   return 1;
 }
 
+int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return 0;
+  *slot = std::move(record);
+  return Store(size, checkPool);
+}
+
 const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
-  return index >= 0 && index < GetCount() ? &records_[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < GetCount() ? &Slot(order_[static_cast<std::size_t>(index)]) : nullptr;
 }
 
-void PcodeBuffer::AddLine(uint8_t kind, std::string line) {
-  current_.Clear();
-  current_.kind = kind;
-  current_.text = std::move(line);
-  Add(current_, 0, false);
+void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                               std::span<const platform::FormatArg> args) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kind;
+  slot->text.append(line.before);
+  platform::AppendFormatArgs(slot->text, line.format, args);
+  slot->text.append(line.after);
+  Store(size, checkPool);
 }
 
-void PcodeBuffer::AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool) {
-  PcodeRecord record;
-  record.kind = kind;
-  record.text = std::move(line);
-  Add(record, size, checkPool);
+void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
+                            std::initializer_list<std::string_view> pieces) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kind;
+  for (const std::string_view piece : pieces) slot->text.append(piece);
+  Store(size, checkPool);
 }
 
-void PcodeBuffer::PrintSeparator() { AddLine(kPcodeComment, Thumb2SeparatorLine()); }
+void PcodeBuffer::PrintSeparator() {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kPcodeComment;
+  slot->text = Thumb2SeparatorLine();
+  Store(0, false);
+}
 
 // ---- literal pool ----------------------------------------------------------------
 
@@ -157,10 +214,16 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
 }
 
 uint16_t PcodeBuffer::FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value) {
-  if (const PoolName* known = poolNames_.FindText(name)) return known->id;
+  // A missing or empty name is never found: each load of it takes a word of its own.
+  const std::string_view key = name ? name : "";
+  if (const auto known = poolNames_.find(key); known != poolNames_.end()) return known->second;
   const uint16_t id = AddNamedPoolEntry(name, labelType, value);
-  // Without a natural number key each name takes its running index times 16.
-  if (PoolName* remembered = poolNames_.Add(name, uint32_t{poolNames_.GetCount()} * 16)) remembered->id = id;
+  if (key.empty() || poolNames_.size() >= kPoolNameLimit) return id;
+  try {
+    poolNames_.emplace(key, id);
+  } catch (const std::bad_alloc&) {
+    // Not remembered: a later load of the name takes a word of its own.
+  }
   return id;
 }
 
@@ -180,10 +243,10 @@ std::string PcodeBuffer::GetPoolLabel(const PoolEntry& entry) const {
 }
 
 // Measures a record of the flush, counts it into the pool distance and stores it.
-void PcodeBuffer::AddPoolRecord(PcodeRecord& record) {
+void PcodeBuffer::AddPoolRecord(PcodeRecord&& record) {
   const uint8_t size = Measure(record);
   AddPoolDistance(size);
-  Add(record, size, false);
+  Add(std::move(record), size, false);
 }
 
 void PcodeBuffer::FlushPool(bool withBranch) {
@@ -197,27 +260,27 @@ void PcodeBuffer::FlushPool(bool withBranch) {
     current_.mark = 1;
     current_.operand.labelType = kLabelPoolJump;
     current_.labelId = jump;
-    AddPoolRecord(current_);
+    AddPoolRecord(PcodeRecord(current_));
   }
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (const PoolEntry& entry : entries) {
+  for (PoolEntry& entry : entries) {
     PcodeRecord word;
     word.kind = kPcodePoolWord;
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol = entry.name;
+    word.operand.symbol = std::move(entry.name);
     word.operand.value = static_cast<uint32_t>(entry.value);
-    AddPoolRecord(word);
+    AddPoolRecord(std::move(word));
   }
-  poolNames_.Empty();
+  poolNames_.clear();
   if (withBranch) {
     current_.Clear();
     current_.kind = kPcodeLabel;
     current_.operand.labelType = kLabelPoolJump;
     current_.labelId = jump;
-    AddPoolRecord(current_);
+    AddPoolRecord(PcodeRecord(current_));
   }
   poolDistance_ = 0;
 }
@@ -227,9 +290,9 @@ void PcodeBuffer::FlushPool(bool withBranch) {
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
   if (printer_) {
-    for (PcodeRecord& record : records_) printer_(record, 1);
+    for (const uint32_t slot : order_) printer_(Slot(slot), 1);
   }
-  records_.clear();
+  order_.clear();
 }
 
 int PcodeBuffer::WriteAll() {
@@ -239,5 +302,6 @@ int PcodeBuffer::WriteAll() {
   PrintAll();
   FlushPool(false);
   PrintAll();
+  FlushOutput();
   return lost_ ? 0 : 1;
 }

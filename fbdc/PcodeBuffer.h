@@ -15,18 +15,22 @@
 //
 // A record or pool word that cannot be stored for lack of memory marks the buffer
 // (HasLostRecords); WriteAll then prints nothing and the compilation fails. The
-// output file is written beside its final name and renamed over it when closed;
-// the direct writers throw kQC_FileError when the file refuses a write.
+// output file is written beside its final name and renamed over it when closed.
+// What the writers write is gathered in memory and handed to the file in large
+// blocks: when enough has gathered, at the end of WriteAll and when the file is
+// closed; a write the file refuses throws kQC_FileError from there.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "commons/archive/KeyedList.h"
 #include "commons/streams/kQC_Stream.h"
 #include "fbdc/PcodeRecord.h"
 #include "fbdc/targets/RegisterContentTable.h"
@@ -38,7 +42,9 @@ using PcodePrinter = std::function<uint8_t(PcodeRecord& record, int print)>;
 
 class PcodeBuffer {
  public:
-  static constexpr uint16_t kPoolNameCapacity = 10000;
+  // The most names one pool remembers; a name beyond them gets a word of its own at
+  // each load.
+  static constexpr std::size_t kPoolNameLimit = 2501;
 
   PcodeBuffer();
   ~PcodeBuffer();
@@ -59,11 +65,13 @@ class PcodeBuffer {
   // --- collecting --------------------------------------------------------------
   // The printer's size of the record (0 without a printer); never writes.
   uint8_t Measure(PcodeRecord& record);
-  // Stores a copy: 1, or 0 when it could not be stored.
-  int Add(const PcodeRecord& record, uint8_t size, bool checkPool);
+  // Stores the record (a copy, or the record itself when handed over): 1, or 0 when
+  // it could not be stored.
+  int Add(PcodeRecord&& record, uint8_t size, bool checkPool);
+  int Add(const PcodeRecord& record, uint8_t size, bool checkPool) { return Add(PcodeRecord(record), size, checkPool); }
   int AddCurrent(uint8_t size, bool checkPool) { return Add(current_, size, checkPool); }
   PcodeRecord& GetCurrent() { return current_; }
-  int GetCount() const { return static_cast<int>(records_.size()); }
+  int GetCount() const { return static_cast<int>(order_.size()); }
   const PcodeRecord* GetRecord(int index) const;
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) { insertMode_ = on; }
@@ -72,11 +80,13 @@ class PcodeBuffer {
 
   template <class... A>
   void Printf(std::string_view format, const A&... args) {
-    AddLine(kPcodeComment, platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   void PrintDirective(std::string_view format, const A&... args) {
-    AddLine(kPcodeDirective, platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeDirective, 0, false, {"", format, ""}, {list, sizeof...(A)});
   }
   void PrintSeparator();
   template <class... A>
@@ -85,27 +95,44 @@ class PcodeBuffer {
     Printf(format, args...);
     PrintSeparator();
   }
+  // A comment line of `pieces` one after another, taken as they are (no format), and
+  // the same line between two separators.
+  void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
+  void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
+    PrintSeparator();
+    PrintPieces(pieces);
+    PrintSeparator();
+  }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kind, size, platform::Format(format, args...), true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kind, size, true, {"", format, ""}, {list, sizeof...(A)});
+  }
+  // As EmitKind, with the text of `pieces` one after another (no format).
+  void EmitKindPieces(uint8_t kind, uint8_t size, std::initializer_list<std::string_view> pieces) {
+    AddPieces(kind, size, true, pieces);
   }
   template <class... A>
   void EmitKindUnchecked(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kind, size, platform::Format(format, args...), false);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kind, size, false, {"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   uint8_t EmitCode(uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kPcodeCode, size, platform::Format(format, args...), true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"", format, ""}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t EmitCodeLine(uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kPcodeCode, size, "\t" + platform::Format(format, args...) + "\n", true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"\t", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t EmitCodeText(uint8_t size, std::string_view format, const A&... args) {
-    AddFresh(kPcodeCode, size, platform::Format(format, args...) + "\n", true);
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
@@ -146,59 +173,96 @@ class PcodeBuffer {
   // --- direct writers ------------------------------------------------------------
   template <class... A>
   void WriteText(std::string_view format, const A&... args) {
-    Write(platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    WriteFormatted({"", format, ""}, {list, sizeof...(A)});
   }
   template <class... A>
   void WriteLine(std::string_view format, const A&... args) {
-    Write("\t" + platform::Format(format, args...) + "\n");
+    const platform::FormatArg list[] = {args..., 0};
+    WriteFormatted({"\t", format, "\n"}, {list, sizeof...(A)});
   }
   template <class... A>
   void WriteBoxedComment(std::string_view format, const A&... args) {
-    WriteBox(platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    WriteBox(FormatLine(format, {list, sizeof...(A)}));
   }
   // Written in the output pass only; each returns `size`. The address is informative.
   template <class... A>
   uint8_t WriteInstruction(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) Write("\t" + platform::Format(format, args...) + "\n");
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"\t", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t WriteInstructionText(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) Write(platform::Format(format, args...));
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"", format, ""}, {list, sizeof...(A)});
     return size;
   }
   template <class... A>
   uint8_t WriteInstructionEnd(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
-    if (outputPass_) Write(platform::Format(format, args...) + "\n");
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"", format, "\n"}, {list, sizeof...(A)});
     return size;
   }
+  // `text` between `before` and `after`, written as it is (a text ends at its first NUL
+  // character, as the formatted writers' texts do).
+  void WriteFramed(std::string_view before, std::string_view text, std::string_view after);
 
   RegisterContentTable& GetRegisters() { return registers_; }
 
  private:
-  void AddLine(uint8_t kind, std::string line);
-  void AddFresh(uint8_t kind, uint8_t size, std::string line, bool checkPool);
-  void AddPoolRecord(PcodeRecord& record);
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+
+  // A format between two fixed texts.
+  struct Framing {
+    std::string_view before;
+    std::string_view format;
+    std::string_view after;
+  };
+
+  // A fresh record of `kind` whose text is the framed format expanded, stored.
+  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                    std::span<const platform::FormatArg> args);
+  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces);
+  PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  // The next free slot, cleared (its texts keep their room), or null when memory ran out.
+  PcodeRecord* NextSlot();
+  // Stores the record in the slot NextSlot gave last.
+  int Store(uint8_t size, bool checkPool);
+  void AddPoolRecord(PcodeRecord&& record);
   void PrintAll();
-  void Write(const std::string& text);
+  // The format expanded into the line buffer.
+  const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
+  void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
+  void FlushOutput();
   void DropOutputFile();
 
-  std::deque<PcodeRecord> records_;  // no reallocation moves the records while a sheet grows
+  // Every record lives in a slot, the n-th stored in slot n. The slots come in chunks
+  // that never move; they and the room of their texts stay from one compilation to
+  // the next, so that a compilation like the last allocates nothing for its records.
+  // `order_` holds the slots in output order (an insertion moves slot numbers only).
+  static constexpr std::size_t kSlotsPerChunk = 256;
+  std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
+  std::vector<uint32_t> order_;
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;
   std::vector<PoolEntry> pool_;
   uint32_t poolDistance_ = 0;
   uint16_t lastPoolId_ = 0;
-  struct PoolName {
-    uint16_t id = 0;
-  };
-  KeyedList<PoolName> poolNames_;
+  std::unordered_map<std::string, uint16_t, TextHash, std::equal_to<>> poolNames_;  // name -> pool word id
   RegisterContentTable registers_;
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;
+  std::string pending_;  // written, not yet handed to the file
+  std::string line_;     // where the direct writers format their lines
   PcodeRecord current_;
   PcodePrinter printer_;
   bool outputPass_ = false;

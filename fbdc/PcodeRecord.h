@@ -58,6 +58,17 @@ struct PcodeOperand {
   uint8_t reg = 0;
   uint8_t reg2 = 0;
   uint8_t structKind = 0;  // 3 properties structure, 2 data structure
+
+  bool operator==(const PcodeOperand&) const = default;
+
+  // Every number 0 and every text empty; the texts keep their room.
+  void Clear() {
+    operandKind = width = reg = reg2 = structKind = 0;
+    value = stackBytes = 0;
+    labelType = mode = 0;
+    offset = 0;
+    symbol.clear();
+  }
 };
 
 struct PcodeRecord {
@@ -82,7 +93,16 @@ struct PcodeRecord {
   std::string name;
   uint32_t number = 0;
 
-  void Clear() { *this = PcodeRecord(); }
+  bool operator==(const PcodeRecord&) const = default;
+
+  // Every number 0 and every text empty; the texts keep their room.
+  void Clear() {
+    flags = address = auxValue = callFlags = callValue = number = 0;
+    kind = mark = 0;
+    labelId = refNumber = poolId = 0;
+    operand.Clear();
+    for (std::string* text : {&text2, &text, &blockName, &memberName, &name}) text->clear();
+  }
 };
 
 struct PoolEntry {

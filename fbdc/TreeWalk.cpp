@@ -201,7 +201,8 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   const NetComponent& r = CompGetRecord(c);
   const uint8_t data = CompHasInstanceData(c);
   if (inputs == 1 && data) {
-    GetPcodeBuffer().PrintBanner("\t%s Moving previous result to input unique input pin \n", Thumb2CommentPrefix());
+    GetPcodeBuffer().PrintBannerPieces(
+        {"\t", Thumb2CommentPrefix(), " Moving previous result to input unique input pin \n"});
     IlMovePreviousResult(emit_, c);
   }
   const uint16_t operands = r.intrinsicCode ? Thumb2GetIntrinsicOperands(r.intrinsicCode) : inputs;

@@ -9,7 +9,7 @@
 namespace {
 
 std::string Call(const RungElement& element) {
-  return platform::Format(kThumb2CallWithOperand, element.routine, element.word << 4 | element.bit);
+  return Thumb2CallWithOperand(element.routine, static_cast<uint32_t>(element.word << 4 | element.bit));
 }
 
 // A sheet routine with the compiler's entry and return.

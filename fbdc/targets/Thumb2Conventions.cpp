@@ -2,6 +2,7 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
+#include "fbdc/NumberText.h"
 #include "platform/Format.h"
 
 namespace {
@@ -11,6 +12,19 @@ const char* const kRegisterNames[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r
 const char* const kStackNames[] = {"stack#0",  "stack#1",  "stack#2",  "stack#3", "stack#4",  "stack#5",
                                    "stack#6",  "stack#7",  "stack#8",  "stack#9", "stack#10", "stack#11",
                                    "stack#12", "stack#13", "stack#14", "stack#15"};
+
+// The letters of a pool or jump label, null for a label type outside the table.
+const char* PoolLabelPrefix(uint16_t labelType) {
+  switch (labelType) {
+    case kLabelAddress:
+    case kLabelAddressOf: return "LA";
+    case kLabelData: return "LD";
+    case kLabelConstant: return "LC";
+    case kLabelBranch: return "LB";
+    case kLabelPoolJump: return "LX";
+    default: return nullptr;
+  }
+}
 
 std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
   if (sheet == 0) return platform::Format("__%s_inst_%04d__", kind, instance);
@@ -24,16 +38,26 @@ const char* Thumb2TextSectionName() { return ".text"; }
 const char* Thumb2NodesLabel() { return "__Nodes__"; }
 const char* Thumb2NetBreakLabel() { return "__netbrk__"; }
 
-std::string Thumb2SeparatorLine() {
-  return platform::Format("\t%s------------------------------------------------------------\n", Thumb2CommentPrefix());
+const std::string& Thumb2SeparatorLine() {
+  static const std::string line =
+      platform::Format("\t%s------------------------------------------------------------\n", Thumb2CommentPrefix());
+  return line;
 }
 
-std::string Thumb2InstanceText(uint16_t netlistNumber) { return platform::Format("inst_%04d", netlistNumber); }
-std::string Thumb2SheetText(uint16_t sheetNumber) { return platform::Format("sheet_%04d", sheetNumber); }
+std::string Thumb2InstanceText(uint16_t netlistNumber) {
+  std::string text = "inst_";
+  return AppendDecimal(text, netlistNumber, 4, '0');
+}
+
+std::string Thumb2SheetText(uint16_t sheetNumber) {
+  std::string text = "sheet_";
+  return AppendDecimal(text, sheetNumber, 4, '0');
+}
 
 std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
   if (kind != 1 && kind != 2) return "?";
-  return platform::Format(kind == 1 ? "__dtptr_%s_%s__" : "__prptr_%s_%s__", sheet, instance);
+  std::string label = kind == 1 ? "__dtptr_" : "__prptr_";
+  return label.append(sheet ? sheet : "(null)").append("_").append(instance ? instance : "(null)").append("__");
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
@@ -47,20 +71,17 @@ std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t ins
 }
 
 std::string MakeExternLabel(const char* name, const char* member) {
-  if (member == nullptr || *member == '\0') return platform::Format("__%s", name ? name : "");
-  return platform::Format("__%s_%s", name ? name : "", member);
+  std::string label = "__";
+  label += name ? name : "";
+  if (member == nullptr || *member == '\0') return label;
+  return label.append("_").append(member);
 }
 
 std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType) {
-  switch (labelType) {
-    case kLabelAddress:
-    case kLabelAddressOf: return platform::Format("LA%04d", number);
-    case kLabelData: return platform::Format("LD%04d", number);
-    case kLabelConstant: return platform::Format("LC%04d", number);
-    case kLabelBranch: return platform::Format("LB%04d", number);
-    case kLabelPoolJump: return platform::Format("LX%04d", number);
-    default: return "?";
-  }
+  const char* prefix = PoolLabelPrefix(labelType);
+  if (prefix == nullptr) return "?";
+  std::string label = prefix;
+  return AppendDecimal(label, number, 4, '0');
 }
 
 const char* Thumb2RegisterName(uint8_t number) {
@@ -73,6 +94,16 @@ uint8_t Thumb2OperandRegister(uint8_t slot) {
   if (slot < 4) return static_cast<uint8_t>(slot + 1);
   if (slot < 20) return static_cast<uint8_t>(kRegisterStack + slot - 4);
   return 0;
+}
+
+std::string Thumb2HexWord(uint32_t value) {
+  std::string text = "0x";
+  return AppendHex(text, value, 8);
+}
+
+std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
+  std::string text = "\tbl __";
+  return text.append(routine).append("\n\t.word ").append(Thumb2HexWord(operand)).append("\n");
 }
 
 uint32_t Thumb2ResourceOperand(const DirectAddress& address) {

@@ -1,6 +1,7 @@
 // The assembler text conventions of the generated Thumb-2 files (GNU as, unified
 // syntax, ARMv7-M): comment prefix, header block, sections, label forms, register
-// names and the operands of runtime calls. Every builder returns its text by value.
+// names and the operands of runtime calls. Every builder returns its text by value;
+// the fixed lines are made once.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +37,13 @@ inline constexpr const char* kThumb2IConstSection = "\t.section ._iconst , \"a\"
 inline constexpr const char* kThumb2SheetExterns[] = {"\t.extern __WordTable__\n", "\t.extern __HandleSysTick\n",
                                                       "\t.extern __input_capture\n", "\t.extern __output_refresh\n",
                                                       "\t.extern __householding\n"};
-// A runtime call followed by its in-line resource operand.
-inline constexpr const char* kThumb2CallWithOperand = "\tbl __%s\n\t.word 0x%08lX\n";
 
 const char* Thumb2CommentPrefix();
 const char* Thumb2TextSectionName();
 const char* Thumb2NodesLabel();
 const char* Thumb2NetBreakLabel();
 // "\t#------...\n": the separator line of 60 dashes.
-std::string Thumb2SeparatorLine();
+const std::string& Thumb2SeparatorLine();
 
 // "inst_%04d" and "sheet_%04d".
 std::string Thumb2InstanceText(uint16_t netlistNumber);
@@ -68,6 +67,10 @@ uint8_t Thumb2OperandRegister(uint8_t slot);
 inline uint8_t Thumb2AccumulatorRegister() { return 1; }
 inline uint8_t Thumb2WorkRegister() { return 5; }
 
+// "0x" and eight upper-case hex digits.
+std::string Thumb2HexWord(uint32_t value);
+// A runtime call followed by its in-line resource operand: "\tbl __<routine>\n\t.word 0x%08lX\n".
+std::string Thumb2CallWithOperand(const char* routine, uint32_t operand);
 // The in-line operand of a direct address: the word number (a signed 16-bit value)
 // shifted left by 4, or-ed with the bit number.
 uint32_t Thumb2ResourceOperand(const DirectAddress& address);

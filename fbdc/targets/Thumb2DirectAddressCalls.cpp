@@ -44,8 +44,8 @@ uint8_t EmitCall(const char* routine, const DirectAddress& address) {
   PcodeRecord record;
   record.kind = kPcodeRuntimeCall;
   record.flags = PcodeRecord::kCallsRoutine;
-  if (routine) record.text2 = platform::Format(kThumb2CallWithOperand, routine, Thumb2ResourceOperand(address));
-  LowerStore(record, kCallSize);
+  if (routine) record.text2 = Thumb2CallWithOperand(routine, Thumb2ResourceOperand(address));
+  LowerStore(std::move(record), kCallSize);
   if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
   return kCallSize;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "fbdc/CompilerState.h"
 #include "fbdc/ComponentAccess.h"
@@ -33,49 +34,43 @@ void ReportImpossible(int line) {
   if (Measuring()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", line);
 }
 
-// The lines of one record: written in the output pass, counted always.
+// The lines of one record: written in the output pass, counted always; their reach
+// is counted while the record is measured.
 class PrintedLines {
  public:
-  PrintedLines(PcodeBuffer& out, uint32_t address) : out_(out), address_(address) {}
+  explicit PrintedLines(PcodeBuffer& out) : out_(out) {}
   ~PrintedLines() { LastReach() = reach_; }
 
   // An instruction line: a tab, the text, a line feed.
-  void Line(uint8_t size, const std::string& text) {
-    out_.WriteInstruction(size, address_, "%s", text);
-    Count(size, text);
-  }
+  void Line(uint8_t size, std::string_view text) { Put(size, "\t", text, "\n"); }
   // A label or other text ended by a line feed.
-  void End(uint8_t size, const std::string& text) {
-    out_.WriteInstructionEnd(size, address_, "%s", text);
-    Count(size, text);
-  }
+  void End(uint8_t size, std::string_view text) { Put(size, "", text, "\n"); }
   // Text written unchanged.
-  void Text(uint8_t size, const std::string& text) {
-    out_.WriteInstructionText(size, address_, "%s", text);
-    Count(size, text);
-  }
+  void Text(uint8_t size, std::string_view text) { Put(size, "", text, ""); }
   uint8_t Size() const { return size_; }
   PcodeBuffer& Out() { return out_; }
 
  private:
-  void Count(uint8_t size, const std::string& text) {
+  void Put(uint8_t size, std::string_view before, std::string_view text, std::string_view after) {
+    if (out_.IsOutputPass()) out_.WriteFramed(before, text, after);
     size_ = static_cast<uint8_t>(size_ + size);
-    reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
+    if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
   }
 
   PcodeBuffer& out_;
-  uint32_t address_;
   uint8_t size_ = 0;
   uint16_t reach_ = 0;
 };
 
 std::string Label(uint16_t number, const PcodeRecord& r) { return Thumb2PoolLabel(number, r.operand.labelType); }
 
-// Every '%' and '.' of a comment written as '_'.
-std::string CommentText(std::string text) {
+// A comment with every '%' and '.' written as '_'.
+void Comment(PrintedLines& lines, const std::string& text) {
+  if (text.find('%') == std::string::npos && text.find('.') == std::string::npos) return lines.Text(0, text);
+  std::string written = text;
   std::replace_if(
-      text.begin(), text.end(), [](char c) { return c == '%' || c == '.'; }, '_');
-  return text;
+      written.begin(), written.end(), [](char c) { return c == '%' || c == '.'; }, '_');
+  lines.Text(0, written);
 }
 
 // The pool words a record loads: one per named symbol and pool.
@@ -103,7 +98,7 @@ void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
   const std::string pool = Label(r.poolId, r);
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
-    lines.Line(4, platform::Format("ldr %s,%s", "r5", pool));
+    lines.Line(4, "ldr r5," + pool);
     registers.SetSymbol(kThumb2AddressRegister, pool.c_str());
   }
   const char letter = AccessLetter(r.operand.mode);
@@ -159,15 +154,15 @@ void PoolAlign(PrintedLines& lines) {
 // The text of every kind but the indexed accesses, the calls and the in-line operations.
 void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
-    case kPcodeComment: return lines.Text(0, CommentText(r.text));
+    case kPcodeComment: return Comment(lines, r.text);
     case kPcodeDirective:
     case kPcodeVerbatim:
     case kPcodeCode: return lines.Text(0, r.text);
     case kPcodeBranch: return lines.Line(4, "b " + Label(r.labelId, r));
     case kPcodeLabel: return lines.End(0, Label(r.labelId, r) + ":");
     case kPcodePoolWord:
-      return lines.End(4,
-                       Label(r.labelId, r) + ":\t.word " + (r.operand.symbol.empty() ? "__error__" : r.operand.symbol));
+      return lines.End(
+          4, Label(r.labelId, r) + ":\t.word " + (r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()));
     case kPcodeSupplyPower: return lines.Line(4, "mov r0,#1");
     case kPcodeSupplyZero: return lines.Line(4, "mov r0,#0");
     case kPcodeCallMember: return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), r.memberName.c_str()));
@@ -175,7 +170,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
     case kPcodeBranchNamed: return lines.Line(4, "b " + r.name);
     case kPcodeLoadNamed:
-      return lines.Line(4, platform::Format("ldr %s,%s", Thumb2RegisterName(r.operand.reg), Label(r.poolId, r)));
+      return lines.Line(4, std::string("ldr ") + Thumb2RegisterName(r.operand.reg) + "," + Label(r.poolId, r));
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
       return lines.Line(4, platform::Format("stmfd sp!,{%s}", Thumb2RegisterName(r.operand.reg)));
@@ -203,7 +198,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];
     case kPcodeReturn: lines.Line(4, "ldmfd sp!,{lr}"); return lines.Line(4, "mov pc,lr");
     case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
-    case kPcodeDataWord: return lines.Line(4, platform::Format(".word 0x%08lX", r.auxValue));
+    case kPcodeDataWord: return lines.Line(4, ".word " + Thumb2HexWord(r.auxValue));
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
     case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;
@@ -277,7 +272,7 @@ uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
   PcodeBuffer& out = GetPcodeBuffer();
   Measuring() = pass == 0;
   if (pass == 0) ReservePoolWord(out, record);
-  PrintedLines lines(out, record.address);
+  PrintedLines lines(out);
   Print(lines, record);
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
   return lines.Size();

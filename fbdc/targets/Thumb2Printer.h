@@ -38,7 +38,7 @@ void Thumb2Init();
 // the record is measured, and the record prints what it can.
 uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass);
 
-// The reach of the record printed or measured last.
+// The reach of the record measured last.
 uint16_t Thumb2LastReach();
 
 // The most bytes the assembler can make of `text` (lines of instructions,

@@ -9,6 +9,7 @@
 #include "fbdc/ComponentAccess.h"
 #include "fbdc/ConstantEncoding.h"
 #include "fbdc/Lowering.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/VarSegments.h"
 #include "fbdc/targets/Thumb2Conventions.h"
@@ -52,7 +53,7 @@ void EntryLabel(const std::string& text) {
   record.kind = kPcodeCode;
   record.flags = PcodeRecord::kCallsRoutine;
   record.text = text;
-  LowerStore(record, 0);
+  LowerStore(std::move(record), 0);
 }
 
 void BlockBanner(const char* title) {
@@ -62,13 +63,20 @@ void BlockBanner(const char* title) {
       title);
 }
 
+// `text` right-aligned in 16 columns; a longer text is kept whole.
+std::string Column(const std::string& text) {
+  std::string column;
+  return AppendAligned(column, text, 16);
+}
+
 // One "\t# %16s %4d" line.
 void SizeLine(const std::string& name, int size) {
-  GetPcodeBuffer().Printf("\t# %16s %4d\n", Thumb2CommentItem(name), size);
+  GetPcodeBuffer().PrintPieces(
+      {"\t# ", Column(Thumb2CommentItem(name)), " ", Decimal(static_cast<uint32_t>(size), 4), "\n"});
 }
 
 void SizeFooter(int total) {
-  GetPcodeBuffer().Printf("\t# %16s %4s\n", "", "----");
+  GetPcodeBuffer().PrintPieces({"\t# ", Column(""), " ----\n"});
   SizeLine("SIZE=", total);
 }
 
@@ -77,7 +85,7 @@ void PropertiesComment(uint16_t c) {
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
     if (constant.flags & kConstantResourceOperand) {
-      GetPcodeBuffer().Printf("\t# %16s\n", Thumb2CommentItem(constant.name));
+      GetPcodeBuffer().PrintPieces({"\t# ", Column(Thumb2CommentItem(constant.name)), "\n"});
       SizeLine("(PLCRESID32)", kResourceOperandSize);
       total += kResourceOperandSize;
       continue;
@@ -189,8 +197,10 @@ std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t
   std::string lines;
   for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
     lines += "\t.byte ";
-    for (uint16_t k = i; k < count && k < i + perLine; ++k)
-      lines += platform::Format(k == i ? "0x%02X" : ",0x%02X", image[k]);
+    for (uint16_t k = i; k < count && k < i + perLine; ++k) {
+      if (k != i) lines += ',';
+      AppendHex(lines.append("0x"), image[k], 2);
+    }
     lines += "\n";
   }
   return lines;
@@ -199,12 +209,12 @@ std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t
 void Thumb2EmitComponentComment(const VarEntry& instance) {
   const uint16_t c = instance.componentIndex;
   PcodeBuffer& out = GetPcodeBuffer();
-  out.Printf("\t# Component %s Consist Of:\n", CompGetSymbolName(c));
-  out.Printf("\t#\n");
-  out.Printf("\t# PROPSTR\n");
+  out.PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n"});
+  out.PrintPieces({"\t#\n"});
+  out.PrintPieces({"\t# PROPSTR\n"});
   PropertiesComment(c);
-  out.Printf("\t#\n\t#\n");
-  out.Printf("\t# DATASTR\n");
+  out.PrintPieces({"\t#\n\t#\n"});
+  out.PrintPieces({"\t# DATASTR\n"});
   DataComment(c);
 }
 
@@ -213,22 +223,28 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string sheet = GetCurrentSheetName();
   const std::string inst = Thumb2InstanceText(instance.netlistNumber);
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
-  out.Printf("\t#---------------------------------------#\n");
-  out.Printf("\t# DPNBLOCK REF = %s,%s\n\t#\n", CompGetReference(instance.componentIndex), inst);
+  const std::string sheetInstance = sheet + "_" + inst;
+  out.PrintPieces({"\t#---------------------------------------#\n"});
+  out.PrintPieces({"\t# DPNBLOCK REF = ", CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
   Thumb2EmitComponentComment(instance);
-  out.Printf("\t#---------------------------------------#\n");
-  out.EmitKind(kPcodeVerbatim, 20, "\t# CONST\n\t%s\n\t%s\n\t.global __dtptr_%s_%s__\n\t.global __prptr_%s_%s__\n%s",
-               kConst, kAlign, sheet, inst, sheet, inst,
-               WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst));
-  const std::string space = dataSize > 0 ? platform::Format("\t.space %d", dataSize) : std::string();
-  out.EmitKind(kPcodeVerbatim, 0, "\t# ZDATA (DATASTR)\n\t%s\n\t%s\n__dtptr_%s_%s__:\n%s__zdata_%s__:%s\n", kZdata,
-               kAlign, sheet, inst, WatchForm("__dtptr_%s__:\n", inst), inst, space);
-  out.EmitKind(kPcodeVerbatim, 0, "\t# PROPSTR\n\t%s\n\t%s\n__prptr_%s_%s__:\n%s%s", kConst, kAlign, sheet, inst,
-               WatchForm("__prptr_%s__:\n", inst), bytes);
-  out.EmitKind(kPcodeVerbatim, 0, "\t# IDATA\n\t%s\n\t%s\n__idata_%s__:\n\t# ICONST\n\t%s\n\t%s\n__iconst_%s__:\n",
-               kIdata, kAlign, inst, kIconst, kAlign, inst);
-  out.EmitKind(kPcodeVerbatim, 0, "\t# RDATA\n\t%s\n\t%s\n__rdata_%s__:\t%s\n\t#----------#\n\n", kRdata, kAlign, inst,
-               "# No RDATA");
+  out.PrintPieces({"\t#---------------------------------------#\n"});
+  out.EmitKindPieces(
+      kPcodeVerbatim, 20,
+      {"\t# CONST\n\t", kConst, "\n\t", kAlign, "\n\t.global __dtptr_", sheetInstance, "__\n\t.global __prptr_",
+       sheetInstance, "__\n", WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst)});
+  const std::string space = dataSize > 0 ? "\t.space " + Decimal(dataSize) : std::string();
+  out.EmitKindPieces(kPcodeVerbatim, 0,
+                     {"\t# ZDATA (DATASTR)\n\t", kZdata, "\n\t", kAlign, "\n__dtptr_", sheetInstance, "__:\n",
+                      WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space, "\n"});
+  out.EmitKindPieces(kPcodeVerbatim, 0,
+                     {"\t# PROPSTR\n\t", kConst, "\n\t", kAlign, "\n__prptr_", sheetInstance, "__:\n",
+                      WatchForm("__prptr_%s__:\n", inst), bytes});
+  out.EmitKindPieces(kPcodeVerbatim, 0,
+                     {"\t# IDATA\n\t", kIdata, "\n\t", kAlign, "\n__idata_", inst, "__:\n\t# ICONST\n\t", kIconst,
+                      "\n\t", kAlign, "\n__iconst_", inst, "__:\n"});
+  out.EmitKindPieces(
+      kPcodeVerbatim, 0,
+      {"\t# RDATA\n\t", kRdata, "\n\t", kAlign, "\n__rdata_", inst, "__:\t# No RDATA\n\t#----------#\n\n"});
   return 1;
 }
 

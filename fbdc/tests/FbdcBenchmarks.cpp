@@ -24,6 +24,7 @@
 #include "fbdc/TreeSession.h"
 #include "fbdc/TreeSessionCompiler.h"
 #include "fbdc/targets/Thumb2Casts.h"
+#include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/LadderNetlists.h"
@@ -229,9 +230,20 @@ void LowerSheet(int64_t count) {
   }
 }
 
-// A sheet of `range(0)` records made and printed per iteration; with `timeLowering`
-// false only the output pass is timed. Reports records per second.
-void PrintSheets(benchmark::State& state, bool timeLowering) {
+// A sheet's commented calls as the intermediate operations make them: per call a
+// boxed banner naming the block, then the call.
+void CommentSheet(int64_t count) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  for (int64_t i = 0; i < count; i += 4) {
+    out.PrintBanner("\t%s (%02d) IL : (STARTING FUNCTION BLOCK <%s> REF=<%s>)\n", Thumb2CommentPrefix(),
+                    static_cast<int>(i % 8), "INPUT", "COMP_0001");
+    LowerCall(0, 0, "input_no", nullptr, 0, 0);
+  }
+}
+
+// A sheet of `range(0)` records made by `make` and printed per iteration; with
+// `timeLowering` false only the output pass is timed. Reports records per second.
+void PrintSheets(benchmark::State& state, bool timeLowering, void (*make)(int64_t) = LowerSheet) {
   qztest::TempFile file("bench.asm");
   PcodeBuffer& out = GetPcodeBuffer();
   InitCompilerTables();
@@ -242,7 +254,7 @@ void PrintSheets(benchmark::State& state, bool timeLowering) {
     out.Reset();
     Thumb2Init();
     out.SetPrinter(Thumb2PrintRecord);
-    LowerSheet(state.range(0));
+    make(state.range(0));
     printed += out.GetCount();
     out.SetFileName(file.c_str());
     out.OpenOutputFile();
@@ -261,6 +273,10 @@ BENCHMARK(Thumb2PrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillise
 // The lowering and the printer together: records made, measured and printed per second.
 void Thumb2LoweredAndPrintedRecords(benchmark::State& state) { PrintSheets(state, true); }
 BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Banners and calls made and printed: the records most of a sheet's text comes from.
+void Thumb2CommentedRecords(benchmark::State& state) { PrintSheets(state, true, CommentSheet); }
+BENCHMARK(Thumb2CommentedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Whole compilations through the entry point of generated ladder sheets (rungs of
 // contacts, r_trig blocks and coils) against the ARM assembler on the sheet file they

@@ -151,6 +151,8 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   EXPECT_EQ(buffer.GetPoolLabel(*buffer.GetPoolEntry(0)), "LA0004");
   buffer.ResetPoolCounters();
   EXPECT_EQ(buffer.AddAnonymousPoolEntry(), 1);
+  // An empty name is never found: each load of it takes a word of its own.
+  EXPECT_NE(buffer.FindOrAddPoolName("", 1, 0), buffer.FindOrAddPoolName("", 1, 0));
 }
 
 TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
@@ -213,6 +215,48 @@ TEST_F(PcodeBufferTest, LongRunsKeepEveryWordWithinReachOfItsLoads) {
   if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
   EXPECT_EQ(result.exitCode, 0) << result.messages;
   EXPECT_EQ(result.messages, "");
+}
+
+// Records live on in the buffer's slots after a Reset: a new record takes nothing of
+// the one that filled its slot before, whichever way it is made.
+TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
+  PcodeRecord full;
+  full.flags = full.auxValue = full.callFlags = full.callValue = full.number = 7;
+  full.kind = kPcodeCallMember;
+  full.labelId = full.refNumber = full.poolId = 9;
+  full.operand = {2, 5, kLabelData, 10, 32, "a_symbol_longer_than_short_texts", 12, -4, 3, 4, 2};
+  full.mark = 1;
+  full.text = full.text2 = full.blockName = full.memberName = full.name = "a text longer than short texts";
+  for (int i = 0; i < 3; ++i) buffer.Add(full, 4, false);
+  buffer.Reset();
+  buffer.Printf("\t# %s\n", "comment");
+  buffer.EmitCodeLine(4, "nop");
+  PcodeRecord bare;
+  bare.kind = kPcodeSupplyPower;
+  buffer.Add(bare, 4, false);
+  PcodeRecord comment;
+  comment.kind = kPcodeComment;
+  comment.text = "\t# comment\n";
+  PcodeRecord code;
+  code.kind = kPcodeCode;
+  code.text = "\tnop\n";
+  bare.address = 4;
+  ASSERT_EQ(buffer.GetCount(), 3);
+  EXPECT_TRUE(*buffer.GetRecord(0) == comment);
+  EXPECT_TRUE(*buffer.GetRecord(1) == code);
+  EXPECT_TRUE(*buffer.GetRecord(2) == bare);
+}
+
+// The text reaches the file in order and whole, however much of it there is.
+TEST_F(PcodeBufferTest, ALongOutputIsWrittenInOrder) {
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    buffer.EmitCodeLine(4, "mov r%d,#%d", i % 8, i);
+    expected += platform::Format("\tmov r%d,#%d\n", i % 8, i);
+  }
+  const std::string text = WriteOut();
+  ASSERT_GT(text.size(), 200000u);
+  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
 
 TEST_F(PcodeBufferTest, OutputStartsWithNothingKnownInTheRegisters) {

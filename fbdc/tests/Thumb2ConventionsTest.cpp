@@ -36,6 +36,9 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2HookLabel("AN-IN", "value", 12), "__hk_AN_2D_IN_value_12"},
       {MangleDashes("A-B"), "A_2D_B"},
       {MangleDashes("AB"), "AB"},
+      {Thumb2HexWord(0x53), "0x00000053"},
+      {Thumb2HexWord(0xDEADBEEF), "0xDEADBEEF"},
+      {Thumb2CallWithOperand("output", 0x1A0), "\tbl __output\n\t.word 0x000001A0\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
 }
@@ -84,7 +87,7 @@ TEST(Thumb2Conventions, TheConventionsAssemble) {
   text += "\t.align 2\n\t.global __s1_0003_soc__\n\t.thumb_func\n__s1_0003_soc__:\n\tpush {lr}\n";
   text += platform::Format("\tldr %s,%s\n", Thumb2RegisterName(1), Thumb2PoolLabel(1, 1));
   text += platform::Format("\tbl %s\n", MakeExternLabel("ctu", "count"));
-  text += platform::Format(kThumb2CallWithOperand, "output", Thumb2ResourceOperand(address));
+  text += Thumb2CallWithOperand("output", Thumb2ResourceOperand(address));
   text += platform::Format("\tb %s\n", Thumb2PoolLabel(2, 256));
   text += "\t.align 2\n";
   text += platform::Format("%s:\t.word %s\n", Thumb2PoolLabel(1, 1), Thumb2NodesLabel());
