@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
@@ -100,16 +99,13 @@ bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool empty
   return out.text.size() <= kMaxNetText;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return lines;
+// The first line of `text` without its '\n' (and a '\r' before it); `text` moves past it.
+std::string_view NextLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
 }
 
 uint16_t ReadPlugLine(std::string_view line) {
@@ -400,7 +396,8 @@ uint16_t ApplyDataTypeConstants() {
 uint16_t LoadNetlistText(std::string_view text) {
   const short errorsBefore = CompilerGetPartialErrorCount();
   Section section = Section::kBeforeGlobals;
-  for (std::string_view line : Lines(text)) {
+  while (!text.empty()) {
+    std::string_view line = NextLine(text);
     while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
     if (line.empty() || line.front() == ';') continue;
     uint16_t status = 0;

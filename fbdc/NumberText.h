@@ -27,6 +27,13 @@ inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t 
   return AppendNumber(out, value, 10, width, fill);
 }
 
+// `value` in decimal with a '-' when negative, right-aligned in `width` blanks.
+inline std::string& AppendSigned(std::string& out, int32_t value, std::size_t width = 0) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return AppendAligned(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+}
+
 inline std::string& AppendHex(std::string& out, uint32_t value, std::size_t width) {
   return AppendNumber(out, value, 16, width, '0');
 }
