@@ -43,7 +43,7 @@ PcodeBuffer& Out() { return GetPcodeBuffer(); }
 const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
 // The block depth as the banners show it: two digits at least.
-std::string Depth() { return Decimal(BlockDepth(), 2, '0'); }
+std::string BlockDepthText() { return Decimal(BlockDepth(), 2, '0'); }
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
@@ -272,16 +272,16 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), RefText(c), r.x, r.y);
-  Out().PrintBannerPieces(
-      {"\t", Prefix(), " (", Depth(), ") IL : (STARTING FUNCTION BLOCK <", Symbol(c), "> REF=<", RefText(c), ">)\n"});
+  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(), ") IL : (STARTING FUNCTION BLOCK <", Symbol(c),
+                           "> REF=<", RefText(c), ">)\n"});
   ++BlockDepth();
 }
 
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), RefText(c));
-  Out().PrintBannerPieces(
-      {"\t", Prefix(), " (", Depth(), ") IL : (ENDING FUNCTION BLOCK <", Symbol(c), "> REF=<", RefText(c), ">)\n"});
+  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(), ") IL : (ENDING FUNCTION BLOCK <", Symbol(c),
+                           "> REF=<", RefText(c), ">)\n"});
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
