@@ -1,5 +1,6 @@
 #include "fbdc/BackgroundFileWriter.h"
 
+#include <system_error>
 #include <utility>
 
 #include "platform/File.h"
@@ -49,8 +50,35 @@ void BackgroundFileWriter::HandOver() {
       spare_.pop_back();
     }
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  handedOver_.notify_one();
+  if (thread_.joinable() || StartThread()) {
+    handedOver_.notify_one();
+    return;
+  }
+  std::vector<Batch> taken;  // no thread to be had: the caller writes them
+  {
+    const std::lock_guard lock(mutex_);
+    taken.swap(jobs_);
+  }
+  WriteTaken(taken);
+}
+
+bool BackgroundFileWriter::StartThread() {
+  try {
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+void BackgroundFileWriter::WriteTaken(std::vector<Batch>& taken) {
+  for (Batch& batch : taken) {
+    batch.WriteAll();
+    batch.Clear();
+  }
+  const std::lock_guard lock(mutex_);
+  for (Batch& batch : taken) spare_.push_back(std::move(batch));
+  taken.clear();
 }
 
 void BackgroundFileWriter::Finish() {
@@ -75,12 +103,6 @@ void BackgroundFileWriter::Run() {
       if (jobs_.empty()) return;
       taken.swap(jobs_);
     }
-    for (Batch& batch : taken) {
-      batch.WriteAll();
-      batch.Clear();
-    }
-    const std::lock_guard lock(mutex_);
-    for (Batch& batch : taken) spare_.push_back(std::move(batch));
-    taken.clear();
+    WriteTaken(taken);
   }
 }

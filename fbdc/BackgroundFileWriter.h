@@ -4,7 +4,7 @@
 // thread in batches, so that it wakes rarely, and their buffers come back to the
 // caller to be filled again. The thread starts with the first batch and ends at
 // Finish, when every file is written and closed. A file that cannot be written is
-// left out.
+// left out; without a thread to be had the caller writes the files itself.
 #pragma once
 
 #include <condition_variable>
@@ -46,7 +46,11 @@ class BackgroundFileWriter {
     void Clear();
   };
   void HandOver();
+  // False when the system gives no thread; the caller then writes its batches itself.
+  bool StartThread();
   void Run();
+  // Writes the batches taken from the queue and keeps their buffers for the caller.
+  void WriteTaken(std::vector<Batch>& taken);
 
   Batch filling_;  // the caller's
   bool open_ = false;
