@@ -15,9 +15,11 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
   return out.append(text);
 }
 
-// `value` in `base` (upper-case digits), right-aligned in `width` columns of `fill`.
-inline std::string& AppendNumber(std::string& out, uint32_t value, int base, std::size_t width, char fill) {
-  char digits[32];
+// `value` in `base` (upper-case digits, a '-' when negative), right-aligned in
+// `width` columns of `fill`.
+template <class Integer>
+std::string& AppendNumber(std::string& out, Integer value, int base, std::size_t width, char fill) {
+  char digits[40];
   char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
   for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
   return AppendAligned(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width, fill);
@@ -27,11 +29,8 @@ inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t 
   return AppendNumber(out, value, 10, width, fill);
 }
 
-// `value` in decimal with a '-' when negative, right-aligned in `width` blanks.
 inline std::string& AppendSigned(std::string& out, int32_t value, std::size_t width = 0) {
-  char digits[16];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return AppendAligned(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+  return AppendNumber(out, value, 10, width, ' ');
 }
 
 inline std::string& AppendHex(std::string& out, uint32_t value, std::size_t width) {

@@ -186,13 +186,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
   Store(size, checkPool);
 }
 
-void PcodeBuffer::PrintSeparator() {
-  PcodeRecord* slot = NextSlot();
-  if (slot == nullptr) return;
-  slot->kind = kPcodeComment;
-  slot->text = Thumb2SeparatorLine();
-  Store(0, false);
-}
+void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }
 
 // ---- literal pool ----------------------------------------------------------------
 

@@ -223,22 +223,22 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string sheet = GetCurrentSheetName();
   const std::string inst = Thumb2InstanceText(instance.netlistNumber);
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
-  const std::string sheetInstance = sheet + "_" + inst;
+  const std::string data = Thumb2SegmentLabel(1, sheet.c_str(), inst.c_str());
+  const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
   out.PrintPieces({"\t#---------------------------------------#\n"});
   out.PrintPieces({"\t# DPNBLOCK REF = ", CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
   Thumb2EmitComponentComment(instance);
   out.PrintPieces({"\t#---------------------------------------#\n"});
-  out.EmitKindPieces(
-      kPcodeVerbatim, 20,
-      {"\t# CONST\n\t", kConst, "\n\t", kAlign, "\n\t.global __dtptr_", sheetInstance, "__\n\t.global __prptr_",
-       sheetInstance, "__\n", WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst)});
+  out.EmitKindPieces(kPcodeVerbatim, 20,
+                     {"\t# CONST\n\t", kConst, "\n\t", kAlign, "\n\t.global ", data, "\n\t.global ", properties, "\n",
+                      WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst)});
   const std::string space = dataSize > 0 ? "\t.space " + Decimal(dataSize) : std::string();
   out.EmitKindPieces(kPcodeVerbatim, 0,
-                     {"\t# ZDATA (DATASTR)\n\t", kZdata, "\n\t", kAlign, "\n__dtptr_", sheetInstance, "__:\n",
+                     {"\t# ZDATA (DATASTR)\n\t", kZdata, "\n\t", kAlign, "\n", data, ":\n",
                       WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space, "\n"});
-  out.EmitKindPieces(kPcodeVerbatim, 0,
-                     {"\t# PROPSTR\n\t", kConst, "\n\t", kAlign, "\n__prptr_", sheetInstance, "__:\n",
-                      WatchForm("__prptr_%s__:\n", inst), bytes});
+  out.EmitKindPieces(
+      kPcodeVerbatim, 0,
+      {"\t# PROPSTR\n\t", kConst, "\n\t", kAlign, "\n", properties, ":\n", WatchForm("__prptr_%s__:\n", inst), bytes});
   out.EmitKindPieces(kPcodeVerbatim, 0,
                      {"\t# IDATA\n\t", kIdata, "\n\t", kAlign, "\n__idata_", inst, "__:\n\t# ICONST\n\t", kIconst,
                       "\n\t", kAlign, "\n__iconst_", inst, "__:\n"});
