@@ -22,7 +22,6 @@
 
 namespace {
 
-
 void TraceFramed(const char* text) {
   const std::string rule = "+" + std::string(75, '-') + "+\n";
   DiagTrace(0, "%s%s%s", rule, text, rule);

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 CompileNetworkFunction& Driver() {
   static CompileNetworkFunction driver = CompileNetwork;
   return driver;

@@ -94,7 +94,8 @@ uint16_t CompGetDataStructSize(uint16_t c) {
   uint16_t size = 0;
   for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
     const DataStructItem* item = CompGetDataStructItem(c, n);
-    if (item && item->byte4 == kLaidOutDataItem) size = static_cast<uint16_t>(size + Iec1131TypeSize(item->dataType, 0, 0));
+    if (item && item->byte4 == kLaidOutDataItem)
+      size = static_cast<uint16_t>(size + Iec1131TypeSize(item->dataType, 0, 0));
   }
   return size;
 }
@@ -131,4 +132,3 @@ uint16_t NodeInputType(uint16_t node) {
   }
   return type;
 }
-

@@ -48,8 +48,8 @@ void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& 
                     const char* invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
-    DiagTrace(Depth(), "(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n", plug.name,
-              CompGetSymbolName(k), Ref(k));
+    DiagTrace(Depth(), "(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n", plug.name, CompGetSymbolName(k),
+              Ref(k));
     return;
   }
   DiagTrace(Depth(), invoking, plug.node, plug.name, CompGetSymbolName(k), Ref(k));
@@ -102,13 +102,12 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
     NetLink& link = LinkOf(node, l);
     if (!Sourced(links[l])) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
-      const char* format = p.workDirection == 'I'
-                               ? "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input "
-                                 "and requires power\n"
-                           : p.workDirection == 'O'
-                               ? "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an "
-                                 "OUTPUT and produces power\n"
-                               : "(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n";
+      const char* format =
+          p.workDirection == 'I' ? "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input "
+                                   "and requires power\n"
+          : p.workDirection == 'O' ? "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an "
+                                     "OUTPUT and produces power\n"
+                                   : "(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n";
       DiagTrace(Depth(), format, l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
       continue;
     }
@@ -117,8 +116,9 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
               node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
     if (p.workDirection == 'O' && (k.symbolType & kTypeState)) {
       link.flags |= kLinkStateOutput;
-      DiagTrace(Depth(), "    The same link is also leading to a STATE COMPONENT OUTPUT and could be skipped in the "
-                         "next recurse sessions\n");
+      DiagTrace(Depth(),
+                "    The same link is also leading to a STATE COMPONENT OUTPUT and could be skipped in the "
+                "next recurse sessions\n");
     }
   }
 }
@@ -131,8 +131,7 @@ void CheckShortCircuit(uint16_t node, const LinkBlocks& links, uint8_t count) {
     sourced |= links[l][kCountSourced] != 0;
   }
   if (grounded && sourced) {
-    DiagTrace(Depth(), "(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n",
-              node);
+    DiagTrace(Depth(), "(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n", node);
   }
 }
 
@@ -225,7 +224,8 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     const NetPlug& p = PlugGetRecord(drivers[i]);
     const NetComponent& k = CompGetRecord(p.component);
-    DiagTrace(Depth(), "  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n",
+    DiagTrace(Depth(),
+              "  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n",
               p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
     LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
     if ((n.flags & kNodeStateTree) && links[driverLinks[i]][kCountGrounded]) {
@@ -240,8 +240,10 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
     AddSumBlock(session, drivers.data(), count, node, type);
     const NetPlug& in = PlugGetRecord(inputs[0]);
     const NetComponent& k = CompGetRecord(in.component);
-    DiagTrace(Depth(), "(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n",
-              in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
+    DiagTrace(
+        Depth(),
+        "(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n",
+        in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
   } else if (inputs.size() >= 2 && drivers.size() >= 2) {
     const uint16_t type = NodeInputType(node);
     AddSumBlock(session, drivers.data(), count, node, type);

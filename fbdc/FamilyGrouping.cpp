@@ -7,7 +7,6 @@
 
 namespace {
 
-
 struct Family {
   std::vector<uint16_t> grounds;
   std::vector<uint16_t> members;
@@ -29,8 +28,8 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
 }
 
 void TraceMember(const char* format, uint16_t c, uint8_t family) {
-  DiagTrace(TheFamily().depth, format, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c),
-            CompGetY(c), family);
+  DiagTrace(TheFamily().depth, format, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c),
+            family);
 }
 
 // Walks on from every input of `k` that lies on another node than `node`.

@@ -138,7 +138,9 @@ void LoadParkedValues(uint16_t c) {
 void LoadStructureReferences(uint16_t c) {
   const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
   if (s == 0) return;
-  static const char* const kLines[][2] = {{}, {"R0 refers to PROPSTR", nullptr}, {"R0 refers to DATASTR", nullptr},
+  static const char* const kLines[][2] = {{},
+                                          {"R0 refers to PROPSTR", nullptr},
+                                          {"R0 refers to DATASTR", nullptr},
                                           {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
   Out().PrintSeparator();
   Out().PrintPieces({"\t", Prefix(), " Loading references to DATASTR and PROPSTR\n"});
@@ -161,8 +163,8 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
   const NetComponent& r = CompGetRecord(c);
   const bool output = (r.symbolType & kTypeOutputBlock) != 0;
   if (output && address.area == 'I') {
-    GetMessenger().PushWarningAt3(kOutputWritesInput, kTagNet, CompGetThirdText(c), Symbol(c), CompGetReference(c),
-                                  r.x, r.y);
+    GetMessenger().PushWarningAt3(kOutputWritesInput, kTagNet, CompGetThirdText(c), Symbol(c), CompGetReference(c), r.x,
+                                  r.y);
   }
   if (output) {
     __iltgt_MemoryIOWrite(c, Symbol(c), address);
@@ -377,9 +379,9 @@ void IlWatchHookPass(bool emit) {
 
 void IlLegend() {
   const std::string dashes(78, '-');
-  for (const char* line : {"\n", "", "P-CODE Symbol meaning:\n", "\n", "(+) = Power component\n", "(-) = GND component\n",
-                           "(Z) = Zero component\n", "(M) = Member calling\n", "(S) = Store value\n",
-                           "(C) = Component main function placing (ActionFx or walk through)\n",
+  for (const char* line : {"\n", "", "P-CODE Symbol meaning:\n", "\n", "(+) = Power component\n",
+                           "(-) = GND component\n", "(Z) = Zero component\n", "(M) = Member calling\n",
+                           "(S) = Store value\n", "(C) = Component main function placing (ActionFx or walk through)\n",
                            "(W) = Network break write\n", "(R) = Network break read\n", "", "\n"}) {
     if (*line == '\0') {
       DiagTrace(0, "%s\n", dashes);

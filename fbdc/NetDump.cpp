@@ -41,8 +41,8 @@ void AppendNode(std::string& out, uint16_t n) {
     const NetComponent& c = CompGetRecord(plug.component);
     out << "   " << ((node.links[k].flags & kLinkPowered) ? " " : "-") << " Link # " << k << " refers to plug "
         << plug.name << " (Index=" << p << ") of type <" << TypeName(plug.type) << "> with direction <"
-        << DirectionName(plug.workDirection) << "> related to component [" << c.symbolName << "] (REF=<"
-        << c.reference << ">) (COORD " << c.x << "," << c.y << ")\n";
+        << DirectionName(plug.workDirection) << "> related to component [" << c.symbolName << "] (REF=<" << c.reference
+        << ">) (COORD " << c.x << "," << c.y << ")\n";
   }
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 uint16_t NodeError(uint16_t node) {
   int32_t x = 0;
   int32_t y = 0;

@@ -75,8 +75,8 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
   }
   const NetComponent& ground = CompGetRecord(g);
   if (inputs && outputs) {
-    GetMessenger().PushErrorAt(kMisplacedGround, kTagNet, ground.symbolName.c_str(), ground.reference.c_str(),
-                               ground.x, ground.y);
+    GetMessenger().PushErrorAt(kMisplacedGround, kTagNet, ground.symbolName.c_str(), ground.reference.c_str(), ground.x,
+                               ground.y);
   }
   for (uint16_t p : links) {
     if (PlugGetRecord(p).component == g || PlugGetRecord(p).direction != 'I') continue;
@@ -85,8 +85,10 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
                                  ground.x, ground.y);
     AddZeroFeeder(-1, p);
     CompGetRecord(g).flags |= kFlagRemovedGround;
-    DiagTrace(0, "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
-                 "component\n", CompGetSymbolName(g), CompGetReference(g));
+    DiagTrace(0,
+              "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
+              "component\n",
+              CompGetSymbolName(g), CompGetReference(g));
   }
 }
 
@@ -147,7 +149,8 @@ uint16_t SingleGroundFeeding() {
       const NetComponent& c = CompGetRecord(p.component);
       uint16_t ground = kNoInstance;
       AddGroundFeeder(&ground, 0, pin, c.x, c.y);
-      DiagTrace(0, "Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n",
+      DiagTrace(0,
+                "Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n",
                 p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
                 ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
     });

@@ -26,8 +26,8 @@ uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
   bool uncut = false;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const uint16_t flags = n.links[l].flags;
-    uncut |= PlugGetRecord(n.links[l].plug).workDirection == 'O' && (flags & kLinkPowered) &&
-             !(flags & kLinkWriteBehind);
+    uncut |=
+        PlugGetRecord(n.links[l].plug).workDirection == 'O' && (flags & kLinkPowered) && !(flags & kLinkWriteBehind);
   }
   if (!uncut) return 0;
   const uint16_t netBreak = NewNetBreakNumber();
@@ -59,7 +59,7 @@ uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
 struct NodeCensus {
   int inputs = 0;
   int outputs = 0;
-  uint16_t type = 0;  // the widest input type
+  uint16_t type = 0;    // the widest input type
   uint16_t output = 0;  // the component of the last output
 };
 
@@ -106,8 +106,9 @@ uint16_t AddNetBreakBlock(ComponentKind kind, uint16_t type, uint16_t netBreak, 
 
 uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t netBreak) {
   const NetPlug& p = PlugGetRecord(plug);
-  DiagTrace(0, "|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n", netBreak,
-            Iec1131TypeName(type), p.name, CompGetSymbolName(p.component), CompGetPrintableReference(p.component, 0));
+  DiagTrace(0, "|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n",
+            netBreak, Iec1131TypeName(type), p.name, CompGetSymbolName(p.component),
+            CompGetPrintableReference(p.component, 0));
   uint16_t read = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct Stack {
   std::vector<TempValue> values;
   uint16_t offset = 0;

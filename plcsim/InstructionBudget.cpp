@@ -11,8 +11,7 @@ bool InstructionBudget::Enter(uint32_t address, uint32_t size, HalfwordReader re
   return true;
 }
 
-uint32_t InstructionBudget::Instructions(uint32_t address, uint32_t size, HalfwordReader read16,
-                                         const void* context) {
+uint32_t InstructionBudget::Instructions(uint32_t address, uint32_t size, HalfwordReader read16, const void* context) {
   Block& block = cache_[(address >> 1) % kCacheSlots];
   if (block.address != address || block.size != size || block.instructions == 0)
     block = {address, size, CountInstructions(address, size, read16, context)};

@@ -209,7 +209,8 @@ uint16_t kQC_PropertyDialogEngine::ControlGetValue_STRING(int index, char* buffe
     return static_cast<uint16_t>(buffer ? std::strlen(buffer) : 0);
   }
   if (entry->type < 1 || entry->type > 15) {
-    platform::ShowMessage(kValuesRaiseTitle, "kQC_PropertyDialogEngine::ControlGetValue_STRING - Unhandled control type");
+    platform::ShowMessage(kValuesRaiseTitle,
+                          "kQC_PropertyDialogEngine::ControlGetValue_STRING - Unhandled control type");
   }
   return 0;
 }

@@ -147,9 +147,7 @@ TEST_F(ConversionPairs, PlacedBlockAndCompilerCastGiveOneWord) {
     uint32_t dword;
     float real;
   };
-  const Values kValues[] = {{1, 40000, 100000, 1234.75f},
-                            {0, 5, 0xFFFFFFF0u, -3.5f},
-                            {1, 0x80FF, 0x7FFFFFFFu, 1e10f}};
+  const Values kValues[] = {{1, 40000, 100000, 1234.75f}, {0, 5, 0xFFFFFFF0u, -3.5f}, {1, 0x80FF, 0x7FFFFFFFu, 1e10f}};
   std::vector<qztest::WordValues> rows;
   for (const Values& v : kValues) {
     uint32_t realBits = 0;

@@ -26,11 +26,11 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"NO contact, rung 1", "input_no", true, 0xFFFF}, {"NO contact, rung 0", "input_no", true, 0x0000},
-    {"NC contact, rung 1", "input_nc", true, 0x0000}, {"NC contact, rung 0", "input_nc", true, 0xFFFF},
-    {"coil, rung 1", "output", false, 0xFFFF},        {"coil, rung 0", "output", false, 0x0000},
-    {"relay, rung 1", "relay", false, 0xFFFF},        {"inverted coil, rung 1", "output_i", false, 0xFFFF},
-    {"set coil, rung 1", "output_s", false, 0xFFFF},  {"set coil, rung 0", "output_s", false, 0x0000},
+    {"NO contact, rung 1", "input_no", true, 0xFFFF},  {"NO contact, rung 0", "input_no", true, 0x0000},
+    {"NC contact, rung 1", "input_nc", true, 0x0000},  {"NC contact, rung 0", "input_nc", true, 0xFFFF},
+    {"coil, rung 1", "output", false, 0xFFFF},         {"coil, rung 0", "output", false, 0x0000},
+    {"relay, rung 1", "relay", false, 0xFFFF},         {"inverted coil, rung 1", "output_i", false, 0xFFFF},
+    {"set coil, rung 1", "output_s", false, 0xFFFF},   {"set coil, rung 0", "output_s", false, 0x0000},
     {"reset coil, rung 1", "output_r", false, 0xFFFF}, {"reset coil, rung 0", "output_r", false, 0x0000},
 };
 
@@ -57,7 +57,6 @@ struct Program {
     ready = Sheet(c, count).Build(folder.path(), error) && run.Load(folder.path() + "rungs", error);
     run.Bios().SetWord(kInputs, c.inputs);
   }
-
 };
 
 void Measure(benchmark::State& state, const Case& c) {
@@ -71,7 +70,8 @@ void Measure(benchmark::State& state, const Case& c) {
 }
 
 int Register() {
-  for (const Case& c : kCases) benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { Measure(state, c); });
+  for (const Case& c : kCases)
+    benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { Measure(state, c); });
   return 0;
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 TEST(RungProgram, CoilsFollowTheContactsAsTheLadderSays) {
   RungSheet sheet;
   sheet.AddRung({{"input_no", kInputs, 0}}, {{"output", kOutputs, 0}});

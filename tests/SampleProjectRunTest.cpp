@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint16_t kLamp = 1;      // %QX80.0
+constexpr uint16_t kLamp = 1;  // %QX80.0
 
 class SampleProjectRun : public ::testing::Test {
  protected:

@@ -45,7 +45,8 @@ void AddRung(SampleSheet& sheet, int row, int contacts, bool edge, bool inverted
   auto add = [&](const std::string& symbol, const std::string& reference, int32_t x, const char* in) {
     sheet.parts.push_back({symbol, reference, x, y});
     const int part = static_cast<int>(sheet.parts.size()) - 1;
-    if (previous >= 0) sheet.wires.push_back({previous, sheet.parts[previous].symbol == "R_TRIG" ? "Q" : "OUT", part, in, 0});
+    if (previous >= 0)
+      sheet.wires.push_back({previous, sheet.parts[previous].symbol == "R_TRIG" ? "Q" : "OUT", part, in, 0});
     previous = part;
   };
   for (int c = 0; c < contacts; ++c)
@@ -83,7 +84,14 @@ void SheetCompile(benchmark::State& state) {
   state.counters["ratio"] = compiled / static_cast<double>(state.iterations()) / assembled;
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(description.parts.size()));
 }
-BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SheetCompile)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Rungs of k and 2k contacts in series stay left of the right rail (x = 640).
 constexpr int kElements = 10;
@@ -91,9 +99,9 @@ constexpr uint32_t kCycles = 4;
 
 struct CostCase {
   const char* name;
-  bool coils;        // k coils on the rail, else a rung of k contacts
-  bool inverted;     // normally-closed contacts
-  uint16_t inputs;   // the word of %IX0.k
+  bool coils;       // k coils on the rail, else a rung of k contacts
+  bool inverted;    // normally-closed contacts
+  uint16_t inputs;  // the word of %IX0.k
 };
 
 const CostCase kCostCases[] = {{"Contact/NO, rung 1", false, false, 0xFFFF},

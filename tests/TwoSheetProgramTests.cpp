@@ -47,12 +47,59 @@ TEST_F(TwoSheetProgram, TheGeneratedTablesReachTheFirmware) {
   const plcsim::ProgramTables& tables = sim.Bios().Tables();
 
   const std::vector<uint8_t> io = {
-      0x02, 0x00, 0x02, 0x00,                          // two entries
-      0x02, 0x01, 0x00, 0x00, 0x02, 0x00, 0x05, 0x00,  // IO1: address 0x102, id 2, I/O, input
-      0,    0,    0,    0,    0,    0,    0,    0,    0x00, 0x02, 0x00, 0x00, 0x97, 0x00, 0x09, 0x00,  // AN1: A/D
-                                                                                                       // number 151
-      0,    0,    0,    0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0x02,
+      0x00,
+      0x02,
+      0x00,  // two entries
+      0x02,
+      0x01,
+      0x00,
+      0x00,
+      0x02,
+      0x00,
+      0x05,
+      0x00,  // IO1: address 0x102, id 2, I/O, input
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      0x00,
+      0x02,
+      0x00,
+      0x00,
+      0x97,
+      0x00,
+      0x09,
+      0x00,  // AN1: A/D
+             // number 151
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
   };
   EXPECT_EQ(Bytes(tables.ioConfig, io.size()), io);
 

@@ -80,9 +80,8 @@ bool LinkProgram(const std::vector<std::string>& objects, const std::string& bas
     inputs.emplace_back(arg);
   inputs.insert(inputs.end(), board.libraries.begin(), board.libraries.end());
   const std::string script = board.script.empty() ? QZ_LINK_CMD : board.script;
-  for (const std::string& arg :
-       {std::string("--end-group"), "--output=" + base + ".out", "-Map=" + base + ".map", std::string("--cref"),
-        "-T" + script})
+  for (const std::string& arg : {std::string("--end-group"), "--output=" + base + ".out", "-Map=" + base + ".map",
+                                 std::string("--cref"), "-T" + script})
     inputs.push_back(arg);
   return Run(Command(QZ_ARM_LD, QZ_ARM_LD_FLAGS, inputs), messages) &&
          Run({QZ_ARM_OBJCOPY, "-O", "ihex", base + ".out", base + ".hex"}, messages);

@@ -45,8 +45,8 @@ class ControllerRun {
   // One cycle per row from the program's start, the row's words set before its
   // cycle; the `outputs` words as each cycle left them, one row per cycle. Empty, with
   // `error`, when the program did not run every cycle.
-  std::vector<std::vector<uint16_t>> RunTable(const std::vector<WordValues>& rows,
-                                              const std::vector<uint32_t>& outputs, std::string& error);
+  std::vector<std::vector<uint16_t>> RunTable(const std::vector<WordValues>& rows, const std::vector<uint32_t>& outputs,
+                                              std::string& error);
 
   // The address of a global symbol of the map; 0 when it is not there.
   uint32_t Symbol(const std::string& name) const;

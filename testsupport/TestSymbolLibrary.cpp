@@ -79,7 +79,8 @@ SymbolV200& AddSymbol(LibraryV200& library, const char* name, int16_t width, int
   return symbol;
 }
 
-SymbolV200& AddCompilerSymbol(LibraryV200& library, const char* name, uint16_t typeFlags, std::initializer_list<Pin> pins) {
+SymbolV200& AddCompilerSymbol(LibraryV200& library, const char* name, uint16_t typeFlags,
+                              std::initializer_list<Pin> pins) {
   SymbolV200& symbol = *library.AppendNewSymbol();
   symbol.SetName(name);
   symbol.GetHeader().typeFlags = typeFlags;
@@ -133,8 +134,8 @@ void AddCompilerSymbols(LibraryV200& library) {
   AddCompilerSymbol(library, "AN-IN", kStateBlock, {{"OUT", 'O', kIecWord}}).SetActionFx("an-in");
   AddCompilerSymbol(library, "ADD", 0, {{"IN1", 'I', kIecInt}, {"IN2", 'I', kIecInt}, {"OUT", 'O', kIecInt}});
   AddCompilerSymbol(library, "FIDENT32", 0, {{"OUT", 'O', kIecReal}}).SetGlobalDataType(kIecReal);
-  const std::pair<const char*, uint8_t> outputs[] = {{"QW", kIecInt}, {"QD", kIecDint}, {"QWD", kIecWord},
-                                                     {"QR", kIecReal}};
+  const std::pair<const char*, uint8_t> outputs[] = {
+      {"QW", kIecInt}, {"QD", kIecDint}, {"QWD", kIecWord}, {"QR", kIecReal}};
   for (const auto& [name, type] : outputs)
     AddCompilerSymbol(library, name, kSymOutputBlock | kSymTerminator, {{"IN", 'I', type}});
   AddCompilerSymbol(library, "RX", kSymInputBlock, {{"OUT", 'O', kIecReal}});

@@ -7,14 +7,7 @@
 #include "rtltypes.h"
 
 /* Comparison qualifiers, shared with the threshold blocks. */
-enum CompareQualifier {
-  CMP_EQ = 0,
-  CMP_NE = 1,
-  CMP_GE = 2,
-  CMP_LE = 3,
-  CMP_GT = 4,
-  CMP_LT = 5
-};
+enum CompareQualifier { CMP_EQ = 0, CMP_NE = 1, CMP_GE = 2, CMP_LE = 3, CMP_GT = 4, CMP_LT = 5 };
 
 BOOLEAN __cmp_w(INT32 a, INT32 b, ULNG32 qualifier);
 ULNG32 __div_u32(ULNG32 dividend, ULNG32 divisor);
@@ -43,8 +36,7 @@ int __lesf2(FLOAT32 a, FLOAT32 b);
 int __ltsf2(FLOAT32 a, FLOAT32 b);
 
 /* The IEEE-754 bits of a float, as the float-to-integer routines take them. */
-static inline ULNG32 FloatBitsOf(FLOAT32 value)
-{
+static inline ULNG32 FloatBitsOf(FLOAT32 value) {
   union {
     FLOAT32 f;
     ULNG32 u;

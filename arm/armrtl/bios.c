@@ -50,199 +50,109 @@ enum BiosFunction {
 
 enum PidOperation { PID_INIT = 1, PID_RUN = 2 };
 
-static inline ULNG32 BiosCall(BYTE function, ULNG32 arg1, ULNG32 arg2)
-{
+static inline ULNG32 BiosCall(BYTE function, ULNG32 arg1, ULNG32 arg2) {
   return ((BIOSFUNCTION)__biosEntryPoint)(function, arg1, arg2);
 }
 
-static inline ULNG32 AddressOf(const volatile void* p)
-{
-  return (ULNG32)(uintptr_t)p;
-}
+static inline ULNG32 AddressOf(const volatile void* p) { return (ULNG32)(uintptr_t)p; }
 
-void __tf(void)
-{
-}
+void __tf(void) {}
 
-ULNG32 BiosGetEntryPointAddress(void)
-{
+ULNG32 BiosGetEntryPointAddress(void) {
   const volatile ULNG32* table = (const volatile ULNG32*)BIOS_TABLE_ADDRESS;
   /* The call goes through the variable as stored, not to __tf directly. */
-  void (*volatile* function)(void) = &ThumbFunction;
+  void (*volatile * function)(void) = &ThumbFunction;
   *function = __tf;
   (*function)();
-  if (table[0] != BIOS_TABLE_MARK1)
-    return 0;
-  if (table[1] != BIOS_TABLE_MARK2)
-    return 0;
+  if (table[0] != BIOS_TABLE_MARK1) return 0;
+  if (table[1] != BIOS_TABLE_MARK2) return 0;
   return table[2] | 1u;
 }
 
-void BiosInit(void)
-{
-  __biosEntryPoint = BiosGetEntryPointAddress();
-}
+void BiosInit(void) { __biosEntryPoint = BiosGetEntryPointAddress(); }
 
-WORD GetSystemTick(void)
-{
-  return *(const volatile WORD*)(uintptr_t)__pSystemTick__;
-}
+WORD GetSystemTick(void) { return *(const volatile WORD*)(uintptr_t)__pSystemTick__; }
 
-ULNG32 BiosWriteWordInTable(WORD wordNumber, WORD value)
-{
-  return BiosCall(BIOS_WRITE_WORD, wordNumber, value);
-}
+ULNG32 BiosWriteWordInTable(WORD wordNumber, WORD value) { return BiosCall(BIOS_WRITE_WORD, wordNumber, value); }
 
-ULNG32 BiosReadWordFromTable(WORD wordNumber)
-{
-  return BiosCall(BIOS_READ_WORD, wordNumber, wordNumber);
-}
+ULNG32 BiosReadWordFromTable(WORD wordNumber) { return BiosCall(BIOS_READ_WORD, wordNumber, wordNumber); }
 
-ULNG32 SyncBitSetReset(WORDNUMBER wordNumber, WORD set, WORD reset)
-{
+ULNG32 SyncBitSetReset(WORDNUMBER wordNumber, WORD set, WORD reset) {
   return BiosCall(BIOS_BIT_SET_RESET, wordNumber, set | ((ULNG32)reset << 16));
 }
 
-ULNG32 BiosGetSystemVar(WORD systemVarId)
-{
-  return BiosCall(BIOS_SYSTEM_VAR, systemVarId, 0);
-}
+ULNG32 BiosGetSystemVar(WORD systemVarId) { return BiosCall(BIOS_SYSTEM_VAR, systemVarId, 0); }
 
-ULNG32 BiosGetWordTableAddress(void)
-{
-  return BiosCall(BIOS_WORD_TABLE_ADDRESS, 0, 0);
-}
+ULNG32 BiosGetWordTableAddress(void) { return BiosCall(BIOS_WORD_TABLE_ADDRESS, 0, 0); }
 
-ULNG32 BiosGetTickVarAddress(void)
-{
-  return BiosCall(BIOS_TICK_VAR_ADDRESS, 0, 0);
-}
+ULNG32 BiosGetTickVarAddress(void) { return BiosCall(BIOS_TICK_VAR_ADDRESS, 0, 0); }
 
-ULNG32 BiosGetRunModeAddress(void)
-{
-  return BiosCall(BIOS_RUN_MODE_ADDRESS, 0, 0);
-}
+ULNG32 BiosGetRunModeAddress(void) { return BiosCall(BIOS_RUN_MODE_ADDRESS, 0, 0); }
 
-ULNG32 SyncSetByteInWord(WORDNUMBER wordNumber, BYTE value, BOOLEAN highWord)
-{
+ULNG32 SyncSetByteInWord(WORDNUMBER wordNumber, BYTE value, BOOLEAN highWord) {
   return BiosCall(BIOS_SET_BYTE_IN_WORD, wordNumber, value | ((ULNG32)highWord << 16));
 }
 
-ULNG32 BiosGetADCValue(BYTE channel)
-{
-  return BiosCall(BIOS_ADC_VALUE, channel, 0);
-}
+ULNG32 BiosGetADCValue(BYTE channel) { return BiosCall(BIOS_ADC_VALUE, channel, 0); }
 
-ULNG32 BiosSetDACValue(BYTE channel, WORD value)
-{
-  return BiosCall(BIOS_DAC_VALUE, channel, value);
-}
+ULNG32 BiosSetDACValue(BYTE channel, WORD value) { return BiosCall(BIOS_DAC_VALUE, channel, value); }
 
-ULNG32 BiosSetPWMParms(BYTE steps, BYTE freq)
-{
-  return BiosCall(BIOS_PWM_PARMS, steps | ((ULNG32)freq << 8), 0);
-}
+ULNG32 BiosSetPWMParms(BYTE steps, BYTE freq) { return BiosCall(BIOS_PWM_PARMS, steps | ((ULNG32)freq << 8), 0); }
 
-ULNG32 BiosFastCounterInit(BYTE channel)
-{
-  return BiosCall(BIOS_FAST_COUNTER_INIT, channel, 0);
-}
+ULNG32 BiosFastCounterInit(BYTE channel) { return BiosCall(BIOS_FAST_COUNTER_INIT, channel, 0); }
 
-ULNG32 BiosGetFastCounterValue(BYTE channel)
-{
-  return BiosCall(BIOS_FAST_COUNTER_VALUE, channel, 0);
-}
+ULNG32 BiosGetFastCounterValue(BYTE channel) { return BiosCall(BIOS_FAST_COUNTER_VALUE, channel, 0); }
 
-ULNG32 BiosFastCounterReset(BYTE channel)
-{
-  return BiosCall(BIOS_FAST_COUNTER_RESET, channel, 0);
-}
+ULNG32 BiosFastCounterReset(BYTE channel) { return BiosCall(BIOS_FAST_COUNTER_RESET, channel, 0); }
 
-ULNG32 BiosFastCounterEnable(BYTE channel, BOOLEAN bEnable)
-{
+ULNG32 BiosFastCounterEnable(BYTE channel, BOOLEAN bEnable) {
   return BiosCall(BIOS_FAST_COUNTER_ENABLE, channel, bEnable);
 }
 
-ULNG32 BiosFastCounterGetFreq(BYTE channel)
-{
-  return BiosCall(BIOS_FAST_COUNTER_FREQ, channel, 0);
-}
+ULNG32 BiosFastCounterGetFreq(BYTE channel) { return BiosCall(BIOS_FAST_COUNTER_FREQ, channel, 0); }
 
-ULNG32 BiosCaptureInit(BYTE channel, tagCAPTA_INITSTR* captaInitStructure)
-{
+ULNG32 BiosCaptureInit(BYTE channel, tagCAPTA_INITSTR* captaInitStructure) {
   return BiosCall(BIOS_CAPTURE_INIT, channel, AddressOf(captaInitStructure));
 }
 
-ULNG32 BiosCaptureGetPeriod(BYTE channel, BYTE edge)
-{
-  return BiosCall(BIOS_CAPTURE_PERIOD, channel, edge);
-}
+ULNG32 BiosCaptureGetPeriod(BYTE channel, BYTE edge) { return BiosCall(BIOS_CAPTURE_PERIOD, channel, edge); }
 
-ULNG32 BiosEncoderGetData(BYTE channel, tagQEIA_KDTS* encoderDataStructure)
-{
+ULNG32 BiosEncoderGetData(BYTE channel, tagQEIA_KDTS* encoderDataStructure) {
   return BiosCall(BIOS_ENCODER_DATA, channel, AddressOf(encoderDataStructure));
 }
 
-ULNG32 BiosEncoderOperation(BYTE channel, ULNG32 operation)
-{
+ULNG32 BiosEncoderOperation(BYTE channel, ULNG32 operation) {
   return BiosCall(BIOS_ENCODER_OPERATION, channel, operation);
 }
 
-ULNG32 BiosSetIOConfigTableAddress(void)
-{
-  return BiosCall(BIOS_IO_CONFIG_TABLE, AddressOf(__io_config_table), 0);
-}
+ULNG32 BiosSetIOConfigTableAddress(void) { return BiosCall(BIOS_IO_CONFIG_TABLE, AddressOf(__io_config_table), 0); }
 
-ULNG32 BiosLowLevelIOInit(void)
-{
-  return BiosCall(BIOS_LOW_LEVEL_IO_INIT, AddressOf(__io_config_table), 0);
-}
+ULNG32 BiosLowLevelIOInit(void) { return BiosCall(BIOS_LOW_LEVEL_IO_INIT, AddressOf(__io_config_table), 0); }
 
-ULNG32 BiosSetWitConstTableAddress(void)
-{
-  return BiosCall(BIOS_WIT_CONST_TABLE, AddressOf(__wit_const__), 0);
-}
+ULNG32 BiosSetWitConstTableAddress(void) { return BiosCall(BIOS_WIT_CONST_TABLE, AddressOf(__wit_const__), 0); }
 
-ULNG32 BiosSetParmsTableAddresses(void)
-{
+ULNG32 BiosSetParmsTableAddresses(void) {
   return BiosCall(BIOS_PARMS_TABLES, AddressOf(__parms_table__), AddressOf(__parms_table_indexes__));
 }
 
-ULNG32 BiosHouseHolding(void)
-{
-  return BiosCall(BIOS_HOUSEHOLDING, 0, 0);
-}
+ULNG32 BiosHouseHolding(void) { return BiosCall(BIOS_HOUSEHOLDING, 0, 0); }
 
-ULNG32 BiosInputCapture(void)
-{
-  return BiosCall(BIOS_INPUT_CAPTURE, 0, 0);
-}
+ULNG32 BiosInputCapture(void) { return BiosCall(BIOS_INPUT_CAPTURE, 0, 0); }
 
-ULNG32 BiosOutputRefresh(void)
-{
-  return BiosCall(BIOS_OUTPUT_REFRESH, 0, 0);
-}
+ULNG32 BiosOutputRefresh(void) { return BiosCall(BIOS_OUTPUT_REFRESH, 0, 0); }
 
-ULNG32 BiosGetRTCTime(tagSYSTIME* pSysTime)
-{
-  return BiosCall(BIOS_RTC_TIME, AddressOf(pSysTime), 0);
-}
+ULNG32 BiosGetRTCTime(tagSYSTIME* pSysTime) { return BiosCall(BIOS_RTC_TIME, AddressOf(pSysTime), 0); }
 
-ULNG32 BiosGetLongCurDateTime(void)
-{
-  return BiosCall(BIOS_DATE_TIME, 0, 0);
-}
+ULNG32 BiosGetLongCurDateTime(void) { return BiosCall(BIOS_DATE_TIME, 0, 0); }
 
-ULNG32 BiosPIDInit(BYTE pidChannel, tagKDTS_PID* pidData)
-{
+ULNG32 BiosPIDInit(BYTE pidChannel, tagKDTS_PID* pidData) {
   return BiosCall(BIOS_PID, ((ULNG32)pidChannel << 16) | PID_INIT, AddressOf(pidData));
 }
 
 /* The firmware runs one step of the controller on a record that carries only
    the input and the set point, every other field 0; the output comes back in
    the same record. */
-ULNG32 BiosDoPID(DINT32* outputValue, BYTE pidChannel, DINT32 input, DINT32 sp)
-{
+ULNG32 BiosDoPID(DINT32* outputValue, BYTE pidChannel, DINT32 input, DINT32 sp) {
   tagKDTS_PID pid;
   pid.inputValue = input;
   pid.setPoint = sp;
@@ -257,27 +167,14 @@ ULNG32 BiosDoPID(DINT32* outputValue, BYTE pidChannel, DINT32 input, DINT32 sp)
   return 0;
 }
 
-ULNG32 BiosWeekTimerControl(WORD op, tagWEEKTIMERKERNELCTRL* wkControl)
-{
+ULNG32 BiosWeekTimerControl(WORD op, tagWEEKTIMERKERNELCTRL* wkControl) {
   return BiosCall(BIOS_WEEK_TIMER, op, AddressOf(wkControl));
 }
 
-ULNG32 BiosTracePoint(WORD trace, WORD point)
-{
-  return BiosCall(BIOS_TRACE_POINT, trace, point);
-}
+ULNG32 BiosTracePoint(WORD trace, WORD point) { return BiosCall(BIOS_TRACE_POINT, trace, point); }
 
-void __rtlPrintf(const char* text)
-{
-  BiosCall(BIOS_PRINT, AddressOf(text), 0);
-}
+void __rtlPrintf(const char* text) { BiosCall(BIOS_PRINT, AddressOf(text), 0); }
 
-ULNG32 BiosSetDbgPin(BYTE mode, BOOLEAN state)
-{
-  return BiosCall(BIOS_DEBUG_PIN, mode, state);
-}
+ULNG32 BiosSetDbgPin(BYTE mode, BOOLEAN state) { return BiosCall(BIOS_DEBUG_PIN, mode, state); }
 
-ULNG32 BiosGetHighestWordNumber(void)
-{
-  return BiosCall(BIOS_HIGHEST_WORD, 0, 0);
-}
+ULNG32 BiosGetHighestWordNumber(void) { return BiosCall(BIOS_HIGHEST_WORD, 0, 0); }

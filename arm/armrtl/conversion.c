@@ -1,8 +1,7 @@
 #include "conversion.h"
 
-#include "arith.h"
-
 #include "../clib/clib.h"
+#include "arith.h"
 
 enum ValueType {
   TYPE_bool,
@@ -17,39 +16,29 @@ enum ValueType {
 };
 
 /* The bits each integer type holds; INT is the one signed 16-bit type. */
-static const ULNG32 widthMasks[] = {0xFFu, 0xFFu, 0xFFFFu, 0xFFFFFFFFu, 0xFFFFu, 0xFFFFFFFFu,
-                                   0xFFFFFFFFu, 0x0FFFFFFFu, 0x0FFFFFFFu};
+static const ULNG32 widthMasks[] = {0xFFu,       0xFFu,       0xFFFFu,     0xFFFFFFFFu, 0xFFFFu,
+                                    0xFFFFFFFFu, 0xFFFFFFFFu, 0x0FFFFFFFu, 0x0FFFFFFFu};
 
 /* A value at the width of `type`: masked, INT sign-extended, BOOL 0 or 1. */
-static ULNG32 AtWidth(ULNG32 value, enum ValueType type)
-{
+static ULNG32 AtWidth(ULNG32 value, enum ValueType type) {
   value &= widthMasks[type];
-  if (type == TYPE_bool)
-    return value != 0;
-  if (type == TYPE_int)
-    return (ULNG32)(INT32)(SINT16)value;
+  if (type == TYPE_bool) return value != 0;
+  if (type == TYPE_int) return (ULNG32)(INT32)(SINT16)value;
   return value;
 }
 
-static ULNG32 FromReal(ULNG32 bits, enum ValueType dst)
-{
-  if (dst == TYPE_bool)
-    return bits != 0;
-  if (dst == TYPE_int)
-    return (ULNG32)__f32tosint16(bits);
-  if (dst == TYPE_dint)
-    return (ULNG32)__f32tosint32(bits);
+static ULNG32 FromReal(ULNG32 bits, enum ValueType dst) {
+  if (dst == TYPE_bool) return bits != 0;
+  if (dst == TYPE_int) return (ULNG32)__f32tosint16(bits);
+  if (dst == TYPE_dint) return (ULNG32)__f32tosint32(bits);
   ULNG32 magnitude = __f32touint32(bits);
   return magnitude > widthMasks[dst] ? widthMasks[dst] : magnitude;
 }
 
-static ULNG32 Convert(ULNG32 value, enum ValueType src, enum ValueType dst)
-{
-  if (src == TYPE_real)
-    return FromReal(value, dst);
+static ULNG32 Convert(ULNG32 value, enum ValueType src, enum ValueType dst) {
+  if (src == TYPE_real) return FromReal(value, dst);
   value = AtWidth(value, src);
-  if (dst == TYPE_bool)
-    return value != 0;
+  if (dst == TYPE_bool) return value != 0;
   if (dst == TYPE_real) {
     BOOLEAN isSigned = src == TYPE_int || src == TYPE_dint;
     return FloatBitsOf(isSigned ? __floatsisf((int)value) : __floatunsisf(value));

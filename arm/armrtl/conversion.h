@@ -14,7 +14,7 @@
 /* X(source, result) for each of the 64 conversions. */
 #define RTL_CONVERSIONS_FROM(X, src, a, b, c, d, e, f, g, h) \
   X(src, a) X(src, b) X(src, c) X(src, d) X(src, e) X(src, f) X(src, g) X(src, h)
-#define RTL_CONVERSIONS(X) \
+#define RTL_CONVERSIONS(X)                                                            \
   RTL_CONVERSIONS_FROM(X, bool, byte, word, dword, int, dint, real, duration32, time) \
   RTL_CONVERSIONS_FROM(X, byte, bool, word, dword, int, dint, real, duration32, time) \
   RTL_CONVERSIONS_FROM(X, word, bool, byte, dword, int, dint, real, duration32, time) \

@@ -1,7 +1,6 @@
 #include "fifo.h"
 
-BOOLEAN __fifo_init(const FIFO_PROPSTR* p, FIFO_DATASTR* d)
-{
+BOOLEAN __fifo_init(const FIFO_PROPSTR* p, FIFO_DATASTR* d) {
   (void)p;
   d->top = 0;
   d->bot = 0;
@@ -9,8 +8,7 @@ BOOLEAN __fifo_init(const FIFO_PROPSTR* p, FIFO_DATASTR* d)
   return 1;
 }
 
-void __fifo_fifofx(const FIFO_PROPSTR* p, FIFO_DATASTR* d, WORD in, BOOLEAN push, BOOLEAN pull)
-{
+void __fifo_fifofx(const FIFO_PROPSTR* p, FIFO_DATASTR* d, WORD in, BOOLEAN push, BOOLEAN pull) {
   (void)p;
   (void)d;
   (void)in;
@@ -18,15 +16,13 @@ void __fifo_fifofx(const FIFO_PROPSTR* p, FIFO_DATASTR* d, WORD in, BOOLEAN push
   (void)pull;
 }
 
-WORD __fifo_out(const FIFO_PROPSTR* p, const FIFO_DATASTR* d)
-{
+WORD __fifo_out(const FIFO_PROPSTR* p, const FIFO_DATASTR* d) {
   (void)p;
   (void)d;
   return 0;
 }
 
-BOOLEAN __fifo_empty(const FIFO_PROPSTR* p, const FIFO_DATASTR* d)
-{
+BOOLEAN __fifo_empty(const FIFO_PROPSTR* p, const FIFO_DATASTR* d) {
   (void)p;
   (void)d;
   return 0;

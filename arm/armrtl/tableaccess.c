@@ -1,31 +1,24 @@
 #include "tableaccess.h"
 
-#include "bios.h"
-
 #include "../clib/clib.h"
+#include "bios.h"
 
 enum { NUMBER_TEXT_SIZE = 32, DECIMAL = 10 };
 
-ULNG32 GetWordFromResourceID(PLCRESID32 resource)
-{
-  return BiosReadWordFromTable(RESOURCE_WORD(resource));
-}
+ULNG32 GetWordFromResourceID(PLCRESID32 resource) { return BiosReadWordFromTable(RESOURCE_WORD(resource)); }
 
-ULNG32 SetWordUsingResourceID(PLCRESID32 resource, WORD toWrite)
-{
+ULNG32 SetWordUsingResourceID(PLCRESID32 resource, WORD toWrite) {
   return BiosWriteWordInTable(RESOURCE_WORD(resource), toWrite);
 }
 
-ULNG32 TableAccessGrant(ULNG32 zone)
-{
+ULNG32 TableAccessGrant(ULNG32 zone) {
   (void)zone;
   return 0;
 }
 
 ULNG32 TableAccessRelease(ULNG32 zone) RTL_ALIAS(TableAccessGrant);
 
-void __rtlPrint_long(const char* prefix, ULNG32 value, const char* postfix)
-{
+void __rtlPrint_long(const char* prefix, ULNG32 value, const char* postfix) {
   char text[NUMBER_TEXT_SIZE];
   __rtlPrintf(prefix);
   __rtlPrintf(ltoa((long)value, text, DECIMAL));

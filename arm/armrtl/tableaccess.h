@@ -8,7 +8,7 @@
 /* The word number of a resource operand. */
 #define RESOURCE_WORD(resource) ((WORD)((resource) >> 4))
 /* The bit mask of a resource operand. */
-#define RESOURCE_MASK(resource) ((WORD)(1u << ((resource) & 0xFu)))
+#define RESOURCE_MASK(resource) ((WORD)(1u << ((resource)&0xFu)))
 
 ULNG32 GetWordFromResourceID(PLCRESID32 resource);
 ULNG32 SetWordUsingResourceID(PLCRESID32 resource, WORD toWrite);

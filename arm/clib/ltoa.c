@@ -2,8 +2,7 @@
 
 enum { MAX_DIGITS = 32 };
 
-char* ltoa(long value, char* buffer, int radix)
-{
+char* ltoa(long value, char* buffer, int radix) {
   char* out = buffer;
   if (radix < 2 || radix > 36) {
     *out = '\0';
@@ -21,8 +20,7 @@ char* ltoa(long value, char* buffer, int radix)
     digits[count++] = (char)(digit < 10 ? '0' + digit : 'a' + digit - 10);
     magnitude /= (uint32_t)radix;
   } while (magnitude != 0);
-  while (count > 0)
-    *out++ = digits[--count];
+  while (count > 0) *out++ = digits[--count];
   *out = '\0';
   return buffer;
 }

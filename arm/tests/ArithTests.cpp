@@ -1,21 +1,19 @@
 // Plain-call primitives: sums, rotations, comparison, division, selector,
 // edge detectors and conversions to float.
-#include "RtlFixture.h"
-
 #include <cstdint>
+
+#include "RtlFixture.h"
 
 namespace armrtl_test {
 namespace {
 
 using plcsim::Reg;
 
-TEST_F(RtlFixture, SumsCountEveryArgumentOnceAndChangeOnlyR0)
-{
+TEST_F(RtlFixture, SumsCountEveryArgumentOnceAndChangeOnlyR0) {
   for (uint32_t n = 2; n <= 7; ++n) {
     SCOPED_TRACE(n);
     std::vector<uint32_t> args;
-    for (uint32_t i = 0; i < n; ++i)
-      args.push_back(1u << i);
+    for (uint32_t i = 0; i < n; ++i) args.push_back(1u << i);
     const std::string count = std::to_string(n);
     MarkRegisters();
     EXPECT_EQ(Call("__sum" + count + "_word", args), (1u << n) - 1);
@@ -35,8 +33,7 @@ TEST_F(RtlFixture, SumsCountEveryArgumentOnceAndChangeOnlyR0)
   }
 }
 
-TEST_F(RtlFixture, SumsFromTheEdgeCaseList)
-{
+TEST_F(RtlFixture, SumsFromTheEdgeCaseList) {
   EXPECT_EQ(Call("__sum5_bool", {0, 0, 0, 0, 1}), 1u);
   EXPECT_EQ(Call("__sum7_word", {1, 1, 1, 1, 1, 1, 1}), 7u);
   EXPECT_EQ(Call("__sum3_word", {0xFFFFFFFFu, 1, 0}), 0u);
@@ -49,15 +46,15 @@ struct RotateCase {
   uint32_t result;
 };
 
-TEST_F(RtlFixture, RotationsWorkModuloTheirWidth)
-{
+TEST_F(RtlFixture, RotationsWorkModuloTheirWidth) {
   const RotateCase cases[] = {
-    {"__rol16", 0x8001, 1, 0x0003},     {"__ror16", 0x0001, 1, 0x8000},     {"__rol16", 0x1234, 4, 0x2341},
-    {"__ror16", 0x1234, 4, 0x4123},     {"__rol16", 0x1234, 16, 0x1234},    {"__ror16", 0x1234, 0, 0x1234},
-    {"__rol16", 0xFFFF1234, 20, 0x2341}, {"__rol", 0x8001, 1, 0x0003},      {"__ror", 0x0001, 1, 0x8000},
-    {"__ror32", 0x12345678, 8, 0x78123456}, {"__rol32", 0x12345678, 4, 0x23456781},
-    {"__rol32", 0x12345678, 32, 0x12345678}, {"__ror32", 0x12345678, 0, 0x12345678},
-    {"__ror32", 0x80000001, 33, 0xC0000000},
+      {"__rol16", 0x8001, 1, 0x0003},         {"__ror16", 0x0001, 1, 0x8000},
+      {"__rol16", 0x1234, 4, 0x2341},         {"__ror16", 0x1234, 4, 0x4123},
+      {"__rol16", 0x1234, 16, 0x1234},        {"__ror16", 0x1234, 0, 0x1234},
+      {"__rol16", 0xFFFF1234, 20, 0x2341},    {"__rol", 0x8001, 1, 0x0003},
+      {"__ror", 0x0001, 1, 0x8000},           {"__ror32", 0x12345678, 8, 0x78123456},
+      {"__rol32", 0x12345678, 4, 0x23456781}, {"__rol32", 0x12345678, 32, 0x12345678},
+      {"__ror32", 0x12345678, 0, 0x12345678}, {"__ror32", 0x80000001, 33, 0xC0000000},
   };
   for (const RotateCase& c : cases) {
     SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.count));
@@ -67,8 +64,7 @@ TEST_F(RtlFixture, RotationsWorkModuloTheirWidth)
   }
 }
 
-TEST_F(RtlFixture, CompareDispatchesOnTheQualifier)
-{
+TEST_F(RtlFixture, CompareDispatchesOnTheQualifier) {
   const int32_t pairs[][2] = {{5, 5}, {-3, 2}, {2, -3}, {INT32_MIN, INT32_MAX}};
   for (const auto& p : pairs) {
     const int32_t a = p[0], b = p[1];
@@ -80,10 +76,9 @@ TEST_F(RtlFixture, CompareDispatchesOnTheQualifier)
   }
 }
 
-TEST_F(RtlFixture, UnsignedDivisionAndRemainder)
-{
-  const uint32_t pairs[][2] = {{100, 7},          {7, 100},   {0xFFFFFFFFu, 1},         {0xFFFFFFFFu, 0x80000000u},
-                               {0x80000000u, 3},  {12345, 12345}, {0, 5},               {0xFFFFFFFEu, 0xFFFFFFFFu}};
+TEST_F(RtlFixture, UnsignedDivisionAndRemainder) {
+  const uint32_t pairs[][2] = {{100, 7},         {7, 100},       {0xFFFFFFFFu, 1}, {0xFFFFFFFFu, 0x80000000u},
+                               {0x80000000u, 3}, {12345, 12345}, {0, 5},           {0xFFFFFFFEu, 0xFFFFFFFFu}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(std::to_string(p[0]) + " / " + std::to_string(p[1]));
     EXPECT_EQ(Call("__div_u32", {p[0], p[1]}), p[0] / p[1]);
@@ -97,8 +92,7 @@ TEST_F(RtlFixture, UnsignedDivisionAndRemainder)
   EXPECT_EQ(Call("__mod_u32", {1234, 0}), 1234u);
 }
 
-TEST_F(RtlFixture, MuxTakesTheFifthArgumentForAnyOtherSelector)
-{
+TEST_F(RtlFixture, MuxTakesTheFifthArgumentForAnyOtherSelector) {
   const std::vector<uint32_t> inputs = {10, 11, 12, 13};
   const uint32_t expected[] = {10, 11, 12, 13, 13};
   const uint32_t selectors[] = {0, 1, 2, 3, 7};
@@ -109,8 +103,7 @@ TEST_F(RtlFixture, MuxTakesTheFifthArgumentForAnyOtherSelector)
   }
 }
 
-TEST_F(RtlFixture, EdgeDetectorsFireOncePerEdge)
-{
+TEST_F(RtlFixture, EdgeDetectorsFireOncePerEdge) {
   const uint32_t data = 0x10007300;
   core.Write(data, "\xFF", 1);
   Call("__r_trig_init", {data});
@@ -131,8 +124,7 @@ TEST_F(RtlFixture, EdgeDetectorsFireOncePerEdge)
   EXPECT_EQ(record, 0x01) << "Q set, previous CLK 0, no other bits";
 }
 
-TEST_F(RtlFixture, ConversionsToFloatTakeTheLowBitsUnsigned)
-{
+TEST_F(RtlFixture, ConversionsToFloatTakeTheLowBitsUnsigned) {
   EXPECT_EQ(BitsFloat(Call("__u16_to_float", {0x12345})), 9029.0f);
   EXPECT_EQ(BitsFloat(Call("__u32_to_float", {0xFFFFFFFFu})), 4294967296.0f);
   EXPECT_EQ(BitsFloat(Call("__u32_to_float", {0x80000000u})), 2147483648.0f);
@@ -140,5 +132,5 @@ TEST_F(RtlFixture, ConversionsToFloatTakeTheLowBitsUnsigned)
   EXPECT_EQ(BitsFloat(Call("__bool_to_float", {0})), 0.0f);
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

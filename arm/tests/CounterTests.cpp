@@ -5,12 +5,11 @@ namespace armrtl_test {
 namespace {
 
 class CounterTest : public BlockTest {
-protected:
+ protected:
   uint32_t Cv() const { return core.Read16(kData + 2); }
 };
 
-TEST_F(CounterTest, UpCounterCountsRisingEdgesAndStopsAtItsTop)
-{
+TEST_F(CounterTest, UpCounterCountsRisingEdgesAndStopsAtItsTop) {
   DataBlock("__ctu_init");
   DataBlock("__ctu_count", {1, 1, 5});
   EXPECT_EQ(DataBlock("__ctu_cv"), 1u) << "reset, then the rising edge counts";
@@ -29,8 +28,7 @@ TEST_F(CounterTest, UpCounterCountsRisingEdgesAndStopsAtItsTop)
   EXPECT_EQ(DataBlock("__ctu_q"), 1u) << "PV 0 is reached at once";
 }
 
-TEST_F(CounterTest, DownCounterLoadsCountsDownAndStopsAtZero)
-{
+TEST_F(CounterTest, DownCounterLoadsCountsDownAndStopsAtZero) {
   DataBlock("__ctd_init");
   DataBlock("__ctd_count", {1, 1, 3});
   EXPECT_EQ(DataBlock("__ctd_cv"), 2u) << "LD with a rising CD leaves PV - 1";
@@ -43,8 +41,7 @@ TEST_F(CounterTest, DownCounterLoadsCountsDownAndStopsAtZero)
   EXPECT_EQ(DataBlock("__ctd_q"), 1u);
 }
 
-TEST_F(CounterTest, UpDownCounterTakesLdAndPvFromTheStack)
-{
+TEST_F(CounterTest, UpDownCounterTakesLdAndPvFromTheStack) {
   DataBlock("__ctud_init");
   // (CU, CD, R, LD, PV): LD and PV are arguments 5 and 6.
   DataBlock("__ctud_count", {0, 0, 1, 1, 7});
@@ -61,17 +58,16 @@ TEST_F(CounterTest, UpDownCounterTakesLdAndPvFromTheStack)
   EXPECT_EQ(DataBlock("__ctud_current"), 6u);
 }
 
-TEST_F(CounterTest, UpDownCounterLimitsAndMinusOne)
-{
+TEST_F(CounterTest, UpDownCounterLimitsAndMinusOne) {
   struct Case {
     int16_t start;
     uint32_t cu, cd;
     uint32_t cv, qu, qd;
   };
   const Case cases[] = {
-    {32767, 1, 0, 32767, 1, 0},
-    {-32768, 0, 1, 0x8000, 0, 1},
-    {0, 0, 1, 65535, 0, 1},
+      {32767, 1, 0, 32767, 1, 0},
+      {-32768, 0, 1, 0x8000, 0, 1},
+      {0, 0, 1, 65535, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
@@ -90,15 +86,14 @@ TEST_F(CounterTest, UpDownCounterLimitsAndMinusOne)
   }
 }
 
-TEST_F(CounterTest, RingCounterWrapsAtItsThresholdInBothDirections)
-{
+TEST_F(CounterTest, RingCounterWrapsAtItsThresholdInBothDirections) {
   struct Case {
     uint8_t upDown;
     std::vector<uint32_t> count, th;
   };
   const Case cases[] = {
-    {0, {5, 6, 7, 5, 6}, {0, 0, 1, 0, 0}},
-    {1, {7, 6, 5, 7, 6}, {0, 0, 1, 0, 0}},
+      {0, {5, 6, 7, 5, 6}, {0, 0, 1, 0, 0}},
+      {1, {7, 6, 5, 7, 6}, {0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.upDown));
@@ -117,8 +112,7 @@ TEST_F(CounterTest, RingCounterWrapsAtItsThresholdInBothDirections)
   }
 }
 
-TEST_F(CounterTest, RingCounterSeesOnlyEnabledEdgesAndResetsFromTheStack)
-{
+TEST_F(CounterTest, RingCounterSeesOnlyEnabledEdgesAndResetsFromTheStack) {
   Put16(kProps + 2, 5);
   Put16(kProps + 4, 9);
   Block("__counter_init");
@@ -136,5 +130,5 @@ TEST_F(CounterTest, RingCounterSeesOnlyEnabledEdgesAndResetsFromTheStack)
   EXPECT_EQ(Block("__counter_cnt"), 5u) << "R, argument 5, resets also when disabled";
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

@@ -34,30 +34,27 @@ enum : uint8_t {
 };
 
 class IoTest : public BlockTest {
-protected:
+ protected:
   // The recorded calls as (function, arg1, arg2) triples.
-  std::vector<std::vector<uint32_t>> Log() const
-  {
+  std::vector<std::vector<uint32_t>> Log() const {
     std::vector<std::vector<uint32_t>> log;
-    for (const BiosCallRecord& call : bios.Calls())
-      log.push_back({call.function, call.arg1, call.arg2});
+    for (const BiosCallRecord& call : bios.Calls()) log.push_back({call.function, call.arg1, call.arg2});
     return log;
   }
 };
 
 using CallLog = std::vector<std::vector<uint32_t>>;
 
-TEST_F(IoTest, AnalogueInputScalesTheConverterValueAndHoldsAtTheTop)
-{
+TEST_F(IoTest, AnalogueInputScalesTheConverterValueAndHoldsAtTheTop) {
   struct Case {
     uint16_t channel, offset, span;
     uint32_t raw, result;
   };
   const Case cases[] = {
-    {3, 0, 1000, 1234, 1234},
-    {0x0103, 7, 500, 0x00021000, 0x1000 / 2 + 7}, // channel low byte, raw value low 16 bits
-    {2, 0, 2000, 40000, 0xFFFF},                  // 80000 does not fit; not the wrapped 14464
-    {2, 0xFFFF, 1000, 1, 0xFFFF},
+      {3, 0, 1000, 1234, 1234},
+      {0x0103, 7, 500, 0x00021000, 0x1000 / 2 + 7},  // channel low byte, raw value low 16 bits
+      {2, 0, 2000, 40000, 0xFFFF},                   // 80000 does not fit; not the wrapped 14464
+      {2, 0xFFFF, 1000, 1, 0xFFFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
@@ -71,8 +68,7 @@ TEST_F(IoTest, AnalogueInputScalesTheConverterValueAndHoldsAtTheTop)
   }
 }
 
-TEST_F(IoTest, AnalogueAndPwmOutputsUseTheConverterOutputCall)
-{
+TEST_F(IoTest, AnalogueAndPwmOutputsUseTheConverterOutputCall) {
   Put16(kProps, 0x0205);
   Block("__dac_init");
   Block("__dac", {0x8123});
@@ -81,8 +77,7 @@ TEST_F(IoTest, AnalogueAndPwmOutputsUseTheConverterOutputCall)
   EXPECT_EQ(Log(), (CallLog{{kDac, 5, 0x8123}, {kDac, 5, 0x0042}}));
 }
 
-TEST_F(IoTest, PwmControlSendsInTheFirstCycleAndOnChangesOnly)
-{
+TEST_F(IoTest, PwmControlSendsInTheFirstCycleAndOnChangesOnly) {
   Block("__pwmctrl_init");
   bios.ClearCalls();
   Block("__pwmctrl", {0, 0});
@@ -100,8 +95,7 @@ TEST_F(IoTest, PwmControlSendsInTheFirstCycleAndOnChangesOnly)
   EXPECT_EQ(CallsOf(kPwm)[2].arg1, 0x040Au);
 }
 
-TEST_F(IoTest, CaptureHandsItsSamplingFrequencyAndReadsBothEdges)
-{
+TEST_F(IoTest, CaptureHandsItsSamplingFrequencyAndReadsBothEdges) {
   for (auto [code, hz] : {std::pair<uint8_t, uint32_t>{0, 100}, {4, 1000000}, {7, 1000}}) {
     SCOPED_TRACE(int(code));
     Put8(kProps, 2);
@@ -126,14 +120,14 @@ TEST_F(IoTest, CaptureHandsItsSamplingFrequencyAndReadsBothEdges)
   EXPECT_EQ(Block("__capta_mew"), 0u);
 }
 
-TEST_F(IoTest, FastCounterEnablesOnceAndResetsWhileRIsSet)
-{
+TEST_F(IoTest, FastCounterEnablesOnceAndResetsWhileRIsSet) {
   Put8(kProps, 3);
   uint32_t value = 17;
   bios.OnFunction(kCounterValue, [&](uint32_t, uint32_t) { return value; });
   bios.OnFunction(kCounterFreq, [](uint32_t, uint32_t) { return 440u; });
   Block("__fstcnt_init");
-  EXPECT_EQ(Log(), (CallLog{{kCounterInit, 3, 0}, {kCounterReset, 3, 0}, {kCounterEnable, 3, 0}, {kCounterValue, 3, 0}}));
+  EXPECT_EQ(Log(),
+            (CallLog{{kCounterInit, 3, 0}, {kCounterReset, 3, 0}, {kCounterEnable, 3, 0}, {kCounterValue, 3, 0}}));
   EXPECT_EQ(Block("__fstcnt_cnt"), 17u);
   bios.ClearCalls();
   value = 20;
@@ -152,8 +146,7 @@ TEST_F(IoTest, FastCounterEnablesOnceAndResetsWhileRIsSet)
   EXPECT_EQ(Block("__fstcnt_freq"), 440u);
 }
 
-TEST_F(IoTest, EncoderResetsOrCopiesTheFirmwaresRecord)
-{
+TEST_F(IoTest, EncoderResetsOrCopiesTheFirmwaresRecord) {
   Put16(kProps + 2, 1024);
   uint32_t ppr = 0;
   bios.OnFunction(kEncoderData, [&](uint32_t, uint32_t record) {
@@ -176,16 +169,14 @@ TEST_F(IoTest, EncoderResetsOrCopiesTheFirmwaresRecord)
   EXPECT_EQ(Block("__qeia_rpm"), 0u);
 }
 
-TEST_F(IoTest, SevenSegmentWritesTheLowByteOfWord81)
-{
+TEST_F(IoTest, SevenSegmentWritesTheLowByteOfWord81) {
   bios.SetWord(81, 0xAB12);
   Call("__sevenseg", {0x34});
   EXPECT_EQ(bios.Word(81), 0xAB34);
   EXPECT_EQ(Log(), (CallLog{{kReadWord, 81, 81}, {kWriteWord, 81, 0xAB34}}));
 }
 
-TEST_F(IoTest, EdgeContactsReportTheBitsEdgeOnlyWithTheRung)
-{
+TEST_F(IoTest, EdgeContactsReportTheBitsEdgeOnlyWithTheRung) {
   Put32(kProps, Operand(90, 3));
   struct Step {
     uint16_t word;
@@ -211,13 +202,11 @@ TEST_F(IoTest, EdgeContactsReportTheBitsEdgeOnlyWithTheRung)
   EXPECT_EQ(Block("__inp_p_b"), 1u);
 }
 
-TEST_F(IoTest, EdgeCoilsCallTheFirmwareOnlyWhenTheBitMustChange)
-{
+TEST_F(IoTest, EdgeCoilsCallTheFirmwareOnlyWhenTheBitMustChange) {
   Put32(kProps, Operand(90, 4));
   bios.SetWord(90, 0x0010);
   Block("__out_n_init");
-  for (int i = 0; i < 3; ++i)
-    Block("__out_n", {1});
+  for (int i = 0; i < 3; ++i) Block("__out_n", {1});
   EXPECT_TRUE(CallsOf(kBitSetReset).empty());
   EXPECT_EQ(Block("__out_n_b"), 1u);
   Block("__out_n", {0});
@@ -239,8 +228,7 @@ TEST_F(IoTest, EdgeCoilsCallTheFirmwareOnlyWhenTheBitMustChange)
   EXPECT_EQ(Block("__out_p_value"), 1u);
 }
 
-TEST_F(IoTest, IndirectInputFollowsThePointerWordWithinTheTable)
-{
+TEST_F(IoTest, IndirectInputFollowsThePointerWordWithinTheTable) {
   bios.SetHighestWordNumber(200);
   int tableReads = 0;
   ASSERT_TRUE(core.HookReads(bios.WordAddress(0), bios.WordAddress(0x10000) - 1, [&](uint32_t) { ++tableReads; }));
@@ -250,11 +238,9 @@ TEST_F(IoTest, IndirectInputFollowsThePointerWordWithinTheTable)
     uint32_t in, result;
   };
   const Case cases[] = {
-    {10, static_cast<uint16_t>(Operand(150, 2)), 1, 1},
-    {10, static_cast<uint16_t>(Operand(150, 2)), 0, 0},
-    {10, static_cast<uint16_t>(Operand(150, 3)), 1, 0},
-    {200, static_cast<uint16_t>(Operand(150, 2)), 1, 1},
-    {10, static_cast<uint16_t>(Operand(201, 2)), 1, 0}, // the pointed-to word lies beyond the table
+      {10, static_cast<uint16_t>(Operand(150, 2)), 1, 1}, {10, static_cast<uint16_t>(Operand(150, 2)), 0, 0},
+      {10, static_cast<uint16_t>(Operand(150, 3)), 1, 0}, {200, static_cast<uint16_t>(Operand(150, 2)), 1, 1},
+      {10, static_cast<uint16_t>(Operand(201, 2)), 1, 0},  // the pointed-to word lies beyond the table
   };
   bios.SetWord(150, 0x0004);
   bios.SetWord(201, 0xFFFF);
@@ -272,8 +258,7 @@ TEST_F(IoTest, IndirectInputFollowsThePointerWordWithinTheTable)
   EXPECT_EQ(tableReads, 0) << "a word number beyond the table is not read";
 }
 
-TEST_F(IoTest, WriteEnableBlocksWriteOnlyWhenEnabled)
-{
+TEST_F(IoTest, WriteEnableBlocksWriteOnlyWhenEnabled) {
   for (const char* family : {"wre16", "memwr16"}) {
     SCOPED_TRACE(family);
     const std::string f = family;
@@ -308,8 +293,7 @@ TEST_F(IoTest, WriteEnableBlocksWriteOnlyWhenEnabled)
   }
 }
 
-TEST_F(IoTest, ResourceOperandsNameTheirWord)
-{
+TEST_F(IoTest, ResourceOperandsNameTheirWord) {
   bios.SetWord(81, 0x5A5A);
   EXPECT_EQ(Call("GetWordFromResourceID", {0x00000513}), 0x5A5Au);
   EXPECT_EQ(Log(), (CallLog{{kReadWord, 81, 81}}));
@@ -319,14 +303,13 @@ TEST_F(IoTest, ResourceOperandsNameTheirWord)
   EXPECT_EQ(Call("TableAccessRelease", {3}), 0u);
 }
 
-TEST_F(IoTest, NumberPrintMakesThreePrintCalls)
-{
+TEST_F(IoTest, NumberPrintMakesThreePrintCalls) {
   const char prefix[] = "count=";
   const char postfix[] = ";\n";
   core.Write(kLocal, prefix, sizeof prefix);
   core.Write(kLocal + 0x40, postfix, sizeof postfix);
-  for (auto [value, text] : {std::pair<uint32_t, const char*>{0, "count=0;\n"}, {123456, "count=123456;\n"},
-                             {0xFFFFFFFF, "count=-1;\n"}}) {
+  for (auto [value, text] :
+       {std::pair<uint32_t, const char*>{0, "count=0;\n"}, {123456, "count=123456;\n"}, {0xFFFFFFFF, "count=-1;\n"}}) {
     const size_t before = bios.PrintedText().size();
     bios.ClearCalls();
     Call("__rtlPrint_long", {kLocal, value, kLocal + 0x40});
@@ -335,8 +318,7 @@ TEST_F(IoTest, NumberPrintMakesThreePrintCalls)
   }
 }
 
-TEST_F(IoTest, WeekTimerAsksTheFirmwareForEachOutput)
-{
+TEST_F(IoTest, WeekTimerAsksTheFirmwareForEachOutput) {
   Put8(kProps, 6);
   std::vector<std::pair<uint8_t, uint8_t>> asked;
   bios.OnFunction(kWeekTimer, [&](uint32_t op, uint32_t record) {
@@ -354,23 +336,20 @@ TEST_F(IoTest, WeekTimerAsksTheFirmwareForEachOutput)
   EXPECT_EQ(CallsOf(kWeekTimer)[0].arg1, 1u);
 }
 
-TEST_F(IoTest, SunriseTimerReadsTheClockAndAnswersZero)
-{
+TEST_F(IoTest, SunriseTimerReadsTheClockAndAnswersZero) {
   Block("__srtimer_init");
   Block("__srtimer", {1, 1, 0x10000005});
   EXPECT_EQ(CallsOf(kRtcTime).size(), 1u);
   EXPECT_EQ(Block("__srtimer_out"), 0u);
 }
 
-TEST_F(IoTest, PidRecordArrivesZeroedBesidesInputAndSetPoint)
-{
+TEST_F(IoTest, PidRecordArrivesZeroedBesidesInputAndSetPoint) {
   // Leave garbage where the record will lie on the stack.
   const std::vector<uint8_t> garbage(256, 0xA5);
   core.Write(plcsim::FirmwareLayout::kStackTop - garbage.size(), garbage.data(), garbage.size());
   std::vector<uint32_t> fields;
   bios.OnFunction(kPid, [&](uint32_t, uint32_t record) {
-    for (uint32_t i = 0; i < 8; ++i)
-      fields.push_back(core.Read32(record + 4 * i));
+    for (uint32_t i = 0; i < 8; ++i) fields.push_back(core.Read32(record + 4 * i));
     core.Write32(record + 8, 77);
     return 0u;
   });
@@ -379,5 +358,5 @@ TEST_F(IoTest, PidRecordArrivesZeroedBesidesInputAndSetPoint)
   EXPECT_EQ(core.Read32(kLocal), 77u);
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

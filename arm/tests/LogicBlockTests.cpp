@@ -1,27 +1,25 @@
 // Blocks that work on memory only: latches and the D flip-flop, clocks, the
 // delay and debounce filters, limiters and selectors, comparators, scaling
 // and the queue stub.
-#include "BlockFixture.h"
-
 #include <cmath>
 #include <limits>
+
+#include "BlockFixture.h"
 
 namespace armrtl_test {
 namespace {
 
 class LogicTest : public BlockTest {};
 
-TEST_F(LogicTest, LatchesResolveBothInputsTheirOwnWay)
-{
+TEST_F(LogicTest, LatchesResolveBothInputsTheirOwnWay) {
   struct Case {
     const char* block;
     const char* output;
     uint32_t start, set, reset, q;
   };
   const Case cases[] = {
-    {"rs", "q1", 1, 1, 1, 0},   {"rs", "q1", 0, 1, 0, 1},   {"rs", "q1", 1, 0, 0, 1},
-    {"sr", "q1", 0, 1, 1, 1},   {"sr", "q1", 1, 0, 1, 0},   {"sr", "q1", 0, 0, 0, 0},
-    {"sema", "busy", 0, 1, 1, 1}, {"sema", "busy", 1, 0, 1, 0},
+      {"rs", "q1", 1, 1, 1, 0}, {"rs", "q1", 0, 1, 0, 1}, {"rs", "q1", 1, 0, 0, 1},     {"sr", "q1", 0, 1, 1, 1},
+      {"sr", "q1", 1, 0, 1, 0}, {"sr", "q1", 0, 0, 0, 0}, {"sema", "busy", 0, 1, 1, 1}, {"sema", "busy", 1, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.block << " " << c.start << c.set << c.reset);
@@ -33,8 +31,7 @@ TEST_F(LogicTest, LatchesResolveBothInputsTheirOwnWay)
   }
 }
 
-TEST_F(LogicTest, DFlipFlopStoresDOnTheRisingClockEdge)
-{
+TEST_F(LogicTest, DFlipFlopStoresDOnTheRisingClockEdge) {
   struct Step {
     uint32_t d, clock, out;
   };
@@ -47,18 +44,17 @@ TEST_F(LogicTest, DFlipFlopStoresDOnTheRisingClockEdge)
   }
 }
 
-TEST_F(LogicTest, ClockPeriodFollowsTheFrequencyAndAdvancesOnTicksOnly)
-{
+TEST_F(LogicTest, ClockPeriodFollowsTheFrequencyAndAdvancesOnTicksOnly) {
   struct Case {
     uint16_t frequency;
     uint16_t reload;
     std::vector<uint32_t> out;
   };
   const Case cases[] = {
-    {5000, 4, {0, 0, 1, 1, 0, 0, 1, 1}},
-    {0, 2, {0, 1, 0, 1}},
-    {30000, 2, {0, 1, 0, 1}},
-    {20000, 2, {0, 1, 0, 1}},
+      {5000, 4, {0, 0, 1, 1, 0, 0, 1, 1}},
+      {0, 2, {0, 1, 0, 1}},
+      {30000, 2, {0, 1, 0, 1}},
+      {20000, 2, {0, 1, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frequency);
@@ -76,8 +72,7 @@ TEST_F(LogicTest, ClockPeriodFollowsTheFrequencyAndAdvancesOnTicksOnly)
   }
 }
 
-TEST_F(LogicTest, CycleClockTogglesEveryRatioCalls)
-{
+TEST_F(LogicTest, CycleClockTogglesEveryRatioCalls) {
   Put16(kProps, 3);
   Block("__cyclk_init");
   const uint32_t out[] = {0, 0, 1, 1, 1, 0, 0, 0, 1};
@@ -96,17 +91,15 @@ TEST_F(LogicTest, CycleClockTogglesEveryRatioCalls)
 }
 
 class DelayTest : public BlockTest {
-protected:
-  void Props(uint16_t delay, uint8_t mode, uint8_t trigger)
-  {
+ protected:
+  void Props(uint16_t delay, uint8_t mode, uint8_t trigger) {
     Put16(kProps, delay);
     Put8(kProps + 2, mode);
     Put8(kProps + 3, trigger);
     Block("__dely_init");
   }
   // The output after each of the cycles, with the input given per cycle.
-  std::vector<uint32_t> Run(const std::vector<uint32_t>& input)
-  {
+  std::vector<uint32_t> Run(const std::vector<uint32_t>& input) {
     std::vector<uint32_t> out;
     for (uint32_t in : input) {
       Cycle();
@@ -117,8 +110,7 @@ protected:
   }
 };
 
-TEST_F(DelayTest, OnDelaySwitchesOnTwentyTicksPerUnitAfterTheEdge)
-{
+TEST_F(DelayTest, OnDelaySwitchesOnTwentyTicksPerUnitAfterTheEdge) {
   Props(1, 0, 0);
   std::vector<uint32_t> input(22, 1);
   input.push_back(0);
@@ -127,8 +119,7 @@ TEST_F(DelayTest, OnDelaySwitchesOnTwentyTicksPerUnitAfterTheEdge)
   EXPECT_EQ(Run(input), expected);
 }
 
-TEST_F(DelayTest, PulseLastsTwentyTicksPerUnitAndATriggerRestartsIt)
-{
+TEST_F(DelayTest, PulseLastsTwentyTicksPerUnitAndATriggerRestartsIt) {
   for (uint8_t trigger : {0, 1}) {
     SCOPED_TRACE(int(trigger));
     SetUp();
@@ -144,16 +135,14 @@ TEST_F(DelayTest, PulseLastsTwentyTicksPerUnitAndATriggerRestartsIt)
   }
 }
 
-TEST_F(DelayTest, LongDelayHoldsAtTheLargestCount)
-{
+TEST_F(DelayTest, LongDelayHoldsAtTheLargestCount) {
   Props(4000, 0, 0);
   Cycle();
   Block("__dely_mainbody", {1});
   EXPECT_EQ(core.Read16(kData + 2), 0xFFFFu) << "80000 ticks do not fit; not the wrapped 14464";
 }
 
-TEST_F(LogicTest, DebounceIntegratesTheInputOverTicks)
-{
+TEST_F(LogicTest, DebounceIntegratesTheInputOverTicks) {
   Put16(kProps, 50);
   Block("__debounce_init");
   EXPECT_EQ(core.Read16(kData + 4), 1u);
@@ -172,8 +161,7 @@ TEST_F(LogicTest, DebounceIntegratesTheInputOverTicks)
   }
 }
 
-TEST_F(LogicTest, LimitersAndSelectors)
-{
+TEST_F(LogicTest, LimitersAndSelectors) {
   struct Case {
     const char* routine;
     std::vector<uint32_t> args;
@@ -181,17 +169,17 @@ TEST_F(LogicTest, LimitersAndSelectors)
   };
   const uint32_t minus5 = static_cast<uint32_t>(-5);
   const Case cases[] = {
-    {"__limit", {10, 7, 5}, 5},          {"__limit", {10, 3, 5}, 10},         {"__limit", {2, 7, 9}, 7},
-    {"__limit", {2, 0xFFFF, 9}, 9},      {"__max", {0x8000, 1}, 0x8000},      {"__min", {0x8000, 1}, 1},
-    {"__lim_s32", {minus5, 7, 5}, 5},    {"__lim_s32", {minus5, static_cast<uint32_t>(-9), 5}, minus5},
-    {"__max_s32", {minus5, 1}, 1},       {"__min_s32", {minus5, 1}, minus5},
+      {"__limit", {10, 7, 5}, 5},       {"__limit", {10, 3, 5}, 10},
+      {"__limit", {2, 7, 9}, 7},        {"__limit", {2, 0xFFFF, 9}, 9},
+      {"__max", {0x8000, 1}, 0x8000},   {"__min", {0x8000, 1}, 1},
+      {"__lim_s32", {minus5, 7, 5}, 5}, {"__lim_s32", {minus5, static_cast<uint32_t>(-9), 5}, minus5},
+      {"__max_s32", {minus5, 1}, 1},    {"__min_s32", {minus5, 1}, minus5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Call(c.routine, c.args), c.result) << c.routine << " " << c.args[0] << " " << c.args[1];
 }
 
-TEST_F(LogicTest, DecoderSelectsOneOfEightOutputs)
-{
+TEST_F(LogicTest, DecoderSelectsOneOfEightOutputs) {
   DataBlock("__dec1_8_init");
   EXPECT_EQ(DataBlock("__dec1_8_selection"), 255u);
   for (uint32_t s : {3u, 9u}) {
@@ -204,24 +192,23 @@ TEST_F(LogicTest, DecoderSelectsOneOfEightOutputs)
   EXPECT_EQ(DataBlock("__dec1_8_selection"), 255u);
 }
 
-TEST_F(LogicTest, ComparatorsApplyEveryQualifier)
-{
+TEST_F(LogicTest, ComparatorsApplyEveryQualifier) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* routine;
-    uint32_t value;    // the constant, as stored
-    uint32_t in;       // the input
-    const char* table; // the result for qualifiers 0-6
+    uint32_t value;     // the constant, as stored
+    uint32_t in;        // the input
+    const char* table;  // the result for qualifiers 0-6
   };
   const Case cases[] = {
-    {"__thr_s32", 3, static_cast<uint32_t>(-5), "0101010"},
-    {"__thr_s32", 3, 3, "1011000"},
-    {"__threshld", 1, 0x8000, "0110100"},
-    {"__fcmp", FloatBits(2.5f), FloatBits(2.5f), "1011000"},
-    {"__fcmp", FloatBits(2.5f), FloatBits(-1.0f), "0101010"},
-    {"__fcmp", FloatBits(2.5f), FloatBits(nan), "0100000"},
-    {"__fcmp", FloatBits(nan), FloatBits(1.0f), "0100000"},
-    {"__fcmp", FloatBits(nan), FloatBits(nan), "0100000"},
+      {"__thr_s32", 3, static_cast<uint32_t>(-5), "0101010"},
+      {"__thr_s32", 3, 3, "1011000"},
+      {"__threshld", 1, 0x8000, "0110100"},
+      {"__fcmp", FloatBits(2.5f), FloatBits(2.5f), "1011000"},
+      {"__fcmp", FloatBits(2.5f), FloatBits(-1.0f), "0101010"},
+      {"__fcmp", FloatBits(2.5f), FloatBits(nan), "0100000"},
+      {"__fcmp", FloatBits(nan), FloatBits(1.0f), "0100000"},
+      {"__fcmp", FloatBits(nan), FloatBits(nan), "0100000"},
   };
   for (const Case& c : cases) {
     const bool word = std::string(c.routine) == "__threshld";
@@ -240,9 +227,8 @@ TEST_F(LogicTest, ComparatorsApplyEveryQualifier)
 }
 
 class ScaleTest : public BlockTest {
-protected:
-  void Props(uint8_t mult, uint8_t div, int32_t inL, int32_t inH, int32_t outL, int32_t outH)
-  {
+ protected:
+  void Props(uint8_t mult, uint8_t div, int32_t inL, int32_t inH, int32_t outL, int32_t outH) {
     Put8(kProps, mult);
     Put8(kProps + 1, div);
     Put32(kProps + 2, static_cast<uint32_t>(inL));
@@ -250,14 +236,12 @@ protected:
     Put32(kProps + 10, static_cast<uint32_t>(outL));
     Put32(kProps + 14, static_cast<uint32_t>(outH));
   }
-  int32_t Scale(const std::string& block, int32_t in)
-  {
+  int32_t Scale(const std::string& block, int32_t in) {
     return static_cast<int32_t>(Block("__" + block, {static_cast<uint32_t>(in)}));
   }
 };
 
-TEST_F(ScaleTest, IntegerScalingFollowsItsWorkedExamples)
-{
+TEST_F(ScaleTest, IntegerScalingFollowsItsWorkedExamples) {
   struct Case {
     uint8_t mult, div;
     int32_t inL, inH, outL, outH;
@@ -265,53 +249,49 @@ TEST_F(ScaleTest, IntegerScalingFollowsItsWorkedExamples)
     std::vector<std::pair<int32_t, int32_t>> points;
   };
   const Case cases[] = {
-    {0, 0, 0, 1000, 0, 100, 1, {{50, 5}, {500, 10}, {-7, 0}}},
-    {0, 0, 100, 1100, 0, 100, 1, {{60, 5}, {0, 0}}},
-    {0, 0, 0, 1000, 20, 120, 1, {{50, 7}}},
-    {0, 1, 0, 1000, 0, 1000, 10, {{50, 5}, {100, 10}}},
-    {0, 0, 1000, 0, 0, 100, 0, {{50, 0}, {500, 0}}},
-    {0, 0, 0, 1000, 100, 0, 0, {{50, 0}}},
-    {0, 0, 5, 5, 0, 100, 0, {{5, 0}}},
-    {3, 0, 0, 1000, 0, 100, 0, {{50, 0}}},
+      {0, 0, 0, 1000, 0, 100, 1, {{50, 5}, {500, 10}, {-7, 0}}},
+      {0, 0, 100, 1100, 0, 100, 1, {{60, 5}, {0, 0}}},
+      {0, 0, 0, 1000, 20, 120, 1, {{50, 7}}},
+      {0, 1, 0, 1000, 0, 1000, 10, {{50, 5}, {100, 10}}},
+      {0, 0, 1000, 0, 0, 100, 0, {{50, 0}, {500, 0}}},
+      {0, 0, 0, 1000, 100, 0, 0, {{50, 0}}},
+      {0, 0, 5, 5, 0, 100, 0, {{5, 0}}},
+      {3, 0, 0, 1000, 0, 100, 0, {{50, 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "codes " << int(c.mult) << "/" << int(c.div) << " in " << c.inL << ".."
-                                    << c.inH << " out " << c.outL << ".." << c.outH);
+    SCOPED_TRACE(testing::Message() << "codes " << int(c.mult) << "/" << int(c.div) << " in " << c.inL << ".." << c.inH
+                                    << " out " << c.outL << ".." << c.outH);
     Props(c.mult, c.div, c.inL, c.inH, c.outL, c.outH);
     Block("__scale_w_init");
     EXPECT_EQ(static_cast<int32_t>(core.Read32(kData)), c.span);
-    for (auto [in, out] : c.points)
-      EXPECT_EQ(Scale("scale_w", in), out) << "input " << in;
+    for (auto [in, out] : c.points) EXPECT_EQ(Scale("scale_w", in), out) << "input " << in;
   }
 }
 
-TEST_F(ScaleTest, FloatScalingClampsAndTakesOffTheLowerLimit)
-{
+TEST_F(ScaleTest, FloatScalingClampsAndTakesOffTheLowerLimit) {
   struct Case {
     uint8_t mult;
     int32_t inL, inH, outL, outH;
     std::vector<std::pair<int32_t, int32_t>> points;
   };
   const Case cases[] = {
-    {0, 0, 1000, 0, 100, {{500, 50}, {2000, 100}, {-3, 0}}},
-    {0, 100, 1100, 0, 100, {{600, 50}, {50, 0}}},
-    {0, 0, 100, -50, 50, {{25, -25}}},
-    {1, 0, 1000, 0, 100, {{500, 500}}},
-    {0, 1000, 0, 0, 100, {{500, 0}}},
-    {0, 7, 7, 0, 100, {{7, 0}}},
-    {4, 0, 1000, 0, 100, {{500, 0}}},
+      {0, 0, 1000, 0, 100, {{500, 50}, {2000, 100}, {-3, 0}}},
+      {0, 100, 1100, 0, 100, {{600, 50}, {50, 0}}},
+      {0, 0, 100, -50, 50, {{25, -25}}},
+      {1, 0, 1000, 0, 100, {{500, 500}}},
+      {0, 1000, 0, 0, 100, {{500, 0}}},
+      {0, 7, 7, 0, 100, {{7, 0}}},
+      {4, 0, 1000, 0, 100, {{500, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << int(c.mult) << " in " << c.inL << ".." << c.inH);
     Props(c.mult, 0, c.inL, c.inH, c.outL, c.outH);
     Block("__fscale_w_init");
-    for (auto [in, out] : c.points)
-      EXPECT_EQ(Scale("fscale_w", in), out) << "input " << in;
+    for (auto [in, out] : c.points) EXPECT_EQ(Scale("fscale_w", in), out) << "input " << in;
   }
 }
 
-TEST_F(LogicTest, QueueIsAStubThatReportsNothing)
-{
+TEST_F(LogicTest, QueueIsAStubThatReportsNothing) {
   EXPECT_EQ(Block("__fifo_init"), 1u);
   Block("__fifo_fifofx", {0x1234, 1, 0});
   EXPECT_EQ(Block("__fifo_out"), 0u);
@@ -319,5 +299,5 @@ TEST_F(LogicTest, QueueIsAStubThatReportsNothing)
   EXPECT_EQ(Block("__fifo_full"), 0u);
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

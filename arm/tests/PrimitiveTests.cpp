@@ -9,8 +9,7 @@ using plcsim::Reg;
 
 constexpr uint32_t kWord = 0x123;
 
-TEST_F(RtlFixture, InlineOperandIsReadAtAnyAlignmentAndSkipped)
-{
+TEST_F(RtlFixture, InlineOperandIsReadAtAnyAlignmentAndSkipped) {
   bios.SetWord(kWord, 1 << 5);
   // A site at a multiple of 4 puts the operand at +2, the next one at +4.
   for (uint32_t site : {kStubArea, kStubArea + 2}) {
@@ -24,12 +23,12 @@ TEST_F(RtlFixture, InlineOperandIsReadAtAnyAlignmentAndSkipped)
   }
 }
 
-TEST_F(RtlFixture, ContactsWithRungZeroSkipTheOperandWithoutReadingTheTable)
-{
+TEST_F(RtlFixture, ContactsWithRungZeroSkipTheOperandWithoutReadingTheTable) {
   int tableReads = 0;
-  ASSERT_TRUE(core.HookReads(plcsim::FirmwareLayout::kWordTableAddress,
-                             plcsim::FirmwareLayout::kWordTableAddress + 2 * plcsim::FirmwareLayout::kWordTableWords - 1,
-                             [&](uint32_t) { ++tableReads; }));
+  ASSERT_TRUE(
+      core.HookReads(plcsim::FirmwareLayout::kWordTableAddress,
+                     plcsim::FirmwareLayout::kWordTableAddress + 2 * plcsim::FirmwareLayout::kWordTableWords - 1,
+                     [&](uint32_t) { ++tableReads; }));
   bios.SetWord(kWord, 0xFFFF);
   EXPECT_EQ(CallInline("__input_no", Operand(kWord, 1), 0), 0u);
   EXPECT_EQ(CallInline("__input_no_16", Operand(kWord, 1), 0, true), 0u);
@@ -39,8 +38,7 @@ TEST_F(RtlFixture, ContactsWithRungZeroSkipTheOperandWithoutReadingTheTable)
   EXPECT_EQ(tableReads, 1);
 }
 
-TEST_F(RtlFixture, OperandBitsAbove19AreIgnored)
-{
+TEST_F(RtlFixture, OperandBitsAbove19AreIgnored) {
   for (uint32_t high : {0x00100000u, 0xFFF00000u, 0xABC00000u}) {
     SCOPED_TRACE(high);
     bios.SetWord(7, 1 << 3);
@@ -60,11 +58,10 @@ struct ContactCase {
   uint32_t result;
 };
 
-TEST_F(RtlFixture, ContactsFollowTheirTruthTable)
-{
+TEST_F(RtlFixture, ContactsFollowTheirTruthTable) {
   const ContactCase cases[] = {
-    {"__input_no", 0, false, 0}, {"__input_no", 0, true, 0}, {"__input_no", 1, false, 0}, {"__input_no", 1, true, 1},
-    {"__input_nc", 0, false, 0}, {"__input_nc", 0, true, 0}, {"__input_nc", 1, false, 1}, {"__input_nc", 1, true, 0},
+      {"__input_no", 0, false, 0}, {"__input_no", 0, true, 0}, {"__input_no", 1, false, 0}, {"__input_no", 1, true, 1},
+      {"__input_nc", 0, false, 0}, {"__input_nc", 0, true, 0}, {"__input_nc", 1, false, 1}, {"__input_nc", 1, true, 0},
   };
   for (const ContactCase& c : cases) {
     SCOPED_TRACE(std::string(c.routine) + " rung " + std::to_string(c.rung) + " bit " + std::to_string(c.bit));
@@ -83,15 +80,14 @@ struct CoilCase {
   bool after;
 };
 
-TEST_F(RtlFixture, CoilsFollowTheirTruthTableAndKeepTheRung)
-{
+TEST_F(RtlFixture, CoilsFollowTheirTruthTableAndKeepTheRung) {
   const CoilCase cases[] = {
-    {"__output", 1, false, true},    {"__output", 1, true, true},    {"__output", 0, true, false},
-    {"__output", 0, false, false},   {"__relay", 1, false, true},    {"__relay", 0, true, false},
-    {"__output_i", 1, true, false},  {"__output_i", 1, false, false}, {"__output_i", 0, false, true},
-    {"__output_i", 0, true, true},   {"__output_s", 1, false, true},  {"__output_s", 0, true, true},
-    {"__output_s", 0, false, false}, {"__output_r", 1, true, false},  {"__output_r", 0, false, false},
-    {"__output_r", 0, true, true},
+      {"__output", 1, false, true},    {"__output", 1, true, true},     {"__output", 0, true, false},
+      {"__output", 0, false, false},   {"__relay", 1, false, true},     {"__relay", 0, true, false},
+      {"__output_i", 1, true, false},  {"__output_i", 1, false, false}, {"__output_i", 0, false, true},
+      {"__output_i", 0, true, true},   {"__output_s", 1, false, true},  {"__output_s", 0, true, true},
+      {"__output_s", 0, false, false}, {"__output_r", 1, true, false},  {"__output_r", 0, false, false},
+      {"__output_r", 0, true, true},
   };
   for (const CoilCase& c : cases) {
     SCOPED_TRACE(std::string(c.routine) + " rung " + std::to_string(c.rung) + " bit " + std::to_string(c.before));
@@ -104,8 +100,7 @@ TEST_F(RtlFixture, CoilsFollowTheirTruthTableAndKeepTheRung)
   }
 }
 
-TEST_F(RtlFixture, WordTransfersReachOddWordNumbersLowHalfFirst)
-{
+TEST_F(RtlFixture, WordTransfersReachOddWordNumbersLowHalfFirst) {
   bios.SetWord(6, 0x1111);
   bios.SetWord(9, 0x9999);
   MarkRegisters();
@@ -131,8 +126,7 @@ TEST_F(RtlFixture, WordTransfersReachOddWordNumbersLowHalfFirst)
   EXPECT_EQ(CallInline("__freadvar", Operand(11), 0), pi);
 }
 
-TEST_F(RtlFixture, WordAndBitDecodesTheOperand)
-{
+TEST_F(RtlFixture, WordAndBitDecodesTheOperand) {
   MarkRegisters();
   EXPECT_EQ(Call("__wordandbit", {Operand(0x321, 13) | 0xFFF00000u}), Operand(0x321, 13) | 0xFFF00000u);
   EXPECT_EQ(core.Register(Reg::R1), plcsim::FirmwareLayout::kWordTableAddress);
@@ -146,20 +140,19 @@ struct BitCase {
   const char* routine;
   uint32_t enable;
   uint32_t bitNumber;
-  uint32_t value; // r2, read by __bitsr only
+  uint32_t value;  // r2, read by __bitsr only
   uint16_t before;
   uint16_t after;
   uint32_t result;
 };
 
-TEST_F(RtlFixture, BitSetAndResetUseTheBitNumberModulo16)
-{
+TEST_F(RtlFixture, BitSetAndResetUseTheBitNumberModulo16) {
   const BitCase cases[] = {
-    {"__bits", 0, 3, 0, 0x0000, 0x0000, 0},  {"__bits", 1, 3, 0, 0x0000, 0x0008, 1},
-    {"__bits", 1, 17, 0, 0x0000, 0x0002, 1}, {"__bitr", 0, 3, 0, 0xFFFF, 0xFFFF, 0},
-    {"__bitr", 1, 3, 0, 0xFFFF, 0xFFF7, 1},  {"__bitr", 1, 31, 0, 0xFFFF, 0x7FFF, 1},
-    {"__bitsr", 1, 17, 5, 0x0000, 0x0002, 1}, {"__bitsr", 1, 17, 0, 0xFFFF, 0xFFFD, 1},
-    {"__bitsr", 0, 17, 5, 0x0000, 0x0000, 0},
+      {"__bits", 0, 3, 0, 0x0000, 0x0000, 0},   {"__bits", 1, 3, 0, 0x0000, 0x0008, 1},
+      {"__bits", 1, 17, 0, 0x0000, 0x0002, 1},  {"__bitr", 0, 3, 0, 0xFFFF, 0xFFFF, 0},
+      {"__bitr", 1, 3, 0, 0xFFFF, 0xFFF7, 1},   {"__bitr", 1, 31, 0, 0xFFFF, 0x7FFF, 1},
+      {"__bitsr", 1, 17, 5, 0x0000, 0x0002, 1}, {"__bitsr", 1, 17, 0, 0xFFFF, 0xFFFD, 1},
+      {"__bitsr", 0, 17, 5, 0x0000, 0x0000, 0},
   };
   for (const BitCase& c : cases) {
     SCOPED_TRACE(std::string(c.routine) + " enable " + std::to_string(c.enable) + " bit " +
@@ -173,5 +166,5 @@ TEST_F(RtlFixture, BitSetAndResetUseTheBitNumberModulo16)
   }
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

@@ -3,8 +3,6 @@
 // the word table is the firmware's.
 #pragma once
 
-#include "plcsim/Simulator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "plcsim/Simulator.h"
+
 namespace armrtl_test {
 
 // The registers that are checked to keep their value across a call.
 using RegisterSet = std::vector<plcsim::Reg>;
 
 class RtlFixture : public ::testing::Test {
-protected:
+ protected:
   // Where call sites with in-line operands are written: the top of the code area.
   static constexpr uint32_t kStubArea = 0x0006FF00;
 
@@ -45,20 +45,17 @@ protected:
   plcsim::CpuCore& core = sim.Core();
   plcsim::Firmware& bios = sim.Bios();
 
-private:
+ private:
   uint32_t Run(uint32_t entry, const std::vector<uint32_t>& args, uint32_t trap);
 
   std::map<std::string, uint32_t> symbols_;
 };
 
 // The resource operand of a word and bit.
-constexpr uint32_t Operand(uint32_t word, uint32_t bit = 0)
-{
-  return word << 4 | bit;
-}
+constexpr uint32_t Operand(uint32_t word, uint32_t bit = 0) { return word << 4 | bit; }
 
 // IEEE-754 bits of a float, and back.
 uint32_t FloatBits(float value);
 float BitsFloat(uint32_t bits);
 
-} // namespace armrtl_test
+}  // namespace armrtl_test

@@ -5,10 +5,9 @@ namespace armrtl_test {
 namespace {
 
 class TickTest : public RtlFixture {
-protected:
+ protected:
   // One cycle: the counter stands at `tick` when the cycle starts.
-  uint32_t Cycle(uint16_t tick)
-  {
+  uint32_t Cycle(uint16_t tick) {
     bios.SetTick(tick);
     Call("__HandleSysTick");
     const uint32_t elapsed = Call("IsTickElapsed");
@@ -18,8 +17,7 @@ protected:
   }
 };
 
-TEST_F(TickTest, EachCycleSeesAtMostOneElapsedTick)
-{
+TEST_F(TickTest, EachCycleSeesAtMostOneElapsedTick) {
   Call("SysTickInit");
   struct Step {
     uint16_t tick;
@@ -34,8 +32,7 @@ TEST_F(TickTest, EachCycleSeesAtMostOneElapsedTick)
   }
 }
 
-TEST_F(TickTest, FirstCycleAfterInitReportsElapsedWhenTheCounterIsNotZero)
-{
+TEST_F(TickTest, FirstCycleAfterInitReportsElapsedWhenTheCounterIsNotZero) {
   core.Write16(Symbol("__TICK_PREV__"), 77);
   core.Write(Symbol("__bTickElapsed"), "\1", 1);
   Call("SysTickInit");
@@ -44,8 +41,7 @@ TEST_F(TickTest, FirstCycleAfterInitReportsElapsedWhenTheCounterIsNotZero)
   EXPECT_EQ(Cycle(5), 1u);
 }
 
-TEST_F(TickTest, FirstCycleFlagComesFromSystemVariableOne)
-{
+TEST_F(TickTest, FirstCycleFlagComesFromSystemVariableOne) {
   EXPECT_EQ(Call("IsFirstCycle"), 1u);
   ASSERT_EQ(bios.Calls().size(), 1u);
   EXPECT_EQ(bios.Calls()[0].function, 6);
@@ -57,5 +53,5 @@ TEST_F(TickTest, FirstCycleFlagComesFromSystemVariableOne)
   EXPECT_EQ(Call("IsFirstCycle"), 0u);
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

@@ -11,10 +11,9 @@ constexpr uint32_t kTickMask = 0x0FFFFFFF;
 constexpr uint32_t kCountLimit = 0x0FFFFFFF;
 
 class TimerTest : public BlockTest {
-protected:
+ protected:
   // One call of the kind's body with its own argument list.
-  void Step(const std::string& kind, uint32_t in, uint32_t pt1, uint32_t pt2 = 0, uint32_t r = 0)
-  {
+  void Step(const std::string& kind, uint32_t in, uint32_t pt1, uint32_t pt2 = 0, uint32_t r = 0) {
     if (kind == "tmi")
       Block("__tmi_timer", {in, r, pt1});
     else if (kind == "tsq")
@@ -36,24 +35,38 @@ struct Sequence {
   std::vector<uint32_t> in, q, et;
 };
 
-TEST_F(TimerTest, EachKindFollowsItsSequenceOneTickPerCycle)
-{
+TEST_F(TimerTest, EachKindFollowsItsSequenceOneTickPerCycle) {
   const std::vector<Sequence> sequences = {
-    {"TON T=3", "ton", 3, 0, {1, 1, 1, 1, 1, 0}, {0, 0, 0, 1, 1, 0}, {1, 2, 3, 3, 3, 0}},
-    {"TON T=0", "ton", 0, 0, {1, 1}, {1, 1}, {0, 0}},
-    {"TOF T=0", "tof", 0, 0, {1, 1, 0, 0, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-    {"TOF T=3, IN back after the delay", "tof", 3, 0, {1, 0, 0, 0, 0, 1, 1}, {1, 1, 1, 1, 0, 0, 1},
-     {0, 1, 2, 3, 3, 0, 0}},
-    {"TP T=3, one tick of IN", "tp", 3, 0, {1, 0, 0, 0, 0}, {1, 1, 1, 0, 0}, {1, 2, 3, 0, 0}},
-    {"TP T=3, IN for 10 ticks", "tp", 3, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
-     {1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 0}},
-    {"TP, a new edge during the pulse", "tp", 4, 0, {1, 0, 1, 0, 0}, {1, 1, 1, 1, 0}, {1, 2, 3, 4, 0}},
-    {"TMI retentive", "tmi", 10, 0, {1, 1, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 2, 2, 2, 2, 2, 3}},
-    {"TMI reaching T", "tmi", 2, 0, {1, 1, 1, 0}, {0, 0, 1, 1}, {1, 2, 2, 2}},
-    {"TSQ PT1=2 PT2=5", "tsq", 2, 5, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 1, 1, 0, 0, 0, 1},
-     {1, 2, 3, 4, 5, 0, 1, 2, 3}},
-    {"TSQ with PT2 < PT1 resets", "tsq", 5, 2, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 2, 0, 1}},
-    {"TON, preset tag bits ignored", "ton", 0xF0000002, 0, {1, 1, 1}, {0, 0, 1}, {1, 2, 2}},
+      {"TON T=3", "ton", 3, 0, {1, 1, 1, 1, 1, 0}, {0, 0, 0, 1, 1, 0}, {1, 2, 3, 3, 3, 0}},
+      {"TON T=0", "ton", 0, 0, {1, 1}, {1, 1}, {0, 0}},
+      {"TOF T=0", "tof", 0, 0, {1, 1, 0, 0, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {"TOF T=3, IN back after the delay",
+       "tof",
+       3,
+       0,
+       {1, 0, 0, 0, 0, 1, 1},
+       {1, 1, 1, 1, 0, 0, 1},
+       {0, 1, 2, 3, 3, 0, 0}},
+      {"TP T=3, one tick of IN", "tp", 3, 0, {1, 0, 0, 0, 0}, {1, 1, 1, 0, 0}, {1, 2, 3, 0, 0}},
+      {"TP T=3, IN for 10 ticks",
+       "tp",
+       3,
+       0,
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
+       {1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 0}},
+      {"TP, a new edge during the pulse", "tp", 4, 0, {1, 0, 1, 0, 0}, {1, 1, 1, 1, 0}, {1, 2, 3, 4, 0}},
+      {"TMI retentive", "tmi", 10, 0, {1, 1, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 2, 2, 2, 2, 2, 3}},
+      {"TMI reaching T", "tmi", 2, 0, {1, 1, 1, 0}, {0, 0, 1, 1}, {1, 2, 2, 2}},
+      {"TSQ PT1=2 PT2=5",
+       "tsq",
+       2,
+       5,
+       {1, 1, 1, 1, 1, 1, 1, 1, 1},
+       {0, 0, 1, 1, 1, 0, 0, 0, 1},
+       {1, 2, 3, 4, 5, 0, 1, 2, 3}},
+      {"TSQ with PT2 < PT1 resets", "tsq", 5, 2, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 2, 0, 1}},
+      {"TON, preset tag bits ignored", "ton", 0xF0000002, 0, {1, 1, 1}, {0, 0, 1}, {1, 2, 2}},
   };
   for (const Sequence& s : sequences) {
     SCOPED_TRACE(s.name);
@@ -69,8 +82,7 @@ TEST_F(TimerTest, EachKindFollowsItsSequenceOneTickPerCycle)
   }
 }
 
-TEST_F(TimerTest, FreshTimerAnswersElapsedZeroWithItsTag)
-{
+TEST_F(TimerTest, FreshTimerAnswersElapsedZeroWithItsTag) {
   EXPECT_EQ(Et("timer"), kEtTag);
   EXPECT_EQ(Q("timer"), 0u);
   Block("__ton_init");
@@ -78,8 +90,7 @@ TEST_F(TimerTest, FreshTimerAnswersElapsedZeroWithItsTag)
   EXPECT_EQ(Et("ton"), kEtTag);
 }
 
-TEST_F(TimerTest, CycleWithoutTickUpdatesOnlyTheInputFlags)
-{
+TEST_F(TimerTest, CycleWithoutTickUpdatesOnlyTheInputFlags) {
   Block("__ton_init");
   Cycle();
   Step("ton", 1, 2);
@@ -99,8 +110,7 @@ TEST_F(TimerTest, CycleWithoutTickUpdatesOnlyTheInputFlags)
   EXPECT_EQ(Et("ton"), kEtTag | 2);
 }
 
-TEST_F(TimerTest, ResetClearsTheRetentiveTimerAlsoBetweenTicks)
-{
+TEST_F(TimerTest, ResetClearsTheRetentiveTimerAlsoBetweenTicks) {
   Block("__tmi_init");
   for (int i = 0; i < 3; ++i) {
     Cycle();
@@ -115,8 +125,7 @@ TEST_F(TimerTest, ResetClearsTheRetentiveTimerAlsoBetweenTicks)
   EXPECT_EQ(Et("tmi"), kEtTag | 1) << "cleared, then counted in the same call";
 }
 
-TEST_F(TimerTest, GenericTimerTakesItsPresetsFromTheStackInOrder)
-{
+TEST_F(TimerTest, GenericTimerTakesItsPresetsFromTheStackInOrder) {
   // With __timer_init alone the generic timer is a pulse timer.
   Block("__timer_init");
   Cycle();
@@ -139,8 +148,7 @@ TEST_F(TimerTest, GenericTimerTakesItsPresetsFromTheStackInOrder)
   }
 }
 
-TEST_F(TimerTest, CountingStopsAtTheLimitAndKeepsTheElapsedTime)
-{
+TEST_F(TimerTest, CountingStopsAtTheLimitAndKeepsTheElapsedTime) {
   for (const char* kind : {"tp", "ton", "tmi", "tsq"}) {
     SCOPED_TRACE(kind);
     SetUp();
@@ -156,8 +164,7 @@ TEST_F(TimerTest, CountingStopsAtTheLimitAndKeepsTheElapsedTime)
   }
 }
 
-TEST_F(TimerTest, ElapsedTimeAtTheLimitIsAlwaysWithinTheTable)
-{
+TEST_F(TimerTest, ElapsedTimeAtTheLimitIsAlwaysWithinTheTable) {
   // Every mode, input and running state at the limit: no fault, no count beyond it.
   for (uint8_t mode = 0; mode < 5; ++mode) {
     for (uint8_t status : {0x00, 0x04, 0x25}) {
@@ -174,8 +181,7 @@ TEST_F(TimerTest, ElapsedTimeAtTheLimitIsAlwaysWithinTheTable)
   }
 }
 
-TEST_F(TimerTest, ModeOutsideTheTablesOnlyLatchesTheInput)
-{
+TEST_F(TimerTest, ModeOutsideTheTablesOnlyLatchesTheInput) {
   Put8(kData + 1, 9);
   Put32(kData + 2, 7);
   Cycle();
@@ -184,8 +190,7 @@ TEST_F(TimerTest, ModeOutsideTheTablesOnlyLatchesTheInput)
   EXPECT_EQ(Current(), 7u);
 }
 
-TEST_F(TimerTest, ExportedTablesHoldTheEngineCodes)
-{
+TEST_F(TimerTest, ExportedTablesHoldTheEngineCodes) {
   const uint8_t reactionTsq[] = {0x31, 0x32, 0x31, 0x32};
   uint8_t read[4] = {};
   core.Read(Symbol("reaction") + 16, read, 4);
@@ -194,5 +199,5 @@ TEST_F(TimerTest, ExportedTablesHoldTheEngineCodes)
   EXPECT_EQ(Byte(Symbol("__cntact_tof") + 3), 0x18);
 }
 
-} // namespace
-} // namespace armrtl_test
+}  // namespace
+}  // namespace armrtl_test

@@ -2,7 +2,4 @@
    lands in .bss, which the link script places in ROM. */
 int cycleCounter;
 
-int NextCycle(void)
-{
-  return ++cycleCounter;
-}
+int NextCycle(void) { return ++cycleCounter; }

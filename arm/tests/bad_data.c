@@ -2,7 +2,4 @@
    needs a load image, which the link script does not give RAM. */
 int limit __attribute__((section(".data"))) = 100;
 
-int Limit(void)
-{
-  return limit;
-}
+int Limit(void) { return limit; }

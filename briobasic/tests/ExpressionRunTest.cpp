@@ -118,7 +118,7 @@ TEST_F(ExpressionRunTest, ResultsEqualTheHostModel) {
   qztest::WriteWholeFile(folder.path() + "main.asm", qztest::HarnessMain(routines));
   std::string messages;
   ASSERT_TRUE(qztest::BuildProgram({folder.path() + "cases.asm", folder.path() + "main.asm"}, folder.path() + "cases",
-                                  messages))
+                                   messages))
       << messages;
   EXPECT_EQ(messages, "");
   qztest::ControllerRun run;

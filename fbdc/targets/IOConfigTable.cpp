@@ -104,5 +104,6 @@ std::string IOConfigTableText(const char* fileName, int indentation, const PinPr
 
 uint8_t CreateIOConfigTable(const char* fileName, int indentation, const PinPropertiesList* pins) {
   if (fileName == nullptr || *fileName == '\0') return 0;
-  return ReplaceFileContents(fileName, IOConfigTableText(fileName, indentation, pins), platform::SaveSync::kNone) ? 1 : 0;
+  return ReplaceFileContents(fileName, IOConfigTableText(fileName, indentation, pins), platform::SaveSync::kNone) ? 1
+                                                                                                                  : 0;
 }

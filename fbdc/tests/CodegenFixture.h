@@ -17,10 +17,10 @@
 #include "fbdc/PcodeBuffer.h"
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/CompilerFixture.h"
-#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
 class CodegenFixture : public CompilerTablesTest {

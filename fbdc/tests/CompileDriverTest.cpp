@@ -29,10 +29,10 @@
 #include "fbdc/tests/NetlistText.h"
 #include "fbdc/tests/RecordingCodeGenerator.h"
 #include "fbdc/tests/SheetCompileFixture.h"
-#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 #include "xchgqueue/xchgqueue.h"
 
@@ -107,10 +107,11 @@ std::string AdderChain(int length) {
 // recording code generator saw.
 std::vector<Case> FixtureNetlists() {
   return {
-      {"an input alone on its node", Output("QX", "BOOL", "Q1", 1, 40, 20, 1), kHangedInput, {kHangedInput},
-       [](const CompileDriverTest& t) {
-         EXPECT_FALSE(std::filesystem::exists(t.Asm()));
-       }},
+      {"an input alone on its node",
+       Output("QX", "BOOL", "Q1", 1, 40, 20, 1),
+       kHangedInput,
+       {kHangedInput},
+       [](const CompileDriverTest& t) { EXPECT_FALSE(std::filesystem::exists(t.Asm())); }},
       {"GND on two inputs",
        Source("GND", "BOOL", "G1", 1, 100, 20, 1) + Output("QX", "BOOL", "Q1", 2, 40, 20, 1) +
            Output("QX", "BOOL", "Q2", 3, 40, 60, 1),
@@ -197,7 +198,8 @@ std::vector<Case> FixtureNetlists() {
        }},
       {"a value added to itself",
        Source("IX", "BOOL", "I1", 1, 10, 20, 1) +
-           NetlistBlock("ADD", "A1", "", 2, 40, 20, {Plug("IN1", "INT", 1), Plug("IN2", "INT", 1), Plug("OUT", "INT", 2)}) +
+           NetlistBlock("ADD", "A1", "", 2, 40, 20,
+                        {Plug("IN1", "INT", 1), Plug("IN2", "INT", 1), Plug("OUT", "INT", 2)}) +
            Output("QW", "INT", "Q1", 3, 80, 20, 2),
        0,
        {},
@@ -205,9 +207,11 @@ std::vector<Case> FixtureNetlists() {
          EXPECT_EQ(t.Trace().find("K I L L E R"), std::string::npos);
          EXPECT_EQ(t.session.trees.size(), 2u);  // the cut's WRITE and the output
        }},
-      {"a walk 64 levels deep", AdderChain(70), 0, {2099, 2006}, [](const CompileDriverTest&) {
-         EXPECT_GT(CompilerGetPartialErrorCount(), 0);
-       }},
+      {"a walk 64 levels deep",
+       AdderChain(70),
+       0,
+       {2099, 2006},
+       [](const CompileDriverTest&) { EXPECT_GT(CompilerGetPartialErrorCount(), 0); }},
       {"a READ/WRITE split of a REAL net",
        Source("RX", "REAL", "X1", 1, 10, 20, 1) + Output("QR", "REAL", "R1", 2, 80, 20, 1) +
            Output("QR", "REAL", "R2", 3, 80, 60, 1),
@@ -266,8 +270,8 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
   EXPECT_EQ(session.sessions, (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(session.trees, (std::vector<std::string>{"1:Q1", "2:Q2"}));
   const std::string text = qztest::ReadWholeFile(Asm());
-  for (const char* piece : {".syntax unified", ".section ._idata", ".extern __WordTable__", "__s1_0001_init__:",
-                            ".end"}) {
+  for (const char* piece :
+       {".syntax unified", ".section ._idata", ".extern __WordTable__", "__s1_0001_init__:", ".end"}) {
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
   }
   ExpectAssembles();

@@ -12,9 +12,9 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/CompilerTables.h"
 #include "fbdc/NetlistReader.h"
-#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
 struct QueuedMessages {

@@ -29,11 +29,11 @@
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/NetlistText.h"
-#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
 namespace {

@@ -39,7 +39,7 @@ TEST(IecTypes, StoredValuesReadBack) {
   TypedValue udint;
   StoreTypedValue(udint, kIecUdint, 7);
   EXPECT_EQ(udint.bytes[0], 0);  // no value bytes
-  TypedValue duration;  // T#3S: 60 ticks with the duration marker
+  TypedValue duration;           // T#3S: 60 ticks with the duration marker
   StoreTypedValue(duration, kIecTime, 0x1000003C);
   EXPECT_EQ(duration.bytes[0], 0x3C);
   EXPECT_EQ(duration.bytes[3], 0x10);

@@ -57,13 +57,7 @@ std::vector<LadderNetlist> LadderNetlists() {
        Sheet().Power(1).Contact("INPUT", 0, 1, 2).Contact("INPUT", 1, 2, 3).Coil("OUTPUT", 0, 3).Text(),
        {{0x0, 0x0}, {0x1, 0x0}, {0x2, 0x0}, {0x3, 0x1}}},
       {"ParallelContacts",
-       Sheet()
-           .Power(1)
-           .Contact("INPUT", 0, 1, 2)
-           .Coil("OUTPUT", 0, 2)
-           .Row()
-           .Contact("INPUT", 1, 1, 2)
-           .Text(),
+       Sheet().Power(1).Contact("INPUT", 0, 1, 2).Coil("OUTPUT", 0, 2).Row().Contact("INPUT", 1, 1, 2).Text(),
        {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x1}, {0x3, 0x1}}},
       {"NormallyClosedContact",
        Sheet().Power(1).Contact("NCINPUT", 0, 1, 2).Coil("OUTPUT", 0, 2).Text(),
@@ -80,13 +74,7 @@ std::vector<LadderNetlist> LadderNetlists() {
            .Text(),
        {{0x0, 0x0}, {0x1, 0x1}, {0x0, 0x1}, {0x2, 0x0}, {0x0, 0x0}, {0x3, 0x0}}},
       {"NetBreak",
-       Sheet()
-           .Power(1)
-           .Contact("INPUT", 0, 1, 2)
-           .Coil("OUTPUT", 0, 2)
-           .Row()
-           .Coil("OUTPUT", 1, 2)
-           .Text(),
+       Sheet().Power(1).Contact("INPUT", 0, 1, 2).Coil("OUTPUT", 0, 2).Row().Coil("OUTPUT", 1, 2).Text(),
        {{0x0, 0x0}, {0x1, 0x3}, {0x2, 0x0}, {0x3, 0x3}}},
       {"SharedContact",
        Sheet()
@@ -113,9 +101,9 @@ std::vector<LadderNetlist> LadderNetlists() {
            .Contact("INPUT", 1, 1, 3)
            .Contact("INPUT", 2, 1, 4)
            .Contact("INPUT", 3, 1, 5)
-           .Block("PROBE", "P1",
-                  {S::Plug("IN1", 2), S::Plug("IN2", 3), S::Plug("IN3", 4), S::Plug("IN4", 5),
-                   S::Plug("OUT", 6, "WORD")})
+           .Block(
+               "PROBE", "P1",
+               {S::Plug("IN1", 2), S::Plug("IN2", 3), S::Plug("IN3", 4), S::Plug("IN4", 5), S::Plug("OUT", 6, "WORD")})
            .Block("ASSIGN", "V1", {S::Plug("IN", 6, "WORD")}, "%MW100")
            .Text(),
        {{0x0, 0x0}, {0x1, 0x1}, {0x2, 0x2}, {0x4, 0x4}, {0x8, 0x8}, {0xF, 0xF}},

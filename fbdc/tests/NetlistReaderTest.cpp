@@ -17,11 +17,11 @@
 #include "fbdc/VarSegments.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
-#include "testsupport/TestSymbolLibrary.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
 namespace {

@@ -10,8 +10,8 @@ namespace {
 
 SeenBlock See(uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  SeenBlock block{r.symbolName, r.reference, r.kind, r.intrinsicCode, r.flags, r.stateWord, r.netBreak, r.identifier,
-                  {}};
+  SeenBlock block{r.symbolName, r.reference,  r.kind, r.intrinsicCode, r.flags, r.stateWord,
+                  r.netBreak,   r.identifier, {}};
   for (uint8_t n = 0; n < r.plugCount; ++n) {
     const NetPlug& p = PlugGetRecord(CompGetPlugIndex(c, n));
     block.plugs.push_back(p.name + ":" + Iec1131TypeName(p.type) + ":" + p.workDirection + ":" +

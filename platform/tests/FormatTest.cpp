@@ -102,8 +102,9 @@ std::string OursWithStars(const std::string& format, const std::vector<int>& sta
 std::string CPrintfInteger(const std::string& format, const std::vector<int>& stars, char letter, bool wide,
                            int64_t v) {
   const bool is_signed = letter == 'd' || letter == 'i' || letter == 'c';
-  if (wide) return is_signed ? CPrintf(format, stars, static_cast<long long>(v))
-                             : CPrintf(format, stars, static_cast<unsigned long long>(v));
+  if (wide)
+    return is_signed ? CPrintf(format, stars, static_cast<long long>(v))
+                     : CPrintf(format, stars, static_cast<unsigned long long>(v));
   return is_signed ? CPrintf(format, stars, static_cast<int>(v)) : CPrintf(format, stars, static_cast<unsigned>(v));
 }
 
@@ -113,18 +114,14 @@ TEST(Format, TrickyIntegerCasesMatchTheCLibrary) {
     int64_t value;
   };
   const Case cases[] = {
-      {"%d", INT_MIN},          {"%d", INT_MAX},          {"%+d", 0},          {"% d", 0},
-      {"%+ d", 5},              {"% 05d", -3},            {"%+05d", -7},       {"%-05d", 7},
-      {"%05.3d", 7},            {"%.0d", 0},              {"%+.0d", 0},        {"% .0d", 0},
-      {"%5.0d|", 0},            {"%.10d", -42},           {"%lld", INT64_MIN}, {"%lld", INT64_MAX},
-      {"%llu", -1},             {"%llx", INT64_MIN},      {"%llo", -1},        {"%#llo", -1},
-      {"%#x", 0},               {"%#o", 0},               {"%#.0x", 0},        {"%#.0o", 0},
-      {"%#5x", 0},              {"%#08x", 255},           {"%#-8X|", 255},     {"%#5.3o", 8},
-      {"%#.3x", 1},             {"%#o", 8},               {"%+u", 5},          {"% x", 5},
-      {"%hd", 40000},           {"%hhd", 200},            {"%hhu", -1},        {"%hx", 0x12345},
-      {"%-+8d|", 12},           {"%08X", 0xBEEF},         {"%c", 0},           {"%-3c|", 'q'},
-      {"%05c", 'z'},            {"%i", -1},               {"%0-5u|", 3},       {"%--5d|", 3},
-      {"%'d", 1234567},         {"%'+08d", -1234},        {"%'#llx", -1},      {"%'-7.5u|", 42},
+      {"%d", INT_MIN}, {"%d", INT_MAX},  {"%+d", 0},          {"% d", 0},          {"%+ d", 5},    {"% 05d", -3},
+      {"%+05d", -7},   {"%-05d", 7},     {"%05.3d", 7},       {"%.0d", 0},         {"%+.0d", 0},   {"% .0d", 0},
+      {"%5.0d|", 0},   {"%.10d", -42},   {"%lld", INT64_MIN}, {"%lld", INT64_MAX}, {"%llu", -1},   {"%llx", INT64_MIN},
+      {"%llo", -1},    {"%#llo", -1},    {"%#x", 0},          {"%#o", 0},          {"%#.0x", 0},   {"%#.0o", 0},
+      {"%#5x", 0},     {"%#08x", 255},   {"%#-8X|", 255},     {"%#5.3o", 8},       {"%#.3x", 1},   {"%#o", 8},
+      {"%+u", 5},      {"% x", 5},       {"%hd", 40000},      {"%hhd", 200},       {"%hhu", -1},   {"%hx", 0x12345},
+      {"%-+8d|", 12},  {"%08X", 0xBEEF}, {"%c", 0},           {"%-3c|", 'q'},      {"%05c", 'z'},  {"%i", -1},
+      {"%0-5u|", 3},   {"%--5d|", 3},    {"%'d", 1234567},    {"%'+08d", -1234},   {"%'#llx", -1}, {"%'-7.5u|", 42},
   };
   for (const Case& c : cases) {
     const std::string f = c.format;
@@ -145,20 +142,24 @@ class ConversionGenerator {
   std::string Spec(std::vector<int>& stars) {
     std::string s = "%";
     for (int n = Pick(4); n > 0; --n) s += "-+ #0"[Pick(5)];
-    if (Pick(3) == 0) s += std::to_string(Pick(25));
-    else if (Pick(3) == 0) s += "*", stars.push_back(Pick(51) - 25);
+    if (Pick(3) == 0)
+      s += std::to_string(Pick(25));
+    else if (Pick(3) == 0)
+      s += "*", stars.push_back(Pick(51) - 25);
     if (Pick(2) == 0) {
       s += '.';
-      if (Pick(4) == 0) s += "*", stars.push_back(Pick(31) - 5);
-      else if (Pick(4) != 0) s += std::to_string(Pick(25));
+      if (Pick(4) == 0)
+        s += "*", stars.push_back(Pick(31) - 5);
+      else if (Pick(4) != 0)
+        s += std::to_string(Pick(25));
     }
     return s;
   }
 
   int64_t Value() {
-    static const int64_t kEdges[] = {0,        1,        -1,       7,         8,       10,      15,   16,
-                                     INT_MIN,  INT_MAX,  INT64_MIN, INT64_MAX, 0x7F,   0x80,    0xFF, 0x100,
-                                     0x7FFF,   0x8000,   0xFFFF,   0x10000,   UINT32_MAX, -128, -32768};
+    static const int64_t kEdges[] = {0,       1,       -1,        7,         8,          10,   15,    16,
+                                     INT_MIN, INT_MAX, INT64_MIN, INT64_MAX, 0x7F,       0x80, 0xFF,  0x100,
+                                     0x7FFF,  0x8000,  0xFFFF,    0x10000,   UINT32_MAX, -128, -32768};
     if (Pick(3) == 0) return kEdges[Pick(static_cast<int>(std::size(kEdges)))];
     const int bits = 1 + Pick(64);
     const uint64_t v = random_() >> (64 - bits);
@@ -182,8 +183,8 @@ TEST(Format, RandomIntegerConversionsMatchTheCLibrary) {
     bool wide;
   };
   // "l" is 32 bits here, as a plain conversion is
-  const Length lengths[] = {{"", "", false}, {"l", "", false}, {"h", "h", false}, {"hh", "hh", false},
-                            {"ll", "ll", true}};
+  const Length lengths[] = {
+      {"", "", false}, {"l", "", false}, {"h", "h", false}, {"hh", "hh", false}, {"ll", "ll", true}};
   ConversionGenerator g(20261213);
   int mismatches = 0;
   for (int n = 0; n < 40000 && mismatches < 10; ++n) {

@@ -123,7 +123,8 @@ TEST(DownloadBreakTest, SetBreakEndsTheReadyWaitAtOnce) {
     l.link->time.SetBreak(1);
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false), kDownloadNoReady);
+  EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false),
+            kDownloadNoReady);
   breaker.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }

@@ -25,7 +25,8 @@ void Send(uint32_t key, uint8_t command, uint32_t first, uint32_t second, const 
   if (ByteBuffer::CreateCopy(&buffer, record, sizeof record) == nullptr) return;
   uint8_t payload[kDebuggerPayloadSize] = {};
   std::memcpy(payload + kDebuggerPayloadPointer, &buffer, sizeof buffer);
-  if (queue->Push(kDebuggerRequestCode, kMainFrameSubscriber, payload, sizeof payload) == 0) ByteBuffer::Delete(&buffer);
+  if (queue->Push(kDebuggerRequestCode, kMainFrameSubscriber, payload, sizeof payload) == 0)
+    ByteBuffer::Delete(&buffer);
 }
 
 }  // namespace

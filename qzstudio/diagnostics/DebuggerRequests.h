@@ -20,7 +20,7 @@ inline constexpr std::size_t kDebuggerRecordFirst = 10;
 inline constexpr std::size_t kDebuggerRecordSecond = 14;
 // Key words the controller's monitor expects: the run command's, and the others'
 // (the break command carries 0).
-inline constexpr uint32_t kDebuggerRunKey = 0x52554E21;   // "!NUR"
+inline constexpr uint32_t kDebuggerRunKey = 0x52554E21;    // "!NUR"
 inline constexpr uint32_t kDebuggerOtherKey = 0x44424721;  // "!GBD"
 
 // The payload of request 24: a 32-bit word 0, then the buffer's address.

@@ -125,8 +125,7 @@ std::string DiagTimeStamp() {
   SecondsToDateTime(seconds, &year, &month, &day, &hour, &minute, &second);
   const uint32_t weekday = (seconds / 86400 + kDaysSaturdayToSunday) % 7;
   const char* monthName = month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
-  return platform::Format("%s %s %2d %02d:%02d:%02d %04d", kDays[weekday], monthName, day, hour, minute, second,
-                          year);
+  return platform::Format("%s %s %2d %02d:%02d:%02d %04d", kDays[weekday], monthName, day, hour, minute, second, year);
 }
 
 std::string DiagLogLine(std::string_view text) {

@@ -14,8 +14,8 @@
 #include "platform/Format.h"
 
 struct DiagSettings {
-  std::string logFolder;  // empty: the configured log folder
-  int linePauseMs = 100;  // after each LOG and channel line
+  std::string logFolder;   // empty: the configured log folder
+  int linePauseMs = 100;   // after each LOG and channel line
   int errorPauseMs = 200;  // after each RaiseError line
 };
 

@@ -47,8 +47,9 @@ std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCSta
                             comm.serialBaudRate, comm.stationAddress, activity.c_str(), counter.c_str());
   if (comm.portType == kPortLan) {
     const uint32_t baud = comm.tunnelUsesSerialBaudRate != 0 ? comm.serialBaudRate : comm.tunnelBaudRate;
-    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", platform::DottedAddress(comm.lanAddress).c_str(),
-                            baud, comm.stationAddress, activity.c_str(), counter.c_str());
+    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH",
+                            platform::DottedAddress(comm.lanAddress).c_str(), baud, comm.stationAddress,
+                            activity.c_str(), counter.c_str());
   }
   return {};
 }

@@ -78,10 +78,9 @@ const char* const kTitle2 =
 std::string VariableLine(const AliasVariable& v) {
   const char* origin = v.kind == 'd' ? "Diagram" : "Var-Table";
   const char* lock = (v.lockByte & 1) != 0 ? "Locked" : (v.allocState & kAllocAutomatic) != 0 ? " **Auto**" : "User";
-  const std::string attributes =
-      platform::Format("%s %s %s", VariableClassName(v.flags, kAttributeArea, true),
-                       VariableClassName(v.flags, kAttributeClass, false),
-                       VariableClassName(v.flags, kAttributeRetention, false));
+  const std::string attributes = platform::Format("%s %s %s", VariableClassName(v.flags, kAttributeArea, true),
+                                                  VariableClassName(v.flags, kAttributeClass, false),
+                                                  VariableClassName(v.flags, kAttributeRetention, false));
   const char* typeName = Typ1131::GetTypeName(v.dataType);
   char mark = ' ';
   const char* address = "";
@@ -226,11 +225,10 @@ int32_t PLCWordTableManager::AllocateAutoVar(AliasVariable* v, AliasVariablePtrI
   if (table == nullptr) return Internal(__LINE__);
   const SlotForm form = SlotFormOf(v->dataType);
   if (form.size == 0) {
-    CompilerMessagePushError(
-        platform::Format("Can't map the variable named <%s>: its type has no direct address form",
-                         v->tagName.GetSafeString())
-            .c_str(),
-        "CNF", kConfigErrorCannotMap);
+    CompilerMessagePushError(platform::Format("Can't map the variable named <%s>: its type has no direct address form",
+                                              v->tagName.GetSafeString())
+                                 .c_str(),
+                             "CNF", kConfigErrorCannotMap);
     return 0;
   }
   WordSlot slot;
@@ -351,7 +349,8 @@ uint32_t PLCWordTableManager::GetAddressAttributes(const char* text, uint32_t op
   }
   uint8_t kind = 0;
   uint16_t code = 0;
-  if ((options & 1) != 0 && FindBoardPin(kind, code, text) == 1) attributes += 0x1000000 + (kind == 1 ? 0x10000 : 0x20000);
+  if ((options & 1) != 0 && FindBoardPin(kind, code, text) == 1)
+    attributes += 0x1000000 + (kind == 1 ? 0x10000 : 0x20000);
   return attributes;
 }
 

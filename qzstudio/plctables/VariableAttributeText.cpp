@@ -45,4 +45,3 @@ std::string VariableClassName(uint32_t attributes, uint32_t mask, bool shortForm
   if (mask == kAttributeRetention) return RetentionName(attributes);
   return "";
 }
-

@@ -14,4 +14,3 @@ inline constexpr uint32_t kAttributeRetention = 0xF00;
 // "I/O", "A/D"), class ("Global", "Input", "Output") or retention ("Retain",
 // "Delayed"); empty otherwise.
 std::string VariableClassName(uint32_t attributes, uint32_t mask, bool shortForm);
-

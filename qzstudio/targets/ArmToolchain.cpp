@@ -142,8 +142,8 @@ int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder
   int point = 0, error = 0;
   if (process.CreatePipes(&point, &error, nullptr) == 0) {
     if (tool == ArmTool::Cc1) {
-      platform::ShowMessage("", platform::Format("CreatePipes %s Failure Point %d Last Error %d", arguments, point,
-                                                 error));
+      platform::ShowMessage("",
+                            platform::Format("CreatePipes %s Failure Point %d Last Error %d", arguments, point, error));
     }
     RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
@@ -166,8 +166,8 @@ int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder
   context.toolTime += std::chrono::steady_clock::now() - started;
   if (ran == 1) return 1;
   const std::string why = launchError != 0 ? kQC_Process::DescribeRunError(launchError)
-                                           : platform::Format("%s was stopped: it did not end within %d ms",
-                                                              program, context.config.toolWaitMs);
+                                           : platform::Format("%s was stopped: it did not end within %d ms", program,
+                                                              context.config.toolWaitMs);
   CompilerMessagePushError(platform::Format("%s: %s\n", program, why).c_str(), "GNU", kToolLineError);
   exitCode = launchError != 0 ? static_cast<uint32_t>(launchError) : 1;
   return 1;
@@ -202,8 +202,10 @@ int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, c
         tmp.GetSafeString(), lst.GetSafeString(), obj.GetSafeString());
   }
   exitCode = 0;
-  if (!cc1.empty() && ArmBuild_RunProgram(context, toolchainFolder, ArmTool::Cc1, cc1, workingFolder, exitCode) == 0) return 0;
-  if (!as.empty() && ArmBuild_RunProgram(context, toolchainFolder, ArmTool::As, as, workingFolder, exitCode) == 0) return 0;
+  if (!cc1.empty() && ArmBuild_RunProgram(context, toolchainFolder, ArmTool::Cc1, cc1, workingFolder, exitCode) == 0)
+    return 0;
+  if (!as.empty() && ArmBuild_RunProgram(context, toolchainFolder, ArmTool::As, as, workingFolder, exitCode) == 0)
+    return 0;
   return 1;
 }
 
@@ -237,18 +239,22 @@ int ArmBuild_Link(const kQC_String& image, const kQC_String& map, BuildContext& 
       "--strip-all -X -nostdlib -e__reset --omagic -EL --gc-sections --start-group --gc-sections  %s --gc-sections  "
       "-L%s --gc-sections  %s --end-group --output=\"%s\" -Map=\"%s\" --cref -T\"%s\"",
       Quoted(context.objects, true), libraryFolder.GetSafeString(), Quoted(context.libraries, false),
-      ForwardSlashes(image).GetSafeString(), ForwardSlashes(map).GetSafeString(), ForwardSlashes(script).GetSafeString());
+      ForwardSlashes(image).GetSafeString(), ForwardSlashes(map).GetSafeString(),
+      ForwardSlashes(script).GetSafeString());
   uint32_t exitCode = 0;
-  if (ArmBuild_RunProgram(context, context.config.toolchainFolder, ArmTool::Ld, arguments, context.workspaceFolder, exitCode) == 0) return 0;
+  if (ArmBuild_RunProgram(context, context.config.toolchainFolder, ArmTool::Ld, arguments, context.workspaceFolder,
+                          exitCode) == 0)
+    return 0;
   return exitCode == 0 ? 1 : 0;
 }
 
 int ArmBuild_MakeHex(const kQC_String& hex, const kQC_String& image, BuildContext& context) {
   CompilerMessagePushInfo("Converting binary executable\n");
-  const std::string arguments =
-      platform::Format("-O ihex \"%s\" \"%s\"", ForwardSlashes(image).GetSafeString(), ForwardSlashes(hex).GetSafeString());
+  const std::string arguments = platform::Format("-O ihex \"%s\" \"%s\"", ForwardSlashes(image).GetSafeString(),
+                                                 ForwardSlashes(hex).GetSafeString());
   uint32_t exitCode = 0;
   const kQC_String working = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
-  if (ArmBuild_RunProgram(context, context.config.toolchainFolder, ArmTool::Objcopy, arguments, working, exitCode) == 0) return 0;
+  if (ArmBuild_RunProgram(context, context.config.toolchainFolder, ArmTool::Objcopy, arguments, working, exitCode) == 0)
+    return 0;
   return exitCode == 0 ? 1 : 0;
 }

@@ -38,8 +38,7 @@ int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder
 // Preprocesses and assembles `source` by the descriptor; 1 after the runs, 0 when a
 // pipe could not be made. `exitCode` is the last run's.
 int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, const kQC_String& workingFolder,
-                     const kQC_String& source, const kQC_String& object, const kQC_String& listing,
-                     uint32_t& exitCode);
+                     const kQC_String& source, const kQC_String& object, const kQC_String& listing, uint32_t& exitCode);
 // Assembles a source; its object path into `object` when given. Failures are
 // counted in the message centre; 0 always.
 int ArmBuild_Assemble(kQC_String* object, const kQC_String& source, BuildContext& context);

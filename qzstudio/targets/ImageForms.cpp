@@ -19,7 +19,9 @@ tagPLCLINK Request(uint8_t command) {
   return r;
 }
 
-void Copy(char* field, std::size_t size, const kQC_String& text) { std::snprintf(field, size, "%s", text.GetSafeString()); }
+void Copy(char* field, std::size_t size, const kQC_String& text) {
+  std::snprintf(field, size, "%s", text.GetSafeString());
+}
 
 // The reset that precedes each image request.
 void Reset() {
@@ -92,4 +94,3 @@ int ArmBuild_CreatePiaFile(uint32_t checksum, const BuildContext& context, const
   CompilerMessagePushInfo(platform::Format("Failed to create PIA file <%s>\n", path.GetSafeString()).c_str());
   return 0;
 }
-

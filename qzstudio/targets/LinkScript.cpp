@@ -35,7 +35,8 @@ constexpr const char* kTemplate =
     "\t\t{\r\n"
     "\t\t__code_start_temp__ = .;\r\n"
     "\t\t__code_start__ = .;\r\n"
-    "\t\t*(.text .text.* .rodata .rodata.* ._const ._iconst .bss  .glue_7t .glue_7 .gnu.linkonce.t.* .gcc_except_table)\r\n"
+    "\t\t*(.text .text.* .rodata .rodata.* ._const ._iconst .bss  .glue_7t .glue_7 .gnu.linkonce.t.* "
+    ".gcc_except_table)\r\n"
     "\t\t}\r\n"
     "\t__code_end__ = __code_start_temp__ + SIZEOF(CODE);\r\n"
     "\r\n"
@@ -111,7 +112,6 @@ std::string LinkScriptText(uint32_t codeStart, uint32_t codeEnd, uint32_t dataSt
 
 int ArmBuild_WriteLinkScript(const BuildContext& context, const kQC_String& path) {
   const BuildConfiguration& c = context.config;
-  return ReplaceFileContents(path.GetSafeString(), LinkScriptText(c.codeStart, c.codeEnd, c.dataStart, c.dataEnd))
-             ? 1
-             : 0;
+  return ReplaceFileContents(path.GetSafeString(), LinkScriptText(c.codeStart, c.codeEnd, c.dataStart, c.dataEnd)) ? 1
+                                                                                                                   : 0;
 }

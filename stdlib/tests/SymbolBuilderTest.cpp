@@ -173,12 +173,15 @@ TEST_F(SymbolBuilderTest, TheCheckerReportsEachDisagreement) {
   check.CheckFamilies();
   check.CheckSources();
   check.CheckDataSizes(*library);
-  const std::vector<std::string> expected = {
-      "TMX: the runtime has no __tmx_timer",   "TMX: the runtime has no __tmx_init",
-      "TMX: the runtime has no __tmx_q",       "TMX: the runtime has no __tmx_et",
-      "CTU: the runtime has no __ctu_counts",  "the runtime family TMI has no symbol",
-      "RS: records differ from the runtime's", "IDENT32: the compiler starts no tree at a source of this kind",
-      "CTUD: the compiler sizes the data record 4, the description 5"};
+  const std::vector<std::string> expected = {"TMX: the runtime has no __tmx_timer",
+                                             "TMX: the runtime has no __tmx_init",
+                                             "TMX: the runtime has no __tmx_q",
+                                             "TMX: the runtime has no __tmx_et",
+                                             "CTU: the runtime has no __ctu_counts",
+                                             "the runtime family TMI has no symbol",
+                                             "RS: records differ from the runtime's",
+                                             "IDENT32: the compiler starts no tree at a source of this kind",
+                                             "CTUD: the compiler sizes the data record 4, the description 5"};
   EXPECT_EQ(check.Faults(), expected);
   LibraryCheck clean(description);
   clean.CheckRuntime(defined);

@@ -85,4 +85,3 @@ std::string_view V100Format::FieldText(const unsigned char* field, std::size_t s
   const auto* text = reinterpret_cast<const char*>(field);
   return std::string_view(text, static_cast<std::size_t>(std::find(text, text + size, '\0') - text));
 }
-

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "commons/records/RecordWriter.h"
-
 #include "symengine/symengine_api.h"
 
 class LibraryV200;

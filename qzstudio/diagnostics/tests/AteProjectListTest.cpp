@@ -40,7 +40,8 @@ TEST(AteProjectListTest, ListLinesAreStripped) {
 
 TEST(AteProjectListTest, MutatedListFilesGiveStrippedPaths) {
   qztest::TempFile list("ate.txt");
-  const std::string original = "  /p/one.qzw\t\r\n\n/p/two.qzw\n\t/p/three four.qzw  \n" + std::string(1100, 'x') + "\n";
+  const std::string original =
+      "  /p/one.qzw\t\r\n\n/p/two.qzw\n\t/p/three four.qzw  \n" + std::string(1100, 'x') + "\n";
   std::mt19937 rng(33);
   AteProjectList ate;
   for (int round = 0; round < 400; ++round) {

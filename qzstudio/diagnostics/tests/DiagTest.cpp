@@ -32,8 +32,8 @@ std::string Unstamp(const std::string& text) {
     std::size_t end = text.find('\n', start);
     end = end == std::string::npos ? text.size() : end + 1;
     std::string line = text.substr(start, end - start);
-    const bool stamped = line.size() > 26 && line[0] == '[' && line[25] == ']' && line[4] == ' ' &&
-                         line[8] == ' ' && line[11] == ' ' && line[14] == ':' && line[17] == ':' && line[20] == ' ';
+    const bool stamped = line.size() > 26 && line[0] == '[' && line[25] == ']' && line[4] == ' ' && line[8] == ' ' &&
+                         line[11] == ' ' && line[14] == ':' && line[17] == ':' && line[20] == ' ';
     out += stamped ? "[T]" + line.substr(26) : line;
     start = end;
   }

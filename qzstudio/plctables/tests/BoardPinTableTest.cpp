@@ -12,7 +12,7 @@ TEST(BoardPinTableTest, AddressesFindTheirPins) {
     uint16_t code;
   };
   const Case cases[] = {
-      {"%IX1.10", 1, 1, 28}, {"%QX80.0", 1, 2, 2},  {"%IX0.0", 1, 1, 2},  {"%ix0.0", 0, 0, 0},
+      {"%IX1.10", 1, 1, 28}, {"%QX80.0", 1, 2, 2},   {"%IX0.0", 1, 1, 2}, {"%ix0.0", 0, 0, 0},
       {"%IX1.11", 0, 0, 0},  {"%QX81.10", 1, 2, 28}, {"", 0, 0, 0},
   };
   for (const Case& c : cases) {

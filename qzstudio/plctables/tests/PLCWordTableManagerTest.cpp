@@ -41,7 +41,9 @@ class PLCWordTableManagerTest : public ::testing::Test {
     }
     return "?";
   }
-  static void Assign(AliasVariable* v, const char* address) { assignments.push_back(v->tagName.GetSafeString() + std::string("=") + address); }
+  static void Assign(AliasVariable* v, const char* address) {
+    assignments.push_back(v->tagName.GetSafeString() + std::string("=") + address);
+  }
   void Allocate() { EXPECT_EQ(manager.Allocate(nullptr, nullptr, Assign), 1); }
 
   PLCWordTableManager manager;
@@ -87,9 +89,10 @@ TEST_F(PLCWordTableManagerTest, WidestFirstAndTypesTakeTheirAddressForm) {
     const char* address;
   };
   const Case cases[] = {
-      {"Flag", kIecBool, "%MX1010.0"},   {"Count", kIecInt, "%MW1009"},   {"Word", kIecWord, "%MW1008"},
-      {"Long", kIecDint, "%MD1006"},     {"Span", kIecDuration32, "%MD1004"}, {"Real", kIecReal, "%MD1002"},
-      {"Mask", kIecDword, "%MD1000"},    {"Wide", kIecLreal, ""},
+      {"Flag", kIecBool, "%MX1010.0"},     {"Count", kIecInt, "%MW1009"},
+      {"Word", kIecWord, "%MW1008"},       {"Long", kIecDint, "%MD1006"},
+      {"Span", kIecDuration32, "%MD1004"}, {"Real", kIecReal, "%MD1002"},
+      {"Mask", kIecDword, "%MD1000"},      {"Wide", kIecLreal, ""},
   };
   for (const Case& c : cases) Add(c.tag, c.type);
   Allocate();
@@ -125,9 +128,9 @@ TEST_F(PLCWordTableManagerTest, ByteRetentionAndFullTableGiveNoAddress) {
 
 TEST_F(PLCWordTableManagerTest, TranslatedTablesAndAttributes) {
   Table(1000, 1999);
-  ASSERT_EQ(manager.AddTable(11, 'M', 2, "mirror", 2000, 2099, 'Q', 0,
-                             kWordTableTranslated | kWordTableRetentiveWords | 1),
-            1);
+  ASSERT_EQ(
+      manager.AddTable(11, 'M', 2, "mirror", 2000, 2099, 'Q', 0, kWordTableTranslated | kWordTableRetentiveWords | 1),
+      1);
   manager.Tables().Get(1)->options = 1;
   Add("Out", kIecWord, "%MW2005");
   Allocate();

@@ -290,7 +290,8 @@ TEST(ProcessReplies, OperationStatusTexts) {
   const Case cases[] = {
       {3071, "Ethernet host <192.168.10.20> is unreachable ...\n\nERROR CODE=3071", ProcessUi::kIconError},
       {3000, "Can't open communication port\n\nERROR CODE=3000", ProcessUi::kIconError},
-      {3105, "User program area is empty. No programs loaded\nSyncronization is not possible", ProcessUi::kIconInformation},
+      {3105, "User program area is empty. No programs loaded\nSyncronization is not possible",
+       ProcessUi::kIconInformation},
       {3040, "Download complete", ProcessUi::kIconInformation},
   };
   HeadlessProcessUi ui;

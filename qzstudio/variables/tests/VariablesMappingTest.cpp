@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
+#include "commons/vars/WatchManager.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "commons/vars/WatchManager.h"
 #include "qzstudio/plctables/PLCWordTableManager.h"
 #include "qzstudio/variables/VariablesMapping.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
@@ -160,8 +160,10 @@ TEST_F(VariablesMappingTest, WatchSymbolsResolveThroughTheMapping) {
     uint32_t byteOffset;
     uint8_t bit;
   };
-  const Case cases[] = {{"MEMREAD", "Speed", 2000, 0}, {"MEMREAD", "%MX7.2", 14, 2},
-                        {"NOSUCH", "Speed", 99, 1},    {"MEMREAD", "Nobody", 99, 1}};
+  const Case cases[] = {{"MEMREAD", "Speed", 2000, 0},
+                        {"MEMREAD", "%MX7.2", 14, 2},
+                        {"NOSUCH", "Speed", 99, 1},
+                        {"MEMREAD", "Nobody", 99, 1}};
   for (const Case& c : cases) {
     WatchEntry entry;
     entry.componentName = c.component;
