@@ -1,6 +1,7 @@
 #include "plclink/CommandTable.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -86,17 +87,37 @@ int CloseProgress(Link& link, tagPLCLINK&, const tagDEVICE_INFO*) {
   return 0;
 }
 
+// A text of decimal digits alone (no sign, blank or other character) whose value is
+// at most `max`.
+bool ParseDecimal(const char* field, std::size_t size, uint64_t max, uint64_t& value) {
+  const std::string text = TextOf(field, size);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end && value <= max;
+}
+
 // Command 18: the .bin image of the HEX file, with its PIB when asked; the image is
-// left only when the conversion and the block both succeeded.
+// left only when the conversion and the block both succeeded. A kind or an offset
+// that is not a plain decimal number, or a block that does not fit the image, is
+// refused before the image is written.
 int MakeImage(Link&, tagPLCLINK& r, const tagDEVICE_INFO* device) {
+  const bool patch = device && device->patchFlag == 'Y';
+  uint64_t kind = 0, at = 0;
+  if (patch && (!ParseDecimal(device->patchKind, sizeof device->patchKind, UINT16_MAX, kind) ||
+                !ParseDecimal(device->patchOffset, sizeof device->patchOffset, UINT32_MAX, at) ||
+                !PibFitsImage(static_cast<uint16_t>(kind), at, UINT32_MAX))) {
+    return kImageBlockUnfit;
+  }
   FileReplacement image(BinPathOf(r.filePath));
   if (!image.Ready()) return kHexCannotOpen;
   const int converted = HexToImageFile(TextOf(r.filePath, sizeof r.filePath), image.File());
   if (converted != kHexDone) return converted;
-  if (device && device->patchFlag == 'Y') {
-    const auto kind = static_cast<uint16_t>(std::atoi(TextOf(device->patchKind, sizeof device->patchKind).c_str()));
-    const auto at = static_cast<uint32_t>(std::atoi(TextOf(device->patchOffset, sizeof device->patchOffset).c_str()));
-    if (!WritePibIntoImage(reinterpret_cast<uint8_t*>(&r.pib), image.TempPath(), kind, at, kPibVersion)) {
+  if (patch) {
+    const int64_t size = image.File().Size();
+    if (size < 0 || !PibFitsImage(static_cast<uint16_t>(kind), at, static_cast<uint64_t>(size)))
+      return kImageBlockUnfit;
+    if (!WritePibIntoImage(reinterpret_cast<uint8_t*>(&r.pib), image.TempPath(), static_cast<uint16_t>(kind),
+                           static_cast<uint32_t>(at), kPibVersion)) {
       return kHexCannotOpen;
     }
   }

@@ -21,6 +21,9 @@ inline constexpr int kDownloadBlockFailed = 3016;
 inline constexpr int kDownloadNoEndAck = 3017;
 inline constexpr int kIdentityMismatch = 3018;
 inline constexpr int kDownloadNoReady = 3019;
+// The program information block of command 18 names a kind or an offset that does
+// not fit the image.
+inline constexpr int kImageBlockUnfit = 3024;
 inline constexpr int kNoBlockReply = 3020;
 inline constexpr int kNoDataReply = 3021;
 inline constexpr int kWordsReplyFailed = 3022;

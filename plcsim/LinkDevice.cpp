@@ -48,16 +48,34 @@ std::size_t TypeSize(uint8_t type) {
   }
 }
 
+constexpr std::size_t kPibBlockSize = 180;
 constexpr uint32_t kCapabilities = 0x00010003;
 constexpr uint16_t kFirmwareVersion = 0x0123;
 
 }  // namespace
 
+bool LinkDevice::SetProgramBlockForm(const ProgramBlockForm& form) {
+  if (form.kind < 1 || form.kind > 3) return false;
+  form_ = form;
+  return true;
+}
+
+uint32_t LinkDevice::BlockNumber(const Bytes& image, std::size_t at, std::size_t width) const {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::size_t shift = 8 * (form_.BigEndian() ? width - 1 - i : i);
+    value |= uint32_t{image[form_.offset + at + i]} << shift;
+  }
+  return value;
+}
+
 bool LinkDevice::StagedImageIsWhole() const {
-  if (staged_.size() < kPibOffset + kPibHeader) return false;
-  const uint32_t size = U32(staged_, kPibOffset + 6);
-  if (size < kPibOffset + kPibHeader || size > staged_.size()) return false;
-  return U32(staged_, kPibOffset) == JamCrc(staged_.data() + kPibOffset + kPibHeader, size - kPibOffset - kPibHeader);
+  const uint64_t start = uint64_t{form_.offset} + form_.Header();
+  const uint64_t whole = std::max<uint64_t>(start, uint64_t{form_.offset} + kPibBlockSize);
+  if (staged_.size() < whole) return false;
+  const uint32_t size = BlockNumber(staged_, 6, 4);
+  if (size < whole || size > staged_.size()) return false;
+  return BlockNumber(staged_, 0, 4) == JamCrc(staged_.data() + start, size - start);
 }
 
 std::vector<Bytes> LinkDevice::Block(const LinkFrame& f) {
@@ -74,7 +92,7 @@ std::vector<Bytes> LinkDevice::End(const LinkFrame& f) {
   const bool whole = downloading_ && StagedImageIsWhole();
   downloading_ = false;
   if (!whole) return {Reply(0xA4, f.station, {2})};
-  Bytes image(staged_.begin(), staged_.begin() + U32(staged_, kPibOffset + 6));
+  Bytes image(staged_.begin(), staged_.begin() + BlockNumber(staged_, 6, 4));
   if (stagedAddress_ == 0) stagedAddress_ = kProgramArea;
   HexImage hex;
   hex.segments.push_back({stagedAddress_, image});
@@ -198,9 +216,10 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
       return {Reply(0xCA, st, info)};
     }
     case 0xA9: {
-      Bytes pib(kPibHeader, 0xFF);
-      if (program_.size() >= kPibOffset + kPibHeader) {
-        std::copy(program_.begin() + kPibOffset, program_.begin() + kPibOffset + kPibHeader, pib.begin());
+      Bytes pib(kProgramInfoSize, 0xFF);
+      if (program_.size() > form_.offset) {
+        const std::size_t n = std::min<std::size_t>(kProgramInfoSize, program_.size() - form_.offset);
+        std::copy_n(program_.begin() + form_.offset, n, pib.begin());
       }
       return {Reply(0xA9, st, pib)};
     }

@@ -3,11 +3,12 @@
 // reply to each request frame.
 //
 // No partial image ever runs: a download is staged and committed at its end frame
-// only when its blocks came in order from 0, the program information block at
-// offset 8 covers the image, and its CRC matches bytes 264 to the end; otherwise the
-// end frame gets 0xA4 and the stored program stays as it was. A block repeated
-// after a lost acceptance is accepted again, not stored twice. A run without a
-// committed program is not acknowledged.
+// only when its blocks came in order from 0, the program information block (kind 3
+// at offset 8 unless the board is set otherwise) covers the image, and its CRC
+// matches the bytes behind its header area to the end (bytes 264 on for kind 3 at
+// 8); otherwise the end frame gets 0xA4 and the stored program stays as it was. A
+// block repeated after a lost acceptance is accepted again, not stored twice. A run
+// without a committed program is not acknowledged.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,17 @@ namespace plcsim {
 
 class Simulator;
 
+// Where the board finds the program information block of an image and its form:
+// kind 1 big-endian with a header area of 128 bytes, 2 little-endian / 128, 3
+// little-endian / 256.
+struct ProgramBlockForm {
+  uint16_t kind = 3;
+  uint32_t offset = 8;
+
+  bool BigEndian() const { return kind == 1; }
+  uint32_t Header() const { return kind == 3 ? 256 : 128; }
+};
+
 struct WatchRecord {
   uint8_t flags = 0;
   uint8_t type = 0;
@@ -33,10 +45,10 @@ struct WatchRecord {
 
 class LinkDevice {
  public:
-  static constexpr uint32_t kPibOffset = 8;
   // Where a download to address 0 goes (the IDE's download names no address).
   static constexpr uint32_t kProgramArea = 0x00050000;
-  static constexpr uint32_t kPibHeader = 256;
+  // The program information a read (0xA9) answers: the bytes from the block on.
+  static constexpr std::size_t kProgramInfoSize = 256;
 
   explicit LinkDevice(Simulator& sim) : sim_(sim) {}
 
@@ -59,6 +71,9 @@ class LinkDevice {
   const std::vector<WatchRecord>& WatchTable(uint8_t area) { return wit_[area]; }
   uint32_t Commits() const { return commits_; }
   char CheckKind() const { return kind_; }
+  // Kinds 1 to 3 only; false (and nothing changed) for another kind.
+  bool SetProgramBlockForm(const ProgramBlockForm& form);
+  const ProgramBlockForm& BlockForm() const { return form_; }
   void SetCheckKind(char kind) { kind_ = kind; }
 
   // The packet of a data read: the values the watch table of `area` names, laid
@@ -72,10 +87,13 @@ class LinkDevice {
   }
   std::vector<Bytes> Block(const LinkFrame& f);
   std::vector<Bytes> End(const LinkFrame& f);
+  // A number of the program information block, `width` bytes in the form's order.
+  uint32_t BlockNumber(const Bytes& image, std::size_t at, std::size_t width) const;
   bool StagedImageIsWhole() const;
 
   Simulator& sim_;
   char kind_ = 'a';
+  ProgramBlockForm form_;
   char run_ = 'S';
   Bytes program_;
   uint32_t address_ = 0;

@@ -50,6 +50,7 @@ constexpr CodeText kMessages[] = {
     {3013, 3017, kDownloadError},
     {3020, 3020, kLinkInternal},
     {3021, 3022, kCommProblems},
+    {3024, 3024, kDownloadError},
     {3030, 3030, kLinkInternal},
     {3040, 3040, "Download complete"},
     {3041, 3041, "Connect OK"},

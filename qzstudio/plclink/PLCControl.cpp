@@ -57,6 +57,10 @@ int ResetThen(uint8_t command) {
 
 void Info(const char* text) { CompilerMessagePushInfo(text); }
 
+// The byte order of the controller's program information block: big-endian for the
+// block kind 1 the download's device record names, else little-endian.
+char BlockByteOrder() { return std::strncmp(g_device.patchKind, "1", sizeof g_device.patchKind) == 0 ? 'B' : 'L'; }
+
 // The project's Intel HEX file: <folder>/Out/<title>.hex; empty without a project.
 kQC_String DownloadPath() {
   const WorkspaceState& ws = GetWorkspaceState();
@@ -202,7 +206,7 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
 
   Info("Loading PIA data ...\n");
   ProjectInfoRecord decoded;
-  ProjectInfo::Decode(decoded, block, 0, 'L');
+  ProjectInfo::Decode(decoded, block, 0, BlockByteOrder());
   result = CompareProgramInfo(decoded, controller, project, infoFilePath);
   if (result == kPLCSyncMatch) Info("Ok, loaded program matches PLC content\n");
 

@@ -48,9 +48,10 @@ int PLCControl_ReadStatusChar(char& state);
 // Command 40; `record` (16 bytes) is left all zero.
 int PLCControl_ReadCapabilities(uint8_t* record);
 
-// Compares the controller's program information block with the project's
-// information file: 3104 match, 3103 mismatch or too old a compiler, 3102 no
-// information file, 3105 empty program area, or the failing link result.
+// Compares the controller's program information block (in the byte order of the
+// block kind the device record names) with the project's information file: 3104
+// match, 3103 mismatch or too old a compiler, 3102 no information file, 3105 empty
+// program area, or the failing link result.
 int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project, const char* infoFilePath);
 // The open project's information file: its folder with a separator and "prjinfar.xml".
 kQC_String PLCControl_GetPiaFilePath();

@@ -32,7 +32,10 @@ class PLCControlTest : public ::testing::TestWithParam<char> {
     CompilerMessageClear();
   }
 
-  void TearDown() override { GetWorkspaceState().ClearWorkspace(); }
+  void TearDown() override {
+    GetWorkspaceState().ClearWorkspace();
+    PLCControl_GetDeviceInfo() = tagDEVICE_INFO{};
+  }
 
   qztest::Bytes MakeImage(uint16_t compilerVersion) {
     return PrepareDownloadImage(folder.path(), kProgram, compilerVersion);
@@ -105,6 +108,32 @@ TEST_P(PLCControlTest, SynchronisationResults) {
   erase.station = kStation;
   ASSERT_EQ(__PLC_Control(&erase, nullptr, nullptr), 0);
   EXPECT_EQ(Synchronize(), kPLCSyncEmpty) << "an erased program area, though the file exists";
+}
+
+// An image with a program information block of each kind, made as the build makes
+// it, downloads to a controller that keeps blocks of that kind, and the
+// synchronisation finds the CRC the build wrote.
+TEST_P(PLCControlTest, EveryBlockKindDownloadsAndSynchronises) {
+  struct Case {
+    const char* kind;
+    const char* offset;
+    plcsim::ProgramBlockForm form;
+  };
+  const Case cases[] = {{"1", "8", {1, 8}}, {"2", "8", {2, 8}}, {"3", "8", {3, 8}}, {"2", "64", {2, 64}}};
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("kind ") + c.kind + " at " + c.offset);
+    ASSERT_TRUE(server.WithDevice([&](plcsim::LinkDevice& d) { return d.SetProgramBlockForm(c.form); }));
+    uint32_t crc = 0;
+    const qztest::Bytes bin = PrepareDownloadImage(folder.path(), kProgram, 300, c.kind, c.offset, &crc);
+    ASSERT_GT(bin.size(), 264u);
+    ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+    EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
+    WriteInfoFile(crc);
+    EXPECT_EQ(Synchronize(), kPLCSyncMatch);
+    EXPECT_EQ(controller.crc, crc);
+    EXPECT_EQ(controller.compilerVersion, 300);
+  }
 }
 
 TEST_P(PLCControlTest, StatisticsAndDebuggerRequests) {
