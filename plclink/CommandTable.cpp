@@ -223,19 +223,17 @@ int Disconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   return 0;
 }
 
+// The stop and the erase before a download, each tried again as a download's start
+// and end are: stopping or erasing twice changes nothing.
 int Erase(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   if (IsAsciiDevice(r.device)) return AsciiErase(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   link.dialogs.ShowProgress();
   link.dialogs.ProgressStatus("Erasing", nullptr, 0);
-  const int stopped = Stop(link, channel, r.station);
+  const int stopped = RetryExchange(link, [&] { return ExchangeTry{Stop(link, channel, r.station)}; });
   if (stopped != 0) return stopped;
-  const int tries = r.device == 'F' ? 3 : 1;
-  for (int i = 0; i < tries; ++i) {
-    if (FrameErase(link, channel, r.station) == 0) return 0;
-  }
-  return kEraseFailure;
+  return RetryExchange(link, [&] { return ExchangeTry{FrameErase(link, channel, r.station)}; });
 }
 
 int RunOrStop(Link& link, tagPLCLINK& r, char letter) {

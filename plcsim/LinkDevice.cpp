@@ -89,19 +89,34 @@ std::vector<Bytes> LinkDevice::Block(const LinkFrame& f) {
 }
 
 std::vector<Bytes> LinkDevice::End(const LinkFrame& f) {
+  // An end repeated after the answer to the first was lost gets that answer again.
+  if (!downloading_ && endAnswer_.type != 0) return {Reply(endAnswer_.type, f.station, endAnswer_.data)};
+  endAnswer_ = Commit();
+  return {Reply(endAnswer_.type, f.station, endAnswer_.data)};
+}
+
+LinkFrame LinkDevice::Commit() {
   const bool whole = downloading_ && StagedImageIsWhole();
   downloading_ = false;
-  if (!whole) return {Reply(0xA4, f.station, {2})};
+  if (!whole) return {0xA4, 0, 0, {2}};
   Bytes image(staged_.begin(), staged_.begin() + BlockNumber(staged_, 6, 4));
   if (stagedAddress_ == 0) stagedAddress_ = kProgramArea;
   HexImage hex;
   hex.segments.push_back({stagedAddress_, image});
   std::string error;
-  if (!sim_.Load(hex, error)) return {Reply(0xA4, f.station, {1})};
+  if (!sim_.Load(hex, error)) return {0xA4, 0, 0, {1}};
   program_ = std::move(image);
   address_ = stagedAddress_;
   ++commits_;
-  return {Reply(0xA6, f.station, {})};
+  return {0xA6, 0, 0, {}};
+}
+
+void LinkDevice::StartDownload(uint32_t address) {
+  downloading_ = true;
+  staged_.clear();
+  nextBlock_ = 0;
+  stagedAddress_ = address;
+  endAnswer_ = {};
 }
 
 Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
@@ -169,15 +184,12 @@ std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
     case 'S':
       run_ = 'S';
       program_.clear();
+      endAnswer_ = {};
       return {result(true)};
     case 'P': return Handle({0xA9, station, 0, {}});
-    case 'D': {
-      downloading_ = true;
-      staged_.clear();
-      nextBlock_ = 0;
-      stagedAddress_ = static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16));
+    case 'D':
+      StartDownload(static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16)));
       return {result(true), Reply(0xA0, station, {})};
-    }
     default: return {result(true)};
   }
 }
@@ -199,13 +211,9 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
     case 0xCD:
       run_ = 'S';
       program_.clear();
+      endAnswer_ = {};
       return {Reply(0xCD, st, {0})};
-    case 0xCC:
-      downloading_ = true;
-      staged_.clear();
-      nextBlock_ = 0;
-      stagedAddress_ = U32(d, 4);
-      return {Reply(0xA0, st, {})};
+    case 0xCC: StartDownload(U32(d, 4)); return {Reply(0xA0, st, {})};
     case 0xA1: return Block(f);
     case 0xA5: return End(f);
     case 0xE0: return {Reply(0xE0, st, {static_cast<uint8_t>(run_), 1, 2, 3, 4})};

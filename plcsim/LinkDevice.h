@@ -7,8 +7,9 @@
 // at offset 8 unless the board is set otherwise) covers the image, and its CRC
 // matches the bytes behind its header area to the end (bytes 264 on for kind 3 at
 // 8); otherwise the end frame gets 0xA4 and the stored program stays as it was. A
-// block repeated after a lost acceptance is accepted again, not stored twice. A run
-// without a committed program is not acknowledged.
+// block repeated after a lost acceptance is accepted again, not stored twice, and a
+// start repeated before any block or an end repeated after the last is answered as
+// the first was. A run without a committed program is not acknowledged.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,9 @@ class LinkDevice {
   }
   std::vector<Bytes> Block(const LinkFrame& f);
   std::vector<Bytes> End(const LinkFrame& f);
+  // Stores a whole staged image; the answer to the end frame (type and data).
+  LinkFrame Commit();
+  void StartDownload(uint32_t address);
   // A number of the program information block, `width` bytes in the form's order.
   uint32_t BlockNumber(const Bytes& image, std::size_t at, std::size_t width) const;
   bool StagedImageIsWhole() const;
@@ -101,6 +105,7 @@ class LinkDevice {
   uint32_t stagedAddress_ = 0;
   Bytes staged_;
   uint16_t nextBlock_ = 0;
+  LinkFrame endAnswer_;  // type 0 until an end was answered
   uint32_t commits_ = 0;
   bool locked_ = false;
   std::map<uint8_t, std::vector<WatchRecord>> wit_;

@@ -83,13 +83,17 @@ void LinkServer::Stop() {
 void LinkServer::SetOptions(const LinkServerOptions& options) {
   std::lock_guard lock(mutex_);
   options_ = options;
+  seenToBoard_ = seenFromBoard_ = 0;
   rng_.seed(options.seed);
 }
 
-bool LinkServer::Inject(LinkFaults& faults, Bytes& bytes) {
+bool LinkServer::Inject(const LinkFaults& faults, int& seen, Bytes& bytes) {
   if (faults.dropCount > 0 && bytes.size() > 1 && bytes[1] == faults.dropType) {
-    --faults.dropCount;
-    return false;
+    const int nth = ++seen;
+    if (nth >= faults.dropFirst && nth < faults.dropFirst + faults.dropCount) {
+      if (faults.holdMs == 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(faults.holdMs));
+    }
   }
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (chance(rng_) < faults.loss) return false;
@@ -102,7 +106,7 @@ bool LinkServer::Inject(LinkFaults& faults, Bytes& bytes) {
 
 void LinkServer::Send(const Bytes& frame) {
   Bytes bytes = frame;
-  if (!Inject(options_.fromBoard, bytes)) return;
+  if (!Inject(options_.fromBoard, seenFromBoard_, bytes)) return;
   if (udp_.IsOpen()) {
     udp_.SendTo(bytes.data(), bytes.size(), peer_.address, peer_.port);
     return;
@@ -139,7 +143,7 @@ bool LinkServer::ServeOnce(int waitMs) {
     while (udp_.Receive(buffer, sizeof buffer, n, from) == 1) {
       Bytes datagram(buffer, buffer + n);
       std::lock_guard lock(mutex_);
-      if (!Inject(options_.toBoard, datagram)) continue;
+      if (!Inject(options_.toBoard, seenToBoard_, datagram)) continue;
       peer_ = from;
       got.insert(got.end(), datagram.begin(), datagram.end());
     }
@@ -152,7 +156,7 @@ bool LinkServer::ServeOnce(int waitMs) {
     // The bytes took their line time to arrive.
     Pace(inputFree_, static_cast<std::size_t>(n));
     std::lock_guard lock(mutex_);
-    if (!Inject(options_.toBoard, got)) return true;
+    if (!Inject(options_.toBoard, seenToBoard_, got)) return true;
   }
   std::lock_guard lock(mutex_);
   for (uint8_t b : got) Take(b);

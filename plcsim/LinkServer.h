@@ -29,8 +29,12 @@ struct LinkFaults {
   double corrupt = 0;  // chance that one bit of it flips
   double delay = 0;    // chance that it is held back
   int delayMs = 0;
-  uint8_t dropType = 0;  // the first `dropCount` frames of this type are lost
+  // The frames of type `dropType` from the `dropFirst`-th on (counted from 1),
+  // `dropCount` of them, are lost, or held back `holdMs` when that is set.
+  uint8_t dropType = 0;
   int dropCount = 0;
+  int dropFirst = 1;
+  int holdMs = 0;
 };
 
 struct LinkServerOptions {
@@ -77,14 +81,17 @@ class LinkServer {
   // One received byte: an ASCII command ('*' while no frame is under way) or a frame.
   void Take(uint8_t b);
   void ReadParameters();
-  // Applies the faults of one direction: false when the bytes are lost.
-  bool Inject(LinkFaults& faults, Bytes& bytes);
+  // Applies the faults of one direction (`seen` counts its frames of the dropped
+  // type): false when the bytes are lost.
+  bool Inject(const LinkFaults& faults, int& seen, Bytes& bytes);
   void RunProgram();
   // Holds the thread until `bytes` more bytes have had their time on the line.
   void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes);
 
   Simulator& sim_;
   LinkServerOptions options_;
+  int seenToBoard_ = 0;
+  int seenFromBoard_ = 0;
   std::mt19937 rng_;
   std::mutex mutex_;
   LinkDevice device_;

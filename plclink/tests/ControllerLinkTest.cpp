@@ -342,7 +342,7 @@ TEST_P(ControllerLinkTest, DownloadsUnderFaultsEndWholeOrWithAnError) {
       EXPECT_TRUE(stored == before || stored == next) << c.name << ": a partial image was stored";
     }
     if (std::string(c.name) == "a lost end acknowledge") {
-      EXPECT_EQ(result, kDownloadNoEndAck);
+      EXPECT_EQ(result, 0) << "the repeated end is acknowledged again";
       EXPECT_EQ(stored, next) << "committed before its acknowledge was lost";
     }
     if (std::string(c.name) == "a lost acceptance") {

@@ -25,6 +25,9 @@ struct DownloadCase {
   int result;
   // Block frames the controller saw.
   int blockFrames;
+  // Start and end frames the controller saw (-1: not counted).
+  int startFrames = -1;
+  int endFrames = -1;
 };
 
 std::vector<DownloadCase> Cases() {
@@ -64,7 +67,22 @@ std::vector<DownloadCase> Cases() {
   cases.push_back({"NoReady", silent, kDownloadNoReady, 0});
   Script noEnd;
   noEnd.ackEnd = false;
-  cases.push_back({"NoEndAcknowledge", noEnd, kDownloadNoEndAck, 2});
+  cases.push_back({"NoEndAcknowledge", noEnd, kDownloadNoEndAck, 2, 1, kDownloadTries});
+  Script stale;
+  stale.onBlock = [](uint16_t st, uint16_t n, int attempt) {
+    if (n == 1 && attempt == 0) return std::vector<Bytes>{BlockReply(0xA2, st, 0), BlockReply(0xA2, st, 1)};
+    return Answer(BlockReply(0xA2, st, n));
+  };
+  cases.push_back({"LateAcceptanceOfThePreviousBlockIsSkipped", stale, 0, 2});
+  Script secondStart;
+  secondStart.unansweredStarts = 1;
+  cases.push_back({"ReadyAfterTheSecondStart", secondStart, 0, 2, 2, 1});
+  Script secondEnd;
+  secondEnd.unansweredEnds = 1;
+  cases.push_back({"EndAcknowledgedTheSecondTime", secondEnd, 0, 2, 1, 2});
+  Script refusedEnd;
+  refusedEnd.refuseEnd = true;
+  cases.push_back({"RefusedEndIsNotRepeated", refusedEnd, kDownloadNoEndAck, 2, 1, 1});
   return cases;
 }
 
@@ -87,8 +105,10 @@ TEST_P(DownloadTest, EndsWithTheScriptedResult) {
 
   EXPECT_EQ(StartFrameDownload(*l.link, l.channel, file.path(), kDownloadStation, 0x50000, header), c.result);
 
-  int blocks = 0;
+  int blocks = 0, starts = 0, ends = 0;
   for (const ReceivedFrame& f : controller.Frames()) {
+    starts += f.type == 0xCC ? 1 : 0;
+    ends += f.type == 0xA5 ? 1 : 0;
     if (f.type != 0xA1) continue;
     ++blocks;
     EXPECT_TRUE(f.checkOk);
@@ -101,6 +121,12 @@ TEST_P(DownloadTest, EndsWithTheScriptedResult) {
     }
   }
   EXPECT_EQ(blocks, c.blockFrames);
+  if (c.startFrames >= 0) {
+    EXPECT_EQ(starts, c.startFrames);
+  }
+  if (c.endFrames >= 0) {
+    EXPECT_EQ(ends, c.endFrames);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DownloadTest,

@@ -126,5 +126,28 @@ TEST_F(CommitTest, OnlyAWholeImageInOrderIsCommitted) {
   EXPECT_EQ(Send(Request(0xD1, 1, {'R', 0, 0, 0})), 0xD1);
 }
 
+// A start repeated before any block and an end repeated after the last are answered
+// as the first were, and change nothing more.
+TEST_F(CommitTest, RepeatedStartAndEndAreAnsweredAsTheFirst) {
+  const Bytes image = Image();
+  const Bytes start = Request(0xCC, 1, {0, 0, 0, 0, 0, 0, 5, 0});
+  EXPECT_EQ(Send(start), 0xA0);
+  EXPECT_EQ(Send(start), 0xA0);
+  for (uint16_t n = 0; n < 3; ++n) EXPECT_EQ(Block(image, n), 0xA2);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA6);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA6);
+  EXPECT_EQ(device.Commits(), 1u);
+  EXPECT_EQ(device.Program(), image);
+
+  Bytes broken = image;
+  broken[500] ^= 1;
+  EXPECT_EQ(Send(start), 0xA0);
+  for (uint16_t n = 0; n < 3; ++n) Block(broken, n);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4);
+  EXPECT_EQ(device.Commits(), 1u);
+  EXPECT_EQ(device.Program(), image);
+}
+
 }  // namespace
 }  // namespace plcsim

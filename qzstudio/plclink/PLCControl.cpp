@@ -1,6 +1,7 @@
 #include "qzstudio/plclink/PLCControl.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -71,6 +73,37 @@ kQC_String DownloadPath() {
   path += PathUtility::GetTitle(ws.GetProjectFile());
   path += ".hex";
   return path;
+}
+
+// Command 15: the controller's program information block.
+int ReadProgramInfo(uint8_t (&block)[kProgramInfoSize]) {
+  tagPLCLINK r = Request(15);
+  r.portKind = PLCControl_GetPortKind();
+  r.buffer = block;
+  r.bufferSize = kProgramInfoSize;
+  return Send(r);
+}
+
+// The program information block the controller holds (command 15) equals the one of
+// the image the download sent: the .bin beside `hexPath`, at the device record's
+// offset. A download whose end went unacknowledged may have been committed.
+bool ControllerHoldsImage(const kQC_String& hexPath) {
+  uint32_t at = 0;
+  const char* offset = g_device.patchOffset;
+  const char* end = offset + strnlen(offset, sizeof g_device.patchOffset);
+  const auto parsed = std::from_chars(offset, end, at);
+  if (g_device.patchFlag != 'Y' || offset == end || parsed.ec != std::errc() || parsed.ptr != end) return false;
+  kQC_String binPath = hexPath;
+  PathUtility::ChangeExtension(binPath, "bin");
+  uint8_t sent[sizeof(tagPIB)];
+  platform::File image;
+  if (!image.Open(binPath.GetSafeString(), platform::FileAccess::Read, platform::FileCreation::OpenExisting) ||
+      image.Seek(at, platform::SeekOrigin::Begin) != at ||
+      image.Read(sent, sizeof sent) != static_cast<int64_t>(sizeof sent)) {
+    return false;
+  }
+  uint8_t held[kProgramInfoSize] = {};
+  return ReadProgramInfo(held) == 0 && std::memcmp(held, sent, sizeof sent) == 0;
 }
 
 // Steps 6 and 7 of the synchronisation: the controller's block against the file.
@@ -195,11 +228,7 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
 
   Info("Getting PIB data ...\n");
   uint8_t block[kProgramInfoSize] = {};
-  tagPLCLINK pib = Request(15);
-  pib.portKind = PLCControl_GetPortKind();
-  pib.buffer = block;
-  pib.bufferSize = kProgramInfoSize;
-  if (Send(pib) != 0) {
+  if (ReadProgramInfo(block) != 0) {
     Info("No PIB data from PLC\n");
     std::memset(block, 0, sizeof block);
   }
@@ -235,6 +264,7 @@ int PLCControl_Download() {
     std::strncpy(r.filePath, path.GetSafeString(), sizeof r.filePath - 1);
     result = Send(r, true, &g_device);
   }
+  if (result == kPLCDownloadNoEndAck && ControllerHoldsImage(path)) result = 0;
   return result == 0 ? kPLCDownloadComplete : result;
 }
 

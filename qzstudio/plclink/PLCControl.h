@@ -15,6 +15,7 @@
 inline constexpr int kPLCDownloadComplete = 3040;
 inline constexpr int kPLCConnectOk = 3041;
 inline constexpr int kPLCNoTalk = 3002;
+inline constexpr int kPLCDownloadNoEndAck = 3017;
 inline constexpr int kPLCSyncNoInfoFile = 3102;
 inline constexpr int kPLCSyncMismatch = 3103;
 inline constexpr int kPLCSyncMatch = 3104;
@@ -57,7 +58,9 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
 kQC_String PLCControl_GetPiaFilePath();
 
 // Reset, erase and download of the project's Intel HEX file (the link sends its
-// .bin form): 3040, or the failing result; 0 when no project is open.
+// .bin form): 3040, or the failing result; 0 when no project is open. An end that
+// went unacknowledged counts as done when the controller's program information
+// block is the one of the image sent.
 int PLCControl_Download();
 // 1 when the controller accepted the command, else 0.
 int PLCControl_Run();
