@@ -33,6 +33,8 @@ class LinkFrameParser {
   uint32_t Rejected() const { return rejected_; }
   // True while a frame is under way.
   bool Busy() const { return !pending_.empty(); }
+  // Drops a frame under way.
+  void Reset() { pending_.clear(); }
 
  private:
   // The whole frame's length once its header is in, else 0.

@@ -1,6 +1,7 @@
 // The simulated controller answering the link: the binary frame family over UDP
-// (the controller's port on a loopback address) or over a pseudo-terminal (the
-// server holds the master in raw mode, the link opens the slave). While the board
+// (the controller's port on a loopback address; each datagram parsed on its own)
+// or over a pseudo-terminal (the server holds the master in raw mode, the link
+// opens the slave). While the board
 // runs, the emulated CPU runs its cycle continuously and the link is served at the
 // end of every cycle; otherwise the server thread serves it alone.
 //
@@ -77,6 +78,9 @@ class LinkServer {
   void Loop();
   // Takes what arrived, answers it; true when something was served.
   bool ServeOnce(int waitMs);
+  // Each datagram is parsed on its own (behind a gateway: as part of a stream).
+  bool ServeDatagrams(int waitMs);
+  bool ServePty(int waitMs);
   void Send(const Bytes& frame);
   // One received byte: an ASCII command ('*' while no frame is under way) or a frame.
   void Take(uint8_t b);
@@ -85,8 +89,9 @@ class LinkServer {
   // type): false when the bytes are lost.
   bool Inject(const LinkFaults& faults, int& seen, Bytes& bytes);
   void RunProgram();
-  // Holds the thread until `bytes` more bytes have had their time on the line.
-  void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes);
+  // Holds the thread until `bytes` more bytes have had their time on the line at
+  // `baud` (none at 0).
+  void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes, uint32_t baud);
 
   Simulator& sim_;
   LinkServerOptions options_;
@@ -99,6 +104,7 @@ class LinkServer {
   std::string text_;
   bool inText_ = false;
   platform::UdpSocket udp_;
+  Bytes datagramBuffer_ = Bytes(65536);  // a whole datagram of any size
   platform::UdpSocket parameters_;
   platform::UdpPeer peer_;
   int master_ = -1;

@@ -4,7 +4,9 @@
 
 #include <random>
 
+#include "platform/UdpSocket.h"
 #include "plcsim/LinkDevice.h"
+#include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
 #include "testsupport/Mutate.h"
 
@@ -147,6 +149,74 @@ TEST_F(CommitTest, RepeatedStartAndEndAreAnsweredAsTheFirst) {
   EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4);
   EXPECT_EQ(device.Commits(), 1u);
   EXPECT_EQ(device.Program(), image);
+}
+
+// The server's UDP side, with a client that sends datagrams and reads the answers.
+class DatagramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+    server.Start();
+    ASSERT_TRUE(client.Open() && client.Bind("127.0.0.1", 0));
+  }
+  void Send(const Bytes& datagram) { client.SendTo(datagram.data(), datagram.size(), "127.0.0.1", server.UdpPort()); }
+  // The stations of the status replies to what was sent, in order: a last request
+  // of station 99 marks the end, so nothing is waited for on the clock.
+  std::vector<uint16_t> AnsweredStations() {
+    Send(Request(0xE0, 99, {}));
+    std::vector<uint16_t> stations;
+    Bytes buffer(65536);
+    while (client.WaitReadable(10000) == 1) {
+      std::size_t n = 0;
+      platform::UdpPeer from;
+      while (client.Receive(buffer.data(), buffer.size(), n, from) == 1) {
+        const uint16_t station = n > 4 ? static_cast<uint16_t>(buffer[3] | (buffer[4] << 8)) : 0;
+        if (station == 99) return stations;
+        stations.push_back(station);
+      }
+    }
+    ADD_FAILURE() << "the server did not answer the last request";
+    return stations;
+  }
+
+  Simulator sim;
+  LinkServer server{sim};
+  platform::UdpSocket client;
+};
+
+// Each datagram is parsed on its own: what one leaves unfinished never swallows the
+// requests of the next, and a datagram of any size is read whole.
+TEST_F(DatagramTest, EachDatagramIsParsedOnItsOwn) {
+  const Bytes ping = Request(0xE0, 1, {});
+  Bytes lying = Request(0xE0, 2, {});
+  lying[2] = 0xFF;  // a long length of 0x0F0F follows
+  lying.insert(lying.begin() + 3, {0x0F, 0x0F});
+  Bytes twice = Request(0xE0, 3, {});
+  const Bytes again = Request(0xE0, 4, {});
+  twice.insert(twice.end(), again.begin(), again.end());
+  Bytes behindJunk(5000, 0x00);
+  const Bytes last = Request(0xE0, 5, {});
+  behindJunk.insert(behindJunk.end(), last.begin(), last.end());
+  const Bytes split = Request(0xE0, 6, {});
+
+  struct Case {
+    const char* name;
+    std::vector<Bytes> datagrams;
+    std::vector<uint16_t> answered;
+  };
+  const Case cases[] = {
+      {"a lying long length, then a request", {lying, ping}, {1}},
+      {"a truncated frame, then a request", {Bytes(ping.begin(), ping.begin() + 4), ping}, {1}},
+      {"two frames in one datagram", {twice}, {3, 4}},
+      {"a frame behind 5,000 other bytes", {behindJunk}, {5}},
+      {"a frame split over two datagrams",
+       {Bytes(split.begin(), split.begin() + 3), Bytes(split.begin() + 3, split.end())},
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (const Bytes& datagram : c.datagrams) Send(datagram);
+    EXPECT_EQ(AnsweredStations(), c.answered) << c.name;
+  }
 }
 
 }  // namespace
