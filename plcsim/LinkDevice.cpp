@@ -52,6 +52,9 @@ constexpr std::size_t kPibBlockSize = 180;
 constexpr uint32_t kCapabilities = 0x00010003;
 constexpr uint16_t kFirmwareVersion = 0x0123;
 
+// Watch tables by area: 0 the watches, 0x80 the animation; -1 for another area.
+int TableIndex(uint8_t area) { return area == 0 ? 0 : area == 0x80 ? 1 : -1; }
+
 }  // namespace
 
 bool LinkDevice::SetProgramBlockForm(const ProgramBlockForm& form) {
@@ -83,6 +86,11 @@ std::vector<Bytes> LinkDevice::Block(const LinkFrame& f) {
   if (!downloading_) return {Reply(0xA4, f.station, {2})};
   if (f.block + 1 == nextBlock_) return {Reply(0xA2, f.station, accepted)};
   if (f.block != nextBlock_) return {Reply(0xA3, f.station, accepted)};
+  const BoardMap& board = sim_.Board();
+  if (nextBlock_ == UINT16_MAX || staged_.size() + f.data.size() > std::size_t{board.codeEnd - board.codeStart} + 1) {
+    downloading_ = false;  // more than the program area holds
+    return {Reply(0xA4, f.station, {2})};
+  }
   staged_.insert(staged_.end(), f.data.begin(), f.data.end());
   ++nextBlock_;
   return {Reply(0xA2, f.station, accepted)};
@@ -119,9 +127,15 @@ void LinkDevice::StartDownload(uint32_t address) {
   endAnswer_ = {};
 }
 
+const std::vector<WatchRecord>& LinkDevice::WatchTable(uint8_t area) const {
+  static const std::vector<WatchRecord> kNone;
+  const int index = TableIndex(area);
+  return index < 0 ? kNone : wit_[index];
+}
+
 Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
   Bytes packet(words * 2, 0);
-  const std::vector<WatchRecord>& table = wit_[area];
+  const std::vector<WatchRecord>& table = WatchTable(area);
   std::size_t offset = 0, bit = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const WatchRecord& r = table[i];
@@ -232,11 +246,13 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
       return {Reply(0xA9, st, pib)};
     }
     case 0xB1: {
-      Bytes reply;
-      Put32(reply, sim_.Bios().CyclesDone());
+      const uint8_t area = d.empty() ? 0 : d[0];
       // A read from a word address serves that block of the packet.
       const std::size_t first = U16(d, 1), words = U16(d, 3);
-      const Bytes packet = WatchPacket(d.empty() ? 0 : d[0], first + words);
+      if (TableIndex(area) < 0 || first + words > kPacketWords) return {Refusal(f)};
+      Bytes reply;
+      Put32(reply, sim_.Bios().CyclesDone());
+      const Bytes packet = WatchPacket(area, first + words);
       reply.insert(reply.end(), packet.begin() + static_cast<std::ptrdiff_t>(first * 2), packet.end());
       return {Reply(0xB1, st, reply)};
     }
@@ -244,9 +260,11 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
     case 0xB3: locked_ = f.type == 0xB2; return {Reply(0xA2, st, {0, 0})};
     case 0xB4: {
       if (d.size() < 4) return {};
-      std::vector<WatchRecord>& table = wit_[d[1]];
+      const int index = TableIndex(d[1]);
       const std::size_t first = U16(d, 2);
       const std::size_t n = (d.size() - 4) / 10;
+      if (index < 0 || first + n > kWatchRecords) return {Refusal(f)};
+      std::vector<WatchRecord>& table = wit_[index];
       if (first == 0) table.clear();
       table.resize(std::max(table.size(), first + n));
       for (std::size_t i = 0; i < n; ++i) {
@@ -257,6 +275,7 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
     }
     case 0xC5: {
       const uint16_t first = U16(d, 0), count = U16(d, 2);
+      if (std::size_t{first} + count > FirmwareLayout::kWordTableWords) return {Refusal(f)};
       for (uint16_t i = 0; i < count && 4 + 4 * std::size_t{i} + 3 < d.size(); ++i) {
         const uint16_t value = U16(d, 4 + 4 * i), mask = U16(d, 6 + 4 * i);
         const uint16_t old = sim_.Bios().Word(first + i);
@@ -267,6 +286,7 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
     case 0xC6: {
       const uint16_t first = U16(d, 0);
       const uint16_t count = std::min<uint16_t>(U16(d, 2), 126);
+      if (std::size_t{first} + count > FirmwareLayout::kWordTableWords) return {Refusal(f)};
       Bytes reply;
       Put16(reply, count);
       for (uint16_t i = 0; i < count; ++i) Put16(reply, sim_.Bios().Word(first + i));
@@ -301,7 +321,11 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
       return {Reply(0xF4, st, reply)};
     }
     case 0xBA: {
-      if (d.size() >= 6 && d[4] == 'C') weekTimers_[U16(d, 6)] = Bytes(d.begin() + 6, d.end());
+      if (d.size() >= 6 && d[4] == 'C') {
+        const uint16_t id = U16(d, 6);
+        if (!weekTimers_.count(id) && weekTimers_.size() >= kWeekTimers) return {Refusal(f)};
+        weekTimers_[id] = Bytes(d.begin() + 6, d.begin() + 6 + std::min<std::size_t>(d.size() - 6, kWeekTimerSize));
+      }
       Bytes reply;
       Put32(reply, U32(d, 0));
       return {Reply(0xBA, st, reply)};
@@ -311,8 +335,9 @@ std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
       Put32(reply, U32(d, 0));
       const char sub = d.size() > 4 ? static_cast<char>(d[4]) : 0;
       if (sub == 'C') {
-        Bytes record = weekTimers_[U16(d, 6)];
-        record.resize(50, 0);
+        const auto timer = weekTimers_.find(U16(d, 6));
+        Bytes record = timer == weekTimers_.end() ? Bytes{} : timer->second;
+        record.resize(kWeekTimerSize, 0);
         reply.insert(reply.end(), record.begin(), record.end());
       } else if (sub == 'F') {
         reply.insert(reply.end(), {'F', 0, 0});

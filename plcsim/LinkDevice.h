@@ -48,6 +48,16 @@ class LinkDevice {
  public:
   // Where a download to address 0 goes (the IDE's download names no address).
   static constexpr uint32_t kProgramArea = 0x00050000;
+  // What the board keeps for the link besides the program (whose download is staged
+  // for the code area of its memory map) and the firmware's word table: two watch
+  // tables (areas 0 and 0x80) of up to kWatchRecords records, read as a packet of up
+  // to kPacketWords words (a value takes at most 8 bytes), and up to kWeekTimers
+  // week-timer records (one a timer and channel). A request beyond them is refused
+  // with 0xA3 naming its type; a download beyond the code area ends with 0xA4.
+  static constexpr std::size_t kWatchRecords = 1024;
+  static constexpr std::size_t kPacketWords = kWatchRecords * 4;
+  static constexpr std::size_t kWeekTimers = 32;
+  static constexpr std::size_t kWeekTimerSize = 50;
   // The program information a read (0xA9) answers: the bytes from the block on.
   static constexpr std::size_t kProgramInfoSize = 256;
 
@@ -69,7 +79,9 @@ class LinkDevice {
   const Bytes& Program() const { return program_; }
   uint32_t ProgramAddress() const { return address_; }
   bool Locked() const { return locked_; }
-  const std::vector<WatchRecord>& WatchTable(uint8_t area) { return wit_[area]; }
+  // Empty for an area without a table.
+  const std::vector<WatchRecord>& WatchTable(uint8_t area) const;
+  std::size_t WeekTimers() const { return weekTimers_.size(); }
   uint32_t Commits() const { return commits_; }
   char CheckKind() const { return kind_; }
   // Kinds 1 to 3 only; false (and nothing changed) for another kind.
@@ -86,6 +98,7 @@ class LinkDevice {
   Bytes Reply(uint8_t type, uint16_t station, const Bytes& data) const {
     return BuildFrame(kind_, type, station, data);
   }
+  Bytes Refusal(const LinkFrame& f) const { return Reply(0xA3, f.station, {f.type, 0}); }
   std::vector<Bytes> Block(const LinkFrame& f);
   std::vector<Bytes> End(const LinkFrame& f);
   // Stores a whole staged image; the answer to the end frame (type and data).
@@ -108,7 +121,7 @@ class LinkDevice {
   LinkFrame endAnswer_;  // type 0 until an end was answered
   uint32_t commits_ = 0;
   bool locked_ = false;
-  std::map<uint8_t, std::vector<WatchRecord>> wit_;
+  std::vector<WatchRecord> wit_[2];
   Bytes clock_ = Bytes(12, 0);
   std::map<uint16_t, Bytes> weekTimers_;
   int baudCode_ = -1;

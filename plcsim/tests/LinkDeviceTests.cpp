@@ -47,19 +47,32 @@ TEST(LinkFramesTest, ParsesBlocksAndDropsWrongChecks) {
   EXPECT_EQ(parser.Rejected(), 1u);
 }
 
+// Mutated requests to one board: every reply fits a frame, and the board keeps no
+// more than it holds however many requests came.
 TEST(LinkFramesTest, MutatedRequestsAreParsedWithinBounds) {
   std::mt19937 rng(28);
-  const Bytes originals[] = {Request(0xA1, 1, Bytes(200, 3), 2), Request(0xC5, 1, {0, 0, 1, 0, 5, 0, 0xFF, 0xFF}),
-                             Request(0xB4, 1, Bytes(24, 1))};
+  Bytes timer = {1, 0, 0, 0, 'C', 0, 1, 2};
+  timer.resize(56, 3);
+  const Bytes originals[] = {Request(0xA1, 1, Bytes(200, 3), 2),
+                             Request(0xC5, 1, {0, 0, 1, 0, 5, 0, 0xFF, 0xFF}),
+                             Request(0xB4, 1, Bytes(24, 1)),
+                             Request(0xB1, 1, {0, 0, 0, 52, 0}),
+                             Request(0xC6, 1, {0xF0, 0xFF, 20, 0}),
+                             Request(0xBA, 1, timer),
+                             Request(0xBB, 1, {0, 0, 0, 0, 'C', 0, 1, 2}),
+                             Request(0xCC, 1, Bytes(24, 0))};
   Simulator sim;
-  for (int i = 0; i < 3000; ++i) {
+  LinkDevice device(sim);
+  for (int i = 0; i < 6000; ++i) {
     LinkFrameParser parser;
-    LinkDevice device(sim);
-    for (const LinkFrame& f : Parse(qztest::Mutated(originals[i % 3], rng, 6), parser)) {
+    for (const LinkFrame& f : Parse(qztest::Mutated(originals[i % 8], rng, 6), parser)) {
       ASSERT_LE(f.data.size(), LinkFrameParser::kMaxData);
-      device.Handle(f);
+      for (const Bytes& reply : device.Handle(f)) ASSERT_LE(reply.size(), 7u + 2 + 65535);
     }
   }
+  EXPECT_LE(device.WatchTable(0).size(), LinkDevice::kWatchRecords);
+  EXPECT_LE(device.WatchTable(0x80).size(), LinkDevice::kWatchRecords);
+  EXPECT_LE(device.WeekTimers(), LinkDevice::kWeekTimers);
 }
 
 class CommitTest : public ::testing::Test {
@@ -149,6 +162,88 @@ TEST_F(CommitTest, RepeatedStartAndEndAreAnsweredAsTheFirst) {
   EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4);
   EXPECT_EQ(device.Commits(), 1u);
   EXPECT_EQ(device.Program(), image);
+}
+
+Bytes Words(std::initializer_list<unsigned> values) {
+  Bytes b;
+  for (unsigned v : values) b.insert(b.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+  return b;
+}
+
+// The type of the first reply to one request frame (0: no reply).
+uint8_t Answer(LinkDevice& device, uint8_t type, const Bytes& data, uint16_t block = 0) {
+  const std::vector<Bytes> replies = device.Handle({type, 1, block, data});
+  return replies.empty() ? 0 : replies[0][1];
+}
+
+Bytes WatchRecords(uint8_t area, unsigned first, std::size_t n) {
+  Bytes d = {0, area};
+  const Bytes index = Words({first});
+  d.insert(d.end(), index.begin(), index.end());
+  d.resize(4 + 10 * n, 9);
+  return d;
+}
+
+// Requests are bounded by what the board keeps: at each bound they are served,
+// beyond it refused with 0xA3, and the board keeps no more than it holds.
+TEST(LinkBoundsTest, RequestsBeyondWhatTheBoardKeepsAreRefused) {
+  constexpr unsigned kRecords = LinkDevice::kWatchRecords, kWords = LinkDevice::kPacketWords;
+  struct Case {
+    const char* name;
+    uint8_t type;
+    Bytes data;
+    uint8_t reply;
+  };
+  Bytes dataRead = {0};
+  const Case cases[] = {
+      {"the last watch record", 0xB4, WatchRecords(0, kRecords - 1, 1), 0xA2},
+      {"a watch record past the table", 0xB4, WatchRecords(0, kRecords - 1, 2), 0xA3},
+      {"a watch record at index 65,535", 0xB4, WatchRecords(0x80, 0xFFFF, 1), 0xA3},
+      {"a watch table of another area", 0xB4, WatchRecords(5, 0, 1), 0xA3},
+      {"the animation table", 0xB4, WatchRecords(0x80, 0, 20), 0xA2},
+      {"the whole packet", 0xB1, Bytes{0x80, 0, 0, static_cast<uint8_t>(kWords), kWords >> 8}, 0xB1},
+      {"a word past the packet", 0xB1, Bytes{0, 1, 0, static_cast<uint8_t>(kWords), kWords >> 8}, 0xA3},
+      {"a read whose reply would pass 65,535 bytes", 0xB1, Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF}, 0xA3},
+      {"a read of another area", 0xB1, Bytes{7, 0, 0, 1, 0}, 0xA3},
+      {"the last word written", 0xC5, Words({0xFFFF, 1, 5, 0xFFFF}), 0xC5},
+      {"a word written past the table", 0xC5, Words({0xFFFF, 2, 5, 0xFFFF, 6, 0xFFFF}), 0xA3},
+      {"the last word read", 0xC6, Words({0xFFFF, 1}), 0xC6},
+      {"words read past the table", 0xC6, Words({0xFF90, 126}), 0xA3},
+  };
+  Simulator sim;
+  LinkDevice device(sim);
+  for (const Case& c : cases) EXPECT_EQ(Answer(device, c.type, c.data), c.reply) << c.name;
+  EXPECT_EQ(device.WatchTable(0).size(), kRecords);
+  EXPECT_EQ(device.WatchTable(0x80).size(), 20u);
+  EXPECT_TRUE(device.WatchTable(5).empty());
+  EXPECT_EQ(sim.Bios().Word(0xFFFF), 5) << "the refused write changed nothing";
+
+  // Week timers: one record a timer and channel, as many as the board keeps.
+  auto timer = [](unsigned id) {
+    Bytes d = {1, 0, 0, 0, 'C', 0, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+    d.resize(56, 7);
+    return d;
+  };
+  for (unsigned id = 0; id < LinkDevice::kWeekTimers; ++id) EXPECT_EQ(Answer(device, 0xBA, timer(id)), 0xBA);
+  EXPECT_EQ(Answer(device, 0xBA, timer(0x1234)), 0xA3) << "a timer more than the board keeps";
+  EXPECT_EQ(Answer(device, 0xBA, timer(3)), 0xBA) << "a timer the board keeps is written again";
+  EXPECT_EQ(Answer(device, 0xBB, {0, 0, 0, 0, 'C', 0, 0x99, 0x99}), 0xBB) << "an unknown timer reads as zeros";
+  EXPECT_EQ(device.WeekTimers(), LinkDevice::kWeekTimers);
+}
+
+// A download stages no more than the code area holds; past it the download ends
+// with 0xA4 and the stored program stays.
+TEST(LinkBoundsTest, ADownloadPastTheCodeAreaEnds) {
+  Simulator sim;
+  LinkDevice device(sim);
+  const std::size_t area = sim.Board().codeEnd - sim.Board().codeStart + 1;
+  ASSERT_EQ(Answer(device, 0xCC, Bytes(24, 0)), 0xA0);
+  const Bytes block(4000, 0x11);
+  uint16_t n = 0;
+  for (; (n + 1) * block.size() <= area; ++n) ASSERT_EQ(Answer(device, 0xA1, block, n), 0xA2) << n;
+  EXPECT_EQ(Answer(device, 0xA1, block, n), 0xA4);
+  EXPECT_EQ(Answer(device, 0xA1, block, n + 1), 0xA4) << "the download has ended";
+  EXPECT_FALSE(device.HasProgram());
 }
 
 // The server's UDP side, with a client that sends datagrams and reads the answers.
