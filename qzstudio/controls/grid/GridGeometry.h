@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "qzstudio/controls/OutputWindowModel.h"
+#include "qzstudio/controls/ScrollBarRange.h"
 #include "qzstudio/controls/grid/GridModel.h"
 
 // Scroll requests, with the system's numbers.
