@@ -187,7 +187,17 @@ bool GridGeometry::InvalidateCellRect(const CCellRect& range) {
   return true;
 }
 
-void GridGeometry::RedrawCell(int32_t row, int32_t col, bool /*now*/) { InvalidateCellRect(CCellID(row, col)); }
+bool GridGeometry::RedrawRow(int32_t row) {
+  bool all = true;
+  for (int32_t col = 0; col < GetColumnCount(); ++col) all = RedrawCell(row, col) && all;
+  return all;
+}
+
+bool GridGeometry::RedrawColumn(int32_t col) {
+  bool all = true;
+  for (int32_t row = 0; row < GetRowCount(); ++row) all = RedrawCell(row, col) && all;
+  return all;
+}
 
 bool GridGeometry::IsOverDivider(platform::Point point, bool rows) const {
   // Row dividers are found inside the fixed columns, column dividers inside the fixed rows.

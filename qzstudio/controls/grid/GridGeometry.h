@@ -87,6 +87,11 @@ class GridGeometry : public GridModel {
   // a window, with drawing off or for a cell not visible.
   bool InvalidateCellRect(CCellID cell);
   bool InvalidateCellRect(const CCellRect& range);
+  // Repaints a cell, a row or a column at the next paint; false (for a row or column:
+  // when any of its cells) is not visible or drawing is off.
+  bool RedrawCell(int32_t row, int32_t col) { return InvalidateCellRect(CCellID(row, col)); }
+  bool RedrawRow(int32_t row);
+  bool RedrawColumn(int32_t col);
 
   // Within 3 pixels of a row (column) border, inside the fixed columns (rows).
   bool IsOverRowDivider(platform::Point point) const;
@@ -136,7 +141,7 @@ class GridGeometry : public GridModel {
   // A scroll or a size change begins: the grid takes the keyboard focus (which ends an
   // open in-place editor).
   virtual void TakeKeyboardFocus() {}
-  void RedrawCell(int32_t row, int32_t col, bool now) override;
+  void RepaintCell(int32_t row, int32_t col) override { RedrawCell(row, col); }
 
  private:
   struct ScrollState {

@@ -641,17 +641,17 @@ bool GridModel::SortItems(CompareFunction compare, int32_t col, bool ascending, 
 
 // ---- focus and selection ------------------------------------------------------------
 
-void GridModel::ApplyState(CCellID cell, uint32_t add, uint32_t remove, bool redraw, bool now) {
+void GridModel::ApplyState(CCellID cell, uint32_t add, uint32_t remove, bool repaint) {
   SetItemState(cell.row, cell.col, (GetItemState(cell.row, cell.col) | add) & ~remove);
-  if (redraw) RedrawCell(cell.row, cell.col, now);
+  if (repaint) RepaintCell(cell.row, cell.col);
 }
 
 void GridModel::RedrawHeadings(CCellID cell, CCellID other) {
   if (cell.col != other.col) {
-    for (int32_t row = 0; row < fixedRows_; ++row) RedrawCell(row, cell.col, false);
+    for (int32_t row = 0; row < fixedRows_; ++row) RepaintCell(row, cell.col);
   }
   if (cell.row != other.row) {
-    for (int32_t col = 0; col < fixedColumns_; ++col) RedrawCell(cell.row, col, false);
+    for (int32_t col = 0; col < fixedColumns_; ++col) RepaintCell(cell.row, col);
   }
 }
 
@@ -660,31 +660,31 @@ CCellID GridModel::SetFocusCell(CCellID cell) {
   const CCellID previous = focus_;
   focus_ = cell;
   if (IsValid(previous)) {
-    ApplyState(previous, 0, CELLSTATE_FOCUSED, true, false);
+    ApplyState(previous, 0, CELLSTATE_FOCUSED, true);
     RedrawHeadings(previous, cell);
   }
   if (IsValid(cell)) {
-    ApplyState(cell, CELLSTATE_FOCUSED, 0, true, false);
+    ApplyState(cell, CELLSTATE_FOCUSED, 0, true);
     RedrawHeadings(cell, previous);
   }
   return previous;
 }
 
-void GridModel::SetSelectedRange(const CCellRect& range, bool forceRepaint) {
+void GridModel::SetSelectedRange(const CCellRect& range) {
   if (!selectionEnabled_) return;
   lastSelectedRange_ = range;
   const SelectionMap snapshot = selection_;
   for (const auto& [key, cell] : snapshot) {
-    ApplyState(cell, 0, CELLSTATE_SELECTED, !range.InRange(cell), forceRepaint);
+    ApplyState(cell, 0, CELLSTATE_SELECTED, !range.InRange(cell));
   }
   if (!singleRowSelection_) {
-    for (const auto& [key, cell] : previousSelection_) ApplyState(cell, CELLSTATE_SELECTED, 0, true, forceRepaint);
+    for (const auto& [key, cell] : previousSelection_) ApplyState(cell, CELLSTATE_SELECTED, 0, true);
   }
   if (!IsValid(range)) return;
   for (int32_t row = range.minRow; row <= range.maxRow; ++row) {
     for (int32_t col = range.minCol; col <= range.maxCol; ++col) {
       if ((GetItemState(row, col) & CELLSTATE_SELECTED) == 0) {
-        ApplyState(CCellID(row, col), CELLSTATE_SELECTED, 0, true, forceRepaint);
+        ApplyState(CCellID(row, col), CELLSTATE_SELECTED, 0, true);
       }
     }
   }

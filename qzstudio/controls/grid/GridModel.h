@@ -232,11 +232,10 @@ class GridModel {
   CCellID SetFocusCell(int32_t row, int32_t col) { return SetFocusCell(CCellID(row, col)); }
   // Selects the range (nothing when selection is off): the cells of the selection map
   // are unselected, the cells held from before (unless single-row selection is on)
-  // and those of a valid range selected; changed cells are redrawn, at once with
-  // `forceRepaint`.
-  void SetSelectedRange(const CCellRect& range, bool forceRepaint = false);
-  void SetSelectedRange(int32_t minRow, int32_t minCol, int32_t maxRow, int32_t maxCol, bool forceRepaint = false) {
-    SetSelectedRange(CCellRect(minRow, minCol, maxRow, maxCol), forceRepaint);
+  // and those of a valid range selected; changed cells are repainted.
+  void SetSelectedRange(const CCellRect& range);
+  void SetSelectedRange(int32_t minRow, int32_t minCol, int32_t maxRow, int32_t maxCol) {
+    SetSelectedRange(CCellRect(minRow, minCol, maxRow, maxCol));
   }
   // No selection and no focus cell.
   void ResetSelectedRange();
@@ -260,7 +259,7 @@ class GridModel {
   virtual bool HasWindow() const { return false; }
   virtual void RecalcScrollBars() {}
   virtual void InvalidateGrid() {}
-  virtual void RedrawCell(int32_t /*row*/, int32_t /*col*/, bool /*now*/) {}
+  virtual void RepaintCell(int32_t /*row*/, int32_t /*col*/) {}
   // Runs `use` with the grid's own device context; false when there is none.
   virtual bool WithDeviceContext(const std::function<void(platform::DeviceContext&)>& /*use*/) { return false; }
   // The class name of the trace lines.
@@ -287,7 +286,7 @@ class GridModel {
 
   void DeleteCell(int32_t row, int32_t col);
   void RedrawHeadings(CCellID cell, CCellID other);
-  void ApplyState(CCellID cell, uint32_t add, uint32_t remove, bool redraw, bool now);
+  void ApplyState(CCellID cell, uint32_t add, uint32_t remove, bool repaint);
   template <class Key, class KeyOf, class Compare>
   void QuickSort(const KeyOf& keyOf, const Compare& compare, bool ascending, int32_t low, int32_t high);
   bool SortRowsBy(int32_t col, bool ascending, int32_t low, int32_t high, bool numeric);

@@ -441,6 +441,12 @@ TEST(GridModel, FocusRepaintsTheCellsAndTheirHeadings) {
       {0, 40, 20, 50},   // the heading of row 4
   };
   EXPECT_EQ(grid.invalidated, repainted);
+  grid.ClearLog();
+  EXPECT_TRUE(grid.RedrawRow(2));
+  EXPECT_EQ(grid.invalidated.size(), 5u);
+  grid.SetClientSize(50, 200);  // columns 3 and 4 are out of sight
+  EXPECT_FALSE(grid.RedrawRow(2));
+  EXPECT_TRUE(grid.RedrawColumn(1));
 }
 
 std::string traced;
