@@ -130,6 +130,20 @@ void GridModel::ResetSizes() {
 
 // ---- cells ------------------------------------------------------------------------
 
+template <class T, class V>
+bool GridModel::SetField(int32_t row, int32_t col, T CGridCell::*field, const V& value) {
+  CGridCell* cell = GetCell(row, col);
+  if (cell == nullptr) return false;
+  cell->*field = value;
+  return true;
+}
+
+template <class T>
+T GridModel::GetField(int32_t row, int32_t col, T CGridCell::*field, T neutral) const {
+  const CGridCell* cell = GetCell(row, col);
+  return cell != nullptr ? cell->*field : neutral;
+}
+
 CGridCell* GridModel::GetCell(int32_t row, int32_t col) const {
   if (!IsValid(row, col)) return nullptr;
   return rows_[row][col].get();
@@ -159,8 +173,7 @@ void GridModel::DeleteCell(int32_t row, int32_t col) {
 }
 
 std::string GridModel::GetItemText(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->text : std::string();
+  return GetField(row, col, &CGridCell::text, std::string());
 }
 
 int32_t GridModel::GetItemInt(int32_t row, int32_t col) const {
@@ -169,35 +182,20 @@ int32_t GridModel::GetItemInt(int32_t row, int32_t col) const {
 }
 
 bool GridModel::SetItemText(int32_t row, int32_t col, std::string_view text) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->text = text;
-  return true;
+  return SetField(row, col, &CGridCell::text, text);
 }
 
 bool GridModel::SetItemData(int32_t row, int32_t col, intptr_t data) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->data = data;
-  return true;
+  return SetField(row, col, &CGridCell::data, data);
 }
 
-intptr_t GridModel::GetItemData(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->data : 0;
-}
+intptr_t GridModel::GetItemData(int32_t row, int32_t col) const { return GetField(row, col, &CGridCell::data, {}); }
 
 bool GridModel::SetItemImage(int32_t row, int32_t col, int32_t image) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->image = image;
-  return true;
+  return SetField(row, col, &CGridCell::image, image);
 }
 
-int32_t GridModel::GetItemImage(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->image : -1;
-}
+int32_t GridModel::GetItemImage(int32_t row, int32_t col) const { return GetField(row, col, &CGridCell::image, -1); }
 
 bool GridModel::SetItemState(int32_t row, int32_t col, uint32_t state) {
   CGridCell* cell = GetCell(row, col);
@@ -211,52 +209,32 @@ bool GridModel::SetItemState(int32_t row, int32_t col, uint32_t state) {
   return true;
 }
 
-uint32_t GridModel::GetItemState(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->state : 0;
-}
+uint32_t GridModel::GetItemState(int32_t row, int32_t col) const { return GetField(row, col, &CGridCell::state, {}); }
 
 bool GridModel::SetItemFormat(int32_t row, int32_t col, uint32_t format) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->format = format;
-  return true;
+  return SetField(row, col, &CGridCell::format, format);
 }
 
-uint32_t GridModel::GetItemFormat(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->format : 0;
-}
+uint32_t GridModel::GetItemFormat(int32_t row, int32_t col) const { return GetField(row, col, &CGridCell::format, {}); }
 
 bool GridModel::SetItemBkColour(int32_t row, int32_t col, platform::Color color) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->bkColor = color;
-  return true;
+  return SetField(row, col, &CGridCell::bkColor, color);
 }
 
 platform::Color GridModel::GetItemBkColour(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->bkColor : 0;
+  return GetField(row, col, &CGridCell::bkColor, {});
 }
 
 bool GridModel::SetItemFgColour(int32_t row, int32_t col, platform::Color color) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->fgColor = color;
-  return true;
+  return SetField(row, col, &CGridCell::fgColor, color);
 }
 
 platform::Color GridModel::GetItemFgColour(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->fgColor : 0;
+  return GetField(row, col, &CGridCell::fgColor, {});
 }
 
 bool GridModel::SetItemFont(int32_t row, int32_t col, const platform::Font& font) {
-  CGridCell* cell = GetCell(row, col);
-  if (cell == nullptr) return false;
-  cell->font = font;
-  return true;
+  return SetField(row, col, &CGridCell::font, font);
 }
 
 const platform::Font& GridModel::GetItemFont(int32_t row, int32_t col) const {
@@ -264,10 +242,7 @@ const platform::Font& GridModel::GetItemFont(int32_t row, int32_t col) const {
   return cell != nullptr ? cell->font : font_;
 }
 
-int32_t GridModel::GetItemLock(int32_t row, int32_t col) const {
-  const CGridCell* cell = GetCell(row, col);
-  return cell != nullptr ? cell->lockValue : 0;
-}
+int32_t GridModel::GetItemLock(int32_t row, int32_t col) const { return GetField(row, col, &CGridCell::lockValue, {}); }
 
 bool GridModel::IsCellReadOnly(int32_t row, int32_t col) const {
   return (GetItemState(row, col) & CELLSTATE_READONLY) != 0;

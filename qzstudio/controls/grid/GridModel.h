@@ -284,6 +284,11 @@ class GridModel {
     uint32_t sortFlags = 0;
   };
 
+  // One field of a cell: false (the neutral value) without a cell.
+  template <class T, class V>
+  bool SetField(int32_t row, int32_t col, T CGridCell::*field, const V& value);
+  template <class T>
+  T GetField(int32_t row, int32_t col, T CGridCell::*field, T neutral) const;
   void DeleteCell(int32_t row, int32_t col);
   void RedrawHeadings(CCellID cell, CCellID other);
   void ApplyState(CCellID cell, uint32_t add, uint32_t remove, bool repaint);
