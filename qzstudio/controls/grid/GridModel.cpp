@@ -85,20 +85,12 @@ bool GridModel::SetColumnCount(int32_t count) {
   return true;
 }
 
-bool GridModel::SetFixedRowCount(int32_t count) {
+bool GridModel::SetFixedCount(bool rows, int32_t count) {
   if (count < 0) return false;
-  if (count > rowCount_ && !SetRowCount(count)) return false;
-  if (focus_.row >= 0 && focus_.row < count) SetFocusCell(-1, -1);
-  fixedRows_ = count;
-  if (HasWindow() && allowDraw_) InvalidateGrid();
-  return true;
-}
-
-bool GridModel::SetFixedColumnCount(int32_t count) {
-  if (count < 0) return false;
-  if (count > columnCount_ && !SetColumnCount(count)) return false;
-  if (focus_.col >= 0 && focus_.col < count) SetFocusCell(-1, -1);
-  fixedColumns_ = count;
+  if (count > (rows ? rowCount_ : columnCount_) && !(rows ? SetRowCount(count) : SetColumnCount(count))) return false;
+  const int32_t focus = rows ? focus_.row : focus_.col;
+  if (focus >= 0 && focus < count) SetFocusCell(-1, -1);
+  (rows ? fixedRows_ : fixedColumns_) = count;
   if (HasWindow() && allowDraw_) InvalidateGrid();
   return true;
 }

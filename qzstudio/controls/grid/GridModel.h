@@ -72,8 +72,8 @@ class GridModel {
   bool SetColumnCount(int32_t count);
   // Raises the row (column) count first when needed; a focus cell that becomes fixed
   // is cleared.
-  bool SetFixedRowCount(int32_t count);
-  bool SetFixedColumnCount(int32_t count);
+  bool SetFixedRowCount(int32_t count) { return SetFixedCount(true, count); }
+  bool SetFixedColumnCount(int32_t count) { return SetFixedCount(false, count); }
 
   // Sizes in pixels; -1 (getters) and false (setters) outside the grid or for a
   // negative size.
@@ -290,6 +290,7 @@ class GridModel {
   template <class T>
   T GetField(int32_t row, int32_t col, T CGridCell::*field, T neutral) const;
   void DeleteCell(int32_t row, int32_t col);
+  bool SetFixedCount(bool rows, int32_t count);
   void RedrawHeadings(CCellID cell, CCellID other);
   void ApplyState(CCellID cell, uint32_t add, uint32_t remove, bool repaint);
   template <class Key, class KeyOf, class Compare>
