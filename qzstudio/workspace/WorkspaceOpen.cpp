@@ -1,5 +1,6 @@
 #include "qzstudio/workspace/WorkspaceOpen.h"
 
+#include "platform/SaveFile.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
@@ -7,6 +8,17 @@
 namespace {
 
 constexpr int kWorkspaceFileKind = 2;
+
+// The temporary files that saves killed before their commit left beside the
+// workspace file, its project configuration file and its documents.
+void RemoveStaleSavesOf(WorkspaceManager& workspace, const char* path) {
+  platform::RemoveStaleSaves(path);
+  platform::RemoveStaleSaves(WorkspaceProjectFilePath(path));
+  WorkspaceWalk walk(workspace);
+  for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+    if (!item->filePath.empty()) platform::RemoveStaleSaves(item->filePath);
+  }
+}
 
 }  // namespace
 
@@ -19,6 +31,7 @@ WorkspaceOpenResult OpenWorkspaceFile(const char* path) {
     state.ClearPaths();
     return kWorkspaceNotLoaded;
   }
+  RemoveStaleSavesOf(workspace, path);
   if (LoadWorkspaceProjectFile(path) == 1) return kWorkspaceOpened;
   workspace.SetOpened(0);
   return kWorkspaceProjectMissing;
