@@ -22,14 +22,18 @@ void RemoveStaleSavesOf(WorkspaceManager& workspace, const char* path) {
 
 }  // namespace
 
-WorkspaceOpenResult OpenWorkspaceFile(const char* path) {
-  if (WorkspaceManager::GetFileKind(path) != kWorkspaceFileKind) return kWorkspaceNotLoaded;
+WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why) {
+  const auto notLoaded = [why](const char* reason) {
+    if (why != nullptr) *why = reason;
+    return kWorkspaceNotLoaded;
+  };
+  if (WorkspaceManager::GetFileKind(path) != kWorkspaceFileKind) return notLoaded("not a workspace file");
   WorkspaceState& state = GetWorkspaceState();
   state.SetFromWorkspaceFile(kQC_String(path));
   WorkspaceManager& workspace = GetWorkspaceManager();
   if (workspace.LoadWorkspaceFile(path, state.GetProjectFolder().GetSafeString()) == 0) {
     state.ClearPaths();
-    return kWorkspaceNotLoaded;
+    return notLoaded("the workspace file is damaged or cut short");
   }
   RemoveStaleSavesOf(workspace, path);
   if (LoadWorkspaceProjectFile(path) == 1) return kWorkspaceOpened;
