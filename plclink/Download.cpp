@@ -9,34 +9,27 @@
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "plclink/FrameEncoder.h"
+#include "plclink/FrameTypes.h"
 #include "plclink/FrameWait.h"
 #include "plclink/InternalError.h"
 #include "plclink/Link.h"
 #include "plclink/ProgramInfoBlock.h"
-#include "plclink/ResultCodes.h"
 #include "plclink/ResultLine.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink {
 namespace {
 
-constexpr uint8_t kReady = 0xA0;
-constexpr uint8_t kBlock = 0xA1;
-constexpr uint8_t kAccepted = 0xA2;
-constexpr uint8_t kRefused = 0xA3;
-constexpr uint8_t kError = 0xA4;
-constexpr uint8_t kEnd = 0xA5;
-constexpr uint8_t kEndAccepted = 0xA6;
-constexpr uint8_t kStartDownload = 0xCC;
 constexpr uint8_t kPadding = 0xE6;
 
 void SendBlock(Link& link, int channel, const uint8_t* data, uint16_t length, uint16_t block, uint16_t station,
                bool longForm) {
   FrameEncoder frame;
   frame.Begin(link.CheckKind());
-  frame.PutByte(0xF7);
-  frame.PutByte(kBlock);
+  frame.PutByte(frames::kStart);
+  frame.PutByte(frames::kBlock);
   if (longForm) {
-    frame.PutByte(0xFF);
+    frame.PutByte(frames::kLongLength);
     frame.PutWord(length);
   } else {
     frame.PutByte(static_cast<uint8_t>(length));
@@ -50,7 +43,7 @@ void SendBlock(Link& link, int channel, const uint8_t* data, uint16_t length, ui
 
 void SendEnd(Link& link, int channel, uint16_t station) {
   FrameEncoder frame;
-  frame.ShortHeader(link.CheckKind(), kEnd, 0, station);
+  frame.ShortHeader(link.CheckKind(), frames::kEnd, 0, station);
   frame.PutCheck();
   link.channels.SendFrame(channel, frame);
 }
@@ -70,7 +63,7 @@ bool AsciiHandshake(Link& link, int channel, uint16_t station, uint32_t address)
 
 void SendStart(Link& link, int channel, uint16_t station, uint32_t address, const uint8_t header[16]) {
   FrameEncoder frame;
-  frame.ShortHeader(link.CheckKind(), kStartDownload, 24, station);
+  frame.ShortHeader(link.CheckKind(), frames::kStartDownload, 24, station);
   frame.PutLong(0);
   frame.PutLong(address);
   frame.PutBytes(header, 16);
@@ -86,8 +79,8 @@ uint8_t WaitAnswer(Link& link, int channel, uint16_t station, uint16_t block) {
   for (;;) {
     const uint8_t reply = WaitReply(link.channels, link.receiver, channel, 2000, 200, &link.rejectedFrames);
     const FrameReceiver& r = link.receiver;
-    const bool stale = reply == kAccepted && r.Station() == station && uint32_t{r.SecondWord()} + 1 == block;
-    if (reply != kReady && !stale) return reply;
+    const bool stale = reply == frames::kAccepted && r.Station() == station && uint32_t{r.SecondWord()} + 1 == block;
+    if (reply != frames::kReady && !stale) return reply;
   }
 }
 
@@ -123,13 +116,14 @@ int Transfer::SendWithTries(uint16_t number, uint16_t count) {
       link_.time.WaitWithPump(kDownloadRetryPauseMs);
       continue;
     }
-    if (reply == kAccepted) return r.SecondWord() == number ? 0 : kDownloadOtherBlock;
-    if (reply == kRefused) continue;
-    if (reply == kError) return r.Data(0) == 1 ? kProgrammingFailure : kDownloadControllerFailure;
+    if (reply == frames::kAccepted) return r.SecondWord() == number ? 0 : codes::kDownloadOtherBlock;
+    if (reply == frames::kRefused) continue;
+    if (reply == frames::kDownloadError)
+      return r.Data(0) == 1 ? codes::kProgrammingFailure : codes::kDownloadControllerFailure;
     PLCLINK_INTERNAL_ERROR();
-    return kDownloadUnexpectedReply;
+    return codes::kDownloadUnexpectedReply;
   }
-  return kDownloadBlockFailed;
+  return codes::kDownloadBlockFailed;
 }
 
 int Transfer::Run(platform::File& image, int32_t size) {
@@ -142,7 +136,7 @@ int Transfer::Run(platform::File& image, int32_t size) {
     const int64_t at = int64_t{number} * blockSize_;
     if (image.Seek(at, platform::SeekOrigin::Begin) != at || image.Read(block_.data(), count) != count) {
       PLCLINK_INTERNAL_ERROR();
-      return kDownloadReadFailed;
+      return codes::kDownloadReadFailed;
     }
     const int result = SendWithTries(number, count);
     if (result != 0) return result;
@@ -159,7 +153,7 @@ int Transfer::End() {
     SendEnd(link_, channel_, station_);
     const uint8_t reply = WaitAnswer(link_, channel_, station_, blocks_);
     // A controller that refused the image answers a repeated end the same way.
-    return ExchangeTry{reply == kEndAccepted ? 0 : kDownloadNoEndAck, reply == kError};
+    return ExchangeTry{reply == frames::kEndAccepted ? 0 : codes::kDownloadNoEndAck, reply == frames::kDownloadError};
   });
 }
 
@@ -169,7 +163,7 @@ int RunDownload(Link& link, int channel, const std::string& imagePath, uint16_t 
   const int32_t size = FileSizeOf(imagePath);
   platform::File image;
   if (size == 0 || !image.Open(imagePath, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
-    return kDownloadNoFile;
+    return codes::kDownloadNoFile;
   }
   link.dialogs.ShowProgress();
   link.dialogs.ProgressStatus("Connecting ...", imagePath.c_str(), 0);
@@ -189,9 +183,9 @@ int RunDownload(Link& link, int channel, const std::string& imagePath, uint16_t 
 }
 
 int WaitReady(Link& link, int channel) {
-  return WaitReply(link.channels, link.receiver, channel, 5000, 5000, &link.rejectedFrames) == kReady
+  return WaitReply(link.channels, link.receiver, channel, 5000, 5000, &link.rejectedFrames) == frames::kReady
              ? 0
-             : kDownloadNoReady;
+             : codes::kDownloadNoReady;
 }
 
 }  // namespace
@@ -209,7 +203,7 @@ int RetryExchange(Link& link, const std::function<ExchangeTry()>& exchange) {
 int DownloadImage(Link& link, int channel, const std::string& imagePath, uint16_t station, uint32_t address,
                   uint16_t blockSize, bool asciiHandshake) {
   return RunDownload(link, channel, imagePath, station, blockSize, [&] {
-    if (asciiHandshake && !AsciiHandshake(link, channel, station, address)) return kDownloadHandshake;
+    if (asciiHandshake && !AsciiHandshake(link, channel, station, address)) return codes::kDownloadHandshake;
     return WaitReady(link, channel);
   });
 }

@@ -1,6 +1,6 @@
-// Downloading a binary program image in acknowledged blocks: the controller signals
-// ready (0xA0), each block (0xA1) is accepted (0xA2) or refused (0xA3), and the end
-// frame (0xA5) is accepted with 0xA6. Blocks of 512 bytes go in the long form,
+// Downloading a binary program image in acknowledged blocks (the frames of
+// FrameTypes.h): the controller signals kReady, each kBlock is kAccepted or kRefused,
+// and kEnd is answered with kEndAccepted. Blocks of 512 bytes go in the long form,
 // padded with 0xE6; blocks of 240 bytes in the short form, after the ASCII prologue.
 // A late acceptance of the block before the one under way is stale and skipped.
 #pragma once
@@ -36,9 +36,9 @@ int RetryExchange(Link& link, const std::function<ExchangeTry()>& exchange);
 int DownloadImage(Link& link, int channel, const std::string& imagePath, uint16_t station, uint32_t address,
                   uint16_t blockSize, bool asciiHandshake);
 
-// Frame 0xCC (four zero bytes, `address`, the 16 header bytes) until the controller
-// is ready, then the download of `imagePath` in blocks of 512 bytes. Nothing is sent
-// for an empty or unreadable image.
+// kStartDownload (four zero bytes, `address`, the 16 header bytes) until the
+// controller is ready, then the download of `imagePath` in blocks of 512 bytes.
+// Nothing is sent for an empty or unreadable image.
 int StartFrameDownload(Link& link, int channel, const std::string& imagePath, uint16_t station, uint32_t address,
                        const uint8_t header[16]);
 

@@ -6,7 +6,7 @@
 // only when its blocks came in order from 0, the program information block (kind 3
 // at offset 8 unless the board is set otherwise) covers the image, and its CRC
 // matches the bytes behind its header area to the end (bytes 264 on for kind 3 at
-// 8); otherwise the end frame gets 0xA4 and the stored program stays as it was. A
+// 8); otherwise the end frame gets kDownloadError and the stored program stays as it was. A
 // block repeated after a lost acceptance is accepted again, not stored twice, and a
 // start repeated before any block or an end repeated after the last is answered as
 // the first was. A run without a committed program is not acknowledged.
@@ -53,12 +53,13 @@ class LinkDevice {
   // tables (areas 0 and 0x80) of up to kWatchRecords records, read as a packet of up
   // to kPacketWords words (a value takes at most 8 bytes), and up to kWeekTimers
   // week-timer records (one a timer and channel). A request beyond them is refused
-  // with 0xA3 naming its type; a download beyond the code area ends with 0xA4.
+  // with kRefused naming its type; a download beyond the code area ends with
+  // kDownloadError.
   static constexpr std::size_t kWatchRecords = 1024;
   static constexpr std::size_t kPacketWords = kWatchRecords * 4;
   static constexpr std::size_t kWeekTimers = 32;
   static constexpr std::size_t kWeekTimerSize = 50;
-  // The program information a read (0xA9) answers: the bytes from the block on.
+  // The program information a read (kProgramInfo) answers: the bytes from the block on.
   static constexpr std::size_t kProgramInfoSize = 256;
 
   explicit LinkDevice(Simulator& sim) : sim_(sim) {}
@@ -98,9 +99,37 @@ class LinkDevice {
   Bytes Reply(uint8_t type, uint16_t station, const Bytes& data) const {
     return BuildFrame(kind_, type, station, data);
   }
-  Bytes Refusal(const LinkFrame& f) const { return Reply(0xA3, f.station, {f.type, 0}); }
+  Bytes Refusal(const LinkFrame& f) const;
+  // The request handlers, by frame type (kHandlers).
+  std::vector<Bytes> Acknowledge(const LinkFrame& f);
+  std::vector<Bytes> RunStop(const LinkFrame& f);
+  std::vector<Bytes> Erase(const LinkFrame& f);
+  std::vector<Bytes> Start(const LinkFrame& f);
   std::vector<Bytes> Block(const LinkFrame& f);
   std::vector<Bytes> End(const LinkFrame& f);
+  std::vector<Bytes> Status(const LinkFrame& f);
+  std::vector<Bytes> Info(const LinkFrame& f);
+  std::vector<Bytes> ProgramInfo(const LinkFrame& f);
+  std::vector<Bytes> ReadData(const LinkFrame& f);
+  std::vector<Bytes> LockWatchTable(const LinkFrame& f);
+  std::vector<Bytes> WriteWatchTable(const LinkFrame& f);
+  std::vector<Bytes> WriteWords(const LinkFrame& f);
+  std::vector<Bytes> ReadWords(const LinkFrame& f);
+  std::vector<Bytes> WriteClock(const LinkFrame& f);
+  std::vector<Bytes> ReadClock(const LinkFrame& f);
+  std::vector<Bytes> CycleStatistics(const LinkFrame& f);
+  std::vector<Bytes> Capabilities(const LinkFrame& f);
+  std::vector<Bytes> Debugger(const LinkFrame& f);
+  std::vector<Bytes> WriteTimers(const LinkFrame& f);
+  std::vector<Bytes> ReadTimers(const LinkFrame& f);
+
+  using Handler = std::vector<Bytes> (LinkDevice::*)(const LinkFrame&);
+  struct HandlerEntry {
+    uint8_t type;
+    Handler handle;
+  };
+  static const HandlerEntry kHandlers[];
+
   // Stores a whole staged image; the answer to the end frame (type and data).
   LinkFrame Commit();
   void StartDownload(uint32_t address);

@@ -1,5 +1,5 @@
 // The controller's side of the link's binary frames: its own check, a byte-fed
-// parser of request frames (the block frame 0xA1 carries its block number outside
+// parser of request frames (the block frame kBlock carries its block number outside
 // its length) and the builder of reply frames.
 #pragma once
 
@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 struct LinkFrame {
   uint8_t type = 0;
   uint16_t station = 0;
-  uint16_t block = 0;  // 0xA1 only
+  uint16_t block = 0;  // frames::kBlock only
   Bytes data;
 };
 

@@ -7,7 +7,7 @@
 
 #include "ScriptedController.h"
 #include "plclink/Download.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -40,16 +40,16 @@ std::vector<DownloadCase> Cases() {
   cases.push_back({"RefusedFourTimesThenAccepted", refusedFourTimes, 0, 6});
   Script refusedFiveTimes;
   refusedFiveTimes.onBlock = [](uint16_t st, uint16_t n, int) { return Answer(BlockReply(0xA3, st, n)); };
-  cases.push_back({"RefusedFiveTimes", refusedFiveTimes, kDownloadBlockFailed, 5});
+  cases.push_back({"RefusedFiveTimes", refusedFiveTimes, codes::kDownloadBlockFailed, 5});
   Script otherBlock;
   otherBlock.onBlock = [](uint16_t st, uint16_t n, int) { return Answer(BlockReply(0xA2, st, n + 1)); };
-  cases.push_back({"AcceptsAnotherBlock", otherBlock, kDownloadOtherBlock, 1});
+  cases.push_back({"AcceptsAnotherBlock", otherBlock, codes::kDownloadOtherBlock, 1});
   Script programming;
   programming.onBlock = [](uint16_t st, uint16_t, int) { return Answer(MakeFrame(0xA4, st, {1})); };
-  cases.push_back({"ProgrammingFailure", programming, kProgrammingFailure, 1});
+  cases.push_back({"ProgrammingFailure", programming, codes::kProgrammingFailure, 1});
   Script otherFailure;
   otherFailure.onBlock = [](uint16_t st, uint16_t, int) { return Answer(MakeFrame(0xA4, st, {2})); };
-  cases.push_back({"OtherFailure", otherFailure, kDownloadControllerFailure, 1});
+  cases.push_back({"OtherFailure", otherFailure, codes::kDownloadControllerFailure, 1});
   Script corrupted;
   corrupted.onBlock = [](uint16_t st, uint16_t n, int attempt) {
     Bytes reply = BlockReply(0xA2, st, n);
@@ -64,10 +64,10 @@ std::vector<DownloadCase> Cases() {
   cases.push_back({"ExtraReadyFramesAreSkipped", extraReady, 0, 2});
   Script silent;
   silent.ready = false;
-  cases.push_back({"NoReady", silent, kDownloadNoReady, 0});
+  cases.push_back({"NoReady", silent, codes::kDownloadNoReady, 0});
   Script noEnd;
   noEnd.ackEnd = false;
-  cases.push_back({"NoEndAcknowledge", noEnd, kDownloadNoEndAck, 2, 1, kDownloadTries});
+  cases.push_back({"NoEndAcknowledge", noEnd, codes::kDownloadNoEndAck, 2, 1, kDownloadTries});
   Script stale;
   stale.onBlock = [](uint16_t st, uint16_t n, int attempt) {
     if (n == 1 && attempt == 0) return std::vector<Bytes>{BlockReply(0xA2, st, 0), BlockReply(0xA2, st, 1)};
@@ -82,7 +82,7 @@ std::vector<DownloadCase> Cases() {
   cases.push_back({"EndAcknowledgedTheSecondTime", secondEnd, 0, 2, 1, 2});
   Script refusedEnd;
   refusedEnd.refuseEnd = true;
-  cases.push_back({"RefusedEndIsNotRepeated", refusedEnd, kDownloadNoEndAck, 2, 1, 1});
+  cases.push_back({"RefusedEndIsNotRepeated", refusedEnd, codes::kDownloadNoEndAck, 2, 1, 1});
   return cases;
 }
 
@@ -150,7 +150,7 @@ TEST(DownloadBreakTest, SetBreakEndsTheReadyWaitAtOnce) {
   });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false),
-            kDownloadNoReady);
+            codes::kDownloadNoReady);
   breaker.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
@@ -159,8 +159,9 @@ TEST(DownloadFileTest, EmptyOrMissingImageIsRefusedBeforeAnythingIsSent) {
   qztest::TempFile empty("empty.bin");
   qztest::WriteFileBytes(empty.path(), {});
   Link link;
-  EXPECT_EQ(DownloadImage(link, 2, empty.path(), 1, 0, kFrameBlockSize, false), kDownloadNoFile);
-  EXPECT_EQ(DownloadImage(link, 2, empty.folder() + "missing.bin", 1, 0, kFrameBlockSize, false), kDownloadNoFile);
+  EXPECT_EQ(DownloadImage(link, 2, empty.path(), 1, 0, kFrameBlockSize, false), codes::kDownloadNoFile);
+  EXPECT_EQ(DownloadImage(link, 2, empty.folder() + "missing.bin", 1, 0, kFrameBlockSize, false),
+            codes::kDownloadNoFile);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "plclink/LinkStubs.h"
 #include "plclink/ModbusMaster.h"
 #include "plclink/ModbusWakeUp.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink::test {
 namespace {
@@ -89,10 +89,10 @@ TEST_F(WakeUpTest, IdentityReplies) {
   const IdentityCase cases[] = {
       {"identification code", WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
        0, kModbusIdentityCode},
-      {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), kIdentityMismatch, 0x1234},
-      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), kIdentityMismatch, 0},
+      {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), codes::kIdentityMismatch, 0x1234},
+      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), codes::kIdentityMismatch, 0},
       {"other station", WithModbusCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
-       kIdentityMismatch, 0},
+       codes::kIdentityMismatch, 0},
   };
   for (const IdentityCase& c : cases) {
     SCOPED_TRACE(c.name);

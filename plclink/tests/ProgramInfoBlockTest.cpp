@@ -14,7 +14,7 @@
 #include "plclink/CommandTable.h"
 #include "plclink/Link.h"
 #include "plclink/ProgramInfoBlock.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -209,8 +209,8 @@ TEST(MakeImageTest, LeavesABinOnlyWhenEverythingSucceeded) {
   const MakeImageCase cases[] = {
       {"converted without a block", ":020000000102FB\n", 'N', "3", 0, true},
       {"converted with a block", HexOf(300), 'Y', "3", 0, true},
-      {"a block past the end of the image", ":020000000102FB\n", 'Y', "3", kImageBlockUnfit, false},
-      {"unknown block kind", ":020000000102FB\n", 'Y', "4", kImageBlockUnfit, false},
+      {"a block past the end of the image", ":020000000102FB\n", 'Y', "3", codes::kImageBlockUnfit, false},
+      {"unknown block kind", ":020000000102FB\n", 'Y', "4", codes::kImageBlockUnfit, false},
       {"conversion fails", ":020000000102FC\n", 'Y', "3", 4, false},
   };
   for (const MakeImageCase& c : cases) {
@@ -242,22 +242,22 @@ TEST(MakeImageTest, DeviceTextsAreParsedStrictly) {
       {"1", "8", 0},
       {"2", "120", 0},
       {"3", "44", 0},
-      {"3", "45", kImageBlockUnfit},
-      {"2", "121", kImageBlockUnfit},
-      {"3", "4286513152", kImageBlockUnfit},  // 0xFF7F0000
-      {"3", "4294967304", kImageBlockUnfit},  // wraps to 8 as a 32-bit number
-      {"3", "-8", kImageBlockUnfit},
-      {"3", "+8", kImageBlockUnfit},
-      {"3", " 8", kImageBlockUnfit},
-      {"3", "8 ", kImageBlockUnfit},
-      {"3", "8x", kImageBlockUnfit},
-      {"3", "0x8", kImageBlockUnfit},
-      {"3", "", kImageBlockUnfit},
-      {"0", "8", kImageBlockUnfit},
-      {"4", "8", kImageBlockUnfit},
-      {"65539", "8", kImageBlockUnfit},  // 3 as a 16-bit number
-      {"3a", "8", kImageBlockUnfit},
-      {"", "8", kImageBlockUnfit},
+      {"3", "45", codes::kImageBlockUnfit},
+      {"2", "121", codes::kImageBlockUnfit},
+      {"3", "4286513152", codes::kImageBlockUnfit},  // 0xFF7F0000
+      {"3", "4294967304", codes::kImageBlockUnfit},  // wraps to 8 as a 32-bit number
+      {"3", "-8", codes::kImageBlockUnfit},
+      {"3", "+8", codes::kImageBlockUnfit},
+      {"3", " 8", codes::kImageBlockUnfit},
+      {"3", "8 ", codes::kImageBlockUnfit},
+      {"3", "8x", codes::kImageBlockUnfit},
+      {"3", "0x8", codes::kImageBlockUnfit},
+      {"3", "", codes::kImageBlockUnfit},
+      {"0", "8", codes::kImageBlockUnfit},
+      {"4", "8", codes::kImageBlockUnfit},
+      {"65539", "8", codes::kImageBlockUnfit},  // 3 as a 16-bit number
+      {"3a", "8", codes::kImageBlockUnfit},
+      {"", "8", codes::kImageBlockUnfit},
   };
   for (const Case& c : cases) {
     qztest::TempFolder folder;
@@ -304,7 +304,7 @@ TEST(MakeImageTest, MutatedDeviceTextsLeaveAWholeImageOrNone) {
     Link link;
     const int result = RunCommand(link, request, &device);
     const std::string where = folder.path() + "prog.bin";
-    ASSERT_TRUE(result == 0 || result == kImageBlockUnfit) << result;
+    ASSERT_TRUE(result == 0 || result == codes::kImageBlockUnfit) << result;
     ASSERT_EQ(platform::PathExists(where), result == 0);
     if (result != 0) continue;
     ++made;

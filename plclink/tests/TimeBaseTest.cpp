@@ -6,7 +6,7 @@
 
 #include "LinkTestSupport.h"
 #include "plclink/FrameWait.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink::test {
 namespace {
@@ -87,7 +87,7 @@ TEST(TimeBaseTest, BreakEndsARunningWaitAtOnce) {
 class RetryMachineTest : public ::testing::Test {
  protected:
   int Fail() {
-    return link.retry.After(kNoBlockReply, [this] { ++reconnects; });
+    return link.retry.After(codes::kNoBlockReply, [this] { ++reconnects; });
   }
   std::vector<std::string> Lines() { return link.dialogs.Recorder().Lines(); }
 
@@ -96,15 +96,15 @@ class RetryMachineTest : public ::testing::Test {
 };
 
 TEST_F(RetryMachineTest, FourthFailingReadOpensTheDialogAndSuccessClosesIt) {
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Fail(), kNoBlockReply);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Fail(), codes::kNoBlockReply);
   EXPECT_FALSE(link.dialogs.RetryOpen());
-  EXPECT_EQ(Fail(), kNoBlockReply);
+  EXPECT_EQ(Fail(), codes::kNoBlockReply);
   EXPECT_TRUE(link.dialogs.RetryOpen());
   EXPECT_EQ(Lines(), std::vector<std::string>(
                          {"show retry PLC doesn't responds ... ", "countdown Automatic retry in 15 seconds ..."}));
-  EXPECT_EQ(Fail(), kNoBlockReply) << "the second has not run out yet";
+  EXPECT_EQ(Fail(), codes::kNoBlockReply) << "the second has not run out yet";
   std::this_thread::sleep_for(milliseconds(1050));
-  EXPECT_EQ(Fail(), kNoBlockReply);
+  EXPECT_EQ(Fail(), codes::kNoBlockReply);
   EXPECT_EQ(Lines().back(), "countdown Automatic retry in 14 seconds ...");
   EXPECT_EQ(link.retry.After(0, [] {}), 0);
   EXPECT_FALSE(link.dialogs.RetryOpen());
@@ -116,13 +116,13 @@ TEST_F(RetryMachineTest, FourthFailingReadOpensTheDialogAndSuccessClosesIt) {
 TEST_F(RetryMachineTest, AbortGives3007AndReTryReconnectsTwice) {
   for (int i = 0; i < 4; ++i) Fail();
   link.dialogs.RetryNow();
-  EXPECT_EQ(Fail(), kNoBlockReply);
+  EXPECT_EQ(Fail(), codes::kNoBlockReply);
   EXPECT_EQ(reconnects, 2);
   EXPECT_FALSE(link.dialogs.RetryOpen());
-  EXPECT_EQ(Fail(), kNoBlockReply) << "the failure count stays 3: the dialog opens again at once";
+  EXPECT_EQ(Fail(), codes::kNoBlockReply) << "the failure count stays 3: the dialog opens again at once";
   EXPECT_TRUE(link.dialogs.RetryOpen());
   link.dialogs.Abort();
-  EXPECT_EQ(Fail(), kUserBreak);
+  EXPECT_EQ(Fail(), codes::kUserBreak);
   EXPECT_FALSE(link.dialogs.RetryOpen());
 }
 

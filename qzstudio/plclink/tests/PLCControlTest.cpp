@@ -111,7 +111,7 @@ TEST_P(PLCControlTest, ConnectDownloadRunStop) {
 
   const qztest::Bytes bin = MakeImage(300);
   ASSERT_GT(bin.size(), 264u);
-  EXPECT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  EXPECT_EQ(PLCControl_Download(), codes::kDownloadComplete);
   EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
 
   EXPECT_EQ(PLCControl_Run(), 1);
@@ -125,15 +125,15 @@ TEST_P(PLCControlTest, ConnectDownloadRunStop) {
 
 TEST_P(PLCControlTest, SynchronisationResults) {
   ASSERT_EQ(PLCControl_Connect(), 0);
-  EXPECT_EQ(Synchronize(), kPLCSyncEmpty) << "nothing stored yet";
+  EXPECT_EQ(Synchronize(), codes::kSyncProgramAreaEmpty) << "nothing stored yet";
 
   const qztest::Bytes bin = MakeImage(300);
-  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
-  EXPECT_EQ(Synchronize(), kPLCSyncNoInfoFile);
+  ASSERT_EQ(PLCControl_Download(), codes::kDownloadComplete);
+  EXPECT_EQ(Synchronize(), codes::kSyncNoInfoFile);
   WriteInfoFile(U32At(bin, 8) ^ 1);
-  EXPECT_EQ(Synchronize(), kPLCSyncMismatch);
+  EXPECT_EQ(Synchronize(), codes::kSyncMismatch);
   WriteInfoFile(U32At(bin, 8));
-  EXPECT_EQ(Synchronize(), kPLCSyncMatch);
+  EXPECT_EQ(Synchronize(), codes::kSyncComplete);
   EXPECT_EQ(controller.crc, U32At(bin, 8));
   EXPECT_EQ(project.crc, controller.crc);
   EXPECT_EQ(controller.compilerVersion, 300);
@@ -141,9 +141,9 @@ TEST_P(PLCControlTest, SynchronisationResults) {
   EXPECT_EQ(GetPLCStatus().GetRunState(), 'S');
 
   const qztest::Bytes old = MakeImage(299);
-  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  ASSERT_EQ(PLCControl_Download(), codes::kDownloadComplete);
   WriteInfoFile(U32At(old, 8));
-  EXPECT_EQ(Synchronize(), kPLCSyncMismatch) << "a compiler older than 300";
+  EXPECT_EQ(Synchronize(), codes::kSyncMismatch) << "a compiler older than 300";
   EXPECT_EQ(controller.crc, U32At(old, 8)) << "the records are copied all the same";
 
   tagPLCLINK erase{};
@@ -151,7 +151,7 @@ TEST_P(PLCControlTest, SynchronisationResults) {
   erase.device = PLCControl_GetDeviceLetter(1);
   erase.station = kStation;
   ASSERT_EQ(__PLC_Control(&erase, nullptr, nullptr), 0);
-  EXPECT_EQ(Synchronize(), kPLCSyncEmpty) << "an erased program area, though the file exists";
+  EXPECT_EQ(Synchronize(), codes::kSyncProgramAreaEmpty) << "an erased program area, though the file exists";
 }
 
 // An image with a program information block of each kind, made as the build makes
@@ -171,10 +171,10 @@ TEST_P(PLCControlTest, EveryBlockKindDownloadsAndSynchronises) {
     uint32_t crc = 0;
     const qztest::Bytes bin = PrepareDownloadImage(folder.path(), kProgram, 300, c.kind, c.offset, &crc);
     ASSERT_GT(bin.size(), 264u);
-    ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+    ASSERT_EQ(PLCControl_Download(), codes::kDownloadComplete);
     EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
     WriteInfoFile(crc);
-    EXPECT_EQ(Synchronize(), kPLCSyncMatch);
+    EXPECT_EQ(Synchronize(), codes::kSyncComplete);
     EXPECT_EQ(controller.crc, crc);
     EXPECT_EQ(controller.compilerVersion, 300);
   }
