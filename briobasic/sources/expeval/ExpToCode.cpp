@@ -59,6 +59,32 @@ bool IsUnaryOperator(uint8_t code) {
   return code == kOpNot || code == kOpNegate || code == kOpPlus || code == kOpComplement;
 }
 
+bool ExpToCode::ConstantValue(TypedValue& value) const {
+  std::vector<TypedValue> stack;
+  for (const PostfixItem& item : postfix_) {
+    if (item.kind == kItemLiteral) {
+      TypedValue literal;
+      char text[kNumberCapacity + 1];
+      if (item.type != kTypeInteger || !ScanNumberText(item.text.c_str(), literal, text, kNumberCapacity)) return false;
+      stack.push_back(literal);
+      continue;
+    }
+    const bool unary = item.kind == kOpNot || item.kind == kOpNegate || item.kind == kOpPlus;
+    const bool binary = item.kind == kOpAdd || item.kind == kOpSubtract || item.kind == kOpMultiply;
+    if (!(unary || binary) || stack.size() < (binary ? 2u : 1u)) return false;
+    TypedValue right = stack.back();
+    if (unary) {
+      stack.back() = OperatorValue(item.kind, right, nullptr);
+      continue;
+    }
+    stack.pop_back();
+    stack.back() = OperatorValue(item.kind, stack.back(), &right);
+  }
+  if (stack.size() != 1) return false;
+  value = stack.back();
+  return true;
+}
+
 void ExpToCode::SetCallReader(CallReader reader) { InstalledCallReader() = std::move(reader); }
 
 void ExpToCode::Reset() {

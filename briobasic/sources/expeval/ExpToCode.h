@@ -89,6 +89,11 @@ class ExpToCode {
   const std::string& PostfixText() const { return postfixText_; }
   const std::vector<PostfixItem>& Postfix() const { return postfix_; }
 
+  // The value of an expression of whole-number literals, + - * and the unary
+  // operators, as the controller computes it (32 bits, wrapping); false for any
+  // other expression.
+  bool ConstantValue(TypedValue& value) const;
+
   static void SetCallReader(CallReader reader);
 
   // Where the evaluation's code goes; without a buffer nothing is evaluated.

@@ -1,9 +1,12 @@
 #include "briobasic/sources/parser/ControlFlow.h"
 
+#include <cstdint>
+
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/NameLookup.h"
+#include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/expeval/ExpressionEntry.h"
 #include "briobasic/sources/parser/Lexer.h"
@@ -60,6 +63,114 @@ bool ParseElse(CodeTreeNode& elseNode, const BasicToken& thenEnd) {
   if (end.kind == TK_KEYWORD && end.keywordId == kEndIf) return true;
   ReportScriptError(platform::Format("line %d: the ELSE block ends only at \"end if\"", SourceLine()));
   return false;
+}
+
+// How a FOR loop counts. Without STEP it adds 1 through the expression "<name> + 1"
+// and tests with "<=". With STEP it counts: it adds the step, tests with "<=" for a
+// step going up and ">=" for one going down, and ends when the next value would
+// leave the loop variable's type; a loop without STEP whose constant end is the
+// largest value of that type, or past it, counts by 1 so that it ends.
+struct LoopStep {
+  bool counting = false;
+  bool constant = true;
+  TypedValue value{kTypeInteger, 1, 0.0};  // a constant step
+  int32_t slot = 0;                        // the frame slot of a computed step
+  int sign = 1;                            // 1 up, -1 down, 0 known only at run time
+};
+
+bool ReadStep(const ExpToCode& expression, int32_t line, LoopStep& step) {
+  step.counting = true;
+  step.constant = expression.ConstantValue(step.value);
+  if (!step.constant) {
+    step.sign = IsSignedType(expression.Result().type) ? 0 : 1;
+    return true;
+  }
+  if (step.value.integer == 0) {
+    ReportScriptError(platform::Format("line %d: a FOR loop with STEP 0 would never end", line));
+    return false;
+  }
+  step.sign = step.value.integer < 0 ? -1 : 1;
+  return true;
+}
+
+bool EndsPastTypeMaximum(const ExpToCode& end, uint16_t type) {
+  TypedValue value;
+  if (!end.ConstantValue(value)) return false;
+  if (IsSignedType(type)) return value.integer == INT32_MAX;
+  const uint8_t bits = TypeMetric(type);
+  const uint32_t maximum = bits >= 32 ? UINT32_MAX : (1u << bits) - 1;
+  return static_cast<uint32_t>(value.integer) >= maximum;
+}
+
+// The frame slot of a computed step, held while the loop's body is parsed.
+class HeldStepSlot {
+ public:
+  explicit HeldStepSlot(LoopStep& step) : held_(!step.constant) {
+    if (held_) step.slot = CurrentFrame().HoldSpillSlot();
+  }
+  ~HeldStepSlot() {
+    if (held_) CurrentFrame().ReleaseSpillSlot();
+  }
+  HeldStepSlot(const HeldStepSlot&) = delete;
+  HeldStepSlot& operator=(const HeldStepSlot&) = delete;
+
+ private:
+  bool held_;
+};
+
+void LoadStep(CodeBuffer& buffer, uint8_t reg, const LoopStep& step) {
+  if (step.constant) {
+    EmitLoadImmediate(buffer, reg, step.value);
+    return;
+  }
+  AppendComment(buffer, 1, "LoadStep %s <- [sp,#%d]\n", RegisterTableName(reg), step.slot);
+  EmitFrameLoad(buffer, reg, kTypeInteger, step.slot);
+}
+
+// The step computed once, kept in its slot; a step of 0 makes no pass.
+void WriteComputedStep(CodeBuffer& init, const CodeBuffer& stepCode, const LoopStep& step, int32_t exitLabel) {
+  AppendComment(init, 1, "[FOR: stepCode]\n");
+  init.AppendBuffer(stepCode);
+  AppendComment(init, 1, "StoreStep r0 -> [sp,#%d]\n", step.slot);
+  EmitFrameStore(init, kR0, kTypeInteger, step.slot);
+  AppendComment(init, 1, "[STEP 0: the loop makes no pass]\n");
+  AddBranchFalseLine(init, exitLabel);
+}
+
+// r0 = r0 `up` r1 for a step going up, r0 `down` r1 for one going down; with the
+// sign known only at run time r0 and r1 are swapped for a negative step and `up`
+// serves both (r2 and r3 are scratch).
+int EmitStepComparison(CodeBuffer& buffer, uint8_t up, uint8_t down, uint16_t type, const LoopStep& step) {
+  if (step.sign == 0) {
+    AppendComment(buffer, 1, "[swap r0 r1 for a step going down]\n");
+    LoadStep(buffer, kR2, step);
+    AppendInstruction(buffer, "asr r2,r2,#31");
+    AppendInstruction(buffer, "eor r3,r0,r1");
+    AppendInstruction(buffer, "and r3,r3,r2");
+    AppendInstruction(buffer, "eor r0,r0,r3");
+    AppendInstruction(buffer, "eor r1,r1,r3");
+  }
+  return EmitOperation(buffer, step.sign < 0 ? down : up, type, kR0, kR1);
+}
+
+// The variable plus the step is stored; the loop ends when that value left the
+// variable's type: a narrow type keeps other bits than the sum, a 32-bit sum that
+// wrapped did not move the way the step goes.
+bool WriteCountingNext(CodeBuffer& next, const VarRecord& variable, const LoopStep& step, int32_t exitLabel) {
+  const char* name = variable.name.c_str();
+  EmitLoadVariable(next, kR1, name);
+  LoadStep(next, kR0, step);
+  if (EmitOperation(next, kOpAdd, variable.typeId, kR0, kR1) != 0) return false;
+  EmitAssignToVariable(next, variable);
+  AppendComment(next, 1, "[the loop ends where <%s> would leave its type]\n", variable.name);
+  if (TypeMetric(variable.typeId) < 32) {
+    EmitLoadVariable(next, kR1, name);
+    if (EmitOperation(next, kOpEqual, variable.typeId, kR0, kR1) != 0) return false;
+  } else if (EmitStepComparison(next, kOpGreater, kOpLess, variable.typeId, step) != 0) {
+    return false;
+  }
+  AddBranchFalseLine(next, exitLabel);
+  return true;
 }
 
 }  // namespace
@@ -123,13 +234,19 @@ bool Level_For(CodeTreeNode& parent) {
   CodeBuffer limit;
   ExpToCode end;
   if (!BlockExpression(limit, forNode, end)) return InternalFailure("controlflow", __LINE__);
+  LoopStep step;
+  CodeBuffer stepCode;
+  ExpToCode stepExpression;
   SourceMark();
   if (NextToken(token, TK_KEYWORD) && token.keywordId == kKeywordStep) {
     SourceDropMark();
-    ReportScriptError(platform::Format("line %d: FOR with STEP is not supported", forLine));
-    return false;
+    if (!BlockExpression(stepCode, forNode, stepExpression)) return InternalFailure("controlflow", __LINE__);
+    if (!ReadStep(stepExpression, forLine, step)) return false;
+  } else {
+    SourceRewind();
+    step.counting = EndsPastTypeMaximum(end, loopVariable.typeId);
   }
-  SourceRewind();
+  const HeldStepSlot held(step);
   BasicToken blockEnd;
   if (!Level_Statements(blockEnd, forNode)) return InternalFailure("controlflow", __LINE__);
   if (blockEnd.kind != TK_KEYWORD || blockEnd.keywordId != kEndNext) return InternalFailure("controlflow", __LINE__);
@@ -139,7 +256,7 @@ bool Level_For(CodeTreeNode& parent) {
   CodeBuffer& initBlock = *forNode.Buffer(0);
   AppendSeparator(initBlock);
   AppendLineComment(initBlock, 1, forLine, "FOR <%s> = <%s> TO <%s> STEP <%s>\n", name, start.InfixText(),
-                    end.InfixText(), "");
+                    end.InfixText(), stepExpression.InfixText());
   AppendSeparator(initBlock);
   AddBreakpointMarker(initBlock, procedure, 0, forLine, kPointFni);
   AppendComment(initBlock, 1, "[FOR: initCode]\n");
@@ -153,6 +270,7 @@ bool Level_For(CodeTreeNode& parent) {
   AddBreakpointMarker(exitBlock, procedure, 0, nextLine, kPointFne);
   const int32_t exitLabel = NewNumberedLabel(exitBlock);
   Banner(exitBlock, "END FOR-NEXT BLOCK\n");
+  if (!step.constant) WriteComputedStep(initBlock, stepCode, step, exitLabel);
 
   CodeBuffer& test = *forNode.Buffer(2);
   Banner(test, "TO (ConditionCheck) Code\n");
@@ -160,14 +278,18 @@ bool Level_For(CodeTreeNode& parent) {
   test.AppendBuffer(limit);
   EmitMoveRegister(test, kR1, kR0);
   EmitLoadVariable(test, kR0, name.c_str());
-  if (EmitOperation(test, kOpLessEqual, loopVariable.typeId, kR0, kR1) != 0) return false;
+  if (EmitStepComparison(test, kOpLessEqual, kOpGreaterEqual, loopVariable.typeId, step) != 0) return false;
   AddBranchFalseLine(test, exitLabel);
   AddBreakpointMarker(test, procedure, 0, nextLine, kPointFnc2);
 
   CodeBuffer& next = *forNode.Buffer(4);
   Banner(next, platform::Format("NEXT <%s>\n", name).c_str());
-  if (!BlockExpressionString(next, forNode, name + " + 1")) return InternalFailure("controlflow", __LINE__);
-  EmitAssignToVariable(next, loopVariable);
+  if (step.counting) {
+    if (!WriteCountingNext(next, loopVariable, step, exitLabel)) return false;
+  } else {
+    if (!BlockExpressionString(next, forNode, name + " + 1")) return InternalFailure("controlflow", __LINE__);
+    EmitAssignToVariable(next, loopVariable);
+  }
   AddBranchLine(next, loopLabel);
   parent.MergeUsed(forNode.Registers());
   return parent.AddChild(forNode);
