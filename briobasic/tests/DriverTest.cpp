@@ -127,7 +127,7 @@ TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
       {"n = 1.5", "Float values are not supported"},
       {"n = 2 ^ 3", "the operator ^ is not supported"},
       {"for n = 1 to 9 step 2 - 2\n  k = n\nnext n", "a FOR loop with STEP 0 would never end"},
-      {"if (n > 1) then\n  k = 1\nelse\n  k = 2\nnext n", "the ELSE block ends only at \"end if\""},
+      {"if (n > 1) then\n  k = 1\nelse\n  k = 2\nnext n", "\"next\" closes nothing here"},
   };
   for (const Case& c : cases) {
     const std::string path =

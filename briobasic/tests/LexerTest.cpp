@@ -149,11 +149,13 @@ TEST_F(LexerTest, ExpectOperations) {
   EXPECT_TRUE(ExpectTypeName(type));
   EXPECT_EQ(type, kTypeInteger);
   EXPECT_TRUE(ExpectKeyword(14));      // another keyword: reported, accepted
-  EXPECT_FALSE(ExpectTypeName(type));  // ulong is no type name here, and no report
+  EXPECT_FALSE(ExpectTypeName(type));  // ulong is no type name here: reported
   EXPECT_EQ(type, 0);
-  EXPECT_EQ(RecordedReports().size(), 1u);
-  EXPECT_FALSE(ExpectKeyword(7) && ExpectKeyword(7));  // next, then the number
   EXPECT_EQ(RecordedReports().size(), 2u);
+  EXPECT_EQ(RecordedReports()[1], "<ulong> is not a type");
+  EXPECT_FALSE(ExpectKeyword(7) && ExpectKeyword(7));  // next, then the number
+  EXPECT_EQ(RecordedReports().size(), 3u);
+  EXPECT_EQ(RecordedReports()[2], "\"next\" expected, found <5>");
   EXPECT_STREQ(TypeMetricName(255), "TYPEMETRIC_STRING");
   EXPECT_STREQ(TypeMetricName(7), "?TYPEMETRIC?");
   EXPECT_EQ(TypeSizeInBytes(kTypeDouble), 8);
@@ -166,8 +168,8 @@ TEST_F(LexerTest, ScriptFilesReportWhereTheyStand) {
   SourceAdvance();
   EXPECT_EQ(Tokens(), (std::vector<std::string>{"8 sub", "4 f", "1 <EOL>", "? $", "1 <EOL>", "8 end", "8 sub"}));
   ASSERT_EQ(RecordedReports().size(), 1u);
-  EXPECT_EQ(RecordedReports()[0], "__err_unexpected_char <$> 2 4");
-  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA9999) line 2: __err_unexpected_char <$> 2 4"}));
+  EXPECT_EQ(RecordedReports()[0], "unexpected character <$>");
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA20002) line 2: unexpected character <$>"}));
 }
 
 // Each kind of token cut off by the end of a file without a line end: the lexer

@@ -93,12 +93,12 @@ TEST_F(StatementTest, ParameterLists) {
 }
 
 // A THEN block followed by ELSE statements leaves through the exit label, also when
-// it is empty; structures and stray block words are passed over; every line assembles.
+// it is empty; structures are checked and dropped; every line assembles.
 TEST_F(StatementTest, BlocksAndDeclarations) {
   const std::string code = Compile(
-      "structure Pair\n  a as Integer, b as Byte\n\n  endif\nendstructure\n"
+      "structure Pair\n  a as Integer, b as Byte\n\nendstructure\n"
       "sub F(x as Integer) as Integer\n  dim y as Byte\n\n  dim z as Word, big as Double\n"
-      "  if (x > 1) then\n  else\n    y = x\n  end if\n  endif\n  z = y\n  return z\nend sub\n");
+      "  if (x > 1) then\n  else\n    y = x\n  end if\n  z = y\n  return z\nend sub\n");
   ASSERT_NE(code, "");
   EXPECT_NE(code.find("\tbeq L00003\nL00002:\n\tb L00004\nL00003:\n\tldr r0,[sp,#0]\n"), std::string::npos) << code;
   EXPECT_NE(code.find("\tmov r4,r0\n\tuxtb r4,r4\n"), std::string::npos) << "a Byte is narrowed";

@@ -55,16 +55,6 @@ CodeTreeNode InnerBlock(uint8_t kind, const char* name, CodeTreeNode& parent) {
   return node;
 }
 
-bool ParseElse(CodeTreeNode& elseNode, const BasicToken& thenEnd) {
-  if (thenEnd.keywordId == kEndIf) return true;
-  if (thenEnd.keywordId != kEndElse) return InternalFailure("controlflow", __LINE__);
-  BasicToken end;
-  if (!Level_Statements(end, elseNode)) return false;
-  if (end.kind == TK_KEYWORD && end.keywordId == kEndIf) return true;
-  ReportScriptError(platform::Format("line %d: the ELSE block ends only at \"end if\"", SourceLine()));
-  return false;
-}
-
 // How a FOR loop counts. Without STEP it adds 1 through the expression "<name> + 1"
 // and tests with "<=". With STEP it counts: it adds the step, tests with "<=" for a
 // step going up and ">=" for one going down, and ends when the next value would
@@ -86,7 +76,7 @@ bool ReadStep(const ExpToCode& expression, int32_t line, LoopStep& step) {
     return true;
   }
   if (step.value.integer == 0) {
-    ReportScriptError(platform::Format("line %d: a FOR loop with STEP 0 would never end", line));
+    ReportScriptErrorAt(line, kMsgStepZero);
     return false;
   }
   step.sign = step.value.integer < 0 ? -1 : 1;
@@ -173,21 +163,62 @@ bool WriteCountingNext(CodeBuffer& next, const VarRecord& variable, const LoopSt
   return true;
 }
 
-}  // namespace
-
-bool Level_If(CodeTreeNode& parent) {
+// The condition after IF, up to THEN; false (reported) when it is not there.
+bool ReadCondition(CodeBuffer& condition, CodeTreeNode& parent) {
   if (!StartsCondition()) {
     ExpectingExpressionBox();
     return false;
   }
-  CodeBuffer condition;
   Banner(condition, "IF THEN [CONDITION]\n");
   ExpToCode expression;
-  if (!BlockExpression(condition, parent, expression)) {
-    SyntaxErrorBox();
+  return BlockExpression(condition, parent, expression) && ExpectKeyword(kKeywordThen);
+}
+
+struct ForHeader {
+  std::string name;
+  VarRecord variable;
+  ExpToCode start;
+  CodeBuffer init;
+  ExpToCode end;
+  CodeBuffer limit;
+  ExpToCode stepExpression;
+  CodeBuffer stepCode;
+  LoopStep step;
+};
+
+// After FOR: the loop variable, "=", the start, "to", the end and an optional STEP;
+// false (reported) at the first part that is wrong.
+bool ReadForHeader(ForHeader& h, CodeTreeNode& forNode, int32_t forLine) {
+  BasicToken token;
+  if (!ExpectTokenKind(token, TK_IDENT)) return false;
+  h.name = token.text.data();
+  const VarRecord* variable = LookupVariable(h.name.c_str(), kScopeAll);
+  if (!variable) {
+    ReportScriptErrorAt(TokenLine(), kMsgUndefinedName, h.name);
     return false;
   }
-  if (!ExpectKeyword(kKeywordThen)) return false;
+  h.variable = *variable;
+  if (!ExpectTokenKind(token, TK_ASSIGN) || !BlockExpression(h.init, forNode, h.start) || !ExpectKeyword(kKeywordTo) ||
+      !BlockExpression(h.limit, forNode, h.end)) {
+    return false;
+  }
+  SourceMark();
+  if (NextToken(token, TK_KEYWORD) && token.keywordId == kKeywordStep) {
+    SourceDropMark();
+    return BlockExpression(h.stepCode, forNode, h.stepExpression) && ReadStep(h.stepExpression, forLine, h.step);
+  }
+  SourceRewind();
+  h.step.counting = EndsPastTypeMaximum(h.end, h.variable.typeId);
+  return true;
+}
+
+}  // namespace
+
+bool Level_If(CodeTreeNode& parent) {
+  const int32_t ifLine = TokenLine();
+  CodeBuffer condition;
+  const bool header = ReadCondition(condition, parent);
+  if (!header) SkipRestOfLine(ifLine);
   CodeTreeNode thenNode = InnerBlock(CTKINDOF_STATEMENTS, "if [then] statements", parent);
   CodeTreeNode elseNode = InnerBlock(CTKINDOF_STATEMENTS, "if [then] statements", parent);
   CodeTreeNode exitNode(CTKINDOF_BUNDLE, "if exit block");
@@ -197,8 +228,18 @@ bool Level_If(CodeTreeNode& parent) {
   NewNumberedLabel(thenNode.Head());
   const int32_t elseLabel = NewNumberedLabel(elseNode.Head());
   BasicToken end;
-  if (!Level_Statements(end, thenNode) || end.kind != TK_KEYWORD) return false;
-  if (!ParseElse(elseNode, end)) return false;
+  bool closed = false;
+  {
+    const OpenBlock block("IF", ifLine, EndBit(kEndElse) | EndBit(kEndIf));
+    Level_Statements(end, thenNode);
+    closed = block.Closes(end, end.keywordId == kEndElse ? kEndElse : kEndIf);
+  }
+  if (closed && end.keywordId == kEndElse) {
+    const OpenBlock block("IF", ifLine, EndBit(kEndIf));
+    Level_Statements(end, elseNode);
+    closed = block.Closes(end, kEndIf);
+  }
+  if (!closed || !header) return false;
   Banner(exitNode.Head(), "[IF EXITING LABEL]\n");
   const int32_t exitLabel = NewNumberedLabel(*exitNode.BundleBuffer());
   AddBranchFalseLine(condition, elseLabel);
@@ -217,50 +258,36 @@ bool Level_For(CodeTreeNode& parent) {
   const int32_t forLine = SourceLine();
   const int32_t procedure = CurrentProcedure().number;
   CodeTreeNode forNode = InnerBlock(CTKINDOF_FOR, "for", parent);
+  ForHeader h;
+  const bool header = ReadForHeader(h, forNode, forLine);
+  if (!header) SkipRestOfLine(forLine);
+  const HeldStepSlot held(h.step);
   BasicToken token;
-  if (!ExpectTokenKind(token, TK_IDENT)) return InternalFailure("controlflow", __LINE__);
-  const std::string name = token.text.data();
-  const VarRecord* variable = LookupVariable(name.c_str(), kScopeAll);
-  if (!variable) {
-    PushUndefinedNameMessage("Undefined identifier <%s>\n", name);
+  {
+    const OpenBlock block("FOR", forLine, EndBit(kEndNext));
+    Level_Statements(token, forNode);
+    if (!block.Closes(token, kEndNext)) return false;
+  }
+  const int32_t nextLine = SourceLine();
+  if (!ExpectToken(token, TK_IDENT) || !header) return false;
+  const std::string& name = h.name;
+  if (name != token.text.data()) {
+    ReportScriptErrorAt(TokenLine(), kMsgNextOfOtherLoop, token.text.data(), forLine, name);
     return false;
   }
-  const VarRecord loopVariable = *variable;
-  if (!ExpectTokenKind(token, TK_ASSIGN)) return InternalFailure("controlflow", __LINE__);
-  CodeBuffer init;
-  ExpToCode start;
-  if (!BlockExpression(init, forNode, start) || !ExpectKeyword(kKeywordTo))
-    return InternalFailure("controlflow", __LINE__);
-  CodeBuffer limit;
-  ExpToCode end;
-  if (!BlockExpression(limit, forNode, end)) return InternalFailure("controlflow", __LINE__);
-  LoopStep step;
-  CodeBuffer stepCode;
-  ExpToCode stepExpression;
-  SourceMark();
-  if (NextToken(token, TK_KEYWORD) && token.keywordId == kKeywordStep) {
-    SourceDropMark();
-    if (!BlockExpression(stepCode, forNode, stepExpression)) return InternalFailure("controlflow", __LINE__);
-    if (!ReadStep(stepExpression, forLine, step)) return false;
-  } else {
-    SourceRewind();
-    step.counting = EndsPastTypeMaximum(end, loopVariable.typeId);
-  }
-  const HeldStepSlot held(step);
-  BasicToken blockEnd;
-  if (!Level_Statements(blockEnd, forNode)) return InternalFailure("controlflow", __LINE__);
-  if (blockEnd.kind != TK_KEYWORD || blockEnd.keywordId != kEndNext) return InternalFailure("controlflow", __LINE__);
-  const int32_t nextLine = SourceLine();
-  if (!ExpectToken(token, TK_IDENT) || name != token.text.data()) return InternalFailure("controlflow", __LINE__);
+  const VarRecord& loopVariable = h.variable;
+  const ExpToCode& start = h.start;
+  const ExpToCode& end = h.end;
+  const LoopStep& step = h.step;
 
   CodeBuffer& initBlock = *forNode.Buffer(0);
   AppendSeparator(initBlock);
   AppendLineComment(initBlock, 1, forLine, "FOR <%s> = <%s> TO <%s> STEP <%s>\n", name, start.InfixText(),
-                    end.InfixText(), stepExpression.InfixText());
+                    end.InfixText(), h.stepExpression.InfixText());
   AppendSeparator(initBlock);
   AddBreakpointMarker(initBlock, procedure, 0, forLine, kPointFni);
   AppendComment(initBlock, 1, "[FOR: initCode]\n");
-  initBlock.AppendBuffer(init);
+  initBlock.AppendBuffer(h.init);
   EmitAssignToVariable(initBlock, loopVariable);
   CodeBuffer& loopBlock = *forNode.Buffer(1);
   Banner(loopBlock, "FOR label\n");
@@ -270,12 +297,12 @@ bool Level_For(CodeTreeNode& parent) {
   AddBreakpointMarker(exitBlock, procedure, 0, nextLine, kPointFne);
   const int32_t exitLabel = NewNumberedLabel(exitBlock);
   Banner(exitBlock, "END FOR-NEXT BLOCK\n");
-  if (!step.constant) WriteComputedStep(initBlock, stepCode, step, exitLabel);
+  if (!step.constant) WriteComputedStep(initBlock, h.stepCode, step, exitLabel);
 
   CodeBuffer& test = *forNode.Buffer(2);
   Banner(test, "TO (ConditionCheck) Code\n");
   AddBreakpointMarker(test, procedure, 0, forLine, kPointFnc1);
-  test.AppendBuffer(limit);
+  test.AppendBuffer(h.limit);
   EmitMoveRegister(test, kR1, kR0);
   EmitLoadVariable(test, kR0, name.c_str());
   if (EmitStepComparison(test, kOpLessEqual, kOpGreaterEqual, loopVariable.typeId, step) != 0) return false;
