@@ -85,6 +85,16 @@ std::string CharacterText(char c) {
   return byte > 0x20 && byte < 0x7F ? platform::Format("<%c>", c) : platform::Format("<0x%02X>", byte);
 }
 
+std::string FoundText(char current) {
+  switch (current) {
+    case '\r':
+    case '\n': return "the end of the line";
+    case '\0': return "the end of the script";
+    case '\'': return "a comment";
+    default: return CharacterText(current);
+  }
+}
+
 void UnexpectedCharacterBox(const BasicToken& token) {
   ShowBox(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
   ReportScriptError(kMsgUnexpectedCharacter, CharacterText(token.text[0]));
@@ -92,7 +102,7 @@ void UnexpectedCharacterBox(const BasicToken& token) {
 
 void ExpectingExpressionBox() {
   ShowBox(platform::Format("__err_expecting_expression %d %d", SourceLine(), SourceColumn()));
-  ReportScriptError(kMsgExpressionExpected, CharacterText(SourceCurrent()));
+  ReportScriptError(kMsgExpressionExpected, FoundText(SourceCurrent()));
 }
 
 int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {

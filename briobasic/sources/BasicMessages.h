@@ -81,8 +81,9 @@ void PushBasicMessage(uint16_t code, std::string_view text);
 // it ends).
 int32_t ScriptLine();
 
-void ReportScriptErrorText(int32_t line, BasicMessage code, std::string_view text);
+// The parts of the reports below: the code's format, and the report of its text.
 std::string MessageFormat(BasicMessage code);
+void ReportScriptErrorText(int32_t line, BasicMessage code, std::string_view text);
 
 // An error in the script at `line`.
 template <class... A>
@@ -98,6 +99,9 @@ void ReportScriptError(BasicMessage code, const A&... args) {
 
 // A character as a message shows it: "<x>" when printable, else "<0xNN>".
 std::string CharacterText(char c);
+// The current character as a message says it was found: as CharacterText, or "the
+// end of the line", "the end of the script", "a comment".
+std::string FoundText(char current);
 
 // The boxes, titled "ERROR", go through the platform's message handler; each also
 // reports its error in the script.

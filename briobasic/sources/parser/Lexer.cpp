@@ -289,16 +289,6 @@ std::string ExpectedText(uint32_t mask) {
   return text;
 }
 
-std::string FoundText(char current) {
-  switch (current) {
-    case '\r':
-    case '\n': return "the end of the line";
-    case '\0': return "the end of the script";
-    case '\'': return "a comment";
-    default: return CharacterText(current);
-  }
-}
-
 std::string FoundText(const BasicToken& token) {
   if (token.unexpected) return CharacterText(token.text[0]);
   switch (token.kind) {

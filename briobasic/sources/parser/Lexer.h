@@ -50,7 +50,6 @@ int32_t TokenLine();
 // What a message says was expected (the kinds of `mask`) and what was found.
 std::string ExpectedText(uint32_t mask);
 std::string FoundText(const BasicToken& token);
-std::string FoundText(char current);
 // "<expected> expected, found <token>" at the token's line (nothing more for an
 // unexpected character, which was reported when it was read).
 void ExpectedTokenReport(uint32_t mask, const BasicToken& found);
