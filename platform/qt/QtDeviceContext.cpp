@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtFont.h"
 
 namespace platform {
@@ -270,17 +271,9 @@ TextMetrics QtDeviceContext::GetTextMetrics() {
 
 void QtDeviceContext::DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) {
   if (!bitmap.IsValid()) return;
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-  for (int32_t y = 0; y < bitmap.height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int32_t x = 0; x < bitmap.width; ++x) {
-      const Color c = bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x];
-      row[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-    }
-  }
   QPainter& painter = impl_->painter;
   painter.setCompositionMode(ToComposition(op));
-  painter.drawImage(ToQRect(destination), image);
+  painter.drawImage(ToQRect(destination), ToQImage(bitmap));
   painter.setCompositionMode(ToComposition(State().rasterOp));
 }
 

@@ -64,11 +64,9 @@ int32_t RulerModel::At(int32_t position) const {
 void RulerModel::Draw(platform::DeviceContext& dc, const Rect& client) {
   ForgetMarker();
   dirty_ = false;
-  if (kind_ == kCorner || scale_ == 0.0f) {
-    dc.FillRect(client, Brush::Solid(kBackgroundColor));
-    return;
-  }
-  DrawScale(dc, client);
+  // The scale leaves the outermost pixels to the background as well.
+  dc.FillRect(client, Brush::Solid(kBackgroundColor));
+  if (kind_ != kCorner && scale_ != 0.0f) DrawScale(dc, client);
 }
 
 void RulerModel::DrawScale(platform::DeviceContext& dc, const Rect& c) {

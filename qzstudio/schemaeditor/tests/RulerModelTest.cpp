@@ -47,7 +47,8 @@ TEST(RulerModel, TopRulerTicksAndLabelsAtScaleOne) {
   EXPECT_EQ(labels.back(), "AN");
   // Border, then the part after the drawing in the outside colour.
   EXPECT_THAT(dc.CallsStartingWith("Rectangle"), ElementsAre("Rectangle(1,1,4099,15)"));
-  EXPECT_THAT(dc.CallsStartingWith("FillRect"), ElementsAre("FillRect(3998,3,4097,13,Brush(solid,0xC0C0C0))"));
+  EXPECT_THAT(dc.CallsStartingWith("FillRect"), ElementsAre("FillRect(0,0,4100,16,Brush(solid,0xE0E0E0))",
+                                                            "FillRect(3998,3,4097,13,Brush(solid,0xC0C0C0))"));
 }
 
 TEST(RulerModel, LabelsNeedTenPixelZones) {
@@ -78,12 +79,13 @@ TEST(RulerModel, ScrolledLeftRulerNumbersItsZones) {
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.front(), "10");  // the cell from -48 to 2 reaches into the ruler
   EXPECT_THAT(dc.CallsStartingWith("MoveTo(2,"), ::testing::Contains("MoveTo(2,2)"));
-  EXPECT_TRUE(dc.CallsStartingWith("FillRect").empty());  // the drawing fills the ruler
+  EXPECT_EQ(dc.CallsStartingWith("FillRect").size(), 1u);  // the drawing fills the ruler
   // Scrolled before the drawing, the ruler shows the outside colour there.
   ruler.SetScrollOffset(-100);  // start 2 + 50
   dc.Clear();
   ruler.Draw(dc, Rect{0, 0, 16, 300});
-  EXPECT_THAT(dc.CallsStartingWith("FillRect"), ElementsAre("FillRect(3,3,13,51,Brush(solid,0xC0C0C0))"));
+  EXPECT_THAT(dc.CallsStartingWith("FillRect"),
+              ElementsAre("FillRect(0,0,16,300,Brush(solid,0xE0E0E0))", "FillRect(3,3,13,51,Brush(solid,0xC0C0C0))"));
   EXPECT_EQ(Labels(dc).front(), "1");
 }
 
