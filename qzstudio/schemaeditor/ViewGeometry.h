@@ -79,7 +79,8 @@ class ViewGeometry {
   int32_t GetLogicalWidth() const { return width_; }
   int32_t GetLogicalHeight() const { return height_; }
   platform::Size GetExtent() const { return extent_; }
-  platform::Size GetMargins() const { return margin_; }
+  // The blank border per side in fit mode (none in zoom mode).
+  platform::Size GetFitMargins() const { return margin_; }
   // Stores the logical size and answers 1; the next centring takes it up.
   int SetLogicalSize(int32_t width, int32_t height);
   void RecomputeExtents();
