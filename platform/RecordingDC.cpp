@@ -120,10 +120,12 @@ void RecordingDC::Arc(const Rect& box, Point start, Point end) {
 
 void RecordingDC::TextOut(Point at, std::string_view text) {
   Log(Format("TextOut(%ld,%ld,\"%s\")", at.x, at.y, std::string(text)));
+  texts_.emplace_back(text);
 }
 
 void RecordingDC::DrawText(std::string_view line, const Rect& rect, TextAlign align) {
   Log(Format("DrawText(%s,%s,\"%s\")", DescribeRect(rect), AlignName(align), std::string(line)));
+  texts_.emplace_back(line);
 }
 
 void RecordingDC::DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) {

@@ -28,7 +28,12 @@ class RecordingDC : public DeviceContext {
   const std::vector<std::string>& Calls() const { return calls_; }
   // The logged lines that begin with `prefix`, in order.
   std::vector<std::string> CallsStartingWith(std::string_view prefix) const;
-  void Clear() { calls_.clear(); }
+  // The texts of the TextOut and DrawText calls, in order.
+  const std::vector<std::string>& DrawnTexts() const { return texts_; }
+  void Clear() {
+    calls_.clear();
+    texts_.clear();
+  }
 
   Point MoveTo(Point to) override;
   void LineTo(Point to) override;
@@ -58,6 +63,7 @@ class RecordingDC : public DeviceContext {
   int32_t FontHeight() const;
 
   std::vector<std::string> calls_;
+  std::vector<std::string> texts_;
   Point position_;
 };
 

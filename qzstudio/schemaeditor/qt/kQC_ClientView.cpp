@@ -96,6 +96,14 @@ void kQC_ClientView::DrawBackground(MappedDeviceContext& dc) {
   painting_.DrawBackground(dc, geometry_, IsScreenDrawing());
 }
 
+void kQC_ClientView::DrawClientBackground(MappedDeviceContext& dc) {
+  dc.SaveState();
+  dc.ResetMapping();
+  dc.FillRect(Rect{0, 0, viewport()->width(), viewport()->height()}, platform::Brush::Solid(painting_.GetColor(2)));
+  dc.RestoreState();
+  DrawBackground(dc);
+}
+
 void kQC_ClientView::DrawOverlays(MappedDeviceContext& dc) {
   if (IsBandTool() && capturing_) {
     ClientDC client(*this);

@@ -102,6 +102,9 @@ class kQC_ClientView : public kQC_GraphicDrawingView {
   void PrepareDC(platform::MappedDeviceContext& dc, bool useScroll);
   // Paper, frame, grid, centre marker and border on a prepared context.
   void DrawBackground(platform::MappedDeviceContext& dc);
+  // What a paint composes beneath the sheet: the client area in colour slot 2, then
+  // the background.
+  void DrawClientBackground(platform::MappedDeviceContext& dc);
   // The band while a band drag is under way, then the centre marker.
   void DrawOverlays(platform::MappedDeviceContext& dc);
   // The part of the off-screen image the client area shows, onto the screen image

@@ -23,15 +23,6 @@ struct TopRuler : RulerModel {
   }
 };
 
-std::vector<std::string> Labels(const RecordingDC& dc) {
-  std::vector<std::string> labels;
-  for (const std::string& call : dc.CallsStartingWith("DrawText(")) {
-    const std::size_t quote = call.find('"');
-    labels.push_back(call.substr(quote + 1, call.size() - quote - 3));
-  }
-  return labels;
-}
-
 TEST(RulerModel, TopRulerTicksAndLabelsAtScaleOne) {
   TopRuler ruler(1.0f);
   RecordingDC dc;
@@ -43,7 +34,7 @@ TEST(RulerModel, TopRulerTicksAndLabelsAtScaleOne) {
   EXPECT_EQ(dc.CallsStartingWith("MoveTo"), ticks);
   std::vector<std::string> labels;
   for (int i = 0; i < 40; ++i) labels.push_back(ViewGeometry::GetZoneColumnLabel(i));
-  EXPECT_EQ(Labels(dc), labels);
+  EXPECT_EQ(dc.DrawnTexts(), labels);
   EXPECT_EQ(labels.back(), "AN");
   // Border, then the part after the drawing in the outside colour.
   EXPECT_THAT(dc.CallsStartingWith("Rectangle"), ElementsAre("Rectangle(1,1,4099,15)"));
@@ -61,7 +52,7 @@ TEST(RulerModel, LabelsNeedTenPixelZones) {
     TopRuler ruler(c.scale);
     RecordingDC dc;
     ruler.Draw(dc, Rect{0, 0, 400, 16});
-    EXPECT_EQ(Labels(dc).size(), c.labels) << c.scale;
+    EXPECT_EQ(dc.DrawnTexts().size(), c.labels) << c.scale;
     EXPECT_FALSE(dc.CallsStartingWith("MoveTo").empty()) << c.scale;  // ticks all the same
   }
 }
@@ -75,7 +66,7 @@ TEST(RulerModel, ScrolledLeftRulerNumbersItsZones) {
   RecordingDC dc;
   ruler.Draw(dc, Rect{0, 0, 16, 300});
   EXPECT_EQ(ruler.Start(), -498);
-  const std::vector<std::string> labels = Labels(dc);
+  const std::vector<std::string>& labels = dc.DrawnTexts();
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.front(), "10");  // the cell from -48 to 2 reaches into the ruler
   EXPECT_THAT(dc.CallsStartingWith("MoveTo(2,"), ::testing::Contains("MoveTo(2,2)"));
@@ -86,7 +77,7 @@ TEST(RulerModel, ScrolledLeftRulerNumbersItsZones) {
   ruler.Draw(dc, Rect{0, 0, 16, 300});
   EXPECT_THAT(dc.CallsStartingWith("FillRect"),
               ElementsAre("FillRect(0,0,16,300,Brush(solid,0xE0E0E0))", "FillRect(3,3,13,51,Brush(solid,0xC0C0C0))"));
-  EXPECT_EQ(Labels(dc).front(), "1");
+  EXPECT_EQ(dc.DrawnTexts().front(), "1");
 }
 
 TEST(RulerModel, BlankUntilItHasAScaleAndTheCornerIsBlank) {

@@ -17,16 +17,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// The texts drawn, in order.
-std::vector<std::string> Texts(const RecordingDC& dc) {
-  std::vector<std::string> texts;
-  for (const std::string& call : dc.CallsStartingWith("DrawText(")) {
-    const std::size_t quote = call.find('"');
-    texts.push_back(call.substr(quote + 1, call.size() - quote - 3));
-  }
-  return texts;
-}
-
 TEST(ViewPainting, ColourSchemes) {
   struct Case {
     int scheme;
@@ -128,7 +118,7 @@ TEST(ViewPainting, ZoneLabelsOfTheVisibleCells) {
     columns.push_back(ViewGeometry::GetZoneColumnLabel(i));
     columns.push_back(ViewGeometry::GetZoneColumnLabel(i));
   }
-  std::vector<std::string> texts = Texts(device);
+  std::vector<std::string> texts = device.DrawnTexts();
   ASSERT_GE(texts.size(), columns.size());
   EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 80), columns);
   EXPECT_EQ(columns[78], "AN");

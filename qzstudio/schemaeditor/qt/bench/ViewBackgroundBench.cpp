@@ -22,13 +22,7 @@ class BackgroundView : public kQC_ClientView {
 
   void ComposeBackground() {
     OffscreenDC memory(*this);
-    platform::MappedDeviceContext& dc = memory;
-    dc.SaveState();
-    dc.ResetMapping();
-    dc.FillRect(platform::Rect{0, 0, viewport()->width(), viewport()->height()},
-                platform::Brush::Solid(Painting().GetColor(2)));
-    dc.RestoreState();
-    DrawBackground(dc);
+    DrawClientBackground(memory);
   }
 
  protected:

@@ -45,13 +45,7 @@ class SheetTestView : public kQC_ClientView {
     ++paints;
     {
       OffscreenDC memory(*this);
-      platform::MappedDeviceContext& m = memory;
-      m.SaveState();
-      m.ResetMapping();
-      m.FillRect(platform::Rect{0, 0, viewport()->width(), viewport()->height()},
-                 platform::Brush::Solid(Painting().GetColor(2)));
-      m.RestoreState();
-      DrawBackground(m);
+      DrawClientBackground(memory);
     }
     CopyOffscreenToScreen();
     DrawOverlays(dc);
