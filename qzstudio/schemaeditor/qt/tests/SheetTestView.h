@@ -27,7 +27,8 @@ class SheetTestView : public kQC_ClientView {
     Painting().SetGridStep(8);
     Geometry().SetSnapStep(8);
     Geometry().SetZoomLimits(0.1f, 8.0f);
-    for (int slot = 1; slot <= 5; ++slot) SetCursorHandle(slot, LoadCursorResource(static_cast<uint16_t>(343 + slot)));
+    for (int slot = 1; slot <= 5; ++slot)
+      SetCursorHandle(slot, LoadCursorResource(static_cast<uint16_t>(kCursorZoomIn + slot - 1)));
   }
 
   int paints = 0;
