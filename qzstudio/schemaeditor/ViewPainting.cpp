@@ -143,7 +143,7 @@ void ViewPainting::DrawZoneLabels(MappedDeviceContext& dc, ViewGeometry& geometr
   e.right += zone.cx;
   e.bottom += zone.cy;
   const auto label = [&](const std::string& name, const Rect& cell) {
-    if (ViewGeometry::RectInsideRect(e, cell)) DrawCentredText(dc, name, cell);
+    if (ViewGeometry::RectInsideRect(e, cell)) platform::DrawFormattedText(dc, name, cell, kLabelFormat);
   };
   for (int32_t i = 0, x = 0; x < w - 8; ++i, x += zone.cx) {
     const std::string name = ViewGeometry::GetZoneColumnLabel(i);
@@ -176,12 +176,6 @@ void ViewPainting::DrawMarkerSquare(MappedDeviceContext& dc, ViewGeometry& geome
   if (s.cx > 6 || s.cy > 6) s = Size{6, 6};
   platform::ScopedPen pen(dc, Pen{PenStyle::kSolid, 0, kMarkerSquareColor});
   DrawFrameRect(dc, Rect{at.x - (s.cx >> 1), at.y - (s.cy >> 1), at.x + (s.cx >> 1), at.y + (s.cy >> 1)});
-}
-
-void ViewPainting::DrawCentredText(platform::DeviceContext& dc, const std::string& text, const Rect& cell) {
-  const Size extent = dc.MeasureString(text);
-  const int32_t top = cell.top + (cell.Height() - extent.cy) / 2;
-  dc.DrawText(text, Rect{cell.left, top, cell.right, top + extent.cy}, platform::TextAlign::kCenter);
 }
 
 void ViewPainting::DrawFrameRect(platform::DeviceContext& dc, const Rect& rect) {

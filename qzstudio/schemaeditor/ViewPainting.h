@@ -14,6 +14,7 @@
 
 #include "commons/drawing/FontCache.h"
 #include "platform/DeviceContext.h"
+#include "platform/DrawTextFormat.h"
 #include "platform/MappedDeviceContext.h"
 #include "qzstudio/schemaeditor/ViewGeometry.h"
 
@@ -36,6 +37,8 @@ class ViewPainting {
   static constexpr platform::Color kMarkerSquareColor = 0xC00020;
   static constexpr int32_t kFrameFontHeight = 14;
   static constexpr const char* kFrameFontFace = "Bookman Old Style";
+  // How zone labels sit in their cells.
+  static constexpr uint32_t kLabelFormat = platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE;
 
   // Scheme 0, grid and snap steps 10, grid, frame and centre marker shown.
   ViewPainting();
@@ -71,8 +74,6 @@ class ViewPainting {
   void DrawMarkerSquare(platform::MappedDeviceContext& dc, ViewGeometry& geometry, platform::Point at,
                         int32_t size) const;
 
-  // One line of text centred both ways in the cell.
-  static void DrawCentredText(platform::DeviceContext& dc, const std::string& text, const platform::Rect& cell);
   // The rectangle's outline with the current pen and no fill.
   static void DrawFrameRect(platform::DeviceContext& dc, const platform::Rect& rect);
   // The dotted band round a sheet rectangle (kBandDraw, or kBandEraseVisible while
