@@ -98,8 +98,8 @@ void RulerModel::DrawScale(platform::DeviceContext& dc, const Rect& c) {
       const int32_t to = ToPixel(static_cast<float>(from) + kZoneLength * scale_);
       const Rect label = top ? cell(from, 4, to, 12) : cell(from, 2, to, 14);
       if (!ViewGeometry::RectCornerInside(c, label)) continue;
-      platform::DrawFormattedText(dc, top ? ViewGeometry::GetZoneColumnLabel(i) : platform::Format("%ld", i + 1),
-                                  label, ViewPainting::kLabelFormat);
+      platform::DrawFormattedText(dc, top ? ViewGeometry::GetZoneColumnLabel(i) : platform::Format("%ld", i + 1), label,
+                                  ViewPainting::kLabelFormat);
     }
     dc.SetTextColor(text);
     dc.SetBackgroundMode(mode);

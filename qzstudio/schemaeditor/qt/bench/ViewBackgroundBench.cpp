@@ -4,8 +4,7 @@
 // "frame" is the time of one composition as a share of a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
+#include <QCoreApplication>
 
 #include "qzstudio/schemaeditor/qt/kQC_ClientView.h"
 
@@ -46,12 +45,3 @@ void BM_BackgroundAtTheDensestGrid(benchmark::State& state) {
 BENCHMARK(BM_BackgroundAtTheDensestGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
