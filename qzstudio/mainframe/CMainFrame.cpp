@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -60,8 +61,27 @@ constexpr PaneToggle kPaneToggles[] = {
 
 QString Text(const char* cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 
-// A 24 x 24 button image: a rounded tile in the toolbar's colour with the first
-// letters of the command's short name.
+// The command's image from the icon theme (looked up in the system's icon folders,
+// which not every platform plugin names), rendered at the toolbar's image size and
+// kept as a pixmap, so that the application's own theme and search paths (which
+// message boxes and dialogs draw from) stay as they were; null for a command
+// without one.
+QIcon ThemeImage(uint16_t id) {
+  const char* name = CommandImageName(id);
+  if (name == nullptr) return {};
+  const QString previousTheme = QIcon::themeName();
+  const QStringList previousPaths = QIcon::themeSearchPaths();
+  QIcon::setThemeSearchPaths(previousPaths + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                                       QStandardPaths::LocateDirectory));
+  QIcon::setThemeName(kCommandImageTheme);
+  const QPixmap pixmap = QIcon::fromTheme(name).pixmap(kToolbarImageSize, kToolbarImageSize);
+  QIcon::setThemeName(previousTheme);
+  QIcon::setThemeSearchPaths(previousPaths);
+  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+// A 24 x 24 button image where the theme has none: a rounded tile in the toolbar's
+// colour with the first letters of the command's short name.
 QIcon ButtonIcon(uint16_t id, QColor colour) {
   const FrameCommand* command = FindFrameCommand(id);
   QString name = command != nullptr ? Text(command->text).remove('&') : QString::number(id);
@@ -237,6 +257,7 @@ QAction* CMainFrame::MakeAction(uint16_t id) {
   const FrameCommand* command = FindFrameCommand(id);
   auto* action = new QAction(command != nullptr ? Text(command->text) : QString::number(id), this);
   action->setData(id);
+  action->setIcon(ThemeImage(id));
   if (command != nullptr && *command->accelerator != '\0') action->setShortcut(QKeySequence(command->accelerator));
   char tooltip[200];
   action->setToolTip(Text(ToolbarTooltipText(id, tooltip)));
@@ -338,7 +359,7 @@ int CMainFrame::CreateToolBar(int id) {
       continue;
     }
     QAction* action = MakeAction(button);
-    action->setIcon(ButtonIcon(button, ToolbarColour(id)));
+    if (action->icon().isNull()) action->setIcon(ButtonIcon(button, ToolbarColour(id)));
     toolbar->addAction(action);
   }
   toolbars_[id] = toolbar;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "commons/archive/ArchivePlus.h"
+#include "commons/streams/ReplaceFile.h"
 #include "qzstudio/controls/TreeControl.h"
 #include "qzstudio/variables/BuildWorkspace.h"
 #include "qzstudio/workspace/WorkspaceItem.h"
@@ -154,6 +155,12 @@ class WorkspaceManager : public BuildWorkspace {
   // The .qzw file.
   // 1 when written; 0, the old file and the modified flag kept, when it could not be.
   int SaveWorkspaceFile(const char* path);
+  // A save in two steps, so that another file can be staged between them: the file
+  // of the tree written whole into `staged` (the workspace file's replacement), its
+  // bytes in `bytes`; then the replacement put in place. Each false, with the error
+  // raised, when it could not be; only the commit clears the modified flag.
+  bool StageWorkspaceFile(FileReplacement& staged, std::vector<uint8_t>& bytes);
+  bool CommitWorkspaceFile(FileReplacement& staged);
   // 1 when loaded; 0 (internal error for a malformed file) with only the workspace
   // and Variables left when the file cannot be read or holds what it cannot.
   int LoadWorkspaceFile(const char* path, const char* projectFolder);
@@ -178,6 +185,7 @@ class WorkspaceManager : public BuildWorkspace {
   std::optional<WorkspaceItem> ItemAtCursor(int slot);
 
   bool WriteTree();
+  bool FailSave(int line, const std::string& path);
   bool WriteChildren(uint32_t archiveParent, TreeNode parent);
   uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item);
   bool ReadTree(const char* projectFolder);

@@ -41,19 +41,35 @@ std::string JoinStoredPath(const std::string& folder, const std::string& relativ
 // ---------------------------------------------------------------- writing
 
 int WorkspaceManager::SaveWorkspaceFile(const char* path) {
+  if (path == nullptr) {
+    FailSave(__LINE__, "");
+    return 0;
+  }
+  FileReplacement staged(path);
+  std::vector<uint8_t> bytes;
+  return StageWorkspaceFile(staged, bytes) && CommitWorkspaceFile(staged) ? 1 : 0;
+}
+
+bool WorkspaceManager::StageWorkspaceFile(FileReplacement& staged, std::vector<uint8_t>& bytes) {
   uint8_t header[ArchivePlus::kHeaderSize] = {};
   std::memcpy(header, kWorkspaceSignature, std::strlen(kWorkspaceSignature));
   header[kSignatureSize] = static_cast<uint8_t>(kWorkspaceVersion & 0xFF);
   header[kSignatureSize + 1] = static_cast<uint8_t>(kWorkspaceVersion >> 8);
-  const bool written = path != nullptr && WriteTree() && archive_.SetFile(path, header) == ArchivePlus::kOk &&
-                       archive_.SaveToFile() == ArchivePlus::kOk;
-  if (!written) {
-    const std::string why = std::string("The workspace could not be written to ") + (path != nullptr ? path : "");
-    RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, __LINE__, why.c_str());
-    return 0;
-  }
+  const bool written = staged.Ready() && WriteTree() && archive_.FileImage(header, bytes) &&
+                       staged.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+  return written || FailSave(__LINE__, staged.Target());
+}
+
+bool WorkspaceManager::CommitWorkspaceFile(FileReplacement& staged) {
+  if (!staged.Commit()) return FailSave(__LINE__, staged.Target());
   modified_ = 0;
-  return 1;
+  return true;
+}
+
+bool WorkspaceManager::FailSave(int line, const std::string& path) {
+  const std::string why = "The workspace could not be written to " + path;
+  RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, line, why.c_str());
+  return false;
 }
 
 bool WorkspaceManager::WriteTree() {

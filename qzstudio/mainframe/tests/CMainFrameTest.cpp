@@ -4,11 +4,16 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/mainframe/CMainFrame.h"
 #include "qzstudio/mainframe/MDIClientWindow.h"
+#include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -160,6 +166,51 @@ TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
   EXPECT_FALSE(frame_->FindToolbar(89)->isHidden());
   EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
   EXPECT_EQ(frame_->ExecuteCommand(32880), 0);
+}
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(kToolbarImageSize, kToolbarImageSize).toImage(); }
+
+// Every toolbar button shows the image the icon theme has for its command, each
+// command its own (Connect, Compile and Copy alike no more); a menu entry of such a
+// command shows the same; the application's icon theme, which message boxes and
+// dialogs draw from, is not changed by it.
+TEST_F(CMainFrameTest, ToolbarAndMenuImagesComeFromTheIconTheme) {
+  EXPECT_NE(QIcon::themeName(), kCommandImageTheme);
+  const QString previous = QIcon::themeName();
+  const QStringList previousPaths = QIcon::themeSearchPaths();
+  const QStringList system =
+      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory);
+  std::set<QByteArray> pictures;
+  int buttons = 0;
+  for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
+    for (const uint16_t id : toolbar.buttons) {
+      if (id == 0) continue;
+      ++buttons;
+      const char* name = CommandImageName(id);
+      ASSERT_NE(name, nullptr) << id;
+      QIcon::setThemeSearchPaths(system);
+      QIcon::setThemeName(kCommandImageTheme);
+      const bool inTheme = QIcon::hasThemeIcon(name);
+      const QImage themed = Picture(QIcon::fromTheme(name));
+      QIcon::setThemeName(previous);
+      QIcon::setThemeSearchPaths(previousPaths);
+      ASSERT_TRUE(inTheme) << name << " is not in the theme";
+      const QImage shown = Picture(frame_->FindAction(id)->icon());
+      EXPECT_EQ(shown, themed) << id << " " << name;
+      pictures.insert(QByteArray(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes()));
+    }
+  }
+  EXPECT_EQ(pictures.size(), static_cast<std::size_t>(buttons)) << "two commands share an image";
+  const QList<QAction*> menus = frame_->menuBar()->actions();
+  bool compileInMenu = false;
+  for (const QAction* menu : menus) {
+    if (menu->menu() == nullptr) continue;
+    for (const QAction* entry : menu->menu()->actions()) compileInMenu |= entry->data().toInt() == 32880;
+  }
+  EXPECT_TRUE(compileInMenu);
+  EXPECT_FALSE(frame_->FindAction(32880)->icon().isNull());
+  EXPECT_EQ(QIcon::themeName(), previous);
+  EXPECT_EQ(QIcon::themeSearchPaths(), previousPaths);
 }
 
 TEST_F(CMainFrameTest, PaneCommandsToggleAndCheck) {

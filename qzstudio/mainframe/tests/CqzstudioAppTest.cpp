@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/Diag.h"
@@ -68,6 +70,35 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   EXPECT_EQ(app_.ExitInstance(), 1);  // the picture was never taken
   EXPECT_EQ(GetSymbolLibrary(), nullptr);
   SetDiagSettings({});
+}
+
+// A fresh start from the data folder the build made (a private copy of its files, so
+// the closing frame writes its config.xml there): the build page of the Output pane
+// starts with the three folders, with no error before them, and the default board's
+// description is loaded.
+TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoError) {
+  const std::filesystem::path built = QZ_DATA_DIR;
+  const std::filesystem::path data = tree_.path() + "data";
+  std::filesystem::create_directory(data);
+  for (const char* file : {"config.xml", "component.xml", "standard.slx"})
+    std::filesystem::copy_file(built / file, data / file);
+  for (const char* folder : {"targets", "samples"})
+    std::filesystem::copy(built / folder, data / folder, std::filesystem::copy_options::recursive);
+  qztest::WriteWholeFile(tree_.path() + "fresh.dat",
+                         "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + data.string() + "\n");
+  app_.SetRootFileCandidates({tree_.path() + "fresh.dat"});
+  ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
+  COutputWnd* output = app_.GetFrame()->GetOutputPane();
+  output->PumpMessages();
+  kQC_OutputWindow& build = output->BuildWindow();
+  std::vector<std::string> lines;
+  for (int i = 0; i < build.Model().GetLineCount(); ++i) lines.push_back(build.GetLine(i)->text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "RootFile = " + tree_.path() + "fresh.dat");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+  EXPECT_GT(GetIDEConfiguration().targetInfo.GetLibraries().GetCount(), 0);
+  EXPECT_TRUE(shown_.empty());
+  app_.ExitInstance();
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {
