@@ -4,7 +4,7 @@
 #include <QFont>
 #include <clocale>
 
-#include "qzstudio/mainframe/CqzstudioApp.h"
+#include "qzstudio/mainframe/qt/CqzstudioApp.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -50,6 +50,9 @@ constexpr int32_t kModifiedDocument = 5;
 WorkspaceManager::WorkspaceManager() { archive_.Initialize(); }
 
 WorkspaceManager::~WorkspaceManager() {
+  if (DocumentItemObserver* observer = SetDocumentItemObserver(nullptr); observer != this) {
+    SetDocumentItemObserver(observer);
+  }
   SetOpened(0);
   // The tree's window may be gone by now: only the items go.
   tree_ = nullptr;
@@ -301,6 +304,13 @@ WorkspaceItem* WorkspaceManager::GetItemBySerial(uint16_t serial, int* index) {
   return Find([serial](const WorkspaceItem& item) { return item.serial == serial; }, index);
 }
 
+bool WorkspaceManager::DocumentItemStateChanged(uint16_t documentId, int32_t state) {
+  WorkspaceItem* item = GetItemById(documentId);
+  if (item == nullptr) return false;
+  SetItemModified(item, state);
+  return true;
+}
+
 WorkspaceItem* WorkspaceManager::GetItemById(uint16_t documentId) {
   if (documentId == 0) return nullptr;
   return Find([documentId](const WorkspaceItem& item) { return item.documentId == documentId; }, nullptr);
@@ -521,5 +531,7 @@ WorkspaceManager& GetWorkspaceManager() {
   // Built after the IDE's other shared objects, so it goes before them.
   GetWorkspaceState();
   static WorkspaceManager manager;
+  static DocumentItemObserver* const previous = SetDocumentItemObserver(&manager);
+  (void)previous;
   return manager;
 }
