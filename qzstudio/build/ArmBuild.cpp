@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/boards/BuildParameterTable.h"
 #include "qzstudio/build/ArmToolchain.h"
 #include "qzstudio/build/ImageForms.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr int16_t kScratchCapacity = 20000;
 constexpr uint16_t kWitCannotCreate = 21;
 
-void Internal(int line) { RaiseError(kBuildInternalError, 1, 1, __FILE__, line, nullptr); }
+void Internal(int line) { RaiseError(kInternal, 1, 1, __FILE__, line, nullptr); }
 
 void Abort(BuildContext& context) {
   ArmBuild_PushAbortMessage();
@@ -51,7 +52,7 @@ uint16_t Fail(BuildContext& context, int line) {
 
 void Info(const std::string& text) { CompilerMessagePushInfo(text.c_str()); }
 
-void Error(const std::string& text) { CompilerMessagePushError(text.c_str(), "SYS", 7999); }
+void Error(const std::string& text) { CompilerMessagePushError(text.c_str(), "SYS", codes::kCompilationAborted); }
 
 kQC_String Join(const kQC_String& folder, const std::string& name) {
   kQC_String path = PathUtility::WithTrailingBackslash(folder);

@@ -11,13 +11,14 @@
 #include <cstdint>
 
 #include "commons/text/kQC_String.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/build/BuildContext.h"
 #include "qzstudio/variables/BuildWorkspace.h"
 
 class PinPropertiesList;
 
-inline constexpr uint16_t kBuildOk = 3100;
-inline constexpr uint16_t kBuildErrors = 3101;
+inline constexpr uint16_t kBuildOk = codes::kCompiledWithoutErrors;
+inline constexpr uint16_t kBuildErrors = codes::kCompileErrors;
 inline constexpr uint16_t kSheetNotLoaded = 16800;
 inline constexpr uint16_t kWorkspaceFolderMissing = 16802;
 inline constexpr uint8_t kDataStructLanguage = 254;
@@ -34,11 +35,11 @@ struct BuildCompilers {
 };
 BuildCompilers& GetBuildCompilers();
 
-// 3100 or 3101; 0 when the watch table, the I/O configuration table or the HEX
+// kBuildOk or kBuildErrors; 0 when the watch table, the I/O configuration table or the HEX
 // conversion failed. It empties the build tab first, writes the scripts' debug
 // files after a good link and ends with the beep of its result.
 uint16_t ArmBuild(BuildContext& context);
-// Compiles and assembles the scripts only; 3100 or 3101.
+// Compiles and assembles the scripts only; kBuildOk or kBuildErrors.
 uint16_t ArmBuild_ScriptsOnly(BuildContext& context);
 // 0 (also when compiling or assembling failed: that is counted), 16800 or 16802.
 uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);

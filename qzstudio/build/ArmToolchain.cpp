@@ -145,7 +145,7 @@ int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder
       platform::ShowMessage("",
                             platform::Format("CreatePipes %s Failure Point %d Last Error %d", arguments, point, error));
     }
-    RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
   const std::string program = ArmToolPath(toolchainFolder, tool);
@@ -216,7 +216,7 @@ int ArmBuild_Assemble(kQC_String* object, const kQC_String& source, BuildContext
   const kQC_String working = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
   if (ArmBuild_RunTool(context, context.config.toolchainFolder, working, source, obj,
                        ArmBuild_ObjectPath(source, ".lst"), exitCode) == 0) {
-    RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
     AbortStep(context);
   } else if (exitCode != 0) {
     GetArmCompileProcess().CloseAll();
@@ -230,7 +230,7 @@ int ArmBuild_Link(const kQC_String& image, const kQC_String& map, BuildContext& 
   kQC_String script = PathUtility::WithTrailingBackslash(context.projectFolder);
   script += "link.cmd";
   if (ArmBuild_WriteLinkScript(context, script) == 0) {
-    RaiseError(kBuildInternalError, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
   context.config.linkScriptPath = script;

@@ -3,13 +3,12 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/xml/IdeGlobals.h"
 #include "msgcenter/msgcenter.h"
+#include "qzlang/MessageCodes.h"
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 
 namespace {
-
-constexpr uint16_t kAbortCode = 7999;
 
 void TakeSegment(char letter, uint32_t& start, uint32_t& end) {
   const MemorySegment* segment = GetIDEConfiguration().targetInfo.GetMemoryMapping().FindByClass(letter);
@@ -64,7 +63,8 @@ int ArmBuild_SetOutputFolders(BuildContext& context) {
 }
 
 void ArmBuild_PushAbortMessage() {
-  CompilerMessagePushError(GetCommonErrorMessageFormatString(kAbortCode), "SYS", kAbortCode);
+  CompilerMessagePushError(GetCommonErrorMessageFormatString(codes::kCompilationAborted), "SYS",
+                           codes::kCompilationAborted);
 }
 
 void ArmBuild_GetMessageCounts(BuildContext& context) {

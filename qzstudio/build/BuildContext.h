@@ -26,8 +26,7 @@ inline constexpr uint32_t kDefaultCodeEnd = 0x6FFFF;
 inline constexpr uint32_t kDefaultDataStart = 0x10007200;
 inline constexpr uint32_t kDefaultDataEnd = 0x10007FFF;
 
-// The build's internal-error code and the flags of its progress records.
-inline constexpr int kBuildInternalError = -5;
+// The flags of the build's progress records.
 inline constexpr uint32_t kBuildProgressFlags = 0x1C;
 
 // What the build reads of the configuration, copied when the compile starts.

@@ -21,13 +21,12 @@
 
 namespace {
 
-constexpr int kInternalError = -5;
 constexpr int16_t kScratchCapacity = 20000;
 constexpr int16_t kScratchPickRadius = 4;
 constexpr int32_t kScratchSheetSize = 1000;
 
 int Internal(int line) {
-  RaiseError(kInternalError, 1, 1, __FILE__, line, nullptr);
+  RaiseError(kInternal, 1, 1, __FILE__, line, nullptr);
   return 0;
 }
 

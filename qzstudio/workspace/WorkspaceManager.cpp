@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kSource = "workspace/workspacemanager";
 constexpr const char* kSourceFilesName = "Source Files";
-constexpr int kWalkError = -5;
 constexpr int kListError = 600;
 
 struct TypeLook {
@@ -342,7 +341,7 @@ int WorkspaceManager::BeginIteration() {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   const auto free = std::find(inUse_.begin(), inUse_.end(), false);
   if (free == inUse_.end()) {
-    RaiseError(kWalkError, 1, 1, kSource, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
     return kNoSlot;
   }
   *free = true;
@@ -376,7 +375,7 @@ void WorkspaceManager::EndIteration(int slot) {
   if (slot == kNoSlot) return;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (slot < 0 || slot >= kCursorCount || !inUse_[static_cast<std::size_t>(slot)]) {
-    RaiseError(kWalkError, 1, 1, kSource, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
     return;
   }
   inUse_[static_cast<std::size_t>(slot)] = false;

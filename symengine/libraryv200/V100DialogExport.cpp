@@ -48,10 +48,6 @@ constexpr uint32_t kShadeValueB = 9999;
 constexpr uint32_t kCheckFlagValueB = 1;
 constexpr const char* kReferenceName = "REFERENCE";
 
-constexpr uint16_t kControlStandardButton = 6;
-constexpr uint16_t kControlNoClass = 7;
-constexpr uint16_t kControlPlainText = 15;
-
 // Where a control kind puts its texts. A button without a parameter name also
 // carries a caption of one or two characters in the name field: a reader takes the
 // caption field only from three characters on, else the name field.

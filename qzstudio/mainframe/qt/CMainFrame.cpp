@@ -54,8 +54,9 @@ struct PaneToggle {
   int pane;
 };
 constexpr PaneToggle kPaneToggles[] = {
-    {32919, kLibraryPaneId},   {32962, kPerformancePaneId}, {32940, kWatchPaneId},
-    {32938, kWorkSpacePaneId}, {32963, kOutputPaneId},
+    {kCmdViewLibraryBar, kLibraryPaneId}, {kCmdViewPerformanceMonitor, kPerformancePaneId},
+    {kCmdViewWatches, kWatchPaneId},      {kCmdViewWorkspace, kWorkSpacePaneId},
+    {kCmdViewOutput, kOutputPaneId},
 };
 
 QString Text(const char* cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
@@ -272,7 +273,7 @@ void CMainFrame::BuildMenu() {
   }
   for (const PaneToggle& toggle : kPaneToggles) FindAction(toggle.command)->setCheckable(true);
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) FindAction(toolbar.toggleCommand)->setCheckable(true);
-  FindAction(59393)->setCheckable(true);
+  FindAction(kCmdViewStatusBar)->setCheckable(true);
 }
 
 void CMainFrame::AddCommandHandlers() {
@@ -280,13 +281,13 @@ void CMainFrame::AddCommandHandlers() {
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions())
     handlers_[toolbar.toggleCommand] = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
   for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id] = [this, id] { OnApplicationLook(id); };
-  handlers_[59393] = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
-  handlers_[57650] = [this] { mdiClient_->cascadeSubWindows(); };
-  handlers_[57651] = [this] { mdiClient_->tileSubWindows(); };
-  handlers_[57665] = [this] { close(); };
-  handlers_[32941] = [this] { ResetPaneLayout(); };
-  handlers_[32942] = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
-  handlers_[32944] = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+  handlers_[kCmdViewStatusBar] = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
+  handlers_[kCmdCascade] = [this] { mdiClient_->cascadeSubWindows(); };
+  handlers_[kCmdTile] = [this] { mdiClient_->tileSubWindows(); };
+  handlers_[kCmdExit] = [this] { close(); };
+  handlers_[kCmdResetPaneLayout] = [this] { ResetPaneLayout(); };
+  handlers_[kCmdCaptureEditToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
+  handlers_[kCmdCaptureRunToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
 }
 
 int CMainFrame::ExecuteCommand(uint16_t id) {
@@ -307,7 +308,7 @@ void CMainFrame::UpdateCommandStates() {
     const QZToolBar* toolbar = FindToolbar(definition.id);
     FindAction(definition.toggleCommand)->setChecked(toolbar != nullptr && !toolbar->isHidden());
   }
-  FindAction(59393)->setChecked(statusBar_ != nullptr && !statusBar_->isHidden());
+  FindAction(kCmdViewStatusBar)->setChecked(statusBar_ != nullptr && !statusBar_->isHidden());
   if (QAction* look = FindAction(look_)) look->setChecked(true);
 }
 
@@ -465,12 +466,12 @@ QLabel* CMainFrame::StatusPane(int id) const {
 void CMainFrame::UpdateStatusPanes() {
   if (statusBar_ == nullptr) return;
   const std::pair<int, std::string> texts[] = {
-      {32922, statusTexts_.ActivityText()},
-      {32923, StatusBarTexts::ConnectionText(GetIDEConfiguration().comm, GetPLCStatus())},
-      {32924, GetWorkspaceState().GetTargetName().GetSafeString()},
-      {32925, "ADV"},
-      {32926, statusTexts_.GetCursorText()},
-      {32927, StatusBarTexts::ModifiedFlagsText(GetModifiedFlags())},
+      {kPaneActivity, statusTexts_.ActivityText()},
+      {kPaneConnection, StatusBarTexts::ConnectionText(GetIDEConfiguration().comm, GetPLCStatus())},
+      {kPaneTarget, GetWorkspaceState().GetTargetName().GetSafeString()},
+      {kPaneMode, "ADV"},
+      {kPaneCursor, statusTexts_.GetCursorText()},
+      {kPaneModified, StatusBarTexts::ModifiedFlagsText(GetModifiedFlags())},
   };
   for (const auto& [id, text] : texts) StatusPane(id)->setText(Text(text.c_str()));
 }
