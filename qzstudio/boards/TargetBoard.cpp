@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "commons/streams/RaiseError.h"
@@ -29,8 +31,60 @@ struct PinRow {
   FunctionRow functions[3];
 };
 
-// Kestrel, in the order added.
-constexpr PinRow kKestrelPins[] = {
+// The connector P2, the same on both boards but for its I/O pins: each board adds its
+// own there (kBoardPin marks their places), in the order added.
+constexpr PinRow kBoardPin = {};
+constexpr PinRow kConnectorP2[] = {
+    {"P2-1-L", "VBAT", 406, 'L', 0, {{PINKIND_VCC, 406, 406, 0, "VBAT"}}},
+    {"P2-3-L", "TMS", 407, 'L', 0, {{PINKIND_RESERVED, 407, 407, 0, "TMS"}}},
+    {"P2-5-L", "TDO", 408, 'L', 0, {{PINKIND_RESERVED, 408, 408, 0, "TDO"}}},
+    {"P2-7-L", "RESET", 409, 'L', 0, {{PINKIND_RESERVED, 409, 409, 0, "RESET"}}},
+    {"P2-9-L", "RSTOUT", 410, 'L', 0, {{PINKIND_RESERVED, 410, 410, 0, "RSTOUT"}}},
+    {"P2-11-L", "TXD2", 411, 'L', 0, {{PINKIND_RESERVED, 411, 411, 0, "TXD2"}}},
+    kBoardPin,  // P2-13-L
+    {"P2-15-L", "SCK", 412, 'L', 0, {{PINKIND_RESERVED, 412, 412, 0, "SCK"}}},
+    {"P2-17-L", "MOSI", 413, 'L', 0, {{PINKIND_RESERVED, 413, 413, 0, "MOSI"}}},
+    {"P2-19-L", "MISO", 414, 'L', 0, {{PINKIND_RESERVED, 414, 414, 0, "RSV5"}}},
+    kBoardPin,  // P2-21-L
+    kBoardPin,  // P2-23-L
+    {"P2-25-L", "RSV P2-25", 415, 'L', 0, {{PINKIND_RESERVED, 415, 415, 0, "RSV P2-25"}}},
+    {"P2-27-L", "RSV P2-27", 416, 'L', 0, {{PINKIND_RESERVED, 416, 416, 0, "RSV P2-27"}}},
+    {"P2-29-L", "RSV P2-29", 417, 'L', 0, {{PINKIND_RESERVED, 417, 417, 0, "RSV P2-29"}}},
+    {"P2-31-L", "USBD+", 418, 'L', 0, {{PINKIND_RESERVED, 418, 418, 0, "USBD+"}}},
+    {"P2-33-L", "USBD-", 419, 'L', 0, {{PINKIND_RESERVED, 419, 419, 0, "USBD-"}}},
+    {"P2-35-L", "VOUT33", 420, 'L', 0, {{PINKIND_VCC, 420, 420, 0, "VOUT33"}}},
+    {"P2-37-L", "VIN", 421, 'L', 0, {{PINKIND_VCC, 421, 421, 0, "VIN"}}},
+    {"P2-39-L", "GND", 422, 'L', 0, {{PINKIND_GND, 422, 422, 0, "GND"}}},
+    {"P2-2-R", "RSV P2-2", 423, 'R', 0, {{PINKIND_RESERVED, 423, 423, 0, "RSV P2-2"}}},
+    {"P2-4-R", "TCK", 424, 'R', 0, {{PINKIND_RESERVED, 424, 424, 0, "TCK"}}},
+    {"P2-6-R", "TDI", 425, 'R', 0, {{PINKIND_RESERVED, 425, 425, 0, "TDI"}}},
+    {"P2-8-R", "TRST", 426, 'R', 0, {{PINKIND_RESERVED, 426, 426, 0, "TRST"}}},
+    {"P2-10-R", "RSV P2-10", 427, 'R', 0, {{PINKIND_RESERVED, 427, 427, 0, "RSV P2-10"}}},
+    {"P2-12-R", "RXD2", 428, 'R', 0, {{PINKIND_RESERVED, 428, 428, 0, "RXD2"}}},
+    kBoardPin,  // P2-14-R
+    kBoardPin,  // P2-16-R
+    kBoardPin,  // P2-18-R
+    kBoardPin,  // P2-20-R
+    kBoardPin,  // P2-22-R
+    kBoardPin,  // P2-24-R
+    kBoardPin,  // P2-26-R
+    kBoardPin,  // P2-28-R
+    kBoardPin,  // P2-30-R
+    kBoardPin,  // P2-32-R
+    {"P2-34-R", "RSV P2-34", 429, 'R', 0, {{PINKIND_RESERVED, 429, 429, 0, "RSV5"}}},
+    {"P2-36-R", "VOUT33", 430, 'R', 0, {{PINKIND_VCC, 430, 430, 0, "VOUT33"}}},
+    {"P2-38-R", "VIN", 431, 'R', 0, {{PINKIND_VCC, 431, 431, 0, "VIN"}}},
+    {"P2-40-R", "GND", 432, 'R', 0, {{PINKIND_GND, 432, 432, 0, "GND"}}},
+};
+
+constexpr std::size_t BoardPinCount() {
+  std::size_t count = 0;
+  for (const PinRow& row : kConnectorP2) count += row.location == nullptr ? 1 : 0;
+  return count;
+}
+
+// Kestrel: P1, then P2 with these pins in its places.
+constexpr PinRow kKestrelP1[] = {
     {"P1-1", "IO1", 2, 'L', 0, {{PINKIND_IO, 2, 2, 0x33, "I/O Signal IO1"}, {PINKIND_PWM, 180, 0, 0, "PWM Output 1"}}},
     {"P1-2", "IO2", 3, 'L', 0, {{PINKIND_IO, 3, 3, 0x33, "I/O Signal IO2"}}},
     {"P1-3", "ISP", 400, 'L', 0, {{PINKIND_RESERVED, 400, 400, 0, "ISP"}}},
@@ -63,32 +117,11 @@ constexpr PinRow kKestrelPins[] = {
     {"P1-18", "RSV3", 403, 'L', 0, {{PINKIND_RESERVED, 403, 403, 0, "RSV3"}}},
     {"P1-19", "GND", 404, 'L', 0, {{PINKIND_GND, 404, 404, 0, "GND"}}},
     {"P1-20", "GND", 405, 'L', 0, {{PINKIND_GND, 405, 405, 0, "GND"}}},
-    {"P2-1-L", "VBAT", 406, 'L', 0, {{PINKIND_VCC, 406, 406, 0, "VBAT"}}},
-    {"P2-3-L", "TMS", 407, 'L', 0, {{PINKIND_RESERVED, 407, 407, 0, "TMS"}}},
-    {"P2-5-L", "TDO", 408, 'L', 0, {{PINKIND_RESERVED, 408, 408, 0, "TDO"}}},
-    {"P2-7-L", "RESET", 409, 'L', 0, {{PINKIND_RESERVED, 409, 409, 0, "RESET"}}},
-    {"P2-9-L", "RSTOUT", 410, 'L', 0, {{PINKIND_RESERVED, 410, 410, 0, "RSTOUT"}}},
-    {"P2-11-L", "TXD2", 411, 'L', 0, {{PINKIND_RESERVED, 411, 411, 0, "TXD2"}}},
+};
+constexpr PinRow kKestrelP2[] = {
     {"P2-13-L", "IO15", 16, 'L', 0, {{PINKIND_IO, 16, 16, 0x33, "I/O Signal IO15"}}},
-    {"P2-15-L", "SCK", 412, 'L', 0, {{PINKIND_RESERVED, 412, 412, 0, "SCK"}}},
-    {"P2-17-L", "MOSI", 413, 'L', 0, {{PINKIND_RESERVED, 413, 413, 0, "MOSI"}}},
-    {"P2-19-L", "MISO", 414, 'L', 0, {{PINKIND_RESERVED, 414, 414, 0, "RSV5"}}},
     {"P2-21-L", "IO20", 21, 'L', 0, {{PINKIND_IO, 21, 21, 0x33, "I/O Signal IO20"}}},
     {"P2-23-L", "IO22", 23, 'L', 0, {{PINKIND_IO, 23, 23, 0x33, "I/O Signal IO22"}}},
-    {"P2-25-L", "RSV P2-25", 415, 'L', 0, {{PINKIND_RESERVED, 415, 415, 0, "RSV P2-25"}}},
-    {"P2-27-L", "RSV P2-27", 416, 'L', 0, {{PINKIND_RESERVED, 416, 416, 0, "RSV P2-27"}}},
-    {"P2-29-L", "RSV P2-29", 417, 'L', 0, {{PINKIND_RESERVED, 417, 417, 0, "RSV P2-29"}}},
-    {"P2-31-L", "USBD+", 418, 'L', 0, {{PINKIND_RESERVED, 418, 418, 0, "USBD+"}}},
-    {"P2-33-L", "USBD-", 419, 'L', 0, {{PINKIND_RESERVED, 419, 419, 0, "USBD-"}}},
-    {"P2-35-L", "VOUT33", 420, 'L', 0, {{PINKIND_VCC, 420, 420, 0, "VOUT33"}}},
-    {"P2-37-L", "VIN", 421, 'L', 0, {{PINKIND_VCC, 421, 421, 0, "VIN"}}},
-    {"P2-39-L", "GND", 422, 'L', 0, {{PINKIND_GND, 422, 422, 0, "GND"}}},
-    {"P2-2-R", "RSV P2-2", 423, 'R', 0, {{PINKIND_RESERVED, 423, 423, 0, "RSV P2-2"}}},
-    {"P2-4-R", "TCK", 424, 'R', 0, {{PINKIND_RESERVED, 424, 424, 0, "TCK"}}},
-    {"P2-6-R", "TDI", 425, 'R', 0, {{PINKIND_RESERVED, 425, 425, 0, "TDI"}}},
-    {"P2-8-R", "TRST", 426, 'R', 0, {{PINKIND_RESERVED, 426, 426, 0, "TRST"}}},
-    {"P2-10-R", "RSV P2-10", 427, 'R', 0, {{PINKIND_RESERVED, 427, 427, 0, "RSV P2-10"}}},
-    {"P2-12-R", "RXD2", 428, 'R', 0, {{PINKIND_RESERVED, 428, 428, 0, "RXD2"}}},
     {"P2-14-R", "IO16", 17, 'R', 0, {{PINKIND_IO, 17, 17, 0x33, "I/O Signal IO16"}}},
     {"P2-16-R", "IO17", 18, 'R', 0, {{PINKIND_IO, 18, 18, 0x33, "I/O Signal IO17"}}},
     {"P2-18-R", "IO18", 19, 'R', 0, {{PINKIND_IO, 19, 19, 0x33, "I/O Signal IO18"}}},
@@ -109,14 +142,10 @@ constexpr PinRow kKestrelPins[] = {
      'R',
      0,
      {{PINKIND_IO, 28, 28, 0x33, "I/O Signal IO27"}, {PINKIND_AD, 156, 0, 0, "A/D Signal AI6"}}},
-    {"P2-34-R", "RSV P2-34", 429, 'R', 0, {{PINKIND_RESERVED, 429, 429, 0, "RSV5"}}},
-    {"P2-36-R", "VOUT33", 430, 'R', 0, {{PINKIND_VCC, 430, 430, 0, "VOUT33"}}},
-    {"P2-38-R", "VIN", 431, 'R', 0, {{PINKIND_VCC, 431, 431, 0, "VIN"}}},
-    {"P2-40-R", "GND", 432, 'R', 0, {{PINKIND_GND, 432, 432, 0, "GND"}}},
 };
 
-// Osprey, in the order added: SW2 and SW3 last.
-constexpr PinRow kOspreyPins[] = {
+// Osprey: P1, then P2 with these pins in its places, then SW2 and SW3.
+constexpr PinRow kOspreyP1[] = {
     {"P1-1", "--", 2, 'L', 0, {{PINKIND_RESERVED, 2, 2, 0x80000000, "--"}}},
     {"P1-2", "--", 3, 'L', 0, {{PINKIND_RESERVED, 3, 3, 0x80000000, "--"}}},
     {"P1-3", "ISP", 400, 'L', 0, {{PINKIND_RESERVED, 400, 400, 0, "ISP"}}},
@@ -135,32 +164,11 @@ constexpr PinRow kOspreyPins[] = {
     {"P1-18", "RSV3", 403, 'L', 0, {{PINKIND_RESERVED, 403, 403, 0, "RSV3"}}},
     {"P1-19", "GND", 404, 'L', 0, {{PINKIND_GND, 404, 404, 0, "GND"}}},
     {"P1-20", "GND", 405, 'L', 0, {{PINKIND_GND, 405, 405, 0, "GND"}}},
-    {"P2-1-L", "VBAT", 406, 'L', 0, {{PINKIND_VCC, 406, 406, 0, "VBAT"}}},
-    {"P2-3-L", "TMS", 407, 'L', 0, {{PINKIND_RESERVED, 407, 407, 0, "TMS"}}},
-    {"P2-5-L", "TDO", 408, 'L', 0, {{PINKIND_RESERVED, 408, 408, 0, "TDO"}}},
-    {"P2-7-L", "RESET", 409, 'L', 0, {{PINKIND_RESERVED, 409, 409, 0, "RESET"}}},
-    {"P2-9-L", "RSTOUT", 410, 'L', 0, {{PINKIND_RESERVED, 410, 410, 0, "RSTOUT"}}},
-    {"P2-11-L", "TXD2", 411, 'L', 0, {{PINKIND_RESERVED, 411, 411, 0, "TXD2"}}},
+};
+constexpr PinRow kOspreyP2[] = {
     {"IN5", "IN5", 16, 'L', PINDIR_INPUT, {{PINKIND_IO, 16, 16, 0x80000000, "IN5"}}},
-    {"P2-15-L", "SCK", 412, 'L', 0, {{PINKIND_RESERVED, 412, 412, 0, "SCK"}}},
-    {"P2-17-L", "MOSI", 413, 'L', 0, {{PINKIND_RESERVED, 413, 413, 0, "MOSI"}}},
-    {"P2-19-L", "MISO", 414, 'L', 0, {{PINKIND_RESERVED, 414, 414, 0, "RSV5"}}},
     {"OUT7", "OUT7", 21, 'L', PINDIR_OUTPUT, {{PINKIND_IO, 21, 21, 0x80000000, "OUT7"}}},
     {"OUT5", "OUT5", 23, 'L', PINDIR_OUTPUT, {{PINKIND_IO, 23, 23, 0x80000000, "OUT5"}}},
-    {"P2-25-L", "RSV P2-25", 415, 'L', 0, {{PINKIND_RESERVED, 415, 415, 0, "RSV P2-25"}}},
-    {"P2-27-L", "RSV P2-27", 416, 'L', 0, {{PINKIND_RESERVED, 416, 416, 0, "RSV P2-27"}}},
-    {"P2-29-L", "RSV P2-29", 417, 'L', 0, {{PINKIND_RESERVED, 417, 417, 0, "RSV P2-29"}}},
-    {"P2-31-L", "USBD+", 418, 'L', 0, {{PINKIND_RESERVED, 418, 418, 0, "USBD+"}}},
-    {"P2-33-L", "USBD-", 419, 'L', 0, {{PINKIND_RESERVED, 419, 419, 0, "USBD-"}}},
-    {"P2-35-L", "VOUT33", 420, 'L', 0, {{PINKIND_VCC, 420, 420, 0, "VOUT33"}}},
-    {"P2-37-L", "VIN", 421, 'L', 0, {{PINKIND_VCC, 421, 421, 0, "VIN"}}},
-    {"P2-39-L", "GND", 422, 'L', 0, {{PINKIND_GND, 422, 422, 0, "GND"}}},
-    {"P2-2-R", "RSV P2-2", 423, 'R', 0, {{PINKIND_RESERVED, 423, 423, 0, "RSV P2-2"}}},
-    {"P2-4-R", "TCK", 424, 'R', 0, {{PINKIND_RESERVED, 424, 424, 0, "TCK"}}},
-    {"P2-6-R", "TDI", 425, 'R', 0, {{PINKIND_RESERVED, 425, 425, 0, "TDI"}}},
-    {"P2-8-R", "TRST", 426, 'R', 0, {{PINKIND_RESERVED, 426, 426, 0, "TRST"}}},
-    {"P2-10-R", "RSV P2-10", 427, 'R', 0, {{PINKIND_RESERVED, 427, 427, 0, "RSV P2-10"}}},
-    {"P2-12-R", "RXD2", 428, 'R', 0, {{PINKIND_RESERVED, 428, 428, 0, "RXD2"}}},
     {"IN6", "IN6", 17, 'R', PINDIR_INPUT, {{PINKIND_IO, 17, 17, 0x80000000, "IN6"}}},
     {"IN7", "IN7", 18, 'R', PINDIR_INPUT, {{PINKIND_IO, 18, 18, 0x80000000, "IN7"}}},
     {"IN8", "IN8", 19, 'R', PINDIR_INPUT, {{PINKIND_IO, 19, 19, 0x80000000, "IN8"}}},
@@ -171,13 +179,12 @@ constexpr PinRow kOspreyPins[] = {
     {"OUT2", "OUT2", 26, 'R', PINDIR_OUTPUT, {{PINKIND_IO, 26, 26, 0x80000000, "OUT2"}}},
     {"OUT1", "OUT1", 27, 'R', PINDIR_OUTPUT, {{PINKIND_IO, 27, 27, 0x80000000, "OUT1"}}},
     {"TRIMMER", "TRIMMER", 28, 'R', 0, {{PINKIND_AD, 156, 0, 0, "TRIMMER"}}},
-    {"P2-34-R", "RSV P2-34", 429, 'R', 0, {{PINKIND_RESERVED, 429, 429, 0, "RSV5"}}},
-    {"P2-36-R", "VOUT33", 430, 'R', 0, {{PINKIND_VCC, 430, 430, 0, "VOUT33"}}},
-    {"P2-38-R", "VIN", 431, 'R', 0, {{PINKIND_VCC, 431, 431, 0, "VIN"}}},
-    {"P2-40-R", "GND", 432, 'R', 0, {{PINKIND_GND, 432, 432, 0, "GND"}}},
+};
+constexpr PinRow kOspreySwitches[] = {
     {"P1-7", "SW2", 7, 'L', PINDIR_INPUT, {{PINKIND_IO, 7, 7, 0x80000000, "SW2"}}},
     {"P1-8", "SW3", 8, 'L', PINDIR_INPUT, {{PINKIND_IO, 8, 8, 0x80000000, "SW3"}}},
 };
+static_assert(std::size(kKestrelP2) == BoardPinCount() && std::size(kOspreyP2) == BoardPinCount());
 
 struct IoPointRow {
   const char* name;
@@ -246,16 +253,23 @@ void AddOspreyPoints(AliasVariableList& list) {
   }
 }
 
-template <std::size_t N>
-void AddPins(PinPropertiesList& pins, const PinRow (&rows)[N]) {
-  for (const PinRow& row : rows) {
-    const uint16_t serial = pins.AddPin(row.tag, row.id, row.location, row.side);
-    for (const FunctionRow& f : row.functions) {
-      if (f.kind == 0) break;
-      pins.AddFunction(serial, f.kind, f.resource, f.group, static_cast<int32_t>(f.caps), f.description);
-    }
-    if (row.direction != 0) pins.FindPinBySerial(serial)->direction = row.direction;
+void AddPin(PinPropertiesList& pins, const PinRow& row) {
+  const uint16_t serial = pins.AddPin(row.tag, row.id, row.location, row.side);
+  for (const FunctionRow& f : row.functions) {
+    if (f.kind == 0) break;
+    pins.AddFunction(serial, f.kind, f.resource, f.group, static_cast<int32_t>(f.caps), f.description);
   }
+  if (row.direction != 0) pins.FindPinBySerial(serial)->direction = row.direction;
+}
+
+void AddPins(PinPropertiesList& pins, std::span<const PinRow> rows) {
+  for (const PinRow& row : rows) AddPin(pins, row);
+}
+
+// P2 with the board's own pins in their places.
+void AddConnectorP2(PinPropertiesList& pins, std::span<const PinRow> boardPins) {
+  auto own = boardPins.begin();
+  for (const PinRow& row : kConnectorP2) AddPin(pins, row.location != nullptr ? row : *own++);
 }
 
 }  // namespace
@@ -278,9 +292,12 @@ int TargetBoard_BuildPinTable(PinPropertiesList& pins) {
   if (board == Board::Unknown) return 1;
   pins.RemoveAllItems();
   if (board == Board::Kestrel) {
-    AddPins(pins, kKestrelPins);
+    AddPins(pins, kKestrelP1);
+    AddConnectorP2(pins, kKestrelP2);
   } else {
-    AddPins(pins, kOspreyPins);
+    AddPins(pins, kOspreyP1);
+    AddConnectorP2(pins, kOspreyP2);
+    AddPins(pins, kOspreySwitches);
   }
   pins.ApplyDefaultCoordinates();
   return 1;
