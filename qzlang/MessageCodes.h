@@ -7,6 +7,8 @@
 // without linking qzlang.
 #pragma once
 
+#include <cstdint>
+
 namespace codes {
 
 // --- Message texts (GetMessageByCode) ---
@@ -150,5 +152,56 @@ inline constexpr int kFbdPanic = 2099;
 inline constexpr int kConfigCannotMap = 4006;      // "CNF": the variable's table is full
 inline constexpr int kConfigUndefinedName = 4007;  // "CNF": the variable is not defined
 inline constexpr int kCompilationAborted = 7999;   // the empty text from GetMessageByCode
+
+// --- BrioBASIC compiler's errors in a script (GetCommonErrorMessageFormatString, tag "BBA") ---
+
+enum BasicMessage : uint16_t {
+  kMsgUndefinedName = 20000,
+  kMsgUndefinedProcedure = 20001,
+  kMsgUnexpectedCharacter = 20002,
+  kMsgUnsupportedStatement = 20003,
+  kMsgNotAStatement = 20004,
+  kMsgNotABlockEnd = 20005,
+  kMsgOutsideItems = 20006,
+  kMsgBlockWithoutEnd = 20007,
+  kMsgEndBeforeEnd = 20008,
+  kMsgClosesNothing = 20009,
+  kMsgEndOfNothing = 20010,
+  kMsgNextOfOtherLoop = 20011,
+  kMsgExpected = 20012,
+  kMsgExpressionExpected = 20013,
+  kMsgIncompleteExpression = 20014,
+  kMsgAfterExpression = 20015,
+  kMsgTooManyErrors = 20016,
+  kMsgStepZero = 20017,
+  kMsgUnsupportedValues = 20018,
+  kMsgUnsupportedArgument = 20019,
+  kMsgUnsupportedOperations = 20020,
+  kMsgUnsupportedOperator = 20021,
+  kMsgSecondEntryPoint = 20022,
+  kMsgBuiltInUnavailable = 20023,
+  kMsgBuiltInWithoutValue = 20024,
+  kMsgDefinedTwice = 20025,
+  kMsgProcedureTableFull = 20026,
+  kMsgWordCut = 20027,
+  kMsgNumberCut = 20028,
+  kMsgNotAType = 20029,
+  kMsgCallTooManyDeclared = 20030,
+  kMsgCallTooManyArguments = 20031,
+  kMsgCallArgumentCount = 20032,
+  kMsgCallArgumentFailed = 20033,
+  kMsgCallSeparator = 20034,
+  kMsgExpressionTooLong = 20035,
+  kMsgExpressionTooManyItems = 20036,
+  kMsgParenthesisNotClosed = 20037,
+  kMsgNumberTooLong = 20038,
+  kMsgNameTooLong = 20039,
+  kMsgTooManyPendingValues = 20040,
+  kMsgNumberUnreadable = 20041,
+  kMsgRegisterNotFree = 20042,
+  kMsgScriptUnreadable = 20043,
+  kMsgAsmUnwritable = 20044,
+  kMsgNotAMember = 20045,
+};
 
 }  // namespace codes
