@@ -93,7 +93,7 @@ void ArmBuild_TakeWorkspace(BuildContext& context);
 // Makes sure the project folder ends in a separator, creates "Out", "Lst" and "Obj"
 // below it and sets the three folders; 1.
 int ArmBuild_SetOutputFolders(BuildContext& context);
-// Pushes the common error 7999 ("SYS").
+// Pushes the common error codes::kCompilationAborted ("SYS").
 void ArmBuild_PushAbortMessage();
 // The error, warning and message counts of the message centre into the context.
 void ArmBuild_GetMessageCounts(BuildContext& context);
