@@ -19,6 +19,7 @@
 #include "fbdc/tests/CompilerFixture.h"
 #include "msgcenter/msgcenter.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
@@ -58,10 +59,7 @@ class CodegenFixture : public CompilerTablesTest {
   // Every queued code, plain texts (code 0) included.
   static std::vector<uint16_t> MessageCodes() {
     std::vector<uint16_t> codes;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      codes.push_back(item->code);
-      CompilerMessageRemove();
-    }
+    for (const qztest::QueuedMessage& message : qztest::TakeQueuedMessages()) codes.push_back(message.code);
     return codes;
   }
 };

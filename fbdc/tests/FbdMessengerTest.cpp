@@ -10,6 +10,7 @@
 #include "fbdc/RaiseError.h"
 #include "fbdc/TraceFiles.h"
 #include "msgcenter/msgcenter.h"
+#include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -24,10 +25,7 @@ class FbdMessengerTest : public ::testing::Test {
   }
   static std::vector<std::string> Queued() {
     std::vector<std::string> texts;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      texts.push_back(item->text.GetSafeString());
-      CompilerMessageRemove();
-    }
+    for (qztest::QueuedMessage& message : qztest::TakeQueuedMessages()) texts.push_back(std::move(message.text));
     return texts;
   }
 };

@@ -10,8 +10,8 @@
 #include <functional>
 #include <span>
 
-#include "qzstudio/controls/ContextMenu.h"
-#include "qzstudio/controls/kQC_OutputWindow.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/controls/qt/kQC_OutputWindow.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 

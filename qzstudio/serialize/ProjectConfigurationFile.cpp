@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kSource = "ProjectConfigurationFile.cpp";
-constexpr int kInternal = -5;
 constexpr int kHeaderSize = 258;
 constexpr int kVersionAt = 128;
 constexpr const char kSignature[] = "Tarvex Project Configuration File\r\n\x1a$";

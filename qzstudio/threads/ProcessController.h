@@ -26,7 +26,6 @@ enum : uint8_t {
 };
 
 constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
-constexpr int kCompileSucceeded = 3100;
 
 // What the queue starts beyond the live-control thread: the build (which sets bit
 // 0x4 of the running-process mask while it runs and posts USERMSG_THREAD_COMPLETE

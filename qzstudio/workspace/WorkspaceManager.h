@@ -25,6 +25,7 @@
 #include "commons/archive/ArchivePlus.h"
 #include "commons/streams/ReplaceFile.h"
 #include "qzstudio/controls/TreeControl.h"
+#include "qzstudio/docbase/QZ3BaseDoc.h"
 #include "qzstudio/variables/BuildWorkspace.h"
 #include "qzstudio/workspace/WorkspaceItem.h"
 
@@ -43,7 +44,7 @@ class WorkspaceFrame {
   virtual void CloseItemDocument(const WorkspaceItem& item) = 0;
 };
 
-class WorkspaceManager : public BuildWorkspace {
+class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
  public:
   static constexpr int kCursorCount = 8;
   // The slot of a walk that could not begin: its walk finds no item.
@@ -133,6 +134,8 @@ class WorkspaceManager : public BuildWorkspace {
 
   int DocumentClosed(QZ3BaseDoc* document);
   void SetItemModified(WorkspaceItem* item, int32_t flag) { item->itemModified = flag; }
+  // A document's item state reaches the item of its id.
+  bool DocumentItemStateChanged(uint16_t documentId, int32_t state) override;
   // 0 when the item is unknown or the name is refused as by InsertItem.
   int RenameItem(WorkspaceItem* item, const char* newName);
   void SetTreeText(const WorkspaceItem& item);
@@ -230,5 +233,5 @@ class WorkspaceWalk {
   int slot_;
 };
 
-// The one workspace of the IDE.
+// The one workspace of the IDE; the documents report their item states to it.
 WorkspaceManager& GetWorkspaceManager();

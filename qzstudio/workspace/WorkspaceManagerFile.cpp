@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kManagerFileSource = "workspace/workspacemanager";
-constexpr int kWorkspaceError = -5;
 // Node names are read into buffers of this size, record data into the larger one.
 constexpr int kNameBuffer = 64;
 constexpr uint32_t kDataBuffer = 512;
@@ -68,7 +67,7 @@ bool WorkspaceManager::CommitWorkspaceFile(FileReplacement& staged) {
 
 bool WorkspaceManager::FailSave(int line, const std::string& path) {
   const std::string why = "The workspace could not be written to " + path;
-  RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, line, why.c_str());
+  RaiseError(kInternal, 1, 1, kManagerFileSource, line, why.c_str());
   return false;
 }
 
@@ -136,7 +135,7 @@ int WorkspaceManager::LoadWorkspaceFile(const char* path, const char* projectFol
 }
 
 int WorkspaceManager::FailLoad(int line, const std::string& why) {
-  RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, line, why.c_str());
+  RaiseError(kInternal, 1, 1, kManagerFileSource, line, why.c_str());
   const std::string folder = folder_;
   CreateDefaultTree(0, nullptr, 0);
   folder_ = folder;
@@ -203,7 +202,7 @@ bool WorkspaceManager::ReadTree(const char* projectFolder) {
         if (topTree == kNoNode) return Refuse("a refused folder name: " + folderName);
         if (!ReadChildren(child, topTree, 3, projectFolder)) return false;
       } else {
-        RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, __LINE__, "an unexpected item under a project");
+        RaiseError(kInternal, 1, 1, kManagerFileSource, __LINE__, "an unexpected item under a project");
       }
       child = nextChild;
     }
@@ -263,7 +262,7 @@ bool WorkspaceManager::ReadChild(uint32_t archiveNode, WorkspaceItem& item, Tree
 int WorkspaceManager::GetFileKind(const char* path) {
   platform::File file;
   if (path == nullptr || !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
-    RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, __LINE__, path);
+    RaiseError(kInternal, 1, 1, kManagerFileSource, __LINE__, path);
     return 0;
   }
   uint8_t header[ArchivePlus::kHeaderSize] = {};

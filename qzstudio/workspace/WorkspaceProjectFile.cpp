@@ -4,9 +4,9 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/vars/variablesmanager.h"
 #include "platform/File.h"
+#include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
-#include "qzstudio/targets/TargetBoard.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "qzstudio/controls/ContextMenu.h"
-#include "qzstudio/controls/kQC_TreeCtrl.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 
 // Commands of the workspace menus and messages of the pane to the main frame.
 inline constexpr uint32_t kCmdAddProject = 32852;
