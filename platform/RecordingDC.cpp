@@ -113,6 +113,10 @@ void RecordingDC::Arc(const Rect& box, Point start, Point end) {
   Log(Format("Arc(%s,%ld,%ld,%ld,%ld)", DescribeRect(box), start.x, start.y, end.x, end.y));
 }
 
+void RecordingDC::Pie(const Rect& box, Point start, Point end) {
+  Log(Format("Pie(%s,%ld,%ld,%ld,%ld)", DescribeRect(box), start.x, start.y, end.x, end.y));
+}
+
 void RecordingDC::SetClipRect(const Rect& rect) { Log("Clip(" + DescribeRect(rect) + ")"); }
 
 void RecordingDC::ClearClip() { Log("NoClip"); }

@@ -89,6 +89,20 @@ double RayAngle(const Rect& box, Point p) {
   return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
 }
 
+// The counter-clockwise span from the ray through `start` to the ray through `end`,
+// in sixteenths of a degree as QPainter takes it; equal rays span the full circle.
+struct ArcSpan {
+  int from;
+  int length;
+};
+
+ArcSpan SpanOf(const Rect& box, Point start, Point end) {
+  const double from = RayAngle(box, start);
+  double span = RayAngle(box, end) - from;
+  if (span <= 0) span += 360.0;
+  return ArcSpan{static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16))};
+}
+
 }  // namespace
 
 struct QtDeviceContext::Impl {
@@ -152,15 +166,17 @@ void QtDeviceContext::FillRect(const Rect& rect, const Brush& brush) {
 }
 
 void QtDeviceContext::Arc(const Rect& box, Point start, Point end) {
-  const double from = RayAngle(box, start);
-  double span = RayAngle(box, end) - from;
-  if (span <= 0) span += 360.0;
+  const ArcSpan span = SpanOf(box, start, end);
   QPainter& painter = impl_->painter;
   const QBrush brush = painter.brush();
   painter.setBrush(Qt::NoBrush);
-  painter.drawArc(ToStrokedRect(box), static_cast<int>(std::lround(from * 16)),
-                  static_cast<int>(std::lround(span * 16)));
+  painter.drawArc(ToStrokedRect(box), span.from, span.length);
   painter.setBrush(brush);
+}
+
+void QtDeviceContext::Pie(const Rect& box, Point start, Point end) {
+  const ArcSpan span = SpanOf(box, start, end);
+  impl_->painter.drawPie(ToStrokedRect(box), span.from, span.length);
 }
 
 void QtDeviceContext::SetClipRect(const Rect& rect) { impl_->painter.setClipRect(ToQRect(rect)); }

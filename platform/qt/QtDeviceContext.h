@@ -33,6 +33,7 @@ class QtDeviceContext : public DeviceContext {
   void Polygon(const std::vector<Point>& points) override;
   void FillRect(const Rect& rect, const Brush& brush) override;
   void Arc(const Rect& box, Point start, Point end) override;
+  void Pie(const Rect& box, Point start, Point end) override;
   void SetClipRect(const Rect& rect) override;
   void ClearClip() override;
   void TextOut(Point at, std::string_view text) override;
