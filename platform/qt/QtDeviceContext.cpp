@@ -11,13 +11,12 @@
 #include <string>
 
 #include "platform/TextCodec.h"
+#include "platform/qt/QtColor.h"
 #include "platform/qt/QtFont.h"
 
 namespace platform {
 
 namespace {
-
-QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 

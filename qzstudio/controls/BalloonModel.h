@@ -23,7 +23,8 @@ class BalloonModel {
   static constexpr int32_t kExtraHeight = 58;
   static constexpr int32_t kMouseMargin = 10;
 
-  explicit BalloonModel(std::string_view text) : text_(text) {}
+  explicit BalloonModel(std::string_view text = {}) : text_(text) {}
+  void SetText(std::string_view text) { text_ = text; }
   const std::string& GetText() const { return text_; }
 
   // The text block's extent on `dc`, and the window's size from it.

@@ -42,6 +42,8 @@ class MultiPurposeButtonModel {
   bool IsDown() const { return down_; }
   void SetImageSize(int32_t width, int32_t height);
   bool HasImages() const { return imageWidth_ > 0; }
+  int32_t ImageWidth() const { return imageWidth_; }
+  int32_t ImageHeight() const { return imageHeight_; }
   // Whether the button holds the mouse (events outside it reach it only then).
   bool HasCapture() const { return capture_; }
 
