@@ -21,12 +21,13 @@ constexpr int kTickMs = 100;
 struct Countdown {
   BalloonCountdown<QPointer<kQBalloon2>> balloons;
   QPointer<QTimer> timer;
+  int interval = kTickMs;
 
   void Add(kQBalloon2* balloon) {
     balloons.Add(QPointer<kQBalloon2>(balloon));
     if (timer == nullptr) {
       timer = new QTimer(QCoreApplication::instance());
-      timer->setInterval(kTickMs);
+      timer->setInterval(interval);
       QObject::connect(timer, &QTimer::timeout, [] { kQBalloon2::CountdownPass(); });
     }
     if (!timer->isActive()) timer->start();
@@ -90,6 +91,12 @@ void kQBalloon2::CountdownPass() {
   if (!expired.has_value() || expired->isNull()) return;
   platform::PostedMessageEvent message(platform::PostedMessage{USERMSG_BALLOON_EXPIRED, 0, 0});
   QCoreApplication::sendEvent(expired->data(), &message);
+}
+
+void kQBalloon2::SetCountdownInterval(int milliseconds) {
+  Countdown& countdown = TheCountdown();
+  countdown.interval = milliseconds;
+  if (countdown.timer != nullptr) countdown.timer->setInterval(milliseconds);
 }
 
 int kQBalloon2::CountingDown() { return static_cast<int>(TheCountdown().balloons.Count()); }

@@ -29,6 +29,9 @@ class kQBalloon2 : public QWidget {
 
   // One pass of the countdown (what the timer does every 100 ms).
   static void CountdownPass();
+  // The timer's interval: 100 ms; a test that drives the passes itself, or must not
+  // see balloons expire, sets a longer one.
+  static void SetCountdownInterval(int milliseconds);
   // How many balloons count down, and whether the timer runs.
   static int CountingDown();
   static bool IsCountdownRunning();

@@ -31,6 +31,7 @@ class BalloonTest : public ::testing::Test {
  protected:
   BalloonTest() : view_(std::make_unique<View>()) {
     GetWorkspaceState().InitFontDescriptors();
+    kQBalloon2::SetCountdownInterval(24 * 3600 * 1000);  // the passes are the test's alone
     view_->setGeometry(100, 100, 400, 300);
     view_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(view_.get()));

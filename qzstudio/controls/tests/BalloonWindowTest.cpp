@@ -30,6 +30,7 @@ bool ScreenShows(const QPoint& global, const std::string& colour) {
 TEST(BalloonWindow, ItsOwnWindowAtTheAnchorClosingWhenThePointerLeaves) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   GetWorkspaceState().InitFontDescriptors();
+  kQBalloon2::SetCountdownInterval(24 * 3600 * 1000);  // only the pointer closes it here
   QWidget host;
   host.setAutoFillBackground(true);
   QPalette colours = host.palette();
@@ -42,10 +43,6 @@ TEST(BalloonWindow, ItsOwnWindowAtTheAnchorClosingWhenThePointerLeaves) {
   QCursor::setPos(anchor + QPoint(20, 40));
   ASSERT_TRUE(ScreenShows(anchor + QPoint(20, 40), kHostName));
 
-  // A balloon shown earlier expires first, so while it stays open the later one
-  // can only close by the pointer.
-  QPointer<kQBalloon2> earlier = new kQBalloon2;
-  ASSERT_EQ(earlier->Show(&host, QPoint(350, 250), "earlier"), 1);
   QPointer<kQBalloon2> balloon = new kQBalloon2;
   ASSERT_EQ(balloon->Show(&host, QPoint(50, 60), "Pin IN1\nBOOL"), 1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(balloon.data()));
@@ -58,7 +55,6 @@ TEST(BalloonWindow, ItsOwnWindowAtTheAnchorClosingWhenThePointerLeaves) {
 
   QCursor::setPos(anchor + QPoint(balloon->width() + 40, balloon->height() + 40));
   EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 5000));
-  EXPECT_FALSE(earlier.isNull());
   EXPECT_TRUE(ScreenShows(anchor + QPoint(20, 45), kHostName));
 }
 
