@@ -23,7 +23,7 @@ MultiPurposeButtonModel::MouseResult MultiPurposeButtonModel::LeftButtonDown() {
   if (!IsPush() && !IsToggle()) return {};
   if (IsPush()) down_ = true;
   capture_ = true;
-  return MouseResult{true, true, false, false};
+  return MouseResult{true, false};
 }
 
 MultiPurposeButtonModel::MouseResult MultiPurposeButtonModel::MouseMove(platform::Point point,
@@ -31,7 +31,7 @@ MultiPurposeButtonModel::MouseResult MultiPurposeButtonModel::MouseMove(platform
   if (!IsPush() || !capture_ || InsideOrOnEdge(point, client)) return {};
   down_ = false;
   capture_ = false;
-  return MouseResult{true, false, true, false};
+  return MouseResult{true, false};
 }
 
 MultiPurposeButtonModel::MouseResult MultiPurposeButtonModel::LeftButtonUp(platform::Point point,
@@ -40,7 +40,7 @@ MultiPurposeButtonModel::MouseResult MultiPurposeButtonModel::LeftButtonUp(platf
   // Without the mouse held, a release reaches the button only over it.
   if (!capture_ && !inside) return {};
   capture_ = false;
-  MouseResult result{true, false, true, false};
+  MouseResult result{true, false};
   if (IsPush()) {
     down_ = false;
     result.click = inside;

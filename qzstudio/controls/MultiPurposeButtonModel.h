@@ -23,9 +23,7 @@ class MultiPurposeButtonModel {
   // What the window does after a mouse event.
   struct MouseResult {
     bool repaint = false;
-    bool capture = false;  // take the mouse
-    bool release = false;  // give the mouse up
-    bool click = false;    // tell the notify window
+    bool click = false;  // tell the notify window
   };
 
   // Where an image of the strip goes.
@@ -44,7 +42,8 @@ class MultiPurposeButtonModel {
   bool HasImages() const { return imageWidth_ > 0; }
   int32_t ImageWidth() const { return imageWidth_; }
   int32_t ImageHeight() const { return imageHeight_; }
-  // Whether the button holds the mouse (events outside it reach it only then).
+  // Whether the button holds the mouse: from a press until a release, or until a push
+  // button is left. Events outside the button count only while it holds the mouse.
   bool HasCapture() const { return capture_; }
 
   MouseResult LeftButtonDown();

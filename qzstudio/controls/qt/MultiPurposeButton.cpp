@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/TextCodec.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/controls/qt/PaletteColors.h"

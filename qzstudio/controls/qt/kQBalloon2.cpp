@@ -46,6 +46,14 @@ Countdown& TheCountdown() {
   return countdown;
 }
 
+// The window's size for the model's text.
+platform::Size WindowSizeOf(BalloonModel& model) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter measuring(&scratch);
+  platform::QtDeviceContext dc(measuring);
+  return model.WindowSize(dc);
+}
+
 // The window's shape: the pixels the balloon paints.
 QBitmap ShapeOf(BalloonModel& model, const QSize& size) {
   QImage shape(size, QImage::Format_ARGB32);
@@ -70,10 +78,7 @@ int kQBalloon2::Show(QWidget* parent, const QPoint& anchor, const char* text) {
   setParent(parent, Qt::ToolTip | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setMouseTracking(true);
-  QImage scratch(1, 1, QImage::Format_RGB32);
-  QPainter measuring(&scratch);
-  platform::QtDeviceContext dc(measuring);
-  const platform::Size size = model_.WindowSize(dc);
+  const platform::Size size = WindowSizeOf(model_);
   setGeometry(QRect(parent->mapToGlobal(anchor), QSize(size.cx, size.cy)));
   setMask(ShapeOf(model_, QSize(size.cx, size.cy)));
 

@@ -139,12 +139,11 @@ TEST(MultiPurposeButtonModel, PushAndToggleClicks) {
 TEST(MultiPurposeButtonModel, PushButtonIsDownWhileHeldAndLetGoWhenLeft) {
   MultiPurposeButtonModel model;
   const Rect client{0, 0, 60, 20};
-  const auto down = model.LeftButtonDown();
-  EXPECT_TRUE(down.capture && down.repaint && model.IsDown());
+  EXPECT_TRUE(model.LeftButtonDown().repaint);
+  EXPECT_TRUE(model.IsDown() && model.HasCapture());
   EXPECT_FALSE(model.MouseMove(Point{59, 19}, client).repaint);
-  const auto out = model.MouseMove(Point{-1, 10}, client);
-  EXPECT_TRUE(out.release && out.repaint);
-  EXPECT_FALSE(model.IsDown());
+  EXPECT_TRUE(model.MouseMove(Point{-1, 10}, client).repaint);
+  EXPECT_FALSE(model.IsDown() || model.HasCapture());
   EXPECT_FALSE(model.LeftButtonUp(Point{-5, 10}, client).repaint);  // no longer held: not the button's
 }
 
