@@ -60,8 +60,8 @@ platform::Point LedButtonModel::LedPosition() const {
 }
 
 void LedButtonModel::Paint(platform::DeviceContext& dc, const platform::Rect& client, std::string_view caption,
-                           platform::Color face, platform::Color text) const {
-  dc.FillRect(client, platform::Brush::Solid(face));
+                           platform::SysColorSource colors) const {
+  dc.FillRect(client, platform::Brush::Solid(colors(platform::kColorButtonFace)));
   if (caption.empty()) return;
   const platform::Rect area{client.left + textOffset_, client.top, client.right - 2, client.bottom};
   const std::vector<std::string> lines = WrapCaption(dc, caption, area.Width());
@@ -69,7 +69,7 @@ void LedButtonModel::Paint(platform::DeviceContext& dc, const platform::Rect& cl
   const int32_t textHeight = lineHeight * static_cast<int32_t>(lines.size());
   int32_t y = client.top + static_cast<int32_t>((client.Height() - textHeight) * 0.5 + 0.5);
   const platform::BackgroundMode mode = dc.SetBackgroundMode(platform::BackgroundMode::kTransparent);
-  const platform::Color color = dc.SetTextColor(text);
+  const platform::Color color = dc.SetTextColor(colors(platform::kColorWindowText));
   for (const std::string& line : lines) {
     dc.DrawText(line, platform::Rect{area.left, y, area.right, y + lineHeight}, platform::TextAlign::kLeft);
     y += lineHeight;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
 
 class LedButtonModel {
  public:
@@ -39,10 +40,10 @@ class LedButtonModel {
   platform::Point LedPosition() const;
 
   // The face and the caption (word-wrapped between the text offset and 2 pixels
-  // from the right, centred vertically, drawn transparently); the LED image is the
-  // caller's, at LedPosition().
-  void Paint(platform::DeviceContext& dc, const platform::Rect& client, std::string_view caption, platform::Color face,
-             platform::Color text) const;
+  // from the right, centred vertically, drawn transparently) in the system colours;
+  // the LED image is the caller's, at LedPosition().
+  void Paint(platform::DeviceContext& dc, const platform::Rect& client, std::string_view caption,
+             platform::SysColorSource colors) const;
 
  private:
   int32_t state_;

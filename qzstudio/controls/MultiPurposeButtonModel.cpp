@@ -1,5 +1,7 @@
 #include "qzstudio/controls/MultiPurposeButtonModel.h"
 
+#include "platform/DrawEdge.h"
+
 namespace {
 
 // Right and bottom edges excluded.
@@ -52,19 +54,18 @@ MultiPurposeButtonModel::MouseResult MultiPurposeButtonModel::LeftButtonUp(platf
 }
 
 void MultiPurposeButtonModel::Paint(platform::DeviceContext& dc, const platform::Rect& client,
-                                    const platform::Font* font, platform::Color face, platform::Color text,
-                                    const EdgeColors& edges) const {
-  dc.FillRect(client, platform::Brush::Solid(face));
+                                    const platform::Font* font, platform::SysColorSource colors) const {
+  dc.FillRect(client, platform::Brush::Solid(colors(platform::kColorButtonFace)));
   const platform::Font previous = font != nullptr ? dc.SelectFont(*font) : dc.State().font;
   const platform::Size size = text_.empty() ? platform::Size{} : dc.MeasureString(text_);
   platform::Point origin{client.Width() / 2 - size.cx / 2, client.Height() / 2 - size.cy / 2};
-  DrawEdge(dc, client, down_ ? EdgeStyle::kSunken : EdgeStyle::kRaised, edges);
+  platform::DrawEdge(dc, client, down_ ? platform::EdgeStyle::kSunken : platform::EdgeStyle::kRaised, colors);
   if (down_) {
     origin.x += 1;
     origin.y += 1;
   }
   const platform::BackgroundMode mode = dc.SetBackgroundMode(platform::BackgroundMode::kTransparent);
-  const platform::Color color = dc.SetTextColor(text);
+  const platform::Color color = dc.SetTextColor(colors(platform::kColorWindowText));
   dc.DrawText(text_, platform::Rect{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy},
               platform::TextAlign::kCenter);
   dc.SetTextColor(color);

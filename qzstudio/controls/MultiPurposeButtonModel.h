@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/DeviceContext.h"
-#include "qzstudio/controls/DrawEdge.h"
+#include "platform/SystemColors.h"
 
 class MultiPurposeButtonModel {
  public:
@@ -50,9 +50,10 @@ class MultiPurposeButtonModel {
   MouseResult MouseMove(platform::Point point, const platform::Rect& client);
   MouseResult LeftButtonUp(platform::Point point, const platform::Rect& client);
 
-  // Face, edge and text in `font` (none: the context's); the image is the caller's.
+  // Face, edge and text in `font` (none: the context's), in the system colours; the
+  // image is the caller's.
   void Paint(platform::DeviceContext& dc, const platform::Rect& client, const platform::Font* font,
-             platform::Color face, platform::Color text, const EdgeColors& edges) const;
+             platform::SysColorSource colors) const;
   std::optional<ImagePlace> Image(const platform::Rect& client) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/DrawEdge.h"
 #include "platform/Format.h"
 
 namespace {
@@ -54,9 +55,8 @@ Point PieChartModel::PointFor(int32_t angle, double radiusRatio) const {
                static_cast<int32_t>(centre.y - std::cos(radians) * radius)};
 }
 
-void PieChartModel::Paint(platform::DeviceContext& dc, const Rect& client, platform::Color face, platform::Color text,
-                          const EdgeColors& edges) const {
-  dc.FillRect(client, Brush::Solid(face));
+void PieChartModel::Paint(platform::DeviceContext& dc, const Rect& client, platform::SysColorSource colors) const {
+  dc.FillRect(client, Brush::Solid(colors(platform::kColorButtonFace)));
   platform::ScopedPen noLine(dc, Pen{PenStyle::kNull, 0, 0});
   {
     platform::ScopedBrush disc(dc, Brush::Solid(kBackgroundColor));
@@ -74,7 +74,7 @@ void PieChartModel::Paint(platform::DeviceContext& dc, const Rect& client, platf
       platform::ScopedBrush fill(dc, Brush::Solid(slice.color));
       dc.Pie(pie_, to, from);
     }
-    PaintSliceMarks(dc, client, slice, angle, from, to, &legendIndex, text, edges);
+    PaintSliceMarks(dc, client, slice, angle, from, to, &legendIndex, colors);
     from = to;
   }
   {
@@ -84,7 +84,7 @@ void PieChartModel::Paint(platform::DeviceContext& dc, const Rect& client, platf
   }
   if (!title_.empty()) {
     platform::ScopedFont font(dc, TitleFont());
-    const platform::Color color = dc.SetTextColor(text);
+    const platform::Color color = dc.SetTextColor(colors(platform::kColorWindowText));
     dc.TextOut(Point{1, 1}, title_);
     dc.SetTextColor(color);
   }
@@ -92,21 +92,21 @@ void PieChartModel::Paint(platform::DeviceContext& dc, const Rect& client, platf
 }
 
 void PieChartModel::PaintSliceMarks(platform::DeviceContext& dc, const Rect& client, const PieSlice& slice,
-                                    int32_t endAngle, Point from, Point to, int* legendIndex, platform::Color text,
-                                    const EdgeColors& edges) const {
+                                    int32_t endAngle, Point from, Point to, int* legendIndex,
+                                    platform::SysColorSource colors) const {
   {
     platform::ScopedPen line(dc, Pen{PenStyle::kSolid, 1, kLineColor});
     dc.MoveTo(from);
     dc.LineTo(Centre());
     dc.LineTo(to);
   }
-  const platform::Color color = dc.SetTextColor(text);
+  const platform::Color color = dc.SetTextColor(colors(platform::kColorWindowText));
   if (!slice.legend.empty()) {
     const int32_t h = dc.MeasureString(slice.legend).cy;
     const int32_t top = client.top + h * (*legendIndex)++;
     const Rect square{client.right - h, top, client.right, top + h};
     dc.FillRect(square, Brush::Solid(slice.color));
-    DrawEdge(dc, square, EdgeStyle::kSunken, edges);
+    platform::DrawEdge(dc, square, platform::EdgeStyle::kSunken, colors);
     dc.DrawText(slice.legend, Rect{client.left, top, square.left - 3, square.bottom}, platform::TextAlign::kRight);
   }
   if (slice.size > kLabelMinimum) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
-#include "qzstudio/controls/DrawEdge.h"
+#include "platform/SystemColors.h"
 
 struct PieSlice {
   platform::Color color;
@@ -53,9 +53,8 @@ class PieChartModel {
   // coordinates cut toward zero.
   platform::Point PointFor(int32_t angle, double radiusRatio = 1.0) const;
 
-  // The whole chart over the face colour; texts in `text`.
-  void Paint(platform::DeviceContext& dc, const platform::Rect& client, platform::Color face, platform::Color text,
-             const EdgeColors& edges) const;
+  // The whole chart over the button face, in the system colours.
+  void Paint(platform::DeviceContext& dc, const platform::Rect& client, platform::SysColorSource colors) const;
 
   void BeginDrag(platform::Point at);
   // Turns the pie by the horizontal move; false when no drag is under way.
@@ -69,7 +68,7 @@ class PieChartModel {
   // The slice's radii, its legend line (when it has one) and its percentage.
   void PaintSliceMarks(platform::DeviceContext& dc, const platform::Rect& client, const PieSlice& slice,
                        int32_t endAngle, platform::Point from, platform::Point to, int* legendIndex,
-                       platform::Color text, const EdgeColors& edges) const;
+                       platform::SysColorSource colors) const;
 
   std::vector<PieSlice> slices_;
   std::string title_;

@@ -2,9 +2,10 @@
 
 #include <QPainter>
 
-#include "platform/TextCodec.h"
+#include "platform/qt/QtColor.h"
 #include "platform/qt/QtDeviceContext.h"
-#include "qzstudio/controls/qt/PaletteColors.h"
+#include "platform/qt/QtSystemColors.h"
+#include "platform/qt/QtText.h"
 #include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 
@@ -19,7 +20,7 @@ CLedButton& CLedButton::SetLedBitmap(uint16_t bitmapId, int32_t imageWidth) {
     model_.SetStrip(0, 0);
     return *this;
   }
-  const QRgb face = palette().color(QPalette::Button).rgb();
+  const QRgb face = platform::ToQColor(platform::QtSysColor(platform::kColorButtonFace)).rgb();
   for (int y = 0; y < strip_.height(); ++y) {
     for (int x = 0; x < strip_.width(); ++x) {
       if (strip_.pixel(x, y) == kFaceGrey) strip_.setPixel(x, y, face);
@@ -39,8 +40,7 @@ void CLedButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   {
     platform::QtDeviceContext dc(painter);
-    model_.Paint(dc, ClientRect(*this), Utf8ToCp1252(text().toStdString()), FaceColor(palette()),
-                 FaceTextColor(palette()));
+    model_.Paint(dc, ClientRect(*this), platform::FromQString(text()), platform::QtSysColor);
   }
   if (!model_.HasStrip()) return;
   const platform::Point at = model_.LedPosition();

@@ -15,7 +15,7 @@ class CLedButton : public QPushButton {
   CLedButton(QWidget* parent, int32_t state, bool centred);
 
   // Loads the strip of that bitmap id, images `imageWidth` wide; its 3-D face grey
-  // takes the button's face colour.
+  // takes the system's button face.
   CLedButton& SetLedBitmap(uint16_t bitmapId, int32_t imageWidth);
   // Stores the state and repaints at once when it changed; the stored state.
   int32_t SetState(int32_t state);

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/QtDeviceContext.h"
-#include "qzstudio/controls/qt/PaletteColors.h"
+#include "platform/qt/QtSystemColors.h"
 #include "qzstudio/controls/qt/WidgetGeometry.h"
 
 CPieChartCtrl::CPieChartCtrl(QWidget* parent) : QWidget(parent) {
@@ -30,8 +30,7 @@ void CPieChartCtrl::paintEvent(QPaintEvent*) {
   const platform::Rect client = ClientRect(*this);
   if (layoutDue_ || !model_.HasLayout()) model_.Layout(dc, client);
   layoutDue_ = false;
-  model_.Paint(dc, client, FaceColor(palette()), platform::FromQColor(palette().color(QPalette::WindowText)),
-               EdgeColorsOf(palette()));
+  model_.Paint(dc, client, platform::QtSysColor);
 }
 
 void CPieChartCtrl::resizeEvent(QResizeEvent*) { layoutDue_ = true; }

@@ -5,7 +5,7 @@
 
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtMessageSink.h"
-#include "qzstudio/controls/qt/PaletteColors.h"
+#include "platform/qt/QtSystemColors.h"
 #include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -43,8 +43,7 @@ void MultiPurposeButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   {
     platform::QtDeviceContext dc(painter);
-    model_.Paint(dc, ClientRect(*this), GetIdeFont(3), FaceColor(palette()), FaceTextColor(palette()),
-                 EdgeColorsOf(palette()));
+    model_.Paint(dc, ClientRect(*this), GetIdeFont(3), platform::QtSysColor);
   }
   const auto image = model_.Image(ClientRect(*this));
   if (!image.has_value()) return;

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "platform/TextCodec.h"
+#include "platform/qt/QtText.h"
 
 char TypedCharacter(const QKeyEvent& event) {
   const int key = event.key();
@@ -14,7 +14,7 @@ char TypedCharacter(const QKeyEvent& event) {
   }
   const QString text = event.text();
   if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F) return 0;
-  const std::string typed = Utf8ToCp1252(QString(text.at(0)).toStdString());
+  const std::string typed = platform::FromQString(QString(text.at(0)));
   return typed.size() == 1 ? typed[0] : 0;
 }
 

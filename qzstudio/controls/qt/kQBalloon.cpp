@@ -2,7 +2,7 @@
 
 #include <QToolTip>
 
-#include "platform/TextCodec.h"
+#include "platform/qt/QtText.h"
 
 int kQBalloon::Attach(QWidget* owner) {
   owner_ = owner;
@@ -35,6 +35,6 @@ int kQBalloon::CreateBalloonTip() {
 }
 
 int kQBalloon::ShowTrackingTip(const char* text) {
-  QToolTip::showText(QPoint(100, 100), QString::fromStdString(Cp1252ToUtf8(text != nullptr ? text : "")), owner_);
+  QToolTip::showText(QPoint(100, 100), platform::ToQString(text != nullptr ? text : ""), owner_);
   return 1;
 }

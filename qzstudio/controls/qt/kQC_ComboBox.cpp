@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QVariant>
 
-#include "platform/TextCodec.h"
+#include "platform/qt/QtText.h"
 #include "qzstudio/controls/qt/TypedCharacter.h"
 
 namespace ide {
@@ -31,7 +31,7 @@ uint32_t kQC_ComboBox::GetSelectedData(int* none) const {
 }
 
 int kQC_ComboBox::AddItem(const char* text, uint32_t data) {
-  addItem(QString::fromStdString(Cp1252ToUtf8(text != nullptr ? text : "")), QVariant(static_cast<int>(data)));
+  addItem(platform::ToQString(text != nullptr ? text : ""), QVariant(static_cast<int>(data)));
   return count() - 1;
 }
 

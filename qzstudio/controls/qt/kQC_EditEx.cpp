@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 
 #include "platform/MessageBox.h"
-#include "platform/TextCodec.h"
 #include "platform/qt/QtColor.h"
 #include "platform/qt/QtMessageSink.h"
+#include "platform/qt/QtText.h"
 #include "qzstudio/controls/kQC_SpinCtrl.h"
 #include "qzstudio/controls/qt/TypedCharacter.h"
 #include "qzstudio/docview/DialogControls.h"
@@ -63,9 +63,7 @@ int kQC_EditEx::SetSpinBuddyId(int id) {
   return 1;
 }
 
-bool kQC_EditEx::IsValidIdentifier() const {
-  return EditExModel::IsValidIdentifier(Utf8ToCp1252(text().toStdString()));
-}
+bool kQC_EditEx::IsValidIdentifier() const { return EditExModel::IsValidIdentifier(platform::FromQString(text())); }
 
 bool kQC_EditEx::event(QEvent* event) {
   bool rightButton = false;
@@ -77,8 +75,7 @@ bool kQC_EditEx::event(QEvent* event) {
 }
 
 void kQC_EditEx::keyPressEvent(QKeyEvent* event) {
-  const EditScreening s =
-      model_.ScreenKey(TypedCharacter(*event), IsEnterKey(*event), Utf8ToCp1252(text().toStdString()));
+  const EditScreening s = model_.ScreenKey(TypedCharacter(*event), IsEnterKey(*event), platform::FromQString(text()));
   if (s.postInputChanged) Post(USERMSG_INPUT_CHANGED);
   if (s.postEnter) Post(USERMSG_EDIT_ENTER);
   if (s.beep) platform::MessageBeep(platform::BeepKind::Simple);

@@ -16,8 +16,6 @@ using platform::Rect;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr EdgeColors kEdges{0xE3E3E3, 0xFFFFFF, 0xA0A0A0, 0x696969};
-
 TEST(LedButtonModel, TheLedSitsByTheHeightAndMovesForTheStrip) {
   const struct {
     int32_t height;
@@ -63,18 +61,18 @@ TEST(LedButtonModel, TheCaptionIsWrappedAndCentredBesideTheLed) {
   model.Attach(Rect{0, 0, 120, 60});
   model.SetStrip(15, 15);
   RecordingDC dc;  // characters 8 units wide, lines 16 high
-  model.Paint(dc, Rect{0, 0, 120, 60}, "Controller online now", 0xF0F0F0, 0x000000);
+  model.Paint(dc, Rect{0, 0, 120, 60}, "Controller online now", platform::DefaultSysColor);
   EXPECT_EQ(dc.Calls().front(), "FillRect(0,0,120,60,Brush(solid,0xF0F0F0))");
   EXPECT_THAT(dc.CallsStartingWith("DrawText"),
               ElementsAre("DrawText(20,14,118,30,left,\"Controller\")", "DrawText(20,30,118,46,left,\"online now\")"));
   EXPECT_THAT(dc.CallsStartingWith("BkMode"), ElementsAre("BkMode(transparent)", "BkMode(opaque)"));
 
   RecordingDC narrow;  // a word wider than the room keeps its own line
-  model.Paint(narrow, Rect{0, 0, 60, 40}, "Online", 0xF0F0F0, 0x000000);
+  model.Paint(narrow, Rect{0, 0, 60, 40}, "Online", platform::DefaultSysColor);
   EXPECT_THAT(narrow.CallsStartingWith("DrawText"), ElementsAre("DrawText(20,12,58,28,left,\"Online\")"));
 
   RecordingDC empty;
-  model.Paint(empty, Rect{0, 0, 60, 40}, "", 0xF0F0F0, 0x000000);
+  model.Paint(empty, Rect{0, 0, 60, 40}, "", platform::DefaultSysColor);
   EXPECT_THAT(empty.CallsStartingWith("DrawText"), IsEmpty());
 }
 
@@ -151,18 +149,22 @@ TEST(MultiPurposeButtonModel, PaintsEdgeTextAndImage) {
   MultiPurposeButtonModel model;
   RecordingDC up;
   const platform::Font font{"Verdana", 12};
-  model.Paint(up, Rect{0, 0, 100, 24}, &font, 0xF0F0F0, 0x000000, kEdges);
+  model.Paint(up, Rect{0, 0, 100, 24}, &font, platform::DefaultSysColor);
   // "*MPB*": 5 characters of 6 units, 12 high, centred.
   EXPECT_THAT(up.CallsStartingWith("DrawText"), ElementsAre("DrawText(35,6,65,18,center,\"*MPB*\")"));
-  EXPECT_THAT(up.CallsStartingWith("FillRect(0,0,99,1,"), ElementsAre("FillRect(0,0,99,1,Brush(solid,0xE3E3E3))"));
+  // Raised: light and highlight at the top and left, dark shadow and shadow below.
+  EXPECT_THAT(up.CallsStartingWith("Pen(solid,1,"), ElementsAre("Pen(solid,1,0xE3E3E3)", "Pen(solid,1,0x696969)",
+                                                                "Pen(solid,1,0xFFFFFF)", "Pen(solid,1,0xA0A0A0)"));
+  EXPECT_THAT(up.CallsStartingWith("Polyline(0,23"), ElementsAre("Polyline(0,23 0,0 99,0)"));
   EXPECT_EQ(up.State().font, platform::Font{});  // the font is put back
 
   RecordingDC pressed;
   model.SetDown(true);
   model.SetText("");
-  model.Paint(pressed, Rect{0, 0, 100, 24}, nullptr, 0xF0F0F0, 0x000000, kEdges);
+  model.Paint(pressed, Rect{0, 0, 100, 24}, nullptr, platform::DefaultSysColor);
   EXPECT_THAT(pressed.CallsStartingWith("DrawText"), ElementsAre("DrawText(51,13,51,13,center,\"\")"));
-  EXPECT_THAT(pressed.CallsStartingWith("FillRect(0,0,99,1,"), ElementsAre("FillRect(0,0,99,1,Brush(solid,0xA0A0A0))"));
+  EXPECT_THAT(pressed.CallsStartingWith("Pen(solid,1,"), ElementsAre("Pen(solid,1,0xA0A0A0)", "Pen(solid,1,0xFFFFFF)",
+                                                                     "Pen(solid,1,0x696969)", "Pen(solid,1,0xE3E3E3)"));
 
   EXPECT_FALSE(model.Image(Rect{0, 0, 100, 24}).has_value());  // a push button shows none
   model.SetMode(MultiPurposeButtonModel::kToggle);

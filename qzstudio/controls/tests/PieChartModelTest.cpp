@@ -17,7 +17,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr EdgeColors kEdges{0xE3E3E3, 0xFFFFFF, 0xA0A0A0, 0x696969};
 constexpr Rect kClient{0, 0, 200, 200};
 
 struct Piece {
@@ -33,7 +32,7 @@ RecordingDC Paint(const std::vector<Piece>& pieces, PieChartModel& model) {
   RecordingDC dc;
   model.Layout(dc, kClient);
   dc.Clear();
-  model.Paint(dc, kClient, 0xF0F0F0, 0x000000, kEdges);
+  model.Paint(dc, kClient, platform::DefaultSysColor);
   return dc;
 }
 
@@ -105,7 +104,7 @@ TEST(PieChartModel, LegendLinesStackAtTheTopRight) {
               ElementsAre("DrawText(0,0,184,13,right,\"Code\")", "DrawText(0,13,184,26,right,\"Data\")"));
   // Squares of the text's height in the slice's colour, with a sunken edge.
   EXPECT_THAT(dc.Calls(), Contains("FillRect(187,0,200,13,Brush(solid,0x0000FF))"));
-  EXPECT_THAT(dc.Calls(), Contains("FillRect(187,0,199,1,Brush(solid,0xA0A0A0))"));
+  EXPECT_THAT(dc.Calls(), Contains("Polyline(187,12 187,0 199,0)"));
   EXPECT_THAT(dc.Calls(), Contains("FillRect(187,13,200,26,Brush(solid,0xFF0000))"));
   EXPECT_THAT(dc.Calls(), Not(Contains("FillRect(187,26,200,39,Brush(solid,0x00FF00))")));
 }
@@ -145,7 +144,7 @@ TEST(PieChartModel, RemovingAllPiecesEmptiesTheChart) {
   model.RemoveAllPieces();
   EXPECT_THAT(model.Slices(), IsEmpty());
   RecordingDC dc;
-  model.Paint(dc, kClient, 0xF0F0F0, 0x000000, kEdges);
+  model.Paint(dc, kClient, platform::DefaultSysColor);
   EXPECT_THAT(dc.CallsStartingWith("Pie"), IsEmpty());
   EXPECT_THAT(dc.CallsStartingWith("DrawText"), IsEmpty());
 }
