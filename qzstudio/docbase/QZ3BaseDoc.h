@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-class SchemaEditor;
+#include "qzstudio/core/UserMessages.h"
 
-inline constexpr uint32_t USERMSG_DOCUMENT_ACTIVATED = 1440;
+class SchemaEditor;
 
 // The window that shows a document and titles itself after it.
 class DocumentFrameLink {

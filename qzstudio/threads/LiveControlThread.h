@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "qzlang/MessageCodes.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/watches/WatchData.h"
 
-constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
 constexpr int PROCESS_LIVECONTROL = 10;
 constexpr int kConnectionBroken = codes::kCommunicationBroken;
 

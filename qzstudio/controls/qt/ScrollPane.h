@@ -8,10 +8,10 @@
 #include <QWidget>
 
 #include "qzstudio/controls/LayoutTree.h"
+#include "qzstudio/core/UserMessages.h"
 
 class QScrollBar;
 
-inline constexpr uint32_t USERMSG_SCROLLPANE_RELAYOUT = 12024;
 inline constexpr platform::Color kScrollPaneBackground = 15781068;  // 0xF0CCCC
 
 class ScrollPane : public QWidget {

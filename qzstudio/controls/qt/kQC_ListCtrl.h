@@ -11,11 +11,8 @@
 
 #include "platform/DeviceContext.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/UserMessages.h"
 
-inline constexpr uint32_t USERMSG_LIST_SELECT = 1524;
-inline constexpr uint32_t USERMSG_LIST_RCLICK = 1525;
-inline constexpr uint32_t USERMSG_LIST_DBLCLK = 1527;
-inline constexpr uint32_t USERMSG_LIST_RCLICK_EMPTY = 1528;
 // The answer to a row click that skips the list's own click handling.
 inline constexpr intptr_t kListClickHandled = 1000;
 

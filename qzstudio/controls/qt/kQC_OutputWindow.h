@@ -17,9 +17,7 @@
 #include <string_view>
 
 #include "qzstudio/controls/OutputWindowModel.h"
-
-inline constexpr uint32_t USERMSG_CONTROL_NOTIFY = 1294;
-inline constexpr uint32_t USERMSG_OUTPUT_DBLCLK = 1295;
+#include "qzstudio/core/UserMessages.h"
 
 class kQC_OutputWindow : public QAbstractScrollArea {
  public:

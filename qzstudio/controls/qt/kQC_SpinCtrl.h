@@ -9,12 +9,11 @@
 
 #include "commons/text/kQC_String.h"
 #include "qzstudio/controls/SpinValue.h"
+#include "qzstudio/core/UserMessages.h"
 
 class DialogControls;
 class QLineEdit;
 class QToolButton;
-
-inline constexpr uint32_t USERMSG_SPIN_CHANGED = 1124;
 
 class kQC_SpinCtrl : public QWidget {
  public:

@@ -5,12 +5,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/docview/qt/DialogControls.h"
-
-// Notifications of dialogs and sheets to their owner: wParam the window (its
-// QWidget address), lParam the dialog's template id or the sheet's notify value.
-inline constexpr uint32_t USERMSG_PAGE_APPLIED = 1194;
-inline constexpr uint32_t USERMSG_PAGE_APPLY_NOW = 1195;
 
 class kQC_DialogBase : public QDialog, public DialogControls {
  public:

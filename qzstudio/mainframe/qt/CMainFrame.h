@@ -19,6 +19,7 @@
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
@@ -34,7 +35,6 @@ class QDockWidget;
 class QLabel;
 class QZToolBar;
 
-inline constexpr uint32_t USERMSG_IDE_INIT_COMPLETE = 0x595;
 inline constexpr uint16_t SUBSCRIBER_MAINFRAME = 1230;
 inline constexpr int kFrameTimerId = 32921;
 inline constexpr int kFrameTimerMs = 100;

@@ -13,10 +13,10 @@
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/PostedMessageRecorder.h"
 #include "platform/qt/tests/QtTestSupport.h"
-#include "qzstudio/controls/kQC_SpinCtrl.h"
 #include "qzstudio/controls/qt/CEditEx.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
-#include "qzstudio/docview/kQC_PropertyPage.h"
+#include "qzstudio/controls/qt/kQC_SpinCtrl.h"
+#include "qzstudio/docview/qt/kQC_PropertyPage.h"
 
 namespace ide {
 namespace {
