@@ -5,7 +5,7 @@
 
 #include "commons/archive/KeyedList.h"
 #include "commons/text/typ1131.h"
-#include "fbdc/RaiseError.h"
+#include "fbdc/driver/RaiseError.h"
 
 namespace {
 

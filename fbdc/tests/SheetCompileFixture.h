@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fbdc/CompilerEntry.h"
+#include "fbdc/driver/CompilerEntry.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "testsupport/ArmTools.h"
