@@ -125,6 +125,8 @@ constexpr CodeText kCompilerFormats[] = {
     {708, 708, "Too many plugs for node"},
     {709, 709, "Too many plugs"},
     {710, 710, "Too many constants"},
+    {711, 711, "Components %s ref %s at coord %d,%d and %s ref %s at coord %d,%d have the same number %d"},
+    {712, 712, "The outputs of %s drive one net (node %d) of type %s, which has no sum"},
     {719, 719, "An OUTPUT block is writing a phisical input cell <%s>, comp %s ref %s coord %d,%d"},
     {720, 720,
      "Component %s with ref %s was evaluated more than once in the network, this is not correct for a "

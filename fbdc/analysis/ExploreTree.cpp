@@ -1,6 +1,7 @@
 #include "fbdc/analysis/ExploreTree.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "fbdc/LibraryBinding.h"
@@ -11,6 +12,7 @@
 #include "fbdc/netlist/CompilerBlocks.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
 
 namespace {
@@ -201,6 +203,25 @@ void CountNodeKinds(uint16_t node, TreeInfo& results) {
   }
 }
 
+uint16_t& RefusedNets() {
+  static uint16_t refused = 0;
+  return refused;
+}
+
+// A net whose type no runtime sum adds gets no SUM: reported with its drivers.
+void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t type) {
+  std::string named;
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    const NetComponent& k = CompGetRecord(PlugGetRecord(drivers[i]).component);
+    if (i != 0) named += i + 1 == drivers.size() ? " and " : ", ";
+    named += platform::Format("%s %s at coord %d,%d", k.symbolName, CompGetSheetReference(k), k.x, k.y);
+  }
+  DiagTrace(Depth(), "(!) Node <%d> of type %s has no SUM for its drivers\n", node, Iec1131TypeName(type));
+  const NetComponent& first = CompGetRecord(PlugGetRecord(drivers.front()).component);
+  GetMessenger().PushSheetError(kUnsummableNet, first.x, first.y, named, node, Iec1131TypeName(type));
+  ++RefusedNets();
+}
+
 void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
   DiagTrace(Depth(), "(+) Node <%d> will be feeded with a SUM BLOCK\n", node);
   const NetNode& n = NodeGetRecord(node);
@@ -234,21 +255,21 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
       LostTreeTracking(node, driverLinks[i]);
     }
   }
-  const uint8_t count = static_cast<uint8_t>(drivers.size());
-  if (inputs.size() == 1) {
-    const uint16_t type = PlugGetRecord(drivers.back()).type;
-    AddSumBlock(session, drivers.data(), count, node, type);
-    const NetPlug& in = PlugGetRecord(inputs[0]);
-    const NetComponent& k = CompGetRecord(in.component);
-    DiagTrace(
-        Depth(),
-        "(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n",
-        in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
-  } else if (inputs.size() >= 2 && drivers.size() >= 2) {
-    const uint16_t type = NodeInputType(node);
-    AddSumBlock(session, drivers.data(), count, node, type);
+  const bool oneInput = inputs.size() == 1;
+  if (!oneInput && (inputs.size() < 2 || drivers.size() < 2)) return;
+  // One input takes the type of the last driver, several the widest of the inputs.
+  const uint16_t type = oneInput ? PlugGetRecord(drivers.back()).type : NodeInputType(node);
+  if (Thumb2SumType(type) == kIecNone) return RefuseNet(node, drivers, type);
+  AddSumBlock(session, drivers.data(), static_cast<uint8_t>(drivers.size()), node, type);
+  if (!oneInput) {
     DiagTrace(Depth(), "(+) Sum result will feed the node <%d>, negotiated type is %s\n", node, Iec1131TypeName(type));
+    return;
   }
+  const NetPlug& in = PlugGetRecord(inputs[0]);
+  const NetComponent& k = CompGetRecord(in.component);
+  DiagTrace(Depth(),
+            "(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n",
+            in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
 }
 
 void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
@@ -506,6 +527,9 @@ void LostTreeTracking(uint16_t node, uint8_t link) {
   walk.followed[node] = true;
   TreeTrackingSlave(node, -1, link, walk);
 }
+
+uint16_t GetRefusedNetCount() { return RefusedNets(); }
+void ResetRefusedNets() { RefusedNets() = 0; }
 
 uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, uint16_t node, uint16_t type) {
   BlockShape shape;

@@ -55,7 +55,7 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
   DiagTrace(0, "\n\nLaunching ExploreTree for %s %s\n", CompGetSymbolName(ground),
             CompGetPrintableReference(ground, 0));
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), info, true, session, 0);
-  if (info[kCountSourced] != 0) {
+  if (info[kCountSourced] != 0 && GetRefusedNetCount() == 0) {
     ReadWriteSplit(session);
     PlaceCastBlocks(session);
     CompileSessionTerminals(options, compiler, session);

@@ -85,7 +85,7 @@ void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t 
 }
 
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {
-  const char* typeName = Typ1131::GetTypeName(type);
+  const char* typeName = Typ1131::GetTypeName(Thumb2SumType(type));
   const std::string name = LowerCaseName(platform::Format("sum%d_%s", inputs, typeName ? typeName : ""));
   const NetComponent& component = CompGetRecord(c);
   LowerComponentCall(c, name.c_str(), component.flags, component.intrinsicCode);

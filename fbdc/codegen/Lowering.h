@@ -20,7 +20,8 @@ void LowerRailValue(uint8_t kind);
 void LowerCall(uint16_t c, uint8_t railType, const char* name, const char* member, uint32_t flags, uint32_t value);
 void LowerComponentCall(uint16_t c, const char* name, uint32_t flags, uint32_t value);
 void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value);
-// The call of "sum<inputs>_<type>" (lower case) with the component's flags and code.
+// The call of "sum<inputs>_<type>" (lower case, the type of the runtime's routine
+// that adds `type`) with the component's flags and code.
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs);
 
 // Operand-stack slots in "__Nodes__".

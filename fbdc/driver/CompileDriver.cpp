@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fbdc/CompilerState.h"
+#include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/TreeSession.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/codegen/CodeGenReport.h"
@@ -138,6 +139,7 @@ uint16_t CheckHangedInputs() {
 
 uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const char* outputPath) {
   CompilerResetPartialCounters();
+  ResetRefusedNets();
   ResetNetBreakHighWater();
   ResetNetBreakNumber();
   if (const uint16_t status = InitCompilerTables()) return Abandon(status);
@@ -167,5 +169,6 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
     out.CloseOutputFile();
     return 1;
   }
+  if (GetRefusedNetCount() != 0) return Abandon(kNetHasErrors);
   return WriteClosing(sheetRoutine, *compiler) ? 0 : kCannotWriteOutput;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "fbdc/CompilerState.h"
 #include "msgcenter/msgcenter.h"
@@ -115,6 +116,13 @@ uint16_t FbdMessenger::PushFbdError(uint16_t code, const char* file, int line) {
 
 uint16_t FbdMessenger::PushErrorSource(uint16_t code, const char* /*source*/) {
   return Push({'E', code, "", {}, 0, 0, CodeText(code)});
+}
+
+uint16_t FbdMessenger::PushFormatted(uint16_t code, const char* tag, int32_t x, int32_t y,
+                                     std::span<const platform::FormatArg> args) {
+  std::string text;
+  platform::AppendFormatArgs(text, Text(GetCommonErrorMessageFormatString(code)), args);
+  return Push({'E', code, tag, {}, x, y, std::move(text)});
 }
 
 FbdMessenger& GetMessenger() {

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "platform/Format.h"
 
 // Message codes that several parts of the compiler raise.
 inline constexpr uint16_t kLimitReached = 707;
@@ -44,6 +47,16 @@ class FbdMessenger {
   // 2006 prints the line and the file.
   uint16_t PushFbdError(uint16_t code, const char* file, int line);
   uint16_t PushErrorSource(uint16_t code, const char* source);
+  // An error of the sheet (tag "NET") about the place (x, y), printed with `args`.
+  template <class... A>
+  uint16_t PushSheetError(uint16_t code, int32_t x, int32_t y, const A&... args) {
+    const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
+    return PushFormatted(code, kTagNet, x, y, {list, sizeof...(A)});
+  }
+
+ private:
+  uint16_t PushFormatted(uint16_t code, const char* tag, int32_t x, int32_t y,
+                         std::span<const platform::FormatArg> args);
 };
 
 FbdMessenger& GetMessenger();

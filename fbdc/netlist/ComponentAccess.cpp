@@ -106,7 +106,9 @@ std::string GetCurrentSheetName() { return Thumb2SheetText(GetCompilerState().sh
 
 uint8_t TypeRank(uint16_t type) {
   const auto code = static_cast<uint8_t>(type);
-  if (code == 0 || code >= kIecReal) return 0;
+  if (code == kIecReal) return 6;
+  if (code == kIecDuration32) return 5;
+  if (code == 0 || code > kIecReal) return 0;
   switch (code) {
     case kIecBool: return 1;
     case kIecInt:

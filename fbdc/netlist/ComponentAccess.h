@@ -25,6 +25,11 @@ inline uint16_t CompByNetlistNumber(uint16_t instance) { return CompIndexOfInsta
 
 inline const char* CompGetSymbolName(uint16_t c) { return CompGetRecord(c).symbolName.c_str(); }
 inline const char* CompGetReference(uint16_t c) { return CompGetRecord(c).reference.c_str(); }
+// The reference as the sheet shows it: an input or output block's direct address made
+// way for a generated name.
+inline const std::string& CompGetSheetReference(const NetComponent& component) {
+  return component.directAddress.empty() ? component.reference : component.directAddress;
+}
 const char* CompGetPrintableReference(uint16_t c, int slot);
 inline int32_t CompGetX(uint16_t c) { return CompGetRecord(c).x; }
 inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }
@@ -119,8 +124,8 @@ inline bool NodeInSession(uint16_t node, int16_t session) {
   return n.linkCount != 0 && (n.session == session || n.session == -1);
 }
 
-// Type ranks: 1 BOOL, 2 SINT/USINT/BYTE, 3 INT/UINT/WORD, 4 DINT/UDINT/DWORD, 5 TIME,
-// 0 for none and every code from REAL up.
+// Type ranks: 1 BOOL, 2 SINT/USINT/BYTE, 3 INT/UINT/WORD, 4 DINT/UDINT/DWORD, 5 TIME
+// and DURATION32, 6 REAL; 0 for none and every other code (LREAL, STRING, ...).
 uint8_t TypeRank(uint16_t type);
 uint16_t WiderType(uint16_t a, uint16_t b);
 // The widest type of the node's input plugs.

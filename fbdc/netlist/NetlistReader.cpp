@@ -236,6 +236,24 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   return 1;
 }
 
+// Enters component `c` under its number; false when the number is out of range or an
+// earlier component holds it (reported, naming both).
+bool TakeNumber(const ComponentLine& line, uint16_t c) {
+  if (line.instance == 0 || line.instance > kComponentCapacity) {
+    Impossible(__LINE__);
+    return false;
+  }
+  uint16_t& holder = GetNetwork().instanceMap[line.instance - 1u];
+  if (holder == kNoInstance) {
+    holder = c;
+    return true;
+  }
+  const NetComponent& earlier = CompGetRecord(holder);
+  GetMessenger().PushSheetError(kRepeatedNumber, line.x, line.y, earlier.symbolName, CompGetSheetReference(earlier),
+                                earlier.x, earlier.y, line.className, line.reference, line.x, line.y, line.instance);
+  return false;
+}
+
 void SetLibraryFields(NetComponent& component, uint16_t c) {
   component.symbolIndex = LibGetSymbolIndexByName(component.symbolName.c_str());
   if (component.symbolIndex == kNoSymbol) {
@@ -351,11 +369,7 @@ uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) 
   component.x = line.x;
   component.y = line.y;
   component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
-  if (line.instance == 0 || line.instance > kComponentCapacity) {
-    Impossible(__LINE__);
-  } else {
-    t.instanceMap[line.instance - 1u] = c;
-  }
+  const bool numbered = TakeNumber(line, c);
   if (component.kind != kKindLibrary) {
     component.symbolIndex = kRailSymbol;
     component.symbolType = component.kind == kKindGround ? 9 : 4;
@@ -364,7 +378,7 @@ uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) 
     SetLibraryFields(component, c);
   }
   ProcessReference(c, line.reference);
-  if (component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
+  if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
     VarSegments& registry = GetVarSegments();
     const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
     component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));

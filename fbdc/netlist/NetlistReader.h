@@ -12,7 +12,8 @@
 // file ends inside a section; 797 the file cannot be read; 798 a malformed line (a
 // name over 32 characters, a STRING of 2048 characters or more, an unreadable
 // number); 799 the load pushed errors (reference faults, a class the library does
-// not hold); 707 and 2007 table limits and memory.
+// not hold, a component number that an earlier component holds); 707 and 2007 table
+// limits and memory.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ inline constexpr uint16_t kNetUnexpectedEnd = 796;
 inline constexpr uint16_t kNetCannotRead = 797;
 inline constexpr uint16_t kNetSyntax = 798;
 inline constexpr uint16_t kNetHasErrors = 799;
+// A component whose number an earlier one holds (both named with their places).
+inline constexpr uint16_t kRepeatedNumber = 711;
 inline constexpr std::size_t kMaxNetName = 32;
 inline constexpr std::size_t kMaxNetText = 2047;
 

@@ -83,6 +83,16 @@ TEST_F(AnalysisPhasesTest, LimitsAreReported) {
   EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
 }
 
+// A node whose inputs have no ranked type cannot be cut: the split stops with 2006.
+TEST_F(AnalysisPhasesTest, AnUntypedNodeEndsTheSplit) {
+  Load(NetlistBlock("COPY", "C0", "", 1, 10, 20, {NetlistPlug("OUT", "*", 1)}) +
+       NetlistBlock("COPY", "C1", "", 2, 80, 20, {NetlistPlug("IN", "*", 1)}) +
+       NetlistBlock("COPY", "C2", "", 3, 80, 60, {NetlistPlug("IN", "*", 1)}));
+  EXPECT_EQ(ReadWriteSplit(1), 2006);
+  EXPECT_EQ(GetNetwork().componentCount, 3);
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});
+}
+
 TEST_F(AnalysisPhasesTest, LostTreesAreMarkedWithinTheDepthLimit) {
   Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1));
   LostTreeTracking(1, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(1, 0)).slot));

@@ -11,10 +11,12 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/codegen/TreeCodeGenerator.h"
 #include "fbdc/driver/CompileDriver.h"
 #include "fbdc/driver/CompilerEntry.h"
 #include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
@@ -126,6 +128,33 @@ std::vector<Case> FixtureNetlists() {
          EXPECT_EQ(sums[0]->plugs, (std::vector<std::string>{"IN01:BOOL:I:2", "IN02:BOOL:I:2", "OUT:BOOL:O:2"}));
          EXPECT_NE(t.Trace().find("(+) Node <1> will be feeded with a SUM BLOCK"), std::string::npos);
        }},
+      {"two REAL values into two REAL inputs",
+       NetlistSource("FIDENT32", "REAL", "1.5", 1, 10, 20, 1) + NetlistSource("FIDENT32", "REAL", "2.5", 2, 10, 60, 1) +
+           NetlistOutput("QR", "REAL", "R1", 3, 80, 20, 1) + NetlistOutput("QR", "REAL", "R2", 4, 80, 60, 1),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         const auto sums = t.Seen("SUM_2_REAL");
+         ASSERT_EQ(sums.size(), 1u);
+         EXPECT_EQ(sums[0]->code, 0x5000Du);
+         EXPECT_EQ(sums[0]->state, kIecReal);
+         EXPECT_EQ(t.Trace().find("negotiated type is *"), std::string::npos);
+       }},
+      {"two untyped outputs into one input",
+       NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistSource("IX", "BOOL", "I2", 2, 10, 60, 2) +
+           NetlistBlock("COPY", "C1", "", 3, 40, 20, {Plug("IN", "*", 1), Plug("OUT", "*", 3)}) +
+           NetlistBlock("COPY", "C2", "", 4, 40, 60, {Plug("IN", "*", 2), Plug("OUT", "*", 3)}) +
+           NetlistOutput("QW", "INT", "Q1", 5, 80, 20, 3),
+       kNetHasErrors,
+       {kUnsummableNet},
+       [](const CompileDriverTest& t) {
+         EXPECT_FALSE(std::filesystem::exists(t.Asm()));
+         EXPECT_TRUE(t.Seen("SUM_2_*").empty());
+         ASSERT_EQ(t.texts.size(), 1u);
+         EXPECT_EQ(t.texts[0],
+                   "ERROR: S1 (NET0712) The outputs of COPY C1 at coord 40,20 and COPY C2 at coord 40,60 drive one "
+                   "net (node 3) of type *, which has no sum");
+       }},
       {"a BOOL driver read by two INT inputs",
        NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
            NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1),
@@ -180,6 +209,12 @@ std::vector<Case> FixtureNetlists() {
          EXPECT_EQ(t.Trace().find("K I L L E R"), std::string::npos);
          EXPECT_EQ(t.session.trees.size(), 2u);  // the cut's WRITE and the output
        }},
+      {"two components with one number",
+       NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) +
+           NetlistSource("PWR", "BOOL", "P2", 3, 10, 60, 2) + NetlistOutput("QX", "BOOL", "Q2", 2, 40, 60, 2),
+       kNetHasErrors,
+       {kRepeatedNumber},
+       [](const CompileDriverTest& t) { EXPECT_FALSE(std::filesystem::exists(t.Asm())); }},
       {"a walk 64 levels deep",
        NetlistAdderChain(70),
        0,
@@ -189,10 +224,12 @@ std::vector<Case> FixtureNetlists() {
        NetlistSource("RX", "REAL", "X1", 1, 10, 20, 1) + NetlistOutput("QR", "REAL", "R1", 2, 80, 20, 1) +
            NetlistOutput("QR", "REAL", "R2", 3, 80, 60, 1),
        0,
-       {2006},
+       {},
        [](const CompileDriverTest& t) {
-         EXPECT_TRUE(t.Seen("WRITE").empty());
-         EXPECT_EQ(CompilerGetPartialErrorCount(), 1);
+         const auto writes = t.Seen("WRITE");
+         ASSERT_EQ(writes.size(), 1u);
+         EXPECT_EQ(writes[0]->state, kIecReal);
+         EXPECT_EQ(t.Seen("READ").size(), 2u);
        }},
   };
 }

@@ -138,6 +138,36 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
   }
 }
 
+// A number that an earlier component holds is refused, naming both components as the
+// sheet shows them; the first keeps the number and its instance record.
+TEST_F(NetlistReaderTest, ARepeatedComponentNumberIsRefused) {
+  struct Case {
+    std::string blocks;
+    std::vector<std::string> texts;
+  };
+  const std::string ton1 = NetlistBlock("TON", "T1", "", 2, 10, 20, {"(\"IN\",BOOL,1)"});
+  const std::string ton2 = NetlistBlock("TON", "T2", "", 2, 50, 20, {"(\"IN\",BOOL,1)"});
+  const Case cases[] = {
+      {ton1 + ton2,
+       {"ERROR:  (NET0711) Components TON ref T1 at coord 10,20 and TON ref T2 at coord 50,20 have the same number 2"}},
+      {NetlistBlock("IX", "%IX0.1", "", 5, 0, 8, {}) + NetlistBlock("QX", "%QX80.1", "", 5, 40, 8, {}),
+       {"ERROR:  (NET0711) Components IX ref %IX0.1 at coord 0,8 and QX ref %QX80.1 at coord 40,8 have the same number "
+        "5"}},
+      {ton1 + ton2 + NetlistBlock("TON", "T3", "", 2, 90, 20, {}),
+       {"ERROR:  (NET0711) Components TON ref T1 at coord 10,20 and TON ref T2 at coord 50,20 have the same number 2",
+        "ERROR:  (NET0711) Components TON ref T1 at coord 10,20 and TON ref T3 at coord 90,20 have the same number 2"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.blocks + "END\n"), kNetHasErrors) << c.blocks;
+    const QueuedMessages queued = TakeMessages();
+    EXPECT_EQ(queued.texts, c.texts);
+    EXPECT_EQ(queued.codes, std::vector<uint16_t>(c.texts.size(), kRepeatedNumber));
+    EXPECT_EQ(CompByNetlistNumber(CompGetRecord(0).instanceNumber), 0);
+  }
+  EXPECT_EQ(GetVarSegments().GetInstances().GetCount(), 1) << "one instance record for number 2";
+}
+
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
                             NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
+#include "commons/text/typ1131.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 
 namespace {
@@ -71,18 +72,32 @@ TEST_F(Thumb2Intrinsics, OperandCountsByCodeWord) {
   EXPECT_EQ(Thumb2GetIntrinsicOperands(0x010008), 1);
   // A conversion code that is only an alias (INT -> REAL as 0x04040D) still has one operand.
   EXPECT_EQ(Thumb2GetIntrinsicOperands(0x04040D), 1);
+  // Sums called as routines (INT, DINT, REAL) load their inputs as the in-line ones do.
+  for (const uint32_t sum : {0x050001u, 0x050004u, 0x050006u, 0x05000Au, 0x05000Du})
+    EXPECT_EQ(Thumb2GetIntrinsicOperands(sum), 2) << std::hex << sum;
   EXPECT_TRUE(codes.empty());
   EXPECT_EQ(Thumb2GetIntrinsicOperands(0x0D0001), 0);
   EXPECT_EQ(codes, std::vector<int>{6200});
 }
 
 TEST_F(Thumb2Intrinsics, SumCodesByType) {
-  const uint32_t expected[][2] = {{1, 0x050001}, {4, 0x050004},  {6, 0x050006}, {8, 0x050008},
-                                  {9, 0x050009}, {10, 0x05000A}, {13, 0x05000D}};
+  const uint32_t expected[][2] = {{1, 0x050001}, {4, 0x050004},  {6, 0x050006},  {8, 0x050008},
+                                  {9, 0x050009}, {10, 0x05000A}, {13, 0x05000D}, {17, 0x05000A}};
   for (const auto& [type, code] : expected) EXPECT_EQ(Thumb2SumCode(static_cast<uint16_t>(type)), code);
   EXPECT_TRUE(codes.empty());
   EXPECT_EQ(Thumb2SumCode(11), 0u);
   EXPECT_EQ(codes, std::vector<int>{6200});
+}
+
+// The routine that adds a type: its own, a DURATION32's 32-bit word, none for the rest.
+TEST_F(Thumb2Intrinsics, SumTypesByType) {
+  const uint16_t expected[][2] = {{kIecBool, kIecBool},   {kIecByte, kIecByte},        {kIecWord, kIecWord},
+                                  {kIecDword, kIecDword}, {kIecInt, kIecInt},          {kIecDint, kIecDint},
+                                  {kIecReal, kIecReal},   {kIecDuration32, kIecDword}, {kIecNone, kIecNone},
+                                  {kIecSint, kIecNone},   {kIecUint, kIecNone},        {kIecUdint, kIecNone},
+                                  {kIecTime, kIecNone},   {kIecLreal, kIecNone},       {kIecString, kIecNone}};
+  for (const auto& [type, sum] : expected) EXPECT_EQ(Thumb2SumType(type), sum) << type;
+  EXPECT_TRUE(codes.empty());
 }
 
 }  // namespace
