@@ -159,7 +159,7 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
   if (!compiler) return GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
   PcodeBuffer& out = GetPcodeBuffer();
   out.SetFileName(outputPath);
-  if (!out.OpenOutputFile()) return kCannotWriteOutput;
+  if (!out.OpenOutputFile()) return GetMessenger().PushErrorSource(kCannotWriteOutput, outputPath);
   const bool sheetRoutine = state.multisheetFlag == 1;
   WriteOpening(sheetRoutine);
   SetComponentNameSeed(nameSeed);
@@ -170,5 +170,6 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
     return 1;
   }
   if (GetRefusedNetCount() != 0) return Abandon(kNetHasErrors);
-  return WriteClosing(sheetRoutine, *compiler) ? 0 : kCannotWriteOutput;
+  if (!WriteClosing(sheetRoutine, *compiler)) return GetMessenger().PushErrorSource(kCannotWriteOutput, outputPath);
+  return 0;
 }

@@ -14,8 +14,8 @@ inline constexpr uint16_t kCannotWriteOutput = 2004;
 inline constexpr uint16_t kMaxSessions = 10000;
 
 // 0; 2007 tables; the netlist reader's codes; 702 unconnected inputs; 799 a net was
-// refused its SUM (nothing written); 2004 the output cannot be written; 1 after the
-// 10000th tree. Faults of the analysis and
+// refused its SUM (nothing written); 2004 the output cannot be written (reported,
+// naming the file); 1 after the 10000th tree. Faults of the analysis and
 // the code generator are queued and do not change the result.
 uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const char* outputPath);
 // 702 after one message per input or bidirectional plug alone on its node; else 0.

@@ -76,15 +76,16 @@ uint16_t CompilerEntryPoint(const char* commandLine) {
   if (state.sheetName.empty()) state.sheetName = BaseName(state.outputPath);
   if ((state.traceFlags & kTraceFiles) && state.listingDir.empty())
     state.listingDir = FolderOf(state.netlistPath) + "Lst/";
-  if (trace::OpenTraceFiles() != 0) {
+  std::string unopened;
+  if (trace::OpenTraceFiles(&unopened) != 0) {
     fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
-    GetMessenger().PushErrorSource(trace::kCannotOpen, "*");
+    GetMessenger().PushErrorSource(trace::kCannotOpen, unopened.c_str());
     line.Release();
     return trace::kCannotOpen;
   }
   IlLegend();
   const uint16_t result = RunDriver(options, state);
-  trace::CloseTraceFiles();
+  trace::CloseTraceFiles(result != 0);
   line.Release();
   ReleaseCompilerTables();
   return result;

@@ -114,8 +114,8 @@ uint16_t FbdMessenger::PushFbdError(uint16_t code, const char* file, int line) {
   return Push({'E', code, kTagFbd, {}, 0, 0, code == kInternal ? CodeText(code, line, Text(file)) : CodeText(code)});
 }
 
-uint16_t FbdMessenger::PushErrorSource(uint16_t code, const char* /*source*/) {
-  return Push({'E', code, "", {}, 0, 0, CodeText(code)});
+uint16_t FbdMessenger::PushErrorSource(uint16_t code, const char* source) {
+  return Push({'E', code, "", {}, 0, 0, CodeText(code, Text(source))});
 }
 
 uint16_t FbdMessenger::PushFormatted(uint16_t code, const char* tag, int32_t x, int32_t y,

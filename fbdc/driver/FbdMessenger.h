@@ -46,6 +46,7 @@ class FbdMessenger {
   uint16_t PushInternalError(uint16_t code, const char* file, int line);
   // 2006 prints the line and the file.
   uint16_t PushFbdError(uint16_t code, const char* file, int line);
+  // Printed with the source (for 2005 the trace file that could not be created).
   uint16_t PushErrorSource(uint16_t code, const char* source);
   // An error of the sheet (tag "NET") about the place (x, y), printed with `args`.
   template <class... A>

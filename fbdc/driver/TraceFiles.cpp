@@ -4,40 +4,55 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
+#include "platform/SaveFile.h"
 
 namespace trace {
 namespace {
 
 // A stdio stream with a buffer large enough that a compilation's trace reaches the
-// system in few writes. The buffer outlives the stream.
+// system in few writes. The buffer outlives the stream. The file is written beside
+// its name and put in place when closed, so a file that could not be created or is
+// dropped leaves an older one as it was.
 class BufferedFile {
  public:
   BufferedFile() = default;
-  ~BufferedFile() { Close(); }
+  ~BufferedFile() { Close(true); }
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
   bool Create(const std::string& path) {
-    Close();
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return false;
+    Close(true);
+    save_.emplace(path, platform::SaveSync::kNone);
+    file_ = save_->Begin() ? std::fopen(save_->TempPath().c_str(), "w") : nullptr;
+    if (!file_) {
+      save_.reset();
+      return false;
+    }
     if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
     return true;
   }
-  void Close() {
-    if (file_) std::fclose(file_);
+  // Puts the file in place of its name, unless it holds nothing and `keepEmpty` is
+  // false.
+  void Close(bool keepEmpty) {
+    if (!file_) return;
+    const bool empty = std::ftell(file_) == 0;
+    const bool written = std::fclose(file_) == 0;
     file_ = nullptr;
+    if (written && (keepEmpty || !empty)) save_->Commit();
+    save_.reset();
   }
   std::FILE* get() const { return file_; }
 
  private:
   static constexpr std::size_t kSize = 1 << 16;
+  std::optional<platform::SaveFile> save_;
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;
 };
@@ -101,27 +116,28 @@ std::string JoinPath(const std::string& folder, const char* name) {
   return folder + "/" + name;
 }
 
-uint16_t OpenTraceFiles() {
+uint16_t OpenTraceFiles(std::string* unopened) {
   if (!TraceFilesWanted()) return 0;
   CloseTraceFiles();
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
   s.lines = 0;
-  if (!s.running.Create(RunningTracePath(state.netlistPath)) ||
-      !s.intermediate.Create(JoinPath(state.listingDir, "il.txt"))) {
-    CloseTraceFiles();
+  const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
+  BufferedFile* files[] = {&s.running, &s.intermediate};
+  for (std::size_t i = 0; i < std::size(paths); ++i) {
+    if (files[i]->Create(paths[i])) continue;
+    if (unopened) *unopened = paths[i];
+    CloseTraceFiles(true);
     return kCannotOpen;
   }
   s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
   return 0;
 }
 
-void CloseTraceFiles() {
+void CloseTraceFiles(bool failed) {
   Streams& s = Open();
   s.tree.Finish();
-  s.running.Close();
-  s.intermediate.Close();
-  s.pcode.Close();
+  for (BufferedFile* file : {&s.running, &s.intermediate, &s.pcode}) file->Close(!failed);
 }
 
 void FlushTraceFiles() {

@@ -1,7 +1,8 @@
 // The compiler's trace files, written while it compiles, for its developers: the
 // running trace beside the netlist (extension "dia"), and in the listing folder the
 // intermediate listing "il.txt", the p-code listing "pcode.txt" and one tree trace
-// "node_<n>.txt" per tree session. Every compilation overwrites them.
+// "node_<n>.txt" per tree session. Every compilation overwrites them, but for the
+// files that a failed one left empty.
 //
 // Trace lines are formatted type-safely; a text argument that holds a '%' is written
 // as "!PRCNT!".
@@ -26,9 +27,12 @@ std::string RunningTracePath(const std::string& netlistPath);
 std::string JoinPath(const std::string& folder, const char* name);
 
 // 0, or 2005 when the running trace or the intermediate listing cannot be created
-// (nothing stays open then). Only with the trace-files bit of the state.
-uint16_t OpenTraceFiles();
-void CloseTraceFiles();
+// (nothing stays open then, and `unopened` receives the path that failed). Only with
+// the trace-files bit of the state. The files are written beside their names and put
+// in place when closed; after a failed compilation (`failed`), one that holds nothing
+// is dropped, so an older file of the name stays.
+uint16_t OpenTraceFiles(std::string* unopened = nullptr);
+void CloseTraceFiles(bool failed = false);
 void FlushTraceFiles();
 // The tree trace of one session, "node_<start node>.txt": its lines are gathered in
 // memory and the file is written whole on a background thread after the session's

@@ -33,6 +33,11 @@ constexpr uint32_t kExtendedProducesPower = 0x40000;
 
 enum class Section { kBeforeGlobals, kGlobals, kBetween, kComponent, kPlugs, kConstants, kVariables, kWatches };
 
+// Where the file ends, by the section it ends in.
+constexpr const char* kSectionPlaces[] = {"before GLOBALS",   "inside GLOBALS", "",
+                                          "inside COMPONENT", "inside PLUGS",   "inside CONSTANTS",
+                                          "inside VARIABLES", "inside WATCHES"};
+
 struct Keyword {
   const char* text;
   Section next;
@@ -44,10 +49,24 @@ constexpr Keyword kComponentSections[] = {{"PLUGS", Section::kPlugs},
 
 uint16_t Impossible(int line) { return fbdc::RaiseError(fbdc::kImpossibleState, 1, kSource, line); }
 
-// A structure fault of the file: internal error 6200 and the result 1.
-uint16_t Refuse(int line) {
-  Impossible(line);
+// Where the reader stands: the file as named to it and the line, counted from 1.
+struct Place {
+  const char* path;
+  int line = 0;
+};
+
+// A structure fault of the file: internal error 6200, the line with what it should
+// have held, and the result 1.
+uint16_t Refuse(const Place& at, const char* expected, int source) {
+  Impossible(source);
+  GetMessenger().PushSheetError(kNetExpected, 0, 0, at.path, at.line, expected);
   return kNetStructure;
+}
+
+// A tuple line that cannot be read: internal error 6200 and the line named.
+void ReportUnreadable(const Place& at, const char* kind, int source) {
+  Impossible(source);
+  GetMessenger().PushSheetError(kNetUnreadableLine, 0, 0, at.path, at.line, kind);
 }
 
 bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
@@ -108,10 +127,10 @@ std::string_view NextLine(std::string_view& text) {
   return line;
 }
 
-uint16_t ReadPlugLine(std::string_view line) {
+uint16_t ReadPlugLine(std::string_view line, const Place& at) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, false, true) != 0) {
-    Impossible(__LINE__);
+    ReportUnreadable(at, "plug", __LINE__);
     return GetMessenger().PushInternalError(kNetSyntax, kSource, __LINE__);
   }
   const uint16_t c = GetNetwork().componentCount;
@@ -129,10 +148,10 @@ uint16_t ReadPlugLine(std::string_view line) {
   return 0;
 }
 
-uint16_t ReadConstantLine(std::string_view line) {
+uint16_t ReadConstantLine(std::string_view line, const Place& at) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, true, false) != 0) {
-    Impossible(__LINE__);
+    ReportUnreadable(at, "constant", __LINE__);
     return GetMessenger().PushInternalError(kNetSyntax, kSource, __LINE__);
   }
   NetAddConstant(tuple.name.c_str(), GetNetwork().componentCount, tuple.type, tuple.value, tuple.text.c_str(),
@@ -140,11 +159,11 @@ uint16_t ReadConstantLine(std::string_view line) {
   return 0;
 }
 
-uint16_t ReadGlobalLine(std::string_view line) {
+uint16_t ReadGlobalLine(std::string_view line, const Place& at) {
   const std::size_t open = line.find('"');
   const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
   if (close == std::string_view::npos || line.find('=', close + 1) == std::string_view::npos) {
-    Impossible(__LINE__);
+    ReportUnreadable(at, "global", __LINE__);
     return GetMessenger().PushError(kNetSyntax, kTagNet);
   }
   return 0;
@@ -407,28 +426,31 @@ uint16_t ApplyDataTypeConstants() {
   return 0;
 }
 
-uint16_t LoadNetlistText(std::string_view text) {
+uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   const short errorsBefore = CompilerGetPartialErrorCount();
   Section section = Section::kBeforeGlobals;
+  const std::string name(path);
+  Place at{name.c_str(), 0};
   while (!text.empty()) {
     std::string_view line = NextLine(text);
+    ++at.line;
     while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
     if (line.empty() || line.front() == ';') continue;
     uint16_t status = 0;
     switch (section) {
       case Section::kBeforeGlobals:
-        if (!StartsWith(line, "GLOBALS")) return Refuse(__LINE__);
+        if (!StartsWith(line, "GLOBALS")) return Refuse(at, "GLOBALS", __LINE__);
         section = Section::kGlobals;
         break;
       case Section::kGlobals:
         if (StartsWith(line, "ENDGLOBALS"))
           section = Section::kBetween;
         else
-          status = ReadGlobalLine(line);
+          status = ReadGlobalLine(line, at);
         break;
       case Section::kBetween:
         if (line == "END") break;
-        if (!StartsWith(line, "COMPONENT")) return Refuse(__LINE__);
+        if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
           status = AddComponent(parsed, false);
           section = Section::kComponent;
@@ -444,23 +466,23 @@ uint16_t LoadNetlistText(std::string_view text) {
         for (const Keyword& keyword : kComponentSections) {
           if (line == keyword.text) section = keyword.next;
         }
-        if (section == before) return Refuse(__LINE__);
+        if (section == before) return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
         break;
       }
       case Section::kPlugs:
         if (line == "ENDPLUGS")
           section = Section::kComponent;
         else
-          status = ReadPlugLine(line);
+          status = ReadPlugLine(line, at);
         break;
       case Section::kConstants:
         if (line == "ENDCONSTANTS")
           section = Section::kComponent;
         else
-          status = ReadConstantLine(line);
+          status = ReadConstantLine(line, at);
         break;
       case Section::kVariables:
-        if (line != "ENDVARIABLES") return Refuse(__LINE__);
+        if (line != "ENDVARIABLES") return Refuse(at, "ENDVARIABLES", __LINE__);
         section = Section::kComponent;
         break;
       case Section::kWatches:
@@ -469,7 +491,10 @@ uint16_t LoadNetlistText(std::string_view text) {
     }
     if (status != 0) return status;
   }
-  if (section != Section::kBetween) return kNetUnexpectedEnd;
+  if (section != Section::kBetween) {
+    GetMessenger().PushSheetError(kNetEndsEarly, 0, 0, name, kSectionPlaces[static_cast<int>(section)]);
+    return kNetUnexpectedEnd;
+  }
   SetComponentNameSeed(static_cast<uint16_t>(GetNetwork().componentCount + 1));
   return CompilerGetPartialErrorCount() != errorsBefore ? kNetHasErrors : 0;
 }
@@ -486,8 +511,9 @@ uint16_t LoadNetlist(const char* path) {
   }
   if (size < 0 || file.Read(text.data(), text.size()) != size) {
     Impossible(__LINE__);
+    GetMessenger().PushSheetError(kNetUnreadable, 0, 0, path ? path : "", file.ErrorText());
     GetMessenger().PushError(kNetCannotRead, kTagNet);
     return kNetStructure;
   }
-  return LoadNetlistText(text);
+  return LoadNetlistText(text, path ? path : "");
 }

@@ -13,7 +13,8 @@
 // name over 32 characters, a STRING of 2048 characters or more, an unreadable
 // number); 799 the load pushed errors (reference faults, a class the library does
 // not hold, a component number that an earlier component holds); 707 and 2007 table
-// limits and memory.
+// limits and memory. A fault of the text itself is reported naming the file and,
+// where there is one, the line (790 to 793).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,12 @@ inline constexpr uint16_t kNetSyntax = 798;
 inline constexpr uint16_t kNetHasErrors = 799;
 // A component whose number an earlier one holds (both named with their places).
 inline constexpr uint16_t kRepeatedNumber = 711;
+// What the text should have held at a line, a tuple line that cannot be read, where
+// the text ends too early and why the file cannot be read: each names the file.
+inline constexpr uint16_t kNetExpected = 790;
+inline constexpr uint16_t kNetUnreadableLine = 791;
+inline constexpr uint16_t kNetEndsEarly = 792;
+inline constexpr uint16_t kNetUnreadable = 793;
 inline constexpr std::size_t kMaxNetName = 32;
 inline constexpr std::size_t kMaxNetText = 2047;
 
@@ -51,7 +58,8 @@ struct NetTuple {
 };
 
 uint16_t LoadNetlist(const char* path);
-uint16_t LoadNetlistText(std::string_view text);
+// `path` names the text in the messages.
+uint16_t LoadNetlistText(std::string_view text, std::string_view path = {});
 // Resolves "*" plugs by each component's DATATYPE constant.
 uint16_t ApplyDataTypeConstants();
 

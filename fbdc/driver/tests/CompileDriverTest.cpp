@@ -294,6 +294,16 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
   EXPECT_TRUE(internal.empty());
 }
 
+TEST_F(CompileDriverTest, AnOutputThatCannotBeWrittenIsNamed) {
+  qztest::WriteWholeFile(net.path(), NetlistHeader() + NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) +
+                                         NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) + "END\n");
+  const std::string output = net.folder() + "NoSuchFolder/sheet.asm";
+  const std::string line = "\"" + net.path() + "\" -o\"" + output + "\" -S\"S1\" -D1 -m1 -t0";
+  EXPECT_EQ(CompilerEntryPoint(line.c_str()), kCannotWriteOutput);
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{kCannotWriteOutput});
+  EXPECT_EQ(texts, std::vector<std::string>{"ERROR: S1 (2004) Can't write the assembler file " + output});
+}
+
 TEST_F(CompileDriverTest, WithoutATreeWalkNothingIsWritten) {
   SetTreeSessionCompiler(nullptr);
   EXPECT_EQ(Compile(NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1)),

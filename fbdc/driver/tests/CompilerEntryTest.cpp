@@ -99,6 +99,32 @@ TEST_F(CompilerEntryTest, AMissingListingFolderGives2005) {
   EXPECT_EQ(CompilerMessageGetFirst()->code, 2005);
 }
 
+uint16_t FailToRead(CompileOptions&, const char*, const char*) { return 797; }
+
+// Trace files are put in place whole: one that cannot be created leaves the older
+// file of its name, and so does one that a failed compilation left empty.
+TEST_F(CompilerEntryTest, AFailedCompilationLeavesNoEmptyTraceInPlaceOfAnOlderOne) {
+  const std::string dia = sheet.folder() + "Sheet.dia";
+  const std::string listings[] = {sheet.folder() + "Lst/il.txt", sheet.folder() + "Lst/pcode.txt"};
+  for (const std::string& path : {dia, listings[0], listings[1]}) qztest::WriteWholeFile(path, "older\n");
+  const std::string missing = sheet.folder() + "NoSuchLst";
+  EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\" -d\"" + missing + "\"").c_str()), 2005);
+  EXPECT_EQ(qztest::ReadWholeFile(dia), "older\n");
+  ASSERT_EQ(CompilerMessageCheck(), 1);
+  EXPECT_EQ(std::string(CompilerMessageGetFirst()->text.GetSafeString()),
+            "ERROR: Sheet (2005) Can't create the trace file " + missing + "/il.txt");
+  CompilerMessageClear();
+
+  SetCompileNetwork(FailToRead);
+  EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 797);
+  for (const std::string& path : listings) EXPECT_EQ(qztest::ReadWholeFile(path), "older\n") << path;
+  EXPECT_NE(qztest::ReadWholeFile(dia).find("P-CODE Symbol meaning"), std::string::npos);
+
+  SetCompileNetwork(Record);
+  EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 0);
+  EXPECT_EQ(qztest::ReadWholeFile(listings[0]), "") << "a compilation overwrites its traces";
+}
+
 TEST_F(CompilerEntryTest, WithoutADriverTheCompilationFails) {
   SetCompileNetwork(nullptr);
   EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 2006);

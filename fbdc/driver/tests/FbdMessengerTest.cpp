@@ -39,7 +39,7 @@ TEST_F(FbdMessengerTest, TextsAsQueued) {
   m.PushWarningAt(804, kTagNet, "GND", "R1", 3, 4);
   m.PushWarning(805, "", "IDENT", "");
   m.PushFbdError(2006, "tree.cpp", 42);
-  m.PushErrorSource(2005, "*");
+  m.PushErrorSource(2005, "/sheets/Lst/il.txt");
   m.PushText("Checking GND connections");
   m.PushErrorAt(750, kTagNet, "IDENT", "", 1, 2);
   EXPECT_EQ(Queued(),
@@ -50,7 +50,7 @@ TEST_F(FbdMessengerTest, TextsAsQueued) {
                 "this purpose, connection was fixed by compiler, comp R1 ref GND coord 3,4",
                 "WARNING: S1 (0805) Invalid addressing mode for component *Not Assigned*",
                 "ERROR: S1 (FBD2006) FBD COMPILER INTERNAL ERROR AT LINE 42 OF FILE tree.cpp",
-                "ERROR: S1 (2005) ***** UNKNOW ERROR CODE <2005> *****",
+                "ERROR: S1 (2005) Can't create the trace file /sheets/Lst/il.txt",
                 "Checking GND connections",
                 "ERROR: S1 (NET0750) Syntax error at component IDENT identificator \"*Not Assigned*\" coord 1,2",
             }));

@@ -117,6 +117,38 @@ TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
   EXPECT_EQ(Codes().back(), kNetCannotRead);
 }
 
+// A fault of the text names the file and the line, whatever else the reader reports.
+TEST_F(NetlistReaderTest, FaultsOfTheTextNameTheFileAndTheLine) {
+  const std::string ton = "COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n";
+  const std::string header = NetlistHeader();  // seven lines
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {std::string("\x1A\x02\0binary", 9) + "\nGLOBALS\n", "NET file s.net line 1: GLOBALS expected"},
+      {header + "  " + ton, "NET file s.net line 8: COMPONENT or END expected"},
+      {header + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n\tENDPLUGS\n\tSTRAY\n",
+       "NET file s.net line 12: PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT expected"},
+      {header + ton + "\tVARIABLES\n\t\tx\n", "NET file s.net line 10: ENDVARIABLES expected"},
+      {header + ton + "\tPLUGS\n\n\t\t(\"IN\",BOOL,x)\n", "NET file s.net line 11: unreadable plug line"},
+      {header + ton + "\tCONSTANTS\n\t\t(\"K\",DWORD,)\n", "NET file s.net line 10: unreadable constant line"},
+      {"GLOBALS\n\"G\" 5\n", "NET file s.net line 2: unreadable global line"},
+      {header + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", "NET file s.net ends inside PLUGS"},
+      {"", "NET file s.net ends before GLOBALS"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    EXPECT_NE(LoadNetlistText(c.text, "s.net"), 0);
+    const QueuedMessages queued = TakeMessages();
+    ASSERT_FALSE(queued.texts.empty()) << c.message;
+    EXPECT_NE(queued.texts[0].find(c.message), std::string::npos) << queued.texts[0];
+  }
+  EXPECT_EQ(LoadNetlist("/nonexistent/sheet.net"), kNetStructure);
+  EXPECT_EQ(TakeMessages().texts.front(),
+            "ERROR:  (NET0793) NET file /nonexistent/sheet.net can't be read: No such file or directory");
+}
+
 TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
   struct Case {
     std::string block;
