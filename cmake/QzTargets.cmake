@@ -45,19 +45,41 @@ function(qz_add_shared name)
   endif()
 endfunction()
 
-# One GoogleTest executable registered with CTest.
-#   qz_add_gtest(name SOURCES ... [LIBS ...])
+# One GoogleTest executable registered with CTest, one CTest test per case.
+#   qz_add_gtest(name [XVFB] SOURCES ... [LIBS ...])
+# XVFB: a program that shows real windows; it runs as one CTest test under a
+# virtual X server (xvfb-run) with the X platform, and is skipped where xvfb-run
+# is not installed.
 function(qz_add_gtest name)
   if(NOT QZ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   qz_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(data "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  if(ARG_XVFB)
+    qz_add_xvfb_test(${name} ${data})
+    return()
+  endif()
   # Each test carries its program's name as a label, so a run can pick programs.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data" LABELS ${name})
+    PROPERTIES ENVIRONMENT ${data} LABELS ${name})
+endfunction()
+
+# The CTest test of a real-window program (see qz_add_gtest).
+function(qz_add_xvfb_test name data)
+  find_program(QZ_XVFB_RUN xvfb-run)
+  if(QZ_XVFB_RUN)
+    add_test(NAME ${name}
+      COMMAND ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QZ_TEST_PLATFORM=xcb;${data}" LABELS ${name})
+  else()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "xvfb-run is not installed" LABELS ${name})
+  endif()
 endfunction()
 
 # A Google Benchmark program for speed and memory figures; run by hand, not by CTest.

@@ -151,6 +151,8 @@ void V100DialogTemplate::AppendControl(int index, DialogControlList& controls) c
       digit->digitCount = record[kByteOffset];
     } else if (auto* spin = control->GetProperties<kQC_ControlDataStruct_Spin>()) {
       std::copy(values, values + 3, spin->values);
+    } else if (auto* edit = control->GetProperties<kQC_ControlDataStruct_Edit>(); edit != nullptr && values[1] != 0) {
+      edit->maxLength = static_cast<uint16_t>(std::min<uint32_t>(values[1], UINT16_MAX));  // value B: the text limit
     }
   }
   if (controls.AddItem(control.get(), 0) == 0) control.release();

@@ -8,6 +8,8 @@ namespace platform {
 
 uint32_t ProcessId() { return static_cast<uint32_t>(::getpid()); }
 
+uint32_t CurrentUserId() { return static_cast<uint32_t>(::getuid()); }
+
 std::string CurrentFolder() {
   char folder[PATH_MAX];
   return ::getcwd(folder, sizeof folder) ? std::string(folder) : std::string();

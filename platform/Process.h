@@ -1,5 +1,5 @@
-// What the running process asks of the system about itself: its id and its current
-// folder.
+// What the running process asks of the system about itself: its id, its user's id
+// and its current folder.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 namespace platform {
 
 uint32_t ProcessId();
+uint32_t CurrentUserId();
 // The current folder; empty when the system cannot tell.
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& folder);

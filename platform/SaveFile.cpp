@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/File.h"
 
@@ -14,6 +19,38 @@ namespace platform {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+constexpr char kTempMark[] = ".~";
+constexpr std::size_t kTempLetters = 6;
+
+// The temporary files of the saves still running in this program.
+std::mutex heldMutex;
+std::set<std::string>& Held() {
+  static std::set<std::string> held;
+  return held;
+}
+
+void Hold(const std::string& temp) {
+  std::lock_guard lock(heldMutex);
+  Held().insert(temp);
+}
+
+void Release(const std::string& temp) {
+  std::lock_guard lock(heldMutex);
+  Held().erase(temp);
+}
+
+bool IsHeld(const std::string& temp) {
+  std::lock_guard lock(heldMutex);
+  return Held().count(temp) != 0;
+}
+
+// "<name>.~" and six letters or digits: a temporary file of a save of `name`.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + kTempMark;
+  if (entry.size() != prefix.size() + kTempLetters || entry.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -34,25 +71,30 @@ bool SyncFile(const std::string& path) {
 SaveFile::SaveFile(std::string target, SaveSync sync) : target_(std::move(target)), sync_(sync) {}
 
 SaveFile::~SaveFile() {
-  if (!temp_.empty()) RemoveFile(temp_);
+  if (temp_.empty()) return;
+  RemoveFile(temp_);
+  Release(temp_);
 }
 
 bool SaveFile::Begin() {
   if (target_.empty() || !temp_.empty()) return false;
-  std::string pattern = target_ + ".XXXXXX";
+  std::string pattern = target_ + kTempMark + std::string(kTempLetters, 'X');
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
+  Hold(pattern);
   struct stat old {};
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode;
   const bool ready = ::fchmod(fd, mode) == 0;
   ::close(fd);
   temp_ = std::move(pattern);
+  RemoveStaleSaves(target_);
   return ready;
 }
 
 bool SaveFile::Commit() {
   const bool toDisk = sync_ == SaveSync::kToDisk;
   if (temp_.empty() || (toDisk && !SyncFile(temp_)) || std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  Release(temp_);
   temp_.clear();
   return !toDisk || SyncFolder(FolderOf(target_));
 }
@@ -62,6 +104,21 @@ bool SyncFolder(const std::string& folder) {
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
   return ::close(fd) == 0 && synced;
+}
+
+int RemoveStaleSaves(const std::string& target) {
+  // Paths spelled as the target is, as the saves hold them.
+  const std::size_t slash = target.find_last_of('/');
+  const std::string lead = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(lead.size());
+  std::vector<std::string> entries;
+  if (name.empty() || !ListFolder(FolderOf(target), entries)) return 0;
+  int removed = 0;
+  for (const std::string& entry : entries) {
+    const std::string path = lead + entry;
+    if (IsTemporaryOf(entry, name) && !IsHeld(path) && IsRegularFile(path) && RemoveFile(path)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 // A build output, made again by the next build, skips both flushes: the rename
 // still never leaves a half-written file under the target's name.
 // A save that is not committed leaves the target as it was and removes its
-// temporary file.
+// temporary file. The temporary file is named "<target>.~XXXXXX" (six letters or
+// digits); one that a killed save left behind is removed by the next save of the
+// same target (or by RemoveStaleSaves) unless a save of this program still holds it.
 #pragma once
 
 #include <string>
@@ -39,5 +41,9 @@ class SaveFile {
 
 // Flushes a folder's entries (a rename in it) to the disk.
 bool SyncFolder(const std::string& folder);
+
+// Removes the temporary files of `target` that no save of this program holds: what
+// saves killed before their commit left beside it. The number removed.
+int RemoveStaleSaves(const std::string& target);
 
 }  // namespace platform

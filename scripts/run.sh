@@ -2,12 +2,16 @@
 # Sets up the machine, builds everything and starts the IDE. The build puts the
 # program in build/qzstudio/ with a root file beside it (veltrona.dat) that names it
 # and the data folder build/data/ holding the default config.xml. Without a
-# display it runs on a virtual one (xvfb-run). Arguments go to the program.
+# display it runs on a virtual one (xvfb-run) and says so. Arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 program=build/qzstudio/qzstudio
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "qzstudio: no display, so it runs on a virtual screen nobody sees; stop it with Ctrl+C," \
+    "or get a picture of its window: bash scripts/run.sh [FILE.qzw] --screenshot shot.png" >&2
+  # The program tells why a start is refused on stderr only: no box nobody can see.
+  export QZSTUDIO_VIRTUAL_SCREEN=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$@"
 fi
 exec "$program" "$@"

@@ -10,8 +10,8 @@
 #include <numbers>
 #include <string>
 
-#include "platform/TextCodec.h"
 #include "platform/qt/QtFont.h"
+#include "platform/qt/QtText.h"
 
 namespace platform {
 
@@ -31,8 +31,6 @@ QPolygon ToQPolygon(const std::vector<Point>& points) {
   for (const Point& p : points) polygon.append(QPoint(p.x, p.y));
   return polygon;
 }
-
-QString ToQString(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 QPen ToQPen(const Pen& pen) {
   if (pen.style == PenStyle::kNull) return QPen(Qt::NoPen);

@@ -8,14 +8,12 @@
 #include <QWidget>
 
 #include "platform/MessageBox.h"
-#include "platform/TextCodec.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtUiThread.h"
 
 namespace platform {
 
 namespace {
-
-QString ToQString(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 QMessageBox::StandardButtons ToQButtons(MessageButtons buttons) {
   switch (buttons) {

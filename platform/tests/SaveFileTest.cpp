@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,39 @@ TEST_F(SaveFileTest, AFolderThatRefusesNewFilesFailsTheSaveAndKeepsTheOldFile) {
   EXPECT_FALSE(save.Begin());
   EXPECT_FALSE(save.Commit());
   EXPECT_EQ(Read(target_), "old");
+}
+
+// What killed saves left beside a document goes with its next save; a save still
+// running keeps its file, and nothing else is touched: other documents' temporary
+// files, the user's files that look alike, folders.
+TEST_F(SaveFileTest, ASaveRemovesTheStaleTemporaryFilesOfItsTarget) {
+  const std::string base = (folder_ / "target.bin").string();
+  for (const char* stale : {".~a1B2c3", ".~ZZZZZZ"}) Write(base + stale, "stale");
+  const std::vector<std::string> kept = {"other.bin.~a1B2c3",    "target.bin.backup",  "target.bin.~short",
+                                         "target.bin.~toolong1", "target.bin.~ab-12c", "target.binx.~a1B2c3"};
+  for (const std::string& name : kept) Write((folder_ / name).string(), "keep");
+  fs::create_directory(base + ".~dir123");
+  platform::SaveFile running(target_);
+  ASSERT_TRUE(running.Begin());
+  Write(running.TempPath(), "running");
+  {
+    platform::SaveFile save(target_);
+    ASSERT_TRUE(save.Begin());
+    Write(save.TempPath(), "new");
+    ASSERT_TRUE(save.Commit());
+  }
+  std::vector<std::string> expected = kept;
+  expected.push_back("target.bin");
+  expected.push_back("target.bin.~dir123");
+  expected.push_back(fs::path(running.TempPath()).filename().string());
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Read(running.TempPath()), "running");
+  Write(base + ".~Q1w2E3", "stale");
+  EXPECT_EQ(platform::RemoveStaleSaves(target_), 1);
+  EXPECT_EQ(platform::RemoveStaleSaves("relative-name-nowhere"), 0);
 }
 
 TEST_F(SaveFileTest, AMissingFolderFailsTheSave) {

@@ -3,10 +3,19 @@
 #include <QFileInfo>
 #include <QFont>
 #include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "qzstudio/mainframe/CqzstudioApp.h"
+#include "qzstudio/mainframe/ShellCommandLine.h"
 
 int main(int argc, char** argv) {
+  // The usage needs no screen: it is printed before the toolkit looks for one.
+  if (ShellCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc)).help) {
+    std::fputs(ShellCommandLine::Usage(), stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   // Numbers in files and generated text stay in the C locale whatever the toolkit set.
   std::setlocale(LC_NUMERIC, "C");

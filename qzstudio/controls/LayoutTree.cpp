@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/DrawEdge.h"
+
 namespace {
 
 constexpr int32_t kInset = 16;
@@ -23,21 +25,11 @@ platform::Rect Grown(const platform::Rect& r, int32_t by) {
 constexpr platform::Color kEdgeLight = 0xFFFFFF;
 constexpr platform::Color kEdgeShadow = 0x808080;
 
-// One ring of an edge: the top and left sides in one colour, the bottom and right
-// sides in the other; the rectangle's right and bottom lie outside it.
-void DrawEdgeRing(platform::DeviceContext& dc, const platform::Rect& r, platform::Color topLeft,
-                  platform::Color bottomRight) {
-  dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 1, topLeft});
-  dc.Polyline({{r.left, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.top}});
-  dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 1, bottomRight});
-  dc.Polyline({{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
-}
-
 // A bump edge on all four sides: a raised outer ring round a sunken inner one.
 void DrawBumpEdge(platform::DeviceContext& dc, const platform::Rect& r) {
   const platform::Pen previousPen = dc.State().pen;
-  DrawEdgeRing(dc, r, kEdgeLight, kEdgeShadow);
-  DrawEdgeRing(dc, Grown(r, -1), kEdgeShadow, kEdgeLight);
+  platform::DrawEdgeRing(dc, r, kEdgeLight, kEdgeShadow);
+  platform::DrawEdgeRing(dc, Grown(r, -1), kEdgeShadow, kEdgeLight);
   dc.SelectPen(previousPen);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
+#include "qzstudio/controls/ScrollBarRange.h"
 
 class CompilerMessageItem;
 
@@ -37,15 +38,6 @@ struct OutputLineAttributes {
   const char* tag = nullptr;
   char kind = 0;
   uint16_t code = 0;
-};
-
-// Scroll bar settings in the system's terms: positions min..max, a page of `page`.
-struct ScrollBarRange {
-  bool enabled = false;
-  int32_t min = 0;
-  int32_t max = 0;
-  int32_t page = 0;
-  bool operator==(const ScrollBarRange&) const = default;
 };
 
 enum class VerticalScroll { kTop, kBottom, kLineUp, kPageUp, kLineDown, kPageDown, kThumbTrack, kEndScroll };

@@ -12,18 +12,7 @@
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtUiThread.h"
-
-namespace {
-
-// A system scroll range min..max with a page, as a Qt scroll bar.
-void SetWindowsRange(QScrollBar* bar, const ScrollBarRange& range) {
-  const int32_t last = range.max - std::max(range.page - 1, 0);
-  bar->setRange(range.min, std::max(range.min, last));
-  bar->setPageStep(range.page);
-  bar->setEnabled(range.enabled);
-}
-
-}  // namespace
+#include "qzstudio/controls/WindowsScrollRange.h"
 
 kQC_OutputWindow::kQC_OutputWindow(QWidget* parent, int id) : QAbstractScrollArea(parent), id_(id) {
   ownFont_.face = "Verdana";

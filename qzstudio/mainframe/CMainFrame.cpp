@@ -516,8 +516,8 @@ int CMainFrame::CreateDockingWindows() {
   return 1;
 }
 
-bool CMainFrame::OpenWorkspace(const std::string& path) {
-  switch (OpenWorkspaceFile(path.c_str())) {
+bool CMainFrame::OpenWorkspace(const std::string& path, std::string* why) {
+  switch (OpenWorkspaceFile(path.c_str(), why)) {
     case kWorkspaceNotLoaded: return false;
     case kWorkspaceProjectMissing: setWindowTitle("Quenby PLC Studio (ERROR IN LOADING PROJECT)"); return true;
     case kWorkspaceOpened: break;

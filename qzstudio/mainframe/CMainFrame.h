@@ -107,7 +107,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
   // Loads a workspace file into the WorkSpace pane and names it in the title
   // ("Tarvex - <path>"); false for a file that is not a workspace or does not load.
-  bool OpenWorkspace(const std::string& path);
+  // Opens a workspace file; false, with the reason in `why` when given, when it does not load.
+  bool OpenWorkspace(const std::string& path, std::string* why = nullptr);
   bool ScreenshotSaved() const { return screenshotSaved_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
 

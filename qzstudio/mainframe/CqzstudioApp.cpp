@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <cstdio>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
@@ -14,6 +15,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/CMainFrame.h"
+#include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
@@ -22,7 +24,8 @@ namespace {
 
 constexpr int kSplashMs = 2500;
 constexpr uint32_t kSplashStyle = 15;
-constexpr const char* kScreenshotOption = "--screenshot";
+// Set by a start script that runs the program on a virtual screen nobody sees.
+constexpr const char* kVirtualScreenVariable = "QZSTUDIO_VIRTUAL_SCREEN";
 
 // Slot by slot; slot 1 holds the script template.
 const DocumentTemplate kTemplates[CqzstudioApp::kTemplateSlots] = {
@@ -93,32 +96,46 @@ void CqzstudioApp::LoadRecentFiles() {
   }
 }
 
-// No argument opens nothing; "--screenshot FILE" pictures the window once it is up;
-// a workspace file (.qzw) opens in the WorkSpace pane. Any other document needs a
-// document class that can open it.
-bool CqzstudioApp::ProcessShellCommand(const QStringList& arguments) {
-  QStringList paths;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] != kScreenshotOption) {
-      paths << arguments[i];
-    } else if (++i < arguments.size()) {
-      frame_->SetScreenshotPath(arguments[i]);
-    }
-  }
-  if (paths.isEmpty()) return true;
-  if (paths.size() > 1 || !paths.front().endsWith(".qzw", Qt::CaseInsensitive)) return false;
-  return frame_->OpenWorkspace(paths.front().toStdString());
+// A workspace file (.qzw) opens in the WorkSpace pane; any other document needs a
+// document class that can open it. False, with the reason told, when it does not open.
+bool CqzstudioApp::ProcessShellCommand(const ShellCommandLine& line) {
+  if (!line.screenshot.empty()) frame_->SetScreenshotPath(QString::fromStdString(line.screenshot));
+  if (line.documents.empty()) return true;
+  const std::string& path = line.documents.front();
+  const bool workspace = path.size() > 4 && QString::fromStdString(path).endsWith(".qzw", Qt::CaseInsensitive);
+  std::string why = "only a workspace file (.qzw) opens from the command line";
+  if (workspace && frame_->OpenWorkspace(path, &why)) return true;
+  RefuseStart("cannot open " + path + ": " + why);
+  return false;
+}
+
+bool CqzstudioApp::ScreenVisible() const {
+  if (unattended_ || !qEnvironmentVariableIsEmpty(kVirtualScreenVariable)) return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != "offscreen" && platform != "minimal";
+}
+
+void CqzstudioApp::RefuseStart(const std::string& why, bool boxShown) {
+  std::fprintf(stderr, "qzstudio: %s\n", why.c_str());
+  if (!boxShown && ScreenVisible())
+    platform::ShowMessage(kRootFileMessageTitle, why, platform::MessageButtons::Ok, platform::MessageIcon::Information);
 }
 
 bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string& executableFolder) {
-  unattended_ = arguments.contains(kScreenshotOption);
+  std::vector<std::string> words;
+  for (const QString& argument : arguments) words.push_back(argument.toStdString());
+  const ShellCommandLine line = ShellCommandLine::Parse(words);
+  unattended_ = !line.screenshot.empty();
   InstallHooks();
   InstallDiagnosticLog();
   InstallOnlineControl();
   templates_ = {};
+  if (!line.error.empty()) {
+    RefuseStart(line.error + " (qzstudio --help tells the usage)");
+    return false;
+  }
   if (!SingleInstance::IsOnlyInstance()) {
-    platform::ShowMessage(kRootFileMessageTitle, "A program instance is already active.", platform::MessageButtons::Ok,
-                          platform::MessageIcon::Information);
+    RefuseStart("A program instance is already active.");
     return false;
   }
   splash_ = ShowSplash();
@@ -127,14 +144,19 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
   QSettings::setDefaultFormat(QSettings::IniFormat);
   LoadRecentFiles();
   RegisterTemplates();
-  if (LocateRootFile(executableFolder) == 0) return false;
+  if (LocateRootFile(executableFolder) == 0) {
+    // The search has told the user in a box; a run without a screen has it on stderr already.
+    if (ScreenVisible()) RefuseStart("no root file veltrona.dat names the program and data folders", true);
+    return false;
+  }
   frame_ = std::make_unique<CMainFrame>();
   if (frame_->OnCreate(folders_) != 0) {
     frame_.reset();
+    RefuseStart("the main window could not be created");
     return false;
   }
   if (!unattended_) platform::InstallQtMessageHandler(frame_.get());
-  if (!ProcessShellCommand(arguments)) return false;
+  if (!ProcessShellCommand(line)) return false;
   // Without a window manager a maximised window keeps its size: give it the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
   frame_->showMaximized();

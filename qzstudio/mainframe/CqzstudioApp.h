@@ -16,6 +16,7 @@
 #include "qzstudio/mainframe/RootFile.h"
 
 class CMainFrame;
+struct ShellCommandLine;
 class CSplashScreenEx;
 
 // A registered kind of document: its resource id, document name and document
@@ -37,8 +38,9 @@ class CqzstudioApp {
   ~CqzstudioApp();
 
   // The start-up; true when the main window is shown. `arguments` without the
-  // program name: none, a document path, or "--screenshot FILE" (a run whose
-  // message boxes go to stderr with their default answer).
+  // program name (ShellCommandLine): none, a document path, or "--screenshot FILE"
+  // (a run whose message boxes go to stderr with their default answer). A refused
+  // start says why on stderr, and in a box when a screen is visible.
   bool InitInstance(const QStringList& arguments, const std::string& executableFolder);
   // At the end of the message loop; the program's exit code.
   int ExitInstance();
@@ -64,7 +66,12 @@ class CqzstudioApp {
   static void InstallOnlineControl();
   void RegisterTemplates();
   int LocateRootFile(const std::string& executableFolder);
-  bool ProcessShellCommand(const QStringList& arguments);
+  bool ProcessShellCommand(const ShellCommandLine& line);
+  // Whether a person can see the program's boxes: not when picturing the window, nor
+  // on a virtual screen (the offscreen platform, or one a start script marks).
+  bool ScreenVisible() const;
+  // Tells why the start ends: on stderr, and in a box unless `boxShown` or no screen is visible.
+  void RefuseStart(const std::string& why, bool boxShown = false);
   void LoadRecentFiles();
 
   platform::QtClipboard clipboard_;

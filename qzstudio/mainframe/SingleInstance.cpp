@@ -1,8 +1,12 @@
 #include "qzstudio/mainframe/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+
+#include "platform/Process.h"
 
 namespace {
 
@@ -14,11 +18,31 @@ SingleInstance::SingleInstance() = default;
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::SocketPath() {
-  QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return folder + "/qzstudio.instance";
+QString SingleInstance::DisplayName() {
+  const QString platform = QGuiApplication::platformName();
+  QString display = platform == "xcb"       ? qEnvironmentVariable("DISPLAY")
+                    : platform == "wayland" ? qEnvironmentVariable("WAYLAND_DISPLAY")
+                                            : QString();
+  if (display.isEmpty()) return platform.isEmpty() ? QString("none") : platform;
+  // ":0" and ":0.0" are one display; a path separator has no place in a file name.
+  const qsizetype colon = display.lastIndexOf(':');
+  const qsizetype dot = display.indexOf('.', colon + 1);
+  if (colon >= 0 && dot > colon) display.truncate(dot);
+  return display.replace('/', '_');
 }
+
+QString SingleInstance::SocketFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) return runtime;
+  // The user's own folder in the temporary folder, which no other user can enter.
+  const QString temporary = qEnvironmentVariable("TMPDIR", "/tmp");
+  const QString folder = QString("%1/qzstudio-%2").arg(temporary).arg(platform::CurrentUserId());
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return folder;
+}
+
+QString SingleInstance::SocketPath() { return SocketFolder() + "/qzstudio." + DisplayName() + ".instance"; }
 
 bool SingleInstance::IsOnlyInstance() {
   QLocalSocket socket;

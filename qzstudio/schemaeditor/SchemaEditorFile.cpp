@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "commons/streams/DiagnosticLog.h"
-#include "commons/streams/ReplaceFile.h"
 #include "commons/streams/kQC_Stream.h"
 #include "commons/text/datetime.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/SaveFile.h"
 #include "qzcommon/qzcommon.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
@@ -447,23 +447,15 @@ int SchemaEditor::FinishLoad(bool quiet) {
 
 bool SchemaEditor::SaveSheetFile(const char* path) {
   if (path == nullptr) return false;
+  // Staged beside the sheet under a name of its own, then put in its place.
+  platform::SaveFile save(path);
   kQC_Stream stream;
-  if (!stream.OpenTempFile()) return false;
-  const std::string temporary = stream.GetFileName().GetSafeString();
-  bool written = false;
+  if (!save.Begin() || !stream.Open(save.TempPath().c_str(), kQC_Stream::kWrite)) return false;
   try {
-    written = SerializeSheetFile(stream, true) == 1;
+    if (SerializeSheetFile(stream, true) != 1) return false;
+    stream.Close();
   } catch (const kQC_FileError&) {
-    written = false;
+    return false;
   }
-  stream.Close();
-  std::string bytes;
-  platform::File file;
-  if (written && file.Open(temporary, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
-    bytes.resize(static_cast<std::size_t>(std::max<int64_t>(file.Size(), 0)));
-    written = file.Read(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
-    file.Close();
-  }
-  platform::RemoveFile(temporary);
-  return written && ReplaceFileContents(path, bytes);
+  return save.Commit();
 }

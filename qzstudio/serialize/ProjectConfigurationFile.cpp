@@ -66,7 +66,12 @@ int Read(kQC_Stream& s, ProjectConfiguration& p) {
   }
   if (!ReadChunkMarker(s, kVariables)) return 0;
   VariablesChunk_Serialize(s, p.variables);
-  if (version < 101) return 1;
+  if (version < 101) {
+    // The watches stay as they were, with the default section a WATCHES chunk
+    // always reads back with: what such a file loads saves and loads again alike.
+    p.watches.EnsureDefaultSection();
+    return 1;
+  }
   if (!ReadChunkMarker(s, kWatches)) return Fault(__LINE__);
   WatchesChunk_Serialize(s, p.watches);
   if (version >= 102 && !ReadPins(s, p)) return 0;

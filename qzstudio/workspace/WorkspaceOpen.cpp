@@ -1,5 +1,6 @@
 #include "qzstudio/workspace/WorkspaceOpen.h"
 
+#include "platform/SaveFile.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
@@ -8,17 +9,33 @@ namespace {
 
 constexpr int kWorkspaceFileKind = 2;
 
+// The temporary files that saves killed before their commit left beside the
+// workspace file, its project configuration file and its documents.
+void RemoveStaleSavesOf(WorkspaceManager& workspace, const char* path) {
+  platform::RemoveStaleSaves(path);
+  platform::RemoveStaleSaves(WorkspaceProjectFilePath(path));
+  WorkspaceWalk walk(workspace);
+  for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+    if (!item->filePath.empty()) platform::RemoveStaleSaves(item->filePath);
+  }
+}
+
 }  // namespace
 
-WorkspaceOpenResult OpenWorkspaceFile(const char* path) {
-  if (WorkspaceManager::GetFileKind(path) != kWorkspaceFileKind) return kWorkspaceNotLoaded;
+WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why) {
+  const auto notLoaded = [why](const char* reason) {
+    if (why != nullptr) *why = reason;
+    return kWorkspaceNotLoaded;
+  };
+  if (WorkspaceManager::GetFileKind(path) != kWorkspaceFileKind) return notLoaded("not a workspace file");
   WorkspaceState& state = GetWorkspaceState();
   state.SetFromWorkspaceFile(kQC_String(path));
   WorkspaceManager& workspace = GetWorkspaceManager();
   if (workspace.LoadWorkspaceFile(path, state.GetProjectFolder().GetSafeString()) == 0) {
     state.ClearPaths();
-    return kWorkspaceNotLoaded;
+    return notLoaded("the workspace file is damaged or cut short");
   }
+  RemoveStaleSavesOf(workspace, path);
   if (LoadWorkspaceProjectFile(path) == 1) return kWorkspaceOpened;
   workspace.SetOpened(0);
   return kWorkspaceProjectMissing;

@@ -2,6 +2,8 @@
 // once its WorkSpace pane has registered its tree with the workspace.
 #pragma once
 
+#include <string>
+
 enum WorkspaceOpenResult : int {
   kWorkspaceNotLoaded = 0,      // not a workspace file, or one that does not load
   kWorkspaceOpened = 1,         // the workspace and its project configuration
@@ -11,4 +13,5 @@ enum WorkspaceOpenResult : int {
 // Loads the .qzw file into the workspace (and so into the pane's tree) and the
 // project configuration file beside it. Only a workspace with both is open (the
 // build's); one that does not load leaves only Workspace and Variables.
-WorkspaceOpenResult OpenWorkspaceFile(const char* path);
+// `why`, when given, tells why a workspace was not loaded.
+WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why = nullptr);

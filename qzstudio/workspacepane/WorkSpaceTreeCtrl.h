@@ -39,6 +39,8 @@ class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
   const ContextMenu& GetContextMenu() const { return menu_; }
 
  protected:
+  // The state images show whether a folder is open: the toolkit draws no expander.
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -52,10 +52,12 @@ constexpr uint16_t kControlStandardButton = 6;
 constexpr uint16_t kControlNoClass = 7;
 constexpr uint16_t kControlPlainText = 15;
 
-// Where a control kind puts its texts. A button without a parameter name also
-// carries a caption of one or two characters in the name field: a reader takes the
-// caption field only from three characters on, else the name field.
-enum class Texts { kNameAndGeneric, kButton, kGenericAsName, kLongGeneric };
+// Where a control kind puts its texts. A control that a reader binds to no
+// parameter by its name field (a button, a frame, one without or of an unknown
+// class) and that has no parameter name carries a caption of one or two characters
+// in the name field too: a reader takes the caption field only from three
+// characters on, else the name field.
+enum class Texts { kNameAndGeneric, kNameOrShortCaption, kGenericAsName, kLongGeneric };
 constexpr std::size_t kShortCaption = 3;
 
 struct ControlForm {
@@ -65,11 +67,11 @@ struct ControlForm {
 };
 
 constexpr std::array<ControlForm, 12> kForms = {{
-    {kControlShade, "KQSHADE", Texts::kNameAndGeneric},
-    {kControlButton, "KQBUTTON", Texts::kButton},
+    {kControlShade, "KQSHADE", Texts::kNameOrShortCaption},
+    {kControlButton, "KQBUTTON", Texts::kNameOrShortCaption},
     {kControlText, "\x82", Texts::kLongGeneric},
     {kControlEdit, "\x81", Texts::kNameAndGeneric},
-    {kControlStandardButton, "\x80", Texts::kNameAndGeneric},
+    {kControlStandardButton, "\x80", Texts::kNameOrShortCaption},
     {kControlNoClass, nullptr, Texts::kLongGeneric},
     {kControlDigit, "KQDIGIT", Texts::kNameAndGeneric},
     {kControlSpin, "KQSPIN", Texts::kNameAndGeneric},
@@ -79,10 +81,15 @@ constexpr std::array<ControlForm, 12> kForms = {{
     {kControlPlainText, nullptr, Texts::kLongGeneric},
 }};
 
-const ControlForm& FormOf(uint16_t kind) {
-  static constexpr ControlForm kOther = {0, nullptr, Texts::kNameAndGeneric};
+// The form of a control's kind; a control of no kind of ours keeps the class it was
+// read with, and one without a class is written as the classless kinds are.
+ControlForm FormOf(const kQC_DialogControl& control) {
+  const uint16_t kind = control.GetControlType();
   const auto it = std::find_if(kForms.begin(), kForms.end(), [kind](const ControlForm& f) { return f.kind == kind; });
-  return it == kForms.end() ? kOther : *it;
+  if (it != kForms.end()) return *it;
+  const char* ownClass = control.GetWinClassChar();
+  return *ownClass == '\0' ? ControlForm{kind, nullptr, Texts::kLongGeneric}
+                           : ControlForm{kind, ownClass, Texts::kNameOrShortCaption};
 }
 
 // The text cut to what a field of `size` bytes holds.
@@ -155,15 +162,16 @@ RecordWriter V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& 
   record.PutAt<uint16_t>(kIdOffset, id);
   record.PutAt<uint32_t>(kStyleOffset, win.style | kControlStyle);
 
-  const ControlForm& form = FormOf(control.GetControlType());
+  const ControlForm form = FormOf(control);
   if (form.windowClass != nullptr) record.FixedTextAt(kWindowClassOffset, form.windowClass, kWindowClassSize, "class");
   const char* name = control.GetAssociatedPlugName();
   const char* generic = control.GetGenericTextChar();
   const bool shortCaption = *name == '\0' && std::strlen(generic) < kShortCaption;
   switch (form.texts) {
-    case Texts::kButton:
+    case Texts::kNameOrShortCaption:
     case Texts::kNameAndGeneric:
-      record.FixedTextAt(kNameOffset, Cut(form.texts == Texts::kButton && shortCaption ? generic : name, kNameSize),
+      record.FixedTextAt(kNameOffset,
+                         Cut(form.texts == Texts::kNameOrShortCaption && shortCaption ? generic : name, kNameSize),
                          kNameSize, "name");
       record.FixedTextAt(kGenericOffset, Cut(generic, kGenericSize), kGenericSize, "text");
       break;
@@ -185,4 +193,15 @@ RecordWriter V100DialogExport::ExportDialogControlV100(const kQC_DialogControl& 
     record.FixedTextAt(kPrefixOffset, Cut(prefix_, kPrefixSize), kPrefixSize, "prefix");
   }
   return record;
+}
+
+std::string V100DialogExport::ReferencePrefix(const uint8_t* dialog, std::size_t size) {
+  if (dialog == nullptr || size < kHeaderSize) return {};
+  const std::size_t count = std::min<std::size_t>(dialog[kCountOffset], (size - kHeaderSize) / kRecordSize);
+  for (std::size_t n = 0; n < count; ++n) {
+    const unsigned char* record = dialog + kHeaderSize + n * kRecordSize;
+    if (Format::FieldText(record + kNameOffset, kNameSize) != kReferenceName) continue;
+    return std::string(Format::FieldText(record + kPrefixOffset, kPrefixSize));
+  }
+  return {};
 }

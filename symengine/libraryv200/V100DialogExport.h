@@ -29,6 +29,10 @@ class SYMENGINE_API V100DialogExport {
   // appending nothing, when the dialog has more controls than the count holds.
   bool ExportDialogV100(std::string& out);
 
+  // The symbol prefix that dialog bytes carry in the record of the control named
+  // "REFERENCE"; empty when there is none (or the bytes are shorter than they claim).
+  static std::string ReferencePrefix(const uint8_t* dialog, std::size_t size);
+
  private:
   RecordWriter ExportDialogControlV100(const kQC_DialogControl& control);
   void InitExportV100AutoControlID() { nextId_ = kFirstAutoControlId; }

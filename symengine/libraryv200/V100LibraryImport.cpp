@@ -14,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/V100DialogExport.h"
 #include "symengine/libraryv200/V100DrawingConversion.h"
 #include "symengine/libraryv200/V100Format.h"
 
@@ -358,6 +359,8 @@ int V100LibraryImport::ConvertSymbol(RecordReader& file, uint16_t number, std::s
     in.FailAt(tail + bitmap, "dialog refused by the dialog import");
     file.Adopt(in);
     return Refuse(file);
+  } else if (const std::string prefix = V100DialogExport::ReferencePrefix(dialogBytes, dialog); !prefix.empty()) {
+    symbol->SetPrefix(prefix.c_str());
   }
 
   if (library_.GetSymbols()->AddItem(symbol.get(), 0) != 0) return kNoMemory;

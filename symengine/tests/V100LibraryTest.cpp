@@ -1,6 +1,8 @@
 // V100 library files: export and import, hand-made corrupt files, mutated files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -403,6 +405,48 @@ TEST(V100RoundTrip, ExportThenImportGivesBackWhatWasExported) {
   }
 }
 
+// Export after import is the identity on what an export writes: a file exported
+// once comes back byte for byte from importing and exporting it again. The first
+// exports are of libraries built in code and of a file a fuzz run found; the name
+// of an imported library is its file's, which the loading gives it.
+TEST(V100RoundTrip, WhatAnExportWritesComesBackAlike) {
+  struct Exported {
+    std::string bytes;
+    std::string name;
+  };
+  std::vector<Exported> exports;
+  for (const char* caption : {"", "+", "OK", "Start"}) {
+    for (const int kind : {0, int{kControlShade}, int{kControlButton}, int{kControlText}, 6, 7, 15, 99}) {
+      LibraryV200 library;
+      FillSample(library);
+      AddControl(*library.GetSymbolPtr(0), static_cast<uint16_t>(kind), "", caption, 6);
+      Exported out{"", library.GetName()};
+      ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(library).Compose(out.bytes)) << kind << caption;
+      exports.push_back(out);
+    }
+  }
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  const Bytes found =
+      ReadFileBytes(std::string(folder != nullptr ? folder : "data") + "/v100-dialog-short-caption-roundtrip.sli");
+  LibraryV200 fromFile;
+  ASSERT_EQ(0, ImportBytes(fromFile, found));
+  Exported out{"", fromFile.GetName()};
+  ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(fromFile).Compose(out.bytes));
+  exports.push_back(out);
+
+  for (std::size_t n = 0; n < exports.size(); ++n) {
+    LibraryV200 imported;
+    ASSERT_EQ(0, ImportBytes(imported, Bytes(exports[n].bytes.begin(), exports[n].bytes.end()))) << n;
+    imported.SetName(exports[n].name.c_str());
+    std::string again;
+    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(imported).Compose(again)) << n;
+    ASSERT_EQ(again.size(), exports[n].bytes.size()) << n;
+    const std::size_t differs =
+        std::mismatch(again.begin(), again.end(), exports[n].bytes.begin()).first - again.begin();
+    EXPECT_EQ(differs, again.size()) << "case " << n << " differs from byte " << differs;
+  }
+}
+
 TEST(V100Export, DialogRecords) {
   const Bytes b = ExportSample();
   const std::size_t dialog = kGate + U16At(b, kGate + 10) - U16At(b, kGate + 56);
@@ -646,6 +690,35 @@ TEST(V100Import, SurvivesMutatedFiles) {
   // The mutations reach both the converting and the refusing paths.
   EXPECT_GT(imported, 1000);
   EXPECT_GT(refused, 1000);
+}
+
+// A file whose first symbol's dialog is mutated imports as something that an export
+// writes so that its import and export give back the same bytes.
+TEST(V100Import, MutatedDialogsExportAndReimportAlike) {
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  const std::vector<Bytes> seeds = {ExportSample(), ReadFileBytes(std::string(folder != nullptr ? folder : "data") +
+                                                                  "/v100-dialog-short-caption-roundtrip.sli")};
+  std::mt19937 random(20261214);
+  int checked = 0;
+  for (int round = 0; round < 4000; ++round) {
+    LibraryV200 first;
+    const Bytes& seed = seeds[round % seeds.size()];
+    const std::size_t dialog = kGate + U16At(seed, kGate + 10) - U16At(seed, kGate + 56);
+    Bytes bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(dialog));
+    const Bytes tail = qztest::Mutated(Bytes(seed.begin() + static_cast<std::ptrdiff_t>(dialog), seed.end()), random);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    if (ImportBytes(first, bytes) != 0) continue;
+    std::string once;
+    if (V100LibraryExport(first).Compose(once) != V100LibraryExport::kExported) continue;
+    LibraryV200 second;
+    ASSERT_EQ(0, ImportBytes(second, Bytes(once.begin(), once.end()))) << "round " << round;
+    second.SetName(first.GetName());
+    std::string twice;
+    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(second).Compose(twice)) << "round " << round;
+    EXPECT_EQ(twice, once) << "round " << round;
+    ++checked;
+  }
+  EXPECT_GT(checked, 500);
 }
 
 namespace {

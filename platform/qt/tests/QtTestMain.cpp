@@ -1,5 +1,6 @@
-// Runs the Qt tests headless: the offscreen platform, a private runtime folder, widgets available and
-// numbers in the C locale whatever Qt sets.
+// Runs the Qt tests on the platform QZ_TEST_PLATFORM names (a real window's tests run under a virtual X
+// server with "xcb"), else headless on the offscreen platform; with a private runtime folder, widgets
+// available and numbers in the C locale whatever Qt sets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +10,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const char* platform = std::getenv("QZ_TEST_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform != nullptr && *platform != '\0' ? platform : "offscreen", 1);
   const char* tmp = std::getenv("TMPDIR");
   std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/qz-qt-runtime-XXXXXX";
   if (mkdtemp(runtime.data()) != nullptr) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // mkdtemp makes it 0700

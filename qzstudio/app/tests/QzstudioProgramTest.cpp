@@ -2,10 +2,12 @@
 // folder: the picture of its window, one instance per runtime folder, a restart
 // after a kill.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -141,13 +143,87 @@ TEST_F(QzstudioProgramTest, OpensAWorkspaceFileFromTheCommandLine) {
   EXPECT_FALSE(QFile::exists(root_ + "refused.png"));
 }
 
+// The usage needs no screen at all.
+TEST_F(QzstudioProgramTest, HelpPrintsTheUsageWithoutAScreen) {
+  QProcess program;
+  QProcessEnvironment env = Environment(false);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  program.setProcessEnvironment(env);
+  program.start(QZSTUDIO_EXE, {"--help"});
+  ASSERT_TRUE(program.waitForStarted());
+  EXPECT_EQ(Finish(program), 0);
+  EXPECT_TRUE(program.readAllStandardOutput().startsWith("usage: qzstudio"));
+}
+
+// Every refused start says why on stderr (no screen is visible offscreen) and ends
+// with a non-zero exit.
+TEST_F(QzstudioProgramTest, RefusedStartsSayWhy) {
+  WorkspaceManager& ws = GetWorkspaceManager();
+  ws.CreateDefaultTree(0, nullptr, 1);
+  TreeNode project = kNoNode, sources = kNoNode;
+  ws.AddProject("Plant", &project, &sources);
+  ASSERT_EQ(ws.SaveWorkspaceFile((tree_.path() + "plant.qzw").c_str()), 1);
+  ws.Close();
+  const std::string whole = qztest::ReadWholeFile(tree_.path() + "plant.qzw");
+  qztest::WriteWholeFile(tree_.path() + "cut.qzw", whole.substr(0, 40));
+  qztest::WriteWholeFile(tree_.path() + "damaged.qzw", "plain text");
+  qztest::WriteWholeFile(tree_.path() + "Main.dfb", whole);
+  const struct {
+    QStringList arguments;
+    const char* told;
+  } cases[] = {
+      {{root_ + "damaged.qzw"}, "damaged.qzw: not a workspace file"},
+      {{root_ + "cut.qzw"}, "cut.qzw: not a workspace file"},
+      {{root_ + "Main.dfb"}, "Main.dfb: only a workspace file (.qzw) opens from the command line"},
+      {{"--verbose"}, "unknown option --verbose"},
+      {{root_ + "plant.qzw", root_ + "cut.qzw"}, "only one workspace file opens at a time"},
+  };
+  for (const auto& c : cases) {
+    QProcess program;
+    Start(program, c.arguments);
+    EXPECT_EQ(Finish(program), 1) << c.told;
+    const QByteArray told = program.readAllStandardError();
+    EXPECT_NE(told.indexOf(c.told), -1) << told.toStdString();
+  }
+}
+
+// Without a runtime folder the lock lives in the user's own folder of the temporary
+// folder, named after the display.
+TEST_F(QzstudioProgramTest, WithoutARuntimeFolderTheLockIsTheUsersOwn) {
+  QDir(root_).mkpath("tmp");
+  QProcessEnvironment env = Environment(true);
+  env.remove("XDG_RUNTIME_DIR");
+  env.insert("TMPDIR", root_ + "tmp");
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(QZSTUDIO_EXE, QStringList{});
+  ASSERT_TRUE(first.waitForStarted());
+  const QString socket = QString("%1tmp/qzstudio-%2/qzstudio.offscreen.instance").arg(root_).arg(::getuid());
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(socket) && waited.elapsed() < kRunMs) QThread::msleep(50);
+  ASSERT_TRUE(QFile::exists(socket));
+  EXPECT_EQ(QFile::permissions(QFileInfo(socket).path()) & 0x0077, 0);  // no group or other bits
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QZSTUDIO_EXE, QStringList{});
+  ASSERT_TRUE(second.waitForStarted());
+  EXPECT_EQ(Finish(second), 1);
+  EXPECT_NE(second.readAllStandardError().indexOf("qzstudio: A program instance is already active."), -1);
+  first.kill();
+  first.waitForFinished();
+}
+
 TEST_F(QzstudioProgramTest, ASecondInstanceReportsAndLeavesConfigXmlAloneAndAKilledOneIsReplaced) {
   QProcess first;
   Start(first, {});
   QElapsedTimer waited;
   waited.start();
-  while (!QFile::exists(root_ + "runtime/qzstudio.instance") && waited.elapsed() < kRunMs) QThread::msleep(50);
-  ASSERT_TRUE(QFile::exists(root_ + "runtime/qzstudio.instance"));
+  while (!QFile::exists(root_ + "runtime/qzstudio.offscreen.instance") && waited.elapsed() < kRunMs)
+    QThread::msleep(50);
+  ASSERT_TRUE(QFile::exists(root_ + "runtime/qzstudio.offscreen.instance"));
   const std::string before = Config();
 
   QProcess second;

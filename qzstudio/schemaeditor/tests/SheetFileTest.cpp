@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -7,6 +8,7 @@
 #include "commons/streams/kQC_Stream.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Clipboard.h"
+#include "platform/Format.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -345,6 +347,23 @@ TEST_F(SheetFile, SaveReplacesTheFileWhole) {
   ASSERT_EQ(Load(loaded, saved), 1);
   EXPECT_EQ(loaded.GetActiveCount(), 2);
   EXPECT_FALSE(sheet.SaveSheetFile("/nonexistent-folder/x.dfb"));
+}
+
+// The save stages beside the sheet: a temporary folder whose every scratch name
+// is taken by files that killed saves left there stops nothing.
+TEST_F(SheetFile, SaveNeedsNoFreeNameInTheTemporaryFolder) {
+  Place("CONTACT", 100, 100, "U1");
+  qztest::TempFolder scratch;
+  for (int n = 0; n < 0x1000; ++n) qztest::WriteWholeFile(scratch.path() + platform::Format("temp%04X.tmp", n), "x");
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous != nullptr ? previous : "";
+  ::setenv("TMPDIR", scratch.path().c_str(), 1);
+  qztest::TempFile file("saved.dfb");
+  const bool saved = sheet.SaveSheetFile(file.c_str());
+  previous != nullptr ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(Load(loaded, qztest::ReadFileBytes(file.path())), 1);
+  EXPECT_EQ(loaded.GetActiveCount(), 2);
 }
 
 class ExportBlock : public SheetFile {

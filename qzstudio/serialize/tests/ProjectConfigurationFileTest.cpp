@@ -2,7 +2,10 @@
 // older versions, refused versions and mutated files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "commons/text/typ1131.h"
 #include "qzstudio/serialize/PinConfigChunk.h"
@@ -59,6 +62,11 @@ struct Project {
   }
 };
 
+std::string DataFile(const char* name) {
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  return std::string(folder != nullptr ? folder : "data") + "/" + name;
+}
+
 class PcfTest : public ::testing::Test {
  protected:
   Bytes Save(Project& p) {
@@ -81,6 +89,49 @@ class PcfTest : public ::testing::Test {
     body(s);
     s.Close();
     return qztest::ReadFileBytes(file.path());
+  }
+  // A file of `version` with the chunks that version holds: the target name, a
+  // variable, a watch entry without sections, a named pin and an archive value.
+  Bytes FileOfVersion(uint16_t version) {
+    Project content;
+    content.Fill();
+    content.watches.GetSections().RemoveAllItems();
+    return OldFile(version, [&](kQC_Stream& s) {
+      if (version >= 104) {
+        s.PutString(kQC_String("@@CHUNK@@CURRENTSELECTEDTARGET@@"));
+        s.PutString(content.archive.TargetName());
+      }
+      s.PutString(kQC_String("@@CHUNK@@VARIABLES@@"));
+      VariablesChunk_Serialize(s, content.variables);
+      if (version < 101) return;
+      s.PutString(kQC_String("@@CHUNK@@WATCHES@@"));
+      WatchesChunk_Serialize(s, content.watches);
+      if (version >= 102) {
+        s.PutString(kQC_String("@@CHUNK@@PINCONFIG@@"));
+        PinConfigChunk_Serialize(s, content.pins);
+      }
+      if (version >= 103) content.archive.WriteChunk(s);
+      s.PutString(kQC_String("@@CHUNK@@END@@"));
+    });
+  }
+  // The files of every version, oldest first, and the file a fuzz run found.
+  std::vector<Bytes> EveryVersion() {
+    std::vector<Bytes> files;
+    for (uint16_t version = 0; version <= kProjectConfigurationVersion; ++version)
+      files.push_back(FileOfVersion(version));
+    files.push_back(qztest::ReadFileBytes(DataFile("pcf-version0-gains-watch-section.pcf")));
+    return files;
+  }
+  // Loads `bytes` into a fresh project, saves it, loads that and saves again: both
+  // saves are the same bytes. False when `bytes` does not load.
+  bool SavesWhatItReloads(const Bytes& bytes, const std::string& what) {
+    Project first;
+    if (Load(bytes, first) != 1) return false;
+    const Bytes once = Save(first);
+    Project second;
+    EXPECT_EQ(Load(once, second), 1) << what;
+    EXPECT_EQ(Save(second), once) << what;
+    return true;
   }
   qztest::TempFile file{"project.pcf"};
 };
@@ -175,20 +226,29 @@ TEST_F(PcfTest, RefusedVersionsAndMisplacedChunks) {
   EXPECT_EQ(Load(Bytes(100, 0), q), 0);  // shorter than the header
 }
 
+// Whatever version a file has (older ones lack the watches, the pins, the archive or
+// the target), what it loads saves and loads again to the same bytes.
+TEST_F(PcfTest, EveryVersionSavesWhatItReloads) {
+  const std::vector<Bytes> files = EveryVersion();
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    const std::string what = n <= kProjectConfigurationVersion ? "version " + std::to_string(n) : "fuzzed file";
+    EXPECT_TRUE(SavesWhatItReloads(files[n], what)) << what << " does not load";
+  }
+}
+
 // A corrupt size or count never asks for more than the file holds; a file that
-// loads saves again the same way twice.
+// loads saves again the same way twice, from a current file and from every older one.
 TEST_F(PcfTest, MutatedFilesLoadOrFailCleanly) {
   Project p;
   p.Fill();
   const Bytes good = Save(p);
   std::mt19937 rng(341);
-  for (int round = 0; round < 300; ++round) {
-    Project q;
-    if (Load(qztest::Mutated(good, rng), q) != 1) continue;
-    const Bytes once = Save(q);
-    Project r;
-    ASSERT_EQ(Load(once, r), 1);
-    EXPECT_EQ(Save(r), once);
+  for (int round = 0; round < 300; ++round)
+    SavesWhatItReloads(qztest::Mutated(good, rng), "round " + std::to_string(round));
+  const std::vector<Bytes> older = EveryVersion();
+  for (int round = 0; round < 400; ++round) {
+    const Bytes& seed = older[rng() % older.size()];
+    SavesWhatItReloads(qztest::Mutated(seed, rng), "older round " + std::to_string(round));
   }
 }
 

@@ -3,6 +3,7 @@
 // the modified flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,6 +104,23 @@ TEST_F(WorkspaceSaving, SavedWithItsProjectFileAndOpenedAgain) {
   std::remove(WorkspaceProjectFilePath(Path().c_str()).c_str());
   EXPECT_EQ(OpenWorkspaceFile(Path().c_str()), kWorkspaceProjectMissing);
   EXPECT_EQ(GetBuildWorkspace(), nullptr) << "without its project the workspace is not the build's";
+}
+
+// Opening a workspace removes what saves killed before their commit left beside
+// its files and documents, and nothing else.
+TEST_F(WorkspaceSaving, OpeningRemovesWhatKilledSavesLeft) {
+  OpenPlant();
+  ASSERT_EQ(SaveWorkspace(Path().c_str()), 1);
+  ws_.Close();
+  const std::string folder = folder_.path();
+  for (const char* name : {"plant.qzw.~k1Ll3d", "plant.pcf.~k1Ll3d", "Main.dfb.~k1Ll3d", "Calc.bas.~k1Ll3d"})
+    qztest::WriteWholeFile(folder + name, "half");
+  for (const char* name : {"Main.dfb.backup", "Other.dfb.~k1Ll3d"}) qztest::WriteWholeFile(folder + name, "keep");
+  ASSERT_EQ(OpenWorkspaceFile(Path().c_str()), kWorkspaceOpened);
+  std::vector<std::string> names;
+  platform::ListFolder(folder, names);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Main.dfb.backup", "Other.dfb.~k1Ll3d", "plant.pcf", "plant.qzw"}));
 }
 
 TEST_F(WorkspaceSaving, AClosedWorkspaceOrNoPathWritesNothing) {

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -113,6 +115,29 @@ TEST_F(Pane, RightClicksOutsideTheLabelsShowNoMenu) {
   RightClick(QPoint(row.left() - tree_.indentation() - 4, row.center().y()));  // the indentation
   EXPECT_EQ(menus_.shown, 0);
   EXPECT_EQ(tree_.GetSelected(), folder_);
+}
+
+// Every folder shows one expander, its state image: the column left of a node with
+// children stays the tree's plain background.
+TEST_F(Pane, OneExpanderPerNode) {
+  const QImage shown = tree_.viewport()->grab().toImage();
+  const QRgb background = tree_.viewport()->palette().color(QPalette::Base).rgb();
+  int nodes = 0;
+  for (const char* name : {"Workspace", "Plant", "Source Files", "Logic", "FBL"}) {
+    const TreeNode node = Find(name);
+    ASSERT_NE(node, kNoNode) << name;
+    QTreeWidgetItem* item = tree_.ItemOf(node);
+    if (item->childCount() == 0) continue;
+    ++nodes;
+    const QRect row = tree_.visualItemRect(item);
+    int drawn = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      for (int x = std::max(0, row.left() - tree_.indentation()); x < row.left(); ++x)
+        drawn += (shown.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+    }
+    EXPECT_EQ(drawn, 0) << name;
+  }
+  EXPECT_GE(nodes, 3);
 }
 
 TEST_F(Pane, MenuKindPerNode) {
