@@ -60,6 +60,56 @@ BackgroundMode DeviceContext::SetBackgroundMode(BackgroundMode mode) {
 
 RasterOp DeviceContext::SetRasterOp(RasterOp op) { return Exchange(&DeviceState::rasterOp, op, StateItem::kRasterOp); }
 
+void DeviceContext::SetClipRect(const Rect& rect) {
+  Exchange(&DeviceState::clip, std::optional<Rect>(rect), StateItem::kClip);
+}
+
+void DeviceContext::ClearClip() { Exchange(&DeviceState::clip, std::optional<Rect>(), StateItem::kClip); }
+
+int DeviceContext::SaveState() {
+  saved_.push_back(state_);
+  const int depth = static_cast<int>(saved_.size());
+  StateSaved(depth);
+  return depth;
+}
+
+bool DeviceContext::RestoreState(int saved) {
+  const int depth = static_cast<int>(saved_.size());
+  const int index = saved == -1 ? depth : saved;
+  if (index < 1 || index > depth) return false;
+  state_ = saved_[static_cast<std::size_t>(index - 1)];
+  saved_.resize(static_cast<std::size_t>(index - 1));
+  StateRestored(index - 1);
+  return true;
+}
+
+void DeviceContext::StateRestored(int /*depth*/) {
+  for (StateItem item : kAllStateItems) StateChanged(item);
+}
+
+namespace {
+
+// A copy of the bitmap where the key colour becomes `keyTo` and every other pixel
+// `otherTo`, or keeps its colour when `otherTo` is absent.
+Bitmap Recolour(const Bitmap& bitmap, Color key, Color keyTo, const std::optional<Color>& otherTo) {
+  Bitmap out = bitmap;
+  for (Color& c : out.pixels) c = c == key ? keyTo : otherTo.value_or(c);
+  return out;
+}
+
+}  // namespace
+
+void DrawTransparentBitmap(DeviceContext& dc, const Bitmap& bitmap, int32_t x, int32_t y, Color key) {
+  if (!bitmap.IsValid()) return;
+  constexpr Color kWhite = 0xFFFFFF;
+  constexpr Color kBlack = 0x000000;
+  const Rect destination{x, y, x + bitmap.width, y + bitmap.height};
+  // The key pixels become white in the mask and black in the image: AND keeps the
+  // surface there and clears the rest, OR then puts the image in.
+  dc.DrawBitmap(Recolour(bitmap, key, kWhite, kBlack), destination, BlitOp::kSourceAnd);
+  dc.DrawBitmap(Recolour(bitmap, key, kBlack, std::nullopt), destination, BlitOp::kSourceOr);
+}
+
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;

@@ -3,7 +3,11 @@
 // A device context has a current pen, brush and font, a text colour, a background
 // colour and mode, a raster operation, a current position and an optional clip
 // rectangle. Selecting a pen, brush or font answers the one selected before, so a
-// drawing routine can put it back (or use the Scoped* helpers below).
+// drawing routine can put it back (or use the Scoped* helpers below); SaveState and
+// RestoreState keep and put back the whole state at once.
+//
+// An opaque background mode fills the gaps of a dotted pen's lines with the
+// background colour, as it fills the extent of a text; a transparent one leaves them.
 //
 // Coordinates are logical units of the surface (32-bit); a surface may scale them.
 // Rectangles follow the GDI rules: right and bottom are excluded, so a rectangle
@@ -15,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,6 +132,7 @@ struct DeviceState {
   Color backgroundColor = 0xFFFFFF;
   BackgroundMode backgroundMode = BackgroundMode::kOpaque;
   RasterOp rasterOp = RasterOp::kCopyPen;
+  std::optional<Rect> clip;  // none: the whole surface
 };
 
 class DeviceContext {
@@ -144,8 +150,15 @@ class DeviceContext {
   const DeviceState& State() const { return state_; }
 
   // Clipping to one rectangle, or none.
-  virtual void SetClipRect(const Rect& rect) = 0;
-  virtual void ClearClip() = 0;
+  void SetClipRect(const Rect& rect);
+  void ClearClip();
+
+  // Keeps the whole state (and what a derived context adds to it, such as a mapping)
+  // and answers how many states are kept now. RestoreState(n) puts back the state the
+  // SaveState that answered n kept and forgets it and every later one; -1 is the last
+  // kept. False, changing nothing, when there is no such state.
+  int SaveState();
+  bool RestoreState(int saved = -1);
 
   // Lines in the current pen: MoveTo sets the current position, LineTo draws from it
   // (the end point excluded) and makes the end the current position.
@@ -178,22 +191,53 @@ class DeviceContext {
   // Draws the bitmap stretched into `destination`.
   virtual void DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) = 0;
 
+  // One pixel in the colour, whatever the raster operation; outside the clip nothing.
+  virtual void SetPixel(Point at, Color color) = 0;
+
   // The extent of a block of lines separated by CR, LF or CR LF: the widest line by
   // the number of lines times the line height; an empty text measures (0, 0).
   // A trailing separator adds no line.
   Size MeasureTextBlock(std::string_view text);
 
  protected:
-  enum class StateItem : uint8_t { kPen, kBrush, kFont, kTextColor, kBackgroundColor, kBackgroundMode, kRasterOp };
+  enum class StateItem : uint8_t {
+    kPen,
+    kBrush,
+    kFont,
+    kTextColor,
+    kBackgroundColor,
+    kBackgroundMode,
+    kRasterOp,
+    kClip,
+  };
+  static constexpr StateItem kAllStateItems[] = {StateItem::kPen,
+                                                 StateItem::kBrush,
+                                                 StateItem::kFont,
+                                                 StateItem::kTextColor,
+                                                 StateItem::kBackgroundColor,
+                                                 StateItem::kBackgroundMode,
+                                                 StateItem::kRasterOp,
+                                                 StateItem::kClip};
   // Called after every selection or setting, also when the value did not change.
   virtual void StateChanged(StateItem item) = 0;
+  // Called after SaveState kept a state (`depth` states are kept now) and after
+  // RestoreState put one back (`depth` states are still kept). A derived context keeps
+  // its own part of the state in step; the default after a restore reports every item
+  // as changed.
+  virtual void StateSaved(int depth) { (void)depth; }
+  virtual void StateRestored(int depth);
 
  private:
   template <class T>
   T Exchange(T DeviceState::*member, const T& value, StateItem item);
 
   DeviceState state_;
+  std::vector<DeviceState> saved_;
 };
+
+// Copies the bitmap at its own size to (x, y); pixels of the key colour leave the
+// surface as it was.
+void DrawTransparentBitmap(DeviceContext& dc, const Bitmap& bitmap, int32_t x, int32_t y, Color key);
 
 // Splits a block of text at CR, LF and CR LF; a trailing separator adds no line.
 std::vector<std::string_view> SplitTextLines(std::string_view text);

@@ -78,8 +78,13 @@ void RecordingDC::StateChanged(StateItem item) {
     case StateItem::kBackgroundMode:
       return Log(s.backgroundMode == BackgroundMode::kOpaque ? "BkMode(opaque)" : "BkMode(transparent)");
     case StateItem::kRasterOp: return Log(Format("Rop(%s)", RasterOpName(s.rasterOp)));
+    case StateItem::kClip: return Log(s.clip ? "Clip(" + DescribeRect(*s.clip) + ")" : "NoClip");
   }
 }
+
+void RecordingDC::StateSaved(int /*depth*/) { Log("SaveState"); }
+
+void RecordingDC::StateRestored(int /*depth*/) { Log("RestoreState"); }
 
 Point RecordingDC::MoveTo(Point to) {
   Log(Format("MoveTo(%ld,%ld)", to.x, to.y));
@@ -113,21 +118,21 @@ void RecordingDC::Arc(const Rect& box, Point start, Point end) {
   Log(Format("Arc(%s,%ld,%ld,%ld,%ld)", DescribeRect(box), start.x, start.y, end.x, end.y));
 }
 
-void RecordingDC::SetClipRect(const Rect& rect) { Log("Clip(" + DescribeRect(rect) + ")"); }
-
-void RecordingDC::ClearClip() { Log("NoClip"); }
-
 void RecordingDC::TextOut(Point at, std::string_view text) {
   Log(Format("TextOut(%ld,%ld,\"%s\")", at.x, at.y, std::string(text)));
+  texts_.emplace_back(text);
 }
 
 void RecordingDC::DrawText(std::string_view line, const Rect& rect, TextAlign align) {
   Log(Format("DrawText(%s,%s,\"%s\")", DescribeRect(rect), AlignName(align), std::string(line)));
+  texts_.emplace_back(line);
 }
 
 void RecordingDC::DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) {
   Log(Format("Bitmap(%ld,%ld,%s,%s)", bitmap.width, bitmap.height, DescribeRect(destination), BlitOpName(op)));
 }
+
+void RecordingDC::SetPixel(Point at, Color color) { Log(Format("SetPixel(%ld,%ld,0x%06lX)", at.x, at.y, color)); }
 
 int32_t RecordingDC::FontHeight() const {
   constexpr int64_t kLargest = 4096;  // as far as any surface sizes a font

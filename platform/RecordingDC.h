@@ -13,7 +13,7 @@
 //   Clip(l,t,r,b) NoClip MoveTo(x,y) LineTo(x,y) Polyline(x,y x,y ...) Polygon(x,y x,y ...)
 //   Rectangle(l,t,r,b) RoundRect(l,t,r,b,w,h) Ellipse(l,t,r,b) FillRect(l,t,r,b,<brush>)
 //   Arc(l,t,r,b,sx,sy,ex,ey) TextOut(x,y,"text") DrawText(l,t,r,b,left|center|right,"text")
-//   Bitmap(w,h,l,t,r,b,copy|and|or|xor)
+//   Bitmap(w,h,l,t,r,b,copy|and|or|xor) SetPixel(x,y,colour) SaveState RestoreState
 #pragma once
 
 #include <string>
@@ -28,7 +28,12 @@ class RecordingDC : public DeviceContext {
   const std::vector<std::string>& Calls() const { return calls_; }
   // The logged lines that begin with `prefix`, in order.
   std::vector<std::string> CallsStartingWith(std::string_view prefix) const;
-  void Clear() { calls_.clear(); }
+  // The texts of the TextOut and DrawText calls, in order.
+  const std::vector<std::string>& DrawnTexts() const { return texts_; }
+  void Clear() {
+    calls_.clear();
+    texts_.clear();
+  }
 
   Point MoveTo(Point to) override;
   void LineTo(Point to) override;
@@ -39,24 +44,26 @@ class RecordingDC : public DeviceContext {
   void Polygon(const std::vector<Point>& points) override;
   void FillRect(const Rect& rect, const Brush& brush) override;
   void Arc(const Rect& box, Point start, Point end) override;
-  void SetClipRect(const Rect& rect) override;
-  void ClearClip() override;
   void TextOut(Point at, std::string_view text) override;
   void DrawText(std::string_view line, const Rect& rect, TextAlign align) override;
   Size MeasureString(std::string_view line) override;
   TextMetrics GetTextMetrics() override;
   void DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) override;
+  void SetPixel(Point at, Color color) override;
 
   Point CurrentPosition() const { return position_; }
 
  protected:
   void StateChanged(StateItem item) override;
+  void StateSaved(int depth) override;
+  void StateRestored(int depth) override;
 
  private:
   void Log(std::string line) { calls_.push_back(std::move(line)); }
   int32_t FontHeight() const;
 
   std::vector<std::string> calls_;
+  std::vector<std::string> texts_;
   Point position_;
 };
 

@@ -23,14 +23,6 @@ namespace {
 
 Pen SolidPen(Color color) { return Pen{platform::PenStyle::kSolid, 0, color}; }
 
-// A copy of the bitmap where the key colour becomes `keyTo` and every other pixel
-// `otherTo`, or keeps its colour when `otherTo` is absent.
-Bitmap Recolour(const Bitmap& bitmap, Color key, Color keyTo, const Color* otherTo) {
-  Bitmap out = bitmap;
-  for (Color& c : out.pixels) c = c == key ? keyTo : (otherTo ? *otherTo : c);
-  return out;
-}
-
 void DrawBevelLines(DeviceContext& dc, const Rect& a, int lines, bool pressed) {
   const Pen grey = SolidPen(kGrey);
   const Pen white = SolidPen(kWhite);
@@ -109,18 +101,13 @@ int PointInRect(const Rect& r, int32_t x, int32_t y) {
   return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom ? 1 : 0;
 }
 
-void DrawTransparentBitmap(DeviceContext& dc, const Bitmap& bitmap, int32_t x, int32_t y, Color key) {
-  if (!bitmap.IsValid()) return;
-  const Rect destination{x, y, x + bitmap.width, y + bitmap.height};
-  const Color black = kBlack;
-  dc.DrawBitmap(Recolour(bitmap, key, kWhite, &black), destination, platform::BlitOp::kSourceAnd);
-  dc.DrawBitmap(Recolour(bitmap, key, kBlack, nullptr), destination, platform::BlitOp::kSourceOr);
-}
-
 void DrawFocusRect(DeviceContext& dc, const Rect& rect) {
   platform::ScopedPen pen(dc, Pen{platform::PenStyle::kDot, 0, kBlack});
   platform::ScopedBrush brush(dc, platform::Brush::Hollow());
+  // The gaps between the dots show what lies beneath.
+  const platform::BackgroundMode mode = dc.SetBackgroundMode(platform::BackgroundMode::kTransparent);
   dc.Rectangle(rect);
+  dc.SetBackgroundMode(mode);
 }
 
 void DrawTextInRect(DeviceContext& dc, const Rect& client, const Rect* area, const platform::Font& font,
@@ -158,7 +145,7 @@ void DrawButtonFace(DeviceContext& dc, const Rect& client, bool thick, const Rec
       x += 1;
       y += thick ? 2 : 1;
     }
-    DrawTransparentBitmap(dc, *bitmap, x, y, kKeyColor);
+    platform::DrawTransparentBitmap(dc, *bitmap, x, y, kKeyColor);
   }
   if (!focus) return;
   if (a.Height() >= 20) {
@@ -189,7 +176,7 @@ void DrawMarkAndCaption(DeviceContext& dc, const Rect& client, const Bitmap& mar
   const int32_t x = centred ? client.Width() / 2 - mark.width / 2 : 4;
   const int32_t y = client.Height() / 2 - mark.height / 2;
   if (transparent) {
-    DrawTransparentBitmap(dc, mark, x, y, kKeyColor);
+    platform::DrawTransparentBitmap(dc, mark, x, y, kKeyColor);
   } else if (mark.IsValid()) {
     dc.DrawBitmap(mark, Rect{x, y, x + mark.width, y + mark.height}, platform::BlitOp::kSourceCopy);
   }

@@ -4,7 +4,7 @@
 // The helpers leave the context's selected objects as they found them. `client` is
 // the client rectangle of the control's window; an absent area means the client
 // rectangle. Grey is 0x808080; bitmaps are drawn with the key colour 0xC0C0C0
-// transparent.
+// transparent (platform::DrawTransparentBitmap).
 #pragma once
 
 #include <cstdint>
@@ -41,9 +41,6 @@ PROPDIALOGS_API void DrawLine(platform::DeviceContext& dc, int32_t x1, int32_t y
 PROPDIALOGS_API void DrawRectOutline(platform::DeviceContext& dc, const platform::Rect& rect);
 // Both edges inclusive.
 PROPDIALOGS_API int PointInRect(const platform::Rect& rect, int32_t x, int32_t y);
-// Copies the bitmap at its own size to (x, y); pixels of the key colour stay unpainted.
-PROPDIALOGS_API void DrawTransparentBitmap(platform::DeviceContext& dc, const platform::Bitmap& bitmap, int32_t x,
-                                           int32_t y, platform::Color key);
 // A dotted focus rectangle.
 PROPDIALOGS_API void DrawFocusRect(platform::DeviceContext& dc, const platform::Rect& rect);
 // The text at the area's top-left corner in black on the dialog colour, clipped to the

@@ -93,14 +93,14 @@ void kQC_Digit::OnPaint(platform::DeviceContext& dc) {
     const int32_t x = origin.x + i * kGlyphWidth;
     const bool held = hitIndex_ == i;
     dialogpaint::FillDialogFace(dc, platform::Rect{x, origin.y, x + kGlyphWidth, origin.y + kArrowHeight});
-    dialogpaint::DrawTransparentBitmap(dc, CachedBitmap(arrows_[held && hitZone_ == kZoneUp ? 1 : 0]), x, origin.y,
-                                       dialogpaint::kKeyColor);
-    dialogpaint::DrawTransparentBitmap(dc, CachedBitmap(glyphs[static_cast<std::size_t>(ShownDigit(i))]), x,
-                                       origin.y + kDigitRowTop, dialogpaint::kKeyColor);
+    platform::DrawTransparentBitmap(dc, CachedBitmap(arrows_[held && hitZone_ == kZoneUp ? 1 : 0]), x, origin.y,
+                                    dialogpaint::kKeyColor);
+    platform::DrawTransparentBitmap(dc, CachedBitmap(glyphs[static_cast<std::size_t>(ShownDigit(i))]), x,
+                                    origin.y + kDigitRowTop, dialogpaint::kKeyColor);
     const int32_t down = origin.y + kDownRowTop;
     dialogpaint::FillDialogFace(dc, platform::Rect{x, down, x + kGlyphWidth, down + kArrowHeight});
-    dialogpaint::DrawTransparentBitmap(dc, CachedBitmap(arrows_[held && hitZone_ == kZoneDown ? 3 : 2]), x, down,
-                                       dialogpaint::kKeyColor);
+    platform::DrawTransparentBitmap(dc, CachedBitmap(arrows_[held && hitZone_ == kZoneDown ? 3 : 2]), x, down,
+                                    dialogpaint::kKeyColor);
   }
 }
 

@@ -13,6 +13,7 @@ extern "C" {
 // 65001: error header).
 QZLANG_API const char* GetMessageByCode(unsigned short code);
 
-// The printf format of a diagram-compiler message.
+// The printf format of a compiler message: the diagram compiler's, and from 20000
+// the BrioBASIC compiler's errors in a script.
 QZLANG_API const char* GetCommonErrorMessageFormatString(unsigned short code);
 }

@@ -1,6 +1,5 @@
 #include "briobasic/sources/BasicMessages.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "briobasic/sources/CharacterSource.h"
@@ -10,61 +9,100 @@
 #include "briobasic/sources/target/CommentLines.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/MessageBox.h"
+#include "qzlang/qzlang.h"
 
 namespace brio {
 namespace {
 
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
-  return reports;
+struct MessageState {
+  std::vector<std::string> reports;
+  uint32_t pushed = 0;
+  bool stopped = false;
+};
+
+MessageState& State() {
+  static MessageState state;
+  return state;
 }
 
-void Record(std::string_view text) {
-  Reports().emplace_back(text);
-  PushBasicMessage(kInternalErrorCode, platform::Format("line %d: %s", ScriptReader().Line(), std::string(text)));
+// The text with '?' for each control byte.
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return out;
 }
 
-void Box(const std::string& text) {
-  platform::ShowMessage("ERROR", text, platform::MessageButtons::Ok, platform::MessageIcon::Error);
-  Record(text);
+// Nothing is shown once the compilation stopped.
+void ShowBox(std::string_view text) {
+  if (State().stopped) return;
+  platform::ShowMessage("ERROR", Printable(text), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+}
+
+// "line N: " before the text when the line is known.
+void PushOnLine(uint16_t code, int32_t line, std::string_view text) {
+  PushBasicMessage(code, line > 0 ? platform::Format("line %d: %s", line, std::string(text)) : std::string(text));
 }
 
 }  // namespace
 
 void PushBasicMessage(uint16_t code, std::string_view text) {
+  MessageState& state = State();
+  if (state.stopped) return;
+  if (++state.pushed > kMaxScriptMessages) {
+    state.stopped = true;
+    code = kMsgTooManyErrors;
+    text = GetCommonErrorMessageFormatString(code);
+  }
+  text = text.substr(0, kMaxMessageText);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  const std::string clean = Printable(text);
   CompilerMessageItem item;
   item.Clear();
   item.kind = 'E';
   item.code = code;
   std::memcpy(item.tag, "BBA", sizeof "BBA");
-  text = text.substr(0, kMaxMessageText);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-  item.text = std::string(text).c_str();
+  item.text = clean.c_str();
   CompilerMessagePush(&item);
 }
 
+int32_t ScriptLine() {
+  SourceReader& reader = ScriptReader();
+  return reader.Line() - (reader.Current() == '\n' ? 1 : 0);
+}
+
+std::string MessageFormat(BasicMessage code) { return GetCommonErrorMessageFormatString(code); }
+
+void ReportScriptErrorText(int32_t line, BasicMessage code, std::string_view text) {
+  if (State().stopped) return;
+  State().reports.emplace_back(text);
+  PushOnLine(code, line, text);
+}
+
+std::string CharacterText(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte > 0x20 && byte < 0x7F ? platform::Format("<%c>", c) : platform::Format("<0x%02X>", byte);
+}
+
+std::string FoundText(char current) {
+  switch (current) {
+    case '\r':
+    case '\n': return "the end of the line";
+    case '\0': return "the end of the script";
+    case '\'': return "a comment";
+    default: return CharacterText(current);
+  }
+}
+
 void UnexpectedCharacterBox(const BasicToken& token) {
-  Box(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
+  ShowBox(platform::Format("__err_unexpected_char <%c> %d %d", token.text[0], SourceLine(), SourceColumn()));
+  ReportScriptError(kMsgUnexpectedCharacter, CharacterText(token.text[0]));
 }
 
 void ExpectingExpressionBox() {
-  Box(platform::Format("__err_expecting_expression %d %d", SourceLine(), SourceColumn()));
-}
-
-void SyntaxErrorBox() { Box(platform::Format("__err_expr_syntax_error %d %d", SourceLine(), SourceColumn())); }
-
-void UndefinedIdentificatorReport(std::string_view name) {
-  std::fputs(platform::Format("Undefined identificator <%s>\n", std::string(name)).c_str(), stdout);
-}
-
-void ExpectedTokenReport(uint32_t /*kind*/) {
-  std::fputs("Error: expected ?\n", stdout);
-  RaiseBasicError(kInternalErrorCode, "errors", static_cast<uint32_t>(SourceLine()));
-}
-
-void ExpectedKeywordReport() {
-  std::fputs("Error: expected keyword\n", stdout);
-  RaiseBasicError(kInternalErrorCode, "errors", static_cast<uint32_t>(SourceLine()));
+  ShowBox(platform::Format("__err_expecting_expression %d %d", SourceLine(), SourceColumn()));
+  ReportScriptError(kMsgExpressionExpected, FoundText(SourceCurrent()));
 }
 
 int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {
@@ -74,7 +112,11 @@ int RaiseBasicError(uint16_t code, const char* module, uint32_t line) {
     ReportLog().LogPrint("%s", text);
     AppendComment(AsmOutput(), 1, "%s", text);
   }
-  Box(platform::Format("RaiseError <%s> <%d>", module, line));
+  const std::string box = platform::Format("RaiseError <%s> <%d>", module, line);
+  ShowBox(box);
+  if (State().stopped) return 1;
+  State().reports.push_back(box);
+  PushOnLine(kInternalErrorCode, ScriptLine(), box);
   return 1;
 }
 
@@ -83,9 +125,11 @@ bool InternalFailure(const char* module, uint32_t line) {
   return false;
 }
 
-void ReportScriptError(std::string_view what) { Record(what); }
+uint32_t PushedMessageCount() { return State().pushed; }
+bool CompilationStopped() { return State().stopped; }
 
-const std::vector<std::string>& RecordedReports() { return Reports(); }
-void ClearRecordedReports() { Reports().clear(); }
+const std::vector<std::string>& RecordedReports() { return State().reports; }
+
+void ClearRecordedReports() { State() = MessageState{}; }
 
 }  // namespace brio

@@ -1,9 +1,14 @@
-// The compiler's messages to the message centre: one pusher (kind 'E', tag "BBA")
-// for the undefined-name message and for every report of a script error, so that a
-// script with any error is counted by the build.
+// The compiler's messages to the message centre, each an error with the tag "BBA".
 //
-// The reports of the lexer and the table set-up are recorded here as well (the
-// latest compilation's list), with the script line in their pushed text.
+// An error in the script has a code of its own (BasicMessage) whose text is the
+// compilers' message format of the text library (GetCommonErrorMessageFormatString);
+// it is pushed as "line N: text" with the script line it concerns. An internal
+// fault of the compiler goes through RaiseBasicError (code 9999) instead.
+//
+// A compilation pushes at most kMaxScriptMessages messages: the next one is
+// replaced by "too many errors" and the compilation stops (CompilationStopped).
+// Control bytes never reach a message text. The reports are also recorded (the
+// latest compilation's list, texts without their line).
 #pragma once
 
 #include <cstdint>
@@ -15,38 +20,108 @@
 
 namespace brio {
 
-inline constexpr uint16_t kUndefinedNameCode = 20000;
+enum BasicMessage : uint16_t {
+  kMsgUndefinedName = 20000,
+  kMsgUndefinedProcedure = 20001,
+  kMsgUnexpectedCharacter = 20002,
+  kMsgUnsupportedStatement = 20003,
+  kMsgNotAStatement = 20004,
+  kMsgNotABlockEnd = 20005,
+  kMsgOutsideItems = 20006,
+  kMsgBlockWithoutEnd = 20007,
+  kMsgEndBeforeEnd = 20008,
+  kMsgClosesNothing = 20009,
+  kMsgEndOfNothing = 20010,
+  kMsgNextOfOtherLoop = 20011,
+  kMsgExpected = 20012,
+  kMsgExpressionExpected = 20013,
+  kMsgIncompleteExpression = 20014,
+  kMsgAfterExpression = 20015,
+  kMsgTooManyErrors = 20016,
+  kMsgStepZero = 20017,
+  kMsgUnsupportedValues = 20018,
+  kMsgUnsupportedArgument = 20019,
+  kMsgUnsupportedOperations = 20020,
+  kMsgUnsupportedOperator = 20021,
+  kMsgSecondEntryPoint = 20022,
+  kMsgBuiltInUnavailable = 20023,
+  kMsgBuiltInWithoutValue = 20024,
+  kMsgDefinedTwice = 20025,
+  kMsgProcedureTableFull = 20026,
+  kMsgWordCut = 20027,
+  kMsgNumberCut = 20028,
+  kMsgNotAType = 20029,
+  kMsgCallTooManyDeclared = 20030,
+  kMsgCallTooManyArguments = 20031,
+  kMsgCallArgumentCount = 20032,
+  kMsgCallArgumentFailed = 20033,
+  kMsgCallSeparator = 20034,
+  kMsgExpressionTooLong = 20035,
+  kMsgExpressionTooManyItems = 20036,
+  kMsgParenthesisNotClosed = 20037,
+  kMsgNumberTooLong = 20038,
+  kMsgNameTooLong = 20039,
+  kMsgTooManyPendingValues = 20040,
+  kMsgNumberUnreadable = 20041,
+  kMsgRegisterNotFree = 20042,
+  kMsgScriptUnreadable = 20043,
+  kMsgAsmUnwritable = 20044,
+  kMsgNotAMember = 20045,
+};
+
 inline constexpr uint16_t kInternalErrorCode = 9999;
 inline constexpr std::size_t kMaxMessageText = 1023;
+inline constexpr uint32_t kMaxScriptMessages = 20;
 
 // Queues one error with the tag "BBA" and no position of its own; the text is cut at
-// 1023 characters and loses its closing line ends.
+// 1023 characters and loses its closing line ends, its control bytes become '?'.
 void PushBasicMessage(uint16_t code, std::string_view text);
 
+// The line of the current character of the script (a line end belongs to the line
+// it ends).
+int32_t ScriptLine();
+
+// The parts of the reports below: the code's format, and the report of its text.
+std::string MessageFormat(BasicMessage code);
+void ReportScriptErrorText(int32_t line, BasicMessage code, std::string_view text);
+
+// An error in the script at `line`.
 template <class... A>
-void PushUndefinedNameMessage(std::string_view format, const A&... args) {
-  PushBasicMessage(kUndefinedNameCode, platform::Format(format, args...));
+void ReportScriptErrorAt(int32_t line, BasicMessage code, const A&... args) {
+  ReportScriptErrorText(line, code, platform::Format(MessageFormat(code), args...));
 }
 
-// Reports, each recorded and pushed with the current script line. The boxes, titled
-// "ERROR", go through the platform's message handler as well.
+// An error in the script at the current character.
+template <class... A>
+void ReportScriptError(BasicMessage code, const A&... args) {
+  ReportScriptErrorAt(ScriptLine(), code, args...);
+}
+
+// A character as a message shows it: "<x>" when printable, else "<0xNN>".
+std::string CharacterText(char c);
+// The current character as a message says it was found: as CharacterText, or "the
+// end of the line", "the end of the script", "a comment".
+std::string FoundText(char current);
+
+// The boxes, titled "ERROR", go through the platform's message handler; each also
+// reports its error in the script.
 struct BasicToken;
 void UnexpectedCharacterBox(const BasicToken& token);
 void ExpectingExpressionBox();
-void SyntaxErrorBox();
-// A line on standard output only.
-void UndefinedIdentificatorReport(std::string_view name);
-void ExpectedTokenReport(uint32_t kind);
-void ExpectedKeywordReport();
+
 // An internal error of `module` at `line`: two lines in the report log and as comments
 // in the generated code, and a box; always 1.
 int RaiseBasicError(uint16_t code, const char* module, uint32_t line);
 // RaiseBasicError with the code 9999; always false, for the failing step to return.
 bool InternalFailure(const char* module, uint32_t line);
-// A script error: an input cut or refused at a bound, a construct refused.
-void ReportScriptError(std::string_view what);
+
+// The messages pushed since the compilation started, and whether their number made
+// it stop.
+uint32_t PushedMessageCount();
+bool CompilationStopped();
 
 const std::vector<std::string>& RecordedReports();
+// Empties the recorded reports and starts counting a compilation's messages afresh.
 void ClearRecordedReports();
 
 }  // namespace brio

@@ -160,4 +160,11 @@ bool AddKeyword(const char* text, uint16_t id, uint32_t flag) {
 
 const KeywordEntry* FindKeyword(const char* text) { return GetBasicTables().keywords.Find(text); }
 
+const char* KeywordText(uint16_t id) {
+  for (const KeywordRow& row : kKeywords) {
+    if (row.id == id) return row.text;
+  }
+  return "?";
+}
+
 }  // namespace brio

@@ -80,5 +80,7 @@ uint8_t TypeMetric(uint16_t id);
 
 bool AddKeyword(const char* text, uint16_t id, uint32_t flag);
 const KeywordEntry* FindKeyword(const char* text);
+// The text of a keyword id; "?" for an id no keyword has.
+const char* KeywordText(uint16_t id);
 
 }  // namespace brio

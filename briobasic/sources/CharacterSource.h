@@ -25,4 +25,10 @@ void SourceMark();
 void SourceRewind();
 void SourceDropMark();
 
+// A bound on the characters the selected source hands out (0: none): past it the
+// source answers as at its end. Tests prove with it that every scanner stops at the
+// end of its input; setting it restarts the count.
+void SetAdvanceLimit(uint64_t limit);
+uint64_t AdvanceCount();
+
 }  // namespace brio

@@ -16,13 +16,14 @@ namespace {
 
 void WriteProgram(const std::string& path) {
   FlattenCodeTree(RootNode(), AsmOutput());
-  if (!WriteAsmFile(path)) PushBasicMessage(kInternalErrorCode, "cannot write the assembler file " + path);
+  if (!WriteAsmFile(path)) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
 }
 
 }  // namespace
 
 uint16_t CompileFromCommandLine(const char* commandLine) {
   InitBasicTables();
+  ClearRecordedReports();
   AsmOutput().Reset();
   if (ParseBasicCommandLine(commandLine) != 0) {
     FreeBasicTables();
@@ -43,6 +44,7 @@ uint16_t CompileFromCommandLine(const char* commandLine) {
 }
 
 uint16_t WriteDebugInformation(const std::string& path, const std::string& map) {
+  ClearRecordedReports();
   DebugInfoFile& info = DebugInfo();
   const std::string listing = ScriptSidePath(path, "lst");
   if (!info.ReadListing(listing)) RaiseBasicError(kInternalErrorCode, "briobasic", __LINE__);

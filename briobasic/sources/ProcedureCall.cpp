@@ -8,6 +8,7 @@
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/expeval/ExpressionEntry.h"
 #include "briobasic/sources/parser/BasicToken.h"
+#include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/target/CommentLines.h"
 #include "briobasic/sources/target/LineBuilders.h"
 
@@ -24,12 +25,9 @@ int32_t& PushedBytes() {
   return bytes;
 }
 
-void SkipBlanks() {
-  while (SourceCurrent() == ' ' || SourceCurrent() == '\t') SourceAdvance();
-}
-
-bool Refuse(const ProcRecord& procedure, std::string_view why) {
-  ReportScriptError("call of " + procedure.name + ": " + std::string(why));
+template <class... A>
+bool Refuse(BasicMessage code, const A&... args) {
+  ReportScriptError(code, args...);
   ReportLog().Outdent();
   return false;
 }
@@ -60,14 +58,10 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
   ReportLog().Indent();
   ReportLog().LogPrint("\nBegin procedure call <%s>\n", procedure.name);
   SkipBlanks();
-  if (SourceCurrent() != '(') {
-    ExpectedTokenReport(TK_LPAREN);
-    ReportLog().Outdent();
-    return false;
-  }
+  if (SourceCurrent() != '(') return Refuse(kMsgExpected, ExpectedText(TK_LPAREN), FoundText(SourceCurrent()));
   SourceAdvance();
   const std::size_t expected = procedure.args.size();
-  if (expected > kMaxCallArguments) return Refuse(procedure, "more than 64 arguments");
+  if (expected > kMaxCallArguments) return Refuse(kMsgCallTooManyDeclared, procedure.name);
   if (parent.Registers().GetCount() == 0) parent.Registers().ResetFromTable();
   CodeTreeNode node(CTKINDOF_CALL, "call");
   node.Registers() = parent.Registers();
@@ -84,7 +78,7 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
   while (more) {
     if (count == expected) {
       PushedBytes() = pushedBefore;
-      return Refuse(procedure, platform::Format("more arguments than the %d declared", expected));
+      return Refuse(kMsgCallTooManyArguments, procedure.name, expected);
     }
     ReportLog().LogPrint("\nParameter %d\n", count + 1);
     const int32_t bias = pushedBefore + outgoing + kSlot * static_cast<int32_t>(count);
@@ -94,20 +88,19 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
     holder.Registers() = node.Registers();
     const bool compiled = CompileExpressionStatement(expression, holder, bias);
     PushedBytes() = pushedBefore;
-    if (!compiled) return Refuse(procedure, platform::Format("argument %d cannot be compiled", count + 1));
+    if (!compiled) return Refuse(kMsgCallArgumentFailed, procedure.name, count + 1);
     code.AppendBuffer(*holder.GetChildren()[0].Buffer(0));
     AppendInstruction(code, "sub sp,sp,#%d", kSlot);
     AppendInstruction(code, "str r0,[sp]");
     node.MergeUsed(holder.Registers());
     ++count;
     SkipBlanks();
-    if (SourceCurrent() != ',' && SourceCurrent() != ')') return Refuse(procedure, "\",\" or \")\" expected");
+    if (SourceCurrent() != ',' && SourceCurrent() != ')') return Refuse(kMsgCallSeparator, procedure.name);
     more = SourceCurrent() == ',';
     if (more) SourceAdvance();
   }
   SourceAdvance();
-  if (count != expected)
-    return Refuse(procedure, platform::Format("%d arguments for the %d declared", count, expected));
+  if (count != expected) return Refuse(kMsgCallArgumentCount, procedure.name, count, expected);
   PlaceArguments(code, count);
   AddCallLine(code, procedure.name);
   if (outgoing > 0) AppendInstruction(code, "add sp,sp,#%d", outgoing);

@@ -21,6 +21,19 @@ int32_t ProcedureFrame::TakeSpillSlot() {
   return offset;
 }
 
+int32_t ProcedureFrame::HoldSpillSlot() {
+  const int32_t offset = TakeSpillSlot();
+  heldBefore_.push_back(heldBytes_);
+  heldBytes_ = spillCursor_;
+  return offset;
+}
+
+void ProcedureFrame::ReleaseSpillSlot() {
+  if (heldBefore_.empty()) return;
+  heldBytes_ = heldBefore_.back();
+  heldBefore_.pop_back();
+}
+
 int32_t ProcedureFrame::Size(int32_t savedWords) const {
   const int32_t saved = 4 * savedWords;
   const int32_t raw = RoundUp(variableBytes_, kSpillSlotBytes) + spillHigh_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace brio {
 
@@ -17,9 +18,15 @@ class ProcedureFrame {
   int32_t TakeVariableSlot(int32_t bytes);
   int32_t VariableBytes() const { return variableBytes_; }
 
-  // Each statement hands out its spill slots afresh, after the variable area.
-  void StartStatement() { spillCursor_ = 0; }
+  // Each statement hands out its spill slots afresh, after the variable area and the
+  // held slots.
+  void StartStatement() { spillCursor_ = heldBytes_; }
   int32_t TakeSpillSlot();
+  // A spill slot that outlives the statement taking it: it lies past every slot the
+  // statement took so far, and the statements nested in it (a loop's body) spill
+  // past it until ReleaseSpillSlot gives the last held slot up.
+  int32_t HoldSpillSlot();
+  void ReleaseSpillSlot();
   int32_t SpillBytes() const { return spillHigh_; }
 
   // The bytes reserved below `savedWords` pushed words (registers and lr) so that
@@ -30,6 +37,8 @@ class ProcedureFrame {
   int32_t variableBytes_ = 0;
   int32_t spillCursor_ = 0;
   int32_t spillHigh_ = 0;
+  int32_t heldBytes_ = 0;
+  std::vector<int32_t> heldBefore_;
 };
 
 // The frame of the routine being compiled.

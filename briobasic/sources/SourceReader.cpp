@@ -38,7 +38,7 @@ int SourceReader::SetText(const char* text) {
   if (kept) std::memcpy(buffer_.data(), text, kept);
   buffer_[kept] = '\0';
   if (kept == length) return 1;
-  ReportScriptError("text of more than 1023 characters cut");
+  RaiseBasicError(kInternalErrorCode, "reader", __LINE__);
   return 0;
 }
 
@@ -90,10 +90,7 @@ int32_t SourceReader::Column() const {
 }
 
 bool SourceReader::Mark() {
-  if (markCount_ == kMaxMarks) {
-    ReportScriptError("a third outstanding mark refused");
-    return false;
-  }
+  if (markCount_ == kMaxMarks) return InternalFailure("reader", __LINE__);
   MarkRecord& mark = marks_[markCount_++];
   const SourceFile* file = Innermost();
   mark = MarkRecord{depth_, file ? file->GetLastReadPosition() : 0, position_, Line(), Column(), atEnd_};

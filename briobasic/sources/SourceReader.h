@@ -2,8 +2,9 @@
 // nested up to eight deep) or of a text in memory, with the current character, line
 // and column, and up to two remembered places to return to.
 //
-// The current character is the one handed out last (NUL before the first). A third
-// outstanding mark and a text over 1023 characters are reported and refused or cut.
+// The current character is the one handed out last; NUL before the first and once
+// the input is exhausted, so that every scanner stops there. A third outstanding
+// mark and a text over 1023 characters are reported and refused or cut.
 #pragma once
 
 #include <array>
@@ -33,7 +34,8 @@ class SourceReader {
 
   // Advances and returns the new current character (NUL at the end, for good).
   char Next();
-  char Current() const { return position_ > 0 ? buffer_[position_ - 1] : '\0'; }
+  // NUL before the first character and at the end of the input.
+  char Current() const { return atEnd_ || position_ == 0 ? '\0' : buffer_[position_ - 1]; }
   bool AtEnd() const { return atEnd_; }
   // The place of the current character in the innermost file; 0 in text mode or
   // without a file.

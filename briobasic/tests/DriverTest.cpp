@@ -126,8 +126,8 @@ TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
       {"n = Twice(1, 2)", "call of Twice: more arguments than the 1 declared"},
       {"n = 1.5", "Float values are not supported"},
       {"n = 2 ^ 3", "the operator ^ is not supported"},
-      {"for n = 1 to 9 step 2\n  k = n\nnext n", "FOR with STEP is not supported"},
-      {"if (n > 1) then\n  k = 1\nelse\n  k = 2\nnext n", "the ELSE block ends only at \"end if\""},
+      {"for n = 1 to 9 step 2 - 2\n  k = n\nnext n", "a FOR loop with STEP 0 would never end"},
+      {"if (n > 1) then\n  k = 1\nelse\n  k = 2\nnext n", "\"next\" closes nothing here"},
   };
   for (const Case& c : cases) {
     const std::string path =

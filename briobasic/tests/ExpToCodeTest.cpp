@@ -63,7 +63,6 @@ TEST_F(ExpToCodeTest, PostfixTable) {
       {"a then", "a ", 't'},
       {"(a + 1), b", "a 1 + ", ','},
       {"1 + 2) * 3", "1 2 + ", ')'},
-      {"", "", '\0'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Convert(c.infix), c.postfix) << c.infix;
@@ -79,16 +78,19 @@ TEST_F(ExpToCodeTest, RefusedExpressions) {
   std::string manyItems;
   for (int i = 0; i < 130; ++i) manyItems += "1+";
   manyItems += "1";
-  const char* cases[] = {"(a + b", "a + tick", "a * y", nullptr};
+  const char* cases[] = {"(a + b", "a + tick", "a * y", "", "a +", "a 5", nullptr};
   for (const char* text : cases) {
     if (!text) break;
     EXPECT_EQ(Convert(text), "failed") << text;
   }
   EXPECT_EQ(Convert(longName), "failed");
   EXPECT_EQ(Convert(manyItems), "failed");
-  ASSERT_EQ(RecordedReports().size(), 5u);
-  EXPECT_EQ(RecordedReports()[1], "Undefined identificator <tick>");
-  EXPECT_EQ(CompilerGetErrorCount(), 5);
+  ASSERT_EQ(RecordedReports().size(), 8u);
+  EXPECT_EQ(RecordedReports()[1], "Undefined identifier <tick>");
+  EXPECT_EQ(RecordedReports()[3], "an expression expected, found the end of the script");
+  EXPECT_EQ(RecordedReports()[4], "incomplete expression <a+>");
+  EXPECT_EQ(RecordedReports()[5], "<5> after the expression <a>");
+  EXPECT_EQ(CompilerGetErrorCount(), 8);
 }
 
 }  // namespace

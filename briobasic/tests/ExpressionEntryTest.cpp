@@ -92,12 +92,11 @@ TEST_F(ExpressionEntryTest, BoxesGoThroughTheHandlerAndArePushed) {
   token.text[0] = '?';
   UnexpectedCharacterBox(token);
   ExpectingExpressionBox();
-  SyntaxErrorBox();
-  ASSERT_EQ(boxes.size(), 3u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].rfind("ERROR:__err_unexpected_char <?> ", 0), 0u) << boxes[0];
   EXPECT_EQ(boxes[1].rfind("ERROR:__err_expecting_expression ", 0), 0u) << boxes[1];
-  EXPECT_EQ(boxes[2].rfind("ERROR:__err_expr_syntax_error ", 0), 0u) << boxes[2];
-  EXPECT_EQ(Queued().size(), 3u);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA20002) unexpected character <?>",
+                                                "ERROR: (BBA20013) an expression expected, found <?>"}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 class LexerTest : public BriobasicFixture {
  protected:
   void TearDown() override {
+    SetAdvanceLimit(0);
     SelectScriptSource();
     ScriptReader().CloseFile();
     BriobasicFixture::TearDown();
@@ -148,11 +149,13 @@ TEST_F(LexerTest, ExpectOperations) {
   EXPECT_TRUE(ExpectTypeName(type));
   EXPECT_EQ(type, kTypeInteger);
   EXPECT_TRUE(ExpectKeyword(14));      // another keyword: reported, accepted
-  EXPECT_FALSE(ExpectTypeName(type));  // ulong is no type name here, and no report
+  EXPECT_FALSE(ExpectTypeName(type));  // ulong is no type name here: reported
   EXPECT_EQ(type, 0);
-  EXPECT_EQ(RecordedReports().size(), 1u);
-  EXPECT_FALSE(ExpectKeyword(7) && ExpectKeyword(7));  // next, then the number
   EXPECT_EQ(RecordedReports().size(), 2u);
+  EXPECT_EQ(RecordedReports()[1], "<ulong> is not a type");
+  EXPECT_FALSE(ExpectKeyword(7) && ExpectKeyword(7));  // next, then the number
+  EXPECT_EQ(RecordedReports().size(), 3u);
+  EXPECT_EQ(RecordedReports()[2], "\"next\" expected, found <5>");
   EXPECT_STREQ(TypeMetricName(255), "TYPEMETRIC_STRING");
   EXPECT_STREQ(TypeMetricName(7), "?TYPEMETRIC?");
   EXPECT_EQ(TypeSizeInBytes(kTypeDouble), 8);
@@ -165,8 +168,50 @@ TEST_F(LexerTest, ScriptFilesReportWhereTheyStand) {
   SourceAdvance();
   EXPECT_EQ(Tokens(), (std::vector<std::string>{"8 sub", "4 f", "1 <EOL>", "? $", "1 <EOL>", "8 end", "8 sub"}));
   ASSERT_EQ(RecordedReports().size(), 1u);
-  EXPECT_EQ(RecordedReports()[0], "__err_unexpected_char <$> 2 4");
-  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA9999) line 2: __err_unexpected_char <$> 2 4"}));
+  EXPECT_EQ(RecordedReports()[0], "unexpected character <$>");
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA20002) line 2: unexpected character <$>"}));
+}
+
+// Each kind of token cut off by the end of a file without a line end: the lexer
+// reaches the end of the input, reading each character a bounded number of times.
+TEST_F(LexerTest, TokensCutOffAtTheEndOfAFile) {
+  const std::string digits(40, '7');
+  const std::string hex = "&" + std::string(20, 'F') + std::string(20, '9');
+  const std::string letters(300, 'w');
+  const struct Case {
+    std::string text;
+    std::vector<uint32_t> kinds;  // 0: an unexpected character
+  } cases[] = {
+      {"12", {TK_NUMBER}},
+      {"x = " + digits, {TK_IDENT, TK_ASSIGN, TK_NUMBER}},
+      {"-" + digits, {TK_NUMBER}},
+      {"&1F", {TK_NUMBER}},
+      {hex, {TK_NUMBER}},
+      {"1.5e", {TK_NUMBER}},
+      {"1.", {TK_NUMBER}},
+      {"name", {TK_IDENT}},
+      {"x " + letters, {TK_IDENT, TK_IDENT}},
+      {"end entrypoint", {TK_KEYWORD, TK_KEYWORD}},
+      {"print \"text", {TK_KEYWORD, 0, TK_IDENT}},
+      {"' comment", {TK_COMMENT}},
+      {"x = 1 ' note", {TK_IDENT, TK_ASSIGN, TK_NUMBER, TK_COMMENT}},
+      {"f(1,", {TK_IDENT, TK_LPAREN, TK_NUMBER, TK_COMMA}},
+      {"7   ", {TK_NUMBER}},
+  };
+  qztest::TempFile file("cut.bas");
+  for (const Case& c : cases) {
+    qztest::WriteWholeFile(file.path(), c.text);
+    ASSERT_TRUE(ScriptReader().OpenFile(file.path()));
+    const uint64_t bound = 2 * c.text.size() + 8;
+    SetAdvanceLimit(bound);
+    SourceAdvance();
+    std::vector<uint32_t> kinds;
+    for (const std::string& token : Tokens()) kinds.push_back(token[0] == '?' ? 0 : std::stoul(token));
+    EXPECT_LE(AdvanceCount(), bound) << c.text;
+    EXPECT_EQ(kinds, c.kinds) << c.text;
+    ScriptReader().CloseFile();
+    Queued();
+  }
 }
 
 TEST_F(LexerTest, MutatedScriptsEndInTime) {

@@ -37,22 +37,22 @@ TEST_F(NameLookupTest, ArgumentsBeforeLocalsBeforeGlobals) {
 }
 
 TEST_F(NameLookupTest, UndefinedNamesReachTheMessageCentre) {
-  PushUndefinedNameMessage("Undefined identifier <%s>\n", "tick");
+  ReportScriptErrorAt(3, kMsgUndefinedName, "tick");
   EXPECT_EQ(CompilerGetErrorCount(), 1);
-  PushUndefinedNameMessage("Calling to undefined function <%s>\n", "Tock");
+  ReportScriptErrorAt(4, kMsgUndefinedProcedure, "Tock");
   EXPECT_EQ(CompilerGetErrorCount(), 2);
   const CompilerMessageItem* item = CompilerMessageGetFirst();
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->kind, 'E');
-  EXPECT_EQ(item->code, kUndefinedNameCode);
+  EXPECT_EQ(item->code, kMsgUndefinedName);
   EXPECT_STREQ(item->tag, "BBA");
   EXPECT_EQ(item->x, 0);
-  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA20000) Undefined identifier <tick>",
-                                                "ERROR: (BBA20000) Calling to undefined function <Tock>"}));
+  EXPECT_EQ(Queued(), (std::vector<std::string>{"ERROR: (BBA20000) line 3: Undefined identifier <tick>",
+                                                "ERROR: (BBA20001) line 4: Calling to undefined function <Tock>"}));
 }
 
 TEST_F(NameLookupTest, OverlongMessagesAreCut) {
-  PushUndefinedNameMessage("Undefined identifier <%s>\n", std::string(300, 'v'));
+  ReportScriptError(kMsgUndefinedName, std::string(300, 'v'));
   EXPECT_EQ(CompilerGetErrorCount(), 1);
 }
 

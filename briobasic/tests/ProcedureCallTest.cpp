@@ -67,12 +67,9 @@ TEST_F(ProcedureCallTest, RefusedLists) {
     std::size_t declared;
     const char* report;
   } cases[] = {
-      {"1)", 1, "RaiseError <errors>"},
-      {"(1, 2)", 1, "more arguments than the 1 declared"},
-      {"(1)", 2, "1 arguments for the 2 declared"},
-      {"(1; 2)", 2, "\",\" or \")\" expected"},
-      {"(1 ^ 2)", 1, "argument 1 cannot be compiled"},
-      {many, 65, "more than 64 arguments"},
+      {"1)", 1, "\"(\" expected, found <1>"},          {"(1, 2)", 1, "more arguments than the 1 declared"},
+      {"(1)", 2, "1 arguments for the 2 declared"},    {"(1 two)", 2, "\",\" or \")\" expected"},
+      {"(1 ^ 2)", 1, "argument 1 cannot be compiled"}, {many, 65, "more than 64 arguments"},
   };
   for (const auto& c : cases) {
     ClearRecordedReports();

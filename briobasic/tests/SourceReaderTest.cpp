@@ -53,8 +53,10 @@ TEST_F(SourceReaderTest, DeliversEveryCharacterThenEnds) {
   for (std::size_t i = 0; i < text.size(); ++i) read += reader.Next();
   EXPECT_EQ(read, text);
   EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.Current(), text.back());
   EXPECT_EQ(reader.Next(), '\0');
   EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.Current(), '\0') << "the end, not the last character";
   EXPECT_EQ(reader.Next(), '\0');
   EXPECT_EQ(reader.Line(), 51);
 }

@@ -93,12 +93,12 @@ TEST_F(StatementTest, ParameterLists) {
 }
 
 // A THEN block followed by ELSE statements leaves through the exit label, also when
-// it is empty; structures and stray block words are passed over; every line assembles.
+// it is empty; structures are checked and dropped; every line assembles.
 TEST_F(StatementTest, BlocksAndDeclarations) {
   const std::string code = Compile(
-      "structure Pair\n  a as Integer, b as Byte\n\n  endif\nendstructure\n"
+      "structure Pair\n  a as Integer, b as Byte\n\nendstructure\n"
       "sub F(x as Integer) as Integer\n  dim y as Byte\n\n  dim z as Word, big as Double\n"
-      "  if (x > 1) then\n  else\n    y = x\n  end if\n  endif\n  z = y\n  return z\nend sub\n");
+      "  if (x > 1) then\n  else\n    y = x\n  end if\n  z = y\n  return z\nend sub\n");
   ASSERT_NE(code, "");
   EXPECT_NE(code.find("\tbeq L00003\nL00002:\n\tb L00004\nL00003:\n\tldr r0,[sp,#0]\n"), std::string::npos) << code;
   EXPECT_NE(code.find("\tmov r4,r0\n\tuxtb r4,r4\n"), std::string::npos) << "a Byte is narrowed";
@@ -112,8 +112,39 @@ TEST_F(StatementTest, BlocksAndDeclarations) {
   EXPECT_TRUE(Queued().empty());
 }
 
+// Scripts cut off inside a token at the end of the file, without a line end, where
+// the top level, a statement or an expression reads it: each compilation ends,
+// reading each character a bounded number of times.
+TEST_F(StatementTest, ScriptsCutOffAtTheEndOfTheFileFinish) {
+  const std::string tokens[] = {std::string(40, '7'),
+                                "&" + std::string(40, 'A'),
+                                std::string(300, 'n'),
+                                "12",
+                                "\"text",
+                                "' note",
+                                "1.5e",
+                                "(3 +",
+                                "end"};
+  const std::string heads[] = {"", "entrypoint\n  dim n as Integer\n  n = ", "entrypoint\n  dim n as Integer\n  ",
+                               "entrypoint\n  dim n as Integer\n  for n = 1 to ", "sub f(a as Integer) as "};
+  const std::string path = folder.path() + "cut.bas";
+  for (const std::string& head : heads) {
+    for (const std::string& token : tokens) {
+      const std::string script = head + token;
+      qztest::WriteWholeFile(path, script);
+      const uint64_t bound = 8 * script.size() + 64;
+      SetAdvanceLimit(bound);
+      EXPECT_EQ(CompileFromCommandLine(path.c_str()), 0);
+      EXPECT_LE(AdvanceCount(), bound) << script;
+      SetAdvanceLimit(0);
+      Queued();
+    }
+  }
+}
+
 // Mutated scripts: every compilation ends, accepts its command line, and either
-// writes an assembler file that assembles or reports why it did not.
+// writes an assembler file that assembles or reports why it did not; one that
+// reports nothing wrote an assembler file that the assembler accepts.
 TEST_F(StatementTest, MutatedScriptsCompileOrAreReported) {
   const std::string good =
       "sub Max(a as Integer, b as Integer) as Integer\n  dim t as Word\n  if (a > b) then\n    return a\n"
@@ -131,6 +162,11 @@ TEST_F(StatementTest, MutatedScriptsCompileOrAreReported) {
     ASSERT_EQ(CompileFromCommandLine(path.c_str()), 0);
     const bool written = platform::PathExists(folder.path() + "m.asm");
     EXPECT_TRUE(written || CompilerGetErrorCount() > 0) << script;
+    if (!written || CompilerGetErrorCount() > 0) continue;
+    const qztest::AssemblyResult assembled =
+        qztest::PreprocessAndAssembleThumb(qztest::ReadWholeFile(folder.path() + "m.asm"));
+    if (!assembled.available) GTEST_SKIP() << "no assembler";
+    EXPECT_EQ(assembled.exitCode, 0) << script << "\n" << assembled.messages;
   }
 }
 

@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
+#include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtText.h"
 
@@ -87,17 +90,54 @@ double RayAngle(const Rect& box, Point p) {
   return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
 }
 
+// The pixels of a 32-bit image, written without the painter.
+struct DirectPixels {
+  uchar* bits = nullptr;
+  qsizetype bytesPerLine = 0;
+  QRect bounds;
+
+  static std::optional<DirectPixels> Of(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+      return std::nullopt;
+    }
+    if (!painter.deviceTransform().isIdentity()) return std::nullopt;
+    return DirectPixels{image->bits(), image->bytesPerLine(), image->rect()};
+  }
+};
+
 }  // namespace
 
 struct QtDeviceContext::Impl {
-  explicit Impl(QPainter& p) : painter(p) {}
+  explicit Impl(QPainter& p)
+      : painter(p), baseClip(p.hasClipping() ? std::optional<QRegion>(p.clipRegion()) : std::nullopt) {}
   QPainter& painter;
   Point position;
   FontLineHeights lineHeights;  // per drawn face
+  std::optional<QRegion> baseClip;
+  std::optional<QRegion> clip;  // in force now: the base clip narrowed by the context's own
+  std::optional<DirectPixels> pixels;
+
+  void ApplyClip(const std::optional<Rect>& own) {
+    clip = baseClip;
+    if (own) clip = clip ? clip->intersected(ToQRect(*own)) : QRegion(ToQRect(*own));
+    if (clip) {
+      painter.setClipRegion(*clip);
+    } else {
+      painter.setClipping(false);
+    }
+  }
+  bool Clipped(const QPoint& p) const { return clip && !clip->contains(p); }
 };
 
 QtDeviceContext::QtDeviceContext(QPainter& painter) : impl_(std::make_unique<Impl>(painter)) {
   painter.setRenderHint(QPainter::Antialiasing, false);
+  impl_->pixels = DirectPixels::Of(painter);
+  impl_->clip = impl_->baseClip;
   for (StateItem item : {StateItem::kPen, StateItem::kBrush, StateItem::kFont, StateItem::kRasterOp}) {
     StateChanged(item);
   }
@@ -114,9 +154,30 @@ void QtDeviceContext::StateChanged(StateItem item) {
     case StateItem::kBackgroundColor: painter.setBrush(ToQBrush(s.brush, s.backgroundColor)); break;
     case StateItem::kFont: painter.setFont(ToQFont(s.font, impl_->lineHeights)); break;
     case StateItem::kRasterOp: painter.setCompositionMode(ToComposition(s.rasterOp)); break;
+    case StateItem::kClip: impl_->ApplyClip(s.clip); break;
     case StateItem::kTextColor:
-    case StateItem::kBackgroundMode: break;  // read when a text is drawn
+    case StateItem::kBackgroundMode: break;  // read when a text or a dotted line is drawn
   }
+}
+
+template <class Draw>
+void QtDeviceContext::Stroke(Draw draw) {
+  const DeviceState& s = State();
+  if (s.pen.style != PenStyle::kDot || s.backgroundMode != BackgroundMode::kOpaque) return draw();
+  // The gaps in the background colour first (a raster operation applies to them as
+  // well), then the dots; the brush fills once.
+  QPainter& painter = impl_->painter;
+  const QPen dots = painter.pen();
+  const QBrush brush = painter.brush();
+  QPen gaps = dots;
+  gaps.setColor(ToQColor(s.backgroundColor));
+  gaps.setDashOffset(1);
+  painter.setPen(gaps);
+  draw();
+  painter.setPen(dots);
+  painter.setBrush(Qt::NoBrush);
+  draw();
+  painter.setBrush(brush);
 }
 
 Point QtDeviceContext::MoveTo(Point to) {
@@ -127,22 +188,32 @@ Point QtDeviceContext::MoveTo(Point to) {
 
 void QtDeviceContext::LineTo(Point to) {
   const Point from = impl_->position;
-  impl_->painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+  Stroke([&] { impl_->painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y)); });
   impl_->position = to;
 }
 
-void QtDeviceContext::Polyline(const std::vector<Point>& points) { impl_->painter.drawPolyline(ToQPolygon(points)); }
-
-void QtDeviceContext::Rectangle(const Rect& rect) { impl_->painter.drawRect(ToStrokedRect(rect)); }
-
-void QtDeviceContext::RoundRect(const Rect& rect, int32_t ellipseWidth, int32_t ellipseHeight) {
-  impl_->painter.drawRoundedRect(ToStrokedRect(rect), ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
+void QtDeviceContext::Polyline(const std::vector<Point>& points) {
+  const QPolygon polygon = ToQPolygon(points);
+  Stroke([&] { impl_->painter.drawPolyline(polygon); });
 }
 
-void QtDeviceContext::Ellipse(const Rect& rect) { impl_->painter.drawEllipse(ToStrokedRect(rect)); }
+void QtDeviceContext::Rectangle(const Rect& rect) {
+  Stroke([&] { impl_->painter.drawRect(ToStrokedRect(rect)); });
+}
+
+void QtDeviceContext::RoundRect(const Rect& rect, int32_t ellipseWidth, int32_t ellipseHeight) {
+  Stroke([&] {
+    impl_->painter.drawRoundedRect(ToStrokedRect(rect), ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
+  });
+}
+
+void QtDeviceContext::Ellipse(const Rect& rect) {
+  Stroke([&] { impl_->painter.drawEllipse(ToStrokedRect(rect)); });
+}
 
 void QtDeviceContext::Polygon(const std::vector<Point>& points) {
-  impl_->painter.drawPolygon(ToQPolygon(points), Qt::OddEvenFill);
+  const QPolygon polygon = ToQPolygon(points);
+  Stroke([&] { impl_->painter.drawPolygon(polygon, Qt::OddEvenFill); });
 }
 
 void QtDeviceContext::FillRect(const Rect& rect, const Brush& brush) {
@@ -156,14 +227,12 @@ void QtDeviceContext::Arc(const Rect& box, Point start, Point end) {
   QPainter& painter = impl_->painter;
   const QBrush brush = painter.brush();
   painter.setBrush(Qt::NoBrush);
-  painter.drawArc(ToStrokedRect(box), static_cast<int>(std::lround(from * 16)),
-                  static_cast<int>(std::lround(span * 16)));
+  Stroke([&] {
+    painter.drawArc(ToStrokedRect(box), static_cast<int>(std::lround(from * 16)),
+                    static_cast<int>(std::lround(span * 16)));
+  });
   painter.setBrush(brush);
 }
-
-void QtDeviceContext::SetClipRect(const Rect& rect) { impl_->painter.setClipRect(ToQRect(rect)); }
-
-void QtDeviceContext::ClearClip() { impl_->painter.setClipping(false); }
 
 void QtDeviceContext::TextOut(Point at, std::string_view text) {
   QPainter& painter = impl_->painter;
@@ -200,18 +269,25 @@ TextMetrics QtDeviceContext::GetTextMetrics() {
 
 void QtDeviceContext::DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) {
   if (!bitmap.IsValid()) return;
-  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
-  for (int32_t y = 0; y < bitmap.height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int32_t x = 0; x < bitmap.width; ++x) {
-      const Color c = bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x];
-      row[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-    }
-  }
   QPainter& painter = impl_->painter;
   painter.setCompositionMode(ToComposition(op));
-  painter.drawImage(ToQRect(destination), image);
+  painter.drawImage(ToQRect(destination), ToQImage(bitmap));
   painter.setCompositionMode(ToComposition(State().rasterOp));
+}
+
+void QtDeviceContext::SetPixel(Point at, Color color) {
+  const QPoint p(at.x, at.y);
+  const DirectPixels* pixels = impl_->pixels ? &*impl_->pixels : nullptr;
+  if (pixels == nullptr) {
+    QPainter& painter = impl_->painter;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(p, QSize(1, 1)), ToQColor(color));
+    painter.setCompositionMode(ToComposition(State().rasterOp));
+    return;
+  }
+  if (!pixels->bounds.contains(p) || impl_->Clipped(p)) return;
+  auto* row = reinterpret_cast<QRgb*>(pixels->bits + pixels->bytesPerLine * at.y);
+  row[at.x] = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 }  // namespace platform

@@ -83,6 +83,42 @@ TEST(DeviceContext, ScopedObjectsPutThePreviousOnesBack) {
   EXPECT_EQ(dc.State().font, Font{});
 }
 
+TEST(DeviceContext, RestoreStatePutsBackEverySettingAndTheClip) {
+  RecordingDC dc;
+  dc.SetClipRect(Rect{0, 0, 8, 8});
+  EXPECT_EQ(dc.SaveState(), 1);
+  dc.SelectPen(Pen{PenStyle::kDot, 2, 0x0000FF});
+  dc.SelectBrush(Brush::Hollow());
+  dc.SelectFont(Font{"Arial", 12});
+  dc.SetTextColor(0x010203);
+  dc.SetBackgroundColor(0);
+  dc.SetBackgroundMode(BackgroundMode::kTransparent);
+  dc.SetRasterOp(RasterOp::kNot);
+  dc.ClearClip();
+  dc.Clear();
+  EXPECT_TRUE(dc.RestoreState());
+  DeviceState expected;
+  expected.clip = Rect{0, 0, 8, 8};
+  EXPECT_EQ(dc.State().pen, expected.pen);
+  EXPECT_EQ(dc.State().brush, expected.brush);
+  EXPECT_EQ(dc.State().font, expected.font);
+  EXPECT_EQ(dc.State().textColor, expected.textColor);
+  EXPECT_EQ(dc.State().backgroundColor, expected.backgroundColor);
+  EXPECT_EQ(dc.State().backgroundMode, expected.backgroundMode);
+  EXPECT_EQ(dc.State().rasterOp, expected.rasterOp);
+  EXPECT_EQ(dc.State().clip, expected.clip);
+  EXPECT_EQ(dc.Calls(), (std::vector<std::string>{"RestoreState"}));
+  EXPECT_FALSE(dc.RestoreState());
+}
+
+TEST(DrawTransparentBitmap, MasksTheKeyColourOutAndCopiesTheRest) {
+  RecordingDC dc;
+  constexpr Color kKey = 0xFF00FF;
+  DrawTransparentBitmap(dc, Bitmap{2, 1, {kKey, 0x123456}}, 3, 4, kKey);
+  DrawTransparentBitmap(dc, Bitmap{}, 0, 0, kKey);
+  EXPECT_EQ(dc.Calls(), (std::vector<std::string>{"Bitmap(2,1,3,4,5,5,and)", "Bitmap(2,1,3,4,5,5,or)"}));
+}
+
 TEST(Color, ChannelsOfTheStoredWord) {
   constexpr Color c = MakeColor(0x12, 0x34, 0x56);
   static_assert(c == 0x563412);

@@ -69,8 +69,10 @@ TEST(RecordingDC, LogsTextAndItsState) {
   };
   EXPECT_EQ(dc.Calls(), expected);
   EXPECT_EQ(dc.CallsStartingWith("DrawText").size(), 2u);
+  EXPECT_EQ(dc.DrawnTexts(), (Calls{"IN1", "Q", "Q"}));
   dc.Clear();
   EXPECT_TRUE(dc.Calls().empty());
+  EXPECT_TRUE(dc.DrawnTexts().empty());
 }
 
 TEST(RecordingDC, MeasuringIsDeterministicAndNotLogged) {

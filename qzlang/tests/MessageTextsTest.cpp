@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "qzlang/qzlang.h"
 #include "qzlang/tests/CodeCases.h"
@@ -19,6 +20,20 @@ TEST(GetCommonErrorMessageFormatString, EveryCodeAnswersItsFormat) {
   for (const CodeCase& c : kFormatCases) {
     EXPECT_STREQ(GetCommonErrorMessageFormatString(c.code), c.text) << "code " << c.code;
   }
+}
+
+// The BrioBASIC compiler's codes form one run from 20000, each with a text of its own.
+TEST(GetCommonErrorMessageFormatString, BrioBasicCodesAnswerTheirTexts) {
+  EXPECT_STREQ(GetCommonErrorMessageFormatString(20000), "Undefined identifier <%s>");
+  EXPECT_STREQ(GetCommonErrorMessageFormatString(20003), "%s is not supported as a statement");
+  std::vector<std::string> texts;
+  for (unsigned short code = 20000; code <= 20045; ++code) {
+    const std::string text = GetCommonErrorMessageFormatString(code);
+    EXPECT_EQ(text.find("UNKNOW ERROR CODE"), std::string::npos) << code;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0) << code << " " << text;
+    texts.push_back(text);
+  }
+  EXPECT_STREQ(GetCommonErrorMessageFormatString(20046), "***** UNKNOW ERROR CODE <20046> *****");
 }
 
 // The invalid-variable-identifier format: identifier, quoted component, then the

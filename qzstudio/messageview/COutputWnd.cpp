@@ -7,6 +7,7 @@
 #include "commons/os/kqprcs.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtUiThread.h"
 #include "qzstudio/controls/ContextMenuItems.h"
@@ -34,17 +35,10 @@ enum : int {
 
 // The 16-pixel images of the icon strip, white left out.
 std::vector<platform::Bitmap> IconImages() {
-  const QImage strip = LoadBitmapResource(kBitmapOutputIcons).convertToFormat(QImage::Format_RGB32);
+  const QImage strip = LoadBitmapResource(kBitmapOutputIcons);
   std::vector<platform::Bitmap> images;
   for (int left = 0; left + kIconSize <= strip.width(); left += kIconSize) {
-    platform::Bitmap image{kIconSize, kIconSize, {}};
-    for (int y = 0; y < kIconSize; ++y) {
-      for (int x = 0; x < kIconSize; ++x) {
-        const QRgb p = strip.pixel(left + x, y);
-        image.pixels.push_back(static_cast<platform::Color>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16));
-      }
-    }
-    images.push_back(std::move(image));
+    images.push_back(platform::ToBitmap(strip, QRect(left, 0, kIconSize, kIconSize)));
   }
   return images;
 }

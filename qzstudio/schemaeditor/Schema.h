@@ -26,6 +26,7 @@
 #include "commons/streams/kQC_Stream.h"
 #include "qzstudio/schemaeditor/SchemaConstants.h"
 #include "qzstudio/schemaeditor/SchemaObject.h"
+#include "qzstudio/schemaeditor/SelectionRecord.h"
 
 class ClipboardTransfer;
 
@@ -59,31 +60,6 @@ struct SchemaItem {
   uint16_t selectionPosition = 0;
   uint32_t creationTime = kFreeSlotTime;
   uint32_t deletionTime = kFreeSlotTime;
-};
-
-// How a selection was made; the history keeps these so that undo and redo
-// restore selections by applying them again.
-struct SelectionRecord {
-  enum Kind : uint8_t {
-    SELECTION_NONE = 0,
-    SELECTION_AREA = 1,
-    SELECTION_POINT = 2,
-    SELECTION_CREATED_AT_TIME = 3,
-    SELECTION_OBJECT_AT_INDEX = 4,
-    SELECTION_ALL = 5,
-  };
-  uint8_t kind = SELECTION_NONE;
-  uint8_t hitMode = 0;  // POINT
-  int16_t left = 0;     // AREA
-  int16_t top = 0;
-  int16_t right = 0;
-  int16_t bottom = 0;
-  int16_t x = 0;  // POINT
-  int16_t y = 0;
-  uint16_t objectIndex = 0;  // OBJECT_AT_INDEX
-  uint32_t time = 0;         // CREATED_AT_TIME
-
-  static SelectionRecord CreatedAt(uint32_t t) { return {SELECTION_CREATED_AT_TIME, 0, 0, 0, 0, 0, 0, 0, 0, t}; }
 };
 
 struct SelectionEntry {

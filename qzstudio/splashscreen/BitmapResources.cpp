@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+#include <iterator>
 
 namespace {
 
@@ -68,14 +70,155 @@ QImage OutputIcons() {
   return image;
 }
 
+// A small red ring with a dot on magenta: the middle of the sheet view.
+QImage CentreMarker() {
+  QImage image(11, 11, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setPen(QColor(200, 0, 0));
+  painter.drawEllipse(QRect(1, 1, 8, 8));
+  painter.drawPoint(5, 5);
+  return image;
+}
+
+enum class CursorGlyph { kArrow, kCross, kMagnifier };
+enum class CursorBadge {
+  kNone,
+  kPlus,
+  kMinus,
+  kFrame,
+  kBox,
+  kLine,
+  kLetter,
+  kPicture,
+  kSquare,
+  kBlock,
+  kMove,
+  kGrip,
+  kNo
+};
+
+struct CursorShape {
+  uint16_t id;
+  CursorGlyph glyph;
+  CursorBadge badge;
+  QPoint hotSpot;
+};
+
+constexpr CursorShape kCursors[] = {
+    {kCursorZoomIn, CursorGlyph::kMagnifier, CursorBadge::kPlus, {10, 10}},
+    {kCursorZoomOut, CursorGlyph::kMagnifier, CursorBadge::kMinus, {10, 10}},
+    {kCursorZoomWindow, CursorGlyph::kMagnifier, CursorBadge::kFrame, {10, 10}},
+    {kCursorSelectArea, CursorGlyph::kCross, CursorBadge::kFrame, {15, 15}},
+    {kCursorPointer, CursorGlyph::kArrow, CursorBadge::kNone, {1, 1}},
+    {kCursorPlaceComponent, CursorGlyph::kCross, CursorBadge::kBox, {15, 15}},
+    {kCursorPlaceWire, CursorGlyph::kCross, CursorBadge::kLine, {15, 15}},
+    {kCursorPlaceText, CursorGlyph::kCross, CursorBadge::kLetter, {15, 15}},
+    {kCursorPlaceBitmap, CursorGlyph::kCross, CursorBadge::kPicture, {15, 15}},
+    {kCursorBookmark, CursorGlyph::kCross, CursorBadge::kSquare, {15, 15}},
+    {kCursorPasteBlock, CursorGlyph::kArrow, CursorBadge::kBlock, {1, 1}},
+    {kCursorOverSelection, CursorGlyph::kArrow, CursorBadge::kMove, {1, 1}},
+    {kCursorOverWire, CursorGlyph::kArrow, CursorBadge::kGrip, {1, 1}},
+    {kCursorOverlap, CursorGlyph::kArrow, CursorBadge::kNo, {1, 1}},
+};
+
+const CursorShape* FindCursor(uint16_t id) {
+  for (const CursorShape& shape : kCursors) {
+    if (shape.id == id) return &shape;
+  }
+  return nullptr;
+}
+
+void DrawGlyph(QPainter& painter, CursorGlyph glyph) {
+  switch (glyph) {
+    case CursorGlyph::kArrow: {
+      const QPoint arrow[] = {{1, 1}, {1, 18}, {5, 14}, {8, 21}, {11, 20}, {8, 13}, {13, 13}};
+      painter.setBrush(Qt::white);
+      painter.drawPolygon(arrow, static_cast<int>(std::size(arrow)));
+      return;
+    }
+    case CursorGlyph::kCross:
+      painter.drawLine(15, 4, 15, 26);
+      painter.drawLine(4, 15, 26, 15);
+      return;
+    case CursorGlyph::kMagnifier:
+      painter.setBrush(Qt::white);
+      painter.drawEllipse(QRect(3, 3, 14, 14));
+      painter.drawLine(15, 15, 23, 23);
+      painter.drawLine(16, 15, 24, 23);
+      return;
+  }
+}
+
+// The badge in the lower right quarter (inside the lens for the magnifier's).
+void DrawBadge(QPainter& painter, CursorBadge badge) {
+  painter.setBrush(Qt::NoBrush);
+  switch (badge) {
+    case CursorBadge::kNone: return;
+    case CursorBadge::kPlus: painter.drawLine(10, 7, 10, 13); [[fallthrough]];
+    case CursorBadge::kMinus: painter.drawLine(7, 10, 13, 10); return;
+    case CursorBadge::kFrame: painter.drawRect(QRect(7, 7, 6, 6)); return;
+    case CursorBadge::kBox: painter.drawRect(QRect(19, 19, 10, 8)); return;
+    case CursorBadge::kLine: painter.drawLine(19, 27, 29, 19); return;
+    case CursorBadge::kLetter:
+      painter.drawLine(19, 28, 23, 18);
+      painter.drawLine(23, 18, 27, 28);
+      painter.drawLine(21, 24, 25, 24);
+      return;
+    case CursorBadge::kPicture:
+      painter.drawRect(QRect(18, 19, 11, 9));
+      painter.drawLine(19, 27, 23, 23);
+      painter.drawLine(23, 23, 28, 27);
+      return;
+    case CursorBadge::kSquare: painter.fillRect(QRect(20, 20, 7, 7), Qt::black); return;
+    case CursorBadge::kBlock: {
+      QPen dotted = painter.pen();
+      dotted.setStyle(Qt::DotLine);
+      painter.setPen(dotted);
+      painter.drawRect(QRect(16, 16, 13, 11));
+      return;
+    }
+    case CursorBadge::kMove:
+      painter.drawLine(23, 16, 23, 30);
+      painter.drawLine(16, 23, 30, 23);
+      return;
+    case CursorBadge::kGrip: painter.drawRect(QRect(20, 20, 6, 6)); return;
+    case CursorBadge::kNo:
+      painter.drawEllipse(QRect(17, 17, 12, 12));
+      painter.drawLine(19, 27, 27, 19);
+      return;
+  }
+}
+
+QImage CursorImage(const CursorShape& shape) {
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  DrawGlyph(painter, shape.glyph);
+  DrawBadge(painter, shape.badge);
+  return image;
+}
+
 }  // namespace
 
+QCursor LoadCursorResource(uint16_t id) {
+  const CursorShape* shape = FindCursor(id);
+  if (shape == nullptr) return QCursor(Qt::ArrowCursor);
+  const QImage image = CursorImage(*shape);
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setMask(TransparentColourMask(image, kMagenta));
+  return QCursor(pixmap, shape->hotSpot.x(), shape->hotSpot.y());
+}
+
 QImage LoadBitmapResource(uint16_t id) {
+  if (const CursorShape* shape = FindCursor(id)) return CursorImage(*shape);
   switch (id) {
     case kBitmapOutputIcons: return OutputIcons();
     case kBitmapSplash: return Splash();
     case kBitmapMdiBackground: return BackgroundTile();
     case kBitmapFrameSplash: return FrameSplash();
+    case kBitmapCentreMarker: return CentreMarker();
     default: return {};
   }
 }

@@ -1,10 +1,12 @@
 // The IDE's bitmap resources by id, drawn in code: the splash pictures 115 (with a
 // magenta surround that the window cuts away) and 937, the MDI background tile 936
-// (magenta where the background shows through) and the icon strip 98 of the output
-// pane (16 x 16 images, white transparent).
+// (magenta where the background shows through), the icon strip 98 of the output
+// pane (16 x 16 images, white transparent), the sheet view's centre marker 310
+// (11 x 11) and its cursors 344 to 357 (32 x 32), both magenta where transparent.
 #pragma once
 
 #include <QBitmap>
+#include <QCursor>
 #include <QImage>
 #include <cstdint>
 
@@ -13,6 +15,24 @@ enum : uint16_t {
   kBitmapSplash = 115,
   kBitmapMdiBackground = 936,
   kBitmapFrameSplash = 937,
+  kBitmapCentreMarker = 310,
+  // The sheet view's cursors: zoom in, zoom out, zoom window, select area, pointer;
+  // place component, wire, text, bitmap; bookmark square, paste block; over the
+  // selection, over a selected wire, on other objects.
+  kCursorZoomIn = 344,
+  kCursorZoomOut = 345,
+  kCursorZoomWindow = 346,
+  kCursorSelectArea = 347,
+  kCursorPointer = 348,
+  kCursorPlaceComponent = 349,
+  kCursorPlaceWire = 350,
+  kCursorPlaceText = 351,
+  kCursorPlaceBitmap = 352,
+  kCursorBookmark = 353,
+  kCursorPasteBlock = 354,
+  kCursorOverSelection = 355,
+  kCursorOverWire = 356,
+  kCursorOverlap = 357,
 };
 
 // The transparent colour of 115 and 936.
@@ -20,6 +40,10 @@ inline constexpr QRgb kMagenta = 0xFFFF00FF;
 
 // The bitmap of that id; a null image for an id without one.
 QImage LoadBitmapResource(uint16_t id);
+
+// The cursor of that id (344 to 357) with its hot spot, magenta transparent; the
+// arrow for an id without one.
+QCursor LoadCursorResource(uint16_t id);
 
 // The mask that shows every pixel of `image` but those of the transparent colour.
 QBitmap TransparentColourMask(const QImage& image, QRgb transparent);

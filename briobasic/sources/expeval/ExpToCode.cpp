@@ -59,6 +59,32 @@ bool IsUnaryOperator(uint8_t code) {
   return code == kOpNot || code == kOpNegate || code == kOpPlus || code == kOpComplement;
 }
 
+bool ExpToCode::ConstantValue(TypedValue& value) const {
+  std::vector<TypedValue> stack;
+  for (const PostfixItem& item : postfix_) {
+    if (item.kind == kItemLiteral) {
+      TypedValue literal;
+      char text[kNumberCapacity + 1];
+      if (item.type != kTypeInteger || !ScanNumberText(item.text.c_str(), literal, text, kNumberCapacity)) return false;
+      stack.push_back(literal);
+      continue;
+    }
+    const bool unary = item.kind == kOpNot || item.kind == kOpNegate || item.kind == kOpPlus;
+    const bool binary = item.kind == kOpAdd || item.kind == kOpSubtract || item.kind == kOpMultiply;
+    if (!(unary || binary) || stack.size() < (binary ? 2u : 1u)) return false;
+    TypedValue right = stack.back();
+    if (unary) {
+      stack.back() = OperatorValue(item.kind, right, nullptr);
+      continue;
+    }
+    stack.pop_back();
+    stack.back() = OperatorValue(item.kind, stack.back(), &right);
+  }
+  if (stack.size() != 1) return false;
+  value = stack.back();
+  return true;
+}
+
 void ExpToCode::SetCallReader(CallReader reader) { InstalledCallReader() = std::move(reader); }
 
 void ExpToCode::Reset() {
@@ -71,26 +97,26 @@ void ExpToCode::Reset() {
   stackBias_ = 0;
 }
 
-bool ExpToCode::Fail(std::string_view why) {
-  if (!failed_) ReportScriptError(why);
+bool ExpToCode::Fail(BasicMessage code, std::string_view argument) {
+  if (!failed_) ReportScriptError(code, std::string(argument));
   failed_ = true;
   return false;
 }
 
 bool ExpToCode::AppendInfix(std::string_view text) {
-  if (infix_.size() + text.size() > kMaxText) return Fail("expression longer than 1023 characters");
+  if (infix_.size() + text.size() > kMaxText) return Fail(kMsgExpressionTooLong);
   infix_ += text;
   return true;
 }
 
 bool ExpToCode::AddPostfix(PostfixItem item) {
-  if (postfix_.size() == kMaxItems) return Fail("expression of more than 255 items");
+  if (postfix_.size() == kMaxItems) return Fail(kMsgExpressionTooManyItems);
   postfix_.push_back(std::move(item));
   return true;
 }
 
 bool ExpToCode::PushStack(uint8_t op) {
-  if (stack_.size() == kMaxItems) return Fail("expression of more than 255 items");
+  if (stack_.size() == kMaxItems) return Fail(kMsgExpressionTooManyItems);
   stack_.push_back(PostfixItem{op, 0, {}, {}});
   return true;
 }
@@ -106,7 +132,7 @@ bool ExpToCode::FlushToParenthesis() {
 
 bool ExpToCode::FlushAll() {
   while (!stack_.empty()) {
-    if (stack_.back().kind == kItemOpenParen) return Fail("a parenthesis is not closed");
+    if (stack_.back().kind == kItemOpenParen) return Fail(kMsgParenthesisNotClosed);
     if (!AddPostfix(std::move(stack_.back()))) return false;
     stack_.pop_back();
   }
@@ -122,6 +148,15 @@ bool ExpToCode::Finish() {
   ReportLog().LogPrint("Infix = [%s]\n", infix_);
   ReportLog().LogPrint("PostFix = [%s]\n", postfixText_);
   return !failed_;
+}
+
+bool ExpToCode::End(bool operandDue) {
+  if (operandDue && postfix_.empty() && stack_.empty()) {
+    Fail(kMsgExpressionExpected, FoundText(SourceCurrent()));
+  } else if (operandDue) {
+    Fail(kMsgIncompleteExpression, infix_);
+  }
+  return Finish();
 }
 
 bool ExpToCode::ConvertToPostfix() {
@@ -142,7 +177,7 @@ bool ExpToCode::ConvertToPostfix() {
     if (c == ')') {
       if (depth_ == 0) {
         FlushToParenthesis();
-        return Finish();
+        return End(!operatorExpected);
       }
       if (!AppendInfix(")") || !FlushToParenthesis()) break;
       --depth_;
@@ -171,8 +206,9 @@ bool ExpToCode::ConvertToPostfix() {
     SourceRewind();
     break;
   }
+  const bool operandDue = !operatorExpected;
   FlushAll();
-  return Finish();
+  return End(operandDue);
 }
 
 ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
@@ -198,7 +234,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
     TypedValue value;
     char text[kNumberCapacity + 1];
     if (!ScanNumber(value, text, kNumberCapacity)) {
-      Fail("number longer than 32 characters");
+      Fail(kMsgNumberTooLong);
       return Operand::kFailed;
     }
     if (!AppendInfix(text)) return Operand::kFailed;
@@ -208,7 +244,7 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
   std::string name;
   for (; IsLetter(c) || (!name.empty() && IsDigit(c)); c = SourceAdvance()) name += c;
   if (name.size() > kMaxName) {
-    Fail("name longer than 31 letters");
+    Fail(kMsgNameTooLong);
     return Operand::kFailed;
   }
   if (!AppendInfix(name)) return Operand::kFailed;
@@ -220,17 +256,12 @@ ExpToCode::Operand ExpToCode::ReadOperand(uint8_t& pending) {
     CodeTreeNode node;
     node.Registers() = registers_;  // the arguments keep off the block's registers
     if (!InstalledCallReader()(*procedure, node)) {
-      Fail("call of " + name + " cannot be read");
+      failed_ = true;  // the call reader reported why
       return Operand::kFailed;
     }
     return operandDone(PostfixItem{kItemCall, procedure->returnType, name, std::move(node)});
   }
-  if (FindTemplate(name.c_str())) {
-    Fail("the built-in " + name + " gives no value to use in an expression");
-    return Operand::kFailed;
-  }
-  UndefinedIdentificatorReport(name);
-  Fail("Undefined identificator <" + name + ">");
+  Fail(FindTemplate(name.c_str()) ? kMsgBuiltInWithoutValue : kMsgUndefinedName, name);
   return Operand::kFailed;
 }
 
@@ -262,8 +293,11 @@ uint16_t ExpToCode::ReadOperatorToken(uint8_t& op) {
     op = kOpLess;
     return AppendInfix("<") ? 0 : 531;
   }
-  if (c != '\n' && c != '\r' && c != ' ' && c != ',' && c != '\0')
-    RaiseBasicError(kInternalErrorCode, "expeval", __LINE__);
+  // A line end, a comment and a comma end an expression; anything else is misplaced.
+  if (c != '\n' && c != '\r' && c != '\'' && c != ',' && c != '\0') {
+    ReportScriptError(kMsgAfterExpression, CharacterText(c), infix_);
+    failed_ = true;
+  }
   return 531;
 }
 
@@ -291,15 +325,15 @@ bool IsComparison(uint8_t op) { return op >= kOpLess && op <= kOpNotEqual; }
 
 }  // namespace
 
-bool ExpToCode::Refuse(std::string_view why) {
-  ReportScriptError(why);
+bool ExpToCode::Refuse(BasicMessage code, std::string_view argument) {
+  ReportScriptError(code, std::string(argument));
   return false;
 }
 
 bool ExpToCode::Push(RpnEntry entry) {
-  if (rpn_.size() == kMaxRpn) return Refuse("expression of more than 32 pending values");
+  if (rpn_.size() == kMaxRpn) return Refuse(kMsgTooManyPendingValues);
   if (entry.value.IsReal() || entry.type == kTypeFloat || entry.type == kTypeDouble) {
-    return Refuse(platform::Format("%s values are not supported", TypeName(kTypeFloat)));
+    return Refuse(kMsgUnsupportedValues, TypeName(kTypeFloat));
   }
   rpn_.push_back(std::move(entry));
   ReportLog().LogPrint("     {RPN %02d} push %s\n", rpn_.size(), rpn_.back().value.Text());
@@ -335,7 +369,7 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
       case kItemLiteral:
         entry.kind = kRpnValue;
         if (char text[kNumberCapacity + 1]; !ScanNumberText(item.text.c_str(), entry.value, text, kNumberCapacity))
-          return Refuse("number " + item.text + " cannot be read");
+          return Refuse(kMsgNumberUnreadable, item.text);
         ok = Push(std::move(entry));
         break;
       case kItemVariable:
@@ -428,7 +462,7 @@ bool ExpToCode::LoadInto(uint8_t target, std::size_t index) {
   uint8_t taken = registers_.Allocate(16, kContentImmediate, static_cast<uint8_t>(index), ClassOf(target), kIgnoreBusy);
   if (taken != target) {
     registers_.Release(taken);
-    return Refuse(platform::Format("register %s is not free for the expression", RegisterTableName(target)));
+    return Refuse(kMsgRegisterNotFree, RegisterTableName(target));
   }
   LoadEntry(target, index);
   return true;

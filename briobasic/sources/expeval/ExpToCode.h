@@ -9,7 +9,9 @@
 //
 // Bounds: 1023 characters of infix text, 255 items in the postfix list and on the
 // operator stack, 31 letters in a name; exceeding one fails the conversion with a
-// report.
+// report. So do an undefined name, an expression that ends where an operand is due
+// and one followed by a character that neither continues nor ends it (a line end, a
+// comment, a comma, a closing parenthesis and a word end an expression).
 //
 // The postfix list is then evaluated into register code with an RPN stack of 32
 // entries: the left operand and every result in r0, the right operand in r1. A
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/CodeBuffer.h"
 #include "briobasic/sources/CodeTreeNode.h"
 #include "briobasic/sources/ProcRecord.h"
@@ -89,6 +92,11 @@ class ExpToCode {
   const std::string& PostfixText() const { return postfixText_; }
   const std::vector<PostfixItem>& Postfix() const { return postfix_; }
 
+  // The value of an expression of whole-number literals, + - * and the unary
+  // operators, as the controller computes it (32 bits, wrapping); false for any
+  // other expression.
+  bool ConstantValue(TypedValue& value) const;
+
   static void SetCallReader(CallReader reader);
 
   // Where the evaluation's code goes; without a buffer nothing is evaluated.
@@ -121,7 +129,9 @@ class ExpToCode {
   bool FlushToParenthesis();
   bool FlushAll();
   bool Finish();
-  bool Fail(std::string_view why);
+  // The end of the conversion: an operand due (or none read at all) fails it.
+  bool End(bool operandDue);
+  bool Fail(BasicMessage code, std::string_view argument = {});
 
   // The RPN stack; index 0 is the top.
   RpnEntry& Entry(std::size_t index) { return rpn_[rpn_.size() - 1 - index]; }
@@ -138,7 +148,7 @@ class ExpToCode {
   // Moves every other pending entry out of r0 to r3 (all of them before a call).
   bool ParkHolders(uint8_t firstReg, uint8_t lastReg, std::size_t keep);
   bool Park(std::size_t index);
-  bool Refuse(std::string_view why);
+  bool Refuse(BasicMessage code, std::string_view argument = {});
 
   std::string infix_;
   std::string postfixText_;

@@ -40,8 +40,7 @@ bool IsBuiltInAvailable(const TemplateRecord& builtIn) {
 
 bool Level_TemplateAndBuiltInCalling(const TemplateRecord& builtIn, CodeTreeNode& parent) {
   if (!IsBuiltInAvailable(builtIn)) {
-    ReportScriptError(platform::Format("line %d: the built-in %s has no firmware service on this controller",
-                                       SourceLine(), builtIn.name));
+    ReportScriptError(kMsgBuiltInUnavailable, builtIn.name);
     return false;
   }
   AddRegisterDumpNode(parent, parent.Registers(), "Register state before the built-in call\n");
@@ -51,14 +50,11 @@ bool Level_TemplateAndBuiltInCalling(const TemplateRecord& builtIn, CodeTreeNode
 
 bool Level_Print(CodeTreeNode& parent) {
   BasicToken token;
-  if (!ExpectToken(token, TK_IDENT)) {
-    RaiseBasicError(kInternalErrorCode, "print", __LINE__);
-    return false;
-  }
+  if (!ExpectToken(token, TK_IDENT)) return false;
   const std::string name = token.text.data();
   const VarRecord* variable = LookupVariable(name.c_str(), kScopeAll);
   if (!variable) {
-    PushUndefinedNameMessage("Undefined identifier <%s>\n", name);
+    ReportScriptErrorAt(TokenLine(), kMsgUndefinedName, name);
     return false;
   }
   CodeTreeNode node(CTKINDOF_PRINT, "print");

@@ -15,9 +15,7 @@ constexpr uint16_t kKeywordEndStructure = 28;
 bool ReadItem(VarRecord& record) {
   BasicToken token;
   uint16_t type = 0;
-  if (!ExpectToken(token, TK_IDENT)) return InternalFailure("declarations", __LINE__);
-  if (!ExpectKeyword(kKeywordAs)) return InternalFailure("declarations", __LINE__);
-  if (!ExpectTypeName(type)) return InternalFailure("declarations", __LINE__);
+  if (!ExpectToken(token, TK_IDENT) || !ExpectKeyword(kKeywordAs) || !ExpectTypeName(type)) return false;
   record = VarRecord{};
   record.varKind = kVarDim;
   record.name = token.text.data();
@@ -37,7 +35,8 @@ bool ReadItemEnd(bool& more) {
     return true;
   }
   SourceRewind();
-  return InternalFailure("declarations", __LINE__);
+  ExpectedTokenReport(TK_COMMA | TK_EOL, token);
+  return false;
 }
 
 bool ReadItems(std::vector<VarRecord>* list) {
@@ -56,24 +55,22 @@ bool ReadItems(std::vector<VarRecord>* list) {
 enum class Take { kPass, kDimLine, kMemberLine, kEnd, kLeave };
 
 // The tokens of a dim section or a structure body until `take` ends it; false when
-// the input ends first.
-bool ReadHead(Take (*take)(uint32_t kind, uint16_t keyword), std::vector<VarRecord>* list) {
+// the input ends first. A line whose items cannot be read is reported and passed.
+bool ReadHead(Take (*take)(const BasicToken& token), std::vector<VarRecord>* list) {
   for (;;) {
     BasicToken token;
     SourceMark();
     const uint32_t kind = NextToken(token, TK_ANY);
-    if (kind == TK_EOF) {
-      SourceDropMark();
-      return InternalFailure("declarations", __LINE__);
-    }
-    const Take action = take(kind, token.keywordId);
+    const int32_t line = TokenLine();
+    const Take action = take(token);
     if (action == Take::kLeave || action == Take::kMemberLine) {
       SourceRewind();
     } else {
       SourceDropMark();
     }
     if (action == Take::kLeave || action == Take::kEnd) return true;
-    if (action != Take::kPass) ReadItems(action == Take::kDimLine ? list : nullptr);
+    if (kind == TK_EOF) return false;
+    if (action != Take::kPass && !ReadItems(action == Take::kDimLine ? list : nullptr)) SkipRestOfLine(line);
   }
 }
 
@@ -85,24 +82,32 @@ bool IsReal(uint16_t type) { return type == kTypeFloat || type == kTypeDouble; }
 bool Level_DimSection(std::vector<VarRecord>& list) {
   list.clear();
   return ReadHead(
-      [](uint32_t kind, uint16_t keyword) {
-        if (kind == TK_EOL) return Take::kPass;
-        return kind == TK_KEYWORD && keyword == kKeywordDim ? Take::kDimLine : Take::kLeave;
+      [](const BasicToken& token) {
+        if (token.kind == TK_EOL) return Take::kPass;
+        return token.kind == TK_KEYWORD && token.keywordId == kKeywordDim ? Take::kDimLine : Take::kLeave;
       },
       &list);
 }
 
 bool Level_Structure() {
+  const int32_t line = TokenLine();
   BasicToken token;
-  if (!ExpectTokenKeepLines(token, TK_IDENT)) return InternalFailure("declarations", __LINE__);
-  if (!ExpectTokenKeepLines(token, TK_EOL | TK_COMMENT)) return InternalFailure("declarations", __LINE__);
-  return ReadHead(
-      [](uint32_t kind, uint16_t keyword) {
-        if (kind == TK_KEYWORD && keyword == kKeywordEndStructure) return Take::kEnd;
-        if (kind == TK_KEYWORD || kind == TK_EOL) return Take::kPass;
-        return kind == TK_IDENT ? Take::kMemberLine : Take::kLeave;
+  if (!ExpectTokenKeepLines(token, TK_IDENT)) return false;
+  const std::string construct = std::string("structure ") + token.text.data();
+  if (!ExpectTokenKeepLines(token, TK_EOL | TK_COMMENT)) return false;
+  const bool ended = ReadHead(
+      [](const BasicToken& item) {
+        if (item.kind == TK_KEYWORD && item.keywordId == kKeywordEndStructure) return Take::kEnd;
+        if (item.kind == TK_EOL || item.kind == TK_COMMENT || item.kind == TK_EOF) return Take::kPass;
+        if (item.kind == TK_IDENT) return Take::kMemberLine;
+        // Anything else on a member line is reported and its line passed.
+        if (!item.unexpected) ReportScriptErrorAt(TokenLine(), kMsgNotAMember, FoundText(item));
+        SkipRestOfLine(TokenLine());
+        return Take::kPass;
       },
       nullptr);
+  if (!ended) ReportScriptErrorAt(line, kMsgBlockWithoutEnd, construct, "endstructure");
+  return ended;
 }
 
 bool PlaceProcedureVariables(ArgList& args, std::vector<VarRecord>& locals, RegisterSet& registers,
@@ -112,7 +117,7 @@ bool PlaceProcedureVariables(ArgList& args, std::vector<VarRecord>& locals, Regi
   for (ArgRecord& arg : args) {
     const auto type = static_cast<uint16_t>(arg.typeId);
     if (IsReal(type)) {
-      ReportScriptError(platform::Format("argument %s: %s values are not supported", arg.name, TypeName(type)));
+      ReportScriptError(kMsgUnsupportedArgument, arg.name, TypeName(type));
       return false;
     }
     arg.reg = arrival.Allocate(TypeMetric(type), kContentArgument, 0, kRegArgument, kMindBusy);

@@ -15,10 +15,11 @@
 
 namespace brio {
 
-// Parses the dim lines at the head of a block into `list` (cleared first); false
-// when the input ends inside it.
+// Parses the dim lines at the head of a block into `list` (cleared first); a line
+// whose items cannot be read is reported and passed.
 bool Level_DimSection(std::vector<VarRecord>& list);
-// A structure declaration after the keyword.
+// A structure declaration after the keyword; false (reported) when the input ends
+// before "endstructure".
 bool Level_Structure();
 
 // Places the arguments and locals; `registers` ends holding the locals' registers

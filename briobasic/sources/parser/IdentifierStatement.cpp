@@ -18,11 +18,12 @@ namespace brio {
 namespace {
 
 void ReportUndefined(const std::string& name) {
+  const int32_t line = TokenLine();
   SourceMark();
   SkipBlanksAndLines();
   const bool call = SourceCurrent() == '(';
   SourceRewind();
-  PushUndefinedNameMessage(call ? "Calling to undefined function <%s>\n" : "Undefined identifier <%s>\n", name);
+  ReportScriptErrorAt(line, call ? kMsgUndefinedProcedure : kMsgUndefinedName, name);
 }
 
 void WriteAssignmentComments(CodeBuffer& buffer, const VarRecord& target, char form, const ExpToCode& expression) {
@@ -42,12 +43,16 @@ void WriteAssignmentComments(CodeBuffer& buffer, const VarRecord& target, char f
 bool Assign(const VarRecord& target, CodeTreeNode& parent) {
   BasicToken token;
   std::string word;
-  if (ReadStatementToken(token, word) != TK_ASSIGN) return false;
+  if (ReadStatementToken(token, word) != TK_ASSIGN) {
+    ReportScriptError(kMsgExpected, ExpectedText(TK_ASSIGN),
+                      token.kind == TK_NONE ? FoundText(SourceCurrent()) : FoundText(token));
+    return false;
+  }
   SourceAdvance();
   SkipBlanks();
   const char form = IsLetter(SourceCurrent()) ? 'A' : 'B';
   if (target.typeId == kTypeFloat || target.typeId == kTypeDouble) {
-    ReportScriptError(platform::Format("line %d: %s values are not supported", SourceLine(), TypeName(target.typeId)));
+    ReportScriptError(kMsgUnsupportedValues, TypeName(target.typeId));
     return false;
   }
   CodeTreeNode let(CTKINDOF_LET, "let");

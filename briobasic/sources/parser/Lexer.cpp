@@ -129,6 +129,11 @@ void Skip(bool (*start)(char), bool (*more)(char)) {
   } while (more(c) && !SourceAtEnd());
 }
 
+int32_t& LastTokenLine() {
+  static int32_t line = 0;
+  return line;
+}
+
 uint32_t ReadToken(BasicToken& token, uint32_t mask, bool keepLines) {
   token = BasicToken{};
   const auto finish = [&](uint32_t kind) {
@@ -141,6 +146,7 @@ uint32_t ReadToken(BasicToken& token, uint32_t mask, bool keepLines) {
   };
   if (SourceAtEnd()) return endOfInput();
   keepLines ? SkipBlanks() : SkipBlanksAndLines();
+  LastTokenLine() = ScriptLine();
   if (SourceAtEnd()) return endOfInput();
   const char c = SourceCurrent();
   if (c == '\'') {
@@ -194,14 +200,12 @@ uint32_t ScanWord(char* text) {
       c = SourceAdvance();
     } while (IsLetter(c) || IsDigit(c));
     text[n] = '\0';
-    if (cut) ReportScriptError(platform::Format("word <%s...> longer than 255 characters cut", std::string(text, 16)));
+    if (cut) ReportScriptError(kMsgWordCut, std::string(text, 16));
     return FindKeyword(text) ? TK_KEYWORD : TK_IDENT;
   }
   if (IsDigit(c) || c == '+' || c == '-' || c == '&') {
     TypedValue value;
-    if (!ScanNumber(value, text, kNumberCapacity)) {
-      ReportScriptError(platform::Format("number <%s...> longer than 32 characters cut", text));
-    }
+    if (!ScanNumber(value, text, kNumberCapacity)) ReportScriptError(kMsgNumberCut, text);
     return TK_NUMBER;
   }
   text[0] = '\0';
@@ -252,43 +256,87 @@ char SkipToLineEnd() {
   return IsLineEnd(c) ? SourceAdvance() : c;
 }
 
+void SkipRestOfLine(int32_t line) {
+  if (ScriptLine() != line) return;
+  while (!SourceAtEnd() && !IsLineEnd(SourceCurrent())) SourceAdvance();
+  if (SourceCurrent() == '\r') SourceAdvance();
+  if (SourceCurrent() == '\n') SourceAdvance();
+}
+
 void SkipBlanks() { Skip(IsBlank, IsBlank); }
 void SkipBlanksAndLines() { Skip(IsBlank, IsWhitespace); }
 void SkipWhitespace() { Skip(IsWhitespace, IsWhitespace); }
+
+int32_t TokenLine() { return LastTokenLine(); }
+
+std::string ExpectedText(uint32_t mask) {
+  static constexpr struct {
+    uint32_t kind;
+    const char* text;
+  } kNames[] = {{TK_IDENT, "a name"},      {TK_NUMBER, "a number"},
+                {TK_KEYWORD, "a keyword"}, {TK_ASSIGN, "\"=\""},
+                {TK_LPAREN, "\"(\""},      {TK_RPAREN, "\")\""},
+                {TK_COMMA, "\",\""},       {TK_EOL, "the end of the line"},
+                {TK_COMMENT, "a comment"}, {TK_EOF, "the end of the script"}};
+  // The end of the line stands for a comment and the end of the script as well.
+  if (mask & TK_EOL) mask &= ~(TK_COMMENT | TK_EOF);
+  std::string text;
+  for (const auto& name : kNames) {
+    if ((mask & name.kind) == 0) continue;
+    if (!text.empty()) text += " or ";
+    text += name.text;
+  }
+  return text;
+}
+
+std::string FoundText(const BasicToken& token) {
+  if (token.unexpected) return CharacterText(token.text[0]);
+  switch (token.kind) {
+    case TK_EOL: return FoundText('\n');
+    case TK_EOF: return FoundText('\0');
+    case TK_COMMENT: return FoundText('\'');
+    default: return "<" + std::string(token.text.data()) + ">";
+  }
+}
+
+void ExpectedTokenReport(uint32_t mask, const BasicToken& found) {
+  // An unexpected character was reported as such already.
+  if (!found.unexpected) ReportScriptErrorAt(TokenLine(), kMsgExpected, ExpectedText(mask), FoundText(found));
+}
 
 bool ExpectToken(BasicToken& token, uint32_t mask) { return ExpectTokenKind(token, mask) != 0; }
 
 uint32_t ExpectTokenKind(BasicToken& token, uint32_t mask) {
   const uint32_t kind = NextToken(token, mask);
-  if (!kind) ExpectedTokenReport(mask);
+  if (!kind) ExpectedTokenReport(mask, token);
   return kind;
 }
 
 uint32_t ExpectTokenKeepLines(BasicToken& token, uint32_t mask) {
   const uint32_t kind = NextTokenKeepLines(token, mask);
-  if (!kind) ExpectedTokenReport(mask);
+  if (!kind) ExpectedTokenReport(mask, token);
   return kind;
 }
 
 bool ExpectKeyword(uint16_t id) {
   BasicToken token;
-  if (!NextToken(token, TK_KEYWORD)) {
-    ExpectedTokenReport(TK_KEYWORD);
-    return false;
+  const bool keyword = NextToken(token, TK_KEYWORD) != 0;
+  if (!keyword || token.keywordId != id) {
+    const std::string expected = platform::Format("\"%s\"", KeywordText(id));
+    if (!token.unexpected) ReportScriptErrorAt(TokenLine(), kMsgExpected, expected, FoundText(token));
   }
-  if (token.keywordId != id) ExpectedKeywordReport();
-  return true;
+  return keyword;
 }
 
 bool ExpectTypeName(uint16_t& typeId) {
   typeId = 0;
   BasicToken token;
-  if (!NextToken(token, TK_IDENT)) {
-    ExpectedTokenReport(TK_IDENT);
+  if (!ExpectToken(token, TK_IDENT)) return false;
+  const TypeEntry* type = FindTypeByName(token.text.data());
+  if (!type) {
+    ReportScriptErrorAt(TokenLine(), kMsgNotAType, token.text.data());
     return false;
   }
-  const TypeEntry* type = FindTypeByName(token.text.data());
-  if (!type) return false;
   typeId = type->id;
   return true;
 }

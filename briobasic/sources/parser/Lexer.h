@@ -37,16 +37,30 @@ uint32_t PunctuationToken(BasicToken& token, char c);
 // The rest of the line, its line end consumed; returns the new current character.
 char ReadCommentText(char* buffer, uint32_t capacity);
 char SkipToLineEnd();
+// Skips the rest of script line `line` and its line end, unless the reader has left
+// that line already.
+void SkipRestOfLine(int32_t line);
 void SkipBlanks();
 void SkipBlanksAndLines();
 void SkipWhitespace();
 
+// The script line of the last token read.
+int32_t TokenLine();
+
+// What a message says was expected (the kinds of `mask`) and what was found.
+std::string ExpectedText(uint32_t mask);
+std::string FoundText(const BasicToken& token);
+// "<expected> expected, found <token>" at the token's line (nothing more for an
+// unexpected character, which was reported when it was read).
+void ExpectedTokenReport(uint32_t mask, const BasicToken& found);
+
+// The expect operations report what they did not find.
 bool ExpectToken(BasicToken& token, uint32_t mask);
 uint32_t ExpectTokenKind(BasicToken& token, uint32_t mask);
 uint32_t ExpectTokenKeepLines(BasicToken& token, uint32_t mask);
-// False (reported) when no keyword came; another keyword is reported and accepted.
+// False when no keyword came; another keyword is reported and accepted.
 bool ExpectKeyword(uint16_t id);
-// An identifier that names a type (exactly); false without a report when unknown.
+// An identifier that names a type (exactly); false (reported) for another word.
 bool ExpectTypeName(uint16_t& typeId);
 
 const char* TypeMetricName(uint8_t metric);

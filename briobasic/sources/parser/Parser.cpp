@@ -1,5 +1,8 @@
 #include "briobasic/sources/parser/Parser.h"
 
+#include <utility>
+#include <vector>
+
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
@@ -19,6 +22,7 @@ namespace brio {
 namespace {
 
 enum Keyword : uint16_t {
+  kKwLet = 1,
   kKwIf = 2,
   kKwFor = 6,
   kKwEntryPoint = 8,
@@ -26,7 +30,12 @@ enum Keyword : uint16_t {
   kKwSub = 10,
   kKwReturn = 13,
   kKwPrint = 18,
+  kKwWhile = 20,
+  kKwWend = 21,
+  kKwGoto = 22,
+  kKwEndSubWord = 23,
   kKwEndIfWord = 24,
+  kKwEndForWord = 25,
   kKwStructure = 27,
 };
 
@@ -36,15 +45,31 @@ bool& EntryPointSeen() {
   return seen;
 }
 
+struct BlockRecord {
+  uint32_t ends;
+};
+
+std::vector<BlockRecord>& OpenBlocks() {
+  static std::vector<BlockRecord> blocks;
+  return blocks;
+}
+
+// A block end (or the end of the input) that a construct left to the blocks around it.
+BasicToken& PendingEnd() {
+  static BasicToken end;
+  return end;
+}
+
+bool IsTakenByAnOpenBlock(uint16_t endId) {
+  for (const BlockRecord& block : OpenBlocks()) {
+    if (block.ends & EndBit(endId)) return true;
+  }
+  return false;
+}
+
 std::string FileName(const std::string& path) {
   const kQC_String full(path.c_str());
   return PathUtility::GetFileName(full).GetSafeString();
-}
-
-void SkipRestOfLine() {
-  while (!SourceAtEnd() && SourceCurrent() != '\n' && SourceCurrent() != '\r') SourceAdvance();
-  if (SourceCurrent() == '\r') SourceAdvance();
-  if (SourceCurrent() == '\n') SourceAdvance();
 }
 
 void EndWith(BasicToken& end, uint16_t id) {
@@ -52,26 +77,69 @@ void EndWith(BasicToken& end, uint16_t id) {
   end.keywordId = id;
 }
 
-// 1 the statement was taken, 0 the block ends, -1 the block fails.
-int KeywordStatement(const BasicToken& token, BasicToken& end, CodeTreeNode& node) {
-  switch (token.keywordId) {
-    case kKwIf: Level_If(node); return 1;
-    case kKwFor: Level_For(node); return 1;
-    case kKwPrint: Level_Print(node); return 1;
-    case kKwReturn: Level_Return(node); return 1;
-    case kEndElse:
-    case kEndNext:
-    case kEndWend:
-    case kEndFor: EndWith(end, token.keywordId); return 0;
-    case kKwEnd: ReadEndTarget(end); return 0;
-    case kKwSub:
-    case kEndSub:
-    case kKwEndIfWord: return 1;
-    default: InternalFailure("parser", __LINE__); return -1;
+struct EndText {
+  uint16_t id;
+  const char* text;
+};
+
+constexpr EndText kBlockEnds[] = {{kEndElse, "else"},
+                                  {kEndIf, "end if"},
+                                  {kEndNext, "next"},
+                                  {kEndEntryPoint, "end entrypoint"},
+                                  {kEndSub, "end sub"}};
+
+// The words that would end a block if they were not spelled as one: the keyword and
+// the end to write.
+constexpr EndText kMisspelledEnds[] = {{kKwEndIfWord, "end if"}, {kKwEndSubWord, "end sub"}, {kKwEndForWord, "next"}};
+
+const char* BlockEndText(uint16_t endId) {
+  for (const EndText& end : kBlockEnds) {
+    if (end.id == endId) return end.text;
+  }
+  return "?";
+}
+
+// A keyword that starts no statement here: reported.
+void ReportKeywordStatement(uint16_t id, int32_t line) {
+  const std::string keyword = platform::Format("<%s>", KeywordText(id));
+  for (const EndText& end : kMisspelledEnds) {
+    if (end.id == id) return ReportScriptErrorAt(line, kMsgNotABlockEnd, keyword, end.text);
+  }
+  const bool unsupported = id == kKwWhile || id == kKwWend || id == kKwGoto || id == kKwLet;
+  ReportScriptErrorAt(line, unsupported ? kMsgUnsupportedStatement : kMsgNotAStatement, keyword);
+}
+
+// The statement of keyword `id`: true when it was taken, false when it failed.
+bool KeywordStatement(uint16_t id, CodeTreeNode& node, int32_t line) {
+  switch (id) {
+    case kKwIf: return Level_If(node);
+    case kKwFor: return Level_For(node);
+    case kKwPrint: return Level_Print(node);
+    case kKwReturn: return Level_Return(node);
+    default: ReportKeywordStatement(id, line); return false;
   }
 }
 
 }  // namespace
+
+OpenBlock::OpenBlock(std::string construct, int32_t line, uint32_t ends)
+    : construct_(std::move(construct)), line_(line) {
+  OpenBlocks().push_back(BlockRecord{ends});
+}
+
+OpenBlock::~OpenBlock() { OpenBlocks().pop_back(); }
+
+bool OpenBlock::Closes(const BasicToken& end, uint16_t want) const {
+  if (end.kind == TK_KEYWORD && end.keywordId == want) return true;
+  if (end.kind == TK_EOF) {
+    ReportScriptErrorAt(line_, kMsgBlockWithoutEnd, construct_, BlockEndText(want));
+  } else if (end.kind == TK_KEYWORD) {
+    ReportScriptErrorAt(TokenLine(), kMsgEndBeforeEnd, BlockEndText(end.keywordId), BlockEndText(want), construct_,
+                        line_);
+  }
+  PendingEnd() = end;
+  return false;
+}
 
 std::string EntryPointLabel(const std::string& scriptPath) {
   std::string title = FileName(scriptPath);
@@ -87,7 +155,7 @@ std::string EntryPointLabel(const std::string& scriptPath) {
 uint16_t CompileScript() {
   const CommandLine& line = GetCommandLine();
   if (!ScriptReader().OpenFile(line.scriptPath)) {
-    PushBasicMessage(kInternalErrorCode, "cannot read the script " + line.scriptPath);
+    ReportScriptErrorAt(0, kMsgScriptUnreadable, line.scriptPath);
     return kParseFailed;
   }
   const uint16_t result = ParseProgram();
@@ -103,34 +171,44 @@ uint16_t ParseProgram() {
   CodeTreeNode& root = RootNode();
   root = CodeTreeNode(CTKINDOF_ROOT, "root");
   EntryPointSeen() = false;
+  OpenBlocks().clear();
+  PendingEnd() = BasicToken{};
   SourceAdvance();
   bool failed = false;
-  while (!SourceAtEnd()) {
+  while (!SourceAtEnd() && !failed) {
+    const uint32_t reported = PushedMessageCount();
     if (ParseTopLevelItem()) continue;
-    InternalFailure("parser", __LINE__);
+    // An item that failed without a word about it is a fault of the compiler.
+    if (PushedMessageCount() == reported) InternalFailure("parser", __LINE__);
     failed = true;
-    break;
   }
   root.Dump(line.dumpPath);
-  return failed ? kParseFailed : 0;
+  return failed || CompilationStopped() ? kParseFailed : 0;
 }
 
 bool ParseTopLevelItem() {
+  if (CompilationStopped()) return false;
   BasicToken token;
   const uint32_t kind = NextToken(token, TK_ANY);
-  if (kind == 0 && token.unexpected) SourceAdvance();
-  if (kind != TK_KEYWORD) return true;
-  switch (token.keywordId) {
-    case kKwEntryPoint: return Level_EntryPoint(RootNode());
-    case kKwSub: return Level_Procedure(RootNode());
-    case kKwStructure: return Level_Structure();
-    default: return true;
+  const int32_t line = TokenLine();
+  if (kind == TK_EOL || kind == TK_COMMENT || kind == TK_EOF) return true;
+  if (kind == TK_KEYWORD) {
+    switch (token.keywordId) {
+      case kKwEntryPoint: return Level_EntryPoint(RootNode());
+      case kKwSub: return Level_Procedure(RootNode());
+      case kKwStructure: return Level_Structure();
+      default: break;
+    }
   }
+  if (!token.unexpected) ReportScriptErrorAt(line, kMsgOutsideItems, FoundText(token));
+  SkipRestOfLine(line);
+  return true;
 }
 
 bool Level_EntryPoint(CodeTreeNode& root) {
+  const int32_t line = TokenLine();
   if (EntryPointSeen()) {
-    ReportScriptError(platform::Format("line %d: a second entry point in one script", SourceLine()));
+    ReportScriptErrorAt(line, kMsgSecondEntryPoint);
     return false;
   }
   EntryPointSeen() = true;
@@ -138,6 +216,7 @@ bool Level_EntryPoint(CodeTreeNode& root) {
   ReportLog().Indent();
   Routine routine;
   routine.name = EntryPointLabel(GetCommandLine().scriptPath);
+  routine.line = line;
   if (!IsRoutineNameFree(routine.name, false)) return false;
   CodeTreeNode entry(CTKINDOF_ENTRYPOINT, "entrypoint");
   const bool compiled =
@@ -150,25 +229,40 @@ bool Level_EntryPoint(CodeTreeNode& root) {
 bool Level_Statements(BasicToken& end, CodeTreeNode& node) {
   end = BasicToken{};
   for (;;) {
+    if (CompilationStopped()) return false;
     CurrentFrame().StartStatement();
     BasicToken token;
     const uint32_t kind = NextToken(token, TK_ANY);
+    const int32_t line = TokenLine();
     if (kind == TK_EOL || kind == TK_COMMENT) continue;
-    if (kind == TK_IDENT) {
-      if (!Level_StartingWithIdentifier(token.text.data(), node)) SkipRestOfLine();
-      continue;
-    }
     if (kind == TK_EOF) {
       end = token;
       return false;
     }
-    if (kind != TK_KEYWORD) return InternalFailure("parser", __LINE__);
-    const int taken = KeywordStatement(token, end, node);
-    if (taken <= 0) return taken == 0;
+    bool taken = false;
+    if (kind == TK_IDENT) {
+      taken = Level_StartingWithIdentifier(token.text.data(), node);
+    } else if (kind != TK_KEYWORD) {
+      if (!token.unexpected) ReportScriptErrorAt(line, kMsgNotAStatement, FoundText(token));
+    } else if (token.keywordId != kKwEnd && token.keywordId != kEndElse && token.keywordId != kEndNext) {
+      taken = KeywordStatement(token.keywordId, node, line);
+    } else if (const uint16_t id = token.keywordId == kKwEnd ? ReadEndTarget() : token.keywordId; id != 0) {
+      if (IsTakenByAnOpenBlock(id)) {
+        EndWith(end, id);
+        return true;
+      }
+      ReportScriptErrorAt(line, kMsgClosesNothing, BlockEndText(id));
+    }
+    if (PendingEnd().kind != TK_NONE) {
+      end = PendingEnd();
+      PendingEnd() = BasicToken{};
+      return end.kind != TK_EOF;
+    }
+    if (!taken) SkipRestOfLine(line);
   }
 }
 
-bool ReadEndTarget(BasicToken& end) {
+uint16_t ReadEndTarget() {
   BasicToken token;
   NextToken(token, TK_ANY);
   const uint16_t id = token.kind != TK_KEYWORD           ? 0
@@ -176,12 +270,8 @@ bool ReadEndTarget(BasicToken& end) {
                       : token.keywordId == kKwEntryPoint ? kEndEntryPoint
                       : token.keywordId == kKwSub        ? kEndSub
                                                          : 0;
-  if (id == 0) {
-    InternalFailure("parser", __LINE__);
-    return true;
-  }
-  EndWith(end, id);
-  return true;
+  if (id == 0 && !token.unexpected) ReportScriptErrorAt(TokenLine(), kMsgEndOfNothing, FoundText(token));
+  return id;
 }
 
 }  // namespace brio

@@ -1,7 +1,8 @@
 // The parser frame: one script into the code tree. The top level holds the entry
-// point, procedures and structures (anything else is passed over); every block's
-// statements go through one dispatcher, which ends the block at the words that close
-// it and reports in the block's end token why it ended.
+// point, procedures and structures (anything else is reported, a line at a time);
+// every block's statements go through one dispatcher, which ends the block at the
+// words that close it and reports in the block's end token why it ended. Whatever
+// the parser does not take is reported with its line.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,7 @@ enum BlockEnd : uint16_t {
   kEndIf = 5,
   kEndNext = 7,
   kEndEntryPoint = 17,
-  kEndWend = 21,
   kEndSub = 23,
-  kEndFor = 25,
 };
 
 inline constexpr uint16_t kParseFailed = 0xFFFF;
@@ -31,10 +30,35 @@ uint16_t ParseProgram();
 bool ParseTopLevelItem();
 bool Level_EntryPoint(CodeTreeNode& root);
 
-// Statements into `node` until a block end; false (with `end` of kind TK_EOF at the
-// end of the input) when the block cannot go on.
+inline constexpr uint32_t EndBit(uint16_t endId) { return 1u << endId; }
+
+// A block being parsed, for as long as it is parsed: the construct that opened it
+// ("IF", "FOR", "sub Max", "entrypoint"), that construct's line and the block ends
+// that close it. A block end closes the innermost block that takes it; one that no
+// open block takes closes nothing and is reported.
+class OpenBlock {
+ public:
+  OpenBlock(std::string construct, int32_t line, uint32_t ends);
+  ~OpenBlock();
+  OpenBlock(const OpenBlock&) = delete;
+  OpenBlock& operator=(const OpenBlock&) = delete;
+
+  // True when the block ended with `want`. Otherwise the construct reports the end
+  // it lacks, leaves the end that came (or the end of the input) to the blocks
+  // around it, and false.
+  bool Closes(const BasicToken& end, uint16_t want) const;
+
+ private:
+  std::string construct_;
+  int32_t line_;
+};
+
+// Statements into `node` until a block end that an open block takes (in `end`);
+// false at the end of the input (`end` of kind TK_EOF) or when the compilation
+// stopped. A statement that fails costs the rest of its line.
 bool Level_Statements(BasicToken& end, CodeTreeNode& node);
-bool ReadEndTarget(BasicToken& end);
+// The word after "end": the end id it makes, or 0 (reported).
+uint16_t ReadEndTarget();
 
 // The label of the entry point's routine: the script's file title, its characters
 // other than letters and digits made "_" (and "_" before a leading digit).

@@ -92,27 +92,30 @@ void WriteEpilogue(CodeBuffer& epilogue, const Routine& routine, const std::stri
   AppendSeparator(epilogue);
 }
 
-// Parses statements until the block ends with `endId`; other ends are reported and
-// passed over.
-bool ParseBody(CodeTreeNode& statements, uint16_t endId) {
-  for (;;) {
-    BasicToken end;
-    if (!Level_Statements(end, statements)) return false;
-    if (end.kind == TK_KEYWORD && end.keywordId == endId) return true;
-    ReportScriptError(platform::Format("line %d: a block end that closes nothing here", SourceLine()));
-  }
+// Parses statements until the block ends with `endId`.
+bool ParseBody(CodeTreeNode& statements, const Routine& routine, uint16_t endId) {
+  const OpenBlock block(endId == kEndSub ? "sub " + routine.name : "entrypoint", routine.line, EndBit(endId));
+  BasicToken end;
+  Level_Statements(end, statements);
+  return block.Closes(end, endId);
 }
 
+// The name, the parameters and "as" with the result type, up to the end of the line.
 bool ReadHeader(Routine& routine) {
   BasicToken token;
   if (!ExpectToken(token, TK_IDENT)) return false;
   routine.name = token.text.data();
   if (!ExpectTokenKind(token, TK_LPAREN) || !ReadParameterList(routine.args)) return false;
-  if (!ExpectToken(token, TK_EOL | TK_COMMENT | TK_KEYWORD | TK_EOF)) return false;
-  if (token.kind != TK_KEYWORD) return true;
-  if (token.keywordId != kKeywordAs || !ExpectTypeName(routine.returnType))
-    return InternalFailure("procedure", __LINE__);
-  return ExpectToken(token, TK_EOL | TK_COMMENT | TK_EOF) || InternalFailure("procedure", __LINE__);
+  NextToken(token, TK_ANY);
+  if (token.kind == TK_KEYWORD && token.keywordId == kKeywordAs) {
+    if (!ExpectTypeName(routine.returnType)) return false;
+    return ExpectToken(token, TK_EOL | TK_COMMENT | TK_EOF);
+  }
+  if (token.kind & (TK_EOL | TK_COMMENT | TK_EOF)) return true;
+  if (!token.unexpected) {
+    ReportScriptErrorAt(TokenLine(), kMsgExpected, "\"as\" or " + ExpectedText(TK_EOL), FoundText(token));
+  }
+  return false;
 }
 
 }  // namespace
@@ -120,7 +123,7 @@ bool ReadHeader(Routine& routine) {
 bool IsRoutineNameFree(const std::string& name, bool entryPointToo) {
   const bool taken = LookupProcedure(name.c_str()) != nullptr ||
                      (entryPointToo && name == EntryPointLabel(GetCommandLine().scriptPath));
-  if (taken) ReportScriptError("procedure " + name + " is defined twice (the entry point takes the script's name)");
+  if (taken) ReportScriptErrorAt(TokenLine(), kMsgDefinedTwice, name);
   return !taken;
 }
 
@@ -145,7 +148,7 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
   CodeTreeNode statements(bodyKind, "statements");
   statements.MergeBusyAndUsed(placement);
   AddCommentNode(statements, "Used registers when entering statement level [%s]\n", statements.UsedRegisterNames());
-  const bool parsed = ParseBody(statements, endId);
+  const bool parsed = ParseBody(statements, routine, endId);
   context.active = false;
   if (!parsed) return false;
   root.MergeUsed(statements.Registers());
@@ -159,18 +162,19 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
 
 bool Level_Procedure(CodeTreeNode& root) {
   Routine routine;
+  routine.line = TokenLine();
   if (!ReadHeader(routine)) return false;
   if (!IsRoutineNameFree(routine.name, true)) return false;
   routine.number = ++GetBasicTables().procedureCounter;
   ProcRecord* entry = GetBasicTables().procedures.Insert(routine.name.c_str());
   if (!entry) {
-    ReportScriptError("procedure " + routine.name + ": the procedure table is full");
+    ReportScriptErrorAt(routine.line, kMsgProcedureTableFull, routine.name);
     return false;
   }
   *entry = ProcRecord{routine.name, routine.returnType, routine.args, {}, routine.number};
   CodeTreeNode node(CTKINDOF_PROCEDURE, routine.name);
   if (!CompileRoutine(routine, kEndSub, CTKINDOF_STATEMENTS, *node.Buffer(0), node, *node.Buffer(2), root)) {
-    return InternalFailure("procedure", __LINE__);
+    return false;
   }
   entry->locals = routine.locals;
   return root.AddChild(node);

@@ -30,6 +30,7 @@ bool IsRoutineNameFree(const std::string& name, bool entryPointToo);
 
 struct Routine {
   std::string name;
+  int32_t line = 0;  // of its "sub" or "entrypoint"
   int32_t number = 0;
   uint16_t returnType = kTypeInteger;
   ArgList args;

@@ -69,6 +69,7 @@ uint32_t ReadStatementToken(BasicToken& token, std::string& word) {
   const uint32_t kind = ScanWord(text);
   if (kind != 0) {
     word = text;
+    std::snprintf(token.text.data(), token.text.size(), "%s", text);
     if (kind != TK_NUMBER) {
       SkipBlanksAndLines();
       SkipWhitespace();

@@ -32,8 +32,8 @@ void WriteRegisterDump(CodeBuffer& buffer, const RegisterSet& registers, std::st
 // debug information with the current source and `procedure`.
 bool AddBreakpointMarker(CodeBuffer& buffer, int32_t procedure, int32_t block, int32_t line, uint8_t kind);
 
-// The token of a statement that starts with a name: a word (its text in `word`, the
-// blanks and line ends after it skipped), a number, a comment, a line end ("*EOL*"),
+// The token of a statement that starts with a name: a word (its text in `word` and
+// the token, the blanks and line ends after it skipped), a number, a comment, a line end ("*EOL*"),
 // or "(" ")" "," "=" left current. 0 at the end or at a character no token starts.
 uint32_t ReadStatementToken(BasicToken& token, std::string& word);
 

@@ -85,7 +85,7 @@ void EmitMoveRegister(CodeBuffer& buffer, uint8_t destination, uint8_t source) {
 
 int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint8_t b) {
   if (op == kOpPower || op == kOpComplement) {
-    ReportScriptError(op == kOpPower ? "the operator ^ is not supported" : "the operator ~ is not supported");
+    ReportScriptError(kMsgUnsupportedOperator, op == kOpPower ? "^" : "~");
     return 1;
   }
   const OperatorRow* row = FindOperator(op);
@@ -95,7 +95,7 @@ int EmitOperation(CodeBuffer& buffer, uint8_t op, uint16_t type, uint8_t a, uint
   }
   if (row->form == Form::kNone) return 0;
   if (type == kTypeFloat || type == kTypeDouble) {
-    ReportScriptError(platform::Format("%s operations are not supported", TypeName(type)));
+    ReportScriptError(kMsgUnsupportedOperations, TypeName(type));
     return 1;
   }
   if (RegisterTableWidth(a) != 32 || (row->form != Form::kUnary && RegisterTableWidth(b) != 32)) {

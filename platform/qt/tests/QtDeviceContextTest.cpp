@@ -215,5 +215,105 @@ TEST(QtDeviceContext, ArcGoesCounterClockwiseFromStartToEnd) {
   EXPECT_EQ(lower, 0);
 }
 
+// A picture with a different colour in every pixel, so that a changed pixel shows.
+QImage Noise(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  uint32_t seed = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  }
+  return image;
+}
+
+TEST(QtDeviceContext, AnOpaqueBackgroundFillsTheGapsOfADottedLine) {
+  struct Case {
+    const char* what;
+    BackgroundMode mode;
+    Color gap;
+  };
+  const Case cases[] = {{"opaque", BackgroundMode::kOpaque, kRed},
+                        {"transparent", BackgroundMode::kTransparent, kWhite}};
+  for (const Case& c : cases) {
+    const QImage image = Render(20, 3, [&](DeviceContext& dc) {
+      dc.SetBackgroundColor(kRed);
+      dc.SetBackgroundMode(c.mode);
+      dc.SelectPen(Pen{PenStyle::kDot, 0, kBlue});
+      dc.MoveTo(Point{0, 1});
+      dc.LineTo(Point{20, 1});
+    });
+    EXPECT_EQ(PixelAt(image, 4, 1), kBlue) << c.what;
+    EXPECT_EQ(PixelAt(image, 5, 1), c.gap) << c.what;
+  }
+}
+
+TEST(QtDeviceContext, ADottedXorFrameDrawnTwiceLeavesNoTrace) {
+  const QImage before = Noise(40, 30);
+  QImage image = before;
+  QImage once;
+  {
+    QPainter painter(&image);
+    QtDeviceContext dc(painter);
+    dc.SetRasterOp(RasterOp::kXorPen);
+    dc.SelectPen(Pen{PenStyle::kDot, 0, 0x000000});
+    dc.SelectBrush(Brush::Hollow());
+    for (int pass = 0; pass < 2; ++pass) {
+      dc.Rectangle(Rect{3, 4, 31, 25});
+      if (pass == 0) once = image.copy();
+    }
+  }
+  EXPECT_EQ(image, before);
+  // Black dots leave the picture as it was and the white gaps invert it, in turn
+  // along the edge; inside nothing changes.
+  auto inverted = [&](int x, int y) { return (once.pixel(x, y) & 0xFFFFFF) == (~before.pixel(x, y) & 0xFFFFFF); };
+  for (int x = 5; x < 28; ++x) {
+    EXPECT_TRUE(inverted(x, 4) != inverted(x + 1, 4)) << x;
+    EXPECT_TRUE(inverted(x, 4) || once.pixel(x, 4) == before.pixel(x, 4)) << x;
+  }
+  EXPECT_EQ(once.pixel(10, 10), before.pixel(10, 10));
+}
+
+TEST(QtDeviceContext, SetPixelWritesTheColourInsideTheClipOnly) {
+  // The same drawing on an image it writes straight into and on one it paints.
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+    QImage image(10, 10, format);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setClipRect(QRect(0, 0, 8, 10));  // the painter's own clip stays in force
+      QtDeviceContext dc(painter);
+      dc.SetRasterOp(RasterOp::kXorPen);  // not for single pixels
+      dc.SetPixel(Point{1, 1}, kRed);
+      dc.SetClipRect(Rect{0, 0, 5, 5});
+      dc.SetPixel(Point{2, 2}, kBlue);
+      dc.SetPixel(Point{6, 2}, kBlue);
+      dc.ClearClip();
+      dc.SetPixel(Point{6, 3}, kBlue);
+      dc.SetPixel(Point{9, 3}, kBlue);
+      dc.SetPixel(Point{-1, 3}, kBlue);
+      dc.SetPixel(Point{3, 10}, kBlue);
+    }
+    EXPECT_EQ(PixelAt(image, 1, 1), kRed) << format;
+    EXPECT_EQ(PixelAt(image, 2, 2), kBlue) << format;
+    EXPECT_EQ(PixelAt(image, 6, 2), kWhite) << format;
+    EXPECT_EQ(PixelAt(image, 6, 3), kBlue) << format;
+    EXPECT_EQ(PixelAt(image, 9, 3), kWhite) << format;
+  }
+}
+
+TEST(QtDeviceContext, TransparentBitmapsKeepTheSurfaceUnderTheKeyColour) {
+  constexpr Color kKey = 0xFF00FF;
+  const QImage image = Render(4, 1, [](DeviceContext& dc) {
+    dc.FillRect(Rect{0, 0, 4, 1}, Brush::Solid(kBlue));
+    DrawTransparentBitmap(dc, Bitmap{3, 1, {kKey, kRed, 0x000000}}, 1, 0, kKey);
+  });
+  EXPECT_EQ(PixelAt(image, 0, 0), kBlue);
+  EXPECT_EQ(PixelAt(image, 1, 0), kBlue);
+  EXPECT_EQ(PixelAt(image, 2, 0), kRed);
+  EXPECT_EQ(PixelAt(image, 3, 0), 0x000000u);
+}
+
 }  // namespace
 }  // namespace platform

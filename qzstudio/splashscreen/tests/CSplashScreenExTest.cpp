@@ -43,4 +43,24 @@ TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
   EXPECT_TRUE(LoadBitmapResource(1).isNull());
 }
 
+TEST(BitmapResourcesTest, SheetViewMarkerAndCursors) {
+  const QImage marker = LoadBitmapResource(kBitmapCentreMarker);
+  EXPECT_EQ(marker.size(), QSize(11, 11));
+  EXPECT_EQ(marker.pixel(0, 0), kMagenta);
+  EXPECT_NE(marker.pixel(5, 5), kMagenta);
+  for (uint16_t id = kCursorZoomIn; id <= kCursorOverlap; ++id) {
+    const QImage image = LoadBitmapResource(id);
+    EXPECT_EQ(image.size(), QSize(32, 32)) << id;
+    EXPECT_EQ(image.pixel(31, 0), kMagenta) << id;
+    const QCursor cursor = LoadCursorResource(id);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+    EXPECT_TRUE(QRect(0, 0, 32, 32).contains(cursor.hotSpot())) << id;
+    // Transparent where magenta, shown where drawn.
+    const QImage mask = cursor.pixmap().mask().toImage();
+    EXPECT_EQ(mask.pixelIndex(31, 0) == 0, mask.pixelIndex(cursor.hotSpot()) != 0) << id;
+  }
+  EXPECT_EQ(LoadCursorResource(kCursorPointer).hotSpot(), QPoint(1, 1));
+  EXPECT_EQ(LoadCursorResource(1).shape(), Qt::ArrowCursor);
+}
+
 }  // namespace

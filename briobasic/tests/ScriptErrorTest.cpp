@@ -1,0 +1,145 @@
+// Errors in scripts: each is one message of the compiler's own, with its code and
+// the line it concerns; nothing the parser does not take passes in silence; a script
+// of random bytes gets a bounded number of messages without control bytes; the
+// command-line program prints its usage.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "briobasic/briobasic.h"
+#include "briobasic/sources/BasicMessages.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "testsupport/RunTool.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace brio {
+namespace {
+
+class ScriptErrorTest : public ::testing::Test {
+ protected:
+  // The messages of compiling `script`.
+  std::vector<std::string> Compile(const std::string& script) {
+    qztest::WriteWholeFile(path, script);
+    CompilerMessageClear();
+    EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0);
+    std::vector<std::string> texts;
+    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
+      texts.push_back(item->text.GetSafeString());
+      CompilerMessageRemove();
+    }
+    return texts;
+  }
+
+  qztest::TempFolder folder;
+  const std::string path = folder.path() + "faults.bas";
+};
+
+using Messages = std::vector<std::string>;
+
+TEST_F(ScriptErrorTest, EachErrorIsOneMessageOnItsLine) {
+  const std::string head = "entrypoint\n  dim x as Integer, n as Integer\n";
+  const struct Case {
+    std::string script;
+    Messages messages;
+  } cases[] = {
+      {head + "  x = 3 +\nend entrypoint\n", {"ERROR: (BBA20014) line 3: incomplete expression <3+>"}},
+      {head + "  x = 3 +\r\n  n = \r\nend entrypoint\r\n",
+       {"ERROR: (BBA20014) line 3: incomplete expression <3+>",
+        "ERROR: (BBA20013) line 4: an expression expected, found the end of the line"}},
+      {head + "  x = 3 4\nend entrypoint\n", {"ERROR: (BBA20015) line 3: <4> after the expression <3>"}},
+      {head + "  x 5\nend entrypoint\n", {"ERROR: (BBA20012) line 3: \"=\" expected, found <5>"}},
+      {head + "  if (x > 1) then\n    x = 2\nend entrypoint\n",
+       {"ERROR: (BBA20008) line 5: \"end entrypoint\" before the \"end if\" of the IF of line 3"}},
+      {head + "  if (x > 1) then\n    x = 2\n",
+       {"ERROR: (BBA20007) line 3: the IF has no \"end if\"",
+        "ERROR: (BBA20007) line 1: the entrypoint has no \"end entrypoint\""}},
+      {head + "  for x = 1 to 3\n    if (x > 1) then\n      n = x\n  next x\n  end if\nend entrypoint\n",
+       {"ERROR: (BBA20008) line 6: \"next\" before the \"end if\" of the IF of line 4",
+        "ERROR: (BBA20009) line 7: \"end if\" closes nothing here"}},
+      {head + "  y = 2\nend entrypoint\n", {"ERROR: (BBA20000) line 3: Undefined identifier <y>"}},
+      {head + "  x = y + 2\nend entrypoint\n", {"ERROR: (BBA20000) line 3: Undefined identifier <y>"}},
+      {head + "  if (y > 1) then\n    x = 1\n  end if\nend entrypoint\n",
+       {"ERROR: (BBA20000) line 3: Undefined identifier <y>"}},
+      {head + "  tick(1)\nend entrypoint\n", {"ERROR: (BBA20001) line 3: Calling to undefined function <tick>"}},
+      {head + "  while (x < 3)\n    x = x + 1\n  wend\nend entrypoint\n",
+       {"ERROR: (BBA20003) line 3: <while> is not supported as a statement",
+        "ERROR: (BBA20003) line 5: <wend> is not supported as a statement"}},
+      {head + "  goto top\n  let x = 1\n  5\n  )\nend entrypoint\n",
+       {"ERROR: (BBA20003) line 3: <goto> is not supported as a statement",
+        "ERROR: (BBA20003) line 4: <let> is not supported as a statement",
+        "ERROR: (BBA20004) line 5: <5> cannot start a statement",
+        "ERROR: (BBA20004) line 6: <)> cannot start a statement"}},
+      {head + "  if (x > 1) then\n    x = 1\n  endif\n  end if\n  endsub\nend entrypoint\n",
+       {"ERROR: (BBA20005) line 5: <endif> closes no block: write \"end if\"",
+        "ERROR: (BBA20005) line 7: <endsub> closes no block: write \"end sub\""}},
+      {head + "  next x\n  end function\n  \x01 x = 1\nend entrypoint\n",
+       {"ERROR: (BBA20009) line 3: \"next\" closes nothing here",
+        "ERROR: (BBA20010) line 4: \"end\" followed by <function>: end if, end sub or end entrypoint expected",
+        "ERROR: (BBA20002) line 5: unexpected character <0x01>"}},
+      {head + "  for x = 1 to 3\n    n = x\n  next n\nend entrypoint\n",
+       {"ERROR: (BBA20011) line 5: \"next n\" where the FOR of line 3 counts <x>"}},
+      {head + "  for x = 1 too 3\n    n = x\n  next x\nend entrypoint\n",
+       {"ERROR: (BBA20012) line 3: \"to\" expected, found <too>"}},
+      {head + "  x = 1\n  dim k as Integer\nend entrypoint\n",
+       {"ERROR: (BBA20004) line 4: <dim> cannot start a statement"}},
+      {"entrypoint\n  dim k as Long\nend entrypoint\n", {"ERROR: (BBA20029) line 2: <Long> is not a type"}},
+      {"sub f(a as long) as long\n  f = a\nend sub\n", {"ERROR: (BBA20029) line 1: <long> is not a type"}},
+      {"sub f(a as Integer) Integer\nend sub\n",
+       {"ERROR: (BBA20012) line 1: \"as\" or the end of the line expected, found <Integer>"}},
+      {"structure S\n  a as Integer\n  if\n  7\n",
+       {"ERROR: (BBA20045) line 3: <if> cannot stand in a structure: "
+        "its members are written name as type",
+        "ERROR: (BBA20045) line 4: <7> cannot stand in a structure: "
+        "its members are written name as type",
+        "ERROR: (BBA20007) line 1: the structure S has no "
+        "\"endstructure\""}},
+      // What the parser does not take is reported, never skipped in silence.
+      {"function f(a as long) as long\n  f = a\nend function\n",
+       {"ERROR: (BBA20006) line 1: <function> outside any entrypoint, sub or structure",
+        "ERROR: (BBA20006) line 2: <f> outside any entrypoint, sub or structure",
+        "ERROR: (BBA20006) line 3: <end> outside any entrypoint, sub or structure"}},
+      {head + "  x = 3 ' a comment ends the expression\nend entrypoint\n' the end\n", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Compile(c.script), c.messages) << c.script;
+  }
+}
+
+// Random bytes: at most kMaxScriptMessages messages and the one that stops the
+// compilation, none with a control byte; no assembler file when it stopped.
+TEST_F(ScriptErrorTest, RandomBytesGetBoundedMessages) {
+  std::mt19937 rng(70);
+  int stopped = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::string script(4000, '\0');
+    for (char& c : script) c = static_cast<char>(round % 2 == 0 ? rng() : rng() % 32);
+    const Messages messages = Compile(script);
+    ASSERT_LE(messages.size(), kMaxScriptMessages + 1);
+    for (const std::string& text : messages) {
+      for (const char c : text) ASSERT_GE(static_cast<unsigned char>(c), 0x20) << text;
+    }
+    if (messages.size() == kMaxScriptMessages + 1) {
+      ++stopped;
+      EXPECT_EQ(messages.back(), "ERROR: (BBA20016) too many errors: the compilation stops");
+      EXPECT_FALSE(platform::PathExists(folder.path() + "faults.asm"));
+    }
+  }
+  EXPECT_GT(stopped, 0);
+}
+
+TEST(BriobasicMainTest, HelpPrintsTheUsage) {
+  int exitCode = -1;
+  const std::string output = qztest::RunTool({BRIOBASIC_MAIN, "--help"}, exitCode);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(output.rfind("usage: briobasic_main SCRIPT ", 0), 0u) << output;
+  const std::string refused = qztest::RunTool({BRIOBASIC_MAIN, "-q"}, exitCode);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(refused.find("briobasic_main --help prints the usage"), std::string::npos) << refused;
+}
+
+}  // namespace
+}  // namespace brio
