@@ -10,8 +10,8 @@
 
 #include "commons/streams/RaiseError.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/NetlistReader.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/NetlistReader.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
