@@ -7,6 +7,8 @@
 // without linking qzlang.
 #pragma once
 
+#include <cstdint>
+
 namespace codes {
 
 // --- Message texts (GetMessageByCode) ---
@@ -124,6 +126,8 @@ inline constexpr int kFbdLimitReached = 707;
 inline constexpr int kFbdTooManyPlugs = 708;
 inline constexpr int kFbdTooManyPlugsInAll = 709;
 inline constexpr int kFbdTooManyConstants = 710;
+inline constexpr int kFbdRepeatedNumber = 711;
+inline constexpr int kFbdUnsummableNet = 712;
 inline constexpr int kFbdOutputWritesInput = 719;
 inline constexpr int kFbdStatefulEvaluatedTwice = 720;
 inline constexpr int kFbdIdentifierSyntax = 750;
@@ -136,6 +140,10 @@ inline constexpr int kFbdInvalidIdentifier = 756;
 inline constexpr int kFbdReferenceTooLong = 757;
 inline constexpr int kFbdInvalidVariable = 758;
 inline constexpr int kFbdMisplacedGround = 760;
+inline constexpr int kFbdNetExpected = 790;
+inline constexpr int kFbdNetUnreadableLine = 791;
+inline constexpr int kFbdNetEndsEarly = 792;
+inline constexpr int kFbdNetUnreadable = 793;
 inline constexpr int kFbdNodeTooBig = 795;
 inline constexpr int kFbdNetUnexpectedEnd = 796;
 inline constexpr int kFbdNetCannotRead = 797;
@@ -146,10 +154,63 @@ inline constexpr int kFbdTimeWithoutIdent = 803;
 inline constexpr int kFbdDeprecatedGround = 804;
 inline constexpr int kFbdInvalidAddressing = 805;
 inline constexpr int kFbdComponentNotFound = 899;
+inline constexpr int kFbdCannotWriteOutput = 2004;
+inline constexpr int kFbdCannotCreateTrace = 2005;
 inline constexpr int kFbdInternalAtLine = 2006;
 inline constexpr int kFbdPanic = 2099;
 inline constexpr int kConfigCannotMap = 4006;      // "CNF": the variable's table is full
 inline constexpr int kConfigUndefinedName = 4007;  // "CNF": the variable is not defined
 inline constexpr int kCompilationAborted = 7999;   // the empty text from GetMessageByCode
+
+// --- BrioBASIC compiler's errors in a script (GetCommonErrorMessageFormatString, tag "BBA") ---
+
+enum BasicMessage : uint16_t {
+  kMsgUndefinedName = 20000,
+  kMsgUndefinedProcedure = 20001,
+  kMsgUnexpectedCharacter = 20002,
+  kMsgUnsupportedStatement = 20003,
+  kMsgNotAStatement = 20004,
+  kMsgNotABlockEnd = 20005,
+  kMsgOutsideItems = 20006,
+  kMsgBlockWithoutEnd = 20007,
+  kMsgEndBeforeEnd = 20008,
+  kMsgClosesNothing = 20009,
+  kMsgEndOfNothing = 20010,
+  kMsgNextOfOtherLoop = 20011,
+  kMsgExpected = 20012,
+  kMsgExpressionExpected = 20013,
+  kMsgIncompleteExpression = 20014,
+  kMsgAfterExpression = 20015,
+  kMsgTooManyErrors = 20016,
+  kMsgStepZero = 20017,
+  kMsgUnsupportedValues = 20018,
+  kMsgUnsupportedArgument = 20019,
+  kMsgUnsupportedOperations = 20020,
+  kMsgUnsupportedOperator = 20021,
+  kMsgSecondEntryPoint = 20022,
+  kMsgBuiltInUnavailable = 20023,
+  kMsgBuiltInWithoutValue = 20024,
+  kMsgDefinedTwice = 20025,
+  kMsgProcedureTableFull = 20026,
+  kMsgWordCut = 20027,
+  kMsgNumberCut = 20028,
+  kMsgNotAType = 20029,
+  kMsgCallTooManyDeclared = 20030,
+  kMsgCallTooManyArguments = 20031,
+  kMsgCallArgumentCount = 20032,
+  kMsgCallArgumentFailed = 20033,
+  kMsgCallSeparator = 20034,
+  kMsgExpressionTooLong = 20035,
+  kMsgExpressionTooManyItems = 20036,
+  kMsgParenthesisNotClosed = 20037,
+  kMsgNumberTooLong = 20038,
+  kMsgNameTooLong = 20039,
+  kMsgTooManyPendingValues = 20040,
+  kMsgNumberUnreadable = 20041,
+  kMsgRegisterNotFree = 20042,
+  kMsgScriptUnreadable = 20043,
+  kMsgAsmUnwritable = 20044,
+  kMsgNotAMember = 20045,
+};
 
 }  // namespace codes
