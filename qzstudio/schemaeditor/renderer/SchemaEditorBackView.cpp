@@ -80,8 +80,9 @@ LibraryV200* SchemaEditorBackView::GetLibrary() const {
   return sheet_.GetLibrary() != nullptr ? sheet_.GetLibrary() : GetSymbolLibrary();
 }
 
-Pen SchemaEditorBackView::SelectRendererPen(platform::DeviceContext& dc, Pen Pens::* which) const {
-  return created_ ? dc.SelectPen(pens_.*which) : dc.State().pen;
+void SchemaEditorBackView::SelectRendererPen(std::optional<platform::ScopedPen>& scope, platform::DeviceContext& dc,
+                                             Pen Pens::*which) const {
+  if (created_) scope.emplace(dc, pens_.*which);
 }
 
 void SchemaEditorBackView::SheetToDrawing(Point& point, const Point* source, const ShortPoint* offset) const {

@@ -90,7 +90,7 @@ class SchemaEditorBackView : public kQC_BackView {
   static constexpr const char* kNodeFontFace = "Bookman Old Style";
 
   SchemaEditorBackView();
-  ~SchemaEditorBackView();
+  virtual ~SchemaEditorBackView();
   SchemaEditorBackView(const SchemaEditorBackView&) = delete;
   SchemaEditorBackView& operator=(const SchemaEditorBackView&) = delete;
 
@@ -155,8 +155,7 @@ class SchemaEditorBackView : public kQC_BackView {
   // ---- Single objects (points in drawing coordinates) ----------------------------------
   void DrawComponent(uint32_t flags, bool saveContext, platform::Point at, int16_t symbolIndex,
                      SchemaComponent* component, platform::DeviceContext& dc, int ignored = 0);
-  void DrawComponentFields(platform::DeviceContext& dc, uint32_t flags, SchemaComponent* component,
-                           platform::Point at);
+  void DrawComponentFields(platform::DeviceContext& dc, uint32_t flags, SchemaComponent* component, platform::Point at);
   void DrawWire(uint32_t flags, platform::Point start, platform::Point end, uint8_t routing, platform::Color unused,
                 platform::DeviceContext& dc, int pickMarks);
   void DrawTextObject(platform::DeviceContext& dc, uint32_t flags, SchemaText* text, platform::Point at);
@@ -169,9 +168,9 @@ class SchemaEditorBackView : public kQC_BackView {
   void DrawBookmarkCaption(platform::DeviceContext& dc, const char* caption, platform::Point at);
   // `at` in sheet coordinates; the text ("*" when missing or empty) placed by the
   // placement code and drawn when it touches the clip rectangle.
-  void DrawReferenceText(platform::DeviceContext& dc, const platform::Rect& clip, uint32_t state,
-                         uint32_t formatBits, int placement, platform::Point at, const char* text, int normalColor,
-                         int selectedColor, int evidencedColor);
+  void DrawReferenceText(platform::DeviceContext& dc, const platform::Rect& clip, uint32_t state, uint32_t formatBits,
+                         int placement, platform::Point at, const char* text, int normalColor, int selectedColor,
+                         int evidencedColor);
   void DrawReferenceFrame(uint32_t flags, platform::DeviceContext& dc, platform::Point at, platform::Size size,
                           platform::Color color);
   void DrawReferenceGhost(uint32_t flags, platform::DeviceContext& dc, SchemaReference* reference, ShortPoint offset);
@@ -196,13 +195,20 @@ class SchemaEditorBackView : public kQC_BackView {
   TextBlockDrawer& GetTextDrawer() { return textDrawer_; }
   FontCache& GetFontCache() { return fonts_; }
 
+ protected:
+  // Draws a component's symbol through the library with the symbol-draw word (0x8000
+  // ghost, 0x0002 selected, 0x0001 normal with texts, 0x4000 without texts, 0x0004
+  // evidenced).
+  virtual void DrawSymbol(int16_t symbolIndex, platform::Point at, platform::DeviceContext& dc, uint16_t word);
+
  private:
   struct Pens {
     platform::Pen teal, wire, selectedWire, rail, greyDotted;
   };
-  // Selects a pen of the renderer when the drawing objects exist; answers the pen
-  // before (the current one when nothing was selected).
-  platform::Pen SelectRendererPen(platform::DeviceContext& dc, platform::Pen Pens::* which) const;
+  // Selects a pen of the renderer for the scope's lifetime when the drawing objects
+  // exist; otherwise the current pen stays.
+  void SelectRendererPen(std::optional<platform::ScopedPen>& scope, platform::DeviceContext& dc,
+                         platform::Pen Pens::*which) const;
   bool IsSmall() const;
   template <class Visit>
   void ForEachLive(Visit visit);

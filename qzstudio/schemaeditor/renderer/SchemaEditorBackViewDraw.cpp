@@ -121,8 +121,7 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
         const Point start = ToDrawing(wire.PickPoint(0));
         const Point end = ToDrawing(wire.PickPoint(1));
         if (rendering_.IsPointVisible(clip, start) || rendering_.IsPointVisible(clip, end))
-          DrawWire(StateFlags(index, kComponentNormal, kComponentSelected), start, end, wire.GetRouteStyle(), 0, dc,
-                   0);
+          DrawWire(StateFlags(index, kComponentNormal, kComponentSelected), start, end, wire.GetRouteStyle(), 0, dc, 0);
         if (sheet_.IsSelected(index) && handles) {
           rendering_.DrawPickMark(dc, start, kPickMarkSize);
           rendering_.DrawPickMark(dc, end, kPickMarkSize);
@@ -152,13 +151,16 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
 void SchemaEditorBackView::DrawComponent(uint32_t flags, bool saveContext, Point at, int16_t symbolIndex,
                                          SchemaComponent* component, DeviceContext& dc, int) {
   if (saveContext) dc.SaveState();
-  if (LibraryV200* library = GetLibrary()) library->Draw(symbolIndex, at.x, at.y, dc, SymbolDrawWord(flags));
+  DrawSymbol(symbolIndex, at, dc, SymbolDrawWord(flags));
   DrawComponentFields(dc, flags, component, at);
   if (saveContext) dc.RestoreState();
 }
 
-void SchemaEditorBackView::DrawComponentFields(DeviceContext& dc, uint32_t flags, SchemaComponent* component,
-                                               Point) {
+void SchemaEditorBackView::DrawSymbol(int16_t symbolIndex, Point at, DeviceContext& dc, uint16_t word) {
+  if (LibraryV200* library = GetLibrary()) library->Draw(symbolIndex, at.x, at.y, dc, word);
+}
+
+void SchemaEditorBackView::DrawComponentFields(DeviceContext& dc, uint32_t flags, SchemaComponent* component, Point) {
   if (component == nullptr || (flags & kGhost)) return;
   ComponentV200* data = component->GetData();
   if (data == nullptr || data->GetFieldCount() == 0) return;
@@ -177,18 +179,20 @@ void SchemaEditorBackView::DrawComponentFields(DeviceContext& dc, uint32_t flags
   }
 }
 
-void SchemaEditorBackView::DrawWire(uint32_t flags, Point start, Point end, uint8_t routing, Color,
-                                    DeviceContext& dc, int pickMarks) {
+void SchemaEditorBackView::DrawWire(uint32_t flags, Point start, Point end, uint8_t routing, Color, DeviceContext& dc,
+                                    int pickMarks) {
   Point route[SchemaWire::kMaxRoutePoints];
   const int count = SchemaWire::RoutePoints(start, end, routing, route);
   if (count > 0) {
-    const BackgroundMode mode = dc.SetBackgroundMode((flags & (kDotted | kSelected)) ? BackgroundMode::kTransparent
-                                                                                       : BackgroundMode::kOpaque);
+    const BackgroundMode mode =
+        dc.SetBackgroundMode((flags & (kDotted | kSelected)) ? BackgroundMode::kTransparent : BackgroundMode::kOpaque);
     const platform::RasterOp op =
         dc.SetRasterOp((flags & kGhost) ? platform::RasterOp::kNotXorPen : platform::RasterOp::kCopyPen);
-    const Pen previous = SelectRendererPen(dc, (flags & kSelected) ? &Pens::selectedWire : &Pens::wire);
-    dc.Polyline(std::vector<Point>(route, route + count));
-    dc.SelectPen(previous);
+    {
+      std::optional<platform::ScopedPen> pen;
+      SelectRendererPen(pen, dc, (flags & kSelected) ? &Pens::selectedWire : &Pens::wire);
+      dc.Polyline(std::vector<Point>(route, route + count));
+    }
     dc.SetRasterOp(op);
     dc.SetBackgroundMode(mode);
   }
@@ -269,8 +273,8 @@ void SchemaEditorBackView::DrawBookmarkCaption(DeviceContext& dc, const char* ca
   style.frameColor = blackAndWhite_ ? 0 : 0x800040;
   style.fillColor = 0xFFFFFF;
   style.textColor = blackAndWhite_ ? 0 : 0x2050C0;
-  textDrawer_.DrawTextBlock(dc, kCaptionDrawFlags | (blackAndWhite_ ? TextBlockDrawer::kBlackAndWhite : 0), at,
-                            caption, DefaultFont(2), style);
+  textDrawer_.DrawTextBlock(dc, kCaptionDrawFlags | (blackAndWhite_ ? TextBlockDrawer::kBlackAndWhite : 0), at, caption,
+                            DefaultFont(2), style);
 }
 
 void SchemaEditorBackView::SelectDefaultFont(DeviceContext& dc, int kind) {
@@ -315,9 +319,9 @@ void SchemaEditorBackView::DrawReferences(DeviceContext& dc) {
   });
 }
 
-void SchemaEditorBackView::DrawReferenceText(DeviceContext& dc, const Rect& clip, uint32_t state,
-                                             uint32_t formatBits, int placement, Point at, const char* text,
-                                             int normalColor, int selectedColor, int evidencedColor) {
+void SchemaEditorBackView::DrawReferenceText(DeviceContext& dc, const Rect& clip, uint32_t state, uint32_t formatBits,
+                                             int placement, Point at, const char* text, int normalColor,
+                                             int selectedColor, int evidencedColor) {
   const char* shown = text != nullptr && *text != '\0' ? text : "*";
   int colorIndex = normalColor;
   if (state & kSelected) colorIndex = selectedColor;
@@ -377,16 +381,16 @@ void SchemaEditorBackView::DrawScaledMark(DeviceContext& dc, Point at, int32_t s
   const Size logical = rendering_.DeviceToLogicalSize(Size{size, size});
   const int32_t w = std::max<int32_t>(logical.cx, 4);
   const int32_t h = std::max<int32_t>(logical.cy, 4);
-  const Pen previous = SelectRendererPen(dc, &Pens::teal);
+  std::optional<platform::ScopedPen> pen;
+  SelectRendererPen(pen, dc, &Pens::teal);
   rendering_.DrawOutline(dc, Rect{at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h});
-  dc.SelectPen(previous);
 }
 
 void SchemaEditorBackView::DrawSymbolBounds(DeviceContext& dc, Point at, SchemaComponent* component) {
   SymbolV200* symbol = component != nullptr ? sheet_.SymbolOf(*component) : nullptr;
   if (symbol == nullptr) return;
   dc.SaveState();
-  SelectRendererPen(dc, &Pens::greyDotted);
+  if (HasDrawingObjects()) dc.SelectPen(pens_.greyDotted);
   dc.SetBackgroundMode(BackgroundMode::kTransparent);
   dc.SetRasterOp(platform::RasterOp::kCopyPen);
   DrawOutline(dc, Rect{at.x, at.y, at.x + symbol->GetFullXSize(), at.y + symbol->GetFullYSize()});
@@ -398,12 +402,12 @@ void SchemaEditorBackView::DrawPowerRails(DeviceContext& dc) {
   int32_t top = 0;
   int32_t bottom = 0;
   rendering_.GetRailInsets(side, top, bottom);
-  const Pen previous = SelectRendererPen(dc, &Pens::rail);
+  std::optional<platform::ScopedPen> pen;
+  SelectRendererPen(pen, dc, &Pens::rail);
   for (const int32_t x : {side, sheetWidth_ - side}) {
     dc.MoveTo(ToDrawing(Point{x, top}));
     dc.LineTo(ToDrawing(Point{x, sheetHeight_ - bottom}));
   }
-  dc.SelectPen(previous);
 }
 
 void SchemaEditorBackView::DrawPageFrame(DeviceContext& dc) {

@@ -57,14 +57,13 @@ class TextBlockDrawer : public FontCache {
   void RestoreFont(platform::DeviceContext& dc);
 
   // The size of the text's block in the font (widest line, line height x lines).
-  void GetTextBlockSize(platform::Size* size, platform::DeviceContext& dc, const char* text,
-                        const TextBlockFont& font);
+  void GetTextBlockSize(platform::Size* size, platform::DeviceContext& dc, const char* text, const TextBlockFont& font);
 
   // Draws the block (see the flags) and, when `size` is given, writes the block size
   // into it (not with kFrameOnly); with `minimum` the given size is raised to the
   // measured one and is the block's size. The context comes back as it was.
-  platform::Size* DrawTextBlock(platform::DeviceContext& dc, uint32_t flags, platform::Point anchor,
-                                const char* text, const TextBlockFont& font, const SchemaTextBlockStyle& style,
+  platform::Size* DrawTextBlock(platform::DeviceContext& dc, uint32_t flags, platform::Point anchor, const char* text,
+                                const TextBlockFont& font, const SchemaTextBlockStyle& style,
                                 platform::Size* size = nullptr, bool minimum = false);
 
   // The block size and the line height of a text in the selected font.

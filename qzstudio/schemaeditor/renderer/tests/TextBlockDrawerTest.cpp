@@ -1,5 +1,3 @@
-#include "qzstudio/schemaeditor/renderer/TextBlockDrawer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "platform/RecordingDC.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/SchemaView.h"
+#include "qzstudio/schemaeditor/renderer/TextBlockDrawer.h"
 
 namespace {
 
@@ -39,9 +38,9 @@ TEST(TextBlockDrawerTest, PlacementsPutTheAnchorOnTheBlock) {
     int code;
     const char* drawn;
   };
-  const Case cases[] = {{1, "DrawText(100,84,116,100,left,\"AB\")"}, {2, "DrawText(92,84,108,100,left,\"AB\")"},
-                        {3, "DrawText(84,84,100,100,left,\"AB\")"},  {4, "DrawText(100,92,116,108,left,\"AB\")"},
-                        {5, "DrawText(92,92,108,108,left,\"AB\")"},  {6, "DrawText(84,92,100,108,left,\"AB\")"},
+  const Case cases[] = {{1, "DrawText(100,84,116,100,left,\"AB\")"},  {2, "DrawText(92,84,108,100,left,\"AB\")"},
+                        {3, "DrawText(84,84,100,100,left,\"AB\")"},   {4, "DrawText(100,92,116,108,left,\"AB\")"},
+                        {5, "DrawText(92,92,108,108,left,\"AB\")"},   {6, "DrawText(84,92,100,108,left,\"AB\")"},
                         {7, "DrawText(100,100,116,116,left,\"AB\")"}, {8, "DrawText(92,100,108,116,left,\"AB\")"},
                         {9, "DrawText(84,100,100,116,left,\"AB\")"},  {0, "DrawText(100,100,116,116,left,\"AB\")"},
                         {10, "DrawText(100,100,116,116,left,\"AB\")"}};
@@ -187,8 +186,8 @@ TEST(TextBlockDrawerTest, ALabelIsDrawnWhereItsPicksAre) {
     drawer.DrawTextBlock(dc, 0, Point{200, 120}, text.GetText(), TextBlockFont::Of(text.font), text.style);
     const SchemaPick& topLeft = *text.GetPick(1);
     const SchemaPick& bottomRight = *text.GetPick(2);
-    const std::string frame = "Rectangle(" + std::to_string(topLeft.x - 2) + "," + std::to_string(topLeft.y - 2) +
-                              "," + std::to_string(bottomRight.x + 2) + "," + std::to_string(bottomRight.y + 2) + ")";
+    const std::string frame = "Rectangle(" + std::to_string(topLeft.x - 2) + "," + std::to_string(topLeft.y - 2) + "," +
+                              std::to_string(bottomRight.x + 2) + "," + std::to_string(bottomRight.y + 2) + ")";
     EXPECT_EQ(Lines(dc, "Rectangle"), std::vector<std::string>{frame}) << placement;
   }
 }
