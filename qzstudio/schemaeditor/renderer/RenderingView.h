@@ -45,6 +45,8 @@ class RenderingView {
   // The rectangle with the null brush and the current pen.
   void DrawOutline(platform::DeviceContext& dc, const platform::Rect& rect) const;
   bool ShowsSelectionHandles() const;
+  // Whether the visibility tests can fail (attached to a view).
+  bool Culls() const { return Target() != nullptr; }
 
  private:
   // The view while attached to one, else null.

@@ -210,6 +210,9 @@ class SchemaEditorBackView : public kQC_BackView {
   void SelectRendererPen(std::optional<platform::ScopedPen>& scope, platform::DeviceContext& dc,
                          platform::Pen Pens::*which) const;
   bool IsSmall() const;
+  // Whether a block placed below and right of `anchor` (placement 7) cannot touch the
+  // clip rectangle: the anchor lies right of it or below it.
+  bool BelowOrRightOfClip(const platform::Rect& clip, platform::Point anchor) const;
   template <class Visit>
   void ForEachLive(Visit visit);
   uint32_t StateFlags(uint16_t index, uint32_t normal, uint32_t selected) const;

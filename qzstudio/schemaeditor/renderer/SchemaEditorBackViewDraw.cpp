@@ -89,6 +89,10 @@ uint32_t SchemaEditorBackView::ReferenceState(uint16_t index) const {
   return StateFlags(index, kReferenceNormal, kReferenceSelected);
 }
 
+bool SchemaEditorBackView::BelowOrRightOfClip(const Rect& clip, Point anchor) const {
+  return rendering_.Culls() && (anchor.x > clip.right || anchor.y > clip.bottom);
+}
+
 bool SchemaEditorBackView::IsSmall() const { return rendering_.LogicalToDeviceSize(Size{10, 10}).cy < 10; }
 
 int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const Rect* filter) {
@@ -329,6 +333,7 @@ void SchemaEditorBackView::DrawReferenceText(DeviceContext& dc, const Rect& clip
   dc.SetTextColor(blackAndWhite_ ? 0 : GetColor(colorIndex));
   if (!printing_ && scale_ < kSmallestLabelScale) return;
   const Point anchor = ToDrawing(at);
+  if (placement == 7 && BelowOrRightOfClip(clip, anchor)) return;  // its block lies there too
   Size size;
   int32_t blockHeight = 0;
   FontCache::MeasureTextLines(dc, &size, &blockHeight, shown);
@@ -459,8 +464,9 @@ void SchemaEditorBackView::DrawNodes(DeviceContext& dc, bool hideNumbers) {
     if (node == nullptr) continue;
     if (mode_ == 'L' && NodeManager::IsRailNode(*node)) continue;
     if (!(node->flags & NodeManager::kInUse) || (node->flags & NodeManager::kDetached)) continue;
-    const std::string number = std::to_string(node->number);
     const Point at = ToDrawing(Point{node->x, node->y});
+    if (BelowOrRightOfClip(clip, at)) continue;  // so is the number placed below and right of it
+    const std::string number = std::to_string(node->number);
     const Size size = dc.MeasureString(number);
     Rect text{at.x, at.y, at.x, at.y};
     Rect line = text;
