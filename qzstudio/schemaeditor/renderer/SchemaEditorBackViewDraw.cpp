@@ -409,9 +409,10 @@ void SchemaEditorBackView::DrawPowerRails(DeviceContext& dc) {
   rendering_.GetRailInsets(side, top, bottom);
   std::optional<platform::ScopedPen> pen;
   SelectRendererPen(pen, dc, &Pens::rail);
+  // Drawing coordinates: the rails stand on the edges of the usable sheet.
   for (const int32_t x : {side, sheetWidth_ - side}) {
-    dc.MoveTo(ToDrawing(Point{x, top}));
-    dc.LineTo(ToDrawing(Point{x, sheetHeight_ - bottom}));
+    dc.MoveTo(Point{x, top});
+    dc.LineTo(Point{x, sheetHeight_ - bottom});
   }
 }
 

@@ -82,8 +82,9 @@ TEST(SchemaEditorBackViewTest, DetachedCoordinatesAndRails) {
   renderer.SetSheetSize(800, 600);
   RecordingDC dc;
   renderer.DrawPowerRails(dc);
-  EXPECT_EQ(dc.CallsStartingWith("MoveTo"), (std::vector<std::string>{"MoveTo(112,112)", "MoveTo(800,112)"}));
-  EXPECT_EQ(dc.CallsStartingWith("LineTo"), (std::vector<std::string>{"LineTo(112,600)", "LineTo(800,600)"}));
+  // The rails on the usable sheet's edges: sheet x 0 and the width less twice the offset.
+  EXPECT_EQ(dc.CallsStartingWith("MoveTo"), (std::vector<std::string>{"MoveTo(56,56)", "MoveTo(744,56)"}));
+  EXPECT_EQ(dc.CallsStartingWith("LineTo"), (std::vector<std::string>{"LineTo(56,544)", "LineTo(744,544)"}));
 }
 
 TEST(SchemaEditorBackViewTest, AttachedTheViewDecides) {

@@ -14,7 +14,7 @@ void SheetFixture::SetUp() {
   ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
   SchemaEditor& sheet = Sheet();
   sheet.SetLibrary(&library);
-  sheet.GetNodeManager().SetRails(56, 944);
+  sheet.GetNodeManager().SetRails(0, 888);
   renderer.SetPrintScale(1.0f);
   contact = Place("INPUT", 104, 96, "%IX0.0");
   coil = Place("OUTPUT", 400, 96, "%QX80.0");

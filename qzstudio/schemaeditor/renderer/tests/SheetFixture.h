@@ -26,6 +26,10 @@ class WindowlessView : public RenderedView {
   explicit WindowlessView(float zoom) : geometry_(4000, 20000) {
     geometry_.SetClientSize(800, 600);
     geometry_.SetZoom(zoom);
+    // The sheet's top-left corner at the window's.
+    const platform::Size half = geometry_.DeviceSizeToLogical(platform::Size{400, 300});
+    const int32_t origin = geometry_.GetOriginOffset();
+    geometry_.CenterOnPoint(platform::Point{half.cx - origin, half.cy - origin}, true);
   }
   ViewGeometry& Geometry() override { return geometry_; }
   ViewPainting& Painting() override { return painting_; }
