@@ -215,7 +215,11 @@ class SchemaEditorBackView : public kQC_BackView {
   bool BelowOrRightOfClip(const platform::Rect& clip, platform::Point anchor) const;
   template <class Visit>
   void ForEachLive(Visit visit);
+  // The word of an object's state: `selected` for a selected item, for an evidenced
+  // one that word with 0x1000 instead of 0x800, else `normal`.
   uint32_t StateFlags(uint16_t index, uint32_t normal, uint32_t selected) const;
+  // Wires and bitmaps: 0x902 selected, else `normal`.
+  uint32_t SelectedOr(uint16_t index, uint32_t normal) const;
   uint32_t ReferenceState(uint16_t index) const;
   void SelectDefaultFont(platform::DeviceContext& dc, int kind);
   // The references drawn by DrawReferences: not owned by the page summary component.

@@ -85,6 +85,10 @@ uint32_t SchemaEditorBackView::StateFlags(uint16_t index, uint32_t normal, uint3
   return normal;
 }
 
+uint32_t SchemaEditorBackView::SelectedOr(uint16_t index, uint32_t normal) const {
+  return sheet_.IsSelected(index) ? kComponentSelected : normal;
+}
+
 uint32_t SchemaEditorBackView::ReferenceState(uint16_t index) const {
   return StateFlags(index, kReferenceNormal, kReferenceSelected);
 }
@@ -125,7 +129,7 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
         const Point start = ToDrawing(wire.PickPoint(0));
         const Point end = ToDrawing(wire.PickPoint(1));
         if (rendering_.IsPointVisible(clip, start) || rendering_.IsPointVisible(clip, end))
-          DrawWire(StateFlags(index, kComponentNormal, kComponentSelected), start, end, wire.GetRouteStyle(), 0, dc, 0);
+          DrawWire(SelectedOr(index, kComponentNormal), start, end, wire.GetRouteStyle(), 0, dc, 0);
         if (sheet_.IsSelected(index) && handles) {
           rendering_.DrawPickMark(dc, start, kPickMarkSize);
           rendering_.DrawPickMark(dc, end, kPickMarkSize);
@@ -226,8 +230,8 @@ void SchemaEditorBackView::DrawBitmap(DeviceContext& dc, uint32_t flags, SchemaB
 void SchemaEditorBackView::DrawBitmaps(DeviceContext& dc) {
   ForEachLive([&](uint16_t index, SchemaObject& object) {
     if (object.GetType() != kSchemaBitmap) return;
-    DrawBitmap(dc, StateFlags(index, kComponentNormal, kComponentSelected) & ~kEvidenced,
-               static_cast<SchemaBitmap*>(&object), ToDrawing(object.PickPoint(0)));
+    DrawBitmap(dc, SelectedOr(index, kComponentNormal), static_cast<SchemaBitmap*>(&object),
+               ToDrawing(object.PickPoint(0)));
     for (int pick = 0; pick < object.GetPickCount(); ++pick)
       rendering_.DrawPickMark(dc, ToDrawing(object.PickPoint(pick)), kPickMarkSize);
   });
