@@ -5,6 +5,7 @@
 
 #include "commons/streams/RaiseError.h"
 #include "commons/streams/ReplaceFile.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::size_t MemoryRaster::ByteOf(int32_t x, int32_t y, bool& high) const {
 
 void MemoryRaster::SetPixel(int32_t x, int32_t y, uint8_t color) {
   if (!Contains(x, y) || buffer_.empty()) {
-    RaiseError(kOutsideCode, 0, 1, "memorygdi", __LINE__, nullptr);
+    RaiseError(codes::kSheetFault, 0, 1, "memorygdi", __LINE__, nullptr);
     return;
   }
   bool high = false;

@@ -18,7 +18,6 @@ class MemoryRaster {
  public:
   static constexpr int32_t kCell = 8;
   static constexpr uint32_t kHeadersSize = 118;  // file header, bitmap header, palette
-  static constexpr int kOutsideCode = 3500;
 
   MemoryRaster();
 

@@ -25,6 +25,27 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), text));
 }
 
+// The text colour in force when `text` was last drawn.
+std::string ColourOfText(const RecordingDC& dc, const std::string& text) {
+  std::string colour;
+  std::string found = "not drawn";
+  for (const std::string& call : dc.Calls()) {
+    if (call.rfind("TextColor(", 0) == 0) colour = call;
+    if (call.rfind("DrawText(", 0) == 0 && call.ends_with(",\"" + text + "\")")) found = colour;
+  }
+  return found;
+}
+
+// The reference label of the component at `owner`.
+uint16_t ReferenceOf(SchemaEditor& sheet, uint16_t owner) {
+  for (int i = 0; i < sheet.GetItemCount(); ++i) {
+    const auto index = static_cast<uint16_t>(i);
+    const SchemaObject* object = sheet.GetObject(index);
+    if (object != nullptr && object->GetType() == kSchemaReference && sheet.GetItem(index)->link == owner) return index;
+  }
+  return kNoIndex;
+}
+
 using SheetDrawing = SheetFixture;
 
 TEST_F(SheetDrawing, BitmapsFirstReferencesLast) {
@@ -112,6 +133,33 @@ TEST_F(SheetDrawing, WiresFollowTheirRouting) {
   renderer.DrawWire(SchemaEditorBackView::kComponentSelected, Point{10, 20}, Point{10, 60}, 2, 0, selected, 0);
   EXPECT_EQ(Count(selected.Calls(), "Pen(dot,0,0x0000FF)"), 1);
   EXPECT_EQ(Count(selected.Calls(), "BkMode(transparent)"), 1);
+}
+
+TEST_F(SheetDrawing, ReferenceTextsInTheColourOfTheirState) {
+  renderer.SetColor(17, 0x000011);
+  renderer.SetColor(18, 0x000022);
+  renderer.SetColor(19, 0x000033);
+  const uint16_t selected = ReferenceOf(Sheet(), contact);
+  const uint16_t evidenced = ReferenceOf(Sheet(), coil);
+  ASSERT_NE(selected, kNoIndex);
+  ASSERT_NE(evidenced, kNoIndex);
+  Sheet().GetItem(selected)->flags |= kItemSelected | kItemEvidenced;  // selected wins
+  Sheet().GetItem(evidenced)->flags |= kItemEvidenced;
+  struct Case {
+    bool blackAndWhite;
+    const char* text;
+    const char* colour;
+  };
+  const Case cases[] = {{false, "%IX0.0", "TextColor(0x000022)"}, {false, "%QX80.0", "TextColor(0x000033)"},
+                        {false, "T1", "TextColor(0x000011)"},     {true, "%IX0.0", "TextColor(0x000000)"},
+                        {true, "%QX80.0", "TextColor(0x000000)"}, {true, "T1", "TextColor(0x000000)"}};
+  for (const Case& c : cases) {
+    renderer.SetBlackAndWhite(c.blackAndWhite);
+    RecordingDC dc;
+    dc.SetTextColor(0x999999);
+    renderer.DrawSheet(dc);
+    EXPECT_EQ(ColourOfText(dc, c.text), c.colour) << c.text << " " << c.blackAndWhite;
+  }
 }
 
 TEST_F(SheetDrawing, AnErrorIsARedSquare) {

@@ -87,8 +87,7 @@ TEST(TextBlockDrawerTest, LongLinesAreMeasuredAndDrawnWhole) {
   RecordingDC dc;
   TextBlockDrawer drawer;
   Size size;
-  drawer.DrawTextBlock(dc, 0, Point{0, 0}, (line + "\n" + line).c_str(), TextBlockFont::Of(Font16()), Plain(),
-                       &size);
+  drawer.DrawTextBlock(dc, 0, Point{0, 0}, (line + "\n" + line).c_str(), TextBlockFont::Of(Font16()), Plain(), &size);
   EXPECT_EQ(size, (Size{600 * 8, 32}));
   EXPECT_EQ(dc.DrawnTexts(), (std::vector<std::string>{line, line}));
 }
