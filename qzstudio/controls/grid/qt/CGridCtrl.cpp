@@ -178,7 +178,9 @@ bool CGridCtrl::event(QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsTabKey(*key) && GetHandleTabKey() && !(key->modifiers() & Qt::ControlModifier)) {
       keyPressEvent(key);
-      if (key->isAccepted()) return true;
+      if (!key->isAccepted()) focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      key->accept();
+      return true;
     }
   }
   return QAbstractScrollArea::event(event);
