@@ -143,7 +143,7 @@ class GridInteraction : public GridGeometry {
   // Stores an edited text, marking the cell modified when it changed.
   virtual void OnEndEditCell(int32_t row, int32_t col, std::string_view text);
   // An editor's record (see GridEditorRecord).
-  void OnEditorNotify(const GridEditorRecord& record);
+  virtual void OnEditorNotify(const GridEditorRecord& record);
   // Runs after a list or IEC editor ended and after a double click opened an editor.
   virtual void OnCellChanged(int32_t /*row*/, int32_t /*col*/) {}
 

@@ -21,6 +21,7 @@
 #include "qzstudio/controls/grid/GridPainter.h"
 #include "qzstudio/controls/grid/GridPrintout.h"
 #include "qzstudio/controls/grid/GridTextFile.h"
+#include "qzstudio/controls/grid/qt/CInPlaceEdit.h"
 #include "qzstudio/controls/grid/qt/CInPlaceList.h"
 #include "qzstudio/controls/grid/qt/CInPlacePushbutton.h"
 #include "qzstudio/controls/grid/qt/CTitleTip.h"
@@ -106,7 +107,10 @@ void CGridCtrl::PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam)
 
 void CGridCtrl::OpenEditor(const GridEditorRequest& request) {
   switch (request.type) {
+    case GRIDEDIT_TEXT: new CInPlaceEdit(this, request); break;
     case GRIDEDIT_LIST: new CInPlaceList(this, request); break;
+    case GRIDEDIT_LITERAL1131: new CInPlace1131(this, request); break;
+    case GRIDEDIT_IDENT1131: new CInPlaceIdent1131(this, request); break;
     case GRIDEDIT_BUTTON: new CInPlacePushbutton(this, request); break;
     default: break;
   }

@@ -93,6 +93,7 @@ void CInPlaceList::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListWidget::keyPressEvent(event);
+  event->accept();  // keys stay with the list: none reaches the grid
 }
 
 void CInPlaceList::keyReleaseEvent(QKeyEvent* event) {

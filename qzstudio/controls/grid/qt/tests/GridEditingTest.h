@@ -61,6 +61,15 @@ class Grid : public CGridCtrl {
   void OnCellChanged(int32_t row, int32_t col) override {
     log_->push_back(platform::Format("OnCellChanged %d,%d", row, col));
   }
+  // Keeps "<id> <text> <lParam>" of every end-of-edit record.
+  void OnEditorNotify(const GridEditorRecord& record) override {
+    if (record.kind == GridEditorRecord::Kind::kEndEdit) {
+      records.push_back(platform::Format("%d %s %d", record.id, record.text.c_str(), static_cast<int32_t>(record.lParam)));
+    }
+    CGridCtrl::OnEditorNotify(record);
+  }
+
+  std::vector<std::string> records;
 
   std::vector<std::pair<std::string, intptr_t>> choices;
 
