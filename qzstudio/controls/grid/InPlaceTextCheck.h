@@ -25,9 +25,7 @@ class InPlaceTextCheck {
   bool Screen(char character, std::string_view text);
   bool IsValid() const { return valid_; }
   // The pair of the last check's result.
-  ide::EditColors Colors() const {
-    return valid_ ? ide::EditExModel::kValidColors : ide::EditExModel::kErrorColors;
-  }
+  ide::EditColors Colors() const { return valid_ ? ide::EditExModel::kValidColors : ide::EditExModel::kErrorColors; }
   const std::string& GetAllowedChars() const { return allowed_; }
 
  private:

@@ -17,6 +17,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSystemColors.h"
 #include "platform/qt/QtText.h"
+#include "propdialogs/TranslateKey.h"
 #include "qzstudio/controls/WindowsScrollRange.h"
 #include "qzstudio/controls/grid/GridPainter.h"
 #include "qzstudio/controls/grid/GridPrintout.h"
@@ -25,7 +26,6 @@
 #include "qzstudio/controls/grid/qt/CInPlaceList.h"
 #include "qzstudio/controls/grid/qt/CInPlacePushbutton.h"
 #include "qzstudio/controls/grid/qt/CTitleTip.h"
-#include "propdialogs/TranslateKey.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ void CGridCtrl::NotifyOwner(int32_t code, CCellID cell) {
   QWidget* owner = GetOwner();
   if (owner == nullptr) return;
   NM_GRIDVIEW record{WindowHandle(), GetControlId(), code, cell.row, cell.col};
-  platform::PostedMessageEvent notify(platform::PostedMessage{WM_NOTIFY, static_cast<uintptr_t>(GetControlId()),
-                                                              reinterpret_cast<intptr_t>(&record)});
+  platform::PostedMessageEvent notify(
+      platform::PostedMessage{WM_NOTIFY, static_cast<uintptr_t>(GetControlId()), reinterpret_cast<intptr_t>(&record)});
   QCoreApplication::sendEvent(owner, &notify);
 }
 

@@ -175,7 +175,8 @@ bool CInPlace1131::event(QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const char character = KeyStrokeOf(*key).character;
     if (character == static_cast<char>(VK_RETURN)) {
-      QMetaObject::invokeMethod(this, [this] { End(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { End(); }, Qt::QueuedConnection);
       return true;
     }
     if (character != 0 && !(key->modifiers() & Qt::ControlModifier) && !Screen(character)) return true;

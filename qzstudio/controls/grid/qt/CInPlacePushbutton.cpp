@@ -12,8 +12,8 @@ CInPlacePushbutton::CInPlacePushbutton(CGridCtrl* grid, const GridEditorRequest&
   setGeometry(r.left, r.top, r.Width(), r.Height());
   setFont(platform::ToQFont(grid->GetGridFont()));
   connect(this, &QPushButton::clicked, grid, [grid] {
-    platform::PostedMessageEvent command(platform::PostedMessage{
-        WM_COMMAND, static_cast<uintptr_t>(IDC_INPLACE_BUTTON) | (BN_CLICKED << 16), 0});
+    platform::PostedMessageEvent command(
+        platform::PostedMessage{WM_COMMAND, static_cast<uintptr_t>(IDC_INPLACE_BUTTON) | (BN_CLICKED << 16), 0});
     QCoreApplication::sendEvent(grid, &command);
   });
   show();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/Clipboard.h"
 #include "qzstudio/controls/grid/tests/TestGrid.h"
+#include "testsupport/Mutate.h"
 
 namespace {
 
@@ -92,8 +94,8 @@ TEST_F(Interaction, PastedLinesAndFieldsFillCellsFromTheStart) {
     EXPECT_TRUE(grid.CanPaste());
     grid.OnEditPaste();
     for (int32_t row = 1; row < 5; ++row) {
-      const std::string cells = grid.GetItemText(row, 1) + " " + grid.GetItemText(row, 2) + " " +
-                                grid.GetItemText(row, 3);
+      const std::string cells =
+          grid.GetItemText(row, 1) + " " + grid.GetItemText(row, 2) + " " + grid.GetItemText(row, 3);
       EXPECT_EQ(cells, c.rows[row - 1]) << c.text << " row " << row;
     }
   }
@@ -180,6 +182,26 @@ TEST_F(Interaction, EditorRecordsStoreTheTextAndTellTheOwner) {
   grid.SetModified(false);
   grid.OnEditorNotify(GridEditorRecord{GridEditorRecord::Kind::kEndEdit, IDC_INPLACE_EDIT, 2, 3, "23", 0});
   EXPECT_FALSE(grid.GetModified(2, 3));
+}
+
+TEST_F(Interaction, MutatedClipboardTextsPasteWithinTheGrid) {
+  const std::string seed = "a\tb\tc\n\nd,e\r\n\t\tf  \n g \n";
+  std::mt19937 rng(58);
+  for (int i = 0; i < 500; ++i) {
+    const std::string text = qztest::Mutated(seed, rng, 6);
+    ASSERT_TRUE(grid.PasteClipboardText(CCellID(2, 1), text));
+    ASSERT_EQ(grid.GetRowCount(), 5);
+    ASSERT_EQ(grid.GetColumnCount(), 4);
+    // Nothing outside the pasted area changes, and no text keeps a blank at its ends.
+    ASSERT_EQ(grid.GetItemText(1, 1), "11");
+    ASSERT_EQ(grid.GetItemText(2, 0), "20");
+    for (int32_t row = 2; row < 5; ++row) {
+      for (int32_t col = 1; col < 4; ++col) {
+        const std::string cell = grid.GetItemText(row, col);
+        ASSERT_TRUE(cell.empty() || (cell.front() != ' ' && cell.back() != ' ')) << text;
+      }
+    }
+  }
 }
 
 TEST_F(Interaction, SelectRowSelectsTheWholeRowAndDropsTheFocus) {

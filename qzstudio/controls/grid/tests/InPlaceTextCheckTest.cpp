@@ -1,8 +1,8 @@
-#include "qzstudio/controls/grid/InPlaceTextCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "qzstudio/controls/grid/InPlaceTextCheck.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <QApplication>
-#include <QPointer>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -64,7 +64,8 @@ class Grid : public CGridCtrl {
   // Keeps "<id> <text> <lParam>" of every end-of-edit record.
   void OnEditorNotify(const GridEditorRecord& record) override {
     if (record.kind == GridEditorRecord::Kind::kEndEdit) {
-      records.push_back(platform::Format("%d %s %d", record.id, record.text.c_str(), static_cast<int32_t>(record.lParam)));
+      records.push_back(
+          platform::Format("%d %s %d", record.id, record.text.c_str(), static_cast<int32_t>(record.lParam)));
     }
     CGridCtrl::OnEditorNotify(record);
   }

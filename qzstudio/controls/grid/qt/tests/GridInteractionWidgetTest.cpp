@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QScrollBar>
-#include <algorithm>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/Clipboard.h"
 #include "qzstudio/controls/grid/qt/CTitleTip.h"
@@ -28,9 +28,9 @@ TEST(GridKeys, TabMovesAlongRowsAndWrapsToTheNextRow) {
     CCellID to;
   };
   const Case cases[] = {
-      {{1, 1}, false, {1, 2}}, {{1, 7}, false, {2, 1}}, {{2, 1}, true, {1, 7}},
-      {{1, 1}, true, {1, 1}},  // the first cell: nowhere to go
-      {{6, 7}, false, {6, 7}},  // the last cell: nowhere to go
+      {{1, 1}, false, {1, 2}}, {{1, 7}, false, {2, 1}},
+      {{2, 1}, true, {1, 7}},  {{1, 1}, true, {1, 1}},  // the first cell: nowhere to go
+      {{6, 7}, false, {6, 7}},                          // the last cell: nowhere to go
   };
   for (const Case& c : cases) {
     Window w(7, 8);
@@ -72,9 +72,8 @@ TEST(GridKeys, ArrowsMoveTheFocusAndSelectionAndDeleteChangesNothing) {
     CCellID to;
   };
   const Case cases[] = {
-      {Qt::Key_Left, {3, 2}}, {Qt::Key_Right, {3, 4}},  {Qt::Key_Up, {2, 3}},
-      {Qt::Key_Down, {4, 3}}, {Qt::Key_Home, {1, 3}},   {Qt::Key_End, {6, 3}},
-      {Qt::Key_Delete, {3, 3}},
+      {Qt::Key_Left, {3, 2}}, {Qt::Key_Right, {3, 4}}, {Qt::Key_Up, {2, 3}},     {Qt::Key_Down, {4, 3}},
+      {Qt::Key_Home, {1, 3}}, {Qt::Key_End, {6, 3}},   {Qt::Key_Delete, {3, 3}},
   };
   for (const Case& c : cases) {
     Window w(7, 6);

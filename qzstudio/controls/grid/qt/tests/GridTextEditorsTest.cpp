@@ -62,10 +62,10 @@ TEST(GridTextEditors, TheEditLeavesOnItsKeysAndOnArrowsOnlyWhenOpenedByTyping) {
     int lastKey;
   };
   const Case cases[] = {
-      {0, Qt::Key_Tab, true, VK_TAB},       {0, Qt::Key_Return, true, VK_RETURN}, {0, Qt::Key_Escape, true, VK_ESCAPE},
-      {0, Qt::Key_Left, false, 0},          {0, Qt::Key_Down, false, 0},          {0, Qt::Key_PageDown, false, 0},
-      {'k', Qt::Key_Left, true, VK_LEFT},   {'k', Qt::Key_Up, true, VK_UP},       {'k', Qt::Key_PageUp, true, VK_PRIOR},
-      {'k', Qt::Key_Home, false, 0},        {'k', Qt::Key_Tab, true, VK_TAB},
+      {0, Qt::Key_Tab, true, VK_TAB},     {0, Qt::Key_Return, true, VK_RETURN}, {0, Qt::Key_Escape, true, VK_ESCAPE},
+      {0, Qt::Key_Left, false, 0},        {0, Qt::Key_Down, false, 0},          {0, Qt::Key_PageDown, false, 0},
+      {'k', Qt::Key_Left, true, VK_LEFT}, {'k', Qt::Key_Up, true, VK_UP},       {'k', Qt::Key_PageUp, true, VK_PRIOR},
+      {'k', Qt::Key_Home, false, 0},      {'k', Qt::Key_Tab, true, VK_TAB},
   };
   for (const Case& c : cases) {
     EditorWindow w(GRIDEDIT_TEXT, "cell", c.typed);
@@ -78,7 +78,8 @@ TEST(GridTextEditors, TheEditLeavesOnItsKeysAndOnArrowsOnlyWhenOpenedByTyping) {
     const std::string reported = c.key == Qt::Key_Escape ? "cell" : text;
     EXPECT_EQ(w.grid->records, (std::vector<std::string>{platform::Format("8 %s %d", reported.c_str(), c.lastKey)}));
     // A text edit only posts the end of the edit.
-    EXPECT_EQ(w.owner.log, (std::vector<std::string>{platform::Format("post %u 0 %d", USERMSG_GRID_ENDEDIT, 2 | (2 << 16))}));
+    EXPECT_EQ(w.owner.log,
+              (std::vector<std::string>{platform::Format("post %u 0 %d", USERMSG_GRID_ENDEDIT, 2 | (2 << 16))}));
     EXPECT_TRUE(w.grid->hasFocus());
   }
 }
@@ -182,10 +183,9 @@ TEST(GridTextEditors, EnterEndsTheIecEditorsWithKeyZero) {
     EXPECT_EQ(w.grid->records, (std::vector<std::string>{platform::Format("9 %s 0", c.typed)}));
     EXPECT_EQ(w.grid->GetItemText(2, 2), c.typed);
     EXPECT_TRUE(w.grid->GetModified());
-    EXPECT_EQ(w.owner.log, (std::vector<std::string>{platform::Format("notify %d 0,0", GRIDN_CELLCHANGED),
-                                                     "OnCellChanged 2,2",
-                                                     platform::Format("post %u 0 %d", USERMSG_GRID_ENDEDIT,
-                                                                      2 | (2 << 16))}));
+    EXPECT_EQ(w.owner.log,
+              (std::vector<std::string>{platform::Format("notify %d 0,0", GRIDN_CELLCHANGED), "OnCellChanged 2,2",
+                                        platform::Format("post %u 0 %d", USERMSG_GRID_ENDEDIT, 2 | (2 << 16))}));
   }
 }
 
