@@ -273,7 +273,6 @@ void GridInteraction::OnLButtonDown(platform::Point point, bool shift, bool ctrl
       ExtendSelection(lButtonDownCell_);
     }
     SetAutoScrollTimer(true);
-    autoScrolling_ = true;
   }
   lastMousePoint_ = point;
 }
@@ -346,17 +345,10 @@ void GridInteraction::OnAutoScrollTimer() {
   }
 }
 
-void GridInteraction::OnCaptureLost() {
-  if (!autoScrolling_) return;
-  SetAutoScrollTimer(false);
-  autoScrolling_ = false;
-}
-
 void GridInteraction::OnLButtonUp(platform::Point point) {
   if (HasMouseCapture()) {
     SetMouseCapture(false);
     SetAutoScrollTimer(false);
-    autoScrolling_ = false;
   }
   const CCellID focus = GetFocusCell();
   switch (mouseMode_) {

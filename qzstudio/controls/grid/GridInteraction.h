@@ -32,11 +32,10 @@ inline constexpr uint32_t VK_RIGHT = 39;
 inline constexpr uint32_t VK_DOWN = 40;
 inline constexpr uint32_t VK_DELETE = 46;
 
-// Messages the grid posts to its owner and receives.
+// Messages the grid posts to its owner.
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 inline constexpr uint32_t BN_CLICKED = 0;
 inline constexpr uint32_t USERMSG_GRID_ENDEDIT = 1824;
-inline constexpr uint32_t USERMSG_GRID_FILL_LIST = 2024;
 
 // Edit styles of the text editors (from the cell's alignment).
 inline constexpr uint32_t ES_CENTER = 0x1;
@@ -131,8 +130,6 @@ class GridInteraction : public GridGeometry {
   void OnLButtonDblClk(platform::Point point);
   // The auto-scroll timer ticked while a selection is dragged.
   void OnAutoScrollTimer();
-  // Another window took the mouse capture.
-  void OnCaptureLost();
 
   // Headings: sorting (list mode) or selecting whole columns, rows or everything.
   virtual void OnFixedRowClick(CCellID cell);
@@ -205,7 +202,6 @@ class GridInteraction : public GridGeometry {
   platform::Point lastMousePoint_;
   CCellID selectionStart_;
   platform::Point sizingOrigin_;
-  bool autoScrolling_ = false;
   int32_t sortColumn_ = -1;
   bool sortAscending_ = true;
 };

@@ -61,9 +61,12 @@ class Grid : public CGridCtrl {
   void OnCellChanged(int32_t row, int32_t col) override {
     log_->push_back(platform::Format("OnCellChanged %d,%d", row, col));
   }
-  // Keeps "<id> <text> <lParam>" of every end-of-edit record.
+  // Keeps "<id> <text> <lParam>" of every end-of-edit record and the notification
+  // code of every record (-106 for an end, 1 for a changed cell).
   void OnEditorNotify(const GridEditorRecord& record) override {
-    if (record.kind == GridEditorRecord::Kind::kEndEdit) {
+    const bool end = record.kind == GridEditorRecord::Kind::kEndEdit;
+    codes.push_back(end ? LVN_ENDLABELEDIT : 1);
+    if (end) {
       records.push_back(
           platform::Format("%d %s %d", record.id, record.text.c_str(), static_cast<int32_t>(record.lParam)));
     }
@@ -71,6 +74,7 @@ class Grid : public CGridCtrl {
   }
 
   std::vector<std::string> records;
+  std::vector<int32_t> codes;
 
   std::vector<std::pair<std::string, intptr_t>> choices;
 

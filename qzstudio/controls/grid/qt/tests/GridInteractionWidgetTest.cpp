@@ -245,6 +245,8 @@ TEST(GridEditors, AListClosedWithoutAChoiceReportsTheCellsTextAndNoData) {
   w.owner.log.clear();
   QTest::keyClick(list, Qt::Key_Escape);
   QCoreApplication::processEvents();
+  EXPECT_EQ(w.grid->codes, (std::vector<int32_t>{-106, 1}));
+  EXPECT_EQ(w.grid->records, (std::vector<std::string>{"7 zulu 0"}));
   EXPECT_EQ(w.grid->GetItemText(2, 2), "zulu");
   EXPECT_EQ(w.grid->GetItemData(2, 2), 0);
   EXPECT_FALSE(w.grid->GetModified(2, 2));
@@ -299,6 +301,29 @@ TEST(GridEditors, AnEditorOfADestroyedGridReportsNothing) {
   delete w.grid;
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.owner.log.empty());
+}
+
+TEST(GridClipboard, CtrlCCopiesTheSelectionAndCtrlVPastesAtTheFocus) {
+  platform::MemoryClipboard clipboard;
+  platform::Clipboard* previous = platform::SetSystemClipboard(&clipboard);
+  Window w(6, 5);
+  w.grid->SetItemText(2, 2, "");
+  w.Click(1, 1);
+  w.Click(2, 2, Qt::ControlModifier);
+  w.Press(Qt::Key_C, Qt::ControlModifier);
+  clipboard.Open();
+  EXPECT_EQ(clipboard.GetText().value_or("<none>"), "R1 C1\t\n\t ");
+  clipboard.Empty();
+  clipboard.SetText("a\tb\tc\nd\te\tf");
+  clipboard.Close();
+  w.grid->SetItemState(4, 4, CELLSTATE_READONLY);
+  w.grid->SetFocusCell(3, 3);
+  w.Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(w.grid->GetItemText(3, 3), "a");
+  EXPECT_EQ(w.grid->GetItemText(3, 4), "b");
+  EXPECT_EQ(w.grid->GetItemText(4, 3), "d");
+  EXPECT_EQ(w.grid->GetItemText(4, 4), "R4 C4");  // read-only: kept
+  platform::SetSystemClipboard(previous);
 }
 
 // A grid whose cell (2,2) holds a text far wider than its cell.
