@@ -196,7 +196,9 @@ bool GridInteraction::OnKeyDown(uint32_t key, bool shift, bool ctrl) {
 void GridInteraction::OnChar(uint32_t character, bool ctrl) {
   if (ctrl || mouseMode_ != MouseNothing || (character == VK_TAB && GetHandleTabKey())) return;
   const CCellID focus = GetFocusCell();
+  typing_ = true;
   OnEditCell(focus.row, focus.col, character);
+  typing_ = false;
 }
 
 // ---- mouse ------------------------------------------------------------------------------
@@ -377,6 +379,8 @@ void GridInteraction::OnLButtonUp(platform::Point point) {
 }
 
 void GridInteraction::OnLButtonDblClk(platform::Point point) {
+  // The pointer may rest on a divider since the release (no move has told the mode).
+  if (mouseMode_ == MouseNothing) mouseMode_ = DividerMode(point);
   if (mouseMode_ == MouseOverColDivide || mouseMode_ == MouseOverRowDivide) {
     const bool columns = mouseMode_ == MouseOverColDivide;
     CCellID cell = HitTestCell(point, true);
@@ -446,6 +450,7 @@ void GridInteraction::OnEditCell(int32_t row, int32_t col, uint32_t firstKey) {
   request.col = col;
   request.text = GetItemText(row, col);
   request.firstKey = firstKey;
+  request.typed = typing_;
   request.allowed = GetColumnAllowedChars(col);
   request.limit = GetColumnTextLimit(col);
   OpenEditor(request);

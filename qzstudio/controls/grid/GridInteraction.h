@@ -85,6 +85,9 @@ struct GridEditorRequest {
   int32_t col = -1;
   std::string text;
   uint32_t firstKey = 0;
+  // The first key is a typed character: typed also when its code is that of a
+  // navigation key ('!' to '(' share 33 to 40 with the page and arrow keys).
+  bool typed = false;
   std::string allowed;  // the column's allowed characters
   int32_t limit = 0;    // the column's text limit
 };
@@ -202,6 +205,7 @@ class GridInteraction : public GridGeometry {
   platform::Point lastMousePoint_;
   CCellID selectionStart_;
   platform::Point sizingOrigin_;
+  bool typing_ = false;  // OnChar is opening an editor
   int32_t sortColumn_ = -1;
   bool sortAscending_ = true;
 };

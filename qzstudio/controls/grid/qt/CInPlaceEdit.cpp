@@ -40,8 +40,12 @@ InPlaceTextEditor::InPlaceTextEditor(CGridCtrl* grid, int32_t id, const GridEdit
   setFocus();
 }
 
-void InPlaceTextEditor::Open(uint32_t firstKey) {
-  if (firstKey == VK_LBUTTON || firstKey == VK_RETURN) {
+void InPlaceTextEditor::Open(const GridEditorRequest& request) {
+  const uint32_t firstKey = request.firstKey;
+  if (request.typed && firstKey != VK_BACK) {
+    selectAll();
+    SendFirstCharacter(static_cast<char>(firstKey));
+  } else if (firstKey == VK_LBUTTON || firstKey == VK_RETURN) {
     deselect();
     end(false);
   } else if (firstKey == VK_BACK) {
@@ -98,7 +102,7 @@ void InPlaceTextEditor::focusOutEvent(QFocusEvent* event) {
 
 CInPlaceEdit::CInPlaceEdit(CGridCtrl* grid, const GridEditorRequest& request)
     : InPlaceTextEditor(grid, IDC_INPLACE_EDIT, request, InPlaceTextCheck::Kind::kText, request.firstKey) {
-  Open(request.firstKey);
+  Open(request);
 }
 
 void CInPlaceEdit::SendFirstCharacter(char character) {
@@ -162,7 +166,7 @@ CInPlace1131::CInPlace1131(CGridCtrl* grid, const GridEditorRequest& request)
 CInPlace1131::CInPlace1131(CGridCtrl* grid, const GridEditorRequest& request, InPlaceTextCheck::Kind kind)
     : InPlaceTextEditor(grid, IDC_INPLACE_1131, request, kind, request.firstKey) {
   if (kind == InPlaceTextCheck::Kind::kIdentifier && request.limit > 0) setMaxLength(request.limit);
-  Open(request.firstKey);
+  Open(request);
 }
 
 CInPlaceIdent1131::CInPlaceIdent1131(CGridCtrl* grid, const GridEditorRequest& request)

@@ -25,7 +25,7 @@ class InPlaceTextEditor : public QLineEdit, public InPlaceEditorLink {
   InPlaceTextEditor(CGridCtrl* grid, int32_t id, const GridEditorRequest& request, InPlaceTextCheck::Kind kind,
                     uint32_t firstKey);
   // Acts on the key that opened the editor (the derived editor is complete then).
-  void Open(uint32_t firstKey);
+  void Open(const GridEditorRequest& request);
   // A typed character through the screening: false (after a beep) when refused.
   bool Screen(char character);
   // Types a character the screening let through.

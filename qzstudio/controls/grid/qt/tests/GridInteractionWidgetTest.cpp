@@ -206,6 +206,16 @@ TEST(GridMouse, DraggingAColumnDividerSizesTheColumn) {
   EXPECT_EQ(w.grid->GetMouseMode(), MouseNothing);
 }
 
+TEST(GridMouse, DoubleClickingAColumnDividerSizesTheColumnToItsTexts) {
+  Window w(5, 4);
+  w.grid->SetItemText(3, 1, "A text that is much wider than eighty pixels");
+  platform::Rect heading;
+  w.grid->GetCellRect(0, 1, &heading);
+  QTest::mouseDClick(w.grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(heading.right, 10));
+  EXPECT_GT(w.grid->GetColumnWidth(1), 200);
+  EXPECT_EQ(w.grid->GetColumnWidth(2), 80);
+}
+
 TEST(GridEditors, AListEditStoresTheDataThenTellsTheOwnerTheCellChanged) {
   Window w(7, 6);
   w.grid->choices = {{"Alpha", 11}, {"Bravo", 22}, {"Charlie", 33}};

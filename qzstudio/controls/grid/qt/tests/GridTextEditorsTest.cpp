@@ -54,6 +54,16 @@ TEST(GridTextEditors, ACharacterOpensTheTextEditorWithIt) {
   EXPECT_TRUE(w.editor->hasFocus());
 }
 
+TEST(GridTextEditors, APercentSignTypedOnTheGridStartsAnAddress) {
+  // '%' has the code of the Left key: typed, it is a character all the same.
+  EditorWindow w(GRIDEDIT_LITERAL1131, "%IX0.0", '%');
+  ASSERT_NE(w.editor, nullptr);
+  EXPECT_EQ(w.editor->text().toStdString(), "%");
+  w.Type("QX0.3");
+  EXPECT_EQ(w.editor->text().toStdString(), "%QX0.3");
+  EXPECT_TRUE(w.editor->IsValid());
+}
+
 TEST(GridTextEditors, TheEditLeavesOnItsKeysAndOnArrowsOnlyWhenOpenedByTyping) {
   struct Case {
     char typed;  // 0: opened by a click
