@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "qzstudio/controls/grid/GridGeometry.h"
+#include "qzstudio/core/UserMessages.h"
 
 // Virtual key codes the grid and its editors compare against.
 inline constexpr uint32_t VK_LBUTTON = 1;
@@ -32,10 +33,9 @@ inline constexpr uint32_t VK_RIGHT = 39;
 inline constexpr uint32_t VK_DOWN = 40;
 inline constexpr uint32_t VK_DELETE = 46;
 
-// Messages the grid posts to its owner.
+// Messages the grid posts to its owner (and USERMSG_GRID_ENDEDIT).
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 inline constexpr uint32_t BN_CLICKED = 0;
-inline constexpr uint32_t USERMSG_GRID_ENDEDIT = 1824;
 
 // Edit styles of the text editors (from the cell's alignment).
 inline constexpr uint32_t ES_CENTER = 0x1;

@@ -18,7 +18,6 @@
 #include "platform/qt/QtSystemColors.h"
 #include "platform/qt/QtText.h"
 #include "propdialogs/TranslateKey.h"
-#include "qzstudio/controls/WindowsScrollRange.h"
 #include "qzstudio/controls/grid/GridPainter.h"
 #include "qzstudio/controls/grid/GridPrintout.h"
 #include "qzstudio/controls/grid/GridTextFile.h"
@@ -26,6 +25,7 @@
 #include "qzstudio/controls/grid/qt/CInPlaceList.h"
 #include "qzstudio/controls/grid/qt/CInPlacePushbutton.h"
 #include "qzstudio/controls/grid/qt/CTitleTip.h"
+#include "qzstudio/controls/qt/WindowsScrollRange.h"
 
 namespace {
 
