@@ -1,5 +1,7 @@
 #include "briobasic/sources/CodeBuffer.h"
 
+#include <iterator>
+
 namespace brio {
 
 void CodeBuffer::Reset() {
@@ -7,6 +9,16 @@ void CodeBuffer::Reset() {
   scratch_.Clear();
   depth_ = 0;
   writeEnable_ = 0;
+}
+
+void CodeBuffer::TakeLines(CodeBuffer& other) {
+  if (lines_.empty()) {
+    lines_.swap(other.lines_);
+  } else {
+    lines_.insert(lines_.end(), std::make_move_iterator(other.lines_.begin()),
+                  std::make_move_iterator(other.lines_.end()));
+  }
+  other.lines_.clear();
 }
 
 }  // namespace brio

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "briobasic/sources/target/CommentLines.h"
 #include "commons/streams/ReplaceFile.h"
@@ -35,6 +37,9 @@ const KindLayout* LayoutOf(uint8_t kind) {
 
 constexpr std::size_t kChildBlock = 32;
 
+// Growing the children moves them rather than copying them.
+static_assert(std::is_nothrow_move_constructible_v<CodeTreeNode>);
+
 }  // namespace
 
 CodeTreeNode::CodeTreeNode(uint8_t kind, std::string name) : kind_(kind), name_(std::move(name)) {
@@ -60,19 +65,24 @@ const CodeBuffer* CodeTreeNode::Buffer(std::size_t index) const {
   return const_cast<CodeTreeNode*>(this)->Buffer(index);
 }
 
-bool CodeTreeNode::AddChild(const CodeTreeNode& child) {
+template <class Node>
+bool CodeTreeNode::Append(Node&& child) {
   try {
     if (children_.size() == children_.capacity()) {
       // Room grows by whole blocks of 32 slots.
       const std::size_t wanted = children_.capacity() + children_.size() + 1;
       children_.reserve((wanted + kChildBlock - 1) / kChildBlock * kChildBlock);
     }
-    children_.push_back(child);
+    children_.push_back(std::forward<Node>(child));
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
+
+bool CodeTreeNode::AddChild(const CodeTreeNode& child) { return Append(child); }
+
+bool CodeTreeNode::AddChild(CodeTreeNode&& child) { return Append(std::move(child)); }
 
 void CodeTreeNode::ResetPayloadBuffer() {
   if (kind_ != CTKINDOF_EXPR && kind_ != CTKINDOF_BUNDLE) return;
@@ -80,9 +90,9 @@ void CodeTreeNode::ResetPayloadBuffer() {
   if (kind_ == CTKINDOF_EXPR) children_.clear();
 }
 
-void CodeTreeNode::Walk(CodeBuffer& out) const {
+void CodeTreeNode::Walk(CodeBuffer& out) {
   out.RaiseDepth();
-  out.AppendBuffer(head_);
+  out.TakeLines(head_);
   const KindLayout* layout = LayoutOf(kind_);
   if (kind_ == CTKINDOF_STATEMENTS) {
     AppendSeparator(out);
@@ -90,19 +100,19 @@ void CodeTreeNode::Walk(CodeBuffer& out) const {
     AppendSeparator(out);
   }
   if (layout && payload_) {
-    for (std::size_t i : layout->before) out.AppendBuffer(payload_->buffers[i]);
+    for (std::size_t i : layout->before) out.TakeLines(payload_->buffers[i]);
   }
-  for (const CodeTreeNode& child : children_) child.Walk(out);
+  for (CodeTreeNode& child : children_) child.Walk(out);
   if (layout && payload_) {
-    for (std::size_t i : layout->after) out.AppendBuffer(payload_->buffers[i]);
+    for (std::size_t i : layout->after) out.TakeLines(payload_->buffers[i]);
   }
-  out.AppendBuffer(tail_);
+  out.TakeLines(tail_);
   out.LowerDepth();
 }
 
-void FlattenCodeTree(const CodeTreeNode& root, CodeBuffer& out) {
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out) {
   out.SetDepth(0);
-  for (const CodeTreeNode& child : root.GetChildren()) child.Walk(out);
+  for (CodeTreeNode& child : root.children_) child.Walk(out);
 }
 
 void CodeTreeNode::DumpChild(std::string& text, int depth) const {

@@ -78,8 +78,10 @@ class CodeTreeNode {
   bool MergeUsed(const RegisterSet& other) { return registers_.MergeUsed(other); }
   bool MergeBusyAndUsed(const RegisterSet& other) { return registers_.MergeBusyAndUsed(other); }
 
-  // Appends a deep copy; false when memory runs out (the tree is unchanged).
+  // Appends a deep copy, or takes the node over; false when memory runs out (the
+  // tree is unchanged).
   bool AddChild(const CodeTreeNode& child);
+  bool AddChild(CodeTreeNode&& child);
   void ClearChildren() { children_.clear(); }
   const std::vector<CodeTreeNode>& GetChildren() const { return children_; }
   std::size_t GetChildCapacity() const { return children_.capacity(); }
@@ -91,12 +93,15 @@ class CodeTreeNode {
   // Writes DumpText to `path` through a temporary file; false when it fails.
   bool Dump(const std::string& path) const;
 
-  // Appends the node's code in walk order: head, the kind's leading buffers,
-  // children, the kind's trailing buffers, tail.
-  void Walk(CodeBuffer& out) const;
+  // Moves the node's code to `out` in walk order: head, the kind's leading buffers,
+  // children, the kind's trailing buffers, tail. The buffers walked are left empty.
+  void Walk(CodeBuffer& out);
 
  private:
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
   void DumpChild(std::string& text, int depth) const;
+  template <class Node>
+  bool Append(Node&& child);
 
   uint8_t kind_ = CTKINDOF_NONE;
   std::string name_;
@@ -108,8 +113,9 @@ class CodeTreeNode {
 };
 
 // Walks the root's children, in order, into `out` (the root's own buffers are not
-// visited); lines already in `out` stay in front.
-void FlattenCodeTree(const CodeTreeNode& root, CodeBuffer& out);
+// visited); lines already in `out` stay in front. The lines are moved, not copied:
+// the tree keeps its nodes but the buffers walked are left empty.
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
 
 // The process-wide root of the script being compiled.
 CodeTreeNode& RootNode();

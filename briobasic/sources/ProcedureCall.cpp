@@ -105,9 +105,9 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
   AddCallLine(code, procedure.name);
   if (outgoing > 0) AppendInstruction(code, "add sp,sp,#%d", outgoing);
   parent.MergeUsed(node.Registers());
-  const bool added = parent.AddChild(node);
-  ReportLog().LogPrint("\nEnd procedure call <%s> used registers are [ %s ]\n\n\n", procedure.name,
-                       node.UsedRegisterNames());
+  const std::string used = node.UsedRegisterNames();
+  const bool added = parent.AddChild(std::move(node));
+  ReportLog().LogPrint("\nEnd procedure call <%s> used registers are [ %s ]\n\n\n", procedure.name, used);
   ReportLog().Outdent();
   return added;
 }

@@ -30,7 +30,7 @@ void TraceLog::Write(int32_t level, bool leadingLines, std::string_view format,
     entry += "\n[trace entry cut at 2047 characters]\n";
   }
   text += entry;
-  file_.Write(text.data(), text.size());
+  file_.WriteBytes(text.data(), text.size());
 }
 
 TraceLog& ReportLog() {

@@ -505,7 +505,9 @@ void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
 
 void ExpToCode::PlaceCall(uint8_t reg, RpnEntry& entry) {
   AppendComment(*code_, 1, "[call] %s\n", entry.name);
-  entry.call->Walk(*code_);
+  // The postfix form keeps its call: a copy is walked.
+  CodeTreeNode call = *entry.call;
+  call.Walk(*code_);
   entry.call = nullptr;
   entry.kind = kRpnValue;
   entry.value = TypedValue{};

@@ -223,7 +223,7 @@ bool Level_EntryPoint(CodeTreeNode& root) {
       CompileRoutine(routine, kEndEntryPoint, CTKINDOF_PROCEDURE, entry.Head(), entry, entry.Tail(), root);
   ReportLog().Outdent();
   ReportLog().LogPrint("\nEND ENTRYPOINT, used registers are [ %s ]\n", root.UsedRegisterNames());
-  return compiled && root.AddChild(entry);
+  return compiled && root.AddChild(std::move(entry));
 }
 
 bool Level_Statements(BasicToken& end, CodeTreeNode& node) {

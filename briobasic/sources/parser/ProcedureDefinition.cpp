@@ -157,7 +157,7 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
   const int32_t frameSize = frame.Size(savedCount + 1);
   WritePrologue(prologue, routine, saved, savedCount, frameSize);
   WriteEpilogue(epilogue, routine, saved, frameSize);
-  return holder.AddChild(statements);
+  return holder.AddChild(std::move(statements));
 }
 
 bool Level_Procedure(CodeTreeNode& root) {
@@ -177,7 +177,7 @@ bool Level_Procedure(CodeTreeNode& root) {
     return false;
   }
   entry->locals = routine.locals;
-  return root.AddChild(node);
+  return root.AddChild(std::move(node));
 }
 
 }  // namespace brio
