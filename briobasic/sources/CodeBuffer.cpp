@@ -18,7 +18,8 @@ void CodeBuffer::TakeLines(CodeBuffer& other) {
     lines_.insert(lines_.end(), std::make_move_iterator(other.lines_.begin()),
                   std::make_move_iterator(other.lines_.end()));
   }
-  other.lines_.clear();
+  // The other buffer's room goes too: a tree being flattened shrinks as the output grows.
+  std::vector<CodeLine>().swap(other.lines_);
 }
 
 }  // namespace brio

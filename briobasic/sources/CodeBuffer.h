@@ -16,7 +16,8 @@ class CodeBuffer {
   void AppendLine(const CodeLine& line) { lines_.push_back(line); }
   void AppendBuffer(const CodeBuffer& other) { lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end()); }
   void CopyFrom(const CodeBuffer& other) { lines_ = other.lines_; }
-  // Appends the other buffer's lines by moving them; the other buffer is left empty.
+  // Appends the other buffer's lines by moving them; the other buffer is left empty,
+  // without room.
   void TakeLines(CodeBuffer& other);
 
   const std::vector<CodeLine>& GetLines() const { return lines_; }

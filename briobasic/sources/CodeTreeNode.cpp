@@ -74,6 +74,11 @@ bool CodeTreeNode::Append(Node&& child) {
       children_.reserve((wanted + kChildBlock - 1) / kChildBlock * kChildBlock);
     }
     children_.push_back(std::forward<Node>(child));
+    // A node in the tree is complete and its parent has merged its registers: its
+    // register record and the room it kept for more children go.
+    CodeTreeNode& added = children_.back();
+    added.children_.shrink_to_fit();
+    added.registers_.Clear();
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -110,9 +115,12 @@ void CodeTreeNode::Walk(CodeBuffer& out) {
   out.LowerDepth();
 }
 
-void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out) {
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked) {
   out.SetDepth(0);
-  for (CodeTreeNode& child : root.children_) child.Walk(out);
+  for (CodeTreeNode& child : root.children_) {
+    child.Walk(out);
+    if (walked) walked(out);
+  }
 }
 
 void CodeTreeNode::DumpChild(std::string& text, int depth) const {
@@ -135,7 +143,9 @@ std::string CodeTreeNode::DumpText() const {
   return text;
 }
 
-bool CodeTreeNode::Dump(const std::string& path) const { return ReplaceFileContents(path, DumpText()); }
+bool CodeTreeNode::Dump(const std::string& path) const {
+  return ReplaceFileContents(path, DumpText(), platform::SaveSync::kNone);
+}
 
 CodeTreeNode& RootNode() {
   static CodeTreeNode root;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,7 +80,8 @@ class CodeTreeNode {
   bool MergeBusyAndUsed(const RegisterSet& other) { return registers_.MergeBusyAndUsed(other); }
 
   // Appends a deep copy, or takes the node over; false when memory runs out (the
-  // tree is unchanged).
+  // tree is unchanged). The node in the tree keeps its code and children but no
+  // register record: a parent merges its child's registers before it adds the child.
   bool AddChild(const CodeTreeNode& child);
   bool AddChild(CodeTreeNode&& child);
   void ClearChildren() { children_.clear(); }
@@ -98,7 +100,7 @@ class CodeTreeNode {
   void Walk(CodeBuffer& out);
 
  private:
-  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
   void DumpChild(std::string& text, int depth) const;
   template <class Node>
   bool Append(Node&& child);
@@ -114,8 +116,9 @@ class CodeTreeNode {
 
 // Walks the root's children, in order, into `out` (the root's own buffers are not
 // visited); lines already in `out` stay in front. The lines are moved, not copied:
-// the tree keeps its nodes but the buffers walked are left empty.
-void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
+// the tree keeps its nodes but the buffers walked are left empty. `walked`, when
+// given, is called after each child with `out`, and may take its lines away.
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked = {});
 
 // The process-wide root of the script being compiled.
 CodeTreeNode& RootNode();

@@ -15,8 +15,7 @@ namespace brio {
 namespace {
 
 void WriteProgram(const std::string& path) {
-  FlattenCodeTree(RootNode(), AsmOutput());
-  if (!WriteAsmFile(path)) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
+  if (!WriteAsmFile(path, &RootNode())) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
 }
 
 }  // namespace

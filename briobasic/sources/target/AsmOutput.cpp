@@ -87,23 +87,39 @@ std::string CodeLineText(const CodeLine& line) {
   }
 }
 
-bool WriteAsmFile(const std::string& path) {
+bool WriteAsmFile(const std::string& path, CodeTreeNode* tree) {
+  FileReplacement file(path, platform::SaveSync::kNone);
+  bool written = file.Ready();
+  const auto write = [&](std::string& text) {
+    written = written && file.File().Write(text.data(), text.size()) >= 0;
+    text.clear();
+  };
+  // The public declarations come first, and the tree's are known only once it is
+  // walked: the other lines wait as text.
+  std::string publics;
+  std::string text;
+  const auto take = [&](CodeBuffer& lines) {
+    for (const CodeLine& line : lines.GetLines()) {
+      if (line.kind == LINE_PUBLIC) {
+        publics += Tabbed(".global " + line.text);
+      } else {
+        text += CodeLineText(line);
+      }
+    }
+    lines.Reset();
+  };
   CodeBuffer& output = AsmOutput();
+  take(output);
+  if (tree) FlattenCodeTree(*tree, output, take);
   kQC_String full(path.c_str());
-  std::string text = Tabbed("# Declarations") + Tabbed("# Note: The .file directive is used to refer to source code");
-  text += platform::Format(
+  std::string head = Tabbed("# Declarations") + Tabbed("# Note: The .file directive is used to refer to source code");
+  head += platform::Format(
       "\t.file \"%s\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n\t.cpu cortex-m3\n\t.syntax unified\n\t.text\n",
       PathUtility::GetFileName(full).GetSafeString());
-  text += Tabbed("# Public(s)");
-  for (const CodeLine& line : output.GetLines()) {
-    if (line.kind == LINE_PUBLIC) text += Tabbed(".global " + line.text);
-  }
-  text += Tabbed("# Breakpoint(s)");
-  for (const CodeLine& line : output.GetLines()) {
-    if (line.kind != LINE_PUBLIC) text += CodeLineText(line);
-  }
-  output.Reset();
-  return ReplaceFileContents(path, text);
+  head += Tabbed("# Public(s)") + publics + Tabbed("# Breakpoint(s)");
+  write(head);
+  write(text);
+  return written && file.Commit();
 }
 
 }  // namespace brio

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "briobasic/sources/CodeBuffer.h"
+#include "briobasic/sources/CodeTreeNode.h"
 
 namespace brio {
 
@@ -15,8 +16,10 @@ CodeBuffer& AsmOutput();
 // A move with a missing register is an internal error and writes nothing.
 std::string CodeLineText(const CodeLine& line);
 
-// Writes AsmOutput to `path` through a temporary file and empties it; false when
-// the file cannot be written (an older file then stays as it was).
-bool WriteAsmFile(const std::string& path);
+// Writes AsmOutput, then the code of the tree's top-level nodes (when a tree is
+// given), to `path` through a temporary file, and empties AsmOutput; the tree is
+// walked one top-level node at a time, each node's lines let go once they are text.
+// False when the file cannot be written (an older file then stays as it was).
+bool WriteAsmFile(const std::string& path, CodeTreeNode* tree = nullptr);
 
 }  // namespace brio
