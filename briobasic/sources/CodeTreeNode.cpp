@@ -95,24 +95,46 @@ void CodeTreeNode::ResetPayloadBuffer() {
   if (kind_ == CTKINDOF_EXPR) children_.clear();
 }
 
+template <class Node, class OnBuffer, class OnChild>
+void CodeTreeNode::VisitInWalkOrder(Node& node, OnBuffer&& onBuffer, OnChild&& onChild) {
+  onBuffer(&node.head_);
+  const KindLayout* layout = LayoutOf(node.kind_);
+  if (node.kind_ == CTKINDOF_STATEMENTS) onBuffer(nullptr);
+  if (layout && node.payload_) {
+    for (std::size_t i : layout->before) onBuffer(&node.payload_->buffers[i]);
+  }
+  for (auto& child : node.children_) onChild(child);
+  if (layout && node.payload_) {
+    for (std::size_t i : layout->after) onBuffer(&node.payload_->buffers[i]);
+  }
+  onBuffer(&node.tail_);
+}
+
 void CodeTreeNode::Walk(CodeBuffer& out) {
   out.RaiseDepth();
-  out.TakeLines(head_);
-  const KindLayout* layout = LayoutOf(kind_);
-  if (kind_ == CTKINDOF_STATEMENTS) {
-    AppendSeparator(out);
-    AppendComment(out, 1, "STATEMENTS\n");
-    AppendSeparator(out);
-  }
-  if (layout && payload_) {
-    for (std::size_t i : layout->before) out.TakeLines(payload_->buffers[i]);
-  }
-  for (CodeTreeNode& child : children_) child.Walk(out);
-  if (layout && payload_) {
-    for (std::size_t i : layout->after) out.TakeLines(payload_->buffers[i]);
-  }
-  out.TakeLines(tail_);
+  VisitInWalkOrder(
+      *this,
+      [&](CodeBuffer* buffer) {
+        if (buffer) {
+          out.TakeLines(*buffer);
+          return;
+        }
+        AppendSeparator(out);
+        AppendComment(out, 1, "STATEMENTS\n");
+        AppendSeparator(out);
+      },
+      [&](CodeTreeNode& child) { child.Walk(out); });
   out.LowerDepth();
+}
+
+void CodeTreeNode::ForEachWalkedLine(const std::function<void(const CodeLine&)>& visit) const {
+  VisitInWalkOrder(
+      *this,
+      [&](const CodeBuffer* buffer) {
+        if (!buffer) return;
+        for (const CodeLine& line : buffer->GetLines()) visit(line);
+      },
+      [&](const CodeTreeNode& child) { child.ForEachWalkedLine(visit); });
 }
 
 void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked) {

@@ -98,12 +98,19 @@ class CodeTreeNode {
   // Moves the node's code to `out` in walk order: head, the kind's leading buffers,
   // children, the kind's trailing buffers, tail. The buffers walked are left empty.
   void Walk(CodeBuffer& out);
+  // The lines Walk would move, in the same order, left in place; the lines a
+  // statements node adds as its heading are not among them.
+  void ForEachWalkedLine(const std::function<void(const CodeLine&)>& visit) const;
 
  private:
   friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
   void DumpChild(std::string& text, int depth) const;
   template <class Node>
   bool Append(Node&& child);
+  // Hands each buffer in walk order to `onBuffer` (null where a statements node's
+  // heading goes) and each child to `onChild`.
+  template <class Node, class OnBuffer, class OnChild>
+  static void VisitInWalkOrder(Node& node, OnBuffer&& onBuffer, OnChild&& onChild);
 
   uint8_t kind_ = CTKINDOF_NONE;
   std::string name_;

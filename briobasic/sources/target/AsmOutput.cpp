@@ -10,6 +10,8 @@
 namespace brio {
 namespace {
 
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
 std::string Tabbed(const std::string& text) { return "\t" + text + "\n"; }
 
 // The two halves of a pair (r0r1 is r0 and r1), or the register itself twice.
@@ -90,35 +92,38 @@ std::string CodeLineText(const CodeLine& line) {
 bool WriteAsmFile(const std::string& path, CodeTreeNode* tree) {
   FileReplacement file(path, platform::SaveSync::kNone);
   bool written = file.Ready();
-  const auto write = [&](std::string& text) {
+  std::string text;
+  const auto write = [&] {
     written = written && file.File().Write(text.data(), text.size()) >= 0;
     text.clear();
   };
-  // The public declarations come first, and the tree's are known only once it is
-  // walked: the other lines wait as text.
-  std::string publics;
-  std::string text;
+  CodeBuffer& output = AsmOutput();
+  kQC_String full(path.c_str());
+  text = Tabbed("# Declarations") + Tabbed("# Note: The .file directive is used to refer to source code");
+  text += platform::Format(
+      "\t.file \"%s\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n\t.cpu cortex-m3\n\t.syntax unified\n\t.text\n",
+      PathUtility::GetFileName(full).GetSafeString());
+  text += Tabbed("# Public(s)");
+  const auto addPublic = [&](const CodeLine& line) {
+    if (line.kind == LINE_PUBLIC) text += Tabbed(".global " + line.text);
+  };
+  for (const CodeLine& line : output.GetLines()) addPublic(line);
+  if (tree) {
+    for (const CodeTreeNode& child : tree->GetChildren()) child.ForEachWalkedLine(addPublic);
+  }
+  text += Tabbed("# Breakpoint(s)");
+  // The other lines go out in blocks of about 64 KiB, the tree's walked one
+  // top-level node at a time and let go once they are text.
   const auto take = [&](CodeBuffer& lines) {
     for (const CodeLine& line : lines.GetLines()) {
-      if (line.kind == LINE_PUBLIC) {
-        publics += Tabbed(".global " + line.text);
-      } else {
-        text += CodeLineText(line);
-      }
+      if (line.kind != LINE_PUBLIC) text += CodeLineText(line);
+      if (text.size() >= kWriteBlock) write();
     }
     lines.Reset();
   };
-  CodeBuffer& output = AsmOutput();
   take(output);
   if (tree) FlattenCodeTree(*tree, output, take);
-  kQC_String full(path.c_str());
-  std::string head = Tabbed("# Declarations") + Tabbed("# Note: The .file directive is used to refer to source code");
-  head += platform::Format(
-      "\t.file \"%s\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n\t.cpu cortex-m3\n\t.syntax unified\n\t.text\n",
-      PathUtility::GetFileName(full).GetSafeString());
-  head += Tabbed("# Public(s)") + publics + Tabbed("# Breakpoint(s)");
-  write(head);
-  write(text);
+  write();
   return written && file.Commit();
 }
 
