@@ -6,7 +6,6 @@ namespace brio {
 
 void CodeBuffer::Reset() {
   lines_.clear();
-  scratch_.Clear();
   depth_ = 0;
   writeEnable_ = 0;
 }

@@ -7,13 +7,7 @@
 namespace brio {
 namespace {
 
-void AppendText(CodeBuffer& buffer, std::string text) {
-  CodeLine& line = buffer.Scratch();
-  line.Clear();
-  line.kind = LINE_TEXT;
-  line.text = std::move(text);
-  buffer.AppendLine(line);
-}
+void AppendText(CodeBuffer& buffer, std::string text) { buffer.NewLine(LINE_TEXT, std::move(text)); }
 
 }  // namespace
 
