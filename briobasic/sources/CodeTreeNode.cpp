@@ -65,20 +65,33 @@ const CodeBuffer* CodeTreeNode::Buffer(std::size_t index) const {
   return const_cast<CodeTreeNode*>(this)->Buffer(index);
 }
 
+ChildList::ChildList(const ChildList& other) {
+  slots_.reserve(other.slots_.size());
+  for (const auto& slot : other.slots_) slots_.push_back(std::make_unique<CodeTreeNode>(*slot));
+}
+
+ChildList& ChildList::operator=(const ChildList& other) {
+  if (this != &other) *this = ChildList(other);
+  return *this;
+}
+
+ChildList::~ChildList() = default;
+
 template <class Node>
 bool CodeTreeNode::Append(Node&& child) {
   try {
-    if (children_.size() == children_.capacity()) {
+    ChildList::Slots& slots = children_.slots_;
+    if (slots.size() == slots.capacity()) {
       // Room grows by whole blocks of 32 slots.
-      const std::size_t wanted = children_.capacity() + children_.size() + 1;
-      children_.reserve((wanted + kChildBlock - 1) / kChildBlock * kChildBlock);
+      const std::size_t wanted = slots.capacity() + slots.size() + 1;
+      slots.reserve((wanted + kChildBlock - 1) / kChildBlock * kChildBlock);
     }
-    children_.push_back(std::forward<Node>(child));
+    auto node = std::make_unique<CodeTreeNode>(std::forward<Node>(child));
     // A node in the tree is complete and its parent has merged its registers: its
     // register record and the room it kept for more children go.
-    CodeTreeNode& added = children_.back();
-    added.children_.shrink_to_fit();
-    added.registers_.Clear();
+    node->children_.slots_.shrink_to_fit();
+    node->registers_.Clear();
+    slots.push_back(std::move(node));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -92,7 +105,7 @@ bool CodeTreeNode::AddChild(CodeTreeNode&& child) { return Append(std::move(chil
 void CodeTreeNode::ResetPayloadBuffer() {
   if (kind_ != CTKINDOF_EXPR && kind_ != CTKINDOF_BUNDLE) return;
   if (CodeBuffer* buffer = Buffer(0)) buffer->Reset();
-  if (kind_ == CTKINDOF_EXPR) children_.clear();
+  if (kind_ == CTKINDOF_EXPR) ClearChildren();
 }
 
 template <class Node, class OnBuffer, class OnChild>
@@ -103,7 +116,7 @@ void CodeTreeNode::VisitInWalkOrder(Node& node, OnBuffer&& onBuffer, OnChild&& o
   if (layout && node.payload_) {
     for (std::size_t i : layout->before) onBuffer(&node.payload_->buffers[i]);
   }
-  for (auto& child : node.children_) onChild(child);
+  for (const auto& child : node.children_.slots_) onChild(*child);
   if (layout && node.payload_) {
     for (std::size_t i : layout->after) onBuffer(&node.payload_->buffers[i]);
   }
@@ -139,8 +152,8 @@ void CodeTreeNode::ForEachWalkedLine(const std::function<void(const CodeLine&)>&
 
 void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked) {
   out.SetDepth(0);
-  for (CodeTreeNode& child : root.children_) {
-    child.Walk(out);
+  for (const auto& child : root.children_.slots_) {
+    child->Walk(out);
     if (walked) walked(out);
   }
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +41,61 @@ struct ArgumentDescriptor {
 };
 
 class CodeTreeNode;
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
+
+// The children of a node, each held on its own: growing the list moves pointers,
+// and a node taken into the tree stays where it is. Read as a list of nodes; a copy
+// copies the nodes.
+class ChildList {
+ public:
+  using Slots = std::vector<std::unique_ptr<CodeTreeNode>>;
+
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CodeTreeNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const CodeTreeNode*;
+    using reference = const CodeTreeNode&;
+    Iterator() = default;
+    explicit Iterator(Slots::const_iterator at) : at_(at) {}
+    const CodeTreeNode& operator*() const { return **at_; }
+    const CodeTreeNode* operator->() const { return at_->get(); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    Slots::const_iterator at_;
+  };
+
+  ChildList() = default;
+  ChildList(const ChildList& other);
+  ChildList& operator=(const ChildList& other);
+  ChildList(ChildList&&) noexcept = default;
+  ChildList& operator=(ChildList&&) noexcept = default;
+  ~ChildList();
+
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  const CodeTreeNode& operator[](std::size_t index) const { return *slots_[index]; }
+  const CodeTreeNode& at(std::size_t index) const { return *slots_.at(index); }
+  const CodeTreeNode& back() const { return *slots_.back(); }
+  Iterator begin() const { return Iterator(slots_.begin()); }
+  Iterator end() const { return Iterator(slots_.end()); }
+
+ private:
+  friend class CodeTreeNode;
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
+  Slots slots_;
+};
 
 // What a kind carries: its code buffers (FOR: B0-B5; IF: B0-B3; procedure: prologue,
 // middle, epilogue; call: the call buffer; one buffer for the others), its label
@@ -84,9 +141,9 @@ class CodeTreeNode {
   // register record: a parent merges its child's registers before it adds the child.
   bool AddChild(const CodeTreeNode& child);
   bool AddChild(CodeTreeNode&& child);
-  void ClearChildren() { children_.clear(); }
-  const std::vector<CodeTreeNode>& GetChildren() const { return children_; }
-  std::size_t GetChildCapacity() const { return children_.capacity(); }
+  void ClearChildren() { children_.slots_.clear(); }
+  const ChildList& GetChildren() const { return children_; }
+  std::size_t GetChildCapacity() const { return children_.slots_.capacity(); }
   // An expression loses its buffer's lines and its children, a bundle its lines.
   void ResetPayloadBuffer();
 
@@ -117,7 +174,7 @@ class CodeTreeNode {
   RegisterSet registers_;
   CodeBuffer head_;
   CodeBuffer tail_;
-  std::vector<CodeTreeNode> children_;
+  ChildList children_;
   std::optional<NodePayload> payload_;
 };
 
