@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/target/CommentLines.h"
 #include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
@@ -182,9 +183,6 @@ bool CodeTreeNode::Dump(const std::string& path) const {
   return ReplaceFileContents(path, DumpText(), platform::SaveSync::kNone);
 }
 
-CodeTreeNode& RootNode() {
-  static CodeTreeNode root;
-  return root;
-}
+CodeTreeNode& RootNode() { return CurrentCompilation().root; }
 
 }  // namespace brio

@@ -4,6 +4,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CodeTreeNode.h"
 #include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/ScriptPaths.h"
 #include "briobasic/sources/TraceLog.h"
@@ -21,9 +22,8 @@ void WriteProgram(const std::string& path) {
 }  // namespace
 
 uint16_t CompileFromCommandLine(const char* commandLine) {
+  StartCompilation();
   InitBasicTables();
-  ClearRecordedReports();
-  AsmOutput().Reset();
   if (ParseBasicCommandLine(commandLine) != 0) {
     FreeBasicTables();
     return kCommandLineRefused;

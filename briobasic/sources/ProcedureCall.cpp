@@ -4,6 +4,7 @@
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/expeval/ExpressionEntry.h"
@@ -20,10 +21,7 @@ constexpr std::size_t kRegisterArguments = 4;
 
 // Bytes the calls being placed have pushed so far; the arguments of a call inside
 // an argument address the frame past them.
-int32_t& PushedBytes() {
-  static int32_t bytes = 0;
-  return bytes;
-}
+int32_t& PushedBytes() { return CurrentCompilation().pushedBytes; }
 
 template <class... A>
 bool Refuse(BasicMessage code, const A&... args) {

@@ -1,5 +1,6 @@
 #include "briobasic/sources/TraceLog.h"
 
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/ScriptPaths.h"
 
 namespace brio {
@@ -33,15 +34,9 @@ void TraceLog::Write(int32_t level, bool leadingLines, std::string_view format,
   file_.WriteBytes(text.data(), text.size());
 }
 
-TraceLog& ReportLog() {
-  static TraceLog log;
-  return log;
-}
+TraceLog& ReportLog() { return CurrentCompilation().reportLog; }
 
-TraceLog& CodeLog() {
-  static TraceLog log;
-  return log;
-}
+TraceLog& CodeLog() { return CurrentCompilation().codeLog; }
 
 bool OpenLogFiles(const std::string& scriptPath) {
   if (!ReportLog().Open(ScriptSidePath(scriptPath, "rep"))) return false;

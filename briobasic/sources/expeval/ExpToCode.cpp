@@ -3,6 +3,7 @@
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TemplateList.h"
@@ -34,10 +35,7 @@ const ExpOperatorRow* FindRow(uint8_t code) {
   return nullptr;
 }
 
-CallReader& InstalledCallReader() {
-  static CallReader reader;
-  return reader;
-}
+CallReader& InstalledCallReader() { return CurrentCompilation().callReader; }
 
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 

@@ -7,6 +7,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TraceLog.h"
@@ -40,29 +41,16 @@ enum Keyword : uint16_t {
 };
 
 // Whether the entry point of this script was met already.
-bool& EntryPointSeen() {
-  static bool seen = false;
-  return seen;
-}
+bool& EntryPointSeen() { return CurrentCompilation().parser.entryPointSeen; }
 
-struct BlockRecord {
-  uint32_t ends;
-};
+// The ends each open block takes, innermost last.
+std::vector<uint32_t>& OpenBlocks() { return CurrentCompilation().parser.openBlocks; }
 
-std::vector<BlockRecord>& OpenBlocks() {
-  static std::vector<BlockRecord> blocks;
-  return blocks;
-}
-
-// A block end (or the end of the input) that a construct left to the blocks around it.
-BasicToken& PendingEnd() {
-  static BasicToken end;
-  return end;
-}
+BasicToken& PendingEnd() { return CurrentCompilation().parser.pendingEnd; }
 
 bool IsTakenByAnOpenBlock(uint16_t endId) {
-  for (const BlockRecord& block : OpenBlocks()) {
-    if (block.ends & EndBit(endId)) return true;
+  for (const uint32_t ends : OpenBlocks()) {
+    if (ends & EndBit(endId)) return true;
   }
   return false;
 }
@@ -124,7 +112,7 @@ bool KeywordStatement(uint16_t id, CodeTreeNode& node, int32_t line) {
 
 OpenBlock::OpenBlock(std::string construct, int32_t line, uint32_t ends)
     : construct_(std::move(construct)), line_(line) {
-  OpenBlocks().push_back(BlockRecord{ends});
+  OpenBlocks().push_back(ends);
 }
 
 OpenBlock::~OpenBlock() { OpenBlocks().pop_back(); }

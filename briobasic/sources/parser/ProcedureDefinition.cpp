@@ -4,6 +4,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/ProcedureFrame.h"
@@ -127,10 +128,7 @@ bool IsRoutineNameFree(const std::string& name, bool entryPointToo) {
   return !taken;
 }
 
-ProcedureContext& CurrentProcedure() {
-  static ProcedureContext context;
-  return context;
-}
+ProcedureContext& CurrentProcedure() { return CurrentCompilation().procedure; }
 
 bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuffer& prologue, CodeTreeNode& holder,
                     CodeBuffer& epilogue, CodeTreeNode& root) {

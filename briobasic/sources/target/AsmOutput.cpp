@@ -2,6 +2,7 @@
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/RegisterSet.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/ReplaceFile.h"
@@ -57,10 +58,7 @@ std::string MoveText(const CodeLine& line) {
 
 }  // namespace
 
-CodeBuffer& AsmOutput() {
-  static CodeBuffer output;
-  return output;
-}
+CodeBuffer& AsmOutput() { return CurrentCompilation().output; }
 
 std::string CodeLineText(const CodeLine& line) {
   switch (line.kind) {
