@@ -109,54 +109,29 @@ void CodeTreeNode::ResetPayloadBuffer() {
   if (kind_ == CTKINDOF_EXPR) ClearChildren();
 }
 
-template <class Node, class OnBuffer, class OnChild>
-void CodeTreeNode::VisitInWalkOrder(Node& node, OnBuffer&& onBuffer, OnChild&& onChild) {
-  onBuffer(&node.head_);
-  const KindLayout* layout = LayoutOf(node.kind_);
-  if (node.kind_ == CTKINDOF_STATEMENTS) onBuffer(nullptr);
-  if (layout && node.payload_) {
-    for (std::size_t i : layout->before) onBuffer(&node.payload_->buffers[i]);
-  }
-  for (const auto& child : node.children_.slots_) onChild(*child);
-  if (layout && node.payload_) {
-    for (std::size_t i : layout->after) onBuffer(&node.payload_->buffers[i]);
-  }
-  onBuffer(&node.tail_);
-}
-
 void CodeTreeNode::Walk(CodeBuffer& out) {
   out.RaiseDepth();
-  VisitInWalkOrder(
-      *this,
-      [&](CodeBuffer* buffer) {
-        if (buffer) {
-          out.TakeLines(*buffer);
-          return;
-        }
-        AppendSeparator(out);
-        AppendComment(out, 1, "STATEMENTS\n");
-        AppendSeparator(out);
-      },
-      [&](CodeTreeNode& child) { child.Walk(out); });
+  out.TakeLines(head_);
+  const KindLayout* layout = LayoutOf(kind_);
+  if (kind_ == CTKINDOF_STATEMENTS) {
+    AppendSeparator(out);
+    AppendComment(out, 1, "STATEMENTS\n");
+    AppendSeparator(out);
+  }
+  if (layout && payload_) {
+    for (std::size_t i : layout->before) out.TakeLines(payload_->buffers[i]);
+  }
+  for (const auto& child : children_.slots_) child->Walk(out);
+  if (layout && payload_) {
+    for (std::size_t i : layout->after) out.TakeLines(payload_->buffers[i]);
+  }
+  out.TakeLines(tail_);
   out.LowerDepth();
 }
 
-void CodeTreeNode::ForEachWalkedLine(const std::function<void(const CodeLine&)>& visit) const {
-  VisitInWalkOrder(
-      *this,
-      [&](const CodeBuffer* buffer) {
-        if (!buffer) return;
-        for (const CodeLine& line : buffer->GetLines()) visit(line);
-      },
-      [&](const CodeTreeNode& child) { child.ForEachWalkedLine(visit); });
-}
-
-void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked) {
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out) {
   out.SetDepth(0);
-  for (const auto& child : root.children_.slots_) {
-    child->Walk(out);
-    if (walked) walked(out);
-  }
+  for (const auto& child : root.children_.slots_) child->Walk(out);
 }
 
 void CodeTreeNode::DumpChild(std::string& text, int depth) const {
@@ -173,8 +148,12 @@ void CodeTreeNode::DumpChild(std::string& text, int depth) const {
   for (const CodeTreeNode& child : children_) child.DumpChild(text, depth + 1);
 }
 
+std::string CodeTreeNode::DumpHeading(std::size_t items) const {
+  return platform::Format("Node <%s> of type %d consist of %d items\n", name_, kind_, items);
+}
+
 std::string CodeTreeNode::DumpText() const {
-  std::string text = platform::Format("Node <%s> of type %d consist of %d items\n", name_, kind_, children_.size());
+  std::string text = DumpHeading(children_.size());
   for (const CodeTreeNode& child : children_) child.DumpChild(text, 1);
   return text;
 }

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -41,7 +40,7 @@ struct ArgumentDescriptor {
 };
 
 class CodeTreeNode;
-void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
 
 // The children of a node, each held on its own: growing the list moves pointers,
 // and a node taken into the tree stays where it is. Read as a list of nodes; a copy
@@ -93,7 +92,7 @@ class ChildList {
 
  private:
   friend class CodeTreeNode;
-  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
   Slots slots_;
 };
 
@@ -147,27 +146,22 @@ class CodeTreeNode {
   // An expression loses its buffer's lines and its children, a bundle its lines.
   void ResetPayloadBuffer();
 
-  // The tree below this node as text (the dump file's content).
+  // The tree below this node as text (the dump file's content): the heading, then
+  // each child's part.
   std::string DumpText() const;
+  std::string DumpHeading(std::size_t items) const;
+  void DumpChild(std::string& text, int depth) const;
   // Writes DumpText to `path` through a temporary file; false when it fails.
   bool Dump(const std::string& path) const;
 
   // Moves the node's code to `out` in walk order: head, the kind's leading buffers,
   // children, the kind's trailing buffers, tail. The buffers walked are left empty.
   void Walk(CodeBuffer& out);
-  // The lines Walk would move, in the same order, left in place; the lines a
-  // statements node adds as its heading are not among them.
-  void ForEachWalkedLine(const std::function<void(const CodeLine&)>& visit) const;
 
  private:
-  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked);
-  void DumpChild(std::string& text, int depth) const;
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
   template <class Node>
   bool Append(Node&& child);
-  // Hands each buffer in walk order to `onBuffer` (null where a statements node's
-  // heading goes) and each child to `onChild`.
-  template <class Node, class OnBuffer, class OnChild>
-  static void VisitInWalkOrder(Node& node, OnBuffer&& onBuffer, OnChild&& onChild);
 
   uint8_t kind_ = CTKINDOF_NONE;
   std::string name_;
@@ -180,11 +174,10 @@ class CodeTreeNode {
 
 // Walks the root's children, in order, into `out` (the root's own buffers are not
 // visited); lines already in `out` stay in front. The lines are moved, not copied:
-// the tree keeps its nodes but the buffers walked are left empty. `walked`, when
-// given, is called after each child with `out`, and may take its lines away.
-void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out, const std::function<void(CodeBuffer&)>& walked = {});
+// the tree keeps its nodes but the buffers walked are left empty.
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
 
-// The process-wide root of the script being compiled.
+// The root of the current compilation's code tree.
 CodeTreeNode& RootNode();
 
 }  // namespace brio

@@ -21,6 +21,7 @@
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/parser/Parser.h"
 #include "briobasic/sources/parser/ProcedureDefinition.h"
+#include "briobasic/sources/target/AsmOutput.h"
 
 namespace brio {
 
@@ -42,6 +43,7 @@ struct Compilation {
   int32_t pushedBytes = 0;
   CodeTreeNode root;
   CodeBuffer output;
+  ProgramText program;
 };
 
 // The compilation under way (or the last one); one is made when none was started.

@@ -16,7 +16,8 @@ namespace brio {
 namespace {
 
 void WriteProgram(const std::string& path) {
-  if (!WriteAsmFile(path, &RootNode())) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
+  CodeLog().WriteHeld(CompiledProgram().walkLog);
+  if (!WriteAsmFile(path)) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
 }
 
 }  // namespace
@@ -38,6 +39,7 @@ uint16_t CompileFromCommandLine(const char* commandLine) {
   AsmOutput().Reset();
   CloseLogFiles();
   RootNode().ClearChildren();
+  CompiledProgram() = ProgramText{};
   FreeBasicTables();
   return 0;
 }

@@ -31,7 +31,11 @@ void TraceLog::Write(int32_t level, bool leadingLines, std::string_view format,
     entry += "\n[trace entry cut at 2047 characters]\n";
   }
   text += entry;
-  file_.WriteBytes(text.data(), text.size());
+  if (diverted_) {
+    *diverted_ += text;
+  } else {
+    file_.WriteBytes(text.data(), text.size());
+  }
 }
 
 TraceLog& ReportLog() { return CurrentCompilation().reportLog; }

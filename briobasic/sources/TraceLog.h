@@ -47,11 +47,20 @@ class TraceLog {
   }
   void NewLine() { LogPrint("\n"); }
 
+  // While `text` is given, the entries of an open log are appended to it instead of
+  // going to the file; null sends them to the file again.
+  void Divert(std::string* text) { diverted_ = text; }
+  // Writes entries held back, as they are, when the log is open.
+  void WriteHeld(std::string_view text) {
+    if (file_.IsOpen()) file_.WriteBytes(text.data(), text.size());
+  }
+
  private:
   void Write(int32_t level, bool leadingLines, std::string_view format, std::span<const platform::FormatArg> args);
 
   FileChannel file_;
   int32_t indent_ = 0;
+  std::string* diverted_ = nullptr;
 };
 
 TraceLog& ReportLog();

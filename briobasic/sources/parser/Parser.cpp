@@ -17,6 +17,7 @@
 #include "briobasic/sources/parser/IdentifierStatement.h"
 #include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/parser/ProcedureDefinition.h"
+#include "briobasic/sources/target/AsmOutput.h"
 #include "commons/streams/PathUtility.h"
 
 namespace brio {
@@ -158,6 +159,7 @@ uint16_t ParseProgram() {
   info.AddSource(FileName(line.scriptPath), info.NextSourceId());
   CodeTreeNode& root = RootNode();
   root = CodeTreeNode(CTKINDOF_ROOT, "root");
+  CompiledProgram() = ProgramText{};
   EntryPointSeen() = false;
   OpenBlocks().clear();
   PendingEnd() = BasicToken{};
@@ -170,7 +172,7 @@ uint16_t ParseProgram() {
     if (PushedMessageCount() == reported) InternalFailure("parser", __LINE__);
     failed = true;
   }
-  root.Dump(line.dumpPath);
+  WriteTreeDump(root, line.dumpPath);
   return failed || CompilationStopped() ? kParseFailed : 0;
 }
 
@@ -211,7 +213,7 @@ bool Level_EntryPoint(CodeTreeNode& root) {
       CompileRoutine(routine, kEndEntryPoint, CTKINDOF_PROCEDURE, entry.Head(), entry, entry.Tail(), root);
   ReportLog().Outdent();
   ReportLog().LogPrint("\nEND ENTRYPOINT, used registers are [ %s ]\n", root.UsedRegisterNames());
-  return compiled && root.AddChild(std::move(entry));
+  return compiled && AddTopLevelItem(std::move(entry));
 }
 
 bool Level_Statements(BasicToken& end, CodeTreeNode& node) {

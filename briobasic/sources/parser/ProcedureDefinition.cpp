@@ -13,6 +13,7 @@
 #include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/parser/Parser.h"
 #include "briobasic/sources/parser/StatementSupport.h"
+#include "briobasic/sources/target/AsmOutput.h"
 #include "briobasic/sources/target/CommentLines.h"
 #include "briobasic/sources/target/LineBuilders.h"
 #include "briobasic/sources/target/OperationEmitters.h"
@@ -175,7 +176,7 @@ bool Level_Procedure(CodeTreeNode& root) {
     return false;
   }
   entry->locals = routine.locals;
-  return root.AddChild(std::move(node));
+  return AddTopLevelItem(std::move(node));
 }
 
 }  // namespace brio

@@ -4,6 +4,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/RegisterSet.h"
+#include "briobasic/sources/TraceLog.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
@@ -11,7 +12,7 @@
 namespace brio {
 namespace {
 
-constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr std::size_t kTextBlock = 64 * 1024;
 
 std::string Tabbed(const std::string& text) { return "\t" + text + "\n"; }
 
@@ -87,41 +88,58 @@ std::string CodeLineText(const CodeLine& line) {
   }
 }
 
-bool WriteAsmFile(const std::string& path, CodeTreeNode* tree) {
-  FileReplacement file(path, platform::SaveSync::kNone);
-  bool written = file.Ready();
-  std::string text;
-  const auto write = [&] {
-    written = written && file.File().Write(text.data(), text.size()) >= 0;
-    text.clear();
-  };
+ProgramText& CompiledProgram() { return CurrentCompilation().program; }
+
+void ProgramText::AddLines(CodeBuffer& lines) {
+  for (const CodeLine& line : lines.GetLines()) {
+    if (line.kind == LINE_PUBLIC) {
+      publics += Tabbed(".global " + line.text);
+      continue;
+    }
+    if (blocks.empty() || blocks.back().size() >= kTextBlock)
+      blocks.emplace_back().reserve(kTextBlock + kTextBlock / 8);
+    blocks.back() += CodeLineText(line);
+  }
+  lines.Reset();
+}
+
+bool AddTopLevelItem(CodeTreeNode&& item) {
+  ProgramText& program = CompiledProgram();
+  item.DumpChild(program.dump, 1);
+  ++program.items;
+  // The walk's entries in the code log belong after the whole parse's.
+  CodeBuffer walked;
+  CodeLog().Divert(&program.walkLog);
+  item.Walk(walked);
+  CodeLog().Divert(nullptr);
+  program.AddLines(walked);
+  return true;
+}
+
+bool WriteTreeDump(const CodeTreeNode& root, const std::string& path) {
+  const ProgramText& program = CompiledProgram();
+  return ReplaceFileContents(path, root.DumpHeading(program.items) + program.dump, platform::SaveSync::kNone);
+}
+
+bool WriteAsmFile(const std::string& path) {
   CodeBuffer& output = AsmOutput();
+  ProgramText lines;
+  lines.AddLines(output);
+  const ProgramText& program = CompiledProgram();
   kQC_String full(path.c_str());
-  text = Tabbed("# Declarations") + Tabbed("# Note: The .file directive is used to refer to source code");
+  std::string text = Tabbed("# Declarations") + Tabbed("# Note: The .file directive is used to refer to source code");
   text += platform::Format(
       "\t.file \"%s\"\n\t.align 2\n\t.code 16\n\t.arch armv7-m \n\t.cpu cortex-m3\n\t.syntax unified\n\t.text\n",
       PathUtility::GetFileName(full).GetSafeString());
-  text += Tabbed("# Public(s)");
-  const auto addPublic = [&](const CodeLine& line) {
-    if (line.kind == LINE_PUBLIC) text += Tabbed(".global " + line.text);
+  text += Tabbed("# Public(s)") + lines.publics + program.publics + Tabbed("# Breakpoint(s)");
+  FileReplacement file(path, platform::SaveSync::kNone);
+  bool written = file.Ready();
+  const auto write = [&](const std::string& bytes) {
+    written = written && file.File().Write(bytes.data(), bytes.size()) >= 0;
   };
-  for (const CodeLine& line : output.GetLines()) addPublic(line);
-  if (tree) {
-    for (const CodeTreeNode& child : tree->GetChildren()) child.ForEachWalkedLine(addPublic);
-  }
-  text += Tabbed("# Breakpoint(s)");
-  // The other lines go out in blocks of about 64 KiB, the tree's walked one
-  // top-level node at a time and let go once they are text.
-  const auto take = [&](CodeBuffer& lines) {
-    for (const CodeLine& line : lines.GetLines()) {
-      if (line.kind != LINE_PUBLIC) text += CodeLineText(line);
-      if (text.size() >= kWriteBlock) write();
-    }
-    lines.Reset();
-  };
-  take(output);
-  if (tree) FlattenCodeTree(*tree, output, take);
-  write();
+  write(text);
+  for (const std::string& block : lines.blocks) write(block);
+  for (const std::string& block : program.blocks) write(block);
   return written && file.Commit();
 }
 
