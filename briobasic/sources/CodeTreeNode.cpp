@@ -135,15 +135,15 @@ void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out) {
 }
 
 void CodeTreeNode::DumpChild(std::string& text, int depth) const {
-  const std::string tabs(static_cast<std::size_t>(depth), '\t');
-  text += tabs + "Child\n";
-  text += tabs + platform::Format("Node <%s> <%s> of type %d consist of %d child items\n", name_, detail, kind_,
-                                  children_.size());
+  const auto tabs = static_cast<std::size_t>(depth);
+  text.append(tabs, '\t') += "Child\n";
+  platform::AppendFormat(text.append(tabs, '\t'), "Node <%s> <%s> of type %d consist of %d child items\n", name_,
+                         detail, kind_, children_.size());
   if (kind_ == CTKINDOF_EXPR || kind_ == CTKINDOF_BUNDLE) {
     const CodeBuffer* buffer = Buffer(0);
-    text += tabs + platform::Format("%s consist of %d lines of code\n",
-                                    kind_ == CTKINDOF_EXPR ? "CTKINDOF_EXPR" : "CTKINDOF_BUNDLE",
-                                    buffer ? buffer->GetCount() : 0);
+    platform::AppendFormat(text.append(tabs, '\t'), "%s consist of %d lines of code\n",
+                           kind_ == CTKINDOF_EXPR ? "CTKINDOF_EXPR" : "CTKINDOF_BUNDLE",
+                           buffer ? buffer->GetCount() : 0);
   }
   for (const CodeTreeNode& child : children_) child.DumpChild(text, depth + 1);
 }

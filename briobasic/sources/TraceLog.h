@@ -61,6 +61,8 @@ class TraceLog {
   FileChannel file_;
   int32_t indent_ = 0;
   std::string* diverted_ = nullptr;
+  // The entry being made, kept for its room.
+  std::string entry_;
 };
 
 TraceLog& ReportLog();
