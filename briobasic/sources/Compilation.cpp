@@ -3,19 +3,16 @@
 namespace brio {
 namespace {
 
-std::unique_ptr<Compilation>& Current() {
-  static std::unique_ptr<Compilation> compilation;
-  return compilation;
-}
+// Reached on every step of a compilation: a plain pointer, made when first asked for.
+std::unique_ptr<Compilation> current;
 
 }  // namespace
 
 Compilation& CurrentCompilation() {
-  std::unique_ptr<Compilation>& current = Current();
   if (!current) current = std::make_unique<Compilation>();
   return *current;
 }
 
-void StartCompilation() { Current() = std::make_unique<Compilation>(); }
+void StartCompilation() { current = std::make_unique<Compilation>(); }
 
 }  // namespace brio
