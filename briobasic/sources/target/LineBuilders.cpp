@@ -9,7 +9,9 @@
 namespace brio {
 namespace {
 
-CodeLine& Fresh(CodeBuffer& buffer, uint8_t kind, std::string text = {}) { return buffer.NewLine(kind, std::move(text)); }
+CodeLine& Fresh(CodeBuffer& buffer, uint8_t kind, std::string text = {}) {
+  return buffer.NewLine(kind, std::move(text));
+}
 
 const char* PointName(uint8_t kind) {
   static constexpr const char* kNames[] = {"FNI", "FNC1", "FNC2", "FNE"};
@@ -52,13 +54,9 @@ int32_t NewNumberedLabel(CodeBuffer& buffer) {
   return number;
 }
 
-void AddBranchLine(CodeBuffer& buffer, int32_t label) {
-  Fresh(buffer, LINE_BRANCH, LabelText(label));
-}
+void AddBranchLine(CodeBuffer& buffer, int32_t label) { Fresh(buffer, LINE_BRANCH, LabelText(label)); }
 
-void AddBranchFalseLine(CodeBuffer& buffer, int32_t label) {
-  Fresh(buffer, LINE_BRANCH_FALSE, LabelText(label));
-}
+void AddBranchFalseLine(CodeBuffer& buffer, int32_t label) { Fresh(buffer, LINE_BRANCH_FALSE, LabelText(label)); }
 
 void AddCallLine(CodeBuffer& buffer, const std::string& name) {
   Fresh(buffer, LINE_CALL, name);
