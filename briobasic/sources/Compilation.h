@@ -41,7 +41,7 @@ struct Compilation {
   ProcedureFrame frame;
   // Bytes the calls being placed have pushed so far.
   int32_t pushedBytes = 0;
-  CodeTreeNode root;
+  CodeTreeNode root{CTKINDOF_ROOT, "root"};
   CodeBuffer output;
   ProgramText program;
 };

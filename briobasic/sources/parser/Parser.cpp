@@ -158,11 +158,6 @@ uint16_t ParseProgram() {
   if (line.debugLevel == 1) info.Clear();
   info.AddSource(FileName(line.scriptPath), info.NextSourceId());
   CodeTreeNode& root = RootNode();
-  root = CodeTreeNode(CTKINDOF_ROOT, "root");
-  CompiledProgram() = ProgramText{};
-  EntryPointSeen() = false;
-  OpenBlocks().clear();
-  PendingEnd() = BasicToken{};
   SourceAdvance();
   bool failed = false;
   while (!SourceAtEnd() && !failed) {
