@@ -237,7 +237,8 @@ void WatchHooksOf(uint16_t c) {
     const std::string name = Dashless(LowerCaseName(r.symbolName), dashed);
     const std::string member = Dashless(LowerCaseName(item->name.GetSafeString()), dashed);
     LowerExternalLabel(MakeExternLabel(name.c_str(), member.c_str()));
-    Thumb2EmitHookLabel(Thumb2HookLabel(name.c_str(), member.c_str(), r.instanceNumber));
+    Thumb2EmitHookLabel(
+        Thumb2HookLabel(name.c_str(), member.c_str(), GetCompilerState().sheetNumber, r.instanceNumber));
     Thumb2EmitHookEnter();
     InstanceCall(c, name, member);
     Thumb2EmitHookLeave();
