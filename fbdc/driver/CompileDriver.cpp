@@ -149,10 +149,13 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
   if (const uint16_t status = LoadNetlist(netlistPath)) return Abandon(status);
   const uint16_t nameSeed = GetNetwork().nameSeed;
   PostProgress("Net checking", 0, 0);
-  WriteNetDump(state.listingDir, "Dump1.txt");
+  const std::string loaded = NetDumpText();
+  WriteNetDump(state.listingDir, "Dump1.txt", loaded);
   if (CheckHangedInputs() != 0) return Abandon(codes::kFbdHangedPlug);
+  const uint16_t components = GetNetwork().componentCount;
   NetworkNormalisation();
-  WriteNetDump(state.listingDir, "Dump2.txt");
+  // Without a feeder block added the network is as loaded, and so is its dump.
+  WriteNetDump(state.listingDir, "Dump2.txt", GetNetwork().componentCount == components ? loaded : NetDumpText());
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();
