@@ -13,8 +13,25 @@ namespace {
 enum Phase : int { kTitles, kPageHeaders, kGroupHeaders, kDetails, kGroupFooters, kPageFooters, kPhases };
 
 constexpr platform::Color kNoFaceColour = 0x0000FF;
+constexpr platform::Color kHeaderFrameColour = platform::MakeColor(64, 0, 128);
+constexpr int32_t kHeaderInset = 4;
 
 }  // namespace
+
+void ReportDrawer::DrawHeaderText(platform::DeviceContext& dc, Point at, std::string_view text, int32_t lineHeight) {
+  SchemaTextBlockStyle style;
+  style.textColor = 0x000000;
+  style.fillColor = 0xFFFFFF;
+  style.fill = 1;
+  style.frame = 0;
+  style.frameColor = kHeaderFrameColour;
+  style.anchorMarker = 0;
+  style.horizontalAlign = 1;
+  style.verticalAlign = 1;
+  const std::string line(text);
+  textDrawer_.DrawTextBlock(dc, 1, Point{at.x + kHeaderInset, at.y + kHeaderInset}, line.c_str(),
+                            TextBlockFont{"Verdana", 0, lineHeight}, style);
+}
 
 int ReportDrawer::RenderReport(platform::DeviceContext& dc, ReportContext& context, int mode) {
   ReportTemplate* report = context.report;

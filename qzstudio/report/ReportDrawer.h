@@ -1,4 +1,5 @@
-// The print engine's report drawing: the report template it owns, the band renderer
+// The print engine's report drawing: the page header lines, the report template it
+// owns, the band renderer
 // that draws the template on a surface band by band (asking the attached printing
 // render for the data rows and for the text of named labels), the cached report
 // font, and the frames and lines of report elements.
@@ -10,11 +11,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/DeviceContext.h"
 #include "qzstudio/report/ReportContext.h"
 #include "qzstudio/report/ReportElement.h"
 #include "qzstudio/report/ReportTemplate.h"
+#include "qzstudio/schemaeditor/renderer/TextBlockDrawer.h"
 
 class kQPrintingRender;
 
@@ -27,6 +30,10 @@ class ReportDrawer {
   ReportTemplate& GetTemplate() { return template_; }
   // The render that answers detail rows and label fields; none is allowed.
   void SetRender(kQPrintingRender* render) { render_ = render; }
+
+  // One page header line, 4 units right of and below `at`: black on white in
+  // "Verdana" `lineHeight` high, without a frame. Texts of any length are drawn whole.
+  void DrawHeaderText(platform::DeviceContext& dc, platform::Point at, std::string_view text, int32_t lineHeight);
 
   // Draws the template from y 0 (`mode` 0 preview, 1 printer, passed to the render);
   // 1. The context is reset first, its report pointer kept; the report font is
@@ -54,6 +61,7 @@ class ReportDrawer {
   void RenderBand(platform::DeviceContext& dc, ReportElement& band, ReportContext& context, int mode);
   void DrawLabel(platform::DeviceContext& dc, ReportElement& label, int32_t ybase, ReportContext& context, int mode);
 
+  TextBlockDrawer textDrawer_;
   ReportTemplate template_;
   kQPrintingRender* render_ = nullptr;
   ReportFont fontKey_;
