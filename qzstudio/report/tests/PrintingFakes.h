@@ -1,5 +1,6 @@
 // A print engine and a printing render of sheets given in code, which record what
-// the layout asks of them.
+// the layout asks of them, and an engine ready to print with the report drawing's
+// header lines.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/MappedDeviceContext.h"
 #include "qzstudio/report/PrintEngineLink.h"
 #include "qzstudio/report/ReportContext.h"
+#include "qzstudio/report/ReportDrawer.h"
 #include "qzstudio/report/kQPrintingRender.h"
 
 struct HeaderLine {
@@ -32,6 +34,19 @@ class FakeEngine : public PrintEngineLink {
   int magnify = 1;
   std::vector<HeaderLine> headers;
   int pageInfos = 0;
+};
+
+// Pages ready, magnify mode 1, the header lines drawn by the report drawing.
+class ReadyEngine : public PrintEngineLink {
+ public:
+  bool ArePagesReady() const override { return true; }
+  int GetMagnifyMode() const override { return 1; }
+  ReportTemplate* GetReportTemplate() override { return &drawing.GetTemplate(); }
+  void DrawHeaderText(platform::DeviceContext& dc, platform::Point at, std::string_view text,
+                      int32_t lineHeight) override {
+    drawing.DrawHeaderText(dc, at, text, lineHeight);
+  }
+  ReportDrawer drawing;
 };
 
 struct RenderedPage {

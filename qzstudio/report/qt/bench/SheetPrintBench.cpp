@@ -15,31 +15,12 @@
 #include "platform/MappedDeviceContext.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "qzstudio/report/FBD_Print.h"
-#include "qzstudio/report/PrintEngineLink.h"
-#include "qzstudio/report/ReportDrawer.h"
+#include "qzstudio/report/tests/PrintingFakes.h"
 #include "qzstudio/schemaeditor/renderer/tests/GeneratedSheet.h"
 
 namespace {
 
 constexpr platform::Size kSheet{4000, 20000};
-
-class JobEngine : public PrintEngineLink {
- public:
-  bool ArePagesReady() const override { return true; }
-  int GetMagnifyMode() const override { return 1; }
-  ReportTemplate* GetReportTemplate() override { return &drawing.GetTemplate(); }
-  void DrawHeaderText(platform::DeviceContext& dc, platform::Point at, std::string_view text,
-                      int32_t lineHeight) override {
-    drawing.DrawHeaderText(dc, at, text, lineHeight);
-  }
-  ReportDrawer drawing;
-};
-
-class NoPages : public PrinterPages {
- public:
-  void StartPage() override {}
-  void EndPage() override {}
-};
 
 LibraryV200* StandardLibrary() {
   static LibraryV200 library;
@@ -74,7 +55,7 @@ struct Job {
     QPainter painter(&writer);
     platform::QtDeviceContext device(painter);
     platform::MappedDeviceContext dc(device);
-    NoPages pages;
+    RecordedPages pages;
     ReportContext context;
     PageLayoutInfo layout = render.GetLayout();
     layout.fitInPage = 1;
@@ -96,7 +77,7 @@ struct Job {
     screen.DrawSheet(dc);
   }
 
-  JobEngine engine;
+  ReadyEngine engine;
   FBD_Print render;
   SchemaEditorBackView screen;
 };

@@ -17,8 +17,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/WorkspaceState.h"
 #include "qzstudio/report/FBD_Print.h"
-#include "qzstudio/report/PrintEngineLink.h"
-#include "qzstudio/report/ReportDrawer.h"
+#include "qzstudio/report/tests/PrintingFakes.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/RunTool.h"
 #include "testsupport/TempFile.h"
@@ -31,19 +30,6 @@ std::string GoldenPath(const std::string& name) {
   const char* data = std::getenv("QZ_TEST_DATA");
   return std::string(data != nullptr ? data : ".") + "/" + name;
 }
-
-// The engine's part of a print job: pages ready, the header lines by the report drawing.
-class JobEngine : public PrintEngineLink {
- public:
-  bool ArePagesReady() const override { return true; }
-  int GetMagnifyMode() const override { return 1; }
-  ReportTemplate* GetReportTemplate() override { return &drawing.GetTemplate(); }
-  void DrawHeaderText(platform::DeviceContext& dc, platform::Point at, std::string_view text,
-                      int32_t lineHeight) override {
-    drawing.DrawHeaderText(dc, at, text, lineHeight);
-  }
-  ReportDrawer drawing;
-};
 
 // The pages of a PDF writer: the first is open from the start.
 class PdfPages : public PrinterPages {
@@ -121,7 +107,7 @@ class SheetPrint : public testing::Test {
   }
 
   LibraryV200 library;
-  JobEngine engine;
+  ReadyEngine engine;
   FBD_Print render;
 };
 
