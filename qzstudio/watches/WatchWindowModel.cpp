@@ -48,7 +48,8 @@ const std::array<WatchChoice, 4> WatchWindowModel::kNumericFormats = {{{"Decimal
                                                                        {"Decimal/1000", WATCHFORMAT_THOUSANDTHS},
                                                                        {"Hex", WATCHFORMAT_HEX}}};
 
-WatchWindowModel::WatchWindowModel(WatchManager& watches, WatchWindowHost& host) : watches_(watches), host_(host) {}
+WatchWindowModel::WatchWindowModel(WatchInfoManager& info, WatchWindowHost& host)
+    : info_(info), watches_(info.GetWatchManager()), host_(host) {}
 
 WatchWindowModel::~WatchWindowModel() {
   if (hooksInstalled_) SetWatchInfoHooks({});
@@ -99,9 +100,15 @@ void WatchWindowModel::ShowSection(int16_t sheet, uint8_t section) {
     FillRows();
     selected_ = -1;
   }
-  watches_.SetActive(1);
-  watches_.SetState(0);
+  Resume();
   Changed();
+}
+
+bool WatchWindowModel::LiveControlRuns() { return (GetRunningProcessMask().load() & kLiveControlRunning) != 0; }
+
+void WatchWindowModel::Resume() {
+  watches_.SetActive(LiveControlRuns() && !info_.IsUploaded(0) ? 0 : 1);
+  watches_.SetState(0);
 }
 
 void WatchWindowModel::ResolveAddresses() {
@@ -307,8 +314,16 @@ int WatchWindowModel::RequestUpload() { return host_.PushWatchesUpload(); }
 
 void WatchWindowModel::CommitChanges() {
   host_.MarkWorkspaceModified();
-  WatchData_BuildAndDump(watches_, 0);
-  if ((GetRunningProcessMask().load() & kLiveControlRunning) != 0) RequestUpload();
+  const bool upload = LiveControlRuns();
+  {
+    const auto lock = watches_.LockEntries();
+    WatchData_BuildAndDump(watches_, 0);
+    if (upload) {
+      info_.SetUploaded(0, false);
+      watches_.SetActive(0);  // until the upload makes the controller's table match
+    }
+  }
+  if (upload) RequestUpload();
 }
 
 // ------------------------------------------------------------------ choices and commands

@@ -3,6 +3,10 @@
 // commands that show, add, remove and edit watches. Every change rebuilds the watch
 // information table and asks the live-control thread to upload it.
 //
+// A change of the entries lays the packet out anew: while the live-control thread
+// runs, the distribution waits from the change until the new table is uploaded, so
+// no value is read at a place the controller's table does not put it.
+//
 // Values arrive on the live-control thread (SetValueText, under the watches part's
 // entries lock): the text is kept with the generation of the rows it was meant for
 // and one refresh is announced; the user interface takes the texts of the current
@@ -21,6 +25,7 @@
 
 #include "commons/vars/WatchManager.h"
 #include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/WatchWindowHost.h"
 
 class SchemaComponent;
@@ -54,7 +59,7 @@ class WatchWindowModel : public WatchValueModel {
   static const std::array<const char*, kWatchColumns> kColumnTitles;
   static const std::array<WatchChoice, 4> kNumericFormats;
 
-  WatchWindowModel(WatchManager& watches, WatchWindowHost& host);
+  WatchWindowModel(WatchInfoManager& info, WatchWindowHost& host);
   ~WatchWindowModel() override;
   WatchWindowModel(const WatchWindowModel&) = delete;
   WatchWindowModel& operator=(const WatchWindowModel&) = delete;
@@ -138,9 +143,13 @@ class WatchWindowModel : public WatchValueModel {
   // Drops the section's bit from the entry; deletes it when no section is left.
   void LeaveSection(WatchEntry* entry);
   void NewGeneration();
+  // Lets the distribution run again, unless it waits for an upload.
+  void Resume();
+  static bool LiveControlRuns();
   void Changed() const;
   std::string CommentOf(const char* reference) const;
 
+  WatchInfoManager& info_;
   WatchManager& watches_;
   WatchWindowHost& host_;
   std::vector<WatchRow> rows_;

@@ -106,9 +106,10 @@ class WatchWindowModelTest : public ::testing::Test {
   }
 
   SymbolV200 symbol;
-  WatchManager watches;
+  WatchInfoManager info;
+  WatchManager& watches = info.GetWatchManager();
   FakeHost host;
-  WatchWindowModel model{watches, host};
+  WatchWindowModel model{info, host};
   std::vector<std::unique_ptr<SchemaComponent>> placed;
 };
 
@@ -297,6 +298,12 @@ TEST_F(WatchWindowModelTest, ChangesAskForAnUploadOnlyWhileTheLiveControlRuns) {
   GetRunningProcessMask() = 0x4 | 0x200;
   model.RunCommand(WATCHCMD_ENABLE, model.Rows()[0].data);
   EXPECT_EQ(host.uploads, 1);
+  EXPECT_EQ(watches.GetActive(), 0) << "values wait for the new table";
+  model.SelectSection(1);
+  EXPECT_EQ(watches.GetActive(), 0);
+  info.SetUploaded(0, true);  // as the live-control thread's upload does
+  model.SelectSection(0);
+  EXPECT_EQ(watches.GetActive(), 1);
   EXPECT_FALSE(model.Rows()[0].checked);
   EXPECT_EQ(watches.GetEntries().Get(0)->kind, 0);
   EXPECT_EQ(model.MenuFlags(0), 0u);
