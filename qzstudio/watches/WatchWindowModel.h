@@ -26,6 +26,7 @@
 #include "commons/vars/WatchManager.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/watches/WatchValueText.h"
 #include "qzstudio/watches/WatchWindowHost.h"
 
 class SchemaComponent;

@@ -14,6 +14,7 @@
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/watches/WatchWindowModel.h"
+#include "qzstudio/watches/tests/WatchWindowFixtures.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/compnent/ComponentV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -21,57 +22,13 @@
 
 namespace {
 
-class FakeHost : public WatchWindowHost {
- public:
-  std::string SheetName(int16_t sheet) override { return "Sheet" + std::to_string(sheet); }
-  SheetState GetSheetState(int16_t sheet) override {
-    const auto found = sheets.find(sheet);
-    return found != sheets.end() ? found->second : SheetState::kOpen;
-  }
-  int ResolveAddress(DirectAddress& record, const char* text) override {
-    Typ1131Parser parser;
-    return parser.ParseDirectAddress(text, &record, 0) ? 0 : 1;
-  }
-  void MarkWorkspaceModified() override { ++modified; }
-  int PushWatchesUpload() override {
-    ++uploads;
-    return 1;
-  }
-  bool HasSectionsDialog() override { return true; }
-  int RunSectionsDialog(WatchSectionList& sections) override { return sectionsDialog(sections); }
-  bool HasPropertiesDialog() override { return true; }
-  int RunPropertiesDialog(WatchEntry& entry) override { return propertiesDialog(entry); }
+using qztest::BuildCounterSymbol;
+using qztest::FakeHost;
 
-  std::map<int16_t, SheetState> sheets;
-  int modified = 0;
-  int uploads = 0;
-  std::function<int(WatchSectionList&)> sectionsDialog = [](WatchSectionList&) { return 0; };
-  std::function<int(WatchEntry&)> propertiesDialog = [](WatchEntry&) { return 0; };
-};
-
-// A counter block: Q (BOOL), CV (WORD) and ET (DWORD, from a hook) are watchable,
-// PV (INT) is not.
 class WatchWindowModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    symbol.SetName("CTU");
-    DataStructItemList items;
-    items.SetLanguage(254);
-    const struct {
-      const char* name;
-      uint16_t type;
-      uint8_t watchable;
-      uint8_t hook;
-    } members[] = {{"Q", kIecBool, 1, 0}, {"PV", kIecInt, 0, 0}, {"CV", kIecWord, 1, 0}, {"ET", kIecDword, 1, 1}};
-    for (const auto& m : members) {
-      DataStructItem item;
-      item.name = m.name;
-      item.dataType = m.type;
-      item.exportFlag = m.watchable;
-      item.generationFlag = m.hook;
-      items.AddItem(&item, 1);
-    }
-    symbol.GetDataStruct()->AddItem(&items, 1);
+    BuildCounterSymbol(symbol);
     watches.EnsureDefaultSection();
     addSection(1, "Pumps");
     GetEnvironmentBlock().watch_win_num_fmt = 0;
@@ -90,13 +47,7 @@ class WatchWindowModelTest : public ::testing::Test {
     watches.AddSection(&section, 1);
   }
   SchemaComponent& Place(uint16_t instance, const char* reference, SymbolV200* of = nullptr) {
-    auto component = std::make_unique<SchemaComponent>();
-    component->EnsureData()->SetSymbolPtr(of ? of : &symbol);
-    component->GetData()->SetPrivateReference(reference);
-    component->reference = reference;
-    component->symbolName = "CTU";
-    component->instance = instance;
-    placed.push_back(std::move(component));
+    placed.push_back(qztest::PlaceBlock(of ? *of : symbol, instance, reference));
     return *placed.back();
   }
   std::vector<std::string> Column(int column) const {
