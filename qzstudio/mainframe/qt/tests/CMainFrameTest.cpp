@@ -19,6 +19,7 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -27,6 +28,9 @@
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
+#include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -122,6 +126,30 @@ TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
   EXPECT_EQ(frame_->FindPaneById(12345), nullptr);
   EXPECT_EQ(frame_->DockPaneToSide(frame_->FindPaneById(kOutputPaneId), 'X'), 1);
   EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
+}
+
+// The Watches and Performance panes take the places of panes 32940 and 32939 and
+// receive the live values and the performance records.
+TEST_F(CMainFrameTest, TheWatchAndPerformancePanesReceiveTheOnlineData) {
+  WatchWindow* watch = frame_->GetWatchPane();
+  PerformanceMonitorPane* performance = frame_->GetPerformancePane();
+  ASSERT_NE(watch, nullptr);
+  ASSERT_NE(performance, nullptr);
+  EXPECT_EQ(frame_->FindPaneById(kWatchPaneId), watch);
+  EXPECT_EQ(frame_->FindPaneById(kPerformancePaneId), performance);
+  EXPECT_EQ(watch->windowTitle(), "Watches");
+  EXPECT_EQ(performance->windowTitle(), "Performance Monitor");
+  EXPECT_EQ(GetWatchWindow(), &watch->Model());
+  PerformanceRecord record;
+  record.flags = PERFORMANCE_WRITTEN;
+  record.writtenBytes = 12;
+  PerformanceMonitor_Update(record);
+  EXPECT_TRUE(PumpUntil([&] { return performance->Figures().Field(kFieldWrittenBytes) == "12 Bytes"; }));
+  // Without the sections dialog "Section Edit" is greyed and the opener changes nothing.
+  EXPECT_FALSE(watch->SectionEditButton()->isEnabled());
+  const int sections = GetWatchInfoManager().GetWatchManager().GetSections().GetCount();
+  EXPECT_EQ(frame_->EditWatchSections(), 1);
+  EXPECT_EQ(GetWatchInfoManager().GetWatchManager().GetSections().GetCount(), sections);
 }
 
 TEST_F(CMainFrameTest, InitialisationCompleteIsPostedOnceOverRepaintsAndResizes) {
