@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr platform::Color kPaneBackground = 0xF0CCCC;
 constexpr platform::Color kFieldText = 0xFFF000;
 constexpr platform::Color kFieldBackground = 0x000000;
 constexpr platform::Color kSliceColor = 0x800000;
@@ -40,30 +39,26 @@ constexpr FieldPlace kFieldPlaces[] = {
 }  // namespace
 
 PerformanceMonitorPane::PerformanceMonitorPane(QWidget* parent, const char* caption)
-    : DockingPane(caption, parent), content_(new QWidget(this)), pane_(new ScrollPane(content_)) {
-  resize(200, 120);
-  setWidget(content_);
-  content_->installEventFilter(this);
-  pane_->SetNotifyWindow(this);
+    : ScrollingDockPane(caption, parent) {
   CreateControls();
   LayOut();
 }
 
 void PerformanceMonitorPane::CreateControls() {
-  dataPie_ = new CPieChartCtrl(pane_);
+  dataPie_ = new CPieChartCtrl(Pane());
   dataPie_->setObjectName("pieRAM");
   dataPie_->SetTitle("RAM");
-  codePie_ = new CPieChartCtrl(pane_);
+  codePie_ = new CPieChartCtrl(Pane());
   codePie_->setObjectName("pieROM");
   codePie_->SetTitle("ROM");
   const platform::Font* font = GetIdeFont(3);
   for (ide::kQC_EditEx*& field : fields_) {
-    field = new ide::kQC_EditEx(pane_, kFieldId);
+    field = new ide::kQC_EditEx(Pane(), kFieldId);
     field->SetReadOnly(1);
     field->SetColors(kFieldText, kFieldBackground);
     if (font) field->setFont(platform::ToQFont(*font));
   }
-  bar_ = new GradientZoneBar(pane_);
+  bar_ = new GradientZoneBar(Pane());
   bar_->resize(140, 24);
   bar_->SetBackgroundColor(0xF0F0F0);
   bar_->SetText("", true);
@@ -72,10 +67,8 @@ void PerformanceMonitorPane::CreateControls() {
 }
 
 void PerformanceMonitorPane::LayOut() {
-  LayoutTree& layout = pane_->Layout();
-  pane_->SetColor(1, kPaneBackground);
-  if (const platform::Font* font = GetIdeFont(3)) layout.SetFont(*font);
-  LayoutNode* root = pane_->GetRootNode();
+  LayoutTree& layout = Pane()->Layout();
+  LayoutNode* root = Pane()->GetRootNode();
   LayoutNode* groups[4] = {layout.AddGroup("grpTime", 0, 0, 0, 0, 0, root, " Date And Time "),
                            layout.AddGroup("grpStats", 1, 0, 0, 0, 0, root, " Statistics "),
                            layout.AddGroup("grpPerformanceControl", 2, 0, 0, 0, 0, root, " Performances "), nullptr};
@@ -88,13 +81,7 @@ void PerformanceMonitorPane::LayOut() {
     layout.AddLabeledControl(place.name, 0, place.row, 80, 24, 120, 24, groups[place.group], Field(place.field),
                              place.label, style);
   }
-  pane_->ArrangeLayout();
-}
-
-bool PerformanceMonitorPane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == content_ && event->type() == QEvent::Resize)
-    pane_->SetContentSize(content_->width(), content_->height());
-  return DockingPane::eventFilter(watched, event);
+  Pane()->ArrangeLayout();
 }
 
 void PerformanceMonitorPane::Update(const PerformanceRecord& record) {

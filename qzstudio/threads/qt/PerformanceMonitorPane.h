@@ -7,17 +7,16 @@
 
 #include <array>
 
-#include "qzstudio/dockingpanes/DockingPane.h"
+#include "qzstudio/controls/qt/ScrollingDockPane.h"
 #include "qzstudio/threads/PerformanceFigures.h"
 
 class CPieChartCtrl;
 class GradientZoneBar;
-class ScrollPane;
 namespace ide {
 class kQC_EditEx;
 }
 
-class PerformanceMonitorPane : public DockingPane, public PerformanceMonitor {
+class PerformanceMonitorPane : public ScrollingDockPane, public PerformanceMonitor {
  public:
   static constexpr int kFieldId = 32456;
 
@@ -31,10 +30,6 @@ class PerformanceMonitorPane : public DockingPane, public PerformanceMonitor {
   CPieChartCtrl* CodePie() const { return codePie_; }
   ide::kQC_EditEx* Field(int field) const { return fields_[static_cast<std::size_t>(field)]; }
   GradientZoneBar* Bar() const { return bar_; }
-  ScrollPane* Pane() const { return pane_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -42,8 +37,6 @@ class PerformanceMonitorPane : public DockingPane, public PerformanceMonitor {
   void Show(const PerformanceRecord& record);
 
   PerformanceFigures figures_;
-  QWidget* content_;
-  ScrollPane* pane_;
   CPieChartCtrl* dataPie_ = nullptr;
   CPieChartCtrl* codePie_ = nullptr;
   std::array<ide::kQC_EditEx*, kPerformanceFields> fields_{};

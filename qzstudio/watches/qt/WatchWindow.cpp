@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr platform::Color kPaneBackground = 0xF0CCCC;
 constexpr platform::Color kImageMask = 0xFF00FF;
 // The combo boxes are laid out at their own height: a Qt combo box drops its list
 // in a popup of its own.
@@ -27,15 +26,7 @@ constexpr int kColumnWidths[kWatchColumns] = {24, 80, 120, 120, 120, 80, 80, 400
 }  // namespace
 
 WatchWindow::WatchWindow(QWidget* parent, const char* caption, WatchInfoManager& info, WatchWindowHost& host)
-    : DockingPane(caption, parent),
-      host_(host),
-      model_(info, host),
-      content_(new QWidget(this)),
-      pane_(new ScrollPane(content_)) {
-  resize(200, 120);
-  setWidget(content_);
-  content_->installEventFilter(this);
-  pane_->SetNotifyWindow(this);
+    : ScrollingDockPane(caption, parent), host_(host), model_(info, host) {
   CreateControls();
   LayOut();
   model_.SetChangeNotifier([this] { ShowModel(); });
@@ -53,7 +44,7 @@ WatchWindow::~WatchWindow() {
 }
 
 void WatchWindow::CreateControls() {
-  list_ = new kQC_ListCtrl(pane_, kListId);
+  list_ = new kQC_ListCtrl(Pane(), kListId);
   list_->setObjectName("WatchingControl");
   list_->SetNotifyWindow(this);
   list_->setAllColumnsShowFocus(true);
@@ -69,8 +60,8 @@ void WatchWindow::CreateControls() {
   }
 
   const platform::Font* font = GetIdeFont(3);
-  sections_ = new ide::kQC_ComboBox(pane_, kSectionComboId);
-  formats_ = new ide::kQC_ComboBox(pane_, kFormatComboId);
+  sections_ = new ide::kQC_ComboBox(Pane(), kSectionComboId);
+  formats_ = new ide::kQC_ComboBox(Pane(), kFormatComboId);
   for (ide::kQC_ComboBox* combo : {sections_, formats_}) {
     combo->SetNotifyWindow(this);
     if (font) combo->setFont(platform::ToQFont(*font));
@@ -78,11 +69,11 @@ void WatchWindow::CreateControls() {
   for (const WatchChoice& format : WatchWindowModel::kNumericFormats) formats_->AddItem(format.text, format.data);
   formats_->SelectByData(WATCHFORMAT_DECIMAL);
 
-  sectionEdit_ = new MultiPurposeButton(pane_, kSectionEditId);
+  sectionEdit_ = new MultiPurposeButton(Pane(), kSectionEditId);
   sectionEdit_->SetText("Section Edit");
   sectionEdit_->SetNotifyWindow(this);
   sectionEdit_->setEnabled(host_.HasSectionsDialog());
-  watchEnable_ = new MultiPurposeButton(pane_, kWatchEnableId);
+  watchEnable_ = new MultiPurposeButton(Pane(), kWatchEnableId);
   watchEnable_->SetText("Watch Enable");
   watchEnable_->SetImages(kBitmapWatchEnable, 16, 16, kImageMask);
   watchEnable_->SetMode(MultiPurposeButtonModel::kToggle);
@@ -90,10 +81,8 @@ void WatchWindow::CreateControls() {
 }
 
 void WatchWindow::LayOut() {
-  LayoutTree& layout = pane_->Layout();
-  pane_->SetColor(1, kPaneBackground);
-  if (const platform::Font* font = GetIdeFont(3)) layout.SetFont(*font);
-  LayoutNode* root = pane_->GetRootNode();
+  LayoutTree& layout = Pane()->Layout();
+  LayoutNode* root = Pane()->GetRootNode();
   LayoutNode* group = layout.AddGroup("Group Section", 0, 0, 0, 0, 0, root, "Watch Section");
   LayoutNode* first = layout.AddPlainGroup("Combo & Watch Enable", 0, 0, 0, 0, 0, group);
   layout.SetRowName(group, 0, "Section Edit etc...");
@@ -103,13 +92,7 @@ void WatchWindow::LayOut() {
   layout.AddLabeledControl("NumFmt", kComboBox, 1, 80, 24, 180, 24, root, formats_, "Numeric Format");
   layout.AddLabeledControl("Watch List Ctrl", 0, 2, 35, 80, 400, 400, root, list_, "Watches", kFill);
   layout.SetRowName(root, 2, "List Control");
-  pane_->ArrangeLayout();
-}
-
-bool WatchWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == content_ && event->type() == QEvent::Resize)
-    pane_->SetContentSize(content_->width(), content_->height());
-  return DockingPane::eventFilter(watched, event);
+  Pane()->ArrangeLayout();
 }
 
 void WatchWindow::ShowModel() {
@@ -175,7 +158,7 @@ intptr_t WatchWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t
 }
 
 bool WatchWindow::event(QEvent* event) {
-  if (event->type() != platform::PostedMessageEvent::EventType()) return DockingPane::event(event);
+  if (event->type() != platform::PostedMessageEvent::EventType()) return ScrollingDockPane::event(event);
   const platform::PostedMessage& m = static_cast<platform::PostedMessageEvent*>(event)->message();
   if (m.message == USERMSG_CONTROL_NOTIFY) {
     if (m.lParam == 0) return true;  // Enter in a combo box carries no record

@@ -7,18 +7,17 @@
 
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/controls/qt/ScrollingDockPane.h"
 #include "qzstudio/core/MainFrameLink.h"
-#include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/watches/WatchWindowModel.h"
 
 class kQC_ListCtrl;
 class MultiPurposeButton;
-class ScrollPane;
 namespace ide {
 class kQC_ComboBox;
 }
 
-class WatchWindow : public DockingPane, public MessageWindow {
+class WatchWindow : public ScrollingDockPane, public MessageWindow {
  public:
   enum : int {
     kSectionComboId = 923,
@@ -40,7 +39,6 @@ class WatchWindow : public DockingPane, public MessageWindow {
   ide::kQC_ComboBox* FormatCombo() const { return formats_; }
   MultiPurposeButton* SectionEditButton() const { return sectionEdit_; }
   MultiPurposeButton* WatchEnableButton() const { return watchEnable_; }
-  ScrollPane* Pane() const { return pane_; }
 
   // MessageWindow: the list's notifications, posted and sent.
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { sink_.Post(message, wParam, lParam); }
@@ -48,7 +46,6 @@ class WatchWindow : public DockingPane, public MessageWindow {
 
  protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -63,8 +60,6 @@ class WatchWindow : public DockingPane, public MessageWindow {
   WatchWindowModel model_;
   platform::QtMessageSink sink_{this};
   ContextMenu::Runner runner_;
-  QWidget* content_;
-  ScrollPane* pane_;
   ide::kQC_ComboBox* sections_ = nullptr;
   ide::kQC_ComboBox* formats_ = nullptr;
   MultiPurposeButton* watchEnable_ = nullptr;
