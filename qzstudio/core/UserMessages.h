@@ -44,6 +44,9 @@ inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
 inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
 // The main frame's start-up has completed.
 inline constexpr uint32_t USERMSG_IDE_INIT_COMPLETE = 0x595;
+// The watch list's right-click menu chose a command (posted by the watch window to
+// itself: wParam the command, lParam the row's item data).
+inline constexpr uint32_t USERMSG_WATCH_MENU_COMMAND = 0x5EA;
 // The compiling dialog is to close.
 inline constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
 // A balloon tip's time ran out.

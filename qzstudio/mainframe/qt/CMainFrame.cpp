@@ -32,6 +32,9 @@
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
+#include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
@@ -527,8 +530,12 @@ int CMainFrame::CreateDockingWindows() {
   panes_[kOutputPaneId] = output_;
   CreatePane(kLibraryPaneId, "Library");
   AddPane(kWorkSpacePaneId, "WorkSpace", new WorkSpaceBarWnd(this));
-  CreatePane(kPerformancePaneId, "Performance Monitor");
-  CreatePane(kWatchPaneId, "Watches");
+  performance_ = new PerformanceMonitorPane(this, "Performance Monitor");
+  AddPane(kPerformancePaneId, "Performance Monitor", performance_);
+  SetPerformanceMonitor(performance_);
+  watch_ = new WatchWindow(this, "Watches", GetWatchInfoManager(), watchHost_);
+  AddPane(kWatchPaneId, "Watches", watch_);
+  SetWatchWindow(&watch_->Model());
   for (const int id :
        {int{kOutputPaneId}, int{kLibraryPaneId}, int{kWorkSpacePaneId}, int{kPerformancePaneId}, int{kWatchPaneId}}) {
     QDockWidget* pane = panes_[id];
@@ -700,8 +707,12 @@ void CMainFrame::KillFrameTimer() { timer_.stop(); }
 
 void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
 
+int CMainFrame::EditWatchSections() { return watch_ != nullptr ? watch_->Model().EditSections() : 1; }
+
 void CMainFrame::ReleaseGlobalObjects() {
   ShutdownDispatcher();
+  SetPerformanceMonitor(nullptr);
+  SetWatchWindow(nullptr);
   if (GetSymbolLibrary() == library_.get()) SetSymbolLibrary(nullptr);
   GetWorkspaceManager().Shutdown();
   GetProjectVariables().RemoveAllItems();

@@ -21,6 +21,7 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
+#include "qzstudio/mainframe/FrameWatchHost.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
@@ -29,11 +30,13 @@ class COutputWnd;
 class DockingPane;
 class LibraryV200;
 class MDIClientWindow;
+class PerformanceMonitorPane;
 class QAction;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
 class QZToolBar;
+class WatchWindow;
 
 inline constexpr uint16_t SUBSCRIBER_MAINFRAME = 1230;
 inline constexpr int kFrameTimerId = 32921;
@@ -70,6 +73,11 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   QDockWidget* FindPaneById(int id) const;
   QZToolBar* FindToolbar(int id) const;
   COutputWnd* GetOutputPane() const { return output_; }
+  WatchWindow* GetWatchPane() const { return watch_; }
+  PerformanceMonitorPane* GetPerformancePane() const { return performance_; }
+  // The watch sections dialog on a copy of the sections; its OK puts them back,
+  // refreshes the Watches pane and marks the workspace modified. 1.
+  int EditWatchSections();
   MDIClientWindow* GetMDIClient() const { return mdiClient_; }
   int DockPaneToSide(QDockWidget* pane, char side);
   int AttachPaneToTab(QDockWidget* pane, int targetId);
@@ -180,6 +188,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   platform::QtMessageSink sink_;
   SingleInstance instance_;
   COutputWnd* output_ = nullptr;
+  FrameWatchHost watchHost_;
+  WatchWindow* watch_ = nullptr;
+  PerformanceMonitorPane* performance_ = nullptr;
   std::map<int, QZToolBar*> toolbars_;
   QStatusBar* statusBar_ = nullptr;
   std::map<int, QLabel*> statusPanes_;

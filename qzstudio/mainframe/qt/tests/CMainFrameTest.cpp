@@ -19,6 +19,7 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -26,60 +27,23 @@
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
+#include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
 
-constexpr const char* kDefaultConfig = QZ_DEFAULT_CONFIG;
+using qztest::PumpUntil;
 
-template <class Done>
-bool PumpUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-// Between the frame and its Output pane: keeps the trace lines the pane drops.
-class TraceRecorder : public OutputReceiver {
- public:
-  explicit TraceRecorder(OutputReceiver* pane) : pane_(pane) {}
-  void AddMessage(char kind, const char* text) override { pane_->AddMessage(kind, text); }
-  void AddTraceLine(char, const char* text) override { traces.push_back(text); }
-  int Count(const std::string& line) const { return static_cast<int>(std::count(traces.begin(), traces.end(), line)); }
-  std::vector<std::string> traces;
-
- private:
-  OutputReceiver* pane_;
-};
-
-class CMainFrameTest : public ::testing::Test {
+class CMainFrameTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
   CMainFrameTest() {
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
-    QCoreApplication::setOrganizationName("Veltrona Research");
-    QCoreApplication::setApplicationName("qzstudio");
-    qztest::WriteWholeFile(folder_.path() + "config.xml", qztest::ReadWholeFile(kDefaultConfig));
-    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
-    previous_ = platform::SetMessageHandler(
-        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-          shown_.push_back(text);
-          return int{platform::kAnswerOk};
-        });
-    frame_ = new CMainFrame();
-    EXPECT_EQ(frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), folder_.path()}), 0);
-    trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
-    SetOutputWnd(trace_.get());
-    frame_->resize(1000, 760);
-    frame_->show();
-    EXPECT_TRUE(PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; }));
-  }
-  ~CMainFrameTest() override {
-    delete frame_;
-    platform::SetMessageHandler(previous_);
+    EXPECT_EQ(created_, 0);
+    EXPECT_TRUE(initialised_);
   }
 
   QString PaneText(int id) const { return frame_->StatusPane(id)->text(); }
@@ -98,12 +62,6 @@ class CMainFrameTest : public ::testing::Test {
     }
     return {};
   }
-
-  qztest::TempFolder folder_;
-  std::vector<std::string> shown_;
-  platform::MessageHandler previous_;
-  CMainFrame* frame_ = nullptr;
-  std::unique_ptr<TraceRecorder> trace_;
 };
 
 TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
@@ -122,6 +80,30 @@ TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
   EXPECT_EQ(frame_->FindPaneById(12345), nullptr);
   EXPECT_EQ(frame_->DockPaneToSide(frame_->FindPaneById(kOutputPaneId), 'X'), 1);
   EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
+}
+
+// The Watches and Performance panes take the places of panes 32940 and 32939 and
+// receive the live values and the performance records.
+TEST_F(CMainFrameTest, TheWatchAndPerformancePanesReceiveTheOnlineData) {
+  WatchWindow* watch = frame_->GetWatchPane();
+  PerformanceMonitorPane* performance = frame_->GetPerformancePane();
+  ASSERT_NE(watch, nullptr);
+  ASSERT_NE(performance, nullptr);
+  EXPECT_EQ(frame_->FindPaneById(kWatchPaneId), watch);
+  EXPECT_EQ(frame_->FindPaneById(kPerformancePaneId), performance);
+  EXPECT_EQ(watch->windowTitle(), "Watches");
+  EXPECT_EQ(performance->windowTitle(), "Performance Monitor");
+  EXPECT_EQ(GetWatchWindow(), &watch->Model());
+  PerformanceRecord record;
+  record.flags = PERFORMANCE_WRITTEN;
+  record.writtenBytes = 12;
+  PerformanceMonitor_Update(record);
+  EXPECT_TRUE(PumpUntil([&] { return performance->Figures().Field(kFieldWrittenBytes) == "12 Bytes"; }));
+  // Without the sections dialog "Section Edit" is greyed and the opener changes nothing.
+  EXPECT_FALSE(watch->SectionEditButton()->isEnabled());
+  const int sections = GetWatchInfoManager().GetWatchManager().GetSections().GetCount();
+  EXPECT_EQ(frame_->EditWatchSections(), 1);
+  EXPECT_EQ(GetWatchInfoManager().GetWatchManager().GetSections().GetCount(), sections);
 }
 
 TEST_F(CMainFrameTest, InitialisationCompleteIsPostedOnceOverRepaintsAndResizes) {
