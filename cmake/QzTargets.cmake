@@ -75,7 +75,14 @@ function(qz_add_xvfb_test name data)
     add_test(NAME ${name}
       COMMAND ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QZ_TEST_PLATFORM=xcb;${data}" LABELS ${name})
+    set(environment "QZ_TEST_PLATFORM=xcb;${data}")
+    # The X platform's system libraries (xkbcommon, D-Bus) read past their strings'
+    # ends and keep allocations to the end: a sanitizer build checks these programs
+    # without those two checks.
+    if(QZ_SANITIZE)
+      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
   else()
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "xvfb-run is not installed" LABELS ${name})

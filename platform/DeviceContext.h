@@ -177,6 +177,10 @@ class DeviceContext {
   // The part of the ellipse in `box` from the ray towards `start` counter-clockwise to
   // the ray towards `end`; equal rays draw the whole ellipse. Not filled.
   virtual void Arc(const Rect& box, Point start, Point end) = 0;
+  // The sector of the ellipse in `box` between the same two rays (counter-clockwise
+  // from `start` to `end`), outlined with the pen and filled with the brush; equal
+  // rays draw the whole ellipse.
+  virtual void Pie(const Rect& box, Point start, Point end) = 0;
 
   // Text in the current font and text colour; an opaque background first fills the
   // text's extent with the background colour. TextOut places the top-left corner of

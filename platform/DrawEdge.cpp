@@ -9,4 +9,21 @@ void DrawEdgeRing(DeviceContext& dc, const Rect& r, Color topLeft, Color bottomR
   dc.Polyline({{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
 }
 
+void DrawEdge(DeviceContext& dc, const Rect& rect, EdgeStyle style, SysColorSource colors) {
+  const Pen pen = dc.State().pen;
+  const Rect inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+  const Color light = colors(kColorLight);
+  const Color highlight = colors(kColorButtonHighlight);
+  const Color shadow = colors(kColorButtonShadow);
+  const Color darkShadow = colors(kColorDarkShadow);
+  if (style == EdgeStyle::kRaised) {
+    DrawEdgeRing(dc, rect, light, darkShadow);
+    DrawEdgeRing(dc, inner, highlight, shadow);
+  } else {
+    DrawEdgeRing(dc, rect, shadow, highlight);
+    DrawEdgeRing(dc, inner, darkShadow, light);
+  }
+  dc.SelectPen(pen);
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/SystemColors.h"
 
 namespace platform {
 
@@ -9,5 +10,13 @@ namespace platform {
 // sides in the other; the rectangle's right and bottom lie outside it. The last pen
 // stays selected.
 void DrawEdgeRing(DeviceContext& dc, const Rect& r, Color topLeft, Color bottomRight);
+
+enum class EdgeStyle { kRaised, kSunken };
+
+// The two-pixel edge of buttons and sunken fields inside `rect`, in the system
+// colours: raised, light and button highlight at the top and left, dark shadow and
+// button shadow at the bottom and right; sunken the other way round. The pen is put
+// back.
+void DrawEdge(DeviceContext& dc, const Rect& rect, EdgeStyle style, SysColorSource colors);
 
 }  // namespace platform

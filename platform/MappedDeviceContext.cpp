@@ -114,6 +114,10 @@ void MappedDeviceContext::Arc(const Rect& box, Point start, Point end) {
   device_.Arc(ToDevice(box), ToDevice(start), ToDevice(end));
 }
 
+void MappedDeviceContext::Pie(const Rect& box, Point start, Point end) {
+  device_.Pie(ToDevice(box), ToDevice(start), ToDevice(end));
+}
+
 void MappedDeviceContext::TextOut(Point at, std::string_view text) { device_.TextOut(ToDevice(at), text); }
 
 void MappedDeviceContext::DrawText(std::string_view line, const Rect& rect, TextAlign align) {

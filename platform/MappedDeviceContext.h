@@ -40,6 +40,7 @@ class MappedDeviceContext : public DeviceContext {
   void Polygon(const std::vector<Point>& points) override;
   void FillRect(const Rect& rect, const Brush& brush) override;
   void Arc(const Rect& box, Point start, Point end) override;
+  void Pie(const Rect& box, Point start, Point end) override;
   void TextOut(Point at, std::string_view text) override;
   void DrawText(std::string_view line, const Rect& rect, TextAlign align) override;
   Size MeasureString(std::string_view line) override;

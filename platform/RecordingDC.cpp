@@ -118,6 +118,10 @@ void RecordingDC::Arc(const Rect& box, Point start, Point end) {
   Log(Format("Arc(%s,%ld,%ld,%ld,%ld)", DescribeRect(box), start.x, start.y, end.x, end.y));
 }
 
+void RecordingDC::Pie(const Rect& box, Point start, Point end) {
+  Log(Format("Pie(%s,%ld,%ld,%ld,%ld)", DescribeRect(box), start.x, start.y, end.x, end.y));
+}
+
 void RecordingDC::TextOut(Point at, std::string_view text) {
   Log(Format("TextOut(%ld,%ld,\"%s\")", at.x, at.y, std::string(text)));
   texts_.emplace_back(text);

@@ -12,7 +12,7 @@
 //   TextColor(colour) BkColor(colour) BkMode(transparent|opaque) Rop(copypen|xorpen|notxorpen|not)
 //   Clip(l,t,r,b) NoClip MoveTo(x,y) LineTo(x,y) Polyline(x,y x,y ...) Polygon(x,y x,y ...)
 //   Rectangle(l,t,r,b) RoundRect(l,t,r,b,w,h) Ellipse(l,t,r,b) FillRect(l,t,r,b,<brush>)
-//   Arc(l,t,r,b,sx,sy,ex,ey) TextOut(x,y,"text") DrawText(l,t,r,b,left|center|right,"text")
+//   Arc(l,t,r,b,sx,sy,ex,ey) Pie(l,t,r,b,sx,sy,ex,ey) TextOut(x,y,"text") DrawText(l,t,r,b,left|center|right,"text")
 //   Bitmap(w,h,l,t,r,b,copy|and|or|xor) SetPixel(x,y,colour) SaveState RestoreState
 #pragma once
 
@@ -44,6 +44,7 @@ class RecordingDC : public DeviceContext {
   void Polygon(const std::vector<Point>& points) override;
   void FillRect(const Rect& rect, const Brush& brush) override;
   void Arc(const Rect& box, Point start, Point end) override;
+  void Pie(const Rect& box, Point start, Point end) override;
   void TextOut(Point at, std::string_view text) override;
   void DrawText(std::string_view line, const Rect& rect, TextAlign align) override;
   Size MeasureString(std::string_view line) override;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "platform/qt/QtColor.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "propdialogs/DialogPainting.h"
 #include "propdialogs/kQC_ControlBase.h"
@@ -29,7 +30,7 @@ ControlWindow::ControlWindow(QWidget* parent, bool doubleClicks) : QWidget(paren
   // Controls paint over the dialog colour, as the dialog window's background shows.
   const uint32_t face = GetDialogColor(1);
   QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(platform::RedOf(face), platform::GreenOf(face), platform::BlueOf(face)));
+  background.setColor(QPalette::Window, platform::ToQColor(face));
   setPalette(background);
   setAutoFillBackground(true);
 }

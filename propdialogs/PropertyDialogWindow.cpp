@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+#include "platform/qt/QtColor.h"
 #include "propdialogs/DialogMessages.h"
 #include "propdialogs/DialogPainting.h"
 #include "propdialogs/kQC_PropertyDialogEngine.h"
@@ -48,5 +49,5 @@ void PropertyDialogWindow::reject() { PostDialogMessage(this, PDM_ESCAPE); }
 void PropertyDialogWindow::paintEvent(QPaintEvent*) {
   const uint32_t face = GetDialogColor(1);
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(platform::RedOf(face), platform::GreenOf(face), platform::BlueOf(face)));
+  painter.fillRect(rect(), platform::ToQColor(face));
 }

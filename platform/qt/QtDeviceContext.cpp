@@ -13,14 +13,13 @@
 #include <string>
 
 #include "platform/qt/QtBitmap.h"
+#include "platform/qt/QtColor.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtText.h"
 
 namespace platform {
 
 namespace {
-
-QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -88,6 +87,20 @@ double RayAngle(const Rect& box, Point p) {
   const double cx = (box.left + box.right) / 2.0;
   const double cy = (box.top + box.bottom) / 2.0;
   return std::atan2(cy - p.y, p.x - cx) * 180.0 / std::numbers::pi;
+}
+
+// The counter-clockwise span from the ray through `start` to the ray through `end`,
+// in sixteenths of a degree as QPainter takes it; equal rays span the full circle.
+struct ArcSpan {
+  int from;
+  int length;
+};
+
+ArcSpan SpanOf(const Rect& box, Point start, Point end) {
+  const double from = RayAngle(box, start);
+  double span = RayAngle(box, end) - from;
+  if (span <= 0) span += 360.0;
+  return ArcSpan{static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16))};
 }
 
 // The pixels of a 32-bit image, written without the painter.
@@ -221,17 +234,17 @@ void QtDeviceContext::FillRect(const Rect& rect, const Brush& brush) {
 }
 
 void QtDeviceContext::Arc(const Rect& box, Point start, Point end) {
-  const double from = RayAngle(box, start);
-  double span = RayAngle(box, end) - from;
-  if (span <= 0) span += 360.0;
+  const ArcSpan span = SpanOf(box, start, end);
   QPainter& painter = impl_->painter;
   const QBrush brush = painter.brush();
   painter.setBrush(Qt::NoBrush);
-  Stroke([&] {
-    painter.drawArc(ToStrokedRect(box), static_cast<int>(std::lround(from * 16)),
-                    static_cast<int>(std::lround(span * 16)));
-  });
+  Stroke([&] { painter.drawArc(ToStrokedRect(box), span.from, span.length); });
   painter.setBrush(brush);
+}
+
+void QtDeviceContext::Pie(const Rect& box, Point start, Point end) {
+  const ArcSpan span = SpanOf(box, start, end);
+  Stroke([&] { impl_->painter.drawPie(ToStrokedRect(box), span.from, span.length); });
 }
 
 void QtDeviceContext::TextOut(Point at, std::string_view text) {

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "platform/qt/QtColor.h"
+
 namespace platform {
 
 Color QtSysColor(int index) {
@@ -18,8 +20,7 @@ Color QtSysColor(int index) {
   };
   for (const auto& r : kRoles) {
     if (r.index != index) continue;
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, r.role);
-    return MakeColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+    return FromQColor(QGuiApplication::palette().color(QPalette::Active, r.role));
   }
   return DefaultSysColor(index);
 }

@@ -53,5 +53,29 @@ TEST(DrawEdgeRing, TopLeftAndBottomRightSides) {
                                                   "Pen(solid,1,0x222222)", "Polyline(29,20 29,24 9,24)"}));
 }
 
+TEST(DrawEdge, RaisedAndSunkenRingsInTheSystemColoursAndThePenPutBack) {
+  const struct {
+    EdgeStyle style;
+    std::vector<std::string> pens;
+  } kCases[] = {
+      {EdgeStyle::kRaised,
+       {"Pen(solid,1,0xE3E3E3)", "Pen(solid,1,0x696969)", "Pen(solid,1,0xFFFFFF)", "Pen(solid,1,0xA0A0A0)",
+        "Pen(dot,0,0x123456)"}},
+      {EdgeStyle::kSunken,
+       {"Pen(solid,1,0xA0A0A0)", "Pen(solid,1,0xFFFFFF)", "Pen(solid,1,0x696969)", "Pen(solid,1,0xE3E3E3)",
+        "Pen(dot,0,0x123456)"}},
+  };
+  for (const auto& c : kCases) {
+    RecordingDC dc;
+    dc.SelectPen(Pen{PenStyle::kDot, 0, 0x123456});
+    dc.Clear();
+    DrawEdge(dc, Rect{0, 0, 10, 6}, c.style, DefaultSysColor);
+    EXPECT_EQ(dc.CallsStartingWith("Pen("), c.pens);
+    // The outer ring on the rectangle, the inner one a pixel inside.
+    EXPECT_EQ(dc.CallsStartingWith("Polyline")[0], "Polyline(0,5 0,0 9,0)");
+    EXPECT_EQ(dc.CallsStartingWith("Polyline")[2], "Polyline(1,4 1,1 8,1)");
+  }
+}
+
 }  // namespace
 }  // namespace platform

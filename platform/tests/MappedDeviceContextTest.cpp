@@ -67,6 +67,7 @@ TEST(MappedDeviceContext, DrawsInDevicePixels) {
   dc.Polygon({{1, 1}, {2, 3}});
   dc.FillRect(Rect{1, 1, 2, 2}, Brush::Solid(0));
   dc.Arc(Rect{0, 0, 2, 2}, Point{2, 1}, Point{1, 0});
+  dc.Pie(Rect{0, 0, 2, 2}, Point{1, 0}, Point{2, 1});
   dc.TextOut(Point{4, 5}, "A");
   dc.DrawText("B", Rect{1, 2, 3, 4}, TextAlign::kCenter);
   dc.DrawBitmap(Bitmap{1, 1, {0}}, Rect{1, 1, 2, 2}, BlitOp::kSourceCopy);
@@ -75,8 +76,8 @@ TEST(MappedDeviceContext, DrawsInDevicePixels) {
   EXPECT_THAT(device.Calls(),
               ElementsAre("MoveTo(2,4)", "LineTo(6,8)", "Rectangle(10,10,20,20)", "RoundRect(0,0,8,8,4,6)",
                           "Polygon(2,2 4,6)", "FillRect(2,2,4,4,Brush(solid,0x000000))", "Arc(0,0,4,4,4,2,2,0)",
-                          "TextOut(8,10,\"A\")", "DrawText(2,4,6,8,center,\"B\")", "Bitmap(1,1,2,2,4,4,copy)",
-                          "SetPixel(-2,14,0x123456)", "Clip(0,0,20,20)"));
+                          "Pie(0,0,4,4,2,0,4,2)", "TextOut(8,10,\"A\")", "DrawText(2,4,6,8,center,\"B\")",
+                          "Bitmap(1,1,2,2,4,4,copy)", "SetPixel(-2,14,0x123456)", "Clip(0,0,20,20)"));
   EXPECT_EQ(dc.MoveTo(Point{0, 0}), (Point{3, 4}));
 }
 

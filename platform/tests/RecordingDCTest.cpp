@@ -25,6 +25,7 @@ TEST(RecordingDC, LogsEveryDrawingCallWithItsCoordinates) {
   dc.Polygon({{102, 118}, {106, 116}, {102, 114}});
   dc.FillRect(Rect{0, 0, 2, 2}, Brush::Hollow());
   dc.Arc(Rect{-5, -5, 5, 5}, Point{5, 0}, Point{0, -5});
+  dc.Pie(Rect{-5, -5, 5, 5}, Point{0, -5}, Point{5, 0});
   dc.SetClipRect(Rect{0, 0, 50, 50});
   dc.ClearClip();
   dc.DrawBitmap(Bitmap{1, 1, {0}}, Rect{0, 0, 4, 4}, BlitOp::kSourceXor);
@@ -41,6 +42,7 @@ TEST(RecordingDC, LogsEveryDrawingCallWithItsCoordinates) {
       "Polygon(102,118 106,116 102,114)",
       "FillRect(0,0,2,2,Brush(hollow))",
       "Arc(-5,-5,5,5,5,0,0,-5)",
+      "Pie(-5,-5,5,5,0,-5,5,0)",
       "Clip(0,0,50,50)",
       "NoClip",
       "Bitmap(1,1,0,0,4,4,xor)",

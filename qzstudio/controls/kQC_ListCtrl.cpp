@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/TextCodec.h"
+#include "platform/qt/QtColor.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr int kUnchecked = 1;
 constexpr int kChecked = 2;
 
 QString ToQString(const char* text) { return QString::fromStdString(Cp1252ToUtf8(text != nullptr ? text : "")); }
-
-QColor FromColorRef(platform::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 intptr_t RowParam(int row, int column = 0) { return static_cast<intptr_t>((row & 0xFFFF) | ((column & 0xFFFF) << 16)); }
 
@@ -34,9 +33,9 @@ class CellColorDelegate : public QStyledItemDelegate {
     }
     QStyleOptionViewItem coloured(option);
     coloured.state &= ~QStyle::State_Selected;
-    painter->fillRect(option.rect, FromColorRef(background));
-    coloured.palette.setColor(QPalette::Text, FromColorRef(text));
-    coloured.backgroundBrush = QBrush(FromColorRef(background));
+    painter->fillRect(option.rect, platform::ToQColor(background));
+    coloured.palette.setColor(QPalette::Text, platform::ToQColor(text));
+    coloured.backgroundBrush = QBrush(platform::ToQColor(background));
     QStyledItemDelegate::paint(painter, coloured, index);
   }
 

@@ -70,6 +70,59 @@ QImage OutputIcons() {
   return image;
 }
 
+// A strip of square images side by side on a background, each drawn by `draw` with
+// its index into a painter whose origin is the image's corner.
+template <class Draw>
+QImage Strip(int count, int side, QRgb background, Draw draw) {
+  QImage image(count * side, side, QImage::Format_RGB32);
+  image.fill(background);
+  QPainter painter(&image);
+  for (int i = 0; i < count; ++i) {
+    painter.save();
+    painter.translate(i * side, 0);
+    draw(painter, i);
+    painter.restore();
+  }
+  return image;
+}
+
+// An LED off (dark green) and on (bright green with a highlight).
+QImage LedStrip() {
+  return Strip(2, 15, kFaceGrey, [](QPainter& painter, int on) {
+    painter.setPen(QColor(0, 48, 0));
+    painter.setBrush(on ? QColor(0, 230, 0) : QColor(0, 90, 0));
+    painter.drawEllipse(QRect(1, 1, 12, 12));
+    if (!on) return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 255, 200));
+    painter.drawEllipse(QRect(4, 4, 3, 3));
+  });
+}
+
+// An eye: green while watches are enabled (image 0), grey while not (image 1).
+QImage WatchEnableImages() {
+  return Strip(2, 16, kMagenta, [](QPainter& painter, int disabled) {
+    painter.setPen(QColor(32, 32, 32));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(QRect(1, 4, 13, 8));
+    painter.setBrush(disabled ? QColor(150, 150, 150) : QColor(0, 160, 0));
+    painter.drawEllipse(QRect(5, 5, 6, 6));
+  });
+}
+
+// A check box clear (image 0) and ticked (image 1).
+QImage CheckBoxes() {
+  return Strip(2, 12, qRgb(255, 255, 255), [](QPainter& painter, int ticked) {
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(0, 0, 11, 11));
+    if (!ticked) return;
+    painter.setPen(QPen(QColor(0, 0, 0), 2));
+    const QPoint tick[] = {{3, 6}, {5, 8}, {9, 3}};
+    painter.drawPolyline(tick, 3);
+  });
+}
+
 // A small red ring with a dot on magenta: the middle of the sheet view.
 QImage CentreMarker() {
   QImage image(11, 11, QImage::Format_RGB32);
@@ -214,8 +267,11 @@ QCursor LoadCursorResource(uint16_t id) {
 QImage LoadBitmapResource(uint16_t id) {
   if (const CursorShape* shape = FindCursor(id)) return CursorImage(*shape);
   switch (id) {
+    case kBitmapCheckBoxes: return CheckBoxes();
     case kBitmapOutputIcons: return OutputIcons();
     case kBitmapSplash: return Splash();
+    case kBitmapLedStrip: return LedStrip();
+    case kBitmapWatchEnable: return WatchEnableImages();
     case kBitmapMdiBackground: return BackgroundTile();
     case kBitmapFrameSplash: return FrameSplash();
     case kBitmapCentreMarker: return CentreMarker();

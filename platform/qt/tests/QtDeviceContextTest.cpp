@@ -215,6 +215,22 @@ TEST(QtDeviceContext, ArcGoesCounterClockwiseFromStartToEnd) {
   EXPECT_EQ(lower, 0);
 }
 
+TEST(QtDeviceContext, PieFillsTheSectorCounterClockwiseFromStartToEnd) {
+  const QImage image = Render(40, 40, [](DeviceContext& dc) {
+    dc.SelectPen(Pen{PenStyle::kNull, 0, 0});
+    dc.SelectBrush(Brush::Solid(kBlue));
+    // The upper right quarter: from the right point to the top point.
+    dc.Pie(Rect{0, 0, 40, 40}, Point{40, 20}, Point{20, 0});
+  });
+  const struct {
+    int x, y;
+    bool inSector;
+  } kPoints[] = {{30, 10, true}, {24, 4, true}, {36, 16, true}, {10, 10, false}, {30, 30, false}, {10, 30, false}};
+  for (const auto& p : kPoints) {
+    EXPECT_EQ(PixelAt(image, p.x, p.y), p.inSector ? kBlue : kWhite) << p.x << "," << p.y;
+  }
+}
+
 // A picture with a different colour in every pixel, so that a changed pixel shows.
 QImage Noise(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);

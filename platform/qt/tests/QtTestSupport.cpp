@@ -1,6 +1,9 @@
 #include "platform/qt/tests/QtTestSupport.h"
 
 #include <QBuffer>
+#include <cstdlib>
+
+#include "platform/qt/QtColor.h"
 
 namespace platform::testing {
 
@@ -12,9 +15,11 @@ QByteArray Png(const QImage& image) {
   return bytes;
 }
 
-Color PixelAt(const QImage& image, int x, int y) {
-  const QRgb p = image.pixel(x, y);
-  return MakeColor(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
+Color PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+
+std::string TestDataPath(std::string_view name) {
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  return std::string(folder != nullptr ? folder : ".") + "/" + std::string(name);
 }
 
 }  // namespace platform::testing

@@ -41,6 +41,22 @@ TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
   EXPECT_EQ(LoadBitmapResource(kBitmapSplash).pixel(0, 0), kMagenta);
   EXPECT_FALSE(LoadBitmapResource(kBitmapFrameSplash).isNull());
   EXPECT_TRUE(LoadBitmapResource(1).isNull());
+  // The strips of the controls: image size times count, their transparent or face colour in the corner.
+  const struct {
+    uint16_t id;
+    QSize size;
+    QRgb corner;
+  } kStrips[] = {{kBitmapLedStrip, {30, 15}, kFaceGrey},
+                 {kBitmapWatchEnable, {32, 16}, kMagenta},
+                 {kBitmapCheckBoxes, {24, 12}, qRgb(64, 64, 64)}};
+  for (const auto& s : kStrips) {
+    const QImage image = LoadBitmapResource(s.id);
+    EXPECT_EQ(image.size(), s.size) << s.id;
+    EXPECT_EQ(image.pixel(0, 0), s.corner) << s.id;
+    EXPECT_NE(image.copy(0, 0, s.size.height(), s.size.height()),
+              image.copy(s.size.height(), 0, s.size.height(), s.size.height()))
+        << s.id;  // two different images
+  }
 }
 
 TEST(BitmapResourcesTest, SheetViewMarkerAndCursors) {

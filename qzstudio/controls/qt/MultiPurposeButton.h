@@ -1,0 +1,45 @@
+// The multi-purpose button (MultiPurposeButtonModel under a QWidget): a push
+// button or a toggle with images that posts USERMSG_MPB_CLICKED (wParam its id,
+// lParam 0) to its notify window when clicked. The watch window's "Section Edit"
+// is a push button, its "Watch Enable" a toggle with the images of bitmap 935.
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+#include "qzstudio/controls/MultiPurposeButtonModel.h"
+
+inline constexpr uint32_t USERMSG_MPB_CLICKED = 1104;
+
+class MultiPurposeButton : public QWidget {
+ public:
+  MultiPurposeButton(QWidget* parent, int id);
+
+  int GetId() const { return id_; }
+  void SetNotifyWindow(QObject* window) { notify_ = window; }
+  // MultiPurposeButtonModel::kPush or kToggle.
+  void SetMode(int32_t mode);
+  // The text in the system's 8-bit code page; "*MPB*" until set.
+  void SetText(const char* text);
+  bool SetDown(bool down);
+  // The images of that bitmap id, each `width` x `height`, the mask colour
+  // transparent; false when the bitmap cannot be loaded.
+  bool SetImages(uint16_t bitmapId, int32_t width, int32_t height, platform::Color mask);
+  const MultiPurposeButtonModel& Model() const { return model_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Apply(const MultiPurposeButtonModel::MouseResult& result);
+
+  MultiPurposeButtonModel model_;
+  int id_;
+  QPointer<QObject> notify_;
+  QPixmap images_;
+};
