@@ -1,8 +1,11 @@
 #include "data/ConfigFileWriter.h"
 
+#include <pugixml.hpp>
+
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/xmlmanager.h"
 #include "data/TarvexDocument.h"
+#include "platform/File.h"
 #include "qzstudio/core/DockingLayout.h"
 
 namespace {
@@ -11,6 +14,11 @@ constexpr int32_t kToolbarOrder[] = {kToolbarCompile, kToolbarLibrary, kToolbarS
 constexpr int32_t kToolbarWidth = 200;
 constexpr int32_t kToolbarHeight = 28;
 
+std::string WithoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 }  // namespace
 
 bool ConfigFileWriter::LoadDefaults(IDEConfiguration& config, XMLManager& xml, const std::string& path,
@@ -18,9 +26,16 @@ bool ConfigFileWriter::LoadDefaults(IDEConfiguration& config, XMLManager& xml, c
   if (!TarvexDocument::Begin(xml, path)) return false;
   config.ideOptions.ApplyDefaultColours(kDefaultColourRows);
   if (config.LoadAll(xml, folders.program.c_str(), folders.data.c_str()) != 1) return false;
-  config.directories.toolchain = folders.toolchain.c_str();
+  DirectoriesSection& directories = config.directories;
+  directories.application = folders.program.c_str();
+  directories.appdata = (folders.data + "targets/" + kDefaultBoard + "/").c_str();
+  directories.libobj = folders.libobj.c_str();
+  directories.toolchain = folders.toolchain.c_str();
   // The standard symbol library lies in the data folder.
-  config.directories.slifiles = folders.data.c_str();
+  directories.library = folders.data.c_str();
+  directories.slifiles = folders.data.c_str();
+  directories.project = (folders.data + "samples/").c_str();
+  config.ideOptions.folder_lastprojectdir = directories.project;
   return true;
 }
 
@@ -40,5 +55,22 @@ bool ConfigFileWriter::Write(const std::string& path, const ConfigFolders& folde
   IDEConfiguration config;
   XMLManager xml;
   if (!LoadDefaults(config, xml, path, folders)) return false;
-  return config.SaveAll(xml) == 1 && WriteDocking(xml) && xml.Save(path.c_str()) == 1;
+  std::vector<std::pair<std::string, std::string>> named;
+  if (config.SaveAll(xml) != 1 || !WriteDocking(xml) || xml.Save(path.c_str()) != 1 || !NamedFolders(path, named))
+    return false;
+  for (const auto& [element, folder] : named) {
+    const bool ours = folder.rfind(folders.program, 0) == 0 || folder.rfind(folders.data, 0) == 0;
+    if (ours && !platform::IsDirectory(folder) && !platform::MakeDirectory(WithoutTrailingSlash(folder))) return false;
+  }
+  return true;
+}
+
+bool ConfigFileWriter::NamedFolders(const std::string& path,
+                                    std::vector<std::pair<std::string, std::string>>& folders) {
+  pugi::xml_document document;
+  if (!document.load_file(path.c_str())) return false;
+  for (const pugi::xpath_node& node : document.select_nodes("//*[@path]")) {
+    folders.emplace_back(node.node().name(), node.node().attribute("path").value());
+  }
+  return true;
 }

@@ -1,11 +1,16 @@
 // The default config.xml of the data folder: every section of the IDE configuration
 // with the values a configuration without settings loads (the default colours
-// applied first), the toolchain folder the build found, the data folder as the
-// folder of the symbol libraries, and the docking section of the main frame's
-// toolbars in their starting places.
+// applied first), the toolchain folder the build found, and the docking section of
+// the main frame's toolbars in their starting places. Its folders are those of the
+// build tree: the program's folder, the default board's folder (which holds its
+// targetinfo.xml), the controller's library objects, the data folder for the symbol
+// libraries and the sample projects as the projects folder; the working folders it
+// names (help, images, temporary files, backups, logs, ...) are made by Write.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class IDEConfiguration;
 class XMLManager;
@@ -14,11 +19,16 @@ struct ConfigFolders {
   std::string program;    // ends with '/'
   std::string data;       // ends with '/'
   std::string toolchain;  // the folder of the GNU ARM tools
+  std::string libobj;     // the controller's library objects, ends with '/'
 };
 
 class ConfigFileWriter {
  public:
-  // Writes config.xml at `path` (replacing it); true on success.
+  // The board whose description a fresh start loads.
+  static constexpr const char* kDefaultBoard = "Kestrel";
+
+  // Writes config.xml at `path` (replacing it) and makes each folder it names under
+  // the program or data folder that is missing; true on success.
   static bool Write(const std::string& path, const ConfigFolders& folders);
   // Fills `config` with the defaults, loading them from an empty document that it
   // writes at `path` into `xml`; true on success.
@@ -26,4 +36,7 @@ class ConfigFileWriter {
                            const ConfigFolders& folders);
   // The toolbars' starting places, one row across the top in the frame's order.
   static bool WriteDocking(XMLManager& xml);
+  // The folders a config.xml names (element name and its "path"), in document order;
+  // false when the file does not read.
+  static bool NamedFolders(const std::string& path, std::vector<std::pair<std::string, std::string>>& folders);
 };

@@ -4,6 +4,7 @@
 
 #include "commons/xml/TargetInfo.h"
 #include "data/ComponentTableFile.h"
+#include "data/ConfigFileWriter.h"
 #include "platform/File.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -52,5 +53,17 @@ void DataCheck::CheckComponentTable(const std::string& componentTable, const std
   }
   for (const std::string& name : inTable) {
     if (!inLibrary.count(name)) faults_.push_back(componentTable + ": the library has no symbol " + name);
+  }
+}
+
+void DataCheck::CheckConfigFolders(const std::string& configFile) {
+  std::vector<std::pair<std::string, std::string>> folders;
+  if (!ConfigFileWriter::NamedFolders(configFile, folders)) {
+    faults_.push_back(configFile + ": does not load");
+    return;
+  }
+  for (const auto& [element, folder] : folders) {
+    if (!platform::IsDirectory(folder))
+      faults_.push_back(configFile + ": the folder " + folder + " (" + element + ") does not exist");
   }
 }

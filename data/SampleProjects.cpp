@@ -5,11 +5,11 @@
 #include "commons/vars/WatchManager.h"
 #include "commons/xml/pinproperties.h"
 #include "platform/File.h"
+#include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/controls/TreeControl.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/serialize/ConfigurationArchive.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
-#include "qzstudio/targets/TargetBoard.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 
 std::string SampleProjects::Folder(const std::string& samples, const SampleSheet& sample) {

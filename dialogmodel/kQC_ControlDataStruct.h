@@ -12,15 +12,19 @@
 
 // Control type codes of the dialog description.
 enum DialogControlType : uint16_t {
-  kControlShade = 2,       // group frame
-  kControlButton = 3,      // bitmap push button
-  kControlText = 4,        // static text
-  kControlEdit = 5,        // text entry
-  kControlDigit = 8,       // digit field
-  kControlSpin = 9,        // spin field
-  kControlCheckBox = 10,   // radio button of a group
-  kControlComboBox = 11,   // drop-down list
-  kControlCheckFlag = 12,  // check box
+  kControlShade = 2,           // group frame
+  kControlButton = 3,          // bitmap push button
+  kControlText = 4,            // static text
+  kControlEdit = 5,            // text entry
+  kControlStandardButton = 6,  // push button of the standard button class
+  kControlNoClass = 7,         // no window class; no control is built for it
+  kControlDigit = 8,           // digit field
+  kControlSpin = 9,            // spin field
+  kControlCheckBox = 10,       // radio button of a group
+  kControlComboBox = 11,       // drop-down list
+  kControlCheckFlag = 12,      // check box
+  kControlTab = 14,            // tab control
+  kControlPlainText = 15,      // text without a window class; no control is built for it
 };
 
 struct kQC_ControlDataStruct_Base {

@@ -7,7 +7,6 @@
 #include <string>
 
 class LibraryV200;
-class PcodeBuffer;
 
 // Bits of CompilerState::traceFlags.
 inline constexpr uint32_t kTracePcodeBuckets = 1;
@@ -42,5 +41,3 @@ struct CompilerState {
 };
 
 CompilerState& GetCompilerState();
-// The p-code buffer of the sheet compilations.
-PcodeBuffer& GetPcodeBuffer();

@@ -2,7 +2,7 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/RaiseError.h"
+#include "fbdc/driver/RaiseError.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"

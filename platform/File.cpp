@@ -14,6 +14,9 @@
 namespace platform {
 namespace {
 
+// A unique file's permissions: readable by all, writable by its owner.
+constexpr mode_t kNewFileMode = 0644;
+
 int OpenFlags(FileAccess access, FileCreation creation) {
   int flags = O_CLOEXEC;
   switch (access) {
@@ -177,6 +180,17 @@ bool PathExists(const std::string& path) {
 bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string CreateUniqueFile(const std::string& prefix, const std::string& suffix) {
+  std::string pattern = prefix + "XXXXXX" + suffix;
+  const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) return {};
+  const bool ready = ::fchmod(fd, kNewFileMode) == 0;
+  ::close(fd);
+  if (ready) return pattern;
+  ::unlink(pattern.c_str());
+  return {};
+}
 
 bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = ::opendir(folder.c_str());

@@ -79,6 +79,10 @@ bool PathExists(const std::string& path);
 // Creates one folder; true when it was created.
 bool MakeDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);
+// Creates a new empty file `prefix` + six letters or digits + `suffix` that no other
+// file has (`prefix` holds the folder), readable by all and writable by its owner;
+// its path, or empty when the folder refuses it.
+std::string CreateUniqueFile(const std::string& prefix, const std::string& suffix);
 // The names of a folder's entries ("." and ".." left out) in the order the system
 // gives them; false when the folder cannot be read.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);

@@ -21,7 +21,6 @@ namespace {
 constexpr uint32_t kStyleChild = 0x40000000;
 constexpr uint32_t kStyleVisible = 0x10000000;
 constexpr uint32_t kStyleDisabled = 0x08000000;
-constexpr uint8_t kControlTab = 14;
 constexpr int kChannelTextLimit = 15;
 constexpr const char* kRaiseTitle = "RAISE";
 
@@ -178,22 +177,22 @@ std::unique_ptr<kQC_ControlBase> kQC_PropertyDialogEngine::AddWindowsControl(QWi
 
 uint8_t kQC_PropertyDialogEngine::GetStandardOrCustom(uint8_t type) {
   switch (type) {
-    case 1:
-    case 5:
-    case 11:
+    case 1:  // kinds 1, 13 and 16 build no control
+    case kControlEdit:
+    case kControlComboBox:
     case 13:
-    case 14:
+    case kControlTab:
     case 16: return kStandardWindow;
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 15: return kCustomWindow;
+    case kControlShade:
+    case kControlButton:
+    case kControlText:
+    case kControlStandardButton:
+    case kControlNoClass:
+    case kControlDigit:
+    case kControlSpin:
+    case kControlCheckBox:
+    case kControlCheckFlag:
+    case kControlPlainText: return kCustomWindow;
     default: return 0;
   }
 }

@@ -5,12 +5,10 @@
 #include "commons/text/FormatToString.h"
 #include "platform/MessageBox.h"
 #include "qzcommon/MessageFormatter.h"
+#include "qzlang/MessageCodes.h"
 #include "qzlang/qzlang.h"
 
 namespace {
-
-constexpr uint16_t kWarningHeader = 65000;
-constexpr uint16_t kErrorHeader = 65001;
 
 // A header never carries a conversion into the text that follows it.
 std::string Defused(const char* header) {
@@ -76,7 +74,7 @@ void CommonContext::ComposeWarning(bool header, uint16_t code, va_list args) {
   if (!header) return Compose(std::string(), code, args);
   StringFormatter formatter;
   kQC_String text;
-  FormatToString(formatter, text, GetMessageByCode(kWarningHeader), file_name_.GetSafeString(),
+  FormatToString(formatter, text, GetMessageByCode(codes::kWarningHeader), file_name_.GetSafeString(),
                  sheet_name_.GetSafeString(), coords_.GetText(), comp_name_.GetSafeString(),
                  reference_.GetSafeString());
   Compose(Defused(text.GetSafeString()), code, args);
@@ -88,8 +86,8 @@ void CommonContext::ComposeError(bool header, int32_t line, int32_t pos, const c
   StringFormatter formatter;
   kQC_String source, text;
   FormatToString(formatter, source, "%s%04d", tag ? tag : "", code);
-  FormatToString(formatter, text, GetMessageByCode(kErrorHeader), source.GetSafeString(), file_name_.GetSafeString(),
-                 line, pos);
+  FormatToString(formatter, text, GetMessageByCode(codes::kErrorHeader), source.GetSafeString(),
+                 file_name_.GetSafeString(), line, pos);
   Compose(Defused(text.GetSafeString()), code, args);
 }
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Sets up the machine, checks that no operating-system call sits outside platform/,
-# builds everything and runs all tests; then builds the test programs that hold the
-# readers' mutated-input loops (scripts/sanitizer-tests.txt) again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs them there.
+# Sets up the machine; checks the style of the C and C++ files, the IDE's layers and that
+# no operating-system call sits outside platform/; builds everything and runs all tests;
+# then builds the test programs that hold the readers' mutated-input loops
+# (scripts/sanitizer-tests.txt) again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and runs them there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/check-format.sh
+bash scripts/check-layers.sh
 bash scripts/check-os-calls.sh
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/ComponentAccess.h"
-#include "fbdc/NetworkEditing.h"
-#include "fbdc/NetworkTables.h"
-#include "fbdc/TreeWalk.h"
+#include "fbdc/codegen/TreeWalk.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "stdlib/SymbolBuilder.h"
 #include "symengine/libraryv200/LibraryV200.h"

@@ -113,16 +113,6 @@ platform::TextAlign AlignOf(const tagTEXTATTRIBUTES& attributes) {
 
 bool IsPlacementCode(uint8_t code) { return code >= 1 && code <= 9; }
 
-std::vector<std::string> SplitLines(const char* text) {
-  std::vector<std::string> lines;
-  char buffer[LibraryDrawing::kMaxLineLength + 1];
-  for (const char* rest = text; rest != nullptr;) {
-    rest = LibraryDrawing::GetTextSingleLine(buffer, rest);
-    lines.emplace_back(buffer);
-  }
-  return lines;
-}
-
 // Block size and line height of lines in the selected font; `extra` widens the block.
 void MeasureLines(DeviceContext& dc, const std::vector<std::string>& lines, int32_t extra, Size* size,
                   int* lineHeight) {
@@ -350,7 +340,7 @@ void LibraryDrawing::DrawPlug(DeviceContext& dc, int x, int y, int pinX, int pin
 LibraryDrawing::TextLayout LibraryDrawing::LayOutText(DeviceContext& dc, Point anchor, const char* text,
                                                       const tagTEXTATTRIBUTES& attributes, Measure measure) {
   TextLayout layout;
-  layout.lines = SplitLines(text);
+  layout.lines = GetTextLines(text);
   MeasureLines(dc, layout.lines, measure == Measure::kBlock ? 1 : 0, &layout.size, &layout.lineHeight);
   layout.anchor = anchor;
   layout.attributes = attributes;
@@ -406,7 +396,7 @@ void LibraryDrawing::DrawField(DeviceContext& dc, Point anchor, const char* text
 }
 
 void LibraryDrawing::GetTextSize(DeviceContext& dc, Size* size, int* lineHeight, const char* text) {
-  MeasureLines(dc, SplitLines(text ? text : ""), 1, size, lineHeight);
+  MeasureLines(dc, GetTextLines(text ? text : ""), 1, size, lineHeight);
 }
 
 const char* LibraryDrawing::GetTextSingleLine(char* buffer, const char* text) {
@@ -423,6 +413,16 @@ const char* LibraryDrawing::GetTextSingleLine(char* buffer, const char* text) {
   buffer[length] = '\0';
   if (*p == '\0' || p[1] == '\0') return nullptr;
   return p + 1;
+}
+
+std::vector<std::string> LibraryDrawing::GetTextLines(const char* text) {
+  std::vector<std::string> lines;
+  char buffer[kMaxLineLength + 1];
+  for (const char* rest = text; rest != nullptr;) {
+    rest = GetTextSingleLine(buffer, rest);
+    lines.emplace_back(buffer);
+  }
+  return lines;
 }
 
 void LibraryDrawing::GetRectangles(Rect* block, Rect* line, Point anchor, Size size, int lineIndex, int lineHeight,

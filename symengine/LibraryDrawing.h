@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "commons/drawing/FontCache.h"
 #include "platform/DeviceContext.h"
@@ -115,6 +117,8 @@ class SYMENGINE_API LibraryDrawing {
   // kMaxLineLength + 1) into the buffer; an empty line becomes one blank. Answers
   // the text after the line's separator, or null when nothing follows.
   static const char* GetTextSingleLine(char* buffer, const char* text);
+  // Every line of a text, as GetTextSingleLine takes them one by one.
+  static std::vector<std::string> GetTextLines(const char* text);
   // Places a block and its line `lineIndex` around the anchor by the attributes'
   // anchor code; any other code leaves both rectangles untouched.
   static void GetRectangles(platform::Rect* block, platform::Rect* line, platform::Point anchor, platform::Size size,

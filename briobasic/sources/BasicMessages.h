@@ -17,57 +17,13 @@
 #include <vector>
 
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace brio {
 
-enum BasicMessage : uint16_t {
-  kMsgUndefinedName = 20000,
-  kMsgUndefinedProcedure = 20001,
-  kMsgUnexpectedCharacter = 20002,
-  kMsgUnsupportedStatement = 20003,
-  kMsgNotAStatement = 20004,
-  kMsgNotABlockEnd = 20005,
-  kMsgOutsideItems = 20006,
-  kMsgBlockWithoutEnd = 20007,
-  kMsgEndBeforeEnd = 20008,
-  kMsgClosesNothing = 20009,
-  kMsgEndOfNothing = 20010,
-  kMsgNextOfOtherLoop = 20011,
-  kMsgExpected = 20012,
-  kMsgExpressionExpected = 20013,
-  kMsgIncompleteExpression = 20014,
-  kMsgAfterExpression = 20015,
-  kMsgTooManyErrors = 20016,
-  kMsgStepZero = 20017,
-  kMsgUnsupportedValues = 20018,
-  kMsgUnsupportedArgument = 20019,
-  kMsgUnsupportedOperations = 20020,
-  kMsgUnsupportedOperator = 20021,
-  kMsgSecondEntryPoint = 20022,
-  kMsgBuiltInUnavailable = 20023,
-  kMsgBuiltInWithoutValue = 20024,
-  kMsgDefinedTwice = 20025,
-  kMsgProcedureTableFull = 20026,
-  kMsgWordCut = 20027,
-  kMsgNumberCut = 20028,
-  kMsgNotAType = 20029,
-  kMsgCallTooManyDeclared = 20030,
-  kMsgCallTooManyArguments = 20031,
-  kMsgCallArgumentCount = 20032,
-  kMsgCallArgumentFailed = 20033,
-  kMsgCallSeparator = 20034,
-  kMsgExpressionTooLong = 20035,
-  kMsgExpressionTooManyItems = 20036,
-  kMsgParenthesisNotClosed = 20037,
-  kMsgNumberTooLong = 20038,
-  kMsgNameTooLong = 20039,
-  kMsgTooManyPendingValues = 20040,
-  kMsgNumberUnreadable = 20041,
-  kMsgRegisterNotFree = 20042,
-  kMsgScriptUnreadable = 20043,
-  kMsgAsmUnwritable = 20044,
-  kMsgNotAMember = 20045,
-};
+// The script errors' codes, named beside their texts (qzlang/MessageCodes.h).
+using BasicMessage = codes::BasicMessage;
+using enum codes::BasicMessage;
 
 inline constexpr uint16_t kInternalErrorCode = 9999;
 inline constexpr std::size_t kMaxMessageText = 1023;

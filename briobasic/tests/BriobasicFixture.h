@@ -9,6 +9,7 @@
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "msgcenter/msgcenter.h"
+#include "testsupport/CompilerMessageQueue.h"
 
 class BriobasicFixture : public ::testing::Test {
  protected:
@@ -21,10 +22,7 @@ class BriobasicFixture : public ::testing::Test {
 
   static std::vector<std::string> Queued() {
     std::vector<std::string> texts;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      texts.push_back(item->text.GetSafeString());
-      CompilerMessageRemove();
-    }
+    for (qztest::QueuedMessage& message : qztest::TakeQueuedMessages()) texts.push_back(std::move(message.text));
     return texts;
   }
 };

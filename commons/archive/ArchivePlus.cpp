@@ -708,10 +708,16 @@ int ArchivePlus::SetFile(const char* fileName, const void* header) {
 
 int ArchivePlus::SaveToFile() {
   if (fileName_.empty()) return kCreateFailed;
-  std::vector<uint8_t> bytes(header_, header_ + kHeaderSize);
-  if (root_ && !BuildImage(bytes)) return kFileFailed;
+  std::vector<uint8_t> bytes;
+  if (!FileImage(header_, bytes)) return kFileFailed;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return ReplaceFileContents(fileName_, text) ? kOk : kCreateFailed;
+}
+
+bool ArchivePlus::FileImage(const void* header, std::vector<uint8_t>& bytes) {
+  const auto* head = static_cast<const uint8_t*>(header);
+  bytes.assign(head, head + kHeaderSize);
+  return !root_ || BuildImage(bytes);
 }
 
 int ArchivePlus::LoadFromFile(const char* fileName, void* header) {

@@ -114,6 +114,9 @@ class ArchivePlus {
   // Persistence.
   int SetFile(const char* fileName, const void* header);
   int SaveToFile();
+  // The bytes SaveToFile writes: `header` (kHeaderSize bytes), then the tree; false
+  // when the tree cannot be read.
+  bool FileImage(const void* header, std::vector<uint8_t>& bytes);
   int LoadFromFile(const char* fileName, void* header);
   uint32_t GetImageSize();
   uint8_t* SaveImage(uint32_t& size);

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+// The code of an internal fault of the IDE's own code (0xFFFB as the 16-bit code).
+inline constexpr int kInternal = -5;
+
 // One report as the caller raised it.
 struct RaiseErrorReport {
   int code = 0;

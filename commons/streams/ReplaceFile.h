@@ -27,6 +27,7 @@ class FileReplacement {
   bool Ready() const { return file_.IsOpen(); }
   platform::File& File() { return file_; }
   const std::string& TempPath() const { return save_.TempPath(); }
+  const std::string& Target() const { return save_.Target(); }
   // Closes the temporary file and puts it in place of the target; true on success.
   bool Commit();
 

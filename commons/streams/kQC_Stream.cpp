@@ -89,15 +89,19 @@ int kQC_Stream::OpenTempFile() {
   const std::string folder =
       tempFolder_.GetBuffer() ? std::string(tempFolder_.GetBuffer()) : std::string(TempFolderPath());
   for (int attempt = 0; attempt < kTempFileAttempts; ++attempt) {
-    const std::string path = folder + NextTempFileName().GetSafeString();
-    if (medium_.OpenFile(path, platform::FileAccess::Write, platform::FileCreation::CreateNew)) {
-      fileName_ = path.c_str();
-      flags_ = kWrite;
-      medium_.UseClipboard(false);
-      return 1;
-    }
+    if (OpenNewTempFile(folder + NextTempFileName().GetSafeString(), platform::FileCreation::CreateNew)) return 1;
   }
-  return 0;
+  // Names of the counter's range left behind by earlier runs: a name no file has.
+  const std::string unique = platform::CreateUniqueFile(folder + "temp", ".tmp");
+  return !unique.empty() && OpenNewTempFile(unique, platform::FileCreation::OpenExisting) ? 1 : 0;
+}
+
+bool kQC_Stream::OpenNewTempFile(const std::string& path, platform::FileCreation creation) {
+  if (!medium_.OpenFile(path, platform::FileAccess::Write, creation)) return false;
+  fileName_ = path.c_str();
+  flags_ = kWrite;
+  medium_.UseClipboard(false);
+  return true;
 }
 
 int kQC_Stream::Close() {

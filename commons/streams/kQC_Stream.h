@@ -68,7 +68,9 @@ class kQC_Stream {
   // 1 opened, 0 failed.
   int Open(const char* fileName, unsigned char flags, unsigned char medium = kFile);
   // Creates a new file named tempNNNN.tmp in the temporary-file folder, never
-  // replacing an existing file; 1, or 0 after 20 names that could not be created.
+  // replacing an existing file. When 20 names of the counter cannot be created (old
+  // files hold them), a name "temp" + six letters or digits + ".tmp" that no file
+  // has. 1, or 0 when the folder refuses new files.
   int OpenTempFile();
   // Ends a clipboard read, or closes the file. 1; a file whose last buffered bytes
   // cannot be written throws code 1 (the file is closed all the same); the
@@ -161,6 +163,7 @@ class kQC_Stream {
   [[noreturn]] static void Fail(unsigned short code);
   bool OnClipboard() const { return medium_.OnClipboard(); }
   int OpenFile(const char* fileName, unsigned char flags);
+  bool OpenNewTempFile(const std::string& path, platform::FileCreation creation);
   void PutCharacters(const char* text, std::size_t n);
 
   kQC_String tempFolder_;

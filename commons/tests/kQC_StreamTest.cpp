@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,34 @@ TEST_F(kQC_StreamTest, TempFilesAreNewFilesInTheirFolder) {
   kQC_Stream nowhere;
   nowhere.GetTempFolder() = (folder + "missing/").c_str();
   EXPECT_EQ(nowhere.OpenTempFile(), 0);
+}
+
+// Files left behind by earlier runs hold every name of the counter's range: the
+// stream still gets a new file of its own and leaves theirs alone.
+TEST_F(kQC_StreamTest, TempFilesNeverRunOutOfNames) {
+  qztest::TempFolder folder;
+  constexpr int kCounterNames = 4096;
+  for (int n = 0; n < kCounterNames; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "temp%04X.tmp", n);
+    qztest::WriteWholeFile(folder.path() + name, "old");
+  }
+  kQC_Stream s;
+  s.GetTempFolder() = folder.path().c_str();
+  ASSERT_EQ(s.OpenTempFile(), 1);
+  const std::string name = s.GetFileName().GetSafeString();
+  EXPECT_EQ(name.rfind(folder.path() + "temp", 0), 0u);
+  EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+  s.WriteByte(7);
+  s.Close();
+  EXPECT_EQ(qztest::ReadFileBytes(name), Bytes{7});
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ListFolder(folder.path(), names));
+  EXPECT_EQ(names.size(), kCounterNames + 1u);
+  for (const std::string& entry : names) {
+    if (folder.path() + entry == name) continue;
+    EXPECT_EQ(qztest::ReadWholeFile(folder.path() + entry), "old") << entry;
+  }
 }
 
 }  // namespace

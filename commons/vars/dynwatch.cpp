@@ -6,7 +6,6 @@
 namespace {
 
 constexpr const char* kDynWatchSource = "dynwatch.cpp";
-constexpr int kResolveError = -5;
 
 // Where the next value goes in the watch area.
 struct AreaCursor {
@@ -132,12 +131,12 @@ int ResolveWatchSymbols(WatchManager& manager, WatchSymbolResolver& resolver) {
     const char* component = entry.componentName.GetSafeString();
     SymbolV200* symbol = component[0] != '\0' ? resolver.GetSymbolByName(component) : nullptr;
     if (!symbol) {
-      RaiseError(kResolveError, 1, 1, kDynWatchSource, __LINE__, nullptr);
+      RaiseError(kInternal, 1, 1, kDynWatchSource, __LINE__, nullptr);
       continue;
     }
     DirectAddress address;
     if (resolver.MapItem(&address, symbol, entry.reference.GetSafeString()) == 0) {
-      RaiseError(kResolveError, 1, 1, kDynWatchSource, __LINE__, nullptr);
+      RaiseError(kInternal, 1, 1, kDynWatchSource, __LINE__, nullptr);
       continue;
     }
     entry.mappedByteOffset = address.byteOffset;

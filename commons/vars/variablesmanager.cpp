@@ -6,7 +6,6 @@ namespace {
 
 constexpr const char* kVariablesManagerSource = "variablesmanager.cpp";
 constexpr int kUnknownDirectionError = -2;
-constexpr int kBadAddressError = -5;
 constexpr uint8_t kParseTag = 8;
 
 // The first variable for which match holds; index (when given) receives its place,
@@ -143,7 +142,7 @@ int VariablesManager::BuildVariableList(AliasVariableList* out, const AliasVaria
     if (!variable || IsEmpty(variable->address)) continue;
     DirectAddress address;
     if (Typ1131Parser().ParseDirectAddress(variable->address.GetSafeString(), &address, kParseTag) == 0) {
-      RaiseError(kBadAddressError, 1, 1, kVariablesManagerSource, __LINE__, nullptr);
+      RaiseError(kInternal, 1, 1, kVariablesManagerSource, __LINE__, nullptr);
       continue;
     }
     if (MeetsCriteria(address, filter ? *filter : none, filter ? criteria : 0)) out->AddItem(variable, 1);

@@ -102,7 +102,7 @@ int WriteParmsTable(kQC_Stream& out, const ParameterTableList& list) {
   std::string error;
   try {
     if (!FormatParmsTable(list, text, error)) {
-      RaiseError(-5, 1, 1, "ParmsTable.cpp", __LINE__, error.c_str());
+      RaiseError(kInternal, 1, 1, "ParmsTable.cpp", __LINE__, error.c_str());
       return 0;
     }
     out.PutText(text.c_str());

@@ -202,7 +202,7 @@ int32_t PinPropertiesList::MergeFrom(PinPropertiesList& target, const PinPropert
     if (stored == nullptr) continue;
     PinPropertiesItem* pin = target.FindPinById(stored->id);
     if (pin == nullptr) {
-      RaiseError(-5, 1, 1, "pinproperties.cpp", __LINE__, nullptr);
+      RaiseError(kInternal, 1, 1, "pinproperties.cpp", __LINE__, nullptr);
       continue;
     }
     pin->tagName = stored->tagName;

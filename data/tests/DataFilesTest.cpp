@@ -18,14 +18,14 @@
 #include "data/TarvexDocument.h"
 #include "data/tests/SampleProject.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/NetlistReader.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
+#include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
-#include "qzstudio/targets/TargetBoard.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
@@ -128,7 +128,8 @@ std::string Saved(IDEConfiguration& config) {
 
 TEST(DefaultConfiguration, TheGeneratedFileLoadsAsTheDefaultsAndSavesAlike) {
   const std::string path = kData + "/config.xml";
-  const ConfigFolders folders{QZ_PROGRAM_FOLDER, kData + "/", S(IDEConfiguration().directories.toolchain)};
+  const ConfigFolders folders{QZ_PROGRAM_FOLDER, kData + "/", S(IDEConfiguration().directories.toolchain),
+                              std::string(QZ_LIBOBJ_DIR) + "/"};
   IDEConfiguration loaded;
   XMLManager xml;
   ASSERT_EQ(xml.Load(path.c_str()), 1);
@@ -234,6 +235,35 @@ TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {
   EXPECT_NE(check.Faults()[0].find("board.lib"), std::string::npos);
   EXPECT_NE(check.Faults()[1].find("no entry for the symbol TON"), std::string::npos);
   EXPECT_NE(check.Faults()[2].find("has no symbol TONX"), std::string::npos);
+}
+
+// Every folder the generated config.xml names is in the build tree: the default
+// board's description in its appdata folder, the library objects in libobj, the
+// samples as the projects folder; a folder that is not there is a fault.
+TEST(DataCheckTest, EveryFolderTheConfigurationNamesExists) {
+  const std::string config = kData + "/config.xml";
+  DataCheck clean;
+  clean.CheckConfigFolders(config);
+  EXPECT_TRUE(clean.Faults().empty()) << clean.Faults().front();
+  std::vector<std::pair<std::string, std::string>> named;
+  ASSERT_TRUE(ConfigFileWriter::NamedFolders(config, named));
+  std::map<std::string, std::string> folders(named.begin(), named.end());
+  EXPECT_EQ(folders.size(), 16u);
+  EXPECT_TRUE(platform::IsRegularFile(folders["appdata"] + "targetinfo.xml"));
+  EXPECT_TRUE(platform::IsRegularFile(folders["libobj"] + "qz.lib"));
+  EXPECT_TRUE(platform::IsRegularFile(folders["project"] + "counter/counter.qzw"));
+  EXPECT_EQ(folders["application"], QZ_PROGRAM_FOLDER);
+
+  qztest::TempFile moved("config.xml");
+  std::string text = qztest::ReadWholeFile(config);
+  const std::size_t at = text.find(folders["temp"]);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, folders["temp"].size(), folders["temp"] + "-gone");
+  qztest::WriteWholeFile(moved.path(), text);
+  DataCheck check;
+  check.CheckConfigFolders(moved.path());
+  ASSERT_EQ(check.Faults().size(), 1u);
+  EXPECT_NE(check.Faults()[0].find(folders["temp"] + "-gone (temp) does not exist"), std::string::npos);
 }
 
 // The compiler's reading of a netlist against the library: its result and the texts

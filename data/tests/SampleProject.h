@@ -11,12 +11,12 @@
 #include "commons/vars/WatchManager.h"
 #include "commons/xml/pinproperties.h"
 #include "data/SampleProjects.h"
+#include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/controls/TreeControl.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/serialize/ConfigurationArchive.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
-#include "qzstudio/targets/TargetBoard.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 
 class SampleProject {

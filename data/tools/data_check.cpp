@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   DataCheck check;
   for (const std::string& board : DataCheck::Boards()) check.CheckBoard(data, board, argv[2]);
   check.CheckComponentTable(data + "/component.xml", argv[3]);
+  check.CheckConfigFolders(data + "/config.xml");
   for (const std::string& fault : check.Faults()) std::fprintf(stderr, "data_check: %s\n", fault.c_str());
   return check.Faults().empty() ? 0 : 1;
 }

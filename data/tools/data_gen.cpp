@@ -1,5 +1,5 @@
 // data_gen: writes the data files the build tree's data folder gets from sources.
-//   data_gen config <config.xml> <program folder> <data folder> <toolchain folder>
+//   data_gen config <config.xml> <program folder> <data folder> <toolchain folder> <library-objects folder>
 //   data_gen comptable <library description> <component.xml>
 //   data_gen samples <library file> <folder>      the sample projects
 // Exit code 0, or 1 with a message on standard error.
@@ -16,7 +16,7 @@
 namespace {
 
 int Config(char** argv) {
-  if (!ConfigFileWriter::Write(argv[2], {argv[3], argv[4], argv[5]})) {
+  if (!ConfigFileWriter::Write(argv[2], {argv[3], argv[4], argv[5], argv[6]})) {
     std::fprintf(stderr, "data_gen: cannot write %s\n", argv[2]);
     return 1;
   }
@@ -49,11 +49,12 @@ int Samples(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::strcmp(argv[1], "config") == 0) return Config(argv);
+  if (argc == 7 && std::strcmp(argv[1], "config") == 0) return Config(argv);
   if (argc == 4 && std::strcmp(argv[1], "comptable") == 0) return ComponentTable(argv);
   if (argc == 4 && std::strcmp(argv[1], "samples") == 0) return Samples(argv);
   std::fprintf(stderr,
-               "usage: data_gen config <config.xml> <program folder> <data folder> <toolchain folder>\n"
+               "usage: data_gen config <config.xml> <program folder> <data folder> <toolchain folder>"
+               " <library-objects folder>\n"
                "       data_gen comptable <library description> <component.xml>\n"
                "       data_gen samples <library file> <folder>\n");
   return 1;

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "fbdc/LabelNames.h"
-#include "fbdc/PcodeBuffer.h"
+#include "fbdc/codegen/PcodeBuffer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // throw kQC_FileError when the file refuses a write.
 #pragma once
 
-#include "fbdc/CreateMultisheetMainFileCmdLine.h"
+#include "fbdc/driver/CreateMultisheetMainFileCmdLine.h"
 
 class PcodeBuffer;
 

@@ -1,10 +1,8 @@
 #include "fbdc/targets/Thumb2Casts.h"
 
 #include "commons/text/typ1131.h"
-#include "fbdc/CompilerState.h"
-#include "fbdc/Lowering.h"
-#include "fbdc/PcodeBuffer.h"
-#include "fbdc/VarSegments.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/VarSegments.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 
 namespace {
@@ -138,7 +136,7 @@ void IL_Cast(uint16_t source, uint16_t result) {
   if (!Thumb2CastLines(source, result, lines))
     return out.PrintBanner("\t%s IL_Cast: DEFAULT!\n", Thumb2CommentPrefix());
   for (const CastLine& line : lines) {
-    LowerCode(line.size, line.text);
+    out.PlaceCode(line.size, line.text);
     if (line.routine) GetVarSegments().GetExternals().AddExternal(line.routine, nullptr);
   }
 }

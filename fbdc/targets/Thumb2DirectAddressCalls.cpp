@@ -4,13 +4,11 @@
 #include <string>
 
 #include "commons/text/typ1131.h"
-#include "fbdc/CompilerState.h"
-#include "fbdc/ComponentAccess.h"
-#include "fbdc/FbdMessenger.h"
-#include "fbdc/Lowering.h"
-#include "fbdc/PcodeBuffer.h"
-#include "fbdc/RaiseError.h"
-#include "fbdc/VarSegments.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
 
@@ -45,7 +43,7 @@ uint8_t EmitCall(const char* routine, const DirectAddress& address) {
   record.kind = kPcodeRuntimeCall;
   record.flags = PcodeRecord::kCallsRoutine;
   if (routine) record.text2 = Thumb2CallWithOperand(routine, Thumb2ResourceOperand(address));
-  LowerStore(std::move(record), kCallSize);
+  GetPcodeBuffer().Place(std::move(record), kCallSize);
   if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
   return kCallSize;
 }

@@ -5,7 +5,7 @@
 
 #include "commons/archive/KeyedList.h"
 #include "commons/text/typ1131.h"
-#include "fbdc/RaiseError.h"
+#include "fbdc/driver/RaiseError.h"
 
 namespace {
 
@@ -69,9 +69,24 @@ constexpr ConversionAlias kConversionAliases[] = {{kIecInt, kIecByte, kIecWord},
                                                   {kIecDint, kIecByte, kIecWord},
                                                   {kIecReal, kIecByte, kIecWord}};
 
-constexpr uint32_t kSumCodes[][2] = {{kIecBool, 0x050001}, {kIecInt, 0x050004},  {kIecDint, 0x050006},
-                                     {kIecByte, 0x050008}, {kIecWord, 0x050009}, {kIecDword, 0x05000A},
-                                     {kIecReal, 0x05000D}};
+// The runtime's sums by the type of the values they add: the routine "__sum<n>_<name
+// of the sum type>" and the SUM block's code word. A DURATION32 adds as its 32-bit word.
+struct SumRoutine {
+  uint16_t type;
+  uint16_t sumType;
+  uint32_t code;
+};
+constexpr SumRoutine kSumRoutines[] = {{kIecBool, kIecBool, 0x050001}, {kIecInt, kIecInt, 0x050004},
+                                       {kIecDint, kIecDint, 0x050006}, {kIecByte, kIecByte, 0x050008},
+                                       {kIecWord, kIecWord, 0x050009}, {kIecDword, kIecDword, 0x05000A},
+                                       {kIecReal, kIecReal, 0x05000D}, {kIecDuration32, kIecDword, 0x05000A}};
+
+const SumRoutine* FindSumRoutine(uint16_t type) {
+  for (const SumRoutine& routine : kSumRoutines) {
+    if (routine.type == type) return &routine;
+  }
+  return nullptr;
+}
 
 KeyedList<IntrinsicEntry>& Table() {
   static KeyedList<IntrinsicEntry> table;
@@ -138,6 +153,10 @@ uint32_t Thumb2GetIntrinsicFlags(const char* name) {
 
 uint16_t Thumb2GetIntrinsicOperands(uint32_t code) {
   if ((code >> 16 & 0xFF) == kIntrinsicConversion) return 1;
+  // Every sum loads its inputs, also one called as a routine, whose code no entry holds.
+  for (const SumRoutine& routine : kSumRoutines) {
+    if (routine.code == code) return 2;
+  }
   const IntrinsicEntry* entry = Table().FindValue(code);
   if (entry) return entry->operands;
   fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
@@ -145,9 +164,12 @@ uint16_t Thumb2GetIntrinsicOperands(uint32_t code) {
 }
 
 uint32_t Thumb2SumCode(uint16_t type) {
-  for (const auto& [sumType, code] : kSumCodes) {
-    if (sumType == type) return code;
-  }
+  if (const SumRoutine* routine = FindSumRoutine(type)) return routine->code;
   fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
   return 0;
+}
+
+uint16_t Thumb2SumType(uint16_t type) {
+  const SumRoutine* routine = FindSumRoutine(type);
+  return routine ? routine->sumType : uint16_t{kIecNone};
 }

@@ -37,9 +37,12 @@ uint16_t Thumb2IntrinsicCount();
 uint32_t Thumb2GetIntrinsicCode(const char* name);
 // The flag word (0 when absent), with 0x10000 when the name contains "-".
 uint32_t Thumb2GetIntrinsicFlags(const char* name);
-// The operand count of a code word: 1 for every conversion; internal error 6200 and 0
-// for a code word not in the table.
+// The operand count of a code word: 1 for every conversion, 2 for every sum; internal
+// error 6200 and 0 for any other code word not in the table.
 uint16_t Thumb2GetIntrinsicOperands(uint32_t code);
 // The code word of a sum of the IEC type; internal error 6200 and 0 for a type
 // without a sum code.
 uint32_t Thumb2SumCode(uint16_t type);
+// The type whose runtime routine ("__sum<n>_<type name>") adds values of `type`: the
+// type itself, DWORD for DURATION32; 0 (none) for a type no routine adds.
+uint16_t Thumb2SumType(uint16_t type);

@@ -4,25 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "fbdc/CompilerState.h"
-#include "fbdc/ComponentAccess.h"
-#include "fbdc/ConstantEncoding.h"
 #include "fbdc/IecTypes.h"
-#include "fbdc/Lowering.h"
-#include "fbdc/PcodeBuffer.h"
-#include "fbdc/RaiseError.h"
-#include "fbdc/TempStack.h"
+#include "fbdc/codegen/ConstantEncoding.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2InlineOperations.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
 
 namespace {
-
-uint16_t& LastReach() {
-  static uint16_t reach = 0;
-  return reach;
-}
 
 bool& Measuring() {
   static bool measuring = false;
@@ -35,11 +27,11 @@ void ReportImpossible(int line) {
 }
 
 // The lines of one record: written in the output pass, counted always; their reach
-// is counted while the record is measured.
+// is counted while the record is measured and noted in the buffer.
 class PrintedLines {
  public:
   explicit PrintedLines(PcodeBuffer& out) : out_(out) {}
-  ~PrintedLines() { LastReach() = reach_; }
+  ~PrintedLines() { out_.NoteReach(reach_); }
 
   // An instruction line: a tab, the text, a line feed.
   void Line(uint8_t size, std::string_view text) { Put(size, "\t", text, "\n"); }
@@ -263,9 +255,6 @@ void Thumb2Init() {
   }
   Thumb2BuildIntrinsicTable();
   GetPcodeBuffer().ResetPoolCounters();
-  SetTempStackEmitters(
-      [](uint16_t type, uint16_t offset, uint8_t) { LowerStackStore(kThumb2Accumulator, type, offset); },
-      [](uint16_t bytes) { LowerStackRelease(bytes); });
 }
 
 uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
@@ -277,8 +266,6 @@ uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
   return lines.Size();
 }
-
-uint16_t Thumb2LastReach() { return LastReach(); }
 
 uint16_t Thumb2TextReach(std::string_view text) {
   uint16_t reach = 0;

@@ -5,8 +5,9 @@
 //
 // Sizes are fixed per line by the target's table, not by the instruction encodings;
 // addresses follow them. What keeps the literal pool within reach is the record's
-// reach (Thumb2LastReach): per line the larger of its size and the bytes it can take
-// once assembled, which the lowering adds to the pool distance.
+// reach: per line the larger of its size and the bytes it can take once assembled,
+// noted in the buffer while the record is measured, which adds it to the pool
+// distance when the record is placed.
 //
 // r5 carries the address of the data area that indexed loads and stores reach; the
 // register-content table of the buffer remembers which pool word r5 was loaded from,
@@ -37,9 +38,6 @@ void Thumb2Init();
 // without "VALUE", a constant or access of a type without a load) is reported when
 // the record is measured, and the record prints what it can.
 uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass);
-
-// The reach of the record measured last.
-uint16_t Thumb2LastReach();
 
 // The most bytes the assembler can make of `text` (lines of instructions,
 // directives, labels and comments): 4 per instruction, 4 per ".word", 1 per ".byte"

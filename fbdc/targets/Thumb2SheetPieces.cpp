@@ -6,12 +6,11 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/ComponentAccess.h"
-#include "fbdc/ConstantEncoding.h"
-#include "fbdc/Lowering.h"
 #include "fbdc/NumberText.h"
-#include "fbdc/PcodeBuffer.h"
-#include "fbdc/VarSegments.h"
+#include "fbdc/codegen/ConstantEncoding.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
 #include "symengine/DataStructItem.h"
@@ -47,13 +46,16 @@ std::string LaunchTime() {
                           t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
+// One instruction line of `size` bytes placed in the buffer.
+void CodeLine(uint8_t size, std::string_view text) { GetPcodeBuffer().PlaceCodeLine(size, text); }
+
 // A label other code calls: the registers the printer tracks are forgotten after it.
 void EntryLabel(const std::string& text) {
   PcodeRecord record;
   record.kind = kPcodeCode;
   record.flags = PcodeRecord::kCallsRoutine;
   record.text = text;
-  LowerStore(std::move(record), 0);
+  GetPcodeBuffer().Place(std::move(record), 0);
 }
 
 void BlockBanner(const char* title) {
@@ -160,35 +162,35 @@ void Thumb2EmitRuntimeExterns() {
 
 void Thumb2EmitInitRoutineHead() {
   BlockBanner("Component Initialisation");
-  LowerCodeLine(0, "# CODE SEGMENT");
-  LowerCodeLine(0, Thumb2TextSectionName());
-  LowerCodeLine(0, ".thumb_func");
+  CodeLine(0, "# CODE SEGMENT");
+  CodeLine(0, Thumb2TextSectionName());
+  CodeLine(0, ".thumb_func");
   EntryLabel(GetCompilerState().initLabel + ":\n");
-  LowerCodeLine(4, "stmfd sp!,{lr}");
+  CodeLine(4, "stmfd sp!,{lr}");
 }
 
 void Thumb2EmitInitRoutineTail() {
-  LowerCodeLine(0, "# RET");
-  LowerCodeLine(4, "ldmfd sp!,{lr}");
-  LowerCodeLine(4, "bx lr");
+  CodeLine(0, "# RET");
+  CodeLine(4, "ldmfd sp!,{lr}");
+  CodeLine(4, "bx lr");
 }
 
 void Thumb2EmitWatchHooksBanner() { BlockBanner("Watch Hooks"); }
 
 void Thumb2EmitHookLabel(const std::string& label) {
-  LowerGlobal(label);
+  GetPcodeBuffer().PlaceNamed(kPcodeGlobal, label);
   EntryLabel(label + ":\n");
 }
 
 void Thumb2EmitHookEnter() {
-  LowerCodeLine(0, "# Enter");
-  LowerCodeLine(4, "stmfd sp!,{lr}");
+  CodeLine(0, "# Enter");
+  CodeLine(4, "stmfd sp!,{lr}");
 }
 
 void Thumb2EmitHookLeave() {
-  LowerCodeLine(0, "# Leave");
-  LowerCodeLine(4, "ldmfd sp!,{lr}");
-  LowerCodeLine(4, "bx lr");
+  CodeLine(0, "# Leave");
+  CodeLine(4, "ldmfd sp!,{lr}");
+  CodeLine(4, "bx lr");
 }
 
 void Thumb2EmitInstanceBanner() { BlockBanner("DPN BLOCK(s)"); }

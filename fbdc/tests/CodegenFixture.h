@@ -11,14 +11,15 @@
 
 #include "commons/streams/RaiseError.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/NetlistReader.h"
-#include "fbdc/NetworkEditing.h"
-#include "fbdc/PcodeBuffer.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/targets/Thumb2Printer.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "msgcenter/msgcenter.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
@@ -58,10 +59,7 @@ class CodegenFixture : public CompilerTablesTest {
   // Every queued code, plain texts (code 0) included.
   static std::vector<uint16_t> MessageCodes() {
     std::vector<uint16_t> codes;
-    while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-      codes.push_back(item->code);
-      CompilerMessageRemove();
-    }
+    for (const qztest::QueuedMessage& message : qztest::TakeQueuedMessages()) codes.push_back(message.code);
     return codes;
   }
 };

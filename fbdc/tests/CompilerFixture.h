@@ -10,9 +10,10 @@
 
 #include "commons/streams/RaiseError.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/NetlistReader.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/NetlistReader.h"
 #include "msgcenter/msgcenter.h"
+#include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
@@ -25,12 +26,10 @@ struct QueuedMessages {
 // Empties the queue; the plain texts (code 0) are left out.
 inline QueuedMessages TakeMessages() {
   QueuedMessages queued;
-  while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-    if (item->code != 0) {
-      queued.codes.push_back(item->code);
-      queued.texts.push_back(item->text.GetSafeString());
-    }
-    CompilerMessageRemove();
+  for (qztest::QueuedMessage& message : qztest::TakeQueuedMessages()) {
+    if (message.code == 0) continue;
+    queued.codes.push_back(message.code);
+    queued.texts.push_back(std::move(message.text));
   }
   return queued;
 }

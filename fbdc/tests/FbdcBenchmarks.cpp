@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "commons/archive/KeyedList.h"
-#include "fbdc/CompilerEntry.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/ComponentAccess.h"
-#include "fbdc/Lowering.h"
-#include "fbdc/NetlistReader.h"
-#include "fbdc/NetworkNormalisation.h"
-#include "fbdc/NetworkSnapshot.h"
-#include "fbdc/NetworkTables.h"
-#include "fbdc/PcodeBuffer.h"
-#include "fbdc/TreeSession.h"
-#include "fbdc/TreeSessionCompiler.h"
+#include "fbdc/analysis/TreeSession.h"
+#include "fbdc/analysis/TreeSessionCompiler.h"
+#include "fbdc/codegen/Lowering.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/driver/CompilerEntry.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetworkNormalisation.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/targets/Thumb2Casts.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
@@ -225,7 +225,7 @@ void LowerSheet(int64_t count) {
     load.operand.labelType = 2;
     load.operand.symbol = platform::Format("__prptr_sheet_0001_inst_%04d__", static_cast<int>(i % 300));
     load.operand.reg = 1;
-    LowerStore(load);
+    GetPcodeBuffer().Place(load);
     IL_Cast(10, 8);
   }
 }

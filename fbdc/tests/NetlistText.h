@@ -11,3 +11,10 @@ std::string NetlistBlock(const char* cls, const char* ref, const char* phys, int
                          const std::vector<std::string>& plugs, const std::vector<std::string>& constants = {});
 // ("<name>",<type>,<node>)
 std::string NetlistPlug(const char* name, const char* type, int node);
+// A block with one plug: a source's output "OUT" driving `node`, or an output
+// block's input "IN" reading it.
+std::string NetlistSource(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node);
+std::string NetlistOutput(const char* cls, const char* type, const char* ref, int instance, int x, int y, int node);
+// An input block on node 1, `length` adders each reading its node twice and driving
+// the next, and an output block on node length + 1.
+std::string NetlistAdderChain(int length);

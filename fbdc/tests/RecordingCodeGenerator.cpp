@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "fbdc/ComponentAccess.h"
 #include "fbdc/IecTypes.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2SheetPieces.h"
 
 namespace {

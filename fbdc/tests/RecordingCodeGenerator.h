@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fbdc/TreeCodeGenerator.h"
+#include "fbdc/codegen/TreeCodeGenerator.h"
 
 // A compiler-made block as a tree saw it.
 struct SeenBlock {

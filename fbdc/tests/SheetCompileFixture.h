@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fbdc/CompilerEntry.h"
+#include "fbdc/driver/CompilerEntry.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "testsupport/ArmTools.h"
@@ -23,8 +23,10 @@ class SheetCompileTest : public CompilerTablesTest {
     std::filesystem::create_directory(net.folder() + "Lst");
   }
   // The sheet "S1" (number 1) as a routine of the main file, labels decorated, no time stamp.
-  uint16_t Compile(const std::string& blocks) {
-    qztest::WriteWholeFile(net.path(), NetlistHeader() + blocks + "END\n");
+  uint16_t Compile(const std::string& blocks) { return CompileText(NetlistHeader() + blocks + "END\n"); }
+  // The same for a whole netlist text.
+  uint16_t CompileText(const std::string& text) {
+    qztest::WriteWholeFile(net.path(), text);
     const std::string line =
         "\"" + net.path() + "\" -o\"" + Asm() + "\" -S\"S1\" -D1 -m1 -e0 -e1 -t0 -d\"" + Listing() + "\"";
     return CompilerEntryPoint(line.c_str());

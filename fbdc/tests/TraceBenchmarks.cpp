@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fbdc/CompilerState.h"
-#include "fbdc/CompilerTables.h"
-#include "fbdc/NetDump.h"
-#include "fbdc/NetlistReader.h"
-#include "fbdc/TraceFiles.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/NetDump.h"
+#include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/NetlistText.h"
 #include "testsupport/TempFile.h"

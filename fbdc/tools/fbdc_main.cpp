@@ -1,10 +1,11 @@
 // fbdc_main: compiles one sheet's netlist by hand, as the build does.
 //
-//   fbdc_main [-L <symbol library file>] <command line words...>
+//   fbdc_main -L <symbol library file> <command line words...>
+//   fbdc_main --help
 //
-// The words after the options are joined with blanks into the compiler's command
-// line. The compiler's messages are printed; the exit code is the compiler's result
-// (0 success).
+// The words after the library are joined with blanks into the compiler's command
+// line. The compiler's messages are printed; the exit code is 0 when the compiler
+// answers 0, 2 when it answers anything else, 1 when this program is used wrongly.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,22 +14,46 @@
 #include "msgcenter/msgcenter.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fbdc_main -L <symbol library> <netlist> [-o<assembler file>] [options]\n"
+    "       fbdc_main --help\n"
+    "Compiles one sheet's netlist into a Thumb-2 assembler file, as the IDE's build does,\n"
+    "and prints the compiler's messages.\n"
+    "  -L <file>      the symbol library (.slx) whose blocks the sheet places\n"
+    "The compiler's options (a value may be quoted):\n"
+    "  -o<file>       the assembler file (default: the netlist's name with extension \"c\")\n"
+    "  -d<folder>     the folder of the listings and traces (default: the folder \"Lst\"\n"
+    "                 beside the netlist); it must exist\n"
+    "  -S<name>       the sheet's name (default: the assembler file's name)\n"
+    "  -D<number>     the sheet's number\n"
+    "  -e0 -e1        the entry and initialisation labels decorated from -S and -D\n"
+    "  -m0 | -m1      a program with its own cycle | a sheet routine of the main file\n"
+    "  -t0 | -t1      the file header without | with the compiler's release and time\n"
+    "  -f<file>       more options read from a file\n"
+    "The build's command line: <netlist> -o<asm> -d<folder> -S<sheet> -D<number> -m1 -e0 -e1 -t0\n";
+
+int Usage(std::FILE* to, int exitCode) {
+  std::fputs(kUsage, to);
+  return exitCode;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  LibraryV200 library;
-  int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "-L") == 0) {
-    if (library.LoadSingleV200(argv[2]) != LibraryV200::kLoadOk) {
-      std::fprintf(stderr, "fbdc_main: cannot load the symbol library %s\n", argv[2]);
-      return 1;
-    }
-    first = 3;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Usage(stdout, 0);
+  if (argc < 4 || std::strcmp(argv[1], "-L") != 0) {
+    std::fprintf(stderr, "fbdc_main: a symbol library (-L <file>) and a netlist are needed\n");
+    return Usage(stderr, 1);
   }
-  std::string commandLine;
-  for (int i = first; i < argc; ++i) commandLine += std::string(argv[i]) + " ";
-  if (commandLine.empty()) {
-    std::fprintf(stderr, "usage: fbdc_main [-L library] \"netlist\" -o\"output\" [options]\n");
+  LibraryV200 library;
+  if (library.LoadSingleV200(argv[2]) != LibraryV200::kLoadOk) {
+    std::fprintf(stderr, "fbdc_main: cannot load the symbol library %s\n", argv[2]);
     return 1;
   }
+  std::string commandLine;
+  for (int i = 3; i < argc; ++i) commandLine += std::string(argv[i]) + " ";
   FBDC_SetLibraryPointerV200(&library);
   FBDC_SetDatastructTargetLanguage(254);
   const unsigned short result = FBDC_CompilerEntryPoint(commandLine.c_str());

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "qzstudio/mainframe/CqzstudioApp.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
+#include "qzstudio/mainframe/qt/CqzstudioApp.h"
 
 int main(int argc, char** argv) {
   // The usage needs no screen: it is printed before the toolkit looks for one.

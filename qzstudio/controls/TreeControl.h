@@ -10,10 +10,7 @@
 
 #include "platform/MessageSink.h"
 #include "qzstudio/controls/TreeStore.h"
-
-inline constexpr uint32_t USERMSG_TREE_BEGINDRAG = 1074;
-inline constexpr uint32_t USERMSG_TREE_DROP = 1075;
-inline constexpr uint32_t USERMSG_TREE_SELCHANGED = 1078;
+#include "qzstudio/core/UserMessages.h"
 
 // ExpandBranch from the first root.
 inline constexpr TreeNode kRootBranch = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 #include "qzlang/qzlang.h"
 
 namespace {
@@ -38,9 +39,9 @@ unsigned char CompilerMessagePushWarning(const char* text, const char* tag, uint
 }
 
 unsigned char ConfigErrorCannotMapVariable(const char* variableName, const char* tableName) {
-  return PushConfigError(kConfigErrorCannotMap, variableName, tableName);
+  return PushConfigError(codes::kConfigCannotMap, variableName, tableName);
 }
 
 unsigned char ConfigErrorUndefinedVariable(const char* variableName) {
-  return PushConfigError(kConfigErrorUndefined, variableName);
+  return PushConfigError(codes::kConfigUndefinedName, variableName);
 }

@@ -10,10 +10,7 @@ unsigned char CompilerMessagePushInfo(const char* text);
 unsigned char CompilerMessagePushError(const char* text, const char* tag, uint16_t code);
 unsigned char CompilerMessagePushWarning(const char* text, const char* tag, uint16_t code);
 
-inline constexpr uint16_t kConfigErrorCannotMap = 4006;
-inline constexpr uint16_t kConfigErrorUndefined = 4007;
-
-// Error "CNF" 4006 with the variable and table names.
+// Error "CNF" codes::kConfigCannotMap with the variable and table names.
 unsigned char ConfigErrorCannotMapVariable(const char* variableName, const char* tableName);
-// Error "CNF" 4007 with the variable name.
+// Error "CNF" codes::kConfigUndefinedName with the variable name.
 unsigned char ConfigErrorUndefinedVariable(const char* variableName);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kDockingPath = "//XML_kQ_Tarvex//configuration//ide//docking";
 constexpr int32_t kWrittenOrder[] = {kToolbarCompile, kToolbarLibrary, kToolbarStandard, kToolbarDiagramTools};
-constexpr int kMissingState = -5;
 
 // An element handle that goes back to its manager.
 class Node {
@@ -78,7 +77,7 @@ int32_t DockingLayout::WriteDockingSection(XMLManager& xml) {
 int32_t DockingLayout::WriteToolbar(XMLManager& xml, CXmlNodeWrapper* toolbars, uint8_t dockingSet, int32_t paneId) {
   const DockingPaneState* state = states_.Find(dockingSet, paneId);
   if (state == nullptr) {
-    RaiseError(kMissingState, 1, 1, __FILE__, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
   const Node toolbar(xml, xml.AppendChild(toolbars, "toolbar"));

@@ -8,12 +8,11 @@
 
 #include "commons/text/kQC_String.h"
 #include "commons/text/tptrlist.h"
+#include "qzstudio/core/UserMessages.h"
 
 class OsMailbox;
 
-// The thread-complete message every IDE worker posts to the main frame at its end
-// (wParam the result, lParam the process code), and the runner's process code.
-inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
+// The process code of the test runner's thread-complete message.
 inline constexpr uint32_t kAteProcessCode = 14;
 
 class AteProjectList {

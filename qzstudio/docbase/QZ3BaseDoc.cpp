@@ -4,14 +4,21 @@
 
 #include "commons/streams/RaiseError.h"
 #include "qzstudio/core/MainFrameLink.h"
-#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
 
 constexpr const char* kSource = "docbase/qz3basedoc";
 constexpr int kNoItemError = 1;
 
+DocumentItemObserver* itemObserver = nullptr;
+
 }  // namespace
+
+DocumentItemObserver* SetDocumentItemObserver(DocumentItemObserver* observer) {
+  DocumentItemObserver* previous = itemObserver;
+  itemObserver = observer;
+  return previous;
+}
 
 int32_t& NewDocumentCounter() {
   static int32_t counter = 0;
@@ -46,15 +53,7 @@ int QZ3BaseDoc::NotifyMainFrame() {
 
 void QZ3BaseDoc::SetWorkspaceItemState(int32_t state) {
   itemState_ = state;
-  if (documentId_ == 0) {
-    RaiseError(kNoItemError, 1, 1, kSource, __LINE__, nullptr);
-    return;
-  }
-  WorkspaceManager& workspace = GetWorkspaceManager();
-  WorkspaceItem* item = workspace.GetItemById(documentId_);
-  if (item == nullptr) {
-    RaiseError(kNoItemError, 1, 1, kSource, __LINE__, nullptr);
-    return;
-  }
-  workspace.SetItemModified(item, state);
+  const bool reached =
+      documentId_ != 0 && itemObserver != nullptr && itemObserver->DocumentItemStateChanged(documentId_, state);
+  if (!reached) RaiseError(kNoItemError, 1, 1, kSource, __LINE__, nullptr);
 }

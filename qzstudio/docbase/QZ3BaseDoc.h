@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-class SchemaEditor;
+#include "qzstudio/core/UserMessages.h"
 
-inline constexpr uint32_t USERMSG_DOCUMENT_ACTIVATED = 1440;
+class SchemaEditor;
 
 // The window that shows a document and titles itself after it.
 class DocumentFrameLink {
@@ -19,6 +19,20 @@ class DocumentFrameLink {
   virtual ~DocumentFrameLink() = default;
   virtual void UpdateFrameTitle(const std::string& title) = 0;
 };
+
+// Who keeps the items of the documents (the workspace): told when a document reports
+// its item state.
+class DocumentItemObserver {
+ public:
+  virtual ~DocumentItemObserver() = default;
+  // Marks the item of the document id modified (1) or not (0); false when no item
+  // has the id.
+  virtual bool DocumentItemStateChanged(uint16_t documentId, int32_t state) = 0;
+};
+
+// Installs the observer every document reports to (not owned; null: none) and
+// returns the previous one.
+DocumentItemObserver* SetDocumentItemObserver(DocumentItemObserver* observer);
 
 // The main frame's count of the documents it has asked to create; a new document
 // takes it as its creation number.
@@ -61,8 +75,8 @@ class QZ3BaseDoc {
   // Posts USERMSG_DOCUMENT_ACTIVATED with the document to the main frame; 1.
   int NotifyMainFrame();
 
-  // Keeps the state (1 modified, 0 not) and passes it to the workspace item of the
-  // document's id; internal error 1 when the id is 0 or no item has it.
+  // Keeps the state (1 modified, 0 not) and passes it to the observer for the item of
+  // the document's id; internal error 1 when the id is 0 or no item has it.
   void SetWorkspaceItemState(int32_t state);
   int32_t GetWorkspaceItemState() const { return itemState_; }
 

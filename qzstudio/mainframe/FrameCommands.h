@@ -7,6 +7,98 @@
 #include <cstdint>
 #include <span>
 
+// The frame's command ids: the menus, the toolbars and the handlers use these names.
+enum FrameCommandId : uint16_t {
+  kCmdWindowList = 32774,
+  kCmdLookWindows2000 = 32799,
+  kCmdLookOfficeXP = 32800,
+  kCmdLookWindowsXP = 32801,
+  kCmdLookOffice2003 = 32802,
+  kCmdLookVisualStudio2005 = 32803,
+  kCmdLookVisualStudio2008 = 32804,
+  kCmdLookBlue = 32805,
+  kCmdLookBlack = 32806,
+  kCmdLookSilver = 32807,
+  kCmdLookAqua = 32808,
+  kCmdLookWindows7 = 32809,
+  kCmdPointer = 32810,
+  kCmdPlaceComponent = 32811,
+  kCmdPlaceWire = 32812,
+  kCmdSelectArea = 32813,
+  kCmdPlaceText = 32814,
+  kCmdPlaceBitmap = 32815,
+  kCmdZoomIn = 32816,
+  kCmdZoomOut = 32817,
+  kCmdZoomFit = 32818,
+  kCmdZoomOneToOne = 32819,
+  kCmdExportBlock = 32822,
+  kCmdImportBlock = 32823,
+  kCmdSaveAll = 32831,
+  kCmdPlaceGnd = 32832,
+  kCmdPlaceInput = 32833,
+  kCmdPlaceOutput = 32834,
+  kCmdPlacePwr = 32835,
+  kCmdGrid = 32865,
+  kCmdToolbarNewWorkspace = 32869,
+  kCmdToolbarOpenWorkspace = 32870,
+  kCmdToolbarSaveWorkspace = 32871,
+  kCmdNotes = 32872,
+  kCmdBringToFront = 32873,
+  kCmdSendToBack = 32874,
+  kCmdAlign = 32875,
+  kCmdReferenceGrid = 32876,
+  kCmdConnect = 32877,
+  kCmdDisconnect = 32878,
+  kCmdSync = 32879,
+  kCmdCompile = 32880,
+  kCmdDownload = 32881,
+  kCmdRun = 32882,
+  kCmdCompileDownloadRun = 32883,
+  kCmdPause = 32884,
+  kCmdStop = 32885,
+  kCmdWatchSectionsEdit = 32886,
+  kCmdMonitoring = 32887,
+  kCmdOpenWorkspace = 32890,
+  kCmdSaveWorkspace = 32891,
+  kCmdSaveWorkspaceAs = 32892,
+  kCmdCloseWorkspace = 32893,
+  kCmdConfiguration = 32900,
+  kCmdPort = 32901,
+  kCmdEnvironment = 32904,
+  kCmdFindNext = 32916,
+  kCmdCompileDownload = 32917,
+  kCmdViewCompileToolbar = 32918,
+  kCmdViewLibraryBar = 32919,
+  kCmdViewLibraryShortcut = 32920,
+  kCmdViewWorkspace = 32938,
+  kCmdViewWatches = 32940,
+  kCmdResetPaneLayout = 32941,
+  kCmdCaptureEditToolbars = 32942,
+  kCmdCaptureRunToolbars = 32944,
+  kCmdNewWorkspace = 32947,
+  kCmdQuickFbdImport = 32958,
+  kCmdOutputFiles = 32959,
+  kCmdViewPerformanceMonitor = 32962,
+  kCmdViewOutput = 32963,
+  kCmdViewDiagramTools = 32964,
+  kCmdRtcWeekTimer = 32974,
+  kCmdPrint = 57607,
+  kCmdPrintPreview = 57609,
+  kCmdCopy = 57634,
+  kCmdCut = 57635,
+  kCmdFind = 57636,
+  kCmdPaste = 57637,
+  kCmdUndo = 57643,
+  kCmdRedo = 57644,
+  kCmdCascade = 57650,
+  kCmdTile = 57651,
+  kCmdAbout = 57664,
+  kCmdExit = 57665,
+  kCmdHelp = 57666,
+  kCmdViewStandardToolbar = 59392,
+  kCmdViewStatusBar = 59393,
+};
+
 struct FrameCommand {
   uint16_t id;
   const char* text;         // menu text with its '&' mark
@@ -35,7 +127,7 @@ const char* ToolbarTooltipText(uint16_t id, char (&out)[200]);
 // Menu 128 row by row; popups nest.
 std::span<const MenuRow> MainMenuRows();
 
-// Application looks 32799 to 32809; every start applies 32804.
-inline constexpr uint16_t kFirstLook = 32799;
-inline constexpr uint16_t kLastLook = 32809;
-inline constexpr uint16_t kDefaultLook = 32804;
+// The application looks, in id order; every start applies kDefaultLook.
+inline constexpr uint16_t kFirstLook = kCmdLookWindows2000;
+inline constexpr uint16_t kLastLook = kCmdLookWindows7;
+inline constexpr uint16_t kDefaultLook = kCmdLookVisualStudio2008;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "qzstudio/mainframe/FrameCommands.h"
+
 class CommSection;
 class PLCStatus;
 
@@ -15,12 +17,24 @@ struct StatusPane {
   int32_t width;        // in pixels; 0 for the stretching message pane
 };
 
-inline constexpr uint32_t kStatusBarId = 59393;
-// The message pane, then 32922 to 32927.
+inline constexpr uint32_t kStatusBarId = kCmdViewStatusBar;
+// The indicator panes after the message pane.
+enum StatusPaneId : int32_t {
+  kPaneActivity = 32922,
+  kPaneConnection = 32923,
+  kPaneTarget = 32924,
+  kPaneMode = 32925,
+  kPaneCursor = 32926,
+  kPaneModified = 32927,
+};
 inline constexpr StatusPane kStatusPanes[] = {
-    {0, "", 0},         {32922, "ACTIVITIES", 120}, {32923, "<*>", 320},
-    {32924, "TGT", 60}, {32925, "SUPERVISOR", 60},  {32926, "X=0,Y=0", 120},
-    {32927, "-", 32},
+    {0, "", 0},
+    {kPaneActivity, "ACTIVITIES", 120},
+    {kPaneConnection, "<*>", 320},
+    {kPaneTarget, "TGT", 60},
+    {kPaneMode, "SUPERVISOR", 60},
+    {kPaneCursor, "X=0,Y=0", 120},
+    {kPaneModified, "-", 32},
 };
 
 // Bits of the modified flags.
@@ -34,15 +48,15 @@ class StatusBarTexts {
   void SetStatusText(const char* text);
   // One tick of the frame timer.
   void TickStatusText();
-  // Pane 32922: the status text while it lasts, else "Ready".
+  // kPaneActivity: the status text while it lasts, else "Ready".
   std::string ActivityText() const;
   // "X: %d,Y: %d (%s)".
   void SetCursorText(int32_t x, int32_t y, const char* name);
   const std::string& GetCursorText() const { return cursorText_; }
 
-  // Pane 32923 from the communication settings and the controller's status.
+  // kPaneConnection from the communication settings and the controller's status.
   static std::string ConnectionText(const CommSection& comm, const PLCStatus& status);
-  // Pane 32927: "" or "*", "W" and/or "D", "*".
+  // kPaneModified: "" or "*", "W" and/or "D", "*".
   static std::string ModifiedFlagsText(uint32_t flags);
 
  private:

@@ -1,5 +1,7 @@
 // The main frame's four toolbars: title, resource id, the bitmap of their disabled
-// images, their buttons (0 = separator) and the command that shows or hides them.
+// images, their buttons (0 = separator) and the command that shows or hides them;
+// and the images of the commands, named in a free icon theme, that the buttons and
+// the menu entries of those commands show.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +24,9 @@ std::span<const ToolbarDefinition> ToolbarDefinitions();
 // The toolbar of that id or of that show/hide command, or null.
 const ToolbarDefinition* FindToolbar(int32_t id);
 const ToolbarDefinition* FindToolbarByToggle(uint16_t command);
+
+// The icon theme the command images come from (Debian's breeze-icon-theme).
+inline constexpr const char* kCommandImageTheme = "breeze";
+// The theme's name of the image of a toolbar command, chosen by its meaning; null
+// for a command without one.
+const char* CommandImageName(uint16_t command);

@@ -10,16 +10,15 @@
 #include <functional>
 #include <span>
 
-#include "qzstudio/controls/ContextMenu.h"
-#include "qzstudio/controls/kQC_OutputWindow.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/controls/qt/kQC_OutputWindow.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 
 class kQC_Process;
 
 inline constexpr int kOutputPaneId = 32791;
-inline constexpr uint32_t USERMSG_GOTO_SOURCE = 1430;
-inline constexpr uint32_t USERMSG_GOTO_SOURCE_IF_OPEN = 1432;
 
 // Tab text codes.
 enum : int { kTabBuild = 300, kTabDebug = 301, kTabFind = 302 };

@@ -7,18 +7,18 @@
 #include "commons/text/typ1131.h"
 #include "commons/vars/variablesmanager.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/plctables/BoardPinTable.h"
 #include "qzstudio/plctables/VariableAttributeText.h"
 
 namespace {
 
-constexpr int kInternalError = -5;
 constexpr uint16_t kNameNumberBase = 100;
 constexpr uint8_t kGroupWidths[] = {32, 16, 8};
 
 int Internal(int line) {
-  RaiseError(kInternalError, 1, 1, __FILE__, line, nullptr);
+  RaiseError(kInternal, 1, 1, __FILE__, line, nullptr);
   return 0;
 }
 
@@ -228,7 +228,7 @@ int32_t PLCWordTableManager::AllocateAutoVar(AliasVariable* v, AliasVariablePtrI
     CompilerMessagePushError(platform::Format("Can't map the variable named <%s>: its type has no direct address form",
                                               v->tagName.GetSafeString())
                                  .c_str(),
-                             "CNF", kConfigErrorCannotMap);
+                             "CNF", codes::kConfigCannotMap);
     return 0;
   }
   WordSlot slot;

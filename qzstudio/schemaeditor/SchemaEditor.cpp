@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/vars/kQVariant.h"
@@ -424,12 +425,17 @@ uint16_t SchemaEditor::GetHighestInstanceNumber() const {
   return anyAlive ? highest : 1;
 }
 
-void SchemaEditor::FixMissingInstanceNumbers() {
-  ForEachLive(kSchemaComponent, [this](SchemaObject* object, uint16_t) {
+void SchemaEditor::FixInstanceNumbers() {
+  std::vector<bool> taken(0x10000);
+  ForEachLive(kSchemaComponent, [this, &taken](SchemaObject* object, uint16_t) {
     auto* component = static_cast<SchemaComponent*>(object);
-    if (component->instance != 0) return;
+    const uint16_t stored = component->instance;
+    if (stored != 0 && !taken[stored]) {
+      taken[stored] = true;
+      return;
+    }
     component->instance = NextInstanceNumber();
-    RaiseSheetFault("component without an instance number");
+    RaiseSheetFault(stored == 0 ? "component without an instance number" : "repeated instance number");
   });
 }
 

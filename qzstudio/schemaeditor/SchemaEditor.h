@@ -107,7 +107,9 @@ class SchemaEditor : public Schema {
   // ---- Numbers and references ----------------------------------------------------
   uint16_t NextInstanceNumber();
   uint16_t GetHighestInstanceNumber() const;
-  void FixMissingInstanceNumbers();
+  // A fresh number (3500 reported) for every component without one and for every
+  // later component whose number an earlier one holds.
+  void FixInstanceNumbers();
   SchemaComponent* FindComponentByInstance(uint16_t instance) const;
   int AllocPlugNumbers(SchemaComponent& component);
   uint16_t GetHighestPlugNodeNumber() const;

@@ -436,7 +436,7 @@ int SchemaEditor::SerializeExportBlock(kQC_Stream& stream, platform::Point& anch
 
 int SchemaEditor::FinishLoad(bool quiet) {
   instanceCounter_ = GetHighestInstanceNumber();
-  FixMissingInstanceNumbers();
+  FixInstanceNumbers();
   if (!quiet) {
     RefreshLabels();
     if (view_) view_->UpdatePageSummary(summary_);

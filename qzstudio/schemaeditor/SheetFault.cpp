@@ -4,6 +4,7 @@
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/RaiseError.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const char* SourceName(const std::source_location& where) {
 }  // namespace
 
 int RaiseSheetFault(const char* info, std::source_location where) {
-  return RaiseError(kSheetFaultCode, 0, 1, SourceName(where), static_cast<int>(where.line()), info);
+  return RaiseError(codes::kSheetFault, 0, 1, SourceName(where), static_cast<int>(where.line()), info);
 }
 
 void TraceSheet(const char* text, std::source_location where) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "commons/streams/RaiseError.h"
-#include "platform/SaveFile.h"
 #include "qzstudio/serialize/PinConfigChunk.h"
 #include "qzstudio/serialize/VariablesChunk.h"
 #include "qzstudio/watches/WatchesChunk.h"
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr const char* kSource = "ProjectConfigurationFile.cpp";
-constexpr int kInternal = -5;
 constexpr int kHeaderSize = 258;
 constexpr int kVersionAt = 128;
 constexpr const char kSignature[] = "Tarvex Project Configuration File\r\n\x1a$";
@@ -88,6 +86,10 @@ int ProjectConfigurationFile_Serialize(kQC_Stream& stream, ProjectConfiguration&
 
 int ProjectConfigurationFile_Save(const char* path, ProjectConfiguration& project) {
   platform::SaveFile save(path);
+  return ProjectConfigurationFile_Stage(save, project) == 1 && save.Commit() ? 1 : 0;
+}
+
+int ProjectConfigurationFile_Stage(platform::SaveFile& save, ProjectConfiguration& project) {
   if (!save.Begin()) return 0;
   kQC_Stream stream;
   if (!stream.Open(save.TempPath().c_str(), kQC_Stream::kWrite)) return 0;
@@ -97,7 +99,7 @@ int ProjectConfigurationFile_Save(const char* path, ProjectConfiguration& projec
   } catch (const kQC_FileError&) {
     return 0;
   }
-  return save.Commit() ? 1 : 0;
+  return 1;
 }
 
 int ProjectConfigurationFile_Load(const char* path, ProjectConfiguration& project) {

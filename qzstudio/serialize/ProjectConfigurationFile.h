@@ -11,6 +11,7 @@
 #include "commons/vars/AliasVariable.h"
 #include "commons/vars/WatchManager.h"
 #include "commons/xml/pinproperties.h"
+#include "platform/SaveFile.h"
 #include "qzstudio/serialize/ConfigurationArchive.h"
 
 // What the file holds: the project's objects, and the board's connector pins that
@@ -33,5 +34,8 @@ int ProjectConfigurationFile_Serialize(kQC_Stream& stream, ProjectConfiguration&
 // Saves through a temporary file beside `path` and a rename: 1, or 0 with the old
 // file intact.
 int ProjectConfigurationFile_Save(const char* path, ProjectConfiguration& project);
+// The first half of a save: the file written whole into the temporary file of
+// `save` (begun here), which the caller commits. 1, or 0.
+int ProjectConfigurationFile_Stage(platform::SaveFile& save, ProjectConfiguration& project);
 // Loads the file: 1, or 0 when it cannot be opened, is cut short or does not match.
 int ProjectConfigurationFile_Load(const char* path, ProjectConfiguration& project);

@@ -6,6 +6,7 @@
 
 #include "commons/records/LittleEndian.h"
 #include "commons/streams/ByteBuffer.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchData.h"
@@ -202,14 +203,14 @@ void Disconnect(const Request&, Reply& reply) {
 void Synchronize(const Request&, Reply& reply) {
   ProjectInfoRecord controller, project;
   const int result = GetPlcRequestLayer().Synchronize(controller, project);
-  const bool matches = result == 3104;
+  const bool matches = result == codes::kSyncComplete;
   reply.Status(matches, matches ? 0 : result);
   if (matches) ProjectInfo::Encode(controller, reply.Data(4));
 }
 
 void Download(const Request&, Reply& reply) {
   const int result = GetPlcRequestLayer().Download();
-  reply.Status(result == 3040, result);
+  reply.Status(result == codes::kDownloadComplete, result);
 }
 
 void ReadMemory(const Request& r, Reply& reply) {
@@ -282,12 +283,12 @@ const Handler* FindHandler(uint16_t code) {
   return nullptr;
 }
 
-// A refused request: status 255 and 3099; the id requests keep their id at 0.
+// A refused request: status 255 and codes::kLiveControlRefused; the id requests keep their id at 0.
 void Refuse(const Request& r, const Handler& h) {
   if (h.replySize == 0) return;
   Reply reply(h.replySize, h.statusAt);
   if (h.statusAt == 4) reply.Put(0, r.Get<uint32_t>(0));
-  reply.Status(false, kLiveControlRefused);
+  reply.Status(false, codes::kLiveControlRefused);
   reply.Send(r);
 }
 

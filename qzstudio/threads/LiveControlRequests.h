@@ -1,7 +1,7 @@
 // The requests of the live-control thread: each client puts a request into the
 // thread's dispatcher queue (id 1000) and, where an answer exists, gets the reply
 // code request + 1000 from the thread. A request taken while the thread is not
-// online is refused (status byte 255, result 3099, nothing sent to the controller),
+// online is refused (status byte 255, result codes::kLiveControlRefused, nothing sent to the controller),
 // except connect and debugger requests. All fields are little-endian.
 #pragma once
 
@@ -10,7 +10,6 @@
 constexpr uint16_t SUBSCRIBER_LIVECONTROL = 1000;
 constexpr uint16_t SUBSCRIBER_MAINFRAME = 1230;
 constexpr uint16_t kLiveControlReplyOffset = 1000;
-constexpr int kLiveControlRefused = 3099;
 constexpr uint8_t kLiveControlFailed = 255;
 
 enum : uint16_t {

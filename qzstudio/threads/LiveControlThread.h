@@ -1,7 +1,7 @@
 // The live-control thread: the one worker that talks to the controller while a
 // connection exists. It serves the requests of its dispatcher queue (id 1000),
 // polls the controller's status, reconnects (a fourth failed poll after a good one
-// ends it with 3900; polls that fail before the first good one only wait, so a
+// ends it with kConnectionBroken; polls that fail before the first good one only wait, so a
 // thread started ahead of a connect waits for it), reads the watch and animation packets while the controller
 // runs, and paces itself to its period. It ends on its break flag and posts
 // USERMSG_THREAD_COMPLETE with the process code 10 to the main frame.
@@ -10,11 +10,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "qzlang/MessageCodes.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/watches/WatchData.h"
 
-constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
 constexpr int PROCESS_LIVECONTROL = 10;
-constexpr int kConnectionBroken = 3900;
+constexpr int kConnectionBroken = codes::kCommunicationBroken;
 
 struct LiveControlThreadControl {
   std::atomic<int32_t> breakFlag{0};

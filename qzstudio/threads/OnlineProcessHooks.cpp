@@ -1,9 +1,9 @@
 #include "qzstudio/threads/OnlineProcessHooks.h"
 
+#include "qzstudio/build/BuildContext.h"
+#include "qzstudio/build/BuildThread.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
-#include "qzstudio/targets/BuildContext.h"
-#include "qzstudio/targets/BuildThread.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/variables/VariablesMapping.h"
 #include "qzstudio/watches/WatchInfoManager.h"

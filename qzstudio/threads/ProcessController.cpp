@@ -13,6 +13,7 @@
 #include "platform/SocketAddress.h"
 #include "platform/UiEvents.h"
 #include "plclink/plclink.h"
+#include "qzlang/MessageCodes.h"
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -27,21 +28,20 @@
 namespace {
 
 constexpr const char* kProcessControllerSource = "ProcessController.cpp";
-constexpr int kInternal = -5;
 constexpr uint32_t kCompileOk = 0x20;
 constexpr int kCompileFailedFlags = 0xE6;
 constexpr uint16_t kReplyBytes = 1024;
-constexpr int kSyncMatches = 3104;
-constexpr int kDownloadDone = 3040;
 constexpr uint8_t kCloseProgressCommand = 14;
-constexpr int kHostUnreachable = 3071;
 
 uint16_t ResultOf(const std::vector<uint8_t>& reply) {
   return reply.size() >= 4 ? DecodeLittleEndian<uint16_t>(reply.data() + 2) : 0;
 }
 uint8_t StatusOf(const std::vector<uint8_t>& reply) { return reply.empty() ? 0xFF : reply[0]; }
 
-bool IsSuccessCode(int code) { return code == 0 || code == 3040 || code == 3041 || code == 3100 || code == 3105; }
+bool IsSuccessCode(int code) {
+  return code == 0 || code == codes::kDownloadComplete || code == codes::kConnectOk ||
+         code == codes::kCompiledWithoutErrors || code == codes::kSyncProgramAreaEmpty;
+}
 
 void CopyText(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
@@ -286,7 +286,7 @@ bool ProcessController::HandleReply(uint16_t code, const std::vector<uint8_t>& r
 
 bool ProcessController::OpEndRunStop(uint16_t code, const std::vector<uint8_t>& reply) {
   if (StatusOf(reply) != 0) {
-    ShowOperationStatus(PlcRequestLayer::kCantTalk);
+    ShowOperationStatus(codes::kNoAnswer);
     return false;
   }
   PLCStatus& plc = GetPLCStatus();
@@ -368,7 +368,7 @@ void ProcessController::OnThreadComplete(uintptr_t result, intptr_t process) {
 }
 
 void ProcessController::EndCompile(int result) {
-  const bool ok = result == kCompileSucceeded;
+  const bool ok = result == codes::kCompiledWithoutErrors;
   if (ok) statusWord_ |= kCompileOk;
   RunningProcessMask_Remove(RUNNING_BUILD);
   if (ok) {
@@ -416,7 +416,7 @@ void ProcessController::EndProcess(int process, int result) {
   switch (process) {
     case PROCESS_COMPILE:
       EndCompile(result);
-      succeeded = result == kCompileSucceeded;
+      succeeded = result == codes::kCompiledWithoutErrors;
       break;
     case PROCESS_LIVECONTROL: shown = EndLiveControl(); break;
     case PROCESS_AUTOTEST:
@@ -439,7 +439,7 @@ void ProcessController::EndProcess(int process, int result) {
 void ProcessController::ShowOperationStatus(int code) {
   const char* message = GetMessageByCode(static_cast<unsigned short>(code));
   std::string text = message != nullptr ? message : "";
-  if (code == kHostUnreachable) {
+  if (code == codes::kHostUnreachable) {
     text = platform::Format(text.c_str(), platform::DottedAddress(GetIDEConfiguration().comm.lanAddress).c_str());
   }
   const bool success = IsSuccessCode(code);

@@ -12,6 +12,7 @@
 
 #include "commons/streams/ByteList.h"
 #include "platform/MessageSink.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/threads/ProcessUi.h"
 
 enum : uint8_t {
@@ -24,9 +25,6 @@ enum : uint8_t {
   PROCESS_SYNC = 8,
   PROCESS_AUTOTEST = 14,
 };
-
-constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
-constexpr int kCompileSucceeded = 3100;
 
 // What the queue starts beyond the live-control thread: the build (which sets bit
 // 0x4 of the running-process mask while it runs and posts USERMSG_THREAD_COMPLETE

@@ -8,26 +8,25 @@
 #include "commons/vars/dynwatch.h"
 #include "commons/vars/variablesmanager.h"
 #include "platform/Format.h"
+#include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plctables/BoardPinTable.h"
 #include "qzstudio/plctables/PLCWordTableManager.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
-#include "qzstudio/targets/TargetBoard.h"
 #include "qzstudio/variables/BuildWorkspace.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
 
-constexpr int kInternalError = -5;
 constexpr int16_t kScratchCapacity = 20000;
 constexpr int16_t kScratchPickRadius = 4;
 constexpr int32_t kScratchSheetSize = 1000;
 
 int Internal(int line) {
-  RaiseError(kInternalError, 1, 1, __FILE__, line, nullptr);
+  RaiseError(kInternal, 1, 1, __FILE__, line, nullptr);
   return 0;
 }
 

@@ -27,8 +27,8 @@ int VariablesMapping_ResolveAddress(DirectAddress& record, const char* text);
 // The address a memory block refers to: its variable text when that is a direct
 // address (translated when it lies in a translated table), else the address of the
 // project variable its name text names. 1 with `out` (and `record` when given)
-// set; 0 with message 4007 when the name is not a mapped variable; 1 and nothing
-// mapped for a symbol that is no memory component.
+// set; 0 with message codes::kConfigUndefinedName when the name is not a mapped
+// variable; 1 and nothing mapped for a symbol that is no memory component.
 int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const SymbolV200* symbol, const char* name,
                              const char* variable);
 // Stores in every watch entry the address its item stands for: its component's

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 
@@ -14,20 +15,20 @@ class NoLayer : public PlcRequestLayer {
   char GetDeviceLetter(int) override { return 'F'; }
   uint8_t GetPortKind() override { return 0; }
   uint16_t GetStation() override { return 0; }
-  int Control(tagPLCLINK&, tagDEVICE_INFO*, void*) override { return kCantTalk; }
-  int SendDebuggerRequest(PLCStr&) override { return kCantTalk; }
-  int Connect() override { return kCantTalk; }
-  int Disconnect() override { return kCantTalk; }
-  int ReadStatusChar(char&) override { return kCantTalk; }
+  int Control(tagPLCLINK&, tagDEVICE_INFO*, void*) override { return codes::kNoAnswer; }
+  int SendDebuggerRequest(PLCStr&) override { return codes::kNoAnswer; }
+  int Connect() override { return codes::kNoAnswer; }
+  int Disconnect() override { return codes::kNoAnswer; }
+  int ReadStatusChar(char&) override { return codes::kNoAnswer; }
   int ReadCycleStatistics(tagPLCSTATUS& status) override {
     std::memset(&status, 0, sizeof status);
     return 1;
   }
-  int Synchronize(ProjectInfoRecord&, ProjectInfoRecord&) override { return kCantTalk; }
-  int Download() override { return kCantTalk; }
+  int Synchronize(ProjectInfoRecord&, ProjectInfoRecord&) override { return codes::kNoAnswer; }
+  int Download() override { return codes::kNoAnswer; }
   int Run() override { return 0; }
   int Stop() override { return 0; }
-  int ReadMemory(const uint8_t*, uint8_t*, uint8_t*, uint16_t) override { return kCantTalk; }
+  int ReadMemory(const uint8_t*, uint8_t*, uint8_t*, uint16_t) override { return codes::kNoAnswer; }
 };
 
 NoLayer noLayer;

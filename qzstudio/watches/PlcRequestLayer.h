@@ -2,7 +2,7 @@
 // functions over the controller link): the device letter, port kind and station of
 // the communication settings, one link request, and the compound operations the
 // live-control requests carry out. The program installs its layer once; until then
-// every request fails with 3002.
+// every request fails with codes::kNoAnswer.
 //
 // TrackCommunicationErrors keeps the communication flags of the PLC status record
 // from the result of every link request the online control makes itself.
@@ -15,8 +15,6 @@
 
 class PlcRequestLayer {
  public:
-  static constexpr int kCantTalk = 3002;
-
   virtual ~PlcRequestLayer() = default;
 
   // 'G' for UDP, 'F' otherwise; with `sendAddress` the controller address goes out first.
@@ -31,15 +29,16 @@ class PlcRequestLayer {
   // Open, connect, read the status: the first non-zero result, else 0.
   virtual int Connect() = 0;
   virtual int Disconnect() = 0;
-  // 0 with the run-state character, or 3002.
+  // 0 with the run-state character, or codes::kNoAnswer.
   virtual int ReadStatusChar(char& state) = 0;
   // Zeroes the block, then fills it from command 42 when that succeeds. 1.
   virtual int ReadCycleStatistics(tagPLCSTATUS& status) = 0;
-  // Compares the controller's program with the project's information file: 3104,
-  // 3102, 3103, 3105 or a link result; the records are filled on 3104 (and when the
+  // Compares the controller's program with the project's information file:
+  // codes::kSyncComplete, kSyncNoInfoFile, kSyncMismatch, kSyncProgramAreaEmpty or a
+  // link result; the records are filled on kSyncComplete (and when the
   // check words match but the compiler was too old).
   virtual int Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project) = 0;
-  // 3040 on success, else the link result.
+  // codes::kDownloadComplete on success, else the link result.
   virtual int Download() = 0;
   // 1 when the controller accepted the command, else 0.
   virtual int Run() = 0;

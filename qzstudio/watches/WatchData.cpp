@@ -6,6 +6,7 @@
 
 #include "commons/vars/dynwatch.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kSource = "WatchData.cpp";
 constexpr int kTries = 3;
-constexpr int kAnimationReadBusy = 3007;
 constexpr uint8_t kAnimationArea = 0x80;
 constexpr int kDumpEvery = 20;
 
@@ -107,7 +107,7 @@ int Upload(const WitTable& table, int animation) {
   if (step == Step::Quit) return 0;
   if (step == Step::Failed) {
     OutputWrite('B', "Watch locking failure\n");
-    return PlcRequestLayer::kCantTalk;
+    return codes::kNoAnswer;
   }
   TraceWrite('B', "PLCControl_SetWitData: Setting\n");
   std::vector<uint8_t> bytes = table.bytes;
@@ -119,14 +119,14 @@ int Upload(const WitTable& table, int animation) {
   if (step == Step::Quit) return 0;
   if (step == Step::Failed) {
     OutputWrite('B', "Setting watch data failure\n");
-    return PlcRequestLayer::kCantTalk;
+    return codes::kNoAnswer;
   }
   TraceWrite('B', "PLCControl_SetWitData: Unlocking\n");
   step = TryThreeTimes(23, "Failure performing watch un-locking\n", none);
   if (step == Step::Quit) return 0;
   if (step == Step::Failed) {
     OutputWrite('B', "Watch locking failure\n");
-    return PlcRequestLayer::kCantTalk;
+    return codes::kNoAnswer;
   }
   TraceWrite('B', "PLCControl_SetWitData: OK\n");
   return 0;
@@ -166,7 +166,7 @@ int ReadAnimation(int& error, std::vector<uint8_t>& animation) {
   WatchManager& part = GetWatchInfoManager().GetAnimationManager();
   uint32_t tag = 0;
   const int result = ReadPacket(kAnimationArea, part.GetWatchAreaWords(), animation, tag);
-  if (result == kAnimationReadBusy) return result;
+  if (result == codes::kUserBreak) return result;
   if (result != 0) {
     TrackCommunicationErrors(result, kSource, __LINE__);
     error = 1;

@@ -13,9 +13,7 @@
 
 #include "commons/vars/WatchManager.h"
 #include "platform/MessageSink.h"
-
-// Posted to the debug diagram's view after a successful animation read.
-constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
+#include "qzstudio/core/UserMessages.h"
 
 // The words one read-data reply carries at most.
 constexpr uint16_t kWatchBlockWords = 126;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kSource = "workspace/workspacemanager";
 constexpr const char* kSourceFilesName = "Source Files";
-constexpr int kWalkError = -5;
 constexpr int kListError = 600;
 
 struct TypeLook {
@@ -50,6 +49,9 @@ constexpr int32_t kModifiedDocument = 5;
 WorkspaceManager::WorkspaceManager() { archive_.Initialize(); }
 
 WorkspaceManager::~WorkspaceManager() {
+  if (DocumentItemObserver* observer = SetDocumentItemObserver(nullptr); observer != this) {
+    SetDocumentItemObserver(observer);
+  }
   SetOpened(0);
   // The tree's window may be gone by now: only the items go.
   tree_ = nullptr;
@@ -301,6 +303,13 @@ WorkspaceItem* WorkspaceManager::GetItemBySerial(uint16_t serial, int* index) {
   return Find([serial](const WorkspaceItem& item) { return item.serial == serial; }, index);
 }
 
+bool WorkspaceManager::DocumentItemStateChanged(uint16_t documentId, int32_t state) {
+  WorkspaceItem* item = GetItemById(documentId);
+  if (item == nullptr) return false;
+  SetItemModified(item, state);
+  return true;
+}
+
 WorkspaceItem* WorkspaceManager::GetItemById(uint16_t documentId) {
   if (documentId == 0) return nullptr;
   return Find([documentId](const WorkspaceItem& item) { return item.documentId == documentId; }, nullptr);
@@ -332,7 +341,7 @@ int WorkspaceManager::BeginIteration() {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   const auto free = std::find(inUse_.begin(), inUse_.end(), false);
   if (free == inUse_.end()) {
-    RaiseError(kWalkError, 1, 1, kSource, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
     return kNoSlot;
   }
   *free = true;
@@ -366,7 +375,7 @@ void WorkspaceManager::EndIteration(int slot) {
   if (slot == kNoSlot) return;
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (slot < 0 || slot >= kCursorCount || !inUse_[static_cast<std::size_t>(slot)]) {
-    RaiseError(kWalkError, 1, 1, kSource, __LINE__, nullptr);
+    RaiseError(kInternal, 1, 1, kSource, __LINE__, nullptr);
     return;
   }
   inUse_[static_cast<std::size_t>(slot)] = false;
@@ -521,5 +530,7 @@ WorkspaceManager& GetWorkspaceManager() {
   // Built after the IDE's other shared objects, so it goes before them.
   GetWorkspaceState();
   static WorkspaceManager manager;
+  static DocumentItemObserver* const previous = SetDocumentItemObserver(&manager);
+  (void)previous;
   return manager;
 }

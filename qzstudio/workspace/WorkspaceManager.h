@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "commons/archive/ArchivePlus.h"
+#include "commons/streams/ReplaceFile.h"
 #include "qzstudio/controls/TreeControl.h"
+#include "qzstudio/docbase/QZ3BaseDoc.h"
 #include "qzstudio/variables/BuildWorkspace.h"
 #include "qzstudio/workspace/WorkspaceItem.h"
 
@@ -42,7 +44,7 @@ class WorkspaceFrame {
   virtual void CloseItemDocument(const WorkspaceItem& item) = 0;
 };
 
-class WorkspaceManager : public BuildWorkspace {
+class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
  public:
   static constexpr int kCursorCount = 8;
   // The slot of a walk that could not begin: its walk finds no item.
@@ -132,6 +134,8 @@ class WorkspaceManager : public BuildWorkspace {
 
   int DocumentClosed(QZ3BaseDoc* document);
   void SetItemModified(WorkspaceItem* item, int32_t flag) { item->itemModified = flag; }
+  // A document's item state reaches the item of its id.
+  bool DocumentItemStateChanged(uint16_t documentId, int32_t state) override;
   // 0 when the item is unknown or the name is refused as by InsertItem.
   int RenameItem(WorkspaceItem* item, const char* newName);
   void SetTreeText(const WorkspaceItem& item);
@@ -154,6 +158,12 @@ class WorkspaceManager : public BuildWorkspace {
   // The .qzw file.
   // 1 when written; 0, the old file and the modified flag kept, when it could not be.
   int SaveWorkspaceFile(const char* path);
+  // A save in two steps, so that another file can be staged between them: the file
+  // of the tree written whole into `staged` (the workspace file's replacement), its
+  // bytes in `bytes`; then the replacement put in place. Each false, with the error
+  // raised, when it could not be; only the commit clears the modified flag.
+  bool StageWorkspaceFile(FileReplacement& staged, std::vector<uint8_t>& bytes);
+  bool CommitWorkspaceFile(FileReplacement& staged);
   // 1 when loaded; 0 (internal error for a malformed file) with only the workspace
   // and Variables left when the file cannot be read or holds what it cannot.
   int LoadWorkspaceFile(const char* path, const char* projectFolder);
@@ -178,6 +188,7 @@ class WorkspaceManager : public BuildWorkspace {
   std::optional<WorkspaceItem> ItemAtCursor(int slot);
 
   bool WriteTree();
+  bool FailSave(int line, const std::string& path);
   bool WriteChildren(uint32_t archiveParent, TreeNode parent);
   uint32_t WriteItem(uint32_t archiveParent, const WorkspaceItem& item);
   bool ReadTree(const char* projectFolder);
@@ -222,5 +233,5 @@ class WorkspaceWalk {
   int slot_;
 };
 
-// The one workspace of the IDE.
+// The one workspace of the IDE; the documents report their item states to it.
 WorkspaceManager& GetWorkspaceManager();

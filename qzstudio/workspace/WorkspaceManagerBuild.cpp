@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kBuildSource = "workspace/workspacemanagerbuild";
-constexpr int kAccessError = -5;
 constexpr int kReadError = 18;
 
 // The sheet of the item's open document: a copy with its page setup.
@@ -24,7 +23,7 @@ int CopyDocumentSheet(SchemaEditor& sheet, SchemaEditor& open) {
 int ReadSheetFile(SchemaEditor& sheet, const std::string& path) {
   kQC_Stream stream;
   if (stream.Open(path.c_str(), kQC_Stream::kRead) != 1) {
-    RaiseError(kAccessError, 1, 1, kBuildSource, __LINE__, path.c_str());
+    RaiseError(kInternal, 1, 1, kBuildSource, __LINE__, path.c_str());
     return 0;
   }
   int read = 0;
@@ -58,7 +57,7 @@ int WorkspaceManager::LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceIte
     std::lock_guard<std::recursive_mutex> hold(lock_);
     const WorkspaceItem* item = GetItemById(wanted.id);
     if (item == nullptr) {
-      RaiseError(kAccessError, 1, 1, kBuildSource, __LINE__, wanted.fileName.c_str());
+      RaiseError(kInternal, 1, 1, kBuildSource, __LINE__, wanted.fileName.c_str());
       return 0;
     }
     path = item->filePath;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kManagerFileSource = "workspace/workspacemanager";
-constexpr int kWorkspaceError = -5;
 // Node names are read into buffers of this size, record data into the larger one.
 constexpr int kNameBuffer = 64;
 constexpr uint32_t kDataBuffer = 512;
@@ -41,19 +40,35 @@ std::string JoinStoredPath(const std::string& folder, const std::string& relativ
 // ---------------------------------------------------------------- writing
 
 int WorkspaceManager::SaveWorkspaceFile(const char* path) {
+  if (path == nullptr) {
+    FailSave(__LINE__, "");
+    return 0;
+  }
+  FileReplacement staged(path);
+  std::vector<uint8_t> bytes;
+  return StageWorkspaceFile(staged, bytes) && CommitWorkspaceFile(staged) ? 1 : 0;
+}
+
+bool WorkspaceManager::StageWorkspaceFile(FileReplacement& staged, std::vector<uint8_t>& bytes) {
   uint8_t header[ArchivePlus::kHeaderSize] = {};
   std::memcpy(header, kWorkspaceSignature, std::strlen(kWorkspaceSignature));
   header[kSignatureSize] = static_cast<uint8_t>(kWorkspaceVersion & 0xFF);
   header[kSignatureSize + 1] = static_cast<uint8_t>(kWorkspaceVersion >> 8);
-  const bool written = path != nullptr && WriteTree() && archive_.SetFile(path, header) == ArchivePlus::kOk &&
-                       archive_.SaveToFile() == ArchivePlus::kOk;
-  if (!written) {
-    const std::string why = std::string("The workspace could not be written to ") + (path != nullptr ? path : "");
-    RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, __LINE__, why.c_str());
-    return 0;
-  }
+  const bool written = staged.Ready() && WriteTree() && archive_.FileImage(header, bytes) &&
+                       staged.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+  return written || FailSave(__LINE__, staged.Target());
+}
+
+bool WorkspaceManager::CommitWorkspaceFile(FileReplacement& staged) {
+  if (!staged.Commit()) return FailSave(__LINE__, staged.Target());
   modified_ = 0;
-  return 1;
+  return true;
+}
+
+bool WorkspaceManager::FailSave(int line, const std::string& path) {
+  const std::string why = "The workspace could not be written to " + path;
+  RaiseError(kInternal, 1, 1, kManagerFileSource, line, why.c_str());
+  return false;
 }
 
 bool WorkspaceManager::WriteTree() {
@@ -120,7 +135,7 @@ int WorkspaceManager::LoadWorkspaceFile(const char* path, const char* projectFol
 }
 
 int WorkspaceManager::FailLoad(int line, const std::string& why) {
-  RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, line, why.c_str());
+  RaiseError(kInternal, 1, 1, kManagerFileSource, line, why.c_str());
   const std::string folder = folder_;
   CreateDefaultTree(0, nullptr, 0);
   folder_ = folder;
@@ -187,7 +202,7 @@ bool WorkspaceManager::ReadTree(const char* projectFolder) {
         if (topTree == kNoNode) return Refuse("a refused folder name: " + folderName);
         if (!ReadChildren(child, topTree, 3, projectFolder)) return false;
       } else {
-        RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, __LINE__, "an unexpected item under a project");
+        RaiseError(kInternal, 1, 1, kManagerFileSource, __LINE__, "an unexpected item under a project");
       }
       child = nextChild;
     }
@@ -247,7 +262,7 @@ bool WorkspaceManager::ReadChild(uint32_t archiveNode, WorkspaceItem& item, Tree
 int WorkspaceManager::GetFileKind(const char* path) {
   platform::File file;
   if (path == nullptr || !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) {
-    RaiseError(kWorkspaceError, 1, 1, kManagerFileSource, __LINE__, path);
+    RaiseError(kInternal, 1, 1, kManagerFileSource, __LINE__, path);
     return 0;
   }
   uint8_t header[ArchivePlus::kHeaderSize] = {};

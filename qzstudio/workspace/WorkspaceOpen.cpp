@@ -1,7 +1,9 @@
 #include "qzstudio/workspace/WorkspaceOpen.h"
 
+#include "platform/Format.h"
 #include "platform/SaveFile.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
 
@@ -36,7 +38,15 @@ WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why) {
     return notLoaded("the workspace file is damaged or cut short");
   }
   RemoveStaleSavesOf(workspace, path);
-  if (LoadWorkspaceProjectFile(path) == 1) return kWorkspaceOpened;
+  if (LoadWorkspaceProjectFile(path) == 1) {
+    if (!WorkspaceProjectFileMatches(path)) {
+      OutputWrite('W', platform::Format("Warning: %s was not saved together with %s: the project's variables, watches "
+                                        "and settings may belong to another version of the workspace\n",
+                                        WorkspaceProjectFilePath(path), path)
+                           .c_str());
+    }
+    return kWorkspaceOpened;
+  }
   workspace.SetOpened(0);
   return kWorkspaceProjectMissing;
 }

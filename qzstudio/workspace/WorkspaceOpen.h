@@ -13,5 +13,7 @@ enum WorkspaceOpenResult : int {
 // Loads the .qzw file into the workspace (and so into the pane's tree) and the
 // project configuration file beside it. Only a workspace with both is open (the
 // build's); one that does not load leaves only Workspace and Variables.
-// `why`, when given, tells why a workspace was not loaded.
+// `why`, when given, tells why a workspace was not loaded. A project configuration
+// file saved with another version of the workspace file loads, with a warning on
+// the build page of the Output pane.
 WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why = nullptr);

@@ -1,17 +1,46 @@
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
 
+#include "commons/archive/Crc32.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/vars/variablesmanager.h"
+#include "platform/File.h"
+#include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
-#include "qzstudio/targets/TargetBoard.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 
 namespace {
 
+// Where the configuration archive keeps the check value of the workspace file; 0
+// stands for no stamp.
+constexpr const char* kStampPath = "\\Workspace";
+constexpr const char* kStampKey = "FileCrc";
+
 ProjectConfiguration OpenProject() {
   return {GetProjectVariables(), GetWatchInfoManager().GetWatchManager(), GetPinConfiguration(),
           GetConfigurationArchive(), [](PinPropertiesList& pins) { TargetBoard_BuildPinTable(pins); }};
+}
+
+uint32_t CheckValue(const uint8_t* bytes, std::size_t size) { return ~Crc32Reflected(0xFFFFFFFFu, bytes, size); }
+
+// The check value of the file at `path`; 0 when it cannot be read.
+uint32_t FileCheckValue(const std::string& path) {
+  platform::File file;
+  if (!file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting)) return 0;
+  const int64_t size = file.Size();
+  if (size < 0) return 0;
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+  if (file.Read(bytes.data(), bytes.size()) != size) return 0;
+  return CheckValue(bytes.data(), bytes.size());
+}
+
+ProjectConfiguration StampedProject(uint32_t workspaceCheck) {
+  ProjectConfiguration project = OpenProject();
+  project.archive.TargetName() = GetWorkspaceState().GetTargetName();
+  // An archive that holds nothing may not have its store yet.
+  if (project.archive.Tree().IsEmpty()) project.archive.Initialize();
+  project.archive.WriteValue(kStampPath, kStampKey, workspaceCheck);
+  return project;
 }
 
 }  // namespace
@@ -37,7 +66,17 @@ int LoadWorkspaceProjectFile(const char* workspacePath) {
 }
 
 int SaveWorkspaceProjectFile(const char* workspacePath) {
-  ProjectConfiguration project = OpenProject();
-  project.archive.TargetName() = GetWorkspaceState().GetTargetName();
+  ProjectConfiguration project = StampedProject(FileCheckValue(workspacePath != nullptr ? workspacePath : ""));
   return ProjectConfigurationFile_Save(WorkspaceProjectFilePath(workspacePath).c_str(), project);
+}
+
+int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_t>& workspaceBytes) {
+  ProjectConfiguration project = StampedProject(CheckValue(workspaceBytes.data(), workspaceBytes.size()));
+  return ProjectConfigurationFile_Stage(save, project);
+}
+
+bool WorkspaceProjectFileMatches(const char* workspacePath) {
+  uint32_t stamp = 0;
+  GetConfigurationArchive().ReadValue(kStampPath, kStampKey, stamp, 0);
+  return stamp == 0 || stamp == FileCheckValue(workspacePath != nullptr ? workspacePath : "");
 }

@@ -2,9 +2,18 @@
 // extension "pcf". It carries the project's variables, watches, connector pins and
 // configuration archive; it is read when the workspace opens and written when the
 // workspace is saved.
+//
+// The two files are one document on the disk: the configuration archive keeps the
+// check value of the workspace file the project file was saved with, so that a pair
+// of which only one file was replaced (a save killed between the two renames, a file
+// copied from elsewhere) is noticed when it is opened.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/SaveFile.h"
 
 // The file's path: the workspace path with its extension changed to "pcf".
 std::string WorkspaceProjectFilePath(const char* workspacePath);
@@ -14,5 +23,16 @@ std::string WorkspaceProjectFilePath(const char* workspacePath);
 // PWM values. 1, or 0 when the file cannot be read.
 int LoadWorkspaceProjectFile(const char* workspacePath);
 
-// Writes the file through a temporary file; 1, or 0 with the old file intact.
+// Writes the file through a temporary file, stamped with the workspace file as it
+// is on the disk; 1, or 0 with the old file intact.
 int SaveWorkspaceProjectFile(const char* workspacePath);
+
+// The first half of a save of the file beside a workspace file whose new bytes are
+// `workspaceBytes`: written whole into the temporary file of `save` (begun here),
+// which the caller commits. 1, or 0.
+int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_t>& workspaceBytes);
+
+// After LoadWorkspaceProjectFile: false when the loaded file was saved with another
+// workspace file than the one at `workspacePath`; true when they were saved together
+// or the file holds no stamp (written by an older save).
+bool WorkspaceProjectFileMatches(const char* workspacePath);

@@ -34,8 +34,15 @@ int SaveWorkspace(const char* path) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   // A closed workspace keeps its path; its files stay as they are.
   if (path == nullptr || *path == '\0' || workspace.IsOpened() == 0) return 0;
-  if (workspace.SaveWorkspaceFile(path) != 1) return 0;
-  return SaveWorkspaceProjectFile(path);
+  // Both files are written whole before either replaces its old self, so a save
+  // that stops half-way leaves at most the two renames undone.
+  FileReplacement workspaceFile(path);
+  std::vector<uint8_t> bytes;
+  if (!workspace.StageWorkspaceFile(workspaceFile, bytes)) return 0;
+  platform::SaveFile projectFile(WorkspaceProjectFilePath(path));
+  if (StageWorkspaceProjectFile(projectFile, bytes) != 1) return 0;
+  if (!workspace.CommitWorkspaceFile(workspaceFile)) return 0;
+  return projectFile.Commit() ? 1 : 0;
 }
 
 uint32_t WorkspaceModifiedFlags() {

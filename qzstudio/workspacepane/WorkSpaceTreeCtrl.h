@@ -7,8 +7,9 @@
 
 #include <functional>
 
-#include "qzstudio/controls/ContextMenu.h"
-#include "qzstudio/controls/kQC_TreeCtrl.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
+#include "qzstudio/core/UserMessages.h"
 
 // Commands of the workspace menus and messages of the pane to the main frame.
 inline constexpr uint32_t kCmdAddProject = 32852;
@@ -22,7 +23,6 @@ inline constexpr uint32_t kCmdVariables = 32933;
 inline constexpr uint32_t kCmdExpand = 32975;
 inline constexpr uint32_t kCmdCollapse = 32976;
 inline constexpr uint32_t kCmdMoveItem = 32929;
-inline constexpr uint32_t USERMSG_CHANGE_DEBUG_DOCUMENT = 1443;
 
 class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
  public:

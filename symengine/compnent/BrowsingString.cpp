@@ -4,7 +4,7 @@
 #include <new>
 
 #include "commons/records/LittleEndian.h"
-#include "symengine/compnent/HandleTable.h"
+#include "symengine/HandleTable.h"
 
 namespace {
 

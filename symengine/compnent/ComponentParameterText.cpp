@@ -13,6 +13,7 @@
 #include "commons/text/typ1131.h"
 #include "platform/Format.h"
 #include "qzcommon/qzcommon.h"
+#include "qzlang/MessageCodes.h"
 #include "symengine/compnent/ComponentFault.h"
 #include "symengine/compnent/ComponentV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -39,7 +40,7 @@ bool IsIdentChar(char ch) {
 void WarnUnknownParameter(const char* name) {
   char shown[ComponentV200::kWarningNameLength + 1] = {};
   std::strncpy(shown, name, ComponentV200::kWarningNameLength);
-  __qzc_WarningPush(QZC_FLAG_HEADER, ComponentV200::kWarningUnknownParameter, shown);
+  __qzc_WarningPush(QZC_FLAG_HEADER, codes::kParameterNotInLibrary, shown);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ class SYMENGINE_API ComponentV200 {
   static constexpr unsigned char kCloneData = 'C';
   // The longest parameter line read back from a sheet file.
   static constexpr int kMaxParameterLine = 255;
-  // The warning given for a parameter line that fits no parameter of the symbol.
-  static constexpr unsigned short kWarningUnknownParameter = 350;
+  // The longest parameter name the warning for a parameter line that fits no
+  // parameter of the symbol (codes::kParameterNotInLibrary) shows.
   static constexpr int kWarningNameLength = 63;
 
   // No library, symbol or data; empty texts; cleared coordinates.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "symengine/compnent/HandleTable.h"
+#include "symengine/HandleTable.h"
 #include "symengine/libraryv200/DibDecoder.h"
 #include "symengine/libraryv200/LibraryV200.h"
 

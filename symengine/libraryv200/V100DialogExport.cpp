@@ -48,10 +48,6 @@ constexpr uint32_t kShadeValueB = 9999;
 constexpr uint32_t kCheckFlagValueB = 1;
 constexpr const char* kReferenceName = "REFERENCE";
 
-constexpr uint16_t kControlStandardButton = 6;
-constexpr uint16_t kControlNoClass = 7;
-constexpr uint16_t kControlPlainText = 15;
-
 // Where a control kind puts its texts. A control that a reader binds to no
 // parameter by its name field (a button, a frame, one without or of an unknown
 // class) and that has no parameter name carries a caption of one or two characters

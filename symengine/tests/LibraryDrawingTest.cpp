@@ -164,24 +164,14 @@ TEST(LibraryDrawing, RectanglesAroundTheAnchor) {
   EXPECT_EQ(line, (Rect{5, 6, 7, 8}));
 }
 
-std::vector<std::string> SingleLines(const char* text) {
-  std::vector<std::string> lines;
-  char buffer[LibraryDrawing::kMaxLineLength + 1];
-  for (const char* rest = text; rest != nullptr;) {
-    rest = LibraryDrawing::GetTextSingleLine(buffer, rest);
-    lines.emplace_back(buffer);
-  }
-  return lines;
-}
-
 TEST(LibraryDrawing, TextSingleLines) {
   using L = std::vector<std::string>;
-  EXPECT_EQ(SingleLines("A\r\nB"), (L{"A", " ", "B"}));
-  EXPECT_EQ(SingleLines("A\n"), (L{"A"}));
-  EXPECT_EQ(SingleLines("A\rB\nC"), (L{"A", "B", "C"}));
-  EXPECT_EQ(SingleLines(""), (L{" "}));
+  EXPECT_EQ(LibraryDrawing::GetTextLines("A\r\nB"), (L{"A", " ", "B"}));
+  EXPECT_EQ(LibraryDrawing::GetTextLines("A\n"), (L{"A"}));
+  EXPECT_EQ(LibraryDrawing::GetTextLines("A\rB\nC"), (L{"A", "B", "C"}));
+  EXPECT_EQ(LibraryDrawing::GetTextLines(""), (L{" "}));
   const std::string longLine(300, 'x');
-  EXPECT_EQ(SingleLines((longLine + "\rB").c_str()), (L{std::string(255, 'x'), "B"}));
+  EXPECT_EQ(LibraryDrawing::GetTextLines((longLine + "\rB").c_str()), (L{std::string(255, 'x'), "B"}));
 }
 
 TEST(LibraryDrawing, SnapToGrid) {

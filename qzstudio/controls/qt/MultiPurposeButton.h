@@ -10,8 +10,7 @@
 #include <cstdint>
 
 #include "qzstudio/controls/MultiPurposeButtonModel.h"
-
-inline constexpr uint32_t USERMSG_MPB_CLICKED = 1104;
+#include "qzstudio/core/UserMessages.h"
 
 class MultiPurposeButton : public QWidget {
  public:

@@ -14,8 +14,7 @@
 #include <cstdint>
 
 #include "qzstudio/controls/BalloonModel.h"
-
-inline constexpr uint32_t USERMSG_BALLOON_EXPIRED = 5026;
+#include "qzstudio/core/UserMessages.h"
 
 class kQBalloon2 : public QWidget {
  public:

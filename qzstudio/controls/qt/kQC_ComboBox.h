@@ -14,8 +14,7 @@
 
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/controls/ComboSelection.h"
-
-inline constexpr uint32_t USERMSG_CONTROL_NOTIFY = 1294;
+#include "qzstudio/core/UserMessages.h"
 
 namespace ide {
 

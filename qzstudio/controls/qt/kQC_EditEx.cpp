@@ -8,9 +8,9 @@
 #include "platform/qt/QtColor.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtText.h"
-#include "qzstudio/controls/kQC_SpinCtrl.h"
 #include "qzstudio/controls/qt/TypedCharacter.h"
-#include "qzstudio/docview/DialogControls.h"
+#include "qzstudio/controls/qt/kQC_SpinCtrl.h"
+#include "qzstudio/docview/qt/DialogControls.h"
 
 namespace ide {
 

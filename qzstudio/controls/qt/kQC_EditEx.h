@@ -11,11 +11,7 @@
 #include <cstdint>
 
 #include "qzstudio/controls/EditExModel.h"
-
-inline constexpr uint32_t USERMSG_EDIT_CHANGED = 1125;
-inline constexpr uint32_t USERMSG_EDIT_ENTER = 1126;
-inline constexpr uint32_t USERMSG_EDIT_KILLFOCUS = 1127;
-inline constexpr uint32_t USERMSG_INPUT_CHANGED = 1128;
+#include "qzstudio/core/UserMessages.h"
 
 namespace ide {
 

@@ -11,7 +11,7 @@
 
 #include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
-#include "qzstudio/controls/WindowsScrollRange.h"
+#include "qzstudio/controls/qt/WindowsScrollRange.h"
 #include "qzstudio/schemaeditor/qt/OffscreenBitmap.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 

@@ -277,6 +277,50 @@ TEST_F(SheetFile, RenamedSymbolsAndBookmarkValue) {
   EXPECT_EQ(back.GetArea(), (platform::Rect{0, 0, 40, 40}));
 }
 
+// A stored number that an earlier component holds (or none) gets a fresh one above
+// the highest, each reported as 3500, so the netlist never repeats a number.
+TEST_F(SheetFile, RepeatedComponentNumbersGetFreshOnes) {
+  struct Case {
+    std::vector<uint16_t> stored;
+    std::vector<uint16_t> loaded;
+    std::size_t faults;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {1, 2, 3}, 0},
+      {{3, 3}, {3, 4}, 1},
+      {{2, 5, 2, 5}, {2, 5, 6, 7}, 2},
+      {{0, 4, 4}, {5, 4, 6}, 2},
+  };
+  for (const Case& c : cases) {
+    SchemaEditor written;
+    written.SetLibrary(&library);
+    ASSERT_TRUE(written.Init(2000));
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      ComponentPlacement placement;
+      placement.symbolName = "CONTACT";
+      placement.reference = "U1";
+      placement.rect = platform::Rect{40 * static_cast<int32_t>(i), 96, 40 * static_cast<int32_t>(i) + 16, 112};
+      uint16_t index = kNoIndex;
+      ASSERT_EQ(written.PlaceComponent(placement, nullptr, &index), 1);
+      static_cast<SchemaComponent*>(written.GetObject(index))->instance = c.stored[i];
+    }
+    SchemaEditor read;
+    read.SetLibrary(&library);
+    ASSERT_TRUE(read.Init(2000));
+    faults.codes.clear();
+    ASSERT_EQ(Load(read, Save(written)), 1);
+    std::vector<uint16_t> numbers;
+    uint16_t i = 0;
+    for (SchemaItem* item = read.GetFirstItem(i, kMaskInUse, kAtCurrentTime); item;
+         item = read.GetNextItem(i, kMaskInUse, kAtCurrentTime)) {
+      if (item->object->GetType() == kSchemaComponent)
+        numbers.push_back(static_cast<SchemaComponent*>(item->object)->instance);
+    }
+    EXPECT_EQ(numbers, c.loaded);
+    EXPECT_EQ(faults.codes, std::vector<int>(c.faults, 3500));
+  }
+}
+
 TEST_F(SheetFile, ForeignFileIsRefusedAndMissingSymbolsReported) {
   Bytes foreign(400, 'x');
   EXPECT_EQ(Load(loaded, foreign), SchemaEditor::kNotASheetFile);

@@ -2,8 +2,10 @@
 // configuration file, the questions for the modified workspace and documents, and
 // the modified flags.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/docbase/QZ3BaseDoc.h"
+#include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
@@ -121,6 +125,116 @@ TEST_F(WorkspaceSaving, OpeningRemovesWhatKilledSavesLeft) {
   platform::ListFolder(folder, names);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Main.dfb.backup", "Other.dfb.~k1Ll3d", "plant.pcf", "plant.qzw"}));
+}
+
+class RecordingOutput : public OutputReceiver {
+ public:
+  void AddMessage(char, const char* text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+void AddVariables(int count) {
+  for (int i = 0; i < count; ++i) {
+    AliasVariable variable;
+    variable.kind = 'v';
+    variable.tagName = ("Level" + std::to_string(i)).c_str();
+    variable.description = "a level switch of the second filling line";
+    GetProjectVariables().AddItem(&variable, true);
+  }
+}
+
+// The pair as two saves left it, each file taken from either save: opening says so
+// when the two were not saved together, and says nothing for a pair saved together
+// or a project file that holds no stamp (written before stamps were kept).
+TEST_F(WorkspaceSaving, OpeningSaysWhenTheTwoFilesWereNotSavedTogether) {
+  OpenPlant();
+  AddVariables(1);
+  const std::string workspace = Path();
+  const std::string project = WorkspaceProjectFilePath(workspace.c_str());
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  const std::string firstWorkspace = qztest::ReadWholeFile(workspace);
+  const std::string firstProject = qztest::ReadWholeFile(project);
+  TreeNode project2 = kNoNode, sources2 = kNoNode;
+  ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
+  AddVariables(2);
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  const std::string secondWorkspace = qztest::ReadWholeFile(workspace);
+  const std::string secondProject = qztest::ReadWholeFile(project);
+  ASSERT_NE(firstWorkspace, secondWorkspace);
+  ASSERT_NE(firstProject, secondProject);
+
+  ArchivePlus emptyTree;
+  ConfigurationArchive emptyArchive(emptyTree);
+  ASSERT_EQ(emptyArchive.Initialize(), ArchivePlus::kOk);
+  AliasVariableList variables;
+  WatchManager watches;
+  PinPropertiesList pins;
+  ProjectConfiguration unstamped{variables, watches, pins, emptyArchive, {}};
+  const std::string unstampedPath = folder_.path() + "unstamped.pcf";
+  ASSERT_EQ(ProjectConfigurationFile_Save(unstampedPath.c_str(), unstamped), 1);
+  const std::string unstampedProject = qztest::ReadWholeFile(unstampedPath);
+
+  const struct {
+    const std::string& workspaceBytes;
+    const std::string& projectBytes;
+    bool told;
+  } kCases[] = {{secondWorkspace, secondProject, false},
+                {firstWorkspace, firstProject, false},
+                {secondWorkspace, firstProject, true},
+                {firstWorkspace, secondProject, true},
+                {secondWorkspace, unstampedProject, false}};
+  ws_.Close();
+  RecordingOutput output;
+  SetOutputWnd(&output);
+  for (const auto& c : kCases) {
+    const std::size_t row = static_cast<std::size_t>(&c - kCases);
+    qztest::WriteWholeFile(workspace, c.workspaceBytes);
+    qztest::WriteWholeFile(project, c.projectBytes);
+    output.lines.clear();
+    EXPECT_EQ(OpenWorkspaceFile(workspace.c_str()), kWorkspaceOpened) << "row " << row;
+    const bool told = std::any_of(output.lines.begin(), output.lines.end(), [&](const std::string& line) {
+      return line.find(project + " was not saved together with " + workspace) != std::string::npos;
+    });
+    EXPECT_EQ(told, c.told) << "row " << row;
+    EXPECT_LE(output.lines.size(), 1u) << "row " << row;
+    ws_.Close();
+  }
+  SetOutputWnd(nullptr);
+}
+
+// Both files are written whole before either replaces its old self: a project file
+// that cannot be written leaves the workspace file as it was, not a new workspace
+// beside an old project file.
+TEST_F(WorkspaceSaving, AProjectFileThatCannotBeWrittenLeavesBothFilesAsTheyWere) {
+  OpenPlant();
+  const std::string workspace = Path();
+  const std::string project = WorkspaceProjectFilePath(workspace.c_str());
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  const std::string oldWorkspace = qztest::ReadWholeFile(workspace);
+  const std::string oldProject = qztest::ReadWholeFile(project);
+  TreeNode project2 = kNoNode, sources2 = kNoNode;
+  ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
+  AddVariables(400);  // a project file far larger than the workspace file
+  ws_.SetModified(1);
+  constexpr rlim_t kLimit = 8192;
+  ASSERT_LT(oldWorkspace.size() + 512, kLimit);
+
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const int saved = SaveWorkspace(workspace.c_str());
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(qztest::ReadWholeFile(workspace), oldWorkspace);
+  EXPECT_EQ(qztest::ReadWholeFile(project), oldProject);
+  EXPECT_EQ(ws_.IsModified(), 1) << "nothing was saved";
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  EXPECT_GT(qztest::ReadWholeFile(project).size(), kLimit);
 }
 
 TEST_F(WorkspaceSaving, AClosedWorkspaceOrNoPathWritesNothing) {

@@ -13,10 +13,10 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSystemColors.h"
 #include "platform/qt/QtText.h"
-#include "qzstudio/controls/WindowsScrollRange.h"
 #include "qzstudio/controls/grid/GridPainter.h"
 #include "qzstudio/controls/grid/GridPrintout.h"
 #include "qzstudio/controls/grid/GridTextFile.h"
+#include "qzstudio/controls/qt/WindowsScrollRange.h"
 
 namespace {
 

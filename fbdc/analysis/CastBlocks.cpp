@@ -1,0 +1,83 @@
+#include "fbdc/analysis/CastBlocks.h"
+
+#include <vector>
+
+#include "fbdc/analysis/SessionNodeWalk.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/CompilerBlocks.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+
+namespace {
+
+constexpr uint16_t kUntypedCast = 2101;
+uint16_t CastingError(int line) { return GetMessenger().PushFbdError(kInternalError, "casting", line); }
+
+// The powered output that drives the node (the last one met) and the inputs whose
+// type differs from it.
+struct CastSite {
+  int output = -1;
+  std::vector<uint16_t> inputs;
+};
+
+CastSite FindCastSite(const NetNode& n) {
+  CastSite site;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    if (n.links[l].flags & kLinkLeadsInverse) continue;
+    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    if (p.workDirection == 'I') site.inputs.push_back(n.links[l].plug);
+    if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) site.output = n.links[l].plug;
+  }
+  if (site.output < 0) return {};
+  const uint16_t source = PlugGetRecord(static_cast<uint16_t>(site.output)).type;
+  std::erase_if(site.inputs, [source](uint16_t plug) { return PlugGetRecord(plug).type == source; });
+  return site;
+}
+
+void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
+  const NetPlug& out = PlugGetRecord(output);
+  const NetPlug& in = PlugGetRecord(input);
+  if (out.type == 0 || in.type == 0) {
+    GetMessenger().PushErrorRecord(kUntypedCast, CompGetReference(out.component), CompGetSymbolName(out.component),
+                                   out.name.c_str());
+  }
+  DiagTrace(0,
+            "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "
+            "COMPONENT <%s> REF=<%s>\n",
+            Iec1131TypeName(out.type), Iec1131TypeName(in.type), out.name, CompGetSymbolName(out.component),
+            CompGetPrintableReference(out.component, 0), in.name, CompGetSymbolName(in.component),
+            CompGetPrintableReference(in.component, 1));
+  InsertCastBlock(session, input, node, out.type, in.type);
+}
+
+}  // namespace
+
+uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t source, uint16_t target) {
+  BlockShape shape;
+  shape.castSource = static_cast<uint8_t>(source);
+  shape.castTarget = static_cast<uint8_t>(target);
+  uint16_t cast = 0;
+  if (const uint16_t status = AddCompilerBlock(kKindCast, shape, &cast)) return status;
+  uint16_t free = 0;
+  if (NetFindFreeNode(&free, false) != 0) return CastingError(__LINE__);
+  if (const uint16_t status = NetAddPlug({session, node, "IN", cast, source, 'I', 0, 0})) {
+    CastingError(__LINE__);
+    return status;
+  }
+  if (const uint16_t status = NetAddPlug({session, free, "OUT", cast, target, 'O', 0, 0})) {
+    CastingError(__LINE__);
+    return status;
+  }
+  return NetMovePlug(plug, free);
+}
+
+uint16_t PlaceCastBlocks(int16_t session) {
+  TraceBanner("[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]");
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
+    const CastSite site = FindCastSite(NodeGetRecord(node));
+    for (uint16_t input : site.inputs) Cast(session, node, static_cast<uint16_t>(site.output), input);
+  }
+  return 0;
+}

@@ -1,0 +1,587 @@
+#include "fbdc/analysis/ExploreTree.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/analysis/FamilyGrouping.h"
+#include "fbdc/analysis/SessionMarks.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/CompilerBlocks.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "platform/Format.h"
+
+namespace {
+
+constexpr uint16_t kStatefulCrossedTwice = 720;
+constexpr uint32_t kExtendedSingleCrossing = 0x800;
+constexpr uint32_t kFlagBuiltIn = 0x40000000;
+
+using LinkBlocks = std::array<TreeInfo, kMaxLinks>;
+
+uint8_t& Depth() {
+  static uint8_t depth = 0;
+  return depth;
+}
+
+const char* Ref(uint16_t c, int slot = 0) { return CompGetPrintableReference(c, slot); }
+
+NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
+
+void Bump(uint8_t& counter) {
+  if (counter < 255) ++counter;
+}
+
+// After a child exploration that found a source: the link carries power.
+void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const TreeInfo& child) {
+  if (child[kCountSourced] == 0) return;
+  DiagTrace(Depth(), "Plug %s of %s %s at coords %d,%d produces source for the node %d\n", NodeLinkPlugName(node, l),
+            CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k), node);
+  LinkOf(node, l).flags |= kLinkPowered;
+  Bump(link[kCountSourced]);
+}
+
+// Explores the node of plug `q` from its link unless it was explored before.
+void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
+                    const char* invoking) {
+  NetPlug& plug = PlugGetRecord(q);
+  if (plug.explored) {
+    DiagTrace(Depth(), "(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n", plug.name, CompGetSymbolName(k),
+              Ref(k));
+    return;
+  }
+  DiagTrace(Depth(), invoking, plug.node, plug.name, CompGetSymbolName(k), Ref(k));
+  MarkExplored(q);
+  TreeInfo child{};
+  ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
+  MarkNodeSource(node, l, k, link, child);
+}
+
+void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
+  const uint16_t q = CompGetOtherPlug(k, p, true);
+  NetComponent& c = CompGetRecord(k);
+  const char* format = "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
+  DiagTrace(Depth(), format, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(p).node, "OUTPUT");
+  DiagTrace(Depth(), format, PlugGetRecord(q).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(q).node, "INPUT");
+  TurnPlug(p, 'O');
+  TurnPlug(q, 'I');
+  Bump(c.crossings);
+  if (c.crossings >= 2 && (LibGetSymbolTypeEx(c.symbolIndex) & kExtendedSingleCrossing)) {
+    GetMessenger().PushErrorAt(kStatefulCrossedTwice, kTagNet, c.symbolName.c_str(), c.reference.c_str(), c.x, c.y);
+  }
+}
+
+void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
+  const NetNode& n = NodeGetRecord(node);
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    const uint16_t p = n.links[l].plug;
+    const uint16_t k = PlugGetRecord(p).component;
+    if (l == entry || !CompGetRecord(k).bidirectional) continue;
+    if (PlugGetRecord(p).workDirection == 'B') {
+      AssignBidirectionalPlugs(k, p);
+      continue;
+    }
+    LinkOf(node, l).flags |= kLinkLeadsInverse;
+    DiagTrace(Depth(),
+              "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
+              "(LINKSTATE_LEADS_INVERSE_POL)\n",
+              l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
+  }
+}
+
+bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
+
+void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+  for (uint8_t l = 0; l < count; ++l) {
+    const NetPlug& p = PlugGetRecord(NodeLinkPlug(node, l));
+    const NetComponent& k = CompGetRecord(p.component);
+    if (Sourced(links[l])) Bump(results[kCountSourced]);
+    if (links[l][kCountGrounded]) Bump(results[kCountGrounded]);
+    NetLink& link = LinkOf(node, l);
+    if (!Sourced(links[l])) {
+      link.flags &= static_cast<uint16_t>(~kLinkPowered);
+      const char* format =
+          p.workDirection == 'I' ? "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input "
+                                   "and requires power\n"
+          : p.workDirection == 'O' ? "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an "
+                                     "OUTPUT and produces power\n"
+                                   : "(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n";
+      DiagTrace(Depth(), format, l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+      continue;
+    }
+    link.flags |= kLinkPowered;
+    DiagTrace(Depth(), "($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n", l,
+              node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+    if (p.workDirection == 'O' && (k.symbolType & kTypeState)) {
+      link.flags |= kLinkStateOutput;
+      DiagTrace(Depth(),
+                "    The same link is also leading to a STATE COMPONENT OUTPUT and could be skipped in the "
+                "next recurse sessions\n");
+    }
+  }
+}
+
+void CheckShortCircuit(uint16_t node, const LinkBlocks& links, uint8_t count) {
+  bool grounded = false;
+  bool sourced = false;
+  for (uint8_t l = 0; l < count; ++l) {
+    grounded |= links[l][kCountDirectGround] != 0;
+    sourced |= links[l][kCountSourced] != 0;
+  }
+  if (grounded && sourced) {
+    DiagTrace(Depth(), "(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n", node);
+  }
+}
+
+struct SummaryLine {
+  TreeCounter counter;
+  const char* text;
+};
+
+constexpr SummaryLine kSummary[] = {
+    {kCountEntry, "-> %d link is THE ENTER NODE\n"},
+    {kCountNowhere, "-> %d links are NO WHERE\n"},
+    {kCountGrounded, "-> %d links are GROUNDED\n"},
+    {kCountSourced, "-> %d links are SOURCED\n"},
+    {kCountState, "-> %d links contains STATE ELEMENTS\n"},
+    {kCountSums, "-> %d times a node will be feeded by a SUM component\n"},
+    {kCountDirectGround, "-> %d links contains DIRECT-GND connections\n"},
+    {TreeCounter(7), "-> %d times a node is marked as directly driven by a single component pin\n"},
+    {kCountNothingToDrive, "-> %d times a node is marked as nothing-to-drive\n"},
+    {kCountNoSources, "-> %d times a node is marked as no-sources\n"},
+    {kCountOneToOne, "-> %d times a node is marked as one-to-one\n"},
+    {kCountSumDriven, "-> %d times a node is marked as driven by a sum-block\n"},
+    {TreeCounter(12), "-> %d times a node is marked as splitted into r/w blocks\n"},
+    {TreeCounter(13), "-> %d times a node is marked as optimizable r/w block splitting\n"},
+    {kCountStateDriven, "-> %d times a node is marked as directly driven by a single component pin\n"},
+};
+
+void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+  for (uint8_t l = 0; l < count; ++l) {
+    for (TreeCounter c : {kCountEntry, kCountSourced, kCountState, kCountSums, kCountPopulation}) {
+      results[c] = static_cast<uint8_t>(results[c] + links[l][c]);
+    }
+  }
+  for (TreeCounter c : {kCountPopulation, kCountState, kCountSums}) {
+    parent[c] = static_cast<uint8_t>(parent[c] + results[c]);
+  }
+  if (parent[kCountSourced] == 0 && results[kCountSourced] != 0) parent[kCountSourced] = 1;
+  DiagTrace(Depth(), "(R) After evaluating node <%d> these are the results:\n", node);
+  DiagTrace(Depth() + 1, "-> %d components result to be the population of the forest\n", results[kCountPopulation]);
+  for (const SummaryLine& line : kSummary) {
+    if (results[line.counter]) DiagTrace(Depth() + 1, line.text, results[line.counter]);
+  }
+  if (NodeGetRecord(node).flags & kNodeStateTree) {
+    DiagTrace(Depth() + 1, "-> Node %d belongs to state-tree with identifier %d\n", node, 0);
+  }
+}
+
+// The inputs and the powered outputs of the node, counted into `results`.
+void CountNodeKinds(uint16_t node, TreeInfo& results) {
+  const NetNode& n = NodeGetRecord(node);
+  int inputs = 0;
+  int outputs = 0;
+  int first = -1;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    if (p.workDirection == 'I') ++inputs;
+    if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) {
+      if (first < 0) first = n.links[l].plug;
+      ++outputs;
+    }
+  }
+  if (inputs == 0) Bump(results[kCountNothingToDrive]);
+  if (outputs == 0) Bump(results[kCountNoSources]);
+  if (inputs == 1 && outputs == 1) Bump(results[kCountOneToOne]);
+  if (inputs > 0 && outputs >= 2) Bump(results[kCountSumDriven]);
+  if (outputs == 1 && (CompGetSymbolType(PlugGetRecord(static_cast<uint16_t>(first)).component) & kTypeState)) {
+    Bump(results[kCountStateDriven]);
+  }
+}
+
+uint16_t& RefusedNets() {
+  static uint16_t refused = 0;
+  return refused;
+}
+
+// A net whose type no runtime sum adds gets no SUM: reported with its drivers.
+void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t type) {
+  std::string named;
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    const NetComponent& k = CompGetRecord(PlugGetRecord(drivers[i]).component);
+    if (i != 0) named += i + 1 == drivers.size() ? " and " : ", ";
+    named += platform::Format("%s %s at coord %d,%d", k.symbolName, CompGetSheetReference(k), k.x, k.y);
+  }
+  DiagTrace(Depth(), "(!) Node <%d> of type %s has no SUM for its drivers\n", node, Iec1131TypeName(type));
+  const NetComponent& first = CompGetRecord(PlugGetRecord(drivers.front()).component);
+  GetMessenger().PushSheetError(kUnsummableNet, first.x, first.y, named, node, Iec1131TypeName(type));
+  ++RefusedNets();
+}
+
+void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
+  DiagTrace(Depth(), "(+) Node <%d> will be feeded with a SUM BLOCK\n", node);
+  const NetNode& n = NodeGetRecord(node);
+  std::vector<uint16_t> inputs;
+  std::vector<uint16_t> drivers;
+  std::vector<uint8_t> driverLinks;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    if (n.links[l].flags & kLinkLeadsInverse) continue;
+    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    if (p.workDirection == 'I') inputs.push_back(n.links[l].plug);
+    if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) {
+      drivers.push_back(n.links[l].plug);
+      driverLinks.push_back(l);
+    }
+  }
+  if (drivers.empty()) {
+    GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
+    trace::FlushTraceFiles();
+    return;
+  }
+  for (std::size_t i = 0; i < drivers.size(); ++i) {
+    const NetPlug& p = PlugGetRecord(drivers[i]);
+    const NetComponent& k = CompGetRecord(p.component);
+    DiagTrace(Depth(),
+              "  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n",
+              p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
+    LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
+    if ((n.flags & kNodeStateTree) && links[driverLinks[i]][kCountGrounded]) {
+      DiagTrace(Depth(), "(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n", p.name,
+                k.symbolName, Ref(p.component), node, driverLinks[i]);
+      LostTreeTracking(node, driverLinks[i]);
+    }
+  }
+  const bool oneInput = inputs.size() == 1;
+  if (!oneInput && (inputs.size() < 2 || drivers.size() < 2)) return;
+  // One input takes the type of the last driver, several the widest of the inputs.
+  const uint16_t type = oneInput ? PlugGetRecord(drivers.back()).type : NodeInputType(node);
+  if (Thumb2SumType(type) == kIecNone) return RefuseNet(node, drivers, type);
+  AddSumBlock(session, drivers.data(), static_cast<uint8_t>(drivers.size()), node, type);
+  if (!oneInput) {
+    DiagTrace(Depth(), "(+) Sum result will feed the node <%d>, negotiated type is %s\n", node, Iec1131TypeName(type));
+    return;
+  }
+  const NetPlug& in = PlugGetRecord(inputs[0]);
+  const NetComponent& k = CompGetRecord(in.component);
+  DiagTrace(Depth(),
+            "(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n",
+            in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
+}
+
+void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
+  NetNode& n = NodeGetRecord(node);
+  const bool stateTree = (n.flags & kNodeStateTree) != 0;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    NetLink& link = n.links[l];
+    if (link.plug == entryPlug) continue;
+    const NetPlug& p = PlugGetRecord(link.plug);
+    const NetComponent& k = CompGetRecord(p.component);
+    if (stateTree) {
+      if (link.flags & kLinkPowered) continue;
+      link.flags |= kLinkStatedTrees | kLinkPowered;
+      DiagTrace(Depth(), "(#) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to STATED-TREES\n", p.name,
+                k.symbolName, Ref(p.component), node, l);
+      continue;
+    }
+    if (link.flags & (kLinkPowered | kLinkStateOutput)) continue;
+    if (LinkLeadsToStateOutput(node, l)) {
+      link.flags |= kLinkPowered;
+      continue;
+    }
+    link.flags |= kLinkLeadsInverse;
+    DiagTrace(Depth(),
+              "[ -<-| |-<-- ] Plug <%s> of %s %s at coords %d,%d Node/Link %d/%d leads to an inverse polarization "
+              "(LINKSTATE_LEADS_INVERSE_POL)\n",
+              p.name, k.symbolName, Ref(p.component), k.x, k.y, node, l);
+  }
+}
+
+// The outcome of one link's step: go on with the next link, or end the node.
+enum class Step { kNext, kEndNode, kAbandon };
+
+struct Exploration {
+  uint16_t node;
+  uint8_t count;
+  uint16_t entryPlug;
+  int16_t session;
+  uint16_t group;
+  TreeInfo& parent;
+  TreeInfo results{};
+  LinkBlocks links{};
+};
+
+// Scans the inputs of a plain component from link `l`; the link is powered by a
+// state component's single output or by a SUM.
+void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
+  const uint32_t flags = CompGetFlags(k) & ~(kFlagStatedTree | kFlagStateEvaluated | kFlagBuiltIn);
+  const bool scanned = flags == 0 || (flags & (kFlagAssign | kFlagReadVariable | kFlagValue | kFlagMemoryAccess));
+  if (!scanned) {
+    if (flags & kFlagSum) {
+      x.links[l][kCountSourced] = 1;
+      DiagTrace(Depth(),
+                "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
+                "this link\n",
+                CompGetSymbolName(k), Ref(k));
+    }
+    return;
+  }
+  int outputs = 0;
+  int inputs = 0;
+  std::string lastOutput;
+  // Two inputs on one node (a value added to itself) explore that node once.
+  std::vector<uint16_t> explored;
+  for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
+    const uint16_t q = CompGetPlugIndex(k, n);
+    const NetPlug& p = PlugGetRecord(q);
+    if (p.workDirection == 'O') {
+      ++outputs;
+      lastOutput = p.name;
+    }
+    if (p.workDirection != 'I') continue;
+    ++inputs;
+    DiagTrace(Depth(), "Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n", p.name, CompGetSymbolName(k), Ref(k));
+    if (p.node == x.node || std::find(explored.begin(), explored.end(), p.node) != explored.end()) continue;
+    explored.push_back(p.node);
+    ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
+                   "Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n");
+  }
+  if (outputs == 1 && inputs == 0) {
+    x.links[l][kCountSourced] = 1;
+    DiagTrace(Depth(),
+              "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
+              "REF=<%s>\n",
+              lastOutput, CompGetSymbolName(k), Ref(k));
+  }
+}
+
+Step ExploreLink(Exploration& x, uint8_t l) {
+  NetLink& link = LinkOf(x.node, l);
+  if (link.flags & kLinkLeadsInverse) {
+    DiagTrace(Depth(),
+              "(i) Link %d of node %d, even if listed, will not recurse the tree because it is marked as leading to "
+              "inverse tree\n",
+              l, x.node);
+    return Step::kNext;
+  }
+  DiagTrace(Depth(), "(|) Slowly opening door of link %d in node %d\n", l, x.node);
+  link.flags = 0;
+  const uint16_t p = link.plug;
+  const uint16_t k = PlugGetRecord(p).component;
+  NetComponent& c = CompGetRecord(k);
+  if (c.visitCount != 0 && LinkLeadsToStateOutput(x.node, l)) {
+    Bump(x.links[l][kCountSourced]);
+    DiagTrace(Depth(),
+              "[STATE]--> Link %d of node %d is leading to a state component's OUTPUT and further processing are "
+              "skipped, this link also produces power\n",
+              l, x.node);
+    return Step::kNext;
+  }
+  if (p == x.entryPlug) {
+    x.results[kCountEntry] = 1;
+    DiagTrace(Depth(), "(i) Link %d of node %d dropped because it is the enter node\n", l, x.node);
+    return Step::kNext;
+  }
+  if (PlugGetRecord(p).workDirection == 'I') {
+    if (!c.bidirectional) link.flags |= kLinkPlainInput;
+    if (c.symbolType & kTypeTerminator) {
+      c.flags |= kFlagStatedTree;
+      DiagTrace(Depth(),
+                "(i) Component %s %s was marked as STATED-TREE and will be processed later in this same session\n",
+                c.symbolName, Ref(k));
+    }
+    DiagTrace(Depth(), "(k) Link %d of Node %d was skipped because connected to the input %s of %s %s\n", l, x.node,
+              PlugGetRecord(p).name, c.symbolName, Ref(k));
+    return Step::kNext;
+  }
+  if (c.stateGroup != 0 && x.group != 0) {
+    DiagTrace(Depth(),
+              "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
+              "is %d\n",
+              c.symbolName, Ref(k), c.stateGroup, x.group);
+  } else {
+    c.stateGroup = x.group;
+  }
+  if (c.visitCount == 0) {
+    DiagTrace(Depth(), "(i) Component %s %s is part of the population for node %d\n", c.symbolName, Ref(k), x.node);
+    Bump(x.links[l][kCountPopulation]);
+  }
+  Bump(VisitCounter(k));
+  if (c.visitCount > c.plugCount) {
+    DiagTrace(Depth(), "* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n");
+    GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
+    return Step::kAbandon;
+  }
+  if (c.visitCount == 2) {
+    DiagTrace(Depth(), "Component <%s> already evaluated ... skipping\n", c.symbolName);
+    return Step::kNext;
+  }
+  DiagTrace(Depth(),
+            c.symbolType == 16 ? "Walking through component <%s> <%s> at coords %d,%d\n"
+                               : "Scanning inputs for component <%s> <%s> at coords %d,%d\n",
+            c.symbolName, Ref(k), c.x, c.y);
+  if (c.symbolType & kTypeState) {
+    Bump(x.results[kCountState]);
+    if (x.group == 0) {
+      x.group = NewStateTreeGroup();
+      c.stateGroup = x.group;
+    }
+    c.flags |= kFlagStateEvaluated;
+    DiagTrace(Depth(), "(i) State component %s %s was marked as evaluated\n", c.symbolName, Ref(k));
+  }
+  DiagTrace(Depth(), "(i) Component %s %s has %d pins\n", c.symbolName, Ref(k), c.plugCount);
+  if (((c.symbolType & kTypeSource) || (c.flags & kFlagProducesPower)) && x.count == 2) {
+    link.flags |= kLinkPowered;
+    Bump(x.links[l][kCountSourced]);
+    DiagTrace(Depth(), "($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n", l,
+              x.node, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y);
+    --Depth();
+    NodeSummary(x.node, x.parent, x.results, x.links, x.count);
+    DiagTrace(Depth(), "{ End exploring node %d - Tree is POWERED(+) }\n", x.node);
+    return Step::kEndNode;
+  }
+  if (c.symbolType & kTypeGround) {
+    if (x.count == 2) {
+      Bump(x.links[l][kCountGrounded]);
+      DiagTrace(Depth(), "{ End exploring node %d - Tree is GROUNDED(-) }\n", x.node);
+      --Depth();
+      NodeSummary(x.node, x.parent, x.results, x.links, x.count);
+      return Step::kEndNode;
+    }
+    Bump(x.links[l][kCountDirectGround]);
+  }
+  if (c.bidirectional) {
+    ExploreThrough(x.node, l, k, CompGetOtherPlug(k, p, false), x.links[l], x.session, x.group,
+                   "Invoking ExploreTree for Node %d coming from the bidirectional a PLUG <%s> of COMPONENT <%s> "
+                   "REF=<%s>\n");
+    return Step::kNext;
+  }
+  ScanInputs(x, l, k);
+  return Step::kNext;
+}
+
+// The state of one lost-tree walk. A node is followed once: a net that fans out and
+// joins again would otherwise be walked once per path.
+struct LostTreeWalk {
+  TreeInfo block{};
+  uint8_t depth = 0;
+  std::vector<bool> followed = std::vector<bool>(kNodeCapacity);
+};
+
+// Walks the links of the lost tree from `node`: all but `entry`, or only `only`.
+bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
+  uint8_t& depth = walk.depth;
+  TreeInfo& block = walk.block;
+  DiagTrace(depth, "TreeTrackingSlave: surfing node %d\n", node);
+  const NetNode& n = NodeGetRecord(node);
+  if (depth >= kMaxWalkDepth) {
+    const uint16_t k = NodeLinkComponent(node, static_cast<uint8_t>(only >= 0 ? only : entry));
+    GetMessenger().PushErrorAt(kPanic, kTagFbd, CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k));
+    return false;
+  }
+  ++depth;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    if ((only >= 0 && l != only) || l == entry) continue;
+    const uint16_t k = NodeLinkComponent(node, l);
+    NetComponent& c = CompGetRecord(k);
+    if (c.bidirectional) {
+      DiagTrace(depth, "TreeTrackingSlave: Component %s ref %s is already polarized, skipping this link\n",
+                c.symbolName, Ref(k));
+      continue;
+    }
+    if ((c.symbolType & kTypeSource) && n.linkCount == 2) {
+      Bump(block[kCountSourced]);
+      --depth;
+      DiagTrace(depth, "TreeTrackingSlave: exiting (2) node %d\n", node);
+      return true;
+    }
+    if ((c.symbolType & (kTypeGround | kTypeTerminator)) && n.linkCount == 2) {
+      Bump(block[kCountGrounded]);
+      DiagTrace(depth, "[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n", c.symbolName, Ref(k));
+      c.flags |= kFlagLostTree;
+      --depth;
+      return true;
+    }
+    if (c.symbolType & kTypeState) continue;
+    for (uint8_t i = 0; i < c.plugCount; ++i) {
+      const NetPlug& p = PlugGetRecord(CompGetPlugIndex(k, i));
+      if (p.workDirection != 'I' || p.node == node || walk.followed[p.node]) continue;
+      walk.followed[p.node] = true;
+      if (!TreeTrackingSlave(p.node, p.slot, -1, walk)) return false;
+    }
+  }
+  --depth;
+  DiagTrace(depth, "TreeTrackingSlave: exiting (3) node %d\n", node);
+  return true;
+}
+
+}  // namespace
+
+void ResetExploreDepth() { Depth() = 0; }
+
+void LostTreeTracking(uint16_t node, uint8_t link) {
+  LostTreeWalk walk;
+  walk.followed[node] = true;
+  TreeTrackingSlave(node, -1, link, walk);
+}
+
+uint16_t GetRefusedNetCount() { return RefusedNets(); }
+void ResetRefusedNets() { RefusedNets() = 0; }
+
+uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, uint16_t node, uint16_t type) {
+  BlockShape shape;
+  shape.type = type;
+  shape.sumInputs = count;
+  uint16_t sum = 0;
+  if (const uint16_t status = AddCompilerBlock(kKindSum, shape, &sum)) return status;
+  for (uint8_t i = 0; i < count; ++i) {
+    uint16_t free = 0;
+    if (NetFindFreeNode(&free, false) != 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+    const std::string name = platform::Format("IN%02d", i + 1);
+    if (const uint16_t status = NetAddPlug({session, free, name.c_str(), sum, type, 'I', i, 0})) return status;
+    if (const uint16_t status = NetMovePlug(drivers[i], free)) return status;
+  }
+  return NetAddPlug({session, node, "OUT", sum, type, 'O', 0, 0});
+}
+
+void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner, int16_t session, uint16_t group) {
+  if (Depth() >= kMaxWalkDepth) {
+    GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
+    return;
+  }
+  SetNodeSession(node, session);
+  NetNode& n = NodeGetRecord(node);
+  if (banner) {
+    TraceBanner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]");
+    parent.fill(0);
+  }
+  DiagTrace(Depth(), "{ Exploring node %d which consist of %d links }\n", node, n.linkCount);
+  ++Depth();
+  Exploration x{node, n.linkCount, n.links[entryLink].plug, session, group, parent};
+  PolarizeBidirectionalLinks(node, entryLink);
+  for (uint8_t l = 0; l < x.count; ++l) {
+    const Step step = ExploreLink(x, l);
+    if (step == Step::kEndNode) return;
+    if (step == Step::kAbandon) {
+      --Depth();
+      return;
+    }
+  }
+  LinkPowerVerdict(node, x.results, x.links, x.count);
+  CheckShortCircuit(node, x.links, x.count);
+  for (uint8_t l = 0; l < x.count; ++l) {
+    if (n.links[l].flags & kLinkStatedTrees) n.flags |= kNodeStateTree;
+  }
+  CountNodeKinds(node, x.results);
+  if (x.results[kCountSourced] >= 2) {
+    Bump(x.results[kCountSums]);
+    PlaceSum(node, x.links, session);
+  }
+  FinalPolarisation(node, x.entryPlug);
+  --Depth();
+  NodeSummary(node, parent, x.results, x.links, x.count);
+  DiagTrace(Depth(), "{ End exploring node %d }\n", node);
+}

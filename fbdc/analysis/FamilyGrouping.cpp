@@ -1,0 +1,148 @@
+#include "fbdc/analysis/FamilyGrouping.h"
+
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+
+namespace {
+
+struct Family {
+  std::vector<uint16_t> grounds;
+  std::vector<uint16_t> members;
+  uint8_t depth = 0;
+};
+
+Family& TheFamily() {
+  static Family family;
+  return family;
+}
+
+bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t component) {
+  if (list.size() >= capacity) {
+    GetMessenger().PushInternalError(kLimitReached, "family", __LINE__);
+    return false;
+  }
+  list.push_back(component);
+  return true;
+}
+
+void TraceMember(const char* format, uint16_t c, uint8_t family) {
+  DiagTrace(TheFamily().depth, format, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c),
+            family);
+}
+
+// Walks on from every input of `k` that lies on another node than `node`.
+bool WalkInputs(uint8_t family, uint16_t k, uint16_t node) {
+  for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
+    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(k, n));
+    if (plug.workDirection != 'I' || plug.node == node) continue;
+    if (!FamilyWalk(family, plug.node, plug.slot)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResetFamily() {
+  TheFamily().grounds.clear();
+  TheFamily().members.clear();
+}
+
+const std::vector<uint16_t>& GetGroundTerminals() { return TheFamily().grounds; }
+const std::vector<uint16_t>& GetFamilyMembers() { return TheFamily().members; }
+
+bool AddGroundTerminal(uint8_t family, uint16_t component) {
+  if (!Append(TheFamily().grounds, kMaxGrounds, component)) return false;
+  TraceMember("A GND block %s %s at coordinates %d,%d is part of family %d\n", component, family);
+  return true;
+}
+
+bool AddFamilyMember(uint8_t family, uint16_t component) {
+  if (!Append(TheFamily().members, kMaxFamily, component)) return false;
+  TraceMember("A component %s %s at coordinates %d,%d is part of family %d\n", component, family);
+  return true;
+}
+
+bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t link) {
+  TraceBanner("[                F A M I L Y    G R O U P I N G                   ]");
+  AddGroundTerminal(family, terminal);
+  AddFamilyMember(family, terminal);
+  return FamilyWalk(family, node, link);
+}
+
+bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
+  Family& f = TheFamily();
+  NetNode& n = NodeGetRecord(node);
+  DiagTrace(f.depth, "{ surfing node %d }\n", node);
+  n.links[entryLink].flags |= kLinkFamilyVisited;
+  if (f.depth >= kMaxWalkDepth) {
+    const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(entryLink));
+    GetMessenger().PushErrorAt(kPanic, kTagFbd, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c),
+                               CompGetY(c));
+    return false;
+  }
+  ++f.depth;
+  const uint8_t count = n.linkCount;
+  bool result = true;
+  for (uint8_t l = 0; l < count && result; ++l) {
+    if (l == entryLink || (n.links[l].flags & kLinkFamilyVisited)) continue;
+    n.links[l].flags |= kLinkFamilyVisited;
+    const uint16_t k = NodeLinkComponent(node, l);
+    const uint16_t type = CompGetSymbolType(k);
+    if (!AddFamilyMember(family, k)) {
+      result = false;
+      break;
+    }
+    DiagTrace(f.depth, "{ exploring component %s %s }\n", CompGetSymbolName(k), CompGetPrintableReference(k, 0));
+    if ((type & kTypeSource) && count == 2) {
+      --f.depth;
+      DiagTrace(f.depth, "{ exiting due source component %s %s }\n", CompGetSymbolName(k),
+                CompGetPrintableReference(k, 0));
+      return true;
+    }
+    if (type & kTypeGround) {
+      result = AddGroundTerminal(family, k);
+      DiagTrace(f.depth, "{ skipping link %d due GROUND component %s %s }\n", l, CompGetSymbolName(k),
+                CompGetPrintableReference(k, 0));
+      continue;
+    }
+    if ((type & kTypeTerminator) && count == 2) {
+      DiagTrace(f.depth, "{ exiting due terminator component %s %s }\n", CompGetSymbolName(k),
+                CompGetPrintableReference(k, 0));
+      --f.depth;
+      return true;
+    }
+    if (CompGetRecord(k).bidirectional) {
+      const NetPlug& other = PlugGetRecord(CompGetOtherPlug(k, NodeLinkPlug(node, l), false));
+      result = FamilyWalk(family, other.node, other.slot);
+    } else {
+      result = WalkInputs(family, k, node);
+    }
+  }
+  --f.depth;
+  if (result) DiagTrace(f.depth, "{ exiting node %d }\n", node);
+  return result;
+}
+
+void ListGroundTerminals(uint8_t family) {
+  TraceBanner(" L I S T I N G    G R O U N D    T E R M I N A L S");
+  for (uint16_t g : TheFamily().grounds) {
+    TraceMember("A GND block %s %s at coordinates %d,%d is part of family %d\n", g, family);
+  }
+}
+
+void FamilyEndProcessing() {
+  for (uint16_t c : TheFamily().members) CompGetRecord(c).visitCount = 0;
+  TraceBanner("[           F A M I L Y    E N D    P R O C E S S I N G           ]");
+}
+
+void FamilyRepolarization() {
+  DiagTrace(0, "\nFamilyRepolarization\n");
+  for (uint16_t c : TheFamily().members) {
+    const NetComponent& k = CompGetRecord(c);
+    if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
+    DiagTrace(0, "Depolarizing %s %s\n", k.symbolName, CompGetPrintableReference(c, 0));
+    for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) PlugGetRecord(CompGetPlugIndex(c, n)).workDirection = 'B';
+  }
+}

@@ -1,0 +1,160 @@
+#include "fbdc/analysis/ReadWriteSplit.h"
+
+#include "fbdc/analysis/SessionNodeWalk.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/CompilerBlocks.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+
+namespace {
+
+// The first link a pass of the cut acts on: an input without a READ, or the driving
+// output without its WRITE; -1 when none is left.
+int NextCutLink(const NetNode& n) {
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    const uint16_t flags = n.links[l].flags;
+    if (p.workDirection == 'I' && !(flags & kLinkWriteInput)) return l;
+    if (p.workDirection == 'O' && (flags & kLinkPowered) && !(flags & kLinkWriteBehind)) return l;
+  }
+  return -1;
+}
+
+uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
+  NetNode& n = NodeGetRecord(node);
+  bool uncut = false;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    const uint16_t flags = n.links[l].flags;
+    uncut |=
+        PlugGetRecord(n.links[l].plug).workDirection == 'O' && (flags & kLinkPowered) && !(flags & kLinkWriteBehind);
+  }
+  if (!uncut) return 0;
+  const uint16_t netBreak = NewNetBreakNumber();
+  for (int l = NextCutLink(n); l >= 0; l = NextCutLink(n)) {
+    NetLink& link = n.links[l];
+    const uint16_t plug = link.plug;
+    if (PlugGetRecord(plug).workDirection == 'I') {
+      // Each READ takes its input out of the node; one that cannot would be met again.
+      if (InsertReadBlock(session, plug, type, netBreak) != 0 || PlugGetRecord(plug).node == node) {
+        return GetMessenger().PushFbdError(kInternalError, "readwritesplit", __LINE__);
+      }
+      continue;
+    }
+    if (link.flags & kLinkLeadsInverse) {
+      link.flags &= static_cast<uint16_t>(~kLinkLeadsInverse);
+      DiagTrace(0,
+                "(i) The Node <%d>, previously marked as LINKSTATE_LEADS_INVERSE_POL, has been cleared due WRITE "
+                "block inserting\n",
+                node);
+    }
+    link.flags |= kLinkWriteBehind;
+    if (InsertWriteBlock(session, node, type, netBreak) != 0) {
+      return GetMessenger().PushFbdError(kInternalError, "readwritesplit", __LINE__);
+    }
+  }
+  return 0;
+}
+
+struct NodeCensus {
+  int inputs = 0;
+  int outputs = 0;
+  uint16_t type = 0;    // the widest input type
+  uint16_t output = 0;  // the component of the last output
+};
+
+NodeCensus TakeCensus(NetNode& n) {
+  NodeCensus census;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    if (p.workDirection == 'I') {
+      ++census.inputs;
+      census.type = WiderType(census.type, p.type);
+    }
+    if (p.workDirection != 'O') continue;
+    ++census.outputs;
+    n.links[l].flags |= kLinkPowered;
+    census.output = p.component;
+  }
+  return census;
+}
+
+// Several outputs on one node are left alone; the trace says so unless they are
+// bidirectional components crossed both ways.
+void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
+  int bidirectional = 0;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    if (p.workDirection == 'O' && CompGetRecord(p.component).bidirectional) ++bidirectional;
+  }
+  if (bidirectional >= 2) return;
+  const uint16_t last = NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1));
+  DiagTrace(0, "\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n", node, CompGetSymbolName(last),
+            CompGetPrintableReference(last, 0));
+  trace::FlushTraceFiles();
+}
+
+// A READ or WRITE block of the cut.
+uint16_t AddNetBreakBlock(ComponentKind kind, uint16_t type, uint16_t netBreak, uint16_t* block) {
+  BlockShape shape;
+  shape.type = type;
+  shape.netBreak = netBreak;
+  return AddCompilerBlock(kind, shape, block);
+}
+
+}  // namespace
+
+uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t netBreak) {
+  const NetPlug& p = PlugGetRecord(plug);
+  DiagTrace(0, "|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n",
+            netBreak, Iec1131TypeName(type), p.name, CompGetSymbolName(p.component),
+            CompGetPrintableReference(p.component, 0));
+  uint16_t read = 0;
+  if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
+  uint16_t free = 0;
+  if (NetFindFreeNode(&free, false) != 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+  if (const uint16_t status = NetAddPlug({session, free, "OUT", read, type, 'O', 0, 0})) {
+    GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+    return status;
+  }
+  return NetMovePlug(plug, free);
+}
+
+uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_t netBreak) {
+  DiagTrace(0, "<-| Node <%d> will feed a WRITE block (Instance=%d) of type <%s>\n", node, netBreak,
+            Iec1131TypeName(type));
+  uint16_t write = 0;
+  if (const uint16_t status = AddNetBreakBlock(kKindWrite, type, netBreak, &write)) return status;
+  uint16_t slot = 0;
+  if (const uint16_t status = NetAddPlug({session, node, "IN", write, type, 'I', 0, 0}, &slot)) {
+    GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+    return status;
+  }
+  NodeGetRecord(node).links[slot].flags |= kLinkWriteInput;
+  return 0;
+}
+
+uint16_t ReadWriteSplit(int16_t session) {
+  TraceBanner("[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]");
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
+    NetNode& n = NodeGetRecord(node);
+    const NodeCensus census = TakeCensus(n);
+    if (census.outputs == 0) continue;
+    if (census.outputs >= 2) {
+      ReportSeveralOutputs(node, n);
+      continue;
+    }
+    if (n.linkCount < 3 || census.inputs < 2) continue;
+    const NetComponent& o = CompGetRecord(census.output);
+    if (o.symbolType & kTypeState) {
+      DiagTrace(0, "(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n", node,
+                o.symbolName, CompGetPrintableReference(census.output, 0));
+      continue;
+    }
+    if (TypeRank(census.type) == 0) return GetMessenger().PushFbdError(kInternalError, "readwritesplit", __LINE__);
+    DiagTrace(0, "(^) Found SPLIT-BLOCK in node <%d>, negotiated of type <%s>\n", node, Iec1131TypeName(census.type));
+    if (const uint16_t status = CutNode(session, node, census.type)) return status;
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+#include "fbdc/analysis/SessionNodeWalk.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+
+SessionNodeWalk::SessionNodeWalk(int16_t session) : session_(session) {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  heap_.reserve(saved.everySessionNodes.size() + saved.editedNodes.size());
+  heap_ = saved.everySessionNodes;
+  std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
+  TakeNewEdits();
+}
+
+void SessionNodeWalk::TakeNewEdits() {
+  const std::vector<uint16_t>& edited = GetNetworkSnapshot().editedNodes;
+  for (; editsTaken_ < edited.size(); ++editsTaken_) {
+    if (edited[editsTaken_] <= last_) continue;
+    heap_.push_back(edited[editsTaken_]);
+    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+  }
+}
+
+bool SessionNodeWalk::Next(uint16_t& node) {
+  TakeNewEdits();
+  while (!heap_.empty()) {
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+    const uint16_t candidate = heap_.back();
+    heap_.pop_back();
+    if (candidate <= last_ || !NodeInSession(candidate, session_)) continue;
+    last_ = candidate;
+    node = candidate;
+    return true;
+  }
+  return false;
+}

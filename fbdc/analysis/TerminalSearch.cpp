@@ -1,0 +1,149 @@
+#include "fbdc/analysis/TerminalSearch.h"
+
+#include <algorithm>
+
+#include "fbdc/analysis/SessionNodeWalk.h"
+#include "fbdc/analysis/TreeSessionCompiler.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+
+namespace {
+
+// The node and link of the component's one plug; false when it has more or fewer.
+bool OnePlug(uint16_t c, TerminalPlace& out) {
+  if (CompGetPlugCount(c) != 1) return false;
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, 0));
+  out = {c, plug.node, plug.slot};
+  return true;
+}
+
+bool EndsTree(const NetComponent& c) {
+  return (c.symbolType & kTypeTerminator) != 0 || (c.flags & kFlagStatedTree) != 0;
+}
+
+bool SessionCandidate(const NetComponent& c) {
+  constexpr uint32_t kSkip = kFlagRemovedGround | kFlagInverseTree | kFlagLostTree | kFlagTerminalDone;
+  if (c.flags & kSkip) return false;
+  return EndsTree(c);
+}
+
+bool ReadingOrderCandidate(const NetComponent& c) {
+  constexpr uint32_t kSkip = kFlagTerminalDone | kFlagStatedTree | kFlagLostTree;
+  return (c.flags & kSkip) == 0 && (c.symbolType & kTypeTerminator) != 0;
+}
+
+}  // namespace
+
+bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
+  if (flags & kReadingOrder) {
+    lastKey_ = 0;
+    IndexReadingOrder();
+  }
+  if (flags & kSessionPass) CollectSessionCandidates(session);
+  return FindTerminalComponent(flags, session, out);
+}
+
+bool TerminalSearch::FindTerminalComponent(uint8_t flags, int16_t session, TerminalPlace& out) {
+  out = {};
+  if (flags & kSessionPass) {
+    const Outcome outcome = SessionPass(session, out);
+    if (outcome != Outcome::kEnd) return outcome == Outcome::kFound;
+  }
+  return (flags & kReadingOrder) && ReadingOrderPass(out);
+}
+
+TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPlace& out) {
+  const NetworkTables& t = GetNetwork();
+  for (; resume_ < candidates_.size(); ++resume_) {
+    const uint16_t c = candidates_[resume_];
+    if (!SessionCandidate(t.components[c])) continue;
+    if (!OnePlug(c, out)) {
+      GetMessenger().PushFbdError(kInternalError, "terminals", __LINE__);
+      out = {};
+      return Outcome::kFailed;
+    }
+    const int16_t owner = NodeGetRecord(out.node).session;
+    if (owner != session && owner != -1) {
+      out = {};
+      continue;
+    }
+    DiagTrace(0, "\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n", session,
+              CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+    ++resume_;
+    return Outcome::kFound;
+  }
+  return Outcome::kEnd;
+}
+
+void TerminalSearch::IndexReadingOrder() {
+  const NetworkTables& t = GetNetwork();
+  byKey_.clear();
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    if (t.components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
+  }
+  std::stable_sort(byKey_.begin(), byKey_.end(),
+                   [&t](uint16_t a, uint16_t b) { return t.components[a].positionKey < t.components[b].positionKey; });
+  indexedCount_ = t.componentCount;
+}
+
+bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
+  const NetworkTables& t = GetNetwork();
+  if (indexedCount_ != t.componentCount) IndexReadingOrder();
+  auto next = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
+                               [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
+  next = std::find_if(next, byKey_.end(), [&t](uint16_t c) { return ReadingOrderCandidate(t.components[c]); });
+  if (next == byKey_.end()) return false;
+  const uint16_t c = *next;
+  if (!OnePlug(c, out)) {
+    GetMessenger().PushInternalError(kLimitReached, "terminals", __LINE__);
+    out = {};
+    return false;
+  }
+  lastKey_ = t.components[c].positionKey;
+  lastX_ = CompGetX(c);
+  lastY_ = CompGetY(c);
+  DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,
+            CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+  return true;
+}
+
+bool TerminalSearch::ClearCompiledMarks() {
+  NetworkTables& t = GetNetwork();
+  for (uint16_t c = 0; c < t.componentCount; ++c) t.components[c].flags &= ~kFlagTerminalDone;
+  return true;
+}
+
+void TerminalSearch::IndexBadTerminals() {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  badTerminals_.clear();
+  for (uint16_t c = 0; c < saved.components; ++c) {
+    if (EndsTree(CompGetRecord(c)) && CompGetPlugCount(c) != 1) badTerminals_.push_back(c);
+  }
+  badTerminalsGeneration_ = saved.generation;
+}
+
+void TerminalSearch::CollectSessionCandidates(int16_t session) {
+  const NetworkTables& t = GetNetwork();
+  candidates_.clear();
+  resume_ = 0;
+  SessionNodeWalk walk(session);
+  for (uint16_t node = 0; walk.Next(node);) {
+    const NetNode& n = t.nodes[node];
+    for (uint8_t l = 0; l < n.linkCount; ++l) candidates_.push_back(t.plugs[n.links[l].plug].component);
+  }
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
+  for (uint16_t c : badTerminals_) {
+    if (c < t.componentCount) candidates_.push_back(c);
+  }
+  for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
+  // The session's order: WRITE blocks first, each group by index.
+  std::sort(candidates_.begin(), candidates_.end(), [&t](uint16_t a, uint16_t b) {
+    const bool writeA = (t.components[a].flags & kFlagWrite) != 0;
+    const bool writeB = (t.components[b].flags & kFlagWrite) != 0;
+    return writeA != writeB ? writeA : a < b;
+  });
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+}

@@ -1,0 +1,126 @@
+// The analysis phases on loaded tables, where a netlist alone cannot reach the case:
+// CAST blocks, the family and ground limits, the READ/WRITE split without a free
+// node, lost trees and restoring a session's blocks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fbdc/analysis/CastBlocks.h"
+#include "fbdc/analysis/ExploreTree.h"
+#include "fbdc/analysis/FamilyGrouping.h"
+#include "fbdc/analysis/ReadWriteSplit.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkNormalisation.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/netlist/NetworkTables.h"
+#include "fbdc/tests/CompilerFixture.h"
+#include "fbdc/tests/NetlistText.h"
+
+namespace {
+
+class AnalysisPhasesTest : public CompilerTablesTest {
+ protected:
+  // Loads the blocks; node 1 then belongs to session 1 with its outputs powered.
+  static void Load(const std::string& blocks) {
+    ASSERT_EQ(LoadNetlistText(NetlistHeader() + blocks + "END\n"), 0);
+    SetNodeSession(1, 1);
+    NetNode& node = NodeGetRecord(1);
+    for (uint8_t l = 0; l < node.linkCount; ++l) {
+      node.links[l].flags = PlugGetRecord(node.links[l].plug).workDirection == 'O' ? kLinkPowered : 0;
+    }
+  }
+  // Every free node taken by a link to plug 0, outside every session.
+  static void FillNodes() {
+    NetworkTables& t = GetNetwork();
+    for (NetNode& node : t.nodes) {
+      if (node.linkCount == 0) node.linkCount = 1;
+    }
+    t.nodesUsed = kNodeCapacity;
+  }
+};
+
+TEST_F(AnalysisPhasesTest, EveryMismatchedInputIsCast) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
+       NetlistOutput("QD", "DINT", "Q2", 3, 80, 60, 1) + NetlistOutput("QWD", "WORD", "Q3", 4, 80, 100, 1) +
+       NetlistOutput("QX", "BOOL", "Q4", 5, 80, 140, 1));
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(t.componentCount, 8);
+  EXPECT_EQ(CompGetRecord(5).intrinsicCode, 0x40104u);
+  EXPECT_EQ(CompGetRecord(6).intrinsicCode, 0x40106u);
+  EXPECT_EQ(CompGetRecord(7).intrinsicCode, 0x40109u);
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 5);  // the driver, the BOOL input and three CAST inputs
+  for (uint16_t c = 5; c < 8; ++c) {
+    const NetPlug& out = PlugGetRecord(CompGetPlugIndex(c, 1));
+    EXPECT_EQ(NodeGetRecord(out.node).linkCount, 2);
+  }
+  EXPECT_TRUE(internal.empty());
+  EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(AnalysisPhasesTest, LimitsAreReported) {
+  // A family keeps 200 members and 10 grounds; the next one is refused with 707.
+  ResetFamily();
+  for (std::size_t i = 0; i < kMaxFamily; ++i) ASSERT_TRUE(AddFamilyMember(1, 0));
+  EXPECT_FALSE(AddFamilyMember(1, 0));
+  for (std::size_t i = 0; i < kMaxGrounds; ++i) ASSERT_TRUE(AddGroundTerminal(1, 0));
+  EXPECT_FALSE(AddGroundTerminal(1, 0));
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{707, 707}));
+  // A cut that finds no free node for a READ ends with 2006 instead of meeting the
+  // same input again.
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
+       NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));
+  FillNodes();
+  EXPECT_EQ(ReadWriteSplit(1), 2006);
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{2006, 2006}));
+  // No free node for a feeder: 2006, and the pin stays.
+  EXPECT_EQ(AddPowerFeeder(-1, CompGetPlugIndex(1, 0)), 2006);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+}
+
+// A node whose inputs have no ranked type cannot be cut: the split stops with 2006.
+TEST_F(AnalysisPhasesTest, AnUntypedNodeEndsTheSplit) {
+  Load(NetlistBlock("COPY", "C0", "", 1, 10, 20, {NetlistPlug("OUT", "*", 1)}) +
+       NetlistBlock("COPY", "C1", "", 2, 80, 20, {NetlistPlug("IN", "*", 1)}) +
+       NetlistBlock("COPY", "C2", "", 3, 80, 60, {NetlistPlug("IN", "*", 1)}));
+  EXPECT_EQ(ReadWriteSplit(1), 2006);
+  EXPECT_EQ(GetNetwork().componentCount, 3);
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2006});
+}
+
+TEST_F(AnalysisPhasesTest, LostTreesAreMarkedWithinTheDepthLimit) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1));
+  LostTreeTracking(1, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(1, 0)).slot));
+  EXPECT_EQ(CompGetFlags(1) & kFlagLostTree, kFlagLostTree);
+  // Each adder reads its node twice: the walk follows a node once and stops at 64.
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(NetlistAdderChain(70));
+  LostTreeTracking(71, static_cast<uint8_t>(PlugGetRecord(CompGetPlugIndex(70, 2)).slot));
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{2099});
+}
+
+TEST_F(AnalysisPhasesTest, RestoringTakesASessionsBlocksAway) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
+       NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));
+  SaveNetwork();
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(ReadWriteSplit(1), 0);
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  EXPECT_EQ(t.componentCount, 7);  // WRITE, two READs, CAST
+  EXPECT_NE(PlugGetRecord(CompGetPlugIndex(1, 0)).node, 1);
+  RestoreNetwork();
+  EXPECT_EQ(t.componentCount, 3);
+  EXPECT_EQ(t.plugCount, 3);
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 3);
+  EXPECT_EQ(NodeGetRecord(1).session, 0);
+  for (uint16_t c = 0; c < 3; ++c) EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(c, 0)).node, 1);
+  EXPECT_EQ(NodeGetRecord(1).links[0].flags & 0x0010, 0x0010);  // marks stay
+  EXPECT_TRUE(t.components[3].symbolName.empty());
+}
+
+}  // namespace

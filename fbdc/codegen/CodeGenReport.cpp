@@ -1,0 +1,126 @@
+#include "fbdc/codegen/CodeGenReport.h"
+
+#include <iterator>
+#include <new>
+#include <string_view>
+
+#include "commons/streams/ReplaceFile.h"
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/NumberText.h"
+#include "fbdc/netlist/ComponentAccess.h"
+
+namespace {
+
+constexpr uint32_t kFirstOwnKind = 512;
+constexpr uint32_t kNoMember = 0;
+constexpr uint32_t kMainFunction = 62;
+
+const char* const kOwnKindNames[] = {"", "GND", "PWR", "SUM", "CAST", "WRITE", "READ", "ZERO"};
+
+std::string Rule() { return "+" + std::string(97, '-') + "\n"; }
+
+std::string Head() {
+  return "\n" + Rule() +
+         "|\n"
+         "| Code fragment(s) analisys\n"
+         "|\n"
+         "| Written by the qzstudio diagram compiler, for the qzstudio project's internal use\n"
+         "| The following code generatiom report is intented for study and improve\n"
+         "| the ladder/fbd compiler optimization\n"
+         "|\n" +
+         Rule();
+}
+
+struct EntryTexts {
+  std::string_view component;
+  std::string_view reference;
+  std::string_view third;
+  std::string member;
+};
+
+// The texts of a component entry; a component index beyond the table gives empty texts.
+EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
+  EntryTexts texts;
+  const bool known = index < GetNetwork().componentCount;
+  if (known) texts.reference = CompGetReference(index);
+  if (member == kNoMember) texts.member = "*INVALID*";
+  if (member == kMainFunction) texts.member = "ACTIONFX";
+  if (library >= kFirstOwnKind) {
+    const uint32_t kind = library - kFirstOwnKind;
+    texts.component = kind < std::size(kOwnKindNames) ? kOwnKindNames[kind] : "";
+    if (texts.member.empty()) texts.member = "OUT";
+    return texts;
+  }
+  if (known) {
+    texts.component = CompGetSymbolName(index);
+    texts.third = CompGetRecord(index).physical;
+  }
+  if (texts.member.empty()) {
+    uint8_t type = 0;
+    char direction = 0;
+    LibGetPlugInfo(static_cast<int16_t>(library), static_cast<uint8_t>(member - 1), texts.member, type, direction);
+  }
+  return texts;
+}
+
+// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
+void AppendComponentEntry(std::string& out, uint32_t word) {
+  const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
+  const uint32_t library = word >> 6 & 0x03FF;
+  const uint32_t member = word & 0x3F;
+  const EntryTexts t = Describe(index, library, member);
+  out += "NQC=";
+  AppendHex(out, word, 8);
+  out += "H Inst=";
+  AppendDecimal(out, index, 4);
+  out += " iLib=";
+  AppendDecimal(out, library, 3);
+  out += " iMemb=";
+  AppendDecimal(out, member, 4);
+  out += " C=";
+  AppendAligned(out, t.component, 10);
+  out += " R=";
+  AppendAligned(out, t.reference, 10);
+  out += "(";
+  AppendAligned(out, t.third, 10);
+  out += ") M=";
+  AppendAligned(out, t.member, 10);
+  out += "\n";
+}
+
+}  // namespace
+
+int CodeGenReport::AddEntry(uint32_t word) {
+  try {
+    entries_.push_back(word);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+const uint32_t* CodeGenReport::GetEntry(uint32_t index) const {
+  return index < entries_.size() ? &entries_[index] : nullptr;
+}
+
+std::string CodeGenReport::Format() const {
+  constexpr std::size_t kEntryLine = 100;
+  std::string text = Head();
+  text.reserve(text.size() + entries_.size() * kEntryLine + 2 * kEntryLine);
+  for (const uint32_t word : entries_) {
+    const uint32_t kind = word >> 28;
+    if (kind == kComponentEntry >> 28) AppendComponentEntry(text, word);
+    if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
+  }
+  return text.append(Rule()).append("All done ...\n\n");
+}
+
+int CodeGenReport::Write(const char* base, const char* fileName) const {
+  const std::string path = std::string(base ? base : "") + (fileName ? fileName : "");
+  return ReplaceFileContents(path, Format(), platform::SaveSync::kNone) ? 1 : 0;
+}
+
+CodeGenReport& GetCodeGenReport() {
+  static CodeGenReport report;
+  return report;
+}

@@ -1,0 +1,392 @@
+#include "fbdc/codegen/IntermediateOperations.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/LabelNames.h"
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/NumberText.h"
+#include "fbdc/codegen/CodeGenReport.h"
+#include "fbdc/codegen/Lowering.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/TempStack.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/targets/Thumb2Casts.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "fbdc/targets/Thumb2DirectAddressCalls.h"
+#include "fbdc/targets/Thumb2SheetPieces.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr uint16_t kStoredType = kIecDword;  // every parked value takes a 4-byte slot
+constexpr uint16_t kOutputWritesInput = 719;
+constexpr uint16_t kInitSection = 0x0002;
+constexpr uint8_t kDirectAddressTag = 8;
+constexpr uint8_t kNoMemberNumber = 0;
+
+uint8_t& BlockDepth() {
+  static uint8_t depth = 0;
+  return depth;
+}
+
+const char* Prefix() { return Thumb2CommentPrefix(); }
+PcodeBuffer& Out() { return GetPcodeBuffer(); }
+const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
+const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
+// The block depth as the banners show it: two digits at least.
+std::string BlockDepthText() { return Decimal(BlockDepth(), 2, '0'); }
+
+// The report's member number: none for no member, else the component's own number of it.
+uint8_t MemberNumber(uint16_t c, const char* member) {
+  if (member == nullptr || *member == '\0') return kNoMemberNumber;
+  return CompGetPlugNumber(c, member);
+}
+
+void Report(uint16_t c, const char* member) {
+  GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
+}
+
+// The rails: one value record and the report entry of their output.
+void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, RefText(c));
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " IL : (", mark, ") <", Symbol(c), "> ", what, " COMPONENT REF=<", RefText(c), ">\n"});
+  if (!emit) return;
+  LowerRailValue(record);
+  Report(c, "OUT");
+}
+
+void NetBreakTrace(uint16_t c, const char* mark, const char* what) {
+  const NetComponent& r = CompGetRecord(c);
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n", mark, Symbol(c), what,
+            RefText(c), Iec1131TypeName(r.stateWord), r.netBreak);
+}
+
+// The byte offset of every parked value, counted from the bottom of the area.
+std::vector<uint16_t> SlotOffsets() {
+  std::vector<uint16_t> offsets;
+  uint16_t offset = 0;
+  for (uint16_t i = 0; i < GetTempStackDepth(); ++i) {
+    offsets.push_back(offset);
+    offset = static_cast<uint16_t>(offset + GetTempValue(i).size);
+  }
+  return offsets;
+}
+
+// The trace and comment lines of the n-th value loaded, then its load.
+void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
+  const TempValue& value = GetTempValue(index);
+  const NetPlug& plug = PlugGetRecord(value.plug);
+  const char* type = Iec1131TypeName(plug.type);
+  const char* reg = Thumb2RegisterName(value.argumentSlot);
+  DiagTrace(BlockDepth() + 1,
+            "(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n", n,
+            type, value.size, index, offset, reg);
+  DiagTrace(BlockDepth() + 1, "     Loading is associated to pin %s of component %s type %s with ref %s\n", plug.name,
+            Symbol(c), type, RefText(c));
+  DiagTrace(BlockDepth() + 1, "     Ref number is STKP_%ld\n", value.reference);
+  Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
+               n, type, value.size, index, offset, reg);
+  Out().Printf("\t%s     Popping is associated to pin %s of component %s type %s with ref %s\n", Prefix(), plug.name,
+               Symbol(c), type, RefText(c));
+  Out().Printf("\t%s     Ref number is STKP_%ld\n", Prefix(), value.reference);
+  LowerStackLoad(value.argumentSlot, value.type, offset);
+}
+
+// The parked values of c, from the top of the stack down.
+std::vector<uint16_t> ValuesOf(uint16_t c) {
+  std::vector<uint16_t> indexes;
+  for (uint16_t i = GetTempStackDepth(); i > 0 && GetTempValue(static_cast<uint16_t>(i - 1)).owner == c; --i)
+    indexes.push_back(static_cast<uint16_t>(i - 1));
+  return indexes;
+}
+
+void LoadParkedValues(uint16_t c) {
+  const std::vector<uint16_t> values = ValuesOf(c);
+  if (values.empty()) return;
+  Out().PrintSeparator();
+  DiagTrace(BlockDepth(), "\n");
+  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", Symbol(c), RefText(c));
+  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), Symbol(c), RefText(c));
+  const std::vector<uint16_t> offsets = SlotOffsets();
+  int n = 0;
+  std::vector<uint16_t> stackPins;
+  for (const uint16_t index : values) {
+    const uint8_t slot = GetTempValue(index).argumentSlot;
+    if (slot >= kRegisterStack) {
+      stackPins.push_back(index);
+    } else if (slot != 0) {
+      LoadSlot(c, ++n, index, offsets[index]);
+    }
+  }
+  // The runtime takes the fifth argument at the top of the stack: the last pin goes first.
+  std::sort(stackPins.begin(), stackPins.end(),
+            [](uint16_t a, uint16_t b) { return GetTempValue(a).argumentSlot > GetTempValue(b).argumentSlot; });
+  for (const uint16_t index : stackPins) LoadSlot(c, ++n, index, offsets[index]);
+  Out().PrintSeparator();
+}
+
+void LoadStructureReferences(uint16_t c) {
+  const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
+  if (s == 0) return;
+  static const char* const kLines[][2] = {{},
+                                          {"R0 refers to PROPSTR", nullptr},
+                                          {"R0 refers to DATASTR", nullptr},
+                                          {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
+  Out().PrintSeparator();
+  Out().PrintPieces({"\t", Prefix(), " Loading references to DATASTR and PROPSTR\n"});
+  Out().PrintPieces({"\t", Prefix(), " Component is of kind ", Symbol(c), " and its reference is ", RefText(c), "\n"});
+  for (const char* line : kLines[s]) {
+    if (line) Out().PrintPieces({"\t", Prefix(), " ", line, "\n"});
+  }
+  Out().PrintPieces({"\t", Prefix(), "\n"});
+  Out().PrintSeparator();
+  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
+}
+
+bool ParseThirdText(uint16_t c, DirectAddress& address) {
+  const char* text = CompGetThirdText(c);
+  return *text != '\0' && Typ1131Parser().ParseDirectAddress(text, &address, kDirectAddressTag) == 1;
+}
+
+// A contact or a coil on its direct address.
+void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* member) {
+  const NetComponent& r = CompGetRecord(c);
+  const bool output = (r.symbolType & kTypeOutputBlock) != 0;
+  if (output && address.area == 'I') {
+    GetMessenger().PushWarningAt3(kOutputWritesInput, kTagNet, CompGetThirdText(c), Symbol(c), CompGetReference(c), r.x,
+                                  r.y);
+  }
+  if (output) {
+    __iltgt_MemoryIOWrite(c, Symbol(c), address);
+  } else {
+    __iltgt_MemoryIORead(c, Symbol(c), address);
+  }
+  Report(c, member ? member : "");
+}
+
+void PlaceCall(uint16_t c, const char* member) {
+  const NetComponent& r = CompGetRecord(c);
+  const std::string name = LowerCaseName(r.symbolName);
+  const std::string lowerMember = LowerCaseName(member ? member : "");
+  if (lowerMember.empty()) {
+    LowerCall(c, 0, name.c_str(), nullptr, r.flags, r.intrinsicCode);
+    return Report(c, "");
+  }
+  const bool ownName = (LibGetSymbolTypeEx(r.symbolIndex) & kSymbolCallsOwnName) != 0;
+  LowerCall(c, 0, name.c_str(), ownName ? "" : lowerMember.c_str(), r.flags, r.intrinsicCode);
+  Report(c, member);
+}
+
+void Place(bool emit, uint16_t c, const char* member) {
+  const NetComponent& r = CompGetRecord(c);
+  if (r.flags & kFlagCast) {
+    IL_Cast(r.castSource, r.castTarget);
+    if (r.castSource != r.castTarget) Report(c, "OUT");
+    return;
+  }
+  if (r.flags & kFlagSum) {
+    LowerSumCall(c, r.stateWord, r.sumInputs);
+    return Report(c, "OUT");
+  }
+  if (r.flags & kFlagWrite) return IlNetBreakWrite(emit, c);
+  if (r.flags & kFlagRead) return;
+  if ((r.symbolType & kTypeTerminator) && CompHasInstanceData(c)) IlLoadOperands(emit, c);
+  DirectAddress address;
+  ParseThirdText(c, address);
+  if (r.flags & kFlagInputOutput) return PlaceInputOutput(c, address, member);
+  if (r.flags & kFlagAssign) {
+    Thumb2EmitAssign(address, LibGetSymbolValueType(r.symbolIndex));
+    return Report(c, "");
+  }
+  if (r.flags & kFlagReadVariable) {
+    Thumb2EmitReadVariable(address, LibGetSymbolValueType(r.symbolIndex));
+    return Report(c, "");
+  }
+  PlaceCall(c, member);
+}
+
+// The member call of one instance, its structure pointers loaded first.
+void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
+  const NetComponent& r = CompGetRecord(c);
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerMemberCall(c, name.c_str(), member.c_str(), r.flags, r.intrinsicCode);
+}
+
+std::string Dashless(const std::string& name, bool dashed) { return dashed ? MangleDashes(name.c_str()) : name; }
+
+void WatchHooksOf(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  const SymbolV200* symbol = LibGetSymbolPtr(r.symbolIndex);
+  const DataStructItemList* items =
+      symbol ? symbol->GetLanguagePertinentDataStructure(GetCompilerState().datastructTargetLanguage) : nullptr;
+  if (items == nullptr) return;
+  const bool dashed = (r.flags & kFlagDashedName) != 0;
+  for (int i = 0; i < items->GetCount(); ++i) {
+    const DataStructItem* item = items->Get(i);
+    if (item == nullptr || !item->exportFlag || !item->generationFlag) continue;
+    const std::string name = Dashless(LowerCaseName(r.symbolName), dashed);
+    const std::string member = Dashless(LowerCaseName(item->name.GetSafeString()), dashed);
+    LowerExternalLabel(MakeExternLabel(name.c_str(), member.c_str()));
+    Thumb2EmitHookLabel(Thumb2HookLabel(name.c_str(), member.c_str(), r.instanceNumber));
+    Thumb2EmitHookEnter();
+    InstanceCall(c, name, member);
+    Thumb2EmitHookLeave();
+  }
+}
+
+// The component of every block instance, in the instance list's order.
+template <class Visit>
+void ForEachInstance(Visit visit) {
+  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
+  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
+    const VarEntry* entry = instances.GetAt(i);
+    if (entry == nullptr || entry->kind != 0) continue;
+    const uint16_t c = CompByNetlistNumber(entry->netlistNumber);
+    if (c != kNoInstance && CompGetRecord(c).kind == kKindLibrary) visit(c);
+  }
+}
+
+}  // namespace
+
+const char* CompGetThirdText(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  return r.directAddress.empty() ? r.physical.c_str() : r.directAddress.c_str();
+}
+
+void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
+  BlockDepth() = 0;
+  const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
+  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, Symbol(c), RefText(c));
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", Decimal(node), "/", Decimal(link), "] ",
+                           Symbol(c), " ", RefText(c), " <---]\n"});
+}
+
+void IlStartBlock(bool /*emit*/, uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), RefText(c), r.x, r.y);
+  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(), ") IL : (STARTING FUNCTION BLOCK <", Symbol(c),
+                           "> REF=<", RefText(c), ">)\n"});
+  ++BlockDepth();
+}
+
+void IlEndBlock(bool /*emit*/, uint16_t c) {
+  --BlockDepth();
+  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), RefText(c));
+  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(), ") IL : (ENDING FUNCTION BLOCK <", Symbol(c),
+                           "> REF=<", RefText(c), ">)\n"});
+}
+
+void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
+void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kPcodeSupplyZero); }
+void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kPcodeSupplyGround); }
+
+void IlNetBreakRead(bool emit, uint16_t c) {
+  NetBreakTrace(c, "R", "BREAK TREE READ");
+  if (!emit) return;
+  LowerNetBreakRead(c, CompGetRecord(c).netBreak);
+  Report(c, "OUT");
+}
+
+void IlNetBreakWrite(bool emit, uint16_t c) {
+  NetBreakTrace(c, "W", "NETWORK BREAK TREE WRITE");
+  if (!emit) return;
+  LowerNetBreakWrite(c, CompGetRecord(c).netBreak);
+  Report(c, "OUT");
+}
+
+void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
+  const char* plugName = PlugGetRecord(plug).name.c_str();
+  DiagTrace(BlockDepth(), "(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n", Symbol(c),
+            plugName, RefText(c), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+  DiagTrace(BlockDepth(), "\n");
+  Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), Symbol(c),
+                    plugName, RefText(c), Iec1131TypeName(type));
+  if (emit) OperandStackPush(c, plug, kStoredType);
+}
+
+void IlLoadOperands(bool emit, uint16_t c) {
+  if (!emit) return;
+  LoadParkedValues(c);
+  LoadStructureReferences(c);
+}
+
+void IlMovePreviousResult(bool emit, uint16_t c) {
+  if (emit) LowerMovePreviousResult(c);
+}
+
+void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
+  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", Symbol(c), RefText(c));
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : (C) <", Symbol(c), "> COMPONENT REF=<", RefText(c), ">\n"});
+  if (emit) Place(emit, c, member);
+}
+
+bool IlInlineOperand(bool emit, uint16_t c) {
+  if (!emit) return true;
+  DirectAddress address;
+  if (*CompGetThirdText(c) == '\0') {
+    fbdc::RaiseError(fbdc::kImpossibleState, 1, "pcodebuck", __LINE__);
+    return false;
+  }
+  ParseThirdText(c, address);
+  LowerInlineOperand(c, address);
+  return true;
+}
+
+void IlStackClearing(bool emit, uint16_t c) {
+  if (!emit) return;
+  const uint16_t bytes = OperandStackRelease(c);
+  if (bytes != 0) DiagTrace(BlockDepth(), "(C) STACK CLEARING %d bytes\n", bytes);
+}
+
+void IlMemberCall(bool emit, uint16_t c, const char* member) {
+  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", Symbol(c), member, RefText(c));
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " IL : (M) <", Symbol(c), "/", member, "> MEMBER CALLING REF=<", RefText(c), ">\n"});
+  if (!emit) return;
+  const NetComponent& r = CompGetRecord(c);
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
+  Report(c, member);
+}
+
+void IlComponentInitPass(bool emit) {
+  if (!emit) return;
+  Thumb2EmitInitRoutineHead();
+  ForEachInstance([](uint16_t c) {
+    const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
+    if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
+    Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
+    InstanceCall(c, LowerCaseName(Symbol(c)), "init");
+  });
+  Thumb2EmitInitRoutineTail();
+}
+
+void IlWatchHookPass(bool emit) {
+  if (!emit) return;
+  Thumb2EmitWatchHooksBanner();
+  ForEachInstance(WatchHooksOf);
+}
+
+void IlLegend() {
+  const std::string dashes(78, '-');
+  for (const char* line : {"\n", "", "P-CODE Symbol meaning:\n", "\n", "(+) = Power component\n",
+                           "(-) = GND component\n", "(Z) = Zero component\n", "(M) = Member calling\n",
+                           "(S) = Store value\n", "(C) = Component main function placing (ActionFx or walk through)\n",
+                           "(W) = Network break write\n", "(R) = Network break read\n", "", "\n"}) {
+    if (*line == '\0') {
+      DiagTrace(0, "%s\n", dashes);
+    } else {
+      DiagTrace(0, "%s", line);
+    }
+  }
+}

@@ -1,0 +1,338 @@
+#include "fbdc/codegen/PcodeBuffer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "platform/File.h"
+
+namespace {
+
+// What gathers of the written text before it is handed to the file.
+constexpr std::size_t kOutputBlock = 64 * 1024;
+
+}  // namespace
+
+PcodeBuffer::PcodeBuffer() {
+  ResetPoolCounters();
+  Reset();
+}
+
+PcodeBuffer::~PcodeBuffer() { Reset(); }
+
+void PcodeBuffer::Reset() {
+  insertMode_ = false;
+  insertPosition_ = -1;
+  order_.clear();
+  fileName_.clear();
+  DropOutputFile();
+  pool_.clear();
+  current_.Clear();
+  address_ = 0;
+  outputPass_ = false;
+  lost_ = false;
+}
+
+// ---- output file ---------------------------------------------------------------
+
+int PcodeBuffer::OpenOutputFile() {
+  DropOutputFile();
+  const std::size_t slash = fileName_.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string("./") : fileName_.substr(0, slash + 1);
+  if (fileName_.empty() || slash + 1 == fileName_.size()) return 0;
+  out_.GetTempFolder() = folder.c_str();
+  if (!out_.OpenTempFile()) return 0;
+  out_.SetTextMode(1);
+  tempName_ = out_.GetFileName().GetSafeString();
+  return 1;
+}
+
+int PcodeBuffer::CloseOutputFile() {
+  if (tempName_.empty()) return 0;
+  try {
+    FlushOutput();
+    out_.Close();
+  } catch (const kQC_FileError&) {
+    DropOutputFile();
+    return 0;
+  }
+  const bool placed = std::rename(tempName_.c_str(), fileName_.c_str()) == 0;
+  if (!placed) platform::RemoveFile(tempName_);
+  tempName_.clear();
+  return placed ? 1 : 0;
+}
+
+// The file is given up, so bytes it refuses at the close no longer matter; this runs
+// from the destructor too, where nothing may be thrown.
+void PcodeBuffer::DropOutputFile() {
+  pending_.clear();
+  if (tempName_.empty()) return;
+  try {
+    out_.Close();
+  } catch (const kQC_FileError&) {
+  }
+  platform::RemoveFile(tempName_);
+  tempName_.clear();
+}
+
+void PcodeBuffer::WriteFramed(std::string_view before, std::string_view text, std::string_view after) {
+  if (tempName_.empty()) return;
+  const std::size_t end = text.find('\0');
+  pending_.append(before);
+  pending_.append(text.substr(0, end));
+  if (end == std::string_view::npos) pending_.append(after);
+  if (pending_.size() >= kOutputBlock) FlushOutput();
+}
+
+void PcodeBuffer::FlushOutput() {
+  if (pending_.empty()) return;
+  out_.WriteBlock(pending_.data(), static_cast<int>(pending_.size()));
+  pending_.clear();
+}
+
+const std::string& PcodeBuffer::FormatLine(std::string_view format, std::span<const platform::FormatArg> args) {
+  line_.clear();
+  platform::AppendFormatArgs(line_, format, args);
+  return line_;
+}
+
+void PcodeBuffer::WriteFormatted(Framing line, std::span<const platform::FormatArg> args) {
+  WriteFramed(line.before, FormatLine(line.format, args), line.after);
+}
+
+void PcodeBuffer::WriteBox(const std::string& text) {
+  const std::string& separator = Thumb2SeparatorLine();
+  WriteFramed("", separator, "");
+  WriteFramed("\t", Thumb2CommentPrefix(), " ");
+  WriteFramed("", text, "\n");
+  WriteFramed("", separator, "");
+}
+
+// ---- placing -----------------------------------------------------------------------
+
+uint8_t PcodeBuffer::Place(PcodeRecord record, int size) {
+  const uint8_t measured = Measure(record);
+  const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
+  AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));
+  Add(std::move(record), stored, true);
+  return stored;
+}
+
+uint8_t PcodeBuffer::PlaceCode(uint8_t size, std::string text) {
+  PcodeRecord record;
+  record.kind = kPcodeCode;
+  record.text = std::move(text);
+  return Place(std::move(record), size);
+}
+
+uint8_t PcodeBuffer::PlaceCodeLine(uint8_t size, std::string_view text) {
+  std::string line = "\t";
+  line.append(text).append("\n");
+  return PlaceCode(size, std::move(line));
+}
+
+uint8_t PcodeBuffer::PlaceNamed(uint8_t kind, const std::string& name) {
+  PcodeRecord record;
+  record.kind = kind;
+  record.name = name;
+  return Place(std::move(record));
+}
+
+// ---- collecting ------------------------------------------------------------------
+
+uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
+  if (!printer_) return 0;
+  const bool pass = outputPass_;
+  outputPass_ = false;
+  const uint8_t size = printer_(record, 0);
+  outputPass_ = pass;
+  return size;
+}
+
+PcodeRecord* PcodeBuffer::NextSlot() {
+  const std::size_t slot = order_.size();
+  try {
+    if (slot == chunks_.size() * kSlotsPerChunk) chunks_.push_back(std::make_unique<PcodeRecord[]>(kSlotsPerChunk));
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return nullptr;
+  }
+  PcodeRecord& record = Slot(slot);
+  record.Clear();
+  return &record;
+}
+
+int PcodeBuffer::Store(uint8_t size, bool checkPool) {
+  const auto slot = static_cast<uint32_t>(order_.size());
+  PcodeRecord& stored = Slot(slot);
+  try {
+    if (insertMode_) {
+      const int count = GetCount();
+      const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
+      order_.insert(order_.begin() + at, slot);
+      insertPosition_ = at + 1;
+      return 1;
+    }
+    order_.push_back(slot);
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return 0;
+  }
+  if (stored.kind == kPcodeComment) size = 0;
+  stored.address = stored.kind == kPcodeComment ? 0 : address_;
+  address_ += size;
+  if (checkPool && IsPoolDue()) FlushPool(true);
+  return 1;
+}
+
+int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return 0;
+  *slot = std::move(record);
+  return Store(size, checkPool);
+}
+
+const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
+  return index >= 0 && index < GetCount() ? &Slot(order_[static_cast<std::size_t>(index)]) : nullptr;
+}
+
+void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                               std::span<const platform::FormatArg> args) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kind;
+  slot->text.append(line.before);
+  platform::AppendFormatArgs(slot->text, line.format, args);
+  slot->text.append(line.after);
+  Store(size, checkPool);
+}
+
+void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
+                            std::initializer_list<std::string_view> pieces) {
+  PcodeRecord* slot = NextSlot();
+  if (slot == nullptr) return;
+  slot->kind = kind;
+  for (const std::string_view piece : pieces) slot->text.append(piece);
+  Store(size, checkPool);
+}
+
+void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }
+
+// ---- literal pool ----------------------------------------------------------------
+
+uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t value) {
+  const uint16_t id = ++lastPoolId_;
+  try {
+    PoolEntry& entry = pool_.emplace_back();
+    entry.id = id;
+    entry.labelType = labelType;
+    entry.value = value;
+    if (name) {
+      entry.name = name;
+      entry.entryKind = 2;
+    }
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+  }
+  return id;
+}
+
+uint16_t PcodeBuffer::FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value) {
+  // A missing or empty name is never found: each load of it takes a word of its own.
+  const std::string_view key = name ? name : "";
+  if (const auto known = poolNames_.find(key); known != poolNames_.end()) return known->second;
+  const uint16_t id = AddNamedPoolEntry(name, labelType, value);
+  if (key.empty() || poolNames_.size() >= kPoolNameLimit) return id;
+  try {
+    poolNames_.emplace(key, id);
+  } catch (const std::bad_alloc&) {
+    // Not remembered: a later load of the name takes a word of its own.
+  }
+  return id;
+}
+
+int PcodeBuffer::IsPoolDue() const { return poolDistance_ >= kThumb2PoolLimit ? 1 : 0; }
+
+void PcodeBuffer::ResetPoolCounters() {
+  lastPoolId_ = 0;
+  poolDistance_ = 0;
+}
+
+const PoolEntry* PcodeBuffer::GetPoolEntry(int index) const {
+  return index >= 0 && index < GetPoolCount() ? &pool_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+std::string PcodeBuffer::GetPoolLabel(const PoolEntry& entry) const {
+  return Thumb2PoolLabel(entry.id, entry.labelType);
+}
+
+// Measures a record of the flush, counts it into the pool distance and stores it.
+void PcodeBuffer::AddPoolRecord(PcodeRecord&& record) {
+  const uint8_t size = Measure(record);
+  AddPoolDistance(size);
+  Add(std::move(record), size, false);
+}
+
+void PcodeBuffer::FlushPool(bool withBranch) {
+  if (pool_.empty()) return;
+  const uint16_t jump = ++lastPoolId_;
+  PrintBanner("\t%s Immediate data access section\n", Thumb2CommentPrefix());
+  EmitKindUnchecked(kPcodePoolAlign, 0, "");
+  if (withBranch) {
+    current_.Clear();
+    current_.kind = kPcodeBranch;
+    current_.mark = 1;
+    current_.operand.labelType = kLabelPoolJump;
+    current_.labelId = jump;
+    AddPoolRecord(PcodeRecord(current_));
+  }
+  std::vector<PoolEntry> entries;
+  entries.swap(pool_);
+  for (PoolEntry& entry : entries) {
+    PcodeRecord word;
+    word.kind = kPcodePoolWord;
+    word.labelId = entry.id;
+    word.operand.labelType = entry.labelType;
+    word.operand.operandKind = entry.entryKind;
+    word.operand.symbol = std::move(entry.name);
+    word.operand.value = static_cast<uint32_t>(entry.value);
+    AddPoolRecord(std::move(word));
+  }
+  poolNames_.clear();
+  if (withBranch) {
+    current_.Clear();
+    current_.kind = kPcodeLabel;
+    current_.operand.labelType = kLabelPoolJump;
+    current_.labelId = jump;
+    AddPoolRecord(PcodeRecord(current_));
+  }
+  poolDistance_ = 0;
+}
+
+// ---- output pass -----------------------------------------------------------------
+
+// Prints the stored records and drops them (the printer adds none while printing).
+void PcodeBuffer::PrintAll() {
+  if (printer_) {
+    for (const uint32_t slot : order_) printer_(Slot(slot), 1);
+  }
+  order_.clear();
+}
+
+int PcodeBuffer::WriteAll() {
+  if (lost_) return 0;
+  outputPass_ = true;
+  registers_.InvalidateAll();
+  PrintAll();
+  FlushPool(false);
+  PrintAll();
+  FlushOutput();
+  return lost_ ? 0 : 1;
+}
+
+PcodeBuffer& GetPcodeBuffer() {
+  static PcodeBuffer buffer;
+  return buffer;
+}

@@ -1,0 +1,292 @@
+// The p-code buffer between the lowering and the Thumb-2 printer.
+//
+// While a compilation collects, every instruction, directive and comment becomes a
+// PcodeRecord with its byte address; the literal pool gathers the 32-bit words the
+// code loads by label and is flushed into the stream, behind a branch, once 2000
+// bytes of code have passed since the last flush, so every word stays within reach
+// of its loads. WriteAll then hands each record to the printer, which writes the
+// assembler text through the direct writers into the output file.
+//
+// Records are measured before they are stored (Measure: the printer's size of the
+// record, nothing written); measuring may reserve pool words and note register
+// contents; the output pass starts with nothing known in the registers (as every
+// compilation's measuring does), so printed sizes equal measured ones and a register
+// is always loaded before it is used. The buffer is the sink that both the lowering
+// and the target write their records into (Place): a placed record is measured, its
+// reach (which the printer notes while it measures) counts into the pool distance,
+// and it is stored.
+//
+// A record or pool word that cannot be stored for lack of memory marks the buffer
+// (HasLostRecords); WriteAll then prints nothing and the compilation fails. The
+// output file is written beside its final name and renamed over it when closed.
+// What the writers write is gathered in memory and handed to the file in large
+// blocks: when enough has gathered, at the end of WriteAll and when the file is
+// closed; a write the file refuses throws kQC_FileError from there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "commons/streams/kQC_Stream.h"
+#include "fbdc/codegen/PcodeRecord.h"
+#include "fbdc/targets/RegisterContentTable.h"
+#include "platform/Format.h"
+
+// The printer: with print 0 the record's size in bytes (nothing is written), with
+// print 1 the record written through the buffer's writers.
+using PcodePrinter = std::function<uint8_t(PcodeRecord& record, int print)>;
+
+class PcodeBuffer {
+ public:
+  // The most names one pool remembers; a name beyond them gets a word of its own at
+  // each load.
+  static constexpr std::size_t kPoolNameLimit = 2501;
+
+  PcodeBuffer();
+  ~PcodeBuffer();
+  PcodeBuffer(const PcodeBuffer&) = delete;
+  PcodeBuffer& operator=(const PcodeBuffer&) = delete;
+
+  // Back to collecting: no records, no pool words, no file name, address 0; an output
+  // file still open is dropped. Pool ids go on counting (ResetPoolCounters).
+  void Reset();
+  void SetFileName(const char* name) { fileName_ = name ? name : ""; }
+  const std::string& GetFileName() const { return fileName_; }
+  void SetPrinter(PcodePrinter printer) { printer_ = std::move(printer); }
+  // 1, or 0 when the file cannot be created.
+  int OpenOutputFile();
+  // 1 when the file was closed and put in place, 0 otherwise (nothing is left behind).
+  int CloseOutputFile();
+
+  // --- placing: measured, counted into the pool distance, stored -------------------
+  // Measures the record, adds its reach (at least its size, at most 255) to the pool
+  // distance and stores it with `size`, or with its measured size when `size` is
+  // negative. Answers the size stored.
+  uint8_t Place(PcodeRecord record, int size = -1);
+  // A code record (kind 25) with the text as it is, placed with `size`.
+  uint8_t PlaceCode(uint8_t size, std::string text);
+  // The same for one instruction line: a tab, the text, a line feed.
+  uint8_t PlaceCodeLine(uint8_t size, std::string_view text);
+  // A record of `kind` that carries `name`.
+  uint8_t PlaceNamed(uint8_t kind, const std::string& name);
+  // The printer notes the reach of the record it measures: the most bytes its lines can
+  // take once assembled.
+  void NoteReach(uint16_t reach) { lastReach_ = reach; }
+
+  // --- collecting --------------------------------------------------------------
+  // The printer's size of the record (0 without a printer); never writes.
+  uint8_t Measure(PcodeRecord& record);
+  // Stores the record (a copy, or the record itself when handed over): 1, or 0 when
+  // it could not be stored.
+  int Add(PcodeRecord&& record, uint8_t size, bool checkPool);
+  int Add(const PcodeRecord& record, uint8_t size, bool checkPool) { return Add(PcodeRecord(record), size, checkPool); }
+  int AddCurrent(uint8_t size, bool checkPool) { return Add(current_, size, checkPool); }
+  PcodeRecord& GetCurrent() { return current_; }
+  int GetCount() const { return static_cast<int>(order_.size()); }
+  const PcodeRecord* GetRecord(int index) const;
+  uint32_t GetAddress() const { return address_; }
+  void SetInsertMode(bool on) { insertMode_ = on; }
+  void SetInsertPosition(int index) { insertPosition_ = index; }
+  bool HasLostRecords() const { return lost_; }
+
+  template <class... A>
+  void Printf(std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)});
+  }
+  template <class... A>
+  void PrintDirective(std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeDirective, 0, false, {"", format, ""}, {list, sizeof...(A)});
+  }
+  void PrintSeparator();
+  template <class... A>
+  void PrintBanner(std::string_view format, const A&... args) {
+    PrintSeparator();
+    Printf(format, args...);
+    PrintSeparator();
+  }
+  // A comment line of `pieces` one after another, taken as they are (no format), and
+  // the same line between two separators.
+  void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
+  void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
+    PrintSeparator();
+    PrintPieces(pieces);
+    PrintSeparator();
+  }
+  template <class... A>
+  void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kind, size, true, {"", format, ""}, {list, sizeof...(A)});
+  }
+  // As EmitKind, with the text of `pieces` one after another (no format).
+  void EmitKindPieces(uint8_t kind, uint8_t size, std::initializer_list<std::string_view> pieces) {
+    AddPieces(kind, size, true, pieces);
+  }
+  template <class... A>
+  void EmitKindUnchecked(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kind, size, false, {"", format, ""}, {list, sizeof...(A)});
+  }
+  template <class... A>
+  uint8_t EmitCode(uint8_t size, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"", format, ""}, {list, sizeof...(A)});
+    return size;
+  }
+  template <class... A>
+  uint8_t EmitCodeLine(uint8_t size, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"\t", format, "\n"}, {list, sizeof...(A)});
+    return size;
+  }
+  template <class... A>
+  uint8_t EmitCodeText(uint8_t size, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeCode, size, true, {"", format, "\n"}, {list, sizeof...(A)});
+    return size;
+  }
+  template <class... A>
+  void EmitRecord(PcodeRecord& record, uint8_t size, std::string_view format, const A&... args) {
+    record.text = platform::Format(format, args...);
+    Add(record, size, true);
+  }
+  template <class... A>
+  void EmitRecordUnchecked(PcodeRecord& record, uint8_t size, std::string_view format, const A&... args) {
+    record.text = platform::Format(format, args...);
+    Add(record, size, false);
+  }
+
+  // --- literal pool --------------------------------------------------------------
+  uint16_t AddPoolEntry(uint16_t labelType, const char* name, int32_t value);
+  uint16_t AddAnonymousPoolEntry() { return AddPoolEntry(1, nullptr, 0); }
+  uint16_t AddNamedPoolEntry(const char* name, uint16_t labelType, int32_t value) {
+    return AddPoolEntry(labelType, name, value);
+  }
+  // The id of the pool word that names `name` in the current pool, made when missing.
+  uint16_t FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value);
+  void AddPoolDistance(uint8_t bytes) { poolDistance_ += bytes; }
+  uint32_t GetPoolDistance() const { return poolDistance_; }
+  int IsPoolDue() const;
+  void ResetPoolCounters();
+  // Places the pool words into the record stream (behind a branch over them when
+  // asked) and drops them from the pool.
+  void FlushPool(bool withBranch);
+  int GetPoolCount() const { return static_cast<int>(pool_.size()); }
+  const PoolEntry* GetPoolEntry(int index) const;
+  std::string GetPoolLabel(const PoolEntry& entry) const;
+
+  // The output pass: every record printed, then the last pool without a branch.
+  // 1, or 0 (nothing printed) when a record was lost.
+  int WriteAll();
+  int IsOutputPass() const { return outputPass_ ? 1 : 0; }
+
+  // --- direct writers ------------------------------------------------------------
+  template <class... A>
+  void WriteText(std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    WriteFormatted({"", format, ""}, {list, sizeof...(A)});
+  }
+  template <class... A>
+  void WriteLine(std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    WriteFormatted({"\t", format, "\n"}, {list, sizeof...(A)});
+  }
+  template <class... A>
+  void WriteBoxedComment(std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    WriteBox(FormatLine(format, {list, sizeof...(A)}));
+  }
+  // Written in the output pass only; each returns `size`. The address is informative.
+  template <class... A>
+  uint8_t WriteInstruction(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"\t", format, "\n"}, {list, sizeof...(A)});
+    return size;
+  }
+  template <class... A>
+  uint8_t WriteInstructionText(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"", format, ""}, {list, sizeof...(A)});
+    return size;
+  }
+  template <class... A>
+  uint8_t WriteInstructionEnd(uint8_t size, uint32_t /*address*/, std::string_view format, const A&... args) {
+    const platform::FormatArg list[] = {args..., 0};
+    if (outputPass_) WriteFormatted({"", format, "\n"}, {list, sizeof...(A)});
+    return size;
+  }
+  // `text` between `before` and `after`, written as it is (a text ends at its first NUL
+  // character, as the formatted writers' texts do).
+  void WriteFramed(std::string_view before, std::string_view text, std::string_view after);
+
+  RegisterContentTable& GetRegisters() { return registers_; }
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+
+  // A format between two fixed texts.
+  struct Framing {
+    std::string_view before;
+    std::string_view format;
+    std::string_view after;
+  };
+
+  // A fresh record of `kind` whose text is the framed format expanded, stored.
+  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                    std::span<const platform::FormatArg> args);
+  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces);
+  PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  // The next free slot, cleared (its texts keep their room), or null when memory ran out.
+  PcodeRecord* NextSlot();
+  // Stores the record in the slot NextSlot gave last.
+  int Store(uint8_t size, bool checkPool);
+  void AddPoolRecord(PcodeRecord&& record);
+  void PrintAll();
+  // The format expanded into the line buffer.
+  const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
+  void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
+  void WriteBox(const std::string& text);
+  void FlushOutput();
+  void DropOutputFile();
+
+  // Every record lives in a slot, the n-th stored in slot n. The slots come in chunks
+  // that never move; they and the room of their texts stay from one compilation to
+  // the next, so that a compilation like the last allocates nothing for its records.
+  // `order_` holds the slots in output order (an insertion moves slot numbers only).
+  static constexpr std::size_t kSlotsPerChunk = 256;
+  std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
+  std::vector<uint32_t> order_;
+  uint32_t address_ = 0;
+  bool insertMode_ = false;
+  int insertPosition_ = -1;
+  std::vector<PoolEntry> pool_;
+  uint32_t poolDistance_ = 0;
+  uint16_t lastPoolId_ = 0;
+  std::unordered_map<std::string, uint16_t, TextHash, std::equal_to<>> poolNames_;  // name -> pool word id
+  RegisterContentTable registers_;
+  std::string fileName_;
+  kQC_Stream out_;
+  std::string tempName_;
+  std::string pending_;  // written, not yet handed to the file
+  std::string line_;     // where the direct writers format their lines
+  PcodeRecord current_;
+  PcodePrinter printer_;
+  uint16_t lastReach_ = 0;
+  bool outputPass_ = false;
+  bool lost_ = false;
+};
+
+// The p-code buffer of the sheet compilations.
+PcodeBuffer& GetPcodeBuffer();

@@ -1,0 +1,149 @@
+#include "fbdc/codegen/VarSegments.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "commons/text/FormatToString.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr uint16_t kPlugStructure = 0x100;
+constexpr uint16_t kDataStructure = 0x200;
+
+}  // namespace
+
+void VarSegments::Clear() {
+  instanceCounter_ = 0;
+  typeCounter_ = 0;
+  types_.Clear();
+  instances_.Clear();
+  externals_.Clear();
+}
+
+int VarSegments::Create() {
+  return types_.Create(kTypeCapacity) && instances_.Create(kInstanceCapacity) && externals_.Create() ? 1 : 0;
+}
+
+uint32_t VarSegments::GetSymbolTypeId(const char* symbolName, uint16_t componentIndex) {
+  const SymbolV200* symbol = library_ && symbolName ? library_->GetSymbolByName(symbolName, nullptr) : nullptr;
+  return symbol ? DefineSymbolType(*symbol, componentIndex) : 0;
+}
+
+const TypeEntry* VarSegments::FindType(const char* symbolName) const {
+  const TypeEntry* entry = types_.FindText(symbolName);
+  return entry && !entry->isMember ? entry : nullptr;
+}
+
+void VarSegments::AddMember(uint16_t head, const char* name, uint32_t flags, uint16_t iecType) {
+  uint16_t index = 0;
+  // Members are found along their type's chain, so they take no text key (equal
+  // member names of many types would crowd one bucket); each entry's number key is
+  // its running index times 16.
+  TypeEntry* member = types_.Add(nullptr, uint32_t{types_.GetCount()} * 16, &index);
+  if (!member) {
+    fbdc::RaiseError(fbdc::kListFull, 1, "vars", __LINE__);
+    return;
+  }
+  member->isMember = 1;
+  member->flags = flags;
+  member->iecType = iecType;
+  member->memberName = name ? name : "";
+  TypeEntry* first = types_.GetAt(head);
+  if (first->lastMember == TypeEntry::kNone) {
+    first->firstMember = index;
+  } else {
+    types_.GetAt(first->lastMember)->nextMember = index;
+  }
+  first->lastMember = index;
+}
+
+uint32_t VarSegments::DefineSymbolType(const SymbolV200& symbol, uint16_t componentIndex) {
+  const bool io = symbol.IsInputOutputOrMemoryObject() != 0;
+  const uint16_t typeFlags = symbol.GetHeader().typeFlags;
+  const bool hasData = (typeFlags & (kPlugStructure | kDataStructure)) || (!io && !symbol.IsIdent());
+  const char* name = symbol.GetName() ? symbol.GetName() : "";
+  if (const TypeEntry* known = FindType(name)) return known->typeId;
+  uint16_t head = 0;
+  TypeEntry* entry = types_.Add(name, uint32_t{types_.GetCount()} * 16, &head);
+  if (!entry) {
+    fbdc::RaiseError(fbdc::kListFull, 1, "vars", __LINE__);
+    return 0;
+  }
+  entry->flags = TypeEntry::kHead;
+  entry->hasData = hasData ? 1 : 0;
+  entry->name = name;
+  entry->componentIndex = componentIndex;
+  const DataStructItemList* items = symbol.GetLanguagePertinentDataStructure(kCompilerLanguage);
+  if (items && (!io || (typeFlags & kDataStructure))) {
+    for (int i = 0; i < items->GetCount(); ++i) {
+      AddMember(head, items->Get(i)->name.GetSafeString(), TypeEntry::kDataMember, items->Get(i)->dataType);
+    }
+  }
+  if (!io || (typeFlags & kPlugStructure)) {
+    const ResourcePlugItemList* parameters = symbol.GetResourcePlugItemList();
+    for (int i = 0; i < parameters->GetCount(); ++i) {
+      AddMember(head, parameters->Get(i)->name.GetSafeString(), TypeEntry::kParameterMember,
+                parameters->Get(i)->dataType);
+    }
+  }
+  types_.GetAt(head)->typeId = ++typeCounter_;
+  return typeCounter_;
+}
+
+VarEntry* VarSegments::AddInstance(const char* name) {
+  const uint32_t number = instanceCounter_ + 1;
+  VarEntry* entry = number <= kMaxInstances ? instances_.Add(name, number) : nullptr;
+  if (!entry) {
+    GetMessenger().PushInternalError(kLimitReached, "vars", __LINE__);
+    return nullptr;
+  }
+  instanceCounter_ = number;
+  entry->Clear();
+  return entry;
+}
+
+uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId) {
+  VarEntry* entry = AddInstance(nullptr);
+  if (!entry) return 0;
+  entry->componentIndex = componentIndex;
+  entry->netlistNumber = netlistNumber;
+  entry->type = typeId;
+  StringFormatter formatter;
+  FormatToString(formatter, entry->name, "CINST_%04d", instanceCounter_);
+  return instanceCounter_;
+}
+
+uint32_t VarSegments::NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values,
+                                            uint8_t count) {
+  VarEntry* entry = AddInstance(name);
+  if (!entry) return 0;
+  entry->kind = VarEntry::kWithValues;
+  entry->type = valueType;
+  entry->name = name ? name : "";
+  entry->valueCount = std::min<uint8_t>(count, std::size(entry->values));
+  std::copy_n(values, entry->valueCount, entry->values);
+  return instanceCounter_;
+}
+
+const TypeEntry* VarSegments::FindMember(const char* symbolName, const char* memberName) const {
+  const TypeEntry* head = FindType(symbolName);
+  for (uint16_t at = head ? head->firstMember : TypeEntry::kNone; at != TypeEntry::kNone;) {
+    const TypeEntry* member = types_.GetAt(at);
+    if (!member) return nullptr;
+    if (member->memberName == memberName) return member;
+    at = member->nextMember;
+  }
+  return nullptr;
+}
+
+VarSegments& GetVarSegments() {
+  static VarSegments segments;
+  return segments;
+}

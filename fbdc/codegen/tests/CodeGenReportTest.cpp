@@ -1,0 +1,68 @@
+// The code-generation report and its file "fragment.txt".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fbdc/codegen/CodeGenReport.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/tests/CodegenFixture.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class CodeGenReportTest : public CodegenFixture {
+ protected:
+  void SetUp() override {
+    CodegenFixture::SetUp();
+    NetworkTables& t = GetNetwork();
+    t.componentCount = 5;
+    t.components[3].reference = "PWR4";
+    t.components[4].symbolName = "TON";
+    t.components[4].reference = "T1";
+    t.components[4].physical = "%MW3";
+  }
+  CodeGenReport report;
+};
+
+TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
+  constexpr uint32_t kTestTon = 2;
+  ASSERT_EQ(library.GetSymbolIndex("TON"), static_cast<int>(kTestTon));
+  report.AddTreeBegin();
+  report.AddEntry(0x10030000 | 514 << 6 | 1);        // PWR, member 1
+  report.AddEntry(0x10040000 | kTestTon << 6 | 2);   // TON, its second input PT
+  report.AddEntry(0x10040000 | kTestTon << 6 | 62);  // its main function
+  report.AddEntry(0x10040000 | kTestTon << 6);       // no member
+  report.AddEntry(0x10040000 | (512 + 4) << 6);      // CAST
+  report.AddEntry(0x30000000);                       // an unknown kind
+  EXPECT_EQ(report.GetCount(), 7u);
+  EXPECT_EQ(*report.GetEntry(1), 0x10038081u);
+  EXPECT_EQ(report.GetEntry(7), nullptr);
+  const std::string rule = "+" + std::string(97, '-') + "\n";
+  EXPECT_EQ(report.Format(),
+            "\n" + rule +
+                "|\n| Code fragment(s) analisys\n|\n"
+                "| Written by the qzstudio diagram compiler, for the qzstudio project's internal use\n"
+                "| The following code generatiom report is intented for study and improve\n"
+                "| the ladder/fbd compiler optimization\n|\n" +
+                rule +
+                "> Tree Begin <\n"
+                "NQC=10038081H Inst=   3 iLib=514 iMemb=   1 C=       PWR R=      PWR4(          ) M=       OUT\n"
+                "NQC=10040082H Inst=   4 iLib=  2 iMemb=   2 C=       TON R=        T1(      %MW3) M=        PT\n"
+                "NQC=100400BEH Inst=   4 iLib=  2 iMemb=  62 C=       TON R=        T1(      %MW3) M=  ACTIONFX\n"
+                "NQC=10040080H Inst=   4 iLib=  2 iMemb=   0 C=       TON R=        T1(      %MW3) M= *INVALID*\n"
+                "NQC=10048100H Inst=   4 iLib=516 iMemb=   0 C=      CAST R=        T1(          ) M= *INVALID*\n" +
+                rule + "All done ...\n\n");
+}
+
+TEST_F(CodeGenReportTest, TheFileIsWrittenWholeOrNotAtAll) {
+  qztest::TempFolder folder;
+  report.AddEntry(0x10038081);
+  EXPECT_EQ(report.Write(folder.path().c_str(), "fragment.txt"), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(folder.path() + "fragment.txt"), report.Format());
+  EXPECT_EQ(report.Write((folder.path() + "missing/").c_str(), "fragment.txt"), 0);
+  report.Clear();
+  EXPECT_EQ(report.GetCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The p-code buffer: addresses, insert mode, literal pools and their flushes, the
+// output pass and the output file. The pools are proven by assembling the printed
+// text: every "ldr.w" must reach its pool word.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "testsupport/ArmTools.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+// What the printer saw in the output pass.
+struct Printed {
+  uint32_t address;
+  uint8_t kind;
+  uint16_t label;  // poolId of a load, labelId otherwise
+};
+
+// A small printer in the manner of the Thumb-2 one: loads reserve their pool word
+// while measuring; sizes are those of the wide instructions.
+class TestPrinter {
+ public:
+  explicit TestPrinter(PcodeBuffer& buffer) : buffer_(buffer) {
+    buffer.SetPrinter([this](PcodeRecord& r, int print) { return Print(r, print); });
+  }
+  std::vector<Printed> printed;
+  std::vector<RegisterContentTable> registersAtPrint;
+
+ private:
+  uint8_t Print(PcodeRecord& r, int print) {
+    PcodeBuffer& b = buffer_;
+    if (print) {
+      printed.push_back({r.address, r.kind, r.kind == kPcodeLoadNamed ? r.poolId : r.labelId});
+      registersAtPrint.push_back(b.GetRegisters());
+    }
+    switch (r.kind) {
+      case kPcodeLoadNamed:
+        if (!print) {
+          r.poolId = b.FindOrAddPoolName(r.operand.symbol.c_str(), kLabelAddress, 0);
+          b.GetRegisters().SetSymbol(1, r.operand.symbol.c_str());
+        }
+        return b.WriteInstruction(4, r.address, "ldr.w r0,%s", Thumb2PoolLabel(r.poolId, kLabelAddress));
+      case kPcodeBranch:
+        return b.WriteInstruction(4, r.address, "b.w %s", Thumb2PoolLabel(r.labelId, r.operand.labelType));
+      case kPcodeLabel:
+        return b.WriteInstructionEnd(0, r.address, "%s:", Thumb2PoolLabel(r.labelId, r.operand.labelType));
+      case kPcodePoolWord:
+        if (r.operand.operandKind == 2) {
+          return b.WriteInstructionEnd(4, r.address, "%s:\t.word %s", Thumb2PoolLabel(r.labelId, r.operand.labelType),
+                                       r.operand.symbol);
+        }
+        return b.WriteInstructionEnd(4, r.address, "%s:\t.word 0x%08lX",
+                                     Thumb2PoolLabel(r.labelId, r.operand.labelType), r.operand.value);
+      case kPcodePoolAlign: return b.WriteInstruction(0, r.address, ".align 2");
+      default: return b.WriteInstructionText(0, r.address, "%s", r.text);
+    }
+  }
+  PcodeBuffer& buffer_;
+};
+
+class PcodeBufferTest : public ::testing::Test {
+ protected:
+  PcodeBufferTest() : printer(buffer) {}
+
+  void Load(const std::string& symbol) {
+    PcodeRecord record;
+    record.kind = kPcodeLoadNamed;
+    record.operand.symbol = symbol;
+    const uint8_t size = buffer.Measure(record);
+    buffer.AddPoolDistance(size);
+    buffer.Add(record, size, true);
+  }
+  void Code(int bytes) {
+    for (int i = 0; i < bytes / 4; ++i) {
+      buffer.EmitCodeLine(4, "nop.w");
+      buffer.AddPoolDistance(4);
+    }
+  }
+  // Writes everything into the output file and answers its text.
+  std::string WriteOut() {
+    buffer.SetFileName(file.c_str());
+    EXPECT_EQ(buffer.OpenOutputFile(), 1);
+    buffer.WriteText(kThumb2HeaderBlock, "test.net");
+    EXPECT_EQ(buffer.WriteAll(), 1);
+    EXPECT_EQ(buffer.CloseOutputFile(), 1);
+    return qztest::ReadWholeFile(file.path());
+  }
+
+  qztest::TempFile file{"sheet.asm"};
+  PcodeBuffer buffer;
+  TestPrinter printer;
+};
+
+TEST_F(PcodeBufferTest, CommentsTakeNoAddress) {
+  Code(12);
+  buffer.Printf("\t%s after code\n", Thumb2CommentPrefix());
+  EXPECT_EQ(buffer.GetRecord(3)->address, 0u);
+  EXPECT_EQ(buffer.GetAddress(), 12u);
+  buffer.EmitKind(kPcodeComment, 8, "sized comment");
+  EXPECT_EQ(buffer.GetAddress(), 12u);
+  EXPECT_EQ(buffer.GetRecord(2)->address, 8u);
+}
+
+TEST_F(PcodeBufferTest, InsertModePlacesRecordsWithoutMovingAddresses) {
+  Code(8);
+  buffer.SetInsertPosition(1);
+  buffer.SetInsertMode(true);
+  buffer.PrintDirective("\t.extern %s\n", "__first");
+  buffer.PrintDirective("\t.extern %s\n", "__second");
+  buffer.SetInsertMode(false);
+  Code(4);
+  ASSERT_EQ(buffer.GetCount(), 5);
+  EXPECT_EQ(buffer.GetRecord(1)->text, "\t.extern __first\n");
+  EXPECT_EQ(buffer.GetRecord(2)->text, "\t.extern __second\n");
+  EXPECT_EQ(buffer.GetRecord(0)->address, 0u);
+  EXPECT_EQ(buffer.GetRecord(3)->address, 4u);
+  EXPECT_EQ(buffer.GetRecord(4)->address, 8u);
+  EXPECT_EQ(buffer.GetAddress(), 12u);
+}
+
+TEST_F(PcodeBufferTest, FormatsTypeSafely) {
+  buffer.Printf("%%");
+  buffer.Printf("%d%s", 5, "x");
+  buffer.Printf("0x%08lX STKP_%ld %lu", uint32_t{0xDEADBEEF}, int32_t{-1}, int32_t{-1});
+  buffer.Printf("");
+  EXPECT_EQ(buffer.GetRecord(0)->text, "%");
+  EXPECT_EQ(buffer.GetRecord(1)->text, "5x");
+  EXPECT_EQ(buffer.GetRecord(2)->text, "0xDEADBEEF STKP_-1 4294967295");
+  EXPECT_EQ(buffer.GetRecord(3)->text, "");
+}
+
+TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
+  Load("a");
+  Load("b");
+  Load("a");
+  EXPECT_EQ(buffer.GetPoolCount(), 2);
+  EXPECT_EQ(buffer.GetRecord(2)->poolId, buffer.GetRecord(0)->poolId);
+  buffer.FlushPool(true);
+  EXPECT_EQ(buffer.GetPoolDistance(), 0u);
+  EXPECT_EQ(buffer.GetPoolCount(), 0);
+  buffer.Reset();
+  Load("a");  // a new pool: a new word, and Reset alone keeps counting
+  EXPECT_EQ(buffer.GetRecord(0)->poolId, 4);
+  EXPECT_EQ(buffer.GetPoolLabel(*buffer.GetPoolEntry(0)), "LA0004");
+  buffer.ResetPoolCounters();
+  EXPECT_EQ(buffer.AddAnonymousPoolEntry(), 1);
+  // An empty name is never found: each load of it takes a word of its own.
+  EXPECT_NE(buffer.FindOrAddPoolName("", 1, 0), buffer.FindOrAddPoolName("", 1, 0));
+}
+
+TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
+  Load("a");
+  Load("b");
+  Load("a");
+  buffer.AddNamedPoolEntry(nullptr, kLabelConstant, 0x1234);
+  buffer.FlushPool(true);
+  const std::string separator = Thumb2SeparatorLine();
+  const std::string text = WriteOut();
+  const std::string expected = separator + "\t# Immediate data access section\n" + separator +
+                               "\t.align 2\n"
+                               "\tb.w LX0004\n"
+                               "LA0001:\t.word a\n"
+                               "LA0002:\t.word b\n"
+                               "LC0003:\t.word 0x00001234\n"
+                               "LX0004:\n";
+  const std::string loads = "\tldr.w r0,LA0001\n\tldr.w r0,LA0002\n\tldr.w r0,LA0001\n";
+  ASSERT_GE(text.size(), loads.size() + expected.size());
+  EXPECT_EQ(text.substr(text.size() - loads.size() - expected.size()), loads + expected);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
+  if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
+  EXPECT_EQ(result.exitCode, 0) << result.messages;
+}
+
+TEST_F(PcodeBufferTest, AnEmptyPoolPrintsNothing) {
+  Code(2400);  // past the limit, but no pool word was made
+  EXPECT_EQ(buffer.GetCount(), 600);
+  Load("late");  // the first checked add with a word flushes at once
+  EXPECT_EQ(buffer.GetPoolCount(), 0);
+  const std::string text = WriteOut();
+  EXPECT_EQ(text.find("Immediate data access section"), text.rfind("Immediate data access section"));
+  buffer.Reset();
+  Code(8);
+  const std::string plain = WriteOut();
+  EXPECT_EQ(plain.find("Immediate"), std::string::npos);
+  EXPECT_EQ(plain.find(".align 2\n\t.code"), plain.find(".align"));  // only the header's
+}
+
+TEST_F(PcodeBufferTest, LongRunsKeepEveryWordWithinReachOfItsLoads) {
+  for (int i = 0; i < 3000; ++i) {
+    Load("sym" + std::to_string(i % 700));
+    Code(i % 3 == 0 ? 8 : 0);
+  }
+  const std::string text = WriteOut();
+  std::map<uint16_t, uint32_t> wordAt;
+  int pools = 0;
+  for (const Printed& p : printer.printed) {
+    if (p.kind == kPcodePoolWord) wordAt[p.label] = p.address;
+    if (p.kind == kPcodePoolAlign) ++pools;
+  }
+  EXPECT_GE(pools, 5);
+  for (const Printed& p : printer.printed) {
+    if (p.kind != kPcodeLoadNamed) continue;
+    ASSERT_TRUE(wordAt.count(p.label)) << p.label;
+    EXPECT_GT(wordAt[p.label], p.address);
+    EXPECT_LE(wordAt[p.label] - p.address, 4095u - 8u);
+  }
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
+  if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
+  EXPECT_EQ(result.exitCode, 0) << result.messages;
+  EXPECT_EQ(result.messages, "");
+}
+
+// Records live on in the buffer's slots after a Reset: a new record takes nothing of
+// the one that filled its slot before, whichever way it is made.
+TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
+  PcodeRecord full;
+  full.flags = full.auxValue = full.callFlags = full.callValue = full.number = 7;
+  full.kind = kPcodeCallMember;
+  full.labelId = full.refNumber = full.poolId = 9;
+  full.operand = {2, 5, kLabelData, 10, 32, "a_symbol_longer_than_short_texts", 12, -4, 3, 4, 2};
+  full.mark = 1;
+  full.text = full.text2 = full.blockName = full.memberName = full.name = "a text longer than short texts";
+  for (int i = 0; i < 3; ++i) buffer.Add(full, 4, false);
+  buffer.Reset();
+  buffer.Printf("\t# %s\n", "comment");
+  buffer.EmitCodeLine(4, "nop");
+  PcodeRecord bare;
+  bare.kind = kPcodeSupplyPower;
+  buffer.Add(bare, 4, false);
+  PcodeRecord comment;
+  comment.kind = kPcodeComment;
+  comment.text = "\t# comment\n";
+  PcodeRecord code;
+  code.kind = kPcodeCode;
+  code.text = "\tnop\n";
+  bare.address = 4;
+  ASSERT_EQ(buffer.GetCount(), 3);
+  EXPECT_TRUE(*buffer.GetRecord(0) == comment);
+  EXPECT_TRUE(*buffer.GetRecord(1) == code);
+  EXPECT_TRUE(*buffer.GetRecord(2) == bare);
+}
+
+// The text reaches the file in order and whole, however much of it there is.
+TEST_F(PcodeBufferTest, ALongOutputIsWrittenInOrder) {
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    buffer.EmitCodeLine(4, "mov r%d,#%d", i % 8, i);
+    expected += platform::Format("\tmov r%d,#%d\n", i % 8, i);
+  }
+  const std::string text = WriteOut();
+  ASSERT_GT(text.size(), 200000u);
+  EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+}
+
+TEST_F(PcodeBufferTest, OutputStartsWithNothingKnownInTheRegisters) {
+  buffer.GetRegisters().AddRegister(1, RegisterContent{});
+  buffer.GetRegisters().SetSymbol(1, "__Nodes__");
+  Load("other");  // measuring notes r0 = other
+  EXPECT_TRUE(buffer.GetRegisters().HoldsSymbol(1, "other"));
+  WriteOut();
+  ASSERT_FALSE(printer.registersAtPrint.empty());
+  EXPECT_EQ(printer.registersAtPrint.front().Find(1)->state, RegisterContent::kUnknown);
+}
+
+TEST_F(PcodeBufferTest, TheFileAppearsWhole) {
+  buffer.SetFileName((file.folder() + "missing/x.asm").c_str());
+  EXPECT_EQ(buffer.OpenOutputFile(), 0);
+  buffer.SetFileName(file.c_str());
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  buffer.WriteLine("%s", ".text");
+  buffer.WriteInstruction(2, 0, "nop");  // collecting: not written
+  buffer.WriteBoxedComment("Sheet %d", 3);
+  EXPECT_FALSE(std::filesystem::exists(file.path()));
+  ASSERT_EQ(buffer.CloseOutputFile(), 1);
+  const std::string separator = Thumb2SeparatorLine();
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\t.text\n" + separator + "\t# Sheet 3\n" + separator);
+  EXPECT_EQ(buffer.CloseOutputFile(), 0);
+  // An unfinished file is dropped by Reset, and the old one stays.
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  buffer.WriteText("partial");
+  buffer.Reset();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.folder()), {}), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()).substr(0, 7), "\t.text\n");
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// A sheet's assembler file from its frame pieces: header, sections, externs, entry
+// and cycle, the init routine and watch hooks, the instance data blocks and the data
+// areas; it passes the preprocessor and assembles without a message. Also the
+// constant encoding of instance records.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/codegen/ConstantEncoding.h"
+#include "fbdc/codegen/Lowering.h"
+#include "fbdc/codegen/SheetFrame.h"
+#include "fbdc/codegen/TempStack.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "fbdc/targets/Thumb2SheetPieces.h"
+#include "fbdc/tests/CodegenFixture.h"
+#include "fbdc/tests/NetlistText.h"
+#include "platform/File.h"
+#include "symengine/kQC_Plugs.h"
+#include "symengine/libraryv200/SymbolV200.h"
+#include "testsupport/ArmTools.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+// A block with both records: PROPSTR (its constants) and DATASTR (ACC, error, and an
+// item not laid out).
+void AddPulseSymbol(LibraryV200& library) {
+  SymbolV200& symbol = *library.AppendNewSymbol();
+  symbol.SetName("PULSE");
+  symbol.GetHeader().typeFlags = kTypeState | kTypePlugStructure | kTypeDataStructure;
+  kQC_Plugs pin;
+  pin.record.size = tagPLUGSV200::kSize;
+  pin.record.direction = 'I';
+  pin.record.kind = kNetPlugKind;
+  pin.record.dataType = kIecBool;
+  pin.SetName("IN");
+  symbol.AppendPlug(&pin);
+  symbol.SetActionFx("pulse");
+  auto* items = new DataStructItemList;
+  items->SetLanguage(254);
+  for (const auto& [name, type, kind] : {std::tuple{"ACC", kIecDword, 1}, {"error", kIecWord, 1}, {"X", kIecWord, 0}}) {
+    auto* item = new DataStructItem;
+    item->name = name;
+    item->dataType = type;
+    item->byte4 = static_cast<uint8_t>(kind);
+    items->AddItem(item, 0);
+  }
+  symbol.GetDataStruct()->AddItem(items, 0);
+}
+
+class SheetFrameTest : public CodegenFixture {
+ protected:
+  void SetUp() override {
+    CodegenFixture::SetUp();
+    AddPulseSymbol(library);
+    ASSERT_EQ(Load(NetlistHeader() +
+                   NetlistBlock("PULSE", "P.1", "", 7, 40, 80, {"(\"IN\",BOOL,1)"},
+                                {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"}) +
+                   "END\n"),
+              0)
+        << ::testing::PrintToString(MessageCodes());
+  }
+  // The whole file: frame, one tree, the init routine and one watch hook.
+  std::string Compile(bool sheetRoutine, bool netBreak) {
+    GenFileHeader();
+    GenSections();
+    GenExterns();
+    if (sheetRoutine) {
+      GenSheetEnter();
+    } else {
+      GenMainEntry();
+      GenInitCall();
+      GenForeverLoop();
+    }
+    const NetComponent& pulse = CompGetRecord(0);
+    LowerCall(kRailSymbol, kKindPower, nullptr, nullptr, 0, 0);
+    LowerMovePreviousResult(0);
+    LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
+    LowerComponentCall(0, "pulse", pulse.flags, 0);
+    if (netBreak) {
+      const uint16_t number = NewNetBreakNumber();
+      LowerNetBreakWrite(0, number);
+      LowerNetBreakRead(0, number);
+      OperandStackPush(0, CompGetPlugIndex(0, 0), kIecWord);
+      LowerStackLoad(2, kIecWord, 0);
+      OperandStackRelease(0);
+    }
+    if (sheetRoutine) {
+      GenSheetLeave();
+    } else {
+      GenMainLoopEnd();
+    }
+    Thumb2EmitInitRoutineHead();
+    LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
+    LowerMemberCall(0, "pulse", "init", 0, 0);
+    Thumb2EmitInitRoutineTail();
+    Thumb2EmitWatchHooksBanner();
+    Thumb2EmitHookLabel(Thumb2HookLabel("pulse", "acc", 7));
+    Thumb2EmitHookEnter();
+    LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
+    LowerMemberCall(0, "pulse", "acc", 0, 0);
+    Thumb2EmitHookLeave();
+    EXPECT_TRUE(GenExternalDeclarations());
+    return Print([] {
+      GenInstanceData();
+      EXPECT_EQ(GenWriteAll(), 1);
+      EXPECT_EQ(GenDataSections(), 1);
+    });
+  }
+  static void ExpectBuilds(const std::string& text) {
+    const qztest::AssemblyResult result = qztest::PreprocessAndAssembleThumb(text);
+    if (!result.available) GTEST_SKIP() << "the GNU ARM tools are not available";
+    EXPECT_EQ(result.exitCode, 0) << result.messages;
+    EXPECT_EQ(result.messages, "");
+  }
+};
+
+TEST_F(SheetFrameTest, AMainProgramSheetFollowsItsGoldenFile) {
+  const std::string text = Compile(false, true);
+  EXPECT_EQ(text, qztest::ReadWholeFile(std::string(std::getenv("QZ_TEST_DATA")) + "/MainFrame.golden"));
+  EXPECT_TRUE(internal.empty());
+  ExpectBuilds(text);
+}
+
+TEST_F(SheetFrameTest, ASheetRoutineWithoutNetBreaksEndsWithTheEndLine) {
+  GetCompilerState().multisheetFlag = 1;
+  const std::string text = Compile(true, false);
+  ASSERT_GE(text.size(), 6u);
+  EXPECT_EQ(text.substr(text.size() - 6), "\t.end\n");
+  EXPECT_EQ(text.find("__netbrk__"), std::string::npos);
+  EXPECT_NE(text.find("\t.global __qzmain\n\t.global __qzinit\n"), std::string::npos);
+  EXPECT_NE(text.find("\t# Enter\n"), std::string::npos);
+  EXPECT_NE(text.find("\tstmfd sp!,{lr}\n\tmov r0,#1\n"), std::string::npos);
+  ExpectBuilds(text);
+}
+
+TEST_F(SheetFrameTest, SheetZeroAlsoDefinesTheWatchTableLabels) {
+  GetCompilerState().sheetNumber = 0;
+  const std::string text = Compile(false, false);
+  const qztest::AssemblyResult result = qztest::AssembleThumb(text);
+  if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
+  ASSERT_EQ(result.exitCode, 0) << result.messages;
+  for (const char* label : {" R __prptr_inst_0007__\n", " D __dtptr_inst_0007__\n",
+                            " R __prptr_sheet_0000_inst_0007__\n", " D __dtptr_sheet_0000_inst_0007__\n"})
+    EXPECT_NE(result.symbols.find(label), std::string::npos) << label << result.symbols;
+  EXPECT_EQ(result.symbols.find(" U "), result.symbols.find(" U __HandleSysTick")) << "no other undefined symbol";
+}
+
+TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
+  GetCompilerState().headerStampFlag = 1;
+  GenFileHeader();
+  const std::string text = Print();
+  EXPECT_NE(text.find("\t# Compiler Release : qzstudio diagram compiler 1_0, 2026-12-13\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("*TIMESTAMP*"), std::string::npos);
+}
+
+TEST_F(SheetFrameTest, TheFileLineNamesTheNetlistWithoutItsFolder) {
+  for (const auto& [path, name] :
+       {std::pair{"C:\\work\\Lst\\pump.net", "pump.net"}, {"a/b\\c.net", "c.net"}, {"plain.net", "plain.net"}}) {
+    EXPECT_EQ(Thumb2FileName(path), name);
+  }
+}
+
+TEST(SheetPieces, CommentItemsThatWouldBeDirectivesTakeAnUnderscore) {
+  EXPECT_EQ(Thumb2CommentItem("error"), "_error");
+  EXPECT_EQ(Thumb2CommentItem("include"), "_include");
+  EXPECT_EQ(Thumb2CommentItem("7up"), "_7up");
+  EXPECT_EQ(Thumb2CommentItem("errors"), "errors");
+  EXPECT_EQ(Thumb2FormatByteLines(std::vector<uint8_t>{1, 2, 3, 4, 5, 6}.data(), 6, 4),
+            "\t.byte 0x01,0x02,0x03,0x04\n\t.byte 0x05,0x06\n");
+}
+
+NetConstant Constant(uint16_t type, uint32_t word) {
+  NetConstant constant;
+  constant.type = type;
+  constant.value.type = type;
+  for (int i = 0; i < 4; ++i) constant.value.bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+  return constant;
+}
+
+struct EncodeCase {
+  uint16_t type;
+  uint32_t word;
+  uint8_t sizeClass;
+  std::vector<uint8_t> bytes;
+};
+
+TEST(ConstantEncoding, EachTypeTakesItsBytesByTheSizeClass) {
+  const EncodeCase cases[] = {
+      {kIecWord, 0x1234, 4, {0x34, 0x12, 0, 0}},
+      {kIecWord, 0x1234, 1, {0x34, 0x12}},
+      {kIecBool, 1, 1, {1}},
+      {kIecBool, 1, 2, {1, 0}},
+      {kIecByte, 0xAB, 4, {0xAB, 0, 0, 0}},
+      {kIecDint, 0x80000001, 1, {1, 0, 0, 0x80}},
+      {kIecReal, 0x3F800000, 4, {0, 0, 0x80, 0x3F}},
+      {kIecSint, 5, 4, {}},
+      {kIecLreal, 5, 4, {}},
+  };
+  for (const EncodeCase& c : cases) {
+    std::vector<uint8_t> out;
+    EXPECT_EQ(EncodeConstant(out, Constant(c.type, c.word), c.sizeClass, false), c.bytes.size());
+    EXPECT_EQ(out, c.bytes) << c.type << " class " << int{c.sizeClass};
+    EXPECT_EQ(EncodeConstant(out, Constant(c.type, c.word), c.sizeClass, true), 0);
+  }
+}
+
+TEST_F(SheetFrameTest, InstanceConstantsTakeResourceOperandsWhole) {
+  NetConstant& second = CompGetConstant(0, 1);
+  second.flags = kConstantResourceOperand;
+  second.number = 0x00000025;
+  std::vector<uint8_t> out;
+  const VarEntry* record = GetVarSegments().GetInstances().GetAt(0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(EncodeInstanceConstants(out, *record, 1), 8);
+  EXPECT_EQ(out, (std::vector<uint8_t>{0xE8, 0x03, 0, 0, 0x25, 0, 0, 0}));
+  NetConstant odd = Constant(99, 1);
+  EXPECT_EQ(EncodeConstant(out, odd, 1, false), 0);
+  EXPECT_EQ(internal, std::vector<int>{fbdc::kListFull});
+}
+
+}  // namespace
+
+namespace {
+
+// The file system refuses bytes beyond a small size (the signal that would end the
+// process is ignored): the output pass fails and the file is not put in place.
+TEST_F(SheetFrameTest, AFileThatRefusesItsBytesFailsTheOutput) {
+  for (int i = 0; i < 200; ++i) LowerCall(0, 0, "pulse", nullptr, 0, 0);
+  qztest::TempFile file("sheet.asm");
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.SetFileName(file.c_str());
+  ASSERT_EQ(out.OpenOutputFile(), 1);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 512;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int written = GenWriteAll() && GenDataSections() && out.CloseOutputFile();
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(written, 0);
+  out.Reset();
+  EXPECT_FALSE(platform::PathExists(file.path()));
+}
+
+}  // namespace

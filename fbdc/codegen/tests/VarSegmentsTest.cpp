@@ -1,0 +1,113 @@
+// The type and instance registry and the external list of a compilation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "commons/text/typ1131.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "msgcenter/msgcenter.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+class VarSegmentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 150; ++i) library.AppendNewSymbol()->SetName(("blk" + std::to_string(i)).c_str());
+    SymbolV200& timer = *library.AppendNewSymbol();
+    timer.SetName("TIMER");
+    timer.GetHeader().typeFlags = 0x300;
+    DataStructItemList data;
+    data.SetLanguage(254);
+    DataStructItem item;
+    item.name = "elapsed";
+    item.dataType = kIecDword;
+    data.AddItem(&item, 1);
+    timer.GetDataStruct()->AddItem(&data, 1);
+    ResourcePlugItem parameter;
+    parameter.name = "PT";
+    parameter.dataType = kIecWord;
+    timer.GetResourcePlugItemList()->AddItem(&parameter, 1);
+    registry.SetLibrary(&library);
+    ASSERT_EQ(registry.Create(), 1);
+    CompilerMessageClear();
+    SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
+  }
+  void TearDown() override { SetRaiseErrorHandler({}); }
+  LibraryV200 library;
+  VarSegments registry;
+  std::vector<int> internal;
+};
+
+TEST_F(VarSegmentsTest, TypesAreDefinedOnceWithTheirMembers) {
+  const uint32_t id = registry.GetSymbolTypeId("TIMER", 4);
+  EXPECT_EQ(id, 1u);
+  EXPECT_EQ(registry.GetSymbolTypeId("TIMER", 9), id);
+  EXPECT_EQ(registry.GetTypes().GetCount(), 4);  // the head, elapsed, REFERENCE and PT
+  EXPECT_EQ(registry.FindMember("TIMER", "elapsed")->flags, TypeEntry::kDataMember);
+  EXPECT_EQ(registry.FindMember("TIMER", "PT")->iecType, kIecWord);
+  EXPECT_EQ(registry.FindMember("TIMER", "none"), nullptr);
+  EXPECT_EQ(registry.FindType("TIMER")->componentIndex, 4);
+  EXPECT_EQ(registry.GetSymbolTypeId("NOSUCH", 0), 0u);
+}
+
+TEST_F(VarSegmentsTest, OneHundredAndFiftyTypesRegister) {
+  for (int i = 0; i < 150; ++i) {
+    EXPECT_EQ(registry.GetSymbolTypeId(("blk" + std::to_string(i)).c_str(), 0), static_cast<uint32_t>(i + 1));
+  }
+  EXPECT_EQ(registry.FindType("blk149")->typeId, 150u);
+  EXPECT_TRUE(internal.empty());
+}
+
+TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
+  for (uint32_t n = 1; n <= VarSegments::kMaxInstances; ++n) {
+    ASSERT_EQ(registry.NewInstance(0, static_cast<uint16_t>(n), 1), n);
+  }
+  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+  EXPECT_EQ(registry.FindInstance(2134)->name.GetSafeString(), std::string("CINST_2134"));
+  EXPECT_EQ(registry.NewInstance(0, 0, 1), 0u);
+  ASSERT_EQ(CompilerMessageCheck(), 1);
+  EXPECT_EQ(CompilerMessageGetFirst()->code, 707);
+  registry.Clear();
+  EXPECT_EQ(registry.FindInstance(1), nullptr);
+}
+
+TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
+  ASSERT_EQ(registry.NewInstance(3, 7, 1), 1u);
+  const uint16_t values[] = {10, 20, 30, 40, 50};
+  ASSERT_EQ(registry.NewInstanceWithValues(kIecWord, "table", values, 5), 2u);
+  const VarEntry* entry = registry.FindInstance(2);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->kind, VarEntry::kWithValues);
+  EXPECT_EQ(entry->type, kIecWord);
+  EXPECT_EQ(entry->name.GetSafeString(), std::string("table"));
+  EXPECT_EQ(entry->valueCount, 4);
+  EXPECT_EQ(entry->values[3], 40);
+  EXPECT_EQ(registry.GetInstances().FindText("table"), entry);
+}
+
+TEST_F(VarSegmentsTest, ExternalsAreListedOnce) {
+  ExternalList& externals = registry.GetExternals();
+  EXPECT_EQ(externals.AddExternal("assign16", ""), 1);
+  EXPECT_EQ(externals.AddExternal("ton", "ton"), 1);
+  EXPECT_EQ(externals.AddExternal("ton", "ton"), 1);
+  EXPECT_EQ(externals.GetCount(), 2);
+  EXPECT_NE(externals.Find("__assign16"), nullptr);
+  EXPECT_EQ(externals.GetItem(1)->member, "ton");
+  for (int i = 2; i < 300; ++i) ASSERT_EQ(externals.AddExternal(("routine" + std::to_string(i)).c_str(), nullptr), 1);
+  EXPECT_EQ(externals.GetCount(), 300);
+  EXPECT_TRUE(internal.empty());
+  // A list that cannot take a name answers 0 and raises -2; the name stays missing.
+  int i = 300;
+  while (externals.AddExternal(("routine" + std::to_string(i)).c_str(), nullptr) == 1) ++i;
+  EXPECT_LE(i, ExternalList::kCapacity);
+  EXPECT_EQ(externals.Find(("__routine" + std::to_string(i)).c_str()), nullptr);
+  EXPECT_EQ(internal, std::vector<int>{65534});
+}
+
+}  // namespace

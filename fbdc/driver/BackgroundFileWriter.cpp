@@ -1,0 +1,108 @@
+#include "fbdc/driver/BackgroundFileWriter.h"
+
+#include <system_error>
+#include <utility>
+
+#include "platform/File.h"
+
+void BackgroundFileWriter::Batch::WriteAll() const {
+  std::size_t path = 0;
+  std::size_t start = 0;
+  for (const File& file : files) {
+    platform::OverwriteFile(paths.substr(path, file.pathEnd - path),
+                            std::string_view(bytes).substr(start, file.bytesEnd - start));
+    path = file.pathEnd;
+    start = file.bytesEnd;
+  }
+}
+
+void BackgroundFileWriter::Batch::Clear() {
+  paths.clear();
+  bytes.clear();
+  files.clear();
+}
+
+void BackgroundFileWriter::Open(std::string_view path) {
+  Close();
+  filling_.paths += path;
+  open_ = true;
+}
+
+void BackgroundFileWriter::Append(std::string_view bytes) {
+  if (open_) filling_.bytes += bytes;
+}
+
+void BackgroundFileWriter::Close() {
+  if (!open_) return;
+  open_ = false;
+  filling_.files.push_back({filling_.paths.size(), filling_.bytes.size()});
+  if (filling_.files.size() >= kBatchFiles) HandOver();
+}
+
+void BackgroundFileWriter::HandOver() {
+  if (filling_.files.empty()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(filling_));
+    filling_ = Batch{};
+    if (!spare_.empty()) {
+      filling_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (thread_.joinable() || StartThread()) {
+    handedOver_.notify_one();
+    return;
+  }
+  std::vector<Batch> taken;  // no thread to be had: the caller writes them
+  {
+    const std::lock_guard lock(mutex_);
+    taken.swap(jobs_);
+  }
+  WriteTaken(taken);
+}
+
+bool BackgroundFileWriter::StartThread() {
+  try {
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+void BackgroundFileWriter::WriteTaken(std::vector<Batch>& taken) {
+  for (Batch& batch : taken) {
+    batch.WriteAll();
+    batch.Clear();
+  }
+  const std::lock_guard lock(mutex_);
+  for (Batch& batch : taken) spare_.push_back(std::move(batch));
+  taken.clear();
+}
+
+void BackgroundFileWriter::Finish() {
+  Close();
+  HandOver();
+  if (!thread_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  handedOver_.notify_one();
+  thread_.join();
+  finishing_ = false;
+}
+
+void BackgroundFileWriter::Run() {
+  std::vector<Batch> taken;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      handedOver_.wait(lock, [this] { return !jobs_.empty() || finishing_; });
+      if (jobs_.empty()) return;
+      taken.swap(jobs_);
+    }
+    WriteTaken(taken);
+  }
+}

@@ -1,0 +1,175 @@
+#include "fbdc/driver/CompileDriver.h"
+
+#include <string>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/analysis/ExploreTree.h"
+#include "fbdc/analysis/TreeSession.h"
+#include "fbdc/analysis/TreeSessionCompiler.h"
+#include "fbdc/codegen/CodeGenReport.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/SheetFrame.h"
+#include "fbdc/codegen/TreeCodeGenerator.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetDump.h"
+#include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkNormalisation.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
+
+namespace {
+
+// Real compilations use the code generator's tree walk.
+TreeSessionCompiler*& Installed() {
+  static TreeCodeGenerator generator;
+  static TreeSessionCompiler* compiler = &generator;
+  return compiler;
+}
+
+void TraceFramed(const char* text) {
+  const std::string rule = "+" + std::string(75, '-') + "+\n";
+  DiagTrace(0, "%s%s%s", rule, text, rule);
+}
+
+// The failure of a step before the trees: the tables go.
+uint16_t Abandon(uint16_t status) {
+  ReleaseCompilerTables();
+  return status;
+}
+
+uint16_t CountStartTerminals(TreeSessionCompiler& compiler) {
+  uint16_t count = 0;
+  TerminalPlace terminal;
+  for (bool found = compiler.FindNextTerminal(TreeSessionCompiler::kReadingOrder, 0, terminal); found;
+       found = compiler.FindTerminalComponent(TreeSessionCompiler::kReadingOrder, 0, terminal)) {
+    ++count;
+  }
+  return count;
+}
+
+// Compiles a tree session per start terminal; 0, or 1 after the last allowed one.
+uint16_t CompileTrees(CompileOptions& options, TreeSessionCompiler& compiler) {
+  TraceFramed("| Locating Terminals\n");
+  const uint16_t trees = CountStartTerminals(compiler);
+  TraceFramed("| Starting main compile process \n");
+  uint16_t compiled = 0;
+  int16_t session = 1;
+  TerminalPlace start;
+  for (bool found = compiler.FindNextTerminal(TreeSessionCompiler::kReadingOrder, 0, start); found;
+       found = compiler.FindTerminalComponent(TreeSessionCompiler::kReadingOrder, 0, start)) {
+    if (CompGetFlags(start.component) & kFlagTerminalDone) continue;
+    PostProgress(platform::Format("Compiling tree %d", compiled + 1).c_str(), compiled, trees);
+    CompileTreeSession(options, compiler, start, session);
+    RestoreNetwork();
+    ++compiled;
+    if (session == kMaxSessions) {
+      GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
+      return 1;
+    }
+    ++session;
+    CompGetRecord(start.component).flags |= kFlagTerminalDone;
+  }
+  TraceFramed("| Compile process complete ...\n");
+  return 0;
+}
+
+void WriteOpening(bool sheetRoutine) {
+  GenFileHeader();
+  GenSections();
+  GenExterns();
+  if (sheetRoutine) {
+    GenSheetEnter();
+    return;
+  }
+  GenMainEntry();
+  GenInitCall();
+  GenForeverLoop();
+}
+
+bool WriteOut() {
+  if (!GenWriteAll()) return false;
+  GenInstanceData();
+  return GenWriteAll() && GenDataSections();
+}
+
+// The end of the trees' code, the component passes, the declarations, the instance
+// data and the data areas; the report beside the trace files. false when the file
+// could not be written.
+bool WriteClosing(bool sheetRoutine, TreeSessionCompiler& compiler) {
+  if (sheetRoutine) {
+    GenSheetLeave();
+  } else {
+    GenMainLoopEnd();
+  }
+  compiler.ComponentPasses();
+  GenExternalDeclarations();
+  const bool written = WriteOut();
+  GetCodeGenReport().Write(GetCompilerState().listingDir.c_str(), "fragment.txt");
+  const bool closed = GetPcodeBuffer().CloseOutputFile() != 0;
+  return written && closed;
+}
+
+}  // namespace
+
+TreeSessionCompiler* SetTreeSessionCompiler(TreeSessionCompiler* compiler) {
+  TreeSessionCompiler* previous = Installed();
+  Installed() = compiler;
+  return previous;
+}
+
+TreeSessionCompiler* GetTreeSessionCompiler() { return Installed(); }
+
+uint16_t CheckHangedInputs() {
+  const NetworkTables& t = GetNetwork();
+  uint16_t found = 0;
+  for (uint16_t p = 0; p < t.plugCount; ++p) {
+    const NetPlug& plug = t.plugs[p];
+    if ((plug.workDirection != 'I' && plug.workDirection != 'B') || NodeGetRecord(plug.node).linkCount >= 2) continue;
+    const NetComponent& c = CompGetRecord(plug.component);
+    GetMessenger().PushComponentError(c.symbolName.c_str(), c.reference.c_str(), plug.name.c_str(), c.x, c.y);
+    ++found;
+  }
+  return found ? kHangedInput : 0;
+}
+
+uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const char* outputPath) {
+  CompilerResetPartialCounters();
+  ResetRefusedNets();
+  ResetNetBreakHighWater();
+  ResetNetBreakNumber();
+  if (const uint16_t status = InitCompilerTables()) return Abandon(status);
+  const CompilerState& state = GetCompilerState();
+  PostProgress("Loading net", 0, 0);
+  if (const uint16_t status = LoadNetlist(netlistPath)) return Abandon(status);
+  const uint16_t nameSeed = GetNetwork().nameSeed;
+  PostProgress("Net checking", 0, 0);
+  WriteNetDump(state.listingDir, "Dump1.txt");
+  if (CheckHangedInputs() != 0) return Abandon(kHangedInput);
+  NetworkNormalisation();
+  WriteNetDump(state.listingDir, "Dump2.txt");
+  ApplyDataTypeConstants();
+  DiagTrace(0, "\n----- Start Recurse -----\n");
+  SaveNetwork();
+  TreeSessionCompiler* compiler = GetTreeSessionCompiler();
+  if (!compiler) return GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.SetFileName(outputPath);
+  if (!out.OpenOutputFile()) return GetMessenger().PushErrorSource(kCannotWriteOutput, outputPath);
+  const bool sheetRoutine = state.multisheetFlag == 1;
+  WriteOpening(sheetRoutine);
+  SetComponentNameSeed(nameSeed);
+  ResetStateTreeGroups();
+  compiler->ClearCompiledMarks();
+  if (CompileTrees(options, *compiler) != 0) {
+    out.CloseOutputFile();
+    return 1;
+  }
+  if (GetRefusedNetCount() != 0) return Abandon(kNetHasErrors);
+  if (!WriteClosing(sheetRoutine, *compiler)) return GetMessenger().PushErrorSource(kCannotWriteOutput, outputPath);
+  return 0;
+}

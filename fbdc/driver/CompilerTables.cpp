@@ -1,0 +1,73 @@
+#include "fbdc/driver/CompilerTables.h"
+
+#include <cstring>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/codegen/CodeGenReport.h"
+#include "fbdc/codegen/Lowering.h"
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/TempStack.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/NetworkTables.h"
+#include "fbdc/targets/Thumb2Printer.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+constexpr uint8_t kThumb2Text = 2;
+
+ProgressObserver& Observer() {
+  static ProgressObserver observer = nullptr;
+  return observer;
+}
+
+// A temporary value is stored from the accumulator into its slot of the operand
+// stack; released values give back their stack bytes.
+void WireTempStack() {
+  SetTempStackEmitters(
+      [](uint16_t type, uint16_t offset, uint8_t) { LowerStackStore(kThumb2Accumulator, type, offset); },
+      [](uint16_t bytes) { LowerStackRelease(bytes); });
+}
+
+}  // namespace
+
+ProgressObserver SetProgressObserver(ProgressObserver observer) {
+  const ProgressObserver previous = Observer();
+  Observer() = observer;
+  return previous;
+}
+
+void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
+  tagCOMPILINGPROGRESSION record{};
+  record.currentTree = tree;
+  record.treeCount = trees;
+  std::strncpy(record.statusText, status, sizeof record.statusText - 1);
+  DLL_Exchange_SetCompilingProgression(&record);
+  if (Observer()) Observer()(record);
+}
+
+uint16_t InitCompilerTables() {
+  GetCompilerState().outputLanguage = kThumb2Text;
+  if (const uint16_t status = AllocateNetwork()) return status;
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.Reset();
+  out.SetPrinter(Thumb2PrintRecord);
+  Thumb2Init();
+  WireTempStack();
+  GetCodeGenReport().Clear();
+  ResetTempStack();
+  VarSegments& registry = GetVarSegments();
+  registry.Clear();
+  registry.SetLibrary(GetCompilerState().boundLibrary);
+  if (!registry.Create()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
+  PostProgress("Compiler start", 0, 0);
+  return 0;
+}
+
+void ReleaseCompilerTables() {
+  ReleaseNetwork();
+  GetPcodeBuffer().Reset();
+  GetVarSegments().Clear();
+  PostProgress("Compiling complete ... ", 0, 0);
+}

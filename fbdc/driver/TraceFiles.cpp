@@ -1,0 +1,186 @@
+#include "fbdc/driver/TraceFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "commons/streams/PathUtility.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/driver/BackgroundFileWriter.h"
+#include "platform/SaveFile.h"
+
+namespace trace {
+namespace {
+
+// A stdio stream with a buffer large enough that a compilation's trace reaches the
+// system in few writes. The buffer outlives the stream. The file is written beside
+// its name and put in place when closed, so a file that could not be created or is
+// dropped leaves an older one as it was.
+class BufferedFile {
+ public:
+  BufferedFile() = default;
+  ~BufferedFile() { Close(true); }
+  BufferedFile(const BufferedFile&) = delete;
+  BufferedFile& operator=(const BufferedFile&) = delete;
+
+  bool Create(const std::string& path) {
+    Close(true);
+    save_.emplace(path, platform::SaveSync::kNone);
+    file_ = save_->Begin() ? std::fopen(save_->TempPath().c_str(), "w") : nullptr;
+    if (!file_) {
+      save_.reset();
+      return false;
+    }
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
+    return true;
+  }
+  // Puts the file in place of its name, unless it holds nothing and `keepEmpty` is
+  // false.
+  void Close(bool keepEmpty) {
+    if (!file_) return;
+    const bool empty = std::ftell(file_) == 0;
+    const bool written = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (written && (keepEmpty || !empty)) save_->Commit();
+    save_.reset();
+  }
+  std::FILE* get() const { return file_; }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 16;
+  std::optional<platform::SaveFile> save_;
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+};
+
+struct Streams {
+  BufferedFile running;
+  BufferedFile intermediate;
+  BufferedFile pcode;
+  BackgroundFileWriter tree;  // the tree traces, "node_<n>.txt"
+  std::string line;           // the line being formatted, reused
+  std::vector<platform::FormatArg> safeArgs;
+  uint32_t lines = 0;
+};
+
+Streams& Open() {
+  static Streams streams;
+  return streams;
+}
+
+bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
+
+bool HoldsPercent(const platform::FormatArg& arg) {
+  const char* text = arg.AsText();
+  return text && std::strchr(text, '%');
+}
+
+// The arguments with every text holding a '%' replaced by "!PRCNT!"; the same span
+// when none does.
+std::span<const platform::FormatArg> SafeArgs(std::span<const platform::FormatArg> args,
+                                              std::vector<platform::FormatArg>& copy) {
+  if (std::none_of(args.begin(), args.end(), HoldsPercent)) return args;
+  copy.assign(args.begin(), args.end());
+  for (platform::FormatArg& arg : copy) {
+    if (HoldsPercent(arg)) arg = platform::FormatArg("!PRCNT!");
+  }
+  return copy;
+}
+
+// Starts the reused line with its indentation.
+std::string& StartLine(Streams& s, int depth) {
+  s.line.assign(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
+  return s.line;
+}
+
+void EmitLine(Streams& s, bool count) {
+  std::fwrite(s.line.data(), 1, s.line.size(), s.running.get());
+  s.tree.Append(s.line);
+  if (count) ++s.lines;
+}
+
+}  // namespace
+
+std::string RunningTracePath(const std::string& netlistPath) {
+  kQC_String path(netlistPath.c_str());
+  if (!PathUtility::ChangeExtension(path, "dia")) path += ".dia";
+  return path.GetSafeString();
+}
+
+std::string JoinPath(const std::string& folder, const char* name) {
+  if (folder.empty() || PathUtility::IsSeparator(folder.back())) return folder + name;
+  return folder + "/" + name;
+}
+
+uint16_t OpenTraceFiles(std::string* unopened) {
+  if (!TraceFilesWanted()) return 0;
+  CloseTraceFiles();
+  const CompilerState& state = GetCompilerState();
+  Streams& s = Open();
+  s.lines = 0;
+  const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
+  BufferedFile* files[] = {&s.running, &s.intermediate};
+  for (std::size_t i = 0; i < std::size(paths); ++i) {
+    if (files[i]->Create(paths[i])) continue;
+    if (unopened) *unopened = paths[i];
+    CloseTraceFiles(true);
+    return kCannotOpen;
+  }
+  s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
+  return 0;
+}
+
+void CloseTraceFiles(bool failed) {
+  Streams& s = Open();
+  s.tree.Finish();
+  for (BufferedFile* file : {&s.running, &s.intermediate, &s.pcode}) file->Close(!failed);
+}
+
+void FlushTraceFiles() {
+  Streams& s = Open();
+  if (s.running.get()) std::fflush(s.running.get());
+  if (s.intermediate.get()) std::fflush(s.intermediate.get());
+}
+
+void OpenTreeTrace(int startNode) {
+  Streams& s = Open();
+  s.tree.Close();
+  if (!TraceFilesWanted()) return;
+  char name[32];
+  platform::FormatTo(name, sizeof name, "node_%d.txt", startNode);
+  s.tree.Open(JoinPath(GetCompilerState().listingDir, name));
+}
+
+void CloseTreeTrace() { Open().tree.Close(); }
+
+uint32_t GetTraceLineCount() { return Open().lines; }
+
+std::FILE* GetIntermediateListing() { return Open().intermediate.get(); }
+std::FILE* GetPcodeListing() { return Open().pcode.get(); }
+
+bool IsTraceOpen() { return Open().running.get() != nullptr; }
+
+void WriteTraceLine(int depth, std::string_view text, bool count) {
+  Streams& s = Open();
+  if (!s.running.get()) return;
+  StartLine(s, depth).append(text);
+  EmitLine(s, count);
+}
+
+void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
+  Streams& s = Open();
+  if (!s.running.get()) return;
+  platform::AppendFormatArgs(StartLine(s, depth), format, SafeArgs(args, s.safeArgs));
+  EmitLine(s, count);
+}
+
+}  // namespace trace
+
+void TraceBanner(const char* title) {
+  static const std::string rule(67, '-');
+  DiagTrace(0, "\n%s\n%s\n%s\n", rule, title, rule);
+}

@@ -1,0 +1,74 @@
+// The compiler's trace files, written while it compiles, for its developers: the
+// running trace beside the netlist (extension "dia"), and in the listing folder the
+// intermediate listing "il.txt", the p-code listing "pcode.txt" and one tree trace
+// "node_<n>.txt" per tree session. Every compilation overwrites them, but for the
+// files that a failed one left empty.
+//
+// Trace lines are formatted type-safely; a text argument that holds a '%' is written
+// as "!PRCNT!".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Format.h"
+
+namespace trace {
+
+inline constexpr uint16_t kCannotOpen = 2005;
+
+// The running trace of a netlist: its extension replaced by "dia" (appended when it
+// has none).
+std::string RunningTracePath(const std::string& netlistPath);
+// `folder` and `name` joined with '/' unless the folder already ends in a separator.
+std::string JoinPath(const std::string& folder, const char* name);
+
+// 0, or 2005 when the running trace or the intermediate listing cannot be created
+// (nothing stays open then, and `unopened` receives the path that failed). Only with
+// the trace-files bit of the state. The files are written beside their names and put
+// in place when closed; after a failed compilation (`failed`), one that holds nothing
+// is dropped, so an older file of the name stays.
+uint16_t OpenTraceFiles(std::string* unopened = nullptr);
+void CloseTraceFiles(bool failed = false);
+void FlushTraceFiles();
+// The tree trace of one session, "node_<start node>.txt": its lines are gathered in
+// memory and the file is written whole on a background thread after the session's
+// trace closes; every tree trace is complete and closed when the trace files close.
+// A file that cannot be written is left out.
+void OpenTreeTrace(int startNode);
+void CloseTreeTrace();
+
+// Whether the running trace is open (trace lines are formatted only then).
+bool IsTraceOpen();
+// The number of lines DiagTrace wrote since the trace files were opened.
+uint32_t GetTraceLineCount();
+// One line of the running trace (and of the tree trace when open), indented by two
+// blanks per depth level: the text as it is, or `format` expanded with `args`.
+void WriteTraceLine(int depth, std::string_view text, bool count);
+void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count);
+
+// The intermediate listing and the p-code listing; null when closed.
+std::FILE* GetIntermediateListing();
+std::FILE* GetPcodeListing();
+
+}  // namespace trace
+
+template <class... A>
+void DiagTrace(int depth, std::string_view format, const A&... args) {
+  if (!trace::IsTraceOpen()) return;
+  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
+  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
+}
+
+// An empty line, a rule of dashes, the title line and the rule again.
+void TraceBanner(const char* title);
+
+template <class... A>
+void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
+  if (!trace::IsTraceOpen()) return;
+  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
+  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
+}

@@ -1,0 +1,155 @@
+// The compiler's messages as the message centre queues them, and its trace files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "msgcenter/msgcenter.h"
+#include "testsupport/CompilerMessageQueue.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class FbdMessengerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CompilerMessageClear();
+    GetCompilerState().sheetName = "S1";
+    GetCompilerState().sheetNumber = 1;
+  }
+  static std::vector<std::string> Queued() {
+    std::vector<std::string> texts;
+    for (qztest::QueuedMessage& message : qztest::TakeQueuedMessages()) texts.push_back(std::move(message.text));
+    return texts;
+  }
+};
+
+TEST_F(FbdMessengerTest, TextsAsQueued) {
+  FbdMessenger& m = GetMessenger();
+  EXPECT_EQ(m.PushComponentError("TON", "", "IN", 120, 64), 702);
+  EXPECT_EQ(m.PushInternalError(794, "x.cpp", 1), 794);
+  m.PushWarningAt(804, kTagNet, "GND", "R1", 3, 4);
+  m.PushWarning(805, "", "IDENT", "");
+  m.PushFbdError(2006, "tree.cpp", 42);
+  m.PushErrorSource(2005, "/sheets/Lst/il.txt");
+  m.PushText("Checking GND connections");
+  m.PushErrorAt(750, kTagNet, "IDENT", "", 1, 2);
+  EXPECT_EQ(Queued(),
+            (std::vector<std::string>{
+                "ERROR: S1 (NET0702) Component TON at coord 120,64 REF=\"*Not Assigned*\" has a hanged plug IN",
+                "ERROR: S1 (0794) ***** UNKNOW ERROR CODE <794> *****",
+                "WARNING: S1 (NET0804) Deprecated GROUND component feeding an INPUT, use ZERO component for "
+                "this purpose, connection was fixed by compiler, comp R1 ref GND coord 3,4",
+                "WARNING: S1 (0805) Invalid addressing mode for component *Not Assigned*",
+                "ERROR: S1 (FBD2006) FBD COMPILER INTERNAL ERROR AT LINE 42 OF FILE tree.cpp",
+                "ERROR: S1 (2005) Can't create the trace file /sheets/Lst/il.txt",
+                "Checking GND connections",
+                "ERROR: S1 (NET0750) Syntax error at component IDENT identificator \"*Not Assigned*\" coord 1,2",
+            }));
+}
+
+TEST_F(FbdMessengerTest, TheRecordCarriesItsSubjects) {
+  GetMessenger().PushWarningAt3(719, kTagNet, "%IX0.1", "OUT", "", 5, 6);
+  const CompilerMessageItem* item = CompilerMessageGetFirst();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->kind, 'W');
+  EXPECT_STREQ(item->tag, "NET");
+  EXPECT_EQ(item->x, 5);
+  EXPECT_EQ(std::string(item->text.GetSafeString()),
+            "WARNING: S1 (NET0719) An OUTPUT block is writing a phisical input cell <%IX0.1>, comp *Not Assigned* ref "
+            "OUT coord 5,6");
+  CompilerMessageRemove();
+}
+
+class TraceFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CompilerState& state = GetCompilerState();
+    state.traceFlags = kTraceFiles;
+    state.netlistPath = netlist.path();
+    state.listingDir = netlist.folder();
+  }
+  void TearDown() override {
+    trace::CloseTraceFiles();
+    GetCompilerState().traceFlags = 0;
+  }
+  qztest::TempFile netlist{"sheet.net"};
+};
+
+TEST_F(TraceFilesTest, LinesAreIndentedAndPercentTextsMarked) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  DiagTrace(0, "start\n");
+  trace::OpenTreeTrace(5);
+  DiagTrace(3, "%s done, %d left\n", "50%", 2);
+  DiagTraceNoCount(1, "%s\n", "plain");
+  trace::CloseTreeTrace();
+  EXPECT_EQ(trace::GetTraceLineCount(), 2u);
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "start\n      !PRCNT! done, 2 left\n  plain\n");
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_5.txt"), "      !PRCNT! done, 2 left\n  plain\n");
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "il.txt"), "");
+}
+
+// One tree session of a compilation: its start node and how many lines it traces.
+struct TreeSessionLines {
+  int node;
+  int lines;
+};
+
+std::string SessionText(int node, int lines) {
+  std::string text;
+  for (int k = 0; k < lines; ++k) text += "  node " + std::to_string(node) + " line " + std::to_string(k) + "\n";
+  return text;
+}
+
+// A compilation that traces `sessions` in turn, the last one still open when the
+// trace files close.
+void TraceCompile(const std::vector<TreeSessionLines>& sessions) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    trace::OpenTreeTrace(sessions[i].node);
+    for (int k = 0; k < sessions[i].lines; ++k) DiagTrace(1, "node %d line %d\n", sessions[i].node, k);
+    if (i + 1 < sessions.size()) trace::CloseTreeTrace();
+  }
+  trace::CloseTraceFiles();
+}
+
+TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
+  const std::string& folder = netlist.folder();
+  TraceCompile({{1, 400}, {5, 30}, {9, 2}, {13, 50}});
+  // Shorter, empty, longer, the same node twice (the later session's lines stay).
+  TraceCompile({{1, 3}, {5, 0}, {9, 80}, {13, 10}, {13, 4}});
+  const std::pair<int, int> expected[] = {{1, 3}, {5, 0}, {9, 80}, {13, 4}};
+  for (const auto& [node, lines] : expected) {
+    EXPECT_EQ(qztest::ReadWholeFile(folder + "node_" + std::to_string(node) + ".txt"), SessionText(node, lines))
+        << node;
+  }
+}
+
+TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
+  GetCompilerState().listingDir = netlist.folder() + "Lst/";
+  EXPECT_EQ(trace::OpenTraceFiles(), trace::kCannotOpen);
+  DiagTrace(0, "nowhere\n");  // no open trace: nothing
+  EXPECT_EQ(trace::RunningTracePath("/a/b.c/sheet"), "/a/b.c/sheet.dia");
+  EXPECT_EQ(trace::JoinPath("/a/Lst", "il.txt"), "/a/Lst/il.txt");
+}
+
+TEST_F(TraceFilesTest, InternalErrorsLeaveATraceLine) {
+  std::vector<int> codes;
+  SetRaiseErrorHandler([&](const RaiseErrorReport& r) { codes.push_back(r.code); });
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  EXPECT_EQ(fbdc::RaiseError(6200, 0, "quiet", 1), 6200);
+  EXPECT_EQ(fbdc::RaiseError(6200, 1, "libif", 12), 6200);
+  trace::CloseTraceFiles();
+  SetRaiseErrorHandler({});
+  EXPECT_EQ(codes, std::vector<int>{6200});
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "RaiseError : Code=6200 Source=<libif> Line=<12>\n");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "fbdc/netlist/ComponentAccess.h"
+
+#include <cstring>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/LabelNames.h"
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/libraryv200/SymbolV200.h"
+
+namespace {
+
+constexpr uint8_t kCallNamePlug = 62;
+
+bool Named(uint16_t c, const char* name) { return CompGetRecord(c).symbolName == name; }
+
+const DataStructItemList* DataStructure(uint16_t c) {
+  const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
+  return symbol ? symbol->GetLanguagePertinentDataStructure(kCompilerLanguage) : nullptr;
+}
+
+}  // namespace
+
+uint16_t CompIndexOfInstance(uint16_t instance) {
+  const NetworkTables& t = GetNetwork();
+  return instance >= 1 && instance <= t.instanceMap.size() ? t.instanceMap[instance - 1u] : kNoInstance;
+}
+
+const char* CompGetPrintableReference(uint16_t c, int slot) { return MakePrintableName(CompGetReference(c), slot); }
+
+uint8_t CompHasInstanceData(uint16_t c) {
+  const uint16_t type = CompGetSymbolType(c);
+  return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));
+}
+
+bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
+
+bool CompIsIdentLike(uint16_t c) {
+  for (const char* name : {"IDENT", "IDENT32", "MIDENT32", "CONST", "FIDENT32"}) {
+    if (Named(c, name)) return true;
+  }
+  if ((CompGetFlags(c) & kFlagValue) == 0) return false;
+  fbdc::RaiseError(fbdc::kImpossibleState, 1, "complib", __LINE__);
+  return true;
+}
+
+bool CompIsNamed(uint16_t c, const char* name) {
+  const NetComponent& record = CompGetRecord(c);
+  if (record.symbolIndex == kRailSymbol) return record.kind == kKindGround && std::strcmp(name, "GND") == 0;
+  return record.symbolName == name;
+}
+
+uint16_t CompGetPlugNodes(uint16_t c, uint16_t nodes[], uint16_t links[], uint16_t maximum) {
+  const NetComponent& record = CompGetRecord(c);
+  if (record.plugCount > maximum) return 0;
+  for (uint8_t n = 0; n < record.plugCount; ++n) {
+    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
+    nodes[n] = plug.node;
+    links[n] = plug.slot;
+  }
+  return record.plugCount;
+}
+
+uint8_t CompGetPlugNumber(uint16_t c, const char* plug) {
+  const NetComponent& record = CompGetRecord(c);
+  if (record.symbolIndex == kRailSymbol) return 1;
+  if (!record.callName.empty() && record.callName == plug) return kCallNamePlug;
+  return static_cast<uint8_t>(1 + LibGetPlugInfo(record.symbolIndex, record.kind, plug).inputOrdinal);
+}
+
+NetConstant* CompFindConstant(uint16_t c, const char* name) {
+  for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
+    NetConstant& constant = CompGetConstant(c, n);
+    if (constant.name == name) return &constant;
+  }
+  fbdc::RaiseError(fbdc::kImpossibleState, 1, "complib", __LINE__);
+  return nullptr;
+}
+
+uint16_t CompGetDataStructCount(uint16_t c) {
+  const DataStructItemList* items = DataStructure(c);
+  return items ? static_cast<uint16_t>(items->GetCount()) : 0;
+}
+
+const DataStructItem* CompGetDataStructItem(uint16_t c, uint16_t n) {
+  const DataStructItemList* items = DataStructure(c);
+  return items ? items->Get(n) : nullptr;
+}
+
+uint16_t CompGetDataStructSize(uint16_t c) {
+  uint16_t size = 0;
+  for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
+    const DataStructItem* item = CompGetDataStructItem(c, n);
+    if (item && item->byte4 == kLaidOutDataItem)
+      size = static_cast<uint16_t>(size + Iec1131TypeSize(item->dataType, 0, 0));
+  }
+  return size;
+}
+
+std::string CompGetInstanceName(uint16_t c) { return Thumb2InstanceText(CompGetRecord(c).instanceNumber); }
+
+std::string GetCurrentSheetName() { return Thumb2SheetText(GetCompilerState().sheetNumber); }
+
+uint8_t TypeRank(uint16_t type) {
+  const auto code = static_cast<uint8_t>(type);
+  if (code == kIecReal) return 6;
+  if (code == kIecDuration32) return 5;
+  if (code == 0 || code > kIecReal) return 0;
+  switch (code) {
+    case kIecBool: return 1;
+    case kIecInt:
+    case kIecUint:
+    case kIecWord: return 3;
+    case kIecDint:
+    case kIecUdint:
+    case kIecDword: return 4;
+    case kIecTime:
+    case 12: return 5;
+    default: return 2;
+  }
+}
+
+uint16_t WiderType(uint16_t a, uint16_t b) { return TypeRank(a) < TypeRank(b) ? b : a; }
+
+uint16_t NodeInputType(uint16_t node) {
+  const NetNode& record = NodeGetRecord(node);
+  uint16_t type = 0;
+  for (uint8_t k = 0; k < record.linkCount; ++k) {
+    const NetPlug& plug = PlugGetRecord(record.links[k].plug);
+    if (plug.workDirection == 'I') type = WiderType(type, plug.type);
+  }
+  return type;
+}

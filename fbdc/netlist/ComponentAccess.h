@@ -1,0 +1,132 @@
+// Reading the network tables: what the analysis phases and the code generator ask of
+// a component, its plugs, constants and nodes. The index arguments are not checked:
+// callers keep them below the table counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fbdc/netlist/NetworkTables.h"
+
+class DataStructItem;
+
+// The language whose data structure the compiler reads, and the mark of an item laid out
+// in the component's data block.
+inline constexpr uint8_t kCompilerLanguage = 254;
+inline constexpr uint8_t kLaidOutDataItem = 1;
+
+inline NetComponent& CompGetRecord(uint16_t c) { return GetNetwork().components[c]; }
+inline NetPlug& PlugGetRecord(uint16_t p) { return GetNetwork().plugs[p]; }
+inline NetNode& NodeGetRecord(uint16_t n) { return GetNetwork().nodes[n]; }
+
+// The component of an instance (netlist) number, or kNoInstance.
+uint16_t CompIndexOfInstance(uint16_t instance);
+inline uint16_t CompByNetlistNumber(uint16_t instance) { return CompIndexOfInstance(instance); }
+
+inline const char* CompGetSymbolName(uint16_t c) { return CompGetRecord(c).symbolName.c_str(); }
+inline const char* CompGetReference(uint16_t c) { return CompGetRecord(c).reference.c_str(); }
+// The reference as the sheet shows it: an input or output block's direct address made
+// way for a generated name.
+inline const std::string& CompGetSheetReference(const NetComponent& component) {
+  return component.directAddress.empty() ? component.reference : component.directAddress;
+}
+const char* CompGetPrintableReference(uint16_t c, int slot);
+inline int32_t CompGetX(uint16_t c) { return CompGetRecord(c).x; }
+inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }
+inline uint32_t CompGetFlags(uint16_t c) { return CompGetRecord(c).flags; }
+inline uint16_t CompGetSymbolType(uint16_t c) { return CompGetRecord(c).symbolType; }
+inline bool CompIsIOBlock(uint16_t c) { return (CompGetSymbolType(c) & (kTypeInputBlock | kTypeOutputBlock)) != 0; }
+// Bit 0: the symbol has a properties record; bit 1: a data record.
+uint8_t CompHasInstanceData(uint16_t c);
+bool CompIsConst(uint16_t c);
+// IDENT, IDENT32, MIDENT32, CONST, FIDENT32, or flag 0x20 (which on another class
+// also raises internal error 6200).
+bool CompIsIdentLike(uint16_t c);
+// Whether the component is the library symbol of that name, or a ground for "GND".
+bool CompIsNamed(uint16_t c, const char* name);
+inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, name); }
+inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
+
+inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }
+inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) {
+  return static_cast<uint16_t>(CompGetRecord(c).firstPlug + n);
+}
+// The n-th plug's name, IEC type and working direction.
+inline void CompGetPlugInfo(uint16_t c, uint8_t n, std::string& name, uint16_t& type, char& direction) {
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
+  name = plug.name;
+  type = plug.type;
+  direction = plug.workDirection;
+}
+// The node and link of every plug (at most `maximum`): the plug count, or 0 when the
+// component has more plugs than that.
+uint16_t CompGetPlugNodes(uint16_t c, uint16_t nodes[], uint16_t links[], uint16_t maximum);
+inline uint16_t CompGetPlugLinks(uint16_t c, uint16_t nodes[], uint16_t links[], uint16_t maximum) {
+  return CompGetPlugNodes(c, nodes, links, maximum);
+}
+// 1 for a rail; 62 for the call name; else 1 + the pin's ordinal among the
+// symbol's input pins (an unknown pin: 1).
+uint8_t CompGetPlugNumber(uint16_t c, const char* plug);
+
+inline uint8_t CompGetConstantCount(uint16_t c) { return CompGetRecord(c).constantCount; }
+inline NetConstant& CompGetConstant(uint16_t c, uint8_t n) {
+  return GetNetwork().constants[CompGetRecord(c).firstConstant + n];
+}
+// The constant of that name, or null after internal error 6200.
+NetConstant* CompFindConstant(uint16_t c, const char* name);
+
+// The symbol's data-structure items for the compiler's language (key 254).
+uint16_t CompGetDataStructCount(uint16_t c);
+const DataStructItem* CompGetDataStructItem(uint16_t c, uint16_t n);
+// The bytes of the items of kind 1.
+uint16_t CompGetDataStructSize(uint16_t c);
+
+std::string CompGetInstanceName(uint16_t c);
+std::string GetCurrentSheetName();
+
+inline bool CompIsBuiltIn(uint16_t c) { return CompGetRecord(c).kind != kKindLibrary; }
+inline bool CompProducesPower(uint16_t c) { return (CompGetFlags(c) & kFlagProducesPower) != 0; }
+inline bool CompIsVisited(uint16_t c) { return CompGetRecord(c).visitCount != 0; }
+
+// What the code generator carries of a component's state.
+struct ComponentState {
+  uint8_t castSource = 0;
+  uint8_t castTarget = 0;
+  uint16_t stateWord = 0;
+  uint32_t flags = 0;
+};
+inline ComponentState CompGetState(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  return {r.castSource, r.castTarget, r.stateWord, r.flags};
+}
+
+// Links by node and link number.
+inline uint16_t NodeLinkPlug(uint16_t node, uint8_t link) { return NodeGetRecord(node).links[link].plug; }
+inline const char* NodeLinkPlugName(uint16_t node, uint8_t link) {
+  return PlugGetRecord(NodeLinkPlug(node, link)).name.c_str();
+}
+inline uint16_t NodeLinkComponent(uint16_t node, uint8_t link) {
+  return PlugGetRecord(NodeLinkPlug(node, link)).component;
+}
+inline bool LinkIsPowered(uint16_t node, uint8_t link) {
+  return (NodeGetRecord(node).links[link].flags & kLinkPowered) != 0;
+}
+inline bool LinkLeadsInverse(uint16_t node, uint8_t link) {
+  return (NodeGetRecord(node).links[link].flags & kLinkLeadsInverse) != 0;
+}
+inline bool LinkLeadsToStateOutput(uint16_t node, uint8_t link) {
+  const NetPlug& plug = PlugGetRecord(NodeLinkPlug(node, link));
+  return plug.workDirection == 'O' && (CompGetSymbolType(plug.component) & kTypeState) != 0;
+}
+// A node with links that session `session` owns, or every session.
+inline bool NodeInSession(uint16_t node, int16_t session) {
+  const NetNode& n = NodeGetRecord(node);
+  return n.linkCount != 0 && (n.session == session || n.session == -1);
+}
+
+// Type ranks: 1 BOOL, 2 SINT/USINT/BYTE, 3 INT/UINT/WORD, 4 DINT/UDINT/DWORD, 5 TIME
+// and DURATION32, 6 REAL; 0 for none and every other code (LREAL, STRING, ...).
+uint8_t TypeRank(uint16_t type);
+uint16_t WiderType(uint16_t a, uint16_t b);
+// The widest type of the node's input plugs.
+uint16_t NodeInputType(uint16_t node);

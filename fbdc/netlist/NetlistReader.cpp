@@ -1,0 +1,519 @@
+#include "fbdc/netlist/NetlistReader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "commons/text/COStream.h"
+#include "commons/text/LiteralScanner.h"
+#include "commons/text/typ1131.h"
+#include "fbdc/LabelNames.h"
+#include "fbdc/LibraryBinding.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+
+namespace {
+
+constexpr const char* kSource = "fileio";
+constexpr uint16_t kUnknownClass = 20;  // "Class <%s> not found in library"
+constexpr uint16_t kSyntaxAtComponent = 750;
+constexpr uint16_t kWrongPhysical = 751;
+constexpr uint16_t kEmptyIdentifier = 754;
+constexpr uint16_t kInvalidVariable = 758;
+constexpr std::size_t kMaxNumberText = 30;
+constexpr int kMaxIdentifier = 64;
+constexpr uint32_t kExtendedMemoryAccess = 0x8003;
+constexpr uint32_t kExtendedProducesPower = 0x40000;
+
+enum class Section { kBeforeGlobals, kGlobals, kBetween, kComponent, kPlugs, kConstants, kVariables, kWatches };
+
+// Where the file ends, by the section it ends in.
+constexpr const char* kSectionPlaces[] = {"before GLOBALS",   "inside GLOBALS", "",
+                                          "inside COMPONENT", "inside PLUGS",   "inside CONSTANTS",
+                                          "inside VARIABLES", "inside WATCHES"};
+
+struct Keyword {
+  const char* text;
+  Section next;
+};
+constexpr Keyword kComponentSections[] = {{"PLUGS", Section::kPlugs},
+                                          {"CONSTANTS", Section::kConstants},
+                                          {"VARIABLES", Section::kVariables},
+                                          {"WATCHES", Section::kWatches}};
+
+uint16_t Impossible(int line) { return fbdc::RaiseError(fbdc::kImpossibleState, 1, kSource, line); }
+
+// Where the reader stands: the file as named to it and the line, counted from 1.
+struct Place {
+  const char* path;
+  int line = 0;
+};
+
+// A structure fault of the file: internal error 6200, the line with what it should
+// have held, and the result 1.
+uint16_t Refuse(const Place& at, const char* expected, int source) {
+  Impossible(source);
+  GetMessenger().PushSheetError(kNetExpected, 0, 0, at.path, at.line, expected);
+  return kNetStructure;
+}
+
+// A tuple line that cannot be read: internal error 6200 and the line named.
+void ReportUnreadable(const Place& at, const char* kind, int source) {
+  Impossible(source);
+  GetMessenger().PushSheetError(kNetUnreadableLine, 0, 0, at.path, at.line, kind);
+}
+
+bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+// The run of signs, points and digits at `pos`; empty when it holds no digit or is
+// longer than 30 characters.
+std::string NumberText(std::string_view line, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < line.size() && std::strchr("+-.0123456789", line[pos]) != nullptr) ++pos;
+  const std::string run(line.substr(start, pos - start));
+  if (run.size() > kMaxNumberText || run.find_first_of("0123456789") == std::string::npos) return {};
+  return run;
+}
+
+uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typeField, bool integerOnly) {
+  if (integerOnly) {
+    out.type = kIecDword;
+    StoreTypedValue(out.value, kIecDword,
+                    static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
+    return 0;
+  }
+  out.type = Iec1131TypeFromName(std::string(typeField).c_str());
+  if (out.type == kIecNone) {
+    Impossible(__LINE__);
+    out.value = TypedValue();
+    return 0;
+  }
+  if (out.type == kIecReal) {
+    StoreRealValue(out.value, kIecReal, std::strtof(run.c_str(), nullptr));
+  } else {
+    StoreTypedValue(out.value, out.type,
+                    static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
+  }
+  return 0;
+}
+
+// The text value of a tuple from the quote at `pos`; false when it is refused.
+bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool emptyTextAllowed) {
+  out.type = kIecString;
+  out.value.type = kIecString;
+  const std::size_t close = line.find('"', pos + 1);
+  if (close == std::string_view::npos || close == pos + 1) {
+    pos = close == std::string_view::npos ? line.size() : close + 1;
+    if (!emptyTextAllowed) Impossible(__LINE__);
+    return emptyTextAllowed;
+  }
+  out.text = line.substr(pos + 1, close - pos - 1);
+  pos = close + 1;
+  return out.text.size() <= kMaxNetText;
+}
+
+// The first line of `text` without its '\n' (and a '\r' before it); `text` moves past it.
+std::string_view NextLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+uint16_t ReadPlugLine(std::string_view line, const Place& at) {
+  NetTuple tuple;
+  if (ParseNetTuple(line, tuple, false, true) != 0) {
+    ReportUnreadable(at, "plug", __LINE__);
+    return GetMessenger().PushInternalError(kNetSyntax, kSource, __LINE__);
+  }
+  const uint16_t c = GetNetwork().componentCount;
+  const NetComponent& component = CompGetRecord(c);
+  const PlugInfo info = LibGetPlugInfo(component.symbolIndex, component.kind, tuple.name.c_str());
+  const int64_t node = ConstValueToInt64(tuple.value);
+  NewPlug plug;
+  plug.node = node < 0 || node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
+  plug.name = tuple.name.c_str();
+  plug.component = c;
+  plug.type = info.type;
+  plug.direction = info.direction;
+  plug.argumentOrdinal = info.inputOrdinal;
+  NetAddPlug(plug);
+  return 0;
+}
+
+uint16_t ReadConstantLine(std::string_view line, const Place& at) {
+  NetTuple tuple;
+  if (ParseNetTuple(line, tuple, true, false) != 0) {
+    ReportUnreadable(at, "constant", __LINE__);
+    return GetMessenger().PushInternalError(kNetSyntax, kSource, __LINE__);
+  }
+  NetAddConstant(tuple.name.c_str(), GetNetwork().componentCount, tuple.type, tuple.value, tuple.text.c_str(),
+                 tuple.index, (tuple.report & 1) ? 2 : 0);
+  return 0;
+}
+
+uint16_t ReadGlobalLine(std::string_view line, const Place& at) {
+  const std::size_t open = line.find('"');
+  const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  if (close == std::string_view::npos || line.find('=', close + 1) == std::string_view::npos) {
+    ReportUnreadable(at, "global", __LINE__);
+    return GetMessenger().PushError(kNetSyntax, kTagNet);
+  }
+  return 0;
+}
+
+void AddValueConstant(uint16_t c, const TypedValue& value) {
+  if (NetAddConstant("VALUE", c, value.type, value, nullptr, 0, 0) != 0) Impossible(__LINE__);
+}
+
+int ScanLiteral(const std::string& text, LiteralValue& literal) {
+  COStream stream(text.c_str());
+  return LiteralScanner().ScanFactor(&stream, &literal, LiteralScanner::kMustEnd, nullptr, 0);
+}
+
+// The reference of a value component: its literal becomes the constant "VALUE".
+void CheckValueReference(uint16_t c, const std::string& reference) {
+  const NetComponent& component = CompGetRecord(c);
+  TypedValue value;
+  if (LibGetGlobalDataType(component.symbolIndex) == kIecReal) {
+    StoreRealValue(value, kIecReal, std::strtof(reference.c_str(), nullptr));
+    return AddValueConstant(c, value);
+  }
+  LiteralValue literal;
+  const int result = ScanLiteral(reference, literal);
+  if (result >= LiteralScanner::kBoolean && result <= LiteralScanner::kDuration) {
+    StoreTypedValue(value, literal.type, literal.value);
+    return AddValueConstant(c, value);
+  }
+  const char* name = component.symbolName.c_str();
+  if (result == LiteralScanner::kNoFactor) {
+    GetMessenger().PushErrorAt1(kEmptyIdentifier, kTagNet, name, component.x, component.y);
+  } else {
+    GetMessenger().PushErrorAt(kSyntaxAtComponent, kTagNet, name, reference.c_str(), component.x, component.y);
+  }
+}
+
+// The reference of a component that reads or writes a variable: a memory address or
+// a variable name.
+uint16_t CheckVariableReference(uint16_t c, const std::string& reference) {
+  const NetComponent& component = CompGetRecord(c);
+  FbdMessenger& messenger = GetMessenger();
+  const char* name = component.symbolName.c_str();
+  if (IsDirectAddressText(reference.c_str())) {
+    DirectAddress address;
+    if (Typ1131Parser().ParseDirectAddress(reference.c_str(), &address, 8) != 1) {
+      messenger.PushErrorAt(kSyntaxAtComponent, kTagNet, name, reference.c_str(), component.x, component.y);
+      return 1;
+    }
+    if (address.area != 'M') {
+      messenger.PushErrorAt(kIllegalIdentifier, kTagNet, name, reference.c_str(), component.x, component.y);
+      return 1;
+    }
+    return 0;
+  }
+  LiteralValue literal;
+  const int result = ScanLiteral(reference, literal);
+  if (result >= LiteralScanner::kBoolean && result <= LiteralScanner::kDuration) {
+    messenger.PushErrorAtRef(kInvalidVariable, kTagNet, reference.c_str(), name, component.x, component.y);
+  } else if (result != LiteralScanner::kIdentifier && result != LiteralScanner::kNoFactor) {
+    Impossible(__LINE__);
+  }
+  COStream stream(reference.c_str());
+  char word[kMaxIdentifier + 1] = {};
+  if (LiteralScanner().ReadWord(&stream, word, true, LiteralScanner::kIdentifierChars, true, kMaxIdentifier) != 0) {
+    messenger.PushErrorAt(kSyntaxAtComponent, kTagNet, name, reference.c_str(), component.x, component.y);
+    return 1;
+  }
+  if (word[0] == '\0') {
+    messenger.PushErrorAt1(kEmptyIdentifier, kTagNet, name, component.x, component.y);
+    return 1;
+  }
+  return 0;
+}
+
+// The reference of an input or output block: a direct address gets a generated name.
+uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
+  NetComponent& component = CompGetRecord(c);
+  if (reference.empty()) {
+    GetMessenger().PushErrorAt1(kEmptyIdentifier, kTagNet, component.symbolName.c_str(), component.x, component.y);
+    return 1;
+  }
+  if (!IsDirectAddressText(reference.c_str())) return 0;
+  component.directAddress = reference;
+  component.reference = NewComponentName();
+  DirectAddress address;
+  if (Typ1131Parser().ParseDirectAddress(reference.c_str(), &address, 8) == 1) return 0;
+  GetMessenger().PushErrorAt(kWrongPhysical, kTagNet, component.symbolName.c_str(), reference.c_str(), component.x,
+                             component.y);
+  return 1;
+}
+
+// Enters component `c` under its number; false when the number is out of range or an
+// earlier component holds it (reported, naming both).
+bool TakeNumber(const ComponentLine& line, uint16_t c) {
+  if (line.instance == 0 || line.instance > kComponentCapacity) {
+    Impossible(__LINE__);
+    return false;
+  }
+  uint16_t& holder = GetNetwork().instanceMap[line.instance - 1u];
+  if (holder == kNoInstance) {
+    holder = c;
+    return true;
+  }
+  const NetComponent& earlier = CompGetRecord(holder);
+  GetMessenger().PushSheetError(kRepeatedNumber, line.x, line.y, earlier.symbolName, CompGetSheetReference(earlier),
+                                earlier.x, earlier.y, line.className, line.reference, line.x, line.y, line.instance);
+  return false;
+}
+
+void SetLibraryFields(NetComponent& component, uint16_t c) {
+  component.symbolIndex = LibGetSymbolIndexByName(component.symbolName.c_str());
+  if (component.symbolIndex == kNoSymbol) {
+    GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
+                               component.x, component.y);
+    component.identifier = uint32_t{c} << 16 | 0x10000000;
+    return;
+  }
+  const int16_t index = component.symbolIndex;
+  component.symbolType = LibGetSymbolType(index);
+  component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(index)} << 6);
+  component.bidirectional = LibIsBidirectional(index) ? 1 : 0;
+  component.infoByte = LibGetSymbolInfoByte(index);
+  const uint32_t extended = LibGetSymbolTypeEx(index);
+  if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
+    component.flags |= kFlagMemoryAccess | kFlagInputOutput;
+  if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
+  if (CompIsIdentLike(c) || (component.flags & kFlagReadVariable) || (extended & kExtendedProducesPower)) {
+    component.flags |= kFlagProducesPower;
+  }
+  std::string callName;
+  if (LibGetActionFxName(callName, index)) {
+    component.callName = (component.flags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  }
+}
+
+}  // namespace
+
+bool ParseComponentLine(std::string_view line, ComponentLine& out) {
+  std::string* texts[] = {&out.className, &out.reference, &out.physical};
+  std::size_t pos = 0;
+  for (std::string* text : texts) {
+    const std::size_t open = line.find('"', pos);
+    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    if (close == std::string_view::npos) return false;
+    *text = line.substr(open + 1, close - open - 1);
+    pos = close + 1;
+  }
+  int32_t numbers[3] = {};
+  for (int32_t& number : numbers) {
+    const std::size_t comma = line.find(',', pos);
+    if (comma == std::string_view::npos) return false;
+    number = static_cast<int32_t>(std::strtol(std::string(line.substr(comma + 1, 16)).c_str(), nullptr, 10));
+    pos = comma + 1;
+  }
+  out.instance = static_cast<uint16_t>(numbers[0]);
+  out.x = numbers[1];
+  out.y = numbers[2];
+  return true;
+}
+
+uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
+  out = NetTuple();
+  const std::size_t open = line.find('"');
+  const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return kNetSyntax;
+  out.name = line.substr(open + 1, close - open - 1);
+  const std::size_t typeStart = line.find(',', close + 1);
+  if (typeStart == std::string_view::npos) return kNetSyntax;
+  const std::size_t typeEnd = line.find(',', typeStart + 1);
+  const std::string_view typeField =
+      typeEnd == std::string_view::npos ? std::string_view() : line.substr(typeStart + 1, typeEnd - typeStart - 1);
+  if (typeField.empty() || typeField.size() >= 32) {
+    Impossible(__LINE__);
+    return kNetSyntax;
+  }
+  std::size_t pos = typeEnd + 1;
+  if (pos < line.size() && line[pos] == '"') {
+    if (!ReadText(line, pos, out, emptyTextAllowed)) return kNetSyntax;
+  } else {
+    const std::string run = NumberText(line, pos);
+    if (run.empty()) return kNetSyntax;
+    StoreNumber(out, run, typeField, integerOnly);
+  }
+  if (pos < line.size() && line[pos] == ',') {
+    ++pos;
+    const std::string index = NumberText(line, pos);
+    if (index.empty()) return kNetSyntax;
+    out.index = static_cast<uint32_t>(std::strtoll(index.c_str(), nullptr, 10));
+    out.report |= 1;
+  }
+  return 0;
+}
+
+uint16_t ProcessReference(uint16_t c, const std::string& reference) {
+  NetComponent& component = CompGetRecord(c);
+  if (CompIsConst(c)) return 0;
+  if (CompIsIdentLike(c)) {
+    CheckValueReference(c, reference);
+    return 0;
+  }
+  const bool variable =
+      (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
+  if (variable && !CompIsIOBlock(c)) return CheckVariableReference(c, reference);
+  return CompIsIOBlock(c) ? CheckInputOutputReference(c, reference) : 0;
+}
+
+uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) {
+  NetworkTables& t = GetNetwork();
+  const uint16_t c = t.componentCount;
+  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(kLimitReached, kSource, __LINE__);
+  NetComponent& component = t.components[c];
+  component = NetComponent();
+  component.symbolName = line.className;
+  component.reference = line.reference;
+  component.physical = line.physical;
+  component.kind = line.className == "PWR" ? kKindPower : line.className == "GND" ? kKindGround : kKindLibrary;
+  component.intrinsicCode = Thumb2GetIntrinsicCode(line.className.c_str());
+  component.flags = Thumb2GetIntrinsicFlags(line.className.c_str());
+  component.instanceNumber = line.instance;
+  component.firstPlug = t.plugCount;
+  component.firstConstant = t.constantCount;
+  component.x = line.x;
+  component.y = line.y;
+  component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
+  const bool numbered = TakeNumber(line, c);
+  if (component.kind != kKindLibrary) {
+    component.symbolIndex = kRailSymbol;
+    component.symbolType = component.kind == kKindGround ? 9 : 4;
+    component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{component.kind} + 512) << 6;
+  } else {
+    SetLibraryFields(component, c);
+  }
+  ProcessReference(c, line.reference);
+  if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
+    VarSegments& registry = GetVarSegments();
+    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
+    component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
+    if (component.variableHandle == 0) Impossible(__LINE__);
+  }
+  if (index) *index = c;
+  if (advance) ++t.componentCount;
+  return 0;
+}
+
+uint16_t ApplyDataTypeConstants() {
+  NetworkTables& t = GetNetwork();
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
+      const NetConstant& constant = CompGetConstant(c, n);
+      if (constant.name != "DATATYPE") continue;
+      const auto type = static_cast<uint8_t>(ConstValueToInt64(constant.value));
+      t.components[c].stateWord = type;
+      for (uint8_t p = 0; p < CompGetPlugCount(c); ++p) {
+        NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, p));
+        if (plug.type == kIecNone) plug.type = type;
+      }
+      break;
+    }
+  }
+  return 0;
+}
+
+uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
+  const short errorsBefore = CompilerGetPartialErrorCount();
+  Section section = Section::kBeforeGlobals;
+  const std::string name(path);
+  Place at{name.c_str(), 0};
+  while (!text.empty()) {
+    std::string_view line = NextLine(text);
+    ++at.line;
+    while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
+    if (line.empty() || line.front() == ';') continue;
+    uint16_t status = 0;
+    switch (section) {
+      case Section::kBeforeGlobals:
+        if (!StartsWith(line, "GLOBALS")) return Refuse(at, "GLOBALS", __LINE__);
+        section = Section::kGlobals;
+        break;
+      case Section::kGlobals:
+        if (StartsWith(line, "ENDGLOBALS"))
+          section = Section::kBetween;
+        else
+          status = ReadGlobalLine(line, at);
+        break;
+      case Section::kBetween:
+        if (line == "END") break;
+        if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
+        if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
+          status = AddComponent(parsed, false);
+          section = Section::kComponent;
+        }
+        break;
+      case Section::kComponent: {
+        if (line == "ENDCOMPONENT") {
+          ++GetNetwork().componentCount;
+          section = Section::kBetween;
+          break;
+        }
+        const Section before = section;
+        for (const Keyword& keyword : kComponentSections) {
+          if (line == keyword.text) section = keyword.next;
+        }
+        if (section == before) return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
+        break;
+      }
+      case Section::kPlugs:
+        if (line == "ENDPLUGS")
+          section = Section::kComponent;
+        else
+          status = ReadPlugLine(line, at);
+        break;
+      case Section::kConstants:
+        if (line == "ENDCONSTANTS")
+          section = Section::kComponent;
+        else
+          status = ReadConstantLine(line, at);
+        break;
+      case Section::kVariables:
+        if (line != "ENDVARIABLES") return Refuse(at, "ENDVARIABLES", __LINE__);
+        section = Section::kComponent;
+        break;
+      case Section::kWatches:
+        if (line == "ENDWATCHES") section = Section::kComponent;
+        break;
+    }
+    if (status != 0) return status;
+  }
+  if (section != Section::kBetween) {
+    GetMessenger().PushSheetError(kNetEndsEarly, 0, 0, name, kSectionPlaces[static_cast<int>(section)]);
+    return kNetUnexpectedEnd;
+  }
+  SetComponentNameSeed(static_cast<uint16_t>(GetNetwork().componentCount + 1));
+  return CompilerGetPartialErrorCount() != errorsBefore ? kNetHasErrors : 0;
+}
+
+uint16_t LoadNetlist(const char* path) {
+  platform::File file;
+  std::string text;
+  const int64_t size =
+      path && file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting) ? file.Size() : -1;
+  try {
+    if (size >= 0) text.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return GetMessenger().PushInternalError(kOutOfMemory, kSource, __LINE__);
+  }
+  if (size < 0 || file.Read(text.data(), text.size()) != size) {
+    Impossible(__LINE__);
+    GetMessenger().PushSheetError(kNetUnreadable, 0, 0, path ? path : "", file.ErrorText());
+    GetMessenger().PushError(kNetCannotRead, kTagNet);
+    return kNetStructure;
+  }
+  return LoadNetlistText(text, path ? path : "");
+}

@@ -1,0 +1,73 @@
+// The netlist reader: one sheet's netlist text into the network tables.
+//
+//   GLOBALS ... ENDGLOBALS
+//   COMPONENT("<class>","<reference>","<mapped address>",<instance>,<x>,<y>)
+//     PLUGS      ("<pin>",<type>,<node>)               ... ENDPLUGS
+//     CONSTANTS  ("<name>",<type>,<value>[,<index>])   ... ENDCONSTANTS
+//     VARIABLES ENDVARIABLES  WATCHES ... ENDWATCHES
+//   ENDCOMPONENT ... END
+//
+// Lines of any length are read whole (LF or CR LF); leading TABs are dropped, ";"
+// starts a comment. Results: 0; 1 a structure keyword missing or misplaced; 796 the
+// file ends inside a section; 797 the file cannot be read; 798 a malformed line (a
+// name over 32 characters, a STRING of 2048 characters or more, an unreadable
+// number); 799 the load pushed errors (reference faults, a class the library does
+// not hold, a component number that an earlier component holds); 707 and 2007 table
+// limits and memory. A fault of the text itself is reported naming the file and,
+// where there is one, the line (790 to 793).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fbdc/IecTypes.h"
+
+inline constexpr uint16_t kNetStructure = 1;
+inline constexpr uint16_t kNetUnexpectedEnd = 796;
+inline constexpr uint16_t kNetCannotRead = 797;
+inline constexpr uint16_t kNetSyntax = 798;
+inline constexpr uint16_t kNetHasErrors = 799;
+// A component whose number an earlier one holds (both named with their places).
+inline constexpr uint16_t kRepeatedNumber = 711;
+// What the text should have held at a line, a tuple line that cannot be read, where
+// the text ends too early and why the file cannot be read: each names the file.
+inline constexpr uint16_t kNetExpected = 790;
+inline constexpr uint16_t kNetUnreadableLine = 791;
+inline constexpr uint16_t kNetEndsEarly = 792;
+inline constexpr uint16_t kNetUnreadable = 793;
+inline constexpr std::size_t kMaxNetName = 32;
+inline constexpr std::size_t kMaxNetText = 2047;
+
+struct ComponentLine {
+  std::string className;
+  std::string reference;
+  std::string physical;
+  uint16_t instance = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct NetTuple {
+  std::string name;
+  uint16_t type = 0;
+  std::string text;
+  TypedValue value;
+  uint32_t index = 0;
+  uint8_t report = 0;  // bit 0: the line carried an index number
+};
+
+uint16_t LoadNetlist(const char* path);
+// `path` names the text in the messages.
+uint16_t LoadNetlistText(std::string_view text, std::string_view path = {});
+// Resolves "*" plugs by each component's DATATYPE constant.
+uint16_t ApplyDataTypeConstants();
+
+// The component described by a COMPONENT line's texts; 0, 707 or 2007.
+uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index = nullptr);
+// false when a quote or a comma is missing.
+bool ParseComponentLine(std::string_view line, ComponentLine& out);
+// 0 or 798.
+uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly);
+// Checks the reference of component `c`; 0, or 1 after a reference error was pushed.
+uint16_t ProcessReference(uint16_t c, const std::string& reference);

@@ -1,0 +1,169 @@
+#include "fbdc/netlist/NetworkNormalisation.h"
+
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/CompilerBlocks.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+
+namespace {
+
+constexpr uint16_t kRailPlugs = 794;
+constexpr uint16_t kMisplacedGround = 760;
+constexpr uint16_t kGroundFeedsInput = 804;
+
+// The plugs of the node's links as they stand before any is moved out.
+std::vector<uint16_t> InitialLinks(uint16_t node) {
+  const NetNode& n = NodeGetRecord(node);
+  std::vector<uint16_t> plugs;
+  for (uint8_t k = 0; k < n.linkCount; ++k) plugs.push_back(n.links[k].plug);
+  return plugs;
+}
+
+bool IsRail(uint16_t c, const char* name) { return CompGetRecord(c).symbolName == name; }
+
+// The single plug of rail `c`; false after 794 (unit `unit`).
+bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
+  if (CompGetPlugCount(c) != 1) {
+    GetMessenger().PushInternalError(kRailPlugs, unit, __LINE__);
+    return false;
+  }
+  plug = CompGetPlugIndex(c, 0);
+  return true;
+}
+
+// Runs `step` on every rail of that name and its plug, the rails the steps add
+// included; 2006 when one has other than one plug.
+template <class Step>
+uint16_t ForEachRail(const char* name, const char* unit, Step step) {
+  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
+    if (!IsRail(c, name)) continue;
+    uint16_t own = 0;
+    if (!RailPlug(c, unit, own)) return kInternalError;
+    step(c, own);
+  }
+  return 0;
+}
+
+// A block of `kind` whose one plug "OUT" on a free node takes over the pin.
+uint16_t AddFeeder(ComponentKind kind, const BlockShape& shape, int16_t session, uint16_t pin, const char* unit,
+                   uint16_t* made) {
+  uint16_t block = 0;
+  if (const uint16_t status = AddCompilerBlock(kind, shape, &block)) return status;
+  if (made) *made = block;
+  uint16_t node = 0;
+  if (NetFindFreeNode(&node, true) != 0) return GetMessenger().PushFbdError(kInternalError, unit, __LINE__);
+  const char direction = kind == kKindGround ? 'I' : 'O';
+  if (const uint16_t status = NetAddPlug({session, node, "OUT", block, kIecBool, direction, 0, 0})) {
+    GetMessenger().PushFbdError(kInternalError, unit, __LINE__);
+    return status;
+  }
+  return NetMovePlug(pin, node);
+}
+
+void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
+  const std::vector<uint16_t> links = InitialLinks(PlugGetRecord(own).node);
+  bool inputs = false;
+  bool outputs = false;
+  for (uint16_t p : links) {
+    if (PlugGetRecord(p).component == g) continue;
+    inputs |= PlugGetRecord(p).direction == 'I';
+    outputs |= PlugGetRecord(p).direction == 'O';
+  }
+  const NetComponent& ground = CompGetRecord(g);
+  if (inputs && outputs) {
+    GetMessenger().PushErrorAt(kMisplacedGround, kTagNet, ground.symbolName.c_str(), ground.reference.c_str(), ground.x,
+                               ground.y);
+  }
+  for (uint16_t p : links) {
+    if (PlugGetRecord(p).component == g || PlugGetRecord(p).direction != 'I') continue;
+    // The text names the component first, then its reference.
+    GetMessenger().PushWarningAt(kGroundFeedsInput, kTagNet, ground.reference.c_str(), ground.symbolName.c_str(),
+                                 ground.x, ground.y);
+    AddZeroFeeder(-1, p);
+    CompGetRecord(g).flags |= kFlagRemovedGround;
+    DiagTrace(0,
+              "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
+              "component\n",
+              CompGetSymbolName(g), CompGetReference(g));
+  }
+}
+
+// Gives every pin on the rail's node after the first other one a rail of its own.
+template <class Split>
+void SplitRailNode(uint16_t own, Split split) {
+  bool first = true;
+  for (uint16_t p : InitialLinks(PlugGetRecord(own).node)) {
+    if (p == own) continue;
+    if (first) {
+      first = false;
+      continue;
+    }
+    split(p);
+  }
+}
+
+}  // namespace
+
+uint16_t AddZeroFeeder(int16_t session, uint16_t plug) {
+  return AddFeeder(kKindZero, {}, session, plug, "singlegndfeeding", nullptr);
+}
+
+uint16_t AddPowerFeeder(int16_t session, uint16_t plug) {
+  return AddFeeder(kKindPower, {}, session, plug, "net", nullptr);
+}
+
+uint16_t AddGroundFeeder(uint16_t* ground, int16_t session, uint16_t plug, int32_t x, int32_t y) {
+  BlockShape shape;
+  shape.x = x;
+  shape.y = y;
+  return AddFeeder(kKindGround, shape, session, plug, "singlegndfeeding", ground);
+}
+
+uint16_t CheckGNDWithINPUTConnection() {
+  TraceBanner("[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]");
+  return ForEachRail("GND", "net", ReplaceGroundOnInputs);
+}
+
+uint16_t SinglePowerFeeding() {
+  TraceBanner("[           S I N G L E    P O W E R    F E E D I N G            ]");
+  return ForEachRail("PWR", "net", [](uint16_t power, uint16_t own) {
+    SplitRailNode(own, [power](uint16_t pin) {
+      AddPowerFeeder(-1, pin);
+      DiagTrace(0, "Pin %s of Component %s %s was connected to a POWER component\n", PlugGetRecord(pin).name,
+                CompGetSymbolName(power), CompGetReference(power));
+    });
+  });
+}
+
+uint16_t SingleGroundFeeding() {
+  TraceBanner("[           S I N G L E    G R O U N D    F E E D I N G           ]");
+  return ForEachRail("GND", "singlegndfeeding", [](uint16_t, uint16_t own) {
+    const uint16_t node = PlugGetRecord(own).node;
+    SplitRailNode(own, [node](uint16_t pin) {
+      const NetPlug& p = PlugGetRecord(pin);
+      const uint16_t slot = p.slot;
+      const NetComponent& c = CompGetRecord(p.component);
+      uint16_t ground = kNoInstance;
+      AddGroundFeeder(&ground, 0, pin, c.x, c.y);
+      DiagTrace(0,
+                "Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n",
+                p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
+                ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
+    });
+  });
+}
+
+uint16_t NetworkNormalisation() {
+  FbdMessenger& messenger = GetMessenger();
+  messenger.PushText("Checking GND connections\n");
+  CheckGNDWithINPUTConnection();
+  messenger.PushText("Single PWR feeding\n");
+  SinglePowerFeeding();
+  messenger.PushText("Single GND feeding\n");
+  SingleGroundFeeding();
+  return 0;
+}

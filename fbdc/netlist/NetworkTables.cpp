@@ -1,0 +1,85 @@
+#include "fbdc/netlist/NetworkTables.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "fbdc/netlist/NetworkSnapshot.h"
+#include "platform/Format.h"
+
+namespace {
+
+static_assert(kNodeCapacity % 64 == 0, "a whole word of free-node bits per 64 nodes");
+
+// Makes the first `used` records of the table as new.
+template <class Record>
+void Renew(std::vector<Record>& table, uint16_t used) {
+  std::fill_n(table.begin(), std::min<std::size_t>(used, table.size()), Record());
+}
+
+// Every record written since the last set-up made anew, the counts 0.
+void Empty(NetworkTables& t) {
+  NoteCountsUsed(t);
+  Renew(t.components, t.componentsUsed);
+  Renew(t.plugs, t.plugsUsed);
+  Renew(t.constants, t.constantsUsed);
+  Renew(t.nodes, t.nodesUsed);
+  std::fill(t.instanceMap.begin(), t.instanceMap.end(), kNoInstance);
+  t.componentCount = t.plugCount = t.constantCount = t.nameSeed = 0;
+  t.componentsUsed = t.plugsUsed = t.constantsUsed = t.nodesUsed = 0;
+  std::fill(t.mayBeFree.begin(), t.mayBeFree.end(), ~uint64_t{0});
+}
+
+}  // namespace
+
+uint16_t AllocateNetwork() {
+  constexpr uint16_t kNoMemory = 2007;
+  NetworkTables& t = GetNetwork();
+  ForgetSavedNetwork();
+  if (t.nodes.size() == kNodeCapacity) {
+    Empty(t);
+    t.nodeMark = kNodeCapacity;
+    return 0;
+  }
+  t = NetworkTables();
+  try {
+    t.components.resize(kComponentCapacity);
+    t.plugs.resize(kPlugCapacity);
+    t.constants.resize(kConstantCapacity);
+    t.instanceMap.assign(kComponentCapacity, kNoInstance);
+    t.mayBeFree.assign((kNodeCapacity + 63) / 64, ~uint64_t{0});
+    t.nodes.resize(kNodeCapacity);
+  } catch (const std::bad_alloc&) {
+    t = NetworkTables();
+    return kNoMemory;
+  }
+  t.nodeMark = kNodeCapacity;
+  return 0;
+}
+
+void ReleaseNetwork() {
+  NetworkTables& t = GetNetwork();
+  if (t.nodes.size() == kNodeCapacity) Empty(t);
+  t.nodeMark = 0;
+}
+
+std::string NewComponentName() { return platform::Format("COMP_%04d", GetNetwork().nameSeed++); }
+
+uint16_t FirstFreeNode(NetworkTables& t) {
+  for (std::size_t w = 0; w < t.mayBeFree.size(); ++w) {
+    // A node seen with links leaves the bits until it loses them.
+    for (uint64_t& bits = t.mayBeFree[w]; bits != 0; bits &= bits - 1) {
+      const auto n = static_cast<uint16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+      if (t.nodes[n].linkCount == 0) return n;
+    }
+  }
+  return kNodeCapacity;
+}
+
+void NoteCountsUsed(NetworkTables& t) {
+  NoteRecordUsed(t.componentsUsed, t.componentCount);
+  NoteRecordUsed(t.plugsUsed, t.plugCount);
+  NoteRecordUsed(t.constantsUsed, t.constantCount);
+}
+
+void SetComponentNameSeed(uint16_t seed) { GetNetwork().nameSeed = seed; }

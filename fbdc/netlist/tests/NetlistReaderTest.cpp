@@ -1,0 +1,269 @@
+// The netlist reader over hand-written netlists in the writer's format, the network
+// tables it fills, the editing operations, and mutated netlists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/CompilerState.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/CompilerTables.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetDump.h"
+#include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/tests/CompilerFixture.h"
+#include "fbdc/tests/NetlistText.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class NetlistReaderTest : public CompilerTablesTest {};
+
+TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
+  const std::string text =
+      NetlistHeader() + NetlistBlock("PWR", "PWR1", "", 100, 10, 20, {"(\"VCC\",BOOL,1)"}) + "\n" +
+      NetlistBlock("GND", "GND2", "", 101, 300, 20, {"(\"OUT\",BOOL,2)"}) +
+      NetlistBlock("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) + "END\n" +
+      NetlistBlock("TON", "T1", "", 2, 120, 64,
+                   {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)", "(\"Q\",BOOL,2)", "(\"ET\",INT,4)"},
+                   {"(\"PRESET\",DWORD,4294967295)", "(\"NAME\",STRING,\"" + std::string(300, 'n') + "\")"}) +
+      NetlistBlock("COPY", "C1", "", 3, 200, 64, {"(\"IN\",*,3)", "(\"OUT\",*,4)"},
+                   {"(\"DATATYPE\",BYTE,4)", "(\"X\",DWORD,5,3)", "(\"S\",STRING,\"\")"}) +
+      "END\n";
+  ASSERT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
+  ASSERT_EQ(ApplyDataTypeConstants(), 0);
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(t.componentCount, 5);
+  EXPECT_EQ(t.plugCount, 9);
+  // Identifiers: rails by kind, library blocks by symbol index.
+  EXPECT_EQ(CompGetRecord(0).identifier, 0x10008080u);  // PWR at 0
+  EXPECT_EQ(CompGetRecord(1).identifier, 0x10018040u);  // GND at 1
+  EXPECT_EQ(CompGetRecord(3).identifier, 0x10030000u | library.GetSymbolIndex("TON") << 6);
+  EXPECT_EQ(CompGetRecord(4).identifier, 0x10040000u | library.GetSymbolIndex("COPY") << 6);
+  // The input block's direct address and its generated name.
+  EXPECT_EQ(CompGetRecord(2).directAddress, "%IX0.3");
+  EXPECT_EQ(CompGetRecord(2).reference, "COMP_0000");
+  EXPECT_EQ(CompGetRecord(2).flags & (kFlagInputOutput | kFlagMemoryAccess), kFlagInputOutput | kFlagMemoryAccess);
+  // Plugs, their types and argument slots; nodes.
+  EXPECT_EQ(CompGetRecord(3).callName, "ton");
+  EXPECT_EQ(CompGetPlugNumber(3, "PT"), 2);
+  EXPECT_EQ(CompGetPlugNumber(3, "ton"), 62);
+  EXPECT_EQ(CompGetPlugNumber(0, "ANY"), 1);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(3, 1)).argumentSlot, 3);  // PT after the data record: r2
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 3);
+  EXPECT_EQ(NodeInputType(3), kIecInt);
+  // Constants: the whole DWORD range, a long STRING, index numbers.
+  EXPECT_EQ(ConstValueToInt64(CompFindConstant(3, "PRESET")->value), 4294967295LL);
+  EXPECT_EQ(CompFindConstant(3, "NAME")->text, std::string(300, 'n'));
+  const NetConstant* x = CompFindConstant(4, "X");
+  EXPECT_EQ(ConstValueToInt64(x->value), 5);
+  EXPECT_EQ(x->number, 3u);
+  EXPECT_EQ(x->flags, 2u);
+  EXPECT_EQ(CompFindConstant(4, "S")->type, kIecString);
+  EXPECT_EQ(CompFindConstant(4, "S")->text, "");
+  // DATATYPE 4 (INT) resolves the "*" plugs.
+  EXPECT_EQ(CompGetRecord(4).stateWord, kIecInt);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(4, 0)).type, kIecInt);
+  EXPECT_EQ(CompIndexOfInstance(3), 4);
+  EXPECT_EQ(CompByNetlistNumber(99), kNoInstance);
+  // The state block with a data record has an instance record.
+  EXPECT_EQ(CompGetRecord(3).variableHandle, 1u);
+  EXPECT_EQ(GetVarSegments().FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+  EXPECT_EQ(GetVarSegments().FindInstance(1)->componentIndex, 3);
+  EXPECT_EQ(CompGetRecord(4).variableHandle, 0u);
+  EXPECT_TRUE(internal.empty());
+  // The network dump of the load.
+  qztest::TempFile dump("Dump1.txt");
+  WriteNetDump(dump.folder(), "Dump1.txt");
+  const char* data = std::getenv("QZ_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(qztest::ReadWholeFile(dump.path()), qztest::ReadWholeFile(std::string(data) + "/Dump1.golden"));
+}
+
+TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
+  const std::string ton = "COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n";
+  struct Case {
+    std::string text;
+    uint16_t result;
+  };
+  const Case cases[] = {
+      {"", kNetUnexpectedEnd},
+      {"COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n", kNetStructure},
+      {NetlistHeader() + "  " + ton, kNetStructure},  // blanks do not indent a keyword
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", kNetUnexpectedEnd},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,\"\")\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,x)\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"" + std::string(33, 'P') + "\",BOOL,1)\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tCONSTANTS\n\t\t(\"S\",STRING,\"" + std::string(2048, 's') + "\")\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tVARIABLES\n\t\tx\n", kNetStructure},
+      {"GLOBALS\n\"G\" 5\n", kNetSyntax},
+      {NetlistHeader() + "COMPONENT(\"TON\",\"T1,1,0,0)\n\tPLUGS\n", kNetStructure},  // a bad head is skipped
+      {NetlistHeader() + "END\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    EXPECT_EQ(LoadNetlistText(c.text), c.result) << c.text.substr(0, 120);
+  }
+  EXPECT_EQ(LoadNetlist("/nonexistent/sheet.net"), kNetStructure);
+  EXPECT_EQ(Codes().back(), kNetCannotRead);
+}
+
+// A fault of the text names the file and the line, whatever else the reader reports.
+TEST_F(NetlistReaderTest, FaultsOfTheTextNameTheFileAndTheLine) {
+  const std::string ton = "COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n";
+  const std::string header = NetlistHeader();  // seven lines
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {std::string("\x1A\x02\0binary", 9) + "\nGLOBALS\n", "NET file s.net line 1: GLOBALS expected"},
+      {header + "  " + ton, "NET file s.net line 8: COMPONENT or END expected"},
+      {header + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n\tENDPLUGS\n\tSTRAY\n",
+       "NET file s.net line 12: PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT expected"},
+      {header + ton + "\tVARIABLES\n\t\tx\n", "NET file s.net line 10: ENDVARIABLES expected"},
+      {header + ton + "\tPLUGS\n\n\t\t(\"IN\",BOOL,x)\n", "NET file s.net line 11: unreadable plug line"},
+      {header + ton + "\tCONSTANTS\n\t\t(\"K\",DWORD,)\n", "NET file s.net line 10: unreadable constant line"},
+      {"GLOBALS\n\"G\" 5\n", "NET file s.net line 2: unreadable global line"},
+      {header + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", "NET file s.net ends inside PLUGS"},
+      {"", "NET file s.net ends before GLOBALS"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    EXPECT_NE(LoadNetlistText(c.text, "s.net"), 0);
+    const QueuedMessages queued = TakeMessages();
+    ASSERT_FALSE(queued.texts.empty()) << c.message;
+    EXPECT_NE(queued.texts[0].find(c.message), std::string::npos) << queued.texts[0];
+  }
+  EXPECT_EQ(LoadNetlist("/nonexistent/sheet.net"), kNetStructure);
+  EXPECT_EQ(TakeMessages().texts.front(),
+            "ERROR:  (NET0793) NET file /nonexistent/sheet.net can't be read: No such file or directory");
+}
+
+TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
+  struct Case {
+    std::string block;
+    uint16_t code;
+  };
+  const Case cases[] = {
+      {NetlistBlock("IDENT", "12#", "", 1, 0, 0, {}), 750},
+      {NetlistBlock("IX", "%IW0.99.99.9", "", 1, 0, 0, {}), 751},
+      {NetlistBlock("ASSIGN", "%QW3", "", 1, 0, 0, {}), 752},
+      {NetlistBlock("IDENT", "", "", 1, 0, 0, {}), 754},
+      {NetlistBlock("ASSIGN", "12", "", 1, 0, 0, {}), 758},
+      {NetlistBlock("NOSUCH", "N1", "", 1, 0, 0, {}), 20},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    Codes();
+    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.block + "END\n"), kNetHasErrors) << c.block;
+    EXPECT_EQ(Codes(), std::vector<uint16_t>{c.code}) << c.block;
+  }
+}
+
+// A number that an earlier component holds is refused, naming both components as the
+// sheet shows them; the first keeps the number and its instance record.
+TEST_F(NetlistReaderTest, ARepeatedComponentNumberIsRefused) {
+  struct Case {
+    std::string blocks;
+    std::vector<std::string> texts;
+  };
+  const std::string ton1 = NetlistBlock("TON", "T1", "", 2, 10, 20, {"(\"IN\",BOOL,1)"});
+  const std::string ton2 = NetlistBlock("TON", "T2", "", 2, 50, 20, {"(\"IN\",BOOL,1)"});
+  const Case cases[] = {
+      {ton1 + ton2,
+       {"ERROR:  (NET0711) Components TON ref T1 at coord 10,20 and TON ref T2 at coord 50,20 have the same number 2"}},
+      {NetlistBlock("IX", "%IX0.1", "", 5, 0, 8, {}) + NetlistBlock("QX", "%QX80.1", "", 5, 40, 8, {}),
+       {"ERROR:  (NET0711) Components IX ref %IX0.1 at coord 0,8 and QX ref %QX80.1 at coord 40,8 have the same number "
+        "5"}},
+      {ton1 + ton2 + NetlistBlock("TON", "T3", "", 2, 90, 20, {}),
+       {"ERROR:  (NET0711) Components TON ref T1 at coord 10,20 and TON ref T2 at coord 50,20 have the same number 2",
+        "ERROR:  (NET0711) Components TON ref T1 at coord 10,20 and TON ref T3 at coord 90,20 have the same number 2"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.blocks + "END\n"), kNetHasErrors) << c.blocks;
+    const QueuedMessages queued = TakeMessages();
+    EXPECT_EQ(queued.texts, c.texts);
+    EXPECT_EQ(queued.codes, std::vector<uint16_t>(c.texts.size(), kRepeatedNumber));
+    EXPECT_EQ(CompByNetlistNumber(CompGetRecord(0).instanceNumber), 0);
+  }
+  EXPECT_EQ(GetVarSegments().GetInstances().GetCount(), 1) << "one instance record for number 2";
+}
+
+TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
+                            NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +
+                            NetlistBlock("AN-IN", "A", "", 3, 0, 0, {}) + "END\n"),
+            0);
+  EXPECT_EQ(ConstValueToInt64(CompFindConstant(0, "VALUE")->value), 255);
+  EXPECT_EQ(ConstValueToInt64(CompFindConstant(1, "VALUE")->value), 2);
+  EXPECT_EQ(CompGetRecord(0).flags & kFlagProducesPower, kFlagProducesPower);
+  EXPECT_EQ(CompGetRecord(2).flags & kFlagDashedName, kFlagDashedName);
+  EXPECT_EQ(CompGetRecord(2).callName, "an_2D_in");
+}
+
+TEST_F(NetlistReaderTest, EditingNodes) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
+  GetNetwork().componentCount = 0;  // plugs join the component being read
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), 0);
+  EXPECT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), kTooManyPlugs);
+  EXPECT_EQ(NodeGetRecord(7).linkCount, 16);
+  EXPECT_EQ(NetAddPlug({0, 8000, "IN1", 0, kIecInt, 'I', 0, 0}), kNodeTooBig);
+  uint16_t plugs[3];
+  for (uint16_t& p : plugs) ASSERT_EQ(NetAddPlug({0, 9, "OUT", 0, kIecInt, 'O', 0, 0}, nullptr, &p), 0);
+  NodeGetRecord(9).links[0].flags = 0x0100;
+  uint16_t free = 0;
+  ASSERT_EQ(NetFindFreeNode(&free, true), 0);
+  EXPECT_EQ(free, 0);
+  EXPECT_EQ(NodeGetRecord(0).session, -1);
+  ASSERT_EQ(NetMovePlug(plugs[0], 10), 0);
+  EXPECT_EQ(NodeGetRecord(9).links[0].plug, plugs[2]);
+  EXPECT_EQ(PlugGetRecord(plugs[2]).slot, 0);
+  EXPECT_EQ(NodeGetRecord(9).linkCount, 2);
+  EXPECT_EQ(NodeGetRecord(10).links[0].flags, kLinkPowered);
+  EXPECT_TRUE(LinkIsPowered(10, 0));
+  EXPECT_FALSE(LinkLeadsInverse(10, 0));
+  EXPECT_EQ(NodeLinkComponent(10, 0), 0);
+  EXPECT_EQ(PlugGetRecord(plugs[0]).node, 10);
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{kTooManyPlugs, kNodeTooBig}));
+  // The widest input type of a node: BOOL in, INT in, DINT out give INT.
+  ASSERT_EQ(NetAddPlug({0, 11, "a", 0, kIecBool, 'I', 0, 0}), 0);
+  ASSERT_EQ(NetAddPlug({0, 11, "b", 0, kIecInt, 'I', 0, 0}), 0);
+  ASSERT_EQ(NetAddPlug({0, 11, "c", 0, kIecDint, 'O', 0, 0}), 0);
+  EXPECT_EQ(NodeInputType(11), kIecInt);
+}
+
+// Mutated netlists: every load ends with a result, without overrun or endless loop.
+TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
+  const std::string seed = NetlistHeader() + NetlistBlock("IX", "%IX0.3", "", 1, 40, 20, {"(\"OUT\",BOOL,1)"}) +
+                           NetlistBlock("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"PT\",INT,3)"},
+                                        {"(\"PRESET\",DWORD,500,2)", "(\"NAME\",STRING,\"x\")"}) +
+                           NetlistBlock("IDENT", "16#10", "", 3, 0, 0, {"(\"OUT\",INT,3)"}) + "END\n";
+  std::string large = NetlistHeader();
+  for (int i = 0; i < 200; ++i) {
+    large += NetlistBlock("TON", ("T" + std::to_string(i)).c_str(), "", i + 1, i, i,
+                          {"(\"IN\",BOOL," + std::to_string(i) + ")", "(\"Q\",BOOL," + std::to_string(i + 1) + ")"},
+                          {"(\"PRESET\",DWORD,500,2)"});
+  }
+  ASSERT_LT(large.size(), 65536u);
+  std::mt19937 rng(19);
+  for (int run = 0; run < 400; ++run) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    const std::string text = qztest::Mutated(run % 8 == 7 ? large : seed, rng, 12);
+    const uint16_t result = LoadNetlistText(text);
+    EXPECT_TRUE(result == 0 || result == 1 || (result >= 796 && result <= 799) || result == 707) << result;
+    Codes();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The network tables between compilations and the free-node search: a set-up after
+// a larger sheet leaves nothing of it, and free nodes come lowest first however they
+// were freed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/tests/LadderNetlists.h"
+#include "fbdc/tests/SheetCompileFixture.h"
+
+namespace {
+
+using NetworkTablesTest = SheetCompileTest;
+
+uint16_t FreeNode() {
+  uint16_t node = 0;
+  EXPECT_EQ(NetFindFreeNode(&node, false), 0);
+  return node;
+}
+
+// Every file a compilation writes, by name.
+std::vector<std::pair<std::string, std::string>> Written(const std::string& sheet, const std::string& listing) {
+  std::vector<std::pair<std::string, std::string>> files{{"sheet.asm", qztest::ReadWholeFile(sheet)}};
+  for (const auto& entry : std::filesystem::directory_iterator(listing)) {
+    files.emplace_back(entry.path().filename().string(), qztest::ReadWholeFile(entry.path().string()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A sheet compiled after a larger one (whose tables stay allocated) writes what it
+// writes as the first compilation.
+TEST_F(NetworkTablesTest, ACompilationAfterALargerOneWritesTheSame) {
+  const std::string small = LadderNetlists()[3].blocks;
+  ASSERT_EQ(Compile(small), 0);
+  const auto first = Written(Asm(), Listing());
+  ASSERT_EQ(Compile(LadderRungs(120)), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(Listing())) std::filesystem::remove(entry.path());
+  ASSERT_EQ(Compile(small), 0);
+  EXPECT_EQ(Written(Asm(), Listing()), first);
+  EXPECT_TRUE(Codes().empty());
+  // Released tables read as new.
+  const NetworkTables& t = GetNetwork();
+  EXPECT_EQ(t.componentCount + t.plugCount + t.constantCount, 0);
+  EXPECT_EQ(CompGetRecord(0).symbolName, "");
+  EXPECT_EQ(NodeGetRecord(1).linkCount, 0);
+  EXPECT_EQ(CompIndexOfInstance(1), kNoInstance);
+}
+
+// The lowest node without links, whether never used, emptied by a move or emptied
+// by restoring the network; none when every node has links.
+TEST_F(NetworkTablesTest, FreeNodesComeLowestFirst) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);  // nodes 1 to 3
+  SaveNetwork();
+  EXPECT_EQ(FreeNode(), 0);
+  EXPECT_EQ(FreeNode(), 0);  // until it is linked
+  const uint16_t coil = static_cast<uint16_t>(GetNetwork().componentCount - 1);
+  ASSERT_EQ(NetMovePlug(CompGetPlugIndex(coil, 0), 0), 0);
+  EXPECT_EQ(FreeNode(), 4);
+  ASSERT_EQ(NetMovePlug(CompGetPlugIndex(coil, 0), 4), 0);
+  EXPECT_EQ(FreeNode(), 0);
+  ASSERT_EQ(NetMovePlug(CompGetPlugIndex(2, 0), 0), 0);  // the second contact leaves node 2
+  ASSERT_EQ(NetMovePlug(CompGetPlugIndex(1, 1), 0), 0);  // and so does the first
+  EXPECT_EQ(FreeNode(), 2);
+  RestoreNetwork();
+  EXPECT_EQ(FreeNode(), 0);
+  EXPECT_EQ(NodeGetRecord(2).linkCount, 2);
+  for (NetNode& node : GetNetwork().nodes) node.linkCount = 1;
+  uint16_t none = 0;
+  EXPECT_EQ(NetFindFreeNode(&none, false), 1);
+  GetNetwork().nodesUsed = kNodeCapacity;
+}
+
+}  // namespace

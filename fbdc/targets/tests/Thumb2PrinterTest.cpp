@@ -1,0 +1,389 @@
+// The Thumb-2 printer: the text and size of every record kind, the in-line
+// operations, constant loads, the r5 address cache and the direct-address calls;
+// what it prints assembles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commons/text/typ1131.h"
+#include "fbdc/codegen/Lowering.h"
+#include "fbdc/codegen/VarSegments.h"
+#include "fbdc/driver/RaiseError.h"
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/targets/Thumb2Casts.h"
+#include "fbdc/targets/Thumb2Conventions.h"
+#include "fbdc/targets/Thumb2DirectAddressCalls.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
+#include "fbdc/tests/CodegenFixture.h"
+#include "fbdc/tests/NetlistText.h"
+#include "platform/Format.h"
+#include "testsupport/ArmTools.h"
+
+namespace {
+
+class Thumb2PrinterTest : public CodegenFixture {
+ protected:
+  // A component with one constant "VALUE" of the type.
+  uint16_t ValueComponent(uint16_t type, uint32_t word) {
+    NetworkTables& t = GetNetwork();
+    const uint16_t c = t.componentCount++;
+    NetConstant& constant = t.constants[t.constantCount];
+    constant.name = "VALUE";
+    constant.type = type;
+    constant.value.type = type == kIecReal ? kIecReal : kIecDword;
+    std::memcpy(constant.value.bytes, &word, 4);
+    t.components[c].firstConstant = t.constantCount++;
+    t.components[c].constantCount = 1;
+    return c;
+  }
+  // The measured size of the last record stored.
+  static uint8_t LastSize() {
+    const PcodeBuffer& out = GetPcodeBuffer();
+    const PcodeRecord* last = out.GetRecord(out.GetCount() - 1);
+    return last ? static_cast<uint8_t>(out.GetAddress() - last->address) : 0;
+  }
+  static DirectAddress Address(char area, uint16_t word, uint8_t bit, uint8_t levels = 2) {
+    DirectAddress address;
+    address.area = area;
+    address.second = word;
+    address.bit = bit;
+    address.levels = levels;
+    return address;
+  }
+  static std::string Assembled(const std::string& code) { return ".syntax unified\n.thumb\n.text\n" + code; }
+  static void ExpectAssembles(const std::string& text) {
+    const qztest::AssemblyResult result = qztest::AssembleThumb(text);
+    if (!result.available) GTEST_SKIP() << "arm-none-eabi-as is not available";
+    EXPECT_EQ(result.exitCode, 0) << result.messages << text;
+    EXPECT_EQ(result.messages, "") << text;
+  }
+};
+
+// What the last pool of a file begins with.
+const std::string kPoolHead =
+    "\t#------------------------------------------------------------\n"
+    "\t# Immediate data access section\n"
+    "\t#------------------------------------------------------------\n"
+    "\t#------------------------------------------------------------\n"
+    "\t# IL_Flush2ndPartPrefix\n"
+    "\t#------------------------------------------------------------\n"
+    "\t.align 2\n";
+
+struct InlineCase {
+  const char* name;
+  uint8_t size;
+  const char* lines;
+};
+
+// Every intrinsic printed in line, with its size and lines.
+const InlineCase kInlineCases[] = {
+    {"ZERO", 2, "\tmov r0,#0\n"},
+    {"SUM_2_BYTE", 4, "\tadd r0,r1\n"},
+    {"SUM_2_WORD", 4, "\tadd r0,r1\n"},
+    {"SUM_2_DWORD", 4, "\tadd r0,r1\n"},
+    {"MUL", 8, "\tmov r2,r0\n\tmul r0,r2,r1\n"},
+    {"ADD", 4, "\tadd r0,r0,r1\n"},
+    {"SUB", 4, "\tsub r0,r0,r1\n"},
+    {"DIV", 4, "\tudiv r0,r0,r1\n"},
+    {"MUL32", 8, "\tmov r2,r0\n\tmul r0,r2,r1\n"},
+    {"ADD32", 4, "\tadd r0,r0,r1\n"},
+    {"SUB32", 4, "\tsub r0,r0,r1\n"},
+    {"DIV32", 4, "\tudiv r0,r0,r1\n"},
+    {"ADD_S32", 4, "\tadd r0,r0,r1\n"},
+    {"SUB_S32", 4, "\tsub r0,r0,r1\n"},
+    {"MUL_S32", 4, "\tsmull r0,r1,r0,r1\n"},
+    {"DIV_S32", 4, "\tsdiv r0,r0,r1\n"},
+    {"AND", 4, "\tand r0,r0,r1\n"},
+    {"OR", 4, "\torr r0,r0,r1\n"},
+    {"XOR", 4, "\teor r0,r0,r1\n"},
+    {"NOT", 4, "\teor r0,r0,#1\n"},
+    {"AND16", 8, "\tand r0,r0,r1\n\tmovt r0,#0\n"},
+    {"OR16", 8, "\torr r0,r0,r1\n\tmovt r0,#0\n"},
+    {"XOR16", 8, "\teor r0,r0,r1\n\tmovt r0,#0\n"},
+    {"CPL16", 16, "\tmov r1,#0\n\tsub r1,#1\n\teor r0,r0,r1\n\tmovt r0,#0\n"},
+    {"AND32", 4, "\tand r0,r0,r1\n"},
+    {"OR32", 4, "\torr r0,r0,r1\n"},
+    {"XOR32", 4, "\teor r0,r0,r1\n"},
+    {"CPL32", 12, "\tmov r1,#0\n\tsub r1,#1\n\teor r0,r0,r1\n"},
+    {"SHR", 4, "\tmov r0,r0,lsr r1\n"},
+    {"SHL", 8, "\tmov r0,r0,lsl r1\n\tmovt r0,#0\n"},
+    {"SHR32", 4, "\tmov r0,r0,lsr r1\n"},
+    {"SHL32", 4, "\tmov r0,r0,lsl r1\n"},
+    {"SEL", 16, "\tcmp r0,#0\n\tite eq\n\tmoveq r0,r1\n\tmovne r0,r2\n"},
+    {"BIT", 12, "\tand r1,r1,#15\n\tmov r0,r0,lsr r1\n\tand r0,r0,#1\n"},
+    {"BIT32", 12, "\tand r1,r1,#31\n\tmov r0,r0,lsr r1\n\tand r0,r0,#1\n"},
+    {"HBYTE", 8, "\tmov r0,r0,lsr#8\n\tand r0,r0,#0xFF\n"},
+    {"LBYTE", 4, "\tand r0,r0,#0xFF\n"},
+    {"MKWORD", 16, "\tand r0,r0,#0xFF\n\tmov r0,r0,lsl#8\n\tand r1,r1,#0xFF\n\torr r0,r0,r1\n"},
+};
+
+TEST_F(Thumb2PrinterTest, EveryInlineOperationPrintsItsLinesAndSize) {
+  std::string expected;
+  std::string code;
+  for (const InlineCase& c : kInlineCases) {
+    const uint32_t flags = Thumb2GetIntrinsicFlags(c.name);
+    ASSERT_NE(flags & kIntrinsicInline, 0u) << c.name;
+    LowerCall(0, 0, c.name, nullptr, flags, Thumb2GetIntrinsicCode(c.name));
+    EXPECT_EQ(LastSize(), c.size) << c.name;
+    expected += std::string("\t## inline ") + c.name + "\n" + c.lines;
+    code += c.lines;
+  }
+  EXPECT_EQ(GetVarSegments().GetExternals().GetCount(), 0) << "in-line operations call no routine";
+  EXPECT_EQ(Print(), expected);
+  EXPECT_TRUE(internal.empty());
+  ExpectAssembles(Assembled(code));
+}
+
+TEST_F(Thumb2PrinterTest, AnInlineCodeWordOutsideTheTableRaisesAnInternalError) {
+  LowerComponentCall(0, "MOD", kIntrinsicInline, 0x080005);
+  EXPECT_EQ(Print(), "\t## inline MOD\n");
+  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+}
+
+struct ConstantCase {
+  uint16_t type;
+  uint32_t word;
+  const char* lines;
+};
+
+TEST_F(Thumb2PrinterTest, ConstantsLoadOneLinePerNonZeroByteLane) {
+  const ConstantCase cases[] = {
+      {kIecReal, 0x3F800000, "\tmov r0,#0x800000\n\tadd r0,r0,#0x3f000000\n"},
+      {kIecInt, 0xFFFF, "\tmov r0,#0xff\n\tadd r0,r0,#0xff00\n\tadd r0,r0,#0xff0000\n\tadd r0,r0,#0xff000000\n"},
+      {kIecDint, 0, "\tmov r0,#0\n"},
+      {kIecWord, 0x1234, "\tmov r0,#0x34\n\tadd r0,r0,#0x1200\n"},
+      {kIecByte, 0x1FF, "\tmov r0,#0xff\n"},
+      {kIecDword, 0x12000056, "\tmov r0,#0x56\n\tadd r0,r0,#0x12000000\n"},
+  };
+  std::string expected;
+  for (const ConstantCase& c : cases) {
+    LowerComponentCall(ValueComponent(c.type, c.word), "IDENT", kIntrinsicValue, 0x010006);
+    const std::string lines = c.lines;
+    EXPECT_EQ(LastSize(), 4 * std::count(lines.begin(), lines.end(), '\n')) << lines;
+    expected += lines;
+  }
+  EXPECT_EQ(GetVarSegments().GetExternals().GetCount(), 1) << "a value component is a block of the library";
+  const std::string text = Print();
+  EXPECT_EQ(text, expected);
+  EXPECT_TRUE(internal.empty());
+  ExpectAssembles(Assembled(text));
+}
+
+TEST_F(Thumb2PrinterTest, AValueComponentWithoutValueLoadsZero) {
+  const uint16_t c = GetNetwork().componentCount++;
+  LowerComponentCall(c, "IDENT", kIntrinsicValue, 0x010006);
+  EXPECT_EQ(Print(), "\tmov r0,#0\n");
+  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+}
+
+TEST_F(Thumb2PrinterTest, R5IsLoadedOncePerAreaUntilACallOrALabel) {
+  const uint16_t c = GetNetwork().componentCount++;
+  LowerNetBreakWrite(c, 3);
+  EXPECT_EQ(LastSize(), 8);
+  LowerNetBreakWrite(c, 3);
+  EXPECT_EQ(LastSize(), 4);
+  LowerNetBreakRead(c, 1);
+  LowerStackStore(1, kIecBool, 0);  // another area: r5 reloaded
+  LowerStackLoad(2, kIecWord, 6);
+  LowerComponentCall(c, "ton", 0, 0);
+  LowerNetBreakRead(c, 3);
+  Thumb2EmitAssign(Address('M', 4, 0), kIecDword);
+  LowerNetBreakRead(c, 2);
+  LowerLabel("__forever");
+  LowerNetBreakRead(c, 2);
+  const std::string text = Print();
+  EXPECT_EQ(text,
+            "\t# net break write\n\tldr r5,LC0001\n\tstr  r0,[r5,#8]\n"
+            "\t# net break write\n\tstr  r0,[r5,#8]\n"
+            "\t# net break read\n\tldr  r0,[r5]\n"
+            "\tldr r5,LC0002\n\tstrb r0,[r5]\n"
+            "\tldrh r1,[r5,#6]\n"
+            "\tbl __ton\n"
+            "\t# net break read\n\tldr r5,LC0001\n\tldr  r0,[r5,#8]\n"
+            "\tbl __assign32\n\t.word 0x00000040\n"
+            "\t# net break read\n\tldr r5,LC0001\n\tldr  r0,[r5,#4]\n"
+            "\t.thumb_func\n__forever:\n"
+            "\t# net break read\n\tldr r5,LC0001\n\tldr  r0,[r5,#4]\n" +
+                kPoolHead +
+                "LC0001:\t.word __netbrk__\n"
+                "LC0002:\t.word __Nodes__\n");
+  ExpectAssembles(Assembled(text + "__netbrk__: .space 12\n__Nodes__: .space 8\n__ton: bx lr\n__assign32: bx lr\n"));
+}
+
+TEST_F(Thumb2PrinterTest, AStackValueForTheProcessorStackTravelsThroughR4) {
+  LowerStackLoad(kRegisterStack + 1, kIecWord, 4);
+  LowerStackLoad(kRegisterStack + 2, kIecTime, 4);  // no width: not pushed
+  EXPECT_EQ(Print(), "\tldr r5,LC0001\n\tldrh r4,[r5,#4]\n\tstmfd sp!,{r4}\n\tldrh r4,[r5,#4]\n" + kPoolHead +
+                         "LC0001:\t.word __Nodes__\n");
+}
+
+struct KindCase {
+  uint8_t kind;
+  uint8_t size;
+  const char* text;
+};
+
+TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
+  const KindCase cases[] = {
+      {kPcodeComment, 0, "\t# U1.3 at 50%\n"},
+      {kPcodeDirective, 0, "\t.extern __x\n"},
+      {kPcodeBranch, 4, "\tb LB0007\n"},
+      {kPcodeLabel, 0, "LB0007:\n"},
+      {kPcodeSupplyPower, 4, "\tmov r0,#1\n"},
+      {kPcodeSupplyGround, 0, ""},
+      {kPcodeSupplyZero, 4, "\tmov r0,#0\n"},
+      {kPcodeCallMember, 4, "\tbl __ctu_count\n"},
+      {kPcodeExtern, 0, "\t.extern __ctu_count\n"},
+      {kPcodeRoutine, 0, "\t.thumb_func\n__ctu_count:\n"},
+      {kPcodeBranchNamed, 4, "\tb __ctu_count\n"},
+      {kPcodeVerbatim, 0, "\t# CONST\n"},
+      {kPcodeInstructionText, 0, "\tnop\n"},
+      {kPcodeStackClear, 4, "\t# Stack Clearing, 8 bytes\n\tadd sp,sp,#8\n"},
+      {kPcodeCode, 0, "\tnop\n"},
+      {kPcodeCallNamed, 4, "\tbl ctu\n"},
+      {kPcodeCyclePrologue, 8, "\t# House Left\n\tbl __HandleSysTick\n\tbl __input_capture\n"},
+      {kPcodeCycleHousekeeping, 16,
+       "\t# House Holding\n\tbl __output_refresh\n\tbl __householding\n\tcmp r0,#'R'\n\tbne __exitcycle\n"},
+      {kPcodeMove, 4, "\tmov r1,r0\n"},
+      {kPcodeEntryWithLoop, 4, "\tstmfd sp!,{lr}\n"},
+      {kPcodeExitWithLoop, 8, "__exitcycle:\n\tldmfd sp!,{lr}\n\tmov pc,lr\n"},
+      {kPcodeGlobal, 0, "\t.global __ctu_count\n"},
+      {kPcodeDataWord, 4, "\t.word 0x00000053\n"},
+      {kPcodeEntry, 4, "\tstmfd sp!,{lr}\n"},
+      {kPcodeReturn, 8, "\tldmfd sp!,{lr}\n\tmov pc,lr\n"},
+      {0, 0, ""},
+      {39, 0, ""},
+  };
+  std::string expected;
+  for (const KindCase& c : cases) {
+    PcodeRecord record;
+    record.kind = c.kind;
+    record.labelId = 7;
+    record.operand.labelType = kLabelBranch;
+    record.operand.stackBytes = 8;
+    record.operand.reg = 2;
+    record.operand.reg2 = 1;
+    record.auxValue = 0x53;
+    record.blockName = "ctu";
+    record.memberName = "count";
+    record.name = "__ctu_count";
+    record.text = c.kind == kPcodeComment     ? "\t# U1.3 at 50%\n"
+                  : c.kind == kPcodeDirective ? "\t.extern __x\n"
+                  : c.kind == kPcodeVerbatim  ? "\t# CONST\n"
+                                              : "\tnop\n";
+    record.text2 = c.kind == kPcodeInstructionText ? "nop" : "";
+    EXPECT_EQ(Thumb2PrintRecord(record, 0), c.size) << int{c.kind};
+    GetPcodeBuffer().Add(record, c.size, false);
+    expected += c.kind == kPcodeComment ? "\t# U1_3 at 50_\n" : c.text;
+  }
+  EXPECT_EQ(Print(), expected);
+}
+
+TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
+  for (const uint8_t kind : {kPcodeLoadConstant, kPcodeLoadAnonymous}) {
+    PcodeRecord record;
+    record.kind = kind;
+    EXPECT_EQ(Thumb2PrintRecord(record, 0), 0);
+  }
+  EXPECT_EQ(internal, (std::vector<int>{fbdc::kImpossibleState, fbdc::kImpossibleState}));
+}
+
+TEST_F(Thumb2PrinterTest, StructurePointersShareTheirPoolWordsWithinOnePool) {
+  ASSERT_EQ(Load(NetlistHeader() + NetlistBlock("TON", "T1", "", 5, 10, 10, {"(\"IN\",BOOL,1)"}) + "END\n"), 0);
+  const uint32_t instance = CompGetRecord(0).variableHandle;
+  ASSERT_NE(instance, 0u);
+  LowerStructureReferences(3, instance, "inst_0005");
+  LowerStructureReferences(2, instance, "inst_0005");
+  LowerStructureReferences(1, 999, "inst_0999");
+  const std::string text = Print();
+  EXPECT_NE(text.find("\tldr r0,LD0001\n\tldr r1,LD0002\n\tldr r0,LD0002\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("LD0001:\t.word __prptr_sheet_0002_inst_0005__\nLD0002:\t.word __dtptr_sheet_0002_inst_0005__\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(internal, std::vector<int>{fbdc::kListFull});
+}
+
+TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
+  const uint16_t c = GetNetwork().componentCount++;
+  EXPECT_EQ(__iltgt_MemoryIOWrite(c, "OUTPUT_S", Address('Q', 2, 5)), 8);
+  EXPECT_EQ(LastSize(), 8);
+  EXPECT_EQ(__iltgt_MemoryIORead(c, "NCINPUT", Address('I', 0, 3)), 8);
+  EXPECT_EQ(__iltgt_MemoryIORead(c, "INPUT", Address('M', 40000, 0)), 8);
+  EXPECT_EQ(Thumb2EmitReadVariable(Address('M', 7, 0, 1), kIecReal), 8);
+  EXPECT_EQ(__iltgt_MemoryIORead(c, "SOMETHING", Address('I', 0, 3)), 0);
+  EXPECT_EQ(__iltgt_MemoryIOWrite(c, "OUTPUT", Address('M', 7, 0, 1)), 0);  // no bit number: 805
+  EXPECT_EQ(__iltgt_MemoryIORead(c, "INPUT", Address('M', 7, 0, 1)), 0);    // 6200
+  EXPECT_EQ(Print(),
+            "\tbl __output_s\n\t.word 0x00000025\n"
+            "\tbl __input_nc\n\t.word 0x00000003\n"
+            "\tbl __input_no\n\t.word 0xFFF9C400\n"
+            "\tbl __freadvar\n\t.word 0x00000070\n");
+  const ExternalList& externals = GetVarSegments().GetExternals();
+  for (const char* label : {"__output_s", "__input_nc", "__input_no", "__freadvar"})
+    EXPECT_NE(externals.Find(label), nullptr) << label;
+  EXPECT_EQ(MessageCodes(), std::vector<uint16_t>{805});
+  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+}
+
+TEST_F(Thumb2PrinterTest, EdgeContactsAndCoilsOnDirectAddressesAreRefused) {
+  NetComponent& component = CompGetRecord(GetNetwork().componentCount++);
+  component.x = 40;
+  component.y = 80;
+  for (const char* block : {"INPUT_P", "INP_P", "INPUT_N", "INP_N"})
+    EXPECT_EQ(__iltgt_MemoryIORead(0, block, Address('I', 0, 3)), 0) << block;
+  for (const char* block : {"OUT_P", "OUT_N"}) EXPECT_EQ(__iltgt_MemoryIOWrite(0, block, Address('Q', 1, 2)), 0);
+  EXPECT_EQ(GetPcodeBuffer().GetCount(), 0);
+  const CompilerMessageItem* first = CompilerMessageGetFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(std::string(first->text.GetSafeString()).find("INPUT_P component configured with an illegal identificator"),
+            std::string::npos)
+      << first->text.GetSafeString();
+  EXPECT_EQ(MessageCodes(), std::vector<uint16_t>(6, 752));
+}
+
+TEST_F(Thumb2PrinterTest, AnAssignmentOfAnotherTypeRaisesAnInternalError) {
+  EXPECT_EQ(Thumb2EmitAssign(Address('M', 1, 0), kIecInt), 8);
+  EXPECT_EQ(Print(), "");
+  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet of 5,000 records: loads of many pool words among long runs of lines whose
+// table size is 0 (casts cleared with bic, comments) or below their encoding.
+TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
+  GetNetwork().componentCount = 1;
+  int records = 0;
+  for (int round = 0; records < 5000; ++round) {
+    for (int k = 0; k < 40; ++k, ++records) {
+      PcodeRecord load;
+      load.kind = kPcodeLoadNamed;
+      load.operand.labelType = kLabelData;
+      load.operand.symbol = platform::Format("__sym_%d_%d__", round, k);
+      load.operand.reg = 1;
+      GetPcodeBuffer().Place(load);
+    }
+    for (int k = 0; k < 150; ++k, records += 3) IL_Cast(kIecDword, kIecByte);
+    for (int k = 0; k < 200; ++k, ++records) GetPcodeBuffer().Printf("\t# comment %d\n", k);
+    for (int k = 0; k < 100; ++k, ++records) LowerCall(0, 0, "ZERO", nullptr, kIntrinsicInline, 0x010005);
+    LowerNetBreakWrite(0, 1);
+    ++records;
+  }
+  std::string text = Print();
+  const std::size_t flushes = [&text] {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("IL_Flush2ndPartPrefix"); at != std::string::npos;
+         at = text.find("IL_Flush2ndPartPrefix", at + 1))
+      ++n;
+    return n;
+  }();
+  EXPECT_GT(flushes, 5u);
+  ExpectAssembles(Assembled(text + "__netbrk__: .space 4\n"));
+}
+
+}  // namespace

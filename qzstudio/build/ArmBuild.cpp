@@ -1,0 +1,421 @@
+#include "qzstudio/build/ArmBuild.h"
+
+#include <cstring>
+#include <string>
+
+#include "briobasic/briobasic.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/RaiseError.h"
+#include "commons/streams/kQC_Stream.h"
+#include "commons/text/datetime.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ParmsTable.h"
+#include "fbdc/fbdc.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzlang/MessageCodes.h"
+#include "qzstudio/boards/BuildParameterTable.h"
+#include "qzstudio/build/ArmToolchain.h"
+#include "qzstudio/build/ImageForms.h"
+#include "qzstudio/core/CompilerMessages.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/diagnostics/Diag.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/variables/VariablesMapping.h"
+#include "symengine/compnent/ComponentV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+constexpr int16_t kScratchCapacity = 20000;
+constexpr uint16_t kWitCannotCreate = 21;
+
+void Internal(int line) { RaiseError(kInternal, 1, 1, __FILE__, line, nullptr); }
+
+void Abort(BuildContext& context) {
+  ArmBuild_PushAbortMessage();
+  ArmBuild_GetMessageCounts(context);
+}
+
+// A step that cannot go on: -5, the common error and fresh counts.
+uint16_t Fail(BuildContext& context, int line) {
+  Internal(line);
+  Abort(context);
+  return 0;
+}
+
+void Info(const std::string& text) { CompilerMessagePushInfo(text.c_str()); }
+
+void Error(const std::string& text) { CompilerMessagePushError(text.c_str(), "SYS", codes::kCompilationAborted); }
+
+kQC_String Join(const kQC_String& folder, const std::string& name) {
+  kQC_String path = PathUtility::WithTrailingBackslash(folder);
+  path += name.c_str();
+  return path;
+}
+
+std::string Path(const kQC_String& text) { return text.GetSafeString(); }
+
+kQC_String ProjectFile(const BuildWorkspaceItem& item) {
+  if (!item.fileName.empty() && PathUtility::IsSeparator(item.fileName.front())) return item.fileName.c_str();
+  return Join(GetWorkspaceState().GetProjectFolder(), item.fileName);
+}
+
+kQC_String WithExtension(const kQC_String& path, const char* extension) {
+  kQC_String copy = path;
+  PathUtility::RemoveExtensionInPlace(copy);
+  copy += extension;
+  return copy;
+}
+
+kQT_ClassPtrList<WitConstEntry>& WitConstList() {
+  static kQT_ClassPtrList<WitConstEntry> list;
+  return list;
+}
+
+SchemaEditor& WatchScratchSheet() {
+  static SchemaEditor* sheet = new SchemaEditor;
+  return *sheet;
+}
+
+// The watched members of the components of a loaded sheet. The data-structure
+// items mark a watched member with their export flag and its hook with their
+// generation flag, and carry its watch-unit code in their first byte.
+void CollectWatchEntries(const SchemaEditor& sheet, uint16_t number) {
+  ForEachSheetComponent(sheet, [number](const SchemaComponent& component) {
+    const SymbolV200* symbol = component.GetData() != nullptr ? component.GetData()->GetSymbol() : nullptr;
+    const DataStructItemList* members =
+        symbol != nullptr ? symbol->GetLanguagePertinentDataStructure(kDataStructLanguage) : nullptr;
+    for (int i = 0; members != nullptr && i < members->GetCount(); ++i) {
+      const DataStructItem* member = members->Get(i);
+      if (member->exportFlag == 0 || member->generationFlag == 0) continue;
+      WitConstEntry entry;
+      entry.sheetNumber = number;
+      entry.className = component.symbolName;
+      entry.instanceNumber = component.instance;
+      entry.reference = component.reference;
+      entry.tag = member->name;
+      entry.wuc = member->byte4;
+      entry.dataType = member->dataType;
+      WitConstList().AddItem(&entry, 1);
+    }
+  });
+}
+
+bool HasQuote(const kQC_String& path) { return std::strchr(path.GetSafeString(), '"') != nullptr; }
+
+// The compiled sheets and scripts of the workspace, appended to the object list.
+void CompileItems(BuildContext& context, std::vector<std::string>& objects) {
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
+    kQC_String object;
+    if (ArmBuild_CompileSheet(object, item, context) == 0 && object.GetStrLength() != 0)
+      objects.push_back(Path(object));
+  }
+  int index = 0;
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
+    kQC_String object;
+    if (ArmBuild_CompileScript(index++, object, item, context) == 0) objects.push_back(Path(object));
+  }
+}
+
+void WriteParameterTable(const kQC_String& path) {
+  ArmBuild_FillParameterTable();
+  kQC_Stream stream;
+  if (stream.Open(path.GetSafeString(), kQC_Stream::kWrite) != 1) return;
+  stream.SetTextMode(1);
+  WriteParmsTable(stream, GetParameterTableList());
+  try {
+    stream.Close();
+  } catch (const kQC_FileError&) {
+    Error(platform::Format("Can't write the parameter table <%s>\n", path.GetSafeString()));
+  }
+}
+
+float Percent(uint32_t used, uint32_t area) {
+  return area == 0 ? 0.0f : static_cast<float>(static_cast<long double>(used) * 100 / area);
+}
+
+// Step 13 after a good link: HEX, the image forms, the memory layout, the usage and
+// prjinfar.xml. False when the HEX conversion failed (the build ends at once).
+bool AfterLink(BuildContext& context, const kQC_String& image, const kQC_String& map) {
+  const kQC_String hex = WithExtension(image, ".hex");
+  if (ArmBuild_MakeHex(hex, image, context) == 0) return false;
+  ArmBuild_CreateImage(WithExtension(hex, ".img"), hex);
+  PLCMapFileBlock block;
+  std::snprintf(block.mapPath, sizeof block.mapPath, "%s", map.GetSafeString());
+  if (PLCControl_ParseMapFile(block) == 0) {
+    Error(platform::Format("Can't read the memory layout of the map <%s>\n", map.GetSafeString()));
+    return true;
+  }
+  context.codeStart = block.codeStart;
+  context.codeEnd = block.codeEnd;
+  context.ramStart = block.ramStart;
+  context.ramEnd = block.ramEnd;
+  const uint32_t codeSize = context.codeEnd - context.codeStart + 1;
+  const uint32_t dataSize = context.ramEnd - context.ramStart + 1;
+  Info(platform::Format("Code Size = %d Bytes, Data Size = %d Bytes\n", codeSize, dataSize));
+  MemoryAreas areas;
+  ArmBuild_GetMemoryAreas(areas);
+  context.usage = {1, Percent(codeSize, areas.codeSize), Percent(dataSize, areas.dataSize)};
+  uint32_t checksum = 0;
+  const int blocks = ArmBuild_CreateInfoBlocks(checksum, context.usage, context, WithExtension(hex, ".bin"), hex);
+  if (blocks != 1) {
+    Error(platform::Format("Can't create the program image with its information blocks (code %d)\n", blocks));
+    return true;
+  }
+  ArmBuild_CreatePiaFile(checksum, context, context.usage, Join(context.projectFolder, "prjinfar.xml"));
+  if (context.usageSink) context.usageSink(context.usage);
+  return true;
+}
+
+// The debug files of every script beside it, from its listing and the linker's map.
+void WriteScriptDebugFiles(const kQC_String& map) {
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
+    GetBuildCompilers().writeScriptDebug(ProjectFile(item).GetSafeString(), map.GetSafeString());
+  }
+}
+
+uint16_t Summary(BuildContext& context) {
+  ArmBuild_GetMessageCounts(context);
+  Info(platform::Format("Compiling with %d Warnings and %d Errors\n", context.warningCount, context.errorCount));
+  const bool failed = context.errorCount != 0;
+  platform::MessageBeep(failed ? platform::BeepKind::Error : platform::BeepKind::Ok);
+  return failed ? kBuildErrors : kBuildOk;
+}
+
+void StartBuild(BuildContext& context) {
+  context.timeStamp = GetCurrentDateTime();
+  context.toolTime = {};
+  OutputClearBuild();
+  CompilerMessageClear();
+  CompilerResetCounters();
+}
+
+void PrepareFolders(BuildContext& context) {
+  context.projectFolder = GetWorkspaceState().GetProjectFolder();
+  ArmBuild_SetOutputFolders(context);
+  context.errorCount = context.warningCount = context.messageCount = 0;
+}
+
+}  // namespace
+
+BuildCompilers& GetBuildCompilers() {
+  static BuildCompilers compilers{FBDC_CompilerEntryPoint, FBDC_CreateMultisheetMainFile, FBDC_CreateIOConfigTable,
+                                  BrioBASICEntryPoint, BrioBASICTest};
+  return compilers;
+}
+
+void ArmBuild_MakeLabel(kQC_String& label, const char* text) {
+  std::string out = text != nullptr ? text : "";
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+    if (!keep) c = '_';
+  }
+  label = out.c_str();
+}
+
+int ArmBuild_GetMemoryAreas(MemoryAreas& areas) {
+  areas = MemoryAreas{};
+  MemorySegmentList& segments = GetIDEConfiguration().targetInfo.GetMemoryMapping();
+  const MemorySegment* code = segments.FindByClass('C');
+  const MemorySegment* data = segments.FindByClass('D');
+  if (code == nullptr) LogPrintf("Memory mapping: can't locate any code segment definition\n", __FILE__, __LINE__);
+  if (data == nullptr) LogPrintf("Memory mapping: can't locate any data segment definition\n", __FILE__, __LINE__);
+  if (code == nullptr || data == nullptr) {
+    Internal(__LINE__);
+    return 0;
+  }
+  areas = {code->start, code->end, code->end >= code->start ? code->end - code->start + 1 : 0,
+           data->start, data->end, data->end >= data->start ? data->end - data->start + 1 : 0};
+  return 1;
+}
+
+uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context) {
+  object = "";
+  Info(platform::Format("Processing %s (%s)\n", item.name, item.fileName));
+  const kQC_String folder = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
+  if (!platform::IsDirectory(PathUtility::NativePath(folder.GetSafeString()))) {
+    LogPrintf("Error accessing path <%s>\n", __FILE__, __LINE__, folder.GetSafeString());
+    Internal(__LINE__);
+    return kWorkspaceFolderMissing;
+  }
+  SchemaEditor sheet;
+  sheet.SetNetTracking(true);
+  BuildWorkspace* workspace = GetBuildWorkspace();
+  if (workspace == nullptr || workspace->LoadItemSheet(sheet, item) != 1) {
+    RaiseError(1, 1, 1, __FILE__, __LINE__, item.fileName.c_str());
+    return kSheetNotLoaded;
+  }
+  const kQC_String source = item.fileName.c_str();
+  kQC_String netlistName = PathUtility::GetFileName(source);
+  PathUtility::ChangeExtension(netlistName, "net");
+  const kQC_String netlist = Join(context.listingFolder, Path(netlistName));
+  VariablesMapping_InstallAddressMapper(sheet);
+  sheet.GetNodeManager().RebuildNet(true);
+  sheet.WriteNetlist(netlist.GetSafeString());
+  sheet.Free();
+
+  const kQC_String assembler = Join(context.outputFolder, Path(PathUtility::GetTitle(source)) + ".asm");
+  if (HasQuote(netlist) || HasQuote(assembler) || HasQuote(context.listingFolder)) {
+    Error(platform::Format("A path of <%s> holds a '\"', which the compiler's command line cannot carry\n",
+                           item.fileName));
+    Abort(context);
+    return 0;
+  }
+  kQC_String label;
+  ArmBuild_MakeLabel(label, item.name.c_str());
+  std::string line =
+      platform::Format("\"%s\" -o\"%s\" -d\"%s\" -S\"%s\" -D%d -m1 -e0\"%s\" -e1\"%s\" ", netlist.GetSafeString(),
+                       assembler.GetSafeString(), context.listingFolder.GetSafeString(), label.GetSafeString(), item.id,
+                       "__soc_label", "__init_label");
+  line += context.config.timeStamps ? " -t1" : " -t0";
+  if (GetBuildCompilers().compileSheet(line.c_str()) != 0) {
+    Abort(context);
+    return 0;
+  }
+  ArmBuild_Assemble(&object, assembler, context);
+  return 0;
+}
+
+uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context) {
+  object = "";
+  Info(platform::Format("Processing %s (%s)\n", item.name, item.fileName));
+  const kQC_String script = ProjectFile(item);
+  std::string line = script.GetSafeString();
+  if (index == 0) line += " -d1";
+  const auto compile = GetBuildCompilers().compileScript;
+  const uint16_t result = compile != nullptr ? compile(line.c_str()) : 1;
+  if (compile == nullptr) Error("No BrioBASIC compiler is installed\n");
+  if (result != 0) {
+    Abort(context);
+    return result;
+  }
+  ArmBuild_TakeWorkspace(context);
+  kQC_String assembler = script;
+  PathUtility::ChangeExtension(assembler, "asm");
+  ArmBuild_Assemble(&object, assembler, context);
+  return 0;
+}
+
+int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context) {
+  std::string line = platform::Format("-r\"%s\" -o\"%s\" -e\"%s\" ",
+                                      PathUtility::WithoutTrailingBackslash(context.outputFolder).GetSafeString(),
+                                      "main.asm", "entryLabel");
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
+    kQC_String label;
+    ArmBuild_MakeLabel(label, item.name.c_str());
+    line += platform::Format("-s\"%s:%d\" ", label.GetSafeString(), item.id);
+  }
+  line += "-B1";
+  GetBuildCompilers().createMainFile(line.c_str());
+  ArmBuild_Assemble(&object, Join(context.outputFolder, "main.asm"), context);
+  return 1;
+}
+
+int ArmBuild_CreateWatchInfo(const kQC_String& path) {
+  SchemaEditor& sheet = WatchScratchSheet();
+  sheet.SetNetTracking(true);
+  sheet.Free();
+  sheet.GetNodeManager().Reset();
+  sheet.Init(kScratchCapacity);
+  WitConstList().RemoveAllItems();
+  BuildWorkspace* workspace = GetBuildWorkspace();
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
+    if (workspace->LoadItemSheet(sheet, item) != 1) continue;
+    CollectWatchEntries(sheet, item.id);
+    sheet.Clear();
+  }
+  kQC_Stream stream;
+  if (stream.Open(path.GetSafeString(), kQC_Stream::kWrite) != 1) {
+    CompilerMessagePushError(
+        platform::Format("Can't create Watch Info Table (WIT) <%s>\n", path.GetSafeString()).c_str(), "SYS",
+        kWitCannotCreate);
+    return 0;
+  }
+  stream.SetTextMode(1);
+  FBDC_GenerateWatchTables_Begin(&WitConstList());
+  FBDC_GenerateWatchTables(stream, &WitConstList());
+  FBDC_GenerateWatchTables_End(stream, &WitConstList());
+  bool closed = true;
+  try {
+    stream.Close();
+  } catch (const kQC_FileError&) {
+    closed = false;
+  }
+  sheet.Free();
+  sheet.GetNodeManager().Reset();
+  return closed ? 1 : 0;
+}
+
+uint16_t ArmBuild(BuildContext& context) {
+  StartBuild(context);
+  FBDC_SetLibraryPointerV200(GetSymbolLibrary());
+  FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
+  tagCOMPILINGPROGRESSION progress{};
+  progress.flags = kBuildProgressFlags;
+  std::snprintf(progress.statusText, sizeof progress.statusText, "Initialising memory mapping");
+  DLL_Exchange_SetCompilingProgression(&progress);
+  PrepareFolders(context);
+
+  VariablesMapping_Run(GetProjectVariables());
+  std::vector<std::string> objects;
+  kQC_String object;
+  kQC_String startup = PathUtility::WithTrailingBackslash(context.config.libobjFolder);
+  startup += "startup/startup.s02";
+  ArmBuild_Assemble(&object, startup, context);
+  objects.push_back(Path(object));
+  CompileItems(context, objects);
+  ArmBuild_CreateMainFile(object, context);
+  objects.push_back(Path(object));
+
+  const kQC_String wit = Join(context.outputFolder, "wit.asm");
+  if (ArmBuild_CreateWatchInfo(wit) == 0) return Fail(context, __LINE__);
+  ArmBuild_Assemble(&object, wit, context);
+  objects.push_back(Path(object));
+  const kQC_String parms = Join(context.outputFolder, "parmstbl.asm");
+  WriteParameterTable(parms);
+  ArmBuild_Assemble(&object, parms, context);
+  objects.push_back(Path(object));
+  const kQC_String io = Join(context.outputFolder, "ioconfig.asm");
+  if (GetBuildCompilers().createIOConfigTable(io.GetSafeString(), 3, &GetPinConfiguration()) == 0) {
+    return Fail(context, __LINE__);
+  }
+  ArmBuild_Assemble(&object, io, context);
+  objects.push_back(Path(object));
+
+  context.libraries.clear();
+  const kQC_String libobj = PathUtility::WithTrailingBackslash(context.config.libobjFolder);
+  for (const char* name : {"qz.lib", "clib.lib"}) context.libraries.push_back(Path(Join(libobj, name)));
+  LibraryNameList& names = GetIDEConfiguration().targetInfo.GetLibraries();
+  for (int i = 0; i < names.GetCount(); ++i) context.libraries.push_back(Path(Join(libobj, Path(*names.Get(i)))));
+  context.objects = objects;
+
+  ArmBuild_GetMessageCounts(context);
+  if (context.errorCount == 0) {
+    const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
+    const kQC_String map = Join(context.listingFolder, Path(context.projectName) + ".map");
+    if (ArmBuild_Link(image, map, context) == 1) {
+      WriteScriptDebugFiles(map);
+      if (!AfterLink(context, image, map)) return Fail(context, __LINE__);
+    }
+  }
+  return Summary(context);
+}
+
+uint16_t ArmBuild_ScriptsOnly(BuildContext& context) {
+  StartBuild(context);
+  PrepareFolders(context);
+  int index = 0;
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
+    kQC_String object;
+    ArmBuild_CompileScript(index++, object, item, context);
+  }
+  return Summary(context);
+}

@@ -1,0 +1,58 @@
+// The ARM build back end: turns the open workspace into a program image for the
+// selected board. It writes varmap.txt, has the diagram compiler translate every
+// sheet and write the main file, the watch table and the I/O configuration table,
+// writes the parameter table, compiles the scripts, assembles everything, links it
+// with the runtime libraries, converts the result to Intel HEX, has the controller
+// link make the .img and .bin forms, reads the memory layout from the map and
+// writes prjinfar.xml. Progress and failures are compiler messages; the result
+// follows the message centre's error count.
+#pragma once
+
+#include <cstdint>
+
+#include "commons/text/kQC_String.h"
+#include "qzlang/MessageCodes.h"
+#include "qzstudio/build/BuildContext.h"
+#include "qzstudio/variables/BuildWorkspace.h"
+
+class PinPropertiesList;
+
+inline constexpr uint16_t kBuildOk = codes::kCompiledWithoutErrors;
+inline constexpr uint16_t kBuildErrors = codes::kCompileErrors;
+inline constexpr uint16_t kSheetNotLoaded = 16800;
+inline constexpr uint16_t kWorkspaceFolderMissing = 16802;
+inline constexpr uint8_t kDataStructLanguage = 254;
+
+// The compilers the build calls: the diagram compiler's exports, and the BrioBASIC
+// compiler's entry point (none until one is installed: script items then fail) and
+// its writer of a linked script's debug files.
+struct BuildCompilers {
+  unsigned short (*compileSheet)(const char* commandLine);
+  unsigned short (*createMainFile)(const char* commandLine);
+  unsigned char (*createIOConfigTable)(const char* fileName, int indentation, PinPropertiesList* pins);
+  unsigned short (*compileScript)(const char* commandLine);
+  unsigned short (*writeScriptDebug)(const char* script, const char* map);
+};
+BuildCompilers& GetBuildCompilers();
+
+// kBuildOk or kBuildErrors; 0 when the watch table, the I/O configuration table or the HEX
+// conversion failed. It empties the build tab first, writes the scripts' debug
+// files after a good link and ends with the beep of its result.
+uint16_t ArmBuild(BuildContext& context);
+// Compiles and assembles the scripts only; kBuildOk or kBuildErrors.
+uint16_t ArmBuild_ScriptsOnly(BuildContext& context);
+// 0 (also when compiling or assembling failed: that is counted), 16800 or 16802.
+uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
+// 0, or the script compiler's non-zero result.
+uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
+int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context);
+int ArmBuild_CreateWatchInfo(const kQC_String& path);
+
+struct MemoryAreas {
+  uint32_t codeStart = 0, codeEnd = 0, codeSize = 0;
+  uint32_t dataStart = 0, dataEnd = 0, dataSize = 0;
+};
+// From the target description's segments 'C' and 'D'; 0 when one is missing.
+int ArmBuild_GetMemoryAreas(MemoryAreas& areas);
+// Every character but an ASCII letter, a digit or '_' becomes '_'.
+void ArmBuild_MakeLabel(kQC_String& label, const char* text);

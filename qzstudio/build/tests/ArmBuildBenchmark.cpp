@@ -1,0 +1,69 @@
+// A 20-sheet project built with the real toolchain and the stand-in compilers: the
+// whole build's time, the time of the tool runs in it and the time of our own steps
+// (everything else: mapping, netlists, tables, the image requests).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
+#include "msgcenter/msgcenter.h"
+#include "qzstudio/boards/TargetBoard.h"
+#include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/build/tests/BuildStandIns.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/variables/tests/WorkspaceDouble.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/TestSymbolLibrary.h"
+
+namespace {
+
+constexpr int kSheets = 20;
+
+void BM_TwentySheetBuild(benchmark::State& state) {
+  SetRaiseErrorHandler([](const RaiseErrorReport&) {});
+  LibraryV200 library;
+  qztest::BuildTestSymbolLibrary(library);
+  SetSymbolLibrary(&library);
+  qztest::TempFolder project;
+  GetBuildCompilers().compileSheet = buildtest::CompileSheetStandIn;
+  IDEConfiguration& config = GetIDEConfiguration();
+  config.directories.libobj = LIBOBJ_DIR;
+  for (MemorySegment s : {MemorySegment{'C', 0x50000, 0x6FFFF}, MemorySegment{'D', 0x10007200, 0x10007FFF}}) {
+    config.targetInfo.GetMemoryMapping().AddItem(&s, 1);
+  }
+  GetWorkspaceState().SetWorkspace((project.path() + "Plant.qzw").c_str());
+  GetWorkspaceState().SetTargetName("Kestrel");
+  TargetBoard_BuildPinTable(GetPinConfiguration());
+  TargetBoard_BuildIoPointTable(&GetProjectVariables());
+  buildtest::WorkspaceDouble workspace(library, project.path());
+  for (int n = 1; n <= kSheets; ++n) {
+    buildtest::SheetMaker sheet(library);
+    for (int row = 0; row < 10; ++row) {
+      sheet.Place("CONTACT", 96, 32 * row + 32);
+      sheet.Place("TON", 200, 32 * row + 32);
+      sheet.Place("COIL", 320, 32 * row + 32);
+    }
+    const std::string name = "Sheet" + std::to_string(n) + ".dfb";
+    sheet.Save(project.path() + name);
+    workspace.Add(kWorkspaceSheetItem, name, "Sheet " + std::to_string(n), static_cast<uint16_t>(n));
+  }
+  BuildContext& context = GetBuildContext();
+  double total = 0, tools = 0;
+  for (auto _ : state) {
+    ArmBuild_InitContext(context);
+    const auto started = std::chrono::steady_clock::now();
+    const uint16_t result = ArmBuild(context);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    tools += std::chrono::duration<double, std::milli>(context.toolTime).count();
+    if (result != kBuildOk) state.SkipWithError("the build failed");
+  }
+  state.counters["tool_ms"] = benchmark::Counter(tools, benchmark::Counter::kAvgIterations);
+  state.counters["own_ms"] = benchmark::Counter(total - tools, benchmark::Counter::kAvgIterations);
+  GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
+  SetSymbolLibrary(nullptr);
+}
+BENCHMARK(BM_TwentySheetBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The whole road with the real compilers: a workspace made in code through the
+// workspace model (Kestrel; two sheets of the standard library, a BrioBASIC script,
+// project variables and the board's pins) is built by the diagram compiler, the
+// BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
+// run; a fault in a sheet or in the script fails the build and links nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "briobasic/briobasic.h"
+#include "commons/xml/ProjectInfo.h"
+#include "data/SampleSheets.h"
+#include "fbdc/fbdc.h"
+#include "platform/File.h"
+#include "plclink/LinkSettings.h"
+#include "plcsim/LinkServer.h"
+#include "plcsim/Simulator.h"
+#include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/build/tests/BuildFixture.h"
+#include "qzstudio/build/tests/BuildStandIns.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+using buildtest::JamCrc;
+using buildtest::Label;
+using buildtest::Option;
+using buildtest::U32At;
+
+// The diagram compiler, its command lines kept.
+std::vector<std::string> g_sheetLines;
+unsigned short CompileSheetRecorded(const char* commandLine) {
+  g_sheetLines.push_back(commandLine);
+  return FBDC_CompilerEntryPoint(commandLine);
+}
+
+// Two contacts in series on %IX0.2 and %IX0.3 drive %QX80.2.
+SampleSheet PumpSheet() {
+  return {"pump.dfb",
+          {{"INPUT", "%IX0.2", 0, 32}, {"INPUT", "%IX0.3", 64, 32}, {"OUTPUT", "%QX80.2", 160, 32}},
+          {{0, "OUT", 1, "IN", 0}, {1, "OUT", 2, "IN", 0}}};
+}
+
+// Words of the simulated controller's table: %IX0 and %QX80.
+constexpr uint16_t kInputWord = 0;
+constexpr uint16_t kOutputWord = 80;
+
+constexpr const char* kScript =
+    "sub Twice(x as Integer) as Integer\n  return x * 2\nend sub\n\n"
+    "entrypoint\n  dim k as Integer\n  k = Twice(3)\nend entrypoint\n";
+
+class ArmBuildEndToEnd : public buildtest::BuildFixture {
+ protected:
+  void SetUp() override {
+    BuildFixture::SetUp();
+    ASSERT_EQ(library_.LoadV200(QZ_STDLIB_SLX), LibraryV200::kLoadOk);
+    SetSymbolLibrary(&library_);
+    g_sheetLines.clear();
+    GetBuildCompilers().compileSheet = CompileSheetRecorded;
+    ASSERT_TRUE(SaveSheet(SampleSheets::All()[0], "motor.dfb"));
+    ASSERT_TRUE(SaveSheet(PumpSheet(), "pump.dfb"));
+    qztest::WriteWholeFile(Path("Calc.bas"), kScript);
+    workspace_.SetTreeCtrl(&tree_);
+    workspace_.CreateDefaultTree(0, nullptr, 1);
+    TreeNode project = kNoNode, sources = kNoNode;
+    workspace_.AddProject("Plant", &project, &sources);
+    const std::string folder = Path("");
+    workspace_.AddSheetItem(nullptr, sources, "Motor 1-A", Path("motor.dfb").c_str(), folder.c_str(), nullptr, 1,
+                            kSheetTemplate);
+    workspace_.AddScriptItem(nullptr, sources, "Calc", Path("Calc.bas").c_str(), folder.c_str(), nullptr, 3,
+                             kScriptTemplate);
+    workspace_.AddSheetItem(nullptr, sources, "Pump", Path("pump.dfb").c_str(), folder.c_str(), nullptr, 2,
+                            kSheetTemplate);
+    workspace_.SetOpened(1);
+  }
+  void TearDown() override {
+    workspace_.Close();
+    workspace_.SetTreeCtrl(nullptr);
+    GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
+    SetSymbolLibrary(nullptr);
+    BuildFixture::TearDown();
+  }
+
+  bool SaveSheet(const SampleSheet& sample, const std::string& name) {
+    SchemaEditor sheet;
+    return SampleSheets::Build(sample, library_, sheet) && sheet.SaveSheetFile(Path(name).c_str());
+  }
+
+  std::string AllMessages() {
+    std::string texts;
+    for (const std::string& text : Messages(0)) texts += text;
+    return texts;
+  }
+
+  LibraryV200 library_;
+  MemoryTree store_;
+  TreeControl tree_{store_};
+  WorkspaceManager& workspace_ = GetWorkspaceManager();
+};
+
+TEST_F(ArmBuildEndToEnd, WorkspaceBuildsDownloadsAndRuns) {
+  CompilerMessageClear();
+  const uint16_t result = Build();
+  const std::vector<std::string> errors = Messages('E');
+  ASSERT_EQ(result, kBuildOk) << AllMessages();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(AllMessages().find("GNU"), std::string::npos) << "the tools print nothing";
+
+  ASSERT_EQ(g_sheetLines.size(), 2u);
+  EXPECT_EQ(Option(g_sheetLines[0], "-S"), "Motor_1_A");
+  const std::string soc = Label("Motor_1_A", 1, 1);
+  EXPECT_NE(qztest::ReadWholeFile(Out("main.asm")).find(soc), std::string::npos);
+  EXPECT_NE(qztest::ReadWholeFile(Out("motor.asm")).find(soc), std::string::npos);
+  // The script's debug files, from the listing beside it and the map.
+  const std::string dbg = qztest::ReadWholeFile(Path("Calc.dbg"));
+  for (const char* name : {"<Calc.bas>", "<Twice>", "<Calc>"}) EXPECT_NE(dbg.find(name), std::string::npos) << dbg;
+  EXPECT_TRUE(platform::PathExists(Path("Calc.dbi")));
+
+  const qztest::Bytes bin = qztest::ReadFileBytes(Out("Plant.bin"));
+  ASSERT_GT(bin.size(), 264u);
+  ProjectInfoRecord info;
+  ASSERT_EQ(ProjectInfo::Load(Path("prjinfar.xml").c_str(), info), 1);
+  EXPECT_EQ(info.crc, U32At(bin, 8));
+  EXPECT_EQ(info.crc, JamCrc(bin, 264));
+
+  plcsim::Simulator sim;
+  plcsim::LinkServer server{sim};
+  ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+  plclink::UseLoopbackFrameLink(server.UdpPort());
+  server.Start();
+  ASSERT_EQ(PLCControl_Connect(), 0);
+  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
+  ProjectInfoRecord controller, file;
+  EXPECT_EQ(PLCControl_Synchronize(controller, file, Path("prjinfar.xml").c_str()), kPLCSyncMatch);
+  ASSERT_EQ(PLCControl_Run(), 1);
+  // Inputs set between cycles while the server holds the board still.
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+  auto set = [&](uint16_t word, uint16_t value) {
+    server.WithDevice([&](plcsim::LinkDevice&) { sim.Bios().SetWord(word, value); });
+    settle();
+  };
+  auto output = [&] { return server.WithDevice([&](plcsim::LinkDevice&) { return sim.Bios().Word(kOutputWord); }); };
+  settle();
+  EXPECT_EQ(output() & 0x1, 0) << "the motor is off";
+  set(kInputWord, 0x1);  // start
+  EXPECT_EQ(output() & 0x1, 0x1) << "the motor runs";
+  set(kInputWord, 0x0);
+  EXPECT_EQ(output() & 0x1, 0x1) << "and holds itself";
+  set(kInputWord, 0x4);
+  EXPECT_EQ(output() & 0x4, 0) << "one pump contact is not enough";
+  set(kInputWord, 0xC);
+  EXPECT_EQ(output() & 0x4, 0x4) << "both pump contacts close";
+  set(kInputWord, 0x2);  // stop
+  EXPECT_EQ(output() & 0x5, 0) << "the motor stops, the pump too";
+  PLCControl_Stop();
+  PLCControl_Disconnect();
+}
+
+TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
+  qztest::WriteWholeFile(Path("Calc.bas"), "sub Broken(\n");
+  CompilerMessageClear();
+  EXPECT_EQ(Build(), kBuildErrors) << AllMessages();
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+  EXPECT_TRUE(platform::PathExists(Out("pump.obj"))) << "the sheets are compiled all the same";
+
+  qztest::WriteWholeFile(Path("Calc.bas"), kScript);
+  SampleSheet unwired = SampleSheets::All()[0];
+  unwired.wires.pop_back();  // the coil hangs in the air
+  ASSERT_TRUE(SaveSheet(unwired, "motor.dfb"));
+  const uint16_t result = Build();
+  const std::vector<std::string> errors = Messages('E');
+  EXPECT_EQ(result, kBuildErrors);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front().rfind("NET:", 0), 0u) << errors.front();
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Whole builds of a workspace made in code (Kestrel; two sheets, a script, project
+// variables and the board's pins) with the real toolchain and runtime libraries and
+// stand-in sheet and script compilers: the compilers' command lines, the result, the
+// messages, the files of the build, the image forms and prjinfar.xml.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "briobasic/briobasic.h"
+#include "commons/xml/IdeGlobals.h"
+#include "commons/xml/ProjectInfo.h"
+#include "fbdc/fbdc.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageSink.h"
+#include "qzstudio/boards/TargetBoard.h"
+#include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/build/BuildThread.h"
+#include "qzstudio/build/tests/BuildFixture.h"
+#include "qzstudio/build/tests/BuildStandIns.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/diagnostics/AteProjectList.h"
+#include "qzstudio/variables/tests/WorkspaceDouble.h"
+#include "testsupport/TestSymbolLibrary.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+using buildtest::CompileScriptStandIn;
+using buildtest::CompileSheetStandIn;
+using buildtest::g_standIns;
+using buildtest::JamCrc;
+using buildtest::Label;
+using buildtest::Option;
+using buildtest::SheetMaker;
+using buildtest::StandIns;
+using buildtest::U32At;
+using buildtest::WorkspaceDouble;
+using buildtest::WriteScriptDebugStandIn;
+
+// The build tab: how often the build emptied it.
+class BuildTab : public OutputReceiver {
+ public:
+  BuildTab() { SetOutputWnd(this); }
+  ~BuildTab() override { SetOutputWnd(nullptr); }
+  void AddMessage(char, const char*) override {}
+  void ClearBuild() override { ++clears; }
+  int clears = 0;
+};
+
+class ArmBuildTest : public buildtest::BuildFixture {
+ protected:
+  void SetUp() override {
+    BuildFixture::SetUp();
+    qztest::BuildTestSymbolLibrary(library);
+    SetSymbolLibrary(&library);
+    g_standIns = StandIns{};
+    GetBuildCompilers().compileSheet = CompileSheetStandIn;
+    GetBuildCompilers().compileScript = CompileScriptStandIn;
+    GetBuildCompilers().writeScriptDebug = WriteScriptDebugStandIn;
+    platform::SetBeepHandler([this](platform::BeepKind kind) { beeps.push_back(kind); });
+    MakeSheet("Pumps.dfb", 96);
+    MakeSheet("Valves.dfb", 160);
+    workspace.Add(kWorkspaceSheetItem, "Pumps.dfb", "Motor 1-A", 1);
+    workspace.Add(kWorkspaceScriptItem, "Calc.bas", "Calc", 3);
+    workspace.Add(9, "notes.txt", "Notes", 4);
+    workspace.Add(kWorkspaceSheetItem, "Valves.dfb", "Valves", 2);
+    qztest::WriteWholeFile(project.path() + "Calc.bas", "' script\n");
+  }
+  void TearDown() override {
+    GetBuildCompilers().compileSheet = FBDC_CompilerEntryPoint;
+    GetBuildCompilers().compileScript = BrioBASICEntryPoint;
+    GetBuildCompilers().writeScriptDebug = BrioBASICTest;
+    platform::SetBeepHandler({});
+    SetSymbolLibrary(nullptr);
+    BuildFixture::TearDown();
+  }
+
+  void MakeSheet(const std::string& name, int32_t y) {
+    SheetMaker sheet(library);
+    sheet.Place("MEMREAD", 96, y, "%MW1000");
+    sheet.Place("TON", 200, y);
+    ASSERT_TRUE(sheet.Save(project.path() + name));
+  }
+
+  LibraryV200 library;
+  WorkspaceDouble workspace{library, project.path()};
+  BuildTab tab;
+  std::vector<platform::BeepKind> beeps;
+};
+
+TEST_F(ArmBuildTest, WorkspaceBuildsWithItsFilesAndImageForms) {
+  const uint16_t result = Build();
+  std::string errors;
+  for (const std::string& e : Messages('E')) errors += e;
+  ASSERT_EQ(result, kBuildOk) << errors;
+  EXPECT_EQ(errors, "");
+
+  ASSERT_EQ(g_standIns.sheetLines.size(), 2u);
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-S"), "Motor_1_A");
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-D"), "1");
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-o"), Out("Pumps.asm"));
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-d"), project.path() + "Lst/");
+  EXPECT_EQ(Option(g_standIns.sheetLines[0], "-t0"), "");
+  EXPECT_NE(g_standIns.sheetLines[0].find("-m1 -e0\"__soc_label\" -e1\"__init_label\"  -t0"), std::string::npos);
+  EXPECT_EQ(g_standIns.scriptLines, std::vector<std::string>{project.path() + "Calc.bas -d1"});
+  const std::string main = qztest::ReadWholeFile(Out("main.asm"));
+  EXPECT_NE(main.find(Label("Motor_1_A", 1, 1)), std::string::npos);
+  EXPECT_LT(main.find(Label("Motor_1_A", 1, 1)), main.find(Label("Valves", 2, 1))) << "workspace order";
+  EXPECT_TRUE(platform::PathExists(project.path() + "Lst/Pumps.net"));
+  EXPECT_TRUE(platform::PathExists(project.path() + "Lst/varmap.txt"));
+  EXPECT_TRUE(platform::PathExists(Out("Plant.img")));
+  EXPECT_TRUE(platform::PathExists(project.path() + "link.cmd"));
+  EXPECT_EQ(tab.clears, 1);
+  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Ok});
+  EXPECT_EQ(g_standIns.debugRequests,
+            std::vector<std::string>{project.path() + "Calc.bas " + project.path() + "Lst/Plant.map"});
+  EXPECT_TRUE(platform::PathExists(project.path() + "Calc.lst")) << "the listing the debug files are read from";
+
+  const qztest::Bytes bin = qztest::ReadFileBytes(Out("Plant.bin"));
+  ASSERT_GT(bin.size(), 264u);
+  ProjectInfoRecord info;
+  ASSERT_EQ(ProjectInfo::Load((project.path() + "prjinfar.xml").c_str(), info), 1);
+  EXPECT_EQ(info.crc, U32At(bin, 8));
+  EXPECT_EQ(info.crc, JamCrc(bin, 264));
+  EXPECT_EQ(info.compilerVersion, 300);
+  const BuildContext& context = GetBuildContext();
+  EXPECT_EQ(context.codeStart, 0x50000u);
+  EXPECT_EQ(context.ramStart, 0x10007200u);
+  EXPECT_EQ(context.usage.valid, 1);
+  EXPECT_GT(context.usage.codePercent, 0.0f);
+  EXPECT_EQ(info.codePercent, static_cast<uint16_t>(context.usage.codePercent * 100));
+  EXPECT_STREQ(GetProjectVariables().Get(0)->assignedAddress.GetSafeString(), "%MW1001");
+}
+
+TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
+  g_standIns.failingSheet = "Motor_1_A";
+  EXPECT_EQ(Build(), kBuildErrors);
+  EXPECT_EQ(g_standIns.sheetLines.size(), 2u) << "the other sheet is compiled all the same";
+  EXPECT_TRUE(platform::PathExists(Out("Valves.obj")));
+  EXPECT_TRUE(platform::PathExists(Out("ioconfig.obj")));
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+  EXPECT_FALSE(platform::PathExists(project.path() + "prjinfar.xml"));
+  EXPECT_TRUE(g_standIns.debugRequests.empty()) << "no debug files without a link";
+  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Error});
+
+  CompilerMessageClear();
+  g_standIns = StandIns{};
+  g_standIns.failScript = true;
+  EXPECT_EQ(Build(), kBuildErrors);
+  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+TEST_F(ArmBuildTest, APathWithAQuoteIsRefused) {
+  MakeSheet("Odd\"name.dfb", 96);
+  BuildContext& context = GetBuildContext();
+  ArmBuild_InitContext(context);
+  context.projectFolder = project.path().c_str();
+  ArmBuild_SetOutputFolders(context);
+  CompilerMessageClear();
+  kQC_String object = "stale";
+  EXPECT_EQ(ArmBuild_CompileSheet(object, {kWorkspaceSheetItem, "Odd\"name.dfb", "Odd", 5}, context), 0);
+  EXPECT_STREQ(object.GetSafeString(), "");
+  EXPECT_TRUE(g_standIns.sheetLines.empty()) << "the compiler never sees the command line";
+  EXPECT_EQ(CompilerGetErrorCount(), 2) << "the refusal and the common error";
+}
+
+TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
+  SymbolV200* timer = library.GetSymbolByName("TON", nullptr);
+  ASSERT_NE(timer, nullptr);
+  const std::string wit = project.path() + "wit.asm";
+  ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(wit).find("__hk_ton_et_"), std::string::npos) << "a member without its hook flag";
+  timer->GetLanguagePertinentDataStructure(kDataStructLanguage)->Get(0)->generationFlag = 1;
+  ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
+  const std::string text = qztest::ReadWholeFile(wit);
+  EXPECT_NE(text.find("__hk_ton_et_"), std::string::npos) << text;
+  EXPECT_EQ(ArmBuild_CreateWatchInfo((project.path() + "none/wit.asm").c_str()), 0);
+}
+
+TEST_F(ArmBuildTest, BuildThreadPostsItsResult) {
+  platform::QueueMessageSink frame;
+  GetRunningProcessMask() = 0;
+  ArmBuild_InitContext(GetBuildContext());
+  ASSERT_TRUE(StartBuildThread(&frame));
+  EXPECT_FALSE(StartBuildThread(&frame)) << "one build at a time";
+  platform::PostedMessage done{};
+  ASSERT_TRUE(frame.WaitTake(done, std::chrono::seconds(60)));
+  JoinBuildThread();
+  EXPECT_EQ(done.message, USERMSG_THREAD_COMPLETE);
+  EXPECT_EQ(done.wParam, kBuildOk);
+  EXPECT_EQ(done.lParam, static_cast<intptr_t>(kBuildProcessCode));
+  EXPECT_EQ(GetRunningProcessMask() & kBuildProcessBit, kBuildProcessBit) << "the end handler clears the bit";
+  GetRunningProcessMask() = 0;
+}
+
+}  // namespace

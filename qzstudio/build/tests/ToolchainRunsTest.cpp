@@ -1,0 +1,164 @@
+// The toolchain runs with recording tools in a folder of their own: each tool's
+// argument vector, printed lines as errors, a hung tool stopped; link.cmd byte for
+// byte; sheet labels and memory areas.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
+#include "msgcenter/msgcenter.h"
+#include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/build/ArmToolchain.h"
+#include "qzstudio/build/LinkScript.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class ToolchainRunsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = SetRaiseErrorHandler([](const RaiseErrorReport&) {});
+    std::filesystem::create_directories(tools.path());
+    for (const char* tool : {"cc1", "as", "ld", "objcopy"}) Tool(tool, "");
+    context.config.toolchainFolder = tools.path().c_str();
+    context.config.libobjFolder = "/lib/objects/";
+    context.workspaceFolder = project.path().c_str();
+    context.projectFolder = project.path().c_str();
+    CompilerMessageClear();
+  }
+  void TearDown() override { SetRaiseErrorHandler(previous); }
+
+  // A tool that records its arguments, one line per run, then runs `extra`.
+  void Tool(const std::string& name, const std::string& extra) {
+    const std::string path = tools.path() + name;
+    qztest::WriteWholeFile(path, "#!/bin/sh\nprintf '%s' \"" + name + "\" >> " + Log() +
+                                     "\nfor a in \"$@\"; do printf '|%s' \"$a\" >> " + Log() + "; done\necho >> " +
+                                     Log() + "\n" + extra + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  std::string Log() const { return project.path() + "argv.log"; }
+  std::vector<std::string> Runs() const {
+    std::vector<std::string> lines;
+    const std::string text = std::filesystem::exists(Log()) ? qztest::ReadWholeFile(Log()) : "";
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  qztest::TempFolder project;
+  qztest::TempFolder toolsRoot;
+  struct Tools {
+    explicit Tools(const std::string& root) : folder(root + "tools/") {}
+    const std::string& path() const { return folder; }
+    std::string folder;
+  } tools{toolsRoot.path()};
+  BuildContext context;
+  RaiseErrorHandler previous;
+};
+
+TEST_F(ToolchainRunsTest, EachToolGetsItsArguments) {
+  const std::string p = project.path();
+  ArmBuild_Assemble(nullptr, (p + "Out/Pumps.asm").c_str(), context);
+  context.config.descriptor.second = 0x8000;
+  kQC_String object;
+  ArmBuild_Assemble(&object, (p + "Out/main.asm").c_str(), context);
+  EXPECT_STREQ(object.GetSafeString(), (p + "Out/main.obj").c_str());
+  context.objects = {p + "Out/main.asm", p + "Out/wit.o"};
+  context.libraries = {"/lib/objects/qz.lib", "/lib/objects/clib.lib"};
+  EXPECT_EQ(ArmBuild_Link((p + "Out/Plant.out").c_str(), (p + "Lst/Plant.map").c_str(), context), 1);
+  EXPECT_EQ(ArmBuild_MakeHex((p + "Out/Plant.hex").c_str(), (p + "Out/Plant.out").c_str(), context), 1);
+  const std::vector<std::string> expected = {
+      "cc1|-E|-lang-asm|-mfpu=vfp|-mfloat-abi=soft|-quiet|-nostdinc|-mcpu=cortex-m3|-mthumb|-mlittle-endian|"
+      "-D__ARCH_ARM_CORTEXM3_v7m__=1|" +
+          p + "Out/Pumps.asm|-o|" + p + "Out/Pumps.tmp",
+      "as|-mcpu=cortex-m3|-mthumb|-mlittle-endian|-mfpu=vfp|-mfloat-abi=soft|" + p + "Out/Pumps.tmp|-adhlns=" + p +
+          "Out/Pumps.lst|-o|" + p + "Out/Pumps.obj",
+      "as|-mcpu=arm7tdmi|" + p + "Out/main.asm|-adhlns=" + p + "Out/main.lst|-o|" + p + "Out/main.obj",
+      "ld|--strip-all|-X|-nostdlib|-e__reset|--omagic|-EL|--gc-sections|--start-group|--gc-sections|" + p +
+          "Out/main.obj|" + p +
+          "Out/wit.obj|--gc-sections|-L/lib/objects|--gc-sections|/lib/objects/qz.lib|"
+          "/lib/objects/clib.lib|--end-group|--output=" +
+          p + "Out/Plant.out|-Map=" + p + "Lst/Plant.map|--cref|-T" + p + "link.cmd",
+      "objcopy|-O|ihex|" + p + "Out/Plant.out|" + p + "Out/Plant.hex",
+  };
+  EXPECT_EQ(Runs(), expected);
+  EXPECT_EQ(CompilerGetErrorCount(), 0);
+  EXPECT_STREQ(context.config.linkScriptPath.GetSafeString(), (p + "link.cmd").c_str());
+}
+
+TEST_F(ToolchainRunsTest, PrintedLinesFailedAndHungToolsAreErrors) {
+  Tool("as", "echo 'Warning: something to say'");
+  ArmBuild_Assemble(nullptr, (project.path() + "a.asm").c_str(), context);
+  EXPECT_EQ(CompilerGetErrorCount(), 1) << "one printed line, exit code 0";
+  const CompilerMessageItem* first = CompilerMessageGetFirst();
+  while (first != nullptr && first->kind != 'E') {
+    CompilerMessageRemove();
+    first = CompilerMessageGetFirst();
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->code, kToolLineError);
+  EXPECT_STREQ(first->tag, "GNU");
+
+  CompilerMessageClear();
+  Tool("as", "exit 3");
+  ArmBuild_Assemble(nullptr, (project.path() + "a.asm").c_str(), context);
+  EXPECT_EQ(CompilerGetErrorCount(), 1) << "the common error 7999";
+  Tool("ld", "exit 1");
+  EXPECT_EQ(ArmBuild_Link("x.out", "x.map", context), 0);
+
+  CompilerMessageClear();
+  Tool("objcopy", "sleep 30");
+  context.config.toolWaitMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ArmBuild_MakeHex("x.hex", "x.out", context), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(CompilerGetErrorCount(), 1) << "a tool stopped at the end of its wait";
+}
+
+TEST(LinkScriptTest, ByteForByte) {
+  const std::string text = LinkScriptText(0x50000, 0x6FFFF, 0x10007200, 0x10007FFF);
+  EXPECT_EQ(text, qztest::ReadWholeFile(E2E_PROGRAMS "/link.cmd"));
+  EXPECT_NE(text.find("\tROM (rx) : ORIGIN = 0x00050000,    LENGTH = 0x00020000\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\tRAM (rw) : ORIGIN = 0x10007200,    LENGTH = 0x00000E00\r\n"), std::string::npos);
+  EXPECT_NE(text.find("__SRAM_segment_end__   = __SRAM_segment_start__ + 0x00000E00;\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 3), "}\r\n");
+}
+
+TEST(SheetLabelTest, OnlyLettersDigitsAndUnderscores) {
+  struct Case {
+    const char* name;
+    const char* label;
+  };
+  for (const Case& c : {Case{"Motor 1-A", "Motor_1_A"}, Case{"Conveyor%2", "Conveyor_2"}, Case{"Pump_3", "Pump_3"},
+                        Case{"K\xC3\xA4se", "K__se"}, Case{"", ""}}) {
+    kQC_String label;
+    ArmBuild_MakeLabel(label, c.name);
+    EXPECT_STREQ(label.GetSafeString(), c.label) << c.name;
+  }
+}
+
+TEST(MemoryAreasTest, SegmentsOfTheTargetDescription) {
+  RaiseErrorHandler previous = SetRaiseErrorHandler([](const RaiseErrorReport&) {});
+  MemorySegmentList& segments = GetIDEConfiguration().targetInfo.GetMemoryMapping();
+  segments.RemoveAllItems();
+  MemoryAreas areas;
+  EXPECT_EQ(ArmBuild_GetMemoryAreas(areas), 0);
+  EXPECT_EQ(areas.codeSize, 0u);
+  for (const MemorySegment& s : {MemorySegment{'C', 0x50000, 0x6FFFF}, MemorySegment{'D', 0x10007200, 0x10007FFF}}) {
+    MemorySegment copy = s;
+    segments.AddItem(&copy, 1);
+  }
+  EXPECT_EQ(ArmBuild_GetMemoryAreas(areas), 1);
+  EXPECT_EQ(areas.codeSize, 0x20000u);
+  EXPECT_EQ(areas.dataSize, 0xE00u);
+  segments.RemoveAllItems();
+  SetRaiseErrorHandler(previous);
+}
+
+}  // namespace

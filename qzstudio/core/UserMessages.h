@@ -1,0 +1,49 @@
+// The IDE's own window messages, each named once: what controls, panes, dialogs,
+// documents and worker threads post to their owners and to the main frame.
+#pragma once
+
+#include <cstdint>
+
+// Tree control: a drag begins, an item is dropped, the selection changes.
+inline constexpr uint32_t USERMSG_TREE_BEGINDRAG = 1074;
+inline constexpr uint32_t USERMSG_TREE_DROP = 1075;
+inline constexpr uint32_t USERMSG_TREE_SELCHANGED = 1078;
+// Multi-purpose button clicked.
+inline constexpr uint32_t USERMSG_MPB_CLICKED = 1104;
+// Spin control and filtered edit notifications.
+inline constexpr uint32_t USERMSG_SPIN_CHANGED = 1124;
+inline constexpr uint32_t USERMSG_EDIT_CHANGED = 1125;
+inline constexpr uint32_t USERMSG_EDIT_ENTER = 1126;
+inline constexpr uint32_t USERMSG_EDIT_KILLFOCUS = 1127;
+inline constexpr uint32_t USERMSG_INPUT_CHANGED = 1128;
+// Notifications of dialogs and sheets to their owner: wParam the window (its
+// QWidget address), lParam the dialog's template id or the sheet's notify value.
+inline constexpr uint32_t USERMSG_PAGE_APPLIED = 1194;
+inline constexpr uint32_t USERMSG_PAGE_APPLY_NOW = 1195;
+// Combo box and output window notifications; an output line double-clicked.
+inline constexpr uint32_t USERMSG_CONTROL_NOTIFY = 1294;
+inline constexpr uint32_t USERMSG_OUTPUT_DBLCLK = 1295;
+// Message pane: go to a message's source (opening it, or only if it is open).
+inline constexpr uint32_t USERMSG_GOTO_SOURCE = 1430;
+inline constexpr uint32_t USERMSG_GOTO_SOURCE_IF_OPEN = 1432;
+// A document became the active one; the debug document changes.
+inline constexpr uint32_t USERMSG_DOCUMENT_ACTIVATED = 1440;
+inline constexpr uint32_t USERMSG_CHANGE_DEBUG_DOCUMENT = 1443;
+// List control notifications.
+inline constexpr uint32_t USERMSG_LIST_SELECT = 1524;
+inline constexpr uint32_t USERMSG_LIST_RCLICK = 1525;
+inline constexpr uint32_t USERMSG_LIST_DBLCLK = 1527;
+inline constexpr uint32_t USERMSG_LIST_RCLICK_EMPTY = 1528;
+// The thread-complete message every IDE worker posts to the main frame at its end
+// (wParam the result, lParam the process code).
+inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
+// Posted to the debug diagram's view after a successful animation read.
+inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
+// The main frame's start-up has completed.
+inline constexpr uint32_t USERMSG_IDE_INIT_COMPLETE = 0x595;
+// The compiling dialog is to close.
+inline constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
+// A balloon tip's time ran out.
+inline constexpr uint32_t USERMSG_BALLOON_EXPIRED = 5026;
+// A scroll pane lays its contents out again.
+inline constexpr uint32_t USERMSG_SCROLLPANE_RELAYOUT = 12024;

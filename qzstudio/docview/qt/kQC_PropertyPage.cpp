@@ -1,0 +1,15 @@
+#include "qzstudio/docview/qt/kQC_PropertyPage.h"
+
+kQC_PropertyPage::kQC_PropertyPage(int templateId, QWidget* parent)
+    : QWidget(parent), DialogControls(this), templateId_(templateId) {}
+
+void kQC_PropertyPage::AttachToSheet(kQC_PropertySheet* sheet, int index, int tag) {
+  sheet_ = sheet;
+  index_ = index;
+  tag_ = tag;
+}
+
+void kQC_PropertyPage::showEvent(QShowEvent* event) {
+  EnsureInitialised();
+  QWidget::showEvent(event);
+}

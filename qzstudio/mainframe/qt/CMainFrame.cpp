@@ -1,0 +1,709 @@
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <algorithm>
+
+#include "commons/streams/DiagnosticLog.h"
+#include "platform/Format.h"
+#include "platform/TextCodec.h"
+#include "platform/qt/QtUiThread.h"
+#include "qzstudio/core/ColorScheme.h"
+#include "qzstudio/core/CompilerMessages.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/core/UiTexts.h"
+#include "qzstudio/dockingpanes/DockingPane.h"
+#include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/ToolbarTable.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/splashscreen/BitmapResources.h"
+#include "qzstudio/splashscreen/CSplashScreenEx.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
+#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
+#include "symengine/libraryv200/LibraryV200.h"
+
+namespace {
+
+constexpr uint16_t kDispatcherQueueSlots = 100;
+constexpr int kFrameSplashMs = 3000;
+constexpr int kScreenshotDelayMs = 300;
+constexpr const char* kLookValueName = "ApplicationLook";
+constexpr uint16_t kSubscriberLiveControl = 1000;
+constexpr int32_t kAlignTop = 0x2000;
+
+// Set once the initialisation-complete message has been posted in this run.
+bool initCompletePosted = false;
+
+struct PaneToggle {
+  uint16_t command;
+  int pane;
+};
+constexpr PaneToggle kPaneToggles[] = {
+    {kCmdViewLibraryBar, kLibraryPaneId}, {kCmdViewPerformanceMonitor, kPerformancePaneId},
+    {kCmdViewWatches, kWatchPaneId},      {kCmdViewWorkspace, kWorkSpacePaneId},
+    {kCmdViewOutput, kOutputPaneId},
+};
+
+QString Text(const char* cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
+
+// The command's image from the icon theme (looked up in the system's icon folders,
+// which not every platform plugin names), rendered at the toolbar's image size and
+// kept as a pixmap, so that the application's own theme and search paths (which
+// message boxes and dialogs draw from) stay as they were; null for a command
+// without one.
+QIcon ThemeImage(uint16_t id) {
+  const char* name = CommandImageName(id);
+  if (name == nullptr) return {};
+  const QString previousTheme = QIcon::themeName();
+  const QStringList previousPaths = QIcon::themeSearchPaths();
+  QIcon::setThemeSearchPaths(previousPaths + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                                       QStandardPaths::LocateDirectory));
+  QIcon::setThemeName(kCommandImageTheme);
+  const QPixmap pixmap = QIcon::fromTheme(name).pixmap(kToolbarImageSize, kToolbarImageSize);
+  QIcon::setThemeName(previousTheme);
+  QIcon::setThemeSearchPaths(previousPaths);
+  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+// A 24 x 24 button image where the theme has none: a rounded tile in the toolbar's
+// colour with the first letters of the command's short name.
+QIcon ButtonIcon(uint16_t id, QColor colour) {
+  const FrameCommand* command = FindFrameCommand(id);
+  QString name = command != nullptr ? Text(command->text).remove('&') : QString::number(id);
+  QString letters;
+  for (const QString& word : name.split(' ', Qt::SkipEmptyParts)) letters += word.front().toUpper();
+  if (letters.size() < 2) letters = name.left(2);
+  QImage image(kToolbarImageSize, kToolbarImageSize, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(colour);
+  painter.setPen(colour.darker(140));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(9);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, letters.left(3));
+  return QIcon(QPixmap::fromImage(image));
+}
+
+QColor ToolbarColour(int id) {
+  switch (id) {
+    case kToolbarCompile: return QColor(0, 120, 60);
+    case kToolbarDiagramTools: return QColor(40, 80, 170);
+    case kToolbarLibrary: return QColor(150, 90, 0);
+    default: return QColor(90, 90, 110);
+  }
+}
+
+}  // namespace
+
+const CMainFrame::DestroyStep CMainFrame::kDestroySteps[] = {
+    {"DisableDispatcherClient", &CMainFrame::DisableDispatcherClient},
+    {"StopLiveControlThread", &CMainFrame::StopLiveControlThread},
+    {"TerminateRunningThreads", &CMainFrame::TerminateRunningThreads},
+    {"KillFrameTimer", &CMainFrame::KillFrameTimer},
+    {"ShutdownDispatcher", &CMainFrame::ShutdownDispatcher},
+    {"ReleaseGlobalObjects", &CMainFrame::ReleaseGlobalObjects},
+};
+
+CMainFrame::CMainFrame()
+    : sink_(this),
+      dockingLayout_(
+          [this](uint8_t set, int32_t id, DockingPaneState& out) { return CaptureToolbarState(set, out, id); }),
+      configurationFile_(GetIDEConfiguration(), dockingLayout_, [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); }),
+      look_(kDefaultLook) {
+  setObjectName("MainFrame");
+  SetMainFrame(this);
+  GetWorkspaceState().InitFontDescriptors();
+  GetWorkspaceState().CreateFonts();
+  IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
+  for (int n = 0; n < 32; ++n) options.display.colours[n] = DisplayColour{1, options.defaultColours[n]};
+  ApplyColorScheme(GetColorTable(), 1);
+  GetPLCStatus().runState = PLCStatus::kStopped;
+  GetPLCStatus().connectState = 0;
+  GetWorkspaceState().SetTargetName("Kestrel");
+  timer_.setInterval(kFrameTimerMs);
+  connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(); });
+}
+
+CMainFrame::~CMainFrame() {
+  OnDestroy();
+  if (GetMainFrame() == this) SetMainFrame(nullptr);
+  GetWorkspaceState().DeleteFonts();
+}
+
+int CMainFrame::OnCreate(const RootFileFolders& folders) {
+  folders_ = folders;
+  ResetCompilingDialogState();
+  mdiClient_ = new MDIClientWindow(this, [this] { PostInitComplete(); });
+  setCentralWidget(mdiClient_);
+  BuildMenu();
+  instance_.Mark();
+  OnApplicationLook(look_);
+  CreateToolBars();
+  CreateStatusBar();
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+  setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+  if (CreateDockingWindows() == 0) {
+    TraceWrite('B', "Failed to create docking windows\n");
+    return -1;
+  }
+  SetOutputWnd(output_);
+  SetUiLanguage(kUiLanguageEnglish);
+  mdiClient_->LoadBackgroundBitmap();
+  timer_.start();
+  setWindowTitle("qzstudio");
+  LoadXmlConfiguration();
+  LoadTargetInformation();
+  const std::string libraries =
+      RootFile::NormalizeFolder(GetIDEConfiguration().directories.slifiles.GetSafeString()) + "*.slx";
+  if (LoadSymbolLibraries(libraries) == 0)
+    LogMessage(platform::Format("Error loading libraries <%s>\n", libraries.c_str()).c_str(), __FILE__, __LINE__);
+  ApplyEnvironmentColors();
+  OutputPrintf("RootFile = %s\n", folders_.rootFile.c_str());
+  OutputPrintf("AppDir = %s\n", folders_.program.c_str());
+  OutputPrintf("DatDir = %s\n", folders_.data.c_str());
+  LogMessage("Start", __FILE__, __LINE__);
+  InitSheetFrameMap();
+  GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &sink_, kDispatcherQueueSlots);
+  ResetPaneLayout();
+  TraceWrite('B', "Mainframe creation complete...\n");
+  TraceWrite('B', "Software informations:\n");
+  TraceFormat('B', "   [%04d.%02d.%02d - %02d:%02d:%02d - Build number %d]\n", 2018, 1, 2, 12, 57, 49, 6458);
+  ShowStartupSplash();
+  UpdateCommandStates();
+  UpdateStatusPanes();
+  return 0;
+}
+
+// ------------------------------------------------------------------ messages
+
+void CMainFrame::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) { sink_.Post(message, wParam, lParam); }
+
+intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  intptr_t result = 0;
+  platform::RunOnUiThread([&] { result = HandleMessage(message, wParam, lParam); });
+  return result;
+}
+
+intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
+  switch (message) {
+    case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
+    case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
+    case kCmdMoveItem: {
+      const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
+      return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
+    }
+    default: return 0;
+  }
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() != platform::PostedMessageEvent::EventType()) return QMainWindow::event(event);
+  const platform::PostedMessage& m = static_cast<platform::PostedMessageEvent*>(event)->message();
+  HandleMessage(m.message, m.wParam, m.lParam);
+  return true;
+}
+
+void CMainFrame::PostInitComplete() {
+  if (initCompletePosted) return;
+  initCompletePosted = true;
+  TraceWrite('B', "Posting: USERMSG_IDE_INIT_COMPLETE\n");
+  Post(USERMSG_IDE_INIT_COMPLETE, 0, 0);
+}
+
+int CMainFrame::OnIDEInitComplete() {
+  ActivatePaneTab();
+  TraceWrite('B', "OnIDEInitComplete\n");
+  if (!screenshotPath_.isEmpty()) QTimer::singleShot(kScreenshotDelayMs, this, [this] { SaveScreenshot(); });
+  return 0;
+}
+
+void CMainFrame::SaveScreenshot() {
+  screenshotSaved_ = grab().save(screenshotPath_, "PNG");
+  close();
+}
+
+void CMainFrame::OnTimer() {
+  statusTexts_.TickStatusText();
+  if (output_ != nullptr) output_->PumpMessages();
+  TickDocuments();
+  UpdateStatusPanes();
+  UpdateCommandStates();
+}
+
+// ------------------------------------------------------------------ commands
+
+QAction* CMainFrame::MakeAction(uint16_t id) {
+  if (QAction* existing = FindAction(id)) return existing;
+  const FrameCommand* command = FindFrameCommand(id);
+  auto* action = new QAction(command != nullptr ? Text(command->text) : QString::number(id), this);
+  action->setData(id);
+  action->setIcon(ThemeImage(id));
+  if (command != nullptr && *command->accelerator != '\0') action->setShortcut(QKeySequence(command->accelerator));
+  char tooltip[200];
+  action->setToolTip(Text(ToolbarTooltipText(id, tooltip)));
+  if (const char* prompt = GetCommandString(id)) action->setStatusTip(Text(prompt).section('\n', 0, 0));
+  connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+  actions_[id] = action;
+  return action;
+}
+
+QAction* CMainFrame::FindAction(uint16_t id) const {
+  const auto found = actions_.find(id);
+  return found != actions_.end() ? found->second : nullptr;
+}
+
+void CMainFrame::BuildMenu() {
+  AddCommandHandlers();
+  std::vector<QMenu*> open;
+  lookGroup_ = new QActionGroup(this);
+  lookGroup_->setExclusive(true);
+  for (const MenuRow& row : MainMenuRows()) {
+    switch (row.kind) {
+      case MenuRowKind::kPopup:
+        open.push_back(open.empty() ? menuBar()->addMenu(Text(row.text)) : open.back()->addMenu(Text(row.text)));
+        break;
+      case MenuRowKind::kEndPopup: open.pop_back(); break;
+      case MenuRowKind::kSeparator: open.back()->addSeparator(); break;
+      case MenuRowKind::kItem: open.back()->addAction(MakeAction(row.id)); break;
+    }
+  }
+  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) {
+    FindAction(id)->setCheckable(true);
+    lookGroup_->addAction(FindAction(id));
+  }
+  for (const PaneToggle& toggle : kPaneToggles) FindAction(toggle.command)->setCheckable(true);
+  for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) FindAction(toolbar.toggleCommand)->setCheckable(true);
+  FindAction(kCmdViewStatusBar)->setCheckable(true);
+}
+
+void CMainFrame::AddCommandHandlers() {
+  for (const PaneToggle& toggle : kPaneToggles) handlers_[toggle.command] = [this, toggle] { TogglePane(toggle.pane); };
+  for (const ToolbarDefinition& toolbar : ToolbarDefinitions())
+    handlers_[toolbar.toggleCommand] = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
+  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id] = [this, id] { OnApplicationLook(id); };
+  handlers_[kCmdViewStatusBar] = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
+  handlers_[kCmdCascade] = [this] { mdiClient_->cascadeSubWindows(); };
+  handlers_[kCmdTile] = [this] { mdiClient_->tileSubWindows(); };
+  handlers_[kCmdExit] = [this] { close(); };
+  handlers_[kCmdResetPaneLayout] = [this] { ResetPaneLayout(); };
+  handlers_[kCmdCaptureEditToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
+  handlers_[kCmdCaptureRunToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+}
+
+int CMainFrame::ExecuteCommand(uint16_t id) {
+  const auto found = handlers_.find(id);
+  if (found == handlers_.end()) return 0;
+  found->second();
+  UpdateCommandStates();
+  return 1;
+}
+
+void CMainFrame::UpdateCommandStates() {
+  for (const auto& [id, action] : actions_) action->setEnabled(handlers_.count(id) != 0);
+  for (const PaneToggle& toggle : kPaneToggles) {
+    const QDockWidget* pane = FindPaneById(toggle.pane);
+    FindAction(toggle.command)->setChecked(pane != nullptr && !pane->isHidden());
+  }
+  for (const ToolbarDefinition& definition : ToolbarDefinitions()) {
+    const QZToolBar* toolbar = FindToolbar(definition.id);
+    FindAction(definition.toggleCommand)->setChecked(toolbar != nullptr && !toolbar->isHidden());
+  }
+  FindAction(kCmdViewStatusBar)->setChecked(statusBar_ != nullptr && !statusBar_->isHidden());
+  if (QAction* look = FindAction(look_)) look->setChecked(true);
+}
+
+void CMainFrame::OnApplicationLook(uint16_t id) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  look_ = id;
+  if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0)
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+  update();
+  QSettings settings;
+  settings.setValue(kLookValueName, static_cast<int>(id));
+  QApplication::restoreOverrideCursor();
+}
+
+// ------------------------------------------------------------------ toolbars
+
+int CMainFrame::CreateToolBar(int id) {
+  const ToolbarDefinition* definition = ::FindToolbar(id);
+  auto* toolbar = new QZToolBar(id, Text(definition->title), this);
+  toolbar->setObjectName(QString("Toolbar%1").arg(id));
+  toolbar->setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
+  toolbar->setAllowedAreas(Qt::TopToolBarArea);
+  toolbar->setFloatable(true);
+  toolbar->setMovable(true);
+  for (const uint16_t button : definition->buttons) {
+    if (button == 0) {
+      toolbar->addSeparator();
+      continue;
+    }
+    QAction* action = MakeAction(button);
+    if (action->icon().isNull()) action->setIcon(ButtonIcon(button, ToolbarColour(id)));
+    toolbar->addAction(action);
+  }
+  toolbars_[id] = toolbar;
+  return 1;
+}
+
+int CMainFrame::CreateToolBars() {
+  for (const ToolbarDefinition& definition : ToolbarDefinitions()) CreateToolBar(definition.id);
+  for (const int id : {kToolbarStandard, kToolbarDiagramTools, kToolbarCompile, kToolbarLibrary})
+    addToolBar(Qt::TopToolBarArea, toolbars_[id]);
+  return ArrangeToolBars();
+}
+
+// "Compile Toolbar" left of "FBD Diagram Tools" and "Standard & Edit" left of
+// "Library Short-cut": two rows.
+int CMainFrame::ArrangeToolBars() {
+  insertToolBar(toolbars_[kToolbarDiagramTools], toolbars_[kToolbarCompile]);
+  insertToolBar(toolbars_[kToolbarLibrary], toolbars_[kToolbarStandard]);
+  insertToolBarBreak(toolbars_[kToolbarStandard]);
+  return 1;
+}
+
+QZToolBar* CMainFrame::FindToolbar(int id) const {
+  const auto found = toolbars_.find(id);
+  return found != toolbars_.end() ? found->second : nullptr;
+}
+
+void CMainFrame::ToggleToolbar(uint16_t command) {
+  const ToolbarDefinition* definition = FindToolbarByToggle(command);
+  QZToolBar* toolbar = definition != nullptr ? FindToolbar(definition->id) : nullptr;
+  if (toolbar != nullptr) toolbar->setVisible(toolbar->isHidden());
+}
+
+// The docked toolbars of the top area, row by row from the top, each row from the left.
+std::vector<std::vector<QZToolBar*>> CMainFrame::TopToolbarRows() const {
+  std::map<int, std::vector<QZToolBar*>> byTop;
+  for (const auto& [id, bar] : toolbars_) {
+    if (!bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea) byTop[bar->geometry().top()].push_back(bar);
+  }
+  std::vector<std::vector<QZToolBar*>> rows;
+  for (auto& [top, row] : byTop) {
+    std::sort(row.begin(), row.end(),
+              [](const QZToolBar* a, const QZToolBar* b) { return a->geometry().left() < b->geometry().left(); });
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A docked toolbar: its row and position in the top area and its rectangle relative
+// to the area's top-left corner. A floating one: its window rectangle.
+int CMainFrame::CaptureToolbarState(uint8_t dockingSet, DockingPaneState& out, int32_t paneId) {
+  out.Clear();
+  QZToolBar* toolbar = FindToolbar(paneId);
+  if (toolbar == nullptr) return 0;
+  out.dockingSet = dockingSet;
+  out.id = paneId;
+  if (toolbar->isFloating()) {
+    const QRect r = toolbar->frameGeometry();
+    out.floating = 1;
+    out.floatingRect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return 1;
+  }
+  const std::vector<std::vector<QZToolBar*>> rows = TopToolbarRows();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const auto found = std::find(rows[row].begin(), rows[row].end(), toolbar);
+    if (found == rows[row].end()) continue;
+    const int areaTop = rows.front().front()->geometry().top();
+    const QRect r = toolbar->geometry();
+    out.row = static_cast<int32_t>(row);
+    out.column = static_cast<int32_t>(found - rows[row].begin());
+    out.dockedRect = {r.left(), r.top() - areaTop, r.right() + 1, r.bottom() + 1 - areaTop};
+    TraceFormat('B', "Toolbar %d is on row %d in position %d layout is %d\n", paneId, out.row, out.column,
+                int{kAlignTop});
+    return 1;
+  }
+  return 0;
+}
+
+void CMainFrame::CaptureToolbarLayout(uint8_t dockingSet) {
+  for (const int32_t id : {kToolbarLibrary, kToolbarStandard, kToolbarCompile, kToolbarDiagramTools})
+    dockingLayout_.CaptureState(dockingSet, id);
+  TraceDockRows();
+}
+
+int CMainFrame::TraceDockRows() const {
+  const std::vector<std::vector<QZToolBar*>> rows = TopToolbarRows();
+  TraceFormat('B', "Docking site consist of %d rows\n", static_cast<int>(rows.size()));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t position = 0; position < rows[row].size(); ++position) {
+      const QRect r = rows[row][position]->geometry();
+      TraceFormat('B', "   - Row %d pos %d toolbar-id %d (%d,%d,%d,%d) (IRow=%d)\n", static_cast<int>(row + 1),
+                  static_cast<int>(position + 1), rows[row][position]->GetId(), r.left(), r.top(), r.right() + 1,
+                  r.bottom() + 1, static_cast<int>(row));
+    }
+  }
+  return 1;
+}
+
+// ------------------------------------------------------------------ status bar
+
+int CMainFrame::CreateStatusBar() {
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName("StatusBar");
+  for (const ::StatusPane& pane : kStatusPanes) {
+    auto* label = new QLabel(Text(pane.initial), statusBar_);
+    label->setObjectName(QString("StatusPane%1").arg(pane.id));
+    if (pane.width == 0) {
+      statusBar_->addWidget(label, 1);
+    } else {
+      label->setFixedWidth(pane.width);
+      statusBar_->addPermanentWidget(label);
+    }
+    statusPanes_[pane.id] = label;
+  }
+  setStatusBar(statusBar_);
+  return 1;
+}
+
+QLabel* CMainFrame::StatusPane(int id) const {
+  const auto found = statusPanes_.find(id);
+  return found != statusPanes_.end() ? found->second : nullptr;
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  if (statusBar_ == nullptr) return;
+  const std::pair<int, std::string> texts[] = {
+      {kPaneActivity, statusTexts_.ActivityText()},
+      {kPaneConnection, StatusBarTexts::ConnectionText(GetIDEConfiguration().comm, GetPLCStatus())},
+      {kPaneTarget, GetWorkspaceState().GetTargetName().GetSafeString()},
+      {kPaneMode, "ADV"},
+      {kPaneCursor, statusTexts_.GetCursorText()},
+      {kPaneModified, StatusBarTexts::ModifiedFlagsText(GetModifiedFlags())},
+  };
+  for (const auto& [id, text] : texts) StatusPane(id)->setText(Text(text.c_str()));
+}
+
+int CMainFrame::ShowStatusMessage(const char* text) {
+  SetStatusText(text);
+  CompilerMessagePushInfo(text);
+  const std::string_view view = text != nullptr ? text : "";
+  if (view.empty() || view.back() != '\n') CompilerMessagePushInfo("\n");
+  return 1;
+}
+
+// ------------------------------------------------------------------ panes
+
+DockingPane* CMainFrame::CreatePane(int id, const char* caption) {
+  return AddPane(id, caption, new DockingPane(caption, this));
+}
+
+DockingPane* CMainFrame::AddPane(int id, const char* caption, DockingPane* pane) {
+  pane->setObjectName(caption);
+  pane->setProperty("controlId", id);
+  pane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                    QDockWidget::DockWidgetFloatable);
+  panes_[id] = pane;
+  return pane;
+}
+
+int CMainFrame::CreateDockingWindows() {
+  output_ = new COutputWnd(this);
+  output_->setProperty("controlId", kOutputPaneId);
+  output_->SetProcessSlots(processes_);
+  panes_[kOutputPaneId] = output_;
+  CreatePane(kLibraryPaneId, "Library");
+  AddPane(kWorkSpacePaneId, "WorkSpace", new WorkSpaceBarWnd(this));
+  CreatePane(kPerformancePaneId, "Performance Monitor");
+  CreatePane(kWatchPaneId, "Watches");
+  for (const int id :
+       {int{kOutputPaneId}, int{kLibraryPaneId}, int{kWorkSpacePaneId}, int{kPerformancePaneId}, int{kWatchPaneId}}) {
+    QDockWidget* pane = panes_[id];
+    pane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(Qt::BottomDockWidgetArea, pane);
+  }
+  return 1;
+}
+
+bool CMainFrame::OpenWorkspace(const std::string& path, std::string* why) {
+  switch (OpenWorkspaceFile(path.c_str(), why)) {
+    case kWorkspaceNotLoaded: return false;
+    case kWorkspaceProjectMissing: setWindowTitle("Quenby PLC Studio (ERROR IN LOADING PROJECT)"); return true;
+    case kWorkspaceOpened: break;
+  }
+  setWindowTitle(QString::fromStdString("Tarvex - " + path));
+  return true;
+}
+
+QDockWidget* CMainFrame::FindPaneById(int id) const {
+  const auto found = panes_.find(id);
+  return found != panes_.end() ? found->second : nullptr;
+}
+
+int CMainFrame::DockPaneToSide(QDockWidget* pane, char side) {
+  static constexpr struct {
+    char letter;
+    Qt::DockWidgetArea area;
+  } kSides[] = {{'B', Qt::BottomDockWidgetArea},
+                {'L', Qt::LeftDockWidgetArea},
+                {'R', Qt::RightDockWidgetArea},
+                {'T', Qt::TopDockWidgetArea}};
+  for (const auto& s : kSides) {
+    if (s.letter != side || pane == nullptr) continue;
+    const QList<QDockWidget*> group = tabifiedDockWidgets(pane);
+    addDockWidget(s.area, pane);
+    for (QDockWidget* member : group) tabifyDockWidget(pane, member);
+    pane->show();
+  }
+  return 1;
+}
+
+int CMainFrame::AttachPaneToTab(QDockWidget* pane, int targetId) {
+  QDockWidget* target = FindPaneById(targetId);
+  if (pane == nullptr || target == nullptr) return 0;
+  tabifyDockWidget(target, pane);
+  pane->show();
+  pane->raise();
+  return 1;
+}
+
+int CMainFrame::ResetPaneLayout() {
+  DockPaneToSide(FindPaneById(kOutputPaneId), 'B');
+  DockPaneToSide(FindPaneById(kPerformancePaneId), 'R');
+  AttachPaneToTab(FindPaneById(kLibraryPaneId), kPerformancePaneId);
+  DockPaneToSide(FindPaneById(kWorkSpacePaneId), 'L');
+  AttachPaneToTab(FindPaneById(kWatchPaneId), kWorkSpacePaneId);
+  return DockPaneToSide(FindPaneById(kOutputPaneId), 'B');
+}
+
+int CMainFrame::ActivatePaneTab() {
+  QDockWidget* workspace = FindPaneById(kWorkSpacePaneId);
+  if (workspace != nullptr && !tabifiedDockWidgets(workspace).isEmpty()) workspace->raise();
+  return 1;
+}
+
+void CMainFrame::TogglePane(int id) {
+  QDockWidget* pane = FindPaneById(id);
+  if (pane != nullptr) pane->setVisible(pane->isHidden());
+}
+
+void CMainFrame::ShowStartupSplash() {
+  auto* splash = new CSplashScreenEx();
+  splash->Create(
+      this, nullptr, kFrameSplashMs,
+      CSplashScreenEx::kFadeIn | CSplashScreenEx::kFadeOut | CSplashScreenEx::kShadow | CSplashScreenEx::kCenter);
+  splash->SetBitmap(kBitmapFrameSplash, std::nullopt);
+  splash->Show();
+}
+
+// ------------------------------------------------------------------ configuration
+
+int CMainFrame::LoadXmlConfiguration() {
+  const std::string path = GetIdeConfigurationFileName().GetSafeString();
+  return configurationFile_.Load(path, GetProgramFolder().GetSafeString(), GetDataFolder().GetSafeString());
+}
+
+int CMainFrame::SaveXmlConfiguration(int flag) {
+  const std::string path = GetIdeConfigurationFileName().GetSafeString();
+  return configurationFile_.Save(path, flag);
+}
+
+void CMainFrame::LoadTargetInformation() {
+  kQC_String folder;
+  GetDirectory(kDirAppData, folder, 1);
+  const std::string path = std::string(folder.GetSafeString()) + "targetinfo.xml";
+  unsigned short failure = 0;
+  if (GetIDEConfiguration().targetInfo.Load(&failure, path.c_str(), nullptr,
+                                            GetWorkspaceState().GetTargetName().GetSafeString()) == 0)
+    OutputPrintf("Error loading target informations using %s (Failure Point %d)\n", path.c_str(), failure);
+}
+
+// ------------------------------------------------------------------ closing
+
+int CMainFrame::LoadSymbolLibraries(const std::string& pattern) {
+  auto library = std::make_unique<LibraryV200>();
+  if (library->LoadV200(pattern.c_str()) != LibraryV200::kLoadOk) return 0;
+  library_ = std::move(library);
+  SetSymbolLibrary(library_.get());
+  return 1;
+}
+
+int CMainFrame::SaveAllAndCloseWorkspace() { return CloseWorkspace(false, true); }
+
+void CMainFrame::SaveAllWorkspace() { CloseWorkspace(true, false); }
+
+uint32_t CMainFrame::GetModifiedFlags() const { return WorkspaceModifiedFlags(); }
+
+int CMainFrame::SaveAllDocuments() {
+  CompilerMessagePushInfo("Saving all ...\n");
+  SaveAllWorkspace();
+  CompilerMessagePushInfo("Done\n");
+  return 1;
+}
+
+bool CMainFrame::HasPendingLiveControlRequests() {
+  if (GetDispatcher().IsEnabled(kSubscriberLiveControl) == 0) return false;
+  const DispatcherQueue* queue = GetDispatcher().GetQueue(kSubscriberLiveControl);
+  return queue != nullptr && queue->GetPendingCount() > 0;
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::FontChange && output_ != nullptr) output_->UpdateFonts();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (destroyed_ || PrepareClose() == 0) {
+    event->setAccepted(destroyed_);
+    return;
+  }
+  systemCommand_ = 1;
+  OnDestroy();
+  event->accept();
+}
+
+int CMainFrame::PrepareClose() {
+  if (SaveAllAndCloseWorkspace() == 0) return 0;
+  TerminateRunningThreads();
+  SaveXmlConfiguration(1);
+  return 1;
+}
+
+std::vector<const char*> CMainFrame::DestroyStepNames() {
+  std::vector<const char*> names;
+  for (const DestroyStep& step : kDestroySteps) names.push_back(step.name);
+  return names;
+}
+
+void CMainFrame::OnDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  for (const DestroyStep& step : kDestroySteps) (this->*step.run)();
+}
+
+void CMainFrame::DisableDispatcherClient() { GetDispatcher().Disable(SUBSCRIBER_MAINFRAME); }
+
+void CMainFrame::KillFrameTimer() { timer_.stop(); }
+
+void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
+
+void CMainFrame::ReleaseGlobalObjects() {
+  ShutdownDispatcher();
+  if (GetSymbolLibrary() == library_.get()) SetSymbolLibrary(nullptr);
+  GetWorkspaceManager().Shutdown();
+  GetProjectVariables().RemoveAllItems();
+  if (mdiClient_ != nullptr) mdiClient_->DeleteBackgroundBitmap();
+}

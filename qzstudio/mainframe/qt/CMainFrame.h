@@ -1,0 +1,206 @@
+// The one top-level window of the IDE: a tabbed document area with its painted
+// background, the five docking panes (Output, Library, WorkSpace, Performance
+// Monitor, Watch), four toolbars in the top area, the status bar and menu 128.
+// After its window exists it loads config.xml and the board description, joins the
+// dispatcher and lays the panes out; closing it saves config.xml and takes the
+// frame down in a fixed order. Other modules reach it through MainFrameLink.h.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "commons/os/kqprcs.h"
+#include "platform/qt/QtMessageSink.h"
+#include "qzstudio/core/DockingLayout.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/UserMessages.h"
+#include "qzstudio/mainframe/ConfigurationFile.h"
+#include "qzstudio/mainframe/RootFile.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/qt/SingleInstance.h"
+
+class COutputWnd;
+class DockingPane;
+class LibraryV200;
+class MDIClientWindow;
+class QAction;
+class QActionGroup;
+class QDockWidget;
+class QLabel;
+class QZToolBar;
+
+inline constexpr uint16_t SUBSCRIBER_MAINFRAME = 1230;
+inline constexpr int kFrameTimerId = 32921;
+inline constexpr int kFrameTimerMs = 100;
+
+// Control ids of the docking panes.
+enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
+
+class CMainFrame : public QMainWindow, public MessageWindow {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Creates the window's contents and runs the start-up; 0, or -1 when the docking
+  // panes could not be created.
+  int OnCreate(const RootFileFolders& folders);
+
+  // MessageWindow.
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+  // Runs a command as a menu choice would: 1 when the frame has a handler, else 0.
+  int ExecuteCommand(uint16_t id);
+  // The command's action (shared by its menu item and toolbar button), or null.
+  QAction* FindAction(uint16_t id) const;
+
+  // Status bar.
+  void SetStatusText(const char* text) { statusTexts_.SetStatusText(text); }
+  void SetCursorText(int32_t x, int32_t y, const char* name) { statusTexts_.SetCursorText(x, y, name); }
+  int ShowStatusMessage(const char* text);
+  QLabel* StatusPane(int id) const;
+
+  // Panes and toolbars.
+  QDockWidget* FindPaneById(int id) const;
+  QZToolBar* FindToolbar(int id) const;
+  COutputWnd* GetOutputPane() const { return output_; }
+  MDIClientWindow* GetMDIClient() const { return mdiClient_; }
+  int DockPaneToSide(QDockWidget* pane, char side);
+  int AttachPaneToTab(QDockWidget* pane, int targetId);
+  int ResetPaneLayout();
+  int ActivatePaneTab();
+  int CaptureToolbarState(uint8_t dockingSet, DockingPaneState& out, int32_t paneId);
+  void CaptureToolbarLayout(uint8_t dockingSet);
+  // Writes the top toolbar rows to the trace channel; 1.
+  int TraceDockRows() const;
+  DockingLayout& GetDockingLayout() { return dockingLayout_; }
+
+  // Configuration.
+  int LoadXmlConfiguration();
+  int SaveXmlConfiguration(int flag);
+
+  // Looks.
+  void OnApplicationLook(uint16_t id);
+  uint16_t GetApplicationLook() const { return look_; }
+
+  // "Saving all ...", the workspace's unconditional save-all, "Done" (as compiler
+  // messages, so they reach the build tab at the next tick); 1.
+  int SaveAllDocuments();
+  // True when the live-control thread's subscriber is enabled and has messages waiting.
+  static bool HasPendingLiveControlRequests();
+
+  // Closing: the save prompts, the worker threads and the full configuration save;
+  // 1 to go on.
+  int PrepareClose();
+  int GetSystemCommandFlag() const { return systemCommand_; }
+  // The steps of the window's destruction, by name, in their order.
+  static std::vector<const char*> DestroyStepNames();
+
+  // Saves a picture of the window to `path` once the initialisation is complete,
+  // then closes the window; the result is in ScreenshotSaved.
+  void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
+  // Loads a workspace file into the WorkSpace pane and names it in the title
+  // ("Tarvex - <path>"); false for a file that is not a workspace or does not load.
+  // Opens a workspace file; false, with the reason in `why` when given, when it does not load.
+  bool OpenWorkspace(const std::string& path, std::string* why = nullptr);
+  bool ScreenshotSaved() const { return screenshotSaved_; }
+  bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
+
+  // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
+  void PostInitComplete();
+  int OnIDEInitComplete();
+  // One tick of the frame timer.
+  void OnTimer();
+  void UpdateCommandStates();
+  void UpdateStatusPanes();
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // The system's font settings changed: the Output pane takes its fonts again.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct DestroyStep {
+    const char* name;
+    void (CMainFrame::*run)();
+  };
+  static const DestroyStep kDestroySteps[];
+
+  intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
+  void BuildMenu();
+  void AddCommandHandlers();
+  QAction* MakeAction(uint16_t id);
+  int CreateToolBars();
+  int CreateToolBar(int id);
+  int ArrangeToolBars();
+  int CreateStatusBar();
+  int CreateDockingWindows();
+  DockingPane* CreatePane(int id, const char* caption);
+  DockingPane* AddPane(int id, const char* caption, DockingPane* pane);
+  void TogglePane(int id);
+  void ToggleToolbar(uint16_t command);
+  void ShowStartupSplash();
+  void SaveScreenshot();
+  void LoadTargetInformation();
+  void OnDestroy();
+
+  // Loads every library file of the pattern as the IDE's symbol library; 1, or 0
+  // (no library) when one does not load.
+  int LoadSymbolLibraries(const std::string& pattern);
+  // The workspace commands' save-all: asking, then closing every document and the
+  // workspace (closing the frame); without asking, closing nothing (Save All).
+  int SaveAllAndCloseWorkspace();
+  void SaveAllWorkspace();
+  // Bit 0 the workspace, bit 1 an open document is modified.
+  uint32_t GetModifiedFlags() const;
+
+  // Steps whose work other modules of the IDE add.
+  void ResetCompilingDialogState() {}
+  void ApplyEnvironmentColors() {}
+  void InitSheetFrameMap() {}
+  void TickDocuments() {}
+  void OnDispatcherNotify() {}
+
+  // Destruction steps.
+  void DisableDispatcherClient();
+  void StopLiveControlThread() {}
+  void TerminateRunningThreads() {}
+  void KillFrameTimer();
+  void ShutdownDispatcher();
+  void ReleaseGlobalObjects();
+
+  platform::QtMessageSink sink_;
+  SingleInstance instance_;
+  COutputWnd* output_ = nullptr;
+  std::map<int, QZToolBar*> toolbars_;
+  QStatusBar* statusBar_ = nullptr;
+  std::map<int, QLabel*> statusPanes_;
+  std::map<int, QDockWidget*> panes_;
+  MDIClientWindow* mdiClient_ = nullptr;
+  StatusBarTexts statusTexts_;
+  std::array<kQC_Process, 5> processes_;
+  void* activeDocument_ = nullptr;
+  DockingLayout dockingLayout_;
+  ConfigurationFile configurationFile_;
+  int newDocumentCounter_ = 0;
+  QTimer timer_;
+  void* debugDocument_ = nullptr;
+  int systemCommand_ = 0;
+  uint16_t look_;
+  std::map<uint16_t, QAction*> actions_;
+  std::map<uint16_t, std::function<void()>> handlers_;
+  QActionGroup* lookGroup_ = nullptr;
+  RootFileFolders folders_;
+  std::unique_ptr<LibraryV200> library_;
+  QString screenshotPath_;
+  bool screenshotSaved_ = false;
+  bool destroyed_ = false;
+};

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabBar>
+#include <pugixml.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commons/xml/IdeGlobals.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/CompilerMessages.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/mainframe/ToolbarTable.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/messageview/COutputWnd.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+constexpr const char* kDefaultConfig = QZ_DEFAULT_CONFIG;
+
+template <class Done>
+bool PumpUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+// Between the frame and its Output pane: keeps the trace lines the pane drops.
+class TraceRecorder : public OutputReceiver {
+ public:
+  explicit TraceRecorder(OutputReceiver* pane) : pane_(pane) {}
+  void AddMessage(char kind, const char* text) override { pane_->AddMessage(kind, text); }
+  void AddTraceLine(char, const char* text) override { traces.push_back(text); }
+  int Count(const std::string& line) const { return static_cast<int>(std::count(traces.begin(), traces.end(), line)); }
+  std::vector<std::string> traces;
+
+ private:
+  OutputReceiver* pane_;
+};
+
+class CMainFrameTest : public ::testing::Test {
+ protected:
+  CMainFrameTest() {
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
+    QCoreApplication::setOrganizationName("Veltrona Research");
+    QCoreApplication::setApplicationName("qzstudio");
+    qztest::WriteWholeFile(folder_.path() + "config.xml", qztest::ReadWholeFile(kDefaultConfig));
+    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
+    previous_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          shown_.push_back(text);
+          return int{platform::kAnswerOk};
+        });
+    frame_ = new CMainFrame();
+    EXPECT_EQ(frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), folder_.path()}), 0);
+    trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
+    SetOutputWnd(trace_.get());
+    frame_->resize(1000, 760);
+    frame_->show();
+    EXPECT_TRUE(PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; }));
+  }
+  ~CMainFrameTest() override {
+    delete frame_;
+    platform::SetMessageHandler(previous_);
+  }
+
+  QString PaneText(int id) const { return frame_->StatusPane(id)->text(); }
+  std::vector<std::string> BuildLines() const {
+    std::vector<std::string> lines;
+    kQC_OutputWindow& build = frame_->GetOutputPane()->BuildWindow();
+    for (int i = 0; i < build.Model().GetLineCount(); ++i) lines.push_back(build.GetLine(i)->text);
+    return lines;
+  }
+  // The tab text in front of the tab bar that holds `tab`.
+  QString FrontTabOf(const QString& tab) const {
+    for (const QTabBar* bar : frame_->findChildren<QTabBar*>()) {
+      for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == tab) return bar->tabText(bar->currentIndex());
+      }
+    }
+    return {};
+  }
+
+  qztest::TempFolder folder_;
+  std::vector<std::string> shown_;
+  platform::MessageHandler previous_;
+  CMainFrame* frame_ = nullptr;
+  std::unique_ptr<TraceRecorder> trace_;
+};
+
+TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
+  const auto area = [this](int id) { return frame_->dockWidgetArea(frame_->FindPaneById(id)); };
+  EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
+  EXPECT_EQ(area(kPerformancePaneId), Qt::RightDockWidgetArea);
+  EXPECT_EQ(area(kLibraryPaneId), Qt::RightDockWidgetArea);
+  EXPECT_EQ(area(kWorkSpacePaneId), Qt::LeftDockWidgetArea);
+  EXPECT_EQ(area(kWatchPaneId), Qt::LeftDockWidgetArea);
+  EXPECT_EQ(frame_->tabifiedDockWidgets(frame_->FindPaneById(kWorkSpacePaneId)),
+            QList<QDockWidget*>{frame_->FindPaneById(kWatchPaneId)});
+  EXPECT_EQ(frame_->tabifiedDockWidgets(frame_->FindPaneById(kLibraryPaneId)),
+            QList<QDockWidget*>{frame_->FindPaneById(kPerformancePaneId)});
+  EXPECT_EQ(FrontTabOf("Workspace"), "Workspace");  // the WorkSpace pane's caption
+  EXPECT_EQ(FrontTabOf("Library"), "Library");
+  EXPECT_EQ(frame_->FindPaneById(12345), nullptr);
+  EXPECT_EQ(frame_->DockPaneToSide(frame_->FindPaneById(kOutputPaneId), 'X'), 1);
+  EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
+}
+
+TEST_F(CMainFrameTest, InitialisationCompleteIsPostedOnceOverRepaintsAndResizes) {
+  for (int i = 0; i < 5; ++i) {
+    frame_->resize(900 + 20 * i, 700);
+    frame_->GetMDIClient()->viewport()->repaint();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(trace_->Count("Posting: USERMSG_IDE_INIT_COMPLETE\n"), 1);
+  EXPECT_EQ(trace_->Count("OnIDEInitComplete\n"), 1);
+}
+
+TEST_F(CMainFrameTest, TheBackgroundFillsAndTiles) {
+  const QImage image = frame_->GetMDIClient()->viewport()->grab().toImage();
+  ASSERT_GT(image.width(), 100);
+  EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, MDIClientWindow::kBorderColour & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(14, 14) & 0xFFFFFF, MDIClientWindow::kFieldColour & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(48, 48) & 0xFFFFFF, 0x182858u);  // the tile's diamond
+  EXPECT_EQ(image.pixel(96 + 48, 48) & 0xFFFFFF, 0x182858u);
+}
+
+TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
+  for (const int id : {89, 93, 117, 738}) {
+    ASSERT_NE(frame_->FindToolbar(id), nullptr);
+    EXPECT_EQ(frame_->toolBarArea(frame_->FindToolbar(id)), Qt::TopToolBarArea);
+    EXPECT_EQ(frame_->FindToolbar(id)->allowedAreas(), Qt::TopToolBarArea);
+  }
+  EXPECT_EQ(frame_->FindToolbar(117)->windowTitle(), "Standard & Edit");
+  std::vector<int> buttons;
+  for (const QAction* action : frame_->FindToolbar(89)->actions()) buttons.push_back(action->data().toInt());
+  EXPECT_EQ(buttons, (std::vector<int>{32877, 32878, 32879, 32880, 32881, 32882, 32883, 32884, 32885, 32886, 32887}));
+  EXPECT_EQ(frame_->FindAction(32872)->toolTip(), "???");
+  EXPECT_EQ(frame_->FindAction(32880)->toolTip(), "Compiles the project\nCompile");
+  // Commands of later work show disabled; the frame's own are enabled.
+  EXPECT_FALSE(frame_->FindAction(32880)->isEnabled());
+  EXPECT_TRUE(frame_->FindAction(32918)->isEnabled());
+  EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
+  frame_->ExecuteCommand(32918);
+  EXPECT_TRUE(frame_->FindToolbar(89)->isHidden());
+  EXPECT_FALSE(frame_->FindAction(32918)->isChecked());
+  frame_->ExecuteCommand(32918);
+  EXPECT_FALSE(frame_->FindToolbar(89)->isHidden());
+  EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
+  EXPECT_EQ(frame_->ExecuteCommand(32880), 0);
+}
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(kToolbarImageSize, kToolbarImageSize).toImage(); }
+
+// Every toolbar button shows the image the icon theme has for its command, each
+// command its own (Connect, Compile and Copy alike no more); a menu entry of such a
+// command shows the same; the application's icon theme, which message boxes and
+// dialogs draw from, is not changed by it.
+TEST_F(CMainFrameTest, ToolbarAndMenuImagesComeFromTheIconTheme) {
+  EXPECT_NE(QIcon::themeName(), kCommandImageTheme);
+  const QString previous = QIcon::themeName();
+  const QStringList previousPaths = QIcon::themeSearchPaths();
+  const QStringList system =
+      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory);
+  std::set<QByteArray> pictures;
+  int buttons = 0;
+  for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
+    for (const uint16_t id : toolbar.buttons) {
+      if (id == 0) continue;
+      ++buttons;
+      const char* name = CommandImageName(id);
+      ASSERT_NE(name, nullptr) << id;
+      QIcon::setThemeSearchPaths(system);
+      QIcon::setThemeName(kCommandImageTheme);
+      const bool inTheme = QIcon::hasThemeIcon(name);
+      const QImage themed = Picture(QIcon::fromTheme(name));
+      QIcon::setThemeName(previous);
+      QIcon::setThemeSearchPaths(previousPaths);
+      ASSERT_TRUE(inTheme) << name << " is not in the theme";
+      const QImage shown = Picture(frame_->FindAction(id)->icon());
+      EXPECT_EQ(shown, themed) << id << " " << name;
+      pictures.insert(QByteArray(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes()));
+    }
+  }
+  EXPECT_EQ(pictures.size(), static_cast<std::size_t>(buttons)) << "two commands share an image";
+  const QList<QAction*> menus = frame_->menuBar()->actions();
+  bool compileInMenu = false;
+  for (const QAction* menu : menus) {
+    if (menu->menu() == nullptr) continue;
+    for (const QAction* entry : menu->menu()->actions()) compileInMenu |= entry->data().toInt() == 32880;
+  }
+  EXPECT_TRUE(compileInMenu);
+  EXPECT_FALSE(frame_->FindAction(32880)->icon().isNull());
+  EXPECT_EQ(QIcon::themeName(), previous);
+  EXPECT_EQ(QIcon::themeSearchPaths(), previousPaths);
+}
+
+TEST_F(CMainFrameTest, PaneCommandsToggleAndCheck) {
+  EXPECT_TRUE(frame_->FindAction(32963)->isChecked());
+  frame_->ExecuteCommand(32963);
+  EXPECT_TRUE(frame_->FindPaneById(kOutputPaneId)->isHidden());
+  EXPECT_FALSE(frame_->FindAction(32963)->isChecked());
+  frame_->ExecuteCommand(32963);
+  EXPECT_FALSE(frame_->FindPaneById(kOutputPaneId)->isHidden());
+}
+
+TEST_F(CMainFrameTest, LooksCarryTheRadioMarkAndAreWrittenButNotReadBack) {
+  EXPECT_EQ(frame_->GetApplicationLook(), 32804);
+  EXPECT_TRUE(frame_->FindAction(32804)->isChecked());
+  frame_->ExecuteCommand(32801);
+  EXPECT_TRUE(frame_->FindAction(32801)->isChecked());
+  EXPECT_FALSE(frame_->FindAction(32804)->isChecked());
+  EXPECT_EQ(QSettings().value("ApplicationLook").toInt(), 32801);
+  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  CMainFrame second;
+  EXPECT_EQ(second.GetApplicationLook(), 32804);
+}
+
+TEST_F(CMainFrameTest, TheBuildTabNamesTheThreeFolders) {
+  const std::vector<std::string> lines = BuildLines();
+  const std::vector<std::string> expected = {"RootFile = " + folder_.path() + "veltrona.dat",
+                                             "AppDir = " + folder_.path(), "DatDir = " + folder_.path()};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end());
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(CMainFrameTest, StatusPanes) {
+  frame_->SetStatusText("Saving Main.fbd");
+  for (int tick = 0; tick < 19; ++tick) frame_->OnTimer();
+  EXPECT_EQ(PaneText(32922), "Saving Main.fbd");
+  frame_->OnTimer();
+  EXPECT_EQ(PaneText(32922), "Ready");
+  EXPECT_EQ(PaneText(32924), "Kestrel");
+  EXPECT_EQ(PaneText(32925), "ADV");
+  EXPECT_EQ(PaneText(32927), "");
+  CommSection& comm = GetIDEConfiguration().comm;
+  comm.portType = 1;
+  comm.serialPort = 33;
+  comm.serialBaudRate = 19200;
+  comm.stationAddress = 2;
+  frame_->OnTimer();
+  EXPECT_EQ(PaneText(32923), ": 19200 N81 - Adr = 2 (S_________)(0)");
+  comm.portType = 3;
+  comm.lanAddress = 0x0A000001;
+  comm.tunnelUsesSerialBaudRate = 1;
+  frame_->OnTimer();
+  EXPECT_EQ(PaneText(32923), "ETH: IP 10.0.0.1 - TNL 19200 N81 - Adr = 2 (S_________)(0)");
+  frame_->SetCursorText(3, 4, "K2");
+  frame_->OnTimer();
+  EXPECT_EQ(PaneText(32926), "X: 3,Y: 4 (K2)");
+}
+
+TEST_F(CMainFrameTest, TheTimerPumpsTheOutputPane) {
+  CompilerMessagePushInfo("from the build\n");
+  frame_->OnTimer();
+  EXPECT_EQ(BuildLines().back(), "from the build");
+}
+
+TEST_F(CMainFrameTest, ClosingSavesTheDockingSetAndLeavesTheDispatcherLast) {
+  EXPECT_EQ(GetDispatcher().IsEnabled(SUBSCRIBER_MAINFRAME), 1);
+  const std::vector<const char*> steps = CMainFrame::DestroyStepNames();
+  const auto at = [&](const char* name) {
+    return std::find_if(steps.begin(), steps.end(), [&](const char* s) { return std::string(s) == name; });
+  };
+  EXPECT_LT(at("DisableDispatcherClient"), at("StopLiveControlThread"));
+  EXPECT_LT(at("StopLiveControlThread"), at("ShutdownDispatcher"));
+  EXPECT_TRUE(frame_->close());
+  EXPECT_EQ(frame_->GetSystemCommandFlag(), 1);
+  EXPECT_EQ(GetDispatcher().FindSubscriber(SUBSCRIBER_MAINFRAME), nullptr);
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file((folder_.path() + "config.xml").c_str()));
+  std::vector<std::string> ids;
+  for (const pugi::xpath_node& toolbar : saved.select_nodes("//docking/dockingset[@id='1']/toolbars/toolbar"))
+    ids.push_back(toolbar.node().attribute("id").value());
+  EXPECT_EQ(ids, (std::vector<std::string>{"89", "738", "117", "93"}));
+  EXPECT_FALSE(saved.select_node("//directories/appdata").node().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CMainFrameTest, ToolbarsSitInTwoRowsAndTheirCaptureIsTraced) {
+  frame_->ExecuteCommand(32942);
+  const DockingStateList& states = frame_->GetDockingLayout().GetStates();
+  const auto place = [&](int32_t id) {
+    const DockingPaneState* state = states.Find(DOCKINGSET_EDIT, id);
+    return state != nullptr ? std::make_pair(state->row, state->column) : std::make_pair(-1, -1);
+  };
+  EXPECT_EQ(place(kToolbarCompile), std::make_pair(0, 0));
+  EXPECT_EQ(place(kToolbarDiagramTools), std::make_pair(0, 1));
+  EXPECT_EQ(place(kToolbarStandard), std::make_pair(1, 0));
+  EXPECT_EQ(place(kToolbarLibrary), std::make_pair(1, 1));
+  EXPECT_EQ(states.Find(DOCKINGSET_EDIT, kToolbarCompile)->dockedRect.top, 0);
+  EXPECT_EQ(states.Find(DOCKINGSET_RUN, kToolbarCompile), nullptr);
+  EXPECT_EQ(trace_->Count("Docking site consist of 2 rows\n"), 1);
+  EXPECT_EQ(trace_->Count("Toolbar 738 is on row 1 in position 1 layout is 8192\n"), 1);
+}
+
+TEST_F(CMainFrameTest, SaveAllDocumentsWritesItsLinesAtTheNextTick) {
+  EXPECT_EQ(frame_->SaveAllDocuments(), 1);
+  frame_->OnTimer();
+  const std::vector<std::string> lines = BuildLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Saving all ...");
+  EXPECT_EQ(lines.back(), "Done");
+  EXPECT_FALSE(CMainFrame::HasPendingLiveControlRequests());
+}
+
+}  // namespace

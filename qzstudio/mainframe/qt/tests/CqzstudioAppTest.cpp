@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commons/streams/RaiseError.h"
+#include "commons/xml/IdeGlobals.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/diagnostics/Diag.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/CqzstudioApp.h"
+#include "qzstudio/messageview/COutputWnd.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace {
+
+class CqzstudioAppTest : public ::testing::Test {
+ protected:
+  CqzstudioAppTest() {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(tree_.path() + "settings"));
+    qztest::WriteWholeFile(tree_.path() + "config.xml", qztest::ReadWholeFile(QZ_DEFAULT_CONFIG));
+    qztest::WriteWholeFile(tree_.path() + "veltrona.dat",
+                           "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + tree_.path() + "\n");
+    previous_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          shown_.push_back(text);
+          return int{platform::kAnswerOk};
+        });
+  }
+  ~CqzstudioAppTest() override { platform::SetMessageHandler(previous_); }
+
+  QStringList Picturing() const { return {"--screenshot", QString::fromStdString(tree_.path() + "shot.png")}; }
+
+  qztest::TempFolder tree_;
+  std::vector<std::string> shown_;
+  platform::MessageHandler previous_;
+  CqzstudioApp app_;
+};
+
+TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
+  app_.SetRootFileCandidates({tree_.path() + "absent.dat", tree_.path() + "veltrona.dat"});
+  ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
+  std::vector<int> ids;
+  for (const DocumentTemplate& entry : app_.GetTemplates()) ids.push_back(entry.id);
+  EXPECT_EQ(ids, (std::vector<int>{88, 974, 1075, 930}));
+  EXPECT_STREQ(app_.GetTemplates()[1].name, "BASIC");
+  EXPECT_EQ(app_.NewDocumentFromTemplate(974), 1);
+  EXPECT_EQ(app_.GetFolders().rootFile, tree_.path() + "veltrona.dat");
+  ASSERT_NE(app_.GetFrame(), nullptr);
+  EXPECT_TRUE(app_.GetFrame()->isVisible());
+  EXPECT_TRUE(app_.GetFrame()->HasScreenshotRequest());
+  EXPECT_TRUE(shown_.empty());
+  ASSERT_NE(GetSymbolLibrary(), nullptr) << "the standard library of the data folder";
+  EXPECT_NE(GetSymbolLibrary()->GetSymbolByName("TON", nullptr), nullptr);
+  // Internal errors go to the diagnostic log, a box and the build tab.
+  SetDiagSettings({tree_.path(), 0, 0});
+  RaiseError(-5, 1, 1, "frame.cpp", 12, nullptr);
+  const std::string line = "RaiseError : Code=65531 Source=<frame.cpp> Line=<12>";
+  EXPECT_EQ(shown_, std::vector<std::string>{"RCODE=65531: " + line});
+  EXPECT_NE(qztest::ReadWholeFile(tree_.path() + "corelog.txt").find(line), std::string::npos);
+  COutputWnd* output = app_.GetFrame()->GetOutputPane();
+  output->PumpMessages();
+  kQC_OutputWindow& build = output->BuildWindow();
+  EXPECT_EQ(build.GetLine(build.Model().GetLineCount() - 1)->text, line);
+  EXPECT_EQ(app_.ExitInstance(), 1);  // the picture was never taken
+  EXPECT_EQ(GetSymbolLibrary(), nullptr);
+  SetDiagSettings({});
+}
+
+// A fresh start from the data folder the build made (a private copy of its files, so
+// the closing frame writes its config.xml there): the build page of the Output pane
+// starts with the three folders, with no error before them, and the default board's
+// description is loaded.
+TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoError) {
+  const std::filesystem::path built = QZ_DATA_DIR;
+  const std::filesystem::path data = tree_.path() + "data";
+  std::filesystem::create_directory(data);
+  for (const char* file : {"config.xml", "component.xml", "standard.slx"})
+    std::filesystem::copy_file(built / file, data / file);
+  for (const char* folder : {"targets", "samples"})
+    std::filesystem::copy(built / folder, data / folder, std::filesystem::copy_options::recursive);
+  qztest::WriteWholeFile(tree_.path() + "fresh.dat",
+                         "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + data.string() + "\n");
+  app_.SetRootFileCandidates({tree_.path() + "fresh.dat"});
+  ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
+  COutputWnd* output = app_.GetFrame()->GetOutputPane();
+  output->PumpMessages();
+  kQC_OutputWindow& build = output->BuildWindow();
+  std::vector<std::string> lines;
+  for (int i = 0; i < build.Model().GetLineCount(); ++i) lines.push_back(build.GetLine(i)->text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "RootFile = " + tree_.path() + "fresh.dat");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+  EXPECT_GT(GetIDEConfiguration().targetInfo.GetLibraries().GetCount(), 0);
+  EXPECT_TRUE(shown_.empty());
+  app_.ExitInstance();
+}
+
+TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {
+  app_.SetRootFileCandidates({tree_.path() + "absent.dat"});
+  EXPECT_FALSE(app_.InitInstance(Picturing(), tree_.path()));
+  EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: CAN'T FIND ANY OR SUITABLE ROOT FILE"});
+  EXPECT_EQ(app_.GetFrame(), nullptr);
+}
+
+TEST_F(CqzstudioAppTest, ADocumentPathNeedsADocumentClass) {
+  app_.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+  EXPECT_FALSE(app_.InitInstance({QString::fromStdString(tree_.path() + "Main.fbd")}, tree_.path()));
+}
+
+}  // namespace
