@@ -298,29 +298,40 @@ void CMainFrame::BuildMenu() {
 }
 
 void CMainFrame::AddCommandHandlers() {
-  for (const PaneToggle& toggle : kPaneToggles) handlers_[toggle.command] = [this, toggle] { TogglePane(toggle.pane); };
+  for (const PaneToggle& toggle : kPaneToggles)
+    handlers_[toggle.command].run = [this, toggle] { TogglePane(toggle.pane); };
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions())
-    handlers_[toolbar.toggleCommand] = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
-  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id] = [this, id] { OnApplicationLook(id); };
-  handlers_[kCmdViewStatusBar] = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
-  handlers_[kCmdCascade] = [this] { mdiClient_->cascadeSubWindows(); };
-  handlers_[kCmdTile] = [this] { mdiClient_->tileSubWindows(); };
-  handlers_[kCmdExit] = [this] { close(); };
-  handlers_[kCmdResetPaneLayout] = [this] { ResetPaneLayout(); };
-  handlers_[kCmdCaptureEditToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
-  handlers_[kCmdCaptureRunToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+    handlers_[toolbar.toggleCommand].run = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
+  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id].run = [this, id] { OnApplicationLook(id); };
+  handlers_[kCmdViewStatusBar].run = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
+  handlers_[kCmdCascade].run = [this] { mdiClient_->cascadeSubWindows(); };
+  handlers_[kCmdTile].run = [this] { mdiClient_->tileSubWindows(); };
+  handlers_[kCmdExit].run = [this] { close(); };
+  handlers_[kCmdResetPaneLayout].run = [this] { ResetPaneLayout(); };
+  handlers_[kCmdCaptureEditToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
+  handlers_[kCmdCaptureRunToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+}
+
+void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {
+  handlers_[id] = {std::move(run), [dialogId] { return GetDialogTable().IsRegistered(dialogId); }};
+}
+
+bool CMainFrame::IsCommandEnabled(uint16_t id) const {
+  const auto found = handlers_.find(id);
+  return found != handlers_.end() && (!found->second.enabled || found->second.enabled());
 }
 
 int CMainFrame::ExecuteCommand(uint16_t id) {
-  const auto found = handlers_.find(id);
-  if (found == handlers_.end()) return 0;
-  found->second();
+  if (!IsCommandEnabled(id)) return 0;
+  // A copy: the command may change the table of handlers.
+  const std::function<void()> run = handlers_.at(id).run;
+  run();
   UpdateCommandStates();
   return 1;
 }
 
 void CMainFrame::UpdateCommandStates() {
-  for (const auto& [id, action] : actions_) action->setEnabled(handlers_.count(id) != 0);
+  for (const auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id));
   for (const PaneToggle& toggle : kPaneToggles) {
     const QDockWidget* pane = FindPaneById(toggle.pane);
     FindAction(toggle.command)->setChecked(pane != nullptr && !pane->isHidden());

@@ -20,6 +20,7 @@
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
@@ -55,8 +56,11 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
-  // Runs a command as a menu choice would: 1 when the frame has a handler, else 0.
+  // Runs a command as a menu choice would: 1 when the frame has a handler and the
+  // command is enabled, else 0.
   int ExecuteCommand(uint16_t id);
+  // True when the frame has a handler for the command and its predicate allows it.
+  bool IsCommandEnabled(uint16_t id) const;
   // The command's action (shared by its menu item and toolbar button), or null.
   QAction* FindAction(uint16_t id) const;
 
@@ -137,6 +141,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
+  // A command that opens the dialog of `dialogId`: enabled while the dialog table
+  // holds that dialog.
+  void AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run);
   QAction* MakeAction(uint16_t id);
   int CreateToolBars();
   int CreateToolBar(int id);
@@ -196,7 +203,12 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   int systemCommand_ = 0;
   uint16_t look_;
   std::map<uint16_t, QAction*> actions_;
-  std::map<uint16_t, std::function<void()>> handlers_;
+  // A command's action and, when it has one, the predicate that enables it.
+  struct CommandHandler {
+    std::function<void()> run;
+    std::function<bool()> enabled;
+  };
+  std::map<uint16_t, CommandHandler> handlers_;
   QActionGroup* lookGroup_ = nullptr;
   RootFileFolders folders_;
   std::unique_ptr<LibraryV200> library_;
