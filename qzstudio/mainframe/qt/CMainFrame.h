@@ -25,6 +25,7 @@
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
+#include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
 class DockingPane;
@@ -121,6 +122,22 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   int OnIDEInitComplete();
   // One tick of the frame timer.
   void OnTimer();
+
+  // The modeless compiling window (the dialog table's kDialogCompiling): made when
+  // there is none (false when it cannot be), given the exchange's progress record on
+  // every tick, destroyed by USERMSG_CLOSE_COMPILING_DIALOG (which its button posts)
+  // and when the frame closes. Only the UI thread touches it.
+  bool OpenCompilingDialog();
+  void UpdateCompilingDialog();
+  void PostCloseCompilingDialog();
+  void CloseCompilingDialog();
+  QWidget* GetCompilingDialog() const { return compiling_.window; }
+
+  // The settings commands' openers: the environment sheet (32904) on copies of the
+  // IDE section, the port sheet (32901) on a copy of the configuration; after OK the
+  // copies go back and config.xml is saved (modified sections only).
+  void EditEnvironment();
+  void EditPorts();
   void UpdateCommandStates();
   void UpdateStatusPanes();
 
@@ -170,7 +187,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   uint32_t GetModifiedFlags() const;
 
   // Steps whose work other modules of the IDE add.
-  void ResetCompilingDialogState() {}
+  void ResetCompilingDialogState();
   void ApplyEnvironmentColors() {}
   void InitSheetFrameMap() {}
   void TickDocuments() {}
@@ -215,4 +232,5 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   QString screenshotPath_;
   bool screenshotSaved_ = false;
   bool destroyed_ = false;
+  ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
 };
