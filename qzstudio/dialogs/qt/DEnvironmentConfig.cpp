@@ -64,8 +64,8 @@ Page_Colors::Page_Colors(DEnvironmentConfig& sheet)
       list_(new kQC_ListCtrl(this, kIdList)),
       picker_(new ColorPicker(this)),
       presets_(new ide::kQC_ComboBox(this, kIdPresets)) {
-  AddControl(686, MakeGroup(this, "@", QRect(6, 4, 404, 296)));
-  list_->setGeometry(14, 22, 260, 268);
+  AddControl(686, MakeGroup(this, "@", QRect(6, 4, 404, 424)));
+  list_->setGeometry(14, 22, 260, 396);
   AddControl(kIdList, list_);
   AddControl(689, MakeLabel(this, "@", QRect(284, 24, 118, 16)));
   picker_->setGeometry(284, 42, 118, 24);
@@ -281,7 +281,7 @@ DEnvironmentConfig::DEnvironmentConfig(QWidget* parent, EnvironmentCopies& copie
       printing_(*this),
       debug_(*this) {
   setObjectName("DEnvironmentConfig");
-  resize(440, 380);
+  resize(440, 512);
   AddPageWithTitle(&colors_, nullptr, 0);
   AddPageWithTitle(&sheetSetup_, nullptr, 0);
   AddPageWithTitle(&printing_, nullptr, 0);

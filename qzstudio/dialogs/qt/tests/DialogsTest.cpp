@@ -31,6 +31,7 @@
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dialogs/qt/IpAddressEdit.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "testsupport/GermanNumbers.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -164,17 +165,9 @@ TEST_F(DialogsTest, PresetsAndTheCustomMatch) {
   }
 }
 
-// A German numeric locale compiled into a private folder; false when it cannot be made.
-bool UseGermanNumbers(const std::string& folder) {
-  const std::string command = "localedef -i de_DE -f UTF-8 " + folder + "de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", folder.c_str(), 1);
-  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-}
-
 TEST_F(DialogsTest, SizesAndMarginsAreClampedOnOkWhateverTheLocale) {
   qztest::TempFolder folder;
-  const bool german = UseGermanNumbers(folder.path());
+  const bool german = qztest::UseGermanNumbers(folder.path());
   GetIDEConfiguration().ideOptions.prt_marginL = 1200;
   const struct {
     int page, edit;
@@ -197,6 +190,7 @@ TEST_F(DialogsTest, SizesAndMarginsAreClampedOnOkWhateverTheLocale) {
     Click(sheet, kIdSheetOk);
   });
   std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
   EXPECT_EQ(result, kIdSheetOk);
   for (const auto& c : cases) {
     EXPECT_EQ(c.margin ? copies.margins[c.index] : copies.sheetSetup[c.index], c.stored) << c.typed;
