@@ -42,6 +42,8 @@ inline constexpr uint32_t USERMSG_GRID_ENDEDIT = 1824;
 inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
 // Posted to the debug diagram's view after a successful animation read.
 inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
+// The environment sheet's Apply (lParam the sheet); the main frame takes no action.
+inline constexpr uint32_t USERMSG_CONFIG_APPLIED = 1431;
 // The main frame's start-up has completed.
 inline constexpr uint32_t USERMSG_IDE_INIT_COMPLETE = 0x595;
 // The watch list's right-click menu chose a command (posted by the watch window to

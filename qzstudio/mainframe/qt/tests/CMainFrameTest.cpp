@@ -8,10 +8,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
+#include <QTest>
+#include <cstdio>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
@@ -23,7 +27,14 @@
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DCompiling.h"
+#include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
+#include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
@@ -34,6 +45,7 @@
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
+#include "xchgqueue/xchgqueue.h"
 
 namespace {
 
@@ -274,6 +286,82 @@ TEST_F(CMainFrameTest, ClosingSavesTheDockingSetAndLeavesTheDispatcherLast) {
     ids.push_back(toolbar.node().attribute("id").value());
   EXPECT_EQ(ids, (std::vector<std::string>{"89", "738", "117", "93"}));
   EXPECT_FALSE(saved.select_node("//directories/appdata").node().empty());
+}
+
+// The settings commands are enabled while the dialog table holds their dialogs; each
+// opens its real dialog, and only OK brings the copies back and rewrites config.xml.
+TEST_F(CMainFrameTest, SettingsCommandsFollowTheDialogTable) {
+  const struct {
+    uint16_t command;
+    int dialog;
+    int okButton;
+  } cases[] = {{kCmdEnvironment, kDialogEnvironment, kIdSheetOk}, {kCmdPort, kDialogPorts, kIdOk}};
+  RegisterConfigurationDialogs();
+  for (const auto& c : cases) {
+    {
+      ScopedDialog empty(c.dialog);
+      frame_->UpdateCommandStates();
+      EXPECT_FALSE(frame_->FindAction(c.command)->isEnabled()) << c.command;
+      EXPECT_EQ(frame_->ExecuteCommand(c.command), 0) << c.command;
+    }
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->FindAction(c.command)->isEnabled()) << c.command;
+    for (const int button : {kIdCancel, c.okButton}) {
+      const std::string before = qztest::ReadWholeFile(folder_.path() + "config.xml");
+      const uint8_t portType = GetIDEConfiguration().comm.portType;
+      const uint32_t background = GetIDEConfiguration().ideOptions.display.colours[2].colour;
+      std::string opened;
+      ScopedModalScript script([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<kQC_PropertySheet*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        opened = dialog.objectName().toStdString();
+        if (auto* ports = dynamic_cast<DlgPorts*>(sheet)) {
+          ports->SetActivePage(kLanPageIndex);
+          ports->GetPage(kLanPageIndex)->SetCheck(DlgPorts_Page_Lan::kIdUseLan, 1);
+        } else if (auto* environment = dynamic_cast<DEnvironmentConfig*>(sheet)) {
+          environment->ColorsPage().OnPresetChosen(1);
+        }
+        sheet->OnCommand(button);
+      });
+      EXPECT_EQ(frame_->ExecuteCommand(c.command), 1);
+      EXPECT_EQ(opened, c.dialog == kDialogPorts ? "DlgPorts" : "DEnvironmentConfig");
+      const bool ok = button != kIdCancel;
+      const bool applied = c.dialog == kDialogPorts
+                               ? GetIDEConfiguration().comm.portType == (ok ? 3 : portType)
+                               : GetIDEConfiguration().ideOptions.display.colours[2].colour == (ok ? 0u : background);
+      EXPECT_TRUE(applied) << c.command << " " << button;
+      EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "config.xml") != before, ok) << c.command << " " << button;
+    }
+  }
+}
+
+TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
+  RegisterConfigurationDialogs();
+  ASSERT_TRUE(frame_->OpenCompilingDialog());
+  QPointer<QWidget> window = frame_->GetCompilingDialog();
+  auto* dialog = dynamic_cast<DCompiling*>(window.data());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(frame_->OpenCompilingDialog());
+  EXPECT_EQ(frame_->GetCompilingDialog(), window.data());  // a second open keeps the one window
+  tagCOMPILINGPROGRESSION record{};
+  record.flags = 0x04;
+  std::snprintf(record.statusText, sizeof record.statusText, "%s", "Assembling ...");
+  ASSERT_EQ(DLL_Exchange_SetCompilingProgression(&record), 1);
+  EXPECT_EQ(dialog->Texts().status, "");
+  frame_->OnTimer();
+  EXPECT_EQ(dialog->Texts().status, "Assembling ...");
+  // The button posts 0x5A4; the frame destroys the window when it handles it.
+  QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetControl(DCompiling::kIdButton)), Qt::LeftButton);
+  EXPECT_TRUE(PumpUntil([&] { return window.isNull(); }));
+  EXPECT_EQ(frame_->GetCompilingDialog(), nullptr);
+  frame_->OnTimer();  // later updates have no window to reach
+
+  ASSERT_TRUE(frame_->OpenCompilingDialog());
+  window = frame_->GetCompilingDialog();
+  EXPECT_TRUE(frame_->close());
+  EXPECT_TRUE(window.isNull());
+  record.flags = 0;
+  DLL_Exchange_SetCompilingProgression(&record);
 }
 
 }  // namespace
