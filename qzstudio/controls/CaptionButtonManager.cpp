@@ -186,38 +186,46 @@ void CaptionButtonManager::Leave() {
   hot_ = -1;
 }
 
-void CaptionButtonManager::LeftUp(Point point) {
-  if (press_ != BitmapButtonModel::kLeftDown && press_ != BitmapButtonModel::kLeftDouble) return;
-  const int entry = pressed_;
-  const bool inside = IsValid(entry) && Contains(buttons_[static_cast<std::size_t>(entry)].rect, point);
-  const bool once = press_ == BitmapButtonModel::kLeftDown;
+std::optional<CaptionButtonManager::Release> CaptionButtonManager::EndPress(Point point, bool right) {
+  const bool ends = right ? (press_ == BitmapButtonModel::kRightDown || press_ == BitmapButtonModel::kRightDouble)
+                          : (press_ == BitmapButtonModel::kLeftDown || press_ == BitmapButtonModel::kLeftDouble);
+  if (!ends) return std::nullopt;
+  const Release release{pressed_,
+                        IsValid(pressed_) && Contains(buttons_[static_cast<std::size_t>(pressed_)].rect, point),
+                        press_ == BitmapButtonModel::kLeftDown || press_ == BitmapButtonModel::kRightDown};
   pressed_ = -1;
   press_ = BitmapButtonModel::kNone;
-  if (inside && entry >= kFirstExtra) {
+  return release;
+}
+
+void CaptionButtonManager::Settle(int entry, Point point) {
+  if (IsValid(entry)) SetState(entry, BitmapButtonModel::kNormal);
+  Move(point);
+}
+
+void CaptionButtonManager::LeftUp(Point point) {
+  const std::optional<Release> release = EndPress(point, false);
+  if (!release.has_value()) return;
+  const int entry = release->entry;
+  if (release->inside && entry >= kFirstExtra) {
     const Button& button = buttons_[static_cast<std::size_t>(entry)];
-    frame_->Notify(NotifyHeader{&button, button.id, once ? NM_CLICK : NM_DBLCLK});
-  } else if (inside && once) {
+    frame_->Notify(NotifyHeader{&button, button.id, release->once ? NM_CLICK : NM_DBLCLK});
+  } else if (release->inside && release->once) {
     const bool zoomed = frame_->IsZoomed();
     const bool iconic = frame_->IsIconic();
     const uint32_t commands[] = {SC_CLOSE, zoomed ? SC_RESTORE : SC_MAXIMIZE, iconic ? SC_RESTORE : SC_MINIMIZE,
                                  SC_CONTEXTHELP};
     frame_->SysCommand(commands[entry]);
   }
-  if (frame_ != nullptr && IsValid(entry)) SetState(entry, BitmapButtonModel::kNormal);
-  Move(point);
+  Settle(entry, point);
 }
 
 void CaptionButtonManager::RightUp(Point point) {
-  if (press_ != BitmapButtonModel::kRightDown && press_ != BitmapButtonModel::kRightDouble) return;
-  const int entry = pressed_;
-  const bool inside = IsValid(entry) && Contains(buttons_[static_cast<std::size_t>(entry)].rect, point);
-  const bool once = press_ == BitmapButtonModel::kRightDown;
-  pressed_ = -1;
-  press_ = BitmapButtonModel::kNone;
-  if (inside) {
-    const Button& button = buttons_[static_cast<std::size_t>(entry)];
-    frame_->Notify(NotifyHeader{&button, button.id, once ? NM_RCLICK : NM_RDBLCLK});
+  const std::optional<Release> release = EndPress(point, true);
+  if (!release.has_value()) return;
+  if (release->inside) {
+    const Button& button = buttons_[static_cast<std::size_t>(release->entry)];
+    frame_->Notify(NotifyHeader{&button, button.id, release->once ? NM_RCLICK : NM_RDBLCLK});
   }
-  if (IsValid(entry)) SetState(entry, BitmapButtonModel::kNormal);
-  Move(point);
+  Settle(release->entry, point);
 }

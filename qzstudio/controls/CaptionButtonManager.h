@@ -121,6 +121,17 @@ class CaptionButtonManager {
   int HotIndex() const { return hot_; }
 
  private:
+  // How a button-up ended a press of its button: the pressed entry, whether the
+  // pointer is inside it, and whether the press was a single one.
+  struct Release {
+    int entry;
+    bool inside;
+    bool once;
+  };
+  // Ends the press a button-up of that side ends; none for a press of the other side.
+  std::optional<Release> EndPress(platform::Point point, bool right);
+  // The released button back to normal and the hot state refreshed under the pointer.
+  void Settle(int entry, platform::Point point);
   bool IsValid(int index) const;
   void SetState(int index, int32_t state);
 

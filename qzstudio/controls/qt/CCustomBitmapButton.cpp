@@ -24,8 +24,9 @@ int CCustomBitmapButton::CreateButton(uint32_t /*style*/, const QRect& rect, QWi
 int CCustomBitmapButton::SetButtonKind(int kind) {
   const int answer = model_.SetButtonKind(kind);
   if (answer != 0) return answer;
-  // The skin would come from the visual style of the kind's class; there is none.
-  theme_.CloseThemeData();
+  // The skin comes from the visual style of the kind's class: without one (always
+  // here) the face is drawn the classic way.
+  hasSkin_ = theme_.OpenThemeData(this, nullptr) != 0;
   update();
   return 0;
 }

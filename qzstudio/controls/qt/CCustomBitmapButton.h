@@ -30,6 +30,7 @@ class CCustomBitmapButton : public QWidget {
   unsigned GetId() const { return id_; }
   const BitmapButtonModel& Model() const { return model_; }
   bool HasGlyph() const { return !glyph_.isNull(); }
+  bool HasSkin() const { return hasSkin_; }
 
   // Face and glyph of a state into `rect` (used by the caption bar too).
   static void DrawButton(QPainter& painter, const QRect& rect, int32_t state, int32_t kind, bool frameActive,
@@ -50,6 +51,7 @@ class CCustomBitmapButton : public QWidget {
 
   BitmapButtonModel model_;
   CThemeUtil theme_;
+  bool hasSkin_ = false;
   QImage glyph_;
   unsigned id_ = 0;
 };

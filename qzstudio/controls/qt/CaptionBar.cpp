@@ -1,9 +1,11 @@
 #include "qzstudio/controls/qt/CaptionBar.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QWhatsThis>
 
 #include "platform/qt/QtColor.h"
@@ -56,8 +58,6 @@ CaptionBar::CaptionBar(QWidget* frame, uint32_t style, uint32_t exStyle)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CaptionBar::~CaptionBar() { manager_.Detach(); }
-
 int CaptionBar::Attach(uint32_t iconId) {
   const int answer = manager_.Attach(this, iconId);
   Relayout();
@@ -70,6 +70,19 @@ int CaptionBar::AddButton(const QRect* rect, uint32_t id, int kind, bool ownWidt
   const int answer = manager_.AddButton(rect != nullptr ? &own : nullptr, id, kind, ownWidth);
   Relayout();
   return answer;
+}
+
+int CaptionBar::SetGlyph(uint32_t id, const QImage& glyph) {
+  if (manager_.GetButtonById(id) == nullptr) return -3;
+  glyphs_[id] = glyph.isNull() ? QImage() : glyph.convertToFormat(QImage::Format_Mono);
+  update();
+  return 0;
+}
+
+int CaptionBar::SetToolTipText(uint32_t id, const QString& text) {
+  if (manager_.GetButtonById(id) == nullptr) return -3;
+  tips_[id] = text;
+  return 0;
 }
 
 void CaptionBar::SetStyle(uint32_t style, uint32_t exStyle) {
@@ -127,6 +140,22 @@ void CaptionBar::Relayout() {
   update();
 }
 
+bool CaptionBar::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int entry = manager_.EntryAt(platform::Point{help->pos().x(), help->pos().y()});
+  const auto tip = entry >= CaptionButtonManager::kFirstExtra
+                       ? tips_.find(manager_.Buttons()[static_cast<std::size_t>(entry)].id)
+                       : tips_.end();
+  if (tip == tips_.end()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip->second, this);
+  }
+  return true;
+}
+
 void CaptionBar::paintEvent(QPaintEvent*) {
   manager_.Layout(width(), fontMetrics().horizontalAdvance("W..."));
   QPainter painter(this);
@@ -149,7 +178,9 @@ void CaptionBar::paintEvent(QPaintEvent*) {
     const bool standard = entry < CaptionButtonManager::kFirstExtra;
     const bool restore = (entry == CaptionButtonManager::kMaximize && IsZoomed()) ||
                          (entry == CaptionButtonManager::kMinimize && IsIconic());
-    const QImage glyph = standard ? StandardGlyph(static_cast<int>(entry), restore) : QImage();
+    const auto own = glyphs_.find(button.id);
+    const QImage glyph =
+        standard ? StandardGlyph(static_cast<int>(entry), restore) : (own != glyphs_.end() ? own->second : QImage());
     CCustomBitmapButton::DrawButton(painter, ToQRect(button.rect), button.model.VisualState(), button.model.Kind(),
                                     active, glyph);
   }

@@ -7,21 +7,25 @@
 // the frame's, in the system's numbers (WS_..., WS_EX_...).
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 
 #include "qzstudio/controls/CaptionButtonManager.h"
 
 class CaptionBar : public QWidget, private CaptionFrame {
  public:
   CaptionBar(QWidget* frame, uint32_t style, uint32_t exStyle = 0);
-  ~CaptionBar() override;
 
   // The frame's buttons with its icon (a bitmap id); codes as CaptionButtonManager.
   int Attach(uint32_t iconId);
   int Detach() { return manager_.Detach(); }
   int AddButton(const QRect* rect, uint32_t id, int kind, bool ownWidth);
+  // The glyph and the tooltip of an extra button; -3 when no extra button has that id.
+  int SetGlyph(uint32_t id, const QImage& glyph);
+  int SetToolTipText(uint32_t id, const QString& text);
   void SetStyle(uint32_t style, uint32_t exStyle);
   const CaptionButtonManager& Manager() const { return manager_; }
   // The centre of an entry's button, in the bar's coordinates.
@@ -30,6 +34,7 @@ class CaptionBar : public QWidget, private CaptionFrame {
   QSize sizeHint() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -57,5 +62,7 @@ class CaptionBar : public QWidget, private CaptionFrame {
   uint32_t style_;
   uint32_t exStyle_;
   QRect normal_;  // the frame's place before it was maximized
+  std::map<uint32_t, QImage> glyphs_;
+  std::map<uint32_t, QString> tips_;
   CaptionButtonManager manager_;
 };

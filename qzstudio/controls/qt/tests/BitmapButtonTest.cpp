@@ -82,6 +82,7 @@ TEST_F(BitmapButtonTest, ReleasedInsideSendsClickAndShowsHot) {
 
 TEST_F(BitmapButtonTest, KindAndGlyph) {
   EXPECT_EQ(button_.SetButtonKind(3), 0);
+  EXPECT_FALSE(button_.HasSkin()) << "no visual style: always the classic face";
   EXPECT_EQ(button_.SetButtonKind(12), -2);
   EXPECT_EQ(button_.Model().Kind(), 3);
   // The glyph's black pixels in the button text colour, centred.

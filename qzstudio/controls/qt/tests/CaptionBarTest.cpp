@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <vector>
 
 #include "platform/qt/tests/ImageCompare.h"
@@ -62,6 +64,9 @@ TEST(CaptionBar, ExtraButtonsNotifyTheFrame) {
   frame.bar->Attach(0);
   ASSERT_EQ(frame.bar->AddButton(nullptr, 300, 3, false), 0);
   EXPECT_EQ(frame.bar->AddButton(nullptr, 301, 8, false), -2);
+  EXPECT_EQ(frame.bar->SetToolTipText(300, "Pin the window"), 0);
+  EXPECT_EQ(frame.bar->SetToolTipText(301, "none"), -3);
+  EXPECT_EQ(frame.bar->SetGlyph(0, QImage()), -3) << "standard buttons keep their glyphs";
   frame.show();
   const QPoint extra = frame.bar->ButtonCentre(4);
   DoubleClick(frame.bar, extra);
@@ -71,6 +76,11 @@ TEST(CaptionBar, ExtraButtonsNotifyTheFrame) {
   QTest::mouseMove(frame.bar, QPoint(20, 5));
   QTest::mouseRelease(frame.bar, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
   EXPECT_EQ(frame.codes, (std::vector<int32_t>{NM_CLICK, NM_DBLCLK, NM_RCLICK}));
+  // The tooltip of the extra button under the pointer.
+  QHelpEvent help(QEvent::ToolTip, extra, frame.bar->mapToGlobal(extra));
+  QCoreApplication::sendEvent(frame.bar, &help);
+  EXPECT_EQ(QToolTip::text(), "Pin the window");
+  QToolTip::hideText();
 }
 
 TEST(CaptionBar, WithoutTheMaximizeStyleTheButtonShowsDisabled) {
