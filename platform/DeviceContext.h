@@ -198,6 +198,10 @@ class DeviceContext {
   // One pixel in the colour, whatever the raster operation; outside the clip nothing.
   virtual void SetPixel(Point at, Color color) = 0;
 
+  // Pixels per inch of the device vertically (a screen's or a printer's), or 0 when
+  // the context stands for no such device.
+  virtual int32_t GetVerticalResolution() { return 0; }
+
   // The extent of a block of lines separated by CR, LF or CR LF: the widest line by
   // the number of lines times the line height; an empty text measures (0, 0).
   // A trailing separator adds no line.

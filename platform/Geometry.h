@@ -25,6 +25,8 @@ struct Rect {
   int32_t bottom = 0;
   int32_t Width() const { return right - left; }
   int32_t Height() const { return bottom - top; }
+  // Grown by `by` on every side (shrunk for a negative `by`).
+  Rect Inflated(int32_t by) const { return Rect{left - by, top - by, right + by, bottom + by}; }
   bool operator==(const Rect&) const = default;
 };
 

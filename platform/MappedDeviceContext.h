@@ -47,6 +47,7 @@ class MappedDeviceContext : public DeviceContext {
   TextMetrics GetTextMetrics() override;
   void DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) override;
   void SetPixel(Point at, Color color) override;
+  int32_t GetVerticalResolution() override { return device_.GetVerticalResolution(); }
 
  protected:
   void StateChanged(StateItem item) override;

@@ -9,8 +9,8 @@
 #include "plclink/FrameCommands.h"
 #include "plclink/FrameWait.h"
 #include "plclink/Link.h"
-#include "plclink/ResultCodes.h"
 #include "plclink/ResultLine.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink {
 namespace {
@@ -35,7 +35,7 @@ int Attention(Link& link, int channel, uint16_t station, char code, uint32_t ms,
     link.channels.PutString(channel, command.c_str());
     if (WaitForAck(link, channel, text, ms) == 0) return 0;
   }
-  return kNoAnswer;
+  return codes::kNoAnswer;
 }
 
 void Tunnel(Link& link, int channel) {
@@ -120,9 +120,9 @@ int WaitForAck(Link& link, int channel, char* text, uint32_t ms) {
     char kind;
     if (link.ack.Feed(static_cast<char>(link.channels.PeekByte(channel)), &number, &kind, text)) return 0;
     link.channels.DropByte(channel);
-    if (link.time.BreakSet()) return kUserBreak;
+    if (link.time.BreakSet()) return codes::kUserBreak;
   }
-  return link.time.BreakSet() ? kUserBreak : kNoAnswer;
+  return link.time.BreakSet() ? codes::kUserBreak : codes::kNoAnswer;
 }
 
 int AsciiPresence(Link& link, int channel, tagPLCLINK& r) {
@@ -146,7 +146,7 @@ bool AsciiConnectAttempt(Link& link, int channel, tagPLCLINK& r, bool show) {
       link.time.WaitWithPump(200);
       return true;
     }
-    const bool broken = result == kUserBreak;
+    const bool broken = result == codes::kUserBreak;
     if (show) link.dialogs.ProgressStatus(broken ? "*** User break ***" : "CAN'T TALK WITH PLC", nullptr, 0);
     link.time.WaitWithPump(broken ? 2000 : 200);
   }
@@ -163,7 +163,7 @@ int AsciiConnect(Link& link, int channel, tagPLCLINK& r) {
       return 0;
     }
   }
-  return kNoAnswer;
+  return codes::kNoAnswer;
 }
 
 int AsciiDisconnect(Link& link, int channel, tagPLCLINK& r) {
@@ -179,21 +179,21 @@ int AsciiDisconnect(Link& link, int channel, tagPLCLINK& r) {
 
 int AsciiStop(Link& link, int channel, tagPLCLINK& r) {
   Tunnel(link, channel);
-  if (!EnsureConnected(link, channel, r)) return kNoAnswer;
+  if (!EnsureConnected(link, channel, r)) return codes::kNoAnswer;
   return Attention(link, channel, r.station, '4', 500);
 }
 
 int AsciiRun(Link& link, int channel, tagPLCLINK& r) {
   Tunnel(link, channel);
-  if (!EnsureConnected(link, channel, r)) return kNoAnswer;
-  return StarCommand(link, channel, platform::Format("*%d,R\r", uint16_t{r.station}), 300, 500) ? 0 : kNoAnswer;
+  if (!EnsureConnected(link, channel, r)) return codes::kNoAnswer;
+  return StarCommand(link, channel, platform::Format("*%d,R\r", uint16_t{r.station}), 300, 500) ? 0 : codes::kNoAnswer;
 }
 
 int AsciiReadStatus(Link& link, int channel, tagPLCLINK& r) {
   Tunnel(link, channel);
   std::memset(&r.status, 0, sizeof r.status);
   char text[AckParser::kMaxText + 1] = {};
-  if (Attention(link, channel, r.station, '7', 500, text) != 0) return kNoAnswer;
+  if (Attention(link, channel, r.station, '7', 500, text) != 0) return codes::kNoAnswer;
   if (text[0] == 'P' || text[0] == 'R' || text[0] == 'S') r.status.view.statusChar = text[0];
   return 0;
 }
@@ -225,7 +225,8 @@ int AsciiErase(Link& link, int channel, tagPLCLINK& r) {
   if (connected != 0) return connected;
   const int stopped = AsciiStop(link, channel, r);
   if (stopped != 0) return stopped;
-  return StarCommand(link, channel, platform::Format("*%d,S\r", uint16_t{r.station}), 100, 5000) ? 0 : kEraseFailure;
+  return StarCommand(link, channel, platform::Format("*%d,S\r", uint16_t{r.station}), 100, 5000) ? 0
+                                                                                                 : codes::kEraseFailure;
 }
 
 int AsciiDownload(Link& link, int channel, tagPLCLINK& r, const char* imagePath) {
@@ -261,8 +262,8 @@ int AsciiAttentionTest(Link& link, bool show) {
       link.dialogs.ProgressStatus(platform::Format("Trying to connect PLC (Try#%d)", attempt).c_str(), nullptr, 0);
     link.channels.PutString(0, "*ATN#ESC3");
     const int result = WaitForAck(link, 0, nullptr, 2000);
-    if (!show || (result != kUserBreak && result != kNoAnswer)) continue;
-    link.dialogs.ProgressStatus(result == kUserBreak ? "*** User break ***" : "CAN'T TALK WITH PLC", nullptr, 0);
+    if (!show || (result != codes::kUserBreak && result != codes::kNoAnswer)) continue;
+    link.dialogs.ProgressStatus(result == codes::kUserBreak ? "*** User break ***" : "CAN'T TALK WITH PLC", nullptr, 0);
     link.time.WaitWithPump(2000);
   }
   return 0;
@@ -280,7 +281,7 @@ bool AsciiConnectOnce(Link& link, int channel, tagPLCLINK& r, const tagDEVICE_IN
   link.channels.PutString(channel, AttentionText('1', r.station).c_str());
   const int result = WaitForAck(link, channel, nullptr, 300);
   if (!show) return result == 0;
-  const bool broken = result == kUserBreak;
+  const bool broken = result == codes::kUserBreak;
   const char* text = result == 0 ? "Connected..." : broken ? "*** User break ***" : "CAN'T TALK WITH PLC";
   link.dialogs.ProgressStatus(text, nullptr, 0);
   link.time.WaitWithPump(broken ? 2000 : 100);

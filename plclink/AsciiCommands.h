@@ -31,7 +31,7 @@ class AckParser {
   char kind_ = 0;
 };
 
-// 0 on a complete acknowledge line, 3007 on a user break, 3002 when `ms` pass.
+// 0 on a complete acknowledge line, kUserBreak on a user break, kNoAnswer when `ms` pass.
 int WaitForAck(Link& link, int channel, char* text, uint32_t ms);
 
 int AsciiConnect(Link& link, int channel, tagPLCLINK& r);

@@ -1,6 +1,7 @@
 #include "plclink/CommandTable.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,7 +18,7 @@
 #include "plclink/Link.h"
 #include "plclink/MapFileSymbols.h"
 #include "plclink/ProgramInfoBlock.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink {
 namespace {
@@ -51,7 +52,8 @@ int OpenPort(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   }
   if (r.portKind != kPortSerial) return 0;
   link.channels.serialIn.Clear();
-  if (!link.channels.Serial().OpenNumber(ValidComPort(r.comPort), ValidSerialBaud(r.baudRate))) return kPortNotOpened;
+  if (!link.channels.Serial().OpenNumber(ValidComPort(r.comPort), ValidSerialBaud(r.baudRate)))
+    return codes::kPortNotOpened;
   link.portState = kPortSerial;
   return 0;
 }
@@ -86,17 +88,37 @@ int CloseProgress(Link& link, tagPLCLINK&, const tagDEVICE_INFO*) {
   return 0;
 }
 
+// A text of decimal digits alone (no sign, blank or other character) whose value is
+// at most `max`.
+bool ParseDecimal(const char* field, std::size_t size, uint64_t max, uint64_t& value) {
+  const std::string text = TextOf(field, size);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end && value <= max;
+}
+
 // Command 18: the .bin image of the HEX file, with its PIB when asked; the image is
-// left only when the conversion and the block both succeeded.
+// left only when the conversion and the block both succeeded. A kind or an offset
+// that is not a plain decimal number, or a block that does not fit the image, is
+// refused before the image is written.
 int MakeImage(Link&, tagPLCLINK& r, const tagDEVICE_INFO* device) {
+  const bool patch = device && device->patchFlag == 'Y';
+  uint64_t kind = 0, at = 0;
+  if (patch && (!ParseDecimal(device->patchKind, sizeof device->patchKind, UINT16_MAX, kind) ||
+                !ParseDecimal(device->patchOffset, sizeof device->patchOffset, UINT32_MAX, at) ||
+                !PibFitsImage(static_cast<uint16_t>(kind), at, UINT32_MAX))) {
+    return codes::kImageBlockUnfit;
+  }
   FileReplacement image(BinPathOf(r.filePath));
   if (!image.Ready()) return kHexCannotOpen;
   const int converted = HexToImageFile(TextOf(r.filePath, sizeof r.filePath), image.File());
   if (converted != kHexDone) return converted;
-  if (device && device->patchFlag == 'Y') {
-    const auto kind = static_cast<uint16_t>(std::atoi(TextOf(device->patchKind, sizeof device->patchKind).c_str()));
-    const auto at = static_cast<uint32_t>(std::atoi(TextOf(device->patchOffset, sizeof device->patchOffset).c_str()));
-    if (!WritePibIntoImage(reinterpret_cast<uint8_t*>(&r.pib), image.TempPath(), kind, at, kPibVersion)) {
+  if (patch) {
+    const int64_t size = image.File().Size();
+    if (size < 0 || !PibFitsImage(static_cast<uint16_t>(kind), at, static_cast<uint64_t>(size)))
+      return codes::kImageBlockUnfit;
+    if (!WritePibIntoImage(reinterpret_cast<uint8_t*>(&r.pib), image.TempPath(), static_cast<uint16_t>(kind),
+                           static_cast<uint32_t>(at), kPibVersion)) {
       return kHexCannotOpen;
     }
   }
@@ -110,13 +132,13 @@ int SetAddress(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
 
 int ConvertHex(Link&, tagPLCLINK& r, const tagDEVICE_INFO*) {
   const int result = HexToImage(TextOf(r.filePath, sizeof r.filePath), TextOf(r.secondPath, sizeof r.secondPath));
-  return result == kHexDone ? 0 : kConversionFailed;
+  return result == kHexDone ? 0 : codes::kConversionFailed;
 }
 
 int ReadMap(Link&, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (!IsFrameDevice(r.device)) return kNotForDevice;
+  if (!IsFrameDevice(r.device)) return codes::kNotForDevice;
   MapSymbols symbols;
-  if (!ReadMapSymbols(TextOf(r.mapPath, sizeof r.mapPath), symbols)) return kMapFileUnreadable;
+  if (!ReadMapSymbols(TextOf(r.mapPath, sizeof r.mapPath), symbols)) return codes::kMapFileUnreadable;
   r.codeStart = symbols.codeStart;
   r.codeEnd = symbols.codeEnd;
   r.ramStart = symbols.ramStart;
@@ -169,25 +191,25 @@ int ConnectRounds(Link& link, uint16_t station) {
       link.time.WaitWithPump(200);
     }
   }
-  return kNoAnswer;
+  return codes::kNoAnswer;
 }
 
 int Connect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
-  if (link.connected) return kAlreadyConnected;
+  if (link.connected) return codes::kAlreadyConnected;
   int result;
   switch (r.device) {
     case 'F': result = ConnectRounds(link, r.station); break;
     case 'G':
-      if (!link.udp.Start(UdpWorkers::kFrame)) return kUdpNotStarted;
+      if (!link.udp.Start(UdpWorkers::kFrame)) return codes::kUdpNotStarted;
       FrameTunnelConnect(link, 2, r.station, 200);
       result = 0;
       break;
     case 'D': result = AsciiConnect(link, 0, r); break;
     case 'E':
-      if (!link.udp.Start(UdpWorkers::kStream)) return kUdpNotStarted;
+      if (!link.udp.Start(UdpWorkers::kStream)) return codes::kUdpNotStarted;
       result = AsciiConnect(link, 1, r);
       break;
-    default: return kUnknownDevice;
+    default: return codes::kUnknownDevice;
   }
   link.connected = result == 0;
   return result;
@@ -202,19 +224,17 @@ int Disconnect(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   return 0;
 }
 
+// The stop and the erase before a download, each tried again as a download's start
+// and end are: stopping or erasing twice changes nothing.
 int Erase(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   if (IsAsciiDevice(r.device)) return AsciiErase(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
   link.dialogs.ShowProgress();
   link.dialogs.ProgressStatus("Erasing", nullptr, 0);
-  const int stopped = Stop(link, channel, r.station);
+  const int stopped = RetryExchange(link, [&] { return ExchangeTry{Stop(link, channel, r.station)}; });
   if (stopped != 0) return stopped;
-  const int tries = r.device == 'F' ? 3 : 1;
-  for (int i = 0; i < tries; ++i) {
-    if (FrameErase(link, channel, r.station) == 0) return 0;
-  }
-  return kEraseFailure;
+  return RetryExchange(link, [&] { return ExchangeTry{FrameErase(link, channel, r.station)}; });
 }
 
 int RunOrStop(Link& link, tagPLCLINK& r, char letter) {
@@ -246,7 +266,7 @@ int ReadDataBlock(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   const int result = FrameReadData(link, channel, r);
   return link.retry.After(result, [&] {
     tagPLCLINK reconnect = r;
-    reconnect.command = 20;
+    reconnect.command = CommandCode(PlcCommand::kReconnect);
     Reconnect(link, reconnect, nullptr);
   });
 }
@@ -266,7 +286,7 @@ int ReadStatus(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   if (IsAsciiDevice(r.device)) return AsciiReadStatus(link, Link::ChannelOf(r.device), r);
   const int channel = FrameChannel(r);
   if (channel < 0) return 0;
-  return FrameReadStatus(link, channel, r) == 0 ? 0 : kNoAnswer;
+  return FrameReadStatus(link, channel, r) == 0 ? 0 : codes::kNoAnswer;
 }
 
 // Runs a frame data transfer on the request's channel; 0 for an unknown letter.
@@ -276,11 +296,11 @@ int DataTransfer(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   return channel < 0 ? 0 : Operation(link, channel, r);
 }
 
-// Runs a frame-only operation; 3050 for the other letters.
+// Runs a frame-only operation; kNotForDevice for the other letters.
 template <int (*Operation)(Link&, int, tagPLCLINK&)>
 int FrameOnly(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   const int channel = FrameChannel(r);
-  return channel < 0 ? kNotForDevice : Operation(link, channel, r);
+  return channel < 0 ? codes::kNotForDevice : Operation(link, channel, r);
 }
 
 int Lock(Link& link, int channel, tagPLCLINK& r) { return FrameLockWatchTable(link, channel, r.station, true); }
@@ -293,7 +313,7 @@ int ReadVersion(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   if (channel < 0) return 0;
   uint8_t scratch[128];
   uint16_t length = 0;
-  if (FrameReadInfo(link, channel, r.station, scratch, sizeof scratch, &length) != 0) return kNoAnswer;
+  if (FrameReadInfo(link, channel, r.station, scratch, sizeof scratch, &length) != 0) return codes::kNoAnswer;
   r.status.view.firmwareVersion = static_cast<uint16_t>(scratch[0] | (scratch[1] << 8));
   return 0;
 }
@@ -316,52 +336,52 @@ int ReadClock(Link& link, int channel, tagPLCLINK& r) {
 }
 
 struct Entry {
-  uint8_t code;
+  PlcCommand code;
   Command run;
 };
 
 constexpr Entry kCommands[] = {
-    {1, Reset},
-    {2, OpenPort},
-    {3, ClosePort},
-    {4, Connect},
-    {5, Disconnect},
-    {6, Nothing},
-    {7, Erase},
-    {8, Download},
-    {9, Run},
-    {10, StopCommand},
-    {11, Nothing},
-    {12, Nothing},
-    {13, ReadDataBlock},
-    {14, CloseProgress},
-    {15, ReadProgramInformation},
-    {16, AsciiDataRead},
-    {17, ReadStatus},
-    {18, MakeImage},
-    {19, DataTransfer<FrameWriteWords>},
-    {20, Reconnect},
-    {21, DataTransfer<FrameReadWords>},
-    {22, DataTransfer<Lock>},
-    {23, DataTransfer<Unlock>},
-    {24, DataTransfer<FrameWriteWatchTable>},
-    {25, ReadVersion},
-    {26, SetAddress},
-    {27, DataTransfer<ReadInformation>},
-    {28, DownloadWithHeader},
-    {29, ConvertHex},
-    {30, ReadMap},
-    {32, FrameOnly<SetClock>},
-    {33, FrameOnly<ReadClock>},
-    {34, FrameOnly<FrameWriteWeekTimer>},
-    {35, FrameOnly<FrameReadWeekTimer>},
-    {36, FrameOnly<FrameWriteFestivities>},
-    {37, FrameOnly<FrameReadFestivities>},
-    {38, FlushQueues},
-    {39, SetCheckKind},
-    {40, FrameOnly<FrameReadCapabilities>},
-    {41, FrameOnly<FrameReadIoMap>},
-    {42, FrameOnly<FrameReadCycleStatistics>},
+    {PlcCommand::kReset, Reset},
+    {PlcCommand::kOpenPort, OpenPort},
+    {PlcCommand::kClosePort, ClosePort},
+    {PlcCommand::kConnect, Connect},
+    {PlcCommand::kDisconnect, Disconnect},
+    {PlcCommand::kNothing6, Nothing},
+    {PlcCommand::kErase, Erase},
+    {PlcCommand::kDownload, Download},
+    {PlcCommand::kRun, Run},
+    {PlcCommand::kStop, StopCommand},
+    {PlcCommand::kNothing11, Nothing},
+    {PlcCommand::kNothing12, Nothing},
+    {PlcCommand::kReadDataBlock, ReadDataBlock},
+    {PlcCommand::kCloseProgress, CloseProgress},
+    {PlcCommand::kReadProgramInfo, ReadProgramInformation},
+    {PlcCommand::kAsciiDataRead, AsciiDataRead},
+    {PlcCommand::kReadStatus, ReadStatus},
+    {PlcCommand::kMakeImage, MakeImage},
+    {PlcCommand::kWriteWords, DataTransfer<FrameWriteWords>},
+    {PlcCommand::kReconnect, Reconnect},
+    {PlcCommand::kReadWords, DataTransfer<FrameReadWords>},
+    {PlcCommand::kLockWatchTable, DataTransfer<Lock>},
+    {PlcCommand::kUnlockWatchTable, DataTransfer<Unlock>},
+    {PlcCommand::kWriteWatchTable, DataTransfer<FrameWriteWatchTable>},
+    {PlcCommand::kReadVersion, ReadVersion},
+    {PlcCommand::kSetAddress, SetAddress},
+    {PlcCommand::kReadInformation, DataTransfer<ReadInformation>},
+    {PlcCommand::kDownloadWithHeader, DownloadWithHeader},
+    {PlcCommand::kConvertHex, ConvertHex},
+    {PlcCommand::kReadMap, ReadMap},
+    {PlcCommand::kSetClock, FrameOnly<SetClock>},
+    {PlcCommand::kReadClock, FrameOnly<ReadClock>},
+    {PlcCommand::kWriteWeekTimer, FrameOnly<FrameWriteWeekTimer>},
+    {PlcCommand::kReadWeekTimer, FrameOnly<FrameReadWeekTimer>},
+    {PlcCommand::kWriteFestivities, FrameOnly<FrameWriteFestivities>},
+    {PlcCommand::kReadFestivities, FrameOnly<FrameReadFestivities>},
+    {PlcCommand::kFlushQueues, FlushQueues},
+    {PlcCommand::kSetCheckKind, SetCheckKind},
+    {PlcCommand::kReadCapabilities, FrameOnly<FrameReadCapabilities>},
+    {PlcCommand::kReadIoMap, FrameOnly<FrameReadIoMap>},
+    {PlcCommand::kReadCycleStatistics, FrameOnly<FrameReadCycleStatistics>},
 };
 
 }  // namespace
@@ -377,16 +397,16 @@ uint32_t ValidSerialBaud(uint32_t baud) {
 int ValidComPort(int number) { return (number >= 1 && number <= 32) ? number : 1; }
 
 int RunDebuggerRequest(Link& link, PLCStr& request) {
-  if (request.command != '+') return kUnknownCommand;
-  if (request.device != 'G') return kNotForDevice;
+  if (request.command != CommandCode(PlcCommand::kDebuggerRequest)) return codes::kUnknownCommand;
+  if (request.device != 'G') return codes::kNotForDevice;
   return FrameDebuggerRequest(link, 2, request);
 }
 
 int RunCommand(Link& link, tagPLCLINK& request, const tagDEVICE_INFO* device) {
   for (const Entry& e : kCommands) {
-    if (e.code == request.command) return e.run(link, request, device);
+    if (CommandCode(e.code) == request.command) return e.run(link, request, device);
   }
-  return kUnknownCommand;
+  return codes::kUnknownCommand;
 }
 
 }  // namespace plclink

@@ -7,14 +7,13 @@
 #include "commons/records/LittleEndian.h"
 #include "commons/text/datetime.h"
 #include "plclink/FrameEncoder.h"
+#include "plclink/FrameTypes.h"
 #include "plclink/FrameWait.h"
 #include "plclink/Link.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink {
 namespace {
-
-constexpr std::size_t kMaxShortData = 254;
 
 // What happens on the channel before a request goes out.
 enum class Before { Nothing, Drain, ResetAndDrain };
@@ -75,38 +74,38 @@ uint8_t* Bytes(void* p) { return static_cast<uint8_t*>(p); }
 
 int FrameConnect(Link& link, int channel, uint16_t station) {
   const uint8_t zeros[8] = {};
-  const uint8_t reply = Exchange(link, channel, station, 0xD0, Payload().Bytes(zeros, 8), 2000, 200);
-  return Outcome(reply, 0xD0, kConnectFailed, kConnectFailed);
+  const uint8_t reply = Exchange(link, channel, station, frames::kConnect, Payload().Bytes(zeros, 8), 2000, 200);
+  return Outcome(reply, frames::kConnect, codes::kConnectFailed, codes::kConnectFailed);
 }
 
 int FrameRunStop(Link& link, int channel, uint16_t station, char letter) {
-  const uint8_t reply =
-      Exchange(link, channel, station, 0xD1, Payload().U8(static_cast<uint8_t>(letter)).U8(0).U16(0), 1000, 200);
-  return Outcome(reply, 0xD1, kRunStopNotAcked, kRunStopNotAcked);
+  const uint8_t reply = Exchange(link, channel, station, frames::kRunStop,
+                                 Payload().U8(static_cast<uint8_t>(letter)).U8(0).U16(0), 1000, 200);
+  return Outcome(reply, frames::kRunStop, codes::kRunStopNotAcked, codes::kRunStopNotAcked);
 }
 
 int FrameErase(Link& link, int channel, uint16_t station) {
   const uint8_t zeros[7] = {};
   const uint8_t reply =
-      Exchange(link, channel, station, 0xCD, Payload().U8(1).Bytes(zeros, 7), 10000, 200, Before::Drain);
-  return Outcome(reply, 0xCD, kEraseFailure, kEraseFailure);
+      Exchange(link, channel, station, frames::kErase, Payload().U8(1).Bytes(zeros, 7), 10000, 200, Before::Drain);
+  return Outcome(reply, frames::kErase, codes::kEraseFailure, codes::kEraseFailure);
 }
 
 int FrameReadInfo(Link& link, int channel, uint16_t station, uint8_t* out, uint16_t capacity, uint16_t* length) {
-  const uint8_t reply = Exchange(link, channel, station, 0xCA, Payload(), 1000, 500, Before::Drain);
-  if (reply != 0xCA) return kNoBlockReply;
+  const uint8_t reply = Exchange(link, channel, station, frames::kReadInfo, Payload(), 1000, 500, Before::Drain);
+  if (reply != frames::kReadInfo) return codes::kNoBlockReply;
   const std::size_t n = out ? link.receiver.CopyData(0, out, capacity) : 0;
   if (length) *length = static_cast<uint16_t>(n);
   return 0;
 }
 
 int FrameReadData(Link& link, int channel, tagPLCLINK& r) {
-  const uint8_t reply = Exchange(link, channel, r.station, 0xB1,
+  const uint8_t reply = Exchange(link, channel, r.station, frames::kReadData,
                                  Payload().U8(r.area).U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 1000, 200,
                                  Before::ResetAndDrain);
-  if (reply != 0xB1) return kNoBlockReply;
+  if (reply != frames::kReadData) return codes::kNoBlockReply;
   const FrameReceiver& rx = link.receiver;
-  const int fits = CopyBounded(rx, 4, r.buffer, r.bufferSize, kReplyTooLong);
+  const int fits = CopyBounded(rx, 4, r.buffer, r.bufferSize, codes::kReplyTooLong);
   r.dataLength = fits == 0 ? static_cast<int16_t>(rx.AnnouncedLength()) : 0;
   if (fits == 0) r.readTag = rx.DataLong(0);
   return fits;
@@ -114,8 +113,9 @@ int FrameReadData(Link& link, int channel, tagPLCLINK& r) {
 
 int FrameReceiveProgramInfo(Link& link, int channel, tagPLCLINK& r) {
   r.count = 0;
-  if (WaitReply(link.channels, link.receiver, channel, 2000, 300, &link.rejectedFrames) != 0xA9) return kNoDataReply;
-  const int fits = CopyBounded(link.receiver, 0, r.buffer, r.bufferSize, kReplyTooLong);
+  if (WaitReply(link.channels, link.receiver, channel, 2000, 300, &link.rejectedFrames) != frames::kProgramInfo)
+    return codes::kNoDataReply;
+  const int fits = CopyBounded(link.receiver, 0, r.buffer, r.bufferSize, codes::kReplyTooLong);
   if (fits == 0) r.count = static_cast<int16_t>(link.receiver.AnnouncedLength());
   return fits;
 }
@@ -124,7 +124,7 @@ int FrameReadProgramInfo(Link& link, int channel, tagPLCLINK& r) {
   link.receiver.Reset();
   link.channels.DropInput(channel);
   FrameEncoder frame;
-  frame.ShortHeader(link.CheckKind(), 0xA9, 0, r.station);
+  frame.ShortHeader(link.CheckKind(), frames::kProgramInfo, 0, r.station);
   frame.PutCheck();
   link.channels.SendFrame(channel, frame);
   return FrameReceiveProgramInfo(link, channel, r);
@@ -132,26 +132,27 @@ int FrameReadProgramInfo(Link& link, int channel, tagPLCLINK& r) {
 
 int FrameWriteWords(Link& link, int channel, tagPLCLINK& r) {
   const auto count = static_cast<uint16_t>(r.count);
-  if (count > kMaxWriteWords) return kRequestTooLong;
+  if (count > kMaxWriteWords) return codes::kRequestTooLong;
   Payload p;
   p.U16(r.wordAddress).U16(count);
   for (uint16_t i = 0; i < count; ++i) {
     p.U16(r.buffer ? DecodeLittleEndian<uint16_t>(Bytes(r.buffer) + 2 * i) : 0);
     p.U16(r.buffer2 ? DecodeLittleEndian<uint16_t>(Bytes(r.buffer2) + 2 * i) : 0xFFFF);
   }
-  return Outcome(Exchange(link, channel, r.station, 0xC5, p, 1000, 200), 0xC5, kNoReply, kUnexpectedType);
+  return Outcome(Exchange(link, channel, r.station, frames::kWriteWords, p, 1000, 200), frames::kWriteWords,
+                 codes::kNoReply, codes::kUnexpectedType);
 }
 
 int FrameReadWords(Link& link, int channel, tagPLCLINK& r) {
   constexpr std::size_t kCapacity = 256;
   const uint8_t reply =
-      Exchange(link, channel, r.station, 0xC6, Payload().U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 2000,
-               500, Before::ResetAndDrain);
-  if (reply != 0xC6) return kWordsReplyFailed;
+      Exchange(link, channel, r.station, frames::kReadWords,
+               Payload().U16(r.wordAddress).U16(static_cast<uint16_t>(r.count)), 2000, 500, Before::ResetAndDrain);
+  if (reply != frames::kReadWords) return codes::kWordsReplyFailed;
   const FrameReceiver& rx = link.receiver;
   if (rx.AnnouncedLength() > kCapacity) {
     if (r.buffer) std::memset(r.buffer, 0, kCapacity);
-    return kWordsReplyFailed;
+    return codes::kWordsReplyFailed;
   }
   const std::size_t words = rx.DataWord(0);
   if (r.buffer) rx.CopyData(2, Bytes(r.buffer), std::min(kCapacity, 2 * words));
@@ -159,8 +160,9 @@ int FrameReadWords(Link& link, int channel, tagPLCLINK& r) {
 }
 
 int FrameLockWatchTable(Link& link, int channel, uint16_t station, bool lock) {
-  const uint8_t reply = Exchange(link, channel, station, lock ? 0xB2 : 0xB3, Payload(), 2000, 200);
-  return Outcome(reply, 0xA2, kNoReply, kLockNotAcked);
+  const uint8_t reply = Exchange(link, channel, station, lock ? frames::kLockWatchTable : frames::kUnlockWatchTable,
+                                 Payload(), 2000, 200);
+  return Outcome(reply, frames::kAccepted, codes::kNoReply, codes::kLockNotAcked);
 }
 
 int FrameWriteWatchTable(Link& link, int channel, tagPLCLINK& r) {
@@ -172,7 +174,8 @@ int FrameWriteWatchTable(Link& link, int channel, tagPLCLINK& r) {
     Payload p;
     p.U8(r.area == 0x80 ? 1 : 0).U8(r.area).U16(static_cast<uint16_t>(first));
     p.Bytes(Bytes(r.buffer) + first * kWatchRecordSize, n * kWatchRecordSize);
-    if (Exchange(link, channel, r.station, 0xB4, p, 2000, 200) != 0xA2) return kWatchTableNotAcked;
+    if (Exchange(link, channel, r.station, frames::kWriteWatchTable, p, 2000, 200) != frames::kAccepted)
+      return codes::kWatchTableNotAcked;
   }
   return 0;
 }
@@ -183,12 +186,14 @@ int FrameWriteClock(Link& link, int channel, uint16_t station, uint32_t seconds)
   SecondsToDateTime(seconds, &year, &month, &day, &hour, &minute, &second);
   Payload p;
   p.U16(0).U16(year).U8(month).U8(day).U8(hour).U8(minute).U8(second).U8(0).U16(0);
-  return Outcome(Exchange(link, channel, station, 0xB8, p, 1000, 500), 0xB8, kNoReply, kNoReply);
+  return Outcome(Exchange(link, channel, station, frames::kWriteClock, p, 1000, 500), frames::kWriteClock,
+                 codes::kNoReply, codes::kNoReply);
 }
 
 int FrameReadClock(Link& link, int channel, uint16_t station, uint32_t& seconds) {
   seconds = 0;
-  if (Exchange(link, channel, station, 0xB9, Payload(), 2000, 500) != 0xB9) return kNoReply;
+  if (Exchange(link, channel, station, frames::kReadClock, Payload(), 2000, 500) != frames::kReadClock)
+    return codes::kNoReply;
   const FrameReceiver& rx = link.receiver;
   seconds = DateTimeToSeconds(rx.DataWord(2), rx.Data(4), rx.Data(5), rx.Data(6), rx.Data(7), rx.Data(8));
   return 0;
@@ -198,7 +203,8 @@ int FrameWriteWeekTimer(Link& link, int channel, tagPLCLINK& r) {
   const uint8_t* record = Bytes(r.buffer);
   Payload p;
   p.U32(r.memAddress).U8('C').U8(0).Bytes(record, 2).Bytes(record + 4, kWeekTimerWireSize - 2);
-  const int result = Outcome(Exchange(link, channel, r.station, 0xBA, p, 1000, 500), 0xBA, kNoReply, kNoReply);
+  const int result = Outcome(Exchange(link, channel, r.station, frames::kWriteTimers, p, 1000, 500),
+                             frames::kWriteTimers, codes::kNoReply, codes::kNoReply);
   if (result == 0) r.result32 = link.receiver.DataLong(0);
   return result;
 }
@@ -207,7 +213,8 @@ int FrameReadWeekTimer(Link& link, int channel, tagPLCLINK& r) {
   uint8_t* record = Bytes(r.buffer);
   Payload p;
   p.U32(r.memAddress).U8('C').U8(0).U8(record[0]).U8(record[1]);
-  const int result = Outcome(Exchange(link, channel, r.station, 0xBB, p, 1000, 500), 0xBB, kNoReply, kNoReply);
+  const int result = Outcome(Exchange(link, channel, r.station, frames::kReadTimers, p, 1000, 500), frames::kReadTimers,
+                             codes::kNoReply, codes::kNoReply);
   if (result != 0) return result;
   const FrameReceiver& rx = link.receiver;
   r.result32 = rx.DataLong(0);
@@ -227,23 +234,24 @@ int FrameWriteFestivities(Link& link, int channel, tagPLCLINK& r) {
     const bool words = (list[0] & 1) != 0;
     const uint16_t count = DecodeLittleEndian<uint16_t>(list + 4);
     const std::size_t entrySize = words ? kFestivityEntrySize : 4;
-    if (9 + entrySize * count > kMaxShortData) return kRequestTooLong;
+    if (9 + entrySize * count > frames::kMaxShortData) return codes::kRequestTooLong;
     p.U8('F').U8(0).U8(words ? 1 : 0).U16(count);
     for (uint16_t i = 0; i < count; ++i) {
       const uint8_t* entry = list + kFestivityHeaderSize + std::size_t{i} * kFestivityEntrySize;
       p.Bytes(entry, words ? kFestivityEntrySize : 4);
     }
   }
-  const int result = Outcome(Exchange(link, channel, r.station, 0xBA, p, 1000, 500), 0xBA, kNoReply, kUnexpectedType);
+  const int result = Outcome(Exchange(link, channel, r.station, frames::kWriteTimers, p, 1000, 500),
+                             frames::kWriteTimers, codes::kNoReply, codes::kUnexpectedType);
   if (result == 0) r.result32 = link.receiver.DataLong(0);
   return result;
 }
 
 int FrameReadFestivities(Link& link, int channel, tagPLCLINK& r) {
   uint8_t* list = Bytes(r.buffer);
-  const int result =
-      Outcome(Exchange(link, channel, r.station, 0xBB, Payload().U32(r.memAddress).U8('F').U8(0).U8(1), 1000, 500),
-              0xBB, kNoReply, kUnexpectedType);
+  const int result = Outcome(Exchange(link, channel, r.station, frames::kReadTimers,
+                                      Payload().U32(r.memAddress).U8('F').U8(0).U8(1), 1000, 500),
+                             frames::kReadTimers, codes::kNoReply, codes::kUnexpectedType);
   if (result != 0) return result;
   const FrameReceiver& rx = link.receiver;
   r.result32 = rx.DataLong(0);
@@ -265,11 +273,12 @@ int FrameReadFestivities(Link& link, int channel, tagPLCLINK& r) {
 }
 
 int FrameReadIoMap(Link& link, int channel, tagPLCLINK& r) {
-  const uint8_t reply = Exchange(link, channel, r.station, 0xBB, Payload().U32(r.memAddress).U8('O').U8(0), 1000, 500);
-  if (reply != 0xBB) return kNoReply;
+  const uint8_t reply =
+      Exchange(link, channel, r.station, frames::kReadTimers, Payload().U32(r.memAddress).U8('O').U8(0), 1000, 500);
+  if (reply != frames::kReadTimers) return codes::kNoReply;
   const FrameReceiver& rx = link.receiver;
   r.result32 = rx.DataLong(0);
-  if (rx.Data(4) != 'O') return kUnexpectedSubKind;
+  if (rx.Data(4) != 'O') return codes::kUnexpectedSubKind;
   const std::size_t cells = std::size_t{rx.Data(6)} * rx.Data(7);
   const std::size_t held = rx.StoredData() > 10 ? rx.StoredData() - 10 : 0;
   const std::size_t n = std::min({cells, held, std::size_t{r.bufferSize} / kIoMapEntrySize});
@@ -286,14 +295,16 @@ int FrameReadIoMap(Link& link, int channel, tagPLCLINK& r) {
 }
 
 int FrameReadCapabilities(Link& link, int channel, tagPLCLINK& r) {
-  const uint8_t reply = Exchange(link, channel, r.station, 0xDF, Payload().U32(r.memAddress).U8(1).U8(0), 1000, 500);
-  const int result = Outcome(reply, 0xDF, kNoReply, kUnexpectedType);
+  const uint8_t reply =
+      Exchange(link, channel, r.station, frames::kCapabilities, Payload().U32(r.memAddress).U8(1).U8(0), 1000, 500);
+  const int result = Outcome(reply, frames::kCapabilities, codes::kNoReply, codes::kUnexpectedType);
   if (result == 0) r.result32 = link.receiver.DataLong(0);
   return result;
 }
 
 int FrameReadStatus(Link& link, int channel, tagPLCLINK& r) {
-  if (Exchange(link, channel, r.station, 0xE0, Payload(), 2000, 500) != 0xE0) return kNoAnswer;
+  if (Exchange(link, channel, r.station, frames::kStatus, Payload(), 2000, 500) != frames::kStatus)
+    return codes::kNoAnswer;
   const FrameReceiver& rx = link.receiver;
   r.status.view.statusChar = static_cast<char>(rx.Data(0));
   r.status.view.status1 = rx.Data(1);
@@ -305,9 +316,9 @@ int FrameReadStatus(Link& link, int channel, tagPLCLINK& r) {
 
 int FrameReadCycleStatistics(Link& link, int channel, tagPLCLINK& r) {
   auto& s = r.status.statistics;
-  const uint8_t reply =
-      Exchange(link, channel, r.station, 0xE1, Payload().U32(r.memAddress).U32(s.kind).U32(s.parameter), 1000, 500);
-  const int result = Outcome(reply, 0xE1, kNoReply, kUnexpectedType);
+  const uint8_t reply = Exchange(link, channel, r.station, frames::kCycleStatistics,
+                                 Payload().U32(r.memAddress).U32(s.kind).U32(s.parameter), 1000, 500);
+  const int result = Outcome(reply, frames::kCycleStatistics, codes::kNoReply, codes::kUnexpectedType);
   if (result != 0 || (s.kind != 2 && s.kind != 3)) return result;
   const FrameReceiver& rx = link.receiver;
   s.byte8 = rx.Data(12);
@@ -320,8 +331,8 @@ int FrameReadCycleStatistics(Link& link, int channel, tagPLCLINK& r) {
 }
 
 int FrameTunnelConnect(Link& link, int channel, uint16_t station, uint8_t value) {
-  const uint8_t reply = Exchange(link, channel, station, 0xEC, Payload().U8(20).U8(value), 8000, 500);
-  return Outcome(reply, 0xEC, kNoReply, kUnexpectedType);
+  const uint8_t reply = Exchange(link, channel, station, frames::kTunnelConnect, Payload().U8(20).U8(value), 8000, 500);
+  return Outcome(reply, frames::kTunnelConnect, codes::kNoReply, codes::kUnexpectedType);
 }
 
 int FrameDebuggerRequest(Link& link, int channel, PLCStr& request) {
@@ -334,7 +345,8 @@ int FrameDebuggerRequest(Link& link, int channel, PLCStr& request) {
   p.Bytes(record, 9).U8(0);
   for (std::size_t i = 0; i < 16; ++i)
     p.U32(10 + 4 * i + 4 <= have ? DecodeLittleEndian<uint32_t>(record + 10 + 4 * i) : 0);
-  if (Exchange(link, channel, request.station, 0xF4, p, 1000, 200) != 0xF4) return kDebuggerNotAcked;
+  if (Exchange(link, channel, request.station, frames::kDebugger, p, 1000, 200) != frames::kDebugger)
+    return codes::kDebuggerNotAcked;
   const FrameReceiver& rx = link.receiver;
   if (request.reply.data && request.reply.capacity >= rx.AnnouncedLength()) {
     request.reply.length = static_cast<int16_t>(rx.CopyData(0, request.reply.data, request.reply.capacity));

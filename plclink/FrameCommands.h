@@ -2,7 +2,7 @@
 // Each operation sends on the given channel with the request's station, waits with
 // its own pair of time-outs, checks the reply type and moves the reply's data into
 // the request record (or the caller's areas). Requests use the short length form,
-// so an operation whose data would pass 254 bytes is refused with 3001 before
+// so an operation whose data would pass 254 bytes is refused (kRequestTooLong) before
 // anything is sent.
 #pragma once
 
@@ -13,8 +13,6 @@
 namespace plclink {
 
 class Link;
-
-inline constexpr int kRequestTooLong = 3001;
 
 int FrameConnect(Link& link, int channel, uint16_t station);
 int FrameRunStop(Link& link, int channel, uint16_t station, char letter);

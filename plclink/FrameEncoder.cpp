@@ -1,5 +1,6 @@
 #include "plclink/FrameEncoder.h"
 
+#include "plclink/FrameTypes.h"
 #include "plclink/InternalError.h"
 
 namespace plclink {
@@ -44,7 +45,7 @@ void FrameEncoder::PutCheck() {
 
 void FrameEncoder::ShortHeader(char kind, uint8_t type, uint8_t length, uint16_t station) {
   Begin(kind);
-  PutByte(0xF7);
+  PutByte(frames::kStart);
   PutByte(type);
   PutByte(length);
   PutWord(station);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plclink/FrameCheck.h"
+#include "plclink/FrameTypes.h"
 
 namespace plclink {
 namespace {
@@ -53,15 +54,15 @@ void FrameReceiver::StoreData(uint8_t b) {
 }
 
 int FrameReceiver::AfterStation() const {
-  if (type_ == 0xA0 || type_ == 0xA6) return kCheckLow;
-  if (type_ == 0xA2 || type_ == 0xA3) return kSecondLow;
+  if (type_ == frames::kReady || type_ == frames::kEndAccepted) return kCheckLow;
+  if (type_ == frames::kAccepted || type_ == frames::kRefused) return kSecondLow;
   return countdown_ == 0 ? kCheckLow : kData;
 }
 
 uint8_t FrameReceiver::Feed(uint8_t b) {
   switch (state_) {
     case kIdle:
-      if (b != 0xF7) {
+      if (b != frames::kStart) {
         stats_.Update({ReplySample::kEvent | ReplySample::kError, 0});
         return 0;
       }
@@ -82,7 +83,7 @@ uint8_t FrameReceiver::Feed(uint8_t b) {
       lengthByte_ = b;
       countdown_ = b;
       StoreChecked(b);
-      state_ = b == 0xFF ? kLongLow : kStationLow;
+      state_ = b == frames::kLongLength ? kLongLow : kStationLow;
       return 0;
     case kLongLow:
       countdown_ = b;

@@ -1,8 +1,9 @@
 // The receive state machine that recognises one frame in a channel's byte stream:
-// start byte 0xF7, type, length (0xFF: a 16-bit length follows, not stored), station
-// word, a second word in the types 0xA2 and 0xA3, the data, and the check low byte
-// first. Types 0xA0 and 0xA6 carry no data; 0xA2 and 0xA3 end after their second
-// word whatever the length says; a data frame of length 0 goes straight to its check.
+// start byte kStart, type, length (kLongLength: a 16-bit length follows, not stored),
+// station word, a second word in the types kAccepted and kRefused, the data, and the
+// check low byte first. Types kReady and kEndAccepted carry no data; kAccepted and
+// kRefused end after their second word whatever the length says; a data frame of
+// length 0 goes straight to its check.
 //
 // The buffer holds the largest reply a command accepts. A longer frame still runs
 // through the states but is marked overflowed; readers never read past what was

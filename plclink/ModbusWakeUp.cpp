@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "plclink/Link.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink {
 namespace {
@@ -43,13 +43,13 @@ int ModbusReadIdentity(Link& link, int channel, tagPLCLINK& r) {
   link.modbus.ResetReceiver();
   const auto station = static_cast<uint8_t>(r.station);
   SendRegisterRequest(link.modbus, channel, station, 3, kModbusIdentityRegister, 1);
-  if (link.modbus.WaitReply(station, kIdentityWaitMs)) return kNoAnswer;
+  if (link.modbus.WaitReply(station, kIdentityWaitMs)) return codes::kNoAnswer;
   // Only a read reply of at least one register carries an identification.
   const ModbusMaster& modbus = link.modbus;
   const bool read = modbus.LastOutcome() == ModbusMaster::Outcome::Data && modbus.DataCount() >= 2;
   const auto value = read ? static_cast<uint16_t>(modbus.Data()[0] << 8 | modbus.Data()[1]) : uint16_t{0};
   SetReserved(r, value);
-  return value == kModbusIdentityCode ? 0 : kIdentityMismatch;
+  return value == kModbusIdentityCode ? 0 : codes::kIdentityMismatch;
 }
 
 int ModbusSendWakeValue(Link& link, int channel, tagPLCLINK& r) {

@@ -22,8 +22,9 @@ inline constexpr uint32_t kModbusWakeBaud = 57600;
 
 // Always 0; the device information is not read.
 int ModbusWakeUp(Link& link, int channel, tagPLCLINK& r, const tagDEVICE_INFO* info);
-// 0 when the controller answered its identification code, 3002 without an answer in
-// 500 ms, 3018 with another value. The value read goes into `reserved1` (host order).
+// 0 when the controller answered its identification code, kNoAnswer without an
+// answer in 500 ms, kIdentityMismatch with another value. The value read goes into
+// `reserved1` (host order).
 int ModbusReadIdentity(Link& link, int channel, tagPLCLINK& r);
 // Sends the wake-up value without waiting for a reply; 0.
 int ModbusSendWakeValue(Link& link, int channel, tagPLCLINK& r);

@@ -1,8 +1,8 @@
 #include "plclink/RetryMachine.h"
 
 #include "plclink/LinkUi.h"
-#include "plclink/ResultCodes.h"
 #include "plclink/TimeBase.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink {
 
@@ -43,7 +43,7 @@ int RetryMachine::WhileRetrying(int result, const std::function<void()>& reconne
   }
   if (time_.BreakSet()) {
     dialogs_.CloseRetry();
-    return kUserBreak;
+    return codes::kUserBreak;
   }
   if (!time_.Expired(kRetrySlot)) return result;
   time_.SetCountdown(kRetrySlot, 1000);

@@ -1,8 +1,8 @@
 // The automatic retry of the polling data read (command 13): three failing reads
 // only count; the fourth opens the retry dialog with a 15-second countdown that
 // advances at most one second per failing read and tries a reconnect each time it
-// runs out. ReTry reconnects at once, Abort makes the next failing read answer 3007,
-// and a successful read closes the dialog and clears the state.
+// runs out. ReTry reconnects at once, Abort makes the next failing read answer
+// kUserBreak, and a successful read closes the dialog and clears the state.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "platform/Wakeup.h"
 #include "plclink/Channels.h"
+#include "plclink/FrameTypes.h"
 #include "plclink/InternalError.h"
 #include "plclink/TimeBase.h"
 
@@ -17,7 +18,7 @@ constexpr int kPollMs = 5;
 // The frame length a datagram's header announces, 0 when the header is incomplete.
 std::size_t AnnouncedFrameLength(const uint8_t* d, std::size_t n) {
   if (n < 3) return 0;
-  if (d[2] != 0xFF) return std::size_t{d[2]} + 7;
+  if (d[2] != frames::kLongLength) return std::size_t{d[2]} + 7;
   if (n < 5) return 0;
   return (std::size_t{d[3]} | (std::size_t{d[4]} << 8)) + 9;
 }
@@ -171,7 +172,7 @@ void UdpWorkers::FrameLoop(Sockets& s) {
     platform::WaitReadableOrWoken(s.second.Descriptor(), channels_.transmitted, kPollMs);
     std::size_t length = 0;
     while (Receive(s.second, buffer, sizeof buffer, length, ports.frameRemote)) {
-      if (length == 0 || buffer[0] != 0xF7) {
+      if (length == 0 || buffer[0] != frames::kStart) {
         PLCLINK_INTERNAL_ERROR();
         dropped_.fetch_add(1);
         continue;

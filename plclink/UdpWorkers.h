@@ -65,7 +65,7 @@ class UdpWorkers {
   void ResetState();
   // 1 when the serial-parameter datagram went out, 0 when the link is not open.
   int SendSerialParameters(uint32_t baud);
-  // Datagrams refused since load (foreign senders, frames not starting with 0xF7).
+  // Datagrams refused since load (foreign senders, frames not starting with kStart).
   uint32_t Dropped() const { return dropped_.load(); }
 
  private:

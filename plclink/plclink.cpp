@@ -7,7 +7,7 @@
 #include "plclink/CommandTable.h"
 #include "plclink/Link.h"
 #include "plclink/LinkSettings.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ int Control(tagPLCLINK& request, const tagDEVICE_INFO* device, void* owner) {
 extern "C" {
 
 int __PLC_Control(tagPLCLINK* request, tagDEVICE_INFO* device, void* owner) {
-  if (!request) return plclink::kUnknownCommand;
+  if (!request) return codes::kUnknownCommand;
   std::lock_guard lock(commandMutex);
   return Control(*request, device, owner);
 }
 
 int __PLC_ControlV2(PLCStr* request) {
-  if (!request) return plclink::kUnknownCommand;
+  if (!request) return codes::kUnknownCommand;
   std::lock_guard lock(commandMutex);
   theLink.station = request->station;
   theLink.dialogs.SetOwner(nullptr);
@@ -50,7 +50,7 @@ int __PLC_Control_IsPortOpen(unsigned char kind, unsigned char) {
 int __PLC_Control_IsConnected() {
   std::lock_guard lock(commandMutex);
   tagPLCLINK record = theLink.portRecord;
-  record.command = 4;
+  record.command = CommandCode(PlcCommand::kConnect);
   return Control(record, nullptr, nullptr) == 0 ? 1 : 0;
 }
 

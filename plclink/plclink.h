@@ -10,6 +10,56 @@
 
 #include "plclink/plclink_api.h"
 
+// The commands of __PLC_Control, by the code the request record's `command` byte
+// carries (CommandCode); a code without a command answers -1. Commands 6, 11 and 12
+// do nothing. kDebuggerRequest is the command byte ('+') of __PLC_ControlV2.
+enum class PlcCommand : uint8_t {
+  kReset = 1,
+  kOpenPort = 2,
+  kClosePort = 3,
+  kConnect = 4,
+  kDisconnect = 5,
+  kNothing6 = 6,
+  kErase = 7,
+  kDownload = 8,
+  kRun = 9,
+  kStop = 10,
+  kNothing11 = 11,
+  kNothing12 = 12,
+  kReadDataBlock = 13,
+  kCloseProgress = 14,
+  kReadProgramInfo = 15,
+  kAsciiDataRead = 16,
+  kReadStatus = 17,
+  kMakeImage = 18,
+  kWriteWords = 19,
+  kReconnect = 20,
+  kReadWords = 21,
+  kLockWatchTable = 22,
+  kUnlockWatchTable = 23,
+  kWriteWatchTable = 24,
+  kReadVersion = 25,
+  kSetAddress = 26,
+  kReadInformation = 27,
+  kDownloadWithHeader = 28,
+  kConvertHex = 29,
+  kReadMap = 30,
+  kSetClock = 32,
+  kReadClock = 33,
+  kWriteWeekTimer = 34,
+  kReadWeekTimer = 35,
+  kWriteFestivities = 36,
+  kReadFestivities = 37,
+  kFlushQueues = 38,
+  kSetCheckKind = 39,
+  kReadCapabilities = 40,
+  kReadIoMap = 41,
+  kReadCycleStatistics = 42,
+  kDebuggerRequest = 43,
+};
+
+constexpr uint8_t CommandCode(PlcCommand command) { return static_cast<uint8_t>(command); }
+
 #pragma pack(push, 1)
 
 // The program information block of a request (180 bytes).
@@ -116,7 +166,7 @@ struct PLCStrBytes {
 
 // The request object of __PLC_ControlV2.
 struct PLCStr {
-  char command;  // '+'
+  char command;  // CommandCode(PlcCommand::kDebuggerRequest), '+'
   uint8_t reserved0;
   uint16_t reserved1;
   uint16_t station;

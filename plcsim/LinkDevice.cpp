@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "plclink/FrameTypes.h"
 #include "plcsim/Simulator.h"
 
 namespace plcsim {
@@ -48,47 +49,94 @@ std::size_t TypeSize(uint8_t type) {
   }
 }
 
+constexpr std::size_t kPibBlockSize = 180;
 constexpr uint32_t kCapabilities = 0x00010003;
 constexpr uint16_t kFirmwareVersion = 0x0123;
 
+// Watch tables by area: 0 the watches, 0x80 the animation; -1 for another area.
+int TableIndex(uint8_t area) { return area == 0 ? 0 : area == 0x80 ? 1 : -1; }
+
 }  // namespace
 
+bool LinkDevice::SetProgramBlockForm(const ProgramBlockForm& form) {
+  if (form.kind < 1 || form.kind > 3) return false;
+  form_ = form;
+  return true;
+}
+
+uint32_t LinkDevice::BlockNumber(const Bytes& image, std::size_t at, std::size_t width) const {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::size_t shift = 8 * (form_.BigEndian() ? width - 1 - i : i);
+    value |= uint32_t{image[form_.offset + at + i]} << shift;
+  }
+  return value;
+}
+
 bool LinkDevice::StagedImageIsWhole() const {
-  if (staged_.size() < kPibOffset + kPibHeader) return false;
-  const uint32_t size = U32(staged_, kPibOffset + 6);
-  if (size < kPibOffset + kPibHeader || size > staged_.size()) return false;
-  return U32(staged_, kPibOffset) == JamCrc(staged_.data() + kPibOffset + kPibHeader, size - kPibOffset - kPibHeader);
+  const uint64_t start = uint64_t{form_.offset} + form_.Header();
+  const uint64_t whole = std::max<uint64_t>(start, uint64_t{form_.offset} + kPibBlockSize);
+  if (staged_.size() < whole) return false;
+  const uint32_t size = BlockNumber(staged_, 6, 4);
+  if (size < whole || size > staged_.size()) return false;
+  return BlockNumber(staged_, 0, 4) == JamCrc(staged_.data() + start, size - start);
 }
 
 std::vector<Bytes> LinkDevice::Block(const LinkFrame& f) {
   const Bytes accepted = {static_cast<uint8_t>(f.block), static_cast<uint8_t>(f.block >> 8)};
-  if (!downloading_) return {Reply(0xA4, f.station, {2})};
-  if (f.block + 1 == nextBlock_) return {Reply(0xA2, f.station, accepted)};
-  if (f.block != nextBlock_) return {Reply(0xA3, f.station, accepted)};
+  if (!downloading_) return {Reply(frames::kDownloadError, f.station, {2})};
+  if (f.block + 1 == nextBlock_) return {Reply(frames::kAccepted, f.station, accepted)};
+  if (f.block != nextBlock_) return {Reply(frames::kRefused, f.station, accepted)};
+  const BoardMap& board = sim_.Board();
+  if (nextBlock_ == UINT16_MAX || staged_.size() + f.data.size() > std::size_t{board.codeEnd - board.codeStart} + 1) {
+    downloading_ = false;  // more than the program area holds
+    return {Reply(frames::kDownloadError, f.station, {2})};
+  }
   staged_.insert(staged_.end(), f.data.begin(), f.data.end());
   ++nextBlock_;
-  return {Reply(0xA2, f.station, accepted)};
+  return {Reply(frames::kAccepted, f.station, accepted)};
 }
 
 std::vector<Bytes> LinkDevice::End(const LinkFrame& f) {
+  // An end repeated after the answer to the first was lost gets that answer again.
+  if (!downloading_ && endAnswer_.type != 0) return {Reply(endAnswer_.type, f.station, endAnswer_.data)};
+  endAnswer_ = Commit();
+  return {Reply(endAnswer_.type, f.station, endAnswer_.data)};
+}
+
+LinkFrame LinkDevice::Commit() {
   const bool whole = downloading_ && StagedImageIsWhole();
   downloading_ = false;
-  if (!whole) return {Reply(0xA4, f.station, {2})};
-  Bytes image(staged_.begin(), staged_.begin() + U32(staged_, kPibOffset + 6));
+  if (!whole) return {frames::kDownloadError, 0, 0, {2}};
+  Bytes image(staged_.begin(), staged_.begin() + BlockNumber(staged_, 6, 4));
   if (stagedAddress_ == 0) stagedAddress_ = kProgramArea;
   HexImage hex;
   hex.segments.push_back({stagedAddress_, image});
   std::string error;
-  if (!sim_.Load(hex, error)) return {Reply(0xA4, f.station, {1})};
+  if (!sim_.Load(hex, error)) return {frames::kDownloadError, 0, 0, {1}};
   program_ = std::move(image);
   address_ = stagedAddress_;
   ++commits_;
-  return {Reply(0xA6, f.station, {})};
+  return {frames::kEndAccepted, 0, 0, {}};
+}
+
+void LinkDevice::StartDownload(uint32_t address) {
+  downloading_ = true;
+  staged_.clear();
+  nextBlock_ = 0;
+  stagedAddress_ = address;
+  endAnswer_ = {};
+}
+
+const std::vector<WatchRecord>& LinkDevice::WatchTable(uint8_t area) const {
+  static const std::vector<WatchRecord> kNone;
+  const int index = TableIndex(area);
+  return index < 0 ? kNone : wit_[index];
 }
 
 Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
   Bytes packet(words * 2, 0);
-  const std::vector<WatchRecord>& table = wit_[area];
+  const std::vector<WatchRecord>& table = WatchTable(area);
   std::size_t offset = 0, bit = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const WatchRecord& r = table[i];
@@ -151,154 +199,217 @@ std::vector<Bytes> LinkDevice::HandleText(const std::string& text) {
     case 'S':
       run_ = 'S';
       program_.clear();
+      endAnswer_ = {};
       return {result(true)};
-    case 'P': return Handle({0xA9, station, 0, {}});
-    case 'D': {
-      downloading_ = true;
-      staged_.clear();
-      nextBlock_ = 0;
-      stagedAddress_ = static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16));
-      return {result(true), Reply(0xA0, station, {})};
-    }
+    case 'P': return Handle({frames::kProgramInfo, station, 0, {}});
+    case 'D':
+      StartDownload(static_cast<uint32_t>(std::strtoul(text.c_str() + comma + 3, nullptr, 16)));
+      return {result(true), Reply(frames::kReady, station, {})};
     default: return {result(true)};
   }
 }
 
-std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
-  const Bytes& d = f.data;
-  const uint16_t st = f.station;
-  switch (f.type) {
-    case 0xD0: return {Reply(0xD0, st, {0})};
-    case 0xEC: return {Reply(0xEC, st, {0})};
-    case 0xD1:
-      if (!d.empty() && d[0] == 'R') {
-        if (!HasProgram()) return {};
-        run_ = 'R';
-      } else {
-        run_ = 'S';
-      }
-      return {Reply(0xD1, st, {static_cast<uint8_t>(run_)})};
-    case 0xCD:
-      run_ = 'S';
-      program_.clear();
-      return {Reply(0xCD, st, {0})};
-    case 0xCC:
-      downloading_ = true;
-      staged_.clear();
-      nextBlock_ = 0;
-      stagedAddress_ = U32(d, 4);
-      return {Reply(0xA0, st, {})};
-    case 0xA1: return Block(f);
-    case 0xA5: return End(f);
-    case 0xE0: return {Reply(0xE0, st, {static_cast<uint8_t>(run_), 1, 2, 3, 4})};
-    case 0xCA: {
-      Bytes info;
-      Put16(info, kFirmwareVersion);
-      for (char c : std::string("plcsim")) info.push_back(static_cast<uint8_t>(c));
-      return {Reply(0xCA, st, info)};
-    }
-    case 0xA9: {
-      Bytes pib(kPibHeader, 0xFF);
-      if (program_.size() >= kPibOffset + kPibHeader) {
-        std::copy(program_.begin() + kPibOffset, program_.begin() + kPibOffset + kPibHeader, pib.begin());
-      }
-      return {Reply(0xA9, st, pib)};
-    }
-    case 0xB1: {
-      Bytes reply;
-      Put32(reply, sim_.Bios().CyclesDone());
-      // A read from a word address serves that block of the packet.
-      const std::size_t first = U16(d, 1), words = U16(d, 3);
-      const Bytes packet = WatchPacket(d.empty() ? 0 : d[0], first + words);
-      reply.insert(reply.end(), packet.begin() + static_cast<std::ptrdiff_t>(first * 2), packet.end());
-      return {Reply(0xB1, st, reply)};
-    }
-    case 0xB2:
-    case 0xB3: locked_ = f.type == 0xB2; return {Reply(0xA2, st, {0, 0})};
-    case 0xB4: {
-      if (d.size() < 4) return {};
-      std::vector<WatchRecord>& table = wit_[d[1]];
-      const std::size_t first = U16(d, 2);
-      const std::size_t n = (d.size() - 4) / 10;
-      if (first == 0) table.clear();
-      table.resize(std::max(table.size(), first + n));
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = 4 + 10 * i;
-        table[first + i] = {d[at], d[at + 1], U16(d, at + 2), U16(d, at + 4), d[at + 6], d[at + 7], U16(d, at + 8)};
-      }
-      return {Reply(0xA2, st, {0, 0})};
-    }
-    case 0xC5: {
-      const uint16_t first = U16(d, 0), count = U16(d, 2);
-      for (uint16_t i = 0; i < count && 4 + 4 * std::size_t{i} + 3 < d.size(); ++i) {
-        const uint16_t value = U16(d, 4 + 4 * i), mask = U16(d, 6 + 4 * i);
-        const uint16_t old = sim_.Bios().Word(first + i);
-        sim_.Bios().SetWord(first + i, static_cast<uint16_t>((old & ~mask) | (value & mask)));
-      }
-      return {Reply(0xC5, st, {0})};
-    }
-    case 0xC6: {
-      const uint16_t first = U16(d, 0);
-      const uint16_t count = std::min<uint16_t>(U16(d, 2), 126);
-      Bytes reply;
-      Put16(reply, count);
-      for (uint16_t i = 0; i < count; ++i) Put16(reply, sim_.Bios().Word(first + i));
-      return {Reply(0xC6, st, reply)};
-    }
-    case 0xB8:
-      clock_.assign(d.begin(), d.end());
-      clock_.resize(12, 0);
-      return {Reply(0xB8, st, {0})};
-    case 0xB9: return {Reply(0xB9, st, clock_)};
-    case 0xE1: {
-      Bytes reply(38, 0);
-      reply[12] = 1;
-      const uint32_t values[6] = {sim_.Bios().CyclesDone(), 10, 20, 30, 5, 6};
-      for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 4; ++k) reply[14 + 4 * i + k] = static_cast<uint8_t>(values[i] >> (8 * k));
-      }
-      for (int k = 0; k < 4; ++k) {
-        reply[30 + k] = static_cast<uint8_t>(values[4] >> (8 * k));
-        reply[34 + k] = static_cast<uint8_t>(values[5] >> (8 * k));
-      }
-      return {Reply(0xE1, st, reply)};
-    }
-    case 0xDF: {
-      Bytes reply;
-      Put32(reply, kCapabilities ^ U32(d, 0));
-      return {Reply(0xDF, st, reply)};
-    }
-    case 0xF4: {
-      Bytes reply(d.begin(), d.begin() + std::min<std::size_t>(d.size(), 10));
-      for (char c : std::string("debugger")) reply.push_back(static_cast<uint8_t>(c));
-      return {Reply(0xF4, st, reply)};
-    }
-    case 0xBA: {
-      if (d.size() >= 6 && d[4] == 'C') weekTimers_[U16(d, 6)] = Bytes(d.begin() + 6, d.end());
-      Bytes reply;
-      Put32(reply, U32(d, 0));
-      return {Reply(0xBA, st, reply)};
-    }
-    case 0xBB: {
-      Bytes reply;
-      Put32(reply, U32(d, 0));
-      const char sub = d.size() > 4 ? static_cast<char>(d[4]) : 0;
-      if (sub == 'C') {
-        Bytes record = weekTimers_[U16(d, 6)];
-        record.resize(50, 0);
-        reply.insert(reply.end(), record.begin(), record.end());
-      } else if (sub == 'F') {
-        reply.insert(reply.end(), {'F', 0, 0});
-        Put16(reply, 2);
-        reply.insert(reply.end(), {25, 12, 1, 1});
-      } else if (sub == 'O') {
-        reply.insert(reply.end(), {'O', 0, 2, 3, 0, 0});
-        reply.insert(reply.end(), {0x89, 0x12, 0x7F, 0x80, 0x00, 0xFF});
-      }
-      return {Reply(0xBB, st, reply)};
-    }
-    default: return {};
+Bytes LinkDevice::Refusal(const LinkFrame& f) const { return Reply(frames::kRefused, f.station, {f.type, 0}); }
+
+std::vector<Bytes> LinkDevice::Acknowledge(const LinkFrame& f) { return {Reply(f.type, f.station, {0})}; }
+
+std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
+  if (!f.data.empty() && f.data[0] == 'R') {
+    if (!HasProgram()) return {};
+    run_ = 'R';
+  } else {
+    run_ = 'S';
   }
+  return {Reply(f.type, f.station, {static_cast<uint8_t>(run_)})};
+}
+
+std::vector<Bytes> LinkDevice::Erase(const LinkFrame& f) {
+  run_ = 'S';
+  program_.clear();
+  endAnswer_ = {};
+  return {Reply(f.type, f.station, {0})};
+}
+
+std::vector<Bytes> LinkDevice::Start(const LinkFrame& f) {
+  StartDownload(U32(f.data, 4));
+  return {Reply(frames::kReady, f.station, {})};
+}
+
+std::vector<Bytes> LinkDevice::Status(const LinkFrame& f) {
+  return {Reply(f.type, f.station, {static_cast<uint8_t>(run_), 1, 2, 3, 4})};
+}
+
+std::vector<Bytes> LinkDevice::Info(const LinkFrame& f) {
+  Bytes info;
+  Put16(info, kFirmwareVersion);
+  for (char c : std::string("plcsim")) info.push_back(static_cast<uint8_t>(c));
+  return {Reply(f.type, f.station, info)};
+}
+
+std::vector<Bytes> LinkDevice::ProgramInfo(const LinkFrame& f) {
+  Bytes pib(kProgramInfoSize, 0xFF);
+  if (program_.size() > form_.offset) {
+    const std::size_t n = std::min<std::size_t>(kProgramInfoSize, program_.size() - form_.offset);
+    std::copy_n(program_.begin() + form_.offset, n, pib.begin());
+  }
+  return {Reply(f.type, f.station, pib)};
+}
+
+// A read from a word address serves that block of the packet.
+std::vector<Bytes> LinkDevice::ReadData(const LinkFrame& f) {
+  const Bytes& d = f.data;
+  const uint8_t area = d.empty() ? 0 : d[0];
+  const std::size_t first = U16(d, 1), words = U16(d, 3);
+  if (TableIndex(area) < 0 || first + words > kPacketWords) return {Refusal(f)};
+  Bytes reply;
+  Put32(reply, sim_.Bios().CyclesDone());
+  const Bytes packet = WatchPacket(area, first + words);
+  reply.insert(reply.end(), packet.begin() + static_cast<std::ptrdiff_t>(first * 2), packet.end());
+  return {Reply(f.type, f.station, reply)};
+}
+
+std::vector<Bytes> LinkDevice::LockWatchTable(const LinkFrame& f) {
+  locked_ = f.type == frames::kLockWatchTable;
+  return {Reply(frames::kAccepted, f.station, {0, 0})};
+}
+
+std::vector<Bytes> LinkDevice::WriteWatchTable(const LinkFrame& f) {
+  const Bytes& d = f.data;
+  if (d.size() < 4) return {};
+  const int index = TableIndex(d[1]);
+  const std::size_t first = U16(d, 2);
+  const std::size_t n = (d.size() - 4) / 10;
+  if (index < 0 || first + n > kWatchRecords) return {Refusal(f)};
+  std::vector<WatchRecord>& table = wit_[index];
+  if (first == 0) table.clear();
+  table.resize(std::max(table.size(), first + n));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t at = 4 + 10 * i;
+    table[first + i] = {d[at], d[at + 1], U16(d, at + 2), U16(d, at + 4), d[at + 6], d[at + 7], U16(d, at + 8)};
+  }
+  return {Reply(frames::kAccepted, f.station, {0, 0})};
+}
+
+std::vector<Bytes> LinkDevice::WriteWords(const LinkFrame& f) {
+  const Bytes& d = f.data;
+  const uint16_t first = U16(d, 0), count = U16(d, 2);
+  if (std::size_t{first} + count > FirmwareLayout::kWordTableWords) return {Refusal(f)};
+  for (uint16_t i = 0; i < count && 4 + 4 * std::size_t{i} + 3 < d.size(); ++i) {
+    const uint16_t value = U16(d, 4 + 4 * i), mask = U16(d, 6 + 4 * i);
+    const uint16_t old = sim_.Bios().Word(first + i);
+    sim_.Bios().SetWord(first + i, static_cast<uint16_t>((old & ~mask) | (value & mask)));
+  }
+  return {Reply(f.type, f.station, {0})};
+}
+
+std::vector<Bytes> LinkDevice::ReadWords(const LinkFrame& f) {
+  const uint16_t first = U16(f.data, 0);
+  const uint16_t count = std::min<uint16_t>(U16(f.data, 2), 126);
+  if (std::size_t{first} + count > FirmwareLayout::kWordTableWords) return {Refusal(f)};
+  Bytes reply;
+  Put16(reply, count);
+  for (uint16_t i = 0; i < count; ++i) Put16(reply, sim_.Bios().Word(first + i));
+  return {Reply(f.type, f.station, reply)};
+}
+
+std::vector<Bytes> LinkDevice::WriteClock(const LinkFrame& f) {
+  clock_.assign(f.data.begin(), f.data.end());
+  clock_.resize(12, 0);
+  return {Reply(f.type, f.station, {0})};
+}
+
+std::vector<Bytes> LinkDevice::ReadClock(const LinkFrame& f) { return {Reply(f.type, f.station, clock_)}; }
+
+std::vector<Bytes> LinkDevice::CycleStatistics(const LinkFrame& f) {
+  Bytes reply(38, 0);
+  reply[12] = 1;
+  const uint32_t values[6] = {sim_.Bios().CyclesDone(), 10, 20, 30, 5, 6};
+  for (int i = 0; i < 4; ++i) {
+    for (int k = 0; k < 4; ++k) reply[14 + 4 * i + k] = static_cast<uint8_t>(values[i] >> (8 * k));
+  }
+  for (int k = 0; k < 4; ++k) {
+    reply[30 + k] = static_cast<uint8_t>(values[4] >> (8 * k));
+    reply[34 + k] = static_cast<uint8_t>(values[5] >> (8 * k));
+  }
+  return {Reply(f.type, f.station, reply)};
+}
+
+std::vector<Bytes> LinkDevice::Capabilities(const LinkFrame& f) {
+  Bytes reply;
+  Put32(reply, kCapabilities ^ U32(f.data, 0));
+  return {Reply(f.type, f.station, reply)};
+}
+
+std::vector<Bytes> LinkDevice::Debugger(const LinkFrame& f) {
+  Bytes reply(f.data.begin(), f.data.begin() + std::min<std::size_t>(f.data.size(), 10));
+  for (char c : std::string("debugger")) reply.push_back(static_cast<uint8_t>(c));
+  return {Reply(f.type, f.station, reply)};
+}
+
+std::vector<Bytes> LinkDevice::WriteTimers(const LinkFrame& f) {
+  const Bytes& d = f.data;
+  if (d.size() >= 6 && d[4] == 'C') {
+    const uint16_t id = U16(d, 6);
+    if (!weekTimers_.count(id) && weekTimers_.size() >= kWeekTimers) return {Refusal(f)};
+    weekTimers_[id] = Bytes(d.begin() + 6, d.begin() + 6 + std::min<std::size_t>(d.size() - 6, kWeekTimerSize));
+  }
+  Bytes reply;
+  Put32(reply, U32(d, 0));
+  return {Reply(f.type, f.station, reply)};
+}
+
+std::vector<Bytes> LinkDevice::ReadTimers(const LinkFrame& f) {
+  const Bytes& d = f.data;
+  Bytes reply;
+  Put32(reply, U32(d, 0));
+  const char sub = d.size() > 4 ? static_cast<char>(d[4]) : 0;
+  if (sub == 'C') {
+    const auto timer = weekTimers_.find(U16(d, 6));
+    Bytes record = timer == weekTimers_.end() ? Bytes{} : timer->second;
+    record.resize(kWeekTimerSize, 0);
+    reply.insert(reply.end(), record.begin(), record.end());
+  } else if (sub == 'F') {
+    reply.insert(reply.end(), {'F', 0, 0});
+    Put16(reply, 2);
+    reply.insert(reply.end(), {25, 12, 1, 1});
+  } else if (sub == 'O') {
+    reply.insert(reply.end(), {'O', 0, 2, 3, 0, 0});
+    reply.insert(reply.end(), {0x89, 0x12, 0x7F, 0x80, 0x00, 0xFF});
+  }
+  return {Reply(f.type, f.station, reply)};
+}
+
+const LinkDevice::HandlerEntry LinkDevice::kHandlers[] = {
+    {frames::kConnect, &LinkDevice::Acknowledge},
+    {frames::kTunnelConnect, &LinkDevice::Acknowledge},
+    {frames::kRunStop, &LinkDevice::RunStop},
+    {frames::kErase, &LinkDevice::Erase},
+    {frames::kStartDownload, &LinkDevice::Start},
+    {frames::kBlock, &LinkDevice::Block},
+    {frames::kEnd, &LinkDevice::End},
+    {frames::kStatus, &LinkDevice::Status},
+    {frames::kReadInfo, &LinkDevice::Info},
+    {frames::kProgramInfo, &LinkDevice::ProgramInfo},
+    {frames::kReadData, &LinkDevice::ReadData},
+    {frames::kLockWatchTable, &LinkDevice::LockWatchTable},
+    {frames::kUnlockWatchTable, &LinkDevice::LockWatchTable},
+    {frames::kWriteWatchTable, &LinkDevice::WriteWatchTable},
+    {frames::kWriteWords, &LinkDevice::WriteWords},
+    {frames::kReadWords, &LinkDevice::ReadWords},
+    {frames::kWriteClock, &LinkDevice::WriteClock},
+    {frames::kReadClock, &LinkDevice::ReadClock},
+    {frames::kCycleStatistics, &LinkDevice::CycleStatistics},
+    {frames::kCapabilities, &LinkDevice::Capabilities},
+    {frames::kDebugger, &LinkDevice::Debugger},
+    {frames::kWriteTimers, &LinkDevice::WriteTimers},
+    {frames::kReadTimers, &LinkDevice::ReadTimers},
+};
+
+std::vector<Bytes> LinkDevice::Handle(const LinkFrame& f) {
+  for (const HandlerEntry& e : kHandlers) {
+    if (e.type == f.type) return (this->*e.handle)(f);
+  }
+  return {};
 }
 
 }  // namespace plcsim

@@ -3,11 +3,13 @@
 // reply to each request frame.
 //
 // No partial image ever runs: a download is staged and committed at its end frame
-// only when its blocks came in order from 0, the program information block at
-// offset 8 covers the image, and its CRC matches bytes 264 to the end; otherwise the
-// end frame gets 0xA4 and the stored program stays as it was. A block repeated
-// after a lost acceptance is accepted again, not stored twice. A run without a
-// committed program is not acknowledged.
+// only when its blocks came in order from 0, the program information block (kind 3
+// at offset 8 unless the board is set otherwise) covers the image, and its CRC
+// matches the bytes behind its header area to the end (bytes 264 on for kind 3 at
+// 8); otherwise the end frame gets kDownloadError and the stored program stays as it was. A
+// block repeated after a lost acceptance is accepted again, not stored twice, and a
+// start repeated before any block or an end repeated after the last is answered as
+// the first was. A run without a committed program is not acknowledged.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,17 @@ namespace plcsim {
 
 class Simulator;
 
+// Where the board finds the program information block of an image and its form:
+// kind 1 big-endian with a header area of 128 bytes, 2 little-endian / 128, 3
+// little-endian / 256.
+struct ProgramBlockForm {
+  uint16_t kind = 3;
+  uint32_t offset = 8;
+
+  bool BigEndian() const { return kind == 1; }
+  uint32_t Header() const { return kind == 3 ? 256 : 128; }
+};
+
 struct WatchRecord {
   uint8_t flags = 0;
   uint8_t type = 0;
@@ -33,10 +46,21 @@ struct WatchRecord {
 
 class LinkDevice {
  public:
-  static constexpr uint32_t kPibOffset = 8;
   // Where a download to address 0 goes (the IDE's download names no address).
   static constexpr uint32_t kProgramArea = 0x00050000;
-  static constexpr uint32_t kPibHeader = 256;
+  // What the board keeps for the link besides the program (whose download is staged
+  // for the code area of its memory map) and the firmware's word table: two watch
+  // tables (areas 0 and 0x80) of up to kWatchRecords records, read as a packet of up
+  // to kPacketWords words (a value takes at most 8 bytes), and up to kWeekTimers
+  // week-timer records (one a timer and channel). A request beyond them is refused
+  // with kRefused naming its type; a download beyond the code area ends with
+  // kDownloadError.
+  static constexpr std::size_t kWatchRecords = 1024;
+  static constexpr std::size_t kPacketWords = kWatchRecords * 4;
+  static constexpr std::size_t kWeekTimers = 32;
+  static constexpr std::size_t kWeekTimerSize = 50;
+  // The program information a read (kProgramInfo) answers: the bytes from the block on.
+  static constexpr std::size_t kProgramInfoSize = 256;
 
   explicit LinkDevice(Simulator& sim) : sim_(sim) {}
 
@@ -56,9 +80,14 @@ class LinkDevice {
   const Bytes& Program() const { return program_; }
   uint32_t ProgramAddress() const { return address_; }
   bool Locked() const { return locked_; }
-  const std::vector<WatchRecord>& WatchTable(uint8_t area) { return wit_[area]; }
+  // Empty for an area without a table.
+  const std::vector<WatchRecord>& WatchTable(uint8_t area) const;
+  std::size_t WeekTimers() const { return weekTimers_.size(); }
   uint32_t Commits() const { return commits_; }
   char CheckKind() const { return kind_; }
+  // Kinds 1 to 3 only; false (and nothing changed) for another kind.
+  bool SetProgramBlockForm(const ProgramBlockForm& form);
+  const ProgramBlockForm& BlockForm() const { return form_; }
   void SetCheckKind(char kind) { kind_ = kind; }
 
   // The packet of a data read: the values the watch table of `area` names, laid
@@ -70,12 +99,47 @@ class LinkDevice {
   Bytes Reply(uint8_t type, uint16_t station, const Bytes& data) const {
     return BuildFrame(kind_, type, station, data);
   }
+  Bytes Refusal(const LinkFrame& f) const;
+  // The request handlers, by frame type (kHandlers).
+  std::vector<Bytes> Acknowledge(const LinkFrame& f);
+  std::vector<Bytes> RunStop(const LinkFrame& f);
+  std::vector<Bytes> Erase(const LinkFrame& f);
+  std::vector<Bytes> Start(const LinkFrame& f);
   std::vector<Bytes> Block(const LinkFrame& f);
   std::vector<Bytes> End(const LinkFrame& f);
+  std::vector<Bytes> Status(const LinkFrame& f);
+  std::vector<Bytes> Info(const LinkFrame& f);
+  std::vector<Bytes> ProgramInfo(const LinkFrame& f);
+  std::vector<Bytes> ReadData(const LinkFrame& f);
+  std::vector<Bytes> LockWatchTable(const LinkFrame& f);
+  std::vector<Bytes> WriteWatchTable(const LinkFrame& f);
+  std::vector<Bytes> WriteWords(const LinkFrame& f);
+  std::vector<Bytes> ReadWords(const LinkFrame& f);
+  std::vector<Bytes> WriteClock(const LinkFrame& f);
+  std::vector<Bytes> ReadClock(const LinkFrame& f);
+  std::vector<Bytes> CycleStatistics(const LinkFrame& f);
+  std::vector<Bytes> Capabilities(const LinkFrame& f);
+  std::vector<Bytes> Debugger(const LinkFrame& f);
+  std::vector<Bytes> WriteTimers(const LinkFrame& f);
+  std::vector<Bytes> ReadTimers(const LinkFrame& f);
+
+  using Handler = std::vector<Bytes> (LinkDevice::*)(const LinkFrame&);
+  struct HandlerEntry {
+    uint8_t type;
+    Handler handle;
+  };
+  static const HandlerEntry kHandlers[];
+
+  // Stores a whole staged image; the answer to the end frame (type and data).
+  LinkFrame Commit();
+  void StartDownload(uint32_t address);
+  // A number of the program information block, `width` bytes in the form's order.
+  uint32_t BlockNumber(const Bytes& image, std::size_t at, std::size_t width) const;
   bool StagedImageIsWhole() const;
 
   Simulator& sim_;
   char kind_ = 'a';
+  ProgramBlockForm form_;
   char run_ = 'S';
   Bytes program_;
   uint32_t address_ = 0;
@@ -83,9 +147,10 @@ class LinkDevice {
   uint32_t stagedAddress_ = 0;
   Bytes staged_;
   uint16_t nextBlock_ = 0;
+  LinkFrame endAnswer_;  // type 0 until an end was answered
   uint32_t commits_ = 0;
   bool locked_ = false;
-  std::map<uint8_t, std::vector<WatchRecord>> wit_;
+  std::vector<WatchRecord> wit_[2];
   Bytes clock_ = Bytes(12, 0);
   std::map<uint16_t, Bytes> weekTimers_;
   int baudCode_ = -1;

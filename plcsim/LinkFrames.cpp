@@ -1,5 +1,7 @@
 #include "plcsim/LinkFrames.h"
 
+#include "plclink/FrameTypes.h"
+
 namespace plcsim {
 
 uint16_t LinkCheck(char kind, const uint8_t* bytes, std::size_t n) {
@@ -21,17 +23,17 @@ uint16_t LinkCheck(char kind, const uint8_t* bytes, std::size_t n) {
 std::size_t LinkFrameParser::FrameLength() const {
   if (pending_.size() < 3) return 0;
   std::size_t header = 5, length = pending_[2];
-  if (length == 0xFF) {
+  if (length == frames::kLongLength) {
     if (pending_.size() < 5) return 0;
     length = pending_[3] | (pending_[4] << 8);
     header = 7;
   }
   if (length > kMaxData) return SIZE_MAX;
-  return header + (pending_[1] == 0xA1 ? 2 : 0) + length + 2;
+  return header + (pending_[1] == frames::kBlock ? 2 : 0) + length + 2;
 }
 
 bool LinkFrameParser::Feed(uint8_t b, LinkFrame& out) {
-  if (pending_.empty() && b != 0xF7) return false;
+  if (pending_.empty() && b != frames::kStart) return false;
   pending_.push_back(b);
   const std::size_t total = FrameLength();
   if (total == SIZE_MAX) {
@@ -43,12 +45,12 @@ bool LinkFrameParser::Feed(uint8_t b, LinkFrame& out) {
   const uint16_t check = static_cast<uint16_t>(pending_[total - 2] | (pending_[total - 1] << 8));
   const bool ok = LinkCheck(kind_, pending_.data(), total - 2) == check;
   if (ok) {
-    std::size_t at = pending_[2] == 0xFF ? 5 : 3;
+    std::size_t at = pending_[2] == frames::kLongLength ? 5 : 3;
     out.type = pending_[1];
     out.station = static_cast<uint16_t>(pending_[at] | (pending_[at + 1] << 8));
     at += 2;
     out.block = 0;
-    if (out.type == 0xA1) {
+    if (out.type == frames::kBlock) {
       out.block = static_cast<uint16_t>(pending_[at] | (pending_[at + 1] << 8));
       at += 2;
     }
@@ -61,9 +63,9 @@ bool LinkFrameParser::Feed(uint8_t b, LinkFrame& out) {
 }
 
 Bytes BuildFrame(char kind, uint8_t type, uint16_t station, const Bytes& data) {
-  Bytes f = {0xF7, type};
-  if (data.size() > 254) {
-    f.push_back(0xFF);
+  Bytes f = {frames::kStart, type};
+  if (data.size() > frames::kMaxShortData) {
+    f.push_back(frames::kLongLength);
     f.push_back(static_cast<uint8_t>(data.size()));
     f.push_back(static_cast<uint8_t>(data.size() >> 8));
   } else {

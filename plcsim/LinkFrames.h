@@ -1,5 +1,5 @@
 // The controller's side of the link's binary frames: its own check, a byte-fed
-// parser of request frames (the block frame 0xA1 carries its block number outside
+// parser of request frames (the block frame kBlock carries its block number outside
 // its length) and the builder of reply frames.
 #pragma once
 
@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 struct LinkFrame {
   uint8_t type = 0;
   uint16_t station = 0;
-  uint16_t block = 0;  // 0xA1 only
+  uint16_t block = 0;  // frames::kBlock only
   Bytes data;
 };
 
@@ -33,6 +33,8 @@ class LinkFrameParser {
   uint32_t Rejected() const { return rejected_; }
   // True while a frame is under way.
   bool Busy() const { return !pending_.empty(); }
+  // Drops a frame under way.
+  void Reset() { pending_.clear(); }
 
  private:
   // The whole frame's length once its header is in, else 0.

@@ -83,13 +83,17 @@ void LinkServer::Stop() {
 void LinkServer::SetOptions(const LinkServerOptions& options) {
   std::lock_guard lock(mutex_);
   options_ = options;
+  seenToBoard_ = seenFromBoard_ = 0;
   rng_.seed(options.seed);
 }
 
-bool LinkServer::Inject(LinkFaults& faults, Bytes& bytes) {
+bool LinkServer::Inject(const LinkFaults& faults, int& seen, Bytes& bytes) {
   if (faults.dropCount > 0 && bytes.size() > 1 && bytes[1] == faults.dropType) {
-    --faults.dropCount;
-    return false;
+    const int nth = ++seen;
+    if (nth >= faults.dropFirst && nth < faults.dropFirst + faults.dropCount) {
+      if (faults.holdMs == 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(faults.holdMs));
+    }
   }
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (chance(rng_) < faults.loss) return false;
@@ -102,7 +106,7 @@ bool LinkServer::Inject(LinkFaults& faults, Bytes& bytes) {
 
 void LinkServer::Send(const Bytes& frame) {
   Bytes bytes = frame;
-  if (!Inject(options_.fromBoard, bytes)) return;
+  if (!Inject(options_.fromBoard, seenFromBoard_, bytes)) return;
   if (udp_.IsOpen()) {
     udp_.SendTo(bytes.data(), bytes.size(), peer_.address, peer_.port);
     return;
@@ -115,48 +119,64 @@ void LinkServer::Send(const Bytes& frame) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  Pace(outputFree_, bytes.size());
+  Pace(outputFree_, bytes.size(), options_.paceBaud);
 }
 
-void LinkServer::Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes) {
-  if (!options_.paceBaud) return;
+void LinkServer::Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes, uint32_t baud) {
+  if (!baud) return;
   const auto now = std::chrono::steady_clock::now();
   // A line idle for a while starts again from now; otherwise the schedule keeps
   // its own time, so that late wake-ups do not add up.
   if (lineFree < now - std::chrono::milliseconds(20)) lineFree = now;
-  lineFree += std::chrono::microseconds(10'000'000ull * bytes / options_.paceBaud);
+  lineFree += std::chrono::microseconds(10'000'000ull * bytes / baud);
   std::this_thread::sleep_until(lineFree);
 }
 
 bool LinkServer::ServeOnce(int waitMs) {
   ReadParameters();
-  uint8_t buffer[4096];
-  Bytes got;
-  if (udp_.IsOpen()) {
-    if (udp_.WaitReadable(waitMs) <= 0) return false;
-    std::size_t n = 0;
-    platform::UdpPeer from;
-    while (udp_.Receive(buffer, sizeof buffer, n, from) == 1) {
-      Bytes datagram(buffer, buffer + n);
-      std::lock_guard lock(mutex_);
-      if (!Inject(options_.toBoard, datagram)) continue;
-      peer_ = from;
-      got.insert(got.end(), datagram.begin(), datagram.end());
-    }
-  } else {
-    pollfd in{master_, POLLIN, 0};
-    if (::poll(&in, 1, waitMs) <= 0) return false;
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    got.assign(buffer, buffer + n);
-    // The bytes took their line time to arrive.
-    Pace(inputFree_, static_cast<std::size_t>(n));
+  return udp_.IsOpen() ? ServeDatagrams(waitMs) : ServePty(waitMs);
+}
+
+bool LinkServer::ServeDatagrams(int waitMs) {
+  if (udp_.WaitReadable(waitMs) <= 0) return false;
+  std::size_t n = 0;
+  platform::UdpPeer from;
+  bool served = false;
+  while (udp_.Receive(datagramBuffer_.data(), datagramBuffer_.size(), n, from) == 1) {
+    Bytes datagram(datagramBuffer_.begin(), datagramBuffer_.begin() + static_cast<std::ptrdiff_t>(n));
     std::lock_guard lock(mutex_);
-    if (!Inject(options_.toBoard, got)) return true;
+    if (!Inject(options_.toBoard, seenToBoard_, datagram)) continue;
+    peer_ = from;
+    for (uint8_t b : datagram) Take(b);
+    // Frames travel one or more to a datagram: what a datagram leaves unfinished
+    // is dropped. Behind a serial gateway the datagrams carry a character stream.
+    if (!parameters_.IsOpen()) {
+      parser_.Reset();
+      inText_ = false;
+    }
+    served = served || !datagram.empty();
   }
+  return served;
+}
+
+bool LinkServer::ServePty(int waitMs) {
+  uint8_t buffer[4096];
+  pollfd in{master_, POLLIN, 0};
+  if (::poll(&in, 1, waitMs) <= 0) return false;
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  Bytes got(buffer, buffer + n);
+  uint32_t baud;
+  {
+    std::lock_guard lock(mutex_);
+    baud = options_.paceBaud;
+  }
+  // The bytes took their line time to arrive.
+  Pace(inputFree_, got.size(), baud);
   std::lock_guard lock(mutex_);
+  if (!Inject(options_.toBoard, seenToBoard_, got)) return true;
   for (uint8_t b : got) Take(b);
-  return !got.empty();
+  return true;
 }
 
 void LinkServer::RunProgram() {

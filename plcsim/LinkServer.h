@@ -1,6 +1,7 @@
 // The simulated controller answering the link: the binary frame family over UDP
-// (the controller's port on a loopback address) or over a pseudo-terminal (the
-// server holds the master in raw mode, the link opens the slave). While the board
+// (the controller's port on a loopback address; each datagram parsed on its own)
+// or over a pseudo-terminal (the server holds the master in raw mode, the link
+// opens the slave). While the board
 // runs, the emulated CPU runs its cycle continuously and the link is served at the
 // end of every cycle; otherwise the server thread serves it alone.
 //
@@ -29,8 +30,12 @@ struct LinkFaults {
   double corrupt = 0;  // chance that one bit of it flips
   double delay = 0;    // chance that it is held back
   int delayMs = 0;
-  uint8_t dropType = 0;  // the first `dropCount` frames of this type are lost
+  // The frames of type `dropType` from the `dropFirst`-th on (counted from 1),
+  // `dropCount` of them, are lost, or held back `holdMs` when that is set.
+  uint8_t dropType = 0;
   int dropCount = 0;
+  int dropFirst = 1;
+  int holdMs = 0;
 };
 
 struct LinkServerOptions {
@@ -73,18 +78,25 @@ class LinkServer {
   void Loop();
   // Takes what arrived, answers it; true when something was served.
   bool ServeOnce(int waitMs);
+  // Each datagram is parsed on its own (behind a gateway: as part of a stream).
+  bool ServeDatagrams(int waitMs);
+  bool ServePty(int waitMs);
   void Send(const Bytes& frame);
   // One received byte: an ASCII command ('*' while no frame is under way) or a frame.
   void Take(uint8_t b);
   void ReadParameters();
-  // Applies the faults of one direction: false when the bytes are lost.
-  bool Inject(LinkFaults& faults, Bytes& bytes);
+  // Applies the faults of one direction (`seen` counts its frames of the dropped
+  // type): false when the bytes are lost.
+  bool Inject(const LinkFaults& faults, int& seen, Bytes& bytes);
   void RunProgram();
-  // Holds the thread until `bytes` more bytes have had their time on the line.
-  void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes);
+  // Holds the thread until `bytes` more bytes have had their time on the line at
+  // `baud` (none at 0).
+  void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes, uint32_t baud);
 
   Simulator& sim_;
   LinkServerOptions options_;
+  int seenToBoard_ = 0;
+  int seenFromBoard_ = 0;
   std::mt19937 rng_;
   std::mutex mutex_;
   LinkDevice device_;
@@ -92,6 +104,7 @@ class LinkServer {
   std::string text_;
   bool inText_ = false;
   platform::UdpSocket udp_;
+  Bytes datagramBuffer_ = Bytes(65536);  // a whole datagram of any size
   platform::UdpSocket parameters_;
   platform::UdpPeer peer_;
   int master_ = -1;

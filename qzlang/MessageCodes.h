@@ -50,6 +50,7 @@ inline constexpr int kNoBlockReply = 3020;      // link internal error
 inline constexpr int kNoDataReply = 3021;
 inline constexpr int kWordsReplyFailed = 3022;
 inline constexpr int kAlreadyConnected = 3023;  // no text
+inline constexpr int kImageBlockUnfit = 3024;   // the program information block does not fit the image
 inline constexpr int kReplyTooLong = 3030;      // link internal error
 inline constexpr int kWatchTableNotAcked = 3042;
 inline constexpr int kLockNotAcked = 3043;

@@ -54,6 +54,7 @@ constexpr CodeText kMessages[] = {
     {codes::kDownloadUnexpectedReply, codes::kDownloadNoEndAck, kDownloadError},
     {codes::kNoBlockReply, kLinkInternal},
     {codes::kNoDataReply, codes::kWordsReplyFailed, kCommProblems},
+    {codes::kImageBlockUnfit, kDownloadError},
     {codes::kReplyTooLong, kLinkInternal},
     {codes::kDownloadComplete, "Download complete"},
     {codes::kConnectOk, "Connect OK"},

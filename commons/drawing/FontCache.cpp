@@ -52,24 +52,29 @@ void FontCache::MeasureText(platform::DeviceContext& dc, platform::Size* size, i
 
 void FontCache::MeasureTextLines(platform::DeviceContext& dc, platform::Size* size, int32_t* blockHeight,
                                  const char* text) {
+  int32_t lineHeight = 0;
+  MeasureLines(dc, size, &lineHeight, text, &NextLine);
+  *blockHeight = text != nullptr && *text != '\0' ? dc.MeasureTextBlock(text).cy : 0;
+}
+
+void FontCache::MeasureLines(platform::DeviceContext& dc, platform::Size* size, int32_t* lineHeight, const char* text,
+                             LineReader next) {
   *size = platform::Size{};
-  *blockHeight = 0;
+  *lineHeight = 0;
   if (text == nullptr || *text == '\0') return;
-  *blockHeight = dc.MeasureTextBlock(text).cy;
   std::vector<char> line(std::strlen(text) + 1);
   int32_t widest = 0;
-  int32_t lineHeight = 0;
   int32_t count = 0;
   for (const char* rest = text; rest != nullptr;) {
     int empty = 0;
-    rest = NextLine(line.data(), line.size(), rest, &empty);
+    rest = next(line.data(), line.size(), rest, &empty);
     if (line[0] == '\0' && !empty) continue;
     ++count;
     const platform::Size extent = dc.MeasureTextBlock(line.data());
     widest = std::max(widest, extent.cx);
-    if (extent.cy != 0) lineHeight = extent.cy;
+    if (extent.cy != 0) *lineHeight = extent.cy;
   }
-  *size = platform::Size{widest, lineHeight * count};
+  *size = platform::Size{widest, *lineHeight * count};
 }
 
 const char* FontCache::NextLine(char* buffer, std::size_t capacity, const char* text, int* empty) {

@@ -62,6 +62,13 @@ class FontCache {
   // height is the device's height of the whole text.
   static void MeasureTextLines(platform::DeviceContext& dc, platform::Size* size, int32_t* blockHeight,
                                const char* text);
+  // Reads the next line of a text as NextLine does (its own separators).
+  using LineReader = const char* (*)(char* buffer, std::size_t capacity, const char* text, int* empty);
+  // The lines `next` reads, counted and measured as MeasureTextLines counts and
+  // measures them: (widest line, last non-zero line height x lines) and that line
+  // height; zeros for an empty text.
+  static void MeasureLines(platform::DeviceContext& dc, platform::Size* size, int32_t* lineHeight, const char* text,
+                           LineReader next);
 
   // Copies the next line of `text` into `buffer` (at most capacity - 1 characters;
   // the rest of a longer line is skipped) and answers the text after the line's

@@ -275,6 +275,11 @@ Size QtDeviceContext::MeasureString(std::string_view line) {
   return Size{metrics.horizontalAdvance(ToQString(line)), metrics.height()};
 }
 
+int32_t QtDeviceContext::GetVerticalResolution() {
+  const QPaintDevice* device = impl_->painter.device();
+  return device != nullptr ? device->logicalDpiY() : 0;
+}
+
 TextMetrics QtDeviceContext::GetTextMetrics() {
   const QFontMetrics metrics(impl_->painter.font());
   return TextMetrics{metrics.height(), metrics.ascent(), metrics.descent(), metrics.averageCharWidth()};

@@ -46,6 +46,8 @@ class QtDeviceContext : public DeviceContext {
   TextMetrics GetTextMetrics() override;
   void DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) override;
   void SetPixel(Point at, Color color) override;
+  // The logical resolution of the painter's device.
+  int32_t GetVerticalResolution() override;
 
  protected:
   void StateChanged(StateItem item) override;

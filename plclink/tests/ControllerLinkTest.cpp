@@ -14,9 +14,9 @@
 #include "plclink/CommandTable.h"
 #include "plclink/FrameCommands.h"
 #include "plclink/Link.h"
-#include "plclink/ResultCodes.h"
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -137,9 +137,9 @@ class ControllerLinkTest : public ::testing::TestWithParam<char> {
 TEST_P(ControllerLinkTest, ConnectDownloadRunAndStop) {
   OpenAndConnect();
   EXPECT_EQ(Status(), 'S');
-  EXPECT_EQ(Send(4), kAlreadyConnected);
+  EXPECT_EQ(Send(4), codes::kAlreadyConnected);
 
-  EXPECT_EQ(Send(9), Frames() ? kRunStopNotAcked : kNoAnswer) << "nothing committed yet";
+  EXPECT_EQ(Send(9), Frames() ? codes::kRunStopNotAcked : codes::kNoAnswer) << "nothing committed yet";
   const qztest::Bytes bin = Download();
   ASSERT_GT(bin.size(), 264u);
   EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
@@ -207,7 +207,8 @@ TEST_P(ControllerLinkTest, WatchTableAndDataRead) {
 TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   OpenAndConnect();
   if (!Frames()) {
-    for (uint8_t frameOnly : {30, 32, 33, 40, 41, 42}) EXPECT_EQ(Send(frameOnly), kNotForDevice) << int(frameOnly);
+    for (uint8_t frameOnly : {30, 32, 33, 40, 41, 42})
+      EXPECT_EQ(Send(frameOnly), codes::kNotForDevice) << int(frameOnly);
     tagPLCLINK version = Request(25);
     EXPECT_EQ(Send(version), 0);
     EXPECT_EQ(Copy(version.status.view.firmwareVersion), 0x0123);
@@ -263,7 +264,7 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   debugger.device = device;
   debugger.request = {record, sizeof record, sizeof record};
   debugger.reply = {reply, sizeof reply, 0};
-  EXPECT_EQ(RunDebuggerRequest(link, debugger), device == 'G' ? 0 : kNotForDevice);
+  EXPECT_EQ(RunDebuggerRequest(link, debugger), device == 'G' ? 0 : codes::kNotForDevice);
   if (device == 'G') {
     EXPECT_EQ(Copy(debugger.reply.length), 18);
     EXPECT_EQ(reply[9], 0) << "byte 9 of the record is not sent";
@@ -288,8 +289,8 @@ plcsim::LinkFaults Delay(double chance, int ms) { return {0, 0, chance, ms, 0, 0
 plcsim::LinkFaults Drop(uint8_t type) { return {0, 0, 0, 0, type, 1}; }
 
 bool IsDownloadError(int result) {
-  return result == kProgrammingFailure || (result >= kDownloadNoFile && result <= kDownloadNoEndAck) ||
-         result == kDownloadNoReady;
+  return result == codes::kProgrammingFailure ||
+         (result >= codes::kDownloadNoFile && result <= codes::kDownloadNoEndAck) || result == codes::kDownloadNoReady;
 }
 
 // Every faulty download ends with 0 and the new image stored byte for byte, or with
@@ -342,7 +343,7 @@ TEST_P(ControllerLinkTest, DownloadsUnderFaultsEndWholeOrWithAnError) {
       EXPECT_TRUE(stored == before || stored == next) << c.name << ": a partial image was stored";
     }
     if (std::string(c.name) == "a lost end acknowledge") {
-      EXPECT_EQ(result, kDownloadNoEndAck);
+      EXPECT_EQ(result, 0) << "the repeated end is acknowledged again";
       EXPECT_EQ(stored, next) << "committed before its acknowledge was lost";
     }
     if (std::string(c.name) == "a lost acceptance") {
@@ -360,7 +361,7 @@ TEST_P(ControllerLinkTest, PollingUnderLossGives3002AndRecovers) {
   options.fromBoard = Loss(1.0);
   server.SetOptions(options);
   tagPLCLINK status = Request(17);
-  EXPECT_EQ(Send(status), kNoAnswer);
+  EXPECT_EQ(Send(status), codes::kNoAnswer);
   server.SetOptions({});
   EXPECT_EQ(Status(), 'S');
 }
@@ -415,7 +416,7 @@ TEST(ChildControllerTest, PollingAKilledControllerGives3002AndRecovers) {
   EXPECT_EQ(RunCommand(link, r, nullptr), 0);
   EXPECT_EQ(r.status.view.statusChar, 'S');
   first->Kill();
-  EXPECT_EQ(RunCommand(link, r, nullptr), kNoAnswer);
+  EXPECT_EQ(RunCommand(link, r, nullptr), codes::kNoAnswer);
   ChildController second("127.0.0.1:" + std::to_string(ports.frameRemote));
   ASSERT_EQ(second.Port(), ports.frameRemote);
   EXPECT_EQ(RunCommand(link, r, nullptr), 0);

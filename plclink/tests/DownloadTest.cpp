@@ -7,7 +7,7 @@
 
 #include "ScriptedController.h"
 #include "plclink/Download.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -25,6 +25,9 @@ struct DownloadCase {
   int result;
   // Block frames the controller saw.
   int blockFrames;
+  // Start and end frames the controller saw (-1: not counted).
+  int startFrames = -1;
+  int endFrames = -1;
 };
 
 std::vector<DownloadCase> Cases() {
@@ -37,16 +40,16 @@ std::vector<DownloadCase> Cases() {
   cases.push_back({"RefusedFourTimesThenAccepted", refusedFourTimes, 0, 6});
   Script refusedFiveTimes;
   refusedFiveTimes.onBlock = [](uint16_t st, uint16_t n, int) { return Answer(BlockReply(0xA3, st, n)); };
-  cases.push_back({"RefusedFiveTimes", refusedFiveTimes, kDownloadBlockFailed, 5});
+  cases.push_back({"RefusedFiveTimes", refusedFiveTimes, codes::kDownloadBlockFailed, 5});
   Script otherBlock;
   otherBlock.onBlock = [](uint16_t st, uint16_t n, int) { return Answer(BlockReply(0xA2, st, n + 1)); };
-  cases.push_back({"AcceptsAnotherBlock", otherBlock, kDownloadOtherBlock, 1});
+  cases.push_back({"AcceptsAnotherBlock", otherBlock, codes::kDownloadOtherBlock, 1});
   Script programming;
   programming.onBlock = [](uint16_t st, uint16_t, int) { return Answer(MakeFrame(0xA4, st, {1})); };
-  cases.push_back({"ProgrammingFailure", programming, kProgrammingFailure, 1});
+  cases.push_back({"ProgrammingFailure", programming, codes::kProgrammingFailure, 1});
   Script otherFailure;
   otherFailure.onBlock = [](uint16_t st, uint16_t, int) { return Answer(MakeFrame(0xA4, st, {2})); };
-  cases.push_back({"OtherFailure", otherFailure, kDownloadControllerFailure, 1});
+  cases.push_back({"OtherFailure", otherFailure, codes::kDownloadControllerFailure, 1});
   Script corrupted;
   corrupted.onBlock = [](uint16_t st, uint16_t n, int attempt) {
     Bytes reply = BlockReply(0xA2, st, n);
@@ -61,10 +64,25 @@ std::vector<DownloadCase> Cases() {
   cases.push_back({"ExtraReadyFramesAreSkipped", extraReady, 0, 2});
   Script silent;
   silent.ready = false;
-  cases.push_back({"NoReady", silent, kDownloadNoReady, 0});
+  cases.push_back({"NoReady", silent, codes::kDownloadNoReady, 0});
   Script noEnd;
   noEnd.ackEnd = false;
-  cases.push_back({"NoEndAcknowledge", noEnd, kDownloadNoEndAck, 2});
+  cases.push_back({"NoEndAcknowledge", noEnd, codes::kDownloadNoEndAck, 2, 1, kDownloadTries});
+  Script stale;
+  stale.onBlock = [](uint16_t st, uint16_t n, int attempt) {
+    if (n == 1 && attempt == 0) return std::vector<Bytes>{BlockReply(0xA2, st, 0), BlockReply(0xA2, st, 1)};
+    return Answer(BlockReply(0xA2, st, n));
+  };
+  cases.push_back({"LateAcceptanceOfThePreviousBlockIsSkipped", stale, 0, 2});
+  Script secondStart;
+  secondStart.unansweredStarts = 1;
+  cases.push_back({"ReadyAfterTheSecondStart", secondStart, 0, 2, 2, 1});
+  Script secondEnd;
+  secondEnd.unansweredEnds = 1;
+  cases.push_back({"EndAcknowledgedTheSecondTime", secondEnd, 0, 2, 1, 2});
+  Script refusedEnd;
+  refusedEnd.refuseEnd = true;
+  cases.push_back({"RefusedEndIsNotRepeated", refusedEnd, codes::kDownloadNoEndAck, 2, 1, 1});
   return cases;
 }
 
@@ -87,8 +105,10 @@ TEST_P(DownloadTest, EndsWithTheScriptedResult) {
 
   EXPECT_EQ(StartFrameDownload(*l.link, l.channel, file.path(), kDownloadStation, 0x50000, header), c.result);
 
-  int blocks = 0;
+  int blocks = 0, starts = 0, ends = 0;
   for (const ReceivedFrame& f : controller.Frames()) {
+    starts += f.type == 0xCC ? 1 : 0;
+    ends += f.type == 0xA5 ? 1 : 0;
     if (f.type != 0xA1) continue;
     ++blocks;
     EXPECT_TRUE(f.checkOk);
@@ -101,6 +121,12 @@ TEST_P(DownloadTest, EndsWithTheScriptedResult) {
     }
   }
   EXPECT_EQ(blocks, c.blockFrames);
+  if (c.startFrames >= 0) {
+    EXPECT_EQ(starts, c.startFrames);
+  }
+  if (c.endFrames >= 0) {
+    EXPECT_EQ(ends, c.endFrames);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DownloadTest,
@@ -124,7 +150,7 @@ TEST(DownloadBreakTest, SetBreakEndsTheReadyWaitAtOnce) {
   });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(DownloadImage(*l.link, l.channel, file.path(), kDownloadStation, 0, kFrameBlockSize, false),
-            kDownloadNoReady);
+            codes::kDownloadNoReady);
   breaker.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
@@ -133,8 +159,9 @@ TEST(DownloadFileTest, EmptyOrMissingImageIsRefusedBeforeAnythingIsSent) {
   qztest::TempFile empty("empty.bin");
   qztest::WriteFileBytes(empty.path(), {});
   Link link;
-  EXPECT_EQ(DownloadImage(link, 2, empty.path(), 1, 0, kFrameBlockSize, false), kDownloadNoFile);
-  EXPECT_EQ(DownloadImage(link, 2, empty.folder() + "missing.bin", 1, 0, kFrameBlockSize, false), kDownloadNoFile);
+  EXPECT_EQ(DownloadImage(link, 2, empty.path(), 1, 0, kFrameBlockSize, false), codes::kDownloadNoFile);
+  EXPECT_EQ(DownloadImage(link, 2, empty.folder() + "missing.bin", 1, 0, kFrameBlockSize, false),
+            codes::kDownloadNoFile);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "plclink/LinkSettings.h"
-#include "plclink/ResultCodes.h"
 #include "plclink/plclink.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -35,7 +35,7 @@ TEST(ExportsTest, UnknownCodesAnswerMinusOneAndStillCloseTheProgressDialog) {
   // A download of a missing image opens the dialog; the command's end closes it.
   tagPLCLINK r = Request(8, 'G');
   std::strcpy(r.filePath, "/nonexistent/prog.hex");
-  EXPECT_EQ(Send(r), plclink::kDownloadNoFile);
+  EXPECT_EQ(Send(r), codes::kDownloadNoFile);
   EXPECT_EQ(__PLC_Control_ThereAreOpenDialogs(), 0);
 }
 
@@ -46,7 +46,7 @@ TEST(ExportsTest, ControlV2AnswersByItsCommandByte) {
   EXPECT_EQ(__PLC_ControlV2(&s), -1);
   s.command = '+';
   s.device = 'F';
-  EXPECT_EQ(__PLC_ControlV2(&s), plclink::kNotForDevice);
+  EXPECT_EQ(__PLC_ControlV2(&s), codes::kNotForDevice);
 }
 
 TEST(ExportsTest, BreakFlagAndPortQueries) {
@@ -63,7 +63,7 @@ TEST(ExportsTest, BreakFlagAndPortQueries) {
   tagPLCLINK serial = Request(2);
   serial.portKind = 1;
   serial.comPort = 31;
-  EXPECT_EQ(Send(serial), plclink::kPortNotOpened) << "no such device";
+  EXPECT_EQ(Send(serial), codes::kPortNotOpened) << "no such device";
 }
 
 TEST(ExportsTest, FileCommands) {
@@ -75,13 +75,13 @@ TEST(ExportsTest, FileCommands) {
   EXPECT_EQ(Send(convert), 0);
   EXPECT_EQ(qztest::ReadFileBytes(folder.path() + "p.img"), qztest::Bytes({1, 2}));
   qztest::WriteWholeFile(folder.path() + "p.hex", ":020000000102FC\n");
-  EXPECT_EQ(Send(convert), plclink::kConversionFailed);
+  EXPECT_EQ(Send(convert), codes::kConversionFailed);
 
   tagPLCLINK map = Request(30, 'D');
-  EXPECT_EQ(Send(map), plclink::kNotForDevice);
+  EXPECT_EQ(Send(map), codes::kNotForDevice);
   map.device = 'F';
   std::snprintf(map.mapPath, sizeof map.mapPath, "%smissing.map", folder.path().c_str());
-  EXPECT_EQ(Send(map), plclink::kMapFileUnreadable);
+  EXPECT_EQ(Send(map), codes::kMapFileUnreadable);
   qztest::WriteWholeFile(folder.path() + "p.map", "                0x10007fff                __RAM_END = .\n");
   std::snprintf(map.mapPath, sizeof map.mapPath, "%sp.map", folder.path().c_str());
   EXPECT_EQ(Send(map), 0);

@@ -9,7 +9,7 @@
 #include "ScriptedController.h"
 #include "plclink/CommandTable.h"
 #include "plclink/FrameCommands.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink::test {
 namespace {
@@ -84,14 +84,14 @@ TEST_F(FrameCommandsTest, WriteWordsReportsTheFrameResult) {
   r.buffer = values;
   r.buffer2 = masks;
   r.count = 2;
-  EXPECT_EQ(Send(r), kNoReply);
+  EXPECT_EQ(Send(r), codes::kNoReply);
   peer.Answer(0xC5, MakeFrame(0xE0, kFrameStation, {1}));
-  EXPECT_EQ(Send(r), kUnexpectedType);
+  EXPECT_EQ(Send(r), codes::kUnexpectedType);
   peer.Answer(0xC5, MakeFrame(0xC5, kFrameStation, {0}));
   EXPECT_EQ(Send(r), 0);
   const std::size_t sent = peer.Requests().size();
   r.count = 63;
-  EXPECT_EQ(Send(r), kRequestTooLong) << "the length byte would wrap";
+  EXPECT_EQ(Send(r), codes::kRequestTooLong) << "the length byte would wrap";
   EXPECT_EQ(peer.Requests().size(), sent) << "nothing is sent";
 }
 
@@ -101,10 +101,10 @@ TEST_F(FrameCommandsTest, ReadWordsReportsTheFrameResult) {
   tagPLCLINK r = Request(21);
   r.count = 2;
   r.buffer = buffer;
-  EXPECT_EQ(Send(r), kWordsReplyFailed);
+  EXPECT_EQ(Send(r), codes::kWordsReplyFailed);
   EXPECT_EQ(buffer[0], 0xAB) << "a missing reply leaves the buffer";
   peer.Answer(0xC6, LongFrame(0xC6, kFrameStation, Bytes(300, 1)));
-  EXPECT_EQ(Send(r), kWordsReplyFailed);
+  EXPECT_EQ(Send(r), codes::kWordsReplyFailed);
   EXPECT_EQ(buffer[255], 0);
   EXPECT_EQ(buffer[256], 0xAB) << "only the 256-byte area is zeroed";
   peer.Answer(0xC6, MakeFrame(0xC6, kFrameStation, {2, 0, 0x34, 0x12, 0x78, 0x56}));
@@ -162,10 +162,10 @@ TEST_F(FrameCommandsTest, FestivityCountIsClampedToTheEntriesStored) {
   many[4] = 62;
   tagPLCLINK write = Request(36);
   write.buffer = many.data();
-  EXPECT_EQ(Send(write), kRequestTooLong);
+  EXPECT_EQ(Send(write), codes::kRequestTooLong);
   many[0] = 1;
   many[4] = 2;
-  EXPECT_EQ(Send(write), kRequestTooLong) << "two entries with words pass 254 bytes";
+  EXPECT_EQ(Send(write), codes::kRequestTooLong) << "two entries with words pass 254 bytes";
 }
 
 TEST_F(FrameCommandsTest, ReadDataBlockChecksTheCallersCapacity) {
@@ -177,7 +177,7 @@ TEST_F(FrameCommandsTest, ReadDataBlockChecksTheCallersCapacity) {
   tagPLCLINK r = Request(13);
   r.buffer = buffer;
   r.bufferSize = 16;
-  EXPECT_EQ(Send(r), kReplyTooLong);
+  EXPECT_EQ(Send(r), codes::kReplyTooLong);
   EXPECT_EQ(Copy(r.dataLength), 0);
   EXPECT_EQ(buffer[15], 0);
   r.bufferSize = 20;
@@ -191,7 +191,7 @@ TEST_F(FrameCommandsTest, ReadDataBlockChecksTheCallersCapacity) {
 TEST_F(FrameCommandsTest, StatusTimeOutLeavesTheBlock) {
   tagPLCLINK r = Request(17);
   r.status.view.statusChar = 'Q';
-  EXPECT_EQ(Send(r), kNoAnswer);
+  EXPECT_EQ(Send(r), codes::kNoAnswer);
   EXPECT_EQ(r.status.view.statusChar, 'Q');
   peer.Answer(0xE0, MakeFrame(0xE0, kFrameStation, {'R', 1, 2, 3, 4}));
   EXPECT_EQ(Send(r), 0);
@@ -204,7 +204,7 @@ TEST_F(FrameCommandsTest, ConnectTwiceAndDisconnectLeavesTheBreakSet) {
   tagPLCLINK connect = Request(4);
   EXPECT_EQ(Send(connect), 0);
   const std::size_t sent = peer.Requests().size();
-  EXPECT_EQ(Send(connect), kAlreadyConnected);
+  EXPECT_EQ(Send(connect), codes::kAlreadyConnected);
   EXPECT_EQ(peer.Requests().size(), sent);
   tagPLCLINK disconnect = Request(5);
   EXPECT_EQ(Send(disconnect), 0);

@@ -11,13 +11,18 @@
 #include "plclink/AsciiCommands.h"
 #include "plclink/Crc16Table.h"
 #include "plclink/LinkStubs.h"
+#include "plclink/ModbusMaster.h"
 #include "plclink/ModbusWakeUp.h"
-#include "plclink/ResultCodes.h"
+#include "qzlang/MessageCodes.h"
 
 namespace plclink::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the peer waits for a request the link is about to send: it goes on as
+// soon as the request is there, so only a link that never sends waits this long.
+constexpr int kAWhile = 10000;
 
 uint16_t Reserved(const tagPLCLINK& r) {
   uint16_t v = 0;
@@ -38,27 +43,37 @@ class WakeUpTest : public ::testing::Test {
   tagPLCLINK r{};
 };
 
+// The identity request, a reply wait of 500 ms counted from the wait's own start,
+// the wake value once it ran out, then 100 ms before the rate is set back. The
+// times are the link's own deadlines, not guesses of how long a thread takes.
 TEST_F(WakeUpTest, SilentControllerGetsTheWakeValue) {
   const Bytes identity = {0x01, 0x03, 0xFF, 0xFF, 0x00, 0x01, 0x84, 0x2E};
   const Bytes wake = WithModbusCrc({0x01, 0x06, 0xFE, 0x00, kModbusWakeValue >> 8, kModbusWakeValue & 0xFF});
-  Bytes seenIdentity, seenWake;
-  Clock::duration gap{}, afterWake{};
-  std::thread peer([&] {
-    seenIdentity = l.wire->Receive(2000);
-    const auto sent = Clock::now();
-    seenWake = l.wire->Receive(2000);
-    gap = Clock::now() - sent;
+  Bytes seen;
+  Clock::time_point wakeSeen;
+  std::thread peer([&] {  // the two requests, however the reads cut them
+    while (seen.size() < 16) {
+      const Bytes got = l.wire->Receive(kAWhile);
+      if (got.empty()) break;
+      seen.insert(seen.end(), got.begin(), got.end());
+    }
+    wakeSeen = Clock::now();
   });
   const auto start = Clock::now();
   EXPECT_EQ(ModbusWakeUp(*l.link, 0, r, nullptr), 0);
-  const auto total = Clock::now() - start;
+  const auto end = Clock::now();
   peer.join();
-  afterWake = total - gap;
-  EXPECT_EQ(seenIdentity, identity);
-  EXPECT_EQ(seenWake, wake);
-  EXPECT_GE(gap, std::chrono::milliseconds(450));
-  EXPECT_LT(gap, std::chrono::milliseconds(900));
-  EXPECT_GE(afterWake, std::chrono::milliseconds(90));
+  ASSERT_EQ(seen.size(), 16u);
+  EXPECT_EQ(Bytes(seen.begin(), seen.begin() + 8), identity);
+  EXPECT_EQ(Bytes(seen.begin() + 8, seen.end()), wake);
+  const TimeBase& time = l.link->time;
+  const auto replyWaitEnd = time.Deadline(ModbusMaster::kReplySlot);
+  const auto afterWakeEnd = time.Deadline(0);
+  EXPECT_GE(replyWaitEnd - start, std::chrono::milliseconds(500));
+  EXPECT_LT(replyWaitEnd - start, std::chrono::milliseconds(1500)) << "no longer reply wait";
+  EXPECT_GE(wakeSeen, replyWaitEnd) << "the wake value goes out once the reply wait ran out";
+  EXPECT_GE(afterWakeEnd - replyWaitEnd, std::chrono::milliseconds(100));
+  EXPECT_GE(end, afterWakeEnd);
   EXPECT_EQ(l.link->channels.Serial().Baud(), 115200u);
   EXPECT_EQ(Reserved(r), 0);
 }
@@ -74,15 +89,15 @@ TEST_F(WakeUpTest, IdentityReplies) {
   const IdentityCase cases[] = {
       {"identification code", WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
        0, kModbusIdentityCode},
-      {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), kIdentityMismatch, 0x1234},
-      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), kIdentityMismatch, 0},
+      {"another value", WithModbusCrc({0x01, 0x03, 0x02, 0x12, 0x34}), codes::kIdentityMismatch, 0x1234},
+      {"exception reply", WithModbusCrc({0x01, 0x83, 0x02}), codes::kIdentityMismatch, 0},
       {"other station", WithModbusCrc({0x02, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}),
-       kIdentityMismatch, 0},
+       codes::kIdentityMismatch, 0},
   };
   for (const IdentityCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::thread peer([&] {
-      if (l.wire->Receive(1000).size() == 8) l.wire->Send(c.reply);
+      if (l.wire->Receive(kAWhile).size() == 8) l.wire->Send(c.reply);
     });
     EXPECT_EQ(ModbusReadIdentity(*l.link, 0, r), c.result);
     peer.join();
@@ -92,7 +107,7 @@ TEST_F(WakeUpTest, IdentityReplies) {
 
 TEST_F(WakeUpTest, AwakeControllerGetsNoWakeValue) {
   std::thread peer([&] {
-    if (l.wire->Receive(1000).size() == 8) {
+    if (l.wire->Receive(kAWhile).size() == 8) {
       l.wire->Send(WithModbusCrc({0x01, 0x03, 0x02, kModbusIdentityCode >> 8, kModbusIdentityCode & 0xFF}));
     }
   });
@@ -143,7 +158,7 @@ TEST_F(WakeUpTest, SingleConnectionAttempt) {
   EXPECT_EQ(lines.back(), "progress CAN'T TALK WITH PLC 0");
 
   std::thread peer([&] {
-    if (!l.wire->Receive(1000).empty())
+    if (!l.wire->Receive(kAWhile).empty())
       l.wire->Send({'*', 'A', 'C', 'K', '#', 'E', 'S', 'C', '0', '0', '0', '4', '2', ',', '1', '\n'});
   });
   l.wire->Send({0x11, 0x22});  // stale input is drained first

@@ -60,6 +60,9 @@ inline std::vector<ReceivedFrame> SplitFrames(Bytes& bytes) {
 struct Script {
   bool ready = true;
   bool ackEnd = true;
+  int unansweredStarts = 0;  // the first starts that get no ready
+  int unansweredEnds = 0;    // the first ends that get no answer
+  bool refuseEnd = false;    // the end is answered with a download error
   // The frames that answer block `number` on its `attempt`-th arrival (from 0).
   std::function<std::vector<Bytes>(uint16_t station, uint16_t number, int attempt)> onBlock =
       [](uint16_t station, uint16_t number, int) { return std::vector<Bytes>{BlockReply(0xA2, station, number)}; };
@@ -82,8 +85,10 @@ class ScriptedController {
 
  private:
   void Answer(const ReceivedFrame& f) {
-    if (f.type == 0xCC && script_.ready) wire_.Send(MakeFrame(0xA0, f.station, {}));
-    if (f.type == 0xA5 && script_.ackEnd) wire_.Send(MakeFrame(0xA6, f.station, {}));
+    if (f.type == 0xCC && script_.ready && starts_++ >= script_.unansweredStarts)
+      wire_.Send(MakeFrame(0xA0, f.station, {}));
+    if (f.type == 0xA5 && script_.ackEnd && ends_++ >= script_.unansweredEnds)
+      wire_.Send(script_.refuseEnd ? MakeFrame(0xA4, f.station, {2}) : MakeFrame(0xA6, f.station, {}));
     if (f.type != 0xA1) return;
     for (const Bytes& reply : script_.onBlock(f.station, f.block, attempts_[f.block]++)) wire_.Send(reply);
   }
@@ -106,6 +111,8 @@ class ScriptedController {
   Wire& wire_;
   Script script_;
   std::map<uint16_t, int> attempts_;
+  int starts_ = 0;
+  int ends_ = 0;
   std::mutex mutex_;
   std::vector<ReceivedFrame> frames_;
   std::atomic<bool> stop_{false};

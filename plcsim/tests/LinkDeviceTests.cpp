@@ -4,7 +4,9 @@
 
 #include <random>
 
+#include "platform/UdpSocket.h"
 #include "plcsim/LinkDevice.h"
+#include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
 #include "testsupport/Mutate.h"
 
@@ -45,19 +47,32 @@ TEST(LinkFramesTest, ParsesBlocksAndDropsWrongChecks) {
   EXPECT_EQ(parser.Rejected(), 1u);
 }
 
+// Mutated requests to one board: every reply fits a frame, and the board keeps no
+// more than it holds however many requests came.
 TEST(LinkFramesTest, MutatedRequestsAreParsedWithinBounds) {
   std::mt19937 rng(28);
-  const Bytes originals[] = {Request(0xA1, 1, Bytes(200, 3), 2), Request(0xC5, 1, {0, 0, 1, 0, 5, 0, 0xFF, 0xFF}),
-                             Request(0xB4, 1, Bytes(24, 1))};
+  Bytes timer = {1, 0, 0, 0, 'C', 0, 1, 2};
+  timer.resize(56, 3);
+  const Bytes originals[] = {Request(0xA1, 1, Bytes(200, 3), 2),
+                             Request(0xC5, 1, {0, 0, 1, 0, 5, 0, 0xFF, 0xFF}),
+                             Request(0xB4, 1, Bytes(24, 1)),
+                             Request(0xB1, 1, {0, 0, 0, 52, 0}),
+                             Request(0xC6, 1, {0xF0, 0xFF, 20, 0}),
+                             Request(0xBA, 1, timer),
+                             Request(0xBB, 1, {0, 0, 0, 0, 'C', 0, 1, 2}),
+                             Request(0xCC, 1, Bytes(24, 0))};
   Simulator sim;
-  for (int i = 0; i < 3000; ++i) {
+  LinkDevice device(sim);
+  for (int i = 0; i < 6000; ++i) {
     LinkFrameParser parser;
-    LinkDevice device(sim);
-    for (const LinkFrame& f : Parse(qztest::Mutated(originals[i % 3], rng, 6), parser)) {
+    for (const LinkFrame& f : Parse(qztest::Mutated(originals[i % 8], rng, 6), parser)) {
       ASSERT_LE(f.data.size(), LinkFrameParser::kMaxData);
-      device.Handle(f);
+      for (const Bytes& reply : device.Handle(f)) ASSERT_LE(reply.size(), 7u + 2 + 65535);
     }
   }
+  EXPECT_LE(device.WatchTable(0).size(), LinkDevice::kWatchRecords);
+  EXPECT_LE(device.WatchTable(0x80).size(), LinkDevice::kWatchRecords);
+  EXPECT_LE(device.WeekTimers(), LinkDevice::kWeekTimers);
 }
 
 class CommitTest : public ::testing::Test {
@@ -124,6 +139,179 @@ TEST_F(CommitTest, OnlyAWholeImageInOrderIsCommitted) {
   Block(image, 0);
   EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4) << "the image is not complete";
   EXPECT_EQ(Send(Request(0xD1, 1, {'R', 0, 0, 0})), 0xD1);
+}
+
+// A start repeated before any block and an end repeated after the last are answered
+// as the first were, and change nothing more.
+TEST_F(CommitTest, RepeatedStartAndEndAreAnsweredAsTheFirst) {
+  const Bytes image = Image();
+  const Bytes start = Request(0xCC, 1, {0, 0, 0, 0, 0, 0, 5, 0});
+  EXPECT_EQ(Send(start), 0xA0);
+  EXPECT_EQ(Send(start), 0xA0);
+  for (uint16_t n = 0; n < 3; ++n) EXPECT_EQ(Block(image, n), 0xA2);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA6);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA6);
+  EXPECT_EQ(device.Commits(), 1u);
+  EXPECT_EQ(device.Program(), image);
+
+  Bytes broken = image;
+  broken[500] ^= 1;
+  EXPECT_EQ(Send(start), 0xA0);
+  for (uint16_t n = 0; n < 3; ++n) Block(broken, n);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4);
+  EXPECT_EQ(Send(Request(0xA5, 1, {})), 0xA4);
+  EXPECT_EQ(device.Commits(), 1u);
+  EXPECT_EQ(device.Program(), image);
+}
+
+Bytes Words(std::initializer_list<unsigned> values) {
+  Bytes b;
+  for (unsigned v : values) b.insert(b.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+  return b;
+}
+
+// The type of the first reply to one request frame (0: no reply).
+uint8_t Answer(LinkDevice& device, uint8_t type, const Bytes& data, uint16_t block = 0) {
+  const std::vector<Bytes> replies = device.Handle({type, 1, block, data});
+  return replies.empty() ? 0 : replies[0][1];
+}
+
+Bytes WatchRecords(uint8_t area, unsigned first, std::size_t n) {
+  Bytes d = {0, area};
+  const Bytes index = Words({first});
+  d.insert(d.end(), index.begin(), index.end());
+  d.resize(4 + 10 * n, 9);
+  return d;
+}
+
+// Requests are bounded by what the board keeps: at each bound they are served,
+// beyond it refused with 0xA3, and the board keeps no more than it holds.
+TEST(LinkBoundsTest, RequestsBeyondWhatTheBoardKeepsAreRefused) {
+  constexpr unsigned kRecords = LinkDevice::kWatchRecords, kWords = LinkDevice::kPacketWords;
+  struct Case {
+    const char* name;
+    uint8_t type;
+    Bytes data;
+    uint8_t reply;
+  };
+  Bytes dataRead = {0};
+  const Case cases[] = {
+      {"the last watch record", 0xB4, WatchRecords(0, kRecords - 1, 1), 0xA2},
+      {"a watch record past the table", 0xB4, WatchRecords(0, kRecords - 1, 2), 0xA3},
+      {"a watch record at index 65,535", 0xB4, WatchRecords(0x80, 0xFFFF, 1), 0xA3},
+      {"a watch table of another area", 0xB4, WatchRecords(5, 0, 1), 0xA3},
+      {"the animation table", 0xB4, WatchRecords(0x80, 0, 20), 0xA2},
+      {"the whole packet", 0xB1, Bytes{0x80, 0, 0, static_cast<uint8_t>(kWords), kWords >> 8}, 0xB1},
+      {"a word past the packet", 0xB1, Bytes{0, 1, 0, static_cast<uint8_t>(kWords), kWords >> 8}, 0xA3},
+      {"a read whose reply would pass 65,535 bytes", 0xB1, Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF}, 0xA3},
+      {"a read of another area", 0xB1, Bytes{7, 0, 0, 1, 0}, 0xA3},
+      {"the last word written", 0xC5, Words({0xFFFF, 1, 5, 0xFFFF}), 0xC5},
+      {"a word written past the table", 0xC5, Words({0xFFFF, 2, 5, 0xFFFF, 6, 0xFFFF}), 0xA3},
+      {"the last word read", 0xC6, Words({0xFFFF, 1}), 0xC6},
+      {"words read past the table", 0xC6, Words({0xFF90, 126}), 0xA3},
+  };
+  Simulator sim;
+  LinkDevice device(sim);
+  for (const Case& c : cases) EXPECT_EQ(Answer(device, c.type, c.data), c.reply) << c.name;
+  EXPECT_EQ(device.WatchTable(0).size(), kRecords);
+  EXPECT_EQ(device.WatchTable(0x80).size(), 20u);
+  EXPECT_TRUE(device.WatchTable(5).empty());
+  EXPECT_EQ(sim.Bios().Word(0xFFFF), 5) << "the refused write changed nothing";
+
+  // Week timers: one record a timer and channel, as many as the board keeps.
+  auto timer = [](unsigned id) {
+    Bytes d = {1, 0, 0, 0, 'C', 0, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+    d.resize(56, 7);
+    return d;
+  };
+  for (unsigned id = 0; id < LinkDevice::kWeekTimers; ++id) EXPECT_EQ(Answer(device, 0xBA, timer(id)), 0xBA);
+  EXPECT_EQ(Answer(device, 0xBA, timer(0x1234)), 0xA3) << "a timer more than the board keeps";
+  EXPECT_EQ(Answer(device, 0xBA, timer(3)), 0xBA) << "a timer the board keeps is written again";
+  EXPECT_EQ(Answer(device, 0xBB, {0, 0, 0, 0, 'C', 0, 0x99, 0x99}), 0xBB) << "an unknown timer reads as zeros";
+  EXPECT_EQ(device.WeekTimers(), LinkDevice::kWeekTimers);
+}
+
+// A download stages no more than the code area holds; past it the download ends
+// with 0xA4 and the stored program stays.
+TEST(LinkBoundsTest, ADownloadPastTheCodeAreaEnds) {
+  Simulator sim;
+  LinkDevice device(sim);
+  const std::size_t area = sim.Board().codeEnd - sim.Board().codeStart + 1;
+  ASSERT_EQ(Answer(device, 0xCC, Bytes(24, 0)), 0xA0);
+  const Bytes block(4000, 0x11);
+  uint16_t n = 0;
+  for (; (n + 1) * block.size() <= area; ++n) ASSERT_EQ(Answer(device, 0xA1, block, n), 0xA2) << n;
+  EXPECT_EQ(Answer(device, 0xA1, block, n), 0xA4);
+  EXPECT_EQ(Answer(device, 0xA1, block, n + 1), 0xA4) << "the download has ended";
+  EXPECT_FALSE(device.HasProgram());
+}
+
+// The server's UDP side, with a client that sends datagrams and reads the answers.
+class DatagramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+    server.Start();
+    ASSERT_TRUE(client.Open() && client.Bind("127.0.0.1", 0));
+  }
+  void Send(const Bytes& datagram) { client.SendTo(datagram.data(), datagram.size(), "127.0.0.1", server.UdpPort()); }
+  // The stations of the status replies to what was sent, in order: a last request
+  // of station 99 marks the end, so nothing is waited for on the clock.
+  std::vector<uint16_t> AnsweredStations() {
+    Send(Request(0xE0, 99, {}));
+    std::vector<uint16_t> stations;
+    Bytes buffer(65536);
+    while (client.WaitReadable(10000) == 1) {
+      std::size_t n = 0;
+      platform::UdpPeer from;
+      while (client.Receive(buffer.data(), buffer.size(), n, from) == 1) {
+        const uint16_t station = n > 4 ? static_cast<uint16_t>(buffer[3] | (buffer[4] << 8)) : 0;
+        if (station == 99) return stations;
+        stations.push_back(station);
+      }
+    }
+    ADD_FAILURE() << "the server did not answer the last request";
+    return stations;
+  }
+
+  Simulator sim;
+  LinkServer server{sim};
+  platform::UdpSocket client;
+};
+
+// Each datagram is parsed on its own: what one leaves unfinished never swallows the
+// requests of the next, and a datagram of any size is read whole.
+TEST_F(DatagramTest, EachDatagramIsParsedOnItsOwn) {
+  const Bytes ping = Request(0xE0, 1, {});
+  Bytes lying = Request(0xE0, 2, {});
+  lying[2] = 0xFF;  // a long length of 0x0F0F follows
+  lying.insert(lying.begin() + 3, {0x0F, 0x0F});
+  Bytes twice = Request(0xE0, 3, {});
+  const Bytes again = Request(0xE0, 4, {});
+  twice.insert(twice.end(), again.begin(), again.end());
+  Bytes behindJunk(5000, 0x00);
+  const Bytes last = Request(0xE0, 5, {});
+  behindJunk.insert(behindJunk.end(), last.begin(), last.end());
+  const Bytes split = Request(0xE0, 6, {});
+
+  struct Case {
+    const char* name;
+    std::vector<Bytes> datagrams;
+    std::vector<uint16_t> answered;
+  };
+  const Case cases[] = {
+      {"a lying long length, then a request", {lying, ping}, {1}},
+      {"a truncated frame, then a request", {Bytes(ping.begin(), ping.begin() + 4), ping}, {1}},
+      {"two frames in one datagram", {twice}, {3, 4}},
+      {"a frame behind 5,000 other bytes", {behindJunk}, {5}},
+      {"a frame split over two datagrams",
+       {Bytes(split.begin(), split.begin() + 3), Bytes(split.begin() + 3, split.end())},
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (const Bytes& datagram : c.datagrams) Send(datagram);
+    EXPECT_EQ(AnsweredStations(), c.answered) << c.name;
+  }
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ const NamedText kNamedMessages[] = {
     {codes::kNoBlockReply, kLinkInternal},
     {codes::kNoDataReply, kCommProblems},
     {codes::kWordsReplyFailed, kCommProblems},
+    {codes::kImageBlockUnfit, kDownloadError},
     {codes::kReplyTooLong, kLinkInternal},
     {codes::kWatchTableNotAcked, kCommProblems},
     {codes::kLockNotAcked, kCommProblems},

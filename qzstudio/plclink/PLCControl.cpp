@@ -1,6 +1,7 @@
 #include "qzstudio/plclink/PLCControl.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -27,10 +29,10 @@ const CommSection& Comm() { return GetIDEConfiguration().comm; }
 
 // A zeroed record with the command, and with the device letter and station unless
 // `bare` (a record that carries the command byte only).
-tagPLCLINK Request(uint8_t command, bool bare = false) {
+tagPLCLINK Request(PlcCommand command, bool bare = false) {
   tagPLCLINK r;
   std::memset(&r, 0, sizeof r);
-  r.command = command;
+  r.command = CommandCode(command);
   if (bare) return r;
   r.device = PLCControl_GetDeviceLetter(1);
   r.station = Comm().stationAddress;
@@ -42,20 +44,24 @@ int Send(tagPLCLINK& r, bool withOwner = true, tagDEVICE_INFO* device = nullptr)
 }
 
 // Sends a record that carries only its command byte; the result is not wanted.
-void SendBare(uint8_t command) {
+void SendBare(PlcCommand command) {
   tagPLCLINK r = Request(command, true);
   Send(r);
 }
 
 // Reset, then a command with the port kind; its result.
-int ResetThen(uint8_t command) {
-  SendBare(1);
+int ResetThen(PlcCommand command) {
+  SendBare(PlcCommand::kReset);
   tagPLCLINK r = Request(command);
   r.portKind = PLCControl_GetPortKind();
   return Send(r);
 }
 
 void Info(const char* text) { CompilerMessagePushInfo(text); }
+
+// The byte order of the controller's program information block: big-endian for the
+// block kind 1 the download's device record names, else little-endian.
+char BlockByteOrder() { return std::strncmp(g_device.patchKind, "1", sizeof g_device.patchKind) == 0 ? 'B' : 'L'; }
 
 // The project's Intel HEX file: <folder>/Out/<title>.hex; empty without a project.
 kQC_String DownloadPath() {
@@ -69,28 +75,59 @@ kQC_String DownloadPath() {
   return path;
 }
 
+// Command 15: the controller's program information block.
+int ReadProgramInfo(uint8_t (&block)[kProgramInfoSize]) {
+  tagPLCLINK r = Request(PlcCommand::kReadProgramInfo);
+  r.portKind = PLCControl_GetPortKind();
+  r.buffer = block;
+  r.bufferSize = kProgramInfoSize;
+  return Send(r);
+}
+
+// The program information block the controller holds (command 15) equals the one of
+// the image the download sent: the .bin beside `hexPath`, at the device record's
+// offset. A download whose end went unacknowledged may have been committed.
+bool ControllerHoldsImage(const kQC_String& hexPath) {
+  uint32_t at = 0;
+  const char* offset = g_device.patchOffset;
+  const char* end = offset + strnlen(offset, sizeof g_device.patchOffset);
+  const auto parsed = std::from_chars(offset, end, at);
+  if (g_device.patchFlag != 'Y' || offset == end || parsed.ec != std::errc() || parsed.ptr != end) return false;
+  kQC_String binPath = hexPath;
+  PathUtility::ChangeExtension(binPath, "bin");
+  uint8_t sent[sizeof(tagPIB)];
+  platform::File image;
+  if (!image.Open(binPath.GetSafeString(), platform::FileAccess::Read, platform::FileCreation::OpenExisting) ||
+      image.Seek(at, platform::SeekOrigin::Begin) != at ||
+      image.Read(sent, sizeof sent) != static_cast<int64_t>(sizeof sent)) {
+    return false;
+  }
+  uint8_t held[kProgramInfoSize] = {};
+  return ReadProgramInfo(held) == 0 && std::memcmp(held, sent, sizeof sent) == 0;
+}
+
 // Steps 6 and 7 of the synchronisation: the controller's block against the file.
 int CompareProgramInfo(const ProjectInfoRecord& decoded, ProjectInfoRecord& controller, ProjectInfoRecord& project,
                        const char* infoFilePath) {
   if (decoded.programMarker == 0 || decoded.programMarker == 0xFFFFFFFFu) {
     Info("Syncronization: User program area is empty\n");
-    return kPLCSyncEmpty;
+    return codes::kSyncProgramAreaEmpty;
   }
-  int result = kPLCConnectOk;
+  int result = codes::kConnectOk;
   ProjectInfoRecord fromFile;
   if (ProjectInfo::Load(infoFilePath, fromFile) == 0) {
     Info("No PIB info file\n");
-    result = kPLCSyncNoInfoFile;
+    result = codes::kSyncNoInfoFile;
   } else if (fromFile.crc == decoded.crc) {
-    result = kPLCSyncMatch;
+    result = codes::kSyncComplete;
     controller = decoded;
     project = fromFile;
   } else {
-    result = kPLCSyncMismatch;
+    result = codes::kSyncMismatch;
     Info("Syncronization: CRC match error\n");
   }
   if (decoded.compilerVersion < kPLCOldestCompilerVersion) {
-    result = kPLCSyncMismatch;
+    result = codes::kSyncMismatch;
     Info("Syncronization: User program inside the PLC was compiled with a too old version of the software\n");
   }
   return result;
@@ -106,7 +143,7 @@ uint8_t PLCControl_GetPortKind() { return Comm().portType; }
 
 char PLCControl_GetDeviceLetter(int sendAddress) {
   if (sendAddress == 1) {
-    tagPLCLINK r = Request(26, true);
+    tagPLCLINK r = Request(PlcCommand::kSetAddress, true);
     r.ipAddress = Comm().lanAddress;
     r.station = Comm().stationAddress;
     Send(r, false);
@@ -115,8 +152,8 @@ char PLCControl_GetDeviceLetter(int sendAddress) {
 }
 
 int PLCControl_OpenPort() {
-  SendBare(1);
-  tagPLCLINK r = Request(2);
+  SendBare(PlcCommand::kReset);
+  tagPLCLINK r = Request(PlcCommand::kOpenPort);
   r.comPort = Comm().serialPort;
   r.portKind = PLCControl_GetPortKind();
   r.baudRate = Comm().serialBaudRate;
@@ -126,13 +163,13 @@ int PLCControl_OpenPort() {
 }
 
 int PLCControl_ClosePort() {
-  tagPLCLINK r = Request(3);
+  tagPLCLINK r = Request(PlcCommand::kClosePort);
   r.portKind = PLCControl_GetPortKind();
   return Send(r);
 }
 
 int PLCControl_ConnectCommand() {
-  tagPLCLINK r = Request(4);
+  tagPLCLINK r = Request(PlcCommand::kConnect);
   r.baudRate = Comm().serialBaudRate;
   return Send(r);
 }
@@ -146,26 +183,26 @@ int PLCControl_Connect() {
 }
 
 int PLCControl_Disconnect() {
-  ResetThen(5);
+  ResetThen(PlcCommand::kDisconnect);
   std::this_thread::sleep_for(std::chrono::milliseconds(kDisconnectPauseMs));
   return PLCControl_ClosePort();
 }
 
 int PLCControl_ReadStatus(tagPLCLINK& record) {
-  record = Request(17);
+  record = Request(PlcCommand::kReadStatus);
   return Send(record) == 0 ? 1 : 0;
 }
 
 int PLCControl_ReadStatusChar(char& state) {
   state = 0;
   tagPLCLINK r;
-  if (PLCControl_ReadStatus(r) == 0) return kPLCNoTalk;
+  if (PLCControl_ReadStatus(r) == 0) return codes::kNoAnswer;
   state = r.status.view.statusChar;
   return 0;
 }
 
 int PLCControl_ReadCapabilities(uint8_t* record) {
-  tagPLCLINK r = Request(40);
+  tagPLCLINK r = Request(PlcCommand::kReadCapabilities);
   const int result = Send(r, false);
   if (record != nullptr) std::memset(record, 0, 16);
   return result;
@@ -176,7 +213,7 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
   project = ProjectInfoRecord{};
 
   Info("Retrieving f/w version ...\n");
-  tagPLCLINK version = Request(25);
+  tagPLCLINK version = Request(PlcCommand::kReadVersion);
   version.portKind = PLCControl_GetPortKind();
   int result = Send(version, false);
   if (result != 0) return result;
@@ -191,20 +228,16 @@ int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& pro
 
   Info("Getting PIB data ...\n");
   uint8_t block[kProgramInfoSize] = {};
-  tagPLCLINK pib = Request(15);
-  pib.portKind = PLCControl_GetPortKind();
-  pib.buffer = block;
-  pib.bufferSize = kProgramInfoSize;
-  if (Send(pib) != 0) {
+  if (ReadProgramInfo(block) != 0) {
     Info("No PIB data from PLC\n");
     std::memset(block, 0, sizeof block);
   }
 
   Info("Loading PIA data ...\n");
   ProjectInfoRecord decoded;
-  ProjectInfo::Decode(decoded, block, 0, 'L');
+  ProjectInfo::Decode(decoded, block, 0, BlockByteOrder());
   result = CompareProgramInfo(decoded, controller, project, infoFilePath);
-  if (result == kPLCSyncMatch) Info("Ok, loaded program matches PLC content\n");
+  if (result == codes::kSyncComplete) Info("Ok, loaded program matches PLC content\n");
 
   char state = 0;
   if (PLCControl_ReadStatusChar(state) == 0) GetPLCStatus().runState = state;
@@ -223,23 +256,24 @@ int PLCControl_Download() {
     RaiseError(1, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
-  int result = ResetThen(7);
+  int result = ResetThen(PlcCommand::kErase);
   if (result == 0) {
-    tagPLCLINK r = Request(8);
+    tagPLCLINK r = Request(PlcCommand::kDownload);
     r.portKind = PLCControl_GetPortKind();
     r.address = 0;
     std::strncpy(r.filePath, path.GetSafeString(), sizeof r.filePath - 1);
     result = Send(r, true, &g_device);
   }
-  return result == 0 ? kPLCDownloadComplete : result;
+  if (result == codes::kDownloadNoEndAck && ControllerHoldsImage(path)) result = 0;
+  return result == 0 ? codes::kDownloadComplete : result;
 }
 
-int PLCControl_Run() { return ResetThen(9) == 0 ? 1 : 0; }
+int PLCControl_Run() { return ResetThen(PlcCommand::kRun) == 0 ? 1 : 0; }
 
-int PLCControl_Stop() { return ResetThen(10) == 0 ? 1 : 0; }
+int PLCControl_Stop() { return ResetThen(PlcCommand::kStop) == 0 ? 1 : 0; }
 
 int PLCControl_ParseMapFile(PLCMapFileBlock& block) {
-  tagPLCLINK r = Request(30);
+  tagPLCLINK r = Request(PlcCommand::kReadMap);
   std::memcpy(r.mapPath, block.mapPath, sizeof r.mapPath);
   r.mapPath[sizeof r.mapPath - 1] = 0;
   r.codeStart = block.codeStart;
@@ -257,7 +291,7 @@ int PLCControl_ParseMapFile(PLCMapFileBlock& block) {
 int PLCControl_ReadMemory(const uint8_t* request, uint8_t* reply, void* data, uint16_t units) {
   uint32_t id = 0;
   std::memcpy(&id, request, sizeof id);
-  tagPLCLINK r = Request(41);
+  tagPLCLINK r = Request(PlcCommand::kReadIoMap);
   r.memAddress = id;
   r.buffer = data;
   r.bufferSize = static_cast<uint16_t>(units * 8);
@@ -270,7 +304,7 @@ int PLCControl_ReadMemory(const uint8_t* request, uint8_t* reply, void* data, ui
 
 int PLCControl_ReadCycleStatistics(tagPLCSTATUS& status) {
   std::memset(&status, 0, sizeof status);
-  tagPLCLINK r = Request(42);
+  tagPLCLINK r = Request(PlcCommand::kReadCycleStatistics);
   r.comPort = Comm().serialPort;
   r.portKind = PLCControl_GetPortKind();
   r.status.statistics.kind = kStatisticsKind;
@@ -280,7 +314,7 @@ int PLCControl_ReadCycleStatistics(tagPLCSTATUS& status) {
 }
 
 int PLCControl_SendDebuggerRequest(PLCStr& request) {
-  request.command = '+';
+  request.command = CommandCode(PlcCommand::kDebuggerRequest);
   request.station = Comm().stationAddress;
   request.device = PLCControl_GetDeviceLetter(1);
   return static_cast<uint16_t>(__PLC_ControlV2(&request));

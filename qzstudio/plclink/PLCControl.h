@@ -10,15 +10,7 @@
 #include "commons/text/kQC_String.h"
 #include "commons/xml/ProjectInfo.h"
 #include "plclink/plclink.h"
-
-// Results of the layer that the link does not give.
-inline constexpr int kPLCDownloadComplete = 3040;
-inline constexpr int kPLCConnectOk = 3041;
-inline constexpr int kPLCNoTalk = 3002;
-inline constexpr int kPLCSyncNoInfoFile = 3102;
-inline constexpr int kPLCSyncMismatch = 3103;
-inline constexpr int kPLCSyncMatch = 3104;
-inline constexpr int kPLCSyncEmpty = 3105;
+#include "qzlang/MessageCodes.h"
 
 // The compiler version below which a stored program counts as too old.
 inline constexpr uint16_t kPLCOldestCompilerVersion = 300;
@@ -43,20 +35,25 @@ int PLCControl_Disconnect();
 
 // Command 17 into `record`; 1 when the link answered 0, else 0.
 int PLCControl_ReadStatus(tagPLCLINK& record);
-// 0 and the run-state character ('R' or 'S'), or 3002 when the status read failed.
+// 0 and the run-state character ('R' or 'S'), or kNoAnswer when the status read
+// failed.
 int PLCControl_ReadStatusChar(char& state);
 // Command 40; `record` (16 bytes) is left all zero.
 int PLCControl_ReadCapabilities(uint8_t* record);
 
-// Compares the controller's program information block with the project's
-// information file: 3104 match, 3103 mismatch or too old a compiler, 3102 no
-// information file, 3105 empty program area, or the failing link result.
+// Compares the controller's program information block (in the byte order of the
+// block kind the device record names) with the project's information file:
+// kSyncComplete on a match, kSyncMismatch on a mismatch or too old a compiler,
+// kSyncNoInfoFile without the file, kSyncProgramAreaEmpty, or the failing link
+// result.
 int PLCControl_Synchronize(ProjectInfoRecord& controller, ProjectInfoRecord& project, const char* infoFilePath);
 // The open project's information file: its folder with a separator and "prjinfar.xml".
 kQC_String PLCControl_GetPiaFilePath();
 
 // Reset, erase and download of the project's Intel HEX file (the link sends its
-// .bin form): 3040, or the failing result; 0 when no project is open.
+// .bin form): kDownloadComplete, or the failing result; 0 when no project is open. An end that
+// went unacknowledged counts as done when the controller's program information
+// block is the one of the image sent.
 int PLCControl_Download();
 // 1 when the controller accepted the command, else 0.
 int PLCControl_Run();

@@ -26,7 +26,7 @@ void SchemaObjectView::SetPick(int index, platform::Point point) {
 
 bool SchemaObjectView::Measure(const SchemaFontDescription& font, int32_t& blockHeight) {
   if (view_ == nullptr) return false;
-  const std::unique_ptr<platform::DeviceContext> dc = view_->CreateClientDC();
+  const std::unique_ptr<platform::MappedDeviceContext> dc = view_->CreateClientDC();
   if (!dc) return false;
   view_->PrepareDC(*dc, true);
   FontCache fonts;

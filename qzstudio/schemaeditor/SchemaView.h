@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "commons/streams/SummaryInfo.h"
-#include "platform/DeviceContext.h"
+#include "platform/MappedDeviceContext.h"
 
 class SchemaView {
  public:
@@ -19,9 +19,9 @@ class SchemaView {
   virtual void InvalidateDrawing() = 0;
   // Prepares a device context of this view for sheet units (the view's zoom; the
   // scroll position as origin when asked).
-  virtual void PrepareDC(platform::DeviceContext& dc, bool scrolling) = 0;
+  virtual void PrepareDC(platform::MappedDeviceContext& dc, bool scrolling) = 0;
   // A device context of this view for measuring, not yet prepared; null when none.
-  virtual std::unique_ptr<platform::DeviceContext> CreateClientDC() = 0;
+  virtual std::unique_ptr<platform::MappedDeviceContext> CreateClientDC() = 0;
   // After a load that is not quiet: the view's spatial index starts over for a
   // sheet of this size.
   virtual void ResetSpatialIndex(int32_t width, int32_t height) {

@@ -12,10 +12,13 @@ int SchemaWire::GetRoute(platform::Point (&points)[kMaxRoutePoints]) const {
   const SchemaPick* start = GetPick(0);
   const SchemaPick* end = GetPick(1);
   if (start == nullptr || end == nullptr) return 0;
-  const platform::Point s{start->x, start->y};
-  const platform::Point e{end->x, end->y};
+  return RoutePoints(platform::Point{start->x, start->y}, platform::Point{end->x, end->y}, routeStyle_, points);
+}
+
+int SchemaWire::RoutePoints(platform::Point s, platform::Point e, uint8_t style,
+                            platform::Point (&points)[kMaxRoutePoints]) {
   const int32_t middle = s.x + (e.x - s.x) / 2;
-  switch (routeStyle_) {
+  switch (style) {
     case 0: points[0] = s, points[1] = {s.x, e.y}, points[2] = e; return 3;
     case 1: points[0] = s, points[1] = {e.x, s.y}, points[2] = e; return 3;
     case 2: points[0] = s, points[1] = {middle, s.y}, points[2] = {middle, e.y}, points[3] = e; return 4;

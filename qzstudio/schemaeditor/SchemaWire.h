@@ -24,6 +24,9 @@ class SchemaWire : public SchemaObjectNode {
   // The corner points of the route from start to end; their count (0 for an unknown
   // style or a wire without both picks).
   int GetRoute(platform::Point (&points)[kMaxRoutePoints]) const;
+  // The same for any start, end and style.
+  static int RoutePoints(platform::Point start, platform::Point end, uint8_t style,
+                         platform::Point (&points)[kMaxRoutePoints]);
   // Replaces the pick at `index` by one at `point` (radius 4).
   void MovePick(int index, platform::Point point);
   void CopyFrom(const SchemaWire& other);

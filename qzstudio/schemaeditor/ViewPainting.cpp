@@ -170,7 +170,7 @@ void ViewPainting::DrawCentreMarker(MappedDeviceContext& dc, ViewGeometry& geome
   dc.RestoreState();
 }
 
-void ViewPainting::DrawMarkerSquare(MappedDeviceContext& dc, ViewGeometry& geometry, Point at, int32_t size) const {
+void ViewPainting::DrawMarkerSquare(platform::DeviceContext& dc, ViewGeometry& geometry, Point at, int32_t size) const {
   Size s = geometry.LogicalSizeToDevice(Size{size, size});
   if (s.cx < 1 || s.cy < 1) return;
   if (s.cx > 6 || s.cy > 6) s = Size{6, 6};

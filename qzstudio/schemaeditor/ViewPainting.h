@@ -71,8 +71,7 @@ class ViewPainting {
   // The marker image in the middle of the usable client area, in device pixels.
   void DrawCentreMarker(platform::MappedDeviceContext& dc, ViewGeometry& geometry) const;
   // A square of `size` sheet units round the point (at most 6 pixels, none under 1).
-  void DrawMarkerSquare(platform::MappedDeviceContext& dc, ViewGeometry& geometry, platform::Point at,
-                        int32_t size) const;
+  void DrawMarkerSquare(platform::DeviceContext& dc, ViewGeometry& geometry, platform::Point at, int32_t size) const;
 
   // The rectangle's outline with the current pen and no fill.
   static void DrawFrameRect(platform::DeviceContext& dc, const platform::Rect& rect);

@@ -137,10 +137,10 @@ TEST_F(ArmBuildEndToEnd, WorkspaceBuildsDownloadsAndRuns) {
   plclink::UseLoopbackFrameLink(server.UdpPort());
   server.Start();
   ASSERT_EQ(PLCControl_Connect(), 0);
-  ASSERT_EQ(PLCControl_Download(), kPLCDownloadComplete);
+  ASSERT_EQ(PLCControl_Download(), codes::kDownloadComplete);
   EXPECT_EQ(server.WithDevice([](plcsim::LinkDevice& d) { return d.Program(); }), bin);
   ProjectInfoRecord controller, file;
-  EXPECT_EQ(PLCControl_Synchronize(controller, file, Path("prjinfar.xml").c_str()), kPLCSyncMatch);
+  EXPECT_EQ(PLCControl_Synchronize(controller, file, Path("prjinfar.xml").c_str()), codes::kSyncComplete);
   ASSERT_EQ(PLCControl_Run(), 1);
   // Inputs set between cycles while the server holds the board still.
   auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };

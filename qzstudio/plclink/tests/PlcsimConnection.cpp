@@ -1,5 +1,6 @@
 #include "qzstudio/plclink/tests/PlcsimConnection.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -62,7 +63,8 @@ void PlcsimConnection::Kill() {
   server.Stop();
 }
 
-qztest::Bytes PrepareDownloadImage(const std::string& folder, const std::string& source, uint16_t compilerVersion) {
+qztest::Bytes PrepareDownloadImage(const std::string& folder, const std::string& source, uint16_t compilerVersion,
+                                   const char* kind, const char* offset, uint32_t* crc) {
   GetWorkspaceState().SetWorkspace((folder + "Conveyor.qzw").c_str());
   platform::MakeDirectory(folder + "Out");
   const std::string hex = folder + "Out/Conveyor.hex";
@@ -73,10 +75,11 @@ qztest::Bytes PrepareDownloadImage(const std::string& folder, const std::string&
   image.station = PlcsimConnection::kStation;
   image.pib.formatVersion = compilerVersion;
   std::strncpy(image.filePath, hex.c_str(), sizeof image.filePath - 1);
-  tagDEVICE_INFO info{};
+  tagDEVICE_INFO& info = PLCControl_GetDeviceInfo();
   info.patchFlag = 'Y';
-  std::strcpy(info.patchKind, "3");
-  std::strcpy(info.patchOffset, "8");
+  std::snprintf(info.patchKind, sizeof info.patchKind, "%s", kind);
+  std::snprintf(info.patchOffset, sizeof info.patchOffset, "%s", offset);
   __PLC_Control(&image, &info, nullptr);
+  if (crc) *crc = image.pib.crc;
   return qztest::ReadFileBytes(folder + "Out/Conveyor.bin");
 }

@@ -34,7 +34,8 @@ class PlcsimConnection {
 
 // Opens the project "<folder>Conveyor.qzw" in the workspace state and leaves what
 // its build would: the HEX image `source` in "Out", and the .bin form the link makes
-// of it with its program information block (compiled by `compilerVersion`). The
-// .bin's bytes.
-qztest::Bytes PrepareDownloadImage(const std::string& folder, const std::string& source,
-                                   uint16_t compilerVersion = 300);
+// of it with its program information block (compiled by `compilerVersion`, of kind
+// `kind` at `offset`, as the device record names it). The .bin's bytes, and in `crc`
+// the CRC the link wrote.
+qztest::Bytes PrepareDownloadImage(const std::string& folder, const std::string& source, uint16_t compilerVersion = 300,
+                                   const char* kind = "3", const char* offset = "8", uint32_t* crc = nullptr);

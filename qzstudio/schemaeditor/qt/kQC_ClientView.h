@@ -11,6 +11,8 @@
 // tracks, its release sets the position and ends the scroll. The mouse wheel and the
 // keys do not scroll.
 //
+// A sheet renderer draws for the view through its RenderedView side.
+//
 // Trace texts go to the logging category "qz.sheetview" (debug, off by default).
 #pragma once
 
@@ -25,6 +27,7 @@
 #include "platform/SteadyClock.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "qzstudio/schemaeditor/MouseTracking.h"
+#include "qzstudio/schemaeditor/RenderedView.h"
 #include "qzstudio/schemaeditor/SelectionRecord.h"
 #include "qzstudio/schemaeditor/ViewGeometry.h"
 #include "qzstudio/schemaeditor/ViewPainting.h"
@@ -32,7 +35,7 @@
 
 class QPainter;
 
-class kQC_ClientView : public kQC_GraphicDrawingView {
+class kQC_ClientView : public kQC_GraphicDrawingView, public RenderedView {
  public:
   // The mouse tools: 0 none (the derived view's own), 1 and 3 zoom window, 2 zoom
   // out, 4 area selection, 5 area selection adding to the selection.
@@ -81,8 +84,8 @@ class kQC_ClientView : public kQC_GraphicDrawingView {
   kQC_ClientView(int32_t width, int32_t height, QWidget* parent = nullptr);
   ~kQC_ClientView() override;
 
-  ViewGeometry& Geometry() { return geometry_; }
-  ViewPainting& Painting() { return painting_; }
+  ViewGeometry& Geometry() override { return geometry_; }
+  ViewPainting& Painting() override { return painting_; }
   MouseTracking& Mouse() { return mouse_; }
 
   // --- Hooks, in their order; the defaults do nothing.

@@ -237,9 +237,9 @@ class MeasuringView : public SchemaView {
  public:
   void OnDocumentChanged() override { ++changes; }
   void InvalidateDrawing() override {}
-  void PrepareDC(platform::DeviceContext&, bool) override {}
-  std::unique_ptr<platform::DeviceContext> CreateClientDC() override {
-    return std::make_unique<platform::RecordingDC>();
+  void PrepareDC(platform::MappedDeviceContext&, bool) override {}
+  std::unique_ptr<platform::MappedDeviceContext> CreateClientDC() override {
+    return std::make_unique<platform::MappedDeviceContext>(std::make_unique<platform::RecordingDC>());
   }
   int changes = 0;
 };

@@ -53,9 +53,9 @@ class FakeView : public SchemaView {
  public:
   void OnDocumentChanged() override {}
   void InvalidateDrawing() override {}
-  void PrepareDC(platform::DeviceContext&, bool) override { ++prepared; }
-  std::unique_ptr<platform::DeviceContext> CreateClientDC() override {
-    return std::make_unique<platform::RecordingDC>();
+  void PrepareDC(platform::MappedDeviceContext&, bool) override { ++prepared; }
+  std::unique_ptr<platform::MappedDeviceContext> CreateClientDC() override {
+    return std::make_unique<platform::MappedDeviceContext>(std::make_unique<platform::RecordingDC>());
   }
   int prepared = 0;
 };

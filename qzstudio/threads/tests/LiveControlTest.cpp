@@ -49,21 +49,25 @@ struct ReplyMessage {
   Bytes bytes;
 };
 
-// Takes the next reply for `client`, waiting up to `wait`; code 0 when none came.
-ReplyMessage TakeReply(uint16_t client, std::chrono::milliseconds wait = 0ms) {
-  const auto until = std::chrono::steady_clock::now() + wait;
+// Takes the next reply for `client`; code 0 when none waits.
+ReplyMessage TakeReply(uint16_t client) {
   ReplyMessage m;
-  do {
-    DispatcherQueue* queue = GetDispatcher().GetQueue(client);
-    uint16_t sender = 0, length = 0;
-    m.bytes.assign(1024, 0);
-    if (queue && queue->Pop(&m.code, &sender, m.bytes.data(), &length, 1024)) {
-      m.bytes.resize(length);
-      return m;
-    }
-    std::this_thread::sleep_for(5ms);
-  } while (std::chrono::steady_clock::now() < until);
-  return {};
+  DispatcherQueue* queue = GetDispatcher().GetQueue(client);
+  uint16_t sender = 0, length = 0;
+  m.bytes.assign(1024, 0);
+  if (!queue || !queue->Pop(&m.code, &sender, m.bytes.data(), &length, 1024)) return {};
+  m.bytes.resize(length);
+  return m;
+}
+
+// Waits for the next reply for `client`; code 0 on a hang.
+ReplyMessage AwaitReply(uint16_t client) {
+  ReplyMessage m;
+  WaitFor([&] {
+    m = TakeReply(client);
+    return m.code != 0;
+  });
+  return m;
 }
 
 class LiveRequests : public ::testing::Test {
@@ -283,15 +287,15 @@ class LiveThread : public ::testing::TestWithParam<char> {
   }
   ReplyMessage Request(uint16_t code) {
     LiveControl_Push(code, SUBSCRIBER_MAINFRAME);
-    return TakeReply(SUBSCRIBER_MAINFRAME, 10000ms);
+    return AwaitReply(SUBSCRIBER_MAINFRAME);
   }
-  // The thread's end: the result it posted to the main frame.
+  // The thread's end: the result it posted to the main frame (-1 on a hang).
   int Ended() {
     platform::PostedMessage m;
-    while (frame.sink.WaitTake(m, 10000ms)) {
-      if (m.message == USERMSG_THREAD_COMPLETE && m.lParam == PROCESS_LIVECONTROL) return static_cast<int>(m.wParam);
-    }
-    return -1;
+    const bool ended = WaitFor([&] {
+      return frame.sink.WaitTake(m, 20ms) && m.message == USERMSG_THREAD_COMPLETE && m.lParam == PROCESS_LIVECONTROL;
+    });
+    return ended ? static_cast<int>(m.wParam) : -1;
   }
   void Connect() {
     StartThread();

@@ -88,16 +88,13 @@ class ProcessQueue : public ::testing::TestWithParam<char> {
     SetSymbolLibrary(nullptr);
   }
 
-  // The main frame's message loop until `done` or the time runs out.
+  // The main frame's message loop until `done` (false on a hang).
   template <class Done>
-  bool Pump(Done done, std::chrono::milliseconds limit = 30000ms) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
+  bool Pump(Done done) {
+    return WaitFor(done, [this] {
       platform::PostedMessage m;
       if (frame.sink.WaitTake(m, 20ms)) controller.HandleMessage(m);
-    }
-    return true;
+    });
   }
   // What the user saw, for failure messages.
   std::string Shown() const {
@@ -176,7 +173,7 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   connection.SetWord(1001, 4321);
   EXPECT_TRUE(Pump([&] { return values.Row(7) == "1234"; }));
   platform::PostedMessage m;
-  EXPECT_TRUE(debugView.WaitTake(m, 2000ms));
+  EXPECT_TRUE(WaitFor([&] { return debugView.WaitTake(m, 20ms); }));
   EXPECT_EQ(m.message, USERMSG_ANIMATION_READY);
   EXPECT_TRUE(Pump([] {
     const std::vector<uint8_t> p = GetWatchInfoManager().AnimationPacket();
@@ -205,7 +202,7 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
 
   // The controller goes away: the fourth failed poll ends the thread with 3900.
   connection.Kill();
-  ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 2; }, 20000ms));
+  ASSERT_TRUE(Pump([&] { return ui.Boxes().size() == 2; }));
   EXPECT_EQ(ui.Boxes()[1].text, "Communication Broken\n\nERROR CODE=3900");
   EXPECT_EQ(ui.Boxes()[1].icon, ProcessUi::kIconError);
   EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));

@@ -1,6 +1,6 @@
 // Test equipment of the online control: a main frame that keeps what is posted to
 // it, a watch window's value model, a performance monitor and an internal-error
-// handler that record what they get, and a wait for a condition.
+// handler that record what they get, and the wait for a condition.
 #pragma once
 
 #include <chrono>
@@ -84,12 +84,23 @@ class RecordingErrors {
   RaiseErrorHandler previous_;
 };
 
-template <class Done>
-bool WaitFor(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-  const auto until = std::chrono::steady_clock::now() + limit;
+// How long a wait goes on before it calls what it waits for a hang: far longer than
+// any step takes, also under a sanitizer on a loaded machine. Tests wait for their
+// conditions; this limit only turns a hang into a failure.
+inline constexpr std::chrono::minutes kHangLimit{5};
+
+// Runs `step` until `done` holds (true) or the hang limit has passed (false).
+template <class Done, class Step>
+bool WaitFor(Done done, Step step) {
+  const auto hang = std::chrono::steady_clock::now() + kHangLimit;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (std::chrono::steady_clock::now() > hang) return false;
+    step();
   }
   return true;
+}
+
+template <class Done>
+bool WaitFor(Done done) {
+  return WaitFor(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
 }
