@@ -11,6 +11,7 @@
 
 #include "platform/Format.h"
 #include "platform/qt/QtBitmap.h"
+#include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/controls/qt/WindowsScrollRange.h"
 #include "qzstudio/schemaeditor/qt/OffscreenBitmap.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -32,8 +33,6 @@ Rect Normalized(Rect r) {
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
   return r;
 }
-
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // The shared off-screen image at least the client's size, or as much of it as may be.
 QImage& OffscreenImage(const QSize& client) {

@@ -25,16 +25,10 @@
 #include "qzstudio/controls/grid/qt/CInPlaceList.h"
 #include "qzstudio/controls/grid/qt/CInPlacePushbutton.h"
 #include "qzstudio/controls/grid/qt/CTitleTip.h"
+#include "qzstudio/controls/qt/WidgetGeometry.h"
 #include "qzstudio/controls/qt/WindowsScrollRange.h"
 
 namespace {
-
-QRect ToQRect(const platform::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-platform::Point PointOf(const QMouseEvent& event) {
-  const QPoint p = event.position().toPoint();
-  return platform::Point{p.x(), p.y()};
-}
 
 bool IsTabKey(const QKeyEvent& event) { return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab; }
 
