@@ -1,5 +1,7 @@
 #include "qzstudio/docview/FileFilters.h"
 
+#include "commons/text/TrimText.h"
+
 namespace {
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -13,11 +15,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return parts;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
+std::string_view Trim(std::string_view text) { return TrimText(text, " "); }
 
 // The description without a trailing parenthesised group.
 std::string_view Description(std::string_view text) {

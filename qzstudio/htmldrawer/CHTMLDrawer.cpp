@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "commons/text/TrimText.h"
 #include "qzstudio/htmldrawer/HtmlColorNames.h"
 
 using platform::DeviceContext;
@@ -28,11 +29,7 @@ bool StartsNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
+std::string_view Trim(std::string_view text) { return TrimText(text, kWhiteSpace); }
 
 // The parser's state between tags.
 struct ParseState {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commons/text/TrimText.h"
 #include "platform/Clipboard.h"
 #include "platform/DrawTextFormat.h"
 
@@ -13,11 +14,7 @@ constexpr int32_t kBandWidth = 2;
 bool IsNavigationKey(uint32_t key) { return key >= VK_PRIOR && key <= VK_DOWN; }
 
 // The text without blanks, tabs and carriage returns at either end.
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+std::string_view Trimmed(std::string_view text) { return TrimText(text, " \t\r"); }
 
 // The fields of a line as the C library's tokenizer splits it: runs of separators
 // count as one, so empty fields vanish.
