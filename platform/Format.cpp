@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -92,11 +93,14 @@ struct FlagLetter {
 constexpr FlagLetter kFlagLetters[] = {{'-', kLeft},      {'+', kPlus}, {' ', kSpace},
                                        {'#', kAlternate}, {'0', kZero}, {'\'', kGrouping}};
 
-uint8_t FlagOf(char ch) {
-  for (const FlagLetter& f : kFlagLetters)
-    if (f.letter == ch) return f.flag;
-  return 0;
-}
+// The flag of every character, zero for those that are none: one look-up per character.
+constexpr auto kFlagOf = [] {
+  std::array<uint8_t, 256> table{};
+  for (const FlagLetter& f : kFlagLetters) table[static_cast<unsigned char>(f.letter)] = f.flag;
+  return table;
+}();
+
+uint8_t FlagOf(char ch) { return kFlagOf[static_cast<unsigned char>(ch)]; }
 
 struct Conversion {
   uint8_t flags = 0;
@@ -151,8 +155,9 @@ uint64_t CutUnsigned(uint64_t v, int bits) {
 // Room for the digits of any 64-bit integer in any radix used, and a sign.
 using DigitBuffer = char[24];
 
-template <unsigned Radix>
-char* WriteDigitsBackwards(char* end, uint64_t v, const char* digits) {
+// Octal and hexadecimal digits; `Radix` is a power of two.
+template <unsigned Radix, class U>
+char* WriteDigitsBackwards(char* end, U v, const char* digits) {
   do {
     *--end = digits[v % Radix];
     v /= Radix;
@@ -160,15 +165,41 @@ char* WriteDigitsBackwards(char* end, uint64_t v, const char* digits) {
   return end;
 }
 
+// Decimal digits, two at a time; 32-bit values take the cheaper 32-bit division.
+template <class U>
+char* WriteDecimalBackwards(char* end, U v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (v >= 100) {
+    const auto pair = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (v >= 10) {
+    *--end = kPairs[static_cast<std::size_t>(v) * 2 + 1];
+    *--end = kPairs[static_cast<std::size_t>(v) * 2];
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+constexpr const char* kLowerHex = "0123456789abcdef";
+constexpr const char* kUpperHex = "0123456789ABCDEF";
+
 // The digits of `v` for an integer conversion letter, at the end of `buffer`.
-std::string_view Digits(DigitBuffer& buffer, uint64_t v, char letter) {
+template <class U>
+std::string_view Digits(DigitBuffer& buffer, U v, char letter) {
   char* end = buffer + sizeof buffer;
   char* begin = nullptr;
   switch (letter) {
     case 'o': begin = WriteDigitsBackwards<8>(end, v, "01234567"); break;
-    case 'x': begin = WriteDigitsBackwards<16>(end, v, "0123456789abcdef"); break;
-    case 'X': begin = WriteDigitsBackwards<16>(end, v, "0123456789ABCDEF"); break;
-    default: begin = WriteDigitsBackwards<10>(end, v, "0123456789"); break;
+    case 'x': begin = WriteDigitsBackwards<16>(end, v, kLowerHex); break;
+    case 'X': begin = WriteDigitsBackwards<16>(end, v, kUpperHex); break;
+    default: begin = WriteDecimalBackwards(end, v); break;
   }
   return {begin, static_cast<std::size_t>(end - begin)};
 }
@@ -196,17 +227,69 @@ class Expander {
   void Run(std::string_view format) {
     std::size_t i = 0;
     while (i < format.size()) {
-      const std::size_t percent = format.find('%', i);
-      if (percent == std::string_view::npos) {
-        out_.append(format.substr(i));
+      const auto* percent = static_cast<const char*>(std::memchr(format.data() + i, '%', format.size() - i));
+      if (percent == nullptr) {
+        out_.append(format.data() + i, format.size() - i);
         return;
       }
-      out_.append(format.substr(i, percent - i));
-      i = Convert(format, percent);
+      const auto at = static_cast<std::size_t>(percent - format.data());
+      if (at > i) out_.append(format.data() + i, at - i);
+      i = ConvertSimple(format, at);
+      if (i == at) i = Convert(format, at);
     }
   }
 
  private:
+  // The conversions most formats are made of, a letter with no flag, width nor
+  // precision ("l" changes nothing for them), appended without laying out a field.
+  // Returns the index after the conversion, or `at` for any other conversion.
+  std::size_t ConvertSimple(std::string_view f, std::size_t at) {
+    std::size_t i = at + 1;
+    if (i < f.size() && f[i] == 'l') ++i;
+    if (i >= f.size()) return at;
+    switch (f[i]) {
+      case 'd':
+      case 'i': AppendSigned32(static_cast<int32_t>(NextSigned())); break;
+      case 'u': AppendDigits(static_cast<uint32_t>(NextSigned()), 'u'); break;
+      case 'x':
+      case 'X': AppendDigits(static_cast<uint32_t>(NextSigned()), f[i]); break;
+      case 'c': out_ += static_cast<char>(NextSigned()); break;
+      case 's': {
+        const FormatArg* arg = NextOrNull();
+        const char* text = arg ? arg->AsText() : nullptr;
+        if (text == nullptr)
+          EmitText(Conversion{}, arg);
+        else
+          out_.append(text);
+        break;
+      }
+      case '%':
+        if (i != at + 1) return at;
+        out_ += '%';
+        break;
+      default: return at;
+    }
+    return i + 1;
+  }
+
+  // The next argument as a signed integer, zero when it is missing.
+  int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
+
+  template <class U>
+  void AppendDigits(U v, char letter) {
+    DigitBuffer buffer;
+    out_.append(Digits(buffer, v, letter));
+  }
+
+  void AppendSigned32(int32_t v) {
+    DigitBuffer buffer;
+    char* end = buffer + sizeof buffer;
+    const uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    char* begin = WriteDecimalBackwards(end, magnitude);
+    if (v < 0) *--begin = '-';
+    out_.append(begin, static_cast<std::size_t>(end - begin));
+  }
+
   const FormatArg* NextOrNull() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
 
   // A missing argument counts as a zero.
