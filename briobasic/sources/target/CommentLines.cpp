@@ -23,11 +23,16 @@ void AppendTextLine(CodeBuffer& buffer, int tabs, CommentForm form, std::string_
 }
 
 void AppendInstructionLine(CodeBuffer& buffer, std::string_view format, std::span<const platform::FormatArg> args) {
-  const std::string instruction = platform::FormatArgs(format, args);
-  AppendText(buffer, "\t" + instruction + "\n");
-  CodeLog().LogPrint("; %s", instruction);
+  std::string text = "\t";
+  platform::AppendFormatArgs(text, format, args);
+  CodeLog().LogPrint("; %s", text.c_str() + 1);
+  text += '\n';
+  AppendText(buffer, std::move(text));
 }
 
-void AppendSeparator(CodeBuffer& buffer) { AppendText(buffer, "\t#" + std::string(60, '-') + "\n"); }
+void AppendSeparator(CodeBuffer& buffer) {
+  static const std::string kSeparator = "\t#" + std::string(60, '-') + "\n";
+  AppendText(buffer, kSeparator);
+}
 
 }  // namespace brio
