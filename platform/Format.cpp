@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace platform {
 
@@ -204,11 +205,14 @@ std::string_view Digits(DigitBuffer& buffer, U v, char letter) {
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-std::string_view SignedDecimal(DigitBuffer& buffer, int64_t v) {
-  const uint64_t magnitude = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  const std::string_view digits = Digits(buffer, magnitude, 'd');
-  if (v >= 0) return digits;
-  return {digits.data() - 1, digits.size() + 1};
+// A signed decimal, its sign in front when negative.
+template <class S>
+std::string_view SignedDecimal(DigitBuffer& buffer, S v) {
+  using U = std::make_unsigned_t<S>;
+  char* end = buffer + sizeof buffer;
+  char* begin = WriteDecimalBackwards(end, v < 0 ? U{0} - static_cast<U>(v) : static_cast<U>(v));
+  if (v < 0) *--begin = '-';
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // One converted value as laid out before padding: a sign or radix prefix, leading
@@ -240,27 +244,38 @@ class Expander {
   }
 
  private:
-  // The conversions most formats are made of, a letter with no flag, width nor
-  // precision ("l" changes nothing for them), appended without laying out a field.
-  // Returns the index after the conversion, or `at` for any other conversion.
+  // The conversions most formats are made of: a letter with at most one '-' or '0'
+  // flag, a width of up to three digits and no precision ("l" changes nothing for
+  // them), appended without laying out a general field. Returns the index after the
+  // conversion, or `at` (nothing consumed) for any other conversion.
   std::size_t ConvertSimple(std::string_view f, std::size_t at) {
     std::size_t i = at + 1;
-    if (i < f.size() && f[i] == 'l') ++i;
-    if (i >= f.size()) return at;
+    const std::size_t n = f.size();
+    char flag = 0;
+    std::size_t width = 0;
+    if (i < n && (f[i] == '-' || (f[i] >= '0' && f[i] <= '9')) && !ReadPlainWidth(f, i, flag, width)) return at;
+    if (i < n && f[i] == 'l') ++i;
+    if (i >= n) return at;
+    DigitBuffer buffer;
     switch (f[i]) {
       case 'd':
-      case 'i': AppendSigned32(static_cast<int32_t>(NextSigned())); break;
-      case 'u': AppendDigits(static_cast<uint32_t>(NextSigned()), 'u'); break;
+      case 'i': AppendPlain(SignedDecimal(buffer, static_cast<int32_t>(NextSigned())), width, flag, true); break;
+      case 'u':
       case 'x':
-      case 'X': AppendDigits(static_cast<uint32_t>(NextSigned()), f[i]); break;
-      case 'c': out_ += static_cast<char>(NextSigned()); break;
+      case 'X': AppendPlain(Digits(buffer, static_cast<uint32_t>(NextSigned()), f[i]), width, flag, true); break;
+      case 'c': {
+        const char ch = static_cast<char>(NextSigned());
+        AppendPlain({&ch, 1}, width, flag, false);
+        break;
+      }
       case 's': {
-        const FormatArg* arg = NextOrNull();
-        const char* text = arg ? arg->AsText() : nullptr;
-        if (text == nullptr)
-          EmitText(Conversion{}, arg);
-        else
+        const char* text = next_ < args_.size() ? args_[next_].AsText() : nullptr;
+        if (text == nullptr) return at;  // no text: a number, "(null)" or nothing
+        ++next_;
+        if (width == 0)
           out_.append(text);
+        else
+          AppendPlain(text, width, flag, false);
         break;
       }
       case '%':
@@ -272,23 +287,41 @@ class Expander {
     return i + 1;
   }
 
+  // Reads one '-' or '0' flag and a width of up to three digits; false for any other
+  // flag or a longer width.
+  static bool ReadPlainWidth(std::string_view f, std::size_t& i, char& flag, std::size_t& width) {
+    if (f[i] == '-' || f[i] == '0') flag = f[i++];
+    if (i < f.size() && FlagOf(f[i])) return false;
+    for (int digits = 0; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) {
+      if (++digits > 3) return false;
+      width = width * 10 + static_cast<std::size_t>(f[i] - '0');
+    }
+    return true;
+  }
+
+  // Appends the body of a plain conversion, padded to `width` when it is shorter.
+  void AppendPlain(std::string_view body, std::size_t width, char flag, bool number) {
+    if (width <= body.size())
+      out_.append(body.data(), body.size());
+    else
+      AppendPadded(body, width - body.size(), flag, number);
+  }
+
+  // Pads `body` on the left, or on the right for '-'; a number with '0' is filled
+  // with zeros after its sign.
+  void AppendPadded(std::string_view body, std::size_t pad, char flag, bool number) {
+    if (flag == '-') {
+      out_.append(body).append(pad, ' ');
+    } else if (flag == '0' && number) {
+      if (body.front() == '-') out_ += '-', body.remove_prefix(1);
+      out_.append(pad, '0').append(body);
+    } else {
+      out_.append(pad, ' ').append(body);
+    }
+  }
+
   // The next argument as a signed integer, zero when it is missing.
   int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
-
-  template <class U>
-  void AppendDigits(U v, char letter) {
-    DigitBuffer buffer;
-    out_.append(Digits(buffer, v, letter));
-  }
-
-  void AppendSigned32(int32_t v) {
-    DigitBuffer buffer;
-    char* end = buffer + sizeof buffer;
-    const uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    char* begin = WriteDecimalBackwards(end, magnitude);
-    if (v < 0) *--begin = '-';
-    out_.append(begin, static_cast<std::size_t>(end - begin));
-  }
 
   const FormatArg* NextOrNull() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
 

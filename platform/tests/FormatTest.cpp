@@ -45,6 +45,7 @@ TEST(Format, TextAndCharacters) {
   EXPECT_EQ(Format("%s", static_cast<const char*>(nullptr)), "(null)");
   EXPECT_EQ(Format("%c%c", 'A', 0x142), "AB");
   EXPECT_EQ(Format("%s", 12), "12");  // a number given for a text is shown as a number
+  EXPECT_EQ(Format("%s|%4s|%s", -12, int32_t{-7}, INT64_MIN), "-12|  -7|-9223372036854775808");
   EXPECT_EQ(Format("100%%"), "100%");
 }
 
