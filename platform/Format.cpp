@@ -2,12 +2,14 @@
 
 #include <locale.h>
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace platform {
 
@@ -92,11 +94,14 @@ struct FlagLetter {
 constexpr FlagLetter kFlagLetters[] = {{'-', kLeft},      {'+', kPlus}, {' ', kSpace},
                                        {'#', kAlternate}, {'0', kZero}, {'\'', kGrouping}};
 
-uint8_t FlagOf(char ch) {
-  for (const FlagLetter& f : kFlagLetters)
-    if (f.letter == ch) return f.flag;
-  return 0;
-}
+// The flag of every character, zero for those that are none: one look-up per character.
+constexpr auto kFlagOf = [] {
+  std::array<uint8_t, 256> table{};
+  for (const FlagLetter& f : kFlagLetters) table[static_cast<unsigned char>(f.letter)] = f.flag;
+  return table;
+}();
+
+uint8_t FlagOf(char ch) { return kFlagOf[static_cast<unsigned char>(ch)]; }
 
 struct Conversion {
   uint8_t flags = 0;
@@ -151,8 +156,9 @@ uint64_t CutUnsigned(uint64_t v, int bits) {
 // Room for the digits of any 64-bit integer in any radix used, and a sign.
 using DigitBuffer = char[24];
 
-template <unsigned Radix>
-char* WriteDigitsBackwards(char* end, uint64_t v, const char* digits) {
+// Octal and hexadecimal digits; `Radix` is a power of two.
+template <unsigned Radix, class U>
+char* WriteDigitsBackwards(char* end, U v, const char* digits) {
   do {
     *--end = digits[v % Radix];
     v /= Radix;
@@ -160,24 +166,53 @@ char* WriteDigitsBackwards(char* end, uint64_t v, const char* digits) {
   return end;
 }
 
+// Decimal digits, two at a time; 32-bit values take the cheaper 32-bit division.
+template <class U>
+char* WriteDecimalBackwards(char* end, U v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (v >= 100) {
+    const auto pair = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (v >= 10) {
+    *--end = kPairs[static_cast<std::size_t>(v) * 2 + 1];
+    *--end = kPairs[static_cast<std::size_t>(v) * 2];
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+constexpr const char* kLowerHex = "0123456789abcdef";
+constexpr const char* kUpperHex = "0123456789ABCDEF";
+
 // The digits of `v` for an integer conversion letter, at the end of `buffer`.
-std::string_view Digits(DigitBuffer& buffer, uint64_t v, char letter) {
+template <class U>
+std::string_view Digits(DigitBuffer& buffer, U v, char letter) {
   char* end = buffer + sizeof buffer;
   char* begin = nullptr;
   switch (letter) {
     case 'o': begin = WriteDigitsBackwards<8>(end, v, "01234567"); break;
-    case 'x': begin = WriteDigitsBackwards<16>(end, v, "0123456789abcdef"); break;
-    case 'X': begin = WriteDigitsBackwards<16>(end, v, "0123456789ABCDEF"); break;
-    default: begin = WriteDigitsBackwards<10>(end, v, "0123456789"); break;
+    case 'x': begin = WriteDigitsBackwards<16>(end, v, kLowerHex); break;
+    case 'X': begin = WriteDigitsBackwards<16>(end, v, kUpperHex); break;
+    default: begin = WriteDecimalBackwards(end, v); break;
   }
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-std::string_view SignedDecimal(DigitBuffer& buffer, int64_t v) {
-  const uint64_t magnitude = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  const std::string_view digits = Digits(buffer, magnitude, 'd');
-  if (v >= 0) return digits;
-  return {digits.data() - 1, digits.size() + 1};
+// A signed decimal, its sign in front when negative.
+template <class S>
+std::string_view SignedDecimal(DigitBuffer& buffer, S v) {
+  using U = std::make_unsigned_t<S>;
+  char* end = buffer + sizeof buffer;
+  char* begin = WriteDecimalBackwards(end, v < 0 ? U{0} - static_cast<U>(v) : static_cast<U>(v));
+  if (v < 0) *--begin = '-';
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // One converted value as laid out before padding: a sign or radix prefix, leading
@@ -196,17 +231,98 @@ class Expander {
   void Run(std::string_view format) {
     std::size_t i = 0;
     while (i < format.size()) {
-      const std::size_t percent = format.find('%', i);
-      if (percent == std::string_view::npos) {
-        out_.append(format.substr(i));
+      const auto* percent = static_cast<const char*>(std::memchr(format.data() + i, '%', format.size() - i));
+      if (percent == nullptr) {
+        out_.append(format.data() + i, format.size() - i);
         return;
       }
-      out_.append(format.substr(i, percent - i));
-      i = Convert(format, percent);
+      const auto at = static_cast<std::size_t>(percent - format.data());
+      if (at > i) out_.append(format.data() + i, at - i);
+      i = ConvertSimple(format, at);
+      if (i == at) i = Convert(format, at);
     }
   }
 
  private:
+  // The conversions most formats are made of: a letter with at most one '-' or '0'
+  // flag, a width of up to three digits and no precision ("l" changes nothing for
+  // them), appended without laying out a general field. Returns the index after the
+  // conversion, or `at` (nothing consumed) for any other conversion.
+  std::size_t ConvertSimple(std::string_view f, std::size_t at) {
+    std::size_t i = at + 1;
+    const std::size_t n = f.size();
+    char flag = 0;
+    std::size_t width = 0;
+    if (i < n && (f[i] == '-' || (f[i] >= '0' && f[i] <= '9')) && !ReadPlainWidth(f, i, flag, width)) return at;
+    if (i < n && f[i] == 'l') ++i;
+    if (i >= n) return at;
+    DigitBuffer buffer;
+    switch (f[i]) {
+      case 'd':
+      case 'i': AppendPlain(SignedDecimal(buffer, static_cast<int32_t>(NextSigned())), width, flag, true); break;
+      case 'u':
+      case 'x':
+      case 'X': AppendPlain(Digits(buffer, static_cast<uint32_t>(NextSigned()), f[i]), width, flag, true); break;
+      case 'c': {
+        const char ch = static_cast<char>(NextSigned());
+        AppendPlain({&ch, 1}, width, flag, false);
+        break;
+      }
+      case 's': {
+        const char* text = next_ < args_.size() ? args_[next_].AsText() : nullptr;
+        if (text == nullptr) return at;  // no text: a number, "(null)" or nothing
+        ++next_;
+        if (width == 0)
+          out_.append(text);
+        else
+          AppendPlain(text, width, flag, false);
+        break;
+      }
+      case '%':
+        if (i != at + 1) return at;
+        out_ += '%';
+        break;
+      default: return at;
+    }
+    return i + 1;
+  }
+
+  // Reads one '-' or '0' flag and a width of up to three digits; false for any other
+  // flag or a longer width.
+  static bool ReadPlainWidth(std::string_view f, std::size_t& i, char& flag, std::size_t& width) {
+    if (f[i] == '-' || f[i] == '0') flag = f[i++];
+    if (i < f.size() && FlagOf(f[i])) return false;
+    for (int digits = 0; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) {
+      if (++digits > 3) return false;
+      width = width * 10 + static_cast<std::size_t>(f[i] - '0');
+    }
+    return true;
+  }
+
+  // Appends the body of a plain conversion, padded to `width` when it is shorter.
+  void AppendPlain(std::string_view body, std::size_t width, char flag, bool number) {
+    if (width <= body.size())
+      out_.append(body.data(), body.size());
+    else
+      AppendPadded(body, width - body.size(), flag, number);
+  }
+
+  // Pads `body` on the left, or on the right for '-'; a number with '0' is filled
+  // with zeros after its sign.
+  void AppendPadded(std::string_view body, std::size_t pad, char flag, bool number) {
+    if (flag == '-') {
+      out_.append(body).append(pad, ' ');
+    } else if (flag == '0' && number) {
+      if (body.front() == '-') out_ += '-', body.remove_prefix(1);
+      out_.append(pad, '0').append(body);
+    } else {
+      out_.append(pad, ' ').append(body);
+    }
+  }
+
+  // The next argument as a signed integer, zero when it is missing.
+  int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
+
   const FormatArg* NextOrNull() { return next_ < args_.size() ? &args_[next_++] : nullptr; }
 
   // A missing argument counts as a zero.

@@ -34,6 +34,8 @@ class CodeBuffer {
   uint32_t GetWriteEnable() const { return writeEnable_; }
   // A line of `kind` with `text` appended, for the builders to fill in place.
   CodeLine& NewLine(uint8_t kind, std::string text) {
+    // Most buffers hold a few lines: room for them at once spares the first regrowths.
+    if (lines_.capacity() == 0) lines_.reserve(kFirstRoom);
     CodeLine& line = lines_.emplace_back();
     line.kind = kind;
     line.text = std::move(text);
@@ -41,6 +43,8 @@ class CodeBuffer {
   }
 
  private:
+  static constexpr std::size_t kFirstRoom = 8;
+
   std::vector<CodeLine> lines_;
   uint8_t depth_ = 0;
   uint32_t writeEnable_ = 0;

@@ -71,7 +71,7 @@ const RegisterEntry* RegisterSet::FindRegister(uint8_t id) const { return const_
 
 const char* RegisterSet::RegisterName(uint8_t id) const {
   const RegisterEntry* e = FindRegister(id);
-  return e ? e->name.c_str() : "void";
+  return e ? e->name : "void";
 }
 
 bool RegisterSet::HasFlag(uint8_t id, uint32_t flag) const {

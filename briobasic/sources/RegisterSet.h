@@ -61,7 +61,7 @@ struct RegisterEntry {
   uint8_t width = 0;
   uint8_t content = kContentNone;
   uint8_t level = 0;
-  std::string name;
+  const char* name = "";  // the register table's, which lives as long as the program
   TypedValue value;
 };
 

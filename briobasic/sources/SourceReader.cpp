@@ -12,6 +12,7 @@ bool SourceReader::OpenFile(const std::string& path) {
   mode_ = kFileMode;
   position_ = 0;
   fill_ = 0;
+  blockOf_ = nullptr;
   atEnd_ = false;
   SourceFile& file = files_[depth_];
   file.line = 1;
@@ -25,12 +26,14 @@ void SourceReader::CloseFile() {
   if (depth_ == 0) return;
   --depth_;
   files_[depth_].Close();
+  blockOf_ = nullptr;
 }
 
 int SourceReader::SetText(const char* text) {
   mode_ = kTextMode;
   position_ = 0;
   fill_ = 0;
+  blockOf_ = nullptr;
   atEnd_ = false;
   markCount_ = 0;
   const std::size_t length = text ? std::strlen(text) : 0;
@@ -52,8 +55,10 @@ char SourceReader::Next() {
 
 void SourceReader::LoadBlock(int32_t start) {
   SourceFile& file = *Innermost();
+  if (blockOf_ == &file && file.GetLastReadPosition() == start) return;
   file.Seek(start);
   fill_ = file.Read(buffer_.data(), kBufferSize);
+  blockOf_ = &file;
 }
 
 char SourceReader::NextFromFile() {
@@ -66,6 +71,7 @@ char SourceReader::NextFromFile() {
     }
     if (!file.AtEnd()) {
       fill_ = file.Read(buffer_.data(), kBufferSize);
+      blockOf_ = &file;
       position_ = 0;
       if (fill_ > 0) continue;
     }

@@ -74,6 +74,9 @@ class SourceReader {
   std::array<MarkRecord, kMaxMarks> marks_;
   int32_t markCount_ = 0;
   std::array<char, kBufferSize> buffer_{};
+  // The file whose block at its last read position the buffer holds; null when the
+  // buffer holds none. A mark restored into that block reads nothing again.
+  const SourceFile* blockOf_ = nullptr;
   int32_t position_ = 0;
   int32_t fill_ = 0;
   bool atEnd_ = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Format.h"
@@ -44,6 +45,7 @@ TEST(Format, TextAndCharacters) {
   EXPECT_EQ(Format("%s", static_cast<const char*>(nullptr)), "(null)");
   EXPECT_EQ(Format("%c%c", 'A', 0x142), "AB");
   EXPECT_EQ(Format("%s", 12), "12");  // a number given for a text is shown as a number
+  EXPECT_EQ(Format("%s|%4s|%s", -12, int32_t{-7}, INT64_MIN), "-12|  -7|-9223372036854775808");
   EXPECT_EQ(Format("100%%"), "100%");
 }
 
@@ -129,6 +131,67 @@ TEST(Format, TrickyIntegerCasesMatchTheCLibrary) {
     const bool wide = f.find("ll") != std::string::npos;
     EXPECT_EQ(Format(c.format, c.value), CPrintfInteger(f, {}, letter, wide, c.value)) << c.format << " " << c.value;
   }
+}
+
+// The C spelling of a format of ours: "l" is 32 bits here, as a plain conversion is.
+std::string WithoutLongLength(const std::string& format) {
+  std::string c;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    c += format[i];
+    if (format[i] != '%') continue;
+    while (i + 1 < format.size() && std::string_view("-+ #0123456789.*").find(format[i + 1]) != std::string::npos)
+      c += format[++i];
+    if (i + 2 < format.size() && format[i + 1] == 'l' && format[i + 2] != 'l') ++i;
+  }
+  return c;
+}
+
+// Whole lines as the compilers, traces and dumps write them: several conversions with
+// text between, escaped percents, widths on texts and numbers, and 32-bit longs.
+TEST(Format, LinesOfSeveralConversionsMatchTheCLibrary) {
+  const char* formats[] = {
+      "%d:%s:%d",
+      "L%05d %s %ld",
+      "%02d%-10s|%02X",
+      "%04d <%10s> %08lX",
+      "%3d%%|%-32s|%lu",
+      "%c%s%c",
+      "% d %.3s %+ld",
+      "%2d,%5s,%-4u|",
+      "%x%s%X",
+      "%.2d %-14s %08ld",
+      "100%% %d%s%d%%",
+      "\tldr r%d, [%s, #%d]\n",
+      "%-3d|%-.1s|%i",
+      "%d%s",
+      "%lx.%s.%lX",
+      "%%%d%%%s%%%u%%",
+      "%u%s",
+      "%#x %s %#o",
+      "%hd %s %hhu",
+      "%5c|%-9s|%09d",
+  };
+  struct Values {
+    int32_t first;
+    const char* text;
+    int32_t second;
+  };
+  const Values values[] = {{INT_MIN, "", -1},
+                           {0, "abc", 42},
+                           {-7, "a text of some forty characters, no less", INT_MAX},
+                           {65, "x", 0x1234ABCD},
+                           {9, "r0", -65536}};
+  for (const char* format : formats)
+    for (const Values& v : values) {
+      char buffer[256];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+      const int n = std::snprintf(buffer, sizeof buffer, WithoutLongLength(format).c_str(), v.first, v.text, v.second);
+#pragma GCC diagnostic pop
+      ASSERT_GE(n, 0) << format;
+      EXPECT_EQ(Format(format, v.first, v.text, v.second), std::string(buffer, static_cast<std::size_t>(n)))
+          << format << " of " << v.first << ", \"" << v.text << "\", " << v.second;
+    }
 }
 
 // A seeded generator of single conversions and their arguments.

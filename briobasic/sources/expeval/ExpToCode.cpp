@@ -161,6 +161,9 @@ bool ExpToCode::ConvertToPostfix() {
   ReportLog().LogPrint("\n[ --- Expression ---  ]\n");
   infix_.clear();
   postfixText_.clear();
+  // Room for the items of most expressions at once.
+  postfix_.reserve(kFirstItems);
+  stack_.reserve(kFirstItems);
   bool operatorExpected = false;
   while (!failed_) {
     if (SourceCurrent() == '\0') break;
@@ -358,6 +361,7 @@ bool ExpToCode::EvaluatePostfix(TypedValue& result) {
     return false;
   }
   ReportLog().LogPrint("Expression p-code\n\n");
+  rpn_.reserve(postfix_.size());  // the stack never holds more entries than the items
   for (const PostfixItem& item : postfix_) {
     RpnEntry entry;
     entry.type = item.type;

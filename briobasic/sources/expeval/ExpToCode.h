@@ -84,6 +84,7 @@ class ExpToCode {
   static constexpr std::size_t kMaxText = 1023;
   static constexpr std::size_t kMaxItems = 255;
   static constexpr std::size_t kMaxName = 31;
+  static constexpr std::size_t kFirstItems = 8;
 
   void Reset();
   bool ConvertToPostfix();

@@ -7,6 +7,9 @@
 namespace brio {
 namespace {
 
+// Room for the tabs, "# " and the text of most comments, taken at once.
+constexpr std::size_t kCommentRoom = 96;
+
 void AppendText(CodeBuffer& buffer, std::string text) { buffer.NewLine(LINE_TEXT, std::move(text)); }
 
 }  // namespace
@@ -14,6 +17,7 @@ void AppendText(CodeBuffer& buffer, std::string text) { buffer.NewLine(LINE_TEXT
 void AppendTextLine(CodeBuffer& buffer, int tabs, CommentForm form, std::string_view format,
                     std::span<const platform::FormatArg> args) {
   std::string text;
+  text.reserve(kCommentRoom);
   if (form != CommentForm::kPlain) text.append(static_cast<std::size_t>(tabs), '\t');
   text += "# ";
   const std::size_t start = text.size();
@@ -23,11 +27,16 @@ void AppendTextLine(CodeBuffer& buffer, int tabs, CommentForm form, std::string_
 }
 
 void AppendInstructionLine(CodeBuffer& buffer, std::string_view format, std::span<const platform::FormatArg> args) {
-  const std::string instruction = platform::FormatArgs(format, args);
-  AppendText(buffer, "\t" + instruction + "\n");
-  CodeLog().LogPrint("; %s", instruction);
+  std::string text = "\t";
+  platform::AppendFormatArgs(text, format, args);
+  CodeLog().LogPrint("; %s", text.c_str() + 1);
+  text += '\n';
+  AppendText(buffer, std::move(text));
 }
 
-void AppendSeparator(CodeBuffer& buffer) { AppendText(buffer, "\t#" + std::string(60, '-') + "\n"); }
+void AppendSeparator(CodeBuffer& buffer) {
+  static const std::string kSeparator = "\t#" + std::string(60, '-') + "\n";
+  AppendText(buffer, kSeparator);
+}
 
 }  // namespace brio
