@@ -95,7 +95,8 @@ const std::string& LargeSheetFile() {
   static qztest::TempFile file("large.dfb");
   static const bool written = [] {
     SchemaEditor sheet;
-    rendertest::GenerateRungs(sheet, *Library(), 12500);  // two components in five objects
+    sheet.Init(SchemaEditorBackView::kCapacity);
+    rendertest::GenerateRungs(sheet, *Library(), 13200);  // 5,000 components with their labels
     return sheet.SaveSheetFile(file.c_str());
   }();
   (void)written;
@@ -120,6 +121,7 @@ void BM_ReadSheetFile(benchmark::State& state) {
   const std::string& path = LargeSheetFile();
   for (auto _ : state) {
     SchemaEditor sheet;
+    sheet.Init(SchemaEditorBackView::kCapacity);
     sheet.SetLibrary(Library());
     kQC_Stream stream;
     if (!stream.Open(path.c_str(), kQC_Stream::kRead) || sheet.SerializeSheetFile(stream, true) != 1)
