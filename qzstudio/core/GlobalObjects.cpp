@@ -1,6 +1,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 
 #include <iterator>
+#include <utility>
 
 #include "commons/streams/PathUtility.h"
 
@@ -97,3 +98,19 @@ const platform::Font* GetIdeFont(int kind) { return GetWorkspaceState().GetFont(
 const platform::Font* GetStandardFont() { return GetIdeFont(2); }
 
 const FontDescriptor* GetDefaultFontDescriptor(int kind) { return GetWorkspaceState().GetDefaultFontDescriptor(kind); }
+
+namespace {
+LibrarySelectionSource& LibrarySelection() {
+  static LibrarySelectionSource source;
+  return source;
+}
+}  // namespace
+
+LibrarySelectionSource SetLibrarySelectionSource(LibrarySelectionSource source) {
+  return std::exchange(LibrarySelection(), std::move(source));
+}
+
+int GetSelectedLibraryComponent(kQC_String& name) {
+  const LibrarySelectionSource& source = LibrarySelection();
+  return source ? source(name) : -1;
+}

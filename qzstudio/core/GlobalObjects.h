@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "commons/archive/ArchivePlus.h"
 #include "commons/os/dispatcher.h"
@@ -33,6 +34,12 @@ class LibraryV200;
 void SetSymbolLibrary(LibraryV200* library);
 LibraryV200* GetSymbolLibrary();
 Dispatcher& GetDispatcher();
+// The library pane's selected component: its index with its name in `name`, -1 when
+// nothing is selected. The pane installs the source it answers from (an empty
+// source: none, the default).
+using LibrarySelectionSource = std::function<int(kQC_String& name)>;
+LibrarySelectionSource SetLibrarySelectionSource(LibrarySelectionSource source);
+int GetSelectedLibraryComponent(kQC_String& name);
 ClipboardTransfer& GetClipboardTransfer();
 
 // One bit per running IDE process (0x4 build, 0x100 automatic test, 0x200 live

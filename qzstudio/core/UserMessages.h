@@ -37,11 +37,15 @@ inline constexpr uint32_t USERMSG_PAGE_APPLY_NOW = 1195;
 // Combo box and output window notifications; an output line double-clicked.
 inline constexpr uint32_t USERMSG_CONTROL_NOTIFY = 1294;
 inline constexpr uint32_t USERMSG_OUTPUT_DBLCLK = 1295;
+// A sheet view painted (the main frame has no use for it).
+inline constexpr uint32_t USERMSG_SHEETVIEW_PAINTED = 1425;
 // Message pane: go to a message's source (opening it, or only if it is open).
 inline constexpr uint32_t USERMSG_GOTO_SOURCE = 1430;
 inline constexpr uint32_t USERMSG_GOTO_SOURCE_IF_OPEN = 1432;
 // A document became the active one; the debug document changes.
 inline constexpr uint32_t USERMSG_DOCUMENT_ACTIVATED = 1440;
+// A right click on a document's tab (wParam the document's workspace item id).
+inline constexpr uint32_t USERMSG_DOCUMENT_CONTEXTMENU = 1441;
 inline constexpr uint32_t USERMSG_CHANGE_DEBUG_DOCUMENT = 1443;
 // List control notifications.
 inline constexpr uint32_t USERMSG_LIST_SELECT = 1524;

@@ -1,0 +1,73 @@
+// SchemaEditorFrame: the MDI child frame of a sheet document. Its splitter holds the
+// corner, top and left rulers and the sheet view; above it a tab strip switches
+// between the sheet ("Diagram") and the statistics of the sheet's object database
+// ("Summary"); a debug diagram has the one tab "Debug". It tells the main frame when
+// it becomes the active document.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "qzstudio/docbase/qt/QZ3DocViewFrameBase.h"
+#include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+
+class RulerView;
+class SchemaEditorView;
+class kQC_TabCtrl;
+
+// The Summary tab's page: a small HTML text drawn on the window.
+class SheetSummaryDisplay : public QWidget {
+ public:
+  explicit SheetSummaryDisplay(QWidget* parent = nullptr) : QWidget(parent) {}
+  void SetHtml(std::string html);
+  const std::string& GetHtml() const { return html_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::string html_;
+};
+
+class SchemaEditorFrame : public QZ3DocViewFrameBase {
+ public:
+  static constexpr int kTabControlId = 120;
+  static constexpr int kNormalBottomMargin = 10;
+  static constexpr int kDebugBottomMargin = 24;
+  static constexpr int kDebugTopBand = 40;
+
+  explicit SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent = nullptr);
+
+  char GetMode() const { return mode_; }
+  SchemaEditorView& GetView() { return *view_; }
+  RulerView* GetTopRuler() const { return top_; }
+  RulerView* GetLeftRuler() const { return left_; }
+  RulerView* GetCornerRuler() const { return corner_; }
+  kQC_TabCtrl& GetTabs() { return *tabs_; }
+  SheetSummaryDisplay& GetSummary() { return *summary_; }
+  // Selects a tab: 0 shows the sheet, 1 the summary of the sheet's database.
+  void SelectTab(int index);
+  int GetCurrentTab() const;
+  // The summary of the sheet's object database as the Summary tab shows it.
+  std::string SummaryText();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Places the tab strip, the splitter and the summary in the client area.
+  void Layout();
+  void OnTabChanged(int index);
+
+  SchemaEditorDoc& doc_;
+  char mode_ = SchemaEditorDoc::kNormal;
+  int bottomMargin_ = kNormalBottomMargin;
+  int topBand_ = 0;
+  bool laying_ = false;
+  kQC_TabCtrl* tabs_ = nullptr;
+  SheetSummaryDisplay* summary_ = nullptr;
+  RulerView* top_ = nullptr;
+  RulerView* left_ = nullptr;
+  RulerView* corner_ = nullptr;
+  SchemaEditorView* view_ = nullptr;
+};

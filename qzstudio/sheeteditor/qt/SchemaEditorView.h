@@ -1,0 +1,230 @@
+// SchemaEditorView: the one view of a sheet document. On the client view it paints
+// the sheet in layers (background and grid off-screen, the sheet and its nodes through
+// the document's renderer, one copy to the screen, then the feedback of the tools in
+// XOR on the screen), keeps the tools' state, runs two one-second timers on the
+// client view's steady clock (the debug animation refresh and the pin-help delay)
+// and keeps the spatial index of the unselected objects that moving the selection
+// tests against.
+//
+// The tools, the mouse and the keys are in SchemaEditorViewTools.cpp, what each tool
+// draws and inserts in SchemaEditorViewGhosts.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/SteadyClock.h"
+#include "qzstudio/graphicaleditor/Quadrants.h"
+#include "qzstudio/schemaeditor/SchemaView.h"
+#include "qzstudio/schemaeditor/qt/kQC_ClientView.h"
+#include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+
+class RulerView;
+class QKeyEvent;
+class QMouseEvent;
+
+class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public SchemaView {
+ public:
+  // Tools.
+  enum SheetTool : uint8_t {
+    kPointer = 2,
+    kSelectArea = 3,
+    kPlaceComponent = 4,
+    kPlaceWire = 5,
+    kPlaceText = 6,
+    kPlaceBitmap = 7,
+    kPaste = 9,
+    kZoomIn = 10,
+    kZoomOut = 11,
+  };
+  // What the pointer carries, by object type code.
+  static constexpr int32_t kCarryNothing = -1;
+  static constexpr int32_t kCarryIdle = 20;
+  static constexpr int32_t kCarryComponent = 21;
+  static constexpr int32_t kCarryWire = 22;
+  static constexpr int32_t kCarryText = 23;
+  static constexpr int32_t kCarryBitmap = 24;
+  static constexpr int32_t kCarryBookmark = 28;
+  static constexpr int32_t kCarryPaste = 29;
+  // The cursor states beyond 0 (the client view's own cursor).
+  static constexpr uint16_t kCursorOverSelection = 14;
+  static constexpr uint16_t kCursorOverPick = 15;
+  static constexpr int kOverlapCursorSlot = 16;
+  static constexpr int16_t kWholeSelection = 9999;
+  // Above this many selected objects the moving feedback is one rectangle.
+  static constexpr int kLargeSelection = 10;
+  static constexpr int32_t kLogicalWidth = 4000;
+  static constexpr int32_t kLogicalHeight = 20000;
+  static constexpr int32_t kTimerSeconds = 1;
+  static constexpr int kAnimationTimer = 0;
+  static constexpr int kPinHelpTimer = 1;
+  static constexpr platform::Color kLargeSelectionColor = 0xFF8080;
+
+  enum TimerState : uint8_t { kArmed = 0, kExpired = 1, kConsumed = 2 };
+
+  SchemaEditorView(SchemaEditorDoc& document, QWidget* parent = nullptr);
+  ~SchemaEditorView() override;
+
+  SchemaEditorDoc& GetDocument() { return doc_; }
+  SchemaEditor& Sheet() { return *doc_.GetSheet(); }
+
+  // ---- What the document asks of its view ---------------------------------------------
+  ViewGeometry& Geometry() override { return kQC_ClientView::Geometry(); }
+  Quadrants& GetQuadrants() override { return quadrants_; }
+  int ResetView() override;
+  void SetLoading(bool loading) override { kQC_ClientView::SetLoading(loading); }
+  void SetReady(bool ready) override { kQC_ClientView::SetReady(ready); }
+  void OnEditRefresh() override;
+  void OnViewTick() override { OnTick(); }
+
+  // ---- What the sheet model asks of its view -------------------------------------------
+  void OnDocumentChanged() override;
+  void InvalidateDrawing() override { kQC_ClientView::InvalidateDrawing(); }
+  void PrepareDC(platform::MappedDeviceContext& dc, bool scrolling) override {
+    kQC_ClientView::PrepareDC(dc, scrolling);
+  }
+  std::unique_ptr<platform::MappedDeviceContext> CreateClientDC() override;
+  void ResetSpatialIndex(int32_t width, int32_t height) override;
+  bool ShowsSelectionHandles() const override { return pickMarks_; }
+
+  // ---- Client view hooks -----------------------------------------------------------------
+  int OnAreaSelected(int history, int kind, SelectionRecord* selection, int radius, int extra,
+                     uint8_t* changed) override;
+  void OnTick() override;
+  void OnBeforeZoom() override;
+  void OnZoomChanged(float zoom) override;
+  void OnScrolled() override;
+  void OnSize(int cx, int cy) override;
+
+  // ---- Services --------------------------------------------------------------------------
+  // Colour schemes 0 (the diagram) and 5 (the debug diagram); others keep the common part.
+  void SetColorScheme(int scheme);
+  void RearmTimer(int index);
+  void RearmTimers();
+  // 1 (and the timer consumed) when it expired; else 0.
+  int ConsumeTimer(int index);
+  TimerState GetTimerState(int index) const { return timers_[static_cast<std::size_t>(index)].state; }
+  int32_t GetTickState() const { return tickState_; }
+  // The value on the snap grid: away from zero, or with `floor` toward minus infinity.
+  int32_t SnapToGrid(int32_t value, bool floor);
+  // Moves the rectangle by the smallest shift into the usable sheet; the shift in
+  // `correction` when asked. 1.
+  int ClampRectToSheet(platform::Rect& rect, platform::Point* correction = nullptr);
+  int GetUsableSheetRect(platform::Rect& rect);
+  static void NormalizeRect(platform::Rect& rect);
+  static bool IsRectEmpty(const platform::Rect& rect) { return rect.Width() == 0 || rect.Height() == 0; }
+  // Moves the edges the handle names (0 left-top ... 7 right-bottom) to the point,
+  // within the bounds.
+  static void ResizeRectByHandle(platform::Rect& rect, platform::Point point, const platform::Rect& bounds, int handle,
+                                 bool normalize);
+  void InvalidateSelection();
+  void RebuildSpatialIndex();
+  void RefreshSelectionFrame();
+  void SetRulers(RulerView* top, RulerView* left);
+  void ResetRulers();
+  void UpdateRulers(bool redraw);
+  bool IsLargeSelection() const { return largeSelection_; }
+  const platform::Rect& GetSelectionFrame() const { return selectionFrame_; }
+
+  // ---- Tools (SchemaEditorViewTools.cpp) -----------------------------------------------
+  uint8_t GetSheetTool() const { return tool_; }
+  int32_t GetCarriedKind() const { return carried_; }
+  uint16_t GetCursorState() const { return cursorState_; }
+  // The tool of a tool command (32810 ... 32817); false when it is not taken.
+  bool SelectToolCommand(uint16_t command);
+  void SelectPointerTool();
+  void DeselectAllAndPointer();
+  void SetToolCursor();
+  bool OnSetCursor() override;
+  // 1 when the point lies on the selection.
+  int PickAtPoint(platform::Point sheet);
+  uint8_t GetWireRouting() const { return wire_.routing; }
+  // Where the place-component tool's ghost stands.
+  platform::Point GetGhostPoint() const { return ghostPoint_; }
+
+  // Mouse and keys in device pixels, as the window delivers them.
+  void OnLButtonDown(platform::Point device) override;
+  void OnLButtonUp(platform::Point device) override;
+  void OnRButtonDown(platform::Point device) override;
+  void OnMouseMove(platform::Point device) override;
+  void OnLButtonDblClk(platform::Point device);
+  void OnRButtonUp(platform::Point device);
+  // A key pressed; true when the view handled it.
+  bool OnKeyDown(int key, bool control);
+
+  // ---- Tool feedback (SchemaEditorViewGhosts.cpp) -----------------------------------------
+  void CancelPlacement();
+
+ protected:
+  void OnDraw(platform::MappedDeviceContext& dc) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+  // The pin-help balloon for the sheet point; false when no pin is there (then the
+  // component's balloon is asked for). The balloons come with the tooltips.
+  virtual bool ShowPinTooltip(platform::Point /*sheet*/) { return false; }
+  virtual void ShowComponentTooltip(platform::Point /*sheet*/) {}
+
+ private:
+  struct Timer {
+    platform::SteadyClock::time_point start{};
+    TimerState state = kArmed;
+  };
+  struct WireSketch {
+    platform::Point start, end;
+    uint8_t routing = 2;
+  };
+
+  bool EditingAllowed() const;
+  bool PointerInClient() const;
+  // ---- Tools ----
+  void SetSheetTool(uint8_t tool, uint8_t editMode, uint8_t clientTool, int32_t carried);
+  void MoveSelectionFeedback(platform::Point sheet);
+  void DrawMovingSelection(platform::MappedDeviceContext& dc, platform::Point offset);
+  platform::Point DragOffset() const;
+  void CommitMove();
+  // ---- Ghosts ----
+  void DrawCarriedFeedback(platform::MappedDeviceContext& dc);
+  void TrackComponentPlacement(platform::Point sheet);
+  void DrawPlacementGhost(platform::MappedDeviceContext& dc, platform::Point at);
+  void ErasePlacementGhost();
+  void PlaceComponent();
+  void BeginWire(platform::Point sheet);
+  void TrackWire(platform::Point sheet);
+  void DrawWireGhost(platform::MappedDeviceContext& dc, uint32_t flags);
+  void EraseWireGhost();
+  void CycleWireRouting();
+  void EndWire();
+  void TrackPlacementPoint(platform::Point sheet);
+
+  SchemaEditorDoc& doc_;
+  Quadrants quadrants_;
+  RulerView* topRuler_ = nullptr;
+  RulerView* leftRuler_ = nullptr;
+  std::array<Timer, 2> timers_{};
+  int32_t tickState_ = 0;
+  // Tool state.
+  uint8_t tool_ = kPointer;
+  uint16_t cursorState_ = 0;
+  int32_t carried_ = kCarryIdle;
+  bool overlap_ = false;
+  bool overSelection_ = false;
+  bool pickMarks_ = true;
+  bool dragMove_ = false;
+  bool ignoreNextPress_ = false;
+  bool wireToggle_ = false;
+  int16_t hitIndex_ = kWholeSelection;
+  uint16_t hitItem_ = 0;
+  bool largeSelection_ = false;
+  platform::Rect selectionFrame_;
+  platform::Point dragStart_, current_;
+  platform::Point lastMove_{-1, -1};
+  bool blockDropArmed_ = false;
+  WireSketch wire_;
+  int16_t symbolIndex_ = -1;
+  platform::Size symbolSize_;
+  platform::Point ghostPoint_;
+  platform::Point lastDevice_{-1, -1};
+};

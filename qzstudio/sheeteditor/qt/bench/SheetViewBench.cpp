@@ -1,0 +1,133 @@
+// Speed of the sheet view. "frame" is the share of a 60 Hz frame (16.7 ms) one full
+// repaint takes in a full-HD view (background, the generated 2,000-object sheet, the
+// nodes, the copy to the window); "repaint" the share of that repaint one ghost step
+// of the place-component tool takes (erasing the old ghost, drawing the new one).
+// Opening: a 5,000-component sheet read into a document shown by a view against
+// reading the same file into a bare sheet model; "ratio" is the first over the second.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <chrono>
+#include <string>
+
+#include "commons/streams/kQC_Stream.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/schemaeditor/renderer/tests/GeneratedSheet.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "testsupport/TempFile.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+LibraryV200* Library() {
+  static LibraryV200 library;
+  static const bool loaded = library.Load(QZ_STDLIB_SLX, 0, 0) == LibraryV200::kLoadOk;
+  return loaded ? &library : nullptr;
+}
+
+// A shown full-HD view of a document holding a generated sheet.
+struct ShownSheet {
+  explicit ShownSheet(int objects) {
+    rendertest::GenerateRungs(*doc.GetSheet(), *Library(), objects);
+    view.resize(1920, 1080);
+    view.show();
+    QCoreApplication::processEvents();
+    view.SetReady(true);
+    view.OnEditRefresh();
+    QCoreApplication::processEvents();
+  }
+  // Invalidates and paints the whole view; its seconds.
+  double Repaint() {
+    const auto start = std::chrono::steady_clock::now();
+    view.InvalidateDrawing();
+    view.viewport()->repaint();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  void MoveTo(QPoint at) {
+    QMouseEvent event(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &event);
+  }
+
+  SchemaEditorDoc doc;
+  SchemaEditorView view{doc};
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  ShownSheet shown(static_cast<int>(state.range(0)));
+  for (auto _ : state) state.SetIterationTime(shown.Repaint());
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["objects"] = shown.doc.GetSheet()->GetActiveCount();
+}
+BENCHMARK(BM_FullRepaint)->Arg(2000)->ArgName("objects")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_GhostStep(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  ShownSheet shown(2000);
+  double repaint = 0;
+  for (int i = 0; i < 5; ++i) repaint += shown.Repaint() / 5;
+  SetLibrarySelectionSource([](kQC_String& name) {
+    name = "TON";
+    return 0;
+  });
+  if (!shown.view.SelectToolCommand(32811)) return state.SkipWithError("the place tool was not taken");
+  int step = 0;
+  double moving = 0;
+  for (auto _ : state) {
+    ++step;
+    const auto start = std::chrono::steady_clock::now();
+    shown.MoveTo(QPoint(400 + 8 * (step % 40), 300 + 8 * (step % 7)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    moving += seconds;
+    state.SetIterationTime(seconds);
+  }
+  SetLibrarySelectionSource(nullptr);
+  if (state.iterations() > 0) state.counters["repaint"] = moving / static_cast<double>(state.iterations()) / repaint;
+}
+BENCHMARK(BM_GhostStep)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// A 5,000-component sheet file, written once.
+const std::string& LargeSheetFile() {
+  static qztest::TempFile file("large.dfb");
+  static const bool written = [] {
+    SchemaEditor sheet;
+    sheet.Init(SchemaEditorBackView::kCapacity);
+    rendertest::GenerateRungs(sheet, *Library(), 13200);  // 5,000 components with their labels
+    return sheet.SaveSheetFile(file.c_str());
+  }();
+  (void)written;
+  return file.path();
+}
+
+void BM_OpenIntoView(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  const std::string& path = LargeSheetFile();
+  for (auto _ : state) {
+    SchemaEditorDoc doc;
+    doc.GetSheet()->SetLibrary(Library());
+    SchemaEditorView view(doc);
+    view.resize(1920, 1080);
+    if (doc.OnOpenDocument(path.c_str()) != 1) return state.SkipWithError("the sheet did not open");
+  }
+}
+BENCHMARK(BM_OpenIntoView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadSheetFile(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  const std::string& path = LargeSheetFile();
+  for (auto _ : state) {
+    SchemaEditor sheet;
+    sheet.Init(SchemaEditorBackView::kCapacity);
+    sheet.SetLibrary(Library());
+    kQC_Stream stream;
+    if (!stream.Open(path.c_str(), kQC_Stream::kRead) || sheet.SerializeSheetFile(stream, true) != 1)
+      return state.SkipWithError("the sheet file was not read");
+  }
+}
+BENCHMARK(BM_ReadSheetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

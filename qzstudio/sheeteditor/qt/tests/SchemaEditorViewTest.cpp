@@ -1,0 +1,130 @@
+// The sheet view's core: what it paints before it is ready and while loading, the
+// sheet through the renderer, its colour schemes, snapping, the pin-help timer on the
+// view's clock and the document's item state after an edit.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "commons/xml/IdeGlobals.h"
+#include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
+
+namespace {
+
+using platform::Point;
+using platform::testing::PixelAt;
+using viewtest::SheetViewFixture;
+
+int CountColour(const QImage& image, platform::Color colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += PixelAt(image, x, y) == colour ? 1 : 0;
+  return n;
+}
+
+TEST(SheetViewPainting, NotReadyPaintsTheBackgroundOnlyAndLoadingPaintsNothing) {
+  SchemaEditorDoc doc;
+  viewtest::CountingView view(doc);
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.viewport()->repaint();
+  const QImage before = view.ScreenPicture().copy();
+  const platform::Color background = view.Painting().GetColor(2);
+  EXPECT_EQ(CountColour(before, background), before.width() * before.height());
+  EXPECT_GE(view.paints, 1);
+
+  view.SetReady(true);
+  view.SetLoading(true);
+  view.InvalidateDrawing();
+  view.viewport()->repaint();
+  EXPECT_EQ(view.ScreenPicture(), before);
+  view.SetLoading(false);
+  view.InvalidateDrawing();
+  view.viewport()->repaint();
+  EXPECT_NE(view.ScreenPicture(), before);  // now the paper, frame and grid
+}
+
+using SheetView = SheetViewFixture;
+
+TEST_F(SheetView, ShowsTheSheetInTheWiresColour) {
+  const QImage picture = view.ScreenPicture();
+  EXPECT_GT(CountColour(picture, 0xFF0000), 100);  // wires in colour 9 of scheme 0
+  EXPECT_FLOAT_EQ(view.Geometry().GetZoom(), 1.0f);
+  EXPECT_FALSE(view.Geometry().IsFitLayout());
+}
+
+TEST_F(SheetView, ColourSchemesSetTheRendererAndTheGrid) {
+  struct Case {
+    int scheme;
+    platform::Color wire, selectedWire, rail, nodeNumber;
+  };
+  const Case cases[] = {{0, 0xFF0000, 0x0000FF, 0x000000, 0x000000},
+                        {5, 0xFF2020, 0x0000FF, 0x000000, 0x40FFFF},
+                        {2, 0xFFFF00, 0x0000FF, 0x000000, 0x40FFFF}};  // the common part only
+  SchemaEditorBackView& renderer = doc.GetBackView();
+  for (const Case& c : cases) {
+    view.SetColorScheme(c.scheme);
+    EXPECT_EQ(renderer.GetColor(9), c.wire) << c.scheme;
+    EXPECT_EQ(renderer.GetColor(10), c.selectedWire) << c.scheme;
+    EXPECT_EQ(renderer.GetColor(11), c.rail) << c.scheme;
+    EXPECT_EQ(renderer.GetColor(12), c.nodeNumber) << c.scheme;
+    for (int index : {17, 18, 19}) EXPECT_EQ(renderer.GetColor(index), 0x5C0000u);
+    EXPECT_EQ(renderer.GetColor(15), 0xFFFFFFu);
+    EXPECT_EQ(renderer.GetColor(16), 0xFF0000u);
+    EXPECT_EQ(library.GetColors(4), 0x5C5C5Cu);
+  }
+}
+
+TEST_F(SheetView, SnapsAwayFromZeroOrDownward) {
+  struct Case {
+    int32_t value;
+    bool floor;
+    int32_t snapped;
+  };
+  const Case cases[] = {{13, false, 16}, {13, true, 8},    {-13, false, -16}, {-13, true, -16}, {16, false, 16},
+                        {16, true, 16},  {-16, true, -16}, {0, false, 0},     {1, true, 0},     {-1, false, -8}};
+  for (const Case& c : cases) EXPECT_EQ(view.SnapToGrid(c.value, c.floor), c.snapped) << c.value << " " << c.floor;
+}
+
+TEST_F(SheetView, PinHelpComesAfterAWholeIdleSecondOnly) {
+  GetIDEConfiguration().ideOptions.pinhelp = 1;
+  const auto ms = [](int n) { return std::chrono::milliseconds(n); };
+  Move(Point{600, 200});
+  view.OnTick();
+  clock.Advance(ms(999));
+  view.OnTick();
+  EXPECT_EQ(view.pinTooltips, 0);
+  clock.Advance(ms(1));
+  view.OnTick();
+  EXPECT_EQ(view.pinTooltips, 1);
+  clock.Advance(ms(5000));
+  view.OnTick();
+  EXPECT_EQ(view.pinTooltips, 1);  // once per idle spell
+  Move(Point{640, 200});
+  EXPECT_EQ(view.GetTickState(), 0);
+  clock.Advance(ms(1500));
+  view.OnTick();
+  EXPECT_EQ(view.pinTooltips, 2);
+  // Not while a placement tool is chosen, nor with pin help off.
+  ASSERT_TRUE(view.SelectToolCommand(32812));
+  Move(Point{600, 240});
+  clock.Advance(ms(1000));
+  view.OnTick();
+  view.SelectPointerTool();
+  GetIDEConfiguration().ideOptions.pinhelp = 0;
+  Move(Point{600, 200});
+  clock.Advance(ms(1000));
+  view.OnTick();
+  EXPECT_EQ(view.pinTooltips, 2);
+}
+
+TEST_F(SheetView, AnEditCountsAndMarksTheItemModified) {
+  const int32_t before = GetWorkspaceState().GetModificationCount();
+  DocSheet().SelectItem(DocSheet().GetSelectionObjectIndex(0), true);
+  uint16_t index = kNoIndex;
+  ASSERT_EQ(DocSheet().AddWire({600, 200}, {700, 200}, 2, false, &index), 1);
+  EXPECT_GT(GetWorkspaceState().GetModificationCount(), before);
+}
+
+}  // namespace
