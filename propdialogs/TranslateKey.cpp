@@ -107,6 +107,9 @@ KeyStroke KeyStrokeOf(const QKeyEvent& event) {
   }
   const QString text = event.text();
   const char c = text.size() == 1 && text.at(0).unicode() < 0x100 ? static_cast<char>(text.at(0).unicode()) : 0;
-  const uint16_t vk = key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<uint16_t>(key) : static_cast<uint16_t>(c);
+  // A letter's key code is its capital; other characters type on keys whose codes
+  // depend on the keyboard and that no control reads (their characters would read as
+  // the codes of other keys: '%' as Left, '(' as Down, '{' as F12).
+  const uint16_t vk = key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<uint16_t>(key) : 0;
   return Stroke(vk, 0, false, c, state);
 }

@@ -102,6 +102,26 @@ TEST(TranslateKey, QtKeysMapToKeyCodeScanCodeAndFlags) {
   }
 }
 
+TEST(TranslateKey, TypedCharactersCarryNoOtherKeysCode) {
+  // Only a letter's key code is its capital; punctuation shares its character codes
+  // with navigation and function keys and must not read as them.
+  struct Case {
+    int key;
+    const char* text;
+    uint16_t vk;
+  };
+  const Case cases[] = {
+      {Qt::Key_A, "a", 'A'},    {Qt::Key_Percent, "%", 0},   {Qt::Key_ParenLeft, "(", 0},
+      {Qt::Key_Dollar, "$", 0}, {Qt::Key_BraceLeft, "{", 0}, {Qt::Key_Underscore, "_", 0},
+  };
+  for (const Case& k : cases) {
+    const QKeyEvent event(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
+    const KeyStroke stroke = KeyStrokeOf(event);
+    EXPECT_EQ(k.vk, stroke.key) << k.text;
+    EXPECT_EQ(k.text[0], stroke.character) << k.text;
+  }
+}
+
 // ---- Digit field -------------------------------------------------------------------
 
 class DigitTest : public ::testing::Test {

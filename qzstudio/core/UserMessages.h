@@ -34,6 +34,9 @@ inline constexpr uint32_t USERMSG_LIST_SELECT = 1524;
 inline constexpr uint32_t USERMSG_LIST_RCLICK = 1525;
 inline constexpr uint32_t USERMSG_LIST_DBLCLK = 1527;
 inline constexpr uint32_t USERMSG_LIST_RCLICK_EMPTY = 1528;
+// A grid's in-place edit ended (wParam 0, lParam the row in the low word and the
+// column in the high word).
+inline constexpr uint32_t USERMSG_GRID_ENDEDIT = 1824;
 // The thread-complete message every IDE worker posts to the main frame at its end
 // (wParam the result, lParam the process code).
 inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;

@@ -627,12 +627,14 @@ CCellID GridModel::SetFocusCell(CCellID cell) {
   const CCellID previous = focus_;
   focus_ = cell;
   if (IsValid(previous)) {
+    NotifyOwner(LVN_ITEMCHANGING, previous);
     ApplyState(previous, 0, CELLSTATE_FOCUSED, true);
     RedrawHeadings(previous, cell);
   }
   if (IsValid(cell)) {
     ApplyState(cell, CELLSTATE_FOCUSED, 0, true);
     RedrawHeadings(cell, previous);
+    NotifyOwner(LVN_ITEMCHANGED, cell);
   }
   return previous;
 }

@@ -41,6 +41,14 @@ inline constexpr uint32_t GRIDNEXT_BELOW = 0x200;
 inline constexpr uint32_t GRIDNEXT_TOLEFT = 0x400;
 inline constexpr uint32_t GRIDNEXT_TORIGHT = 0x800;
 
+// Codes of the notifications the grid sends its owner, each with a row and a column.
+inline constexpr int32_t LVN_ITEMCHANGING = -100;  // the focus leaves this cell
+inline constexpr int32_t LVN_ITEMCHANGED = -101;   // the focus came to this cell
+inline constexpr int32_t LVN_BEGINLABELEDIT = -105;
+inline constexpr int32_t LVN_ENDLABELEDIT = -106;
+inline constexpr int32_t GRIDN_CELLCHANGED = 32000;
+inline constexpr int32_t GRIDN_SELCHANGED = 32001;
+
 // The selection map's key of a cell.
 constexpr uint32_t SelectionKey(int32_t row, int32_t col) {
   return (static_cast<uint32_t>(col) << 16) | (static_cast<uint32_t>(row) & 0xFFFF);
@@ -225,8 +233,10 @@ class GridModel {
   // values with `compare`.
   bool SortItems(CompareFunction compare, int32_t col, bool ascending, intptr_t user);
 
-  // The focus cell; setting it moves CELLSTATE_FOCUSED and redraws the two cells and
-  // the headings of their rows and columns. Answers the previous focus cell.
+  // The focus cell; setting it moves CELLSTATE_FOCUSED, redraws the two cells and the
+  // headings of their rows and columns and tells the owner (LVN_ITEMCHANGING with the
+  // cell it leaves, LVN_ITEMCHANGED with the cell it comes to). Answers the previous
+  // focus cell.
   CCellID GetFocusCell() const { return focus_; }
   CCellID SetFocusCell(CCellID cell);
   CCellID SetFocusCell(int32_t row, int32_t col) { return SetFocusCell(CCellID(row, col)); }
@@ -260,6 +270,8 @@ class GridModel {
   virtual void RecalcScrollBars() {}
   virtual void InvalidateGrid() {}
   virtual void RepaintCell(int32_t /*row*/, int32_t /*col*/) {}
+  // Tells the owner window about a cell (LVN_*, GRIDN_*).
+  virtual void NotifyOwner(int32_t /*code*/, CCellID /*cell*/) {}
   // Runs `use` with the grid's own device context; false when there is none.
   virtual bool WithDeviceContext(const std::function<void(platform::DeviceContext&)>& /*use*/) { return false; }
   // The class name of the trace lines.

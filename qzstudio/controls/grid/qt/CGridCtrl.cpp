@@ -1,7 +1,10 @@
 #include "qzstudio/controls/grid/qt/CGridCtrl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,17 +13,30 @@
 #include <ctime>
 
 #include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSystemColors.h"
 #include "platform/qt/QtText.h"
+#include "propdialogs/TranslateKey.h"
 #include "qzstudio/controls/grid/GridPainter.h"
 #include "qzstudio/controls/grid/GridPrintout.h"
 #include "qzstudio/controls/grid/GridTextFile.h"
+#include "qzstudio/controls/grid/qt/CInPlaceEdit.h"
+#include "qzstudio/controls/grid/qt/CInPlaceList.h"
+#include "qzstudio/controls/grid/qt/CInPlacePushbutton.h"
+#include "qzstudio/controls/grid/qt/CTitleTip.h"
 #include "qzstudio/controls/qt/WindowsScrollRange.h"
 
 namespace {
 
 QRect ToQRect(const platform::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+platform::Point PointOf(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  return platform::Point{p.x(), p.y()};
+}
+
+bool IsTabKey(const QKeyEvent& event) { return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab; }
 
 // The request a scroll bar action stands for.
 int ScrollCode(int action) {
@@ -39,9 +55,13 @@ int ScrollCode(int action) {
 }  // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent, int32_t rows, int32_t columns, int32_t fixedRows, int32_t fixedColumns)
-    : QAbstractScrollArea(parent), GridGeometry(rows, columns, fixedRows, fixedColumns, platform::QtSysColor) {
+    : QAbstractScrollArea(parent),
+      GridInteraction(rows, columns, fixedRows, fixedColumns, platform::QtSysColor),
+      titleTip_(std::make_unique<CTitleTip>()) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setMouseTracking(true);
+  titleTip_->Create(this);
   SetMouseScrollLines(QApplication::wheelScrollLines());
   const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   SetScrollBarSizes(barExtent, barExtent);
@@ -55,14 +75,150 @@ CGridCtrl::CGridCtrl(QWidget* parent, int32_t rows, int32_t columns, int32_t fix
   SetClientSize(viewport()->width(), viewport()->height());
 }
 
-CGridCtrl::~CGridCtrl() = default;
+CGridCtrl::~CGridCtrl() {
+  // An open editor goes with the grid and reports nothing more.
+  for (QObject* child : viewport()->children()) {
+    if (auto* editor = dynamic_cast<InPlaceEditorLink*>(child)) editor->Abandon();
+  }
+}
 
 bool CGridCtrl::Create(const QRect& rect, QWidget* parent, int id) {
   setParent(parent);
   setGeometry(rect);
-  id_ = id;
+  SetControlId(id);
   ResetSizes();
   return true;
+}
+
+QWidget* CGridCtrl::GetOwner() const { return owner_ != nullptr ? owner_.data() : parentWidget(); }
+
+void CGridCtrl::NotifyOwner(int32_t code, CCellID cell) {
+  QWidget* owner = GetOwner();
+  if (owner == nullptr) return;
+  NM_GRIDVIEW record{WindowHandle(), GetControlId(), code, cell.row, cell.col};
+  platform::PostedMessageEvent notify(
+      platform::PostedMessage{WM_NOTIFY, static_cast<uintptr_t>(GetControlId()), reinterpret_cast<intptr_t>(&record)});
+  QCoreApplication::sendEvent(owner, &notify);
+}
+
+void CGridCtrl::PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (QWidget* owner = GetOwner()) platform::QtMessageSink(owner).Post(message, wParam, lParam);
+}
+
+void CGridCtrl::OpenEditor(const GridEditorRequest& request) {
+  switch (request.type) {
+    case GRIDEDIT_TEXT: new CInPlaceEdit(this, request); break;
+    case GRIDEDIT_LIST: new CInPlaceList(this, request); break;
+    case GRIDEDIT_LITERAL1131: new CInPlace1131(this, request); break;
+    case GRIDEDIT_IDENT1131: new CInPlaceIdent1131(this, request); break;
+    case GRIDEDIT_BUTTON: new CInPlacePushbutton(this, request); break;
+    default: break;
+  }
+}
+
+void CGridCtrl::SetGridCursor(GridCursor cursor) {
+  switch (cursor) {
+    case GridCursor::kSizeNS: viewport()->setCursor(Qt::SizeVerCursor); break;
+    case GridCursor::kSizeWE: viewport()->setCursor(Qt::SizeHorCursor); break;
+    default: viewport()->unsetCursor(); break;
+  }
+}
+
+void CGridCtrl::SetWaitCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void CGridCtrl::SetAutoScrollTimer(bool on) {
+  if (on) {
+    autoScrollTimer_.start(kAutoScrollInterval, this);
+  } else {
+    autoScrollTimer_.stop();
+  }
+}
+
+void CGridCtrl::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == autoScrollTimer_.timerId()) {
+    OnAutoScrollTimer();
+    return;
+  }
+  QAbstractScrollArea::timerEvent(event);
+}
+
+platform::Point CGridCtrl::GetCursorClientPos() const {
+  const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+  return platform::Point{p.x(), p.y()};
+}
+
+void CGridCtrl::InvertBand(const platform::Rect& band) {
+  const QRect rect = ToQRect(band);
+  if (band_ == rect) {
+    band_.reset();
+  } else {
+    if (band_) viewport()->update(*band_);
+    band_ = rect;
+  }
+  viewport()->update(rect);
+}
+
+void CGridCtrl::ShowTitleTip(const platform::Rect& textRect, const std::string& text, const platform::Rect& cellRect,
+                             const platform::Font& font) {
+  // The tip works in the grid's coordinates; the cells lie in the viewport's.
+  const QPoint at = viewport()->pos();
+  const auto inGrid = [&](const platform::Rect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)).translated(at);
+  };
+  const QRect hover = inGrid(cellRect);
+  titleTip_->Show(inGrid(textRect), text, 0, &hover, &font);
+}
+
+bool CGridCtrl::event(QEvent* event) {
+  // The grid keeps Tab for itself while it handles the key and Ctrl is up; a Tab it
+  // cannot use moves on along the focus chain.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsTabKey(*key) && GetHandleTabKey() && !(key->modifiers() & Qt::ControlModifier)) {
+      keyPressEvent(key);
+      if (!key->isAccepted()) focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      key->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+  const KeyStroke stroke = KeyStrokeOf(*event);
+  const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+  bool handled = OnKeyDown(stroke.key, stroke.state.shift, ctrl);
+  // The characters typed; Enter and Escape belong to the dialog around the grid.
+  const auto character = static_cast<uint8_t>(stroke.character);
+  if (character != 0 && character != VK_RETURN && character != VK_ESCAPE) {
+    OnChar(character, ctrl);
+    handled = handled || character != VK_TAB;
+  }
+  event->setAccepted(handled);
+}
+
+void CGridCtrl::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  OnLButtonDown(PointOf(*event), (modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0);
+}
+
+void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
+  OnMouseMove(PointOf(*event), (event->buttons() & Qt::LeftButton) != 0);
+}
+
+void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) OnLButtonUp(PointOf(*event));
+}
+
+void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) OnLButtonDblClk(PointOf(*event));
 }
 
 bool CGridCtrl::Save(const std::string& path) const { return SaveGridText(*this, path); }
@@ -98,6 +254,8 @@ void CGridCtrl::ScrollClient(int32_t dx, int32_t dy, const platform::Rect& area)
 }
 
 void CGridCtrl::TakeKeyboardFocus() {
+  titleTip_->Hide();
+  // Taking the focus from an open editor ends its edit.
   if (!hasFocus()) setFocus();
 }
 
@@ -114,6 +272,10 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
   platform::QtDeviceContext dc(painter);
   const QRect r = event->rect();
   GridPainter(*this).Draw(dc, platform::Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+  if (band_) {
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(*band_, Qt::white);
+  }
 }
 
 void CGridCtrl::resizeEvent(QResizeEvent* event) {

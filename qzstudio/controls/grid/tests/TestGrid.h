@@ -1,6 +1,7 @@
 // A grid with a pretend window for the Qt-free tests: a client area, a recording
 // device context to measure texts with (its characters are half the font height
-// wide), and a log of what it would repaint and scroll.
+// wide), and a log of what it would repaint and scroll, of its notifications
+// ("code row,col") and of what it posts ("message wParam lParam").
 #pragma once
 
 #include <algorithm>
@@ -9,13 +10,13 @@
 
 #include "platform/Format.h"
 #include "platform/RecordingDC.h"
-#include "qzstudio/controls/grid/GridGeometry.h"
+#include "qzstudio/controls/grid/GridInteraction.h"
 
-class TestGrid : public GridGeometry {
+class TestGrid : public GridInteraction {
  public:
   explicit TestGrid(int32_t rows = 0, int32_t columns = 0, int32_t fixedRows = 0, int32_t fixedColumns = 0,
                     platform::SysColorSource colors = platform::DefaultSysColor)
-      : GridGeometry(rows, columns, fixedRows, fixedColumns, colors) {}
+      : GridInteraction(rows, columns, fixedRows, fixedColumns, colors) {}
 
   // Sets sizes of every row and column and a client area, and recalculates.
   void Layout(int32_t rowHeight, int32_t columnWidth, int32_t clientWidth, int32_t clientHeight) {
@@ -35,8 +36,16 @@ class TestGrid : public GridGeometry {
   std::vector<platform::Rect> invalidated;
   std::vector<std::string> scrolls;  // "dx,dy"
   int gridInvalidations = 0;
+  std::vector<std::string> notes;
+  std::vector<std::string> posts;
 
  protected:
+  void NotifyOwner(int32_t code, CCellID cell) override {
+    notes.push_back(platform::Format("%d %d,%d", code, cell.row, cell.col));
+  }
+  void PostToOwner(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    posts.push_back(platform::Format("%u %u %d", message, static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam)));
+  }
   bool HasWindow() const override { return window; }
   void InvalidateGrid() override { ++gridInvalidations; }
   void InvalidateRect(const platform::Rect& rect) override { invalidated.push_back(rect); }
