@@ -1,0 +1,47 @@
+#include "qzstudio/docview/qt/FileChooser.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+#include "platform/TextCodec.h"
+#include "qzstudio/docview/FileFilters.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+
+namespace {
+
+FileChooserScript& Script() {
+  static FileChooserScript script;
+  return script;
+}
+
+QString Path(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+FileChooserRequest FileChooserRequest::Make(bool save, const char* caption, const char* systemFilter,
+                                            const char* defaultExtension) {
+  FileChooserRequest request;
+  request.save = save;
+  request.caption = caption != nullptr ? caption : "";
+  request.defaultExtension = defaultExtension != nullptr ? defaultExtension : "";
+  request.filters = ConvertFileFilters(systemFilter != nullptr ? systemFilter : "");
+  return request;
+}
+
+std::optional<std::string> ChooseFile(QWidget* parent, const FileChooserRequest& request) {
+  if (Script()) return Script()(request);
+  QFileDialog dialog(parent, QString::fromStdString(Cp1252ToUtf8(request.caption.c_str())), Path(request.folder));
+  dialog.setObjectName("FileChooser");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters;
+  for (const std::string& filter : request.filters) filters << QString::fromStdString(Cp1252ToUtf8(filter.c_str()));
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (!request.fileName.empty()) dialog.selectFile(Path(request.fileName));
+  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void SetFileChooserScript(FileChooserScript script) { Script() = std::move(script); }
