@@ -309,6 +309,22 @@ int32_t VariableGridRows::FindRowByName(const std::string& name) const {
   return -1;
 }
 
+VariableGridRows::Choices VariableGridRows::ListChoices(int32_t col) {
+  const auto labels = [](Choices choices, std::initializer_list<uint16_t> codes) {
+    for (uint16_t code : codes) choices.emplace_back(DataTypeLabel(code), code);
+    return choices;
+  };
+  switch (col) {
+    case kVarColType: return labels({}, {kIecBool, kIecWord, kIecDword, kIecReal});
+    case kVarColDebugType:
+      return labels({{"*Default*", kDebugDefault}}, {kIecBool, kIecWord, kIecDword, kIecInt, kIecDint});
+    case kVarColDirection: return {{"I", 0x10000}, {"O", 0x20000}};
+    case kVarColAttributes: return {{"Global", 0x2000}, {"Retain", 0x2300}, {"Delayed", 0x2600}};
+    case kVarColPolarity: return {{"NRML", 0}, {"NEG", 0x100000}};
+    default: return {};
+  }
+}
+
 uint32_t VariableGridRows::AddressAttributes(const char* address) const {
   return tables_ != nullptr ? tables_->GetAddressAttributes(address, 1) : 0;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commons/vars/AliasVariable.h"
 #include "qzstudio/controls/grid/GridModel.h"
@@ -96,6 +98,10 @@ class VariableGridRows {
   int32_t FindRowByResource(int32_t resource) const { return FindRowByData(kVarColName, resource); }
   // The data row whose name cell is exactly the text, or -1.
   int32_t FindRowByName(const std::string& name) const;
+
+  // The choices of a column's list editor, each a text with its item data.
+  using Choices = std::vector<std::pair<std::string, intptr_t>>;
+  static Choices ListChoices(int32_t col);
 
   GridModel& Grid() { return grid_; }
   AliasVariableList& Variables() { return variables_; }

@@ -164,6 +164,16 @@ TEST_F(VariableGridRowsTest, LockColumnAndFixedCellsAreDecorated) {
   EXPECT_TRUE(ReadOnly(1, kVarColPolarity));
 }
 
+TEST(VariableGridChoices, ListEditorsOfferTheirValues) {
+  using C = VariableGridRows::Choices;
+  EXPECT_EQ(VariableGridRows::ListChoices(kVarColType),
+            (C{{"BOOL", 1}, {"WORD (16 Bits)", 9}, {"DWORD (32 Bits)", 10}, {"REAL (32 Bits)", 13}}));
+  EXPECT_EQ(VariableGridRows::ListChoices(kVarColDebugType).front(), (C::value_type{"*Default*", 99}));
+  EXPECT_EQ(VariableGridRows::ListChoices(kVarColDebugType).size(), 6u);
+  EXPECT_EQ(VariableGridRows::ListChoices(kVarColAttributes).back(), (C::value_type{"Delayed", 0x2600}));
+  EXPECT_TRUE(VariableGridRows::ListChoices(kVarColComment).empty());
+}
+
 TEST_F(VariableGridRowsTest, DebugTypesDefaultAndLabels) {
   const struct {
     uint16_t code;
