@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setFont(font);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
+  RegisterProjectConfigurationDialogs();
   CqzstudioApp app;
   const std::string folder = QFileInfo(QApplication::applicationFilePath()).absolutePath().toStdString();
   if (!app.InitInstance(arguments, folder)) {
