@@ -12,11 +12,9 @@
 #include "fbdc/targets/IOConfigTable.h"
 #include "fbdc/targets/WatchTable.h"
 #include "qzcommon/qzcommon.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
-
-constexpr unsigned short kCannotWrite = 2004;
-constexpr unsigned short kNoMemory = 2007;
 
 // The library's internal errors (its own and those of the foundation it carries) go
 // to the shared internal-error report of qzcommon.
@@ -34,11 +32,11 @@ unsigned short FBDC_CompilerEntryPoint(const char* commandLine) {
   try {
     return CompilerEntryPoint(commandLine);
   } catch (const kQC_FileError&) {
-    return kCannotWrite;
+    return codes::kFbdCannotWriteOutput;
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return codes::kFbdNoMemory;
   } catch (...) {
-    return kInternalError;
+    return codes::kFbdInternalAtLine;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/RaiseError.h"
+#include "qzlang/MessageCodes.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -12,7 +13,7 @@ namespace {
 // The symbol of an index, or null after the internal error.
 const SymbolV200* Symbol(int16_t index, int line) {
   const SymbolV200* symbol = LibGetSymbolPtr(index);
-  if (!symbol) fbdc::RaiseError(fbdc::kImpossibleState, 1, "libif", line);
+  if (!symbol) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "libif", line);
   return symbol;
 }
 
@@ -80,7 +81,7 @@ bool LibGetActionFxName(std::string& out, int16_t index) {
     out = symbol->GetActionFx();
     return true;
   }
-  fbdc::RaiseError(fbdc::kImpossibleState, 1, "libif", __LINE__);
+  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "libif", __LINE__);
   return false;
 }
 

@@ -365,11 +365,12 @@ class Expander {
     if (length + pad > std::numeric_limits<int>::max()) return;
     const bool left = c.Has(kLeft);
     if (f.zero_fill && !left) f.zeros += pad, pad = 0;
-    if (!left) out_.append(static_cast<std::size_t>(pad), ' ');
-    out_.append(f.prefix);
-    out_.append(static_cast<std::size_t>(f.zeros), '0');
+    // Most fields are a body alone: the empty parts cost nothing.
+    if (pad > 0 && !left) out_.append(static_cast<std::size_t>(pad), ' ');
+    if (!f.prefix.empty()) out_.append(f.prefix);
+    if (f.zeros > 0) out_.append(static_cast<std::size_t>(f.zeros), '0');
     out_.append(f.body);
-    if (left) out_.append(static_cast<std::size_t>(pad), ' ');
+    if (pad > 0 && left) out_.append(static_cast<std::size_t>(pad), ' ');
   }
 
   std::string& out_;

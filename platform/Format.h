@@ -80,6 +80,13 @@ std::string Format(std::string_view format, const A&... args) {
   return FormatArgs(format, std::span<const FormatArg>(list, sizeof...(A)));
 }
 
+// Format appending to `out`, without a string of its own.
+template <class... A>
+void AppendFormat(std::string& out, std::string_view format, const A&... args) {
+  const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+  AppendFormatArgs(out, format, std::span<const FormatArg>(list, sizeof...(A)));
+}
+
 // Bounded form: writes at most size - 1 characters and a terminating zero into
 // `buffer` (size > 0) and returns the number of characters written.
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args);

@@ -81,7 +81,8 @@ inline constexpr int kCommunicationBroken = 3900;
 
 // --- Internal faults reported through RaiseError ---
 
-inline constexpr int kSheetFault = 3500;  // every internal fault of the sheet model (no text)
+inline constexpr int kSheetFault = 3500;          // every internal fault of the sheet model (no text)
+inline constexpr int kFbdImpossibleState = 6200;  // an impossible state of the diagram compiler (no text)
 
 // --- Diagram compiler message formats (GetCommonErrorMessageFormatString) ---
 
@@ -144,6 +145,7 @@ inline constexpr int kFbdNetExpected = 790;
 inline constexpr int kFbdNetUnreadableLine = 791;
 inline constexpr int kFbdNetEndsEarly = 792;
 inline constexpr int kFbdNetUnreadable = 793;
+inline constexpr int kFbdRailPlugs = 794;  // a rail with other than one plug (no text)
 inline constexpr int kFbdNodeTooBig = 795;
 inline constexpr int kFbdNetUnexpectedEnd = 796;
 inline constexpr int kFbdNetCannotRead = 797;
@@ -157,7 +159,9 @@ inline constexpr int kFbdComponentNotFound = 899;
 inline constexpr int kFbdCannotWriteOutput = 2004;
 inline constexpr int kFbdCannotCreateTrace = 2005;
 inline constexpr int kFbdInternalAtLine = 2006;
+inline constexpr int kFbdNoMemory = 2007;  // no text
 inline constexpr int kFbdPanic = 2099;
+inline constexpr int kFbdUntypedCast = 2101;       // a cast without a type to cast to (no text)
 inline constexpr int kConfigCannotMap = 4006;      // "CNF": the variable's table is full
 inline constexpr int kConfigUndefinedName = 4007;  // "CNF": the variable is not defined
 inline constexpr int kCompilationAborted = 7999;   // the empty text from GetMessageByCode

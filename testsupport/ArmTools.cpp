@@ -1,5 +1,7 @@
 #include "testsupport/ArmTools.h"
 
+#include <sys/resource.h>
+
 #include <charconv>
 #include <chrono>
 #include <sstream>
@@ -107,13 +109,23 @@ std::vector<std::string> StubTables(const std::string& folder) {
 }
 
 // A map line of a global symbol: "                0x<8 hex digits>                <name>".
-double AssemblerSeconds(const std::string& asmPath, int runs) {
+double AssemblerSeconds(const std::string& asmPath, int runs) { return AssemblerTimes(asmPath, runs).wall; }
+
+ToolSeconds AssemblerTimes(const std::string& asmPath, int runs) {
+  const auto childSeconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  };
+  const double cpuStart = childSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < runs; ++i) {
     std::string messages;
-    if (!Run(Command(QZ_ARM_AS, QZ_ARM_AS_FLAGS, {"-o", Base(asmPath) + ".o", asmPath}), messages)) return -1;
+    if (!Run(Command(QZ_ARM_AS, QZ_ARM_AS_FLAGS, {"-o", Base(asmPath) + ".o", asmPath}), messages)) return {};
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {wall / runs, (childSeconds() - cpuStart) / runs};
 }
 
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name) {

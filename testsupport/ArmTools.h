@@ -62,6 +62,14 @@ std::vector<std::string> StubTables(const std::string& folder);
 // file's source is weighed against. Negative when the file does not assemble.
 double AssemblerSeconds(const std::string& asmPath, int runs);
 
+// The same runs measured both ways: wall-clock, and the processor time (user and
+// system) the assembler processes took. Both negative when the file does not assemble.
+struct ToolSeconds {
+  double wall = -1;
+  double cpu = -1;
+};
+ToolSeconds AssemblerTimes(const std::string& asmPath, int runs);
+
 // The address of a global symbol in a linker map; 0 when it is not there.
 uint32_t MapSymbolAddress(const std::string& mapText, const std::string& name);
 

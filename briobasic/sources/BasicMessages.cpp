@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/parser/BasicToken.h"
 #include "briobasic/sources/target/AsmOutput.h"
@@ -14,16 +15,7 @@
 namespace brio {
 namespace {
 
-struct MessageState {
-  std::vector<std::string> reports;
-  uint32_t pushed = 0;
-  bool stopped = false;
-};
-
-MessageState& State() {
-  static MessageState state;
-  return state;
-}
+MessageState& State() { return CurrentCompilation().messages; }
 
 // The text with '?' for each control byte.
 std::string Printable(std::string_view text) {

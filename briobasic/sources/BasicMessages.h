@@ -76,6 +76,13 @@ bool InternalFailure(const char* module, uint32_t line);
 uint32_t PushedMessageCount();
 bool CompilationStopped();
 
+// What a compilation's messages have come to.
+struct MessageState {
+  std::vector<std::string> reports;
+  uint32_t pushed = 0;
+  bool stopped = false;
+};
+
 const std::vector<std::string>& RecordedReports();
 // Empties the recorded reports and starts counting a compilation's messages afresh.
 void ClearRecordedReports();

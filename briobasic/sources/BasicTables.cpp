@@ -1,6 +1,7 @@
 #include "briobasic/sources/BasicTables.h"
 
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/ProcedureCall.h"
 #include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TemplateList.h"
@@ -83,10 +84,7 @@ bool MakeClasses(CharClassTable& classes) {
 
 }  // namespace
 
-BasicTables& GetBasicTables() {
-  static BasicTables tables;
-  return tables;
-}
+BasicTables& GetBasicTables() { return CurrentCompilation().tables; }
 
 int32_t InitBasicTables() {
   BasicTables& t = GetBasicTables();

@@ -1,30 +1,29 @@
 #include "briobasic/sources/CharacterSource.h"
 
+#include "briobasic/sources/Compilation.h"
+
 namespace brio {
 namespace {
 
-bool stringSelected = false;
+// The guard on reading, which a set-up outside any one compilation places.
 uint64_t advances = 0;
 uint64_t advanceLimit = 0;
 
-SourceReader& Selected() { return stringSelected ? StringReader() : ScriptReader(); }
+SourceReader& Selected() {
+  Compilation& compilation = CurrentCompilation();
+  return compilation.stringSelected ? compilation.stringReader : compilation.scriptReader;
+}
 bool PastLimit() { return advanceLimit != 0 && advances > advanceLimit; }
 
 }  // namespace
 
-SourceReader& ScriptReader() {
-  static SourceReader reader;
-  return reader;
-}
+SourceReader& ScriptReader() { return CurrentCompilation().scriptReader; }
 
-SourceReader& StringReader() {
-  static SourceReader reader;
-  return reader;
-}
+SourceReader& StringReader() { return CurrentCompilation().stringReader; }
 
-void SelectScriptSource() { stringSelected = false; }
-void SelectStringSource() { stringSelected = true; }
-bool IsStringSourceSelected() { return stringSelected; }
+void SelectScriptSource() { CurrentCompilation().stringSelected = false; }
+void SelectStringSource() { CurrentCompilation().stringSelected = true; }
+bool IsStringSourceSelected() { return CurrentCompilation().stringSelected; }
 
 char SourceAdvance() {
   ++advances;

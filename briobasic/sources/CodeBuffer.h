@@ -11,11 +11,14 @@ namespace brio {
 
 class CodeBuffer {
  public:
-  // Empties the lines and the scratch line; depth and write enable to 0.
+  // Empties the lines; depth and write enable to 0.
   void Reset();
   void AppendLine(const CodeLine& line) { lines_.push_back(line); }
   void AppendBuffer(const CodeBuffer& other) { lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end()); }
   void CopyFrom(const CodeBuffer& other) { lines_ = other.lines_; }
+  // Appends the other buffer's lines by moving them; the other buffer is left empty,
+  // without room.
+  void TakeLines(CodeBuffer& other);
 
   const std::vector<CodeLine>& GetLines() const { return lines_; }
   std::size_t GetCount() const { return lines_.size(); }
@@ -29,12 +32,16 @@ class CodeBuffer {
   void SetDepth(uint8_t depth) { depth_ = depth; }
   void SetWriteEnable(uint32_t on) { writeEnable_ = on; }
   uint32_t GetWriteEnable() const { return writeEnable_; }
-  // The line the builders fill before they append a copy.
-  CodeLine& Scratch() { return scratch_; }
+  // A line of `kind` with `text` appended, for the builders to fill in place.
+  CodeLine& NewLine(uint8_t kind, std::string text) {
+    CodeLine& line = lines_.emplace_back();
+    line.kind = kind;
+    line.text = std::move(text);
+    return line;
+  }
 
  private:
   std::vector<CodeLine> lines_;
-  CodeLine scratch_;
   uint8_t depth_ = 0;
   uint32_t writeEnable_ = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,61 @@ struct ArgumentDescriptor {
 };
 
 class CodeTreeNode;
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
+
+// The children of a node, each held on its own: growing the list moves pointers,
+// and a node taken into the tree stays where it is. Read as a list of nodes; a copy
+// copies the nodes.
+class ChildList {
+ public:
+  using Slots = std::vector<std::unique_ptr<CodeTreeNode>>;
+
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CodeTreeNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const CodeTreeNode*;
+    using reference = const CodeTreeNode&;
+    Iterator() = default;
+    explicit Iterator(Slots::const_iterator at) : at_(at) {}
+    const CodeTreeNode& operator*() const { return **at_; }
+    const CodeTreeNode* operator->() const { return at_->get(); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    Slots::const_iterator at_;
+  };
+
+  ChildList() = default;
+  ChildList(const ChildList& other);
+  ChildList& operator=(const ChildList& other);
+  ChildList(ChildList&&) noexcept = default;
+  ChildList& operator=(ChildList&&) noexcept = default;
+  ~ChildList();
+
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  const CodeTreeNode& operator[](std::size_t index) const { return *slots_[index]; }
+  const CodeTreeNode& at(std::size_t index) const { return *slots_.at(index); }
+  const CodeTreeNode& back() const { return *slots_.back(); }
+  Iterator begin() const { return Iterator(slots_.begin()); }
+  Iterator end() const { return Iterator(slots_.end()); }
+
+ private:
+  friend class CodeTreeNode;
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
+  Slots slots_;
+};
 
 // What a kind carries: its code buffers (FOR: B0-B5; IF: B0-B3; procedure: prologue,
 // middle, epilogue; call: the call buffer; one buffer for the others), its label
@@ -78,40 +135,49 @@ class CodeTreeNode {
   bool MergeUsed(const RegisterSet& other) { return registers_.MergeUsed(other); }
   bool MergeBusyAndUsed(const RegisterSet& other) { return registers_.MergeBusyAndUsed(other); }
 
-  // Appends a deep copy; false when memory runs out (the tree is unchanged).
+  // Appends a deep copy, or takes the node over; false when memory runs out (the
+  // tree is unchanged). The node in the tree keeps its code and children but no
+  // register record: a parent merges its child's registers before it adds the child.
   bool AddChild(const CodeTreeNode& child);
-  void ClearChildren() { children_.clear(); }
-  const std::vector<CodeTreeNode>& GetChildren() const { return children_; }
-  std::size_t GetChildCapacity() const { return children_.capacity(); }
+  bool AddChild(CodeTreeNode&& child);
+  void ClearChildren() { children_.slots_.clear(); }
+  const ChildList& GetChildren() const { return children_; }
+  std::size_t GetChildCapacity() const { return children_.slots_.capacity(); }
   // An expression loses its buffer's lines and its children, a bundle its lines.
   void ResetPayloadBuffer();
 
-  // The tree below this node as text (the dump file's content).
+  // The tree below this node as text (the dump file's content): the heading, then
+  // each child's part.
   std::string DumpText() const;
+  std::string DumpHeading(std::size_t items) const;
+  void DumpChild(std::string& text, int depth) const;
   // Writes DumpText to `path` through a temporary file; false when it fails.
   bool Dump(const std::string& path) const;
 
-  // Appends the node's code in walk order: head, the kind's leading buffers,
-  // children, the kind's trailing buffers, tail.
-  void Walk(CodeBuffer& out) const;
+  // Moves the node's code to `out` in walk order: head, the kind's leading buffers,
+  // children, the kind's trailing buffers, tail. The buffers walked are left empty.
+  void Walk(CodeBuffer& out);
 
  private:
-  void DumpChild(std::string& text, int depth) const;
+  friend void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
+  template <class Node>
+  bool Append(Node&& child);
 
   uint8_t kind_ = CTKINDOF_NONE;
   std::string name_;
   RegisterSet registers_;
   CodeBuffer head_;
   CodeBuffer tail_;
-  std::vector<CodeTreeNode> children_;
+  ChildList children_;
   std::optional<NodePayload> payload_;
 };
 
 // Walks the root's children, in order, into `out` (the root's own buffers are not
-// visited); lines already in `out` stay in front.
-void FlattenCodeTree(const CodeTreeNode& root, CodeBuffer& out);
+// visited); lines already in `out` stay in front. The lines are moved, not copied:
+// the tree keeps its nodes but the buffers walked are left empty.
+void FlattenCodeTree(CodeTreeNode& root, CodeBuffer& out);
 
-// The process-wide root of the script being compiled.
+// The root of the current compilation's code tree.
 CodeTreeNode& RootNode();
 
 }  // namespace brio

@@ -1,5 +1,6 @@
 #include "briobasic/sources/CommandLine.h"
 
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/ScriptPaths.h"
 
 namespace brio {
@@ -30,10 +31,7 @@ uint16_t CommandLine::OnEnd() {
   return word && *word ? kOk : kNoPositionalWord;
 }
 
-CommandLine& GetCommandLine() {
-  static CommandLine commandLine;
-  return commandLine;
-}
+CommandLine& GetCommandLine() { return CurrentCompilation().commandLine; }
 
 uint16_t ParseBasicCommandLine(const char* text) {
   CommandLine& line = GetCommandLine();

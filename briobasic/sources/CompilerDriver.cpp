@@ -4,6 +4,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CodeTreeNode.h"
 #include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/ScriptPaths.h"
 #include "briobasic/sources/TraceLog.h"
@@ -15,16 +16,15 @@ namespace brio {
 namespace {
 
 void WriteProgram(const std::string& path) {
-  FlattenCodeTree(RootNode(), AsmOutput());
+  CodeLog().WriteHeld(CompiledProgram().walkLog);
   if (!WriteAsmFile(path)) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
 }
 
 }  // namespace
 
 uint16_t CompileFromCommandLine(const char* commandLine) {
+  StartCompilation();
   InitBasicTables();
-  ClearRecordedReports();
-  AsmOutput().Reset();
   if (ParseBasicCommandLine(commandLine) != 0) {
     FreeBasicTables();
     return kCommandLineRefused;
@@ -39,6 +39,7 @@ uint16_t CompileFromCommandLine(const char* commandLine) {
   AsmOutput().Reset();
   CloseLogFiles();
   RootNode().ClearChildren();
+  CompiledProgram() = ProgramText{};
   FreeBasicTables();
   return 0;
 }

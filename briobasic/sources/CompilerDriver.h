@@ -1,7 +1,8 @@
 // The compiler driver behind the library's exports: one compilation from a command
-// line (the tables set up, the script parsed, the assembler file written through a
-// temporary file, the tables freed), and the debug-information files of a linked
-// program. One call at a time, on the caller's thread.
+// line (a new compilation started, the tables set up, the script parsed, the
+// assembler file written through a temporary file, the tables freed; its messages
+// stay readable until the next one starts), and the debug-information files of a
+// linked program. One call at a time, on the caller's thread.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/expeval/ExpToCode.h"
 #include "briobasic/sources/expeval/ExpressionEntry.h"
@@ -20,10 +21,7 @@ constexpr std::size_t kRegisterArguments = 4;
 
 // Bytes the calls being placed have pushed so far; the arguments of a call inside
 // an argument address the frame past them.
-int32_t& PushedBytes() {
-  static int32_t bytes = 0;
-  return bytes;
-}
+int32_t& PushedBytes() { return CurrentCompilation().pushedBytes; }
 
 template <class... A>
 bool Refuse(BasicMessage code, const A&... args) {
@@ -105,9 +103,9 @@ bool ParseProcedureCall(const ProcRecord& procedure, CodeTreeNode& parent) {
   AddCallLine(code, procedure.name);
   if (outgoing > 0) AppendInstruction(code, "add sp,sp,#%d", outgoing);
   parent.MergeUsed(node.Registers());
-  const bool added = parent.AddChild(node);
-  ReportLog().LogPrint("\nEnd procedure call <%s> used registers are [ %s ]\n\n\n", procedure.name,
-                       node.UsedRegisterNames());
+  const std::string used = node.UsedRegisterNames();
+  const bool added = parent.AddChild(std::move(node));
+  ReportLog().LogPrint("\nEnd procedure call <%s> used registers are [ %s ]\n\n\n", procedure.name, used);
   ReportLog().Outdent();
   return added;
 }

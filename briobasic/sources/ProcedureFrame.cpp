@@ -1,5 +1,7 @@
 #include "briobasic/sources/ProcedureFrame.h"
 
+#include "briobasic/sources/Compilation.h"
+
 namespace brio {
 namespace {
 
@@ -40,9 +42,6 @@ int32_t ProcedureFrame::Size(int32_t savedWords) const {
   return RoundUp(raw + saved, 8) - saved;
 }
 
-ProcedureFrame& CurrentFrame() {
-  static ProcedureFrame frame;
-  return frame;
-}
+ProcedureFrame& CurrentFrame() { return CurrentCompilation().frame; }
 
 }  // namespace brio

@@ -37,6 +37,7 @@ constexpr RegisterRow kRegisterTable[] = {
 
 bool RegisterSet::ResetFromTable() {
   entries_.clear();
+  entries_.reserve(std::size(kRegisterTable));
   busyMask_ = 0;
   uint8_t id = 1;
   for (const RegisterRow& row : kRegisterTable) {
@@ -46,7 +47,7 @@ bool RegisterSet::ResetFromTable() {
     entry.busyMask = row.busyMask;
     entry.width = row.width;
     entry.name = row.name;
-    entries_.push_back(entry);
+    entries_.push_back(std::move(entry));
   }
   return true;
 }

@@ -67,7 +67,8 @@ struct RegisterEntry {
 
 class RegisterSet {
  public:
-  void Clear() { entries_.clear(); }
+  // Forgets every register, and the room they took.
+  void Clear() { std::vector<RegisterEntry>().swap(entries_); }
   bool ResetFromTable();
   void ClearUse();
 

@@ -4,6 +4,7 @@
 
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/RegisterSet.h"
 #include "briobasic/sources/SourceReader.h"
 
@@ -12,17 +13,9 @@ namespace {
 
 enum Word : uint32_t { kWordNone = 0, kWordName = 4, kWordOpen = 64, kWordClose = 128, kWordComma = 256 };
 
-struct Templates {
-  std::vector<TemplateRecord> list;
-  SourceReader reader;
-};
+TemplateTable& GetTemplates() { return CurrentCompilation().templates; }
 
-Templates& GetTemplates() {
-  static Templates templates;
-  return templates;
-}
-
-void SkipBlanks(SourceReader& reader) {
+void SkipPrototypeBlanks(SourceReader& reader) {
   char c = reader.Current();
   if (c != ' ' && c != '\t') return;
   do {
@@ -32,7 +25,7 @@ void SkipBlanks(SourceReader& reader) {
 
 Word ReadWord(SourceReader& reader, std::string& out) {
   out.clear();
-  SkipBlanks(reader);
+  SkipPrototypeBlanks(reader);
   char c = reader.Current();
   if (IsLetter(c)) {
     for (; IsLetter(c); c = reader.Next()) out += c;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "briobasic/sources/SourceReader.h"
 #include "briobasic/sources/VarRecord.h"
 
 namespace brio {
@@ -16,6 +17,12 @@ struct TemplateRecord {
   std::string text;
   uint16_t returnType = 0;
   ArgList args;
+};
+
+// The built-in templates of a compilation, with the reader of their prototypes.
+struct TemplateTable {
+  std::vector<TemplateRecord> list;
+  SourceReader reader;
 };
 
 // Empties the list (the set-up refills it for each compilation).

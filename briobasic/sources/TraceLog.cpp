@@ -1,5 +1,6 @@
 #include "briobasic/sources/TraceLog.h"
 
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/ScriptPaths.h"
 
 namespace brio {
@@ -18,30 +19,29 @@ void TraceLog::Clear() {
 void TraceLog::Write(int32_t level, bool leadingLines, std::string_view format,
                      std::span<const platform::FormatArg> args) {
   if (!file_.IsOpen()) return;
-  std::string text;
+  std::string& text = entry_;
+  text.clear();
   while (leadingLines && !format.empty() && format.front() == '\n') {
     text += '\n';
     format.remove_prefix(1);
   }
   text.append(static_cast<std::size_t>(level < 0 ? 0 : level) * 2, ' ');
-  std::string entry = platform::FormatArgs(format, args);
-  if (entry.size() > kTextArea - 1) {
-    entry.resize(kTextArea - 1);
-    entry += "\n[trace entry cut at 2047 characters]\n";
+  const std::size_t start = text.size();
+  platform::AppendFormatArgs(text, format, args);
+  if (text.size() - start > kTextArea - 1) {
+    text.resize(start + kTextArea - 1);
+    text += "\n[trace entry cut at 2047 characters]\n";
   }
-  text += entry;
-  file_.Write(text.data(), text.size());
+  if (diverted_) {
+    *diverted_ += text;
+  } else {
+    file_.WriteBytes(text.data(), text.size());
+  }
 }
 
-TraceLog& ReportLog() {
-  static TraceLog log;
-  return log;
-}
+TraceLog& ReportLog() { return CurrentCompilation().reportLog; }
 
-TraceLog& CodeLog() {
-  static TraceLog log;
-  return log;
-}
+TraceLog& CodeLog() { return CurrentCompilation().codeLog; }
 
 bool OpenLogFiles(const std::string& scriptPath) {
   if (!ReportLog().Open(ScriptSidePath(scriptPath, "rep"))) return false;

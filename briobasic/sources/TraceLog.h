@@ -3,7 +3,8 @@
 // generator action). A log that is not open receives nothing.
 //
 // An entry is formatted into a 2048-character area and written verbatim; a longer
-// one is cut at 2047 characters and followed by a note saying so.
+// one is cut at 2047 characters and followed by a note saying so. Entries reach the
+// file through a 64 KiB buffer: all of them are there once the log is closed.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/File.h"
+#include "commons/streams/FileChannel.h"
 #include "platform/Format.h"
 
 namespace brio {
@@ -46,11 +47,22 @@ class TraceLog {
   }
   void NewLine() { LogPrint("\n"); }
 
+  // While `text` is given, the entries of an open log are appended to it instead of
+  // going to the file; null sends them to the file again.
+  void Divert(std::string* text) { diverted_ = text; }
+  // Writes entries held back, as they are, when the log is open.
+  void WriteHeld(std::string_view text) {
+    if (file_.IsOpen()) file_.WriteBytes(text.data(), text.size());
+  }
+
  private:
   void Write(int32_t level, bool leadingLines, std::string_view format, std::span<const platform::FormatArg> args);
 
-  platform::File file_;
+  FileChannel file_;
   int32_t indent_ = 0;
+  std::string* diverted_ = nullptr;
+  // The entry being made, kept for its room.
+  std::string entry_;
 };
 
 TraceLog& ReportLog();

@@ -157,5 +157,36 @@ TEST_F(DriverTest, FaultyScriptsAndTheirMessages) {
   }
 }
 
+// Whatever a compilation leaves behind (blocks still open, a call's pushed bytes, a
+// procedure being defined, the messages, the entry point seen, a stopped count),
+// the next one starts from nothing: the same script gives the same files after any
+// other, and its messages are its own.
+TEST_F(DriverTest, ACompilationStartsFromNothingTheLastOneLeft) {
+  const std::string good = Script("good.bas", std::string(kGood) +
+                                                  "\nsub Third(y as Integer) as Integer\n"
+                                                  "  for y = 1 to Twice(y)\n    y = y + 1\n  next y\n"
+                                                  "  return y\nend sub\n");
+  const auto files = [&] {
+    EXPECT_EQ(BrioBASICEntryPoint((good + " -d1").c_str()), 0);
+    EXPECT_TRUE(Messages().empty());
+    return qztest::ReadWholeFile(folder.path() + "good.asm") + qztest::ReadWholeFile(folder.path() + "good.rep") +
+           qztest::ReadWholeFile(folder.path() + "good.cod") + qztest::ReadWholeFile(folder.path() + "good.dmp");
+  };
+  const std::string first = files();
+  ASSERT_FALSE(first.empty());
+  const std::string twice = "sub Twice(x as Integer) as Integer\n  return x * 2\nend sub\n";
+  const std::string leftovers[] = {
+      twice + "entrypoint\n  dim n as Integer\n  for n = 1 to 3\n    if (n > 1) then\n      n = Twice(n",
+      twice + "sub Again(x as Integer) as Integer\n  for x = 1 to 2\n",
+      "entrypoint\nend entrypoint\nentrypoint\n",
+      std::string(120, '?') + "\n",
+  };
+  for (const std::string& leftover : leftovers) {
+    EXPECT_EQ(BrioBASICEntryPoint(Script("bad.bas", leftover).c_str()), 0);
+    EXPECT_FALSE(Messages().empty()) << leftover;
+    EXPECT_EQ(files(), first) << leftover;
+  }
+}
+
 }  // namespace
 }  // namespace brio

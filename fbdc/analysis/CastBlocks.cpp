@@ -8,11 +8,10 @@
 #include "fbdc/netlist/CompilerBlocks.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
-
-constexpr uint16_t kUntypedCast = 2101;
-uint16_t CastingError(int line) { return GetMessenger().PushFbdError(kInternalError, "casting", line); }
+uint16_t CastingError(int line) { return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "casting", line); }
 
 // The powered output that drives the node (the last one met) and the inputs whose
 // type differs from it.
@@ -39,8 +38,8 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
   const NetPlug& out = PlugGetRecord(output);
   const NetPlug& in = PlugGetRecord(input);
   if (out.type == 0 || in.type == 0) {
-    GetMessenger().PushErrorRecord(kUntypedCast, CompGetReference(out.component), CompGetSymbolName(out.component),
-                                   out.name.c_str());
+    GetMessenger().PushErrorRecord(codes::kFbdUntypedCast, CompGetReference(out.component),
+                                   CompGetSymbolName(out.component), out.name.c_str());
   }
   DiagTrace(0,
             "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "

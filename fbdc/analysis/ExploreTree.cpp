@@ -14,10 +14,9 @@
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
-
-constexpr uint16_t kStatefulCrossedTwice = 720;
 constexpr uint32_t kExtendedSingleCrossing = 0x800;
 constexpr uint32_t kFlagBuiltIn = 0x40000000;
 
@@ -71,7 +70,8 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
   TurnPlug(q, 'I');
   Bump(c.crossings);
   if (c.crossings >= 2 && (LibGetSymbolTypeEx(c.symbolIndex) & kExtendedSingleCrossing)) {
-    GetMessenger().PushErrorAt(kStatefulCrossedTwice, kTagNet, c.symbolName.c_str(), c.reference.c_str(), c.x, c.y);
+    GetMessenger().PushErrorAt(codes::kFbdStatefulEvaluatedTwice, kTagNet, c.symbolName.c_str(), c.reference.c_str(),
+                               c.x, c.y);
   }
 }
 
@@ -218,7 +218,7 @@ void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t typ
   }
   DiagTrace(Depth(), "(!) Node <%d> of type %s has no SUM for its drivers\n", node, Iec1131TypeName(type));
   const NetComponent& first = CompGetRecord(PlugGetRecord(drivers.front()).component);
-  GetMessenger().PushSheetError(kUnsummableNet, first.x, first.y, named, node, Iec1131TypeName(type));
+  GetMessenger().PushSheetError(codes::kFbdUnsummableNet, first.x, first.y, named, node, Iec1131TypeName(type));
   ++RefusedNets();
 }
 
@@ -238,7 +238,7 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
     }
   }
   if (drivers.empty()) {
-    GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
+    GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     trace::FlushTraceFiles();
     return;
   }
@@ -412,7 +412,7 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   Bump(VisitCounter(k));
   if (c.visitCount > c.plugCount) {
     DiagTrace(Depth(), "* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n");
-    GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
+    GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     return Step::kAbandon;
   }
   if (c.visitCount == 2) {
@@ -479,7 +479,7 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
   const NetNode& n = NodeGetRecord(node);
   if (depth >= kMaxWalkDepth) {
     const uint16_t k = NodeLinkComponent(node, static_cast<uint8_t>(only >= 0 ? only : entry));
-    GetMessenger().PushErrorAt(kPanic, kTagFbd, CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k));
+    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k));
     return false;
   }
   ++depth;
@@ -539,7 +539,8 @@ uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, u
   if (const uint16_t status = AddCompilerBlock(kKindSum, shape, &sum)) return status;
   for (uint8_t i = 0; i < count; ++i) {
     uint16_t free = 0;
-    if (NetFindFreeNode(&free, false) != 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+    if (NetFindFreeNode(&free, false) != 0)
+      return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "net", __LINE__);
     const std::string name = platform::Format("IN%02d", i + 1);
     if (const uint16_t status = NetAddPlug({session, free, name.c_str(), sum, type, 'I', i, 0})) return status;
     if (const uint16_t status = NetMovePlug(drivers[i], free)) return status;
@@ -549,7 +550,7 @@ uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, u
 
 void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner, int16_t session, uint16_t group) {
   if (Depth() >= kMaxWalkDepth) {
-    GetMessenger().PushFbdError(kInternalError, "exploretree", __LINE__);
+    GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     return;
   }
   SetNodeSession(node, session);

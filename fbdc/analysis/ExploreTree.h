@@ -10,8 +10,7 @@
 #include <array>
 #include <cstdint>
 
-// Two or more outputs drive a net whose type no runtime sum adds.
-inline constexpr uint16_t kUnsummableNet = 712;
+#include "qzlang/MessageCodes.h"
 
 // The counters of one exploration (a node's, a link's or the whole tree's).
 enum TreeCounter : uint8_t {

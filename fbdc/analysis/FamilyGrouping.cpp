@@ -4,6 +4,7 @@
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ Family& TheFamily() {
 
 bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t component) {
   if (list.size() >= capacity) {
-    GetMessenger().PushInternalError(kLimitReached, "family", __LINE__);
+    GetMessenger().PushInternalError(codes::kFbdLimitReached, "family", __LINE__);
     return false;
   }
   list.push_back(component);
@@ -78,8 +79,8 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   n.links[entryLink].flags |= kLinkFamilyVisited;
   if (f.depth >= kMaxWalkDepth) {
     const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(entryLink));
-    GetMessenger().PushErrorAt(kPanic, kTagFbd, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c),
-                               CompGetY(c));
+    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(c), CompGetPrintableReference(c, 0),
+                               CompGetX(c), CompGetY(c));
     return false;
   }
   ++f.depth;

@@ -6,6 +6,7 @@
 #include "fbdc/netlist/CompilerBlocks.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
     if (PlugGetRecord(plug).workDirection == 'I') {
       // Each READ takes its input out of the node; one that cannot would be met again.
       if (InsertReadBlock(session, plug, type, netBreak) != 0 || PlugGetRecord(plug).node == node) {
-        return GetMessenger().PushFbdError(kInternalError, "readwritesplit", __LINE__);
+        return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "readwritesplit", __LINE__);
       }
       continue;
     }
@@ -50,7 +51,7 @@ uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
     }
     link.flags |= kLinkWriteBehind;
     if (InsertWriteBlock(session, node, type, netBreak) != 0) {
-      return GetMessenger().PushFbdError(kInternalError, "readwritesplit", __LINE__);
+      return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "readwritesplit", __LINE__);
     }
   }
   return 0;
@@ -112,9 +113,10 @@ uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t
   uint16_t read = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;
-  if (NetFindFreeNode(&free, false) != 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+  if (NetFindFreeNode(&free, false) != 0)
+    return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "net", __LINE__);
   if (const uint16_t status = NetAddPlug({session, free, "OUT", read, type, 'O', 0, 0})) {
-    GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+    GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "net", __LINE__);
     return status;
   }
   return NetMovePlug(plug, free);
@@ -127,7 +129,7 @@ uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_
   if (const uint16_t status = AddNetBreakBlock(kKindWrite, type, netBreak, &write)) return status;
   uint16_t slot = 0;
   if (const uint16_t status = NetAddPlug({session, node, "IN", write, type, 'I', 0, 0}, &slot)) {
-    GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+    GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "net", __LINE__);
     return status;
   }
   NodeGetRecord(node).links[slot].flags |= kLinkWriteInput;
@@ -152,7 +154,8 @@ uint16_t ReadWriteSplit(int16_t session) {
                 o.symbolName, CompGetPrintableReference(census.output, 0));
       continue;
     }
-    if (TypeRank(census.type) == 0) return GetMessenger().PushFbdError(kInternalError, "readwritesplit", __LINE__);
+    if (TypeRank(census.type) == 0)
+      return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "readwritesplit", __LINE__);
     DiagTrace(0, "(^) Found SPLIT-BLOCK in node <%d>, negotiated of type <%s>\n", node, Iec1131TypeName(census.type));
     if (const uint16_t status = CutNode(session, node, census.type)) return status;
   }

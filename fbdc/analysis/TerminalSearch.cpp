@@ -8,6 +8,7 @@
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPla
     const uint16_t c = candidates_[resume_];
     if (!SessionCandidate(t.components[c])) continue;
     if (!OnePlug(c, out)) {
-      GetMessenger().PushFbdError(kInternalError, "terminals", __LINE__);
+      GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "terminals", __LINE__);
       out = {};
       return Outcome::kFailed;
     }
@@ -97,7 +98,7 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   if (next == byKey_.end()) return false;
   const uint16_t c = *next;
   if (!OnePlug(c, out)) {
-    GetMessenger().PushInternalError(kLimitReached, "terminals", __LINE__);
+    GetMessenger().PushInternalError(codes::kFbdLimitReached, "terminals", __LINE__);
     out = {};
     return false;
   }

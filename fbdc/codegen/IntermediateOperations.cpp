@@ -22,13 +22,13 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 #include "fbdc/targets/Thumb2SheetPieces.h"
+#include "qzlang/MessageCodes.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
 
 constexpr uint16_t kStoredType = kIecDword;  // every parked value takes a 4-byte slot
-constexpr uint16_t kOutputWritesInput = 719;
 constexpr uint16_t kInitSection = 0x0002;
 constexpr uint8_t kDirectAddressTag = 8;
 constexpr uint8_t kNoMemberNumber = 0;
@@ -163,8 +163,8 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
   const NetComponent& r = CompGetRecord(c);
   const bool output = (r.symbolType & kTypeOutputBlock) != 0;
   if (output && address.area == 'I') {
-    GetMessenger().PushWarningAt3(kOutputWritesInput, kTagNet, CompGetThirdText(c), Symbol(c), CompGetReference(c), r.x,
-                                  r.y);
+    GetMessenger().PushWarningAt3(codes::kFbdOutputWritesInput, kTagNet, CompGetThirdText(c), Symbol(c),
+                                  CompGetReference(c), r.x, r.y);
   }
   if (output) {
     __iltgt_MemoryIOWrite(c, Symbol(c), address);
@@ -237,7 +237,8 @@ void WatchHooksOf(uint16_t c) {
     const std::string name = Dashless(LowerCaseName(r.symbolName), dashed);
     const std::string member = Dashless(LowerCaseName(item->name.GetSafeString()), dashed);
     LowerExternalLabel(MakeExternLabel(name.c_str(), member.c_str()));
-    Thumb2EmitHookLabel(Thumb2HookLabel(name.c_str(), member.c_str(), r.instanceNumber));
+    Thumb2EmitHookLabel(
+        Thumb2HookLabel(name.c_str(), member.c_str(), GetCompilerState().sheetNumber, r.instanceNumber));
     Thumb2EmitHookEnter();
     InstanceCall(c, name, member);
     Thumb2EmitHookLeave();
@@ -334,7 +335,7 @@ bool IlInlineOperand(bool emit, uint16_t c) {
   if (!emit) return true;
   DirectAddress address;
   if (*CompGetThirdText(c) == '\0') {
-    fbdc::RaiseError(fbdc::kImpossibleState, 1, "pcodebuck", __LINE__);
+    fbdc::RaiseError(codes::kFbdImpossibleState, 1, "pcodebuck", __LINE__);
     return false;
   }
   ParseThirdText(c, address);

@@ -10,6 +10,7 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ uint16_t TempStackPush(uint16_t owner, uint16_t plug, uint16_t type) {
   value.type = static_cast<uint8_t>(type);
   value.spare = PlugGetRecord(plug).spare;
   value.argumentSlot = PlugGetRecord(plug).argumentSlot;
-  if (s.offset + value.size > kMaxTempArea) return GetMessenger().PushInternalError(kLimitReached, "stack", __LINE__);
+  if (s.offset + value.size > kMaxTempArea)
+    return GetMessenger().PushInternalError(codes::kFbdLimitReached, "stack", __LINE__);
   value.reference = ++s.reference;
   Comment(value, static_cast<uint16_t>(s.values.size()), s.offset);
   if (s.store) s.store(type, s.offset, value.argumentSlot);

@@ -11,6 +11,7 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t
 }
 
 uint8_t TreeWalk::TreeToPcode(uint16_t node, uint16_t entryLink, bool first) {
-  if (WalkDepth() == kMaxDepth) GetMessenger().PushFbdError(kInternalError, "tree2pcode", __LINE__);
+  if (WalkDepth() == kMaxDepth) GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "tree2pcode", __LINE__);
   if (first) TracePhaseBanner();
   ++WalkDepth();
   NetNode& n = NodeGetRecord(node);
@@ -161,7 +162,7 @@ void TreeWalk::Source(uint16_t c) {
   if (code == kZeroComponent) return IlZero(emit_, c);
   if (code == kNetBreakRead) return IlNetBreakRead(emit_, c);
   if (IsValueSource(code)) return IlPlaceComponent(emit_, c, MainMember(c));
-  GetMessenger().PushFbdError(kInternalError, "tree2pcode", __LINE__);
+  GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "tree2pcode", __LINE__);
 }
 
 TreeWalk::Step TreeWalk::PassThrough(uint16_t c, uint16_t plug) {

@@ -7,6 +7,7 @@
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/netlist/ComponentAccess.h"
+#include "qzlang/MessageCodes.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/ResourcePlugItem.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -101,7 +102,7 @@ VarEntry* VarSegments::AddInstance(const char* name) {
   const uint32_t number = instanceCounter_ + 1;
   VarEntry* entry = number <= kMaxInstances ? instances_.Add(name, number) : nullptr;
   if (!entry) {
-    GetMessenger().PushInternalError(kLimitReached, "vars", __LINE__);
+    GetMessenger().PushInternalError(codes::kFbdLimitReached, "vars", __LINE__);
     return nullptr;
   }
   instanceCounter_ = number;

@@ -21,6 +21,7 @@
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ uint16_t CompileTrees(CompileOptions& options, TreeSessionCompiler& compiler) {
     RestoreNetwork();
     ++compiled;
     if (session == kMaxSessions) {
-      GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
+      GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "compiler", __LINE__);
       return 1;
     }
     ++session;
@@ -134,7 +135,7 @@ uint16_t CheckHangedInputs() {
     GetMessenger().PushComponentError(c.symbolName.c_str(), c.reference.c_str(), plug.name.c_str(), c.x, c.y);
     ++found;
   }
-  return found ? kHangedInput : 0;
+  return found ? codes::kFbdHangedPlug : 0;
 }
 
 uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const char* outputPath) {
@@ -148,18 +149,21 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
   if (const uint16_t status = LoadNetlist(netlistPath)) return Abandon(status);
   const uint16_t nameSeed = GetNetwork().nameSeed;
   PostProgress("Net checking", 0, 0);
-  WriteNetDump(state.listingDir, "Dump1.txt");
-  if (CheckHangedInputs() != 0) return Abandon(kHangedInput);
+  const std::string loaded = NetDumpText();
+  WriteNetDump(state.listingDir, "Dump1.txt", loaded);
+  if (CheckHangedInputs() != 0) return Abandon(codes::kFbdHangedPlug);
+  const uint16_t components = GetNetwork().componentCount;
   NetworkNormalisation();
-  WriteNetDump(state.listingDir, "Dump2.txt");
+  // Without a feeder block added the network is as loaded, and so is its dump.
+  WriteNetDump(state.listingDir, "Dump2.txt", GetNetwork().componentCount == components ? loaded : NetDumpText());
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();
   TreeSessionCompiler* compiler = GetTreeSessionCompiler();
-  if (!compiler) return GetMessenger().PushFbdError(kInternalError, "compiler", __LINE__);
+  if (!compiler) return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "compiler", __LINE__);
   PcodeBuffer& out = GetPcodeBuffer();
   out.SetFileName(outputPath);
-  if (!out.OpenOutputFile()) return GetMessenger().PushErrorSource(kCannotWriteOutput, outputPath);
+  if (!out.OpenOutputFile()) return GetMessenger().PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
   const bool sheetRoutine = state.multisheetFlag == 1;
   WriteOpening(sheetRoutine);
   SetComponentNameSeed(nameSeed);
@@ -169,7 +173,8 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
     out.CloseOutputFile();
     return 1;
   }
-  if (GetRefusedNetCount() != 0) return Abandon(kNetHasErrors);
-  if (!WriteClosing(sheetRoutine, *compiler)) return GetMessenger().PushErrorSource(kCannotWriteOutput, outputPath);
+  if (GetRefusedNetCount() != 0) return Abandon(codes::kFbdNetHasErrors);
+  if (!WriteClosing(sheetRoutine, *compiler))
+    return GetMessenger().PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
   return 0;
 }

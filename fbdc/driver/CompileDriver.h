@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "qzlang/MessageCodes.h"
+
 struct CompileOptions;
 class TreeSessionCompiler;
 
-inline constexpr uint16_t kHangedInput = 702;
-inline constexpr uint16_t kCannotWriteOutput = 2004;
 inline constexpr uint16_t kMaxSessions = 10000;
 
 // 0; 2007 tables; the netlist reader's codes; 702 unconnected inputs; 799 a net was

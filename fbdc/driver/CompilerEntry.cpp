@@ -9,6 +9,7 @@
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/driver/TraceFiles.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string BaseName(const std::string& path) {
 }
 
 uint16_t RunDriver(CompileOptions& options, const CompilerState& state) {
-  if (Driver() == nullptr) return GetMessenger().PushFbdError(kInternalError, __FILE__, __LINE__);
+  if (Driver() == nullptr) return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, __FILE__, __LINE__);
   return Driver()(options, state.netlistPath.c_str(), state.outputPath.c_str());
 }
 
@@ -78,10 +79,10 @@ uint16_t CompilerEntryPoint(const char* commandLine) {
     state.listingDir = FolderOf(state.netlistPath) + "Lst/";
   std::string unopened;
   if (trace::OpenTraceFiles(&unopened) != 0) {
-    fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
-    GetMessenger().PushErrorSource(trace::kCannotOpen, unopened.c_str());
+    fbdc::RaiseError(codes::kFbdImpossibleState, 1, "fbdc", __LINE__);
+    GetMessenger().PushErrorSource(codes::kFbdCannotCreateTrace, unopened.c_str());
     line.Release();
-    return trace::kCannotOpen;
+    return codes::kFbdCannotCreateTrace;
   }
   IlLegend();
   const uint16_t result = RunDriver(options, state);

@@ -11,6 +11,7 @@
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/targets/Thumb2Printer.h"
+#include "qzlang/MessageCodes.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
@@ -60,7 +61,7 @@ uint16_t InitCompilerTables() {
   VarSegments& registry = GetVarSegments();
   registry.Clear();
   registry.SetLibrary(GetCompilerState().boundLibrary);
-  if (!registry.Create()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "fbdc", __LINE__);
+  if (!registry.Create()) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "fbdc", __LINE__);
   PostProgress("Compiler start", 0, 0);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "fbdc/CompilerState.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 #include "qzlang/qzlang.h"
 
 namespace {
@@ -90,19 +91,18 @@ uint16_t FbdMessenger::PushErrorRecord(uint16_t code, const char* a, const char*
 
 uint16_t FbdMessenger::PushComponentError(const char* className, const char* reference, const char* pin, int32_t x,
                                           int32_t y) {
-  constexpr uint16_t kHangingPlug = 702;
   return Push({'E',
-               kHangingPlug,
+               codes::kFbdHangedPlug,
                kTagNet,
                {className, Reference(reference), nullptr, pin},
                x,
                y,
-               CodeText(kHangingPlug, Text(className), x, y, Reference(reference), Text(pin))});
+               CodeText(codes::kFbdHangedPlug, Text(className), x, y, Reference(reference), Text(pin))});
 }
 
 uint16_t FbdMessenger::PushNodeError(const char* a, const char* b, const char* c) {
-  constexpr uint16_t kTooManyPlugs = 708;
-  return Push({'E', kTooManyPlugs, kTagNet, {}, 0, 0, CodeText(kTooManyPlugs, Text(a), Text(b), Text(c))});
+  return Push(
+      {'E', codes::kFbdTooManyPlugs, kTagNet, {}, 0, 0, CodeText(codes::kFbdTooManyPlugs, Text(a), Text(b), Text(c))});
 }
 
 uint16_t FbdMessenger::PushInternalError(uint16_t code, const char* /*file*/, int /*line*/) {
@@ -110,8 +110,13 @@ uint16_t FbdMessenger::PushInternalError(uint16_t code, const char* /*file*/, in
 }
 
 uint16_t FbdMessenger::PushFbdError(uint16_t code, const char* file, int line) {
-  constexpr uint16_t kInternal = 2006;
-  return Push({'E', code, kTagFbd, {}, 0, 0, code == kInternal ? CodeText(code, line, Text(file)) : CodeText(code)});
+  return Push({'E',
+               code,
+               kTagFbd,
+               {},
+               0,
+               0,
+               code == codes::kFbdInternalAtLine ? CodeText(code, line, Text(file)) : CodeText(code)});
 }
 
 uint16_t FbdMessenger::PushErrorSource(uint16_t code, const char* source) {

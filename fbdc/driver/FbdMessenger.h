@@ -10,12 +10,7 @@
 #include <span>
 
 #include "platform/Format.h"
-
-// Message codes that several parts of the compiler raise.
-inline constexpr uint16_t kLimitReached = 707;
-inline constexpr uint16_t kIllegalIdentifier = 752;
-inline constexpr uint16_t kInternalError = 2006;
-inline constexpr uint16_t kPanic = 2099;
+#include "qzlang/MessageCodes.h"
 
 inline constexpr const char* kTagNet = "NET";
 inline constexpr const char* kTagFbd = "FBD";

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+#include "qzlang/MessageCodes.h"
+
 namespace fbdc {
 
-inline constexpr uint16_t kImpossibleState = 6200;
 inline constexpr uint16_t kListFull = static_cast<uint16_t>(-2);
 
 // Reports `code` when `report` is nonzero; returns `code` either way.

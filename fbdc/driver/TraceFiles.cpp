@@ -11,6 +11,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/SaveFile.h"
+#include "qzlang/MessageCodes.h"
 
 namespace trace {
 namespace {
@@ -128,7 +129,7 @@ uint16_t OpenTraceFiles(std::string* unopened) {
     if (files[i]->Create(paths[i])) continue;
     if (unopened) *unopened = paths[i];
     CloseTraceFiles(true);
-    return kCannotOpen;
+    return codes::kFbdCannotCreateTrace;
   }
   s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
   return 0;

@@ -15,10 +15,9 @@
 #include <string_view>
 
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace trace {
-
-inline constexpr uint16_t kCannotOpen = 2005;
 
 // The running trace of a netlist: its extension replaced by "dia" (appended when it
 // has none).

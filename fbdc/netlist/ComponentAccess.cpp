@@ -8,6 +8,7 @@
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
+#include "qzlang/MessageCodes.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
@@ -43,7 +44,7 @@ bool CompIsIdentLike(uint16_t c) {
     if (Named(c, name)) return true;
   }
   if ((CompGetFlags(c) & kFlagValue) == 0) return false;
-  fbdc::RaiseError(fbdc::kImpossibleState, 1, "complib", __LINE__);
+  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);
   return true;
 }
 
@@ -76,7 +77,7 @@ NetConstant* CompFindConstant(uint16_t c, const char* name) {
     NetConstant& constant = CompGetConstant(c, n);
     if (constant.name == name) return &constant;
   }
-  fbdc::RaiseError(fbdc::kImpossibleState, 1, "complib", __LINE__);
+  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);
   return nullptr;
 }
 

@@ -82,6 +82,6 @@ std::string NetDumpText() {
   return out;
 }
 
-void WriteNetDump(const std::string& folder, const char* name) {
-  ReplaceFileContents(trace::JoinPath(folder, name), NetDumpText(), platform::SaveSync::kNone);
+void WriteNetDump(const std::string& folder, const char* name, const std::string& text) {
+  ReplaceFileContents(trace::JoinPath(folder, name), text, platform::SaveSync::kNone);
 }

@@ -5,5 +5,6 @@
 #include <string>
 
 std::string NetDumpText();
-// Writes the dump as folder + name; a file that cannot be written is left out.
-void WriteNetDump(const std::string& folder, const char* name);
+// Writes the dump (or a text of it already made) as folder + name; a file that
+// cannot be written is left out.
+void WriteNetDump(const std::string& folder, const char* name, const std::string& text = NetDumpText());

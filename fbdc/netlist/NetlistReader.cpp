@@ -17,15 +17,12 @@
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
 constexpr const char* kSource = "fileio";
 constexpr uint16_t kUnknownClass = 20;  // "Class <%s> not found in library"
-constexpr uint16_t kSyntaxAtComponent = 750;
-constexpr uint16_t kWrongPhysical = 751;
-constexpr uint16_t kEmptyIdentifier = 754;
-constexpr uint16_t kInvalidVariable = 758;
 constexpr std::size_t kMaxNumberText = 30;
 constexpr int kMaxIdentifier = 64;
 constexpr uint32_t kExtendedMemoryAccess = 0x8003;
@@ -47,7 +44,7 @@ constexpr Keyword kComponentSections[] = {{"PLUGS", Section::kPlugs},
                                           {"VARIABLES", Section::kVariables},
                                           {"WATCHES", Section::kWatches}};
 
-uint16_t Impossible(int line) { return fbdc::RaiseError(fbdc::kImpossibleState, 1, kSource, line); }
+uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
 // Where the reader stands: the file as named to it and the line, counted from 1.
 struct Place {
@@ -59,14 +56,14 @@ struct Place {
 // have held, and the result 1.
 uint16_t Refuse(const Place& at, const char* expected, int source) {
   Impossible(source);
-  GetMessenger().PushSheetError(kNetExpected, 0, 0, at.path, at.line, expected);
+  GetMessenger().PushSheetError(codes::kFbdNetExpected, 0, 0, at.path, at.line, expected);
   return kNetStructure;
 }
 
 // A tuple line that cannot be read: internal error 6200 and the line named.
 void ReportUnreadable(const Place& at, const char* kind, int source) {
   Impossible(source);
-  GetMessenger().PushSheetError(kNetUnreadableLine, 0, 0, at.path, at.line, kind);
+  GetMessenger().PushSheetError(codes::kFbdNetUnreadableLine, 0, 0, at.path, at.line, kind);
 }
 
 bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
@@ -131,7 +128,7 @@ uint16_t ReadPlugLine(std::string_view line, const Place& at) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, false, true) != 0) {
     ReportUnreadable(at, "plug", __LINE__);
-    return GetMessenger().PushInternalError(kNetSyntax, kSource, __LINE__);
+    return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
   const uint16_t c = GetNetwork().componentCount;
   const NetComponent& component = CompGetRecord(c);
@@ -152,7 +149,7 @@ uint16_t ReadConstantLine(std::string_view line, const Place& at) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, true, false) != 0) {
     ReportUnreadable(at, "constant", __LINE__);
-    return GetMessenger().PushInternalError(kNetSyntax, kSource, __LINE__);
+    return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
   NetAddConstant(tuple.name.c_str(), GetNetwork().componentCount, tuple.type, tuple.value, tuple.text.c_str(),
                  tuple.index, (tuple.report & 1) ? 2 : 0);
@@ -164,7 +161,7 @@ uint16_t ReadGlobalLine(std::string_view line, const Place& at) {
   const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
   if (close == std::string_view::npos || line.find('=', close + 1) == std::string_view::npos) {
     ReportUnreadable(at, "global", __LINE__);
-    return GetMessenger().PushError(kNetSyntax, kTagNet);
+    return GetMessenger().PushError(codes::kFbdNetSyntax, kTagNet);
   }
   return 0;
 }
@@ -194,9 +191,9 @@ void CheckValueReference(uint16_t c, const std::string& reference) {
   }
   const char* name = component.symbolName.c_str();
   if (result == LiteralScanner::kNoFactor) {
-    GetMessenger().PushErrorAt1(kEmptyIdentifier, kTagNet, name, component.x, component.y);
+    GetMessenger().PushErrorAt1(codes::kFbdEmptyIdentifier, kTagNet, name, component.x, component.y);
   } else {
-    GetMessenger().PushErrorAt(kSyntaxAtComponent, kTagNet, name, reference.c_str(), component.x, component.y);
+    GetMessenger().PushErrorAt(codes::kFbdIdentifierSyntax, kTagNet, name, reference.c_str(), component.x, component.y);
   }
 }
 
@@ -209,11 +206,11 @@ uint16_t CheckVariableReference(uint16_t c, const std::string& reference) {
   if (IsDirectAddressText(reference.c_str())) {
     DirectAddress address;
     if (Typ1131Parser().ParseDirectAddress(reference.c_str(), &address, 8) != 1) {
-      messenger.PushErrorAt(kSyntaxAtComponent, kTagNet, name, reference.c_str(), component.x, component.y);
+      messenger.PushErrorAt(codes::kFbdIdentifierSyntax, kTagNet, name, reference.c_str(), component.x, component.y);
       return 1;
     }
     if (address.area != 'M') {
-      messenger.PushErrorAt(kIllegalIdentifier, kTagNet, name, reference.c_str(), component.x, component.y);
+      messenger.PushErrorAt(codes::kFbdIllegalIdentifier, kTagNet, name, reference.c_str(), component.x, component.y);
       return 1;
     }
     return 0;
@@ -221,18 +218,18 @@ uint16_t CheckVariableReference(uint16_t c, const std::string& reference) {
   LiteralValue literal;
   const int result = ScanLiteral(reference, literal);
   if (result >= LiteralScanner::kBoolean && result <= LiteralScanner::kDuration) {
-    messenger.PushErrorAtRef(kInvalidVariable, kTagNet, reference.c_str(), name, component.x, component.y);
+    messenger.PushErrorAtRef(codes::kFbdInvalidVariable, kTagNet, reference.c_str(), name, component.x, component.y);
   } else if (result != LiteralScanner::kIdentifier && result != LiteralScanner::kNoFactor) {
     Impossible(__LINE__);
   }
   COStream stream(reference.c_str());
   char word[kMaxIdentifier + 1] = {};
   if (LiteralScanner().ReadWord(&stream, word, true, LiteralScanner::kIdentifierChars, true, kMaxIdentifier) != 0) {
-    messenger.PushErrorAt(kSyntaxAtComponent, kTagNet, name, reference.c_str(), component.x, component.y);
+    messenger.PushErrorAt(codes::kFbdIdentifierSyntax, kTagNet, name, reference.c_str(), component.x, component.y);
     return 1;
   }
   if (word[0] == '\0') {
-    messenger.PushErrorAt1(kEmptyIdentifier, kTagNet, name, component.x, component.y);
+    messenger.PushErrorAt1(codes::kFbdEmptyIdentifier, kTagNet, name, component.x, component.y);
     return 1;
   }
   return 0;
@@ -242,7 +239,8 @@ uint16_t CheckVariableReference(uint16_t c, const std::string& reference) {
 uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   NetComponent& component = CompGetRecord(c);
   if (reference.empty()) {
-    GetMessenger().PushErrorAt1(kEmptyIdentifier, kTagNet, component.symbolName.c_str(), component.x, component.y);
+    GetMessenger().PushErrorAt1(codes::kFbdEmptyIdentifier, kTagNet, component.symbolName.c_str(), component.x,
+                                component.y);
     return 1;
   }
   if (!IsDirectAddressText(reference.c_str())) return 0;
@@ -250,8 +248,8 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   component.reference = NewComponentName();
   DirectAddress address;
   if (Typ1131Parser().ParseDirectAddress(reference.c_str(), &address, 8) == 1) return 0;
-  GetMessenger().PushErrorAt(kWrongPhysical, kTagNet, component.symbolName.c_str(), reference.c_str(), component.x,
-                             component.y);
+  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), reference.c_str(),
+                             component.x, component.y);
   return 1;
 }
 
@@ -268,8 +266,9 @@ bool TakeNumber(const ComponentLine& line, uint16_t c) {
     return true;
   }
   const NetComponent& earlier = CompGetRecord(holder);
-  GetMessenger().PushSheetError(kRepeatedNumber, line.x, line.y, earlier.symbolName, CompGetSheetReference(earlier),
-                                earlier.x, earlier.y, line.className, line.reference, line.x, line.y, line.instance);
+  GetMessenger().PushSheetError(codes::kFbdRepeatedNumber, line.x, line.y, earlier.symbolName,
+                                CompGetSheetReference(earlier), earlier.x, earlier.y, line.className, line.reference,
+                                line.x, line.y, line.instance);
   return false;
 }
 
@@ -328,29 +327,29 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   out = NetTuple();
   const std::size_t open = line.find('"');
   const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
-  if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return kNetSyntax;
+  if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return codes::kFbdNetSyntax;
   out.name = line.substr(open + 1, close - open - 1);
   const std::size_t typeStart = line.find(',', close + 1);
-  if (typeStart == std::string_view::npos) return kNetSyntax;
+  if (typeStart == std::string_view::npos) return codes::kFbdNetSyntax;
   const std::size_t typeEnd = line.find(',', typeStart + 1);
   const std::string_view typeField =
       typeEnd == std::string_view::npos ? std::string_view() : line.substr(typeStart + 1, typeEnd - typeStart - 1);
   if (typeField.empty() || typeField.size() >= 32) {
     Impossible(__LINE__);
-    return kNetSyntax;
+    return codes::kFbdNetSyntax;
   }
   std::size_t pos = typeEnd + 1;
   if (pos < line.size() && line[pos] == '"') {
-    if (!ReadText(line, pos, out, emptyTextAllowed)) return kNetSyntax;
+    if (!ReadText(line, pos, out, emptyTextAllowed)) return codes::kFbdNetSyntax;
   } else {
     const std::string run = NumberText(line, pos);
-    if (run.empty()) return kNetSyntax;
+    if (run.empty()) return codes::kFbdNetSyntax;
     StoreNumber(out, run, typeField, integerOnly);
   }
   if (pos < line.size() && line[pos] == ',') {
     ++pos;
     const std::string index = NumberText(line, pos);
-    if (index.empty()) return kNetSyntax;
+    if (index.empty()) return codes::kFbdNetSyntax;
     out.index = static_cast<uint32_t>(std::strtoll(index.c_str(), nullptr, 10));
     out.report |= 1;
   }
@@ -373,7 +372,7 @@ uint16_t ProcessReference(uint16_t c, const std::string& reference) {
 uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
-  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(kLimitReached, kSource, __LINE__);
+  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = t.components[c];
   component = NetComponent();
   component.symbolName = line.className;
@@ -492,11 +491,11 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
     if (status != 0) return status;
   }
   if (section != Section::kBetween) {
-    GetMessenger().PushSheetError(kNetEndsEarly, 0, 0, name, kSectionPlaces[static_cast<int>(section)]);
-    return kNetUnexpectedEnd;
+    GetMessenger().PushSheetError(codes::kFbdNetEndsEarly, 0, 0, name, kSectionPlaces[static_cast<int>(section)]);
+    return codes::kFbdNetUnexpectedEnd;
   }
   SetComponentNameSeed(static_cast<uint16_t>(GetNetwork().componentCount + 1));
-  return CompilerGetPartialErrorCount() != errorsBefore ? kNetHasErrors : 0;
+  return CompilerGetPartialErrorCount() != errorsBefore ? codes::kFbdNetHasErrors : 0;
 }
 
 uint16_t LoadNetlist(const char* path) {
@@ -507,12 +506,12 @@ uint16_t LoadNetlist(const char* path) {
   try {
     if (size >= 0) text.resize(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
-    return GetMessenger().PushInternalError(kOutOfMemory, kSource, __LINE__);
+    return GetMessenger().PushInternalError(codes::kFbdNoMemory, kSource, __LINE__);
   }
   if (size < 0 || file.Read(text.data(), text.size()) != size) {
     Impossible(__LINE__);
-    GetMessenger().PushSheetError(kNetUnreadable, 0, 0, path ? path : "", file.ErrorText());
-    GetMessenger().PushError(kNetCannotRead, kTagNet);
+    GetMessenger().PushSheetError(codes::kFbdNetUnreadable, 0, 0, path ? path : "", file.ErrorText());
+    GetMessenger().PushError(codes::kFbdNetCannotRead, kTagNet);
     return kNetStructure;
   }
   return LoadNetlistText(text, path ? path : "");

@@ -22,20 +22,9 @@
 #include <string_view>
 
 #include "fbdc/IecTypes.h"
+#include "qzlang/MessageCodes.h"
 
 inline constexpr uint16_t kNetStructure = 1;
-inline constexpr uint16_t kNetUnexpectedEnd = 796;
-inline constexpr uint16_t kNetCannotRead = 797;
-inline constexpr uint16_t kNetSyntax = 798;
-inline constexpr uint16_t kNetHasErrors = 799;
-// A component whose number an earlier one holds (both named with their places).
-inline constexpr uint16_t kRepeatedNumber = 711;
-// What the text should have held at a line, a tuple line that cannot be read, where
-// the text ends too early and why the file cannot be read: each names the file.
-inline constexpr uint16_t kNetExpected = 790;
-inline constexpr uint16_t kNetUnreadableLine = 791;
-inline constexpr uint16_t kNetEndsEarly = 792;
-inline constexpr uint16_t kNetUnreadable = 793;
 inline constexpr std::size_t kMaxNetName = 32;
 inline constexpr std::size_t kMaxNetText = 2047;
 

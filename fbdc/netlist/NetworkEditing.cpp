@@ -11,6 +11,7 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ uint32_t CompilerBlockIdentifier(uint8_t kind, uint16_t index) {
 uint16_t NetAddComponent(const char* name, const char* reference, const NetComponent& pattern, bool advance,
                          uint16_t* index, uint32_t flags, uint16_t state) {
   NetworkTables& t = GetNetwork();
-  if (t.componentCount >= kComponentCapacity) return GetMessenger().PushInternalError(kLimitReached, "net", __LINE__);
+  if (t.componentCount >= kComponentCapacity)
+    return GetMessenger().PushInternalError(codes::kFbdLimitReached, "net", __LINE__);
   NetComponent& c = t.components[t.componentCount];
   c = NetComponent();
   c.symbolName = name ? name : "";
@@ -101,7 +103,7 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
 uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   NetworkTables& t = GetNetwork();
   if (t.plugCount >= kPlugCapacity) return NodeError(plug.node < kNodeCapacity ? plug.node : 0);
-  if (plug.node >= kNodeCapacity) return GetMessenger().PushInternalError(kNodeTooBig, "net", __LINE__);
+  if (plug.node >= kNodeCapacity) return GetMessenger().PushInternalError(codes::kFbdNodeTooBig, "net", __LINE__);
   const NetComponent& component = CompGetRecord(plug.component);
   NetPlug& record = t.plugs[t.plugCount];
   record = NetPlug();
@@ -132,8 +134,8 @@ uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, con
                         uint32_t number, uint32_t flags) {
   NetworkTables& t = GetNetwork();
   if (t.constantCount >= kConstantCapacity) {
-    return GetMessenger().PushErrorRecord(kTooManyConstants, CompGetReference(component), CompGetSymbolName(component),
-                                          name);
+    return GetMessenger().PushErrorRecord(codes::kFbdTooManyConstants, CompGetReference(component),
+                                          CompGetSymbolName(component), name);
   }
   NetConstant& record = t.constants[t.constantCount];
   record = NetConstant();
@@ -159,7 +161,7 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   if (target.linkCount >= kMaxLinks) return NodeError(node);
   NetPlug& record = t.plugs[plug];
   NetNode& source = t.nodes[record.node];
-  if (source.linkCount == 0) return GetMessenger().PushFbdError(kInternalError, "net", __LINE__);
+  if (source.linkCount == 0) return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "net", __LINE__);
   NoteNodeEdit(record.node);
   NoteNodeEdit(node);
   NotePlugEdit(plug);
@@ -205,7 +207,7 @@ uint16_t CompGetOtherPlug(uint16_t component, uint16_t plug, bool bidirectionalO
     const uint16_t other = CompGetPlugIndex(component, n);
     if (other != plug && (!bidirectionalOnly || PlugGetRecord(other).workDirection == 'B')) return other;
   }
-  fbdc::RaiseError(fbdc::kImpossibleState, 1, "net", __LINE__);
+  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "net", __LINE__);
   return 0;
 }
 

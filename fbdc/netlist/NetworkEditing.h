@@ -9,11 +9,7 @@
 #include "fbdc/IecTypes.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/netlist/NetworkTables.h"
-
-inline constexpr uint16_t kTooManyPlugs = 708;
-inline constexpr uint16_t kTooManyConstants = 710;
-inline constexpr uint16_t kNodeTooBig = 795;
-inline constexpr uint16_t kOutOfMemory = 2007;
+#include "qzlang/MessageCodes.h"
 
 struct NewPlug {
   int16_t session = 0;

@@ -8,12 +8,9 @@
 #include "fbdc/netlist/CompilerBlocks.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
-
-constexpr uint16_t kRailPlugs = 794;
-constexpr uint16_t kMisplacedGround = 760;
-constexpr uint16_t kGroundFeedsInput = 804;
 
 // The plugs of the node's links as they stand before any is moved out.
 std::vector<uint16_t> InitialLinks(uint16_t node) {
@@ -28,7 +25,7 @@ bool IsRail(uint16_t c, const char* name) { return CompGetRecord(c).symbolName =
 // The single plug of rail `c`; false after 794 (unit `unit`).
 bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
   if (CompGetPlugCount(c) != 1) {
-    GetMessenger().PushInternalError(kRailPlugs, unit, __LINE__);
+    GetMessenger().PushInternalError(codes::kFbdRailPlugs, unit, __LINE__);
     return false;
   }
   plug = CompGetPlugIndex(c, 0);
@@ -42,7 +39,7 @@ uint16_t ForEachRail(const char* name, const char* unit, Step step) {
   for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
     if (!IsRail(c, name)) continue;
     uint16_t own = 0;
-    if (!RailPlug(c, unit, own)) return kInternalError;
+    if (!RailPlug(c, unit, own)) return codes::kFbdInternalAtLine;
     step(c, own);
   }
   return 0;
@@ -55,10 +52,10 @@ uint16_t AddFeeder(ComponentKind kind, const BlockShape& shape, int16_t session,
   if (const uint16_t status = AddCompilerBlock(kind, shape, &block)) return status;
   if (made) *made = block;
   uint16_t node = 0;
-  if (NetFindFreeNode(&node, true) != 0) return GetMessenger().PushFbdError(kInternalError, unit, __LINE__);
+  if (NetFindFreeNode(&node, true) != 0) return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, unit, __LINE__);
   const char direction = kind == kKindGround ? 'I' : 'O';
   if (const uint16_t status = NetAddPlug({session, node, "OUT", block, kIecBool, direction, 0, 0})) {
-    GetMessenger().PushFbdError(kInternalError, unit, __LINE__);
+    GetMessenger().PushFbdError(codes::kFbdInternalAtLine, unit, __LINE__);
     return status;
   }
   return NetMovePlug(pin, node);
@@ -75,14 +72,14 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
   }
   const NetComponent& ground = CompGetRecord(g);
   if (inputs && outputs) {
-    GetMessenger().PushErrorAt(kMisplacedGround, kTagNet, ground.symbolName.c_str(), ground.reference.c_str(), ground.x,
-                               ground.y);
+    GetMessenger().PushErrorAt(codes::kFbdMisplacedGround, kTagNet, ground.symbolName.c_str(), ground.reference.c_str(),
+                               ground.x, ground.y);
   }
   for (uint16_t p : links) {
     if (PlugGetRecord(p).component == g || PlugGetRecord(p).direction != 'I') continue;
     // The text names the component first, then its reference.
-    GetMessenger().PushWarningAt(kGroundFeedsInput, kTagNet, ground.reference.c_str(), ground.symbolName.c_str(),
-                                 ground.x, ground.y);
+    GetMessenger().PushWarningAt(codes::kFbdDeprecatedGround, kTagNet, ground.reference.c_str(),
+                                 ground.symbolName.c_str(), ground.x, ground.y);
     AddZeroFeeder(-1, p);
     CompGetRecord(g).flags |= kFlagRemovedGround;
     DiagTrace(0,

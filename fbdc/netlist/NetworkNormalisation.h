@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// The three steps below, each announced by a message of kind 'M'; always 0.
+// The three steps below, each announced by a message of kind 'M'; always 0. The
+// network changes only where a step adds a feeder block.
 uint16_t NetworkNormalisation();
 // Each step: 0, or 2006 when a rail with other than one plug stopped it (794 pushed).
 uint16_t CheckGNDWithINPUTConnection();

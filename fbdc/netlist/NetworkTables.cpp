@@ -6,6 +6,7 @@
 
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ void Empty(NetworkTables& t) {
 }  // namespace
 
 uint16_t AllocateNetwork() {
-  constexpr uint16_t kNoMemory = 2007;
   NetworkTables& t = GetNetwork();
   ForgetSavedNetwork();
   if (t.nodes.size() == kNodeCapacity) {
@@ -51,7 +51,7 @@ uint16_t AllocateNetwork() {
     t.nodes.resize(kNodeCapacity);
   } catch (const std::bad_alloc&) {
     t = NetworkTables();
-    return kNoMemory;
+    return codes::kFbdNoMemory;
   }
   t.nodeMark = kNodeCapacity;
   return 0;

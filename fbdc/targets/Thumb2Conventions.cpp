@@ -66,8 +66,10 @@ std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
 
 std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance) { return PointerLabel("dtptr", sheet, instance); }
 
-std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t instance) {
-  return platform::Format("__hk_%s_%s_%d", MangleDashes(className), tag ? tag : "", instance);
+std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t sheet, uint16_t instance) {
+  std::string label = platform::Format("__hk_%s_%s_", MangleDashes(className), tag ? tag : "");
+  if (sheet != 0) label.append(Thumb2SheetText(sheet)).append("_");
+  return AppendDecimal(label, instance);
 }
 
 std::string MakeExternLabel(const char* name, const char* member) {

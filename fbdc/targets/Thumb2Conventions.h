@@ -53,8 +53,10 @@ std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* inst
 // The watch table's forms; sheet 0 leaves the sheet part out.
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance);
 std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance);
-// "__hk_<class>_<tag>_<instance>", dashes of the class written as _2D_.
-std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t instance);
+// The watch hook of a member: "__hk_<class>_<tag>_<instance>" on sheet 0,
+// "__hk_<class>_<tag>_sheet_%04d_<instance>" on any other (two sheets may number a
+// block alike); dashes of the class written as _2D_.
+std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t sheet, uint16_t instance);
 // "__<name>_<member>", or "__<name>" without a member.
 std::string MakeExternLabel(const char* name, const char* member);
 // "LA0007" and the like; "?" for a label type outside the table.

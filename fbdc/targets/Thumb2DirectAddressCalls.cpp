@@ -11,11 +11,11 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
 constexpr uint8_t kCallSize = 8;
-constexpr uint16_t kInvalidAddressing = 805;
 
 struct BlockRoutine {
   const char* block;
@@ -51,7 +51,7 @@ uint8_t EmitCall(const char* routine, const DirectAddress& address) {
 uint8_t RefuseEdge(uint16_t component, const char* block, const DirectAddress& address) {
   kQC_String text;
   Typ1131::FormatDirectAddress(text, address);
-  GetMessenger().PushErrorAt(kIllegalIdentifier, kTagNet, block, text.GetSafeString(), CompGetX(component),
+  GetMessenger().PushErrorAt(codes::kFbdIllegalIdentifier, kTagNet, block, text.GetSafeString(), CompGetX(component),
                              CompGetY(component));
   return 0;
 }
@@ -73,7 +73,7 @@ uint8_t EmitVariableCall(const DirectAddress& address, uint16_t type, const char
     case kIecWord: return EmitCall(word, address);
     case kIecDword: return EmitCall(dword, address);
     case kIecReal: return EmitCall(real, address);
-    default: fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__); return EmitCall(nullptr, address);
+    default: fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__); return EmitCall(nullptr, address);
   }
 }
 
@@ -81,7 +81,7 @@ uint8_t EmitVariableCall(const DirectAddress& address, uint16_t type, const char
 
 uint8_t __iltgt_MemoryIORead(uint16_t component, const char* blockName, const DirectAddress& address) {
   if (address.area == 'M' && !HasBitNumber(address)) {
-    fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+    fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
     return 0;
   }
   if (IsIoArea(address.area) || address.area == 'M') return EmitBlock(kContacts, component, blockName, address);
@@ -91,7 +91,7 @@ uint8_t __iltgt_MemoryIORead(uint16_t component, const char* blockName, const Di
 
 uint8_t __iltgt_MemoryIOWrite(uint16_t component, const char* blockName, const DirectAddress& address) {
   if (address.area == 'M' && !HasBitNumber(address)) {
-    GetMessenger().PushWarning(kInvalidAddressing, kTagNet, "", blockName);
+    GetMessenger().PushWarning(codes::kFbdInvalidAddressing, kTagNet, "", blockName);
     return 0;
   }
   if (IsIoArea(address.area) || address.area == 'M') return EmitBlock(kCoils, component, blockName, address);

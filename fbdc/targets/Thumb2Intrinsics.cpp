@@ -6,6 +6,7 @@
 #include "commons/archive/KeyedList.h"
 #include "commons/text/typ1131.h"
 #include "fbdc/driver/RaiseError.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void AddConversions() {
 int Thumb2BuildIntrinsicTable() {
   KeyedList<IntrinsicEntry>& table = Table();
   if (table.GetCapacity() == 0 && !table.Create(kIntrinsicTableSize)) {
-    fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+    fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
     return 0;
   }
   table.Empty();
@@ -159,13 +160,13 @@ uint16_t Thumb2GetIntrinsicOperands(uint32_t code) {
   }
   const IntrinsicEntry* entry = Table().FindValue(code);
   if (entry) return entry->operands;
-  fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
   return 0;
 }
 
 uint32_t Thumb2SumCode(uint16_t type) {
   if (const SumRoutine* routine = FindSumRoutine(type)) return routine->code;
-  fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", __LINE__);
+  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
   return 0;
 }
 

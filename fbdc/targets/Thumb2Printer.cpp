@@ -13,6 +13,7 @@
 #include "fbdc/targets/Thumb2InlineOperations.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool& Measuring() {
 
 // An impossible state, reported once: when the record is measured.
 void ReportImpossible(int line) {
-  if (Measuring()) fbdc::RaiseError(fbdc::kImpossibleState, 1, "thumb2", line);
+  if (Measuring()) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
 }
 
 // The lines of one record: written in the output pass, counted always; their reach

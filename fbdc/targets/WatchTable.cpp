@@ -25,10 +25,10 @@ void Line(kQC_Stream& out, std::string_view format, const A&... args) {
 }
 
 void WriteEntry(kQC_Stream& out, const WitConstEntry& entry) {
-  const std::string labels[] = {
-      Thumb2PropertyPointerLabel(entry.sheetNumber, entry.instanceNumber),
-      Thumb2DataPointerLabel(entry.sheetNumber, entry.instanceNumber),
-      Thumb2HookLabel(LowerCase(entry.className).c_str(), LowerCase(entry.tag).c_str(), entry.instanceNumber)};
+  const std::string labels[] = {Thumb2PropertyPointerLabel(entry.sheetNumber, entry.instanceNumber),
+                                Thumb2DataPointerLabel(entry.sheetNumber, entry.instanceNumber),
+                                Thumb2HookLabel(LowerCase(entry.className).c_str(), LowerCase(entry.tag).c_str(),
+                                                entry.sheetNumber, entry.instanceNumber)};
   Line(out, "# sheet=%d inst=%d wuc=%d class=%s ref=%s tag=%s dt=%s\n", entry.sheetNumber, entry.instanceNumber,
        entry.wuc, entry.className.GetSafeString(), entry.reference.GetSafeString(), entry.tag.GetSafeString(),
        Typ1131::GetWatchTypeName(entry.dataType));

@@ -1,13 +1,15 @@
 // Speed of the code generator's containers (keyed-list adds and finds, p-code
 // records collected and printed per second), of the netlist reader, of the network
 // analysis and the tables' set-up, of the Thumb-2 printer (records printed per
-// second) and of whole sheet compilations against the assembler.
+// second), of whole sheet compilations against the assembler and of the floor
+// under them: their files written from memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commons/archive/KeyedList.h"
@@ -30,6 +32,7 @@
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/NetlistText.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
@@ -278,44 +281,99 @@ BENCHMARK(Thumb2LoweredAndPrintedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark
 void Thumb2CommentedRecords(benchmark::State& state) { PrintSheets(state, true, CommentSheet); }
 BENCHMARK(Thumb2CommentedRecords)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Whole compilations through the entry point of generated ladder sheets (rungs of
-// contacts, r_trig blocks and coils) against the ARM assembler on the sheet file they
-// produce: time per component, and the compile time over the assembler's ("ratio"),
-// both wall-clock; the compile's processor time beside it.
+// A generated ladder sheet of `components` (rungs of contacts, r_trig blocks and
+// coils) compiled through the entry point in a folder of its own, as the build does.
+class LadderSheetFolder {
+ public:
+  explicit LadderSheetFolder(int components) {
+    std::filesystem::create_directory(folder_.path() + "Lst");
+    qztest::WriteWholeFile(folder_.path() + "sheet.net", NetlistHeader() + LadderRungs(components) + "END\n");
+    line_ = "\"" + folder_.path() + "sheet.net\" -o\"" + Asm() + "\" -S\"Bench\" -D1 -m1 -e0 -e1 -t0 -d\"" +
+            folder_.path() + "Lst/\"";
+  }
+  bool Compile() const {
+    const bool compiled = CompilerEntryPoint(line_.c_str()) == 0;
+    CompilerMessageClear();
+    return compiled;
+  }
+  std::string Asm() const { return folder_.path() + "sheet.asm"; }
+  const std::string& Path() const { return folder_.path(); }
+
+ private:
+  qztest::TempFolder folder_;
+  std::string line_;
+};
+
+// The processor time of the calling thread since `start`, in seconds.
+double CpuSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
+
+// Whole compilations of generated ladder sheets against the ARM assembler on the
+// sheet file they produce, in one run: the compile's wall-clock and processor time
+// per compilation and per component, the assembler's, and their ratios ("ratio"
+// wall-clock, "cpu_ratio" processor time).
 void SheetCompile(benchmark::State& state) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
   GetCompilerState().boundLibrary = &library;
-  qztest::TempFolder folder;
-  std::filesystem::create_directory(folder.path() + "Lst");
-  qztest::WriteWholeFile(folder.path() + "sheet.net",
-                         NetlistHeader() + LadderRungs(static_cast<int>(state.range(0))) + "END\n");
-  const std::string line = "\"" + folder.path() + "sheet.net\" -o\"" + folder.path() +
-                           "sheet.asm\" -S\"Bench\" -D1 -m1 -e0 -e1 -t0 -d\"" + folder.path() + "Lst/\"";
+  const LadderSheetFolder sheet(static_cast<int>(state.range(0)));
   double compiled = 0;
-  std::clock_t cpu = 0;
+  double cpu = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    if (CompilerEntryPoint(line.c_str()) != 0) return state.SkipWithError("the sheet did not compile");
-    cpu += std::clock() - cpuStart;
+    if (!sheet.Compile()) return state.SkipWithError("the sheet did not compile");
+    cpu += CpuSince(cpuStart);
     compiled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.PauseTiming();
-    CompilerMessageClear();
-    state.ResumeTiming();
   }
-  const double assembled = qztest::AssemblerSeconds(folder.path() + "sheet.asm", 3);
+  const qztest::ToolSeconds assembled = qztest::AssemblerTimes(sheet.Asm(), 3);
   GetCompilerState().boundLibrary = nullptr;
-  if (assembled < 0) return state.SkipWithError("the sheet did not assemble");
-  const double perCompile = compiled / static_cast<double>(state.iterations());
-  state.counters["compile_ms"] = perCompile * 1000;
-  state.counters["compile_cpu_ms"] =
-      static_cast<double>(cpu) * 1000 / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
-  state.counters["us_per_component"] = perCompile * 1e6 / static_cast<double>(state.range(0));
-  state.counters["as_ms"] = assembled * 1000;
-  state.counters["ratio"] = perCompile / assembled;
+  if (assembled.wall < 0) return state.SkipWithError("the sheet did not assemble");
+  const auto runs = static_cast<double>(state.iterations());
+  const auto components = static_cast<double>(state.range(0));
+  state.counters["compile_ms"] = compiled / runs * 1e3;
+  state.counters["compile_cpu_ms"] = cpu / runs * 1e3;
+  state.counters["us_per_component"] = compiled / runs * 1e6 / components;
+  state.counters["cpu_us_per_component"] = cpu / runs * 1e6 / components;
+  state.counters["as_ms"] = assembled.wall * 1e3;
+  state.counters["as_cpu_ms"] = assembled.cpu * 1e3;
+  state.counters["ratio"] = compiled / runs / assembled.wall;
+  state.counters["cpu_ratio"] = cpu / runs / assembled.cpu;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// The floor under a compilation: the files one compilation of the sheet writes (the
+// sheet file, the traces, the listings, the dumps and the report), written again
+// from memory with the same names and bytes in the cheapest way a file is written
+// over (as the tree traces are), with the processor time of the calling thread.
+void SheetFilesFloor(benchmark::State& state) {
+  LibraryV200 library;
+  qztest::BuildTestSymbolLibrary(library);
+  GetCompilerState().boundLibrary = &library;
+  const LadderSheetFolder sheet(static_cast<int>(state.range(0)));
+  const bool compiled = sheet.Compile();
+  GetCompilerState().boundLibrary = nullptr;
+  if (!compiled) return state.SkipWithError("the sheet did not compile");
+  std::vector<std::pair<std::string, std::string>> files;
+  std::size_t bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sheet.Path())) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".net") continue;
+    files.emplace_back(entry.path().string(), qztest::ReadWholeFile(entry.path().string()));
+    bytes += files.back().second.size();
+  }
+  double cpu = 0;
+  for (auto _ : state) {
+    const std::clock_t cpuStart = std::clock();
+    for (const auto& [path, text] : files) {
+      if (!platform::OverwriteFile(path, text)) return state.SkipWithError("a file could not be written");
+    }
+    cpu += CpuSince(cpuStart);
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(SheetFilesFloor)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -84,11 +84,15 @@ const NamedText kNamedMessages[] = {
 
 // Results that have no text: they answer the missing-text fallback.
 const int kNamedResultsWithoutText[] = {
-    codes::kUnknownCommand,    codes::kIdentityMismatch,  codes::kDownloadNoReady,  codes::kAlreadyConnected,
-    codes::kNotForDevice,      codes::kMapFileUnreadable, codes::kUnexpectedType,   codes::kNoReply,
-    codes::kUnexpectedSubKind, codes::kUnknownDevice,     codes::kDebuggerNotAcked, codes::kLiveControlRefused,
-    codes::kSheetFault,
+    codes::kUnknownCommand,    codes::kIdentityMismatch,   codes::kDownloadNoReady,  codes::kAlreadyConnected,
+    codes::kNotForDevice,      codes::kMapFileUnreadable,  codes::kUnexpectedType,   codes::kNoReply,
+    codes::kUnexpectedSubKind, codes::kUnknownDevice,      codes::kDebuggerNotAcked, codes::kLiveControlRefused,
+    codes::kSheetFault,        codes::kFbdImpossibleState,
 };
+
+// The diagram compiler's codes that its messages show without a format.
+const int kFbdCodesWithoutFormat[] = {codes::kFbdRailPlugs, codes::kFbdNoMemory, codes::kFbdUntypedCast,
+                                      codes::kFbdImpossibleState};
 
 const NamedText kNamedFormats[] = {
     {codes::kFbdNotInitialized, "FBD compiler was not properly initialized"},
@@ -248,6 +252,7 @@ TEST(MessageCodes, EveryNamedCodeAnswersItsText) {
 
 TEST(MessageCodes, NamedResultsWithoutTextAnswerTheFallback) {
   for (const int code : kNamedResultsWithoutText) EXPECT_FALSE(HasMessage(Code(code))) << code;
+  for (const int code : kFbdCodesWithoutFormat) EXPECT_FALSE(HasFormat(Code(code))) << code;
 }
 
 // Every code that has a text is one of the named codes above.

@@ -61,9 +61,9 @@ __pumps_0002_soc__:
 	.word 0x00000210
 	pop {pc}
 
-	.global __hk_an_2D_in_value_3
+	.global __hk_an_2D_in_value_sheet_0002_3
 	.thumb_func
-__hk_an_2D_in_value_3:
+__hk_an_2D_in_value_sheet_0002_3:
 	mov pc,lr
 
 	.align 2

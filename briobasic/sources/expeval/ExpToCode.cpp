@@ -3,6 +3,7 @@
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TemplateList.h"
@@ -34,10 +35,7 @@ const ExpOperatorRow* FindRow(uint8_t code) {
   return nullptr;
 }
 
-CallReader& InstalledCallReader() {
-  static CallReader reader;
-  return reader;
-}
+CallReader& InstalledCallReader() { return CurrentCompilation().callReader; }
 
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
@@ -505,7 +503,9 @@ void ExpToCode::LoadEntry(uint8_t reg, std::size_t index) {
 
 void ExpToCode::PlaceCall(uint8_t reg, RpnEntry& entry) {
   AppendComment(*code_, 1, "[call] %s\n", entry.name);
-  entry.call->Walk(*code_);
+  // The postfix form keeps its call: a copy is walked.
+  CodeTreeNode call = *entry.call;
+  call.Walk(*code_);
   entry.call = nullptr;
   entry.kind = kRpnValue;
   entry.value = TypedValue{};

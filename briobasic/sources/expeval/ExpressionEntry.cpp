@@ -46,7 +46,7 @@ bool CompileExpressionStatement(ExpToCode& expression, CodeTreeNode& parent, int
   expression.Registers() = parent.Registers();
   if (!BeginExpression(expression, *node.Buffer(0), stackBias)) return false;
   node.detail = expression.PostfixText();
-  return parent.MergeUsed(expression.Registers()) && parent.AddChild(node);
+  return parent.MergeUsed(expression.Registers()) && parent.AddChild(std::move(node));
 }
 
 }  // namespace brio

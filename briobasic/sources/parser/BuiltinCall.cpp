@@ -68,7 +68,7 @@ bool Level_Print(CodeTreeNode& parent) {
   LoadTextAddress(code, "r2", "\\n", data);
   AddCallLine(code, "__rtlPrint_long");
   code.AppendBuffer(data);
-  return parent.AddChild(node);
+  return parent.AddChild(std::move(node));
 }
 
 }  // namespace brio

@@ -251,7 +251,8 @@ bool Level_If(CodeTreeNode& parent) {
   }
   parent.MergeUsed(thenNode.Registers());
   parent.MergeUsed(elseNode.Registers());
-  return ifNode.AddChild(thenNode) && ifNode.AddChild(elseNode) && ifNode.AddChild(exitNode) && parent.AddChild(ifNode);
+  return ifNode.AddChild(std::move(thenNode)) && ifNode.AddChild(std::move(elseNode)) &&
+         ifNode.AddChild(std::move(exitNode)) && parent.AddChild(std::move(ifNode));
 }
 
 bool Level_For(CodeTreeNode& parent) {
@@ -319,7 +320,7 @@ bool Level_For(CodeTreeNode& parent) {
   }
   AddBranchLine(next, loopLabel);
   parent.MergeUsed(forNode.Registers());
-  return parent.AddChild(forNode);
+  return parent.AddChild(std::move(forNode));
 }
 
 bool Level_Return(CodeTreeNode& parent) {
@@ -333,7 +334,7 @@ bool Level_Return(CodeTreeNode& parent) {
     if (!CompileExpressionStatement(expression, parent)) return false;
   }
   AddBranchLine(*bundle.BundleBuffer(), context.leaveLabel);
-  return parent.AddChild(bundle);
+  return parent.AddChild(std::move(bundle));
 }
 
 }  // namespace brio

@@ -63,7 +63,7 @@ bool Assign(const VarRecord& target, CodeTreeNode& parent) {
   CodeTreeNode back(CTKINDOF_BUNDLE, "AssignBack");
   EmitAssignToVariable(*back.BundleBuffer(), target);
   parent.MergeUsed(let.Registers());
-  return let.AddChild(back) && parent.AddChild(let);
+  return let.AddChild(std::move(back)) && parent.AddChild(std::move(let));
 }
 
 }  // namespace

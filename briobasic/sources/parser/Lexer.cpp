@@ -6,6 +6,7 @@
 #include "briobasic/sources/BasicMessages.h"
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/Compilation.h"
 #include "platform/Format.h"
 
 namespace brio {
@@ -129,10 +130,7 @@ void Skip(bool (*start)(char), bool (*more)(char)) {
   } while (more(c) && !SourceAtEnd());
 }
 
-int32_t& LastTokenLine() {
-  static int32_t line = 0;
-  return line;
-}
+int32_t& LastTokenLine() { return CurrentCompilation().parser.lastTokenLine; }
 
 uint32_t ReadToken(BasicToken& token, uint32_t mask, bool keepLines) {
   token = BasicToken{};

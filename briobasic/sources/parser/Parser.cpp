@@ -7,6 +7,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/ProcedureFrame.h"
 #include "briobasic/sources/TraceLog.h"
@@ -16,6 +17,7 @@
 #include "briobasic/sources/parser/IdentifierStatement.h"
 #include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/parser/ProcedureDefinition.h"
+#include "briobasic/sources/target/AsmOutput.h"
 #include "commons/streams/PathUtility.h"
 
 namespace brio {
@@ -40,29 +42,16 @@ enum Keyword : uint16_t {
 };
 
 // Whether the entry point of this script was met already.
-bool& EntryPointSeen() {
-  static bool seen = false;
-  return seen;
-}
+bool& EntryPointSeen() { return CurrentCompilation().parser.entryPointSeen; }
 
-struct BlockRecord {
-  uint32_t ends;
-};
+// The ends each open block takes, innermost last.
+std::vector<uint32_t>& OpenBlocks() { return CurrentCompilation().parser.openBlocks; }
 
-std::vector<BlockRecord>& OpenBlocks() {
-  static std::vector<BlockRecord> blocks;
-  return blocks;
-}
-
-// A block end (or the end of the input) that a construct left to the blocks around it.
-BasicToken& PendingEnd() {
-  static BasicToken end;
-  return end;
-}
+BasicToken& PendingEnd() { return CurrentCompilation().parser.pendingEnd; }
 
 bool IsTakenByAnOpenBlock(uint16_t endId) {
-  for (const BlockRecord& block : OpenBlocks()) {
-    if (block.ends & EndBit(endId)) return true;
+  for (const uint32_t ends : OpenBlocks()) {
+    if (ends & EndBit(endId)) return true;
   }
   return false;
 }
@@ -124,7 +113,7 @@ bool KeywordStatement(uint16_t id, CodeTreeNode& node, int32_t line) {
 
 OpenBlock::OpenBlock(std::string construct, int32_t line, uint32_t ends)
     : construct_(std::move(construct)), line_(line) {
-  OpenBlocks().push_back(BlockRecord{ends});
+  OpenBlocks().push_back(ends);
 }
 
 OpenBlock::~OpenBlock() { OpenBlocks().pop_back(); }
@@ -169,10 +158,6 @@ uint16_t ParseProgram() {
   if (line.debugLevel == 1) info.Clear();
   info.AddSource(FileName(line.scriptPath), info.NextSourceId());
   CodeTreeNode& root = RootNode();
-  root = CodeTreeNode(CTKINDOF_ROOT, "root");
-  EntryPointSeen() = false;
-  OpenBlocks().clear();
-  PendingEnd() = BasicToken{};
   SourceAdvance();
   bool failed = false;
   while (!SourceAtEnd() && !failed) {
@@ -182,7 +167,7 @@ uint16_t ParseProgram() {
     if (PushedMessageCount() == reported) InternalFailure("parser", __LINE__);
     failed = true;
   }
-  root.Dump(line.dumpPath);
+  WriteTreeDump(root, line.dumpPath);
   return failed || CompilationStopped() ? kParseFailed : 0;
 }
 
@@ -223,7 +208,7 @@ bool Level_EntryPoint(CodeTreeNode& root) {
       CompileRoutine(routine, kEndEntryPoint, CTKINDOF_PROCEDURE, entry.Head(), entry, entry.Tail(), root);
   ReportLog().Outdent();
   ReportLog().LogPrint("\nEND ENTRYPOINT, used registers are [ %s ]\n", root.UsedRegisterNames());
-  return compiled && root.AddChild(entry);
+  return compiled && AddTopLevelItem(std::move(entry));
 }
 
 bool Level_Statements(BasicToken& end, CodeTreeNode& node) {

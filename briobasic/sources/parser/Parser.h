@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "briobasic/sources/CodeTreeNode.h"
 #include "briobasic/sources/parser/BasicToken.h"
@@ -22,6 +23,16 @@ enum BlockEnd : uint16_t {
 };
 
 inline constexpr uint16_t kParseFailed = 0xFFFF;
+
+// What the parser keeps while it reads one script.
+struct ParserState {
+  bool entryPointSeen = false;
+  // The ends each open block takes (bits of EndBit), innermost last.
+  std::vector<uint32_t> openBlocks;
+  // A block end (or the end of the input) that a construct left to the blocks around it.
+  BasicToken pendingEnd;
+  int32_t lastTokenLine = 0;
+};
 
 // Opens the script named on the command line, parses it and writes the tree dump;
 // 0, or 0xFFFF when the script cannot be read or a top-level item failed.

@@ -4,6 +4,7 @@
 #include "briobasic/sources/BasicTables.h"
 #include "briobasic/sources/CharacterSource.h"
 #include "briobasic/sources/CommandLine.h"
+#include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/DebugInfoFile.h"
 #include "briobasic/sources/NameLookup.h"
 #include "briobasic/sources/ProcedureFrame.h"
@@ -12,6 +13,7 @@
 #include "briobasic/sources/parser/Lexer.h"
 #include "briobasic/sources/parser/Parser.h"
 #include "briobasic/sources/parser/StatementSupport.h"
+#include "briobasic/sources/target/AsmOutput.h"
 #include "briobasic/sources/target/CommentLines.h"
 #include "briobasic/sources/target/LineBuilders.h"
 #include "briobasic/sources/target/OperationEmitters.h"
@@ -127,10 +129,7 @@ bool IsRoutineNameFree(const std::string& name, bool entryPointToo) {
   return !taken;
 }
 
-ProcedureContext& CurrentProcedure() {
-  static ProcedureContext context;
-  return context;
-}
+ProcedureContext& CurrentProcedure() { return CurrentCompilation().procedure; }
 
 bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuffer& prologue, CodeTreeNode& holder,
                     CodeBuffer& epilogue, CodeTreeNode& root) {
@@ -157,7 +156,7 @@ bool CompileRoutine(Routine& routine, uint16_t endId, uint8_t bodyKind, CodeBuff
   const int32_t frameSize = frame.Size(savedCount + 1);
   WritePrologue(prologue, routine, saved, savedCount, frameSize);
   WriteEpilogue(epilogue, routine, saved, frameSize);
-  return holder.AddChild(statements);
+  return holder.AddChild(std::move(statements));
 }
 
 bool Level_Procedure(CodeTreeNode& root) {
@@ -177,7 +176,7 @@ bool Level_Procedure(CodeTreeNode& root) {
     return false;
   }
   entry->locals = routine.locals;
-  return root.AddChild(node);
+  return AddTopLevelItem(std::move(node));
 }
 
 }  // namespace brio

@@ -26,13 +26,13 @@ void AppendRegisterLines(CodeBuffer& buffer, const RegisterSet& registers) {
 bool AddCommentText(CodeTreeNode& parent, std::string_view text) {
   CodeTreeNode node(CTKINDOF_BUNDLE, "Comment");
   AppendComment(*node.BundleBuffer(), 1, "%s", Bounded(text));
-  return parent.AddChild(node);
+  return parent.AddChild(std::move(node));
 }
 
 bool AddRegisterDumpNode(CodeTreeNode& parent, const RegisterSet& registers, std::string_view text) {
   CodeTreeNode node(CTKINDOF_BUNDLE, "Comment");
   WriteRegisterDump(*node.BundleBuffer(), registers, text);
-  return parent.AddChild(node);
+  return parent.AddChild(std::move(node));
 }
 
 void WriteRegisterDump(CodeBuffer& buffer, const RegisterSet& registers, std::string_view text) {

@@ -7,22 +7,19 @@
 namespace brio {
 namespace {
 
-void AppendText(CodeBuffer& buffer, std::string text) {
-  CodeLine& line = buffer.Scratch();
-  line.Clear();
-  line.kind = LINE_TEXT;
-  line.text = std::move(text);
-  buffer.AppendLine(line);
-}
+void AppendText(CodeBuffer& buffer, std::string text) { buffer.NewLine(LINE_TEXT, std::move(text)); }
 
 }  // namespace
 
 void AppendTextLine(CodeBuffer& buffer, int tabs, CommentForm form, std::string_view format,
                     std::span<const platform::FormatArg> args) {
-  const std::string message = platform::FormatArgs(format, args);
-  const std::string lead = form == CommentForm::kPlain ? "#" : std::string(static_cast<std::size_t>(tabs), '\t') + "#";
-  AppendText(buffer, lead + " " + message);
-  CodeLog().LogPrint("; %s", message);
+  std::string text;
+  if (form != CommentForm::kPlain) text.append(static_cast<std::size_t>(tabs), '\t');
+  text += "# ";
+  const std::size_t start = text.size();
+  platform::AppendFormatArgs(text, format, args);
+  CodeLog().LogPrint("; %s", text.c_str() + start);
+  AppendText(buffer, std::move(text));
 }
 
 void AppendInstructionLine(CodeBuffer& buffer, std::string_view format, std::span<const platform::FormatArg> args) {

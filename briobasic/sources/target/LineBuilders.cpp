@@ -10,14 +10,8 @@ namespace brio {
 namespace {
 
 CodeLine& Fresh(CodeBuffer& buffer, uint8_t kind, std::string text = {}) {
-  CodeLine& line = buffer.Scratch();
-  line.Clear();
-  line.kind = kind;
-  line.text = std::move(text);
-  return line;
+  return buffer.NewLine(kind, std::move(text));
 }
-
-void Append(CodeBuffer& buffer) { buffer.AppendLine(buffer.Scratch()); }
 
 const char* PointName(uint8_t kind) {
   static constexpr const char* kNames[] = {"FNI", "FNC1", "FNC2", "FNE"};
@@ -32,7 +26,6 @@ void AddLoadImmediateLine(CodeBuffer& buffer, uint8_t reg, const TypedValue& con
   CodeLine& line = Fresh(buffer, LINE_LDIM);
   line.destination = reg;
   line.constant = constant;
-  Append(buffer);
   CodeLog().LogPrint("mov %s,%s\n", RegisterTableName(reg), constant.Text());
 }
 
@@ -41,20 +34,17 @@ void AddMvrLine(CodeBuffer& buffer, uint8_t destination, uint8_t source) {
   CodeLine& line = Fresh(buffer, LINE_MVR);
   line.destination = destination;
   line.source = source;
-  Append(buffer);
   CodeLog().LogPrint("mvr %s,%s\n", RegisterTableName(destination), RegisterTableName(source));
 }
 
 void AddPublicLine(CodeBuffer& buffer, const std::string& name) {
   Fresh(buffer, LINE_PUBLIC, name);
-  Append(buffer);
   CodeLog().LogPrint("\tpublic %s\n", name);
 }
 
 void AddLabelLine(CodeBuffer& buffer, const std::string& name, bool isPublic, bool thumbFunction) {
   if (isPublic) AddPublicLine(buffer, name);
   Fresh(buffer, LINE_LABEL, name).flags = thumbFunction ? kLineThumbFunction : 0;
-  Append(buffer);
   CodeLog().LogPrint("label %s\n", name);
 }
 
@@ -64,58 +54,45 @@ int32_t NewNumberedLabel(CodeBuffer& buffer) {
   return number;
 }
 
-void AddBranchLine(CodeBuffer& buffer, int32_t label) {
-  Fresh(buffer, LINE_BRANCH, LabelText(label));
-  Append(buffer);
-}
+void AddBranchLine(CodeBuffer& buffer, int32_t label) { Fresh(buffer, LINE_BRANCH, LabelText(label)); }
 
-void AddBranchFalseLine(CodeBuffer& buffer, int32_t label) {
-  Fresh(buffer, LINE_BRANCH_FALSE, LabelText(label));
-  Append(buffer);
-}
+void AddBranchFalseLine(CodeBuffer& buffer, int32_t label) { Fresh(buffer, LINE_BRANCH_FALSE, LabelText(label)); }
 
 void AddCallLine(CodeBuffer& buffer, const std::string& name) {
   Fresh(buffer, LINE_CALL, name);
-  Append(buffer);
   CodeLog().LogPrint("call %s\n", name);
 }
 
 void AddEnterLine(CodeBuffer& buffer, uint16_t frameSize, const std::string& procedure) {
   Fresh(buffer, LINE_ENTR, procedure).frameSize = frameSize;
-  Append(buffer);
   CodeLog().LogPrint("entr: frame size %d\n", frameSize);
 }
 
 void AddArgCopyLine(CodeBuffer& buffer) {
   Fresh(buffer, LINE_ARCP);
-  Append(buffer);
   CodeLog().LogPrint("arcp:\n");
 }
 
 void AddPushVarsLine(CodeBuffer& buffer, const std::string& registers) {
   if (registers.empty()) return;
   Fresh(buffer, LINE_PVIR).detail = registers;
-  Append(buffer);
   CodeLog().LogPrint("pvir:\n");
 }
 
 void AddPopVarsLine(CodeBuffer& buffer, const std::string& registers) {
   if (registers.empty()) return;
   Fresh(buffer, LINE_POIR).detail = registers;
-  Append(buffer);
   CodeLog().LogPrint("poir:\n");
 }
 
 void AddLeaveLine(CodeBuffer& buffer, uint16_t frameSize, const std::string& procedure) {
   Fresh(buffer, LINE_LEAV, procedure).frameSize = frameSize;
-  Append(buffer);
   CodeLog().LogPrint("leav: frame size %d\n", frameSize);
 }
 
 void AddBreakpointLine(CodeBuffer& buffer, int32_t line, uint8_t kind, int32_t value) {
   CodeLine& record = Fresh(buffer, LINE_BRKP, platform::Format("BRKP_%06d_%s", line, PointName(kind)));
   record.detail = platform::Format("%d,KOF=%d,CBI=%d", line, kind, value);
-  Append(buffer);
 }
 
 }  // namespace brio

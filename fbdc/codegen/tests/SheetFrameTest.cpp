@@ -106,7 +106,7 @@ class SheetFrameTest : public CodegenFixture {
     LowerMemberCall(0, "pulse", "init", 0, 0);
     Thumb2EmitInitRoutineTail();
     Thumb2EmitWatchHooksBanner();
-    Thumb2EmitHookLabel(Thumb2HookLabel("pulse", "acc", 7));
+    Thumb2EmitHookLabel(Thumb2HookLabel("pulse", "acc", 0, 7));
     Thumb2EmitHookEnter();
     LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
     LowerMemberCall(0, "pulse", "acc", 0, 0);

@@ -172,7 +172,7 @@ TEST_F(TreeWalkTest, ACoilOnAnInputAddressIsWarned) {
 }
 
 // A watched member of a block gets a hook routine that calls the member with the
-// block's records; the sheet still assembles.
+// block's records, its label naming the sheet (1); the sheet still assembles.
 TEST_F(TreeWalkTest, AWatchedMemberGetsAHook) {
   const std::vector<LadderNetlist> sheets = LadderNetlists();
   GetCompilerState().datastructTargetLanguage = 254;
@@ -180,7 +180,7 @@ TEST_F(TreeWalkTest, AWatchedMemberGetsAHook) {
   GetCompilerState().datastructTargetLanguage = 0;
   ASSERT_EQ(result, 0);
   const std::string text = qztest::ReadWholeFile(Asm());
-  const std::size_t hook = text.find("__hk_probe_seen_6:\n");
+  const std::size_t hook = text.find("__hk_probe_seen_sheet_0001_6:\n");
   ASSERT_NE(hook, std::string::npos) << text;
   EXPECT_NE(text.find("\t.extern __probe_seen\n"), std::string::npos);
   EXPECT_NE(text.find("\tbl __probe_seen\n", hook), std::string::npos);

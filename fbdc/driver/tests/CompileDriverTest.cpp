@@ -23,6 +23,7 @@
 #include "fbdc/tests/RecordingCodeGenerator.h"
 #include "fbdc/tests/SheetCompileFixture.h"
 #include "msgcenter/msgcenter.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/ArmTools.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
@@ -84,8 +85,8 @@ std::vector<Case> FixtureNetlists() {
   return {
       {"an input alone on its node",
        NetlistOutput("QX", "BOOL", "Q1", 1, 40, 20, 1),
-       kHangedInput,
-       {kHangedInput},
+       codes::kFbdHangedPlug,
+       {codes::kFbdHangedPlug},
        [](const CompileDriverTest& t) { EXPECT_FALSE(std::filesystem::exists(t.Asm())); }},
       {"GND on two inputs",
        NetlistSource("GND", "BOOL", "G1", 1, 100, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) +
@@ -145,8 +146,8 @@ std::vector<Case> FixtureNetlists() {
            NetlistBlock("COPY", "C1", "", 3, 40, 20, {Plug("IN", "*", 1), Plug("OUT", "*", 3)}) +
            NetlistBlock("COPY", "C2", "", 4, 40, 60, {Plug("IN", "*", 2), Plug("OUT", "*", 3)}) +
            NetlistOutput("QW", "INT", "Q1", 5, 80, 20, 3),
-       kNetHasErrors,
-       {kUnsummableNet},
+       codes::kFbdNetHasErrors,
+       {codes::kFbdUnsummableNet},
        [](const CompileDriverTest& t) {
          EXPECT_FALSE(std::filesystem::exists(t.Asm()));
          EXPECT_TRUE(t.Seen("SUM_2_*").empty());
@@ -212,8 +213,8 @@ std::vector<Case> FixtureNetlists() {
       {"two components with one number",
        NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) +
            NetlistSource("PWR", "BOOL", "P2", 3, 10, 60, 2) + NetlistOutput("QX", "BOOL", "Q2", 2, 40, 60, 2),
-       kNetHasErrors,
-       {kRepeatedNumber},
+       codes::kFbdNetHasErrors,
+       {codes::kFbdRepeatedNumber},
        [](const CompileDriverTest& t) { EXPECT_FALSE(std::filesystem::exists(t.Asm())); }},
       {"a walk 64 levels deep",
        NetlistAdderChain(70),
@@ -299,8 +300,8 @@ TEST_F(CompileDriverTest, AnOutputThatCannotBeWrittenIsNamed) {
                                          NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) + "END\n");
   const std::string output = net.folder() + "NoSuchFolder/sheet.asm";
   const std::string line = "\"" + net.path() + "\" -o\"" + output + "\" -S\"S1\" -D1 -m1 -t0";
-  EXPECT_EQ(CompilerEntryPoint(line.c_str()), kCannotWriteOutput);
-  EXPECT_EQ(Codes(), std::vector<uint16_t>{kCannotWriteOutput});
+  EXPECT_EQ(CompilerEntryPoint(line.c_str()), codes::kFbdCannotWriteOutput);
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{codes::kFbdCannotWriteOutput});
   EXPECT_EQ(texts, std::vector<std::string>{"ERROR: S1 (2004) Can't write the assembler file " + output});
 }
 

@@ -10,6 +10,7 @@
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "msgcenter/msgcenter.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -134,7 +135,7 @@ TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
 
 TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
   GetCompilerState().listingDir = netlist.folder() + "Lst/";
-  EXPECT_EQ(trace::OpenTraceFiles(), trace::kCannotOpen);
+  EXPECT_EQ(trace::OpenTraceFiles(), codes::kFbdCannotCreateTrace);
   DiagTrace(0, "nowhere\n");  // no open trace: nothing
   EXPECT_EQ(trace::RunningTracePath("/a/b.c/sheet"), "/a/b.c/sheet.dia");
   EXPECT_EQ(trace::JoinPath("/a/Lst", "il.txt"), "/a/Lst/il.txt");

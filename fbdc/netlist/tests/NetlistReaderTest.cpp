@@ -19,6 +19,7 @@
 #include "fbdc/tests/NetlistText.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
@@ -96,16 +97,17 @@ TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
     uint16_t result;
   };
   const Case cases[] = {
-      {"", kNetUnexpectedEnd},
+      {"", codes::kFbdNetUnexpectedEnd},
       {"COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n", kNetStructure},
       {NetlistHeader() + "  " + ton, kNetStructure},  // blanks do not indent a keyword
-      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", kNetUnexpectedEnd},
-      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,\"\")\n", kNetSyntax},
-      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,x)\n", kNetSyntax},
-      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"" + std::string(33, 'P') + "\",BOOL,1)\n", kNetSyntax},
-      {NetlistHeader() + ton + "\tCONSTANTS\n\t\t(\"S\",STRING,\"" + std::string(2048, 's') + "\")\n", kNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", codes::kFbdNetUnexpectedEnd},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,\"\")\n", codes::kFbdNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,x)\n", codes::kFbdNetSyntax},
+      {NetlistHeader() + ton + "\tPLUGS\n\t\t(\"" + std::string(33, 'P') + "\",BOOL,1)\n", codes::kFbdNetSyntax},
+      {NetlistHeader() + ton + "\tCONSTANTS\n\t\t(\"S\",STRING,\"" + std::string(2048, 's') + "\")\n",
+       codes::kFbdNetSyntax},
       {NetlistHeader() + ton + "\tVARIABLES\n\t\tx\n", kNetStructure},
-      {"GLOBALS\n\"G\" 5\n", kNetSyntax},
+      {"GLOBALS\n\"G\" 5\n", codes::kFbdNetSyntax},
       {NetlistHeader() + "COMPONENT(\"TON\",\"T1,1,0,0)\n\tPLUGS\n", kNetStructure},  // a bad head is skipped
       {NetlistHeader() + "END\r\n", 0},
   };
@@ -114,7 +116,7 @@ TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
     EXPECT_EQ(LoadNetlistText(c.text), c.result) << c.text.substr(0, 120);
   }
   EXPECT_EQ(LoadNetlist("/nonexistent/sheet.net"), kNetStructure);
-  EXPECT_EQ(Codes().back(), kNetCannotRead);
+  EXPECT_EQ(Codes().back(), codes::kFbdNetCannotRead);
 }
 
 // A fault of the text names the file and the line, whatever else the reader reports.
@@ -165,7 +167,7 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
     Codes();
-    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.block + "END\n"), kNetHasErrors) << c.block;
+    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.block + "END\n"), codes::kFbdNetHasErrors) << c.block;
     EXPECT_EQ(Codes(), std::vector<uint16_t>{c.code}) << c.block;
   }
 }
@@ -191,10 +193,10 @@ TEST_F(NetlistReaderTest, ARepeatedComponentNumberIsRefused) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(InitCompilerTables(), 0);
-    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.blocks + "END\n"), kNetHasErrors) << c.blocks;
+    EXPECT_EQ(LoadNetlistText(NetlistHeader() + c.blocks + "END\n"), codes::kFbdNetHasErrors) << c.blocks;
     const QueuedMessages queued = TakeMessages();
     EXPECT_EQ(queued.texts, c.texts);
-    EXPECT_EQ(queued.codes, std::vector<uint16_t>(c.texts.size(), kRepeatedNumber));
+    EXPECT_EQ(queued.codes, std::vector<uint16_t>(c.texts.size(), codes::kFbdRepeatedNumber));
     EXPECT_EQ(CompByNetlistNumber(CompGetRecord(0).instanceNumber), 0);
   }
   EXPECT_EQ(GetVarSegments().GetInstances().GetCount(), 1) << "one instance record for number 2";
@@ -216,9 +218,9 @@ TEST_F(NetlistReaderTest, EditingNodes) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
   GetNetwork().componentCount = 0;  // plugs join the component being read
   for (int i = 0; i < 16; ++i) ASSERT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), 0);
-  EXPECT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), kTooManyPlugs);
+  EXPECT_EQ(NetAddPlug({0, 7, "IN1", 0, kIecInt, 'I', 0, 0}), codes::kFbdTooManyPlugs);
   EXPECT_EQ(NodeGetRecord(7).linkCount, 16);
-  EXPECT_EQ(NetAddPlug({0, 8000, "IN1", 0, kIecInt, 'I', 0, 0}), kNodeTooBig);
+  EXPECT_EQ(NetAddPlug({0, 8000, "IN1", 0, kIecInt, 'I', 0, 0}), codes::kFbdNodeTooBig);
   uint16_t plugs[3];
   for (uint16_t& p : plugs) ASSERT_EQ(NetAddPlug({0, 9, "OUT", 0, kIecInt, 'O', 0, 0}, nullptr, &p), 0);
   NodeGetRecord(9).links[0].flags = 0x0100;
@@ -235,7 +237,7 @@ TEST_F(NetlistReaderTest, EditingNodes) {
   EXPECT_FALSE(LinkLeadsInverse(10, 0));
   EXPECT_EQ(NodeLinkComponent(10, 0), 0);
   EXPECT_EQ(PlugGetRecord(plugs[0]).node, 10);
-  EXPECT_EQ(Codes(), (std::vector<uint16_t>{kTooManyPlugs, kNodeTooBig}));
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{codes::kFbdTooManyPlugs, codes::kFbdNodeTooBig}));
   // The widest input type of a node: BOOL in, INT in, DINT out give INT.
   ASSERT_EQ(NetAddPlug({0, 11, "a", 0, kIecBool, 'I', 0, 0}), 0);
   ASSERT_EQ(NetAddPlug({0, 11, "b", 0, kIecInt, 'I', 0, 0}), 0);

@@ -33,7 +33,9 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2SegmentLabel(1, "sheet_0002", "inst_0014"), "__dtptr_sheet_0002_inst_0014__"},
       {Thumb2SegmentLabel(2, Thumb2SheetText(2).c_str(), Thumb2InstanceText(14).c_str()),
        "__prptr_sheet_0002_inst_0014__"},
-      {Thumb2HookLabel("AN-IN", "value", 12), "__hk_AN_2D_IN_value_12"},
+      {Thumb2HookLabel("AN-IN", "value", 0, 12), "__hk_AN_2D_IN_value_12"},
+      {Thumb2HookLabel("ton", "et", 2, 5), "__hk_ton_et_sheet_0002_5"},
+      {Thumb2HookLabel("ton", "et", 0, 5), "__hk_ton_et_5"},
       {MangleDashes("A-B"), "A_2D_B"},
       {MangleDashes("AB"), "AB"},
       {Thumb2HexWord(0x53), "0x00000053"},
@@ -96,7 +98,7 @@ TEST(Thumb2Conventions, TheConventionsAssemble) {
   text += platform::Format("\t.global %s\n%s:\t.word 0\n", Thumb2PropertyPointerLabel(2, 4),
                            Thumb2PropertyPointerLabel(2, 4));
   text += kThumb2IConstSection;
-  text += platform::Format("%s:\t.word 0\n", Thumb2HookLabel("AN-IN", "value", 4));
+  text += platform::Format("%s:\t.word 0\n", Thumb2HookLabel("AN-IN", "value", 2, 4));
   text += "\t.data\n\t.align 2\n";
   text += platform::Format("%s:\t.space 8\n%s:\t.space 4\n", Thumb2NodesLabel(), Thumb2NetBreakLabel());
   const qztest::AssemblyResult result = qztest::AssembleThumb(text);

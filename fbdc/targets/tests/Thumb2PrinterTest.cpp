@@ -20,6 +20,7 @@
 #include "fbdc/tests/CodegenFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "platform/Format.h"
+#include "qzlang/MessageCodes.h"
 #include "testsupport/ArmTools.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST_F(Thumb2PrinterTest, EveryInlineOperationPrintsItsLinesAndSize) {
 TEST_F(Thumb2PrinterTest, AnInlineCodeWordOutsideTheTableRaisesAnInternalError) {
   LowerComponentCall(0, "MOD", kIntrinsicInline, 0x080005);
   EXPECT_EQ(Print(), "\t## inline MOD\n");
-  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+  EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
 struct ConstantCase {
@@ -176,7 +177,7 @@ TEST_F(Thumb2PrinterTest, AValueComponentWithoutValueLoadsZero) {
   const uint16_t c = GetNetwork().componentCount++;
   LowerComponentCall(c, "IDENT", kIntrinsicValue, 0x010006);
   EXPECT_EQ(Print(), "\tmov r0,#0\n");
-  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+  EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
 TEST_F(Thumb2PrinterTest, R5IsLoadedOncePerAreaUntilACallOrALabel) {
@@ -288,7 +289,7 @@ TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
     record.kind = kind;
     EXPECT_EQ(Thumb2PrintRecord(record, 0), 0);
   }
-  EXPECT_EQ(internal, (std::vector<int>{fbdc::kImpossibleState, fbdc::kImpossibleState}));
+  EXPECT_EQ(internal, (std::vector<int>{codes::kFbdImpossibleState, codes::kFbdImpossibleState}));
 }
 
 TEST_F(Thumb2PrinterTest, StructurePointersShareTheirPoolWordsWithinOnePool) {
@@ -325,7 +326,7 @@ TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
   for (const char* label : {"__output_s", "__input_nc", "__input_no", "__freadvar"})
     EXPECT_NE(externals.Find(label), nullptr) << label;
   EXPECT_EQ(MessageCodes(), std::vector<uint16_t>{805});
-  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+  EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
 TEST_F(Thumb2PrinterTest, EdgeContactsAndCoilsOnDirectAddressesAreRefused) {
@@ -347,7 +348,7 @@ TEST_F(Thumb2PrinterTest, EdgeContactsAndCoilsOnDirectAddressesAreRefused) {
 TEST_F(Thumb2PrinterTest, AnAssignmentOfAnotherTypeRaisesAnInternalError) {
   EXPECT_EQ(Thumb2EmitAssign(Address('M', 1, 0), kIecInt), 8);
   EXPECT_EQ(Print(), "");
-  EXPECT_EQ(internal, std::vector<int>{fbdc::kImpossibleState});
+  EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
 }  // namespace

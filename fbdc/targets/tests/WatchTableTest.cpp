@@ -72,7 +72,7 @@ TEST(WatchTable, EntryLabelsAndTypes) {
       << text;
   EXPECT_NE(text.find("dt=UNKNOW_1131_TYPE\n\t\t\t.extern __prptr_inst_0012__\n"), std::string::npos);
   EXPECT_NE(text.find("dt=DURATION32\n\t\t\t.extern __prptr_sheet_0003_inst_0012__\n"
-                      "\t\t\t.extern __dtptr_sheet_0003_inst_0012__\n\t\t\t.extern __hk_ton_q_12\n"
+                      "\t\t\t.extern __dtptr_sheet_0003_inst_0012__\n\t\t\t.extern __hk_ton_q_sheet_0003_12\n"
                       "\t\t\t.byte 0x03,0x00,0x0C,0x00,0x03,0x00\n"),
             std::string::npos);
   const qztest::AssemblyResult assembled = qztest::AssembleThumb(text);

@@ -2,7 +2,9 @@
 // workspace model (Kestrel; two sheets of the standard library, a BrioBASIC script,
 // project variables and the board's pins) is built by the diagram compiler, the
 // BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
-// run; a fault in a sheet or in the script fails the build and links nothing.
+// run; a fault in a sheet or in the script fails the build and links nothing. Two
+// sheets that number their watched timers alike link, and each watch hook reads its
+// own timer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +28,7 @@
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/ControllerRun.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
@@ -57,7 +60,8 @@ constexpr const char* kScript =
     "sub Twice(x as Integer) as Integer\n  return x * 2\nend sub\n\n"
     "entrypoint\n  dim k as Integer\n  k = Twice(3)\nend entrypoint\n";
 
-class ArmBuildEndToEnd : public buildtest::BuildFixture {
+// The project "Plant" of the real compilers' workspace; a test adds its items.
+class RealCompilersBuild : public buildtest::BuildFixture {
  protected:
   void SetUp() override {
     BuildFixture::SetUp();
@@ -65,21 +69,10 @@ class ArmBuildEndToEnd : public buildtest::BuildFixture {
     SetSymbolLibrary(&library_);
     g_sheetLines.clear();
     GetBuildCompilers().compileSheet = CompileSheetRecorded;
-    ASSERT_TRUE(SaveSheet(SampleSheets::All()[0], "motor.dfb"));
-    ASSERT_TRUE(SaveSheet(PumpSheet(), "pump.dfb"));
-    qztest::WriteWholeFile(Path("Calc.bas"), kScript);
     workspace_.SetTreeCtrl(&tree_);
     workspace_.CreateDefaultTree(0, nullptr, 1);
-    TreeNode project = kNoNode, sources = kNoNode;
-    workspace_.AddProject("Plant", &project, &sources);
-    const std::string folder = Path("");
-    workspace_.AddSheetItem(nullptr, sources, "Motor 1-A", Path("motor.dfb").c_str(), folder.c_str(), nullptr, 1,
-                            kSheetTemplate);
-    workspace_.AddScriptItem(nullptr, sources, "Calc", Path("Calc.bas").c_str(), folder.c_str(), nullptr, 3,
-                             kScriptTemplate);
-    workspace_.AddSheetItem(nullptr, sources, "Pump", Path("pump.dfb").c_str(), folder.c_str(), nullptr, 2,
-                            kSheetTemplate);
-    workspace_.SetOpened(1);
+    TreeNode project = kNoNode;
+    workspace_.AddProject("Plant", &project, &sources_);
   }
   void TearDown() override {
     workspace_.Close();
@@ -93,6 +86,10 @@ class ArmBuildEndToEnd : public buildtest::BuildFixture {
     SchemaEditor sheet;
     return SampleSheets::Build(sample, library_, sheet) && sheet.SaveSheetFile(Path(name).c_str());
   }
+  void AddSheet(const char* title, const std::string& file, int id) {
+    workspace_.AddSheetItem(nullptr, sources_, title, Path(file).c_str(), Path("").c_str(), nullptr, id,
+                            kSheetTemplate);
+  }
 
   std::string AllMessages() {
     std::string texts;
@@ -104,6 +101,22 @@ class ArmBuildEndToEnd : public buildtest::BuildFixture {
   MemoryTree store_;
   TreeControl tree_{store_};
   WorkspaceManager& workspace_ = GetWorkspaceManager();
+  TreeNode sources_ = kNoNode;
+};
+
+class ArmBuildEndToEnd : public RealCompilersBuild {
+ protected:
+  void SetUp() override {
+    RealCompilersBuild::SetUp();
+    ASSERT_TRUE(SaveSheet(SampleSheets::All()[0], "motor.dfb"));
+    ASSERT_TRUE(SaveSheet(PumpSheet(), "pump.dfb"));
+    qztest::WriteWholeFile(Path("Calc.bas"), kScript);
+    AddSheet("Motor 1-A", "motor.dfb", 1);
+    workspace_.AddScriptItem(nullptr, sources_, "Calc", Path("Calc.bas").c_str(), Path("").c_str(), nullptr, 3,
+                             kScriptTemplate);
+    AddSheet("Pump", "pump.dfb", 2);
+    workspace_.SetOpened(1);
+  }
 };
 
 TEST_F(ArmBuildEndToEnd, WorkspaceBuildsDownloadsAndRuns) {
@@ -182,6 +195,66 @@ TEST_F(ArmBuildEndToEnd, AFaultInASheetOrTheScriptLinksNothing) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front().rfind("NET:", 0), 0u) << errors.front();
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+// A sheet whose fifth block is a TON (instance 5) on %IX0.<bit>, 10 s, driving
+// %QX80.<bit>; before it a rung from %IX0.7 to %QX80.<bit + 8>.
+SampleSheet TimerSheet(const std::string& name, int bit) {
+  const std::string in = "%IX0." + std::to_string(bit);
+  const std::string out = "%QX80." + std::to_string(bit);
+  return {name,
+          {{"INPUT", in, 0, 32},
+           {"IDENT32", "T#10S", 48, 64},
+           {"OUTPUT", out, 280, 32},
+           {"INPUT", "%IX0.7", 0, 128},
+           {"TON", "T1", 120, 32},
+           {"OUTPUT", "%QX80." + std::to_string(bit + 8), 280, 128}},
+          {{0, "OUT", 4, "IN", 0}, {1, "OUT", 4, "PT", 104}, {4, "Q", 2, "IN", 0}, {3, "OUT", 5, "IN", 0}}};
+}
+
+class TwoTimerSheets : public RealCompilersBuild {
+ protected:
+  void SetUp() override {
+    RealCompilersBuild::SetUp();
+    // The timer's elapsed time watched through a hook.
+    DataStructItemList* members =
+        library_.GetSymbolByName("TON", nullptr)->GetLanguagePertinentDataStructure(kDataStructLanguage);
+    for (int i = 0; i < members->GetCount(); ++i) {
+      if (std::string(members->Get(i)->name.GetSafeString()) == "ET") members->Get(i)->generationFlag = 1;
+    }
+    ASSERT_TRUE(SaveSheet(TimerSheet("oven", 0), "oven.dfb"));
+    ASSERT_TRUE(SaveSheet(TimerSheet("dryer", 1), "dryer.dfb"));
+    AddSheet("Oven", "oven.dfb", 1);
+    AddSheet("Dryer", "dryer.dfb", 2);
+    workspace_.SetOpened(1);
+  }
+};
+
+TEST_F(TwoTimerSheets, EachWatchHookReadsItsOwnTimer) {
+  CompilerMessageClear();
+  ASSERT_EQ(Build(), kBuildOk) << AllMessages();
+  const std::string wit = qztest::ReadWholeFile(Out("wit.asm"));
+  for (const char* entry : {"# sheet=1 inst=5 wuc=", "# sheet=2 inst=5 wuc="})
+    EXPECT_NE(wit.find(entry), std::string::npos) << wit;
+  // The program and its map side by side, as the controller run reads them.
+  qztest::WriteFileBytes(Out("Plant.map"), qztest::ReadFileBytes(GetBuildContext().listingFolder.GetSafeString() +
+                                                                 std::string("Plant.map")));
+  qztest::ControllerRun run;
+  std::string error;
+  ASSERT_TRUE(run.Load(Out("Plant"), error)) << error;
+  // The hooks of sheet 1 and sheet 2, the elapsed time of each timer in turn: the
+  // runtime marks a timer's elapsed time in its top bits.
+  constexpr uint32_t kElapsedMark = 0x10000000;
+  const std::string hooks[] = {"__hk_ton_et_sheet_0001_5", "__hk_ton_et_sheet_0002_5"};
+  for (uint16_t running = 0; running < 2; ++running) {
+    SCOPED_TRACE(hooks[running]);
+    run.Bios().SetWord(kInputWord, static_cast<uint16_t>(1u << running));
+    ASSERT_EQ(run.RunCycles(10).outcome, plcsim::RunReport::Stopped);
+    const uint32_t elapsed = run.Call(hooks[running], {}, error);
+    EXPECT_GT(elapsed, kElapsedMark) << error;
+    EXPECT_LT(elapsed, kElapsedMark + 10000) << error;
+    EXPECT_EQ(run.Call(hooks[1 - running], {}, error), kElapsedMark) << error;
+  }
 }
 
 }  // namespace

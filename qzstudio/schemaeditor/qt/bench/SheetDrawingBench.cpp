@@ -7,9 +7,9 @@
 
 #include <QCoreApplication>
 
-#include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/qt/kQC_ClientView.h"
 #include "qzstudio/schemaeditor/renderer/SchemaEditorBackView.h"
+#include "qzstudio/schemaeditor/renderer/tests/GeneratedSheet.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
@@ -38,28 +38,6 @@ class SheetView : public kQC_ClientView {
   void OnDraw(platform::MappedDeviceContext&) override {}
 };
 
-// Rungs until the sheet holds `objects` live objects.
-void Generate(SchemaEditor& sheet, LibraryV200& library, int objects) {
-  sheet.SetLibrary(&library);
-  sheet.GetNodeManager().SetRails(0, 3888);
-  SchemaText label;
-  label.SetText("Rung");
-  for (int rung = 0; sheet.GetActiveCount() < objects; ++rung) {
-    const int32_t x = 64 + (rung % 6) * 640;
-    const int32_t y = 64 + (rung / 6) * 64;
-    for (const auto& [symbol, at] : {std::pair{"INPUT", x}, std::pair{"OUTPUT", x + 320}}) {
-      ComponentPlacement placement;
-      placement.symbolName = symbol;
-      placement.reference = "%IX0.0";
-      placement.rect = platform::Rect{at, y, at + 16, y + 16};
-      sheet.PlaceComponent(placement, nullptr, nullptr);
-    }
-    sheet.AddWire(platform::Point{x + 16, y + 8}, platform::Point{x + 320, y + 8}, 2, false, nullptr);
-    if (rung % 4 == 0) sheet.AddText(platform::Point{x + 120, y + 24}, label, false);
-  }
-  sheet.GetNodeManager().RebuildNet(true);
-}
-
 void BM_DrawSheet(benchmark::State& state) {
   static LibraryV200 library;
   if (library.IsEmpty() && library.Load(QZ_STDLIB_SLX, 0, 0) != LibraryV200::kLoadOk) {
@@ -67,7 +45,7 @@ void BM_DrawSheet(benchmark::State& state) {
     return;
   }
   SheetView view;
-  Generate(view.renderer.GetSchemaEditor(), library, static_cast<int>(state.range(0)));
+  rendertest::GenerateRungs(view.renderer.GetSchemaEditor(), library, static_cast<int>(state.range(0)));
   view.resize(1920, 1080);
   view.show();
   QCoreApplication::processEvents();
