@@ -7,21 +7,14 @@
 #include "commons/vars/variablesmanager.h"
 #include "platform/Format.h"
 #include "platform/TextCompare.h"
+#include "qzstudio/controls/EditExModel.h"
 #include "qzstudio/dialogs/dpagedconfiguration/VariablesTable.h"
 #include "qzstudio/plctables/VariableAttributeText.h"
 #include "qzstudio/variables/VariablesXmlFile.h"
 
 namespace {
 
-constexpr std::size_t kMaxNameLength = 64;
 constexpr std::size_t kMaxTypedName = 256;
-
-bool IsIdentifier(const std::string& text) {
-  if (text.empty() || text.size() > kMaxNameLength) return false;
-  char name[kMaxNameLength + 1];
-  const char* end = nullptr;
-  return Typ1131::ScanIdentifier(name, text.c_str(), sizeof name, &end, 0) != 0 && *end == 0;
-}
 
 }  // namespace
 
@@ -115,7 +108,7 @@ std::string TagNameConflicts::ImportedName() const {
 TagNameConflicts::Verdict TagNameConflicts::Check(const std::string& typed) const {
   if (count_ == 0) return Verdict::kDone;
   const std::string name = typed.substr(0, kMaxTypedName);
-  if (!IsIdentifier(name)) return Verdict::kInvalid;
+  if (!ide::EditExModel::IsValidIdentifier(name)) return Verdict::kInvalid;
   if (VariablesManager::FindByName(existing_, name.c_str()) != nullptr) return Verdict::kDuplicated;
   return Verdict::kGood;
 }

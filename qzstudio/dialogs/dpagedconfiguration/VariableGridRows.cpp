@@ -6,6 +6,7 @@
 #include "commons/xml/TargetInfo.h"
 #include "platform/DrawTextFormat.h"
 #include "platform/Format.h"
+#include "qzstudio/controls/EditExModel.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/plctables/PLCWordTableManager.h"
 #include "qzstudio/plctables/VariableAttributeText.h"
@@ -179,12 +180,8 @@ int VariableGridRows::ReadRow(int index, AliasVariable& out) const {
                     : VarClassFlagsFromName(grid_.GetItemText(row, kVarColAttributes).c_str());
   out.description = grid_.GetItemText(row, kVarColComment).c_str();
   out.lockMask = static_cast<uint8_t>(grid_.GetItemData(row, kVarColLock));
-  char name[65];
-  const char* end = nullptr;
-  const std::string tag = out.tagName.GetSafeString();
-  const bool identifier = Typ1131::ScanIdentifier(name, tag.c_str(), sizeof name, &end, 0) != 0 && *end == 0;
   if (!address->text.empty() && !valid) return 0;
-  return identifier ? 1 : 0;
+  return ide::EditExModel::IsValidIdentifier(out.tagName.GetSafeString()) ? 1 : 0;
 }
 
 int VariableGridRows::UpdateVariable(int32_t ordinal, const AliasVariable& from) {
