@@ -26,6 +26,13 @@ std::string DottedAddress(uint32_t a) {
   return Format("%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
 }
 
+bool ParseDottedAddress(const std::string& text, uint32_t& out) {
+  in_addr address{};
+  if (inet_pton(AF_INET, text.c_str(), &address) != 1) return false;
+  out = ntohl(address.s_addr);
+  return true;
+}
+
 uint16_t BoundPort(int fd) {
   sockaddr_in local{};
   socklen_t size = sizeof local;

@@ -13,6 +13,9 @@ namespace platform {
 bool MakeSocketAddress(const std::string& address, uint16_t port, sockaddr_in& out);
 // "a.b.c.d" of an address whose first octet is the most significant byte.
 std::string DottedAddress(uint32_t address);
+// The address of a dotted text "a.b.c.d" (each a decimal of 0 to 255), first octet
+// in the most significant byte; false for any other text.
+bool ParseDottedAddress(const std::string& text, uint32_t& out);
 // The local port of socket `fd`, 0 when unbound or closed.
 uint16_t BoundPort(int fd);
 // Waits at most `ms` milliseconds for `events` (poll events) on `fd`: 1 ready,

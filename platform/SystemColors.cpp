@@ -4,6 +4,12 @@ namespace platform {
 
 Color DefaultSysColor(int index) {
   switch (index) {
+    case kColorActiveCaption: return MakeColor(153, 180, 209);
+    case kColorInactiveCaption: return MakeColor(191, 205, 219);
+    case kColorCaptionText:
+    case kColorInactiveCaptionText:
+    case kColorButtonText: return MakeColor(0, 0, 0);
+    case kColorGrayText: return MakeColor(109, 109, 109);
     case kColorWindow: return MakeColor(255, 255, 255);
     case kColorWindowText: return MakeColor(0, 0, 0);
     case kColorHighlight: return MakeColor(0, 120, 215);

@@ -328,6 +328,49 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_NE(text.find("<complibrary load_under_dev=\"0\""), std::string::npos);
 }
 
+// The copy a dialog edits shares nothing with its original: every section, the
+// flags and the target information are its own.
+TEST_F(ConfigTest, EditingACopyLeavesTheOriginalAsItWas) {
+  WriteConfig("");
+  IDEConfiguration original;
+  Load(original);
+  original.comm.SetModified(1);
+  original.directories.SetUnread(true);
+  AliasVariable resource;
+  resource.tagName = "I0";
+  original.targetInfo.GetResources().AddItem(&resource, 1);
+  original.targetInfo.GetLibraries().AddItem(new kQC_String("qz.lib"), 0);
+  // What a save of the configuration writes into an empty file.
+  const auto saved = [this](const IDEConfiguration& config) {
+    WriteConfig("");
+    IDEConfiguration scratch;
+    scratch.CopyFrom(config);
+    Save([&scratch](XMLManager& xml) { scratch.SaveAll(xml); });
+    return qztest::ReadWholeFile(file.path());
+  };
+  const std::string before = saved(original);
+
+  IDEConfiguration copy;
+  EXPECT_EQ(&copy.CopyFrom(original), &copy);
+  EXPECT_EQ(copy.comm.IsModified(), 1);
+  EXPECT_TRUE(copy.directories.IsUnread());
+  ASSERT_EQ(copy.targetInfo.GetResources().GetCount(), 1);
+  EXPECT_EQ(S(copy.targetInfo.GetResources().Get(0)->tagName), "I0");
+  copy.comm.lanAddress = 0x0A000001;
+  copy.comm.portType = 3;
+  copy.ideOptions.display.colours[2].colour = 0x123456;
+  copy.ideOptions.folder_log = "/elsewhere";
+  copy.directories.toolchain = "/opt/arm";
+  copy.targetInfo.GetResources().Get(0)->tagName = "Q9";
+  *copy.targetInfo.GetLibraries().Get(0) = "other.lib";
+  copy.comm.SetModified(0);
+
+  EXPECT_EQ(saved(original), before);
+  EXPECT_EQ(S(original.targetInfo.GetResources().Get(0)->tagName), "I0");
+  EXPECT_EQ(S(*original.targetInfo.GetLibraries().Get(0)), "qz.lib");
+  EXPECT_EQ(original.comm.IsModified(), 1);
+}
+
 TEST_F(ConfigTest, MiscChildrenThatAreNotWrittenGoColorsChildrenStay) {
   WriteConfig("<configuration><ide><misc><stray/></misc><colors><stray/></colors></ide></configuration>");
   IDEConfiguration config;

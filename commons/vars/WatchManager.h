@@ -3,12 +3,14 @@
 // editor and the live-control code add, find and remove entries; the watch table
 // builder lays out the controller's watch area from them.
 //
-// Lists own their elements (growth step 10). The lists have no lock: they belong to
-// one thread at a time; the active flag and the state byte are atomic.
+// Lists own their elements (growth step 10). The user interface changes the entries
+// while the live-control thread reads them (distribution, table uploads): both hold
+// the entries lock meanwhile. The active flag and the state byte are atomic.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "commons/text/kQC_String.h"
 #include "commons/text/tptrlist.h"
@@ -122,6 +124,9 @@ class WatchManager {
   // Deletes every entry, section and counter.
   void RemoveAll();
 
+  // Held while the entries are read on one thread and may change on another.
+  std::unique_lock<std::recursive_mutex> LockEntries() const { return std::unique_lock(entriesMutex_); }
+
   void SetState(uint8_t state) { state_ = state; }
   uint8_t GetState() const { return state_; }
   void SetCurrentSheet(int16_t sheet) { currentSheet_ = sheet; }
@@ -187,6 +192,7 @@ class WatchManager {
   WatchSectionList sections_;
   WatchEntryList entries_;
   uint16_t watchAreaWords_ = 0;
+  mutable std::recursive_mutex entriesMutex_;
 };
 
 // Writes a received watch value as decimal text into out (at least 11 bytes):

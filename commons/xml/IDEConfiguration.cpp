@@ -308,6 +308,11 @@ int32_t DevAndPeriphSection::Save(XMLManager& xml) { return RewriteSection(*this
 
 IDEConfiguration::IDEConfiguration() { ideOptions.ApplyDefaultColours(kDefaultColourRows); }
 
+IDEConfiguration& IDEConfiguration::CopyFrom(const IDEConfiguration& other) {
+  if (&other != this) *this = other;
+  return *this;
+}
+
 int32_t IDEConfiguration::LoadAll(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   ConfigSection* const order[] = {&ideOptions, &directories, &comm, &modbus};
   const auto load = [&](std::size_t index) -> int32_t {

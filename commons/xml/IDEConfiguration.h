@@ -79,6 +79,9 @@ class IdeOptionsSection : public ConfigSection {
   int32_t loglinks = 0;
   int32_t pinhelp = 0;
   DisplayOptions display;
+  // The sheet-setup record ([0] to [5]: the in-use, largest and current sheet
+  // sizes, X then Y) is kept in memory only; [6] and [7] are newpagecx and newpagecy.
+  int16_t sheetSizes[6] = {};
   int16_t newpagecx = 0;
   int16_t newpagecy = 0;
   int16_t prt_marginL = 0;
@@ -175,6 +178,9 @@ class IDEConfiguration {
   // The modified sections, and always MODBUS and devices and peripherals (but no
   // unread section); returns 1.
   int32_t SaveModified(XMLManager& xml);
+  // A deep copy of every section (values and modified and unread flags) and of the
+  // target information; never fails. Answers this object.
+  IDEConfiguration& CopyFrom(const IDEConfiguration& other);
   // The last project folder, else the projects folder, else the user's home folder:
   // the first that exists. 1 and the folder in `out`, or 0.
   int32_t FindInitialProjectFolder(kQC_String& out) const;

@@ -16,7 +16,7 @@ Color QtSysColor(int index) {
       {kColorHighlight, QPalette::Highlight},   {kColorHighlightText, QPalette::HighlightedText},
       {kColorButtonFace, QPalette::Button},     {kColorButtonShadow, QPalette::Dark},
       {kColorButtonHighlight, QPalette::Light}, {kColorDarkShadow, QPalette::Shadow},
-      {kColorLight, QPalette::Midlight},
+      {kColorLight, QPalette::Midlight},        {kColorButtonText, QPalette::ButtonText},
   };
   for (const auto& r : kRoles) {
     if (r.index != index) continue;

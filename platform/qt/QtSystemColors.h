@@ -1,6 +1,6 @@
 // The system colours of the controls (platform/SystemColors.h) from the application
 // palette: window and window text from the base and text roles, the highlight pair,
-// the button face, its shadow, highlight, dark shadow and light edge.
+// the button face, its shadow, highlight, dark shadow and light edge, the button text.
 #pragma once
 
 #include "platform/SystemColors.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setFont(font);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
-  RegisterProjectConfigurationDialogs();
+  RegisterConfigurationDialogs();
   CqzstudioApp app;
   const std::string folder = QFileInfo(QApplication::applicationFilePath()).absolutePath().toStdString();
   if (!app.InitInstance(arguments, folder)) {

@@ -39,12 +39,15 @@ class BalloonModel {
   // The box the text goes in: (1, 31, W - 2, H - 2).
   static platform::Rect Box(const platform::Rect& client);
 
+  // The rounded box with the pointer whose tip is the client's top-left corner:
+  // light yellow with a dark outline (the balloon message window draws it too).
+  static void PaintShape(platform::DeviceContext& dc, const platform::Rect& box);
+
   // Whether the mouse at `point` (client coordinates) keeps the balloon open.
   static bool KeepsOpen(platform::Point point, const platform::Rect& client);
 
  private:
   void SelectTextFont(platform::DeviceContext& dc);
-  void PaintShape(platform::DeviceContext& dc, const platform::Rect& box);
   void PaintText(platform::DeviceContext& dc, const platform::Rect& box);
 
   std::string text_;

@@ -4,6 +4,20 @@
 
 #include <cstdint>
 
+// A control's notification to its parent, sent at once (the system's notify
+// message): wParam the control id, lParam the address of the NotifyHeader the event
+// carries. The codes of the header: clicks and double clicks of either button.
+inline constexpr uint32_t WM_NOTIFY = 0x004E;
+inline constexpr int32_t NM_CLICK = -2;
+inline constexpr int32_t NM_DBLCLK = -3;
+inline constexpr int32_t NM_RCLICK = -5;
+inline constexpr int32_t NM_RDBLCLK = -6;
+struct NotifyHeader {
+  const void* from = nullptr;  // the control (its QWidget address)
+  uintptr_t id = 0;
+  int32_t code = 0;
+  bool operator==(const NotifyHeader&) const = default;
+};
 // Tree control: a drag begins, an item is dropped, the selection changes.
 inline constexpr uint32_t USERMSG_TREE_BEGINDRAG = 1074;
 inline constexpr uint32_t USERMSG_TREE_DROP = 1075;
@@ -37,13 +51,21 @@ inline constexpr uint32_t USERMSG_LIST_RCLICK_EMPTY = 1528;
 // A grid's in-place edit ended (wParam 0, lParam the row in the low word and the
 // column in the high word).
 inline constexpr uint32_t USERMSG_GRID_ENDEDIT = 1824;
+// The editable list's in-place edit ended: wParam 0, lParam the address of the
+// record of that end (its text or its chosen key) that the event carries.
+inline constexpr uint32_t USERMSG_EDITLIST_ENDEDIT = 2044;
 // The thread-complete message every IDE worker posts to the main frame at its end
 // (wParam the result, lParam the process code).
 inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
 // Posted to the debug diagram's view after a successful animation read.
 inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
+// The environment sheet's Apply (lParam the sheet); the main frame takes no action.
+inline constexpr uint32_t USERMSG_CONFIG_APPLIED = 1431;
 // The main frame's start-up has completed.
 inline constexpr uint32_t USERMSG_IDE_INIT_COMPLETE = 0x595;
+// The watch list's right-click menu chose a command (posted by the watch window to
+// itself: wParam the command, lParam the row's item data).
+inline constexpr uint32_t USERMSG_WATCH_MENU_COMMAND = 0x5EA;
 // The compiling dialog is to close.
 inline constexpr uint32_t USERMSG_CLOSE_COMPILING_DIALOG = 0x5A4;
 // A balloon tip's time ran out.

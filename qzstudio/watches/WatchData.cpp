@@ -186,6 +186,7 @@ void SetDebugViewSink(platform::MessageSink* sink) { debugView = sink; }
 platform::MessageSink* GetDebugViewSink() { return debugView.load(); }
 
 std::vector<uint8_t> WatchData_BuildAndDump(WatchManager& manager, int animation) {
+  const auto lock = manager.LockEntries();
   const WitTable table = BuildTable(manager);
   Dump(manager, animation, table);
   return table.bytes;
@@ -194,8 +195,10 @@ std::vector<uint8_t> WatchData_BuildAndDump(WatchManager& manager, int animation
 int PLCControl_SetWitData(WatchManager& manager, int animation) {
   if (Disconnecting()) return 0;
   TraceWrite('B', "PLCControl_SetWitData: ENTER\n");
+  std::unique_lock lock = manager.LockEntries();
   const WitTable table = BuildTable(manager);
   Dump(manager, animation, table);
+  lock.unlock();
   return Upload(table, animation);
 }
 
@@ -220,6 +223,7 @@ int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches,
 }
 
 void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet) {
+  const auto lock = manager.LockEntries();
   const WatchEntryList& entries = manager.GetEntries();
   const uint32_t section = manager.GetSectionMask();
   for (int i = 0; i < entries.GetCount(); ++i) {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/qt/QtColor.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/QtSystemColors.h"

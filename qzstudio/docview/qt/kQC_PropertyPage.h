@@ -13,6 +13,7 @@ class kQC_PropertySheet;
 class kQC_PropertyPage : public QWidget, public DialogControls {
  public:
   explicit kQC_PropertyPage(int templateId, QWidget* parent = nullptr);
+  ~kQC_PropertyPage() override;
 
   int OnInitDialog() override { return 1; }
 
@@ -22,6 +23,10 @@ class kQC_PropertyPage : public QWidget, public DialogControls {
   virtual int SavePageData() { return 1; }
   virtual int ValidatePageData() { return 1; }
   virtual int ClosePageData() { return 1; }
+
+  // The page becomes the active one; it is left (0 keeps it active). Both 1 in the base.
+  virtual int OnSetActive() { return 1; }
+  virtual int OnKillActive() { return 1; }
 
   int GetTemplateId() const { return templateId_; }
   kQC_PropertySheet* GetSheet() const { return sheet_; }

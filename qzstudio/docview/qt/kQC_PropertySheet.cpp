@@ -41,9 +41,31 @@ kQC_PropertySheet::kQC_PropertySheet(const char* caption, QWidget* parent, int f
   AddButton(kIdApply, "&Apply");
   resize(440, 360);
   qApp->installEventFilter(this);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
 }
 
-kQC_PropertySheet::~kQC_PropertySheet() { qApp->removeEventFilter(this); }
+void kQC_PropertySheet::OnPageDestroyed(kQC_PropertyPage* page) {
+  tracking_ = false;
+  std::erase(pages_, page);
+}
+
+void kQC_PropertySheet::OnTabChanged(int index) {
+  if (!tracking_ || changingTab_ || index == activeIndex_) return;
+  kQC_PropertyPage* leaving = GetPage(activeIndex_);
+  if (leaving != nullptr && leaving->OnKillActive() == 0) {
+    changingTab_ = true;
+    tabs_->setCurrentIndex(activeIndex_);
+    changingTab_ = false;
+    return;
+  }
+  activeIndex_ = index;
+  if (kQC_PropertyPage* entered = GetPage(index)) entered->OnSetActive();
+}
+
+kQC_PropertySheet::~kQC_PropertySheet() {
+  qApp->removeEventFilter(this);
+  for (kQC_PropertyPage* page : pages_) page->AttachToSheet(nullptr, page->GetIndex(), page->GetTag());
+}
 
 QPushButton* kQC_PropertySheet::AddButton(int id, const char* text) {
   auto* button = new QPushButton(QString::fromLatin1(text), this);
@@ -56,6 +78,7 @@ QPushButton* kQC_PropertySheet::AddButton(int id, const char* text) {
 
 int kQC_PropertySheet::OnInitDialog() {
   pagesReady_ = 0;
+  tracking_ = true;
   kQC_DialogBase::OnInitDialog();
   SetActivePage(firstPage_);
   return 1;
@@ -101,7 +124,12 @@ int kQC_PropertySheet::GetActivePageIndex() const {
 }
 
 void kQC_PropertySheet::SetActivePage(int index) {
-  if (GetPage(index) != nullptr) tabs_->setCurrentIndex(index);
+  if (GetPage(index) == nullptr) return;
+  if (tabs_->currentIndex() == index) {
+    OnTabChanged(index);  // shown already (the first page added): entered all the same
+  } else {
+    tabs_->setCurrentIndex(index);
+  }
 }
 
 void kQC_PropertySheet::VisitActivating(const std::function<void(kQC_PropertyPage&)>& visit) {

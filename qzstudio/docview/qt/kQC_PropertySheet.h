@@ -60,7 +60,14 @@ class kQC_PropertySheet : public kQC_DialogBase {
   // Index of the first page with that tag, or -1.
   int FindPageByTag(int tag) const;
   int GetActivePageIndex() const;
+  // Makes the page active. From the initialisation on, the active page is left first
+  // (OnKillActive; a refusal keeps it), then the page entered (OnSetActive); a tab
+  // click does the same.
   void SetActivePage(int index);
+  // A page of the sheet is being destroyed (a derived sheet's member pages go before
+  // the tab widget lets go of them): the sheet forgets it, and pages are entered and
+  // left no more.
+  void OnPageDestroyed(kQC_PropertyPage* page);
   kQC_TabCtrl* GetTabControl() const { return tabBar_; }
 
   // Every page active once in index order (each page initialised), the tab bar's
@@ -89,6 +96,7 @@ class kQC_PropertySheet : public kQC_DialogBase {
   // Makes each page active in index order for `visit`, then the active page again.
   void VisitActivating(const std::function<void(kQC_PropertyPage&)>& visit);
   void RemoveSystemMenu();
+  void OnTabChanged(int index);
 
   kQC_TabCtrl* tabBar_;
   QTabWidget* tabs_;
@@ -99,4 +107,7 @@ class kQC_PropertySheet : public kQC_DialogBase {
   int startTag_;
   int notifyValue_ = 0;
   int pagesReady_ = 0;
+  int activeIndex_ = -1;  // the page entered last
+  bool changingTab_ = false;
+  bool tracking_ = false;  // pages are entered and left from the initialisation on
 };

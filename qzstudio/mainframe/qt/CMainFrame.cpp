@@ -24,19 +24,26 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UiTexts.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/EnvironmentCopies.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
+#include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "xchgqueue/xchgqueue.h"
 
 namespace {
 
@@ -208,6 +215,7 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
   switch (message) {
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
+    case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
     case kCmdMoveItem: {
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
@@ -246,6 +254,7 @@ void CMainFrame::SaveScreenshot() {
 void CMainFrame::OnTimer() {
   statusTexts_.TickStatusText();
   if (output_ != nullptr) output_->PumpMessages();
+  UpdateCompilingDialog();
   TickDocuments();
   UpdateStatusPanes();
   UpdateCommandStates();
@@ -298,29 +307,42 @@ void CMainFrame::BuildMenu() {
 }
 
 void CMainFrame::AddCommandHandlers() {
-  for (const PaneToggle& toggle : kPaneToggles) handlers_[toggle.command] = [this, toggle] { TogglePane(toggle.pane); };
+  for (const PaneToggle& toggle : kPaneToggles)
+    handlers_[toggle.command].run = [this, toggle] { TogglePane(toggle.pane); };
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions())
-    handlers_[toolbar.toggleCommand] = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
-  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id] = [this, id] { OnApplicationLook(id); };
-  handlers_[kCmdViewStatusBar] = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
-  handlers_[kCmdCascade] = [this] { mdiClient_->cascadeSubWindows(); };
-  handlers_[kCmdTile] = [this] { mdiClient_->tileSubWindows(); };
-  handlers_[kCmdExit] = [this] { close(); };
-  handlers_[kCmdResetPaneLayout] = [this] { ResetPaneLayout(); };
-  handlers_[kCmdCaptureEditToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
-  handlers_[kCmdCaptureRunToolbars] = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+    handlers_[toolbar.toggleCommand].run = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
+  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id].run = [this, id] { OnApplicationLook(id); };
+  handlers_[kCmdViewStatusBar].run = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
+  handlers_[kCmdCascade].run = [this] { mdiClient_->cascadeSubWindows(); };
+  handlers_[kCmdTile].run = [this] { mdiClient_->tileSubWindows(); };
+  handlers_[kCmdExit].run = [this] { close(); };
+  handlers_[kCmdResetPaneLayout].run = [this] { ResetPaneLayout(); };
+  handlers_[kCmdCaptureEditToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
+  handlers_[kCmdCaptureRunToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+  AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
+  AddDialogCommand(kCmdPort, kDialogPorts, [this] { EditPorts(); });
+}
+
+void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {
+  handlers_[id] = {std::move(run), [dialogId] { return GetDialogTable().IsRegistered(dialogId); }};
+}
+
+bool CMainFrame::IsCommandEnabled(uint16_t id) const {
+  const auto found = handlers_.find(id);
+  return found != handlers_.end() && (!found->second.enabled || found->second.enabled());
 }
 
 int CMainFrame::ExecuteCommand(uint16_t id) {
-  const auto found = handlers_.find(id);
-  if (found == handlers_.end()) return 0;
-  found->second();
+  if (!IsCommandEnabled(id)) return 0;
+  // A copy: the command may change the table of handlers.
+  const std::function<void()> run = handlers_.at(id).run;
+  run();
   UpdateCommandStates();
   return 1;
 }
 
 void CMainFrame::UpdateCommandStates() {
-  for (const auto& [id, action] : actions_) action->setEnabled(handlers_.count(id) != 0);
+  for (const auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id));
   for (const PaneToggle& toggle : kPaneToggles) {
     const QDockWidget* pane = FindPaneById(toggle.pane);
     FindAction(toggle.command)->setChecked(pane != nullptr && !pane->isHidden());
@@ -527,8 +549,12 @@ int CMainFrame::CreateDockingWindows() {
   panes_[kOutputPaneId] = output_;
   CreatePane(kLibraryPaneId, "Library");
   AddPane(kWorkSpacePaneId, "WorkSpace", new WorkSpaceBarWnd(this));
-  CreatePane(kPerformancePaneId, "Performance Monitor");
-  CreatePane(kWatchPaneId, "Watches");
+  performance_ = new PerformanceMonitorPane(this, "Performance Monitor");
+  AddPane(kPerformancePaneId, "Performance Monitor", performance_);
+  SetPerformanceMonitor(performance_);
+  watch_ = new WatchWindow(this, "Watches", GetWatchInfoManager(), watchHost_);
+  AddPane(kWatchPaneId, "Watches", watch_);
+  SetWatchWindow(&watch_->Model());
   for (const int id :
        {int{kOutputPaneId}, int{kLibraryPaneId}, int{kWorkSpacePaneId}, int{kPerformancePaneId}, int{kWatchPaneId}}) {
     QDockWidget* pane = panes_[id];
@@ -665,7 +691,51 @@ void CMainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange && output_ != nullptr) output_->UpdateFonts();
 }
 
+// ------------------------------------------------------------------ dialogs
+
+void CMainFrame::ResetCompilingDialogState() { compiling_ = {}; }
+
+bool CMainFrame::OpenCompilingDialog() {
+  if (compiling_.window != nullptr) return true;
+  compiling_ = {};
+  return GetDialogTable().Run(kDialogCompiling, this, compiling_) > 0 && compiling_.window != nullptr;
+}
+
+void CMainFrame::UpdateCompilingDialog() {
+  tagCOMPILINGPROGRESSION record{};
+  if (!DLL_Exchange_GetCompilingProgression(&record)) return;
+  if (compiling_.window != nullptr && compiling_.update) compiling_.update(record);
+}
+
+void CMainFrame::PostCloseCompilingDialog() { Post(USERMSG_CLOSE_COMPILING_DIALOG, 0, 0); }
+
+void CMainFrame::CloseCompilingDialog() {
+  delete compiling_.window.data();
+  compiling_ = {};
+}
+
+void CMainFrame::EditEnvironment() {
+  IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
+  EnvironmentCopies copies;
+  copies.TakeFrom(options);
+  if (GetDialogTable().Run(kDialogEnvironment, this, copies) != kIdSheetOk) return;
+  copies.GiveTo(options);
+  ApplyEnvironmentColors();
+  options.SetModified(1);
+  SaveXmlConfiguration(0);
+}
+
+void CMainFrame::EditPorts() {
+  IDEConfiguration copy;
+  copy.CopyFrom(GetIDEConfiguration());
+  if (GetDialogTable().Run(kDialogPorts, this, copy) != kIdOk) return;
+  GetIDEConfiguration().CopyFrom(copy);
+  GetIDEConfiguration().comm.SetModified(1);
+  SaveXmlConfiguration(0);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  CloseCompilingDialog();
   if (destroyed_ || PrepareClose() == 0) {
     event->setAccepted(destroyed_);
     return;
@@ -700,8 +770,12 @@ void CMainFrame::KillFrameTimer() { timer_.stop(); }
 
 void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
 
+int CMainFrame::EditWatchSections() { return watch_ != nullptr ? watch_->Model().EditSections() : 1; }
+
 void CMainFrame::ReleaseGlobalObjects() {
   ShutdownDispatcher();
+  SetPerformanceMonitor(nullptr);
+  SetWatchWindow(nullptr);
   if (GetSymbolLibrary() == library_.get()) SetSymbolLibrary(nullptr);
   GetWorkspaceManager().Shutdown();
   GetProjectVariables().RemoveAllItems();

@@ -20,20 +20,25 @@
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
+#include "qzstudio/mainframe/FrameWatchHost.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
+#include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
 class DockingPane;
 class LibraryV200;
 class MDIClientWindow;
+class PerformanceMonitorPane;
 class QAction;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
 class QZToolBar;
+class WatchWindow;
 
 inline constexpr uint16_t SUBSCRIBER_MAINFRAME = 1230;
 inline constexpr int kFrameTimerId = 32921;
@@ -55,8 +60,11 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
-  // Runs a command as a menu choice would: 1 when the frame has a handler, else 0.
+  // Runs a command as a menu choice would: 1 when the frame has a handler and the
+  // command is enabled, else 0.
   int ExecuteCommand(uint16_t id);
+  // True when the frame has a handler for the command and its predicate allows it.
+  bool IsCommandEnabled(uint16_t id) const;
   // The command's action (shared by its menu item and toolbar button), or null.
   QAction* FindAction(uint16_t id) const;
 
@@ -70,6 +78,11 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   QDockWidget* FindPaneById(int id) const;
   QZToolBar* FindToolbar(int id) const;
   COutputWnd* GetOutputPane() const { return output_; }
+  WatchWindow* GetWatchPane() const { return watch_; }
+  PerformanceMonitorPane* GetPerformancePane() const { return performance_; }
+  // The watch sections dialog on a copy of the sections; its OK puts them back,
+  // refreshes the Watches pane and marks the workspace modified. 1.
+  int EditWatchSections();
   MDIClientWindow* GetMDIClient() const { return mdiClient_; }
   int DockPaneToSide(QDockWidget* pane, char side);
   int AttachPaneToTab(QDockWidget* pane, int targetId);
@@ -117,6 +130,22 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   int OnIDEInitComplete();
   // One tick of the frame timer.
   void OnTimer();
+
+  // The modeless compiling window (the dialog table's kDialogCompiling): made when
+  // there is none (false when it cannot be), given the exchange's progress record on
+  // every tick, destroyed by USERMSG_CLOSE_COMPILING_DIALOG (which its button posts)
+  // and when the frame closes. Only the UI thread touches it.
+  bool OpenCompilingDialog();
+  void UpdateCompilingDialog();
+  void PostCloseCompilingDialog();
+  void CloseCompilingDialog();
+  QWidget* GetCompilingDialog() const { return compiling_.window; }
+
+  // The settings commands' openers: the environment sheet (32904) on copies of the
+  // IDE section, the port sheet (32901) on a copy of the configuration; after OK the
+  // copies go back and config.xml is saved (modified sections only).
+  void EditEnvironment();
+  void EditPorts();
   void UpdateCommandStates();
   void UpdateStatusPanes();
 
@@ -137,6 +166,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
+  // A command that opens the dialog of `dialogId`: enabled while the dialog table
+  // holds that dialog.
+  void AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run);
   QAction* MakeAction(uint16_t id);
   int CreateToolBars();
   int CreateToolBar(int id);
@@ -163,7 +195,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   uint32_t GetModifiedFlags() const;
 
   // Steps whose work other modules of the IDE add.
-  void ResetCompilingDialogState() {}
+  void ResetCompilingDialogState();
   void ApplyEnvironmentColors() {}
   void InitSheetFrameMap() {}
   void TickDocuments() {}
@@ -180,6 +212,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   platform::QtMessageSink sink_;
   SingleInstance instance_;
   COutputWnd* output_ = nullptr;
+  FrameWatchHost watchHost_;
+  WatchWindow* watch_ = nullptr;
+  PerformanceMonitorPane* performance_ = nullptr;
   std::map<int, QZToolBar*> toolbars_;
   QStatusBar* statusBar_ = nullptr;
   std::map<int, QLabel*> statusPanes_;
@@ -196,11 +231,17 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   int systemCommand_ = 0;
   uint16_t look_;
   std::map<uint16_t, QAction*> actions_;
-  std::map<uint16_t, std::function<void()>> handlers_;
+  // A command's action and, when it has one, the predicate that enables it.
+  struct CommandHandler {
+    std::function<void()> run;
+    std::function<bool()> enabled;
+  };
+  std::map<uint16_t, CommandHandler> handlers_;
   QActionGroup* lookGroup_ = nullptr;
   RootFileFolders folders_;
   std::unique_ptr<LibraryV200> library_;
   QString screenshotPath_;
   bool screenshotSaved_ = false;
   bool destroyed_ = false;
+  ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
 };

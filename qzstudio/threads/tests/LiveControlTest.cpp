@@ -18,12 +18,18 @@
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/tests/PlcsimConnection.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
+#include "qzstudio/variables/VariablesMapping.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/watches/WatchWindowModel.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/compnent/ComponentV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -369,6 +375,109 @@ TEST_P(LiveThread, ItWaitsForTheConnectAndABreakEndsItWithZero) {
   SendBreakToLiveControlThread();
   EXPECT_EQ(Ended(), 0);
   EXPECT_EQ(GetLiveControlThreadControl().exited.load(), 1);
+}
+
+// The watch window on the road: the main frame's side of it, over the live-control
+// thread's upload request and the variables mapping.
+class RoadHost : public WatchWindowHost {
+ public:
+  std::string SheetName(int16_t) override { return "Main"; }
+  SheetState GetSheetState(int16_t) override { return SheetState::kOpen; }
+  int ResolveAddress(DirectAddress& record, const char* text) override {
+    return VariablesMapping_ResolveAddress(record, text);
+  }
+  void MarkWorkspaceModified() override {}
+  int PushWatchesUpload() override { return LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0); }
+  bool HasSectionsDialog() override { return false; }
+  int RunSectionsDialog(WatchSectionList&) override { return 0; }
+  bool HasPropertiesDialog() override { return false; }
+  int RunPropertiesDialog(WatchEntry&) override { return 0; }
+};
+
+// Word blocks at %MW1000 and %MW1001 in section 0, at %MW1002 in section 1; the
+// rows follow the controller, and while sections switch and watches go and come
+// back no row ever shows another row's value.
+TEST_P(LiveThread, TheWatchWindowShowsTheControllersValuesInTheirRows) {
+  SymbolV200 word;
+  DataStructItemList items;
+  items.SetLanguage(254);
+  DataStructItem value;
+  value.name = "W";
+  value.dataType = kIecWord;
+  value.exportFlag = 1;
+  items.AddItem(&value, 1);
+  word.GetDataStruct()->AddItem(&items, 1);
+  SchemaComponent blocks[3];
+  const char* references[3] = {"%MW1000", "%MW1001", "%MW1002"};
+  for (uint16_t i = 0; i < 3; ++i) {
+    blocks[i].EnsureData()->SetSymbolPtr(&word);
+    blocks[i].GetData()->SetPrivateReference(references[i]);
+    blocks[i].reference = references[i];
+    blocks[i].instance = static_cast<uint16_t>(i + 1);
+  }
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  watches.EnsureDefaultSection();
+  WatchSection other;
+  other.Set(1, "Other", "");
+  watches.AddSection(&other, 1);
+  RoadHost host;
+  WatchWindowModel model(GetWatchInfoManager(), host);
+  model.ShowSection(1, 0);
+  model.AddComponentWatches(1, blocks[0], 0);
+  model.AddComponentWatches(1, blocks[1], 0);
+  model.SelectSection(1);
+  model.AddComponentWatches(1, blocks[2], 0);
+  model.SelectSection(0);
+  SetWatchWindow(&model);
+
+  Connect();
+  ASSERT_EQ(Request(REQ_LIVECONTROLMSG_PLC_DOWNLOAD).code, 1019);
+  ASSERT_EQ(Request(REQ_LIVECONTROLMSG_PLC_RUN).code, 1014);
+  ASSERT_TRUE(WaitFor([] { return GetPLCStatus().GetRunState() == 'R'; }));
+  model.RequestUpload();
+  ASSERT_TRUE(WaitFor([] { return GetWatchInfoManager().IsUploaded(0); }));
+  // Two polls after a change the rows show it: the pass that polls after the change
+  // reads it.
+  const auto afterTwoPolls = [&] {
+    const int polls = GetPLCStatus().polls.load();
+    EXPECT_TRUE(WaitFor([&] { return GetPLCStatus().polls.load() >= polls + 2; }));
+    model.TakeValues();
+  };
+  connection->SetWord(1000, 1234);
+  connection->SetWord(1001, 7);
+  connection->SetWord(1002, 99);
+  afterTwoPolls();
+  EXPECT_EQ(model.Rows()[0].cells[1], "1234");
+  EXPECT_EQ(model.Rows()[1].cells[1], "7");
+  connection->SetWord(1000, 4321);
+  afterTwoPolls();
+  EXPECT_EQ(model.Rows()[0].cells[1], "4321");
+
+  const std::map<std::string, std::string> valueOf = {{"%MW1000", "4321"}, {"%MW1001", "7"}, {"%MW1002", "99"}};
+  int shown = 0;
+  const auto check = [&](int round) {
+    model.TakeValues();
+    for (const WatchRow& row : model.Rows()) {
+      if (row.cells[1] == " ***** ") continue;
+      ++shown;
+      EXPECT_EQ(row.cells[1], valueOf.at(row.cells[2])) << "round " << round;
+    }
+  };
+  for (int round = 0; round < 40; ++round) {
+    model.SelectSection(static_cast<uint8_t>(round % 2));
+    check(round);
+    if (round % 8 == 0) {  // the first watch of section 0 goes and comes back last
+      model.SelectSection(0);
+      model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);
+      check(round);
+      model.AddComponentWatches(1, blocks[round / 8 % 2], 0);
+    }
+    std::this_thread::sleep_for(25ms);
+    check(round);
+  }
+  EXPECT_GT(shown, 0);
+  StopLiveControlThread();  // before the model goes
+  SetWatchWindow(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LiveThread, ::testing::Values('G', 'F'));

@@ -19,14 +19,13 @@
 #include <string>
 
 #include "qzstudio/controls/grid/GridInteraction.h"
+#include "qzstudio/core/UserMessages.h"
 
 namespace platform {
 class PrintTarget;
 }
 class CInPlaceList;
 class CTitleTip;
-
-inline constexpr uint32_t WM_NOTIFY = 0x004E;
 
 // The record of a notification: lParam of the WM_NOTIFY message sent to the owner
 // (wParam the grid's control identifier), valid while the message is handled.

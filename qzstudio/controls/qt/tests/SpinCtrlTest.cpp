@@ -8,6 +8,7 @@
 
 #include "platform/qt/tests/PostedMessageRecorder.h"
 #include "qzstudio/controls/qt/kQC_SpinCtrl.h"
+#include "testsupport/GermanNumbers.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -51,17 +52,9 @@ TEST(SpinCtrl, WithoutBuddyOnlyUpdateFromBuddyNotifies) {
   EXPECT_DOUBLE_EQ(spin->GetValue(), 0.0);
 }
 
-// A German numeric locale compiled into a private folder; false when it cannot be made.
-bool UseGermanNumbers(const std::string& folder) {
-  const std::string command = "localedef -i de_DE -f UTF-8 " + folder + "de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", folder.c_str(), 1);
-  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-}
-
 TEST(SpinCtrl, BuddyNumbersStayInTheCLocaleUnderAGermanLocale) {
   qztest::TempFolder folder;
-  if (!UseGermanNumbers(folder.path())) GTEST_SKIP() << "no German locale could be made";
+  if (!qztest::UseGermanNumbers(folder.path())) GTEST_SKIP() << "no German locale could be made";
   ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
   CountingParent parent;
   auto* buddy = new QLineEdit("12.5", &parent);

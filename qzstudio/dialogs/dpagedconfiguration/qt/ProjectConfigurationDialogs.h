@@ -1,8 +1,8 @@
 // Puts the project configuration sheet and the new-variable dialog into the dialog
 // table. The sheet runs on a ProjectConfigurationRequest: its opener hands it the
 // project's copies and takes them back when the sheet ends with OK (0x6FFF); the
-// new-variable dialog on a VariablePropertiesRequest. The program calls it once at
-// start.
+// new-variable dialog on a VariablePropertiesRequest. RegisterConfigurationDialogs
+// calls it.
 #pragma once
 
 #include <functional>
@@ -10,10 +10,8 @@
 
 #include "commons/vars/AliasVariable.h"
 #include "commons/xml/pinproperties.h"
+#include "qzstudio/dialogs/DialogIds.h"
 
-// Dialog ids: a dialog's template number, for a sheet that of its first page.
-inline constexpr int kDialogProjectConfiguration = 16;
-inline constexpr int kDialogVariableProperties = 313;
 
 struct ProjectConfigurationRequest {
   int pageCode = 0;                         // the page shown first (5400 ... 5404), 0 for none

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,44 @@ TEST_F(DialogBasesTest, SheetRunsThePageProtocolInIndexOrder) {
   EXPECT_EQ(sheet.ArePagesReady(), 0);
   sheet.SetPagesReady();
   EXPECT_EQ(sheet.ArePagesReady(), 1);
+}
+
+// A page that records when it is entered and left, and may refuse to be left.
+class ActivationPage : public kQC_PropertyPage {
+ public:
+  ActivationPage(std::vector<std::string>& log, const char* name, bool& leaves)
+      : kQC_PropertyPage(0), log_(log), name_(name), leaves_(leaves) {}
+  int OnSetActive() override { return log_.push_back(name_ + ":enter"), 1; }
+  int OnKillActive() override { return log_.push_back(name_ + ":leave"), leaves_ ? 1 : 0; }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+  bool& leaves_;
+};
+
+// From the initialisation on, making a page active leaves the active one first; a
+// page that refuses keeps the sheet on it; a page being destroyed stops it all.
+TEST_F(DialogBasesTest, PagesAreEnteredAndLeftFromTheInitialisationOn) {
+  std::vector<std::string> log;
+  bool leaves = true;
+  auto sheet = std::make_unique<kQC_PropertySheet>("Configuration", nullptr, 0, 0);
+  sheet->AddPageWithTitle(new ActivationPage(log, "a", leaves), "A", 0);
+  sheet->AddPageWithTitle(new ActivationPage(log, "b", leaves), "B", 0);
+  sheet->SetActivePage(1);  // before the initialisation: no page is entered or left
+  sheet->SetActivePage(0);
+  EXPECT_TRUE(log.empty());
+  sheet->OnInitDialog();
+  sheet->SetActivePage(1);
+  leaves = false;
+  sheet->SetActivePage(0);
+  EXPECT_EQ(sheet->GetActivePageIndex(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:leave", "b:enter", "b:leave"}));
+  log.clear();
+  delete sheet->GetPage(0);
+  EXPECT_EQ(sheet->GetPageCount(), 1);
+  sheet.reset();
+  EXPECT_TRUE(log.empty());
 }
 
 struct ButtonRects {

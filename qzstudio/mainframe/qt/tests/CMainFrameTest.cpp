@@ -8,10 +8,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
+#include <QTest>
+#include <cstdio>
 #include <pugixml.hpp>
 #include <set>
 #include <string>
@@ -19,67 +23,39 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DCompiling.h"
+#include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
+#include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
+#include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
+#include "xchgqueue/xchgqueue.h"
 
 namespace {
 
-constexpr const char* kDefaultConfig = QZ_DEFAULT_CONFIG;
+using qztest::PumpUntil;
 
-template <class Done>
-bool PumpUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-// Between the frame and its Output pane: keeps the trace lines the pane drops.
-class TraceRecorder : public OutputReceiver {
- public:
-  explicit TraceRecorder(OutputReceiver* pane) : pane_(pane) {}
-  void AddMessage(char kind, const char* text) override { pane_->AddMessage(kind, text); }
-  void AddTraceLine(char, const char* text) override { traces.push_back(text); }
-  int Count(const std::string& line) const { return static_cast<int>(std::count(traces.begin(), traces.end(), line)); }
-  std::vector<std::string> traces;
-
- private:
-  OutputReceiver* pane_;
-};
-
-class CMainFrameTest : public ::testing::Test {
+class CMainFrameTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
   CMainFrameTest() {
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
-    QCoreApplication::setOrganizationName("Veltrona Research");
-    QCoreApplication::setApplicationName("qzstudio");
-    qztest::WriteWholeFile(folder_.path() + "config.xml", qztest::ReadWholeFile(kDefaultConfig));
-    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
-    previous_ = platform::SetMessageHandler(
-        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-          shown_.push_back(text);
-          return int{platform::kAnswerOk};
-        });
-    frame_ = new CMainFrame();
-    EXPECT_EQ(frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), folder_.path()}), 0);
-    trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
-    SetOutputWnd(trace_.get());
-    frame_->resize(1000, 760);
-    frame_->show();
-    EXPECT_TRUE(PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; }));
-  }
-  ~CMainFrameTest() override {
-    delete frame_;
-    platform::SetMessageHandler(previous_);
+    EXPECT_EQ(created_, 0);
+    EXPECT_TRUE(initialised_);
   }
 
   QString PaneText(int id) const { return frame_->StatusPane(id)->text(); }
@@ -98,12 +74,6 @@ class CMainFrameTest : public ::testing::Test {
     }
     return {};
   }
-
-  qztest::TempFolder folder_;
-  std::vector<std::string> shown_;
-  platform::MessageHandler previous_;
-  CMainFrame* frame_ = nullptr;
-  std::unique_ptr<TraceRecorder> trace_;
 };
 
 TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
@@ -122,6 +92,30 @@ TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
   EXPECT_EQ(frame_->FindPaneById(12345), nullptr);
   EXPECT_EQ(frame_->DockPaneToSide(frame_->FindPaneById(kOutputPaneId), 'X'), 1);
   EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
+}
+
+// The Watches and Performance panes take the places of panes 32940 and 32939 and
+// receive the live values and the performance records.
+TEST_F(CMainFrameTest, TheWatchAndPerformancePanesReceiveTheOnlineData) {
+  WatchWindow* watch = frame_->GetWatchPane();
+  PerformanceMonitorPane* performance = frame_->GetPerformancePane();
+  ASSERT_NE(watch, nullptr);
+  ASSERT_NE(performance, nullptr);
+  EXPECT_EQ(frame_->FindPaneById(kWatchPaneId), watch);
+  EXPECT_EQ(frame_->FindPaneById(kPerformancePaneId), performance);
+  EXPECT_EQ(watch->windowTitle(), "Watches");
+  EXPECT_EQ(performance->windowTitle(), "Performance Monitor");
+  EXPECT_EQ(GetWatchWindow(), &watch->Model());
+  PerformanceRecord record;
+  record.flags = PERFORMANCE_WRITTEN;
+  record.writtenBytes = 12;
+  PerformanceMonitor_Update(record);
+  EXPECT_TRUE(PumpUntil([&] { return performance->Figures().Field(kFieldWrittenBytes) == "12 Bytes"; }));
+  // Without the sections dialog "Section Edit" is greyed and the opener changes nothing.
+  EXPECT_FALSE(watch->SectionEditButton()->isEnabled());
+  const int sections = GetWatchInfoManager().GetWatchManager().GetSections().GetCount();
+  EXPECT_EQ(frame_->EditWatchSections(), 1);
+  EXPECT_EQ(GetWatchInfoManager().GetWatchManager().GetSections().GetCount(), sections);
 }
 
 TEST_F(CMainFrameTest, InitialisationCompleteIsPostedOnceOverRepaintsAndResizes) {
@@ -292,6 +286,82 @@ TEST_F(CMainFrameTest, ClosingSavesTheDockingSetAndLeavesTheDispatcherLast) {
     ids.push_back(toolbar.node().attribute("id").value());
   EXPECT_EQ(ids, (std::vector<std::string>{"89", "738", "117", "93"}));
   EXPECT_FALSE(saved.select_node("//directories/appdata").node().empty());
+}
+
+// The settings commands are enabled while the dialog table holds their dialogs; each
+// opens its real dialog, and only OK brings the copies back and rewrites config.xml.
+TEST_F(CMainFrameTest, SettingsCommandsFollowTheDialogTable) {
+  const struct {
+    uint16_t command;
+    int dialog;
+    int okButton;
+  } cases[] = {{kCmdEnvironment, kDialogEnvironment, kIdSheetOk}, {kCmdPort, kDialogPorts, kIdOk}};
+  RegisterConfigurationDialogs();
+  for (const auto& c : cases) {
+    {
+      ScopedDialog empty(c.dialog);
+      frame_->UpdateCommandStates();
+      EXPECT_FALSE(frame_->FindAction(c.command)->isEnabled()) << c.command;
+      EXPECT_EQ(frame_->ExecuteCommand(c.command), 0) << c.command;
+    }
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->FindAction(c.command)->isEnabled()) << c.command;
+    for (const int button : {kIdCancel, c.okButton}) {
+      const std::string before = qztest::ReadWholeFile(folder_.path() + "config.xml");
+      const uint8_t portType = GetIDEConfiguration().comm.portType;
+      const uint32_t background = GetIDEConfiguration().ideOptions.display.colours[2].colour;
+      std::string opened;
+      ScopedModalScript script([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<kQC_PropertySheet*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        opened = dialog.objectName().toStdString();
+        if (auto* ports = dynamic_cast<DlgPorts*>(sheet)) {
+          ports->SetActivePage(kLanPageIndex);
+          ports->GetPage(kLanPageIndex)->SetCheck(DlgPorts_Page_Lan::kIdUseLan, 1);
+        } else if (auto* environment = dynamic_cast<DEnvironmentConfig*>(sheet)) {
+          environment->ColorsPage().OnPresetChosen(1);
+        }
+        sheet->OnCommand(button);
+      });
+      EXPECT_EQ(frame_->ExecuteCommand(c.command), 1);
+      EXPECT_EQ(opened, c.dialog == kDialogPorts ? "DlgPorts" : "DEnvironmentConfig");
+      const bool ok = button != kIdCancel;
+      const bool applied = c.dialog == kDialogPorts
+                               ? GetIDEConfiguration().comm.portType == (ok ? 3 : portType)
+                               : GetIDEConfiguration().ideOptions.display.colours[2].colour == (ok ? 0u : background);
+      EXPECT_TRUE(applied) << c.command << " " << button;
+      EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "config.xml") != before, ok) << c.command << " " << button;
+    }
+  }
+}
+
+TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
+  RegisterConfigurationDialogs();
+  ASSERT_TRUE(frame_->OpenCompilingDialog());
+  QPointer<QWidget> window = frame_->GetCompilingDialog();
+  auto* dialog = dynamic_cast<DCompiling*>(window.data());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(frame_->OpenCompilingDialog());
+  EXPECT_EQ(frame_->GetCompilingDialog(), window.data());  // a second open keeps the one window
+  tagCOMPILINGPROGRESSION record{};
+  record.flags = 0x04;
+  std::snprintf(record.statusText, sizeof record.statusText, "%s", "Assembling ...");
+  ASSERT_EQ(DLL_Exchange_SetCompilingProgression(&record), 1);
+  EXPECT_EQ(dialog->Texts().status, "");
+  frame_->OnTimer();
+  EXPECT_EQ(dialog->Texts().status, "Assembling ...");
+  // The button posts 0x5A4; the frame destroys the window when it handles it.
+  QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetControl(DCompiling::kIdButton)), Qt::LeftButton);
+  EXPECT_TRUE(PumpUntil([&] { return window.isNull(); }));
+  EXPECT_EQ(frame_->GetCompilingDialog(), nullptr);
+  frame_->OnTimer();  // later updates have no window to reach
+
+  ASSERT_TRUE(frame_->OpenCompilingDialog());
+  window = frame_->GetCompilingDialog();
+  EXPECT_TRUE(frame_->close());
+  EXPECT_TRUE(window.isNull());
+  record.flags = 0;
+  DLL_Exchange_SetCompilingProgression(&record);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DCompiling.h"
+#include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
+#include "qzstudio/dialogs/qt/DlgPorts.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+
+void RegisterConfigurationDialogs() {
+  RegisterProjectConfigurationDialogs();
+  DialogTable& table = GetDialogTable();
+  table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
+    DEnvironmentConfig sheet(parent, copies);
+    return ExecModal(sheet);
+  });
+  table.Register<IDEConfiguration>(kDialogPorts, [](QWidget* parent, IDEConfiguration& copy) {
+    DlgPorts sheet(parent);
+    sheet.SetConfiguration(&copy);
+    return ExecModal(sheet);
+  });
+  table.Register<ModelessDialog<tagCOMPILINGPROGRESSION>>(
+      kDialogCompiling, [](QWidget* parent, ModelessDialog<tagCOMPILINGPROGRESSION>& slot) {
+        auto* dialog = new DCompiling(parent);
+        dialog->setModal(false);
+        dialog->show();
+        slot.window = dialog;
+        slot.update = [dialog](const tagCOMPILINGPROGRESSION& record) { dialog->SetProgress(record); };
+        return 1;
+      });
+}

@@ -1,0 +1,88 @@
+// The main frame in the test process: a private folder with a copy of the build's
+// config.xml as the program and data folders, message boxes answered OK and kept,
+// the frame created, shown at 1000 x 760 and through its initialisation, and the
+// trace lines its Output pane drops kept. Shared by the frame's widget tests and
+// its real-window program.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commons/xml/IdeGlobals.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/messageview/COutputWnd.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
+
+namespace qztest {
+
+// Pumps the event loop until `done` or 5 s have passed; `done`'s last answer.
+template <class Done>
+bool PumpUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+// Between the frame and its Output pane: keeps the trace lines the pane drops.
+class TraceRecorder : public OutputReceiver {
+ public:
+  explicit TraceRecorder(OutputReceiver* pane) : pane_(pane) {}
+  void AddMessage(char kind, const char* text) override { pane_->AddMessage(kind, text); }
+  void AddTraceLine(char, const char* text) override { traces.push_back(text); }
+  int Count(const std::string& line) const { return static_cast<int>(std::count(traces.begin(), traces.end(), line)); }
+  std::vector<std::string> traces;
+
+ private:
+  OutputReceiver* pane_;
+};
+
+class FrameFixture {
+ public:
+  FrameFixture() {
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
+    QCoreApplication::setOrganizationName("Veltrona Research");
+    QCoreApplication::setApplicationName("qzstudio");
+    WriteWholeFile(folder_.path() + "config.xml", ReadWholeFile(QZ_DEFAULT_CONFIG));
+    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
+    previous_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          shown_.push_back(text);
+          return int{platform::kAnswerOk};
+        });
+    frame_ = new CMainFrame();
+    created_ = frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), folder_.path()});
+    trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
+    SetOutputWnd(trace_.get());
+    frame_->resize(1000, 760);
+    frame_->show();
+    initialised_ = PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; });
+  }
+  ~FrameFixture() {
+    delete frame_;
+    platform::SetMessageHandler(previous_);
+  }
+  FrameFixture(const FrameFixture&) = delete;
+  FrameFixture& operator=(const FrameFixture&) = delete;
+
+ protected:
+  TempFolder folder_;
+  std::vector<std::string> shown_;
+  platform::MessageHandler previous_;
+  CMainFrame* frame_ = nullptr;
+  int created_ = -1;  // OnCreate's answer
+  bool initialised_ = false;
+  std::unique_ptr<TraceRecorder> trace_;
+};
+
+}  // namespace qztest

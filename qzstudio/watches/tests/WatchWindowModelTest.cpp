@@ -1,0 +1,347 @@
+// The watch window's model: adding and removing component watches by section, the
+// rows and their columns, the numeric format, the menu commands, the sections
+// dialog and the value texts that arrive from the live-control thread.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "commons/text/typ1131.h"
+#include "qzstudio/controls/ContextMenuItems.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/serialize/ProjectConfigurationFile.h"
+#include "qzstudio/watches/WatchWindowModel.h"
+#include "qzstudio/watches/tests/WatchWindowFixtures.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/compnent/ComponentV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
+#include "testsupport/TempFile.h"
+
+namespace {
+
+using qztest::BuildCounterSymbol;
+using qztest::FakeHost;
+
+class WatchWindowModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildCounterSymbol(symbol);
+    watches.EnsureDefaultSection();
+    addSection(1, "Pumps");
+    GetEnvironmentBlock().watch_win_num_fmt = 0;
+    GetRunningProcessMask() = 0;
+    model.ShowSection(1, 0);
+  }
+  void TearDown() override {
+    GetRunningProcessMask() = 0;
+    GetEnvironmentBlock().watch_win_num_fmt = 0;
+    GetProjectVariables().RemoveAllItems();
+  }
+
+  void addSection(uint8_t id, const char* name) {
+    WatchSection section;
+    section.Set(id, name, "");
+    watches.AddSection(&section, 1);
+  }
+  SchemaComponent& Place(uint16_t instance, const char* reference, SymbolV200* of = nullptr) {
+    placed.push_back(qztest::PlaceBlock(of ? *of : symbol, instance, reference));
+    return *placed.back();
+  }
+  std::vector<std::string> Column(int column) const {
+    std::vector<std::string> texts;
+    for (const WatchRow& row : model.Rows()) texts.push_back(row.cells[static_cast<std::size_t>(column)]);
+    return texts;
+  }
+
+  SymbolV200 symbol;
+  WatchInfoManager info;
+  WatchManager& watches = info.GetWatchManager();
+  FakeHost host;
+  WatchWindowModel model{info, host};
+  std::vector<std::unique_ptr<SchemaComponent>> placed;
+};
+
+TEST_F(WatchWindowModelTest, AComponentGetsARowPerWatchableItem) {
+  AliasVariable variable;
+  variable.tagName = "%MW1000";
+  variable.description = "pump count";
+  GetProjectVariables().AddItem(&variable, 1);
+  SchemaComponent& counter = Place(5, "%MW1000");
+  counter.MakeRectPicks(platform::Rect{100, 40, 132, 64});
+  EXPECT_EQ(model.AddComponentWatches(1, counter, 0), 1);
+
+  ASSERT_EQ(model.Rows().size(), 3u);
+  const WatchRow& cv = model.Rows()[1];
+  const std::array<std::string, kWatchColumns> expected = {"",        " ***** ", "%MW1000",    "Sheet1",   "CTU",
+                                                           "CV",      "WORD",    "pump count", "(116,52)", "5",
+                                                           "1,5,2,2", "2000,0",  "%MW1000"};
+  EXPECT_EQ(cv.cells, expected);
+  EXPECT_EQ(cv.data, 5 * 256 + 2);
+  EXPECT_TRUE(cv.checked);
+  EXPECT_EQ(Column(5), (std::vector<std::string>{"Q", "CV", "ET"}));
+  EXPECT_EQ(Column(12), (std::vector<std::string>{"%MX1000.0", "%MW1000", "Hook"}));
+  EXPECT_EQ(host.modified, 1);
+}
+
+TEST_F(WatchWindowModelTest, TheHundredAndFirstWatchIsRefused) {
+  const struct {
+    int before;
+    int answer;
+    int after;
+  } cases[] = {{0, 1, 3}, {98, 1, 100}, {99, 1, 100}, {100, 0, 100}};
+  for (const auto& c : cases) {
+    model.RemoveAllWatches();
+    addSection(0, "Watch Section");
+    for (int i = 0; i < c.before; ++i) {
+      WatchEntry e;
+      e.sheet = 2;
+      e.instance = static_cast<uint16_t>(i);
+      e.sectionMask = 1;
+      watches.AddEntry(&e);
+    }
+    EXPECT_EQ(model.AddComponentWatches(1, Place(500, "%MW1"), 0), c.answer) << c.before;
+    EXPECT_EQ(watches.GetEntries().GetCount(), c.after) << c.before;
+  }
+}
+
+TEST_F(WatchWindowModelTest, NoDataForTheTargetIsRefused) {
+  SymbolV200 plain;
+  EXPECT_EQ(model.AddComponentWatches(1, Place(1, "%MW1", &plain), 0), 0);
+  SchemaComponent bare;
+  EXPECT_EQ(model.AddComponentWatches(1, bare, 0), 0);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 0);
+}
+
+TEST_F(WatchWindowModelTest, SectionsShareEntries) {
+  SchemaComponent& counter = Place(5, "%MW1000");
+  model.AddComponentWatches(1, counter, 0);
+  model.SelectSection(1);
+  model.AddComponentWatches(1, counter, 0);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 3) << "watched in section 0, it only joins section 1";
+  EXPECT_EQ(watches.GetEntries().Get(0)->sectionMask, 3u);
+  EXPECT_EQ(model.Rows().size(), 3u);
+
+  // The same instance on another sheet is another component.
+  model.AddComponentWatches(2, Place(5, "%MW1001"), 0);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 6);
+
+  // "Remove watch" in section 1 keeps the entry of section 0.
+  model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 6);
+  EXPECT_EQ(Column(5), (std::vector<std::string>{"CV", "ET", "Q", "CV", "ET"}));
+  model.SelectSection(0);
+  EXPECT_EQ(Column(5), (std::vector<std::string>{"Q", "CV", "ET"}));
+  model.SelectSection(1);
+  model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);  // CV of sheet 1, also in section 0
+  model.SelectSection(0);
+  EXPECT_EQ(model.Rows().size(), 3u);
+  // Gone from every section: the entry goes.
+  model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 5);
+}
+
+TEST_F(WatchWindowModelTest, SelectionAfterTheRemovingCommands) {
+  model.AddComponentWatches(1, Place(5, "%MW1000"), 0);
+  model.AddComponentWatches(1, Place(6, "%MW1001"), 0);
+  const struct {
+    int command;
+    int row;
+    int selected;
+    std::size_t rows;
+  } cases[] = {{WATCHCMD_REMOVE, 4, 3, 5u}, {WATCHCMD_REMOVE, 0, -1, 4u}, {WATCHCMD_CLEAR_SECTION, 1, -1, 0u}};
+  for (const auto& c : cases) {
+    model.SetSelectedRow(c.row);
+    model.RunCommand(c.command, model.Rows()[static_cast<std::size_t>(c.row)].data);
+    EXPECT_EQ(model.GetSelectedRow(), c.selected) << c.command << " on row " << c.row;
+    EXPECT_EQ(model.Rows().size(), c.rows) << c.command << " on row " << c.row;
+  }
+  model.AddComponentWatches(1, Place(7, "%MW1002"), 0);
+  model.SelectSection(1);
+  model.AddComponentWatches(1, Place(8, "%MW1003"), 0);
+  model.RunCommand(WATCHCMD_REMOVE_ALL, 0);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 0);
+  EXPECT_EQ(model.GetSelectedRow(), -1);
+  EXPECT_EQ(watches.GetSections().GetCount(), 2) << "the sections stay";
+}
+
+TEST_F(WatchWindowModelTest, ClearingASectionKeepsWatchesOfOtherSections) {
+  SchemaComponent& counter = Place(5, "%MW1000");
+  model.AddComponentWatches(1, counter, 0);
+  model.SelectSection(1);
+  model.AddComponentWatches(1, counter, 0);
+  model.AddComponentWatches(1, Place(6, "%MW1001"), 0);
+  model.RunCommand(WATCHCMD_CLEAR_SECTION, 0);
+  EXPECT_TRUE(model.Rows().empty());
+  EXPECT_EQ(watches.GetEntries().GetCount(), 3);
+  model.SelectSection(0);
+  EXPECT_EQ(model.Rows().size(), 3u);
+}
+
+TEST_F(WatchWindowModelTest, TheNumericFormatStaysAcrossSectionsAndTheProjectFile) {
+  model.AddComponentWatches(1, Place(5, "%MW1000"), 0);
+  GetIDEConfiguration().ideOptions.SetModified(0);
+  model.SetNumericFormat(WATCHFORMAT_HEX);
+  EXPECT_EQ(GetEnvironmentBlock().watch_win_num_fmt, static_cast<int32_t>(WATCHFORMAT_HEX));
+  EXPECT_EQ(GetIDEConfiguration().ideOptions.IsModified(), 1);
+  model.SelectSection(1);
+  model.SelectSection(0);
+  EXPECT_EQ(model.GetNumericFormat(), WATCHFORMAT_HEX);
+  for (int i = 0; i < watches.GetEntries().GetCount(); ++i)
+    EXPECT_EQ(WatchEntryFormat(*watches.GetEntries().Get(i)), WATCHFORMAT_HEX);
+
+  qztest::TempFile file{"project.pcf"};
+  AliasVariableList variables;
+  PinPropertiesList pins;
+  ProjectConfiguration project{variables, watches, pins, GetConfigurationArchive(), {}};
+  ASSERT_EQ(ProjectConfigurationFile_Save(file.c_str(), project), 1);
+  model.RemoveAllWatches();
+  ASSERT_EQ(ProjectConfigurationFile_Load(file.c_str(), project), 1);
+  model.ShowSection(1, 0);
+  ASSERT_EQ(model.Rows().size(), 3u);
+  EXPECT_EQ(model.GetNumericFormat(), WATCHFORMAT_HEX);
+  EXPECT_EQ(WatchEntryFormat(*watches.GetEntries().Get(1)), WATCHFORMAT_HEX);
+
+  model.SetNumericFormat(0x5000);  // no such choice
+  EXPECT_EQ(model.GetNumericFormat(), WATCHFORMAT_DECIMAL);
+}
+
+TEST_F(WatchWindowModelTest, AnAddressThatNoLongerResolvesShowsZero) {
+  SchemaComponent& counter = Place(5, "%MW1000");
+  model.AddComponentWatches(1, counter, 0);
+  EXPECT_EQ(model.Rows()[1].cells[11], "2000,0");
+  counter.reference = "lost_name";
+  model.ShowSection(1, 0);
+  EXPECT_EQ(Column(11), (std::vector<std::string>{"0,0", "0,0", "0,0"}));
+  EXPECT_EQ(model.Rows()[1].cells[12], "");
+}
+
+TEST_F(WatchWindowModelTest, TheValueColumnByTypeBeforeAndAfterAValue) {
+  const struct {
+    uint16_t type;
+    uint32_t value;
+    const char* shown;
+  } cases[] = {{kIecBool, 1, "1"},         {kIecByte, 0x1FF, "255"},
+               {kIecWord, 65535, "65535"}, {kIecDword, 4294967295u, "4294967295"},
+               {kIecInt, 7, ""},           {kIecReal, 7, ""}};
+  for (const auto& c : cases) {
+    WatchEntry e;
+    e.type = c.type;
+    e.sectionMask = 1;
+    for (int b = 0; b < 4; ++b) e.value[b] = static_cast<uint8_t>(c.value >> (8 * b));
+    watches.AddEntry(&e);
+    e.flags = WATCHENTRY_SHOWN;
+    watches.AddEntry(&e);
+  }
+  model.ShowSection(1, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(model.Rows()[2 * i].cells[1], " ***** ") << cases[i].type;
+    EXPECT_EQ(model.Rows()[2 * i + 1].cells[1], cases[i].shown) << cases[i].type;
+  }
+}
+
+TEST_F(WatchWindowModelTest, ChangesAskForAnUploadOnlyWhileTheLiveControlRuns) {
+  const SchemaComponent& counter = Place(5, "%MW1000");
+  model.AddComponentWatches(1, counter, 0);
+  EXPECT_EQ(host.uploads, 0);
+  GetRunningProcessMask() = 0x4 | 0x200;
+  model.RunCommand(WATCHCMD_ENABLE, model.Rows()[0].data);
+  EXPECT_EQ(host.uploads, 1);
+  EXPECT_EQ(watches.GetActive(), 0) << "values wait for the new table";
+  model.SelectSection(1);
+  EXPECT_EQ(watches.GetActive(), 0);
+  info.SetUploaded(0, true);  // as the live-control thread's upload does
+  model.SelectSection(0);
+  EXPECT_EQ(watches.GetActive(), 1);
+  EXPECT_FALSE(model.Rows()[0].checked);
+  EXPECT_EQ(watches.GetEntries().Get(0)->kind, 0);
+  EXPECT_EQ(model.MenuFlags(0), 0u);
+  EXPECT_EQ(model.MenuFlags(1), uint32_t{kMenuEnableChecked});
+  EXPECT_EQ(model.MenuFlags(-1), uint32_t{kMenuWatchDisabled});
+
+  model.ToggleEnable(0);  // a double click uploads nothing
+  EXPECT_TRUE(model.Rows()[0].checked);
+  EXPECT_EQ(host.uploads, 1);
+  GetRunningProcessMask() = 0x4;
+  model.CommitChanges();
+  EXPECT_EQ(host.uploads, 1);
+  EXPECT_EQ(model.RequestUpload(), 1);
+}
+
+TEST_F(WatchWindowModelTest, ADeletedComponentLeavesTheSectionThroughTheSheetHook) {
+  model.InstallSheetHooks();
+  SchemaEditor sheet;
+  sheet.SetSheetNumber(3);
+  auto* counter = new SchemaComponent;
+  counter->EnsureData()->SetSymbolPtr(&symbol);
+  counter->reference = "%MW1000";
+  counter->instance = 9;
+  model.AddComponentWatches(3, *counter, 0);
+  model.AddComponentWatches(3, Place(10, "%MW1001"), 0);
+  ASSERT_EQ(model.Rows().size(), 6u);
+  sheet.DestroyObject(counter);
+  EXPECT_EQ(model.Rows().size(), 3u);
+  EXPECT_EQ(Column(9), (std::vector<std::string>{"10", "10", "10"}));
+}
+
+TEST_F(WatchWindowModelTest, TheSectionsDialogOnACopy) {
+  model.SelectSection(1);
+  const struct {
+    int answer;
+    const char* rename;
+    uint8_t drop;  // a section id the dialog deletes (0xFF none)
+    int sections;
+    uint8_t shown;
+    int modified;
+  } cases[] = {{2, "Valves", 0xFF, 2, 1, 0}, {1, "Valves", 0xFF, 2, 1, 1}, {1, "Gone", 1, 1, 0, 1}};
+  for (const auto& c : cases) {
+    host.modified = 0;
+    host.sectionsDialog = [&](WatchSectionList& copy) {
+      copy.FindById(1)->Set(1, c.rename, "");
+      if (c.drop != 0xFF) copy.Remove(copy.IndexOfId(c.drop));
+      return c.answer;
+    };
+    EXPECT_EQ(model.EditSections(), 1);
+    EXPECT_EQ(watches.GetSections().GetCount(), c.sections) << c.rename;
+    EXPECT_EQ(model.GetShownSection(), c.shown) << c.rename;
+    EXPECT_EQ(host.modified, c.modified) << c.rename;
+  }
+  EXPECT_EQ(model.Sections(), (std::vector<std::pair<std::string, uint8_t>>{{"Watch Section", 0}}));
+}
+
+TEST_F(WatchWindowModelTest, PropertiesChangeACopyThatOkCopiesBack) {
+  model.AddComponentWatches(1, Place(5, "%MW1000"), 0);
+  for (const int answer : {2, 1}) {
+    host.propertiesDialog = [answer](WatchEntry& copy) {
+      copy.description = "edited";
+      return answer;
+    };
+    model.RunCommand(WATCHCMD_PROPERTIES, model.Rows()[1].data);
+    EXPECT_EQ(model.Rows()[1].cells[7], answer == 1 ? "edited" : "");
+  }
+}
+
+// Values reach the rows of the generation they were meant for; a refill in between
+// drops them.
+TEST_F(WatchWindowModelTest, ValuesOfAnOlderGenerationAreDropped) {
+  model.AddComponentWatches(1, Place(5, "%MW1000"), 0);
+  int announced = 0;
+  model.SetValueNotifier([&] { ++announced; });
+  model.SetValueText(1, "12");
+  model.SetValueText(2, "34");
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(model.TakeValues(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{" ***** ", "12", "34"}));
+
+  model.SetValueText(1, "56");
+  model.SetValueText(9, "out of range");
+  model.SelectSection(1);
+  model.SelectSection(0);
+  EXPECT_TRUE(model.TakeValues().empty());
+  EXPECT_EQ(Column(1), (std::vector<std::string>{" ***** ", " ***** ", " ***** "}));
+  EXPECT_EQ(announced, 2);
+}
+
+}  // namespace
