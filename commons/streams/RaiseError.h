@@ -11,6 +11,8 @@
 
 // The code of an internal fault of the IDE's own code (0xFFFB as the 16-bit code).
 inline constexpr int kInternal = -5;
+// The code of a window's rows out of step with the list they show.
+inline constexpr int kInconsistent = -2;
 
 // One report as the caller raised it.
 struct RaiseErrorReport {

@@ -415,7 +415,9 @@ char* StringEscaper::ToLower(char* out, const char* text) {
   return out;
 }
 
-uint8_t IecTypeBits(uint16_t type) {
+uint16_t IecTypeBits(uint16_t type) {
+  // Codes outside the elementary range carry their width in their high byte.
+  if (type < kIecBool || type > kIecDuration32) return static_cast<uint16_t>(type & 0xFF00);
   switch (type) {
     case kIecBool:
     case kIecByte: return 8;

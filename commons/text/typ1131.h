@@ -43,8 +43,9 @@ enum IecTypeCode : uint16_t {
 const char* Iec1131TypeName(uint16_t type);
 
 // Storage bits of a value of the type: 8 BOOL and BYTE, 16 INT and WORD, 32 DINT,
-// DWORD, REAL and DURATION32, 64 LREAL, 0 for every other code.
-uint8_t IecTypeBits(uint16_t type);
+// DWORD, REAL and DURATION32, 64 LREAL, 0 for the other codes from 1 to 17; a
+// code outside 1..17 gives its high byte (the code with its low byte cleared).
+uint16_t IecTypeBits(uint16_t type);
 
 // A parsed direct address; cleared before each parse.
 struct DirectAddress {

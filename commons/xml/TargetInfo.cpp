@@ -32,6 +32,8 @@ constexpr NamedValue<uint32_t> kClassNames[] = {
 
 constexpr NamedValue<uint32_t> kDirectionNames[] = {{"R/W", 0x000F0000}, {"I", 0x00010000}, {"O", 0x00020000}};
 
+constexpr NamedValue<uint32_t> kPolarityNames[] = {{"NEG", 0x00100000}};
+
 constexpr NamedValue<uint8_t> kLockNames[] = {
     {"LOCKMASK_CANTREMOVE", LOCKMASK_CANTREMOVE},
     {"LOCKMASK_CANTEDITADDRESS", LOCKMASK_CANTEDITADDRESS},
@@ -119,6 +121,8 @@ uint16_t IecTypeFromName(const char* name) { return Lookup(kTypeNames, name, fal
 uint32_t VarClassFlagsFromName(const char* name) { return Lookup(kClassNames, name, true); }
 
 uint32_t DirectionFlagsFromName(const char* name) { return Lookup(kDirectionNames, name, true); }
+
+uint32_t PolarityFlagsFromName(const char* name) { return Lookup(kPolarityNames, name, true); }
 
 MemorySegment* MemorySegmentList::FindByClass(char letter) const {
   for (int i = 0; i < GetCount(); ++i) {

@@ -62,7 +62,9 @@ class TargetInfo {
 };
 
 // The tables of the target description: IEC type code of a type name (exact
-// case), class bits of a vartype and direction bits of a dir (any case).
+// case), class bits of a vartype, direction bits of a dir and polarity bits of a
+// polarity (any case).
 uint16_t IecTypeFromName(const char* name);
 uint32_t VarClassFlagsFromName(const char* name);
 uint32_t DirectionFlagsFromName(const char* name);
+uint32_t PolarityFlagsFromName(const char* name);

@@ -2,6 +2,8 @@
 // number, for a property sheet the template number of its first page.
 #pragma once
 
-inline constexpr int kDialogEnvironment = 30;  // the environment sheet (Colors first)
-inline constexpr int kDialogCompiling = 42;    // the modeless compiling window
-inline constexpr int kDialogPorts = 60;        // the port sheet (Comm. Parms first)
+inline constexpr int kDialogEnvironment = 30;           // the environment sheet (Colors first)
+inline constexpr int kDialogCompiling = 42;             // the modeless compiling window
+inline constexpr int kDialogProjectConfiguration = 16;  // the project configuration sheet (Target first)
+inline constexpr int kDialogPorts = 60;                 // the port sheet (Comm. Parms first)
+inline constexpr int kDialogVariableProperties = 313;   // the new-variable dialog

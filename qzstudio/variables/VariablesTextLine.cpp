@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxLine = 511;
+constexpr std::size_t kLinePiece = 510;
 constexpr std::size_t kMaxAddress = 20;
 constexpr std::size_t kMaxComment = 512;
 constexpr int kMaxTagName = 64;
@@ -98,8 +98,9 @@ class LineScanner {
   std::size_t pos_ = 0;
 };
 
-// After the address of layout A: a separator directly, then blanks and a comment.
+// After the address of layout A or a class: blanks, a separator, blanks and a comment.
 std::string TrailingComment(LineScanner& s) {
+  s.SkipBlanks();
   if (!s.Separator()) return {};
   s.SkipBlanks();
   return s.Comment();
@@ -118,10 +119,8 @@ bool ParseB(LineScanner& s, std::string& tag, std::string& address, std::string&
       !s.Identifier(kMaxSecond, nullptr) || !s.Between() || !s.Address(address)) {
     return false;
   }
-  if (!s.Separator()) {
-    s.SkipBlanks();
-    return s.AtEnd();
-  }
+  s.SkipBlanks();
+  if (!s.Separator()) return s.AtEnd();
   s.SkipBlanks();
   if (s.Separator()) {
     s.SkipBlanks();
@@ -145,7 +144,8 @@ std::vector<std::string_view> SplitTextLines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = text.substr(0, end);
+    std::string_view line = text.substr(0, end);
+    for (; line.size() > kLinePiece; line.remove_prefix(kLinePiece)) lines.push_back(line.substr(0, kLinePiece));
     if (!line.empty()) lines.push_back(line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
@@ -166,7 +166,6 @@ TextLayout TextLayoutOf(std::string_view firstLine) {
 }
 
 bool ParseVariableLine(std::string_view line, TextLayout layout, AliasVariable& out) {
-  if (line.size() > kMaxLine) return false;
   LineScanner scanner(line);
   std::string tag, address, comment;
   const bool ok =

@@ -4,8 +4,8 @@
 // Layout B: number, separator, tag name, separator, second identifier, separator,
 // address, then optionally a separator, a third identifier (or none) and again
 // optionally a separator and a comment. Separators are ',', ';' or ':', blanks are
-// spaces and tabs, a field may be enclosed in double quotes. A line longer than 511
-// characters, or an address longer than 20, is malformed.
+// spaces and tabs (also before a separator), a field may be enclosed in double
+// quotes. An address longer than 20 characters is malformed.
 #pragma once
 
 #include <string_view>
@@ -15,7 +15,8 @@
 
 enum class TextLayout { A, B };
 
-// The lines of a text, without their line ends; empty lines left out.
+// The lines of a text, without their line ends (LF or CR LF), in pieces of at most
+// 510 characters (the rest of a longer line is the next line); empty lines left out.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 // Layout A when the first field starts with a double quote and the character after
 // the digits (up to 9) that follow it is not a closing quote; else layout B.

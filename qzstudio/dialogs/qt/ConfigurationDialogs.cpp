@@ -1,12 +1,14 @@
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 
 #include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 
 void RegisterConfigurationDialogs() {
+  RegisterProjectConfigurationDialogs();
   DialogTable& table = GetDialogTable();
   table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
     DEnvironmentConfig sheet(parent, copies);

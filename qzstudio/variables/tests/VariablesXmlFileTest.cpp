@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "commons/streams/kQC_Stream.h"
 #include "commons/text/typ1131.h"
@@ -81,29 +82,28 @@ struct LineCase {
 
 TEST(VariablesText, LinesOfBothLayouts) {
   const std::string longAddress = "%MW" + std::string(30, '1');
-  const std::string longLine = "Pump,%MW1000," + std::string(600, 'c');
   const LineCase cases[] = {
       {TextLayout::A, "\"Pump\",\"%MW1000\",\"the pump\"", "Pump", "%MW1000", "the pump"},
       {TextLayout::A, "  Pump ; %MX1000.3:note", "Pump", "%MX1000.3", "note"},
-      {TextLayout::A, "Pump,%MW1000 ,ignored", "Pump", "%MW1000", ""},
+      {TextLayout::A, "Pump,%MW1000 ,kept", "Pump", "%MW1000", "kept"},
       {TextLayout::A, "\"Pump,%MW1000", nullptr, nullptr, nullptr},
       {TextLayout::A, "1Pump,%MW1000", nullptr, nullptr, nullptr},
       {TextLayout::A, "Pu__mp,%MW1000", nullptr, nullptr, nullptr},
       {TextLayout::A, "Pump,%MW", nullptr, nullptr, nullptr},
       {TextLayout::A, "Pump,%ZW1000", nullptr, nullptr, nullptr},
       {TextLayout::A, nullptr, nullptr, nullptr, nullptr},  // an address over 20 characters
-      {TextLayout::A, nullptr, nullptr, nullptr, nullptr},  // a line over 511 characters
       {TextLayout::B, "12,Pump,Motor,%MD1002", "Pump", "%MD1002", ""},
       {TextLayout::B, "\"12\",\"Pump\",\"Motor\",\"%MW1000\",\"Third\",\"c\"", "Pump", "%MW1000", "c"},
       {TextLayout::B, "12,Pump,Motor,%MW1000,,a comment", "Pump", "%MW1000", "a comment"},
       {TextLayout::B, "12,Pump,Motor,%MW1000   ", "Pump", "%MW1000", ""},
-      {TextLayout::B, "12,Pump,Motor,%MW1000 ,x", nullptr, nullptr, nullptr},
+      {TextLayout::B, "12,Pump,Motor,%MW1000 ,x", "Pump", "%MW1000", ""},
+      {TextLayout::B, "12,Pump,Motor,%MW1000,Output Pin,lost", "Pump", "%MW1000", ""},
       {TextLayout::B, "Pump,Motor,%MW1000", nullptr, nullptr, nullptr},
       {TextLayout::B, "1234567890,Pump,Motor,%MW1000", nullptr, nullptr, nullptr},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const LineCase& c = cases[i];
-    const std::string line = c.line ? c.line : i == 8 ? "Pump," + longAddress : longLine;
+    const std::string line = c.line ? c.line : "Pump," + longAddress;
     AliasVariable v;
     const bool ok = ParseVariableLine(line, c.layout, v);
     EXPECT_EQ(ok, c.tag != nullptr) << line.substr(0, 60);
@@ -112,6 +112,19 @@ TEST(VariablesText, LinesOfBothLayouts) {
     EXPECT_STREQ(v.address.GetSafeString(), c.address) << line;
     EXPECT_STREQ(v.description.GetSafeString(), c.comment) << line;
   }
+}
+
+TEST(VariablesText, LongLinesAreReadInPiecesOf510) {
+  const std::string text = "Pump,%MW1000," + std::string(600, 'c') + "\r\nValve,%MW2";
+  const std::vector<std::string_view> lines = SplitTextLines(text);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 510u);
+  EXPECT_EQ(lines[1], std::string(103, 'c'));
+  EXPECT_EQ(lines[2], "Valve,%MW2") << "a last line without a line end";
+  AliasVariable v;
+  ASSERT_TRUE(ParseVariableLine(lines[0], TextLayout::A, v));
+  EXPECT_EQ(v.description.GetStrLength(), 497);
+  EXPECT_FALSE(ParseVariableLine(lines[1], TextLayout::A, v));
 }
 
 TEST(VariablesText, TheFirstLineChoosesTheLayout) {

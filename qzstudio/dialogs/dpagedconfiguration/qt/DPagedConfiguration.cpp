@@ -1,0 +1,99 @@
+#include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/MessageBox.h"
+#include "qzstudio/core/UiTexts.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Variables.h"
+
+namespace {
+
+constexpr const char* kCaption = "Tarvex ARM(R) Configuration";
+constexpr int kFlagsOwnOk = kArrangeNoSystemMenu | kArrangeHideApply | kArrangeOwnOk;
+
+ConfigurationKeys::Key KeyOf(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Control: return ConfigurationKeys::kControl;
+    case Qt::Key_Alt: return ConfigurationKeys::kAlt;
+    case Qt::Key_L: return ConfigurationKeys::kL;
+    case Qt::Key_A: return ConfigurationKeys::kA;
+    default: return ConfigurationKeys::kOther;
+  }
+}
+
+}  // namespace
+
+DPagedConfiguration::DPagedConfiguration(QWidget* parent, int firstPage, int startTag)
+    : kQC_PropertySheet(kCaption, parent, firstPage, startTag), firstPage_(static_cast<uint8_t>(firstPage)) {
+  VariablesPageData data;
+  data.variables = &variables_;
+  data.imported = &imported_;
+  data.wordTables = &wordTables_;
+  data.pins = &pins_;
+  data.saveConfiguration = [this] {
+    if (saveConfiguration_) saveConfiguration_();
+  };
+  variablesPage_ = new Page_Variables(data);
+  AddPageWithTitle(variablesPage_, GetUiText(29), kPageVariables);
+  resize(900, 560);
+}
+
+DPagedConfiguration::~DPagedConfiguration() = default;
+
+void DPagedConfiguration::SetLearningHooks(std::function<void()> startLearning, std::function<void()> assignPoint) {
+  startLearning_ = std::move(startLearning);
+  assignPoint_ = std::move(assignPoint);
+}
+
+void DPagedConfiguration::SetConfigurationSaver(std::function<void()> save) { saveConfiguration_ = std::move(save); }
+
+int DPagedConfiguration::OnInitDialog() {
+  kQC_PropertySheet::OnInitDialog();
+  ArrangeButtons(kFlagsOwnOk);
+  ActivateAllPages();
+  SetActivePage(firstPage_);
+  SetPagesReady();
+  LoadAllPages();
+  if (GetStartTag() != 0) {
+    const int index = FindPageByTag(GetStartTag());
+    if (index >= 0) SetActivePage(index);
+  }
+  return 1;
+}
+
+void DPagedConfiguration::OnCommand(int id) {
+  if (id != kIdSheetOk) return kQC_PropertySheet::OnCommand(id);
+  if (ValidateAllPages() == 0) return;
+  SaveAllPages();
+  done(kIdSheetOk);
+}
+
+void DPagedConfiguration::OnKey(QEvent* event) {
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (event->type() == QEvent::KeyRelease) {
+    if (!key.isAutoRepeat()) keys_.KeyUp(KeyOf(key));
+    return;
+  }
+  switch (keys_.KeyDown(KeyOf(key))) {
+    case ConfigurationKeys::Action::kStartLearning:
+      platform::MessageBeep(platform::BeepKind::Simple);
+      if (startLearning_) startLearning_();
+      platform::ShowMessage(kCaption, "Learing mode is now ON");
+      break;
+    case ConfigurationKeys::Action::kAssignLearnedPoint:
+      if (assignPoint_) assignPoint_();
+      break;
+    case ConfigurationKeys::Action::kNone: break;
+  }
+}
+
+bool DPagedConfiguration::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  // A key reaches the focus widget first (then, unhandled, its parents): count it there once.
+  QWidget* receiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched == receiver && receiver->window() == this) {
+    OnKey(event);
+  }
+  return kQC_PropertySheet::eventFilter(watched, event);
+}
