@@ -57,11 +57,16 @@ SchemaEditor::SchemaEditor() {
 }
 
 SchemaEditor::~SchemaEditor() {
-  // The node table goes with the sheet: no node is unlinked one by one.
+  FreeWithNodes();
+  if (IsEditorSide() && this != &ClipboardSheet()) ClipboardSheet().Free();
+}
+
+void SchemaEditor::FreeWithNodes() {
   nodes_.Reset();
+  const bool tracking = netTracking_;
   netTracking_ = false;
   Free();
-  if (IsEditorSide() && this != &ClipboardSheet()) ClipboardSheet().Free();
+  netTracking_ = tracking;
 }
 
 SchemaEditor& SchemaEditor::ClipboardSheet() {
@@ -507,9 +512,10 @@ int SchemaEditor::AssignReferences() {
 
 void SchemaEditor::RefreshLabels() {
   if (view_ == nullptr) return;
-  ForEachLive(kSchemaText, [](SchemaObject* object, uint16_t) {
+  TextMeasure measure(view_);
+  ForEachLive(kSchemaText, [&measure](SchemaObject* object, uint16_t) {
     auto* text = static_cast<SchemaText*>(object);
-    text->PlaceTextPicks(text->font, text->style);
+    text->PlaceTextPicks(text->font, text->style, &measure);
   });
   SchemaTextBlockStyle labelStyle;
   labelStyle.placement = 7;
@@ -524,12 +530,12 @@ void SchemaEditor::RefreshLabels() {
       const char* reference = data ? data->GetOwnDataReference() : nullptr;
       label->SetText(reference ? reference : "");
     }
-    label->PlaceTextPicks(labelFont_, labelStyle);
+    label->PlaceTextPicks(labelFont_, labelStyle, &measure);
   });
-  ForEachLive(kSchemaBookmarkSquare, [](SchemaObject* object, uint16_t) {
+  ForEachLive(kSchemaBookmarkSquare, [&measure](SchemaObject* object, uint16_t) {
     auto* bookmark = static_cast<SchemaBookmarkSquare*>(object);
     bookmark->SetText(bookmark->caption.GetSafeString());
-    bookmark->MeasureText(bookmark->font);
+    bookmark->MeasureText(bookmark->font, &measure);
   });
   labelsDirty_ = 0;
 }

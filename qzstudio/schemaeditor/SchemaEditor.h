@@ -72,6 +72,8 @@ class SchemaEditor : public Schema {
   void SetDebugMode(bool on) { debugMode_ = on; }
   void SetNetTracking(bool on) { netTracking_ = on; }
   bool IsNetTracking() const { return netTracking_; }
+  // Frees every object and the table, with the node table: no node is unlinked one by one.
+  void FreeWithNodes();
   void SetLabelsDirty(int flag) { labelsDirty_ = flag; }
   int GetLabelsDirty() const { return labelsDirty_; }
   SummaryInfo& GetSummary() { return summary_; }

@@ -1,8 +1,37 @@
 #include "qzstudio/schemaeditor/SchemaObjectView.h"
 
-#include "commons/drawing/FontCache.h"
+#include <cstring>
+
 #include "commons/streams/kQC_Stream.h"
 #include "qzstudio/schemaeditor/SchemaView.h"
+
+namespace {
+
+bool SameFont(const SchemaFontDescription& a, const SchemaFontDescription& b) {
+  return a.size == b.size && a.style == b.style && a.height == b.height &&
+         std::strncmp(a.face, b.face, sizeof a.face) == 0;
+}
+
+}  // namespace
+
+TextMeasure::TextMeasure(SchemaView* view) : dc_(view != nullptr ? view->CreateClientDC() : nullptr) {
+  if (dc_) view->PrepareDC(*dc_, true);
+}
+
+TextMeasure::~TextMeasure() = default;
+
+bool TextMeasure::Measure(const SchemaFontDescription& font, const char* text, platform::Size& size,
+                          int32_t& blockHeight) {
+  if (!dc_) return false;
+  if (!hasFont_ || !SameFont(font, selected_)) {
+    if (!fonts_.Select(&font)) return false;
+    dc_->SelectFont(*fonts_.GetFont());
+    selected_ = font;
+    hasFont_ = true;
+  }
+  FontCache::MeasureTextLines(*dc_, &size, &blockHeight, text);
+  return true;
+}
 
 const char* SchemaObjectView::GetText() const {
   const kQC_String* line = lines_.Get(0);
@@ -24,30 +53,27 @@ void SchemaObjectView::SetPick(int index, platform::Point point) {
   if (pick) *pick = MakePick(point, kPickRadius);
 }
 
-bool SchemaObjectView::Measure(const SchemaFontDescription& font, int32_t& blockHeight) {
+bool SchemaObjectView::Measure(const SchemaFontDescription& font, int32_t& blockHeight, TextMeasure* measure) {
   if (view_ == nullptr) return false;
-  const std::unique_ptr<platform::MappedDeviceContext> dc = view_->CreateClientDC();
-  if (!dc) return false;
-  view_->PrepareDC(*dc, true);
-  FontCache fonts;
-  if (!fonts.Select(&font)) return false;
-  platform::ScopedFont selected(*dc, *fonts.GetFont());
+  std::unique_ptr<TextMeasure> own;
+  if (measure == nullptr) measure = (own = std::make_unique<TextMeasure>(view_)).get();
   platform::Size size;
-  FontCache::MeasureTextLines(*dc, &size, &blockHeight, GetText());
+  if (!measure->Measure(font, GetText(), size, blockHeight)) return false;
   width_ = size.cx;
   height_ = size.cy;
   return true;
 }
 
-void SchemaObjectView::MeasureText(const SchemaFontDescription& font) {
+void SchemaObjectView::MeasureText(const SchemaFontDescription& font, TextMeasure* measure) {
   int32_t blockHeight = 0;
-  Measure(font, blockHeight);
+  Measure(font, blockHeight, measure);
 }
 
-void SchemaObjectView::PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style) {
+void SchemaObjectView::PlaceTextPicks(const SchemaFontDescription& font, const SchemaTextBlockStyle& style,
+                                      TextMeasure* measure) {
   const SchemaPick* anchor = GetPick(0);
   int32_t blockHeight = 0;
-  if (anchor == nullptr || !Measure(font, blockHeight)) return;
+  if (anchor == nullptr || !Measure(font, blockHeight, measure)) return;
   const platform::Point at{anchor->x, anchor->y};
   platform::Rect block{at.x, at.y, at.x, at.y};  // kept by an unknown placement code
   platform::Rect line = block;

@@ -41,7 +41,7 @@ int SchemaEditorBackView::SetView(RenderedView* view) {
 }
 
 void SchemaEditorBackView::FreeResources() {
-  sheet_.Free();
+  sheet_.FreeWithNodes();
   checker_.reset();
   if (created_) DeleteDrawingObjects(false);
 }

@@ -185,9 +185,7 @@ int SchemaEditorView::ResetView() {
 
 void SchemaEditorView::OnEditRefresh() {
   SelectPointerTool();
-  ResetView();
-  Sheet().RefreshLabels();
-  RearmTimers();
+  ResetView();  // the labels refreshed, the timers re-armed
 }
 
 void SchemaEditorView::OnDocumentChanged() {
