@@ -272,12 +272,18 @@ void SchemaEditorView::OnLButtonUp(Point device) {
   switch (tool_) {
     case kPlaceWire: EndWire(); break;
     case kPlaceText:
-      if (inside) PlaceText();
-      if (!inside) carried_ = kCarryIdle;
+      if (inside) {
+        PlaceText();
+      } else {
+        carried_ = kCarryIdle;
+      }
       break;
     case kPlaceBitmap:
-      if (inside) PlaceBitmap();
-      if (!inside) carried_ = kCarryIdle;
+      if (inside) {
+        PlaceBitmap();
+      } else {
+        carried_ = kCarryIdle;
+      }
       break;
     default: break;
   }

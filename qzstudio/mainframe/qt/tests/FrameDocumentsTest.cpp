@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/kQC_TabCtrl.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
@@ -20,16 +21,6 @@
 namespace {
 
 using qztest::PumpUntil;
-
-// Stands in for the main frame's window: keeps what is posted to it.
-class PostedToFrame : public MessageWindow {
- public:
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    posted.push_back({message, wParam, lParam});
-  }
-  intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
-  std::vector<platform::PostedMessage> posted;
-};
 
 class FrameDocumentsTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
@@ -139,15 +130,13 @@ TEST_F(FrameDocumentsTest, ARightClickOnTheTabsAsksForTheActiveDocumentsMenu) {
   } cases[] = {{inside, 1, 1}, {inside, 0, 1}, {outside, 0, 0}};
   for (const auto& c : cases) {
     frame_->GetMDIClient()->setActiveSubWindow(frame_->GetDocumentFrame(c.active));
-    PostedToFrame recorder;
+    qztest::FrameRecorder recorder;
     SetMainFrame(&recorder);
     const QPoint at = tabs->tabRect(c.clickedTab).center();
     QTest::mousePress(tabs, Qt::RightButton, {}, at);
     QTest::mouseRelease(tabs, Qt::RightButton, {}, at);
     SetMainFrame(frame_);
-    std::vector<platform::PostedMessage> menus;
-    for (const platform::PostedMessage& m : recorder.posted)
-      if (m.message == USERMSG_DOCUMENT_CONTEXTMENU) menus.push_back(m);
+    const std::vector<platform::PostedMessage> menus = recorder.Of(USERMSG_DOCUMENT_CONTEXTMENU);
     ASSERT_EQ(menus.size(), c.posted) << c.clickedTab;
     if (c.posted == 0) continue;
     EXPECT_EQ(menus[0].wParam, item.documentId);

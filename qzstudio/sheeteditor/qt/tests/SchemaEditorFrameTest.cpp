@@ -8,21 +8,13 @@
 
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/kQC_TabCtrl.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 
 namespace {
-
-class RecordingMainFrame : public MessageWindow {
- public:
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
-    posted.push_back(platform::PostedMessage{message, wParam, lParam});
-  }
-  intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
-  std::vector<platform::PostedMessage> posted;
-};
 
 std::vector<std::string> TabTexts(kQC_TabCtrl& tabs) {
   std::vector<std::string> texts;
@@ -90,7 +82,7 @@ TEST(SheetFrame, TheSummaryTabShowsTheDatabaseStatistics) {
 }
 
 TEST(SheetFrame, BecomingActiveTellsTheMainFrame) {
-  RecordingMainFrame main;
+  qztest::FrameRecorder main;
   SetMainFrame(&main);
   SchemaEditorDoc doc;  // outlives its frame
   QMdiArea area;

@@ -15,6 +15,7 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
@@ -379,16 +380,12 @@ TEST_F(SheetTools, PlaceBitmapAsksTheChooserForAPicture) {
 }
 
 TEST_F(SheetTools, CtrlWIsHandedToTheMainFrame) {
-  struct Recorder : MessageWindow {
-    void Post(uint32_t message, uintptr_t, intptr_t) override { posted.push_back(message); }
-    intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
-    std::vector<uint32_t> posted;
-  } frame;
+  qztest::FrameRecorder frame;
   SetMainFrame(&frame);
   QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
   QTest::keyClick(&view, Qt::Key_W);
   SetMainFrame(nullptr);
-  EXPECT_EQ(std::count(frame.posted.begin(), frame.posted.end(), SchemaEditorView::kCmdCtrlW), 1);
+  EXPECT_EQ(frame.Of(SchemaEditorView::kCmdCtrlW).size(), 1u);
 }
 
 }  // namespace
