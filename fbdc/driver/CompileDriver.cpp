@@ -1,6 +1,7 @@
 #include "fbdc/driver/CompileDriver.h"
 
 #include <string>
+#include <utility>
 
 #include "fbdc/CompilerState.h"
 #include "fbdc/analysis/ExploreTree.h"
@@ -110,7 +111,7 @@ bool WriteClosing(bool sheetRoutine, TreeSessionCompiler& compiler) {
   compiler.ComponentPasses();
   GenExternalDeclarations();
   const bool written = WriteOut();
-  GetCodeGenReport().Write(GetCompilerState().listingDir.c_str(), "fragment.txt");
+  trace::WriteListing(trace::JoinPath(GetCompilerState().listingDir, "fragment.txt"), GetCodeGenReport().Format());
   const bool closed = GetPcodeBuffer().CloseOutputFile() != 0;
   return written && closed;
 }
@@ -149,13 +150,13 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
   if (const uint16_t status = LoadNetlist(netlistPath)) return Abandon(status);
   const uint16_t nameSeed = GetNetwork().nameSeed;
   PostProgress("Net checking", 0, 0);
-  const std::string loaded = NetDumpText();
+  std::string loaded = NetDumpText();
   WriteNetDump(state.listingDir, "Dump1.txt", loaded);
   if (CheckHangedInputs() != 0) return Abandon(codes::kFbdHangedPlug);
   const uint16_t components = GetNetwork().componentCount;
   NetworkNormalisation();
   // Without a feeder block added the network is as loaded, and so is its dump.
-  WriteNetDump(state.listingDir, "Dump2.txt", GetNetwork().componentCount == components ? loaded : NetDumpText());
+  WriteNetDump(state.listingDir, "Dump2.txt", GetNetwork().componentCount == components ? std::move(loaded) : NetDumpText());
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();
