@@ -156,7 +156,8 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
   const uint16_t components = GetNetwork().componentCount;
   NetworkNormalisation();
   // Without a feeder block added the network is as loaded, and so is its dump.
-  WriteNetDump(state.listingDir, "Dump2.txt", GetNetwork().componentCount == components ? std::move(loaded) : NetDumpText());
+  WriteNetDump(state.listingDir, "Dump2.txt",
+               GetNetwork().componentCount == components ? std::move(loaded) : NetDumpText());
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();

@@ -3,8 +3,8 @@
 // intermediate listing "il.txt", the p-code listing "pcode.txt", one tree trace
 // "node_<n>.txt" per tree session, the network dumps and the code-generation report.
 // The running trace gathers in memory and is written a block at a time; a line is
-// formatted once, its bytes going to the running trace and the tree trace alike. Every compilation overwrites them, but for the
-// files that a failed one left empty.
+// formatted once, its bytes going to the running trace and the tree trace alike.
+// Every compilation overwrites them, but for the files that a failed one left empty.
 //
 // Trace lines are formatted type-safely; a text argument that holds a '%' is written
 // as "!PRCNT!".
