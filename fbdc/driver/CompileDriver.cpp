@@ -139,11 +139,13 @@ uint16_t CheckHangedInputs() {
   return found ? codes::kFbdHangedPlug : 0;
 }
 
-uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const char* outputPath) {
+uint16_t CompileNetwork(CompileOptions& options, const char* netlistText, const char* outputText) {
+  // The paths may be texts of the compilation that the tables' set-up replaces.
+  const std::string netlist = netlistText ? netlistText : "";
+  const std::string output = outputText ? outputText : "";
+  const char* netlistPath = netlist.c_str();
+  const char* outputPath = output.c_str();
   CompilerResetPartialCounters();
-  ResetRefusedNets();
-  ResetNetBreakHighWater();
-  ResetNetBreakNumber();
   if (const uint16_t status = InitCompilerTables()) return Abandon(status);
   const CompilerState& state = GetCompilerState();
   PostProgress("Loading net", 0, 0);

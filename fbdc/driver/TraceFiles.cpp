@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/SaveFile.h"
 #include "qzlang/MessageCodes.h"
 
 namespace trace {
-namespace {
 
 // A stdio stream with a buffer large enough that a compilation's trace reaches the
 // system in few writes. The buffer outlives the stream. The file is written beside
@@ -59,9 +59,6 @@ class BufferedFile {
   std::unique_ptr<char[]> buffer_;
 };
 
-// The running trace's lines gather in memory and go to its file a block at a time.
-constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
-
 struct Streams {
   BufferedFile running;
   std::string runningBlock;  // gathered lines of the running trace, not yet written
@@ -72,10 +69,16 @@ struct Streams {
   uint32_t lines = 0;
 };
 
-Streams& Open() {
-  static Streams streams;
-  return streams;
-}
+void StreamsDeleter::operator()(Streams* streams) const { delete streams; }
+
+StreamsHolder MakeStreams() { return StreamsHolder(new Streams); }
+
+namespace {
+
+// The running trace's lines gather in memory and go to its file a block at a time.
+constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
+
+Streams& Open() { return *CurrentCompilation().traces; }
 
 bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@
 #include "qzlang/MessageCodes.h"
 
 namespace trace {
+
+// The open trace files and what is gathered for them. A compilation keeps them and
+// hands them, with the room of their buffers, to the next one.
+struct Streams;
+struct StreamsDeleter {
+  void operator()(Streams* streams) const;
+};
+using StreamsHolder = std::unique_ptr<Streams, StreamsDeleter>;
+StreamsHolder MakeStreams();
 
 // The running trace of a netlist: its extension replaced by "dia" (appended when it
 // has none).
