@@ -22,11 +22,6 @@ Compilation::Compilation(Compilation&&) noexcept = default;
 Compilation& Compilation::operator=(Compilation&&) noexcept = default;
 Compilation::~Compilation() = default;
 
-Compilation& CurrentCompilation() {
-  static Compilation compilation;
-  return compilation;
-}
-
 void StartCompilation() {
   Compilation& compilation = CurrentCompilation();
   compilation = Compilation(Compilation::Following{compilation});

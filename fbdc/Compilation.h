@@ -60,8 +60,12 @@ struct Compilation {
   trace::StreamsHolder traces;
 };
 
-// The compilation under way, or the last one. Its address never changes.
-Compilation& CurrentCompilation();
+// The compilation under way, or the last one. Its address never changes. Inline:
+// every stage reaches its state through it.
+inline Compilation& CurrentCompilation() {
+  static Compilation compilation;
+  return compilation;
+}
 
 // Replaces the current compilation with the one that follows it.
 void StartCompilation();
