@@ -226,6 +226,8 @@ int HandleWatchingAndAnimation(LiveControlThreadControl& control) {
     Sleep(200);
     return 1;
   }
-  WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches, layout);
+  // Only a packet that was read: the part may have been paused when the mask was
+  // taken and have gone on since.
+  if (mask & 1) WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches, layout);
   return 1;
 }

@@ -513,17 +513,20 @@ class WatchTableHandOver : public ::testing::Test {
     HandleWatchingAndAnimation(control);
     model.TakeValues();
   }
-  // The first row's watch goes and comes back, placed last from then on.
-  void MoveTheFirstWatchLast() {
+  // The first row's watch goes and comes back, placed last from then on;
+  // `between` runs while it is gone.
+  void MoveTheFirstWatchLast(const std::function<void()>& between = [] {}) {
     const bool first = model.Rows()[0].cells[2] == "%MW1000";
     model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);
+    between();
     model.AddComponentWatches(1, word.blocks[first ? 0 : 1], 0);
   }
-  // Every row shows its own block's value, or none yet.
-  void ExpectNoRowShowsAnotherRowsValue(const char* when) {
+  // Every row shows its own block's value, or (unless `all`) none yet.
+  void ExpectRowsShowTheirOwnValues(const char* when, bool all) {
     const std::map<std::string, std::string> valueOf = {{"%MW1000", "1111"}, {"%MW1001", "2222"}};
+    ASSERT_EQ(model.Rows().size(), 2u) << when;
     for (const WatchRow& row : model.Rows()) {
-      if (row.cells[1] != " ***** ") {
+      if (row.cells[1] != " ***** " || all) {
         EXPECT_EQ(row.cells[1], valueOf.at(row.cells[2])) << when;
       }
     }
@@ -538,9 +541,7 @@ class WatchTableHandOver : public ::testing::Test {
 };
 
 TEST_F(WatchTableHandOver, AValueReadUnderAnOldTableNeverReachesTheNewRows) {
-  ASSERT_EQ(model.Rows().size(), 2u);
-  ASSERT_EQ(model.Rows()[0].cells[1], "1111");
-  ASSERT_EQ(model.Rows()[1].cells[1], "2222");
+  ExpectRowsShowTheirOwnValues("before", true);
   struct Case {
     const char* what;
     std::function<void()> interleave;
@@ -555,34 +556,34 @@ TEST_F(WatchTableHandOver, AValueReadUnderAnOldTableNeverReachesTheNewRows) {
        }},
       {"a pass between the refill for an added watch and its upload request reads the table without it",
        [this] {
-         model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);
-         Serve();
-         Pass();
-         model.SetChangeNotifier([this] { Pass(); });
-         model.AddComponentWatches(1, word.blocks[0], 0);
+         MoveTheFirstWatchLast([this] {
+           Serve();  // the table without it goes up
+           Pass();
+           model.SetChangeNotifier([this] { Pass(); });
+         });
          model.SetChangeNotifier(nullptr);
        }},
-      {"the entries change while a packet is on its way back", [this] {
+      {"the entries change while a packet is on its way back",
+       [this] {
          controller.at = 13;
          controller.during = [this] { MoveTheFirstWatchLast(); };
+         Pass();
+       }},
+      {"a pass that finds the watches paused reads none of them, and they go on before it hands out",
+       [this] {
+         GetWatchInfoManager().GetWatchManager().SetActive(0);  // a refill under way
+         controller.at = 13;                                     // the animation's read
+         controller.during = [this] { model.SelectSection(0); };
          Pass();
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    controller.words = {{2000, 1111}, {2002, 2222}};
     c.interleave();
-    ExpectNoRowShowsAnotherRowsValue("right after");
+    ExpectRowsShowTheirOwnValues("right after", false);
     Serve();
     Pass();
-    ExpectNoRowShowsAnotherRowsValue("once the new table is up");
-    ASSERT_EQ(model.Rows().size(), 2u);
-    EXPECT_EQ(model.Rows()[0].cells[2], "%MW1001");
-    EXPECT_EQ(model.Rows()[0].cells[1], "2222") << "the values come back";
-    EXPECT_EQ(model.Rows()[1].cells[1], "1111");
-    MoveTheFirstWatchLast();  // back to the first order for the next case
-    Serve();
-    Pass();
+    ExpectRowsShowTheirOwnValues("once the new table is up", true);
   }
 }
 
