@@ -318,7 +318,7 @@ void WatchWindowModel::CommitChanges() {
   {
     const auto lock = watches_.LockEntries();
     WatchData_BuildAndDump(watches_, 0);  // a new layout: the controller's table is stale
-    if (upload) watches_.SetActive(0);     // until the upload makes the controller's table match
+    if (upload) watches_.SetActive(0);    // until the upload makes the controller's table match
   }
   if (upload) RequestUpload();
 }

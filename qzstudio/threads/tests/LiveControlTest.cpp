@@ -572,7 +572,7 @@ TEST_F(WatchTableHandOver, AValueReadUnderAnOldTableNeverReachesTheNewRows) {
       {"a pass that finds the watches paused reads none of them, and they go on before it hands out",
        [this] {
          GetWatchInfoManager().GetWatchManager().SetActive(0);  // a refill under way
-         controller.at = 13;                                     // the animation's read
+         controller.at = 13;                                    // the animation's read
          controller.during = [this] { model.SelectSection(0); };
          Pass();
        }},
