@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <string>
@@ -16,6 +17,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/boards/TargetBoard.h"
+#include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
@@ -23,6 +25,7 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Kestrel_PWM.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_MODBUS.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Target.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/PinConfigurationPage.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
@@ -257,6 +260,39 @@ TEST_F(ProjectPagesTest, CancelKeepsThePwmRecord) {
     Click(sheet, kIdCancel);
   });
   EXPECT_EQ(GetIDEConfiguration().devAndPeriph.pwm1freq, 1000u) << "as the archive's default gave it";
+}
+
+TEST(PinConfigurationPage, DoubleClicksToggleAndEditTheNameInPlace) {
+  PinHotSpotRows rows;
+  rows[2].kind = kPinKindIo;  // pin 3
+  rows[2].tagName = "Valve";
+  PinConfigurationPage page(rows);
+  page.resize(400, 300);
+  page.Setup();
+  page.Zones().Add(3, kZoneMarker, kZoneTogglesStateB, 0, {100, 100, 119, 119}, 0);
+  page.Zones().Add(3, kZoneName, 0, 0, {200, 100, 259, 119}, 0);
+  page.show();
+  QTest::mouseDClick(&page, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
+  EXPECT_EQ(rows[2].stateB, 1);
+  EXPECT_EQ(page.NameEdit(), nullptr);
+  QTest::mouseDClick(&page, Qt::LeftButton, Qt::NoModifier, QPoint(210, 110));
+  ASSERT_NE(page.NameEdit(), nullptr);
+  EXPECT_EQ(page.NameEdit()->text(), "Valve");
+  const QRect edit = page.NameEdit()->geometry();
+  EXPECT_EQ(QPoint(edit.x() + edit.width(), edit.y() + edit.height()), QPoint(261, 121)) << "2 beyond the zone";
+  QTest::mouseDClick(&page, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(page.NameEdit(), nullptr) << "a new double click closes it";
+  EXPECT_EQ(page.LastZone()->kind, kZoneName);
+
+  QImage picture(120, 120, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  page.DrawSquare(painter);
+  painter.end();
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(picture.pixel(1, 50), qRgb(0x5C, 0x5C, 0x5C));
+  EXPECT_EQ(picture.pixel(50, 50), qRgb(0x80, 0, 0)) << "0x000080 is dark red";
+  EXPECT_EQ(picture.pixel(100, 100), qRgb(0, 0, 0));
 }
 
 }  // namespace
