@@ -19,6 +19,6 @@ constexpr BuildStamp kBuild = {4, 31, 'N', 2, 1, 2018, 12, 57, 49, 6458};
 std::string AboutText() {
   return std::string(kTitleLines) + "\r\n" +
          platform::Format("Software Version:\r\n   %d.%d.%c\r\n   %02d.%02d.%02d %02d:%02d:%02d\r\n   BuildNo %d",
-                          kBuild.major, kBuild.minor, kBuild.letter, kBuild.day, kBuild.month, kBuild.year,
-                          kBuild.hour, kBuild.minute, kBuild.second, kBuild.number);
+                          kBuild.major, kBuild.minor, kBuild.letter, kBuild.day, kBuild.month, kBuild.year, kBuild.hour,
+                          kBuild.minute, kBuild.second, kBuild.number);
 }

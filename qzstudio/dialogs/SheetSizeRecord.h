@@ -12,8 +12,8 @@ inline constexpr int kSheetSizeCount = kSheetCurrentY + 1;
 struct SheetSizeRecord {
   // In use X and Y (the opener gives 400 for an empty sheet), largest X and Y
   // (20000), current X and Y.
-  int16_t sizes[kSheetSizeCount] = {kSheetSizeSmallest, kSheetSizeSmallest, kSheetSizeLargest, kSheetSizeLargest,
-                                    kSheetSizeSmallest, kSheetSizeSmallest};
+  int16_t sizes[kSheetSizeCount] = {kSheetSizeSmallest, kSheetSizeSmallest, kSheetSizeLargest,
+                                    kSheetSizeLargest,  kSheetSizeSmallest, kSheetSizeSmallest};
   bool modified = false;
 
   // The page's save: the spin values clamped as the current size; modified when

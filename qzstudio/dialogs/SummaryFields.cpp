@@ -7,10 +7,11 @@
 
 namespace {
 
-#define SUMMARY_FIELD(id, member) {id, offsetof(SummaryInfo, member), sizeof(SummaryInfo::member)}
+#define SUMMARY_FIELD(id, member) \
+  { id, offsetof(SummaryInfo, member), sizeof(SummaryInfo::member) }
 constexpr SummaryTextField kFields[] = {
-    SUMMARY_FIELD(307, company),        SUMMARY_FIELD(308, title),   SUMMARY_FIELD(218, section),
-    SUMMARY_FIELD(309, revision),       SUMMARY_FIELD(314, documentNumber), SUMMARY_FIELD(315, drawnBy),
+    SUMMARY_FIELD(307, company),   SUMMARY_FIELD(308, title),          SUMMARY_FIELD(218, section),
+    SUMMARY_FIELD(309, revision),  SUMMARY_FIELD(314, documentNumber), SUMMARY_FIELD(315, drawnBy),
     SUMMARY_FIELD(316, checkedBy),
 };
 #undef SUMMARY_FIELD

@@ -3,6 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "qzstudio/controls/qt/kQC_EditEx.h"
+#include "qzstudio/controls/qt/kQC_SpinCtrl.h"
+#include "qzstudio/docview/qt/kQC_PropertyPage.h"
+
 QGroupBox* MakeGroup(QWidget* parent, const char* text, const QRect& rect) {
   auto* group = new QGroupBox(QString::fromLatin1(text), parent);
   group->setGeometry(rect);
@@ -13,4 +17,24 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& rect) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setGeometry(rect);
   return label;
+}
+
+kQC_SpinCtrl* MakeSpinEdit(kQC_PropertyPage& page, int editId, int spinId, const QRect& editRect) {
+  auto* edit = new ide::kQC_EditEx(&page, editId);
+  edit->setGeometry(editRect);
+  edit->SetAllowedChars("0123456789.");
+  auto* spin = new kQC_SpinCtrl(&page, spinId);
+  spin->setGeometry(editRect.right() + 2, editRect.top(), 18, editRect.height());
+  page.AddControl(editId, edit);
+  page.AddControl(spinId, spin);
+  spin->SetBuddyControl(editId, &page);
+  edit->SetSpinBuddyId(spinId);
+  return spin;
+}
+
+void ShowLimitValue(kQC_PropertyPage& page, int id, int value) {
+  auto* edit = static_cast<ide::kQC_EditEx*>(page.GetControl(id));
+  edit->SetReadOnly(1);
+  edit->SetColors(0xC0C0C0, 0xFFFFFF);
+  edit->setText(QString::number(value));
 }

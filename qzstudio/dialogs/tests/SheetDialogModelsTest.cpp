@@ -32,10 +32,10 @@ TEST(SheetSizeRecord, SavesWithinTheLimitsAndKnowsWhetherItChanged) {
     int16_t storedX, storedY;
     bool modified;
   } cases[] = {
-      {3000, 2500, 3000, 2500, false},   // OK unchanged
+      {3000, 2500, 3000, 2500, false},      // OK unchanged
       {3000.9, 2500.2, 3000, 2500, false},  // truncated back to the given sizes
-      {100, 2500, 600, 2500, true},      // below the content's extent: its minimum
-      {3000, 25000, 3000, 20000, true},  // above the largest
+      {100, 2500, 600, 2500, true},         // below the content's extent: its minimum
+      {3000, 25000, 3000, 20000, true},     // above the largest
       {3010, 2500, 3010, 2500, true},
   };
   for (const auto& c : cases) {
@@ -252,11 +252,11 @@ TEST(BitmapPreview, PicturesFitTheAreaKeepingTheirAspect) {
     int32_t width, height;
     platform::Rect fitted;
   } cases[] = {
-      {200, 100, {10, 45, 110, 95}},   // wide: full width, centred vertically
-      {100, 200, {35, 20, 85, 120}},   // tall: full height, centred horizontally
-      {50, 50, {10, 20, 110, 120}},    // square: the whole area
-      {300, 1, {10, 70, 110, 70}},     // a line
-      {3, 2, {10, 37, 110, 103}},      // 66.66 truncated, the spare split down
+      {200, 100, {10, 45, 110, 95}},  // wide: full width, centred vertically
+      {100, 200, {35, 20, 85, 120}},  // tall: full height, centred horizontally
+      {50, 50, {10, 20, 110, 120}},   // square: the whole area
+      {300, 1, {10, 70, 110, 70}},    // a line
+      {3, 2, {10, 37, 110, 103}},     // 66.66 truncated, the spare split down
       {0, 10, {}},
   };
   for (const auto& c : cases) {
@@ -268,8 +268,7 @@ TEST(BitmapPreview, PicturesFitTheAreaKeepingTheirAspect) {
 
 TEST(AboutText, TitleLinesThenTheVersionBlock) {
   const std::string text = AboutText();
-  const std::string block =
-      "\r\n\r\nSoftware Version:\r\n   4.31.N\r\n   02.01.2018 12:57:49\r\n   BuildNo 6458";
+  const std::string block = "\r\n\r\nSoftware Version:\r\n   4.31.N\r\n   02.01.2018 12:57:49\r\n   BuildNo 6458";
   ASSERT_GE(text.size(), block.size());
   EXPECT_EQ(text.substr(text.size() - block.size()), block);
   EXPECT_EQ(text.rfind("qzstudio", 0), 0u);
