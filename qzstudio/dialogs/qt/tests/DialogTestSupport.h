@@ -8,8 +8,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <functional>
 
