@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <cstdlib>
 
 #include "platform/File.h"
@@ -108,7 +109,7 @@ void CBmpDialog::OnSelectionChanged(const QString& path) {
   current_ = path;
   preview_.Clear();
   if (IsPreviewOn()) preview_.Load(QFile::encodeName(path).toStdString());
-  ShowPreview();
+  panel_->Show(preview_);
 }
 
 void CBmpDialog::OnPreviewClicked(bool on) {
@@ -116,8 +117,6 @@ void CBmpDialog::OnPreviewClicked(bool on) {
   panel_->SetCheck(BitmapPreviewPanel::kIdPreview, on ? 1 : 0);
   OnSelectionChanged(current_);
 }
-
-void CBmpDialog::ShowPreview() { panel_->Show(preview_); }
 
 void CBmpDialog::accept() {
   preview_.Clear();

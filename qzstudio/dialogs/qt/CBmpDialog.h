@@ -69,8 +69,6 @@ class CBmpDialog : public QFileDialog {
   void accept() override;
 
  private:
-  void ShowPreview();
-
   BitmapPreviewPanel* panel_;
   BitmapPreview preview_;
   QString current_;

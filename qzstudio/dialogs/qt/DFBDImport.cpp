@@ -25,26 +25,12 @@ DFBDImport::DFBDImport(QWidget* parent) : kQC_DialogBase(1170, parent) {
     edit->setGeometry(18, top, width, 22);
     AddControl(id, edit);
   }
-  auto* browse = new QPushButton("@browse", this);
-  browse->setGeometry(342, 43, 80, 24);
-  AddControl(kIdBrowse, browse);
-  auto* variables = new QCheckBox("@import_variables", this);
-  variables->setGeometry(18, 126, 300, 20);
-  AddControl(kIdImportVariables, variables);
-  const struct {
-    int id;
-    const char* text;
-    int left;
-  } buttons[] = {{2, "Cancel", 266}, {1, "OK", 352}};
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(b.text, this);
-    button->setGeometry(b.left, 166, 80, 24);
-    AddControl(b.id, button);
-  }
-  static_cast<QPushButton*>(GetControl(1))->setDefault(true);
-  connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-  connect(static_cast<QPushButton*>(GetControl(1)), &QPushButton::clicked, this, [this] { accept(); });
-  connect(static_cast<QPushButton*>(GetControl(2)), &QPushButton::clicked, this, [this] { reject(); });
+  AddControl(kIdBrowse, MakeButton(this, "@browse", QRect(342, 43, 80, 24), [this] { OnBrowse(); }));
+  AddControl(kIdImportVariables, MakeCheckBox(this, "@import_variables", QRect(18, 126, 300, 20)));
+  AddControl(2, MakeButton(this, "Cancel", QRect(266, 166, 80, 24), [this] { reject(); }));
+  QPushButton* ok = MakeButton(this, "OK", QRect(352, 166, 80, 24), [this] { accept(); });
+  ok->setDefault(true);
+  AddControl(1, ok);
 }
 
 int DFBDImport::OnInitDialog() {

@@ -22,29 +22,10 @@ DFind::DFind(QWidget* parent) : kQC_DialogBase(55, parent), text_(new ide::kQC_C
   text_->setInsertPolicy(QComboBox::NoInsert);
   text_->setGeometry(18, 44, 294, 24);
   AddControl(kIdText, text_);
-  const struct {
-    int id;
-    const char* text;
-    int left;
-  } checks[] = {{kIdCaseSensitive, "@TA@Case Sensitive", 18}, {kIdWholeWord, "@TA@Whole word", 168}};
-  for (const auto& c : checks) {
-    auto* box = new QCheckBox(QString::fromLatin1(c.text), this);
-    box->setGeometry(c.left, 80, 140, 20);
-    AddControl(c.id, box);
-  }
-  const struct {
-    int id;
-    const char* text;
-    int left;
-  } buttons[] = {{kIdFind, "@", 156}, {2, "Cancel", 242}};
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(QString::fromLatin1(b.text), this);
-    button->setAutoDefault(false);
-    button->setGeometry(b.left, 118, 80, 24);
-    AddControl(b.id, button);
-  }
-  connect(static_cast<QPushButton*>(GetControl(kIdFind)), &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(static_cast<QPushButton*>(GetControl(2)), &QPushButton::clicked, this, [this] { reject(); });
+  AddControl(kIdCaseSensitive, MakeCheckBox(this, "@TA@Case Sensitive", QRect(18, 80, 140, 20)));
+  AddControl(kIdWholeWord, MakeCheckBox(this, "@TA@Whole word", QRect(168, 80, 140, 20)));
+  AddControl(kIdFind, MakeButton(this, "@", QRect(156, 118, 80, 24), [this] { OnOK(); }));
+  AddControl(2, MakeButton(this, "Cancel", QRect(242, 118, 80, 24), [this] { reject(); }));
 }
 
 int DFind::OnInitDialog() {

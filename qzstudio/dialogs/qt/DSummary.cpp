@@ -67,15 +67,10 @@ DSummary::DSummary(QWidget* parent) : kQC_DialogBase(312, parent) {
     ++row;
   }
   const int buttonsTop = height() - 34;
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setGeometry(width() - 176, buttonsTop, 80, 24);
-  auto* ok = new QPushButton("OK", this);
-  ok->setGeometry(width() - 90, buttonsTop, 80, 24);
+  AddControl(2, MakeButton(this, "Cancel", QRect(width() - 176, buttonsTop, 80, 24), [this] { reject(); }));
+  QPushButton* ok = MakeButton(this, "OK", QRect(width() - 90, buttonsTop, 80, 24), [this] { OnOK(); });
   ok->setDefault(true);
-  AddControl(2, cancel);
   AddControl(1, ok);
-  connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 int DSummary::OnInitDialog() {

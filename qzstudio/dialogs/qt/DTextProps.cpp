@@ -48,9 +48,7 @@ DTextProps::DTextProps(QWidget* parent)
   connect(text_, &QPlainTextEdit::textChanged, this, [this] { LimitText(); });
 
   MakeGroup(this, " Colors ", QRect(18, 192, 214, 110));
-  auto* applyColors = new QCheckBox("Apply colors", this);
-  applyColors->setGeometry(28, 210, 190, 20);
-  AddControl(kIdApplyColors, applyColors);
+  AddControl(kIdApplyColors, MakeCheckBox(this, "Apply colors", QRect(28, 210, 190, 20)));
   AddPicker(kIdForeground, "Foreground color", 236);
   AddPicker(kIdBackground, "Background color", 268);
 
@@ -69,27 +67,15 @@ DTextProps::DTextProps(QWidget* parent)
   for (const int32_t size : FontSizeItems()) sizes_->AddItem(std::to_string(size).c_str(), static_cast<uint32_t>(size));
 
   MakeGroup(this, " Border ", QRect(18, 308, 434, 60));
-  auto* applyBorder = new QCheckBox("Apply border", this);
-  applyBorder->setGeometry(28, 332, 120, 20);
-  AddControl(kIdApplyBorder, applyBorder);
+  AddControl(kIdApplyBorder, MakeCheckBox(this, "Apply border", QRect(28, 332, 120, 20)));
   MakeLabel(this, "Border color", QRect(160, 334, 100, 16));
   auto* border = new ColorPicker(this);
   border->setGeometry(266, 330, 176, 24);
   AddControl(kIdBorder, border);
 
-  const struct {
-    int id;
-    const char* text;
-    int left;
-  } buttons[] = {{kIdApply, "Apply", 210}, {kIdCancel, "Cancel", 296}, {kIdOk, "OK", 382}};
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(b.text, this);
-    button->setAutoDefault(false);
-    button->setGeometry(b.left, 386, 80, 24);
-    AddControl(b.id, button);
-  }
-  connect(static_cast<QPushButton*>(GetControl(kIdOk)), &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(static_cast<QPushButton*>(GetControl(kIdCancel)), &QPushButton::clicked, this, [this] { reject(); });
+  AddControl(kIdApply, MakeButton(this, "Apply", QRect(210, 386, 80, 24), [] {}));
+  AddControl(kIdCancel, MakeButton(this, "Cancel", QRect(296, 386, 80, 24), [this] { reject(); }));
+  AddControl(kIdOk, MakeButton(this, "OK", QRect(382, 386, 80, 24), [this] { OnOK(); }));
 }
 
 ColorPicker* DTextProps::AddPicker(int id, const char* label, int top) {

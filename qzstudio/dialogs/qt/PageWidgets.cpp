@@ -1,7 +1,9 @@
 #include "qzstudio/dialogs/qt/PageWidgets.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_SpinCtrl.h"
@@ -17,6 +19,20 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& rect) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setGeometry(rect);
   return label;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* text, const QRect& rect) {
+  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+  box->setGeometry(rect);
+  return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& rect, std::function<void()> clicked) {
+  auto* button = new QPushButton(QString::fromLatin1(text), parent);
+  button->setAutoDefault(false);
+  button->setGeometry(rect);
+  QObject::connect(button, &QPushButton::clicked, button, std::move(clicked));
+  return button;
 }
 
 kQC_SpinCtrl* MakeSpinEdit(kQC_PropertyPage& page, int editId, int spinId, const QRect& editRect) {
