@@ -6,9 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cstdlib>
 
-#include "platform/File.h"
 #include "platform/qt/QtBitmap.h"
 #include "qzstudio/docview/FileFilters.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -25,13 +23,6 @@ bool& PreviewSwitch() {
 }
 
 QRect ToQRect(const platform::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-// The folder shown first: the request's, or the home folder when it does not exist.
-std::string StartFolder(const std::string& folder) {
-  if (!folder.empty() && platform::IsDirectory(folder)) return folder;
-  const char* home = std::getenv("HOME");
-  return home != nullptr ? home : "/";
-}
 
 }  // namespace
 
@@ -91,7 +82,6 @@ CBmpDialog::CBmpDialog(QWidget* parent, const FileChooserRequest& request)
     : QFileDialog(parent), panel_(new BitmapPreviewPanel(this)) {
   setObjectName("CBmpDialog");
   FileChooserRequest own = request;
-  own.folder = StartFolder(request.folder);
   own.filters = ConvertFileFilters(kBitmapFilter);
   PrepareFileDialog(*this, own);
   // The non-native dialog lays its parts out in a grid: the panel takes a column of its own.

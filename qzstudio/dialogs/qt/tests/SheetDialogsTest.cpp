@@ -561,12 +561,6 @@ TEST_F(BitmapDialogTest, TheFileChooserServesBitmapRequestsWithThePreview) {
   });
   EXPECT_EQ(ChooseFile(nullptr, Request()), folder_.path() + "valve.bmp");
   EXPECT_TRUE(preview);
-
-  // A folder that does not exist (and cannot be made) opens the home folder.
-  FileChooserRequest lost = Request();
-  lost.folder = "/nonexistent/bitmaps";
-  CBmpDialog dialog(nullptr, lost);
-  EXPECT_EQ(dialog.directory().absolutePath(), QDir::home().absolutePath());
 }
 
 // ------------------------------------------------------------------ about
