@@ -44,6 +44,22 @@ QImage FrameSplash() {
   return image;
 }
 
+// The about box's picture: the gradient panel, upright, with the program's initials.
+QImage AboutPicture() {
+  QImage image(120, 180, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 0, image.height());
+  gradient.setColorAt(0, QColor(0, 32, 96));
+  gradient.setColorAt(1, QColor(0, 96, 160));
+  painter.fillRect(image.rect(), gradient);
+  painter.setPen(QColor(255, 255, 255));
+  painter.setFont(TitleFont(44, true));
+  painter.drawText(image.rect().adjusted(0, 30, 0, 0), Qt::AlignHCenter | Qt::AlignTop, "qz");
+  painter.setFont(TitleFont(11, false));
+  painter.drawText(image.rect().adjusted(0, 0, 0, -16), Qt::AlignHCenter | Qt::AlignBottom, "Cortex-M3");
+  return image;
+}
+
 // A diamond on magenta: the background shows around it.
 QImage BackgroundTile() {
   QImage image(96, 96, QImage::Format_RGB32);
@@ -315,6 +331,7 @@ QImage LoadBitmapResource(uint16_t id) {
     case kBitmapWatchEnable: return WatchEnableImages();
     case kBitmapMdiBackground: return BackgroundTile();
     case kBitmapFrameSplash: return FrameSplash();
+    case kBitmapAbout: return AboutPicture();
     case kBitmapCentreMarker: return CentreMarker();
     case kBitmapBoardKestrel: return Board(260, 150, "Kestrel", 14, 0);
     case kBitmapBoardOsprey: return Board(320, 200, "Osprey", 16, 8);

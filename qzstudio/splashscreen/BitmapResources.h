@@ -6,7 +6,8 @@
 // the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
 // transparent), the list check boxes 52 (12 x 12, clear and ticked, white
-// transparent) and the pictures of the boards Kestrel 967 and Osprey 978.
+// transparent), the about box's picture 922 (120 x 180) and the pictures of the boards
+// Kestrel 967 and Osprey 978.
 #pragma once
 
 #include <QBitmap>
@@ -22,6 +23,7 @@ enum : uint16_t {
   kBitmapWatchEnable = 935,
   kBitmapMdiBackground = 936,
   kBitmapFrameSplash = 937,
+  kBitmapAbout = 922,
   kBitmapCentreMarker = 310,
   kBitmapBoardKestrel = 967,
   kBitmapBoardOsprey = 978,
