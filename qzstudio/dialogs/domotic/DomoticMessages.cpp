@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/threads/LiveControlRequests.h"
 
 namespace domotic {
 
@@ -22,6 +25,23 @@ void Put(Bytes& bytes, std::size_t at, T value) {
 }
 
 }  // namespace
+
+DispatcherQueue* LiveControlQueue() { return GetDispatcher().GetQueue(SUBSCRIBER_LIVECONTROL); }
+
+uint32_t SendTracked(uint16_t sender, uint16_t code, const Bytes& payload) {
+  // The dispatcher writes the number into its first argument before it copies the
+  // data: both are the first word of one buffer.
+  std::vector<uint32_t> words((std::max<std::size_t>(payload.size(), 4) + 3) / 4, 0);
+  std::memcpy(words.data(), payload.data(), payload.size());
+  GetDispatcher().SendRequest(&words[0], SUBSCRIBER_LIVECONTROL, sender, code, words.data(),
+                              static_cast<uint16_t>(payload.size()));
+  return words[0];
+}
+
+void PushPlain(uint16_t sender, uint16_t code, const Bytes& payload) {
+  if (DispatcherQueue* queue = LiveControlQueue())
+    queue->Push(code, sender, payload.empty() ? nullptr : payload.data(), static_cast<uint16_t>(payload.size()));
+}
 
 Bytes ClockWriteRequest(uint32_t seconds) {
   Bytes bytes(4, 0);

@@ -12,6 +12,8 @@
 
 #include "qzstudio/dialogs/domotic/WeekTimerRecord.h"
 
+class DispatcherQueue;
+
 namespace domotic {
 
 using Bytes = std::vector<uint8_t>;
@@ -26,6 +28,14 @@ inline constexpr int kMaxOutputRecords = 32;
 // Operations of request 11.
 inline constexpr uint8_t kFestivitiesBegin = 1;
 inline constexpr uint8_t kFestivityRecord = 2;
+
+// The live-control thread's queue, or null when the thread has none.
+DispatcherQueue* LiveControlQueue();
+// Sends `payload` as a tracked request from `sender` (its number goes into bytes
+// 0-3); the number.
+uint32_t SendTracked(uint16_t sender, uint16_t code, const Bytes& payload);
+// Pushes a plain request (no number) from `sender`.
+void PushPlain(uint16_t sender, uint16_t code, const Bytes& payload);
 
 Bytes ClockWriteRequest(uint32_t seconds);
 Bytes WeekTimerReadRequest(uint16_t timerId, uint16_t channelId);

@@ -33,6 +33,7 @@ class FestivityTable {
 
   const std::vector<FestivityRow>& Rows() const { return rows_; }
   FestivityCalendar& Calendar() { return calendar_; }
+  PCTimArchive& Archive() const { return archive_; }
 
   // "@add": false when the archive already holds 80 festivities (nothing added).
   bool Add();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Format.h"
-#include "qzstudio/dialogs/domotic/DayList.h"
+#include "qzstudio/dialogs/domotic/ClockPage.h"
 #include "qzstudio/dialogs/domotic/TimerTree.h"
 #include "qzstudio/dialogs/domotic/WeekSummary.h"
 
