@@ -127,21 +127,25 @@ PCTimFestivityList Read(const char* file, const char* section) {
   return list;
 }
 
-int WriteCurrent(const char* file, const PCTimFestivityList& current) {
-  XMLManager xml;
-  if (xml.Load(file) == 0) return 0;
+void Write(XMLManager& xml, const char* section, const PCTimFestivityList& list) {
   xml.SetStandalone(0);
-  xml.OpenPath(kCurrent);
+  xml.OpenPath(section);
   xml.ClearSection();
-  xml.OpenPath(kCurrent);
-  for (int i = 0; i < current.GetCount(); ++i) {
-    const PCTimFestivity* f = current.Get(i);
+  xml.OpenPath(section);
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const PCTimFestivity* f = list.Get(i);
     const std::string child = platform::Format("festivity_%03d", i + 1);
     xml.WriteInt(child.c_str(), "Ordinal", i + 1);
     xml.WriteInt(child.c_str(), "Day", f->day);
     xml.WriteInt(child.c_str(), "Month", f->month);
     xml.WriteString(child.c_str(), "Descp", f->name.GetSafeString());
   }
+}
+
+int WriteCurrent(const char* file, const PCTimFestivityList& current) {
+  XMLManager xml;
+  if (xml.Load(file) == 0) return 0;
+  Write(xml, kCurrent, current);
   const int32_t saved = xml.Save(file);
   xml.Close();
   return saved != 0 ? 1 : 0;

@@ -12,6 +12,8 @@
 #include "qzstudio/dialogs/domotic/FestivityCalendar.h"
 #include "qzstudio/dialogs/domotic/PCTimArchive.h"
 
+class XMLManager;
+
 struct FestivityRow {
   std::string description;
   uint8_t day = 0;
@@ -72,6 +74,9 @@ inline constexpr const char* kDefault = "//XML_kQ_Tarvex//fbd_components_config/
 
 // The section's festivities (empty when the file cannot be loaded).
 PCTimFestivityList Read(const char* file, const char* section);
+// Replaces a section of the loaded document by the list ("festivity_001", ... with
+// their "Ordinal", "Day", "Month" and "Descp"); the document is not saved.
+void Write(XMLManager& xml, const char* section, const PCTimFestivityList& list);
 // Replaces the "current" section by the list and saves the file atomically; 1, or
 // 0 when the file could not be loaded or saved (it is then as it was).
 int WriteCurrent(const char* file, const PCTimFestivityList& current);
