@@ -28,9 +28,9 @@ constexpr std::array<std::array<IOTypeCell, kIOTypeColumns>, kIOTypeRows> kCells
 }};
 
 constexpr uint8_t kFirstCode = 100;
-constexpr std::array<const char*, 14> kNames{"INPUT",    "OUTPUT",  "EOUTPUT", "OUTPUT_R", "OUTPUT_S",
-                                             "OUTPUT_N", "OUTPUT_P", "OUTPUT_I", "RELAY",   "EINPUT",
-                                             "NCINPUT",  "ENCINPUT", "INP_P",   "INP_N"};
+constexpr std::array<const char*, 14> kNames{"INPUT",    "OUTPUT",   "EOUTPUT",  "OUTPUT_R", "OUTPUT_S",
+                                             "OUTPUT_N", "OUTPUT_P", "OUTPUT_I", "RELAY",    "EINPUT",
+                                             "NCINPUT",  "ENCINPUT", "INP_P",    "INP_N"};
 
 // Division rounding down, so that points left of or above the picture miss.
 int FloorDiv(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }

@@ -5,8 +5,9 @@
 // (11 x 11) and its cursors 344 to 357 (32 x 32), both magenta where transparent,
 // the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
-// transparent) and the list check boxes 52 (12 x 12, clear and ticked, white
-// transparent).
+// transparent), the list check boxes 52 (12 x 12, clear and ticked, white
+// transparent) and the block kinds 57 of the type selector (164 x 124, a 5 x 4 grid
+// of 40 x 24 cells from (2, 2), magenta transparent).
 #pragma once
 
 #include <QBitmap>
@@ -16,6 +17,7 @@
 
 enum : uint16_t {
   kBitmapCheckBoxes = 52,
+  kBitmapIOTypes = 57,
   kBitmapOutputIcons = 98,
   kBitmapSplash = 115,
   kBitmapLedStrip = 869,
@@ -42,7 +44,7 @@ enum : uint16_t {
   kCursorOverlap = 357,
 };
 
-// The transparent colour of 115, 310, the cursors, 935 and 936.
+// The transparent colour of 57, 115, 310, the cursors, 935 and 936.
 inline constexpr QRgb kMagenta = 0xFFFF00FF;
 // The 3-D face grey of 869, which stands for the face of the control it is drawn on.
 inline constexpr QRgb kFaceGrey = 0xFFC0C0C0;

@@ -8,8 +8,8 @@
 namespace {
 
 TEST(IOTypeSelector, NamesAndCodes) {
-  const char* names[] = {"INPUT",    "OUTPUT",   "EOUTPUT", "OUTPUT_R", "OUTPUT_S", "OUTPUT_N", "OUTPUT_P",
-                         "OUTPUT_I", "RELAY",    "EINPUT",  "NCINPUT",  "ENCINPUT", "INP_P",    "INP_N"};
+  const char* names[] = {"INPUT",    "OUTPUT", "EOUTPUT", "OUTPUT_R", "OUTPUT_S", "OUTPUT_N", "OUTPUT_P",
+                         "OUTPUT_I", "RELAY",  "EINPUT",  "NCINPUT",  "ENCINPUT", "INP_P",    "INP_N"};
   for (int i = 0; i < 14; ++i) {
     const auto code = static_cast<uint8_t>(100 + i);
     std::string name = "kept";
@@ -67,8 +67,9 @@ TEST(IOTypeSelector, GeometryAndHitTest) {
     int column;
   };
   const Case cases[] = {
-      {{18, 13}, true, 0, 0},   {{18 + 159, 13 + 119}, true, 4, 3}, {{18 + 160, 13}, false, 0, 0},
-      {{18, 13 + 120}, false, 0, 0}, {{17, 20}, false, 0, 0},      {{30, 12}, false, 0, 0},
+      {{18, 13}, true, 0, 0},           {{18 + 159, 13 + 119}, true, 4, 3},
+      {{18 + 160, 13}, false, 0, 0},    {{18, 13 + 120}, false, 0, 0},
+      {{17, 20}, false, 0, 0},          {{30, 12}, false, 0, 0},
       {{18 + 85, 13 + 80}, true, 3, 2},
   };
   for (const Case& c : cases) {

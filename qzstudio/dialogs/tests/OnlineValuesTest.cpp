@@ -27,12 +27,24 @@ TEST(OnlineValues, TypedValuesAgainstTheWidth) {
     uint32_t bits;
   };
   const Case cases[] = {
-      {"-1", 16, true, 0xFFFF},          {"65535", 16, true, 0xFFFF},      {"-32768", 16, true, 0x8000},
-      {"+12.9", 16, true, 12},           {"7.", 16, true, 7},              {"70000", 16, false, 0},
-      {"-32769", 16, false, 0},          {"-1", 32, true, 0xFFFFFFFF},     {"4294967295", 32, true, 0xFFFFFFFF},
-      {"-2147483648", 32, true, 0x80000000}, {"4294967296", 32, false, 0}, {"-2147483649", 32, false, 0},
-      {"", 16, false, 0},                {"-", 16, false, 0},              {".5", 16, false, 0},
-      {"+-5", 16, false, 0},             {"1.2.3", 16, false, 0},          {"12a", 32, false, 0},
+      {"-1", 16, true, 0xFFFF},
+      {"65535", 16, true, 0xFFFF},
+      {"-32768", 16, true, 0x8000},
+      {"+12.9", 16, true, 12},
+      {"7.", 16, true, 7},
+      {"70000", 16, false, 0},
+      {"-32769", 16, false, 0},
+      {"-1", 32, true, 0xFFFFFFFF},
+      {"4294967295", 32, true, 0xFFFFFFFF},
+      {"-2147483648", 32, true, 0x80000000},
+      {"4294967296", 32, false, 0},
+      {"-2147483649", 32, false, 0},
+      {"", 16, false, 0},
+      {"-", 16, false, 0},
+      {".5", 16, false, 0},
+      {"+-5", 16, false, 0},
+      {"1.2.3", 16, false, 0},
+      {"12a", 32, false, 0},
       {"99999999999999999999", 32, false, 0},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,8 @@ TEST(RegisterRequests, AddressesAndValuesAreRefusedNotWrapped) {
     uint16_t value;
   };
   const Case cases[] = {
-      {"400", 7999, true, 400},    {"12.5", 7999, true, 12},   {"", 7999, true, 0},
-      {".7", 7999, true, 0},       {"7999", 7999, true, 7999}, {"8000", 7999, false, 0},
+      {"400", 7999, true, 400},        {"12.5", 7999, true, 12},    {"", 7999, true, 0},
+      {".7", 7999, true, 0},           {"7999", 7999, true, 7999},  {"8000", 7999, false, 0},
       {"65535", 0xFFFF, true, 0xFFFF}, {"70000", 0xFFFF, false, 0}, {"99999999999", 0xFFFF, false, 0},
   };
   for (const Case& c : cases) {
@@ -58,8 +58,8 @@ TEST(RegisterRequests, WhatEachButtonBuilds) {
   const RegisterWriteRequest word = RegisterRequest_WriteWord(10, 4464);
   EXPECT_EQ(word.data[0], 4464);
   EXPECT_EQ(word.mask[0], 0xFFFF);
-  const RegisterWriteRequest mask = RegisterRequest_WriteMask(400, {5, std::nullopt, 7, std::nullopt},
-                                                              {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+  const RegisterWriteRequest mask =
+      RegisterRequest_WriteMask(400, {5, std::nullopt, 7, std::nullopt}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
   EXPECT_EQ(mask.count, 4);
   EXPECT_EQ((std::vector<uint16_t>(mask.data, mask.data + 4)), (std::vector<uint16_t>{5, 0, 7, 0}));
   EXPECT_EQ((std::vector<uint16_t>(mask.mask, mask.mask + 4)), (std::vector<uint16_t>{0xFFFF, 0, 0xFFFF, 0}));

@@ -56,14 +56,33 @@ TEST_F(WatchSectionsEditTest, RemovingNamingAndTheLowestFreeCode) {
   };
   int row = -1;
   const std::vector<Step> steps = {
-      {"remove 1", [&] { row = RowOf(1); return edit.Remove(row); }, "", {0, 2}},
-      {"remove 2", [&] { row = RowOf(2); return edit.Remove(row); }, "", {0}},
-      {"remove the default", [&] { row = RowOf(0); return edit.Remove(row); },
-       "Can't remove the default watch section", {0}},
+      {"remove 1",
+       [&] {
+         row = RowOf(1);
+         return edit.Remove(row);
+       },
+       "",
+       {0, 2}},
+      {"remove 2",
+       [&] {
+         row = RowOf(2);
+         return edit.Remove(row);
+       },
+       "",
+       {0}},
+      {"remove the default",
+       [&] {
+         row = RowOf(0);
+         return edit.Remove(row);
+       },
+       "Can't remove the default watch section",
+       {0}},
       {"new", [&] { return edit.New(); }, "", {0}},
       {"name it", [&] { return edit.Update(row, "Heaters"); }, "", {0, 1}},
       {"new again", [&] { return edit.New(); }, "", {0, 1}},
-      {"an existing name", [&] { return edit.Update(row, "Heaters"); }, "A section with this name already exists",
+      {"an existing name",
+       [&] { return edit.Update(row, "Heaters"); },
+       "A section with this name already exists",
        {0, 1}},
       {"a bad character", [&] { return edit.Update(row, "Heaters!"); }, "Invalid section name", {0, 1}},
       {"another", [&] { return edit.Update(row, "Fans"); }, "", {0, 1, 2}},

@@ -30,6 +30,7 @@
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dialogs/qt/IpAddressEdit.h"
+#include "qzstudio/dialogs/qt/tests/DialogUser.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "testsupport/GermanNumbers.h"
 #include "testsupport/TempFile.h"
@@ -66,22 +67,9 @@ class DialogsTest : public ::testing::Test {
   platform::MessageHandler previous_;
 };
 
-template <class Widget>
-Widget* Control(DialogControls& page, int id) {
-  auto* widget = dynamic_cast<Widget*>(page.GetControl(id));
-  EXPECT_NE(widget, nullptr) << "control " << id;
-  return widget;
-}
-
-// A click as the user makes it (toggling a check box and reporting the click).
-void Click(DialogControls& dialog, int id) { Control<QAbstractButton>(dialog, id)->click(); }
-
-void Type(DialogControls& page, int id, const char* text) {
-  auto* edit = Control<QLineEdit>(page, id);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
+using qztest::Click;
+using qztest::Control;
+using qztest::Type;
 
 // Runs the dialog of `id` on `data` through the table, `script` playing the user on
 // the shown sheet; a colour dialog opened meanwhile picks `colour`.
