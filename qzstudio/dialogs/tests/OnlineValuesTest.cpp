@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "qzstudio/dialogs/OnlineValues.h"
+#include "testsupport/Mutate.h"
 
 namespace {
 
@@ -101,6 +103,25 @@ TEST(OnlineValues, BitReplies) {
   reply[0] = 0;
   EXPECT_EQ(IOStatus_ReplyBit(reply.data(), 15, set), 0);
   EXPECT_FALSE(OnlineReply_Done(nullptr, 0));
+}
+
+// Replies come from the controller: mutated ones are read within their length, and a
+// text is only shown for a whole, successful reply.
+TEST(OnlineValues, MutatedRepliesAreReadSafely) {
+  std::mt19937 rng(65);
+  const Bytes seeds[] = {WordsReply(0, 1, {0x1234}), WordsReply(0, 2, {1, 2}), Bytes(16, 0)};
+  for (int i = 0; i < 20000; ++i) {
+    const Bytes reply = qztest::Mutated(seeds[i % 3], rng);
+    std::string text;
+    if (OnlineValue_ReplyText(reply.data(), reply.size(), text) == 1) {
+      EXPECT_EQ(reply[0], 0);
+      EXPECT_FALSE(text.empty());
+    }
+    bool set = false;
+    if (IOStatus_ReplyBit(reply.data(), reply.size(), set) == 1) {
+      EXPECT_GE(reply.size(), 16u);
+    }
+  }
 }
 
 }  // namespace
