@@ -190,6 +190,7 @@ int CMainFrame::OnCreate(const RootFileFolders& folders) {
   OutputPrintf("AppDir = %s\n", folders_.program.c_str());
   OutputPrintf("DatDir = %s\n", folders_.data.c_str());
   LogMessage("Start", __FILE__, __LINE__);
+  GetWorkspaceManager().SetFrame(this);
   InitSheetFrameMap();
   GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &sink_, kDispatcherQueueSlots);
   ResetPaneLayout();
@@ -214,6 +215,7 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
   switch (message) {
+    case USERMSG_DOCUMENT_ACTIVATED: SetActiveDocument(reinterpret_cast<QZ3BaseDoc*>(lParam)); return 0;
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
     case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
@@ -773,6 +775,8 @@ void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
 int CMainFrame::EditWatchSections() { return watch_ != nullptr ? watch_->Model().EditSections() : 1; }
 
 void CMainFrame::ReleaseGlobalObjects() {
+  CloseAllDocuments();
+  if (GetWorkspaceManager().GetFrame() == this) GetWorkspaceManager().SetFrame(nullptr);
   ShutdownDispatcher();
   SetPerformanceMonitor(nullptr);
   SetWatchWindow(nullptr);

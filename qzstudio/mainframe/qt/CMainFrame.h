@@ -26,6 +26,7 @@
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/FrameWatchDialogs.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
@@ -37,6 +38,8 @@ class QAction;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
+class QMdiSubWindow;
+class QTabBar;
 class QZToolBar;
 class WatchWindow;
 
@@ -47,7 +50,7 @@ inline constexpr int kFrameTimerMs = 100;
 // Control ids of the docking panes.
 enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
 
-class CMainFrame : public QMainWindow, public MessageWindow {
+class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFrame {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -125,6 +128,29 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   bool ScreenshotSaved() const { return screenshotSaved_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
 
+  // ---- Documents (CMainFrameDocuments.cpp) ---------------------------------------------
+  // The documents of the workspace's items, for the workspace.
+  void AskSaveItemDocument(WorkspaceItem& item) override;
+  void ActivateAnotherDocument(QZ3BaseDoc* closing) override;
+  int SaveItemDocument(const WorkspaceItem& item) override;
+  void CloseItemDocument(const WorkspaceItem& item) override;
+  // A new empty document of the template (88: a sheet) in its frame; null when the
+  // template makes none.
+  QZ3BaseDoc* CreateDocumentFromTemplate(uint16_t templateId);
+  // Opens the document of the item (a sheet) tied to it, or brings it to the front
+  // when it is open; null when no item has the id or its file does not open.
+  QZ3BaseDoc* OpenItemDocumentById(uint16_t id);
+  // Opens a sheet file (.dfb, .fbd) outside the workspace; null, with the reason in
+  // `why` when given, when it does not open.
+  QZ3BaseDoc* OpenSheetFile(const std::string& path, std::string* why = nullptr);
+  // The open documents, in the order they opened, and the frame that shows one.
+  std::vector<QZ3BaseDoc*> GetDocuments() const;
+  QMdiSubWindow* GetDocumentFrame(const QZ3BaseDoc* document) const;
+  QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
+  void SetActiveDocument(QZ3BaseDoc* document);
+  // The tab bar of the document area, whose right click posts the document menu.
+  QTabBar* GetDocumentTabBar() const { return documentTabs_; }
+
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
   void PostInitComplete();
   int OnIDEInitComplete();
@@ -151,6 +177,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // A right click on the document area's tabs.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // The system's font settings changed: the Output pane takes its fonts again.
   void changeEvent(QEvent* event) override;
@@ -183,6 +211,18 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void SaveScreenshot();
   void LoadTargetInformation();
   void OnDestroy();
+  // Documents.
+  struct OpenDocument {
+    std::unique_ptr<QZ3BaseDoc> document;
+    QMdiSubWindow* frame = nullptr;
+  };
+  QZ3BaseDoc* NewSheetDocument();
+  // Shows the document's frame in the document area; the document goes when its
+  // frame has gone.
+  QZ3BaseDoc* AdoptDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
+  void ForgetDocument(QZ3BaseDoc* document);
+  void CloseAllDocuments();
+  void PostDocumentMenu(QPoint global);
 
   // Loads every library file of the pattern as the IDE's symbol library; 1, or 0
   // (no library) when one does not load.
@@ -197,8 +237,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState();
   void ApplyEnvironmentColors() {}
-  void InitSheetFrameMap() {}
-  void TickDocuments() {}
+  void InitSheetFrameMap();
+  void TickDocuments();
   void OnDispatcherNotify() {}
 
   // Destruction steps.
@@ -222,7 +262,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   MDIClientWindow* mdiClient_ = nullptr;
   StatusBarTexts statusTexts_;
   std::array<kQC_Process, 5> processes_;
-  void* activeDocument_ = nullptr;
+  QZ3BaseDoc* activeDocument_ = nullptr;
+  std::vector<OpenDocument> documents_;
+  QTabBar* documentTabs_ = nullptr;
   DockingLayout dockingLayout_;
   ConfigurationFile configurationFile_;
   int newDocumentCounter_ = 0;
