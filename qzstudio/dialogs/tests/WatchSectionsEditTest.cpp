@@ -5,20 +5,12 @@
 #include <vector>
 
 #include "qzstudio/dialogs/WatchSectionsEdit.h"
+#include "qzstudio/dialogs/tests/WatchSectionLists.h"
 
 namespace {
 
-void AddSection(WatchSectionList& list, uint8_t code, const char* name) {
-  WatchSection section;
-  section.Set(code, name, "");
-  list.AddItem(&section, 1);
-}
-
-std::vector<int> Codes(const WatchSectionList& list) {
-  std::vector<int> codes;
-  for (int i = 0; i < list.GetCount(); ++i) codes.push_back(list.Get(i)->GetId());
-  return codes;
-}
+using qztest::AddSection;
+using qztest::Codes;
 
 class WatchSectionsEditTest : public ::testing::Test {
  protected:

@@ -37,6 +37,7 @@
 #include "qzstudio/dialogs/qt/IOTypePicture.h"
 #include "qzstudio/dialogs/qt/RegisterControls.h"
 #include "qzstudio/dialogs/qt/tests/DialogUser.h"
+#include "qzstudio/dialogs/tests/WatchSectionLists.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/watches/WatchInfoManager.h"
@@ -129,17 +130,8 @@ std::string Text(const DialogControls& dialog, int id) {
   return text;
 }
 
-void AddSection(WatchSectionList& list, uint8_t code, const char* name) {
-  WatchSection section;
-  section.Set(code, name, "");
-  list.AddItem(&section, 1);
-}
-
-std::vector<int> Codes(const WatchSectionList& list) {
-  std::vector<int> codes;
-  for (int i = 0; i < list.GetCount(); ++i) codes.push_back(list.Get(i)->GetId());
-  return codes;
-}
+using qztest::AddSection;
+using qztest::Codes;
 
 // ------------------------------------------------------------------ watch dialogs
 
