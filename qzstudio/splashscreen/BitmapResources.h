@@ -6,8 +6,9 @@
 // the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
 // transparent), the list check boxes 52 (12 x 12, clear and ticked, white
-// transparent), the about box's picture 922 (120 x 180) and the pictures of the boards
-// Kestrel 967 and Osprey 978.
+// transparent), the about box's picture 922 (120 x 180), the pictures of the boards
+// Kestrel 967 and Osprey 978 and the block kinds 57 of the type selector (164 x 124,
+// a 5 x 4 grid of 40 x 24 cells from (2, 2), magenta transparent).
 #pragma once
 
 #include <QBitmap>
@@ -17,6 +18,7 @@
 
 enum : uint16_t {
   kBitmapCheckBoxes = 52,
+  kBitmapIOTypes = 57,
   kBitmapOutputIcons = 98,
   kBitmapSplash = 115,
   kBitmapLedStrip = 869,
@@ -46,7 +48,7 @@ enum : uint16_t {
   kCursorOverlap = 357,
 };
 
-// The transparent colour of 115, 310, the cursors, 935 and 936.
+// The transparent colour of 57, 115, 310, the cursors, 935 and 936.
 inline constexpr QRgb kMagenta = 0xFFFF00FF;
 // The 3-D face grey of 869, which stands for the face of the control it is drawn on.
 inline constexpr QRgb kFaceGrey = 0xFFC0C0C0;

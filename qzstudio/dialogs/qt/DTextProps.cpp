@@ -106,7 +106,7 @@ int DTextProps::OnInitDialog() {
     const QSignalBlocker quiet(text_);  // a longer stored text is shown whole
     text_->setPlainText(shown_);
   }
-  SetCheck(kIdApplyColors, data_.style.reserved1 != 0 ? 1 : 0);
+  SetCheck(kIdApplyColors, data_.style.applyColors != 0 ? 1 : 0);
   SetCheck(kIdApplyBorder, data_.style.frame != 0 ? 1 : 0);
   Picker(*this, kIdForeground)->SetColor(data_.style.textColor);
   Picker(*this, kIdBackground)->SetColor(data_.style.fillColor);
@@ -130,7 +130,7 @@ void DTextProps::OnOK() {
   const QString typed = text_->toPlainText();
   if (typed != shown_) data_.text = Stored(typed).c_str();
   SchemaTextBlockStyle& style = data_.style;
-  style.reserved1 = GetCheck(kIdApplyColors) != 0 ? 1 : 0;
+  style.applyColors = GetCheck(kIdApplyColors) != 0 ? 1 : 0;
   style.frame = GetCheck(kIdApplyBorder) != 0 ? 1 : 0;
   style.textColor = Picker(*this, kIdForeground)->GetColor();
   style.fillColor = Picker(*this, kIdBackground)->GetColor();

@@ -312,7 +312,7 @@ TextProperties SampleText() {
   text.font.style = 5;
   text.font.height = 12;
   text.style.placement = 3;
-  text.style.reserved1 = 1;
+  text.style.applyColors = 1;
   text.style.textColor = 0x112233;
   text.style.fillColor = 0x445566;
   text.style.frame = 0;
@@ -399,7 +399,7 @@ TEST_F(SheetDialogsTest, TextPropertiesEditsComeBackOnOkOnly) {
   ASSERT_EQ(result, QDialog::Accepted);
   TextProperties expected = SampleText();
   expected.text = "Top\r\nBottom";
-  expected.style.reserved1 = 0;
+  expected.style.applyColors = 0;
   expected.style.frame = 1;
   expected.style.frameColor = 0x123456;
   expected.style.placement = 2;
