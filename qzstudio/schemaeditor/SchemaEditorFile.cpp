@@ -437,9 +437,9 @@ int SchemaEditor::SerializeExportBlock(kQC_Stream& stream, platform::Point& anch
 int SchemaEditor::FinishLoad(bool quiet) {
   instanceCounter_ = GetHighestInstanceNumber();
   FixInstanceNumbers();
-  if (!quiet) {
-    RefreshLabels();
-    if (view_) view_->UpdatePageSummary(summary_);
+  if (!quiet && view_) {  // without a view there is nothing to measure with
+    if (!view_->MeasuresLabelsAfterLoad()) RefreshLabels();
+    view_->UpdatePageSummary(summary_);
   }
   OnNetsChanged();
   return 1;

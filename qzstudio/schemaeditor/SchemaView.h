@@ -31,4 +31,7 @@ class SchemaView {
   // After a load that is not quiet: the page summary component shows the summary
   // record.
   virtual void UpdatePageSummary(const SummaryInfo& summary) { (void)summary; }
+  // Asked by a load that is not quiet: true when the view measures the labels
+  // itself once the load ends, so the load leaves them unmeasured.
+  virtual bool MeasuresLabelsAfterLoad() const { return false; }
 };

@@ -241,7 +241,11 @@ class MeasuringView : public SchemaView {
   std::unique_ptr<platform::MappedDeviceContext> CreateClientDC() override {
     return std::make_unique<platform::MappedDeviceContext>(std::make_unique<platform::RecordingDC>());
   }
+  void UpdatePageSummary(const SummaryInfo&) override { ++summaries; }
+  bool MeasuresLabelsAfterLoad() const override { return measuresAfterLoad; }
   int changes = 0;
+  int summaries = 0;
+  bool measuresAfterLoad = false;
 };
 
 TEST_F(SheetEditing, LabelsAreMeasuredOnlyWithAView) {
@@ -262,6 +266,37 @@ TEST_F(SheetEditing, LabelsAreMeasuredOnlyWithAView) {
   Place("COIL", 200, 100);
   EXPECT_GT(view.changes, 0);
   sheet.SetView(nullptr);
+}
+
+// A load measures the labels itself unless its view measures them once the load
+// ends; the page summary reaches the view either way.
+TEST_F(SheetEditing, LoadLeavesTheLabelsToAViewThatMeasuresAfterIt) {
+  const uint16_t a = Place("CONTACT", 100, 100, "K12");
+  const SchemaObject* saved = sheet.FindGroupMember(a, SchemaReference::kOrderWord);
+  ASSERT_NE(saved, nullptr);
+  qztest::TempFile file("labels.dfb");
+  ASSERT_TRUE(sheet.SaveSheetFile(file.c_str()));
+  const struct {
+    bool measuresAfterLoad;
+    int32_t width;
+  } cases[] = {{false, 15}, {true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.measuresAfterLoad);
+    SchemaEditor loaded;
+    loaded.SetLibrary(&library);
+    ASSERT_TRUE(loaded.Init(2000));
+    MeasuringView view;
+    view.measuresAfterLoad = c.measuresAfterLoad;
+    loaded.SetView(&view);
+    kQC_Stream stream;
+    ASSERT_EQ(stream.Open(file.c_str(), kQC_Stream::kRead), 1);
+    EXPECT_EQ(loaded.SerializeSheetFile(stream, false), 1);
+    const auto* label = static_cast<SchemaReference*>(loaded.FindObjectByType(kSchemaReference, saved->GetSubType()));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetWidth(), c.width);
+    EXPECT_EQ(view.summaries, 1);
+    loaded.SetView(nullptr);
+  }
 }
 
 TEST(SchemaClasses, WireRoutesAndHits) {

@@ -272,6 +272,13 @@ int32_t SchemaEditorView::SnapToGrid(int32_t value, bool floor) {
   return value > 0 ? down + step : down;
 }
 
+int SchemaEditorView::GetObjectAnchor(const SchemaObject& object, Point& first, Point& centre) {
+  const bool picked = object.GetPickCount() > 0;
+  first = picked ? object.PickPoint(0) : Point{};
+  centre = picked ? object.GetCenter() : Point{};
+  return 1;
+}
+
 int SchemaEditorView::GetUsableSheetRect(Rect& rect) {
   const platform::Size usable = Geometry().GetUsableSheetSize();
   rect = Rect{0, 0, usable.cx, usable.cy};

@@ -95,6 +95,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   }
   std::unique_ptr<platform::MappedDeviceContext> CreateClientDC() override;
   void ResetSpatialIndex(int32_t width, int32_t height) override;
+  // A document's load ends with a reset of this view, which measures the labels.
+  bool MeasuresLabelsAfterLoad() const override { return IsLoading(); }
   bool ShowsSelectionHandles() const override { return pickMarks_; }
 
   // ---- Client view hooks -----------------------------------------------------------------
@@ -117,6 +119,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   int32_t GetTickState() const { return tickState_; }
   // The value on the snap grid: away from zero, or with `floor` toward minus infinity.
   int32_t SnapToGrid(int32_t value, bool floor);
+  // The object's first pick and the centre of its picks' extent; all four 0 for an
+  // object without picks. 1.
+  static int GetObjectAnchor(const SchemaObject& object, platform::Point& first, platform::Point& centre);
   // Moves the rectangle by the smallest shift into the usable sheet; the shift in
   // `correction` when asked. 1.
   int ClampRectToSheet(platform::Rect& rect, platform::Point* correction = nullptr);

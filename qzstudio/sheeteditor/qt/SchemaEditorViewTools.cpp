@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/qt/QtMessageSink.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -383,6 +385,14 @@ void SchemaEditorView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool SchemaEditorView::event(QEvent* event) {
+  if (event->type() == platform::PostedMessageEvent::EventType()) {
+    // The main frame's start-up is complete: the view may paint.
+    if (static_cast<platform::PostedMessageEvent*>(event)->message().message == USERMSG_IDE_INIT_COMPLETE) {
+      SetReady(true);
+      ResetView();
+    }
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Delete) {

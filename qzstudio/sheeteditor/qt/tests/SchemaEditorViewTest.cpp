@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <vector>
 
 #include "commons/xml/IdeGlobals.h"
+#include "platform/qt/QtMessageSink.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/core/UserMessages.h"
+#include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
 
 namespace {
@@ -85,6 +89,42 @@ TEST_F(SheetView, SnapsAwayFromZeroOrDownward) {
   const Case cases[] = {{13, false, 16}, {13, true, 8},    {-13, false, -16}, {-13, true, -16}, {16, false, 16},
                         {16, true, 16},  {-16, true, -16}, {0, false, 0},     {1, true, 0},     {-1, false, -8}};
   for (const Case& c : cases) EXPECT_EQ(view.SnapToGrid(c.value, c.floor), c.snapped) << c.value << " " << c.floor;
+}
+
+TEST(SheetViewAnchor, FirstPickAndCentreOfThePicksOrZeros) {
+  struct Case {
+    std::vector<Point> picks;
+    Point first, centre;
+  };
+  const Case cases[] = {
+      {{{40, 24}, {8, 64}, {80, 16}}, {40, 24}, {44, 40}}, {{{8, 16}}, {8, 16}, {8, 16}}, {{}, {}, {}}};
+  for (const Case& c : cases) {
+    SchemaText object;
+    for (Point p : c.picks) object.AddPick(SchemaObject::MakePick(p, SchemaObject::kPickRadius));
+    Point first{1, 1};
+    Point centre{1, 1};
+    EXPECT_EQ(SchemaEditorView::GetObjectAnchor(object, first, centre), 1);
+    EXPECT_EQ(first, c.first) << c.picks.size();
+    EXPECT_EQ(centre, c.centre) << c.picks.size();
+  }
+}
+
+// Only the main frame's start-up message readies a waiting view, at zoom 1.
+TEST(SheetViewStartUp, InitCompleteReadiesTheViewAndResetsIt) {
+  const struct {
+    uint32_t message;
+    bool ready;
+  } cases[] = {{USERMSG_IDE_INIT_COMPLETE, true}, {USERMSG_IDE_INIT_COMPLETE - 1, false}};
+  for (const auto& c : cases) {
+    SchemaEditorDoc doc;
+    viewtest::CountingView view(doc);
+    view.resize(400, 300);
+    view.SetZoom(2.0f, false);
+    QCoreApplication::postEvent(&view, new platform::PostedMessageEvent({c.message, 0, 0}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.IsReady(), c.ready) << c.message;
+    EXPECT_FLOAT_EQ(view.Geometry().GetZoom(), c.ready ? 1.0f : 2.0f) << c.message;
+  }
 }
 
 TEST_F(SheetView, PinHelpComesAfterAWholeIdleSecondOnly) {
