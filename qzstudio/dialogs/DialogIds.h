@@ -18,4 +18,8 @@ inline constexpr int kDialogWatchProperties = 32;       // one watch's enable an
 inline constexpr int kDialogChangeValue = 318;          // a word of the running controller
 inline constexpr int kDialogChangeIOStatus = 319;       // a bit of the running controller
 inline constexpr int kDialogChangeIOType = 320;         // the kind of an input or output block
+inline constexpr int kDialogClockTimers = 809;          // the clock and timer sheet (Clock first)
 // The bitmap file chooser with its preview is kDialogBitmapFile (docview/qt/FileChooser.h).
+
+// What the clock and timer sheet is opened with: nothing, it owns its data.
+struct ClockTimerSheetRequest {};

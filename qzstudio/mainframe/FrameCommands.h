@@ -38,6 +38,7 @@ enum FrameCommandId : uint16_t {
   kCmdPlaceInput = 32833,
   kCmdPlaceOutput = 32834,
   kCmdPlacePwr = 32835,
+  kCmdRtcTest = 32836,  // the clock and timer sheet ("Test" of the debugging menu)
   kCmdGrid = 32865,
   kCmdToolbarNewWorkspace = 32869,
   kCmdToolbarOpenWorkspace = 32870,
@@ -76,6 +77,7 @@ enum FrameCommandId : uint16_t {
   kCmdCaptureEditToolbars = 32942,
   kCmdCaptureRunToolbars = 32944,
   kCmdNewWorkspace = 32947,
+  kCmdRtcWeekTimerAlt = 32955,  // the clock and timer sheet, no menu entry
   kCmdQuickFbdImport = 32958,
   kCmdOutputFiles = 32959,
   kCmdViewPerformanceMonitor = 32962,

@@ -1,6 +1,7 @@
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 
 #include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/domotic/qt/DlgDomoticFunctions.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
@@ -13,6 +14,7 @@ void RegisterConfigurationDialogs() {
   RegisterProjectConfigurationDialogs();
   RegisterSheetDialogs();
   RegisterOnlineDialogs();
+  RegisterDomoticDialogs();
   DialogTable& table = GetDialogTable();
   table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
     DEnvironmentConfig sheet(parent, copies);

@@ -5,7 +5,7 @@
 #include "qzstudio/threads/LiveControlRequests.h"
 
 int DispatcherSubscription::Subscribe() {
-  subscribed_ = GetDispatcher().Subscribe(id_, &sink_, kQueueSlots) != 0;
+  subscribed_ = GetDispatcher().Subscribe(id_, &sink_, slots_) != 0;
   return subscribed_ ? 1 : 0;
 }
 

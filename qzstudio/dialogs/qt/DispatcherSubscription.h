@@ -20,7 +20,8 @@ class DispatcherSubscription {
  public:
   static constexpr uint16_t kQueueSlots = 20;
 
-  DispatcherSubscription(QObject* window, uint16_t id) : sink_(window), id_(id) {}
+  DispatcherSubscription(QObject* window, uint16_t id, uint16_t queueSlots = kQueueSlots)
+      : sink_(window), id_(id), slots_(queueSlots) {}
   ~DispatcherSubscription() { Unsubscribe(); }
   DispatcherSubscription(const DispatcherSubscription&) = delete;
   DispatcherSubscription& operator=(const DispatcherSubscription&) = delete;
@@ -35,5 +36,6 @@ class DispatcherSubscription {
  private:
   platform::QtMessageSink sink_;
   uint16_t id_;
+  uint16_t slots_;
   bool subscribed_ = false;
 };

@@ -323,6 +323,12 @@ void CMainFrame::AddCommandHandlers() {
   handlers_[kCmdCaptureRunToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
   AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
   AddDialogCommand(kCmdPort, kDialogPorts, [this] { EditPorts(); });
+  for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
+    AddDialogCommand(id, kDialogClockTimers, [this] {
+      ClockTimerSheetRequest request;
+      GetDialogTable().Run(kDialogClockTimers, this, request);
+    });
+  }
 }
 
 void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {

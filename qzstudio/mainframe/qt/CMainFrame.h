@@ -26,6 +26,7 @@
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/FrameWatchDialogs.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
+#include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "xchgqueue/CompilingProgression.h"
 
@@ -43,7 +44,6 @@ class QTabBar;
 class QZToolBar;
 class WatchWindow;
 
-inline constexpr uint16_t SUBSCRIBER_MAINFRAME = 1230;
 inline constexpr int kFrameTimerId = 32921;
 inline constexpr int kFrameTimerMs = 100;
 

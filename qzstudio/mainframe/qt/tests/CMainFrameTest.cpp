@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/os/dispatcher.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
@@ -40,6 +41,7 @@
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/WatchInfoManager.h"
@@ -336,6 +338,27 @@ TEST_F(CMainFrameTest, SettingsCommandsFollowTheDialogTable) {
       EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "config.xml") != before, ok) << c.command << " " << button;
     }
   }
+}
+
+// The three clock and timer commands open the one sheet while the table holds it.
+TEST_F(CMainFrameTest, ClockTimerCommandsOpenTheSheet) {
+  RegisterConfigurationDialogs();
+  // A queue for the live-control thread, so that the sheet starts no thread.
+  GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+  for (const uint16_t command : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
+    {
+      ScopedDialog empty(kDialogClockTimers);
+      EXPECT_EQ(frame_->ExecuteCommand(command), 0) << command;
+    }
+    std::string opened;
+    ScopedModalScript script([&](QDialog& dialog) {
+      opened = dialog.objectName().toStdString();
+      if (auto* sheet = dynamic_cast<kQC_PropertySheet*>(&dialog)) sheet->OnCommand(kIdSheetOk);
+    });
+    EXPECT_EQ(frame_->ExecuteCommand(command), 1) << command;
+    EXPECT_EQ(opened, "DlgDomoticFunctions") << command;
+  }
+  GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
 }
 
 TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
