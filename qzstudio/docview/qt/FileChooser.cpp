@@ -34,7 +34,9 @@ std::optional<std::string> ChooseFile(QWidget* parent, const FileChooserRequest&
   dialog.setObjectName("FileChooser");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(request.chooseFolder ? QFileDialog::Directory
+                                          : (request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile));
+  dialog.setOption(QFileDialog::ShowDirsOnly, request.chooseFolder);
   QStringList filters;
   for (const std::string& filter : request.filters) filters << QString::fromStdString(Cp1252ToUtf8(filter.c_str()));
   if (!filters.isEmpty()) dialog.setNameFilters(filters);

@@ -12,6 +12,7 @@ class QWidget;
 
 struct FileChooserRequest {
   bool save = false;             // a file to write (it need not exist) instead of one to open
+  bool chooseFolder = false;     // an existing folder instead of a file
   std::string caption;           // the window title; empty for the default
   std::string folder;            // the folder shown first; empty for the current one
   std::string fileName;          // the name proposed

@@ -1,0 +1,10 @@
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+
+BasicScriptEditorFrame::BasicScriptEditorFrame(BasicScriptEditorDoc& document, QWidget* parent)
+    : QZ3DocViewFrameBase(parent), doc_(document), view_(new BasicScriptEditorView(document)) {
+  GetSplitter().SetPane(1, 1, view_);
+  SetDocument(&doc_);
+  QObject::connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { doc_.NotifyMainFrame(); });
+}
