@@ -16,6 +16,8 @@
 #include <string>
 
 #include "commons/os/kqprcs.h"
+#include "commons/text/tptrlist.h"
+#include "commons/vars/dynwatch.h"
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
@@ -32,6 +34,8 @@ class COutputWnd;
 class DockingPane;
 class LibraryV200;
 class MDIClientWindow;
+class QZ3BaseDoc;
+class kQC_LibraryDockBar;
 class PerformanceMonitorPane;
 class QAction;
 class QActionGroup;
@@ -78,6 +82,7 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   QDockWidget* FindPaneById(int id) const;
   QZToolBar* FindToolbar(int id) const;
   COutputWnd* GetOutputPane() const { return output_; }
+  kQC_LibraryDockBar* GetLibraryPane() const { return libraryBar_; }
   WatchWindow* GetWatchPane() const { return watch_; }
   PerformanceMonitorPane* GetPerformancePane() const { return performance_; }
   // The watch sections dialog on a copy of the sections; its OK puts them back,
@@ -123,6 +128,20 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // Opens a workspace file; false, with the reason in `why` when given, when it does not load.
   bool OpenWorkspace(const std::string& path, std::string* why = nullptr);
   bool ScreenshotSaved() const { return screenshotSaved_; }
+  // The window's text: "Tarvex - " and the text (the workspace file path).
+  void SetMainTitle(const std::string& text);
+
+  // The sheet or script document last activated (null: none).
+  QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
+  void SetActiveDocument(QZ3BaseDoc* document) { activeDocument_ = document; }
+  // USERMSG_DOCUMENT_ACTIVATED: a document of a workspace item becomes the active one.
+  int OnDocumentActivated(QZ3BaseDoc* document);
+  // USERMSG_INPUT_CHANGED from the Library pane: unless the controller runs, the
+  // active window's document becomes the active one, and a sheet's view takes the
+  // place-component tool for the component picked.
+  int OnLibraryInputChanged();
+  // The dynamic block definitions the sheets draw and place with.
+  kQT_ClassPtrList<DynamicWatch>& GetUFBList() { return ufbList_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
 
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
@@ -184,8 +203,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void LoadTargetInformation();
   void OnDestroy();
 
-  // Loads every library file of the pattern as the IDE's symbol library; 1, or 0
-  // (no library) when one does not load.
+  // Loads every library file of the pattern, for the workspace's board and with the
+  // component table, as the IDE's symbol library and shows it in the Library pane;
+  // 1, or 0 (no library, the pane empty) when the table or a file does not load.
   int LoadSymbolLibraries(const std::string& pattern);
   // The workspace commands' save-all: asking, then closing every document and the
   // workspace (closing the frame); without asking, closing nothing (Save All).
@@ -222,7 +242,9 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   MDIClientWindow* mdiClient_ = nullptr;
   StatusBarTexts statusTexts_;
   std::array<kQC_Process, 5> processes_;
-  void* activeDocument_ = nullptr;
+  QZ3BaseDoc* activeDocument_ = nullptr;
+  kQT_ClassPtrList<DynamicWatch> ufbList_;
+  kQC_LibraryDockBar* libraryBar_ = nullptr;
   DockingLayout dockingLayout_;
   ConfigurationFile configurationFile_;
   int newDocumentCounter_ = 0;
