@@ -38,6 +38,7 @@ enum FrameCommandId : uint16_t {
   kCmdPlaceInput = 32833,
   kCmdPlaceOutput = 32834,
   kCmdPlacePwr = 32835,
+  kCmdNewScript = 32861,
   kCmdGrid = 32865,
   kCmdToolbarNewWorkspace = 32869,
   kCmdToolbarOpenWorkspace = 32870,

@@ -29,9 +29,10 @@ ShellCommandLine ShellCommandLine::Parse(const std::vector<std::string>& argumen
 }
 
 const char* ShellCommandLine::Usage() {
-  return "usage: qzstudio [FILE.qzw] [--screenshot PICTURE.png]\n"
+  return "usage: qzstudio [FILE.qzw | SHEET.dfb] [--screenshot PICTURE.png]\n"
          "       qzstudio --help\n"
-         "Starts the programming environment, opening the workspace FILE.qzw when given.\n"
+         "Starts the programming environment, opening the workspace FILE.qzw or the sheet\n"
+         "SHEET.dfb (or .fbd) when given.\n"
          "  --screenshot PICTURE.png  saves a picture of the window once it is up, then closes;\n"
          "                            message boxes of that run answer on stderr\n"
          "  --help                    prints this text\n";

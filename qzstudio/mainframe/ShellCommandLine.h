@@ -1,4 +1,4 @@
-// The qzstudio command line: no argument, a workspace file to open, "--screenshot
+// The qzstudio command line: no argument, a workspace or sheet file to open, "--screenshot
 // FILE" to picture the window once it is up and close it (its message boxes answer
 // on stderr), or "--help". What the program refuses is told in `error`.
 #pragma once

@@ -27,7 +27,7 @@ void Trace(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 }  // namespace
 
-SchemaEditorDoc::SchemaEditorDoc() = default;
+SchemaEditorDoc::SchemaEditorDoc() { GetSheet()->SetLibrary(GetSymbolLibrary()); }
 
 SchemaEditorDoc::~SchemaEditorDoc() = default;
 

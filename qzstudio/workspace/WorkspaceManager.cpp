@@ -447,11 +447,16 @@ int WorkspaceManager::DocumentClosed(QZ3BaseDoc* document) {
     frame_->AskSaveItemDocument(*item);
     frame_->ActivateAnotherDocument(document);
   }
-  item->SetOpened(0);
-  item->document = nullptr;
+  SetItemDocument(*item, nullptr);
   item->itemModified = 0;
   RefreshItemImage(*item);
   return 1;
+}
+
+void WorkspaceManager::SetItemDocument(WorkspaceItem& item, QZ3BaseDoc* document) {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  item.document = document;
+  item.SetOpened(document != nullptr ? 1 : 0);
 }
 
 int WorkspaceManager::RenameItem(WorkspaceItem* item, const char* newName) {

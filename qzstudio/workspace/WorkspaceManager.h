@@ -133,6 +133,9 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   int RemoveBranch(TreeNode node);
 
   int DocumentClosed(QZ3BaseDoc* document);
+  // Ties the item to its open document (null: none), under the lock the build's
+  // copies of open sheets take.
+  void SetItemDocument(WorkspaceItem& item, QZ3BaseDoc* document);
   void SetItemModified(WorkspaceItem* item, int32_t flag) { item->itemModified = flag; }
   // A document's item state reaches the item of its id.
   bool DocumentItemStateChanged(uint16_t documentId, int32_t state) override;

@@ -4,7 +4,6 @@
 #include "platform/MessageBox.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docbase/QZ3BaseDoc.h"
-#include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
 
 namespace {
@@ -20,15 +19,19 @@ bool Agreed(bool withoutAsking, const std::string& question) {
 }
 
 void OfferDocument(WorkspaceFrame& frame, const WorkspaceItem& item, bool saveWithoutAsking, bool closeDocuments) {
-  if (item.document->IsModified() &&
-      Agreed(saveWithoutAsking,
-             platform::Format("Document %s was touched but not saved,\nwould you save?", item.filePath))) {
-    frame.SaveItemDocument(item);
-  }
+  SaveModifiedDocument(frame, item, saveWithoutAsking);
   if (closeDocuments && item.IsOpened() != 0) frame.CloseItemDocument(item);
 }
 
 }  // namespace
+
+int SaveModifiedDocument(WorkspaceFrame& frame, const WorkspaceItem& item, bool saveWithoutAsking) {
+  if (item.document == nullptr || !item.document->IsModified()) return 1;
+  if (Agreed(saveWithoutAsking,
+             platform::Format("Document %s was touched but not saved,\nwould you save?", item.filePath)))
+    frame.SaveItemDocument(item);
+  return 1;
+}
 
 int SaveWorkspace(const char* path) {
   WorkspaceManager& workspace = GetWorkspaceManager();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "qzstudio/workspace/WorkspaceManager.h"
+
 // Bits of WorkspaceModifiedFlags.
 inline constexpr uint32_t kWorkspaceModified = 1;
 inline constexpr uint32_t kDocumentModified = 2;
@@ -17,6 +19,11 @@ int SaveWorkspace(const char* path);
 
 // Bit 0: the workspace is modified; bit 1: an open sheet or script document is.
 uint32_t WorkspaceModifiedFlags();
+
+// A modified open document of the item is saved through the frame when the user
+// agrees (Yes/No box "Document %s was touched but not saved, would you save?"), or
+// without asking; 1.
+int SaveModifiedDocument(WorkspaceFrame& frame, const WorkspaceItem& item, bool saveWithoutAsking);
 
 // Offers to save the modified workspace and every modified open document (Yes/No
 // boxes, or Yes without asking), then, with `closeDocuments`, closes every open

@@ -15,11 +15,17 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
+
+using platform::testing::ImageTolerance;
+using platform::testing::MatchesGolden;
+using platform::testing::TestDataPath;
 
 constexpr int kRunMs = 60000;
 
@@ -144,6 +150,16 @@ TEST_F(QzstudioProgramTest, OpensAWorkspaceFileFromTheCommandLine) {
   EXPECT_FALSE(QFile::exists(root_ + "refused.png"));
 }
 
+// A sheet file on the command line opens in its window: the picture shows the
+// sheet between its rulers, with the "Diagram" and "Summary" tabs.
+TEST_F(QzstudioProgramTest, OpensASheetFileFromTheCommandLine) {
+  QProcess program;
+  Start(program, {QString(QZ_DATA_DIR) + "/samples/start_stop/start_stop.dfb", "--screenshot", root_ + "sheet.png"});
+  EXPECT_EQ(Finish(program), 0) << program.readAllStandardError().toStdString();
+  EXPECT_TRUE(MatchesGolden(QImage(root_ + "sheet.png").convertToFormat(QImage::Format_RGB32),
+                            TestDataPath("program_start_stop_sheet.png"), ImageTolerance{24, 4000}));
+}
+
 // The usage needs no screen at all.
 TEST_F(QzstudioProgramTest, HelpPrintsTheUsageWithoutAScreen) {
   QProcess program;
@@ -171,13 +187,15 @@ TEST_F(QzstudioProgramTest, RefusedStartsSayWhy) {
   qztest::WriteWholeFile(tree_.path() + "cut.qzw", whole.substr(0, 40));
   qztest::WriteWholeFile(tree_.path() + "damaged.qzw", "plain text");
   qztest::WriteWholeFile(tree_.path() + "Main.dfb", whole);
+  qztest::WriteWholeFile(tree_.path() + "Main.txt", whole);
   const struct {
     QStringList arguments;
     const char* told;
   } cases[] = {
       {{root_ + "damaged.qzw"}, "damaged.qzw: not a workspace file"},
       {{root_ + "cut.qzw"}, "cut.qzw: not a workspace file"},
-      {{root_ + "Main.dfb"}, "Main.dfb: only a workspace file (.qzw) opens from the command line"},
+      {{root_ + "Main.dfb"}, "Main.dfb: not a sheet file, or it cannot be read"},
+      {{root_ + "Main.txt"}, "Main.txt: only a workspace file (.qzw) or a sheet file (.dfb, .fbd) opens"},
       {{"--verbose"}, "unknown option --verbose"},
       {{root_ + "plant.qzw", root_ + "cut.qzw"}, "only one workspace file opens at a time"},
   };

@@ -15,6 +15,9 @@ class BasicScriptEditorFrame : public QZ3DocViewFrameBase {
   BasicScriptEditorView& GetView() { return *view_; }
   BasicScriptEditorDoc& GetScriptDocument() { return doc_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   BasicScriptEditorDoc& doc_;
   BasicScriptEditorView* view_;

@@ -46,6 +46,7 @@
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
+#include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "xchgqueue/xchgqueue.h"
 
@@ -194,6 +195,7 @@ int CMainFrame::OnCreate(const RootFileFolders& folders) {
   OutputPrintf("AppDir = %s\n", folders_.program.c_str());
   OutputPrintf("DatDir = %s\n", folders_.data.c_str());
   LogMessage("Start", __FILE__, __LINE__);
+  GetWorkspaceManager().SetFrame(this);
   InitSheetFrameMap();
   GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &sink_, kDispatcherQueueSlots);
   ResetPaneLayout();
@@ -218,11 +220,13 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
   switch (message) {
+    case USERMSG_DOCUMENT_ACTIVATED: SetActiveDocument(reinterpret_cast<QZ3BaseDoc*>(lParam)); return 0;
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
     case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
-    case USERMSG_DOCUMENT_ACTIVATED: return OnDocumentActivated(reinterpret_cast<QZ3BaseDoc*>(lParam));
     case USERMSG_INPUT_CHANGED: return OnLibraryInputChanged();
+    case kCmdOpenDocument: return OpenTreeItem(static_cast<TreeNode>(lParam));
+    case kCmdNewScript: return NewScriptDocument(static_cast<TreeNode>(lParam));
     case kCmdMoveItem: {
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
@@ -788,6 +792,8 @@ void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
 int CMainFrame::EditWatchSections() { return watch_ != nullptr ? watch_->Model().EditSections() : 1; }
 
 void CMainFrame::ReleaseGlobalObjects() {
+  CloseAllDocuments();
+  if (GetWorkspaceManager().GetFrame() == this) GetWorkspaceManager().SetFrame(nullptr);
   ShutdownDispatcher();
   SetPerformanceMonitor(nullptr);
   SetWatchWindow(nullptr);
@@ -803,17 +809,12 @@ void CMainFrame::SetMainTitle(const std::string& text) {
   setWindowTitle(QString::fromStdString(Cp1252ToUtf8("Tarvex - " + text)));
 }
 
-int CMainFrame::OnDocumentActivated(QZ3BaseDoc* document) {
-  const WorkspaceItem* item = GetWorkspaceManager().GetItemByDocument(document);
-  if (document != nullptr && item != nullptr) activeDocument_ = document;
-  return 0;
-}
-
 int CMainFrame::OnLibraryInputChanged() {
   if (GetPLCStatus().IsRunning() != 0) return 0;
   QMdiSubWindow* child = mdiClient_->activeSubWindow();
   const auto* frame = dynamic_cast<QZ3DocViewFrameBase*>(child);
-  activeDocument_ = frame != nullptr ? frame->GetDocument() : nullptr;
+  activeDocument_ = nullptr;
+  SetActiveDocument(frame != nullptr ? frame->GetDocument() : nullptr);
   if (auto* sheet = dynamic_cast<SchemaEditorFrame*>(child)) sheet->GetView().SelectToolCommand(kCmdPlaceComponent);
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
@@ -41,6 +42,8 @@ class QAction;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
+class QMdiSubWindow;
+class QTabBar;
 class QZToolBar;
 class WatchWindow;
 
@@ -51,7 +54,7 @@ inline constexpr int kFrameTimerMs = 100;
 // Control ids of the docking panes.
 enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
 
-class CMainFrame : public QMainWindow, public MessageWindow {
+class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFrame {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -131,11 +134,6 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // The window's text: "Tarvex - " and the text (the workspace file path).
   void SetMainTitle(const std::string& text);
 
-  // The sheet or script document last activated (null: none).
-  QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
-  void SetActiveDocument(QZ3BaseDoc* document) { activeDocument_ = document; }
-  // USERMSG_DOCUMENT_ACTIVATED: a document of a workspace item becomes the active one.
-  int OnDocumentActivated(QZ3BaseDoc* document);
   // USERMSG_INPUT_CHANGED from the Library pane: unless the controller runs, the
   // active window's document becomes the active one, and a sheet's view takes the
   // place-component tool for the component picked.
@@ -143,6 +141,40 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // The dynamic block definitions the sheets draw and place with.
   kQT_ClassPtrList<DynamicWatch>& GetUFBList() { return ufbList_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
+
+  // ---- Documents (CMainFrameDocuments.cpp) ---------------------------------------------
+  // The documents of the workspace's items, for the workspace.
+  void AskSaveItemDocument(WorkspaceItem& item) override;
+  void ActivateAnotherDocument(QZ3BaseDoc* closing) override;
+  int SaveItemDocument(const WorkspaceItem& item) override;
+  void CloseItemDocument(const WorkspaceItem& item) override;
+  // A new empty document of the template (88: a sheet) in its frame; null when the
+  // template makes none.
+  QZ3BaseDoc* CreateDocumentFromTemplate(uint16_t templateId);
+  // Opens the document of the item (a sheet) tied to it, or brings it to the front
+  // when it is open; null when no item has the id or its file does not open.
+  QZ3BaseDoc* OpenItemDocumentById(uint16_t id);
+  // Opens a sheet file (.dfb, .fbd) outside the workspace; null, with the reason in
+  // `why` when given, when it does not open.
+  QZ3BaseDoc* OpenSheetFile(const std::string& path, std::string* why = nullptr);
+  // The open documents, in the order they opened, and the frame that shows one.
+  std::vector<QZ3BaseDoc*> GetDocuments() const;
+  QMdiSubWindow* GetDocumentFrame(const QZ3BaseDoc* document) const;
+  QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
+  void SetActiveDocument(QZ3BaseDoc* document);
+  // Scripts (CMainFrameScripts.cpp). Opens the script of the tree node's item, or
+  // brings it to the front when it is open; 1, or 0 when there is no item or its file
+  // does not open (reported, and no document is made).
+  int OpenScriptItem(TreeNode node);
+  int OpenScriptItemById(uint16_t id);
+  // Asks for the name of a new script (the new-script dialog) and makes it, empty,
+  // under the node; its file (the name with "bas" in the workspace folder) is written
+  // by its first save. 1, or 0 when cancelled or it cannot be made.
+  int NewScriptDocument(TreeNode parent);
+  // 32868 from the workspace tree: the item's sheet or script opens.
+  int OpenTreeItem(TreeNode node);
+  // The tab bar of the document area, whose right click posts the document menu.
+  QTabBar* GetDocumentTabBar() const { return documentTabs_; }
 
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
   void PostInitComplete();
@@ -170,6 +202,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // A right click on the document area's tabs.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // The system's font settings changed: the Output pane takes its fonts again.
   void changeEvent(QEvent* event) override;
@@ -202,6 +236,19 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   void SaveScreenshot();
   void LoadTargetInformation();
   void OnDestroy();
+  // Documents.
+  struct OpenDocument {
+    std::unique_ptr<QZ3BaseDoc> document;
+    QMdiSubWindow* frame = nullptr;
+  };
+  QZ3BaseDoc* NewSheetDocument();
+  QZ3BaseDoc* NewBasicScriptDocument();
+  // Shows the document's frame in the document area; the document goes when its
+  // frame has gone.
+  QZ3BaseDoc* AdoptDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
+  void ForgetDocument(QZ3BaseDoc* document);
+  void CloseAllDocuments();
+  void PostDocumentMenu(QPoint global);
 
   // Loads every library file of the pattern, for the workspace's board and with the
   // component table, as the IDE's symbol library and shows it in the Library pane;
@@ -217,8 +264,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState();
   void ApplyEnvironmentColors() {}
-  void InitSheetFrameMap() {}
-  void TickDocuments() {}
+  void InitSheetFrameMap();
+  void TickDocuments();
   void OnDispatcherNotify() {}
 
   // Destruction steps.
@@ -245,6 +292,8 @@ class CMainFrame : public QMainWindow, public MessageWindow {
   QZ3BaseDoc* activeDocument_ = nullptr;
   kQT_ClassPtrList<DynamicWatch> ufbList_;
   kQC_LibraryDockBar* libraryBar_ = nullptr;
+  std::vector<OpenDocument> documents_;
+  QTabBar* documentTabs_ = nullptr;
   DockingLayout dockingLayout_;
   ConfigurationFile configurationFile_;
   int newDocumentCounter_ = 0;

@@ -59,8 +59,9 @@ CqzstudioApp::~CqzstudioApp() {
 }
 
 void CqzstudioApp::InstallHooks() {
-  // A picturing run answers its message boxes on stderr: nobody is there to click.
-  if (!unattended_) platform::InstallQtMessageHandler(nullptr);
+  // A picturing run, or one on a screen nobody sees, answers its message boxes on
+  // stderr: nobody is there to click.
+  if (ScreenVisible()) platform::InstallQtMessageHandler(nullptr);
   platform::InstallQtUiEventsHook();
   platform::InstallQtBeepHandler();
   platform::SetSystemClipboard(&clipboard_);
@@ -71,6 +72,11 @@ void CqzstudioApp::InstallOnlineControl() { InstallPLCControlLayer(); }
 
 void CqzstudioApp::RegisterTemplates() {
   for (int slot = 0; slot < kTemplateSlots; ++slot) templates_[slot] = kTemplates[slot];
+  for (const int slot : {0, 1}) {
+    templates_[slot].create = [this, id = templates_[slot].id] {
+      return frame_ != nullptr && frame_->CreateDocumentFromTemplate(id) != nullptr;
+    };
+  }
 }
 
 int CqzstudioApp::NewDocumentFromTemplate(uint16_t id) {
@@ -96,15 +102,17 @@ void CqzstudioApp::LoadRecentFiles() {
   }
 }
 
-// A workspace file (.qzw) opens in the WorkSpace pane; any other document needs a
-// document class that can open it. False, with the reason told, when it does not open.
+// A workspace file (.qzw) opens in the WorkSpace pane, a sheet file (.dfb, .fbd) in
+// a sheet window. False, with the reason told, when it does not open.
 bool CqzstudioApp::ProcessShellCommand(const ShellCommandLine& line) {
   if (!line.screenshot.empty()) frame_->SetScreenshotPath(QString::fromStdString(line.screenshot));
   if (line.documents.empty()) return true;
   const std::string& path = line.documents.front();
-  const bool workspace = path.size() > 4 && QString::fromStdString(path).endsWith(".qzw", Qt::CaseInsensitive);
-  std::string why = "only a workspace file (.qzw) opens from the command line";
-  if (workspace && frame_->OpenWorkspace(path, &why)) return true;
+  const QString name = QString::fromStdString(path);
+  const auto named = [&name](const char* extension) { return name.endsWith(extension, Qt::CaseInsensitive); };
+  std::string why = "only a workspace file (.qzw) or a sheet file (.dfb, .fbd) opens from the command line";
+  if (named(".qzw") && frame_->OpenWorkspace(path, &why)) return true;
+  if ((named(".dfb") || named(".fbd")) && frame_->OpenSheetFile(path, &why) != nullptr) return true;
   RefuseStart("cannot open " + path + ": " + why);
   return false;
 }
@@ -155,7 +163,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
     RefuseStart("the main window could not be created");
     return false;
   }
-  if (!unattended_) platform::InstallQtMessageHandler(frame_.get());
+  if (ScreenVisible()) platform::InstallQtMessageHandler(frame_.get());
   if (!ProcessShellCommand(line)) return false;
   // Without a window manager a maximised window keeps its size: give it the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());

@@ -47,6 +47,13 @@ void MDIClientWindow::paintEvent(QPaintEvent* /*event*/) {
   if (erased_) erased_();
 }
 
+// A document opened before the area is first shown covers its background, which is
+// then never painted: being shown reports as an erase too.
+void MDIClientWindow::showEvent(QShowEvent* event) {
+  QMdiArea::showEvent(event);
+  if (erased_) erased_();
+}
+
 void MDIClientWindow::resizeEvent(QResizeEvent* event) {
   QMdiArea::resizeEvent(event);
   viewport()->update();

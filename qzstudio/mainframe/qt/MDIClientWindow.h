@@ -1,7 +1,7 @@
 // The main frame's document area: tabbed documents with the tabs at the bottom, and
 // a painted background (a dark blue border, a dark red inner field and the tiled
-// background bitmap). Every background paint reports to the frame, whose first
-// report posts the initialisation-complete message; a left click on the bare
+// background bitmap). Every background paint (and the area's being shown) reports to
+// the frame, whose first report posts the initialisation-complete message; a left click on the bare
 // background beeps.
 #pragma once
 
@@ -27,6 +27,7 @@ class MDIClientWindow : public QMdiArea {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:

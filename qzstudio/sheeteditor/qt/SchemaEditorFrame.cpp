@@ -1,5 +1,6 @@
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -73,6 +74,11 @@ bool SchemaEditorFrame::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QZ3DocViewFrameBase::eventFilter(watched, event);
+}
+
+void SchemaEditorFrame::closeEvent(QCloseEvent* event) {
+  QZ3DocViewFrameBase::closeEvent(event);
+  if (event->isAccepted()) doc_.OnCloseDocument();
 }
 
 void SchemaEditorFrame::Layout() {

@@ -53,6 +53,8 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A frame that closes closes its document.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Places the tab strip, the splitter and the summary in the client area.

@@ -192,6 +192,7 @@ void SchemaEditorView::OnEditRefresh() {
 
 void SchemaEditorView::OnDocumentChanged() {
   GetWorkspaceState().CountModification();
+  doc_.SetModifiedFlag(true);
   if (doc_.GetDocumentId() != 0) doc_.SetWorkspaceItemState(1);
 }
 

@@ -16,6 +16,8 @@
 
 #include "platform/SteadyClock.h"
 #include "qzstudio/graphicaleditor/Quadrants.h"
+#include "qzstudio/schemaeditor/SchemaBitmap.h"
+#include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/SchemaView.h"
 #include "qzstudio/schemaeditor/qt/kQC_ClientView.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
@@ -60,6 +62,13 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   static constexpr int kAnimationTimer = 0;
   static constexpr int kPinHelpTimer = 1;
   static constexpr platform::Color kLargeSelectionColor = 0xFF8080;
+  // Ctrl+W: the view hands the command to the main frame.
+  static constexpr uint32_t kCmdCtrlW = 32864;
+  // The marks over the place-component tool's ghost: a blue cross and corner ticks.
+  static constexpr platform::Color kPlacementMarkColor = 0xFF0000;
+  // The bitmap tool's file types; the folder it starts in, when the configured one
+  // cannot be made, is the home folder.
+  static constexpr const char* kBitmapFilter = "BMP Files (*.bmp)|*.bmp||";
 
   enum TimerState : uint8_t { kArmed = 0, kExpired = 1, kConsumed = 2 };
 
@@ -140,6 +149,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // 1 when the point lies on the selection.
   int PickAtPoint(platform::Point sheet);
   uint8_t GetWireRouting() const { return wire_.routing; }
+  // What the text tool places.
+  const SchemaText& GetTextTemplate() const { return textTemplate_; }
   // Where the place-component tool's ghost stands.
   platform::Point GetGhostPoint() const { return ghostPoint_; }
 
@@ -198,6 +209,13 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void CycleWireRouting();
   void EndWire();
   void TrackPlacementPoint(platform::Point sheet);
+  void DrawPlacementMarks(platform::MappedDeviceContext& dc, platform::Point at);
+  void RenewTextTemplate();
+  void TrackText(platform::Point sheet);
+  void DrawTextGhost(platform::MappedDeviceContext& dc);
+  void EraseTextGhost();
+  void PlaceText();
+  void PlaceBitmap();
 
   SchemaEditorDoc& doc_;
   Quadrants quadrants_;
@@ -226,5 +244,7 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   int16_t symbolIndex_ = -1;
   platform::Size symbolSize_;
   platform::Point ghostPoint_;
+  SchemaText textTemplate_;
+  SchemaBitmap bitmapTemplate_;
   platform::Point lastDevice_{-1, -1};
 };

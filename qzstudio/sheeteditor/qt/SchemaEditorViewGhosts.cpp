@@ -2,8 +2,13 @@
 // Every ghost is drawn in XOR straight onto the screen: drawing it again at the same
 // place erases it, and the client view's XOR object count tells whether one is shown,
 // so that erasing draws exactly once more and the sheet is never repainted for it.
+#include <QDir>
+
+#include "commons/streams/PathUtility.h"
+#include "commons/xml/IdeGlobals.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
-#include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 
@@ -14,6 +19,9 @@ namespace {
 
 constexpr uint32_t kWireGhost = 0x1C2;
 constexpr uint32_t kTextGhost = 0xC0D0;
+constexpr int32_t kMarkInset = 4;
+constexpr int32_t kMarkTick = 5;
+constexpr int32_t kMarkCross = 10;
 
 Point Offset(Point p, Point by) { return Point{p.x + by.x, p.y + by.y}; }
 
@@ -28,6 +36,8 @@ void SchemaEditorView::CancelPlacement() {
       ErasePlacementGhost();
     } else if (carried_ == kCarryWire) {
       EraseWireGhost();
+    } else if (carried_ == kCarryText) {
+      EraseTextGhost();
     }
   }
   if (dragMove_) {
@@ -45,6 +55,9 @@ void SchemaEditorView::DrawCarriedFeedback(platform::MappedDeviceContext& dc) {
     SetXorObjectCount(1);
   } else if (carried_ == kCarryWire && IsCapturing()) {
     DrawWireGhost(dc, kWireGhost);
+    SetXorObjectCount(1);
+  } else if (carried_ == kCarryText && tool_ == kPlaceText) {
+    DrawTextGhost(dc);
     SetXorObjectCount(1);
   }
 }
@@ -116,6 +129,34 @@ void SchemaEditorView::TrackComponentPlacement(Point p) {
 void SchemaEditorView::DrawPlacementGhost(platform::MappedDeviceContext& dc, Point at) {
   SchemaEditorBackView& renderer = doc_.GetBackView();
   renderer.DrawComponent(SchemaEditorBackView::kGhost, true, renderer.ToDrawing(at), symbolIndex_, nullptr, dc);
+  DrawPlacementMarks(dc, at);
+}
+
+// Inside the symbol's rectangle: two ticks along the edges at each corner and a cross
+// through the centre, in XOR.
+void SchemaEditorView::DrawPlacementMarks(platform::MappedDeviceContext& dc, Point at) {
+  SchemaEditorBackView& renderer = doc_.GetBackView();
+  const Rect r = renderer.SheetRectToDrawing(Rect{
+      at.x + kMarkInset, at.y + kMarkInset, at.x + symbolSize_.cx - kMarkInset, at.y + symbolSize_.cy - kMarkInset});
+  const int saved = dc.SaveState();
+  dc.SelectPen(platform::Pen{platform::PenStyle::kSolid, 0, kPlacementMarkColor});
+  dc.SetRasterOp(platform::RasterOp::kNotXorPen);
+  dc.SetBackgroundMode(platform::BackgroundMode::kTransparent);
+  const auto line = [&dc](Point from, Point to) {
+    dc.MoveTo(from);
+    dc.LineTo(to);
+  };
+  for (const Point corner :
+       {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.left, r.bottom}, Point{r.right, r.bottom}}) {
+    const int32_t dx = corner.x == r.left ? kMarkTick : -kMarkTick;
+    const int32_t dy = corner.y == r.top ? kMarkTick : -kMarkTick;
+    line(corner, Point{corner.x + dx, corner.y});
+    line(corner, Point{corner.x, corner.y + dy});
+  }
+  const Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  line(Point{centre.x - kMarkCross, centre.y}, Point{centre.x + kMarkCross, centre.y});
+  line(Point{centre.x, centre.y - kMarkCross}, Point{centre.x, centre.y + kMarkCross});
+  dc.RestoreState(saved);
 }
 
 void SchemaEditorView::ErasePlacementGhost() {
@@ -196,4 +237,74 @@ void SchemaEditorView::TrackPlacementPoint(Point p) {
     return;
   }
   current_ = p;
+}
+
+// ---- Text -------------------------------------------------------------------------------------
+
+void SchemaEditorView::RenewTextTemplate() {
+  textTemplate_.CopyFrom(SchemaText());
+  textTemplate_.RemoveAllPicks();
+  textTemplate_.AddPick(SchemaObject::MakePick(Point{0, 0}, SchemaObject::kPickRadius));
+  textTemplate_.SetText("Text");
+}
+
+void SchemaEditorView::DrawTextGhost(platform::MappedDeviceContext& dc) {
+  SchemaEditorBackView& renderer = doc_.GetBackView();
+  renderer.DrawTextObject(dc, kTextGhost, &textTemplate_, renderer.ToDrawing(textTemplate_.PickPoint(0)));
+}
+
+void SchemaEditorView::EraseTextGhost() {
+  if (GetXorObjectCount() == 0) return;
+  ClientDC dc(*this);
+  DrawTextGhost(dc);
+  SetXorObjectCount(0);
+}
+
+void SchemaEditorView::TrackText(Point p) {
+  if (!PointerInClient()) {
+    if (IsCapturing()) {
+      EraseTextGhost();
+      EndCapture();
+    }
+    return;
+  }
+  EraseTextGhost();
+  current_ = p;
+  textTemplate_.RemoveAllPicks();
+  textTemplate_.AddPick(SchemaObject::MakePick(p, SchemaObject::kPickRadius));
+  if (!IsBandRedrawAllowed()) return;
+  ClientDC dc(*this);
+  DrawTextGhost(dc);
+  SetXorObjectCount(1);
+}
+
+void SchemaEditorView::PlaceText() {
+  EraseTextGhost();
+  if (!doc_.IsEditingAllowed()) return;
+  if (Sheet().AddText(current_, textTemplate_, false) == 1) InvalidateDrawing();
+}
+
+// ---- Bitmap -----------------------------------------------------------------------------------
+
+// The picture file comes from the file chooser, starting in the import and export
+// folder (the home folder when that one cannot be made), which then follows the choice.
+void SchemaEditorView::PlaceBitmap() {
+  kQC_String& remembered = GetIDEConfiguration().ideOptions.folder_impexp;
+  std::string folder = remembered.GetSafeString();
+  if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) folder = QDir::homePath().toStdString();
+  FileChooserRequest request = FileChooserRequest::Make(false, nullptr, kBitmapFilter, "bmp");
+  request.folder = folder;
+  request.fileName = "*.bmp";
+  const std::optional<std::string> chosen = ChooseFile(this, request);
+  if (!chosen) return;
+  kQC_String chosenFolder;
+  PathUtility::GetFolder(chosenFolder, kQC_String(chosen->c_str()));
+  remembered = chosenFolder;
+  GetIDEConfiguration().ideOptions.SetModified(1);
+  bitmapTemplate_.CopyFrom(SchemaBitmap());
+  bitmapTemplate_.lines.AddItem(new kQC_String(chosen->c_str()), 0);
+  carried_ = kCarryIdle;
+  if (!doc_.IsEditingAllowed()) return;
+  Sheet().AddBitmap(current_, bitmapTemplate_, false);
+  InvalidateDrawing();
 }

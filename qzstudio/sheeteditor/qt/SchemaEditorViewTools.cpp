@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -74,6 +75,8 @@ bool SchemaEditorView::SelectToolCommand(uint16_t command) {
     }
     SetSheetTool(row.tool, row.editMode, row.clientTool, row.carried);
     if (row.tool == kPointer) wireToggle_ = false;
+    if (row.tool == kPlaceText) RenewTextTemplate();
+    if (row.tool == kPlaceBitmap) bitmapTemplate_.CopyFrom(SchemaBitmap());
     SetXorObjectCount(0);
     return true;
   }
@@ -198,7 +201,7 @@ void SchemaEditorView::OnMouseMove(Point device) {
       break;
     case kPlaceComponent: TrackComponentPlacement(p); break;
     case kPlaceWire: TrackWire(p); break;
-    case kPlaceText:
+    case kPlaceText: TrackText(p); break;
     case kPlaceBitmap:
     case kPaste: TrackPlacementPoint(p); break;
     default: break;
@@ -269,7 +272,11 @@ void SchemaEditorView::OnLButtonUp(Point device) {
   switch (tool_) {
     case kPlaceWire: EndWire(); break;
     case kPlaceText:
+      if (inside) PlaceText();
+      if (!inside) carried_ = kCarryIdle;
+      break;
     case kPlaceBitmap:
+      if (inside) PlaceBitmap();
       if (!inside) carried_ = kCarryIdle;
       break;
     default: break;
@@ -316,6 +323,7 @@ void SchemaEditorView::OnRButtonDown(Point device) {
     SelectPointerTool();
     return;
   }
+  if (Sheet().IsEditMode(13)) EraseTextGhost();
   if (IsCapturing()) kQC_ClientView::OnRButtonDown(device);
 }
 
@@ -327,7 +335,11 @@ void SchemaEditorView::OnRButtonUp(Point /*device*/) {
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-bool SchemaEditorView::OnKeyDown(int key, bool /*control*/) {
+bool SchemaEditorView::OnKeyDown(int key, bool control) {
+  if (key == Qt::Key_W && control) {
+    PostMessageToMainFrame(kCmdCtrlW, 0, 0);
+    return true;
+  }
   if (key == Qt::Key_Escape) {
     DeselectAllAndPointer();
     return true;

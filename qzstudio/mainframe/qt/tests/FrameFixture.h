@@ -1,8 +1,9 @@
 // The main frame in the test process: a private folder with copies of the build's
 // config.xml and component.xml as the program and data folders, message boxes answered OK and kept,
 // the frame created, shown at 1000 x 760 and through its initialisation, and the
-// trace lines its Output pane drops kept. Shared by the frame's widget tests and
-// its real-window program.
+// trace lines its Output pane drops kept; a sample project of the build copied into
+// the folder and opened. Shared by the frame's widget tests and its real-window
+// program.
 #pragma once
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +79,16 @@ class FrameFixture {
   FrameFixture& operator=(const FrameFixture&) = delete;
 
  protected:
+  // The sample's folder copied into the private folder and its workspace opened;
+  // the workspace file's path, empty when it did not open.
+  std::string OpenSample(const char* name) {
+    const std::filesystem::path from = std::filesystem::path(QZ_DATA_DIR) / "samples" / name;
+    const std::filesystem::path to = std::filesystem::path(folder_.path()) / name;
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    const std::string workspace = (to / (std::string(name) + ".qzw")).string();
+    return frame_->OpenWorkspace(workspace) ? workspace : std::string();
+  }
+
   TempFolder folder_;
   std::vector<std::string> shown_;
   platform::MessageHandler previous_;

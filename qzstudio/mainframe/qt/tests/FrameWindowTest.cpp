@@ -1,6 +1,8 @@
 // The main frame in a real window: a sample workspace opened, with the Watches pane
 // a tab beside the WorkSpace pane and the Performance pane a tab beside the Library
-// pane, as the default layout puts them; what the X server shows.
+// pane, as the default layout puts them; what the X server shows. A sample's sheet
+// opened from its workspace item, edited with the mouse and the keys and saved for
+// the build.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -9,9 +11,14 @@
 #include <QTest>
 #include <filesystem>
 
+#include "commons/streams/kQC_Stream.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 
 namespace {
 
@@ -19,15 +26,41 @@ using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
 
+// The self-holding contact of the start/stop sheet (the output's own state read back
+// as an input) and the wire from its output; kNoIndex for what is missing.
+struct SelfHolding {
+  uint16_t contact = kNoIndex;
+  uint16_t wire = kNoIndex;
+  platform::Point wireFrom, wireTo;
+};
+
+SelfHolding FindSelfHolding(SchemaEditor& sheet) {
+  SelfHolding found;
+  platform::Rect contact;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+    if (component == nullptr || std::string(component->symbolName.GetSafeString()) != "INPUT" ||
+        std::string(component->reference.GetSafeString()) != "%QX80.0")
+      continue;
+    found.contact = index;
+    component->GetExtent(contact, nullptr);
+  }
+  if (found.contact == kNoIndex) return found;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const SchemaObject* o = item->object;
+    if (o == nullptr || o->GetType() != kSchemaWire) continue;
+    const platform::Point from = o->PickPoint(0);
+    if (from.x != contact.right || from.y < contact.top || from.y > contact.bottom) continue;
+    found = {found.contact, index, from, o->PickPoint(1)};
+  }
+  return found;
+}
+
 class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
-  // The sample copied into the private folder and opened.
-  void OpenSample(const char* name) {
-    const std::filesystem::path from = std::filesystem::path(QZ_DATA_DIR) / "samples" / name;
-    const std::filesystem::path to = std::filesystem::path(folder_.path()) / name;
-    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(frame_->OpenWorkspace((to / (std::string(name) + ".qzw")).string()));
-  }
   // The tabs of the tab bar that holds `tab`, in alphabetical order.
   QStringList TabsBeside(const QString& tab) const {
     for (const QTabBar* bar : frame_->findChildren<QTabBar*>()) {
@@ -38,6 +71,42 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
     }
     return {};
   }
+  // A mouse event as the window delivers it, at a sheet point of the view.
+  static void SendMouse(SchemaEditorView& view, QEvent::Type type, platform::Point sheet, Qt::MouseButtons buttons) {
+    const platform::Point d = view.Geometry().SheetToDevice(sheet);
+    const QPoint at(d.x, d.y);
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &event);
+  }
+  // A band dragged with the pointer from one sheet corner to the other.
+  static void Band(SchemaEditorView& view, platform::Rect area) {
+    SendMouse(view, QEvent::MouseButtonPress, {area.left, area.top}, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+      SendMouse(view, QEvent::MouseMove,
+                {area.left + (area.right - area.left) * step / 4, area.top + (area.bottom - area.top) * step / 4},
+                Qt::LeftButton);
+    }
+    SendMouse(view, QEvent::MouseButtonRelease, {area.right, area.bottom}, Qt::NoButton);
+  }
+  // The sheet the build takes for the item: the open document's or the file's.
+  static std::unique_ptr<SchemaEditor> BuildCopy(uint16_t id) {
+    auto sheet = std::make_unique<SchemaEditor>();
+    for (const BuildWorkspaceItem& item : GetWorkspaceManager().Items()) {
+      if (item.id == id) {
+        EXPECT_EQ(GetWorkspaceManager().LoadItemSheet(*sheet, item), 1);
+      }
+    }
+    return sheet;
+  }
+  static std::unique_ptr<SchemaEditor> ReadSheet(const std::string& path) {
+    auto sheet = std::make_unique<SchemaEditor>();
+    sheet->SetLibrary(GetSymbolLibrary());
+    kQC_Stream stream;
+    EXPECT_TRUE(stream.Open(path.c_str(), kQC_Stream::kRead));
+    EXPECT_EQ(sheet->SerializeSheetFile(stream, false), 1);
+    return sheet;
+  }
+
   // What the screen shows of the frame, once the splash window has gone and the
   // frame's paints have reached the X server.
   QImage ScreenShot() {
@@ -61,10 +130,64 @@ TEST_F(FrameWindowTest, ASampleOpensWithTheWatchAndPerformancePanesInTheirTabs) 
   ASSERT_EQ(created_, 0);
   ASSERT_TRUE(initialised_);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  OpenSample("counter");
+  ASSERT_FALSE(OpenSample("counter").empty());
   EXPECT_EQ(TabsBeside("Watches"), (QStringList{"Watches", "Workspace"}));
   EXPECT_EQ(TabsBeside("Performance Monitor"), (QStringList{"Library", "Performance Monitor"}));
   EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_counter_sample.png"), ImageTolerance{24, 4000}));
+}
+
+// The sheet of the start/stop sample opened from its workspace item through the
+// sheet template; a band of the mouse selects the self-holding contact and the wire
+// from its output, Delete takes them away, Save All writes the sheet; neither the
+// file read back nor the build's copy of the sheet (open or closed) has them.
+TEST_F(FrameWindowTest, ASheetEditedWithTheMouseIsSavedForTheBuild) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();  // as the program run's one initialisation does
+  ASSERT_FALSE(OpenSample("start_stop").empty());
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(item, nullptr);
+  const std::string path = item->filePath;
+  const uint16_t id = item->documentId;
+  auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(id));
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_start_stop_sheet.png"), ImageTolerance{24, 4000}));
+
+  SchemaEditor& sheet = *document->GetSheet();
+  const SelfHolding before = FindSelfHolding(sheet);
+  ASSERT_NE(before.contact, kNoIndex);
+  ASSERT_NE(before.wire, kNoIndex);
+  platform::Rect band;
+  sheet.GetObject(before.contact)->GetExtent(band, nullptr);
+  band.right = std::max(before.wireFrom.x, before.wireTo.x);
+  band.top = std::min(band.top, std::min(before.wireFrom.y, before.wireTo.y));
+  band.bottom = std::max(band.bottom, std::max(before.wireFrom.y, before.wireTo.y));
+  band = {band.left - 4, band.top - 4, band.right + 4, band.bottom + 4};
+  Band(view, band);
+  ASSERT_EQ(sheet.GetSelectionCount(), 3);  // with the contact's reference label
+  EXPECT_TRUE(sheet.IsSelected(before.contact));
+  EXPECT_TRUE(sheet.IsSelected(before.wire));
+  QTest::keyClick(&view, Qt::Key_Delete);
+  EXPECT_EQ(FindSelfHolding(sheet).contact, kNoIndex);
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(item->itemModified, 1);
+
+  ASSERT_EQ(frame_->SaveAllDocuments(), 1);
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(item->itemModified, 0);
+  const SelfHolding saved = FindSelfHolding(*ReadSheet(path));
+  EXPECT_EQ(saved.contact, kNoIndex);
+  EXPECT_EQ(saved.wire, kNoIndex);
+  const SelfHolding open = FindSelfHolding(*BuildCopy(id));
+  EXPECT_EQ(open.contact, kNoIndex);
+  EXPECT_EQ(open.wire, kNoIndex);
+  frame_->CloseItemDocument(*item);
+  ASSERT_EQ(item->document, nullptr);
+  const SelfHolding closed = FindSelfHolding(*BuildCopy(id));
+  EXPECT_EQ(closed.contact, kNoIndex);
+  EXPECT_EQ(closed.wire, kNoIndex);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
 }  // namespace

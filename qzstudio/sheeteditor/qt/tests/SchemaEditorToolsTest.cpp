@@ -1,16 +1,25 @@
 // The sheet view's tools driven by the mouse and the keys on the fixture sheet: the
 // band, moving the selection as one step and to the sheet's edges, editing a wire's
 // end, placing a library component, drawing wires with their routing, the double
-// click, Escape, releases outside the sheet, the large selection, and ghosts that
-// leave the screen exactly as it was.
+// click, Escape, releases outside the sheet, the large selection, placing texts and
+// bitmaps (the picture chosen through the file chooser), Ctrl+W handed to the main
+// frame, and ghosts that leave the screen exactly as it was.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "commons/xml/IdeGlobals.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -277,6 +286,7 @@ TEST_F(SheetTools, GhostsLeaveTheScreenAsItWas) {
          const Point p = PickOf(contactCopy);
          Press(Point{p.x + 8, p.y + 8});
        }},
+      {"text", [&] { ASSERT_TRUE(view.SelectToolCommand(32814)); }},
   };
   for (const Case& c : cases) {
     view.SelectPointerTool();
@@ -297,6 +307,88 @@ TEST_F(SheetTools, GhostsLeaveTheScreenAsItWas) {
     EXPECT_EQ(view.paints, paints) << c.name;
     QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, At(Point{312, 328}));
   }
+}
+
+// The text tool shows its "Text" under the pointer and places it where the button
+// is released, as one step of the sheet.
+TEST_F(SheetTools, PlaceTextPutsTheTextWhereTheButtonIsReleased) {
+  ASSERT_TRUE(view.SelectToolCommand(32814));
+  EXPECT_STREQ(view.GetTextTemplate().GetText(), "Text");
+  const int before = DocSheet().GetActiveCount();
+  const uint32_t time = DocSheet().GetCurrentTime();
+  Move(Point{600, 400});
+  EXPECT_EQ(view.GetXorObjectCount(), 1);
+  Press(Point{600, 400});
+  Release(Point{600, 400});
+  ASSERT_EQ(DocSheet().GetActiveCount(), before + 1);
+  EXPECT_EQ(DocSheet().GetCurrentTime(), time + 1);
+  const uint16_t placed = Primaries().back();
+  const SchemaObject* text = DocSheet().GetObject(placed);
+  ASSERT_EQ(text->GetType(), kSchemaText);
+  EXPECT_EQ(text->PickPoint(0), (Point{600, 400}));
+  EXPECT_STREQ(static_cast<const SchemaText*>(text)->GetText(), "Text");
+  EXPECT_EQ(view.GetSheetTool(), SchemaEditorView::kPlaceText);
+}
+
+// The bitmap tool asks the file chooser for a picture in the import and export
+// folder, places the chosen one at the release point and remembers its folder; a
+// cancelled choice places nothing.
+TEST_F(SheetTools, PlaceBitmapAsksTheChooserForAPicture) {
+  qztest::TempFolder folder;
+  const std::string pictures = folder.path() + "pictures";
+  const std::string picture = folder.path() + "chosen/lamp.bmp";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.path() + "chosen")));
+  QImage image(16, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
+  kQC_String& remembered = GetIDEConfiguration().ideOptions.folder_impexp;
+  const kQC_String kept = remembered;
+  const struct {
+    std::optional<std::string> answer;
+    int added;
+  } cases[] = {{std::nullopt, 0}, {picture, 1}};
+  for (const auto& c : cases) {
+    remembered = pictures.c_str();
+    std::vector<FileChooserRequest> asked;
+    ScopedFileChooserScript script([&](const FileChooserRequest& request) {
+      asked.push_back(request);
+      return c.answer;
+    });
+    ASSERT_TRUE(view.SelectToolCommand(32815));
+    const int before = DocSheet().GetActiveCount();
+    Move(Point{640, 320});
+    Press(Point{640, 320});
+    Release(Point{640, 320});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].folder, pictures);
+    EXPECT_EQ(asked[0].defaultExtension, "bmp");
+    EXPECT_EQ(asked[0].filters, (std::vector<std::string>{"BMP Files (*.bmp)"}));
+    ASSERT_EQ(DocSheet().GetActiveCount(), before + c.added);
+    if (c.added == 0) {
+      EXPECT_STREQ(remembered.GetSafeString(), pictures.c_str());
+      continue;
+    }
+    const SchemaObject* placed = DocSheet().GetObject(Primaries().back());
+    ASSERT_EQ(placed->GetType(), kSchemaBitmap);
+    EXPECT_EQ(placed->PickPoint(0), (Point{640, 320}));
+    EXPECT_FALSE(static_cast<const SchemaBitmap*>(placed)->picture.empty());
+    EXPECT_EQ(std::string(remembered.GetSafeString()).rfind(folder.path() + "chosen", 0), 0u)
+        << remembered.GetSafeString();
+  }
+  remembered = kept;
+}
+
+TEST_F(SheetTools, CtrlWIsHandedToTheMainFrame) {
+  struct Recorder : MessageWindow {
+    void Post(uint32_t message, uintptr_t, intptr_t) override { posted.push_back(message); }
+    intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
+    std::vector<uint32_t> posted;
+  } frame;
+  SetMainFrame(&frame);
+  QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
+  QTest::keyClick(&view, Qt::Key_W);
+  SetMainFrame(nullptr);
+  EXPECT_EQ(std::count(frame.posted.begin(), frame.posted.end(), SchemaEditorView::kCmdCtrlW), 1);
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+// The main frame's documents: made from their templates, each shown in its frame in
+// the document area, tied to its workspace item when it opens one, saved and closed
+// for the workspace, ticked by the frame's timer; and the document area's tab bar,
+// whose right click asks for the menu of the active tab's document.
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <algorithm>
+
+#include "commons/streams/RaiseError.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/basicscriptlanguageeditor/BasicScriptEditorDoc.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
+
+namespace {
+
+constexpr const char* kSource = "mainframe/documents";
+constexpr int kMissingItem = -5;
+constexpr const char* kNewDocumentTitle = "-";
+
+}  // namespace
+
+// ------------------------------------------------------------------ making and opening
+
+QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
+  const int32_t number = ++NewDocumentCounter();
+  QZ3BaseDoc* document = templateId == kSheetTemplate    ? NewSheetDocument()
+                         : templateId == kScriptTemplate ? NewBasicScriptDocument()
+                                                         : nullptr;
+  if (document == nullptr || document->GetCreationNumber() != number) return nullptr;
+  document->UpdateTitle(kNewDocumentTitle);
+  return document;
+}
+
+QZ3BaseDoc* CMainFrame::NewSheetDocument() {
+  auto owned = std::make_unique<SchemaEditorDoc>();
+  SchemaEditorDoc& document = *owned;
+  auto* frame = new SchemaEditorFrame(document);
+  AdoptDocument(std::move(owned), frame);
+  if (document.OnNewDocument() == 0) {
+    frame->close();
+    return nullptr;
+  }
+  return &document;
+}
+
+QZ3BaseDoc* CMainFrame::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSubWindow* frame) {
+  QZ3BaseDoc* document = owned.get();
+  documents_.push_back({std::move(owned), frame});
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  mdiClient_->addSubWindow(frame);
+  // The frame's views hold the document until the last of them is gone.
+  connect(frame, &QObject::destroyed, this, [this, document] {
+    for (OpenDocument& open : documents_) {
+      if (open.document.get() == document) open.frame = nullptr;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, document] { ForgetDocument(document); }, Qt::QueuedConnection);
+  });
+  frame->showMaximized();
+  mdiClient_->setActiveSubWindow(frame);
+  return document;
+}
+
+void CMainFrame::ForgetDocument(QZ3BaseDoc* document) {
+  if (activeDocument_ == document) activeDocument_ = nullptr;
+  std::erase_if(documents_, [document](const OpenDocument& open) { return open.document.get() == document; });
+}
+
+QZ3BaseDoc* CMainFrame::OpenItemDocumentById(uint16_t id) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  WorkspaceItem* item = workspace.GetItemById(id);
+  if (item == nullptr) {
+    RaiseError(kMissingItem, 0, 1, kSource, __LINE__, nullptr);
+    return nullptr;
+  }
+  if (item->document != nullptr) {
+    if (QMdiSubWindow* frame = GetDocumentFrame(item->document)) mdiClient_->setActiveSubWindow(frame);
+    return item->document;
+  }
+  if (item->type == WSITEM_SCRIPT) return OpenScriptItem(item->treeNode) != 0 ? item->document : nullptr;
+  if (item->type != WSITEM_SHEET) return nullptr;
+  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  if (document == nullptr) return nullptr;
+  document->SetDocumentId(item->documentId);
+  if (document->OnOpenDocument(item->filePath.c_str()) == 0) {
+    document->SetDocumentId(0);
+    GetDocumentFrame(document)->close();
+    return nullptr;
+  }
+  workspace.SetItemDocument(*item, document);
+  workspace.RefreshItemImage(*item);
+  return document;
+}
+
+QZ3BaseDoc* CMainFrame::OpenSheetFile(const std::string& path, std::string* why) {
+  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  if (document == nullptr) {
+    if (why != nullptr) *why = "the sheet's window could not be made";
+    return nullptr;
+  }
+  if (document->OnOpenDocument(path.c_str()) == 0) {
+    if (why != nullptr) *why = "not a sheet file, or it cannot be read";
+    GetDocumentFrame(document)->close();
+    return nullptr;
+  }
+  return document;
+}
+
+// ------------------------------------------------------------------ the open documents
+
+std::vector<QZ3BaseDoc*> CMainFrame::GetDocuments() const {
+  std::vector<QZ3BaseDoc*> shown;
+  for (const OpenDocument& open : documents_) {
+    if (open.frame != nullptr) shown.push_back(open.document.get());
+  }
+  return shown;
+}
+
+QMdiSubWindow* CMainFrame::GetDocumentFrame(const QZ3BaseDoc* document) const {
+  for (const OpenDocument& open : documents_) {
+    if (open.document.get() == document) return open.frame;
+  }
+  return nullptr;
+}
+
+void CMainFrame::SetActiveDocument(QZ3BaseDoc* document) {
+  if (document == nullptr || GetDocumentFrame(document) != nullptr) activeDocument_ = document;
+}
+
+void CMainFrame::TickDocuments() {
+  for (QZ3BaseDoc* document : GetDocuments()) document->OnTick();
+}
+
+// Frames first: their views hold the documents.
+void CMainFrame::CloseAllDocuments() {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  for (OpenDocument& open : documents_) {
+    if (WorkspaceItem* item = workspace.GetItemByDocument(open.document.get()))
+      workspace.SetItemDocument(*item, nullptr);
+    delete open.frame;
+  }
+  documents_.clear();
+  activeDocument_ = nullptr;
+}
+
+// ------------------------------------------------------------------ for the workspace
+
+void CMainFrame::AskSaveItemDocument(WorkspaceItem& item) { SaveModifiedDocument(*this, item, false); }
+
+void CMainFrame::ActivateAnotherDocument(QZ3BaseDoc* closing) {
+  if (activeDocument_ != nullptr && activeDocument_ != closing) return;
+  activeDocument_ = nullptr;
+  for (QZ3BaseDoc* document : GetDocuments()) {
+    if (document != closing) return SetActiveDocument(document);
+  }
+}
+
+int CMainFrame::SaveItemDocument(const WorkspaceItem& item) {
+  SetStatusText(platform::Format("Saving %s", item.filePath).c_str());
+  if (item.document == nullptr) return 1;
+  if (item.type == WSITEM_SCRIPT)
+    return static_cast<BasicScriptEditorDoc*>(item.document)->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
+  if (item.type != WSITEM_SHEET) return 1;
+  return static_cast<SchemaEditorDoc*>(item.document)->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
+}
+
+void CMainFrame::CloseItemDocument(const WorkspaceItem& item) {
+  if (item.document == nullptr) {
+    RaiseError(kMissingItem, 0, 1, kSource, __LINE__, item.filePath.c_str());
+    return;
+  }
+  item.document->SetModifiedFlag(false);
+  if (QMdiSubWindow* frame = GetDocumentFrame(item.document)) frame->close();
+}
+
+// ------------------------------------------------------------------ the document tabs
+
+void CMainFrame::InitSheetFrameMap() {
+  documentTabs_ = mdiClient_->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (documentTabs_ != nullptr) documentTabs_->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != documentTabs_ || documentTabs_ == nullptr) return QMainWindow::eventFilter(watched, event);
+  // The frame's menu of the document replaces the tab's window menu.
+  if (event->type() == QEvent::ContextMenu) return true;
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) PostDocumentMenu(mouse->globalPosition().toPoint());
+  }
+  return false;
+}
+
+// The menu is for the active tab's document, whichever tab was clicked.
+void CMainFrame::PostDocumentMenu(QPoint global) {
+  platform::MessageBeep(platform::BeepKind::Simple);
+  const QMdiSubWindow* frame = mdiClient_->currentSubWindow();
+  const auto* documentFrame = dynamic_cast<const QZ3DocViewFrameBase*>(frame);
+  if (documentFrame == nullptr) return;
+  const WorkspaceItem* item = GetWorkspaceManager().GetItemByDocument(documentFrame->GetDocument());
+  if (item == nullptr) return;
+  const intptr_t point = (global.x() & 0xFFFF) | (global.y() & 0xFFFF) << 16;
+  PostMessageToMainFrame(USERMSG_DOCUMENT_CONTEXTMENU, item->documentId, point);
+}

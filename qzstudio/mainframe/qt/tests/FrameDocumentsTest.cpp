@@ -1,0 +1,159 @@
+// The main frame's sheet documents: template 88 makes one in its frame, a workspace
+// item's sheet opens tied to the item (once), closing lets the item go, the timer
+// ticks every open document, and a right click on the document tabs asks for the
+// menu of the active tab's workspace document.
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+#include <chrono>
+#include <vector>
+
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/docview/qt/kQC_TabCtrl.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+
+namespace {
+
+using qztest::PumpUntil;
+
+// Stands in for the main frame's window: keeps what is posted to it.
+class PostedToFrame : public MessageWindow {
+ public:
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    posted.push_back({message, wParam, lParam});
+  }
+  intptr_t Send(uint32_t, uintptr_t, intptr_t) override { return 0; }
+  std::vector<platform::PostedMessage> posted;
+};
+
+class FrameDocumentsTest : public ::testing::Test, protected qztest::FrameFixture {
+ protected:
+  FrameDocumentsTest() {
+    EXPECT_EQ(created_, 0);
+    EXPECT_TRUE(initialised_);
+  }
+  // The sheet item of the opened sample.
+  WorkspaceItem& SampleSheet(const char* name) {
+    EXPECT_FALSE(OpenSample(name).empty());
+    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    EXPECT_NE(item, nullptr);
+    return *item;
+  }
+  SchemaEditorFrame& FrameOf(const QZ3BaseDoc* document) {
+    return *static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document));
+  }
+  // The closed frames deleted, as the event loop deletes them.
+  bool NoDocuments() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return frame_->GetDocuments().empty();
+  }
+};
+
+TEST_F(FrameDocumentsTest, TheSheetTemplateMakesAnEmptySheetInItsFrame) {
+  auto* sheet = dynamic_cast<SchemaEditorDoc*>(frame_->CreateDocumentFromTemplate(kSheetTemplate));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->GetBackView().GetSheetSize(), (platform::Size{1000, 1000}));
+  EXPECT_EQ(sheet->GetTitle(), "-");
+  EXPECT_FALSE(sheet->IsModified());
+  QMdiSubWindow* window = frame_->GetDocumentFrame(sheet);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(frame_->GetMDIClient()->subWindowList().contains(window));
+  EXPECT_EQ(FrameOf(sheet).GetTabs().tabText(0), "Diagram");
+  EXPECT_EQ(frame_->GetDocuments(), std::vector<QZ3BaseDoc*>{sheet});
+  // The other templates but the script's have no document class in the frame yet.
+  for (const uint16_t other : {1075, 930}) EXPECT_EQ(frame_->CreateDocumentFromTemplate(other), nullptr) << other;
+  EXPECT_EQ(frame_->GetDocuments().size(), 1u);
+}
+
+TEST_F(FrameDocumentsTest, AWorkspaceSheetOpensTiedToItsItemOnce) {
+  WorkspaceItem& item = SampleSheet("start_stop");
+  auto* sheet = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item.documentId));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(item.document, sheet);
+  EXPECT_EQ(item.IsOpened(), 1);
+  EXPECT_EQ(sheet->GetDocumentId(), item.documentId);
+  EXPECT_STREQ(sheet->GetDocumentName(), item.filePath.c_str());
+  EXPECT_GT(sheet->GetSheet()->GetActiveCount(), 0);
+  EXPECT_EQ(frame_->OpenItemDocumentById(item.documentId), sheet);
+  EXPECT_EQ(frame_->GetDocuments().size(), 1u);
+  EXPECT_EQ(frame_->OpenItemDocumentById(999), nullptr);
+}
+
+// Closing the frame (the tab's close button) or closing through the workspace both
+// leave the item without a document; the document goes after its frame.
+TEST_F(FrameDocumentsTest, ClosingLetsTheItemGo) {
+  WorkspaceItem& item = SampleSheet("start_stop");
+  const std::vector<std::function<void(QZ3BaseDoc*)>> closes = {
+      [this](QZ3BaseDoc* document) { frame_->GetDocumentFrame(document)->close(); },
+      [this, &item](QZ3BaseDoc*) { frame_->CloseItemDocument(item); },
+  };
+  for (std::size_t n = 0; n < closes.size(); ++n) {
+    QZ3BaseDoc* sheet = frame_->OpenItemDocumentById(item.documentId);
+    ASSERT_NE(sheet, nullptr);
+    frame_->SetActiveDocument(sheet);
+    closes[n](sheet);
+    EXPECT_EQ(item.document, nullptr) << n;
+    EXPECT_EQ(item.IsOpened(), 0) << n;
+    EXPECT_EQ(frame_->GetActiveDocument(), nullptr) << n;
+    EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); })) << n;
+  }
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+TEST_F(FrameDocumentsTest, TheTimerTicksEveryOpenDocument) {
+  platform::ManualSteadyClock clock;
+  std::vector<SchemaEditorView*> views;
+  for (int n = 0; n < 2; ++n) {
+    QZ3BaseDoc* sheet = frame_->CreateDocumentFromTemplate(kSheetTemplate);
+    ASSERT_NE(sheet, nullptr);
+    views.push_back(&FrameOf(sheet).GetView());
+    views.back()->SetClock(clock);
+    views.back()->RearmTimers();
+  }
+  clock.Advance(std::chrono::milliseconds(1000));
+  frame_->OnTimer();
+  for (SchemaEditorView* view : views)  // expired and taken at once
+    EXPECT_EQ(view->GetTimerState(SchemaEditorView::kPinHelpTimer), SchemaEditorView::kConsumed);
+}
+
+// Whichever tab is clicked, the menu is the active tab's; a document outside the
+// workspace has none.
+TEST_F(FrameDocumentsTest, ARightClickOnTheTabsAsksForTheActiveDocumentsMenu) {
+  WorkspaceItem& item = SampleSheet("start_stop");
+  QZ3BaseDoc* inside = frame_->OpenItemDocumentById(item.documentId);
+  QZ3BaseDoc* outside = frame_->CreateDocumentFromTemplate(kSheetTemplate);
+  ASSERT_NE(inside, nullptr);
+  ASSERT_NE(outside, nullptr);
+  QTabBar* tabs = frame_->GetDocumentTabBar();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  const struct {
+    QZ3BaseDoc* active;
+    int clickedTab;
+    std::size_t posted;
+  } cases[] = {{inside, 1, 1}, {inside, 0, 1}, {outside, 0, 0}};
+  for (const auto& c : cases) {
+    frame_->GetMDIClient()->setActiveSubWindow(frame_->GetDocumentFrame(c.active));
+    PostedToFrame recorder;
+    SetMainFrame(&recorder);
+    const QPoint at = tabs->tabRect(c.clickedTab).center();
+    QTest::mousePress(tabs, Qt::RightButton, {}, at);
+    QTest::mouseRelease(tabs, Qt::RightButton, {}, at);
+    SetMainFrame(frame_);
+    std::vector<platform::PostedMessage> menus;
+    for (const platform::PostedMessage& m : recorder.posted)
+      if (m.message == USERMSG_DOCUMENT_CONTEXTMENU) menus.push_back(m);
+    ASSERT_EQ(menus.size(), c.posted) << c.clickedTab;
+    if (c.posted == 0) continue;
+    EXPECT_EQ(menus[0].wParam, item.documentId);
+    const QPoint global = tabs->mapToGlobal(at);
+    EXPECT_EQ(menus[0].lParam, (global.x() & 0xFFFF) | (global.y() & 0xFFFF) << 16);
+  }
+}
+
+}  // namespace
