@@ -81,13 +81,9 @@ void ShortcutBarModel::Select(int index) {
   const int n = VisibleIndex(index);
   if (n < 0) return;
   if (n < firstRow_ * columns_) firstRow_ = 0;
-  while (!CellInsideContent(index) && firstRow_ < lastFirstRow_) ++firstRow_;
-}
-
-bool ShortcutBarModel::CellInsideContent(int index) const {
-  const std::optional<platform::Rect> cell = CellRect(index);
-  return cell && cell->left >= content_.left && cell->top >= content_.top && cell->right <= content_.right &&
-         cell->bottom <= content_.bottom;
+  // Rows scroll while the cell lies below the content; a cell wider than the content
+  // scrolls no further than its own row.
+  while (firstRow_ < lastFirstRow_ && CellRect(index)->bottom > content_.bottom) ++firstRow_;
 }
 
 void ShortcutBarModel::Layout(int32_t width, int32_t height, platform::Size nameSize) {

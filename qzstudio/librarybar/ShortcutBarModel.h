@@ -90,7 +90,6 @@ class ShortcutBarModel {
  private:
   int ShownCount() const;
   void ComputeLastFirstRow();
-  bool CellInsideContent(int index) const;
 
   std::vector<Item> items_;
   std::vector<Group> groups_;

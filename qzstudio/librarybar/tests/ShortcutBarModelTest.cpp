@@ -124,6 +124,14 @@ TEST(ShortcutBarModel, SelectingBringsTheCellIntoView) {
   bar.ScrollTo(17);
   bar.Layout(156, 300, {32, 12});
   EXPECT_EQ(bar.FirstRow(), 13);
+  // Cells wider than the bar: the selected one's row comes to the top, no further.
+  Model wide = MakeBar(30);
+  wide.Layout(60, 300, {200, 12});
+  wide.Select(0);
+  EXPECT_EQ(wide.FirstRow(), 0);
+  wide.Select(20);
+  EXPECT_LE(wide.FirstRow(), 20);
+  EXPECT_TRUE(wide.CellRect(20).has_value());
 }
 
 TEST(ShortcutBarModel, GroupsBeginWithAllGroups) {
