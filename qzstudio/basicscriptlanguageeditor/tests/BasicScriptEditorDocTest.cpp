@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "platform/MessageBox.h"
 #include "qzstudio/basicscriptlanguageeditor/BasicScriptEditorDoc.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docbase/tests/ItemStateRecorder.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/RunWithoutRoot.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -24,20 +28,6 @@ class TextView : public ScriptBufferView {
   void MarkSaved() override { ++saves; }
   std::string text;
   int saves = 0;
-};
-
-class ItemStates : public DocumentItemObserver {
- public:
-  ItemStates() : previous_(SetDocumentItemObserver(this)) {}
-  ~ItemStates() override { SetDocumentItemObserver(previous_); }
-  bool DocumentItemStateChanged(uint16_t, int32_t state) override {
-    states.push_back(state);
-    return true;
-  }
-  std::vector<int32_t> states;
-
- private:
-  DocumentItemObserver* previous_;
 };
 
 class ScriptDocument : public ::testing::Test {
@@ -61,7 +51,7 @@ class ScriptDocument : public ::testing::Test {
   qztest::TempFolder folder;
   BasicScriptEditorDoc doc;
   TextView view;
-  ItemStates items;
+  qztest::ItemStateRecorder items;
   std::vector<std::string> boxes;
   std::vector<int> errors;
 
@@ -89,6 +79,24 @@ TEST(ScriptText, LineEndsAreFoundAndWrittenAsCrLf) {
     EXPECT_EQ(ScriptText::FromBytes(text.Joined()).lines, c.lines);
   }
   EXPECT_EQ(ScriptText::FromBytes("a\nb\n").ToBytes(), "a\r\nb\r\n");
+}
+
+// Mutated scripts: every byte read is in a line or a line end, and what is written
+// reads back to the same lines.
+TEST(ScriptText, MutatedTextsKeepTheirBytes) {
+  const std::string original = "Sub Main\r\n  Print \"a\"\n\rEnd Sub\r\n";
+  std::mt19937 rng(53);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes = original;
+    qztest::MutateBytes(bytes, rng, 6);
+    const ScriptText text = ScriptText::FromBytes(bytes);
+    std::size_t kept = 0;
+    for (const std::string& line : text.lines) kept += line.size();
+    ASSERT_EQ(kept + static_cast<std::size_t>(
+                         std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; })),
+              bytes.size());
+    ASSERT_EQ(ScriptText::FromBytes(text.ToBytes()).lines, text.lines);
+  }
 }
 
 TEST_F(ScriptDocument, CrLfAndLfFilesOpenFromTheWorkspaceFolderAndSaveAsCrLf) {

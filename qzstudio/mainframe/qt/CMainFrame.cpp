@@ -545,10 +545,6 @@ int CMainFrame::ShowStatusMessage(const char* text) {
 
 // ------------------------------------------------------------------ panes
 
-DockingPane* CMainFrame::CreatePane(int id, const char* caption) {
-  return AddPane(id, caption, new DockingPane(caption, this));
-}
-
 DockingPane* CMainFrame::AddPane(int id, const char* caption, DockingPane* pane) {
   pane->setObjectName(caption);
   pane->setProperty("controlId", id);
@@ -805,9 +801,7 @@ void CMainFrame::ReleaseGlobalObjects() {
 
 // ------------------------------------------------------------------ documents
 
-void CMainFrame::SetMainTitle(const std::string& text) {
-  setWindowTitle(QString::fromStdString(Cp1252ToUtf8("Tarvex - " + text)));
-}
+void CMainFrame::SetMainTitle(const std::string& text) { setWindowTitle(QString::fromStdString("Tarvex - " + text)); }
 
 int CMainFrame::OnLibraryInputChanged() {
   if (GetPLCStatus().IsRunning() != 0) return 0;

@@ -228,7 +228,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   int ArrangeToolBars();
   int CreateStatusBar();
   int CreateDockingWindows();
-  DockingPane* CreatePane(int id, const char* caption);
   DockingPane* AddPane(int id, const char* caption, DockingPane* pane);
   void TogglePane(int id);
   void ToggleToolbar(uint16_t command);
@@ -243,6 +242,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   };
   QZ3BaseDoc* NewSheetDocument();
   QZ3BaseDoc* NewBasicScriptDocument();
+  // Shows the new document in its frame and starts it empty; null (the frame closed)
+  // when it does not start.
+  QZ3BaseDoc* StartNewDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
   // Shows the document's frame in the document area; the document goes when its
   // frame has gone.
   QZ3BaseDoc* AdoptDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);

@@ -40,14 +40,17 @@ QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
 
 QZ3BaseDoc* CMainFrame::NewSheetDocument() {
   auto owned = std::make_unique<SchemaEditorDoc>();
-  SchemaEditorDoc& document = *owned;
-  auto* frame = new SchemaEditorFrame(document);
-  AdoptDocument(std::move(owned), frame);
-  if (document.OnNewDocument() == 0) {
+  auto* frame = new SchemaEditorFrame(*owned);
+  return StartNewDocument(std::move(owned), frame);
+}
+
+QZ3BaseDoc* CMainFrame::StartNewDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSubWindow* frame) {
+  QZ3BaseDoc* document = AdoptDocument(std::move(owned), frame);
+  if (document->OnNewDocument() == 0) {
     frame->close();
     return nullptr;
   }
-  return &document;
+  return document;
 }
 
 QZ3BaseDoc* CMainFrame::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSubWindow* frame) {

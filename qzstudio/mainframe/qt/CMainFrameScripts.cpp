@@ -32,14 +32,8 @@ int FailScript(int line) {
 
 QZ3BaseDoc* CMainFrame::NewBasicScriptDocument() {
   auto owned = std::make_unique<BasicScriptEditorDoc>();
-  BasicScriptEditorDoc& document = *owned;
-  auto* frame = new BasicScriptEditorFrame(document);
-  AdoptDocument(std::move(owned), frame);
-  if (document.OnNewDocument() == 0) {
-    frame->close();
-    return nullptr;
-  }
-  return &document;
+  auto* frame = new BasicScriptEditorFrame(*owned);
+  return StartNewDocument(std::move(owned), frame);
 }
 
 int CMainFrame::OpenTreeItem(TreeNode node) {
