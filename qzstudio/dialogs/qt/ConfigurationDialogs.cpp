@@ -6,10 +6,12 @@
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dialogs/qt/NameEntryDialogs.h"
+#include "qzstudio/dialogs/qt/SheetDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 
 void RegisterConfigurationDialogs() {
   RegisterProjectConfigurationDialogs();
+  RegisterSheetDialogs();
   RegisterNameEntryDialogs();
   DialogTable& table = GetDialogTable();
   table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
