@@ -13,9 +13,9 @@ inline constexpr int kDialogSummary = 312;              // the summary dialog (a
 inline constexpr int kDialogTextProperties = 12;        // the text properties dialog (TextProperties)
 inline constexpr int kDialogFbdImport = 1170;           // the FBD import dialog (FbdImportPaths)
 inline constexpr int kDialogAbout = 100;                // the about box (its caption, a kQC_String)
-// The bitmap file chooser with its preview is kDialogBitmapFile (docview/qt/FileChooser.h).
 inline constexpr int kDialogNewSheet = 77;              // the name of a new sheet
 inline constexpr int kDialogNewFolder = 94;             // the name of a new folder of the workspace
 inline constexpr int kDialogRename = 898;               // a new name for a workspace item
 inline constexpr int kDialogNewWorkspace = 899;         // the name and folder of a new workspace
 inline constexpr int kDialogNewScript = 1172;           // the name of a new script
+// The bitmap file chooser with its preview is kDialogBitmapFile (docview/qt/FileChooser.h).
