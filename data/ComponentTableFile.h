@@ -1,5 +1,6 @@
-// component.xml, the IDE's component table: one "component" element per symbol of
-// the standard library with the key "ANY", so every board takes every symbol.
+// Writes component.xml, the IDE's component table: one "component" element per symbol
+// of the standard library with the key "ANY", so every board takes every symbol. The
+// IDE and the checks read it with ReadComponentTable (symengine/CompTableItem.h).
 #pragma once
 
 #include <string>
@@ -14,7 +15,4 @@ class ComponentTableFile {
 
   // Writes the table of the description's symbols; true on success.
   static bool Write(const std::string& path, const LibraryDescription& description);
-  // Reads the table's entries in document order; false when the file does not load
-  // or has no table.
-  static bool Read(const std::string& path, kQT_ClassPtrList<CompTableItem>& out);
 };

@@ -37,7 +37,7 @@ void DataCheck::CheckBoard(const std::string& dataFolder, const std::string& boa
 void DataCheck::CheckComponentTable(const std::string& componentTable, const std::string& libraryFile) {
   kQT_ClassPtrList<CompTableItem> items;
   LibraryV200 library;
-  if (!ComponentTableFile::Read(componentTable, items)) {
+  if (!ReadComponentTable(componentTable, items)) {
     faults_.push_back(componentTable + ": does not load");
     return;
   }

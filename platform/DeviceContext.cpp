@@ -21,10 +21,8 @@ const char* SubstituteFontFace(std::string_view face) {
     const char* drawn;
   };
   static constexpr Substitute kSubstitutes[] = {
-      {"Times New Roman", "DejaVu Serif"},
-      {"Courier New", "DejaVu Sans Mono"},
-      {"Courier", "DejaVu Sans Mono"},
-      {"Terminal", "DejaVu Sans Mono"},
+      {"Times New Roman", "DejaVu Serif"}, {"Courier New", "DejaVu Sans Mono"}, {"Courier", "DejaVu Sans Mono"},
+      {"Terminal", "DejaVu Sans Mono"},    {"FixedSys", "DejaVu Sans Mono"},
   };
   for (const Substitute& s : kSubstitutes) {
     if (SameFace(face, s.stored)) return s.drawn;

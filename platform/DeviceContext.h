@@ -84,7 +84,7 @@ struct Font {
 
 // The face that draws a stored face name: "Verdana", "Arial", "MS Sans Serif" and
 // every face not listed give "DejaVu Sans"; "Times New Roman" gives "DejaVu Serif";
-// "Courier New", "Courier" and "Terminal" give "DejaVu Sans Mono". Names compare
+// "Courier New", "Courier", "Terminal" and "FixedSys" give "DejaVu Sans Mono". Names compare
 // without case.
 const char* SubstituteFontFace(std::string_view face);
 

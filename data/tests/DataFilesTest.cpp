@@ -186,7 +186,7 @@ class ComponentTableTest : public ::testing::Test {
 
 TEST_F(ComponentTableTest, EveryStandardSymbolStaysAndOneWithoutEntryIsDropped) {
   kQT_ClassPtrList<CompTableItem> items;
-  ASSERT_TRUE(ComponentTableFile::Read(kData + "/component.xml", items));
+  ASSERT_TRUE(ReadComponentTable(kData + "/component.xml", items));
   LibraryV200 all;
   ASSERT_EQ(all.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
   EXPECT_EQ(items.GetCount(), all.GetNumberOfSymbols());
@@ -215,11 +215,11 @@ TEST(ComponentTableFileTest, MutatedTablesAreReadOrRefused) {
     qztest::MutateBytes(text, rng, 6);
     qztest::WriteWholeFile(file.path(), text);
     kQT_ClassPtrList<CompTableItem> items;
-    if (!ComponentTableFile::Read(file.path(), items)) continue;
+    if (!ReadComponentTable(file.path(), items)) continue;
     ASSERT_LE(items.GetCount(), std::count(text.begin(), text.end(), '<'));
   }
   kQT_ClassPtrList<CompTableItem> whole;
-  ASSERT_TRUE(ComponentTableFile::Read(kData + "/component.xml", whole));
+  ASSERT_TRUE(ReadComponentTable(kData + "/component.xml", whole));
   LibraryDescription description;
   for (int n = 0; n < whole.GetCount(); ++n) {
     description.symbols.emplace_back();

@@ -18,6 +18,7 @@ TEST(SubstituteFontFace, StoredFacesDrawInDejaVu) {
   EXPECT_STREQ(SubstituteFontFace("Courier New"), "DejaVu Sans Mono");
   EXPECT_STREQ(SubstituteFontFace("Courier"), "DejaVu Sans Mono");
   EXPECT_STREQ(SubstituteFontFace("Terminal"), "DejaVu Sans Mono");
+  EXPECT_STREQ(SubstituteFontFace("FIXEDSYS"), "DejaVu Sans Mono");
   EXPECT_STREQ(SubstituteFontFace("Unknown Face"), "DejaVu Sans");
   EXPECT_STREQ(SubstituteFontFace(""), "DejaVu Sans");
 }

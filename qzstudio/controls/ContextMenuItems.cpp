@@ -46,10 +46,10 @@ constexpr Row kKind2[] = {{2, "Remove watch", kMenuWatchDisabled},
                           {4, "Remove all watches"}};
 constexpr Row kKind3[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    {32857},
                           kSep,    {32858}, kSep,    {32948}, kSep,    {32959}, kSep,    {32975}, {32976}};
-constexpr Row kKind4[] = {{32854}, kSep, {32855}, kSep, {32950}, kSep, {32856}, kSep,
-                          {32857}, kSep, {32858}, kSep, {32949}, kSep, {32975}, {32976}};
-constexpr Row kKind5[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    {32839},
-                          kSep,    {32859}, kSep,    {32858}, kSep,    {32948}, kSep,    {32975}, {32976}};
+constexpr Row kKind4[] = {{32854}, kSep,    {32855}, kSep,    {32861}, kSep,    {32950}, kSep,    {32856},
+                          kSep,    {32857}, kSep,    {32858}, kSep,    {32949}, kSep,    {32975}, {32976}};
+constexpr Row kKind5[] = {{32854}, kSep, {32855}, kSep, {32861}, kSep, {32950}, kSep, {32856}, kSep,
+                          {32839}, kSep, {32859}, kSep, {32858}, kSep, {32948}, kSep, {32975}, {32976}};
 constexpr Row kKind6[] = {kSep, {32977}, {32842}, kSep,   {32932, nullptr, 0, kMenuDebugWindow},
                           kSep, {32858}, kSep,    {32839}};
 constexpr Row kKind7[] = {{32837},

@@ -114,3 +114,19 @@ int GetSelectedLibraryComponent(kQC_String& name) {
   const LibrarySelectionSource& source = LibrarySelection();
   return source ? source(name) : -1;
 }
+
+namespace {
+LibrarySelector& LibrarySelectorByName() {
+  static LibrarySelector selector;
+  return selector;
+}
+}  // namespace
+
+LibrarySelector SetLibrarySelector(LibrarySelector selector) {
+  return std::exchange(LibrarySelectorByName(), std::move(selector));
+}
+
+int SelectLibraryComponentByName(const char* name) {
+  const LibrarySelector& selector = LibrarySelectorByName();
+  return selector && name != nullptr ? selector(name) : 0;
+}

@@ -40,6 +40,12 @@ Dispatcher& GetDispatcher();
 using LibrarySelectionSource = std::function<int(kQC_String& name)>;
 LibrarySelectionSource SetLibrarySelectionSource(LibrarySelectionSource source);
 int GetSelectedLibraryComponent(kQC_String& name);
+// Selects the named component in the library pane (the sheet's library shortcuts):
+// 1 when the pane has it, 0 otherwise or without a pane. The pane installs the
+// selector (an empty one: none, the default).
+using LibrarySelector = std::function<int(const char* name)>;
+LibrarySelector SetLibrarySelector(LibrarySelector selector);
+int SelectLibraryComponentByName(const char* name);
 ClipboardTransfer& GetClipboardTransfer();
 
 // One bit per running IDE process (0x4 build, 0x100 automatic test, 0x200 live

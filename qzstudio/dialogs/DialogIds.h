@@ -19,6 +19,11 @@ inline constexpr int kDialogChangeValue = 318;          // a word of the running
 inline constexpr int kDialogChangeIOStatus = 319;       // a bit of the running controller
 inline constexpr int kDialogChangeIOType = 320;         // the kind of an input or output block
 inline constexpr int kDialogClockTimers = 809;          // the clock and timer sheet (Clock first)
+inline constexpr int kDialogNewSheet = 77;              // the name of a new sheet
+inline constexpr int kDialogNewFolder = 94;             // the name of a new folder of the workspace
+inline constexpr int kDialogRename = 898;               // a new name for a workspace item
+inline constexpr int kDialogNewWorkspace = 899;         // the name and folder of a new workspace
+inline constexpr int kDialogNewScript = 1172;           // the name of a new script
 // The bitmap file chooser with its preview is kDialogBitmapFile (docview/qt/FileChooser.h).
 
 // What the clock and timer sheet is opened with: nothing, it owns its data.

@@ -39,6 +39,7 @@ enum FrameCommandId : uint16_t {
   kCmdPlaceOutput = 32834,
   kCmdPlacePwr = 32835,
   kCmdRtcTest = 32836,  // the clock and timer sheet ("Test" of the debugging menu)
+  kCmdNewScript = 32861,
   kCmdGrid = 32865,
   kCmdToolbarNewWorkspace = 32869,
   kCmdToolbarOpenWorkspace = 32870,

@@ -36,6 +36,7 @@ class QzstudioProgramTest : public ::testing::Test {
     QDir(root_).mkpath("runtime");
     QFile::setPermissions(root_ + "runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qztest::WriteWholeFile(tree_.path() + "data/config.xml", qztest::ReadWholeFile(QZ_DEFAULT_CONFIG));
+    qztest::WriteWholeFile(tree_.path() + "data/component.xml", qztest::ReadWholeFile(QZ_DATA_DIR "/component.xml"));
     qztest::WriteWholeFile(tree_.path() + "veltrona.dat",
                            "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + tree_.path() + "data\n");
   }

@@ -6,6 +6,7 @@
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
+#include "qzstudio/dialogs/qt/NameEntryDialogs.h"
 #include "qzstudio/dialogs/qt/OnlineDialogs.h"
 #include "qzstudio/dialogs/qt/SheetDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -15,6 +16,7 @@ void RegisterConfigurationDialogs() {
   RegisterSheetDialogs();
   RegisterOnlineDialogs();
   RegisterDomoticDialogs();
+  RegisterNameEntryDialogs();
   DialogTable& table = GetDialogTable();
   table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
     DEnvironmentConfig sheet(parent, copies);

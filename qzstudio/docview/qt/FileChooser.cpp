@@ -49,7 +49,9 @@ void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request) {
   if (!request.folder.empty()) dialog.setDirectory(Path(request.folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setFileMode(request.chooseFolder ? QFileDialog::Directory
+                                          : (request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile));
+  dialog.setOption(QFileDialog::ShowDirsOnly, request.chooseFolder);
   QStringList filters;
   for (const std::string& filter : request.filters) filters << QString::fromStdString(Cp1252ToUtf8(filter.c_str()));
   if (!filters.isEmpty()) dialog.setNameFilters(filters);

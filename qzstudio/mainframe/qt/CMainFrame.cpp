@@ -26,13 +26,17 @@
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
+#include "qzstudio/docbase/qt/QZ3DocViewFrameBase.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
+#include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
@@ -42,6 +46,7 @@
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
+#include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "xchgqueue/xchgqueue.h"
 
@@ -219,6 +224,9 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intpt
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
     case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
+    case USERMSG_INPUT_CHANGED: return OnLibraryInputChanged();
+    case kCmdOpenDocument: return OpenTreeItem(static_cast<TreeNode>(lParam));
+    case kCmdNewScript: return NewScriptDocument(static_cast<TreeNode>(lParam));
     case kCmdMoveItem: {
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
@@ -321,6 +329,12 @@ void CMainFrame::AddCommandHandlers() {
   handlers_[kCmdResetPaneLayout].run = [this] { ResetPaneLayout(); };
   handlers_[kCmdCaptureEditToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
   handlers_[kCmdCaptureRunToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+  // The library shortcuts select their component in the Library pane once it holds a library.
+  for (const auto& [id, name] : {std::pair{kCmdPlaceGnd, "GND"}, std::pair{kCmdPlaceInput, "INPUT"},
+                                 std::pair{kCmdPlaceOutput, "OUTPUT"}, std::pair{kCmdPlacePwr, "PWR"}}) {
+    handlers_[id] = {[this, component = name] { libraryBar_->SelectComponent(component); },
+                     [this] { return libraryBar_ != nullptr && libraryBar_->HasLibrary(); }};
+  }
   AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
   AddDialogCommand(kCmdPort, kDialogPorts, [this] { EditPorts(); });
   for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
@@ -537,10 +551,6 @@ int CMainFrame::ShowStatusMessage(const char* text) {
 
 // ------------------------------------------------------------------ panes
 
-DockingPane* CMainFrame::CreatePane(int id, const char* caption) {
-  return AddPane(id, caption, new DockingPane(caption, this));
-}
-
 DockingPane* CMainFrame::AddPane(int id, const char* caption, DockingPane* pane) {
   pane->setObjectName(caption);
   pane->setProperty("controlId", id);
@@ -555,7 +565,9 @@ int CMainFrame::CreateDockingWindows() {
   output_->setProperty("controlId", kOutputPaneId);
   output_->SetProcessSlots(processes_);
   panes_[kOutputPaneId] = output_;
-  CreatePane(kLibraryPaneId, "Library");
+  libraryBar_ = new kQC_LibraryDockBar(this);
+  libraryBar_->SetNotifyWindow(this);
+  AddPane(kLibraryPaneId, "Library", libraryBar_);
   AddPane(kWorkSpacePaneId, "WorkSpace", new WorkSpaceBarWnd(this));
   performance_ = new PerformanceMonitorPane(this, "Performance Monitor");
   AddPane(kPerformancePaneId, "Performance Monitor", performance_);
@@ -578,7 +590,7 @@ bool CMainFrame::OpenWorkspace(const std::string& path, std::string* why) {
     case kWorkspaceProjectMissing: setWindowTitle("Quenby PLC Studio (ERROR IN LOADING PROJECT)"); return true;
     case kWorkspaceOpened: break;
   }
-  setWindowTitle(QString::fromStdString("Tarvex - " + path));
+  SetMainTitle(path);
   return true;
 }
 
@@ -669,7 +681,8 @@ void CMainFrame::LoadTargetInformation() {
 
 int CMainFrame::LoadSymbolLibraries(const std::string& pattern) {
   auto library = std::make_unique<LibraryV200>();
-  if (library->LoadV200(pattern.c_str()) != LibraryV200::kLoadOk) return 0;
+  const std::string board = GetWorkspaceState().GetTargetName().GetSafeString();
+  if (libraryBar_->LoadLibraries(*library, board, pattern) == 0) return 0;
   library_ = std::move(library);
   SetSymbolLibrary(library_.get());
   return 1;
@@ -790,4 +803,18 @@ void CMainFrame::ReleaseGlobalObjects() {
   GetWorkspaceManager().Shutdown();
   GetProjectVariables().RemoveAllItems();
   if (mdiClient_ != nullptr) mdiClient_->DeleteBackgroundBitmap();
+}
+
+// ------------------------------------------------------------------ documents
+
+void CMainFrame::SetMainTitle(const std::string& text) { setWindowTitle(QString::fromStdString("Tarvex - " + text)); }
+
+int CMainFrame::OnLibraryInputChanged() {
+  if (GetPLCStatus().IsRunning() != 0) return 0;
+  QMdiSubWindow* child = mdiClient_->activeSubWindow();
+  const auto* frame = dynamic_cast<QZ3DocViewFrameBase*>(child);
+  activeDocument_ = nullptr;
+  SetActiveDocument(frame != nullptr ? frame->GetDocument() : nullptr);
+  if (auto* sheet = dynamic_cast<SchemaEditorFrame*>(child)) sheet->GetView().SelectToolCommand(kCmdPlaceComponent);
+  return 0;
 }

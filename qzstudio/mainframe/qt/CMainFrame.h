@@ -16,6 +16,8 @@
 #include <string>
 
 #include "commons/os/kqprcs.h"
+#include "commons/text/tptrlist.h"
+#include "commons/vars/dynwatch.h"
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
@@ -34,6 +36,8 @@ class COutputWnd;
 class DockingPane;
 class LibraryV200;
 class MDIClientWindow;
+class QZ3BaseDoc;
+class kQC_LibraryDockBar;
 class PerformanceMonitorPane;
 class QAction;
 class QActionGroup;
@@ -81,6 +85,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   QDockWidget* FindPaneById(int id) const;
   QZToolBar* FindToolbar(int id) const;
   COutputWnd* GetOutputPane() const { return output_; }
+  kQC_LibraryDockBar* GetLibraryPane() const { return libraryBar_; }
   WatchWindow* GetWatchPane() const { return watch_; }
   PerformanceMonitorPane* GetPerformancePane() const { return performance_; }
   // The watch sections dialog on a copy of the sections; its OK puts them back,
@@ -126,6 +131,15 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Opens a workspace file; false, with the reason in `why` when given, when it does not load.
   bool OpenWorkspace(const std::string& path, std::string* why = nullptr);
   bool ScreenshotSaved() const { return screenshotSaved_; }
+  // The window's text: "Tarvex - " and the text (the workspace file path).
+  void SetMainTitle(const std::string& text);
+
+  // USERMSG_INPUT_CHANGED from the Library pane: unless the controller runs, the
+  // active window's document becomes the active one, and a sheet's view takes the
+  // place-component tool for the component picked.
+  int OnLibraryInputChanged();
+  // The dynamic block definitions the sheets draw and place with.
+  kQT_ClassPtrList<DynamicWatch>& GetUFBList() { return ufbList_; }
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
 
   // ---- Documents (CMainFrameDocuments.cpp) ---------------------------------------------
@@ -148,6 +162,17 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   QMdiSubWindow* GetDocumentFrame(const QZ3BaseDoc* document) const;
   QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
   void SetActiveDocument(QZ3BaseDoc* document);
+  // Scripts (CMainFrameScripts.cpp). Opens the script of the tree node's item, or
+  // brings it to the front when it is open; 1, or 0 when there is no item or its file
+  // does not open (reported, and no document is made).
+  int OpenScriptItem(TreeNode node);
+  int OpenScriptItemById(uint16_t id);
+  // Asks for the name of a new script (the new-script dialog) and makes it, empty,
+  // under the node; its file (the name with "bas" in the workspace folder) is written
+  // by its first save. 1, or 0 when cancelled or it cannot be made.
+  int NewScriptDocument(TreeNode parent);
+  // 32868 from the workspace tree: the item's sheet or script opens.
+  int OpenTreeItem(TreeNode node);
   // The tab bar of the document area, whose right click posts the document menu.
   QTabBar* GetDocumentTabBar() const { return documentTabs_; }
 
@@ -203,7 +228,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   int ArrangeToolBars();
   int CreateStatusBar();
   int CreateDockingWindows();
-  DockingPane* CreatePane(int id, const char* caption);
   DockingPane* AddPane(int id, const char* caption, DockingPane* pane);
   void TogglePane(int id);
   void ToggleToolbar(uint16_t command);
@@ -217,6 +241,10 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
     QMdiSubWindow* frame = nullptr;
   };
   QZ3BaseDoc* NewSheetDocument();
+  QZ3BaseDoc* NewBasicScriptDocument();
+  // Shows the new document in its frame and starts it empty; null (the frame closed)
+  // when it does not start.
+  QZ3BaseDoc* StartNewDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
   // Shows the document's frame in the document area; the document goes when its
   // frame has gone.
   QZ3BaseDoc* AdoptDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
@@ -224,8 +252,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void CloseAllDocuments();
   void PostDocumentMenu(QPoint global);
 
-  // Loads every library file of the pattern as the IDE's symbol library; 1, or 0
-  // (no library) when one does not load.
+  // Loads every library file of the pattern, for the workspace's board and with the
+  // component table, as the IDE's symbol library and shows it in the Library pane;
+  // 1, or 0 (no library, the pane empty) when the table or a file does not load.
   int LoadSymbolLibraries(const std::string& pattern);
   // The workspace commands' save-all: asking, then closing every document and the
   // workspace (closing the frame); without asking, closing nothing (Save All).
@@ -263,6 +292,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   StatusBarTexts statusTexts_;
   std::array<kQC_Process, 5> processes_;
   QZ3BaseDoc* activeDocument_ = nullptr;
+  kQT_ClassPtrList<DynamicWatch> ufbList_;
+  kQC_LibraryDockBar* libraryBar_ = nullptr;
   std::vector<OpenDocument> documents_;
   QTabBar* documentTabs_ = nullptr;
   DockingLayout dockingLayout_;

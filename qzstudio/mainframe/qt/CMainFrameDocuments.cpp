@@ -11,6 +11,7 @@
 #include "commons/streams/RaiseError.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/basicscriptlanguageeditor/BasicScriptEditorDoc.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
@@ -29,7 +30,9 @@ constexpr const char* kNewDocumentTitle = "-";
 
 QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
   const int32_t number = ++NewDocumentCounter();
-  QZ3BaseDoc* document = templateId == kSheetTemplate ? NewSheetDocument() : nullptr;
+  QZ3BaseDoc* document = templateId == kSheetTemplate    ? NewSheetDocument()
+                         : templateId == kScriptTemplate ? NewBasicScriptDocument()
+                                                         : nullptr;
   if (document == nullptr || document->GetCreationNumber() != number) return nullptr;
   document->UpdateTitle(kNewDocumentTitle);
   return document;
@@ -37,14 +40,17 @@ QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
 
 QZ3BaseDoc* CMainFrame::NewSheetDocument() {
   auto owned = std::make_unique<SchemaEditorDoc>();
-  SchemaEditorDoc& document = *owned;
-  auto* frame = new SchemaEditorFrame(document);
-  AdoptDocument(std::move(owned), frame);
-  if (document.OnNewDocument() == 0) {
+  auto* frame = new SchemaEditorFrame(*owned);
+  return StartNewDocument(std::move(owned), frame);
+}
+
+QZ3BaseDoc* CMainFrame::StartNewDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSubWindow* frame) {
+  QZ3BaseDoc* document = AdoptDocument(std::move(owned), frame);
+  if (document->OnNewDocument() == 0) {
     frame->close();
     return nullptr;
   }
-  return &document;
+  return document;
 }
 
 QZ3BaseDoc* CMainFrame::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSubWindow* frame) {
@@ -81,6 +87,7 @@ QZ3BaseDoc* CMainFrame::OpenItemDocumentById(uint16_t id) {
     if (QMdiSubWindow* frame = GetDocumentFrame(item->document)) mdiClient_->setActiveSubWindow(frame);
     return item->document;
   }
+  if (item->type == WSITEM_SCRIPT) return OpenScriptItem(item->treeNode) != 0 ? item->document : nullptr;
   if (item->type != WSITEM_SHEET) return nullptr;
   auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return nullptr;
@@ -160,9 +167,11 @@ void CMainFrame::ActivateAnotherDocument(QZ3BaseDoc* closing) {
 
 int CMainFrame::SaveItemDocument(const WorkspaceItem& item) {
   SetStatusText(platform::Format("Saving %s", item.filePath).c_str());
-  auto* sheet = item.type == WSITEM_SHEET ? static_cast<SchemaEditorDoc*>(item.document) : nullptr;
-  if (sheet == nullptr) return 1;
-  return sheet->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
+  if (item.document == nullptr) return 1;
+  if (item.type == WSITEM_SCRIPT)
+    return static_cast<BasicScriptEditorDoc*>(item.document)->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
+  if (item.type != WSITEM_SHEET) return 1;
+  return static_cast<SchemaEditorDoc*>(item.document)->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
 }
 
 void CMainFrame::CloseItemDocument(const WorkspaceItem& item) {

@@ -72,9 +72,11 @@ void CqzstudioApp::InstallOnlineControl() { InstallPLCControlLayer(); }
 
 void CqzstudioApp::RegisterTemplates() {
   for (int slot = 0; slot < kTemplateSlots; ++slot) templates_[slot] = kTemplates[slot];
-  templates_[0].create = [this] {
-    return frame_ != nullptr && frame_->CreateDocumentFromTemplate(kSheetTemplate) != nullptr;
-  };
+  for (const int slot : {0, 1}) {
+    templates_[slot].create = [this, id = templates_[slot].id] {
+      return frame_ != nullptr && frame_->CreateDocumentFromTemplate(id) != nullptr;
+    };
+  }
 }
 
 int CqzstudioApp::NewDocumentFromTemplate(uint16_t id) {

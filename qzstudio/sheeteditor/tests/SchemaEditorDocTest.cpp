@@ -10,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docbase/tests/ItemStateRecorder.h"
 #include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/ViewGeometry.h"
@@ -43,20 +44,6 @@ class RecordingView : public SheetDocumentView {
   Quadrants quadrants;
   int resets = 0, refreshes = 0, ticks = 0;
   bool ready = false, loadingSeen = false;
-};
-
-class ItemStates : public DocumentItemObserver {
- public:
-  ItemStates() : previous_(SetDocumentItemObserver(this)) {}
-  ~ItemStates() override { SetDocumentItemObserver(previous_); }
-  bool DocumentItemStateChanged(uint16_t, int32_t state) override {
-    states.push_back(state);
-    return true;
-  }
-  std::vector<int32_t> states;
-
- private:
-  DocumentItemObserver* previous_;
 };
 
 class SheetDocument : public rendertest::SheetFixture {
@@ -96,7 +83,7 @@ class SheetDocument : public rendertest::SheetFixture {
 
   RecordingView view;
   SchemaEditorDoc doc;
-  ItemStates items;
+  qztest::ItemStateRecorder items;
   std::vector<std::string> boxes;
   qztest::TempFolder folder;
 

@@ -24,6 +24,7 @@ class CqzstudioAppTest : public ::testing::Test {
   CqzstudioAppTest() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(tree_.path() + "settings"));
     qztest::WriteWholeFile(tree_.path() + "config.xml", qztest::ReadWholeFile(QZ_DEFAULT_CONFIG));
+    qztest::WriteWholeFile(tree_.path() + "component.xml", qztest::ReadWholeFile(QZ_DATA_DIR "/component.xml"));
     qztest::WriteWholeFile(tree_.path() + "veltrona.dat",
                            "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + tree_.path() + "\n");
     previous_ = platform::SetMessageHandler(

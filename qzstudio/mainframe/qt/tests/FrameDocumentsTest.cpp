@@ -56,8 +56,8 @@ TEST_F(FrameDocumentsTest, TheSheetTemplateMakesAnEmptySheetInItsFrame) {
   EXPECT_TRUE(frame_->GetMDIClient()->subWindowList().contains(window));
   EXPECT_EQ(FrameOf(sheet).GetTabs().tabText(0), "Diagram");
   EXPECT_EQ(frame_->GetDocuments(), std::vector<QZ3BaseDoc*>{sheet});
-  // The other templates have no document class in the frame yet.
-  for (const uint16_t other : {974, 1075, 930}) EXPECT_EQ(frame_->CreateDocumentFromTemplate(other), nullptr) << other;
+  // The other templates but the script's have no document class in the frame yet.
+  for (const uint16_t other : {1075, 930}) EXPECT_EQ(frame_->CreateDocumentFromTemplate(other), nullptr) << other;
   EXPECT_EQ(frame_->GetDocuments().size(), 1u);
 }
 

@@ -1,5 +1,5 @@
-// The main frame in the test process: a private folder with a copy of the build's
-// config.xml as the program and data folders, message boxes answered OK and kept,
+// The main frame in the test process: a private folder with copies of the build's
+// config.xml and component.xml as the program and data folders, message boxes answered OK and kept,
 // the frame created, shown at 1000 x 760 and through its initialisation, and the
 // trace lines its Output pane drops kept; a sample project of the build copied into
 // the folder and opened. Shared by the frame's widget tests and its real-window
@@ -56,6 +56,7 @@ class FrameFixture {
     QCoreApplication::setOrganizationName("Veltrona Research");
     QCoreApplication::setApplicationName("qzstudio");
     WriteWholeFile(folder_.path() + "config.xml", ReadWholeFile(QZ_DEFAULT_CONFIG));
+    WriteWholeFile(folder_.path() + "component.xml", ReadWholeFile(QZ_DATA_DIR "/component.xml"));
     SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
     previous_ = platform::SetMessageHandler(
         [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {

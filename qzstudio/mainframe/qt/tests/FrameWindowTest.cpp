@@ -14,11 +14,17 @@
 #include "commons/streams/kQC_Stream.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/basicscriptlanguageeditor/ParseLine.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
+#include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 
@@ -187,6 +193,70 @@ TEST_F(FrameWindowTest, ASheetEditedWithTheMouseIsSavedForTheBuild) {
   const SelfHolding closed = FindSelfHolding(*BuildCopy(id));
   EXPECT_EQ(closed.contact, kNoIndex);
   EXPECT_EQ(closed.wire, kNoIndex);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The main road of one placed component: a click on the INPUT cell of the Library
+// pane reaches the main frame, whose sheet view takes the place tool; a move and a
+// press on the sheet put INPUT at the ghost point. A script beside it shows its
+// source coloured.
+TEST_F(FrameWindowTest, AComponentPickedInTheLibraryPaneLiesOnTheSheet) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_FALSE(OpenSample("start_stop").empty());
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(item, nullptr);
+  auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+
+  kQC_LibraryDockBar& pane = *frame_->GetLibraryPane();
+  pane.raise();
+  kQShortcutBar& bar = pane.Bar();
+  ASSERT_TRUE(qztest::PumpUntil([&bar] { return bar.isVisible() && bar.Model().IsLaidOut(); }));
+  ASSERT_NE(GetSymbolLibrary(), nullptr);
+  EXPECT_EQ(static_cast<int>(bar.Model().Items().size()), GetSymbolLibrary()->GetNumberOfSymbols());
+  const std::optional<platform::Rect> cell = bar.Model().CellRect(bar.Model().FindItem("INPUT"));
+  ASSERT_TRUE(cell.has_value());
+  QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(cell->left + 4, cell->top + 4));
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.GetSheetTool() == SchemaEditorView::kPlaceComponent; }));
+  EXPECT_EQ(frame_->GetActiveDocument(), document);
+
+  SchemaEditor& sheet = *document->GetSheet();
+  const int before = sheet.GetActiveCount();
+  const platform::Point at{400, 120};
+  SendMouse(view, QEvent::MouseMove, {at.x - 6, at.y - 3}, Qt::NoButton);
+  SendMouse(view, QEvent::MouseMove, at, Qt::NoButton);
+  const platform::Point ghost = view.GetGhostPoint();
+  SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  SendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  ASSERT_GT(sheet.GetActiveCount(), before);
+  bool placed = false;
+  uint16_t index = 0;
+  for (SchemaItem* it = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); it != nullptr;
+       it = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const auto* component = dynamic_cast<const SchemaComponent*>(it->object);
+    placed = placed || (component != nullptr && std::string(component->symbolName.GetSafeString()) == "INPUT" &&
+                        component->PickPoint(0) == ghost);
+  }
+  EXPECT_TRUE(placed);
+
+  auto* script = dynamic_cast<BasicScriptEditorDoc*>(frame_->CreateDocumentFromTemplate(kScriptTemplate));
+  ASSERT_NE(script, nullptr);
+  BasicScriptEditorView& editor = static_cast<BasicScriptEditorFrame*>(frame_->GetDocumentFrame(script))->GetView();
+  editor.ShowText("' level\nDim Level As Integer // step\nLevel = 0x1F\n");
+  editor.setCaretWidth(0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+  const auto style = [&editor](int line, int index) {
+    return static_cast<int>(
+        editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, editor.positionFromLineIndex(line, index)));
+  };
+  EXPECT_EQ(style(0, 2), kColorString);
+  EXPECT_EQ(style(1, 0), kColorKeyword);
+  EXPECT_EQ(style(1, 24), kColorComment);
+  EXPECT_EQ(style(2, 8), kColorNumber);
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_library_and_script.png"), ImageTolerance{24, 4000}));
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 

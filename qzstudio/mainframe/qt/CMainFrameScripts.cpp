@@ -1,0 +1,116 @@
+// The main frame's script documents: a script item of the workspace opened in its
+// editor (or brought to the front), and a new script named through the new-script
+// dialog, made empty under a folder of the tree.
+#include <QMdiSubWindow>
+
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/RaiseError.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/core/CompilerMessages.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/NameEntryRules.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+
+namespace {
+
+constexpr const char* kScriptSource = "mainframe/scripts";
+constexpr int kScriptMissingData = 1;
+
+// Internal error 1 at the line; 0.
+int FailScript(int line) {
+  RaiseError(kScriptMissingData, 0, 1, kScriptSource, line, nullptr);
+  return 0;
+}
+
+}  // namespace
+
+QZ3BaseDoc* CMainFrame::NewBasicScriptDocument() {
+  auto owned = std::make_unique<BasicScriptEditorDoc>();
+  auto* frame = new BasicScriptEditorFrame(*owned);
+  return StartNewDocument(std::move(owned), frame);
+}
+
+int CMainFrame::OpenTreeItem(TreeNode node) {
+  const WorkspaceItem* item = GetWorkspaceManager().GetItemByTreeItem(node);
+  if (item == nullptr) return 0;
+  if (item->type == WSITEM_SCRIPT) return OpenScriptItem(node);
+  return item->type == WSITEM_SHEET && OpenItemDocumentById(item->documentId) != nullptr ? 1 : 0;
+}
+
+int CMainFrame::OpenScriptItem(TreeNode node) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  WorkspaceItem* item = workspace.GetItemByTreeItem(node);
+  if (item == nullptr) return FailScript(__LINE__);
+  if (item->IsOpened() != 0 && item->document != nullptr) {
+    if (QMdiSubWindow* frame = GetDocumentFrame(item->document)) mdiClient_->setActiveSubWindow(frame);
+    return 1;
+  }
+  if (!platform::IsRegularFile(item->filePath)) {
+    const std::string report =
+        platform::Format("Failed to load document %s, file not existing or not accessible", item->filePath);
+    LogMessage(report.c_str(), kScriptSource, __LINE__);
+    CompilerMessagePushInfo(report.c_str());
+    platform::ShowMessage("",
+                          platform::Format("Document %s is not accessible or no longer exists.\n"
+                                           "No documents will be opened",
+                                           item->filePath),
+                          platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    return 0;
+  }
+  auto* document = static_cast<BasicScriptEditorDoc*>(CreateDocumentFromTemplate(kScriptTemplate));
+  if (document == nullptr) return FailScript(__LINE__);
+  if (item->documentId == 0) FailScript(__LINE__);
+  document->SetDocumentId(item->documentId);
+  SetActiveDocument(document);
+  if (document->OnOpenDocument(item->relativePath.c_str()) == 0) {
+    document->SetDocumentId(0);
+    GetDocumentFrame(document)->close();
+    return 0;
+  }
+  workspace.SetItemDocument(*item, document);
+  document->UpdateTitle(PathUtility::GetFileName(kQC_String(item->filePath.c_str())).GetSafeString());
+  workspace.RefreshItemImage(*item);
+  return 1;
+}
+
+int CMainFrame::OpenScriptItemById(uint16_t id) {
+  const WorkspaceItem* item = GetWorkspaceManager().GetItemById(id);
+  return item != nullptr ? OpenScriptItem(item->treeNode) : 0;
+}
+
+int CMainFrame::NewScriptDocument(TreeNode parent) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  NameEntry entry;
+  entry.folder = workspace.GetFolder();
+  if (GetDialogTable().Run(kDialogNewScript, this, entry) != QDialog::Accepted) return 0;
+  const uint16_t id = workspace.GetNewDocumentId();
+  auto* document = static_cast<BasicScriptEditorDoc*>(CreateDocumentFromTemplate(kScriptTemplate));
+  if (document == nullptr) return FailScript(__LINE__);
+  const std::string file = NewFileName(workspace.GetFolder(), entry.name, BasicScriptEditorDoc::kExtension);
+  if (workspace.AddScriptItem(nullptr, parent, entry.name.c_str(), file.c_str(), workspace.GetFolder().c_str(),
+                              document, id, kScriptTemplate) == 0) {
+    GetDocumentFrame(document)->close();
+    return FailScript(__LINE__);
+  }
+  document->UpdateTitle(entry.name.c_str());
+  document->SetDocumentId(id);
+  WorkspaceItem* item = workspace.GetItemByDocument(document);
+  if (item == nullptr) return FailScript(__LINE__);
+  workspace.SetItemDocument(*item, document);
+  document->SetWorkspaceItemState(1);
+  workspace.SetModified(1);
+  SetActiveDocument(document);
+  if (platform::PathExists(file) &&
+      platform::ShowMessage(
+          "", platform::Format("File \"%s\" already exists\nAre you sure do you want to overwrite?", file),
+          platform::MessageButtons::OkCancel, platform::MessageIcon::Question) != platform::kAnswerOk) {
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,110 @@
+// The main frame's script documents: a new script named Main, made in the workspace
+// folder and written by save-all; a script item opened once and then only brought to
+// the front; a missing script file told and not opened; the script template.
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QTest>
+#include <filesystem>
+
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/NameEntryRules.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+
+namespace {
+
+class FrameScriptsTest : public ::testing::Test, protected qztest::FrameFixture {
+ protected:
+  FrameScriptsTest() {
+    const std::string workspace = OpenSample("start_stop");
+    EXPECT_FALSE(workspace.empty());
+    folder = std::filesystem::path(workspace).parent_path().string() + "/";
+    sources = GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode;
+  }
+  // A script item of the workspace for the file `name` of its folder.
+  WorkspaceItem& AddScript(const char* name) {
+    WorkspaceManager& workspace = GetWorkspaceManager();
+    TreeNode node = kNoNode;
+    EXPECT_EQ(
+        workspace.AddScriptItem(&node, sources, name, (folder + name + ".bas").c_str(), workspace.GetFolder().c_str(),
+                                nullptr, workspace.GetNewDocumentId(), kScriptTemplate),
+        1);
+    return *workspace.GetItemByTreeItem(node);
+  }
+  BasicScriptEditorFrame& FrameOf(const QZ3BaseDoc* document) {
+    return *dynamic_cast<BasicScriptEditorFrame*>(frame_->GetDocumentFrame(document));
+  }
+
+  std::string folder;
+  TreeNode sources = kNoNode;
+};
+
+TEST_F(FrameScriptsTest, ANewScriptIsMadeInTheWorkspaceFolderAndSavedWithTheOthers) {
+  ScopedDialog named(kDialogNewScript, DialogTable::Runner<NameEntry>([](QWidget*, NameEntry& entry) {
+                       entry.name = "Main";
+                       return int{QDialog::Accepted};
+                     }));
+  ASSERT_EQ(frame_->NewScriptDocument(sources), 1);
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SCRIPT);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->filePath, folder + "Main.bas");
+  EXPECT_EQ(item->displayName, "Main");
+  EXPECT_EQ(item->IsOpened(), 1);
+  ASSERT_NE(item->document, nullptr);
+  EXPECT_EQ(item->document->GetTitle(), "Main");
+  EXPECT_EQ(frame_->GetActiveDocument(), item->document);
+  EXPECT_FALSE(std::filesystem::exists(item->filePath));  // the first save writes it
+  BasicScriptEditorView& view = FrameOf(item->document).GetView();
+  QTest::keyClicks(&view, "Dim a As Integer");
+  EXPECT_TRUE(item->document->IsModified());
+  EXPECT_EQ(frame_->SaveAllDocuments(), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(item->filePath), "Dim a As Integer");
+  EXPECT_FALSE(item->document->IsModified());
+  // Cancelled: nothing is made.
+  ScopedDialog cancelled(kDialogNewScript,
+                         DialogTable::Runner<NameEntry>([](QWidget*, NameEntry&) { return int{QDialog::Rejected}; }));
+  EXPECT_EQ(frame_->NewScriptDocument(sources), 0);
+  EXPECT_EQ(GetWorkspaceManager().CountOfType(WSITEM_SCRIPT), 1);
+}
+
+TEST_F(FrameScriptsTest, AnOpenScriptItemIsOnlyBroughtToTheFront) {
+  qztest::WriteWholeFile(folder + "Calc.bas", "Sub Calc\r\nEnd Sub\r\n");
+  WorkspaceItem& item = AddScript("Calc");
+  frame_->Post(32868, 0, static_cast<intptr_t>(item.treeNode));  // the tree's double click
+  ASSERT_TRUE(qztest::PumpUntil([&item] { return item.document != nullptr; }));
+  auto* script = dynamic_cast<BasicScriptEditorDoc*>(item.document);
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->GetTitle(), "Calc.bas");
+  EXPECT_EQ(FrameOf(script).GetView().text().toStdString(), "Sub Calc\nEnd Sub\n");
+  QZ3BaseDoc* sheet = frame_->CreateDocumentFromTemplate(kSheetTemplate);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(frame_->OpenScriptItemById(item.documentId), 1);
+  EXPECT_EQ(item.document, script);
+  EXPECT_EQ(frame_->GetDocuments().size(), 2u);
+  EXPECT_EQ(frame_->GetMDIClient()->activeSubWindow(), frame_->GetDocumentFrame(script));
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(FrameScriptsTest, AMissingScriptIsToldAndNotOpened) {
+  WorkspaceItem& item = AddScript("Gone");
+  EXPECT_EQ(frame_->OpenScriptItem(item.treeNode), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0],
+            "Document " + item.filePath + " is not accessible or no longer exists.\nNo documents will be opened");
+  EXPECT_TRUE(frame_->GetDocuments().empty());
+  EXPECT_EQ(item.IsOpened(), 0);
+  EXPECT_EQ(frame_->OpenScriptItemById(999), 0);
+}
+
+TEST_F(FrameScriptsTest, TheScriptTemplateMakesAnEmptyScript) {
+  auto* script = dynamic_cast<BasicScriptEditorDoc*>(frame_->CreateDocumentFromTemplate(kScriptTemplate));
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(FrameOf(script).GetView().text().toStdString(), "");
+  EXPECT_FALSE(script->IsModified());
+}
+
+}  // namespace
