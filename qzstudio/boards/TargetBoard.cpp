@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
@@ -308,6 +309,23 @@ int TargetBoard_LoadPwmParameters() {
   DevAndPeriphSection& pwm = GetIDEConfiguration().devAndPeriph;
   GetProjectArchive().GetSectionValue(kPath, "pwm1freq", pwm.pwm1freq, 1000);
   GetProjectArchive().GetSectionValue(kPath, "pwm1steps", pwm.pwm1steps, 64);
+  return 1;
+}
+
+int TargetBoard_StoreProjectSettings() {
+  static constexpr const char* kPwmPath = "\\quenby4\\pwmparms";
+  static constexpr const char* kModbusPath = "\\quenby4\\modbus\\ch1";
+  const IDEConfiguration& config = GetIDEConfiguration();
+  ArchivePlus& archive = GetProjectArchive();
+  archive.UpdateSectionValue(kPwmPath, "pwm1freq", config.devAndPeriph.pwm1freq);
+  archive.UpdateSectionValue(kPwmPath, "pwm1steps", config.devAndPeriph.pwm1steps);
+  const ModbusSection& modbus = config.modbus;
+  const std::pair<const char*, uint32_t> values[] = {
+      {"mbch1krnen", modbus.kernelEnable}, {"mbch1adr", modbus.stationAddress},    {"mbch1port", modbus.uartPort},
+      {"mbch1br", modbus.baudRate},        {"mbch1rs485txpin", modbus.rs485TxPin}, {"mbch1btb", modbus.mbch1btb},
+      {"mbch1eof", modbus.mbch1eof},
+  };
+  for (const auto& [key, value] : values) archive.UpdateSectionValue(kModbusPath, key, value);
   return 1;
 }
 

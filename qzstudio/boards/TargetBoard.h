@@ -19,6 +19,10 @@ int TargetBoard_BuildPinTable(PinPropertiesList& pins);
 // The PWM frequency and steps of channel 1 from the archive path
 // "\quenby4\pwmparms" (1000 and 64 when missing) into the IDE configuration; 1.
 int TargetBoard_LoadPwmParameters();
+// The PWM frequency and steps and the MODBUS values of the IDE configuration into the
+// project's configuration archive ("\quenby4\pwmparms", "\quenby4\modbus\ch1\"),
+// where the build and the next opening of the project find them; 1.
+int TargetBoard_StoreProjectSettings();
 // Empties the manager's tables and defines the target's one table; 1.
 int TargetBoard_DefineWordTables(PLCWordTableManager& manager);
 

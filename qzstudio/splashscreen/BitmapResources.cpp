@@ -44,6 +44,22 @@ QImage FrameSplash() {
   return image;
 }
 
+// The about box's picture: the gradient panel, upright, with the program's initials.
+QImage AboutPicture() {
+  QImage image(120, 180, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 0, image.height());
+  gradient.setColorAt(0, QColor(0, 32, 96));
+  gradient.setColorAt(1, QColor(0, 96, 160));
+  painter.fillRect(image.rect(), gradient);
+  painter.setPen(QColor(255, 255, 255));
+  painter.setFont(TitleFont(44, true));
+  painter.drawText(image.rect().adjusted(0, 30, 0, 0), Qt::AlignHCenter | Qt::AlignTop, "qz");
+  painter.setFont(TitleFont(11, false));
+  painter.drawText(image.rect().adjusted(0, 0, 0, -16), Qt::AlignHCenter | Qt::AlignBottom, "Cortex-M3");
+  return image;
+}
+
 // A diamond on magenta: the background shows around it.
 QImage BackgroundTile() {
   QImage image(96, 96, QImage::Format_RGB32);
@@ -264,6 +280,47 @@ QCursor LoadCursorResource(uint16_t id) {
   return QCursor(pixmap, shape->hotSpot.x(), shape->hotSpot.y());
 }
 
+namespace {
+
+// A controller board seen from above: the green board with its mounting holes, the
+// processor and a row of connector pads along each long edge; `relays` blue relay
+// blocks over the lower half.
+QImage Board(int width, int height, const char* name, int pads, int relays) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(255, 255, 255));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRect board(4, 4, width - 8, height - 8);
+  painter.setPen(QColor(0, 64, 0));
+  painter.setBrush(QColor(20, 110, 40));
+  painter.drawRect(board);
+  painter.setBrush(QColor(255, 255, 255));
+  for (const QPoint& corner : {board.topLeft() + QPoint(10, 10), board.topRight() + QPoint(-10, 10),
+                               board.bottomLeft() + QPoint(10, -10), board.bottomRight() + QPoint(-10, -10)}) {
+    painter.drawEllipse(corner, 4, 4);
+  }
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(212, 175, 55));
+  const int step = (board.width() - 48) / pads;
+  for (int i = 0; i < pads; ++i) {
+    const int x = board.left() + 24 + i * step;
+    painter.drawRect(x, board.top() + 6, step - 4, 8);
+    painter.drawRect(x, board.bottom() - 13, step - 4, 8);
+  }
+  const QRect chip(board.left() + 28, board.top() + 30, 56, 56);
+  painter.setBrush(QColor(30, 30, 30));
+  painter.drawRect(chip);
+  painter.setBrush(QColor(40, 80, 200));
+  for (int i = 0; i < relays; ++i) painter.drawRect(board.left() + 100 + i * 26, board.bottom() - 60, 20, 32);
+  painter.setPen(QColor(255, 255, 255));
+  painter.setFont(TitleFont(14, true));
+  painter.drawText(QRect(chip.right() + 16, chip.top(), board.right() - chip.right() - 24, 24),
+                   Qt::AlignLeft | Qt::AlignVCenter, name);
+  return image;
+}
+
+}  // namespace
+
 QImage LoadBitmapResource(uint16_t id) {
   if (const CursorShape* shape = FindCursor(id)) return CursorImage(*shape);
   switch (id) {
@@ -274,7 +331,10 @@ QImage LoadBitmapResource(uint16_t id) {
     case kBitmapWatchEnable: return WatchEnableImages();
     case kBitmapMdiBackground: return BackgroundTile();
     case kBitmapFrameSplash: return FrameSplash();
+    case kBitmapAbout: return AboutPicture();
     case kBitmapCentreMarker: return CentreMarker();
+    case kBitmapBoardKestrel: return Board(260, 150, "Kestrel", 14, 0);
+    case kBitmapBoardOsprey: return Board(320, 200, "Osprey", 16, 8);
     default: return {};
   }
 }

@@ -5,8 +5,9 @@
 // (11 x 11) and its cursors 344 to 357 (32 x 32), both magenta where transparent,
 // the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
-// transparent) and the list check boxes 52 (12 x 12, clear and ticked, white
-// transparent).
+// transparent), the list check boxes 52 (12 x 12, clear and ticked, white
+// transparent), the about box's picture 922 (120 x 180) and the pictures of the boards
+// Kestrel 967 and Osprey 978.
 #pragma once
 
 #include <QBitmap>
@@ -22,7 +23,10 @@ enum : uint16_t {
   kBitmapWatchEnable = 935,
   kBitmapMdiBackground = 936,
   kBitmapFrameSplash = 937,
+  kBitmapAbout = 922,
   kBitmapCentreMarker = 310,
+  kBitmapBoardKestrel = 967,
+  kBitmapBoardOsprey = 978,
   // The sheet view's cursors: zoom in, zoom out, zoom window, select area, pointer;
   // place component, wire, text, bitmap; bookmark square, paste block; over the
   // selection, over a selected wire, on other objects.

@@ -173,3 +173,38 @@ TEST_F(TargetBoardTest, ParameterTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TargetBoardTest, ProjectSettingsStoredInTheArchive) {
+  ArchivePlus& archive = GetProjectArchive();
+  archive.Initialize();
+  IDEConfiguration& config = GetIDEConfiguration();
+  const ModbusSection kept = config.modbus;
+  config.devAndPeriph.pwm1freq = 100;
+  config.devAndPeriph.pwm1steps = 512;
+  config.modbus.kernelEnable = 1;
+  config.modbus.stationAddress = 17;
+  config.modbus.baudRate = 9600;
+  config.modbus.mbch1eof = 300;
+  ASSERT_EQ(TargetBoard_StoreProjectSettings(), 1);
+  const struct {
+    const char* path;
+    const char* key;
+    uint32_t value;
+  } cases[] = {{"\\quenby4\\pwmparms", "pwm1freq", 100},    {"\\quenby4\\pwmparms", "pwm1steps", 512},
+               {"\\quenby4\\modbus\\ch1", "mbch1krnen", 1}, {"\\quenby4\\modbus\\ch1", "mbch1adr", 17},
+               {"\\quenby4\\modbus\\ch1", "mbch1br", 9600}, {"\\quenby4\\modbus\\ch1", "mbch1eof", 300}};
+  for (const auto& c : cases) {
+    uint32_t value = 0;
+    EXPECT_TRUE(archive.GetSectionValue(c.path, c.key, value, 12345)) << c.key;
+    EXPECT_EQ(value, c.value) << c.key;
+  }
+  config.devAndPeriph = DevAndPeriphSection();
+  TargetBoard_LoadPwmParameters();
+  EXPECT_EQ(config.devAndPeriph.pwm1steps, 512u) << "read back as the build reads it";
+  config.modbus = kept;
+  archive.Release();
+}
+
+}  // namespace

@@ -84,6 +84,14 @@ void VariablesTable::MergeImported(const AliasVariableList& source, bool plain) 
 
 bool VariablesTable::ResetToDefaults() { return TargetBoard_BuildIoPointTable(&variables_) != 0; }
 
+bool VariablesTable::InsertPinResources() {
+  const AliasVariableList kept(variables_);
+  if (!ResetToDefaults()) return false;
+  MergeImported(kept, true);
+  VariablesManager::RenumberOrdinals(variables_);
+  return true;
+}
+
 bool VariablesTable::RebuildPins(PinPropertiesList& pins) {
   for (int i = 0; i < variables_.GetCount();) {
     if (variables_.Get(i) != nullptr && variables_.Get(i)->pinId != 0) {

@@ -44,6 +44,9 @@ class VariablesTable {
 
   // The board's default variables in place of the list; false for an unknown board.
   bool ResetToDefaults();
+  // The board's default variables at the top of the list, the list as it was after
+  // them, renumbered; false (the list unchanged) for an unknown board.
+  bool InsertPinResources();
   // Drops every resource variable, resets `pins` to the board's and appends the
   // board's default variables, then renumbers.
   bool RebuildPins(PinPropertiesList& pins);

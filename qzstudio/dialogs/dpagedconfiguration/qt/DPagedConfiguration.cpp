@@ -3,13 +3,20 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/core/UiTexts.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Kestrel_PWM.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/Page_MODBUS.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Target.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Variables.h"
 
 namespace {
 
 constexpr const char* kCaption = "Tarvex ARM(R) Configuration";
+constexpr const char* kResetQuestion =
+    "Are you sure to delete all the variables and insert default values?\n"
+    "This operation will delete all the whole content of the variables table";
 constexpr int kFlagsOwnOk = kArrangeNoSystemMenu | kArrangeHideApply | kArrangeOwnOk;
 
 ConfigurationKeys::Key KeyOf(const QKeyEvent& event) {
@@ -34,12 +41,23 @@ DPagedConfiguration::DPagedConfiguration(QWidget* parent, int firstPage, int sta
   data.saveConfiguration = [this] {
     if (saveConfiguration_) saveConfiguration_();
   };
+  targetPage_ = new Page_Target;
   variablesPage_ = new Page_Variables(data);
-  AddPageWithTitle(variablesPage_, GetUiText(29), kPageVariables);
+  pwmPage_ = new Page_Kestrel_PWM;
+  AddPageWithTitle(targetPage_, nullptr, kPageTarget);
+  AddPageWithTitle(variablesPage_, nullptr, kPageVariables);
+  AddPageWithTitle(pwmPage_, nullptr, kPagePwm);
+  AddPageWithTitle(new Page_MODBUS(GetIDEConfiguration().modbus), nullptr, kPageModbus);
   resize(900, 560);
 }
 
 DPagedConfiguration::~DPagedConfiguration() = default;
+
+pwm_parameters::PwmRecord& DPagedConfiguration::GetPwmRecord() { return pwmPage_->Record(); }
+
+void DPagedConfiguration::SetSelectedTarget(const std::string& target) { targetPage_->SetProjectTarget(target); }
+
+const std::string& DPagedConfiguration::GetSelectedTarget() const { return targetPage_->GetProjectTarget(); }
 
 void DPagedConfiguration::SetLearningHooks(std::function<void()> startLearning, std::function<void()> assignPoint) {
   startLearning_ = std::move(startLearning);
@@ -48,11 +66,27 @@ void DPagedConfiguration::SetLearningHooks(std::function<void()> startLearning, 
 
 void DPagedConfiguration::SetConfigurationSaver(std::function<void()> save) { saveConfiguration_ = std::move(save); }
 
+void DPagedConfiguration::SetDefaultVariablesHook(std::function<void(AliasVariableList&)> addDefaults) {
+  addDefaultVariables_ = std::move(addDefaults);
+}
+
+void DPagedConfiguration::ResetVariables() {
+  if (platform::ShowMessage(kCaption, kResetQuestion, platform::MessageButtons::OkCancel,
+                            platform::MessageIcon::Question) != platform::kAnswerOk) {
+    return;
+  }
+  if (addDefaultVariables_) addDefaultVariables_(variables_);
+  variablesPage_->RefreshGrid();
+  variablesPage_->UpdateButtons();
+}
+
 int DPagedConfiguration::OnInitDialog() {
   kQC_PropertySheet::OnInitDialog();
   ArrangeButtons(kFlagsOwnOk);
   ActivateAllPages();
   SetActivePage(firstPage_);
+  for (int i = 0; i < GetPageCount(); ++i)
+    SetPageTitle(i, GetUiText(static_cast<uint16_t>(GetPage(i)->GetTemplateId())));
   SetPagesReady();
   LoadAllPages();
   if (GetStartTag() != 0) {

@@ -30,6 +30,10 @@ constexpr const char* kDefaultQuestion =
 constexpr const char* kDefaultPinsQuestion =
     "This function will REPLACE/INSERT all the available pins into the\n"
     "variables table.\nAre you sure do you want to proceed?";
+constexpr const char* kPinResourcesQuestion =
+    "Are you sure you want to insert the PIN RESOURCES at the top of the list?\n"
+    "This operation will alter your variable configuration but will not delete\n"
+    "the previous content";
 
 bool Confirmed(const char* question) {
   return platform::ShowMessage("", question, platform::MessageButtons::OkCancel, platform::MessageIcon::Question) ==
@@ -183,15 +187,21 @@ void Page_Variables::MoveVariable(int delta) {
 }
 
 void Page_Variables::ResetToDefaults() {
-  if (!Confirmed(kDefaultQuestion)) return;
-  table_.ResetToDefaults();
-  RefreshGrid();
-  UpdateButtons();
+  RebuildTable(kDefaultQuestion, [this] { table_.ResetToDefaults(); });
 }
 
 void Page_Variables::InsertDefaultPins() {
-  if (!Confirmed(kDefaultPinsQuestion) || data_.pins == nullptr) return;
-  table_.RebuildPins(*data_.pins);
+  if (data_.pins == nullptr) return;
+  RebuildTable(kDefaultPinsQuestion, [this] { table_.RebuildPins(*data_.pins); });
+}
+
+void Page_Variables::InsertPinResources() {
+  RebuildTable(kPinResourcesQuestion, [this] { table_.InsertPinResources(); });
+}
+
+void Page_Variables::RebuildTable(const char* question, const std::function<void()>& rebuild) {
+  if (!Confirmed(question)) return;
+  rebuild();
   RefreshGrid();
   UpdateButtons();
 }

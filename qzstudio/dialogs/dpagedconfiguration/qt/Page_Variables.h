@@ -10,19 +10,12 @@
 #include "commons/vars/AliasVariable.h"
 #include "qzstudio/dialogs/dpagedconfiguration/VariableExchange.h"
 #include "qzstudio/dialogs/dpagedconfiguration/VariablesTable.h"
-#include "qzstudio/docview/qt/kQC_PropertyPage.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/ConfigurationPropertyPage.h"
 
 class PLCWordTableManager;
 class PinPropertiesList;
 class QPushButton;
 class VariableConfigGridControl;
-
-// The base of the sheet's Target and Variables pages.
-class ConfigurationPropertyPage : public kQC_PropertyPage {
- public:
-  explicit ConfigurationPropertyPage(int templateId = 0, QWidget* parent = nullptr)
-      : kQC_PropertyPage(templateId, parent) {}
-};
 
 // What the page works on; the sheet owns it all.
 struct VariablesPageData {
@@ -68,6 +61,9 @@ class Page_Variables : public ConfigurationPropertyPage, private VariableImportQ
   void MoveVariable(int delta);
   void ResetToDefaults();
   void InsertDefaultPins();
+  // Puts the board's default variables at the top of the table, after asking; no
+  // button of the page offers it.
+  void InsertPinResources();
   void ImportFile();
   void ExportFile();
 
@@ -80,6 +76,8 @@ class Page_Variables : public ConfigurationPropertyPage, private VariableImportQ
   bool AlterTagNames(const AliasVariableList& existing, AliasVariableList& imported) override;
 
   QPushButton* AddButton(int id, const char* text);
+  // Asks the question; on OK rebuilds the list and shows it again.
+  void RebuildTable(const char* question, const std::function<void()>& rebuild);
   void OnEndEdit(int32_t row, int32_t col);
   int SelectedRow() const;
   void SelectRow(int32_t row);

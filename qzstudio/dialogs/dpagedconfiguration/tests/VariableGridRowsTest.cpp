@@ -282,6 +282,21 @@ TEST_F(VariableGridRowsTest, BoardDefaultsAndPins) {
   EXPECT_EQ(grid.GetRowCount(), list.GetCount() + 1);
 }
 
+TEST_F(VariableGridRowsTest, PinResourcesGoOnTopOfTheKeptTable) {
+  AddRow();
+  AddRow();
+  ASSERT_TRUE(table.InsertPinResources());
+  ASSERT_EQ(list.GetCount(), 29);
+  EXPECT_NE(list.Get(0)->pinId, 0) << "the board's resources first";
+  EXPECT_STREQ(list.Get(27)->tagName.GetSafeString(), "Variable_0");
+  EXPECT_STREQ(list.Get(28)->tagName.GetSafeString(), "Variable_1");
+  for (int i = 0; i < list.GetCount(); ++i) EXPECT_EQ(list.Get(i)->ordinal, i + 1);
+
+  GetWorkspaceState().SetTargetName("Heron");  // no such board
+  EXPECT_FALSE(table.InsertPinResources());
+  EXPECT_EQ(list.GetCount(), 29) << "nothing lost";
+}
+
 TEST(ConfigurationKeys, OnlyCtrlAltLStartsLearning) {
   using K = ConfigurationKeys;
   ConfigurationKeys keys;

@@ -13,6 +13,7 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Variables.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/VariableConfigGridControl.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 
 namespace {
@@ -26,7 +27,7 @@ class ConfigurationSheetTest : public ::testing::Test {
     previousHandler = platform::SetMessageHandler(
         [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
           boxes.push_back(text);
-          return platform::kAnswerOk;
+          return answer;
         });
     previousBeep = platform::SetBeepHandler([this](platform::BeepKind) { ++beeps; });
     AliasVariable v;
@@ -52,6 +53,7 @@ class ConfigurationSheetTest : public ::testing::Test {
 
   ProjectConfigurationRequest request;
   std::vector<std::string> boxes;
+  int answer = platform::kAnswerOk;
   int beeps = 0;
   platform::MessageHandler previousHandler;
   platform::BeepHandler previousBeep;
@@ -72,6 +74,30 @@ TEST_F(ConfigurationSheetTest, OkHandsBackTheEditsAndCancelNothing) {
   }
   EXPECT_STREQ(request.variables.Get(1)->tagName.GetSafeString(), "Variable_0");
   EXPECT_EQ(request.variables.Get(1)->ordinal, 2);
+}
+
+TEST_F(ConfigurationSheetTest, ResetHandsTheWorkingListToTheDefaultsHook) {
+  DPagedConfiguration sheet(nullptr, 0, kPageVariables);
+  int calls = 0;
+  sheet.SetDefaultVariablesHook([&](AliasVariableList& list) {
+    ++calls;
+    EXPECT_EQ(&list, &sheet.GetVariablesList());
+    AliasVariable v;
+    v.tagName = "Motor";
+    v.ordinal = 1;
+    list.AddItem(&v, 1);
+  });
+  sheet.show();
+  sheet.EnsureInitialised();
+  for (const int reply : {platform::kAnswerCancel, platform::kAnswerOk}) {
+    answer = reply;
+    sheet.ResetVariables();
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind("Are you sure to delete all the variables", 0), 0u);
+  EXPECT_EQ(calls, 1) << "Cancel asks only";
+  EXPECT_EQ(sheet.GetVariablesPage().Grid().GetRowCount(), 2);
+  EXPECT_EQ(sheet.GetVariablesPage().Grid().GetItemText(1, kVarColName), "Motor");
 }
 
 class RefusingPage : public kQC_PropertyPage {

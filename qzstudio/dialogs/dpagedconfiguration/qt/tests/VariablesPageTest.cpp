@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commons/xml/IdeGlobals.h"
+#include "commons/xml/pinproperties.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/boards/TargetBoard.h"
@@ -38,6 +39,7 @@ class VariablesPageTest : public ::testing::Test {
     data.variables = &working;
     data.imported = &imported;
     data.wordTables = &tables;
+    data.pins = &pins;
     data.saveConfiguration = [this] { ++configurationSaves; };
     page = std::make_unique<Page_Variables>(data);
     page->resize(900, 500);
@@ -70,6 +72,7 @@ class VariablesPageTest : public ::testing::Test {
   AliasVariableList working;
   AliasVariableList imported;
   PLCWordTableManager tables;
+  PinPropertiesList pins;
   VariablesPageData data;
   std::unique_ptr<Page_Variables> page;
   std::vector<std::string> boxes;
@@ -142,6 +145,49 @@ TEST_F(VariablesPageTest, DefaultAndDefaultPinsAskFirst) {
   EXPECT_EQ(boxes.size(), 2u);
 }
 
+TEST_F(VariablesPageTest, TheBoardsVariablesAfterTheirQuestion) {
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    const char* question;
+    int count;  // variables after OK, with one added before
+    int kept;   // the row of the one added, 0 when it is gone
+  } cases[] = {
+      {"Default", [&] { Click(kIdVarDefault); }, "Are you sure to delete all the variables", 27, 0},
+      {"Default Pins", [&] { Click(kIdVarDefaultPins); }, "This function will REPLACE/INSERT", 28, 1},
+      {"pin resources", [&] { page->InsertPinResources(); }, "Are you sure you want to insert the PIN RESOURCES", 28,
+       28},
+  };
+  for (const auto& c : cases) {
+    working.RemoveAllItems();
+    page->RefreshGrid();
+    Click(kIdVarAdd);
+    boxes.clear();
+    answer = platform::kAnswerCancel;
+    c.run();
+    EXPECT_EQ(working.GetCount(), 1) << c.what << ": Cancel changes nothing";
+    answer = platform::kAnswerOk;
+    c.run();
+    ASSERT_EQ(boxes.size(), 2u) << c.what;
+    EXPECT_EQ(boxes[0].rfind(c.question, 0), 0u) << c.what << ": " << boxes[0];
+    ASSERT_EQ(working.GetCount(), c.count) << c.what;
+    EXPECT_EQ(Grid().GetRowCount(), c.count + 1) << c.what;
+    if (c.kept != 0) {
+      EXPECT_EQ(Grid().GetItemText(c.kept, kVarColName), "Variable_0") << c.what;
+    }
+  }
+  EXPECT_GT(pins.GetCount(), 0) << "Default Pins rebuilt the pins";
+}
+
+TEST_F(VariablesPageTest, AutoMapDoesNothingAndGoesGreyWithASelection) {
+  EXPECT_TRUE(Enabled(kIdVarAutoMap));
+  Click(kIdVarAutoMap);
+  EXPECT_EQ(working.GetCount(), 0);
+  EXPECT_TRUE(boxes.empty());
+  Click(kIdVarAdd);
+  EXPECT_FALSE(Enabled(kIdVarAutoMap));
+}
+
 TEST_F(VariablesPageTest, ImportAsksAndMergesWithSuffixes) {
   qztest::TempFile file("vars.txt");
   qztest::WriteWholeFile(file.path(), "1,Pump,WORD,%MW1000,Global,main\r\n2,Variable_0,BOOL,%MX1.0,,x");
@@ -178,6 +224,13 @@ TEST_F(VariablesPageTest, ExportWritesTheWorkingList) {
   Click(kIdVarExport);
   EXPECT_EQ(qztest::ReadWholeFile(file.path()), "1,Variable_0,WORD,%MW4,Global,\r\n");
   EXPECT_EQ(boxes, std::vector<std::string>{"1 variables was exported to file " + file.path()});
+
+  boxes.clear();
+  const std::string unwritable = file.path() + "/out.txt";  // under a file: not even root writes it
+  ScopedFileChooserScript failing([&](const FileChooserRequest&) -> std::optional<std::string> { return unwritable; });
+  Click(kIdVarExport);
+  EXPECT_EQ(boxes, std::vector<std::string>{"The file " + unwritable + " could not be written"});
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "1,Variable_0,WORD,%MW4,Global,\r\n") << "the old file kept";
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "qzstudio/dialogs/dpagedconfiguration/qt/ConfigurationPropertyPage.h"
+
+#include "qzstudio/docview/qt/kQC_PropertySheet.h"
+
+bool SheetPagesReady(const kQC_PropertyPage& page) {
+  return page.GetSheet() != nullptr && page.GetSheet()->ArePagesReady() != 0;
+}
+
+void FillComboChoices(DialogControls& page, int id, const std::vector<std::pair<std::string, int32_t>>& choices) {
+  page.ResetComboContent(id);
+  for (const auto& [text, value] : choices) page.AddComboItem(id, text.c_str(), value);
+}
