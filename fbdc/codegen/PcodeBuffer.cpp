@@ -34,6 +34,7 @@ void PcodeBuffer::Reset() {
   address_ = 0;
   outputPass_ = false;
   lost_ = false;
+  commentOpen_ = false;
 }
 
 // ---- output file ---------------------------------------------------------------
@@ -181,6 +182,8 @@ int PcodeBuffer::Store(uint8_t size, bool checkPool) {
     lost_ = true;
     return 0;
   }
+  // A text ends at its first NUL character when printed: nothing may join it.
+  commentOpen_ = stored.kind == kPcodeComment && stored.text.find('\0') == std::string::npos;
   if (stored.kind == kPcodeComment) size = 0;
   stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
@@ -199,24 +202,43 @@ const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
   return index >= 0 && index < GetCount() ? &Slot(order_[static_cast<std::size_t>(index)]) : nullptr;
 }
 
+PcodeRecord* PcodeBuffer::SlotForText(uint8_t kind, bool& joined) {
+  joined = kind == kPcodeComment && commentOpen_ && !insertMode_ && !order_.empty();
+  if (joined) return &Slot(order_.back());
+  PcodeRecord* slot = NextSlot();
+  if (slot != nullptr) slot->kind = kind;
+  return slot;
+}
+
+void PcodeBuffer::StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool) {
+  if (!joined) {
+    Store(size, checkPool);
+    return;
+  }
+  const std::string& text = Slot(order_.back()).text;
+  if (text.find('\0', joinedAt) != std::string::npos) commentOpen_ = false;
+}
+
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
                                std::span<const platform::FormatArg> args) {
-  PcodeRecord* slot = NextSlot();
+  bool joined = false;
+  PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
-  slot->kind = kind;
+  const std::size_t start = slot->text.size();
   slot->text.append(line.before);
   platform::AppendFormatArgs(slot->text, line.format, args);
   slot->text.append(line.after);
-  Store(size, checkPool);
+  StoreText(joined, start, size, checkPool);
 }
 
 void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
                             std::initializer_list<std::string_view> pieces) {
-  PcodeRecord* slot = NextSlot();
+  bool joined = false;
+  PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
-  slot->kind = kind;
+  const std::size_t start = slot->text.size();
   for (const std::string_view piece : pieces) slot->text.append(piece);
-  Store(size, checkPool);
+  StoreText(joined, start, size, checkPool);
 }
 
 void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }
@@ -320,6 +342,7 @@ void PcodeBuffer::PrintAll() {
     for (const uint32_t slot : order_) printer_(Slot(slot), 1);
   }
   order_.clear();
+  commentOpen_ = false;
 }
 
 int PcodeBuffer::WriteAll() {

@@ -92,8 +92,15 @@ class PcodeBuffer {
   int GetCount() const { return static_cast<int>(order_.size()); }
   const PcodeRecord* GetRecord(int index) const;
   uint32_t GetAddress() const { return address_; }
-  void SetInsertMode(bool on) { insertMode_ = on; }
-  void SetInsertPosition(int index) { insertPosition_ = index; }
+  void SetInsertMode(bool on) {
+    insertMode_ = on;
+    commentOpen_ = false;
+  }
+  // A position taken from GetCount() stays behind every comment stored before it.
+  void SetInsertPosition(int index) {
+    insertPosition_ = index;
+    commentOpen_ = false;
+  }
   bool HasLostRecords() const { return lost_; }
 
   template <class... A>
@@ -250,6 +257,12 @@ class PcodeBuffer {
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
+  // Where the text of a record of `kind` goes: the comment stored last when `kind` is a
+  // comment that may join it, else the next free slot (null when memory ran out).
+  // Comments print their text as it is, so comments in a row print as one.
+  PcodeRecord* SlotForText(uint8_t kind, bool& joined);
+  // Stores the record whose text SlotForText gave, unless it joined the comment before.
+  void StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool);
   // Stores the record in the slot NextSlot gave last.
   int Store(uint8_t size, bool checkPool);
   void AddPoolRecord(PcodeRecord&& record);
@@ -286,6 +299,7 @@ class PcodeBuffer {
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;
   bool lost_ = false;
+  bool commentOpen_ = false;  // the record stored last is a comment another may join
 };
 
 // The p-code buffer of the sheet compilations.

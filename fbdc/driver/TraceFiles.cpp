@@ -187,11 +187,13 @@ std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
 bool IsTraceOpen() { return Open().running.get() != nullptr; }
 
-void WriteTraceLine(int depth, std::string_view text, bool count) {
+void WriteTraceLine(int depth, std::string_view text, bool count) { WriteTraceLine(depth, {text}, count); }
+
+void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
   const std::size_t start = StartLine(s, depth);
-  s.runningBlock.append(text);
+  for (const std::string_view piece : pieces) s.runningBlock.append(piece);
   EmitLine(s, start, count);
 }
 
@@ -207,5 +209,8 @@ void WriteTraceLine(int depth, std::string_view format, std::span<const platform
 
 void TraceBanner(const char* title) {
   static const std::string rule(67, '-');
-  DiagTrace(0, "\n%s\n%s\n%s\n", rule, title, rule);
+  if (!trace::IsTraceOpen()) return;
+  // As a formatted text argument shows: "(null)" for none, "!PRCNT!" for one holding a '%'.
+  const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? "!PRCNT!" : title;
+  trace::WriteTraceLine(0, {"\n", rule, "\n", shown, "\n", rule, "\n"}, true);
 }

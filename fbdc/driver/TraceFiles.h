@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,6 +67,8 @@ uint32_t GetTraceLineCount();
 // One line of the running trace (and of the tree trace when open), indented by two
 // blanks per depth level: the text as it is, or `format` expanded with `args`.
 void WriteTraceLine(int depth, std::string_view text, bool count);
+// The same for a line of `pieces` one after another.
+void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
 void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count);
 
 // The intermediate listing and the p-code listing; null when closed.

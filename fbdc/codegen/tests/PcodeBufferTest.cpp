@@ -126,14 +126,38 @@ TEST_F(PcodeBufferTest, InsertModePlacesRecordsWithoutMovingAddresses) {
 }
 
 TEST_F(PcodeBufferTest, FormatsTypeSafely) {
-  buffer.Printf("%%");
-  buffer.Printf("%d%s", 5, "x");
-  buffer.Printf("0x%08lX STKP_%ld %lu", uint32_t{0xDEADBEEF}, int32_t{-1}, int32_t{-1});
-  buffer.Printf("");
+  buffer.PrintDirective("%%");
+  buffer.PrintDirective("%d%s", 5, "x");
+  buffer.PrintDirective("0x%08lX STKP_%ld %lu", uint32_t{0xDEADBEEF}, int32_t{-1}, int32_t{-1});
+  buffer.PrintDirective("");
   EXPECT_EQ(buffer.GetRecord(0)->text, "%");
   EXPECT_EQ(buffer.GetRecord(1)->text, "5x");
   EXPECT_EQ(buffer.GetRecord(2)->text, "0xDEADBEEF STKP_-1 4294967295");
   EXPECT_EQ(buffer.GetRecord(3)->text, "");
+}
+
+// Comments in a row share one record and print as they would one by one; a position
+// taken for later insertions stays behind the comments before it, and a comment cut
+// short by a NUL character keeps the next one from being cut with it.
+TEST_F(PcodeBufferTest, CommentsInARowShareARecord) {
+  buffer.Printf("# one\n");
+  buffer.PrintPieces({"# ", "two\n"});
+  Code(4);
+  buffer.Printf("# three\n");
+  const int count = buffer.GetCount();
+  buffer.SetInsertPosition(count);
+  buffer.Printf("# four%c\n", 0);
+  buffer.Printf("# five\n");
+  buffer.SetInsertMode(true);
+  buffer.PrintDirective("\t.extern __late\n");
+  buffer.SetInsertMode(false);
+  buffer.Printf("# six\n");
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(buffer.GetCount(), 7);
+  EXPECT_EQ(buffer.GetAddress(), 4u);
+  const std::string text = WriteOut();
+  EXPECT_NE(text.find("# one\n# two\n\tnop.w\n# three\n\t.extern __late\n# four# five\n# six\n"), std::string::npos)
+      << text;
 }
 
 TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {

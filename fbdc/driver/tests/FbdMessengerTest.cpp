@@ -97,6 +97,22 @@ TEST_F(TraceFilesTest, LinesAreIndentedAndPercentTextsMarked) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "il.txt"), "");
 }
 
+// A banner is one counted line: an empty line, the title between two rules of 67
+// dashes, its title shown as a formatted text argument is.
+TEST_F(TraceFilesTest, BannersFrameTheirTitleAsATextArgument) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  TraceBanner("[ P H A S E ]");
+  TraceBanner("at 50%");
+  TraceBanner(nullptr);
+  EXPECT_EQ(trace::GetTraceLineCount(), 3u);
+  trace::CloseTraceFiles();
+  const std::string rule(67, '-');
+  std::string expected;
+  for (const char* shown : {"[ P H A S E ]", "!PRCNT!", "(null)"})
+    expected += "\n" + rule + "\n" + shown + "\n" + rule + "\n";
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+}
+
 // One tree session of a compilation: its start node and how many lines it traces.
 struct TreeSessionLines {
   int node;
