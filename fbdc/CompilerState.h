@@ -1,6 +1,7 @@
-// The diagram compiler's process-wide state. One compilation runs at a time, on the
-// caller's thread; every compilation resets what it uses (the sheet number stays
-// from one compilation to the next until the next -D).
+// The diagram compiler's state: the settings the caller gives and those of one
+// compilation's command line. One compilation runs at a time, on the caller's thread;
+// the compilation object keeps it, and the next compilation takes it over (the sheet
+// number stays from one compilation to the next until the next -D).
 #pragma once
 
 #include <cstdint>
@@ -40,4 +41,5 @@ struct CompilerState {
   std::string outputPath;
 };
 
+// The state of the current compilation.
 CompilerState& GetCompilerState();

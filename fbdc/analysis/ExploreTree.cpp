@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/FamilyGrouping.h"
 #include "fbdc/analysis/SessionMarks.h"
@@ -22,10 +23,7 @@ constexpr uint32_t kFlagBuiltIn = 0x40000000;
 
 using LinkBlocks = std::array<TreeInfo, kMaxLinks>;
 
-uint8_t& Depth() {
-  static uint8_t depth = 0;
-  return depth;
-}
+uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
 const char* Ref(uint16_t c, int slot = 0) { return CompGetPrintableReference(c, slot); }
 
@@ -203,10 +201,7 @@ void CountNodeKinds(uint16_t node, TreeInfo& results) {
   }
 }
 
-uint16_t& RefusedNets() {
-  static uint16_t refused = 0;
-  return refused;
-}
+uint16_t& RefusedNets() { return CurrentCompilation().refusedNets; }
 
 // A net whose type no runtime sum adds gets no SUM: reported with its drivers.
 void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t type) {
@@ -529,7 +524,6 @@ void LostTreeTracking(uint16_t node, uint8_t link) {
 }
 
 uint16_t GetRefusedNetCount() { return RefusedNets(); }
-void ResetRefusedNets() { RefusedNets() = 0; }
 
 uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, uint16_t node, uint16_t type) {
   BlockShape shape;

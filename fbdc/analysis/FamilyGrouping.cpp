@@ -1,5 +1,6 @@
 #include "fbdc/analysis/FamilyGrouping.h"
 
+#include "fbdc/Compilation.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -8,16 +9,7 @@
 
 namespace {
 
-struct Family {
-  std::vector<uint16_t> grounds;
-  std::vector<uint16_t> members;
-  uint8_t depth = 0;
-};
-
-Family& TheFamily() {
-  static Family family;
-  return family;
-}
+FamilyState& TheFamily() { return CurrentCompilation().family; }
 
 bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t component) {
   if (list.size() >= capacity) {
@@ -73,7 +65,7 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
 }
 
 bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
-  Family& f = TheFamily();
+  FamilyState& f = TheFamily();
   NetNode& n = NodeGetRecord(node);
   DiagTrace(f.depth, "{ surfing node %d }\n", node);
   n.links[entryLink].flags |= kLinkFamilyVisited;

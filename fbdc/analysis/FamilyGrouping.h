@@ -14,6 +14,13 @@ inline constexpr uint8_t kMaxWalkDepth = 64;
 inline constexpr uint16_t kLinkFamilyVisited = 0x0800;
 
 // Empties the ground and family lists.
+// The family walk of a compilation: its ground terminals and members, and its depth.
+struct FamilyState {
+  std::vector<uint16_t> grounds;
+  std::vector<uint16_t> members;
+  uint8_t depth = 0;
+};
+
 void ResetFamily();
 // Lists the terminal and walks its family from the terminal's node and link;
 // false when the walk gave up (2099 or 707 pushed).

@@ -2,20 +2,12 @@
 
 #include <vector>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 namespace {
 
-struct Notes {
-  std::vector<uint16_t> visited;
-  std::vector<uint16_t> explored;
-  std::vector<uint16_t> turned;
-};
-
-Notes& TheNotes() {
-  static Notes notes;
-  return notes;
-}
+SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
 
 }  // namespace
 

@@ -5,6 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+// The marks set since they were last cleared (kept by the compilation).
+struct SessionNotes {
+  std::vector<uint16_t> visited;
+  std::vector<uint16_t> explored;
+  std::vector<uint16_t> turned;
+};
 
 // The component's visit counter, noted for clearing.
 uint8_t& VisitCounter(uint16_t component);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commons/streams/ReplaceFile.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -120,7 +121,4 @@ int CodeGenReport::Write(const char* base, const char* fileName) const {
   return ReplaceFileContents(path, Format(), platform::SaveSync::kNone) ? 1 : 0;
 }
 
-CodeGenReport& GetCodeGenReport() {
-  static CodeGenReport report;
-  return report;
-}
+CodeGenReport& GetCodeGenReport() { return CurrentCompilation().report; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commons/text/typ1131.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
@@ -33,10 +34,7 @@ constexpr uint16_t kInitSection = 0x0002;
 constexpr uint8_t kDirectAddressTag = 8;
 constexpr uint8_t kNoMemberNumber = 0;
 
-uint8_t& BlockDepth() {
-  static uint8_t depth = 0;
-  return depth;
-}
+uint8_t& BlockDepth() { return CurrentCompilation().blockDepth; }
 
 const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }

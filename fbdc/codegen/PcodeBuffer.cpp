@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/File.h"
 
@@ -332,7 +333,4 @@ int PcodeBuffer::WriteAll() {
   return lost_ ? 0 : 1;
 }
 
-PcodeBuffer& GetPcodeBuffer() {
-  static PcodeBuffer buffer;
-  return buffer;
-}
+PcodeBuffer& GetPcodeBuffer() { return *CurrentCompilation().pcode; }

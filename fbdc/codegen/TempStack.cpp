@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commons/text/typ1131.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -14,19 +15,7 @@
 
 namespace {
 
-struct Stack {
-  std::vector<TempValue> values;
-  uint16_t offset = 0;
-  uint16_t highWater = 0;
-  uint32_t reference = 0;
-  TempStoreEmitter store = nullptr;
-  TempReleaseEmitter release = nullptr;
-};
-
-Stack& TheStack() {
-  static Stack stack;
-  return stack;
-}
+TempStackState& TheStack() { return CurrentCompilation().temps; }
 
 void Comment(const TempValue& value, uint16_t depth, uint16_t offset) {
   std::FILE* listing = trace::GetPcodeListing();
@@ -52,7 +41,7 @@ void SetTempStackEmitters(TempStoreEmitter store, TempReleaseEmitter release) {
 }
 
 uint16_t TempStackPush(uint16_t owner, uint16_t plug, uint16_t type) {
-  Stack& s = TheStack();
+  TempStackState& s = TheStack();
   TempValue value;
   value.owner = owner;
   value.plug = plug;
@@ -72,7 +61,7 @@ uint16_t TempStackPush(uint16_t owner, uint16_t plug, uint16_t type) {
 }
 
 uint16_t TempStackRelease(uint16_t owner) {
-  Stack& s = TheStack();
+  TempStackState& s = TheStack();
   uint16_t released = 0;
   while (!s.values.empty() && s.values.back().owner == owner) {
     const TempValue& value = s.values.back();
@@ -82,13 +71,6 @@ uint16_t TempStackRelease(uint16_t owner) {
   }
   if (released != 0 && s.release) s.release(released);
   return released;
-}
-
-void ResetTempStack() {
-  const Stack previous = TheStack();
-  TheStack() = Stack();
-  TheStack().store = previous.store;
-  TheStack().release = previous.release;
 }
 
 uint16_t GetTempStackDepth() { return static_cast<uint16_t>(TheStack().values.size()); }

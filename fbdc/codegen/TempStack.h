@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct TempValue {
   uint16_t owner = 0;  // the component whose operation stored the value
@@ -21,6 +22,17 @@ struct TempValue {
 // adjustment after released values.
 using TempStoreEmitter = void (*)(uint16_t type, uint16_t offset, uint8_t slot);
 using TempReleaseEmitter = void (*)(uint16_t bytes);
+
+// What the temporary values of a compilation hold (kept by the compilation).
+struct TempStackState {
+  std::vector<TempValue> values;
+  uint16_t offset = 0;
+  uint16_t highWater = 0;
+  uint32_t reference = 0;
+  TempStoreEmitter store = nullptr;
+  TempReleaseEmitter release = nullptr;
+};
+
 void SetTempStackEmitters(TempStoreEmitter store, TempReleaseEmitter release);
 
 inline constexpr uint16_t kMaxTempArea = 4095;
@@ -34,7 +46,6 @@ inline uint16_t OperandStackPush(uint16_t owner, uint16_t plug, uint16_t type) {
   return TempStackPush(owner, plug, type);
 }
 inline uint16_t OperandStackRelease(uint16_t owner) { return TempStackRelease(owner); }
-void ResetTempStack();
 uint16_t GetTempStackDepth();
 // The value at `index`, counted from the bottom (below the depth).
 const TempValue& GetTempValue(uint16_t index);

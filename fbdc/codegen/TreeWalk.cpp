@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/codegen/IntermediateOperations.h"
@@ -24,10 +25,7 @@ constexpr uint32_t kZeroComponent = 0x10005;
 constexpr uint32_t kNetBreakRead = 0x30001;
 constexpr uint32_t kValueSources[] = {0x1000A, 0x1000B, 0x1000C, 0x1000F};
 
-uint8_t& WalkDepth() {
-  static uint8_t depth = 0;
-  return depth;
-}
+uint8_t& WalkDepth() { return CurrentCompilation().walkDepth; }
 
 // The member that names a component's main function: its call name, or none.
 const char* MainMember(uint16_t c) {

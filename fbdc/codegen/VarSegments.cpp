@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "commons/text/FormatToString.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -144,7 +145,4 @@ const TypeEntry* VarSegments::FindMember(const char* symbolName, const char* mem
   return nullptr;
 }
 
-VarSegments& GetVarSegments() {
-  static VarSegments segments;
-  return segments;
-}
+VarSegments& GetVarSegments() { return *CurrentCompilation().varSegments; }

@@ -14,12 +14,14 @@ void BackgroundFileWriter::Batch::WriteAll() const {
     path = file.pathEnd;
     start = file.bytesEnd;
   }
+  for (const auto& [wholePath, wholeBytes] : whole) platform::OverwriteFile(wholePath, wholeBytes);
 }
 
 void BackgroundFileWriter::Batch::Clear() {
   paths.clear();
   bytes.clear();
   files.clear();
+  whole.clear();
 }
 
 void BackgroundFileWriter::Open(std::string_view path) {
@@ -39,8 +41,14 @@ void BackgroundFileWriter::Close() {
   if (filling_.files.size() >= kBatchFiles) HandOver();
 }
 
+void BackgroundFileWriter::Write(std::string path, std::string bytes) {
+  Close();
+  filling_.whole.emplace_back(std::move(path), std::move(bytes));
+  HandOver();
+}
+
 void BackgroundFileWriter::HandOver() {
-  if (filling_.files.empty()) return;
+  if (filling_.files.empty() && filling_.whole.empty()) return;
   {
     const std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(filling_));

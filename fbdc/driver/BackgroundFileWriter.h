@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class BackgroundFileWriter {
@@ -28,6 +29,9 @@ class BackgroundFileWriter {
   void Append(std::string_view bytes);
   // Ends the file being gathered; it goes to the thread with its batch.
   void Close();
+  // A whole file made elsewhere, handed over as it is (no copy); the file being
+  // gathered is closed first.
+  void Write(std::string path, std::string bytes);
   // Closes the file being gathered and waits until every file is written and closed.
   void Finish();
 
@@ -42,6 +46,7 @@ class BackgroundFileWriter {
     std::string paths;
     std::string bytes;
     std::vector<File> files;
+    std::vector<std::pair<std::string, std::string>> whole;  // path and bytes, handed over
     void WriteAll() const;
     void Clear();
   };

@@ -1,7 +1,9 @@
 #include "fbdc/driver/CompileDriver.h"
 
 #include <string>
+#include <utility>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/TreeSession.h"
@@ -101,7 +103,7 @@ bool WriteOut() {
 // The end of the trees' code, the component passes, the declarations, the instance
 // data and the data areas; the report beside the trace files. false when the file
 // could not be written.
-bool WriteClosing(bool sheetRoutine, TreeSessionCompiler& compiler) {
+bool WriteClosing(Compilation& c, bool sheetRoutine, TreeSessionCompiler& compiler) {
   if (sheetRoutine) {
     GenSheetLeave();
   } else {
@@ -110,8 +112,8 @@ bool WriteClosing(bool sheetRoutine, TreeSessionCompiler& compiler) {
   compiler.ComponentPasses();
   GenExternalDeclarations();
   const bool written = WriteOut();
-  GetCodeGenReport().Write(GetCompilerState().listingDir.c_str(), "fragment.txt");
-  const bool closed = GetPcodeBuffer().CloseOutputFile() != 0;
+  trace::WriteListing(trace::JoinPath(c.state.listingDir, "fragment.txt"), c.report.Format());
+  const bool closed = c.pcode->CloseOutputFile() != 0;
   return written && closed;
 }
 
@@ -138,32 +140,36 @@ uint16_t CheckHangedInputs() {
   return found ? codes::kFbdHangedPlug : 0;
 }
 
-uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const char* outputPath) {
+uint16_t CompileNetwork(CompileOptions& options, const char* netlistText, const char* outputText) {
+  // The paths may be texts of the compilation that the tables' set-up replaces.
+  const std::string netlist = netlistText ? netlistText : "";
+  const std::string output = outputText ? outputText : "";
+  const char* netlistPath = netlist.c_str();
+  const char* outputPath = output.c_str();
   CompilerResetPartialCounters();
-  ResetRefusedNets();
-  ResetNetBreakHighWater();
-  ResetNetBreakNumber();
   if (const uint16_t status = InitCompilerTables()) return Abandon(status);
-  const CompilerState& state = GetCompilerState();
+  Compilation& c = CurrentCompilation();
+  const CompilerState& state = c.state;
   PostProgress("Loading net", 0, 0);
   if (const uint16_t status = LoadNetlist(netlistPath)) return Abandon(status);
-  const uint16_t nameSeed = GetNetwork().nameSeed;
+  const uint16_t nameSeed = c.network.nameSeed;
   PostProgress("Net checking", 0, 0);
-  const std::string loaded = NetDumpText();
+  std::string loaded = NetDumpText();
   WriteNetDump(state.listingDir, "Dump1.txt", loaded);
   if (CheckHangedInputs() != 0) return Abandon(codes::kFbdHangedPlug);
-  const uint16_t components = GetNetwork().componentCount;
+  const uint16_t components = c.network.componentCount;
   NetworkNormalisation();
   // Without a feeder block added the network is as loaded, and so is its dump.
-  WriteNetDump(state.listingDir, "Dump2.txt", GetNetwork().componentCount == components ? loaded : NetDumpText());
+  WriteNetDump(state.listingDir, "Dump2.txt",
+               c.network.componentCount == components ? std::move(loaded) : NetDumpText());
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();
   TreeSessionCompiler* compiler = GetTreeSessionCompiler();
-  if (!compiler) return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "compiler", __LINE__);
-  PcodeBuffer& out = GetPcodeBuffer();
+  if (!compiler) return c.messenger.PushFbdError(codes::kFbdInternalAtLine, "compiler", __LINE__);
+  PcodeBuffer& out = *c.pcode;
   out.SetFileName(outputPath);
-  if (!out.OpenOutputFile()) return GetMessenger().PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
+  if (!out.OpenOutputFile()) return c.messenger.PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
   const bool sheetRoutine = state.multisheetFlag == 1;
   WriteOpening(sheetRoutine);
   SetComponentNameSeed(nameSeed);
@@ -174,7 +180,7 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistPath, const 
     return 1;
   }
   if (GetRefusedNetCount() != 0) return Abandon(codes::kFbdNetHasErrors);
-  if (!WriteClosing(sheetRoutine, *compiler))
-    return GetMessenger().PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
+  if (!WriteClosing(c, sheetRoutine, *compiler))
+    return c.messenger.PushErrorSource(codes::kFbdCannotWriteOutput, outputPath);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/codegen/CodeGenReport.h"
 #include "fbdc/codegen/Lowering.h"
@@ -49,6 +50,7 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
 }
 
 uint16_t InitCompilerTables() {
+  StartCompilation();
   GetCompilerState().outputLanguage = kThumb2Text;
   if (const uint16_t status = AllocateNetwork()) return status;
   PcodeBuffer& out = GetPcodeBuffer();
@@ -56,10 +58,7 @@ uint16_t InitCompilerTables() {
   out.SetPrinter(Thumb2PrintRecord);
   Thumb2Init();
   WireTempStack();
-  GetCodeGenReport().Clear();
-  ResetTempStack();
   VarSegments& registry = GetVarSegments();
-  registry.Clear();
   registry.SetLibrary(GetCompilerState().boundLibrary);
   if (!registry.Create()) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "fbdc", __LINE__);
   PostProgress("Compiler start", 0, 0);

@@ -1,8 +1,8 @@
 // Setting up and releasing the compiler's tables around one compilation. The compile
-// driver calls InitCompilerTables first; the entry point calls ReleaseCompilerTables
-// after the driver (a second release frees nothing more). The set-up joins the stages:
-// the Thumb-2 printer behind the p-code buffer, and the temporary values' stores and
-// releases made by the lowering.
+// driver calls InitCompilerTables first, which starts the compilation anew
+// (StartCompilation): the settings and the command line's values carry over; the entry point calls
+// ReleaseCompilerTables after the driver (a second release frees nothing more). The set-up joins the stages: the
+// Thumb-2 printer behind the p-code buffer, and the temporary values' stores and releases made by the lowering.
 #pragma once
 
 #include <cstdint>

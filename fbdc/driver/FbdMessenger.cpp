@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
@@ -130,7 +131,4 @@ uint16_t FbdMessenger::PushFormatted(uint16_t code, const char* tag, int32_t x, 
   return Push({'E', code, tag, {}, x, y, std::move(text)});
 }
 
-FbdMessenger& GetMessenger() {
-  static FbdMessenger messenger;
-  return messenger;
-}
+FbdMessenger& GetMessenger() { return CurrentCompilation().messenger; }

@@ -5,16 +5,17 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "commons/streams/PathUtility.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/SaveFile.h"
 #include "qzlang/MessageCodes.h"
 
 namespace trace {
-namespace {
 
 // A stdio stream with a buffer large enough that a compilation's trace reaches the
 // system in few writes. The buffer outlives the stream. The file is written beside
@@ -60,18 +61,24 @@ class BufferedFile {
 
 struct Streams {
   BufferedFile running;
+  std::string runningBlock;  // gathered lines of the running trace, not yet written
   BufferedFile intermediate;
   BufferedFile pcode;
-  BackgroundFileWriter tree;  // the tree traces, "node_<n>.txt"
-  std::string line;           // the line being formatted, reused
+  BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
   std::vector<platform::FormatArg> safeArgs;
   uint32_t lines = 0;
 };
 
-Streams& Open() {
-  static Streams streams;
-  return streams;
-}
+void StreamsDeleter::operator()(Streams* streams) const { delete streams; }
+
+StreamsHolder MakeStreams() { return StreamsHolder(new Streams); }
+
+namespace {
+
+// The running trace's lines gather in memory and go to its file a block at a time.
+constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
+
+Streams& Open() { return *CurrentCompilation().traces; }
 
 bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
 
@@ -92,16 +99,25 @@ std::span<const platform::FormatArg> SafeArgs(std::span<const platform::FormatAr
   return copy;
 }
 
-// Starts the reused line with its indentation.
-std::string& StartLine(Streams& s, int depth) {
-  s.line.assign(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
-  return s.line;
+void WriteRunningBlock(Streams& s) {
+  if (s.running.get() && !s.runningBlock.empty())
+    std::fwrite(s.runningBlock.data(), 1, s.runningBlock.size(), s.running.get());
+  s.runningBlock.clear();
 }
 
-void EmitLine(Streams& s, bool count) {
-  std::fwrite(s.line.data(), 1, s.line.size(), s.running.get());
-  s.tree.Append(s.line);
+// Starts a line with its indentation at the end of the running trace's block; the
+// line's offset there is returned.
+std::size_t StartLine(Streams& s, int depth) {
+  const std::size_t start = s.runningBlock.size();
+  s.runningBlock.append(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
+  return start;
+}
+
+// The line made from `start` on goes to the tree trace as well.
+void EmitLine(Streams& s, std::size_t start, bool count) {
+  s.writer.Append(std::string_view(s.runningBlock).substr(start));
   if (count) ++s.lines;
+  if (s.runningBlock.size() >= kRunningBlock) WriteRunningBlock(s);
 }
 
 }  // namespace
@@ -137,26 +153,32 @@ uint16_t OpenTraceFiles(std::string* unopened) {
 
 void CloseTraceFiles(bool failed) {
   Streams& s = Open();
-  s.tree.Finish();
+  WriteRunningBlock(s);
+  s.writer.Finish();
   for (BufferedFile* file : {&s.running, &s.intermediate, &s.pcode}) file->Close(!failed);
 }
 
 void FlushTraceFiles() {
   Streams& s = Open();
+  WriteRunningBlock(s);
   if (s.running.get()) std::fflush(s.running.get());
   if (s.intermediate.get()) std::fflush(s.intermediate.get());
 }
 
 void OpenTreeTrace(int startNode) {
   Streams& s = Open();
-  s.tree.Close();
+  s.writer.Close();
   if (!TraceFilesWanted()) return;
   char name[32];
   platform::FormatTo(name, sizeof name, "node_%d.txt", startNode);
-  s.tree.Open(JoinPath(GetCompilerState().listingDir, name));
+  s.writer.Open(JoinPath(GetCompilerState().listingDir, name));
 }
 
-void CloseTreeTrace() { Open().tree.Close(); }
+void CloseTreeTrace() { Open().writer.Close(); }
+
+void WriteListing(std::string path, std::string bytes) { Open().writer.Write(std::move(path), std::move(bytes)); }
+
+void FinishListings() { Open().writer.Finish(); }
 
 uint32_t GetTraceLineCount() { return Open().lines; }
 
@@ -168,15 +190,17 @@ bool IsTraceOpen() { return Open().running.get() != nullptr; }
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  StartLine(s, depth).append(text);
-  EmitLine(s, count);
+  const std::size_t start = StartLine(s, depth);
+  s.runningBlock.append(text);
+  EmitLine(s, start, count);
 }
 
 void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  platform::AppendFormatArgs(StartLine(s, depth), format, SafeArgs(args, s.safeArgs));
-  EmitLine(s, count);
+  const std::size_t start = StartLine(s, depth);
+  platform::AppendFormatArgs(s.runningBlock, format, SafeArgs(args, s.safeArgs));
+  EmitLine(s, start, count);
 }
 
 }  // namespace trace

@@ -1,8 +1,10 @@
 // The compiler's trace files, written while it compiles, for its developers: the
 // running trace beside the netlist (extension "dia"), and in the listing folder the
-// intermediate listing "il.txt", the p-code listing "pcode.txt" and one tree trace
-// "node_<n>.txt" per tree session. Every compilation overwrites them, but for the
-// files that a failed one left empty.
+// intermediate listing "il.txt", the p-code listing "pcode.txt", one tree trace
+// "node_<n>.txt" per tree session, the network dumps and the code-generation report.
+// The running trace gathers in memory and is written a block at a time; a line is
+// formatted once, its bytes going to the running trace and the tree trace alike.
+// Every compilation overwrites them, but for the files that a failed one left empty.
 //
 // Trace lines are formatted type-safely; a text argument that holds a '%' is written
 // as "!PRCNT!".
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +21,15 @@
 #include "qzlang/MessageCodes.h"
 
 namespace trace {
+
+// The open trace files and what is gathered for them. A compilation keeps them and
+// hands them, with the room of their buffers, to the next one.
+struct Streams;
+struct StreamsDeleter {
+  void operator()(Streams* streams) const;
+};
+using StreamsHolder = std::unique_ptr<Streams, StreamsDeleter>;
+StreamsHolder MakeStreams();
 
 // The running trace of a netlist: its extension replaced by "dia" (appended when it
 // has none).
@@ -39,6 +51,13 @@ void FlushTraceFiles();
 // A file that cannot be written is left out.
 void OpenTreeTrace(int startNode);
 void CloseTreeTrace();
+// A whole listing (a network dump, the code-generation report), handed over as it is
+// and written as `path` on the same background thread, closing the tree trace being
+// gathered; it is in place
+// when the trace files close or FinishListings returns. A file that cannot be
+// written is left out.
+void WriteListing(std::string path, std::string bytes);
+void FinishListings();
 
 // Whether the running trace is open (trace lines are formatted only then).
 bool IsTraceOpen();

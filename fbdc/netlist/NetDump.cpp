@@ -1,6 +1,7 @@
 #include "fbdc/netlist/NetDump.h"
 
-#include "commons/streams/ReplaceFile.h"
+#include <utility>
+
 #include "commons/text/typ1131.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -82,6 +83,6 @@ std::string NetDumpText() {
   return out;
 }
 
-void WriteNetDump(const std::string& folder, const char* name, const std::string& text) {
-  ReplaceFileContents(trace::JoinPath(folder, name), text, platform::SaveSync::kNone);
+void WriteNetDump(const std::string& folder, const char* name, std::string text) {
+  trace::WriteListing(trace::JoinPath(folder, name), std::move(text));
 }

@@ -5,6 +5,6 @@
 #include <string>
 
 std::string NetDumpText();
-// Writes the dump (or a text of it already made) as folder + name; a file that
-// cannot be written is left out.
-void WriteNetDump(const std::string& folder, const char* name, const std::string& text = NetDumpText());
+// Writes the dump (or a text of it already made) as folder + name with the trace's
+// listings (trace::WriteListing); a file that cannot be written is left out.
+void WriteNetDump(const std::string& folder, const char* name, std::string text = NetDumpText());

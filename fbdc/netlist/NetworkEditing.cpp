@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commons/text/typ1131.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
@@ -218,21 +219,12 @@ void SetNodeSession(uint16_t node, int16_t session) {
 
 namespace {
 
-struct Counters {
-  uint16_t netBreak = 0;
-  uint16_t netBreakHighWater = 0;
-  uint16_t stateTreeGroup = 0;
-};
-
-Counters& TheCounters() {
-  static Counters counters;
-  return counters;
-}
+NetworkCounters& TheCounters() { return CurrentCompilation().counters; }
 
 }  // namespace
 
 uint16_t NewNetBreakNumber() {
-  Counters& c = TheCounters();
+  NetworkCounters& c = TheCounters();
   ++c.netBreak;
   c.netBreakHighWater = std::max(c.netBreakHighWater, c.netBreak);
   return c.netBreak;

@@ -51,6 +51,13 @@ void NetNodeCentre(uint16_t node, int32_t* x, int32_t* y);
 // working as 'B'); plug 0 after internal error 6200 when there is none.
 uint16_t CompGetOtherPlug(uint16_t component, uint16_t plug, bool bidirectionalOnly);
 
+// The running numbers of a compilation's edits (kept by the compilation).
+struct NetworkCounters {
+  uint16_t netBreak = 0;
+  uint16_t netBreakHighWater = 0;
+  uint16_t stateTreeGroup = 0;
+};
+
 // Net-break numbers: from 1 in every tree session; the highest one of the compilation.
 uint16_t NewNetBreakNumber();
 void ResetNetBreakNumber();

@@ -1,14 +1,12 @@
 #include "fbdc/netlist/NetworkSnapshot.h"
 
+#include "fbdc/Compilation.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 namespace {
 
-NetworkSnapshot& Saved() {
-  static NetworkSnapshot snapshot;
-  return snapshot;
-}
+NetworkSnapshot& Saved() { return CurrentCompilation().snapshot; }
 
 void RestoreNode(NetworkTables& t, uint16_t n) {
   NetNode& node = t.nodes[n];

@@ -175,9 +175,11 @@ struct NetworkTables {
   uint16_t nodesUsed = 0;
 };
 
+// The tables of the current compilation, whose place never changes.
+NetworkTables& NetworkOfCompilation();
 // Inline: every record accessor goes through it, in the analysis' loops too.
 inline NetworkTables& GetNetwork() {
-  static NetworkTables tables;
+  static NetworkTables& tables = NetworkOfCompilation();
   return tables;
 }
 // Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
 #include "fbdc/codegen/ConstantEncoding.h"
 #include "fbdc/codegen/PcodeBuffer.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-bool& Measuring() {
-  static bool measuring = false;
-  return measuring;
-}
+bool& Measuring() { return CurrentCompilation().printerMeasuring; }
 
 // An impossible state, reported once: when the record is measured.
 void ReportImpossible(int line) {

@@ -45,4 +45,16 @@ TEST(BackgroundFileWriterTest, EachPathHoldsTheLastBytesGatheredForIt) {
   writer.Finish();  // nothing gathered: returns at once
 }
 
+TEST(BackgroundFileWriterTest, AWholeFileHandedOverClosesTheOneBeingGathered) {
+  qztest::TempFolder folder;
+  BackgroundFileWriter writer;
+  Gather(writer, folder.path() + "gathered.txt", "gathered before the whole file");
+  writer.Write(folder.path() + "whole.txt", std::string(300000, 'w'));
+  writer.Append(" after: nowhere");
+  writer.Write(folder.path() + "missing/whole.txt", "left out");
+  writer.Finish();
+  EXPECT_EQ(qztest::ReadWholeFile(folder.path() + "gathered.txt"), "gathered before the whole file");
+  EXPECT_EQ(qztest::ReadWholeFile(folder.path() + "whole.txt"), std::string(300000, 'w'));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/CompilerTables.h"
+#include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetDump.h"
 #include "fbdc/netlist/NetlistReader.h"
@@ -85,6 +86,7 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   // The network dump of the load.
   qztest::TempFile dump("Dump1.txt");
   WriteNetDump(dump.folder(), "Dump1.txt");
+  trace::FinishListings();
   const char* data = std::getenv("QZ_TEST_DATA");
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(qztest::ReadWholeFile(dump.path()), qztest::ReadWholeFile(std::string(data) + "/Dump1.golden"));

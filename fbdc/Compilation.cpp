@@ -1,0 +1,32 @@
+#include "fbdc/Compilation.h"
+
+#include <utility>
+
+#include "fbdc/codegen/PcodeBuffer.h"
+#include "fbdc/codegen/VarSegments.h"
+
+Compilation::Compilation()
+    : pcode(std::make_unique<PcodeBuffer>()),
+      varSegments(std::make_unique<VarSegments>()),
+      traces(trace::MakeStreams()) {}
+
+Compilation::Compilation(Following following)
+    : state(following.last.state),
+      network(std::move(following.last.network)),
+      snapshot(std::move(following.last.snapshot)),
+      pcode(std::move(following.last.pcode)),
+      varSegments(std::make_unique<VarSegments>()),
+      traces(std::move(following.last.traces)) {}
+
+Compilation::Compilation(Compilation&&) noexcept = default;
+Compilation& Compilation::operator=(Compilation&&) noexcept = default;
+Compilation::~Compilation() = default;
+
+void StartCompilation() {
+  Compilation& compilation = CurrentCompilation();
+  compilation = Compilation(Compilation::Following{compilation});
+}
+
+CompilerState& GetCompilerState() { return CurrentCompilation().state; }
+
+NetworkTables& NetworkOfCompilation() { return CurrentCompilation().network; }

@@ -1,0 +1,71 @@
+// Compilation: what one compilation of a sheet works on (the compiler state, the
+// network tables and their snapshot, the running numbers of the edits, the session
+// marks, the family walk, the walks' depths, the temporary values, the p-code buffer,
+// the variable segments, the report, the messenger and the trace files), in one
+// object reached through one accessor. A compilation starts by replacing it with a
+// new one (StartCompilation); the new one keeps of the last only the settings the
+// caller gave and the room the last one's tables, records and trace buffers took,
+// emptied by what it used.
+//
+// What stays beside it for the life of the library: the command-line objects, the
+// installed tree-session compiler and driver, the progress observer, the intrinsic
+// table and the label builders' buffers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "fbdc/CompilerState.h"
+#include "fbdc/analysis/FamilyGrouping.h"
+#include "fbdc/analysis/SessionMarks.h"
+#include "fbdc/codegen/CodeGenReport.h"
+#include "fbdc/codegen/TempStack.h"
+#include "fbdc/driver/FbdMessenger.h"
+#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/netlist/NetworkTables.h"
+
+class PcodeBuffer;
+class VarSegments;
+
+struct Compilation {
+  // The compilation that follows `last`: its settings and its room carried over.
+  struct Following {
+    Compilation& last;
+  };
+
+  Compilation();
+  explicit Compilation(Following following);
+  Compilation(Compilation&&) noexcept;
+  Compilation& operator=(Compilation&&) noexcept;
+  ~Compilation();
+
+  CompilerState state;
+  NetworkTables network;
+  NetworkSnapshot snapshot;
+  NetworkCounters counters;
+  uint16_t refusedNets = 0;  // nets refused a SUM
+  SessionNotes sessionNotes;
+  FamilyState family;
+  uint8_t exploreDepth = 0;
+  uint8_t walkDepth = 0;
+  uint8_t blockDepth = 0;
+  bool printerMeasuring = false;
+  TempStackState temps;
+  std::unique_ptr<PcodeBuffer> pcode;
+  std::unique_ptr<VarSegments> varSegments;
+  CodeGenReport report;
+  FbdMessenger messenger;
+  trace::StreamsHolder traces;
+};
+
+// The compilation under way, or the last one. Its address never changes. Inline:
+// every stage reaches its state through it.
+inline Compilation& CurrentCompilation() {
+  static Compilation compilation;
+  return compilation;
+}
+
+// Replaces the current compilation with the one that follows it.
+void StartCompilation();

@@ -1,6 +1,0 @@
-#include "fbdc/CompilerState.h"
-
-CompilerState& GetCompilerState() {
-  static CompilerState state;
-  return state;
-}
