@@ -6,7 +6,10 @@
 // the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
 // transparent), the list check boxes 52 (12 x 12, clear and ticked, white
-// transparent) and the pictures of the boards Kestrel 967 and Osprey 978.
+// transparent), the pictures of the boards Kestrel 967 and Osprey 978, the
+// controller board 11 of the pin page (every pad painted in exactly the pad colour
+// at the built-in pin places) and the pin page's markers 64 (10 x 10 images,
+// magenta transparent).
 #pragma once
 
 #include <QBitmap>
@@ -15,7 +18,9 @@
 #include <cstdint>
 
 enum : uint16_t {
+  kBitmapPinBoard = 11,
   kBitmapCheckBoxes = 52,
+  kBitmapPinMarkers = 64,
   kBitmapOutputIcons = 98,
   kBitmapSplash = 115,
   kBitmapLedStrip = 869,
