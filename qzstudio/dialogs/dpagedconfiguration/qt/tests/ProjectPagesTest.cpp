@@ -101,12 +101,12 @@ class ProjectPagesTest : public ::testing::Test {
 };
 
 TEST_F(ProjectPagesTest, PagesInTabOrderAndTheCodeShownFirst) {
-  for (const int code : {kPageTarget, kPageVariables, kPagePwm, kPageModbus}) {
+  for (const int code : {kPageTarget, kPageVariables, kPagePins, kPagePwm, kPageModbus}) {
     Run(code, [&](DPagedConfiguration& sheet) {
       std::vector<std::string> titles;
       for (int i = 0; i < sheet.GetPageCount(); ++i) titles.push_back(sheet.GetTabControl()->tabText(i).toStdString());
-      EXPECT_EQ(titles,
-                (std::vector<std::string>{"Target", "Variables", "Global Parameters", "MODBUS RTU Configuration"}));
+      EXPECT_EQ(titles, (std::vector<std::string>{"Target", "Variables", "Pin configuration", "Global Parameters",
+                                                  "MODBUS RTU Configuration"}));
       EXPECT_EQ(sheet.GetPage(sheet.GetActivePageIndex())->GetTag(), code);
       sheet.reject();
     });
