@@ -7,12 +7,24 @@
 #include "data/TarvexDocument.h"
 #include "platform/File.h"
 #include "qzstudio/core/DockingLayout.h"
+#include "qzstudio/dialogs/domotic/FestivityTable.h"
 
 namespace {
 
 constexpr int32_t kToolbarOrder[] = {kToolbarCompile, kToolbarLibrary, kToolbarStandard, kToolbarDiagramTools};
 constexpr int32_t kToolbarWidth = 200;
 constexpr int32_t kToolbarHeight = 28;
+
+// The holidays of a fixed date that the festivities page offers as its default list.
+struct FixedHoliday {
+  const char* name;
+  uint8_t day;
+  uint8_t month;
+};
+constexpr FixedHoliday kDefaultFestivities[] = {
+    {"New Year's Day", 1, 1},   {"Epiphany", 6, 1},        {"Labour Day", 1, 5},   {"Assumption", 15, 8},
+    {"All Saints' Day", 1, 11}, {"Christmas Day", 25, 12}, {"Boxing Day", 26, 12},
+};
 
 std::string WithoutTrailingSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -51,13 +63,26 @@ bool ConfigFileWriter::WriteDocking(XMLManager& xml) {
   return layout.WriteDockingSection(xml) == 1;
 }
 
+void ConfigFileWriter::WriteDefaultFestivities(XMLManager& xml) {
+  PCTimFestivityList list;
+  for (const FixedHoliday& holiday : kDefaultFestivities) {
+    PCTimFestivity festivity;
+    festivity.name = holiday.name;
+    festivity.day = holiday.day;
+    festivity.month = holiday.month;
+    list.Add(festivity);
+  }
+  festivity_config::Write(xml, festivity_config::kDefault, list);
+}
+
 bool ConfigFileWriter::Write(const std::string& path, const ConfigFolders& folders) {
   IDEConfiguration config;
   XMLManager xml;
   if (!LoadDefaults(config, xml, path, folders)) return false;
   std::vector<std::pair<std::string, std::string>> named;
-  if (config.SaveAll(xml) != 1 || !WriteDocking(xml) || xml.Save(path.c_str()) != 1 || !NamedFolders(path, named))
-    return false;
+  if (config.SaveAll(xml) != 1 || !WriteDocking(xml)) return false;
+  WriteDefaultFestivities(xml);
+  if (xml.Save(path.c_str()) != 1 || !NamedFolders(path, named)) return false;
   for (const auto& [element, folder] : named) {
     const bool ours = folder.rfind(folders.program, 0) == 0 || folder.rfind(folders.data, 0) == 0;
     if (ours && !platform::IsDirectory(folder) && !platform::MakeDirectory(WithoutTrailingSlash(folder))) return false;

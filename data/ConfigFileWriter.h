@@ -36,6 +36,8 @@ class ConfigFileWriter {
                            const ConfigFolders& folders);
   // The toolbars' starting places, one row across the top in the frame's order.
   static bool WriteDocking(XMLManager& xml);
+  // The "default" festivities: the holidays of a fixed date.
+  static void WriteDefaultFestivities(XMLManager& xml);
   // The folders a config.xml names (element name and its "path"), in document order;
   // false when the file does not read.
   static bool NamedFolders(const std::string& path, std::vector<std::pair<std::string, std::string>>& folders);

@@ -104,6 +104,20 @@ TEST_F(LibraryStreamTest, StringForms) {
   }
 }
 
+TEST_F(LibraryStreamTest, AnEmptyTextIsItsTerminatorInBothForms) {
+  kQC_String empty;
+  empty.Allocate(0);
+  auto write = [&](LibraryV200Stream& s) { s.PutString(empty); };
+  EXPECT_EQ(WriteFile(write), (Bytes{0x01, 0x00}));
+  EXPECT_EQ(WriteClipboard(write), (Bytes{0x01, 0x00}));
+  LibraryV200Stream r;
+  OpenClipboardForReading(r);
+  kQC_String read("keep");
+  r.GetString(read);
+  ASSERT_NE(read.GetBuffer(), nullptr);
+  EXPECT_STREQ(read.GetSafeString(), "");
+}
+
 TEST_F(LibraryStreamTest, ClipboardRefusesTextsLongerThanItsCountByte) {
   const std::string t255(255, 'y');
   kQC_String text(t255.c_str());

@@ -124,7 +124,9 @@ WatchEntry* WatchManager::AddEntryRetPtr(WatchEntry* entry) {
 int WatchManager::AddEntry(WatchEntry* entry) { return AddEntryRetPtr(entry) ? 1 : 0; }
 
 WatchEntry* WatchManager::AppendEntryRetPtr(WatchEntry* entry) {
-  return entry ? entries_.AddItemRetPtr(entry, nullptr) : nullptr;
+  if (!entry) return nullptr;
+  NewLayout();
+  return entries_.AddItemRetPtr(entry, nullptr);
 }
 
 int WatchManager::AppendEntry(WatchEntry* entry) { return AppendEntryRetPtr(entry) ? 1 : 0; }

@@ -5,7 +5,8 @@
 //
 // Lists own their elements (growth step 10). The user interface changes the entries
 // while the live-control thread reads them (distribution, table uploads): both hold
-// the entries lock meanwhile. The active flag and the state byte are atomic.
+// the entries lock meanwhile. The active flag, the state byte, the area size and
+// the layouts are atomic.
 #pragma once
 
 #include <atomic>
@@ -178,6 +179,16 @@ class WatchManager {
   uint16_t GetWatchAreaWords() const { return watchAreaWords_; }
   void SetWatchAreaWords(uint16_t words) { watchAreaWords_ = words; }
 
+  // The layout of the entries' places in the packet (from 1). It moves on whenever
+  // a place may change: an added entry has none yet, and the table builder places
+  // every entry anew. A packet read under the table of one layout holds the
+  // entries' values only while the entries keep that layout.
+  uint32_t GetLayout() const { return layout_; }
+  void NewLayout() { ++layout_; }
+  // The layout of the table the controller holds (0: none).
+  uint32_t GetUploadedLayout() const { return uploadedLayout_; }
+  void SetUploadedLayout(uint32_t layout) { uploadedLayout_ = layout; }
+
  private:
   int FindEntryIndexInSection(int16_t instance) const;
   template <class Change>
@@ -191,7 +202,9 @@ class WatchManager {
   WatchTypeCounterList counters_;
   WatchSectionList sections_;
   WatchEntryList entries_;
-  uint16_t watchAreaWords_ = 0;
+  std::atomic<uint16_t> watchAreaWords_{0};
+  std::atomic<uint32_t> layout_{1};
+  std::atomic<uint32_t> uploadedLayout_{0};
   mutable std::recursive_mutex entriesMutex_;
 };
 

@@ -119,6 +119,7 @@ int BuildWatchTable(WatchManager& manager, uint8_t* data, uint32_t dataSize, uin
   }
   CloseGroup(cursor);
   manager.SetWatchAreaWords(static_cast<uint16_t>(cursor.offset / 2));
+  manager.NewLayout();
   if (written) *written = table.written;
   if (recordCount) *recordCount = table.recordCount;
   return overflow ? 0 : 1;

@@ -53,7 +53,8 @@ constexpr uint32_t kWatchRecordSize = 10;
 // first recordCapacity records into records (when given). Every entry placed gets
 // its watch offset, watch bit and table index (1, 2, 3 ... in table order); other
 // entries get table index 0. *written receives the bytes written into data and
-// *recordCount the records stored; the manager keeps the area size in words.
+// *recordCount the records stored; the manager keeps the area size in words and
+// moves on to a new layout.
 // Answers 1, or 0 when data could not take every record: the table then stops
 // with the last record that fits, and nothing is written past dataSize.
 int BuildWatchTable(WatchManager& manager, uint8_t* data, uint32_t dataSize, uint32_t* written,

@@ -25,6 +25,7 @@
 #include "platform/File.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/domotic/FestivityTable.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/Mutate.h"
@@ -151,6 +152,22 @@ TEST(DefaultConfiguration, TheGeneratedFileLoadsAsTheDefaultsAndSavesAlike) {
   const std::string original = qztest::ReadWholeFile(path);
   EXPECT_EQ(qztest::ReadWholeFile(again.path()), original);
   EXPECT_NE(original.find("<dockingset"), std::string::npos);
+}
+
+TEST(DefaultConfiguration, OffersTheFixedHolidaysAsDefaultFestivities) {
+  const std::string path = kData + "/config.xml";
+  const PCTimFestivityList defaults = festivity_config::Read(path.c_str(), festivity_config::kDefault);
+  ASSERT_EQ(defaults.GetCount(), 7);
+  FestivityCalendar calendar;
+  for (int i = 0; i < defaults.GetCount(); ++i) {
+    const PCTimFestivity* f = defaults.Get(i);
+    EXPECT_EQ(f->ordinal, static_cast<uint32_t>(i + 1));
+    EXPECT_TRUE(f->IsDated());
+    EXPECT_FALSE(calendar.IsTaken(f->day, f->month)) << "a date twice";
+    calendar.Mark(f->day, f->month);
+  }
+  EXPECT_EQ(defaults.Find(25, 12)->name, "Christmas Day");
+  EXPECT_EQ(festivity_config::Read(path.c_str(), festivity_config::kCurrent).GetCount(), 0);
 }
 
 class ComponentTableTest : public ::testing::Test {

@@ -65,7 +65,7 @@ EditExModel::Candidate EditExModel::MakeCandidate(char character, std::string_vi
   Candidate candidate{std::string(text)};
   if (character == kBackspace) {
     if (!candidate.text.empty()) candidate.text.pop_back();
-  } else if (allowed_.find(character) != std::string::npos) {
+  } else if (!filter_ || allowed_.find(character) != std::string::npos) {
     candidate.text += character;
   } else {
     candidate.refused = true;

@@ -46,7 +46,13 @@ class EditExModel {
 
   EditExModel() { SetIdentifierMode(false); }
 
-  void SetAllowedChars(std::string_view chars) { allowed_ = chars; }
+  // Sets the allowed characters and switches the filter on.
+  void SetAllowedChars(std::string_view chars) {
+    allowed_ = chars;
+    filter_ = true;
+  }
+  // Off: every typed character passes the allowed set.
+  void SetCharacterFilter(bool on) { filter_ = on; }
   const std::string& GetAllowedChars() const { return allowed_; }
   // Both install their set of characters, on or off.
   void SetIdentifierMode(bool on);
@@ -102,6 +108,7 @@ class EditExModel {
   bool notifyKillFocus_ = false;
   bool identifierMode_ = false;
   bool tolerateInvalidStart_ = true;
+  bool filter_ = true;
   std::string allowed_;
   EditColors valid_ = kValidColors;
 };

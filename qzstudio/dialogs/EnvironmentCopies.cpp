@@ -101,11 +101,14 @@ std::array<uint32_t, kSwatchSize * kSwatchSize> SwatchPixels(uint32_t colour) {
 }
 
 void SaveSheetSizes(int16_t (&setup)[kSheetSetupCount], const double (&spins)[4]) {
-  for (int i = 0; i < 4; ++i) setup[kSheetCurrentX + i] = Truncate(spins[i]);
-  setup[kSheetCurrentX] = std::min(std::max(setup[kSheetCurrentX], setup[kSheetInUseX]), setup[kSheetLargestX]);
-  setup[kSheetCurrentY] = std::min(std::max(setup[kSheetCurrentY], setup[kSheetInUseY]), setup[kSheetLargestY]);
-  setup[kSheetNewX] = Clamp(setup[kSheetNewX], kSheetSizeSmallest, kSheetSizeLargest);
-  setup[kSheetNewY] = Clamp(setup[kSheetNewY], kSheetSizeSmallest, kSheetSizeLargest);
+  SaveCurrentSheetSize(setup, spins[0], spins[1]);
+  setup[kSheetNewX] = Clamp(Truncate(spins[2]), kSheetSizeSmallest, kSheetSizeLargest);
+  setup[kSheetNewY] = Clamp(Truncate(spins[3]), kSheetSizeSmallest, kSheetSizeLargest);
+}
+
+void SaveCurrentSheetSize(int16_t* setup, double x, double y) {
+  setup[kSheetCurrentX] = std::min(std::max(Truncate(x), setup[kSheetInUseX]), setup[kSheetLargestX]);
+  setup[kSheetCurrentY] = std::min(std::max(Truncate(y), setup[kSheetInUseY]), setup[kSheetLargestY]);
 }
 
 int16_t MarginFromMillimetres(double millimetres) {

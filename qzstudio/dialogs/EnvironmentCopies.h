@@ -75,5 +75,9 @@ std::array<uint32_t, kSwatchSize * kSwatchSize> SwatchPixels(uint32_t colour);
 // The Sheet Setup page's save: the spins' values truncated, the current size within
 // the in-use size and the largest one, the new-project size within 400 and 20000.
 void SaveSheetSizes(int16_t (&setup)[kSheetSetupCount], const double (&spins)[4]);
+// The current size of a record that begins as the sheet-setup record does (in-use,
+// largest and current sizes) from two spin values: truncated, then within the in-use
+// size and the largest one.
+void SaveCurrentSheetSize(int16_t* setup, double x, double y);
 // The Printing Options page's save: millimetres x 100, truncated, within 0 and 4000.
 int16_t MarginFromMillimetres(double millimetres);

@@ -1,6 +1,7 @@
 // The watch window's view of the IDE, as the main frame gives it: the workspace's
-// sheets, the variables mapping, the live-control thread's upload request and the
-// watch dialogs (not registered yet: the window greys what opens them).
+// sheets, the variables mapping and the live-control thread's upload request. The
+// watch dialogs are windows: here none (the window greys what opens them), the
+// frame's own host (FrameWatchDialogs) takes them from the dialog table.
 #pragma once
 
 #include "qzstudio/watches/WatchWindowHost.h"

@@ -22,7 +22,7 @@ void SerializeTextBlockStyle(kQC_Stream& stream, SchemaTextBlockStyle& style) {
   if (stream.IsStoring()) {
     stream.WriteWord(style.size);
     stream.WriteByte(style.placement);
-    stream.WriteByte(0);
+    stream.WriteByte(style.applyColors);
     stream.WriteDword(style.textColor);
     stream.WriteDword(style.fillColor);
     stream.WriteByte(style.frame);
@@ -33,7 +33,7 @@ void SerializeTextBlockStyle(kQC_Stream& stream, SchemaTextBlockStyle& style) {
   }
   stream.ReadWord(style.size);
   stream.ReadByte(style.placement);
-  stream.ReadByte(style.reserved1);
+  stream.ReadByte(style.applyColors);
   stream.ReadDword(style.textColor);
   stream.ReadDword(style.fillColor);
   stream.ReadByte(style.frame);

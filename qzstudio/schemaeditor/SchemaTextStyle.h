@@ -15,8 +15,8 @@ struct SchemaFontDescription {
 
 struct SchemaTextBlockStyle {
   uint16_t size = 24;
-  uint8_t placement = 7;  // placement code of the text box around the anchor point
-  uint8_t reserved1 = 0;
+  uint8_t placement = 7;    // placement code of the text box around the anchor point
+  uint8_t applyColors = 0;  // the text properties' "apply colours" switch, kept with the text
   uint32_t textColor = 0xFFFFFF;
   uint32_t fillColor = 0;
   uint8_t frame = 1;

@@ -46,6 +46,22 @@ QImage FrameSplash() {
   return image;
 }
 
+// The about box's picture: the gradient panel, upright, with the program's initials.
+QImage AboutPicture() {
+  QImage image(120, 180, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 0, image.height());
+  gradient.setColorAt(0, QColor(0, 32, 96));
+  gradient.setColorAt(1, QColor(0, 96, 160));
+  painter.fillRect(image.rect(), gradient);
+  painter.setPen(QColor(255, 255, 255));
+  painter.setFont(TitleFont(44, true));
+  painter.drawText(image.rect().adjusted(0, 30, 0, 0), Qt::AlignHCenter | Qt::AlignTop, "qz");
+  painter.setFont(TitleFont(11, false));
+  painter.drawText(image.rect().adjusted(0, 0, 0, -16), Qt::AlignHCenter | Qt::AlignBottom, "Cortex-M3");
+  return image;
+}
+
 // A diamond on magenta: the background shows around it.
 QImage BackgroundTile() {
   QImage image(96, 96, QImage::Format_RGB32);
@@ -123,6 +139,71 @@ QImage CheckBoxes() {
     const QPoint tick[] = {{3, 6}, {5, 8}, {9, 3}};
     painter.drawPolyline(tick, 3);
   });
+}
+
+// The block kinds in the type selector's cells: coils (with a letter: reset, set,
+// positive and negative edge, negated), contacts (positive and negative edge,
+// normal, normally closed) and the electrical style (lamp, relay, switch).
+enum class BlockGlyph { kNone, kCoil, kContact, kClosedContact, kLamp, kRelay, kSwitch, kClosedSwitch };
+
+struct BlockCell {
+  BlockGlyph glyph;
+  const char* letter;
+};
+
+void DrawBlockGlyph(QPainter& painter, const BlockCell& cell) {
+  // Leads from the cell's edges to the symbol, which sits in the middle 16 pixels.
+  painter.drawLine(3, 12, 12, 12);
+  painter.drawLine(28, 12, 37, 12);
+  switch (cell.glyph) {
+    case BlockGlyph::kNone: return;
+    case BlockGlyph::kCoil:
+      painter.drawArc(QRect(12, 4, 8, 16), 90 * 16, 180 * 16);
+      painter.drawArc(QRect(20, 4, 8, 16), -90 * 16, 180 * 16);
+      break;
+    case BlockGlyph::kClosedContact: painter.drawLine(14, 19, 26, 5); [[fallthrough]];
+    case BlockGlyph::kContact:
+      painter.drawLine(13, 4, 13, 20);
+      painter.drawLine(27, 4, 27, 20);
+      break;
+    case BlockGlyph::kLamp:
+      painter.drawEllipse(QRect(12, 4, 16, 16));
+      painter.drawLine(15, 7, 25, 17);
+      painter.drawLine(25, 7, 15, 17);
+      return;
+    case BlockGlyph::kRelay: painter.drawRect(QRect(12, 5, 16, 14)); return;
+    case BlockGlyph::kClosedSwitch: painter.drawLine(26, 12, 26, 18); [[fallthrough]];
+    case BlockGlyph::kSwitch: painter.drawLine(12, 12, 27, 5); return;
+  }
+  if (cell.letter[0] != '\0') painter.drawText(QRect(12, 4, 16, 16), Qt::AlignCenter, cell.letter);
+}
+
+QImage BlockKinds() {
+  static constexpr BlockCell kCells[5][4] = {
+      {{BlockGlyph::kCoil, "R"}, {BlockGlyph::kCoil, "S"}, {BlockGlyph::kCoil, "P"}, {BlockGlyph::kCoil, "N"}},
+      {{BlockGlyph::kCoil, ""}, {BlockGlyph::kCoil, "/"}, {BlockGlyph::kLamp, ""}, {BlockGlyph::kRelay, ""}},
+      {{BlockGlyph::kNone, ""}, {BlockGlyph::kNone, ""}, {BlockGlyph::kNone, ""}, {BlockGlyph::kNone, ""}},
+      {{BlockGlyph::kContact, "P"},
+       {BlockGlyph::kContact, "N"},
+       {BlockGlyph::kContact, ""},
+       {BlockGlyph::kClosedContact, ""}},
+      {{BlockGlyph::kSwitch, ""}, {BlockGlyph::kClosedSwitch, ""}, {BlockGlyph::kNone, ""}, {BlockGlyph::kNone, ""}},
+  };
+  QImage image(164, 124, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setPen(QColor(0, 0, 0));
+  painter.setFont(TitleFont(10, true));
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      if (kCells[row][column].glyph == BlockGlyph::kNone) continue;
+      painter.save();
+      painter.translate(2 + 40 * column, 2 + 24 * row);
+      DrawBlockGlyph(painter, kCells[row][column]);
+      painter.restore();
+    }
+  }
+  return image;
 }
 
 // A small red ring with a dot on magenta: the middle of the sheet view.
@@ -358,12 +439,14 @@ QImage LoadBitmapResource(uint16_t id) {
   if (const CursorShape* shape = FindCursor(id)) return CursorImage(*shape);
   switch (id) {
     case kBitmapCheckBoxes: return CheckBoxes();
+    case kBitmapIOTypes: return BlockKinds();
     case kBitmapOutputIcons: return OutputIcons();
     case kBitmapSplash: return Splash();
     case kBitmapLedStrip: return LedStrip();
     case kBitmapWatchEnable: return WatchEnableImages();
     case kBitmapMdiBackground: return BackgroundTile();
     case kBitmapFrameSplash: return FrameSplash();
+    case kBitmapAbout: return AboutPicture();
     case kBitmapCentreMarker: return CentreMarker();
     case kBitmapPinBoard: return PinBoard();
     case kBitmapPinMarkers: return PinMarkers();

@@ -6,10 +6,12 @@
 // the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
 // transparent), the list check boxes 52 (12 x 12, clear and ticked, white
-// transparent), the pictures of the boards Kestrel 967 and Osprey 978, the
-// controller board 11 of the pin page (every pad painted in exactly the pad colour
-// at the built-in pin places) and the pin page's markers 64 (10 x 10 images,
-// magenta transparent).
+// transparent), the about box's picture 922 (120 x 180), the pictures of the boards
+// Kestrel 967 and Osprey 978, the block kinds 57 of the type selector (164 x 124,
+// a 5 x 4 grid of 40 x 24 cells from (2, 2), magenta transparent), the controller
+// board 11 of the pin page (every pad painted in exactly the pad colour at the
+// built-in pin places) and the pin page's markers 64 (10 x 10 images, magenta
+// transparent).
 #pragma once
 
 #include <QBitmap>
@@ -20,6 +22,7 @@
 enum : uint16_t {
   kBitmapPinBoard = 11,
   kBitmapCheckBoxes = 52,
+  kBitmapIOTypes = 57,
   kBitmapPinMarkers = 64,
   kBitmapOutputIcons = 98,
   kBitmapSplash = 115,
@@ -27,6 +30,7 @@ enum : uint16_t {
   kBitmapWatchEnable = 935,
   kBitmapMdiBackground = 936,
   kBitmapFrameSplash = 937,
+  kBitmapAbout = 922,
   kBitmapCentreMarker = 310,
   kBitmapBoardKestrel = 967,
   kBitmapBoardOsprey = 978,
@@ -49,7 +53,7 @@ enum : uint16_t {
   kCursorOverlap = 357,
 };
 
-// The transparent colour of 115, 310, the cursors, 935 and 936.
+// The transparent colour of 57, 115, 310, the cursors, 935 and 936.
 inline constexpr QRgb kMagenta = 0xFFFF00FF;
 // The 3-D face grey of 869, which stands for the face of the control it is drawn on.
 inline constexpr QRgb kFaceGrey = 0xFFC0C0C0;

@@ -154,10 +154,8 @@ void WriteClock(const Request& r, Reply& reply) {
 void Upload(const Request& r, Reply&) {
   if (!r.online) return;
   const int animation = r.code == REQ_LIVECONTROLMSG_UPLOAD_ANIMATION ? 1 : 0;
-  WatchInfoManager& info = GetWatchInfoManager();
-  WatchManager& part = info.GetPart(animation);
-  if (PLCControl_SetWitData(part, animation) != 0) return;
-  info.SetUploaded(animation, true);
+  WatchManager& part = GetWatchInfoManager().GetPart(animation);
+  if (PLCControl_SetWitData(part, animation) != 0) return;  // an upload marks its table uploaded
   part.SetActive(1);
 }
 

@@ -215,6 +215,9 @@ int HandleWatchingAndAnimation(LiveControlThreadControl& control) {
   WatchInfoManager& info = GetWatchInfoManager();
   const int mask = (info.GetWatchManager().GetActive() ? 1 : 0) | (info.GetAnimationManager().GetActive() ? 2 : 0);
   if (mask == 0) return 1;
+  // Uploads run on this thread only: the controller keeps this table while the
+  // packet is read, whatever the user interface changes meanwhile.
+  const uint32_t layout = info.GetWatchManager().GetUploadedLayout();
   uint32_t tag = 0;
   int error = 0;
   std::vector<uint8_t> watches, animation;
@@ -223,6 +226,8 @@ int HandleWatchingAndAnimation(LiveControlThreadControl& control) {
     Sleep(200);
     return 1;
   }
-  WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches);
+  // Only a packet that was read: the part may have been paused when the mask was
+  // taken and have gone on since.
+  if (mask & 1) WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches, layout);
   return 1;
 }

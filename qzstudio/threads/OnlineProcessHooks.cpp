@@ -27,7 +27,9 @@ int StartBuild() {
 
 void MapVariables() {
   VariablesMapping_Run(GetProjectVariables());
-  VariablesMapping_ResolveWatchSymbols(GetWatchInfoManager().GetWatchManager());
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  const auto lock = watches.LockEntries();  // the live-control thread may be building their table
+  VariablesMapping_ResolveWatchSymbols(watches);
 }
 
 }  // namespace

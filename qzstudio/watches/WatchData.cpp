@@ -197,9 +197,13 @@ int PLCControl_SetWitData(WatchManager& manager, int animation) {
   TraceWrite('B', "PLCControl_SetWitData: ENTER\n");
   std::unique_lock lock = manager.LockEntries();
   const WitTable table = BuildTable(manager);
+  const uint32_t layout = manager.GetLayout();
   Dump(manager, animation, table);
   lock.unlock();
-  return Upload(table, animation);
+  const int result = Upload(table, animation);
+  // The table that went out, even when the entries have changed meanwhile.
+  if (result == 0 && !Disconnecting()) manager.SetUploadedLayout(layout);
+  return result;
 }
 
 int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches, std::vector<uint8_t>& animation,
@@ -222,17 +226,19 @@ int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches,
   return 0;
 }
 
-void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet) {
+void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet,
+                          uint32_t layout) {
   const auto lock = manager.LockEntries();
   const WatchEntryList& entries = manager.GetEntries();
   const uint32_t section = manager.GetSectionMask();
+  const bool placed = layout == manager.GetLayout();
   for (int i = 0; i < entries.GetCount(); ++i) {
     if (manager.GetState() == 1) {
       manager.SetState(2);
       return;
     }
     const WatchEntry& entry = *entries.Get(i);
-    if (!manager.GetActive() || (entry.sectionMask & section) == 0 || entry.kind == 0 || !list) continue;
+    if (!placed || !manager.GetActive() || (entry.sectionMask & section) == 0 || entry.kind == 0 || !list) continue;
     std::string text;
     WatchValue_FormatEntry(text, entry.type, packet.data(), packet.size(), entry.watchOffset, entry.watchBit,
                            WatchEntryFormat(entry));

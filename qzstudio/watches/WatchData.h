@@ -35,7 +35,8 @@ void SetDebugViewSink(platform::MessageSink* sink);
 platform::MessageSink* GetDebugViewSink();
 
 // Builds the part's table, dumps it and uploads it: 0 on success or when a
-// disconnect is under way, 3002 after three failed tries of a step.
+// disconnect is under way, 3002 after three failed tries of a step. An upload that
+// succeeds marks the layout of the table it sent as the controller's.
 int PLCControl_SetWitData(WatchManager& manager, int animation);
 // Builds the part's table and dumps it; the table's bytes.
 std::vector<uint8_t> WatchData_BuildAndDump(WatchManager& manager, int animation);
@@ -48,5 +49,8 @@ int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches,
 
 // For each entry of the watches part: a pause request (state 1) is acknowledged
 // (state 2) and ends the pass; otherwise, while the part is active, an enabled entry
-// of the current section gets its value text in its row.
-void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet);
+// of the current section gets its value text in its row. `layout` is the layout of
+// the table the packet was read under (the uploaded one when the read began): when
+// the entries no longer lay the packet out so, no value is handed out.
+void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet,
+                          uint32_t layout);

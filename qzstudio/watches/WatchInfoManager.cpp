@@ -7,6 +7,16 @@ void WatchInfoManager::RemoveAll() {
   animation_.RemoveAll();
 }
 
+bool WatchInfoManager::IsUploaded(int animation) const {
+  const WatchManager& part = GetPart(animation);
+  return part.GetUploadedLayout() == part.GetLayout();
+}
+
+void WatchInfoManager::SetUploaded(int animation, bool uploaded) {
+  WatchManager& part = GetPart(animation);
+  part.SetUploadedLayout(uploaded ? part.GetLayout() : 0);
+}
+
 void WatchInfoManager::StoreAnimationPacket(const std::vector<uint8_t>& packet) {
   std::lock_guard lock(packetMutex_);
   animationPacket_ = packet;

@@ -3,12 +3,11 @@
 // is uploaded to the controller as a watch information table; while the controller
 // runs, the live-control thread reads the packets the tables describe.
 //
-// The uploaded marks and the packets read are shared between the live-control
+// The uploaded layouts and the packets read are shared between the live-control
 // thread and the user interface; the packets are kept under a lock and handed out
 // as copies.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -21,12 +20,17 @@ class WatchInfoManager {
   WatchManager& GetAnimationManager() { return animation_; }
   // The part of the animation flag: 0 watches, else animation.
   WatchManager& GetPart(int animation) { return animation ? animation_ : watches_; }
+  const WatchManager& GetPart(int animation) const { return animation ? animation_ : watches_; }
 
   // Empties both parts.
   void RemoveAll();
 
-  void SetUploaded(int animation, bool uploaded) { (animation ? animationUploaded_ : watchesUploaded_) = uploaded; }
-  bool IsUploaded(int animation) const { return animation ? animationUploaded_.load() : watchesUploaded_.load(); }
+  // Whether the controller holds the part's table as the part's entries lay it out
+  // now (an entry added or a table built since then makes it stale).
+  bool IsUploaded(int animation) const;
+  // Marks the part's current table as the controller's, or the controller as
+  // holding none.
+  void SetUploaded(int animation, bool uploaded);
 
   // The last animation packet read from the controller.
   void StoreAnimationPacket(const std::vector<uint8_t>& packet);
@@ -35,8 +39,6 @@ class WatchInfoManager {
  private:
   WatchManager watches_;
   WatchManager animation_;
-  std::atomic<bool> watchesUploaded_{false};
-  std::atomic<bool> animationUploaded_{false};
   mutable std::mutex packetMutex_;
   std::vector<uint8_t> animationPacket_;
 };

@@ -317,11 +317,8 @@ void WatchWindowModel::CommitChanges() {
   const bool upload = LiveControlRuns();
   {
     const auto lock = watches_.LockEntries();
-    WatchData_BuildAndDump(watches_, 0);
-    if (upload) {
-      info_.SetUploaded(0, false);
-      watches_.SetActive(0);  // until the upload makes the controller's table match
-    }
+    WatchData_BuildAndDump(watches_, 0);  // a new layout: the controller's table is stale
+    if (upload) watches_.SetActive(0);    // until the upload makes the controller's table match
   }
   if (upload) RequestUpload();
 }

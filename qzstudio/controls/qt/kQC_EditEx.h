@@ -22,6 +22,8 @@ class kQC_EditEx : public QLineEdit {
   int GetId() const { return id_; }
   // `chars` in the system's 8-bit code page.
   void SetAllowedChars(const char* chars) { model_.SetAllowedChars(chars != nullptr ? chars : ""); }
+  // 0: every typed character is taken (SetAllowedChars switches the filter on again).
+  void SetCharacterFilter(int flag) { model_.SetCharacterFilter(flag != 0); }
   void SetIdentifierMode(int flag) { model_.SetIdentifierMode(flag != 0); }
   void SetDirectAddressMode(int flag) { model_.SetDirectAddressMode(flag != 0); }
   void SetTolerateInvalidStart(int flag) { model_.SetTolerateInvalidStart(flag != 0); }

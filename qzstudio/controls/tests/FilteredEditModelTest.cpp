@@ -139,6 +139,10 @@ TEST(EditExModel, AllowedSetAndBackspace) {
   EXPECT_EQ(typed.text, "124");
   EXPECT_EQ(typed.beeps, 2);
   EXPECT_TRUE(model.IsValid());  // nothing checks a plain edit
+  model.SetCharacterFilter(false);
+  EXPECT_EQ(Type(model, "a-!", "124").text, "124a-!");
+  model.SetAllowedChars("0123456789");  // the filter is on again
+  EXPECT_EQ(Type(model, "x5", "124a-!").text, "124a-!5");
 }
 
 TEST(EditExModel, ReadOnlyRefusesInput) {

@@ -5,10 +5,14 @@
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
+#include "qzstudio/dialogs/qt/OnlineDialogs.h"
+#include "qzstudio/dialogs/qt/SheetDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 
 void RegisterConfigurationDialogs() {
   RegisterProjectConfigurationDialogs();
+  RegisterSheetDialogs();
+  RegisterOnlineDialogs();
   DialogTable& table = GetDialogTable();
   table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
     DEnvironmentConfig sheet(parent, copies);

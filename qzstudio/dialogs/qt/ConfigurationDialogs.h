@@ -1,7 +1,8 @@
 // Puts the configuration dialogs into the dialog table: the environment sheet on
 // EnvironmentCopies, the port sheet on a lent IDEConfiguration, the compiling window
 // as a ModelessDialog of progress records, the project configuration sheet and the
-// new-variable dialog. The program calls it once at start.
+// new-variable dialog, the dialogs of the sheets (SheetDialogs.h), the watch and
+// online dialogs. The program calls it once at start.
 #pragma once
 
 void RegisterConfigurationDialogs();

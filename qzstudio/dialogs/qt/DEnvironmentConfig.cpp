@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr const char* kDigits = "0123456789.";
-constexpr uint32_t kReadOnlyText = 0xC0C0C0;
-
 QImage SwatchImage(uint32_t colour) {
   QImage image(kSwatchSize, kSwatchSize, QImage::Format_RGB32);
   const auto pixels = SwatchPixels(colour);
@@ -40,16 +37,7 @@ EnvironmentPage::EnvironmentPage(int templateId, DEnvironmentConfig& sheet)
     : kQC_PropertyPage(templateId), sheet_(sheet) {}
 
 kQC_SpinCtrl* EnvironmentPage::AddSpin(int editId, int spinId, const QRect& editRect) {
-  auto* edit = new ide::kQC_EditEx(this, editId);
-  edit->setGeometry(editRect);
-  edit->SetAllowedChars(kDigits);
-  auto* spin = new kQC_SpinCtrl(this, spinId);
-  spin->setGeometry(editRect.right() + 2, editRect.top(), 18, editRect.height());
-  AddControl(editId, edit);
-  AddControl(spinId, spin);
-  spin->SetBuddyControl(editId, this);
-  edit->SetSpinBuddyId(spinId);
-  return spin;
+  return MakeSpinEdit(*this, editId, spinId, editRect);
 }
 
 double EnvironmentPage::SpinValueOf(int spinId) const {
@@ -180,12 +168,8 @@ int Page_SheetSetup::OnInitDialog() {
     spin->SetDecimals(0);
     spin->SetValue(setup[kSheetCurrentX + i]);
   }
-  for (const auto& [id, value] : {std::pair{586, setup[kSheetInUseX]}, std::pair{589, setup[kSheetInUseY]}}) {
-    auto* edit = static_cast<ide::kQC_EditEx*>(GetControl(id));
-    edit->SetReadOnly(1);
-    edit->SetColors(kReadOnlyText, 0xFFFFFF);
-    edit->setText(QString::number(value));
-  }
+  ShowLimitValue(*this, 586, setup[kSheetInUseX]);
+  ShowLimitValue(*this, 589, setup[kSheetInUseY]);
   return 1;
 }
 

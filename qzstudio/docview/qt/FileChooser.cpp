@@ -30,8 +30,23 @@ FileChooserRequest FileChooserRequest::Make(bool save, const char* caption, cons
 
 std::optional<std::string> ChooseFile(QWidget* parent, const FileChooserRequest& request) {
   if (Script()) return Script()(request);
-  QFileDialog dialog(parent, QString::fromStdString(Cp1252ToUtf8(request.caption.c_str())), Path(request.folder));
+  if (request.dialogId != 0) {
+    FileChoice choice{request, {}};
+    choice.request.dialogId = 0;
+    const int result = GetDialogTable().Run(request.dialogId, parent, choice);
+    if (result == QDialog::Accepted) return choice.path;
+    if (result != kDialogNotRegistered) return std::nullopt;
+  }
+  QFileDialog dialog(parent);
   dialog.setObjectName("FileChooser");
+  PrepareFileDialog(dialog, request);
+  if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+  return ChosenPath(dialog);
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request) {
+  dialog.setWindowTitle(QString::fromStdString(Cp1252ToUtf8(request.caption.c_str())));
+  if (!request.folder.empty()) dialog.setDirectory(Path(request.folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -40,7 +55,10 @@ std::optional<std::string> ChooseFile(QWidget* parent, const FileChooserRequest&
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   if (!request.fileName.empty()) dialog.selectFile(Path(request.fileName));
-  if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+}
+
+std::optional<std::string> ChosenPath(const QFileDialog& dialog) {
+  if (dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 

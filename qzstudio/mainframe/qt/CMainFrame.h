@@ -22,9 +22,9 @@
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
-#include "qzstudio/mainframe/FrameWatchHost.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/qt/FrameWatchDialogs.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "xchgqueue/CompilingProgression.h"
@@ -252,7 +252,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   platform::QtMessageSink sink_;
   SingleInstance instance_;
   COutputWnd* output_ = nullptr;
-  FrameWatchHost watchHost_;
+  FrameWatchDialogs watchHost_{this};
   WatchWindow* watch_ = nullptr;
   PerformanceMonitorPane* performance_ = nullptr;
   std::map<int, QZToolBar*> toolbars_;

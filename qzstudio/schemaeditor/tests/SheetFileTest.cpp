@@ -86,6 +86,7 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   sheet.AddWire({112, 104}, {200, 104}, 1, false, nullptr);
   SchemaText model;
   model.SetText("a note");
+  model.style.applyColors = 1;  // the text dialog's switch travels with the text
   sheet.AddText({40, 300}, model, false);
   SchemaBookmarkSquare mark;
   mark.caption = "here";
@@ -114,6 +115,9 @@ TEST_F(SheetFile, SaveLoadSaveGivesTheSameBytesButTheTimeStamp) {
   ASSERT_NE(picture2, nullptr);
   EXPECT_EQ(picture2->picture, sheettest::SmallPicture());
   EXPECT_EQ(picture2->PickPoint(7), (platform::Point{203, 302}));
+  auto* note = static_cast<SchemaText*>(loaded.FindObjectByType(kSchemaText, 0));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->style.applyColors, 1);
   EXPECT_EQ(loaded.GetInstanceCounter(), 2);
   EXPECT_EQ(loaded.GetSheetWidth(), 1000);
   EXPECT_EQ(loaded.GetNodeManager().GetRightRail(), 400);

@@ -286,8 +286,9 @@ void SchemaEditorView::PlaceText() {
 
 // ---- Bitmap -----------------------------------------------------------------------------------
 
-// The picture file comes from the file chooser, starting in the import and export
-// folder (the home folder when that one cannot be made), which then follows the choice.
+// The picture file comes from the file chooser (its bitmap variant with a preview
+// where one is registered), starting in the import and export folder (the home
+// folder when that one cannot be made), which then follows the choice.
 void SchemaEditorView::PlaceBitmap() {
   kQC_String& remembered = GetIDEConfiguration().ideOptions.folder_impexp;
   std::string folder = remembered.GetSafeString();
@@ -295,6 +296,7 @@ void SchemaEditorView::PlaceBitmap() {
   FileChooserRequest request = FileChooserRequest::Make(false, nullptr, kBitmapFilter, "bmp");
   request.folder = folder;
   request.fileName = "*.bmp";
+  request.dialogId = kDialogBitmapFile;  // the chooser with a preview, once registered
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return;
   kQC_String chosenFolder;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "commons/records/LittleEndian.h"
 #include "commons/streams/ByteBuffer.h"
@@ -25,6 +26,7 @@
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/variables/VariablesMapping.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/WatchWindowModel.h"
 #include "symengine/DataStructItem.h"
@@ -268,6 +270,16 @@ class RecordingOutput : public OutputReceiver {
   std::vector<std::string> lines;
 };
 
+// The watches part as a fresh program has it: no entries, section 0 shown, values
+// handed out.
+void ResetWatches() {
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  GetWatchInfoManager().RemoveAll();
+  watches.SetCurrentSection(0);
+  watches.SetActive(1);
+  watches.SetState(0);
+}
+
 class LiveThread : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
@@ -289,7 +301,7 @@ class LiveThread : public ::testing::TestWithParam<char> {
     SetPerformanceMonitor(nullptr);
     SetOutputWnd(nullptr);
     SetMainFrame(nullptr);
-    GetWatchInfoManager().RemoveAll();
+    ResetWatches();
   }
   ReplyMessage Request(uint16_t code) {
     LiveControl_Push(code, SUBSCRIBER_MAINFRAME);
@@ -394,29 +406,193 @@ class RoadHost : public WatchWindowHost {
   int RunPropertiesDialog(WatchEntry&) override { return 0; }
 };
 
-// Word blocks at %MW1000 and %MW1001 in section 0, at %MW1002 in section 1; the
-// rows follow the controller, and while sections switch and watches go and come
-// back no row ever shows another row's value. Disabled while a known race stands: on a
-// loaded machine a value read under the old watch table still reaches a row after a
-// watch is removed and added again (about one run in three).
-TEST_P(LiveThread, DISABLED_TheWatchWindowShowsTheControllersValuesInTheirRows) {
+// Three blocks of one WORD item each, at %MW1000, %MW1001 and %MW1002 (instances 1
+// to 3).
+struct WordBlocks {
+  WordBlocks() {
+    items.SetLanguage(254);
+    value.name = "W";
+    value.dataType = kIecWord;
+    value.exportFlag = 1;
+    items.AddItem(&value, 1);
+    word.GetDataStruct()->AddItem(&items, 1);
+    const char* references[3] = {"%MW1000", "%MW1001", "%MW1002"};
+    for (uint16_t i = 0; i < 3; ++i) {
+      blocks[i].EnsureData()->SetSymbolPtr(&word);
+      blocks[i].GetData()->SetPrivateReference(references[i]);
+      blocks[i].reference = references[i];
+      blocks[i].instance = static_cast<uint16_t>(i + 1);
+    }
+  }
   SymbolV200 word;
   DataStructItemList items;
-  items.SetLanguage(254);
   DataStructItem value;
-  value.name = "W";
-  value.dataType = kIecWord;
-  value.exportFlag = 1;
-  items.AddItem(&value, 1);
-  word.GetDataStruct()->AddItem(&items, 1);
   SchemaComponent blocks[3];
-  const char* references[3] = {"%MW1000", "%MW1001", "%MW1002"};
-  for (uint16_t i = 0; i < 3; ++i) {
-    blocks[i].EnsureData()->SetSymbolPtr(&word);
-    blocks[i].GetData()->SetPrivateReference(references[i]);
-    blocks[i].reference = references[i];
-    blocks[i].instance = static_cast<uint16_t>(i + 1);
+};
+
+// A controller behind the request layer that keeps the watch table it is sent and
+// answers packet reads from its words as that table places them (WORD watches).
+// `during` runs once, when a request with the command `at` has been carried out
+// and its answer is still on the way back.
+class TableController : public PlcRequestLayer {
+ public:
+  char GetDeviceLetter(int) override { return 'G'; }
+  uint8_t GetPortKind() override { return 0; }
+  uint16_t GetStation() override { return 1; }
+  int Control(tagPLCLINK& request, tagDEVICE_INFO*, void*) override {
+    if (request.command == 24) {  // the watch table
+      const auto* table = static_cast<const uint8_t*>(request.buffer);
+      addresses.clear();
+      for (int i = 0; i < request.count; ++i) addresses.push_back(DecodeLittleEndian<uint16_t>(table + 10 * i + 8));
+    }
+    if (request.command == 13) {  // a packet block
+      auto* block = static_cast<uint8_t*>(request.buffer);
+      for (int i = 0; i < request.count; ++i) {
+        const std::size_t place = std::size_t{request.wordAddress} + static_cast<std::size_t>(i);
+        EncodeLittleEndian(place < addresses.size() ? words[addresses[place]] : uint16_t{0}, block + 2 * i);
+      }
+    }
+    if (request.command == at && during) std::exchange(during, nullptr)();
+    return 0;
   }
+  int SendDebuggerRequest(PLCStr&) override { return 0; }
+  int Connect() override { return 0; }
+  int Disconnect() override { return 0; }
+  int ReadStatusChar(char& state) override { return state = 'R', 0; }
+  int ReadCycleStatistics(tagPLCSTATUS&) override { return 1; }
+  int Synchronize(ProjectInfoRecord&, ProjectInfoRecord&) override { return 0; }
+  int Download() override { return 0; }
+  int Run() override { return 1; }
+  int Stop() override { return 1; }
+  int ReadMemory(const uint8_t*, uint8_t*, uint8_t*, uint16_t) override { return 0; }
+
+  std::map<uint16_t, uint16_t> words;  // by byte offset
+  std::vector<uint16_t> addresses;     // of the table's records, in packet order
+  uint8_t at = 0;
+  std::function<void()> during;
+};
+
+// The hand-over of the watch table between the watch window and the live-control
+// thread, with the thread's passes run by the test where it wants them: a %MW1000
+// watch and a %MW1001 watch, uploaded; then the first goes and comes back (it is
+// placed after the second from then on) at a chosen moment of the thread's work.
+// Whatever the moment, no row shows another row's value, and once the new table
+// is up the values come back.
+class WatchTableHandOver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLayer = SetPlcRequestLayer(&controller);
+    controller.words = {{2000, 1111}, {2002, 2222}};
+    GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+    RunningProcessMask_Add(RUNNING_LIVECONTROL);
+    GetPLCStatus().online = 1;
+    GetPLCStatus().runState = PLCStatus::kRunning;
+    control.watchWindow = &model;
+    GetWatchInfoManager().GetWatchManager().EnsureDefaultSection();
+    model.ShowSection(1, 0);
+    model.AddComponentWatches(1, word.blocks[0], 0);
+    model.AddComponentWatches(1, word.blocks[1], 0);
+    Serve();
+    Pass();
+  }
+  void TearDown() override {
+    GetPLCStatus().online = 0;
+    GetPLCStatus().runState = 0;
+    RunningProcessMask_Remove(RUNNING_LIVECONTROL);
+    GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+    SetPlcRequestLayer(previousLayer);
+    ResetWatches();
+  }
+  // What the thread does with its queue: the requests waiting (the uploads).
+  void Serve() {
+    while (LiveControl_HandleNextRequest(1) != 0) {
+    }
+  }
+  // One pass of reading and handing out, and the window taking the values.
+  void Pass() {
+    HandleWatchingAndAnimation(control);
+    model.TakeValues();
+  }
+  // The first row's watch goes and comes back, placed last from then on;
+  // `between` runs while it is gone.
+  void MoveTheFirstWatchLast(const std::function<void()>& between = [] {}) {
+    const bool first = model.Rows()[0].cells[2] == "%MW1000";
+    model.RunCommand(WATCHCMD_REMOVE, model.Rows()[0].data);
+    between();
+    model.AddComponentWatches(1, word.blocks[first ? 0 : 1], 0);
+  }
+  // Every row shows its own block's value, or (unless `all`) none yet.
+  void ExpectRowsShowTheirOwnValues(const char* when, bool all) {
+    const std::map<std::string, std::string> valueOf = {{"%MW1000", "1111"}, {"%MW1001", "2222"}};
+    ASSERT_EQ(model.Rows().size(), 2u) << when;
+    for (const WatchRow& row : model.Rows()) {
+      if (row.cells[1] != " ***** " || all) {
+        EXPECT_EQ(row.cells[1], valueOf.at(row.cells[2])) << when;
+      }
+    }
+  }
+
+  TableController controller;
+  PlcRequestLayer* previousLayer = nullptr;
+  RoadHost host;
+  WordBlocks word;
+  WatchWindowModel model{GetWatchInfoManager(), host};
+  LiveControlThreadControl control;
+};
+
+TEST_F(WatchTableHandOver, AValueReadUnderAnOldTableNeverReachesTheNewRows) {
+  ExpectRowsShowTheirOwnValues("before", true);
+  struct Case {
+    const char* what;
+    std::function<void()> interleave;
+  } cases[] = {
+      {"the entries change while their old table goes out: the packet read next is laid out by it",
+       [this] {
+         model.CommitChanges();  // an upload of the table as it stands
+         controller.at = 24;
+         controller.during = [this] { MoveTheFirstWatchLast(); };
+         LiveControl_HandleNextRequest(1);  // that upload only: the changes' own wait behind it
+         Pass();
+       }},
+      {"a pass between the refill for an added watch and its upload request reads the table without it",
+       [this] {
+         MoveTheFirstWatchLast([this] {
+           Serve();  // the table without it goes up
+           Pass();
+           model.SetChangeNotifier([this] { Pass(); });
+         });
+         model.SetChangeNotifier(nullptr);
+       }},
+      {"the entries change while a packet is on its way back",
+       [this] {
+         controller.at = 13;
+         controller.during = [this] { MoveTheFirstWatchLast(); };
+         Pass();
+       }},
+      {"a pass that finds the watches paused reads none of them, and they go on before it hands out",
+       [this] {
+         GetWatchInfoManager().GetWatchManager().SetActive(0);  // a refill under way
+         controller.at = 13;                                    // the animation's read
+         controller.during = [this] { model.SelectSection(0); };
+         Pass();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.interleave();
+    ExpectRowsShowTheirOwnValues("right after", false);
+    Serve();
+    Pass();
+    ExpectRowsShowTheirOwnValues("once the new table is up", true);
+  }
+}
+
+// Word blocks at %MW1000 and %MW1001 in section 0, at %MW1002 in section 1; the
+// rows follow the controller, and while sections switch and watches go and come
+// back no row ever shows another row's value.
+TEST_P(LiveThread, TheWatchWindowShowsTheControllersValuesInTheirRows) {
+  WordBlocks word;
+  SchemaComponent* blocks = word.blocks;
   WatchManager& watches = GetWatchInfoManager().GetWatchManager();
   watches.EnsureDefaultSection();
   WatchSection other;

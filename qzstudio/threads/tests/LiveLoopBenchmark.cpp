@@ -75,7 +75,7 @@ void BM_WatchingAndAnimationPass(benchmark::State& state) {
     uint32_t tag = 0;
     int error = 0;
     if (WatchData_Read(tag, error, watches, animation, 3) != 0) state.SkipWithError("read failed");
-    WatchData_Distribute(&setup.window, info.GetWatchManager(), watches);
+    WatchData_Distribute(&setup.window, info.GetWatchManager(), watches, info.GetWatchManager().GetUploadedLayout());
   }
   state.counters["watch_bytes"] = static_cast<double>(watches.size());
   state.counters["animation_bytes"] = static_cast<double>(animation.size());

@@ -141,14 +141,29 @@ TEST(WatchDistribute, OnlyEnabledEntriesOfTheCurrentSectionAndThePauseHandshake)
   manager.AddEntry(&c);
   WatchData_BuildAndDump(manager, 0);
   RecordingValues values;
-  WatchData_Distribute(&values, manager, Bytes{0x07, 0x00, 0x08, 0x00, 0x09, 0x00});
+  WatchData_Distribute(&values, manager, Bytes{0x07, 0x00, 0x08, 0x00, 0x09, 0x00}, manager.GetLayout());
   EXPECT_EQ(values.rows, (std::map<int32_t, std::string>{{0, "7"}}));
 
   manager.SetState(1);
   values.rows.clear();
-  WatchData_Distribute(&values, manager, Bytes(6, 0));
+  WatchData_Distribute(&values, manager, Bytes(6, 0), manager.GetLayout());
   EXPECT_EQ(manager.GetState(), 2);
   EXPECT_TRUE(values.rows.empty());
+
+  // A packet read under the table of another layout: an entry added since has no
+  // place in it, and a table built since has moved the places.
+  manager.SetState(0);
+  const uint32_t read = manager.GetLayout();
+  WatchEntry d = Entry(kIecWord, 1, 4, 0, 0, 0, 3);
+  manager.AddEntry(&d);
+  WatchData_Distribute(&values, manager, Bytes(6, 0), read);
+  EXPECT_TRUE(values.rows.empty());
+  const uint32_t added = manager.GetLayout();
+  WatchData_BuildAndDump(manager, 0);
+  WatchData_Distribute(&values, manager, Bytes(8, 0), added);
+  EXPECT_TRUE(values.rows.empty());
+  WatchData_Distribute(&values, manager, Bytes(8, 0), manager.GetLayout());
+  EXPECT_EQ(values.rows.size(), 2u) << "the entries of section 1 that are enabled";
 }
 
 TEST(WatchHooks, ARenamedComponentGivesItsWatchTheNewReference) {
@@ -258,7 +273,7 @@ TEST_P(WatchesOnPlcsim, UploadedTableAndValues) {
   Bytes packet, animation;
   ASSERT_EQ(WatchData_Read(tag, error, packet, animation, 1), 0);
   RecordingValues values;
-  WatchData_Distribute(&values, watches, packet);
+  WatchData_Distribute(&values, watches, packet, watches.GetUploadedLayout());
   EXPECT_EQ(values.rows[4], "1234");
   watches.RemoveAll();
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogTestSupport.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
@@ -66,39 +67,7 @@ class DialogsTest : public ::testing::Test {
   platform::MessageHandler previous_;
 };
 
-template <class Widget>
-Widget* Control(DialogControls& page, int id) {
-  auto* widget = dynamic_cast<Widget*>(page.GetControl(id));
-  EXPECT_NE(widget, nullptr) << "control " << id;
-  return widget;
-}
-
-// A click as the user makes it (toggling a check box and reporting the click).
-void Click(DialogControls& dialog, int id) { Control<QAbstractButton>(dialog, id)->click(); }
-
-void Type(DialogControls& page, int id, const char* text) {
-  auto* edit = Control<QLineEdit>(page, id);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-
-// Runs the dialog of `id` on `data` through the table, `script` playing the user on
-// the shown sheet; a colour dialog opened meanwhile picks `colour`.
-template <class Sheet, class Data>
-int RunScripted(int id, Data& data, const std::function<void(Sheet&)>& script, QColor colour = {}) {
-  ScopedModalScript modal([&](QDialog& dialog) {
-    if (auto* chooser = dynamic_cast<QColorDialog*>(&dialog)) {
-      chooser->setCurrentColor(colour);
-      chooser->accept();
-      return;
-    }
-    auto* sheet = dynamic_cast<Sheet*>(&dialog);
-    ASSERT_NE(sheet, nullptr);
-    script(*sheet);
-  });
-  return GetDialogTable().Run(id, nullptr, data);
-}
+using namespace dialogstest;
 
 // ------------------------------------------------------------------ environment
 

@@ -114,4 +114,36 @@ TEST(DialogTableTest, TheFileChooserIsANonNativeFileDialog) {
   EXPECT_EQ(chosen, folder.path().toStdString() + "/new.fbd");
 }
 
+// A request that names a variant goes to it once registered, with the request and
+// without the variant's id; before that (and after) the plain chooser serves it.
+TEST(DialogTableTest, ARegisteredVariantServesTheRequestsThatNameIt) {
+  constexpr int kVariant = 4242;
+  FileChooserRequest request = FileChooserRequest::Make(false, "Picture", "BMP Files (*.bmp)|*.bmp||", "bmp");
+  request.dialogId = kVariant;
+  const struct {
+    const char* name;
+    int answer;  // of the variant
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {"accepted", QDialog::Accepted, "/pictures/a.bmp"},
+      {"cancelled", QDialog::Rejected, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    FileChoice seen;
+    ScopedDialog variant(kVariant, DialogTable::Runner<FileChoice>([&](QWidget*, FileChoice& choice) {
+                           seen = choice;
+                           choice.path = "/pictures/a.bmp";
+                           return c.answer;
+                         }));
+    EXPECT_EQ(ChooseFile(nullptr, request), c.chosen) << c.name;
+    EXPECT_EQ(seen.request.caption, "Picture") << c.name;
+    EXPECT_EQ(seen.request.defaultExtension, "bmp") << c.name;
+    EXPECT_EQ(seen.request.dialogId, 0) << c.name;
+  }
+  bool plain = false;
+  ScopedModalScript script([&](QDialog& d) { plain = qobject_cast<QFileDialog*>(&d) != nullptr; });
+  EXPECT_EQ(ChooseFile(nullptr, request), std::nullopt);
+  EXPECT_TRUE(plain);
+}
+
 }  // namespace

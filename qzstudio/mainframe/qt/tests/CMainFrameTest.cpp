@@ -42,7 +42,10 @@
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspace/WorkspaceProjectFile.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 #include "xchgqueue/xchgqueue.h"
@@ -393,6 +396,46 @@ TEST_F(CMainFrameTest, SaveAllDocumentsWritesItsLinesAtTheNextTick) {
   EXPECT_EQ(lines[lines.size() - 2], "Saving all ...");
   EXPECT_EQ(lines.back(), "Done");
   EXPECT_FALSE(CMainFrame::HasPendingLiveControlRequests());
+}
+
+// "Section Edit" opens the sections dialog on a copy: OK puts the copy back (the
+// current section, gone, becomes 0), refreshes the Watches pane and marks the
+// workspace modified; Cancel leaves everything, down to the saved project file.
+TEST_F(CMainFrameTest, EditWatchSectionsKeepsOnlyWhatOkGivesBack) {
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  watches.EnsureDefaultSection();
+  for (const uint8_t code : {1, 2, 3}) {
+    WatchSection section;
+    section.Set(code, ("Section " + std::to_string(code)).c_str(), "");
+    watches.AddSection(&section, 1);
+  }
+  watches.SetCurrentSection(3);
+  frame_->GetWatchPane()->Model().ShowSection(0, 3);
+  const std::string workspace = folder_.path() + "Plant.qzw";
+  qztest::WriteWholeFile(workspace, "workspace");
+  ASSERT_EQ(SaveWorkspaceProjectFile(workspace.c_str()), 1);
+  const std::string saved = qztest::ReadWholeFile(WorkspaceProjectFilePath(workspace.c_str()));
+  for (const int answer : {QDialog::Rejected, QDialog::Accepted}) {
+    GetWorkspaceManager().SetModified(0);
+    int shownSections = -1;
+    ScopedDialog dialog(kDialogWatchSections,
+                        DialogTable::Runner<WatchSectionList>([&](QWidget* parent, WatchSectionList& copy) {
+                          EXPECT_EQ(parent, frame_);
+                          shownSections = copy.GetCount();
+                          copy.Remove(copy.IndexOfId(3));
+                          return answer;
+                        }));
+    EXPECT_EQ(frame_->EditWatchSections(), 1);
+    EXPECT_EQ(shownSections, 4);
+    const bool ok = answer == QDialog::Accepted;
+    EXPECT_EQ(watches.GetSections().GetCount(), ok ? 3 : 4);
+    EXPECT_EQ(watches.GetCurrentSection(), ok ? 0 : 3);
+    EXPECT_EQ(frame_->GetWatchPane()->Model().GetShownSection(), ok ? 0 : 3);
+    EXPECT_EQ(frame_->GetWatchPane()->Model().Sections().size(), ok ? 3u : 4u);
+    EXPECT_EQ(GetWorkspaceManager().IsModified(), ok ? 1 : 0);
+    ASSERT_EQ(SaveWorkspaceProjectFile(workspace.c_str()), 1);
+    EXPECT_EQ(qztest::ReadWholeFile(WorkspaceProjectFilePath(workspace.c_str())) == saved, !ok);
+  }
 }
 
 }  // namespace

@@ -363,6 +363,7 @@ TEST_F(SheetTools, PlaceBitmapAsksTheChooserForAPicture) {
     EXPECT_EQ(asked[0].folder, pictures);
     EXPECT_EQ(asked[0].defaultExtension, "bmp");
     EXPECT_EQ(asked[0].filters, (std::vector<std::string>{"BMP Files (*.bmp)"}));
+    EXPECT_EQ(asked[0].dialogId, kDialogBitmapFile);
     ASSERT_EQ(DocSheet().GetActiveCount(), before + c.added);
     if (c.added == 0) {
       EXPECT_STREQ(remembered.GetSafeString(), pictures.c_str());

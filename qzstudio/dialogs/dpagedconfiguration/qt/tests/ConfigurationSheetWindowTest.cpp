@@ -23,6 +23,12 @@ namespace {
 
 std::string Golden(const char* name) { return std::string(std::getenv("QZ_TEST_DATA")) + "/" + name; }
 
+// The window as the screen shows it.
+QImage Shown(const QWidget& window) {
+  const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+  return QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+}
+
 void AddVariables(AliasVariableList& list) {
   for (int i = 0; i < 30; ++i) {
     AliasVariable v;
@@ -61,10 +67,7 @@ TEST(ConfigurationSheetWindow, VariablesWithTheirColoursAndLockedRows) {
 
   QCoreApplication::processEvents();
   QTest::qWait(100);
-  const QRect window(sheet.mapToGlobal(QPoint(0, 0)), sheet.size());
-  const QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
-                           .toImage();
+  const QImage shown = Shown(sheet);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_variables.png"), {24, 400}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);
@@ -95,10 +98,7 @@ TEST(ConfigurationSheetWindow, PinsOnTheBoardWithTheLearnedPad) {
   EXPECT_EQ(viewer.Pad().centre, (platform::Point{pad.x, pad.y}));
 
   QTest::qWait(100);
-  const QRect window(sheet.mapToGlobal(QPoint(0, 0)), sheet.size());
-  const QImage shown = QGuiApplication::primaryScreen()
-                           ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
-                           .toImage();
+  const QImage shown = Shown(sheet);
   EXPECT_TRUE(platform::testing::MatchesGolden(shown, Golden("configuration_pins.png"), {24, 400}));
   GetWorkspaceState().SetTargetName("");
   SetUiLanguage(kUiLanguageNone);

@@ -21,11 +21,15 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Variables.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/VariableConfigGridControl.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/tests/PageControls.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "testsupport/TempFile.h"
 
 namespace {
+
+using pagetest::Text;
+using pagetest::Type;
 
 class PinConfigurationPageTest : public ::testing::Test {
  protected:
@@ -84,18 +88,10 @@ class PinConfigurationPageTest : public ::testing::Test {
     const QRect row = list.visualItemRect(item);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(row.left() + 6, row.center().y()));  // on the name
   }
+  // A choice in one of the pin's lists, which the page hears through a posted event.
   static void Choose(DialogControls& page, int id, int32_t data) {
-    auto* combo = static_cast<QComboBox*>(page.GetControl(id));
-    const int index = combo->findData(data);
-    ASSERT_GE(index, 0) << data;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    pagetest::Choose(page, id, data);
     QCoreApplication::sendPostedEvents();
-  }
-  static std::string Text(DialogControls& page, int id) {
-    std::string text;
-    page.GetControlText(id, text);
-    return text;
   }
   // Presses the keys in order and releases them in reverse, as the sheet sees them.
   static void Keys(QWidget& sheet, std::initializer_list<Qt::Key> keys) {
@@ -158,7 +154,7 @@ TEST_F(PinConfigurationPageTest, AGroupFunctionMovesItsGroupOnly) {
 
 TEST_F(PinConfigurationPageTest, LeavingAnEditedPinAsksAndCancelStays) {
   Run([&](DPagedConfiguration& sheet, GraphicalPinConfigurationPage& page) {
-    static_cast<QLineEdit*>(page.GetControl(kIdPinReference))->setText("PUMP");
+    Type(page, kIdPinReference, "PUMP");
     answer = platform::kAnswerCancel;
     ClickRow(page, 5);
     ASSERT_EQ(boxes.size(), 1u);
@@ -180,7 +176,7 @@ TEST_F(PinConfigurationPageTest, ApplyWritesThePinItsVariableAndItsVariablesRow)
     const int32_t row = rows.FindRowByResource(2);
     ASSERT_GT(row, 0);
     // A bad tag name changes nothing.
-    static_cast<QLineEdit*>(page.GetControl(kIdPinReference))->setText("9BAD");
+    Type(page, kIdPinReference, "9BAD");
     QTest::mouseClick(static_cast<QAbstractButton*>(page.GetControl(kIdPinApply)), Qt::LeftButton);
     EXPECT_EQ(boxes, std::vector<std::string>{"Invalid Reference/Tag-Name identificator"});
     EXPECT_EQ(Pin(page, 2).tagName, "T");
@@ -188,7 +184,7 @@ TEST_F(PinConfigurationPageTest, ApplyWritesThePinItsVariableAndItsVariablesRow)
     // An output, then negated (a choice in a list shows the pin again, so the name
     // is typed after it).
     Choose(page, kIdPinDirection, PINDIR_OUTPUT);
-    static_cast<QLineEdit*>(page.GetControl(kIdPinReference))->setText("PUMP");
+    Type(page, kIdPinReference, "PUMP");
     QTest::mouseClick(static_cast<QAbstractButton*>(page.GetControl(kIdPinApply)), Qt::LeftButton);
     const AliasVariable& v = *sheet.GetVariablesList().Get(0);
     EXPECT_EQ(Pin(page, 2).tagName, "PUMP");

@@ -1,0 +1,24 @@
+#include "qzstudio/dialogs/AboutText.h"
+
+#include "platform/Format.h"
+
+namespace {
+
+constexpr const char* kTitleLines = "qzstudio\r\nProgramming environment for Cortex-M3 PLCs\r\n";
+
+struct BuildStamp {
+  int major, minor;
+  char letter;
+  int day, month, year, hour, minute, second;
+  int number;
+};
+constexpr BuildStamp kBuild = {4, 31, 'N', 2, 1, 2018, 12, 57, 49, 6458};
+
+}  // namespace
+
+std::string AboutText() {
+  return std::string(kTitleLines) + "\r\n" +
+         platform::Format("Software Version:\r\n   %d.%d.%c\r\n   %02d.%02d.%02d %02d:%02d:%02d\r\n   BuildNo %d",
+                          kBuild.major, kBuild.minor, kBuild.letter, kBuild.day, kBuild.month, kBuild.year, kBuild.hour,
+                          kBuild.minute, kBuild.second, kBuild.number);
+}

@@ -1,0 +1,31 @@
+// The about box of the Help menu: the program's picture beside its title lines and
+// version block, centred on its parent (the main window without one), closed by OK.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include "commons/text/kQC_String.h"
+
+class QPlainTextEdit;
+
+class CAboutDlg : public QDialog {
+ public:
+  enum : int { kIdPicture = 976, kIdText = 373 };
+
+  explicit CAboutDlg(QWidget* parent);
+
+  void SetCaption(const char* caption) { caption_ = caption; }
+  QPlainTextEdit& Text() const { return *text_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Initialise();
+
+  kQC_String caption_;
+  QPlainTextEdit* text_;
+  QPointer<QWidget> centreOn_;
+  bool initialised_ = false;
+};
