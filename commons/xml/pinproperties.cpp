@@ -26,12 +26,6 @@ const char* NameOf(const CodeName (&table)[N], int32_t code) {
   return "?err?";
 }
 
-struct PinCoordinate {
-  int32_t id;
-  uint16_t x;
-  uint16_t y;
-};
-
 // Places of the pins on the board picture, in the order the table is stored.
 constexpr PinCoordinate kPinCoordinates[] = {
     {2, 18, 28},     {3, 18, 41},     {400, 18, 54},   {4, 18, 68},     {5, 18, 81},     {6, 18, 94},
@@ -54,6 +48,8 @@ bool BoxHolds(const PinPropertiesItem& pin, int32_t px, int32_t py) {
 }
 
 }  // namespace
+
+const PinCoordinate* BuiltInPinCoordinates() { return kPinCoordinates; }
 
 const char* PinKindToString(int32_t code) { return NameOf(kKinds, code); }
 
@@ -185,7 +181,7 @@ int32_t PinPropertiesList::SelectFunctionGroup(int32_t id, int32_t fxcode, PinPr
 }
 
 int32_t PinPropertiesList::ApplyDefaultCoordinates() {
-  for (const PinCoordinate* row = kPinCoordinates; row->id != 0; ++row) {
+  for (const PinCoordinate* row = BuiltInPinCoordinates(); row->id != 0; ++row) {
     for (int i = 0; i < GetCount(); ++i) {
       PinPropertiesItem* pin = Get(i);
       if (pin == nullptr || pin->id != row->id) continue;

@@ -114,6 +114,16 @@ class PinPropertiesList : public kQT_ClassPtrList<PinPropertiesItem> {
   int32_t pinUnderMouse_ = 0;
 };
 
+// A pin's place on the controller board's picture.
+struct PinCoordinate {
+  int32_t id;
+  uint16_t x;
+  uint16_t y;
+};
+// The built-in places of the controller board's pins on its picture (bitmap 11),
+// ended by a row whose id is 0.
+const PinCoordinate* BuiltInPinCoordinates();
+
 const char* PinKindToString(int32_t code);
 const char* PinDirectionToString(int32_t code);
 const char* PinPolarityToString(int32_t code);

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <iterator>
 
+#include "commons/xml/pinproperties.h"
+
 namespace {
 
 QFont TitleFont(int pixels, bool bold) {
@@ -384,6 +386,53 @@ QImage Board(int width, int height, const char* name, int pads, int relays) {
   return image;
 }
 
+// The controller board of the pin page: a blue board with two connector strips, the
+// processor between them, and a pad in exactly the pad colour (red 221, green 19,
+// blue 123) 7 x 7 pixels round every built-in pin place.
+QImage PinBoard() {
+  QImage image(250, 300, QImage::Format_RGB32);
+  image.fill(QColor(255, 255, 255));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QColor(10, 30, 90));
+  painter.setBrush(QColor(30, 60, 140));
+  painter.drawRect(4, 8, 241, 286);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(40, 40, 40));
+  painter.drawRect(10, 18, 16, 272);
+  painter.drawRect(211, 18, 28, 272);
+  painter.drawRect(80, 110, 70, 70);
+  painter.setBrush(QColor(200, 200, 200));
+  for (int y = 116; y < 176; y += 8) {
+    painter.drawRect(74, y, 5, 3);
+    painter.drawRect(151, y, 5, 3);
+  }
+  for (const PinCoordinate* pin = BuiltInPinCoordinates(); pin->id != 0; ++pin) {
+    painter.fillRect(pin->x - 3, pin->y - 3, 7, 7, QColor(0xDD, 0x13, 0x7B));
+  }
+  return image;
+}
+
+// The pin markers by function: input, output, analogue input, (unused), fixed,
+// PWM, analogue output, (unused), (unused), Ethernet; a ring with a dot on magenta.
+QImage PinMarkers() {
+  static constexpr QRgb kFill[10] = {
+      qRgb(0, 128, 128), qRgb(0, 255, 255), qRgb(128, 128, 0), kMagenta, qRgb(128, 128, 128),
+      qRgb(255, 128, 0), qRgb(0, 160, 0),   kMagenta,          kMagenta, qRgb(160, 0, 160)};
+  QImage image(100, 10, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < 10; ++i) {
+    if (kFill[i] == kMagenta) continue;
+    painter.setPen(QColor(0, 0, 0));
+    painter.setBrush(QColor(kFill[i]));
+    painter.drawEllipse(QRect(i * 10 + 1, 1, 7, 7));
+    painter.fillRect(i * 10 + 4, 4, 2, 2, QColor(0, 0, 0));
+  }
+  return image;
+}
+
 }  // namespace
 
 QImage LoadBitmapResource(uint16_t id) {
@@ -399,6 +448,8 @@ QImage LoadBitmapResource(uint16_t id) {
     case kBitmapFrameSplash: return FrameSplash();
     case kBitmapAbout: return AboutPicture();
     case kBitmapCentreMarker: return CentreMarker();
+    case kBitmapPinBoard: return PinBoard();
+    case kBitmapPinMarkers: return PinMarkers();
     case kBitmapBoardKestrel: return Board(260, 150, "Kestrel", 14, 0);
     case kBitmapBoardOsprey: return Board(320, 200, "Osprey", 16, 8);
     default: return {};

@@ -7,8 +7,11 @@
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
 // transparent), the list check boxes 52 (12 x 12, clear and ticked, white
 // transparent), the about box's picture 922 (120 x 180), the pictures of the boards
-// Kestrel 967 and Osprey 978 and the block kinds 57 of the type selector (164 x 124,
-// a 5 x 4 grid of 40 x 24 cells from (2, 2), magenta transparent).
+// Kestrel 967 and Osprey 978, the block kinds 57 of the type selector (164 x 124,
+// a 5 x 4 grid of 40 x 24 cells from (2, 2), magenta transparent), the controller
+// board 11 of the pin page (every pad painted in exactly the pad colour at the
+// built-in pin places) and the pin page's markers 64 (10 x 10 images, magenta
+// transparent).
 #pragma once
 
 #include <QBitmap>
@@ -17,8 +20,10 @@
 #include <cstdint>
 
 enum : uint16_t {
+  kBitmapPinBoard = 11,
   kBitmapCheckBoxes = 52,
   kBitmapIOTypes = 57,
+  kBitmapPinMarkers = 64,
   kBitmapOutputIcons = 98,
   kBitmapSplash = 115,
   kBitmapLedStrip = 869,

@@ -63,7 +63,7 @@ bool PadLearning::MouseAt(const BoardPixelMap& map, platform::Point p) {
     return true;
   }
   if (distance >= kPadDistance) return false;
-  found = map.FindPadCentre(p, &centre);
+  found = map.FindPadCentre(p, &centre, &ends);
   if (!found) centre = {};
   return true;
 }

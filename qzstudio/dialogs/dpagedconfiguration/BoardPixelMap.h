@@ -46,11 +46,12 @@ class BoardPixelMap {
   std::vector<uint32_t> pixels_;
 };
 
-// The learning mode's pad under the mouse: whether one was found, its centre and the
-// colour distance last read.
+// The learning mode's pad under the mouse: whether one was found, its centre, where
+// the scans of its search ended and the colour distance last read.
 struct PadLearning {
   bool found = false;
   platform::Point centre;
+  platform::Rect ends;
   double distance = 0;
 
   // The mouse at picture point p: off the picture nothing is found; on a pad pixel

@@ -37,8 +37,8 @@ platform::Point PictureOrigin(platform::Size client, platform::Size picture, pla
           (client.cy - 2 * kBorder) / 2 - picture.cy / 2 - offset.y + kBorder};
 }
 
-platform::Point CentredOffset(platform::Point at, platform::Size window) {
-  return {at.x - window.cx / 2, at.y - window.cy / 2};
+platform::Point CentredOffset(platform::Point at, platform::Size picture) {
+  return {at.x - picture.cx / 2, at.y - picture.cy / 2};
 }
 
 platform::Point PinMarkerPlace(platform::Point origin, int32_t x, int32_t y) {

@@ -20,8 +20,9 @@ PictureScrollRange PictureScrollRangeOf(int32_t side);
 // The window point of the picture's top-left pixel: centred inside a 4-pixel border
 // when both offsets are 0.
 platform::Point PictureOrigin(platform::Size client, platform::Size picture, platform::Point offset);
-// The offsets that put picture point `at` in the middle of the window.
-platform::Point CentredOffset(platform::Point at, platform::Size window);
+// The offsets that put picture point `at` in the middle of the window: the point less
+// half the picture, as the picture with offsets 0 is centred.
+platform::Point CentredOffset(platform::Point at, platform::Size picture);
 
 // A pin's marker image (its top-left 5 pixels up and left of the pin), and the frame
 // of the selected or hovered pin (8 pixels round it).

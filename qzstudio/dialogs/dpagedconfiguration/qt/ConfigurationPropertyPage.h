@@ -19,5 +19,9 @@ class ConfigurationPropertyPage : public kQC_PropertyPage {
 // its pages (a page outside a sheet never does).
 bool SheetPagesReady(const kQC_PropertyPage& page);
 
+// The folder the sheet's import and export dialogs start in: the IDE's import and
+// export folder, or the program's folder while that is empty; with a closing slash.
+std::string ImportExportFolder();
+
 // Empties the combo box and adds the choices, each text with its value.
 void FillComboChoices(DialogControls& page, int id, const std::vector<std::pair<std::string, int32_t>>& choices);

@@ -6,6 +6,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/core/UiTexts.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/GraphicalPinConfigurationPage.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Kestrel_PWM.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_MODBUS.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Target.h"
@@ -43,11 +44,20 @@ DPagedConfiguration::DPagedConfiguration(QWidget* parent, int firstPage, int sta
   };
   targetPage_ = new Page_Target;
   variablesPage_ = new Page_Variables(data);
+  pinPage_ = new Page_Kestrel(pins_, &variables_, variablesPage_);
   pwmPage_ = new Page_Kestrel_PWM;
   AddPageWithTitle(targetPage_, nullptr, kPageTarget);
   AddPageWithTitle(variablesPage_, nullptr, kPageVariables);
+  AddPageWithTitle(pinPage_, nullptr, kPagePins);
   AddPageWithTitle(pwmPage_, nullptr, kPagePwm);
   AddPageWithTitle(new Page_MODBUS(GetIDEConfiguration().modbus), nullptr, kPageModbus);
+  targetPage_->SetPinPageRefresh([this] { pinPage_->Refresh(); });
+  SetLearningHooks(
+      [this] {
+        pinPage_->SetLearningMode(1);
+        pinPage_->UpdateLearningControls();
+      },
+      [this] { pinPage_->AssignLearnedPoint(); });
   resize(900, 560);
 }
 

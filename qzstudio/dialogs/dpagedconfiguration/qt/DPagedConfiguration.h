@@ -17,6 +17,7 @@
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/plctables/PLCWordTableManager.h"
 
+class Page_Kestrel;
 class Page_Kestrel_PWM;
 class Page_MODBUS;
 class Page_Target;
@@ -48,6 +49,7 @@ class DPagedConfiguration : public kQC_PropertySheet {
   PinPropertiesList& GetPinConfiguration() { return pins_; }
   Page_Variables& GetVariablesPage() { return *variablesPage_; }
   Page_Target& GetTargetPage() { return *targetPage_; }
+  Page_Kestrel& GetPinPage() { return *pinPage_; }
   // The PWM page's copy of the PWM record.
   pwm_parameters::PwmRecord& GetPwmRecord();
   // The project's board; after the pages were saved, the board chosen on the Target page.
@@ -55,7 +57,8 @@ class DPagedConfiguration : public kQC_PropertySheet {
   const std::string& GetSelectedTarget() const;
   uint32_t GetKeyState() const { return keys_.State(); }
 
-  // What Ctrl+Alt+L and Ctrl+A do on the pin page (its learning mode).
+  // What Ctrl+Alt+L and Ctrl+A do; by default the pin page's learning mode goes on
+  // and the learned point goes to the selected pin.
   void SetLearningHooks(std::function<void()> startLearning, std::function<void()> assignPoint);
   // Saves the modified sections of config.xml (the main frame's save).
   void SetConfigurationSaver(std::function<void()> save);
@@ -84,5 +87,6 @@ class DPagedConfiguration : public kQC_PropertySheet {
   std::function<void(AliasVariableList&)> addDefaultVariables_;
   Page_Target* targetPage_;
   Page_Variables* variablesPage_;
+  Page_Kestrel* pinPage_;
   Page_Kestrel_PWM* pwmPage_;
 };

@@ -234,15 +234,6 @@ bool Page_Variables::event(QEvent* event) {
 
 // ---- Import and export ----------------------------------------------------------
 
-std::string Page_Variables::ExchangeFolder() const {
-  const IDEConfiguration& config = GetIDEConfiguration();
-  const kQC_String& folder = config.ideOptions.folder_impexp;
-  std::string path =
-      folder.GetStrLength() != 0 ? folder.GetSafeString() : config.directories.application.GetSafeString();
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
-
 void Page_Variables::StoreExchangeFolder(const std::string& path) {
   IDEConfiguration& config = GetIDEConfiguration();
   config.ideOptions.folder_impexp = FolderOf(path).c_str();
@@ -252,7 +243,7 @@ void Page_Variables::StoreExchangeFolder(const std::string& path) {
 
 void Page_Variables::ImportFile() {
   FileChooserRequest request = FileChooserRequest::Make(false, "", kImportFilter, "xml");
-  request.folder = ExchangeFolder();
+  request.folder = ImportExportFolder();
   request.fileName = "*.xml";
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return;
@@ -270,7 +261,7 @@ void Page_Variables::ImportFile() {
 
 void Page_Variables::ExportFile() {
   FileChooserRequest request = FileChooserRequest::Make(true, "", kExportFilter, "txt");
-  request.folder = ExchangeFolder();
+  request.folder = ImportExportFolder();
   request.fileName = "*.txt";
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return;

@@ -81,8 +81,7 @@ class Page_Variables : public ConfigurationPropertyPage, private VariableImportQ
   void OnEndEdit(int32_t row, int32_t col);
   int SelectedRow() const;
   void SelectRow(int32_t row);
-  // The folder of the import and export dialogs, and storing the chosen one.
-  std::string ExchangeFolder() const;
+  // Stores the folder of a chosen import or export file.
   void StoreExchangeFolder(const std::string& path);
 
   VariablesPageData data_;

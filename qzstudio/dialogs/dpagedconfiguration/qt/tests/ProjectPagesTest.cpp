@@ -27,12 +27,17 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Target.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/PinConfigurationPage.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/tests/PageControls.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "testsupport/TempFile.h"
 
 namespace {
+
+using pagetest::Choose;
+using pagetest::Text;
+using pagetest::Type;
 
 class ProjectPagesTest : public ::testing::Test {
  protected:
@@ -74,22 +79,6 @@ class ProjectPagesTest : public ::testing::Test {
   static void Click(DialogControls& dialog, int id) {
     QTest::mouseClick(static_cast<QAbstractButton*>(dialog.GetControl(id)), Qt::LeftButton);
   }
-  static std::string Text(DialogControls& page, int id) {
-    std::string text;
-    page.GetControlText(id, text);
-    return text;
-  }
-  static void Type(DialogControls& page, int id, const char* text) {
-    static_cast<QLineEdit*>(page.GetControl(id))->setText(text);
-  }
-  // A choice in a list as the user makes it.
-  static void Choose(DialogControls& page, int id, int32_t data) {
-    auto* combo = static_cast<QComboBox*>(page.GetControl(id));
-    const int index = combo->findData(data);
-    ASSERT_GE(index, 0) << data;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
   static kQC_PropertyPage& Page(DPagedConfiguration& sheet, int code) {
     return *sheet.GetPage(sheet.FindPageByTag(code));
   }
@@ -101,12 +90,12 @@ class ProjectPagesTest : public ::testing::Test {
 };
 
 TEST_F(ProjectPagesTest, PagesInTabOrderAndTheCodeShownFirst) {
-  for (const int code : {kPageTarget, kPageVariables, kPagePwm, kPageModbus}) {
+  for (const int code : {kPageTarget, kPageVariables, kPagePins, kPagePwm, kPageModbus}) {
     Run(code, [&](DPagedConfiguration& sheet) {
       std::vector<std::string> titles;
       for (int i = 0; i < sheet.GetPageCount(); ++i) titles.push_back(sheet.GetTabControl()->tabText(i).toStdString());
-      EXPECT_EQ(titles,
-                (std::vector<std::string>{"Target", "Variables", "Global Parameters", "MODBUS RTU Configuration"}));
+      EXPECT_EQ(titles, (std::vector<std::string>{"Target", "Variables", "Pin configuration", "Global Parameters",
+                                                  "MODBUS RTU Configuration"}));
       EXPECT_EQ(sheet.GetPage(sheet.GetActivePageIndex())->GetTag(), code);
       sheet.reject();
     });

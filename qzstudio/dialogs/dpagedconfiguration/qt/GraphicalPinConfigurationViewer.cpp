@@ -1,0 +1,248 @@
+#include "qzstudio/dialogs/dpagedconfiguration/qt/GraphicalPinConfigurationViewer.h"
+
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/Format.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "qzstudio/dialogs/dpagedconfiguration/PinViewerLayout.h"
+#include "qzstudio/splashscreen/BitmapResources.h"
+
+Q_LOGGING_CATEGORY(lcPadScan, "qz.pinviewer.pads", QtWarningMsg)
+
+namespace {
+
+const TextBlockFont kPinLabelFont{"Arial", 0, 12};
+constexpr int kMarkerSide = 10;
+constexpr platform::Color kSelectedFrame = 0x00FFFF40;
+constexpr platform::Color kHoveredFrame = 0x00FFFFFF;
+
+// The image with its magenta pixels see-through.
+QImage MagentaTransparent(const QImage& image) {
+  QImage out = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    for (int x = 0; x < out.width(); ++x) {
+      if (out.pixel(x, y) == kMagenta) out.setPixel(x, y, 0);
+    }
+  }
+  return out;
+}
+
+// The picture's pixels as 0x00BBGGRR, row after row from the top.
+std::vector<uint32_t> PixelsOf(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height());
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb c = rgb.pixel(x, y);
+      pixels.push_back(platform::MakeColor(qRed(c), qGreen(c), qBlue(c)));
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+GraphicalPinConfigurationViewer::GraphicalPinConfigurationViewer(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFrameShape(QFrame::Box);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  viewport()->setMouseTracking(true);
+  for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+    bar->setRange(0, 100);
+    bar->setValue(50);
+  }
+  connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { OnScroll(Qt::Horizontal, action); });
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { OnScroll(Qt::Vertical, action); });
+  centreMarker_ = MagentaTransparent(LoadBitmapResource(kBitmapCentreMarker));
+  pinMarkers_ = MagentaTransparent(LoadBitmapResource(kBitmapPinMarkers));
+  labelStyle_.placement = 7;
+  labelStyle_.textColor = 0x00FFFFFF;
+  labelStyle_.fillColor = 0x00404040;
+  labelStyle_.frame = 0;
+  labelStyle_.frameColor = 0;
+  labelStyle_.anchorMarker = 0;
+  labelStyle_.horizontalAlign = 2;
+  labelStyle_.verticalAlign = 2;
+}
+
+int GraphicalPinConfigurationViewer::LoadPicture(uint16_t id) {
+  const QImage picture = LoadBitmapResource(id);
+  if (picture.isNull() || !pixels_.Load(picture.width(), picture.height(), PixelsOf(picture))) return 0;
+  picture_ = picture.convertToFormat(QImage::Format_RGB32);
+  SetBars();
+  viewport()->update();
+  return 1;
+}
+
+void GraphicalPinConfigurationViewer::SetBars() {
+  // The bar's page is part of its range, so the last position is maximum - page + 1.
+  const PictureScrollRange ranges[] = {PictureScrollRangeOf(pixels_.Width()), PictureScrollRangeOf(pixels_.Height())};
+  QScrollBar* bars[] = {horizontalScrollBar(), verticalScrollBar()};
+  for (int i = 0; i < 2; ++i) {
+    const QSignalBlocker quiet(bars[i]);
+    bars[i]->setRange(ranges[i].minimum, ranges[i].maximum - ranges[i].page + 1);
+    bars[i]->setPageStep(ranges[i].page);
+    bars[i]->setSingleStep(1);
+  }
+}
+
+void GraphicalPinConfigurationViewer::CentreOn(int32_t x, int32_t y) {
+  offset_ = CentredOffset({x, y}, {pixels_.Width(), pixels_.Height()});
+  const QSignalBlocker quietX(horizontalScrollBar());
+  const QSignalBlocker quietY(verticalScrollBar());
+  horizontalScrollBar()->setValue(offset_.x);
+  verticalScrollBar()->setValue(offset_.y);
+  viewport()->update();
+}
+
+void GraphicalPinConfigurationViewer::OnScroll(Qt::Orientation orientation, int action) {
+  // The step goes from the bar's position and is kept whole, though the bar keeps
+  // its own position inside its range.
+  QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+  int32_t& offset = orientation == Qt::Horizontal ? offset_.x : offset_.y;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: offset = bar->value() - 1; break;
+    case QAbstractSlider::SliderSingleStepAdd: offset = bar->value() + 1; break;
+    case QAbstractSlider::SliderPageStepSub: offset = bar->value() - bar->pageStep(); break;
+    case QAbstractSlider::SliderPageStepAdd: offset = bar->value() + bar->pageStep(); break;
+    case QAbstractSlider::SliderMove: offset = bar->sliderPosition(); break;
+    default: break;
+  }
+  viewport()->update();
+}
+
+QImage GraphicalPinConfigurationViewer::PaintImage() {
+  const QSize client = viewport()->size();
+  QImage image(client, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  if (!picture_.isNull()) {
+    origin_ = PictureOrigin({client.width(), client.height()}, {picture_.width(), picture_.height()}, offset_);
+    painter.drawImage(origin_.x, origin_.y, picture_);
+  }
+  PaintPins(painter);
+  const platform::Point centre = CentreMarkerPlace({0, 0, client.width(), client.height()});
+  painter.drawImage(centre.x, centre.y, centreMarker_);
+  if (pad_.found) {
+    const std::string line =
+        platform::Format("X=%04d Y=%04d  d=%6.3f     ", pad_.centre.x, pad_.centre.y, pad_.distance);
+    platform::QtDeviceContext dc(painter);
+    const platform::Size size = dc.MeasureString(line);
+    dc.DrawText(line, {0, 0, size.cx, size.cy}, platform::TextAlign::kLeft);
+  }
+  return image;
+}
+
+void GraphicalPinConfigurationViewer::PaintPins(QPainter& painter) {
+  if (owner_ == nullptr) return;
+  PinPropertiesList& pins = owner_->GetPins();
+  platform::QtDeviceContext dc(painter);
+  for (int i = 0; i < pins.GetCount(); ++i) {
+    const PinPropertiesItem* pin = pins.Get(i);
+    if (pin == nullptr || pin->x == 0 || pin->y == 0) continue;
+    const int image = PinMarkerImage(pin->kind, pin->direction);
+    const platform::Point at = PinMarkerPlace(origin_, pin->x, pin->y);
+    if (image >= 0) painter.drawImage(at.x, at.y, pinMarkers_, image * kMarkerSide, 0, kMarkerSide, kMarkerSide);
+    for (const auto& [id, colour] : {std::pair{selected_, kSelectedFrame}, std::pair{hovered_, kHoveredFrame}}) {
+      if (pin->id != id) continue;
+      const platform::ScopedPen pen(dc, {platform::PenStyle::kSolid, 2, colour});
+      const platform::ScopedBrush brush(dc, platform::Brush::Hollow());
+      dc.RoundRect(PinFrame(origin_, pin->x, pin->y), 4, 4);
+    }
+  }
+  for (int i = 0; i < pins.GetCount(); ++i) {
+    const PinPropertiesItem* pin = pins.Get(i);
+    PinLabelAnchor place;
+    if (pin == nullptr || !PinLabelAnchorOf(pin->tableLetter, origin_, pin->x, pin->y, &place)) continue;
+    PinLabelColours colours;
+    if (PinLabelColoursOf(pin->kind, pin->direction, &colours)) {
+      labelStyle_.fillColor = colours.back;
+      labelStyle_.textColor = colours.text;
+    }
+    labelStyle_.placement = place.placement;
+    drawer_.DrawTextBlock(dc, TextBlockDrawer::kRoundFrame, place.anchor, pin->tagName.GetSafeString(), kPinLabelFont,
+                          labelStyle_);
+  }
+}
+
+void GraphicalPinConfigurationViewer::paintEvent(QPaintEvent*) {
+  const QImage image = PaintImage();
+  QPainter painter(viewport());
+  painter.drawImage(0, 0, image);
+}
+
+void GraphicalPinConfigurationViewer::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const platform::Point p{at.x() - origin_.x, at.y() - origin_.y};
+  if (owner_ == nullptr) return;
+  if (!owner_->GetLearningMode()) return TrackHover(p);
+  if (!pad_.MouseAt(pixels_, p)) return;
+  if (pad_.found) {
+    qCDebug(lcPadScan, "%d %d %d %d", pad_.ends.left, pad_.ends.top, pad_.ends.right, pad_.ends.bottom);
+  }
+  uint32_t colour = 0;
+  if (pixels_.Pixel(p.x, p.y, &colour)) owner_->SetLearnedPoint(pad_.centre.x, pad_.centre.y);
+  viewport()->update();
+}
+
+void GraphicalPinConfigurationViewer::TrackHover(platform::Point p) {
+  int32_t changed = 0;
+  const uint16_t before = hovered_;
+  const PinPropertiesItem* pin = owner_->GetPins().TrackPinAtPoint(&changed, p.x, p.y);
+  if (pin != nullptr) {
+    if (pin->id == hovered_) return;
+    owner_->SetStatusText(platform::Format("%s - %s", pin->pinName.GetSafeString(), pin->location.GetSafeString()));
+    hovered_ = static_cast<uint16_t>(pin->id);
+    viewport()->update();
+    return;
+  }
+  hovered_ = 0;
+  owner_->SetStatusText("");
+  if (before != 0) viewport()->update();
+}
+
+void GraphicalPinConfigurationViewer::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || owner_ == nullptr || !owner_->IsEditable()) return;
+  if (owner_->GetLearningMode()) return ClickLearning();
+  const QPoint at = event->position().toPoint();
+  ClickPin({at.x() - origin_.x, at.y() - origin_.y});
+}
+
+void GraphicalPinConfigurationViewer::ClickLearning() {
+  if (!pad_.found) {
+    owner_->ShowPin(nullptr);
+    selected_ = 0;
+    viewport()->update();
+    return;
+  }
+  const PinPropertiesItem* pin = owner_->GetPins().PinAtPoint(pad_.centre.x, pad_.centre.y);
+  owner_->ShowPin(pin);
+  if (pin == nullptr || !owner_->SelectPinRow(pin->id, false)) return;
+  selected_ = static_cast<uint16_t>(pin->id);
+  viewport()->update();
+}
+
+void GraphicalPinConfigurationViewer::ClickPin(platform::Point p) {
+  if (!owner_->ConfirmLeavePin()) return owner_->ReselectEditedPin();
+  int32_t changed = 0;
+  const PinPropertiesItem* pin = owner_->GetPins().TrackPinAtPoint(&changed, p.x, p.y);
+  if (pin == nullptr) {
+    selected_ = 0;
+    viewport()->update();
+    owner_->SetEditCopy(nullptr);
+    return;
+  }
+  owner_->ShowPin(pin);
+  if (!owner_->SelectPinRow(pin->id, true)) return;
+  selected_ = static_cast<uint16_t>(pin->id);
+  viewport()->update();
+  owner_->SetEditCopy(pin);
+}
+
+void GraphicalPinConfigurationViewer::keyPressEvent(QKeyEvent* event) { event->ignore(); }
