@@ -14,15 +14,6 @@ namespace {
 
 constexpr const char* kSource = "basicscriptlanguageeditor/basicscripteditordoc";
 
-// The file of `path`'s name in the workspace folder.
-std::string ScriptPath(const char* path) {
-  const kQC_String& folder = GetWorkspaceState().GetProjectFolder();
-  if (folder.GetSafeString()[0] == '\0') return path;
-  kQC_String full;
-  BuildFilePath(full, kQC_String(path), folder);
-  return full.GetSafeString();
-}
-
 bool ReadFile(const std::string& path, std::string& bytes) {
   platform::File file;
   if (!platform::IsRegularFile(path) ||
@@ -44,7 +35,7 @@ int BasicScriptEditorDoc::OnNewDocument() {
 }
 
 int BasicScriptEditorDoc::OnOpenDocument(const char* path) {
-  const std::string full = ScriptPath(path != nullptr ? path : "");
+  const std::string full = InWorkspaceFolder(path != nullptr ? path : "");
   LogMessage(full.c_str(), kSource, __LINE__);
   std::string bytes;
   if (!ReadFile(full, bytes)) {

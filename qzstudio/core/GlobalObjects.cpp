@@ -93,6 +93,14 @@ int BuildFilePath(kQC_String& out, const kQC_String& filePath, const kQC_String&
   return 1;
 }
 
+std::string InWorkspaceFolder(const char* path) {
+  const kQC_String& folder = GetWorkspaceState().GetProjectFolder();
+  if (folder.GetSafeString()[0] == '\0') return path;
+  kQC_String full;
+  BuildFilePath(full, kQC_String(path), folder);
+  return full.GetSafeString();
+}
+
 const platform::Font* GetIdeFont(int kind) { return GetWorkspaceState().GetFont(kind); }
 
 const platform::Font* GetStandardFont() { return GetIdeFont(2); }

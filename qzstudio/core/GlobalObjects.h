@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "commons/archive/ArchivePlus.h"
 #include "commons/os/dispatcher.h"
@@ -84,6 +85,10 @@ int GetDirectory(int kind, kQC_String& out, int addSeparator);
 // out = the folder with a trailing separator, followed by the file name and
 // extension of `filePath`; 1.
 int BuildFilePath(kQC_String& out, const kQC_String& filePath, const kQC_String& folder);
+
+// The file of `path`'s file name in the open workspace's folder; `path` itself while
+// the workspace has no folder.
+std::string InWorkspaceFolder(const char* path);
 
 // Fonts of the workspace state: kinds 1, 2, 3 "Verdana" 8, 10, 12; 5 "Courier" 16;
 // 20 "Terminal" 9; 21 "Courier" 12; null for any other kind.

@@ -38,14 +38,6 @@ void SchemaEditorDoc::SetMode(char mode) {
   backView_.SetMode(mode);
 }
 
-std::string SchemaEditorDoc::FullPath(const char* path) {
-  const kQC_String& folder = GetWorkspaceState().GetProjectFolder();
-  if (folder.GetSafeString()[0] == '\0') return path;
-  kQC_String full;
-  BuildFilePath(full, kQC_String(path), folder);
-  return full.GetSafeString();
-}
-
 void SchemaEditorDoc::MarkItemClean() {
   SetModifiedFlag(false);
   if (GetDocumentId() != 0) SetWorkspaceItemState(0);
@@ -115,7 +107,7 @@ int SchemaEditorDoc::OnNewDocument() {
 }
 
 int SchemaEditorDoc::OnOpenDocument(const char* path) {
-  const std::string full = FullPath(path != nullptr ? path : "");
+  const std::string full = InWorkspaceFolder(path != nullptr ? path : "");
   LogMessage(full.c_str(), kSource, __LINE__);
   const std::string refused = platform::Format("Unable to open file \"%s\"\n", full);
   kQC_Stream stream;

@@ -107,9 +107,6 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   static void SetOtherDocumentCloser(CloseHook closer);
 
  private:
-  // The full path of a name: the workspace folder joined with its file name, or the
-  // name itself without a workspace folder.
-  static std::string FullPath(const char* path);
   void RebuildNets();
   // A document of a workspace item tells the workspace; one outside it has no item.
   void MarkItemClean();
