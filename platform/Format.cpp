@@ -13,7 +13,7 @@
 
 namespace platform {
 
-int64_t FormatArg::AsSigned() const {
+int64_t FormatArg::OtherAsSigned() const {
   switch (kind_) {
     case Kind::Signed: return i_;
     case Kind::Unsigned: return static_cast<int64_t>(u_);
@@ -28,8 +28,6 @@ int64_t FormatArg::AsSigned() const {
   return 0;
 }
 
-uint64_t FormatArg::AsUnsigned() const { return static_cast<uint64_t>(AsSigned()); }
-
 double FormatArg::AsReal() const {
   switch (kind_) {
     case Kind::Real: return d_;
@@ -38,8 +36,6 @@ double FormatArg::AsReal() const {
     default: return 0.0;
   }
 }
-
-const char* FormatArg::AsText() const { return kind_ == Kind::Text ? s_ : nullptr; }
 
 const void* FormatArg::AsPointer() const {
   if (kind_ == Kind::Pointer || kind_ == Kind::Text) return p_;
@@ -226,7 +222,8 @@ struct Field {
 
 class Expander {
  public:
-  Expander(std::string& out, std::span<const FormatArg> args) : out_(out), args_(args) {}
+  Expander(std::string& out, std::span<const FormatArg> args, const char* percentText)
+      : out_(out), args_(args), percentText_(percentText) {}
 
   void Run(std::string_view format) {
     std::size_t i = 0;
@@ -273,9 +270,9 @@ class Expander {
         if (text == nullptr) return at;  // no text: a number, "(null)" or nothing
         ++next_;
         if (width == 0)
-          out_.append(text);
+          out_.append(Shown(text));
         else
-          AppendPlain(text, width, flag, false);
+          AppendPlain(Shown(text), width, flag, false);
         break;
       }
       case '%':
@@ -285,6 +282,14 @@ class Expander {
       default: return at;
     }
     return i + 1;
+  }
+
+  // A text argument as it is written: the percent text in place of one holding a '%'
+  // when there is one.
+  std::string_view Shown(const char* text) const {
+    const std::string_view shown(text);
+    if (percentText_ != nullptr && std::memchr(shown.data(), '%', shown.size()) != nullptr) return percentText_;
+    return shown;
   }
 
   // Reads one '-' or '0' flag and a width of up to three digits; false for any other
@@ -452,7 +457,7 @@ class Expander {
     static const FormatArg kNoText("");
     const FormatArg& a = arg ? *arg : kNoText;
     switch (a.kind()) {
-      case FormatArg::Kind::Text: text = a.AsText() ? a.AsText() : "(null)"; break;
+      case FormatArg::Kind::Text: text = a.AsText() ? Shown(a.AsText()) : "(null)"; break;
       case FormatArg::Kind::Real: text = RealText(number, a.AsReal()); break;
       case FormatArg::Kind::Unsigned: text = Digits(number, a.AsUnsigned(), 'u'); break;
       case FormatArg::Kind::Pointer:
@@ -491,13 +496,15 @@ class Expander {
 
   std::string& out_;
   std::span<const FormatArg> args_;
+  const char* percentText_;
   std::size_t next_ = 0;
 };
 
 }  // namespace
 
-void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args) {
-  Expander(out, args).Run(format);
+void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                      const char* percentText) {
+  Expander(out, args, percentText).Run(format);
 }
 
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args) {

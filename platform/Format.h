@@ -47,13 +47,19 @@ class FormatArg {
   FormatArg(std::nullptr_t) : kind_(Kind::Pointer), p_(nullptr) {}
 
   Kind kind() const { return kind_; }
-  int64_t AsSigned() const;
-  uint64_t AsUnsigned() const;
+  int64_t AsSigned() const {
+    if (kind_ == Kind::Signed) return i_;
+    if (kind_ == Kind::Unsigned) return static_cast<int64_t>(u_);
+    return OtherAsSigned();
+  }
+  uint64_t AsUnsigned() const { return static_cast<uint64_t>(AsSigned()); }
   double AsReal() const;
-  const char* AsText() const;  // null for a non-text argument
+  const char* AsText() const { return kind_ == Kind::Text ? s_ : nullptr; }  // null for a non-text argument
   const void* AsPointer() const;
 
  private:
+  int64_t OtherAsSigned() const;  // a real, a pointer or a text as a signed integer
+
   Kind kind_;
   union {
     int64_t i_;
@@ -64,8 +70,11 @@ class FormatArg {
   };
 };
 
-// Expands `format` with `args` and appends the result to `out`.
-void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args);
+// Expands `format` with `args` and appends the result to `out`. With `percentText`,
+// a text argument that holds a '%' is written as that text instead (the argument is
+// read once for both).
+void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                      const char* percentText = nullptr);
 
 inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
   std::string out;

@@ -1,12 +1,10 @@
 #include "fbdc/driver/TraceFiles.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
@@ -65,7 +63,6 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
-  std::vector<platform::FormatArg> safeArgs;
   uint32_t lines = 0;
 };
 
@@ -82,22 +79,8 @@ Streams& Open() { return *CurrentCompilation().traces; }
 
 bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
 
-bool HoldsPercent(const platform::FormatArg& arg) {
-  const char* text = arg.AsText();
-  return text && std::strchr(text, '%');
-}
-
-// The arguments with every text holding a '%' replaced by "!PRCNT!"; the same span
-// when none does.
-std::span<const platform::FormatArg> SafeArgs(std::span<const platform::FormatArg> args,
-                                              std::vector<platform::FormatArg>& copy) {
-  if (std::none_of(args.begin(), args.end(), HoldsPercent)) return args;
-  copy.assign(args.begin(), args.end());
-  for (platform::FormatArg& arg : copy) {
-    if (HoldsPercent(arg)) arg = platform::FormatArg("!PRCNT!");
-  }
-  return copy;
-}
+// How a text argument of a trace line that holds a '%' is written.
+constexpr const char* kPercentText = "!PRCNT!";
 
 void WriteRunningBlock(Streams& s) {
   if (s.running.get() && !s.runningBlock.empty())
@@ -139,6 +122,7 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
   s.lines = 0;
+  s.runningBlock.reserve(kRunningBlock + kRunningBlock / 4);
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
@@ -201,7 +185,7 @@ void WriteTraceLine(int depth, std::string_view format, std::span<const platform
   Streams& s = Open();
   if (!s.running.get()) return;
   const std::size_t start = StartLine(s, depth);
-  platform::AppendFormatArgs(s.runningBlock, format, SafeArgs(args, s.safeArgs));
+  platform::AppendFormatArgs(s.runningBlock, format, args, kPercentText);
   EmitLine(s, start, count);
 }
 
@@ -211,6 +195,6 @@ void TraceBanner(const char* title) {
   static const std::string rule(67, '-');
   if (!trace::IsTraceOpen()) return;
   // As a formatted text argument shows: "(null)" for none, "!PRCNT!" for one holding a '%'.
-  const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? "!PRCNT!" : title;
+  const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? trace::kPercentText : title;
   trace::WriteTraceLine(0, {"\n", rule, "\n", shown, "\n", rule, "\n"}, true);
 }

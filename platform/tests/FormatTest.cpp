@@ -49,6 +49,35 @@ TEST(Format, TextAndCharacters) {
   EXPECT_EQ(Format("100%%"), "100%");
 }
 
+// A text argument that holds a '%' is written as the percent text when one is given,
+// whatever its conversion's width and precision; other texts, numbers and the
+// format's own '%' stay as they are.
+TEST(Format, TextsHoldingAPercentAreShownAsThePercentText) {
+  struct Case {
+    const char* format;
+    FormatArg arg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"<%s>", "5%", "<!P!>"},
+      {"<%s>", "%", "<!P!>"},
+      {"<%6s|", "a%b", "<   !P!|"},
+      {"<%-4s|", "%d", "<!P! |"},
+      {"<%.1s>", "x%", "<!>"},
+      {"<%s>", "plain", "<plain>"},
+      {"<%s>", "", "<>"},
+      {"<%s>", 42, "<42>"},
+      {"%d%%", 7, "7%"},
+      {"<%s>", static_cast<const char*>(nullptr), "<(null)>"},
+  };
+  for (const Case& c : cases) {
+    std::string shown = "=";
+    platform::AppendFormatArgs(shown, c.format, std::span<const FormatArg>(&c.arg, 1), "!P!");
+    EXPECT_EQ(shown, std::string("=") + c.expected) << c.format;
+  }
+  EXPECT_EQ(Format("<%s|%5s>", "5%", "%"), "<5%|    %>");  // without a percent text
+}
+
 TEST(Format, RealsIgnoreTheProcessLocale) {
   const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%f", 1.5), "1.500000");
