@@ -246,20 +246,65 @@ class Expander {
   // them), appended without laying out a general field. Returns the index after the
   // conversion, or `at` (nothing consumed) for any other conversion.
   std::size_t ConvertSimple(std::string_view f, std::size_t at) {
+    const ParsedFormat::Piece piece = ReadPlain(f, at);
+    return piece.letter != 0 && EmitPlain(piece) ? piece.end : at;
+  }
+
+ public:
+  // The plain conversion at `at` (a '%') read; its letter is 0 for any other.
+  static ParsedFormat::Piece ReadPlain(std::string_view f, std::size_t at) {
+    ParsedFormat::Piece piece{at, at, 0, 0, 0};
     std::size_t i = at + 1;
     const std::size_t n = f.size();
-    char flag = 0;
     std::size_t width = 0;
-    if (i < n && (f[i] == '-' || (f[i] >= '0' && f[i] <= '9')) && !ReadPlainWidth(f, i, flag, width)) return at;
+    if (i < n && (f[i] == '-' || (f[i] >= '0' && f[i] <= '9')) && !ReadPlainWidth(f, i, piece.flag, width))
+      return piece;
     if (i < n && f[i] == 'l') ++i;
-    if (i >= n) return at;
-    DigitBuffer buffer;
+    if (i >= n) return piece;
     switch (f[i]) {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'c':
+      case 's': break;
+      case '%':
+        if (i != at + 1) return piece;
+        break;
+      default: return piece;
+    }
+    piece.letter = f[i];
+    piece.width = static_cast<uint16_t>(width);
+    piece.end = i + 1;
+    return piece;
+  }
+
+  // Expands the pieces of a parsed format.
+  void Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces) {
+    std::size_t i = 0;
+    for (const ParsedFormat::Piece& piece : pieces) {
+      if (piece.at > i) out_.append(format.data() + i, piece.at - i);
+      i = EmitPlain(piece) ? piece.end : Convert(format, piece.at);
+    }
+    if (i < format.size()) out_.append(format.data() + i, format.size() - i);
+  }
+
+ private:
+  // Appends a plain conversion; false, with nothing consumed, for a text conversion
+  // whose argument is not a text.
+  bool EmitPlain(const ParsedFormat::Piece& piece) {
+    DigitBuffer buffer;
+    const std::size_t width = piece.width;
+    const char flag = piece.flag;
+    switch (piece.letter) {
       case 'd':
       case 'i': AppendPlain(SignedDecimal(buffer, static_cast<int32_t>(NextSigned())), width, flag, true); break;
       case 'u':
       case 'x':
-      case 'X': AppendPlain(Digits(buffer, static_cast<uint32_t>(NextSigned()), f[i]), width, flag, true); break;
+      case 'X':
+        AppendPlain(Digits(buffer, static_cast<uint32_t>(NextSigned()), piece.letter), width, flag, true);
+        break;
       case 'c': {
         const char ch = static_cast<char>(NextSigned());
         AppendPlain({&ch, 1}, width, flag, false);
@@ -267,7 +312,7 @@ class Expander {
       }
       case 's': {
         const char* text = next_ < args_.size() ? args_[next_].AsText() : nullptr;
-        if (text == nullptr) return at;  // no text: a number, "(null)" or nothing
+        if (text == nullptr) return false;  // no text: a number, "(null)" or nothing
         ++next_;
         if (width == 0)
           out_.append(Shown(text));
@@ -275,13 +320,10 @@ class Expander {
           AppendPlain(Shown(text), width, flag, false);
         break;
       }
-      case '%':
-        if (i != at + 1) return at;
-        out_ += '%';
-        break;
-      default: return at;
+      case '%': out_ += '%'; break;
+      default: return false;
     }
-    return i + 1;
+    return true;
   }
 
   // A text argument as it is written: the percent text in place of one holding a '%'
@@ -505,6 +547,28 @@ class Expander {
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
                       const char* percentText) {
   Expander(out, args, percentText).Run(format);
+}
+
+ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
+  for (std::size_t i = 0; i < text_.size();) {
+    const auto* percent = static_cast<const char*>(std::memchr(text_.data() + i, '%', text_.size() - i));
+    if (percent == nullptr) break;
+    const Piece piece = Expander::ReadPlain(text_, static_cast<std::size_t>(percent - text_.data()));
+    if (piece.letter == 0) {  // read again at each expansion, as any format is
+      pieces_.clear();
+      plain_ = false;
+      return;
+    }
+    pieces_.push_back(piece);
+    i = piece.end;
+  }
+}
+
+void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, const char* percentText) const {
+  if (plain_)
+    Expander(out, args, percentText).Run(text_, pieces_);
+  else
+    Expander(out, args, percentText).Run(text_);
 }
 
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace platform {
 
@@ -75,6 +76,32 @@ class FormatArg {
 // read once for both).
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
                       const char* percentText = nullptr);
+
+// A format read once and expanded many times, as AppendFormatArgs expands it: its
+// plain conversions (a letter with at most one '-' or '0' flag and a short width) are
+// found in advance; a format holding any other conversion is read at each expansion.
+class ParsedFormat {
+ public:
+  explicit ParsedFormat(std::string_view format);
+
+  const std::string& text() const { return text_; }
+  void Append(std::string& out, std::span<const FormatArg> args, const char* percentText = nullptr) const;
+
+  // One conversion: the literal text before it ends at its '%' (`at`), the conversion
+  // at `end`.
+  struct Piece {
+    std::size_t at;
+    std::size_t end;
+    char letter;
+    char flag;
+    uint16_t width;
+  };
+
+ private:
+  std::string text_;
+  std::vector<Piece> pieces_;
+  bool plain_ = true;
+};
 
 inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
   std::string out;

@@ -1,5 +1,7 @@
 #include "fbdc/driver/TraceFiles.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -63,6 +65,9 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
+  // The formats of the trace lines, each read once: a format's slot is found by where
+  // its text lies and holds it while the texts agree.
+  std::array<std::unique_ptr<platform::ParsedFormat>, 1024> formats;
   uint32_t lines = 0;
 };
 
@@ -81,6 +86,26 @@ bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) !
 
 // How a text argument of a trace line that holds a '%' is written.
 constexpr const char* kPercentText = "!PRCNT!";
+
+// The format read before, looked for in a few slots from the one where its text lies;
+// read now into the first free slot (or the first slot when none is) when not found.
+const platform::ParsedFormat& Parsed(Streams& s, std::string_view format) {
+  constexpr std::size_t kProbes = 4;
+  const auto where = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(format.data()));
+  const std::size_t first = static_cast<std::size_t>((where * 0x9E3779B97F4A7C15u) >> 54);
+  std::unique_ptr<platform::ParsedFormat>* free = nullptr;
+  for (std::size_t probe = 0; probe < kProbes; ++probe) {
+    std::unique_ptr<platform::ParsedFormat>& slot = s.formats[(first + probe) % s.formats.size()];
+    if (!slot) {
+      free = free ? free : &slot;
+      continue;
+    }
+    if (slot->text() == format) return *slot;
+  }
+  std::unique_ptr<platform::ParsedFormat>& slot = free ? *free : s.formats[first];
+  slot = std::make_unique<platform::ParsedFormat>(format);
+  return *slot;
+}
 
 void WriteRunningBlock(Streams& s) {
   if (s.running.get() && !s.runningBlock.empty())
@@ -185,7 +210,7 @@ void WriteTraceLine(int depth, std::string_view format, std::span<const platform
   Streams& s = Open();
   if (!s.running.get()) return;
   const std::size_t start = StartLine(s, depth);
-  platform::AppendFormatArgs(s.runningBlock, format, args, kPercentText);
+  Parsed(s, format).Append(s.runningBlock, args, kPercentText);
   EmitLine(s, start, count);
 }
 

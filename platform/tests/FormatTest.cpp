@@ -78,6 +78,37 @@ TEST(Format, TextsHoldingAPercentAreShownAsThePercentText) {
   EXPECT_EQ(Format("<%s|%5s>", "5%", "%"), "<5%|    %>");  // without a percent text
 }
 
+// A format read once expands as the same format read at each expansion, whatever its
+// conversions, their arguments and the percent text; and again the same the next time.
+TEST(Format, AParsedFormatExpandsAsTheFormatDoes) {
+  const std::vector<FormatArg> args = {"ab%", 7, -12, "xyz", 3.5};
+  const char* formats[] = {
+      "",
+      "no conversion",
+      "%s|%d|%i|%s",
+      "<%-6s|%05d|%4i|%.2s>",
+      "%s %s %s",  // a number and a real given for texts
+      "%x %X %u %c",
+      "100%% and %d%%",
+      "%5.2f then %s",  // a conversion that is not plain
+      "%ld %lu %lx|",
+      "trailing %",
+      "%s%d%d%s%f%s",  // more conversions than arguments
+  };
+  for (const char* format : formats) {
+    const platform::ParsedFormat parsed(format);
+    for (const char* percentText : {static_cast<const char*>(nullptr), "!P!"}) {
+      std::string expected = "=";
+      platform::AppendFormatArgs(expected, format, args, percentText);
+      for (int again = 0; again < 2; ++again) {
+        std::string shown = "=";
+        parsed.Append(shown, args, percentText);
+        EXPECT_EQ(shown, expected) << format;
+      }
+    }
+  }
+}
+
 TEST(Format, RealsIgnoreTheProcessLocale) {
   const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%f", 1.5), "1.500000");

@@ -97,6 +97,29 @@ TEST_F(TraceFilesTest, LinesAreIndentedAndPercentTextsMarked) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "il.txt"), "");
 }
 
+// Formats are read once and kept for the next lines; a format made in a buffer that
+// is then written over, in place or grown, is read again, as are many formats at once.
+TEST_F(TraceFilesTest, AFormatWrittenOverInItsBufferIsReadAgain) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  std::string format = "a=%d\n";
+  std::string expected;
+  for (const char* text : {"a=%d\n", "b=%d\n", "c=%03d|%s\n", "a=%d\n"}) {
+    format.assign(text);
+    DiagTrace(0, format, 7, "t");
+    expected += platform::Format(text, 7, "t");
+  }
+  std::vector<std::string> many;
+  for (int i = 0; i < 3000; ++i) many.push_back("line " + std::to_string(i) + " %d\n");
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& f : many) {
+      DiagTrace(0, f, round);
+      expected += platform::Format(f, round);
+    }
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+}
+
 // A banner is one counted line: an empty line, the title between two rules of 67
 // dashes, its title shown as a formatted text argument is.
 TEST_F(TraceFilesTest, BannersFrameTheirTitleAsATextArgument) {
