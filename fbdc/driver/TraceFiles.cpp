@@ -62,6 +62,7 @@ class BufferedFile {
 struct Streams {
   BufferedFile running;
   std::string runningBlock;  // gathered lines of the running trace, not yet written
+  std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
@@ -107,23 +108,29 @@ const platform::ParsedFormat& Parsed(Streams& s, std::string_view format) {
   return *slot;
 }
 
+// The lines of the running trace's block since the last call go to the tree trace being
+// gathered (none when no tree trace is open): a tree's lines are copied there in a few
+// pieces, not line by line.
+void HandTreeLines(Streams& s) {
+  s.writer.Append(std::string_view(s.runningBlock).substr(s.treeFrom));
+  s.treeFrom = s.runningBlock.size();
+}
+
 void WriteRunningBlock(Streams& s) {
+  HandTreeLines(s);
   if (s.running.get() && !s.runningBlock.empty())
     std::fwrite(s.runningBlock.data(), 1, s.runningBlock.size(), s.running.get());
   s.runningBlock.clear();
+  s.treeFrom = 0;
 }
 
-// Starts a line with its indentation at the end of the running trace's block; the
-// line's offset there is returned.
-std::size_t StartLine(Streams& s, int depth) {
-  const std::size_t start = s.runningBlock.size();
+// Starts a line with its indentation at the end of the running trace's block.
+void StartLine(Streams& s, int depth) {
   s.runningBlock.append(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
-  return start;
 }
 
-// The line made from `start` on goes to the tree trace as well.
-void EmitLine(Streams& s, std::size_t start, bool count) {
-  s.writer.Append(std::string_view(s.runningBlock).substr(start));
+// Ends the line just made; it goes to the tree trace with the block.
+void EmitLine(Streams& s, bool count) {
   if (count) ++s.lines;
   if (s.runningBlock.size() >= kRunningBlock) WriteRunningBlock(s);
 }
@@ -176,6 +183,7 @@ void FlushTraceFiles() {
 
 void OpenTreeTrace(int startNode) {
   Streams& s = Open();
+  HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
   char name[32];
@@ -183,11 +191,23 @@ void OpenTreeTrace(int startNode) {
   s.writer.Open(JoinPath(GetCompilerState().listingDir, name));
 }
 
-void CloseTreeTrace() { Open().writer.Close(); }
+void CloseTreeTrace() {
+  Streams& s = Open();
+  HandTreeLines(s);
+  s.writer.Close();
+}
 
-void WriteListing(std::string path, std::string bytes) { Open().writer.Write(std::move(path), std::move(bytes)); }
+void WriteListing(std::string path, std::string bytes) {
+  Streams& s = Open();
+  HandTreeLines(s);
+  s.writer.Write(std::move(path), std::move(bytes));
+}
 
-void FinishListings() { Open().writer.Finish(); }
+void FinishListings() {
+  Streams& s = Open();
+  HandTreeLines(s);
+  s.writer.Finish();
+}
 
 uint32_t GetTraceLineCount() { return Open().lines; }
 
@@ -201,17 +221,17 @@ void WriteTraceLine(int depth, std::string_view text, bool count) { WriteTraceLi
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  const std::size_t start = StartLine(s, depth);
+  StartLine(s, depth);
   for (const std::string_view piece : pieces) s.runningBlock.append(piece);
-  EmitLine(s, start, count);
+  EmitLine(s, count);
 }
 
 void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  const std::size_t start = StartLine(s, depth);
+  StartLine(s, depth);
   Parsed(s, format).Append(s.runningBlock, args, kPercentText);
-  EmitLine(s, start, count);
+  EmitLine(s, count);
 }
 
 }  // namespace trace
