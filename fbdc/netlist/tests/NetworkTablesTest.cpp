@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fbdc/LabelNames.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
@@ -76,6 +77,30 @@ TEST_F(NetworkTablesTest, FreeNodesComeLowestFirst) {
   uint16_t none = 0;
   EXPECT_EQ(NetFindFreeNode(&none, false), 1);
   GetNetwork().nodesUsed = kNodeCapacity;
+}
+
+// A component's reference as the traces print it: as it is, or with every '%' made a
+// '_' and cut to a label's length; none for a slot out of range.
+TEST_F(NetworkTablesTest, PrintableReferences) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
+  const std::string longName(kLabelBufferSize + 6, 'r');
+  const std::string cut = longName.substr(0, kLabelBufferSize - 1);
+  struct Case {
+    std::string reference;
+    int slot;
+    const char* printed;  // null: none
+  };
+  const Case cases[] = {
+      {"U3", 0, "U3"}, {"A%B%", 3, "A_B_"}, {longName, 1, cut.c_str()}, {"U3", 4, nullptr}, {"U3", -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    CompGetRecord(0).reference = c.reference;
+    const char* printed = CompGetPrintableReference(0, c.slot);
+    if (c.printed == nullptr)
+      EXPECT_EQ(printed, nullptr) << c.slot;
+    else
+      EXPECT_STREQ(printed, c.printed) << c.reference;
+  }
 }
 
 }  // namespace
