@@ -72,8 +72,7 @@ class FormatArg {
 };
 
 // Expands `format` with `args` and appends the result to `out`. With `percentText`,
-// a text argument that holds a '%' is written as that text instead (the argument is
-// read once for both).
+// a text argument that holds a '%' is written as that text instead.
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
                       const char* percentText = nullptr);
 
