@@ -1,22 +1,13 @@
-// What the clock and timer sheet's clocks show of a controller time: the date and
-// time split from seconds since 2000-01-01, the angles of an analog clock's hands
-// (degrees clockwise from twelve) and a digital clock's "hh:mm:ss".
+// What the clock and timer sheet's clocks show of a controller time (split from
+// seconds since 2000-01-01 with CalendarFromSeconds): the angles of an analog
+// clock's hands (degrees clockwise from twelve), a digital clock's "hh:mm:ss" and
+// the date.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-struct ClockTime {
-  uint16_t year = 2000;
-  uint8_t month = 1;
-  uint8_t day = 1;
-  uint8_t hour = 0;
-  uint8_t minute = 0;
-  uint8_t second = 0;
-
-  static ClockTime FromSeconds(uint32_t seconds);
-  bool operator==(const ClockTime&) const = default;
-};
+#include "qzstudio/dialogs/SummaryFields.h"
 
 namespace clock_face {
 
@@ -26,10 +17,10 @@ struct HandAngles {
   double second;
 };
 
-HandAngles Angles(const ClockTime& time);
+HandAngles Angles(const CalendarTime& time);
 // "hh:mm:ss".
-std::string DigitalText(const ClockTime& time);
+std::string DigitalText(const CalendarTime& time);
 // "dd/mm/yyyy".
-std::string DateText(const ClockTime& time);
+std::string DateText(const CalendarTime& time);
 
 }  // namespace clock_face

@@ -12,10 +12,7 @@ constexpr std::size_t kColon = 0;
 
 }  // namespace
 
-CClockST::CClockST(QWidget* parent) : QWidget(parent) {
-  timer_.setInterval(kRedrawMs);
-  connect(&timer_, &QTimer::timeout, this, [this] { update(); });
-}
+CClockST::CClockST(QWidget* parent) : ClockWidget(parent) {}
 
 void CClockST::SetBitmaps(uint16_t digitsId, uint16_t separatorsId, uint16_t panelId) {
   digits_ = LoadImageList(digitsId, kDigitWidth);
@@ -24,17 +21,12 @@ void CClockST::SetBitmaps(uint16_t digitsId, uint16_t separatorsId, uint16_t pan
   update();
 }
 
-void CClockST::SetTime(const ClockTime& time) {
-  time_ = time;
-  update();
-}
-
 void CClockST::paintEvent(QPaintEvent* /*event*/) {
   if (panel_.isNull() || digits_.size() < 10 || separators_.empty()) return;
   QPainter painter(this);
   const QPoint corner((width() - panel_.width()) / 2, (height() - panel_.height()) / 2);
   painter.drawPixmap(corner, panel_);
-  const std::string text = clock_face::DigitalText(time_);
+  const std::string text = clock_face::DigitalText(Time());
   int textWidth = 0;
   for (const char c : text) textWidth += c == ':' ? kSeparatorWidth : kDigitWidth;
   int x = corner.x() + (panel_.width() - textWidth) / 2;

@@ -12,21 +12,13 @@ constexpr int kDateHeight = 20;
 
 }  // namespace
 
-CXAnalogClock::CXAnalogClock(QWidget* parent) : QWidget(parent) {
-  timer_.setInterval(kRedrawMs);
-  connect(&timer_, &QTimer::timeout, this, [this] { update(); });
-}
+CXAnalogClock::CXAnalogClock(QWidget* parent) : ClockWidget(parent) {}
 
 void CXAnalogClock::SetBitmaps(uint16_t dialId, uint16_t handsId) {
   const QImage dial = LoadBitmapResource(dialId);
   dial_ = QPixmap::fromImage(dial);
   if (!dial.isNull()) dial_.setMask(TransparentColourMask(dial, kMagenta));
   hands_ = LoadImageList(handsId, kHandWidth);
-  update();
-}
-
-void CXAnalogClock::SetTime(const ClockTime& time) {
-  time_ = time;
   update();
 }
 
@@ -38,7 +30,7 @@ void CXAnalogClock::paintEvent(QPaintEvent* /*event*/) {
   const QRect face((width() - side) / 2, 0, side, side);
   painter.drawPixmap(face, dial_);
   const double scale = static_cast<double>(side) / dial_.width();
-  const clock_face::HandAngles angles = clock_face::Angles(time_);
+  const clock_face::HandAngles angles = clock_face::Angles(Time());
   const double turns[] = {angles.hour, angles.minute, angles.second};
   for (std::size_t i = 0; i < hands_.size() && i < std::size(turns); ++i) {
     painter.save();
@@ -50,5 +42,5 @@ void CXAnalogClock::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(QRect(0, side, width(), kDateHeight), Qt::AlignCenter,
-                   QString::fromStdString(clock_face::DateText(time_)));
+                   QString::fromStdString(clock_face::DateText(Time())));
 }

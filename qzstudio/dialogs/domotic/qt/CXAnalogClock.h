@@ -4,27 +4,18 @@
 #pragma once
 
 #include <QPixmap>
-#include <QTimer>
-#include <QWidget>
 #include <cstdint>
 #include <vector>
 
-#include "qzstudio/dialogs/domotic/ClockFace.h"
+#include "qzstudio/dialogs/domotic/qt/ClockWidget.h"
 
-class CXAnalogClock : public QWidget {
+class CXAnalogClock : public ClockWidget {
  public:
-  static constexpr int kRedrawMs = 1000;
-
   explicit CXAnalogClock(QWidget* parent);
 
   // The dial and the strip of the three hands by artwork id; the earlier ones are
   // released.
   void SetBitmaps(uint16_t dialId, uint16_t handsId);
-  void Run() { timer_.start(); }
-  void Stop() { timer_.stop(); }
-  bool IsRunning() const { return timer_.isActive(); }
-  void SetTime(const ClockTime& time);
-  const ClockTime& Time() const { return time_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,6 +23,4 @@ class CXAnalogClock : public QWidget {
  private:
   QPixmap dial_;
   std::vector<QPixmap> hands_;
-  QTimer timer_;
-  ClockTime time_;
 };

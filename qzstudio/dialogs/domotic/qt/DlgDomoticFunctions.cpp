@@ -222,7 +222,7 @@ void Page_DomoticFunctions_RTC::Tick() {
 
 void Page_DomoticFunctions_RTC::OnReply(const DispatcherReply& reply) {
   if (model_.OnReply(reply.code, reply.data.data(), static_cast<uint16_t>(reply.data.size())))
-    clock_->SetTime(ClockTime::FromSeconds(model_.ControllerTime()));
+    clock_->SetTime(CalendarFromSeconds(model_.ControllerTime()));
 }
 
 // ------------------------------------------------------------------ weekly timers
@@ -459,7 +459,7 @@ void Page_DomoticFunctions_PCTim::OnReply(const DispatcherReply& reply) {
     tree_->expandAll();
     ShowModel();
   }
-  if (model_.ControllerTime() != before) clock_->SetTime(ClockTime::FromSeconds(model_.ControllerTime()));
+  if (model_.ControllerTime() != before) clock_->SetTime(CalendarFromSeconds(model_.ControllerTime()));
 }
 
 bool Page_DomoticFunctions_PCTim::event(QEvent* event) {

@@ -18,7 +18,7 @@ TEST(ClockFaceTest, HandsTurnClockwiseFromTwelve) {
       {23, 59, 59, 359.5, 359.9, 354},
   };
   for (const auto& c : cases) {
-    ClockTime time;
+    CalendarTime time;
     time.hour = c.hour;
     time.minute = c.minute;
     time.second = c.second;
@@ -30,10 +30,10 @@ TEST(ClockFaceTest, HandsTurnClockwiseFromTwelve) {
 }
 
 TEST(ClockFaceTest, ControllerSecondsSplitIntoTheTexts) {
-  const ClockTime time = ClockTime::FromSeconds(DateTimeToSeconds(2024, 2, 29, 7, 5, 9));
+  const CalendarTime time = CalendarFromSeconds(DateTimeToSeconds(2024, 2, 29, 7, 5, 9));
   EXPECT_EQ(clock_face::DigitalText(time), "07:05:09");
   EXPECT_EQ(clock_face::DateText(time), "29/02/2024");
-  EXPECT_EQ(clock_face::DateText(ClockTime::FromSeconds(0)), "01/01/2000");
+  EXPECT_EQ(clock_face::DateText(CalendarFromSeconds(0)), "01/01/2000");
 }
 
 }  // namespace

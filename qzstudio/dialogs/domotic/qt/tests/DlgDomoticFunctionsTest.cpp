@@ -88,13 +88,13 @@ class DomoticSheetTest : public ::testing::Test {
     bytes[4] = status;
     return bytes;
   }
-  // The live-control thread's answer `code` to `subscriber`, taken by its page.
-  static void Answer(Page_DomoticFunctions_Base& page, uint16_t subscriber, uint16_t code,
-                     const domotic::Bytes& bytes) {
-    GetDispatcher()
-        .GetQueue(subscriber)
-        ->Push(code, SUBSCRIBER_LIVECONTROL, bytes.data(), static_cast<uint16_t>(bytes.size()));
-    page.OnDispatcherNotify();
+  // The live-control thread's answer `code` to `subscriber`, taken by its page
+  // when the dispatcher's notification arrives.
+  static void Answer(uint16_t subscriber, uint16_t code, const domotic::Bytes& bytes) {
+    ASSERT_EQ(GetDispatcher().Post(subscriber, SUBSCRIBER_LIVECONTROL, code, bytes.data(),
+                                   static_cast<uint16_t>(bytes.size())),
+              1);
+    QApplication::processEvents();
   }
   // The images of the tree node of a channel.
   int32_t ChannelImage(uint16_t timer, uint16_t channel) {
@@ -314,7 +314,7 @@ TEST_F(DomoticSheetTest, ReloadAsksEveryChannelAndOnlyTheLastReplyRefreshes) {
     reply[8] = ids[i][0];
     reply[9] = ids[i][1];
     reply[16] = static_cast<uint8_t>(10 + i);  // Monday's set hour
-    Answer(page, WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_WEEKTIMER + kLiveControlReplyOffset, reply);
+    Answer(WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_WEEKTIMER + kLiveControlReplyOffset, reply);
     EXPECT_EQ(sheet_.Archive().FindEntryById(ids[i][0], ids[i][1])->programme.bytes[8], 10 + i);
     const QTreeWidgetItem* current = page.Tree()->currentItem();
     EXPECT_EQ(current->text(0).toStdString(), i < 3 ? "Timers" : "Channel#1") << i;
@@ -337,7 +337,7 @@ TEST_F(DomoticSheetTest, OutputStatesLightTheChannelNodesAndTheCountIsClamped) {
   const uint8_t one[] = {2, 1, 0, 0, 1, 0, 0, 0};
   std::copy(std::begin(one), std::end(one), reply.begin() + 8);
   reply[264] = 1;
-  Answer(page, WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_MEMORY + kLiveControlReplyOffset, reply);
+  Answer(WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_MEMORY + kLiveControlReplyOffset, reply);
   EXPECT_EQ(ChannelImage(2, 1), timer_tree::kOutputOnImage);
   EXPECT_EQ(ChannelImage(1, 1), timer_tree::kOutputOffImage);
 
@@ -351,7 +351,7 @@ TEST_F(DomoticSheetTest, OutputStatesLightTheChannelNodesAndTheCountIsClamped) {
   reply[9 + 8 * 31] = 2;
   reply[12 + 8 * 31] = 1;
   reply[264] = 255;
-  Answer(page, WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_MEMORY + kLiveControlReplyOffset, reply);
+  Answer(WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_MEMORY + kLiveControlReplyOffset, reply);
   EXPECT_EQ(ChannelImage(2, 1), timer_tree::kOutputOffImage);
   EXPECT_EQ(ChannelImage(1, 2), timer_tree::kOutputOnImage);
 }
@@ -404,9 +404,9 @@ TEST_F(DomoticSheetTest, ClockRepliesTurnTheHandsAndTheDigits) {
   domotic::Bytes reply(8, 0);
   EncodeLittleEndian(threeOClock, reply.data() + 4);
   Page_DomoticFunctions_RTC& clockPage = sheet_.ClockTab();
-  Answer(clockPage, ClockPage::kSubscriber, REQ_LIVECONTROLMSG_READ_RTC + kLiveControlReplyOffset, reply);
-  const ClockTime shown = ClockTime::FromSeconds(threeOClock);
-  EXPECT_EQ(clockPage.Clock()->Time(), shown);
+  Answer(ClockPage::kSubscriber, REQ_LIVECONTROLMSG_READ_RTC + kLiveControlReplyOffset, reply);
+  const uint32_t shown = threeOClock;
+  EXPECT_EQ(SecondsFromCalendar(clockPage.Clock()->Time()), shown);
   EXPECT_TRUE(clockPage.Clock()->IsRunning());
 
   // The hour hand points right; nothing points left.
@@ -420,12 +420,12 @@ TEST_F(DomoticSheetTest, ClockRepliesTurnTheHandsAndTheDigits) {
   domotic::Bytes failed(8, 0);
   failed[0] = 255;
   EncodeLittleEndian(uint32_t{1234}, failed.data() + 4);
-  Answer(clockPage, ClockPage::kSubscriber, REQ_LIVECONTROLMSG_READ_RTC + kLiveControlReplyOffset, failed);
-  EXPECT_EQ(clockPage.Clock()->Time(), shown);
+  Answer(ClockPage::kSubscriber, REQ_LIVECONTROLMSG_READ_RTC + kLiveControlReplyOffset, failed);
+  EXPECT_EQ(SecondsFromCalendar(clockPage.Clock()->Time()), shown);
 
   Page_DomoticFunctions_PCTim& timerPage = sheet_.TimerTab();
-  Answer(timerPage, WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_RTC + kLiveControlReplyOffset, reply);
-  EXPECT_EQ(timerPage.Clock()->Time(), shown);
+  Answer(WeekTimerPage::kSubscriber, REQ_LIVECONTROLMSG_READ_RTC + kLiveControlReplyOffset, reply);
+  EXPECT_EQ(SecondsFromCalendar(timerPage.Clock()->Time()), shown);
   EXPECT_EQ(clock_face::DigitalText(timerPage.Clock()->Time()), "15:00:00");
 }
 
@@ -459,7 +459,7 @@ TEST_F(DomoticSheetTest, FestivitySaveQueuesABeginAndOneRecordEachAndTheReadRepl
   reply[12] = 2;
   const uint8_t records[] = {25, 12, 0, 0, 0, 5, 0, 0};
   std::copy(std::begin(records), std::end(records), reply.begin() + 16);
-  Answer(page, FestivitiesPage::kSubscriber, REQ_LIVECONTROLMSG_READ_FESTIVITIES + kLiveControlReplyOffset, reply);
+  Answer(FestivitiesPage::kSubscriber, REQ_LIVECONTROLMSG_READ_FESTIVITIES + kLiveControlReplyOffset, reply);
   ASSERT_EQ(page.List()->GetRowCount(), 1);
   EXPECT_EQ(page.List()->GetCellText(0, 0), "?nodesc?");
   EXPECT_EQ(page.List()->GetCellText(0, 1), "25");

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <cstdlib>
 
 #include "commons/os/dispatcher.h"
 #include "commons/text/datetime.h"
@@ -13,15 +12,11 @@
 #include "qzstudio/controls/qt/kQC_SpinCtrl.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/dialogs/domotic/qt/CXAnalogClock.h"
 #include "qzstudio/dialogs/domotic/qt/DlgDomoticFunctions.h"
 #include "qzstudio/dialogs/domotic/qt/TimerTreeCtrl.h"
 #include "qzstudio/dialogs/qt/tests/DialogTestSupport.h"
-#include "qzstudio/plclink/tests/PlcsimConnection.h"
-#include "qzstudio/threads/LiveControlRequests.h"
-#include "qzstudio/threads/LiveControlThread.h"
-#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/dialogs/qt/tests/LiveControlRoad.h"
 #include "qzstudio/threads/tests/Recorders.h"
 
 namespace {
@@ -40,17 +35,8 @@ void SetSpin(const kQC_PropertyPage& page, int spinId, int value) {
 }
 
 TEST(DomoticRoad, SetsThePlcClockAndWritesAWeeklyTimerReadBackEqual) {
-  PlcsimConnection connection('G');
-  RecordingFrame frame;
-  SetMainFrame(&frame);
-  GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, nullptr, 20);
-  int running = 1;
-  StartLiveControlThread(running);
-  ASSERT_EQ(running, 0);
-  GetPLCStatus().connectionInProgress = 1;
-  LiveControl_Push(REQ_LIVECONTROLMSG_PLC_CONNECT, SUBSCRIBER_MAINFRAME);
-  ASSERT_TRUE(WaitFor([] { return GetPLCStatus().IsOnline() != 0; }));
-  GetPLCStatus().connectionInProgress = 0;
+  LiveControlRoad road;
+  ASSERT_TRUE(road.IsOnline());
   int beeps = 0;
   const platform::BeepHandler previous = platform::SetBeepHandler([&](platform::BeepKind) { ++beeps; });
   {
@@ -72,9 +58,7 @@ TEST(DomoticRoad, SetsThePlcClockAndWritesAWeeklyTimerReadBackEqual) {
     ASSERT_TRUE(PumpUntil([&] { return beeps == 1; }));
     const uint32_t set = DateTimeToSeconds(2024, 2, 29, 7, 30, 15);
     ASSERT_TRUE(PumpUntil([&] {
-      const ClockTime shown = clock.Clock()->Time();
-      const uint32_t seconds =
-          DateTimeToSeconds(shown.year, shown.month, shown.day, shown.hour, shown.minute, shown.second);
+      const uint32_t seconds = SecondsFromCalendar(clock.Clock()->Time());
       return seconds >= set && seconds <= set + 5;
     }));
 
@@ -108,9 +92,6 @@ TEST(DomoticRoad, SetsThePlcClockAndWritesAWeeklyTimerReadBackEqual) {
     sheet.CloseAllPages();
   }
   platform::SetBeepHandler(previous);
-  StopLiveControlThread();
-  RunningProcessMask_Remove(RUNNING_LIVECONTROL);
-  SetMainFrame(nullptr);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ void AnswerAll(const WeekTimerRecord& programme, uint32_t clock) {
       default: reply.assign(8, 0); break;
     }
     if (code != REQ_LIVECONTROLMSG_READ_RTC) std::copy(request.begin(), request.begin() + 4, reply.begin());
-    GetDispatcher().GetQueue(sender)->Push(static_cast<uint16_t>(code + kLiveControlReplyOffset),
-                                           SUBSCRIBER_LIVECONTROL, reply.data(), static_cast<uint16_t>(reply.size()));
+    GetDispatcher().Post(sender, SUBSCRIBER_LIVECONTROL, static_cast<uint16_t>(code + kLiveControlReplyOffset),
+                         reply.data(), static_cast<uint16_t>(reply.size()));
   }
 }
 
@@ -93,15 +93,17 @@ TEST_F(DomoticWindowTest, TheWeeklyTimerPageAfterAReload) {
   ScopedModalScript script([&](QDialog& dialog) {
     auto& sheet = dynamic_cast<DlgDomoticFunctions&>(dialog);
     sheet.move(frame_->geometry().topLeft() + QPoint(60, 60));
-    AnswerAll(programme, clock);
-    ASSERT_TRUE(qztest::PumpUntil([] { return GetDispatcher().GetRequestCount() == 0; }));
+    const auto answered = [&] {
+      AnswerAll(programme, clock);
+      return GetDispatcher().GetRequestCount() == 0;
+    };
+    ASSERT_TRUE(qztest::PumpUntil(answered)) << GetDispatcher().GetRequestCount();
     sheet.SetActivePage(1);
     Page_DomoticFunctions_PCTim& page = sheet.TimerTab();
     // One poll answered, then no more, so that the queue counters stand still.
     page.ClosePageData();
     page.Tick();
-    AnswerAll(programme, clock);
-    ASSERT_TRUE(qztest::PumpUntil([] { return GetDispatcher().GetRequestCount() == 0; }));
+    ASSERT_TRUE(qztest::PumpUntil(answered)) << GetDispatcher().GetRequestCount();
     auto* days = dynamic_cast<QComboBox*>(page.GetControl(Page_DomoticFunctions_PCTim::kIdDay));
     days->setCurrentIndex(1);
     emit days->activated(1);
