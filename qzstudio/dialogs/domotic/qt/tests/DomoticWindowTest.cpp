@@ -1,13 +1,14 @@
 // The clock and timer sheet in a real window (a virtual X server), opened by the
 // main frame's command: the weekly-timer page after a reload, with its tree and the
-// lit output, the week summary's highlighted cell, the festivities, the digital
-// clock and the lamp on; what the X server shows.
+// lit outputs, the week summary's highlighted cell, the festivities, the digital
+// clock and the lamp on; the clock page's analog clock; what the X server shows.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
@@ -17,6 +18,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/dialogs/domotic/DomoticMessages.h"
+#include "qzstudio/dialogs/domotic/qt/CXAnalogClock.h"
 #include "qzstudio/dialogs/domotic/qt/DlgDomoticFunctions.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/mainframe/FrameCommands.h"
@@ -71,55 +73,86 @@ void AnswerAll(const WeekTimerRecord& programme, uint32_t clock) {
   }
 }
 
-class DomoticWindowTest : public ::testing::Test, protected qztest::FrameFixture {};
+class DomoticWindowTest : public ::testing::Test, protected qztest::FrameFixture {
+ protected:
+  DomoticWindowTest() {
+    RegisterConfigurationDialogs();
+    // The test answers for the live-control thread, so the sheet starts none.
+    GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+    GetPLCStatus().online = 1;
+    programme_.SetFlags(0x80000000u | 0x80u | 0x100u | 0x200u | 0x400u | 0x800u);
+    for (int day = 0; day < 5; ++day) {
+      programme_.SetTime(day, WeekTimerRecord::kSetHour, static_cast<uint8_t>(6 + day));
+      programme_.SetTime(day, WeekTimerRecord::kSetMinute, 30);
+      programme_.SetTime(day, WeekTimerRecord::kResetHour, 18);
+    }
+    programme_.SetMaskWord(0, 1u);
+  }
+  ~DomoticWindowTest() override {
+    GetPLCStatus().online = 0;
+    GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+  }
+
+  // Opens the sheet with the main frame's command and runs `shown` on it once every
+  // request of its start is answered; then closes it with OK.
+  void OpenSheet(const std::function<void(DlgDomoticFunctions&)>& shown) {
+    ScopedModalScript script([&](QDialog& dialog) {
+      auto& sheet = dynamic_cast<DlgDomoticFunctions&>(dialog);
+      sheet.move(frame_->geometry().topLeft() + QPoint(60, 60));
+      ASSERT_TRUE(qztest::PumpUntil([this] { return Answered(); })) << GetDispatcher().GetRequestCount();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+      shown(sheet);
+      sheet.OnCommand(kIdSheetOk);
+    });
+    EXPECT_EQ(frame_->ExecuteCommand(kCmdRtcWeekTimer), 1);
+  }
+  bool Answered() const {
+    AnswerAll(programme_, clock_);
+    return GetDispatcher().GetRequestCount() == 0;
+  }
+  // What the X server shows of the widget, once its paints have reached it.
+  static QImage Screen(QWidget& widget) {
+    QTest::qWait(300);
+    const QRect shown(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    return widget.screen()
+        ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  const uint32_t clock_ = DateTimeToSeconds(2024, 5, 14, 10, 42, 7);
+  WeekTimerRecord programme_;
+};
 
 TEST_F(DomoticWindowTest, TheWeeklyTimerPageAfterAReload) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  RegisterConfigurationDialogs();
-  // The test answers for the live-control thread, so the sheet starts none.
-  GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
-  GetPLCStatus().online = 1;
-  WeekTimerRecord programme;
-  programme.SetFlags(0x80000000u | 0x80u | 0x100u | 0x200u | 0x400u | 0x800u);
-  for (int day = 0; day < 5; ++day) {
-    programme.SetTime(day, WeekTimerRecord::kSetHour, static_cast<uint8_t>(6 + day));
-    programme.SetTime(day, WeekTimerRecord::kSetMinute, 30);
-    programme.SetTime(day, WeekTimerRecord::kResetHour, 18);
-  }
-  programme.SetMaskWord(0, 1u);
-  const uint32_t clock = DateTimeToSeconds(2024, 5, 14, 10, 42, 7);
-
   QImage screen;
-  ScopedModalScript script([&](QDialog& dialog) {
-    auto& sheet = dynamic_cast<DlgDomoticFunctions&>(dialog);
-    sheet.move(frame_->geometry().topLeft() + QPoint(60, 60));
-    const auto answered = [&] {
-      AnswerAll(programme, clock);
-      return GetDispatcher().GetRequestCount() == 0;
-    };
-    ASSERT_TRUE(qztest::PumpUntil(answered)) << GetDispatcher().GetRequestCount();
+  OpenSheet([&](DlgDomoticFunctions& sheet) {
     sheet.SetActivePage(1);
     Page_DomoticFunctions_PCTim& page = sheet.TimerTab();
     // One poll answered, then no more, so that the queue counters stand still.
     page.ClosePageData();
     page.Tick();
-    ASSERT_TRUE(qztest::PumpUntil(answered)) << GetDispatcher().GetRequestCount();
+    ASSERT_TRUE(qztest::PumpUntil([this] { return Answered(); })) << GetDispatcher().GetRequestCount();
     auto* days = dynamic_cast<QComboBox*>(page.GetControl(Page_DomoticFunctions_PCTim::kIdDay));
     days->setCurrentIndex(1);
     emit days->activated(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-    QTest::qWait(300);
-    const QRect shown = sheet.frameGeometry();
-    screen = sheet.screen()
-                 ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
-                 .toImage()
-                 .convertToFormat(QImage::Format_RGB32);
-    sheet.OnCommand(kIdSheetOk);
+    screen = Screen(sheet);
   });
-  EXPECT_EQ(frame_->ExecuteCommand(kCmdRtcWeekTimer), 1);
   EXPECT_TRUE(MatchesGolden(screen, TestDataPath("weekly_timer_page.png"), ImageTolerance{24, 2000}));
-  GetPLCStatus().online = 0;
-  GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+}
+
+TEST_F(DomoticWindowTest, TheAnalogClockShowsTheControllersTime) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  QImage screen;
+  OpenSheet([&](DlgDomoticFunctions& sheet) {
+    Page_DomoticFunctions_RTC& page = sheet.ClockTab();
+    page.ClosePageData();
+    page.Tick();
+    ASSERT_TRUE(qztest::PumpUntil([&] { return Answered() && SecondsFromCalendar(page.Clock()->Time()) == clock_; }));
+    screen = Screen(*page.Clock());
+  });
+  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("analog_clock.png"), ImageTolerance{24, 400}));
 }
 
 }  // namespace
