@@ -124,10 +124,19 @@ class DomoticWindowTest : public ::testing::Test, protected qztest::FrameFixture
   WeekTimerRecord programme_;
 };
 
-TEST_F(DomoticWindowTest, TheWeeklyTimerPageAfterAReload) {
+// One sheet for both pictures: the main frame's dispatcher is made once a process.
+TEST_F(DomoticWindowTest, TheAnalogClockAndTheWeeklyTimerPageAfterAReload) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  QImage screen;
+  QImage clock;
+  QImage timers;
   OpenSheet([&](DlgDomoticFunctions& sheet) {
+    Page_DomoticFunctions_RTC& clockPage = sheet.ClockTab();
+    clockPage.ClosePageData();
+    clockPage.Tick();
+    ASSERT_TRUE(
+        qztest::PumpUntil([&] { return Answered() && SecondsFromCalendar(clockPage.Clock()->Time()) == clock_; }));
+    clock = Screen(*clockPage.Clock());
+
     sheet.SetActivePage(1);
     Page_DomoticFunctions_PCTim& page = sheet.TimerTab();
     // One poll answered, then no more, so that the queue counters stand still.
@@ -137,22 +146,10 @@ TEST_F(DomoticWindowTest, TheWeeklyTimerPageAfterAReload) {
     auto* days = dynamic_cast<QComboBox*>(page.GetControl(Page_DomoticFunctions_PCTim::kIdDay));
     days->setCurrentIndex(1);
     emit days->activated(1);
-    screen = Screen(sheet);
+    timers = Screen(sheet);
   });
-  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("weekly_timer_page.png"), ImageTolerance{24, 2000}));
-}
-
-TEST_F(DomoticWindowTest, TheAnalogClockShowsTheControllersTime) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  QImage screen;
-  OpenSheet([&](DlgDomoticFunctions& sheet) {
-    Page_DomoticFunctions_RTC& page = sheet.ClockTab();
-    page.ClosePageData();
-    page.Tick();
-    ASSERT_TRUE(qztest::PumpUntil([&] { return Answered() && SecondsFromCalendar(page.Clock()->Time()) == clock_; }));
-    screen = Screen(*page.Clock());
-  });
-  EXPECT_TRUE(MatchesGolden(screen, TestDataPath("analog_clock.png"), ImageTolerance{24, 400}));
+  EXPECT_TRUE(MatchesGolden(clock, TestDataPath("analog_clock.png"), ImageTolerance{24, 400}));
+  EXPECT_TRUE(MatchesGolden(timers, TestDataPath("weekly_timer_page.png"), ImageTolerance{24, 2000}));
 }
 
 }  // namespace
