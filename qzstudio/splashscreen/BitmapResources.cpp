@@ -433,6 +433,158 @@ QImage PinMarkers() {
   return image;
 }
 
+// The timer tree: a stack of clocks (root), a clock (timer), a lamp off and lit
+// (a channel's output).
+QImage TimerTreeImages() {
+  return Strip(4, 16, kMagenta, [](QPainter& painter, int image) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(0, 0, 0));
+    if (image <= 1) {
+      if (image == 0) {
+        painter.setBrush(QColor(160, 160, 200));
+        painter.drawEllipse(QRect(4, 0, 11, 11));
+      }
+      painter.setBrush(QColor(255, 255, 255));
+      const QRect face = image == 0 ? QRect(0, 4, 11, 11) : QRect(1, 1, 13, 13);
+      painter.drawEllipse(face);
+      const QPoint centre = face.center();
+      painter.drawLine(centre, centre - QPoint(0, face.height() / 2 - 2));
+      painter.drawLine(centre, centre + QPoint(face.width() / 2 - 2, 0));
+      return;
+    }
+    const bool on = image == 3;
+    painter.setBrush(on ? QColor(255, 230, 0) : QColor(128, 128, 128));
+    painter.drawEllipse(QRect(3, 1, 10, 10));
+    painter.setBrush(QColor(96, 96, 96));
+    painter.drawRect(QRect(5, 11, 6, 3));
+    if (!on) return;
+    painter.setPen(QColor(255, 160, 0));
+    painter.drawLine(1, 2, 2, 3);
+    painter.drawLine(14, 2, 13, 3);
+  });
+}
+
+// The tree's state images: 1 an open blue diamond (a node opened by the tree), 2 a
+// filled one (the root and the timers), 3 a green square (the channels); 0 is never
+// shown.
+QImage TimerTreeStateImages() {
+  return Strip(4, 16, kMagenta, [](QPainter& painter, int image) {
+    painter.setPen(QColor(0, 64, 200));
+    if (image == 1 || image == 2) {
+      painter.setBrush(image == 2 ? QColor(0, 64, 200) : QColor(255, 255, 255));
+      const QPoint diamond[] = {{8, 3}, {13, 8}, {8, 13}, {3, 8}};
+      painter.drawPolygon(diamond, 4);
+    } else if (image == 3) {
+      painter.setPen(QColor(0, 0, 0));
+      painter.setBrush(QColor(0, 160, 64));
+      painter.drawRect(QRect(4, 4, 8, 8));
+    }
+  });
+}
+
+// Row images: a green tick (day on), a red bar (day off), a flag in a ticked box
+// (festivity selected) and an empty box (not selected).
+QImage DayStateImages() {
+  QImage image = Strip(4, 16, kMagenta, [](QPainter& painter, int kind) {
+    switch (kind) {
+      case 0:
+        painter.setPen(QPen(QColor(0, 150, 0), 3));
+        painter.drawLine(3, 8, 6, 12);
+        painter.drawLine(6, 12, 13, 3);
+        return;
+      case 1: painter.fillRect(QRect(3, 7, 10, 3), QColor(200, 0, 0)); return;
+      default:
+        painter.setPen(QColor(64, 64, 64));
+        painter.setBrush(QColor(255, 255, 255));
+        painter.drawRect(QRect(1, 1, 13, 13));
+        if (kind != 2) return;
+        painter.fillRect(QRect(4, 4, 2, 8), QColor(64, 64, 64));
+        painter.fillRect(QRect(6, 4, 6, 4), QColor(220, 0, 0));
+        return;
+    }
+  });
+  return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// The analog clock's dial: a white face in a dark rim with twelve hour marks and
+// the minute dots, magenta outside the circle.
+QImage AnalogDial() {
+  QImage image(120, 120, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(40, 40, 64));
+  painter.drawEllipse(QRect(0, 0, 120, 120));
+  painter.setBrush(QColor(250, 250, 240));
+  painter.drawEllipse(QRect(5, 5, 110, 110));
+  painter.translate(60, 60);
+  for (int minute = 0; minute < 60; ++minute) {
+    if (minute % 5 == 0) {
+      painter.fillRect(QRect(-2, -52, 4, 10), QColor(0, 0, 0));
+    } else {
+      painter.fillRect(QRect(-1, -51, 2, 2), QColor(96, 96, 96));
+    }
+    painter.rotate(6);
+  }
+  return image;
+}
+
+// The hands, each pointing up from the middle (row 60) of its 8 x 120 image: the
+// short broad hour hand, the long minute hand and the thin red second hand.
+QImage AnalogHands() {
+  QImage image(24, 120, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.fillRect(QRect(1, 28, 6, 36), QColor(0, 0, 0));
+  painter.fillRect(QRect(10, 12, 4, 52), QColor(0, 0, 0));
+  painter.fillRect(QRect(19, 8, 2, 62), QColor(200, 0, 0));
+  return image;
+}
+
+// Seven-segment digits "0" to "9", lit green on black.
+QImage DigitalDigits() {
+  // Segments a to g, bit 0 = a; a top, b top right, c bottom right, d bottom, e
+  // bottom left, f top left, g middle.
+  static constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  static const QRect kRects[7] = {{3, 1, 8, 2},  {11, 3, 2, 8}, {11, 13, 2, 8}, {3, 21, 8, 2},
+                                  {1, 13, 2, 8}, {1, 3, 2, 8},  {3, 11, 8, 2}};
+  QImage image(140, 24, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 0));
+  QPainter painter(&image);
+  for (int digit = 0; digit < 10; ++digit) {
+    for (int segment = 0; segment < 7; ++segment) {
+      const bool lit = (kSegments[digit] >> segment & 1) != 0;
+      painter.fillRect(kRects[segment].translated(14 * digit, 0), lit ? QColor(0, 255, 64) : QColor(0, 40, 10));
+    }
+  }
+  return image;
+}
+
+// A colon and a blank between the digits.
+QImage DigitalSeparators() {
+  QImage image(12, 24, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 0));
+  QPainter painter(&image);
+  painter.fillRect(QRect(2, 7, 2, 2), QColor(0, 255, 64));
+  painter.fillRect(QRect(2, 15, 2, 2), QColor(0, 255, 64));
+  return image;
+}
+
+// The digital clock's panel: black glass in a bevelled grey frame.
+QImage DigitalPanel() {
+  QImage image(112, 32, QImage::Format_RGB32);
+  image.fill(qRgb(160, 160, 160));
+  QPainter painter(&image);
+  painter.setPen(QColor(255, 255, 255));
+  painter.drawLine(0, 0, 111, 0);
+  painter.drawLine(0, 0, 0, 31);
+  painter.setPen(QColor(64, 64, 64));
+  painter.drawLine(1, 31, 111, 31);
+  painter.drawLine(111, 1, 111, 31);
+  painter.fillRect(QRect(3, 3, 106, 26), QColor(0, 0, 0));
+  return image;
+}
+
 }  // namespace
 
 QImage LoadBitmapResource(uint16_t id) {
@@ -452,8 +604,29 @@ QImage LoadBitmapResource(uint16_t id) {
     case kBitmapPinMarkers: return PinMarkers();
     case kBitmapBoardKestrel: return Board(260, 150, "Kestrel", 14, 0);
     case kBitmapBoardOsprey: return Board(320, 200, "Osprey", 16, 8);
+    case kBitmapTimerTree: return TimerTreeImages();
+    case kBitmapTimerTreeStates: return TimerTreeStateImages();
+    case kBitmapDayStates: return DayStateImages();
+    case kBitmapAnalogDial: return AnalogDial();
+    case kBitmapAnalogHands: return AnalogHands();
+    case kBitmapDigitalDigits: return DigitalDigits();
+    case kBitmapDigitalSeparators: return DigitalSeparators();
+    case kBitmapDigitalPanel: return DigitalPanel();
     default: return {};
   }
+}
+
+std::vector<QPixmap> LoadImageList(uint16_t id, int width, QRgb transparent) {
+  const QImage strip = LoadBitmapResource(id).convertToFormat(QImage::Format_RGB32);
+  std::vector<QPixmap> images;
+  if (width <= 0) return images;
+  for (int x = 0; x + width <= strip.width(); x += width) {
+    const QImage one = strip.copy(x, 0, width, strip.height());
+    QPixmap pixmap = QPixmap::fromImage(one);
+    pixmap.setMask(TransparentColourMask(one, transparent));
+    images.push_back(pixmap);
+  }
+  return images;
 }
 
 QBitmap TransparentColourMask(const QImage& image, QRgb transparent) {

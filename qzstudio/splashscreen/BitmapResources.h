@@ -11,13 +11,22 @@
 // a 5 x 4 grid of 40 x 24 cells from (2, 2), magenta transparent), the controller
 // board 11 of the pin page (every pad painted in exactly the pad colour at the
 // built-in pin places) and the pin page's markers 64 (10 x 10 images, magenta
-// transparent).
+// transparent); the clock and timer sheet's artwork, magenta transparent: the timer
+// tree's images 735 (16 x 16: root, timer, output off, output on) and state images
+// 736 (16 x 16, 1 a node opened, 2 the root and timers, 3 the channels), the day and festivity row
+// images 877 (16 x 16: day on, day off, festivity selected, not selected), the
+// analog clock's dial 827 (120 x 120) and hands 832 (three 8 x 120 images, hour,
+// minute and second, pointing up from the middle), and the digital clock's digits
+// 874 ("0" to "9", 14 x 24 each), separators 875 (a colon and a blank, 6 x 24 each)
+// and panel 876 (112 x 32).
 #pragma once
 
 #include <QBitmap>
 #include <QCursor>
 #include <QImage>
+#include <QPixmap>
 #include <cstdint>
+#include <vector>
 
 enum : uint16_t {
   kBitmapPinBoard = 11,
@@ -34,6 +43,15 @@ enum : uint16_t {
   kBitmapCentreMarker = 310,
   kBitmapBoardKestrel = 967,
   kBitmapBoardOsprey = 978,
+  // The clock and timer sheet.
+  kBitmapTimerTree = 735,
+  kBitmapTimerTreeStates = 736,
+  kBitmapDayStates = 877,
+  kBitmapAnalogDial = 827,
+  kBitmapAnalogHands = 832,
+  kBitmapDigitalDigits = 874,
+  kBitmapDigitalSeparators = 875,
+  kBitmapDigitalPanel = 876,
   // The sheet view's cursors: zoom in, zoom out, zoom window, select area, pointer;
   // place component, wire, text, bitmap; bookmark square, paste block; over the
   // selection, over a selected wire, on other objects.
@@ -64,6 +82,10 @@ QImage LoadBitmapResource(uint16_t id);
 // The cursor of that id (344 to 357) with its hot spot, magenta transparent; the
 // arrow for an id without one.
 QCursor LoadCursorResource(uint16_t id);
+
+// The images of a strip of `width`-pixel images side by side, each masked where it
+// has the transparent colour.
+std::vector<QPixmap> LoadImageList(uint16_t id, int width, QRgb transparent = kMagenta);
 
 // The mask that shows every pixel of `image` but those of the transparent colour.
 QBitmap TransparentColourMask(const QImage& image, QRgb transparent);

@@ -1,6 +1,7 @@
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,8 +91,23 @@ void kQC_ListCtrl::SetRowData(int row, int32_t data) {
   if (QTreeWidgetItem* item = topLevelItem(row)) item->setData(0, kDataRole, data);
 }
 
+void kQC_ListCtrl::SetImageList(std::vector<QPixmap> images) {
+  images_ = std::move(images);
+  if (!images_.empty()) setIconSize(images_.front().size());
+  for (int row = 0; row < topLevelItemCount(); ++row) ShowRowImage(topLevelItem(row));
+}
+
+void kQC_ListCtrl::ShowRowImage(QTreeWidgetItem* item) const {
+  if (images_.empty()) return;
+  const int image = item->data(0, kImageRole).toInt();
+  item->setIcon(0, image >= 0 && image < static_cast<int>(images_.size()) ? QIcon(images_[image]) : QIcon());
+}
+
 void kQC_ListCtrl::SetRowImage(int row, int image) {
-  if (QTreeWidgetItem* item = topLevelItem(row)) item->setData(0, kImageRole, image);
+  QTreeWidgetItem* item = topLevelItem(row);
+  if (item == nullptr) return;
+  item->setData(0, kImageRole, image);
+  ShowRowImage(item);
 }
 
 int kQC_ListCtrl::GetRowImage(int row) const {
@@ -197,8 +213,9 @@ kQC_ListCtrl::Hit kQC_ListCtrl::HitTest(const QPoint& at, int* row, int* column)
   const QRect cell = visualRect(index);
   const QTreeWidgetItem* item = topLevelItem(index.row());
   const int marks = item->data(index.column(), Qt::CheckStateRole).isValid() ? cell.height() + 4 : 0;
+  const int icon = item->icon(index.column()).isNull() ? 0 : iconSize().width() + 4;
   const int label = fontMetrics().horizontalAdvance(item->text(index.column())) + 8;
-  return at.x() < cell.left() + marks + label ? Hit::kLabel : Hit::kBeside;
+  return at.x() < cell.left() + marks + icon + label ? Hit::kLabel : Hit::kBeside;
 }
 
 intptr_t kQC_ListCtrl::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {

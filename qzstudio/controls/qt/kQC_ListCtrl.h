@@ -6,8 +6,10 @@
 // handling), posted ones go through its queue.
 #pragma once
 
+#include <QPixmap>
 #include <QTreeWidget>
 #include <cstdint>
+#include <vector>
 
 #include "platform/DeviceContext.h"
 #include "qzstudio/core/MainFrameLink.h"
@@ -42,6 +44,9 @@ class kQC_ListCtrl : public QTreeWidget {
   int GetSelectedRow() const;
   int32_t GetRowData(int row, int* ok = nullptr) const;
   void SetRowData(int row, int32_t data);
+  // The small images that rows show left of their first cell (none: rows keep
+  // their image numbers without showing them).
+  void SetImageList(std::vector<QPixmap> images);
   void SetRowImage(int row, int image);
   // SetRowImage; the third value is not used.
   void SetItemImage(int row, int image, int /*unused*/) { SetRowImage(row, image); }
@@ -80,7 +85,10 @@ class kQC_ListCtrl : public QTreeWidget {
   Hit HitTest(const QPoint& at, int* row, int* column) const;
   intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+  void ShowRowImage(QTreeWidgetItem* item) const;
+
   int id_;
+  std::vector<QPixmap> images_;
   MessageWindow* notify_ = nullptr;
   int notifyId_ = 0;
   bool keyboardNotify_ = false;

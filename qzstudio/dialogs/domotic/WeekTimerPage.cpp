@@ -40,6 +40,25 @@ void WeekTimerPage::Refresh() {
   ShowSelected();
 }
 
+namespace {
+
+std::string PresetPath(const std::string& folder) {
+  return folder.empty() || folder.back() == '/' ? folder + WeekTimerPage::kPresetFile
+                                                : folder + "/" + WeekTimerPage::kPresetFile;
+}
+
+}  // namespace
+
+bool WeekTimerPage::LoadPreset(const std::string& folder) {
+  if (archive_.Serialize(0, PresetPath(folder).c_str()) == 0) return false;
+  Refresh();
+  return true;
+}
+
+bool WeekTimerPage::SavePreset(const std::string& folder) {
+  return archive_.Serialize(1, PresetPath(folder).c_str()) != 0;
+}
+
 char WeekTimerPage::SelectedKind() const {
   char kind = 0;
   archive_.FindNodeByHandle(tree_.Store().GetSelected(), kind);

@@ -16,6 +16,8 @@
 class WeekTimerPage {
  public:
   static constexpr uint16_t kSubscriber = 1201;
+  // The preset file of the data folder that the page's hidden buttons load and save.
+  static constexpr const char* kPresetFile = "weektimer.pct";
   // Images of the festivity rows.
   static constexpr int kFestivitySelected = 2;
   static constexpr int kFestivityNotSelected = 3;
@@ -60,6 +62,10 @@ class WeekTimerPage {
   // Reload: request 9 for every channel; the last request's number is remembered.
   // False when the live-control thread has no queue.
   bool Reload();
+  // The hidden preset buttons: the archive from or into the preset file of `folder`
+  // (a failure is reported and changes nothing); a load refreshes the page.
+  bool LoadPreset(const std::string& folder);
+  bool SavePreset(const std::string& folder);
   // Save: request 10 for every channel.
   bool SendAll();
   // The 500 ms tick: the clock request 5 and the output-state request 20 when fewer

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPointer>
 
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -46,9 +47,10 @@ TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
     uint16_t id;
     QSize size;
     QRgb corner;
-  } kStrips[] = {{kBitmapLedStrip, {30, 15}, kFaceGrey},
-                 {kBitmapWatchEnable, {32, 16}, kMagenta},
-                 {kBitmapCheckBoxes, {24, 12}, qRgb(64, 64, 64)}};
+  } kStrips[] = {{kBitmapLedStrip, {30, 15}, kFaceGrey},          {kBitmapWatchEnable, {32, 16}, kMagenta},
+                 {kBitmapCheckBoxes, {24, 12}, qRgb(64, 64, 64)}, {kBitmapTimerTree, {64, 16}, kMagenta},
+                 {kBitmapDayStates, {64, 16}, kMagenta},          {kBitmapAnalogHands, {24, 120}, kMagenta},
+                 {kBitmapDigitalDigits, {140, 24}, qRgb(0, 0, 0)}};
   for (const auto& s : kStrips) {
     const QImage image = LoadBitmapResource(s.id);
     EXPECT_EQ(image.size(), s.size) << s.id;
@@ -57,6 +59,28 @@ TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
               image.copy(s.size.height(), 0, s.size.height(), s.size.height()))
         << s.id;  // two different images
   }
+}
+
+TEST(BitmapResourcesTest, ClockArtworkAndImageLists) {
+  EXPECT_EQ(LoadBitmapResource(kBitmapAnalogDial).size(), QSize(120, 120));
+  EXPECT_EQ(LoadBitmapResource(kBitmapAnalogDial).pixel(0, 0), kMagenta);
+  EXPECT_EQ(LoadBitmapResource(kBitmapDigitalSeparators).size(), QSize(12, 24));
+  EXPECT_EQ(LoadBitmapResource(kBitmapDigitalPanel).size(), QSize(112, 32));
+
+  const std::vector<QPixmap> states = LoadImageList(kBitmapTimerTreeStates, 16);
+  ASSERT_EQ(states.size(), 4u);
+  // Image 0 shows nothing; 1 to 3 differ and keep their middle.
+  for (const int i : {0, 1, 2, 3}) {
+    QImage drawn(16, 16, QImage::Format_RGB32);
+    drawn.fill(Qt::blue);
+    QPainter(&drawn).drawPixmap(0, 0, states[i]);
+    EXPECT_EQ(drawn.pixel(8, 8) != QColor(Qt::blue).rgb(), i >= 1) << i;
+    EXPECT_EQ(drawn.pixel(0, 0), QColor(Qt::blue).rgb()) << i;
+  }
+  EXPECT_NE(states[1].toImage(), states[2].toImage());
+  EXPECT_NE(states[2].toImage(), states[3].toImage());
+  EXPECT_TRUE(LoadImageList(1, 16).empty());
+  EXPECT_TRUE(LoadImageList(kBitmapTimerTree, 0).empty());
 }
 
 TEST(BitmapResourcesTest, SheetViewMarkerAndCursors) {

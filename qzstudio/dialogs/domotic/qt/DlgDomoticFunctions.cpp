@@ -1,6 +1,7 @@
 #include "qzstudio/dialogs/domotic/qt/DlgDomoticFunctions.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,16 +14,24 @@
 #include "qzstudio/controls/qt/CEditList.h"
 #include "qzstudio/controls/qt/CLedButton.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/controls/qt/kQC_SpinCtrl.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/domotic/ClockFace.h"
 #include "qzstudio/dialogs/domotic/DomoticMessages.h"
+#include "qzstudio/dialogs/domotic/qt/CClockST.h"
+#include "qzstudio/dialogs/domotic/qt/CXAnalogClock.h"
+#include "qzstudio/dialogs/domotic/qt/SummaryListCtrl.h"
+#include "qzstudio/dialogs/domotic/qt/TimerTreeCtrl.h"
 #include "qzstudio/dialogs/qt/PageWidgets.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
 
@@ -30,15 +39,6 @@ namespace {
 
 constexpr uint16_t kLampStrip = 869;
 constexpr int kLampImageWidth = 15;
-
-std::string TimeText(uint32_t seconds) {
-  uint16_t year = 0;
-  uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  SecondsToDateTime(seconds, &year, &month, &day, &hour, &minute, &second);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02u/%02u/%04u %02u:%02u:%02u", day, month, year, hour, minute, second);
-  return text;
-}
 
 ide::kQC_ComboBox* MakeDropList(kQC_PropertyPage& page, int id, const QRect& rect) {
   auto* combo = new ide::kQC_ComboBox(&page, id);
@@ -127,7 +127,7 @@ bool Page_DomoticFunctions_Base::event(QEvent* event) {
 // ------------------------------------------------------------------ clock
 
 Page_DomoticFunctions_RTC::Page_DomoticFunctions_RTC(DlgDomoticFunctions& sheet)
-    : Page_DomoticFunctions_Base(809, ClockPage::kSubscriber, sheet) {
+    : Page_DomoticFunctions_Base(809, ClockPage::kSubscriber, sheet), clock_(new CXAnalogClock(this)) {
   AddControl(884, MakeGroup(this, "@ta", QRect(6, 4, 560, 330)));
   AddControl(887, MakeGroup(this, "@time_set", QRect(300, 24, 256, 200)));
   const struct {
@@ -151,9 +151,8 @@ Page_DomoticFunctions_RTC::Page_DomoticFunctions_RTC(DlgDomoticFunctions& sheet)
     auto* list = MakeDropList(*this, d.listId, QRect(380, d.y, 90, 22));
     connect(list, &QComboBox::activated, this, [this] { AdjustDays(); });
   }
-  auto* clock = MakeLabel(this, "", QRect(20, 30, 260, 260));
-  clock->setAlignment(Qt::AlignCenter);
-  AddControl(kIdClock, clock);
+  clock_->setGeometry(20, 30, 260, 280);
+  AddControl(kIdClock, clock_);
   AddControl(kIdSet, MakeButton(this, "@set", QRect(300, 236, 120, 28), [this] { OnSet(); }));
   AddControl(kIdLoad, MakeButton(this, "@load", QRect(436, 236, 120, 28), [this] { OnLoad(); }));
   AddLamp(892, kIdLamp, QRect(300, 270, 256, 56));
@@ -174,6 +173,8 @@ int Page_DomoticFunctions_RTC::OnInitDialog() {
   fill(kIdDay, 1, 31);
   fill(kIdMonth, 1, 12);
   fill(kIdYear, 2000, 2065);
+  clock_->SetBitmaps(kBitmapAnalogDial, kBitmapAnalogHands);
+  clock_->Run();
   OnLoad();
   Subscribe();
   return 1;
@@ -219,11 +220,9 @@ void Page_DomoticFunctions_RTC::Tick() {
   model_.Tick();
 }
 
-void Page_DomoticFunctions_RTC::ShowTime(uint32_t seconds) { SetControlText(kIdClock, TimeText(seconds).c_str()); }
-
 void Page_DomoticFunctions_RTC::OnReply(const DispatcherReply& reply) {
   if (model_.OnReply(reply.code, reply.data.data(), static_cast<uint16_t>(reply.data.size())))
-    ShowTime(model_.ControllerTime());
+    clock_->SetTime(CalendarFromSeconds(model_.ControllerTime()));
 }
 
 // ------------------------------------------------------------------ weekly timers
@@ -250,9 +249,10 @@ constexpr SpinField kSpinFields[] = {{762, WeekTimerRecord::kSetHour},
 
 Page_DomoticFunctions_PCTim::Page_DomoticFunctions_PCTim(DlgDomoticFunctions& sheet)
     : Page_DomoticFunctions_Base(870, WeekTimerPage::kSubscriber, sheet),
-      tree_(new kQC_TreeCtrl(this)),
-      summary_(new kQC_ListCtrl(this, kIdSummary)),
+      tree_(new TimerTreeCtrl(this)),
+      summary_(new SummaryListCtrl(this, kIdSummary)),
       festivities_(new kQC_ListCtrl(this, kIdFestivities)),
+      clock_(new CClockST(this)),
       model_(sheet.Archive(), *tree_) {
   AddControl(878, MakeGroup(this, "@ta", QRect(6, 4, 760, 470)));
   AddControl(879, MakeLabel(this, "@timer_number", QRect(16, 22, 200, 18)));
@@ -281,13 +281,15 @@ Page_DomoticFunctions_PCTim::Page_DomoticFunctions_PCTim(DlgDomoticFunctions& sh
   }
   AddControl(kIdReload, MakeButton(this, "@reload", QRect(16, 250, 96, 28), [this] { OnReload(); }));
   AddControl(kIdSend, MakeButton(this, "@send", QRect(120, 250, 96, 28), [this] { OnSend(); }));
-  AddControl(kIdPresetLoad, MakeButton(this, "Load", QRect(16, 284, 96, 28), [] {}));
-  AddControl(kIdPresetSave, MakeButton(this, "Save", QRect(120, 284, 96, 28), [] {}));
+  AddControl(kIdPresetLoad, MakeButton(this, "Load", QRect(16, 284, 96, 28), [this] {
+               if (model_.LoadPreset(GetDataFolder().GetSafeString())) ShowModel();
+             }));
+  AddControl(kIdPresetSave, MakeButton(this, "Save", QRect(120, 284, 96, 28),
+                                       [this] { model_.SavePreset(GetDataFolder().GetSafeString()); }));
   AddLamp(883, kIdLamp, QRect(16, 318, 200, 52));
   AddControl(895, MakeGroup(this, "@current_time", QRect(16, 376, 200, 90)));
-  auto* clock = MakeLabel(this, "", QRect(26, 400, 180, 40));
-  clock->setAlignment(Qt::AlignCenter);
-  AddControl(kIdClock, clock);
+  clock_->setGeometry(26, 400, 180, 40);
+  AddControl(kIdClock, clock_);
   AddControl(881, MakeGroup(this, "@", QRect(226, 250, 240, 216)));
   AddControl(880, MakeLabel(this, "@festivities", QRect(236, 266, 200, 18)));
   festivities_->setGeometry(236, 286, 220, 172);
@@ -308,21 +310,27 @@ Page_DomoticFunctions_PCTim::Page_DomoticFunctions_PCTim(DlgDomoticFunctions& sh
     model_.SetEnabled(on);
     ShowModel();
   });
-  connect(summary_, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* item, int column) { OnSummaryClicked(summary_->indexOfTopLevelItem(item), column); });
-  connect(summary_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item, int) { OnSummaryDoubleClicked(summary_->indexOfTopLevelItem(item)); });
-  connect(festivities_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item, int) { OnFestivityDoubleClicked(festivities_->indexOfTopLevelItem(item)); });
+  summary_->SetNotifyWindow(this);
+  summary_->SetNotifyId(kIdSummary);
+  festivities_->SetNotifyWindow(this);
+  festivities_->SetNotifyId(kIdFestivities);
 }
 
 int Page_DomoticFunctions_PCTim::OnInitDialog() {
   TranslateTexts(870);
+  tree_->CreateImageLists();
   festivities_->setHeaderLabels({"Date", "Desc"});
   festivities_->setColumnWidth(0, 58);
   festivities_->setColumnWidth(1, 400);
-  summary_->setHeaderLabels({"Day", "Set#1", "Rst#1", "Set#2", "Rst#2"});
-  for (int column = 0; column < 5; ++column) summary_->setColumnWidth(column, 50);
+  festivities_->SetImageList(DayStateImages());
+  summary_->setHeaderLabels({"Dow", "Set#1", "Rst#1", "Set#2", "Rst#2"});
+  summary_->setColumnWidth(0, 56);
+  for (int column = 1; column < 5; ++column) summary_->setColumnWidth(column, 52);
+  summary_->SetPage(&model_);
+  summary_->DisableCustomDraw(false);
+  summary_->SetImageList(DayStateImages());
+  clock_->SetBitmaps(kBitmapDigitalDigits, kBitmapDigitalSeparators, kBitmapDigitalPanel);
+  clock_->Run();
   ResetComboContent(kIdDay);
   for (int day = 0; day < 7; ++day) AddComboItem(kIdDay, kWeekDays[day], day);
   for (const int id : {kIdSetHour, kIdSetMinute, kIdResetHour, kIdResetMinute})
@@ -362,6 +370,7 @@ void Page_DomoticFunctions_PCTim::ShowModel() {
     summary_->SetRowImage(row, summary[row].image);
   }
   summary_->SelectRow(model_.CurrentDay());
+  summary_->viewport()->update();
 
   const std::vector<WeekTimerPage::FestivityLine> lines = model_.Festivities();
   festivities_->clear();
@@ -415,6 +424,17 @@ void Page_DomoticFunctions_PCTim::OnFestivityDoubleClicked(int row) {
   ShowModel();
 }
 
+intptr_t Page_DomoticFunctions_PCTim::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  const int row = static_cast<int>(lParam & 0xFFFF);
+  if (row == 0xFFFF) return 0;
+  const int list = static_cast<int>(wParam);
+  if (message == USERMSG_LIST_SELECT && list == kIdSummary)
+    OnSummaryClicked(row, static_cast<int>(lParam >> 16 & 0xFFFF));
+  if (message == USERMSG_LIST_DBLCLK && list == kIdSummary) OnSummaryDoubleClicked(row);
+  if (message == USERMSG_LIST_DBLCLK && list == kIdFestivities) OnFestivityDoubleClicked(row);
+  return 0;
+}
+
 void Page_DomoticFunctions_PCTim::Tick() {
   bool online = false;
   if (FollowLink(online)) {
@@ -439,7 +459,7 @@ void Page_DomoticFunctions_PCTim::OnReply(const DispatcherReply& reply) {
     tree_->expandAll();
     ShowModel();
   }
-  if (model_.ControllerTime() != before) SetControlText(kIdClock, TimeText(model_.ControllerTime()).c_str());
+  if (model_.ControllerTime() != before) clock_->SetTime(CalendarFromSeconds(model_.ControllerTime()));
 }
 
 bool Page_DomoticFunctions_PCTim::event(QEvent* event) {

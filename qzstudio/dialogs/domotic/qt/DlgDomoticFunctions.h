@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/dialogs/domotic/ClockPage.h"
 #include "qzstudio/dialogs/domotic/FestivitiesPage.h"
 #include "qzstudio/dialogs/domotic/PCTimArchive.h"
@@ -17,12 +18,14 @@
 #include "qzstudio/dialogs/qt/DispatcherSubscription.h"
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 
+class CClockST;
 class CEditList;
 class CLedButton;
+class CXAnalogClock;
 class DlgDomoticFunctions;
-class QLabel;
+class SummaryListCtrl;
+class TimerTreeCtrl;
 class kQC_ListCtrl;
-class kQC_TreeCtrl;
 
 class Page_DomoticFunctions_Base : public kQC_PropertyPage {
  public:
@@ -88,16 +91,18 @@ class Page_DomoticFunctions_RTC : public Page_DomoticFunctions_Base {
   // The day list after a change of month or year.
   void AdjustDays();
   const ClockPage& Model() const { return model_; }
+  CXAnalogClock* Clock() const { return clock_; }
 
  protected:
   void OnReply(const DispatcherReply& reply) override;
 
  private:
-  void ShowTime(uint32_t seconds);
+  CXAnalogClock* clock_;
   ClockPage model_;
 };
 
-class Page_DomoticFunctions_PCTim : public Page_DomoticFunctions_Base {
+// The notify window of its two lists: clicks and double clicks on their rows.
+class Page_DomoticFunctions_PCTim : public Page_DomoticFunctions_Base, public MessageWindow {
  public:
   enum : int {
     kIdTree = 758,
@@ -137,21 +142,26 @@ class Page_DomoticFunctions_PCTim : public Page_DomoticFunctions_Base {
   void OnSummaryClicked(int row, int column);
   void OnSummaryDoubleClicked(int row);
   void OnFestivityDoubleClicked(int row);
+  // The lists' notifications.
+  intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) override { Send(message, wParam, lParam); }
   // The model's state into every control.
   void ShowModel();
   const WeekTimerPage& Model() const { return model_; }
-  kQC_TreeCtrl* Tree() const { return tree_; }
-  kQC_ListCtrl* Summary() const { return summary_; }
+  TimerTreeCtrl* Tree() const { return tree_; }
+  SummaryListCtrl* Summary() const { return summary_; }
   kQC_ListCtrl* FestivityList() const { return festivities_; }
+  CClockST* Clock() const { return clock_; }
 
  protected:
   void OnReply(const DispatcherReply& reply) override;
   bool event(QEvent* event) override;
 
  private:
-  kQC_TreeCtrl* tree_;
-  kQC_ListCtrl* summary_;
+  TimerTreeCtrl* tree_;
+  SummaryListCtrl* summary_;
   kQC_ListCtrl* festivities_;
+  CClockST* clock_;
   WeekTimerPage model_;
   bool showing_ = false;  // controls being set from the model
 };

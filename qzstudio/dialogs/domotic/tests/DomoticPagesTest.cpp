@@ -2,6 +2,8 @@
 // they queue, byte for byte, and what the replies do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commons/os/dispatcher.h"
 #include "commons/records/LittleEndian.h"
 #include "commons/text/datetime.h"
@@ -163,6 +165,31 @@ TEST_F(WeekTimerPageTest, ReloadAsksEveryChannelAndOnlyTheLastReplyRefreshes) {
   EXPECT_EQ(page.Summary()[0].times[2], "11:00");
   EXPECT_EQ(store.GetSelected(), archive.GetEntryHandle(1, 1));
   EXPECT_FALSE(page.OnReply(1009, Reply(59, 1).data(), 59));
+}
+
+TEST_F(WeekTimerPageTest, ThePresetFileKeepsTheProgrammeAndALoadRefreshesThePage) {
+  qztest::TempFolder folder;
+  std::vector<std::string> shown;
+  platform::SetMessageHandler(
+      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        shown.push_back(text);
+        return 1;
+      });
+  EXPECT_FALSE(page.LoadPreset(folder.path()));  // no file yet
+  EXPECT_EQ(shown.size(), 1u);
+  Select(2, 2);
+  ASSERT_TRUE(page.SetTime(WeekTimerRecord::kResetMinute, 45));
+  const WeekTimerRecord saved = archive.FindEntryById(2, 2)->programme;
+  ASSERT_TRUE(page.SavePreset(folder.path()));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() + WeekTimerPage::kPresetFile));
+  archive.FindEntryById(2, 2)->programme = WeekTimerRecord{};
+  ASSERT_TRUE(page.LoadPreset(folder.path()));
+  platform::SetMessageHandler(nullptr);
+  EXPECT_EQ(archive.FindEntryById(2, 2)->programme, saved);
+  EXPECT_EQ(page.CurrentTimer(), 1);
+  EXPECT_EQ(page.CurrentChannel(), 1);
+  EXPECT_EQ(store.GetSelected(), archive.GetEntryHandle(1, 1));
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(WeekTimerPageTest, TheTickAsksClockAndOutputsUnlessTheQueueIsBusy) {

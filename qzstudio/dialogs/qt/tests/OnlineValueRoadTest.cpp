@@ -10,15 +10,9 @@
 
 #include "commons/os/dispatcher.h"
 #include "platform/MessageBox.h"
-#include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/dialogs/qt/DChangeOnTheFlyValue.h"
 #include "qzstudio/dialogs/qt/tests/DialogTestSupport.h"
-#include "qzstudio/plclink/tests/PlcsimConnection.h"
-#include "qzstudio/threads/LiveControlRequests.h"
-#include "qzstudio/threads/LiveControlThread.h"
-#include "qzstudio/threads/RunningProcessMask.h"
-#include "qzstudio/threads/tests/Recorders.h"
+#include "qzstudio/dialogs/qt/tests/LiveControlRoad.h"
 
 namespace {
 
@@ -31,17 +25,9 @@ bool PumpUntil(Done done) {
 }
 
 TEST(OnlineValueRoad, WritesAWordOfTheSimulatedControllerAndReadsItBack) {
-  PlcsimConnection connection('G');
-  RecordingFrame frame;
-  SetMainFrame(&frame);
-  GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, nullptr, 20);
-  int running = 1;
-  StartLiveControlThread(running);
-  ASSERT_EQ(running, 0);
-  GetPLCStatus().connectionInProgress = 1;
-  LiveControl_Push(REQ_LIVECONTROLMSG_PLC_CONNECT, SUBSCRIBER_MAINFRAME);
-  ASSERT_TRUE(WaitFor([] { return GetPLCStatus().IsOnline() != 0; }));
-  GetPLCStatus().connectionInProgress = 0;
+  LiveControlRoad road;
+  ASSERT_TRUE(road.IsOnline());
+  PlcsimConnection& connection = road.connection;
   connection.SetWord(kWord, 77);
   {
     DChangeOnTheFlyValue dialog(nullptr);
@@ -65,9 +51,6 @@ TEST(OnlineValueRoad, WritesAWordOfTheSimulatedControllerAndReadsItBack) {
     EXPECT_TRUE(PumpUntil([&] { return exitEnabled() && value() == "1234"; })) << value();
     dialog.accept();
   }
-  StopLiveControlThread();
-  RunningProcessMask_Remove(RUNNING_LIVECONTROL);
-  SetMainFrame(nullptr);
 }
 
 }  // namespace
