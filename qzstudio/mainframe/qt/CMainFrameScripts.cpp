@@ -1,6 +1,7 @@
 // The main frame's script documents: a script item of the workspace opened in its
-// editor (or brought to the front), and a new script named through the new-script
-// dialog, made empty under a folder of the tree.
+// editor (or brought to the front), a new script named through the new-script
+// dialog, made empty under a folder of the tree, and one script compiled and
+// assembled from the tree's menu.
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
@@ -10,12 +11,14 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/threads/RunningProcessMask.h"
 
 namespace {
 
@@ -113,4 +116,12 @@ int CMainFrame::NewScriptDocument(TreeNode parent) {
     return 0;
   }
   return 1;
+}
+
+int CMainFrame::CompileScriptItem(TreeNode node) {
+  const WorkspaceItem* item = GetWorkspaceManager().GetItemByTreeItem(node);
+  // The build's context is the build thread's while it runs.
+  if (item == nullptr || item->type != WSITEM_SCRIPT || RunningProcessMask_Test(RUNNING_BUILD) != 0) return 0;
+  ArmBuild_CompileOneScript(kQC_String(item->filePath.c_str()), GetBuildContext());
+  return 0;
 }
