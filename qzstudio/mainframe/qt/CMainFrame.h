@@ -266,6 +266,10 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   QZ3BaseDoc* NewBasicScriptDocument();
   // A sheet document of mode 'L' (template 930) in its frame, its view and renderer white.
   QZ3BaseDoc* NewComponentDocument();
+  // The new item document takes the name as its title and the id, is tied to the
+  // item added for it, marked new (state 1) and made the active document; the
+  // workspace is marked modified. False when no item holds the document.
+  bool TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name);
   // Shows the new document in its frame and starts it empty; null (the frame closed)
   // when it does not start.
   QZ3BaseDoc* StartNewDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);

@@ -73,13 +73,5 @@ int CMainFrame::NewComponentEditDocument(TreeNode parent) {
     GetDocumentFrame(document)->close();
     return FailComponent(__LINE__);
   }
-  document->UpdateTitle(name.c_str());
-  document->SetDocumentId(id);
-  WorkspaceItem* item = workspace.GetItemByDocument(document);
-  if (item == nullptr) return FailComponent(__LINE__);
-  workspace.SetItemDocument(*item, document);
-  document->SetWorkspaceItemState(1);
-  workspace.SetModified(1);
-  SetActiveDocument(document);
-  return 1;
+  return TieNewItemDocument(document, id, name) ? 1 : FailComponent(__LINE__);
 }

@@ -101,14 +101,7 @@ int CMainFrame::NewScriptDocument(TreeNode parent) {
     GetDocumentFrame(document)->close();
     return FailScript(__LINE__);
   }
-  document->UpdateTitle(entry.name.c_str());
-  document->SetDocumentId(id);
-  WorkspaceItem* item = workspace.GetItemByDocument(document);
-  if (item == nullptr) return FailScript(__LINE__);
-  workspace.SetItemDocument(*item, document);
-  document->SetWorkspaceItemState(1);
-  workspace.SetModified(1);
-  SetActiveDocument(document);
+  if (!TieNewItemDocument(document, id, entry.name)) return FailScript(__LINE__);
   if (platform::PathExists(file) &&
       platform::ShowMessage(
           "", platform::Format("File \"%s\" already exists\nAre you sure do you want to overwrite?", file),
@@ -116,6 +109,19 @@ int CMainFrame::NewScriptDocument(TreeNode parent) {
     return 0;
   }
   return 1;
+}
+
+bool CMainFrame::TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  document->UpdateTitle(name.c_str());
+  document->SetDocumentId(id);
+  WorkspaceItem* item = workspace.GetItemByDocument(document);
+  if (item == nullptr) return false;
+  workspace.SetItemDocument(*item, document);
+  document->SetWorkspaceItemState(1);
+  workspace.SetModified(1);
+  SetActiveDocument(document);
+  return true;
 }
 
 int CMainFrame::CompileScriptItem(TreeNode node) {

@@ -3,9 +3,7 @@
 // and pruning in a folder, the project-open status file, restoring into a folder
 // (and only into it), and the readers fed damaged archives.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -13,6 +11,7 @@
 #include "commons/records/LittleEndian.h"
 #include "commons/text/datetime.h"
 #include "qzstudio/workspace/BackupManager.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -166,18 +165,15 @@ TEST_F(BackupArchive, AnArchiveNotWrittenWholeLeavesNothingUnderItsName) {
 }
 
 TEST_F(BackupArchive, AWriteFailingHalfWayLeavesNoArchive) {
-  constexpr rlim_t kLimit = 4096;
+  constexpr std::size_t kLimit = 4096;
   BackupManager backup;
   backup.AddFile(Project("big.bin", std::string(3 * kLimit, 'b')), "./big.bin");
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit limited = previous;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int written = backup.WriteArchive(backups.path() + "a.bak", project.path() + "plant.qzw", 0);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  int written = -1;
+  {
+    const qztest::FileSizeLimit limit(kLimit);
+    ASSERT_TRUE(limit.Set());
+    written = backup.WriteArchive(backups.path() + "a.bak", project.path() + "plant.qzw", 0);
+  }
   EXPECT_EQ(written, 0);
   EXPECT_TRUE(Names(backups.path()).empty());
 }
