@@ -96,10 +96,12 @@ char* FormatTime(char* buffer, uint32_t seconds) {
   return buffer;
 }
 
-uint32_t GetCurrentDateTime() {
-  const std::time_t now = std::time(nullptr);
+uint32_t GetCurrentDateTime() { return LocalDateTimeFromEpoch(std::time(nullptr)); }
+
+uint32_t LocalDateTimeFromEpoch(int64_t seconds) {
+  const auto time = static_cast<std::time_t>(seconds);
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return 0;
+  if (localtime_r(&time, &local) == nullptr || local.tm_year + 1900 < 2000) return 0;
   // A leap second (tm_sec 60) counts as the last second of its minute.
   const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
   return DateTimeToSeconds(static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint8_t>(local.tm_mon + 1),

@@ -45,3 +45,6 @@ char* FormatTime(char* buffer, uint32_t seconds);
 
 // The computer's local time as seconds since 2000 (0 when it is outside the range).
 uint32_t GetCurrentDateTime();
+// A point of the system clock (seconds since 1970-01-01 UTC) in local time as seconds
+// since 2000 (0 when it is outside the range).
+uint32_t LocalDateTimeFromEpoch(int64_t seconds);

@@ -203,6 +203,24 @@ void PrepareFolders(BuildContext& context) {
   context.errorCount = context.warningCount = context.messageCount = 0;
 }
 
+// Runs the installed script compiler on the line; its result, or 1 (told) when none
+// is installed.
+uint16_t CompileScriptLine(const std::string& line) {
+  const auto compile = GetBuildCompilers().compileScript;
+  if (compile == nullptr) {
+    Error("No BrioBASIC compiler is installed\n");
+    return 1;
+  }
+  return compile(line.c_str());
+}
+
+// Assembles the assembler file the compiler wrote beside the script.
+void AssembleScript(kQC_String& object, const kQC_String& script, BuildContext& context) {
+  kQC_String assembler = script;
+  PathUtility::ChangeExtension(assembler, "asm");
+  ArmBuild_Assemble(&object, assembler, context);
+}
+
 }  // namespace
 
 BuildCompilers& GetBuildCompilers() {
@@ -288,19 +306,36 @@ uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorksp
   object = "";
   Info(platform::Format("Processing %s (%s)\n", item.name, item.fileName));
   const kQC_String script = ProjectFile(item);
-  std::string line = script.GetSafeString();
-  if (index == 0) line += " -d1";
-  const auto compile = GetBuildCompilers().compileScript;
-  const uint16_t result = compile != nullptr ? compile(line.c_str()) : 1;
-  if (compile == nullptr) Error("No BrioBASIC compiler is installed\n");
+  const uint16_t result = CompileScriptLine(ArmBuild_ScriptCommandLine(script.GetSafeString(), index == 0, ""));
   if (result != 0) {
     Abort(context);
     return result;
   }
   ArmBuild_TakeWorkspace(context);
-  kQC_String assembler = script;
-  PathUtility::ChangeExtension(assembler, "asm");
-  ArmBuild_Assemble(&object, assembler, context);
+  AssembleScript(object, script, context);
+  return 0;
+}
+
+std::string ArmBuild_ScriptCommandLine(const char* script, bool debugLog, const char* map) {
+  std::string line = platform::Format("\"%s\"", script);
+  if (debugLog) line += " -d1";
+  if (*map != '\0') line += platform::Format(" -m\"%s\"", map);
+  return line;
+}
+
+kQC_String ArmBuild_MapPath(const BuildContext& context) {
+  return Join(context.listingFolder, Path(context.projectName) + ".map");
+}
+
+uint16_t ArmBuild_CompileOneScript(const kQC_String& script, BuildContext& context) {
+  ArmBuild_TakeWorkspace(context);
+  context.projectFolder = context.workspaceFolder;
+  ArmBuild_SetOutputFolders(context);
+  const uint16_t result = CompileScriptLine(
+      ArmBuild_ScriptCommandLine(script.GetSafeString(), false, ArmBuild_MapPath(context).GetSafeString()));
+  if (result != 0) return result;
+  kQC_String object;
+  AssembleScript(object, script, context);
   return 0;
 }
 
@@ -400,7 +435,7 @@ uint16_t ArmBuild(BuildContext& context) {
   ArmBuild_GetMessageCounts(context);
   if (context.errorCount == 0) {
     const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
-    const kQC_String map = Join(context.listingFolder, Path(context.projectName) + ".map");
+    const kQC_String map = ArmBuild_MapPath(context);
     if (ArmBuild_Link(image, map, context) == 1) {
       WriteScriptDebugFiles(map);
       if (!AfterLink(context, image, map)) return Fail(context, __LINE__);

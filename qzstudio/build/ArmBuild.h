@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "commons/text/kQC_String.h"
 #include "qzlang/MessageCodes.h"
@@ -45,6 +46,17 @@ uint16_t ArmBuild_ScriptsOnly(BuildContext& context);
 uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
 // 0, or the script compiler's non-zero result.
 uint16_t ArmBuild_CompileScript(int index, kQC_String& object, const BuildWorkspaceItem& item, BuildContext& context);
+// The script compiler's command line: the script's path in double quotes (a folder
+// may hold blanks), " -d1" with `debugLog`, and -m with the map file's path in double
+// quotes unless `map` is empty.
+std::string ArmBuild_ScriptCommandLine(const char* script, bool debugLog, const char* map);
+// The map file the link leaves in the listing folder: Lst/<project>.map.
+kQC_String ArmBuild_MapPath(const BuildContext& context);
+// One script compiled outside a build: the project's folders made, the script
+// compiled with the map file of the link, and only when the compiler reports no
+// error its assembler file assembled into the object beside the script. 0, or the
+// compiler's non-zero result (nothing assembled).
+uint16_t ArmBuild_CompileOneScript(const kQC_String& script, BuildContext& context);
 int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context);
 int ArmBuild_CreateWatchInfo(const kQC_String& path);
 

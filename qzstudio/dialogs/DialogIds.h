@@ -2,6 +2,8 @@
 // number, for a property sheet the template number of its first page.
 #pragma once
 
+#include <string>
+
 inline constexpr int kDialogEnvironment = 30;           // the environment sheet (Colors first)
 inline constexpr int kDialogCompiling = 42;             // the modeless compiling window
 inline constexpr int kDialogProjectConfiguration = 16;  // the project configuration sheet (Target first)
@@ -24,7 +26,15 @@ inline constexpr int kDialogNewFolder = 94;             // the name of a new fol
 inline constexpr int kDialogRename = 898;               // a new name for a workspace item
 inline constexpr int kDialogNewWorkspace = 899;         // the name and folder of a new workspace
 inline constexpr int kDialogNewScript = 1172;           // the name of a new script
+inline constexpr int kDialogCrashRecover = 1171;        // the files of a backup archive (CrashRecoverRequest)
 // The bitmap file chooser with its preview is kDialogBitmapFile (docview/qt/FileChooser.h).
 
 // What the clock and timer sheet is opened with: nothing, it owns its data.
 struct ClockTimerSheetRequest {};
+
+// What the crash recovery dialog is opened with: the folder of the project's backup
+// archives (the open workspace's "bck" folder, with a trailing separator; empty
+// while no workspace is open). The dialog chooses the archive it lists.
+struct CrashRecoverRequest {
+  std::string backupFolder;
+};

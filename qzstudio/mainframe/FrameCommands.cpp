@@ -80,6 +80,9 @@ constexpr FrameCommand kCommands[] = {
      "Shows or hides the performance monitor\nPerformance Monitor"},
     {kCmdViewOutput, "&Output Window", "", "Shows or hides the output window\nOutput Window"},
     {kCmdViewDiagramTools, "FBD &Diagram Tools", "", "Shows or hides the diagram tools\nFBD Diagram Tools"},
+    // The backups: accelerators only.
+    {kCmdCrashRecover, "Crash Recover", "Ctrl+Alt+C", nullptr},
+    {kCmdBackupArchive, "Backup Archive", "Ctrl+Alt+B", nullptr},
     {kCmdRtcWeekTimer, "&RTC And Week-Timer", "", "Sets the controller's clock and week timers\nRTC & Week-Timer"},
     {kCmdPrint, "&Print...", "Ctrl+P", "Prints the sheets\nPrint"},
     {kCmdPrintPreview, "&Print And Print Pre&view", "", "Previews the printed sheets\nPrint Preview"},

@@ -84,6 +84,8 @@ enum FrameCommandId : uint16_t {
   kCmdViewPerformanceMonitor = 32962,
   kCmdViewOutput = 32963,
   kCmdViewDiagramTools = 32964,
+  kCmdCrashRecover = 32968,   // the crash recovery dialog, no menu entry
+  kCmdBackupArchive = 32969,  // a new backup archive, no menu entry
   kCmdRtcWeekTimer = 32974,
   kCmdPrint = 57607,
   kCmdPrintPreview = 57609,

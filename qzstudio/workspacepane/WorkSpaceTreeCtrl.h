@@ -23,6 +23,8 @@ inline constexpr uint32_t kCmdVariables = 32933;
 inline constexpr uint32_t kCmdExpand = 32975;
 inline constexpr uint32_t kCmdCollapse = 32976;
 inline constexpr uint32_t kCmdMoveItem = 32929;
+inline constexpr uint32_t kCmdEditComponent = 32967;  // a library unit's "edit component"
+inline constexpr uint32_t kCmdCompileScript = 32971;  // a script's "compile"
 
 class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
  public:

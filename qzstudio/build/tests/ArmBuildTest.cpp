@@ -108,7 +108,7 @@ TEST_F(ArmBuildTest, WorkspaceBuildsWithItsFilesAndImageForms) {
   EXPECT_EQ(Option(g_standIns.sheetLines[0], "-d"), project.path() + "Lst/");
   EXPECT_EQ(Option(g_standIns.sheetLines[0], "-t0"), "");
   EXPECT_NE(g_standIns.sheetLines[0].find("-m1 -e0\"__soc_label\" -e1\"__init_label\"  -t0"), std::string::npos);
-  EXPECT_EQ(g_standIns.scriptLines, std::vector<std::string>{project.path() + "Calc.bas -d1"});
+  EXPECT_EQ(g_standIns.scriptLines, std::vector<std::string>{"\"" + project.path() + "Calc.bas\" -d1"});
   const std::string main = qztest::ReadWholeFile(Out("main.asm"));
   EXPECT_NE(main.find(Label("Motor_1_A", 1, 1)), std::string::npos);
   EXPECT_LT(main.find(Label("Motor_1_A", 1, 1)), main.find(Label("Valves", 2, 1))) << "workspace order";
@@ -154,6 +154,30 @@ TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
   g_standIns.failScript = true;
   EXPECT_EQ(Build(), kBuildErrors);
   EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+}
+
+// One script compiled outside a build, in a workspace folder with a blank: the
+// quoted command line with the link's map file; assembled only when it compiled.
+TEST_F(ArmBuildTest, OneScriptCompilesWithQuotedPathsAndAssemblesOnlyWithoutErrors) {
+  const std::string folder = Path("my plant/");
+  ASSERT_TRUE(platform::MakeDirectory(folder));
+  GetWorkspaceState().SetWorkspace((folder + "plant.qzw").c_str());
+  const std::string script = folder + "s1.bas";
+  qztest::WriteWholeFile(script, "' script\n");
+  struct Case {
+    bool fails;
+    uint16_t result;
+    bool assembled;
+  };
+  for (const Case& c : {Case{true, 5, false}, Case{false, 0, true}}) {
+    SCOPED_TRACE(c.fails ? "errors" : "compiled");
+    g_standIns = StandIns{};
+    g_standIns.failScript = c.fails;
+    EXPECT_EQ(ArmBuild_CompileOneScript(script.c_str(), GetBuildContext()), c.result);
+    EXPECT_EQ(g_standIns.scriptLines, std::vector<std::string>{"\"" + script + "\" -m\"" + folder + "Lst/plant.map\""});
+    EXPECT_EQ(platform::PathExists(folder + "s1.obj"), c.assembled);
+  }
+  EXPECT_TRUE(platform::IsDirectory(folder + "Obj"));
 }
 
 TEST_F(ArmBuildTest, APathWithAQuoteIsRefused) {

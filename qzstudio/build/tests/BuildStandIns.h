@@ -56,8 +56,9 @@ inline unsigned short CompileSheetStandIn(const char* commandLine) {
 inline unsigned short CompileScriptStandIn(const char* commandLine) {
   g_standIns.scriptLines.push_back(commandLine);
   if (g_standIns.failScript) return 5;
+  // The script's path comes first, in double quotes.
   std::string path = commandLine;
-  path = path.substr(0, path.find(' '));
+  path = path.substr(1, path.find('"', 1) - 1);
   path = path.substr(0, path.rfind('.')) + ".asm";
   qztest::WriteWholeFile(path,
                          "\t.syntax unified\n\t.text\n\t.global __calc_script__\n\t.thumb_func\n"

@@ -227,6 +227,8 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intpt
     case USERMSG_INPUT_CHANGED: return OnLibraryInputChanged();
     case kCmdOpenDocument: return OpenTreeItem(static_cast<TreeNode>(lParam));
     case kCmdNewScript: return NewScriptDocument(static_cast<TreeNode>(lParam));
+    case kCmdEditComponent: NewComponentEditDocument(static_cast<TreeNode>(lParam)); return 0;
+    case kCmdCompileScript: return CompileScriptItem(static_cast<TreeNode>(lParam));
     case kCmdMoveItem: {
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
@@ -335,6 +337,7 @@ void CMainFrame::AddCommandHandlers() {
     handlers_[id] = {[this, component = name] { libraryBar_->SelectComponent(component); },
                      [this] { return libraryBar_ != nullptr && libraryBar_->HasLibrary(); }};
   }
+  AddBackupCommands();
   AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
   AddDialogCommand(kCmdPort, kDialogPorts, [this] { EditPorts(); });
   for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {

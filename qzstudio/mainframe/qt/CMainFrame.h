@@ -173,6 +173,26 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   int NewScriptDocument(TreeNode parent);
   // 32868 from the workspace tree: the item's sheet or script opens.
   int OpenTreeItem(TreeNode node);
+  // 32971 from the workspace tree: compiles the script of the node's item with the
+  // installed BrioBASIC compiler (the map file of the project's Lst folder given) and,
+  // when it reports no error, assembles it into the object beside the script. Nothing
+  // is sent to the controller. 0 always.
+  int CompileScriptItem(TreeNode node);
+  // 32967 from the workspace tree: a new component-edit unit under the node, shown
+  // white in a sheet document of mode 'L' and named with the first free "Unit%d"
+  // (no item and no file in the workspace folder has it). 1, or 0 when it cannot be
+  // made.
+  int NewComponentEditDocument(TreeNode parent);
+
+  // ---- Backups (CMainFrameBackup.cpp) ----------------------------------------------------
+  // 32969: a new archive in the workspace's "bck" folder of the workspace file, its
+  // project configuration file and every sheet of the workspace. 1; 0 (internal
+  // error -5, no archive written) when it cannot be made; 0 without writing while no
+  // workspace is open.
+  int CreateBackupArchive();
+  // 32968: the crash recovery dialog over the workspace's backup folder; its answer
+  // is not used.
+  void OpenCrashRecoverDialog();
   // The tab bar of the document area, whose right click posts the document menu.
   QTabBar* GetDocumentTabBar() const { return documentTabs_; }
 
@@ -219,6 +239,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
+  // The backup commands: handlers and their accelerators on the window.
+  void AddBackupCommands();
   // A command that opens the dialog of `dialogId`: enabled while the dialog table
   // holds that dialog.
   void AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run);
@@ -242,6 +264,12 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   };
   QZ3BaseDoc* NewSheetDocument();
   QZ3BaseDoc* NewBasicScriptDocument();
+  // A sheet document of mode 'L' (template 930) in its frame, its view and renderer white.
+  QZ3BaseDoc* NewComponentDocument();
+  // The new item document takes the name as its title and the id, is tied to the
+  // item added for it, marked new (state 1) and made the active document; the
+  // workspace is marked modified. False when no item holds the document.
+  bool TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name);
   // Shows the new document in its frame and starts it empty; null (the frame closed)
   // when it does not start.
   QZ3BaseDoc* StartNewDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);

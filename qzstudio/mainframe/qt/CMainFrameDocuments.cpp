@@ -30,9 +30,10 @@ constexpr const char* kNewDocumentTitle = "-";
 
 QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
   const int32_t number = ++NewDocumentCounter();
-  QZ3BaseDoc* document = templateId == kSheetTemplate    ? NewSheetDocument()
-                         : templateId == kScriptTemplate ? NewBasicScriptDocument()
-                                                         : nullptr;
+  QZ3BaseDoc* document = templateId == kSheetTemplate       ? NewSheetDocument()
+                         : templateId == kScriptTemplate    ? NewBasicScriptDocument()
+                         : templateId == kComponentTemplate ? NewComponentDocument()
+                                                            : nullptr;
   if (document == nullptr || document->GetCreationNumber() != number) return nullptr;
   document->UpdateTitle(kNewDocumentTitle);
   return document;

@@ -1,6 +1,7 @@
 // The main frame's script documents: a script item of the workspace opened in its
-// editor (or brought to the front), and a new script named through the new-script
-// dialog, made empty under a folder of the tree.
+// editor (or brought to the front), a new script named through the new-script
+// dialog, made empty under a folder of the tree, and one script compiled and
+// assembled from the tree's menu.
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
@@ -10,12 +11,14 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/threads/RunningProcessMask.h"
 
 namespace {
 
@@ -98,14 +101,7 @@ int CMainFrame::NewScriptDocument(TreeNode parent) {
     GetDocumentFrame(document)->close();
     return FailScript(__LINE__);
   }
-  document->UpdateTitle(entry.name.c_str());
-  document->SetDocumentId(id);
-  WorkspaceItem* item = workspace.GetItemByDocument(document);
-  if (item == nullptr) return FailScript(__LINE__);
-  workspace.SetItemDocument(*item, document);
-  document->SetWorkspaceItemState(1);
-  workspace.SetModified(1);
-  SetActiveDocument(document);
+  if (!TieNewItemDocument(document, id, entry.name)) return FailScript(__LINE__);
   if (platform::PathExists(file) &&
       platform::ShowMessage(
           "", platform::Format("File \"%s\" already exists\nAre you sure do you want to overwrite?", file),
@@ -113,4 +109,25 @@ int CMainFrame::NewScriptDocument(TreeNode parent) {
     return 0;
   }
   return 1;
+}
+
+bool CMainFrame::TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  document->UpdateTitle(name.c_str());
+  document->SetDocumentId(id);
+  WorkspaceItem* item = workspace.GetItemByDocument(document);
+  if (item == nullptr) return false;
+  workspace.SetItemDocument(*item, document);
+  document->SetWorkspaceItemState(1);
+  workspace.SetModified(1);
+  SetActiveDocument(document);
+  return true;
+}
+
+int CMainFrame::CompileScriptItem(TreeNode node) {
+  const WorkspaceItem* item = GetWorkspaceManager().GetItemByTreeItem(node);
+  // The build's context is the build thread's while it runs.
+  if (item == nullptr || item->type != WSITEM_SCRIPT || RunningProcessMask_Test(RUNNING_BUILD) != 0) return 0;
+  ArmBuild_CompileOneScript(kQC_String(item->filePath.c_str()), GetBuildContext());
+  return 0;
 }

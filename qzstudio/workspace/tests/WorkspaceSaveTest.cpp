@@ -2,10 +2,8 @@
 // configuration file, the questions for the modified workspace and documents, and
 // the modified flags.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -216,18 +215,15 @@ TEST_F(WorkspaceSaving, AProjectFileThatCannotBeWrittenLeavesBothFilesAsTheyWere
   ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
   AddVariables(400);  // a project file far larger than the workspace file
   ws_.SetModified(1);
-  constexpr rlim_t kLimit = 8192;
+  constexpr std::size_t kLimit = 8192;
   ASSERT_LT(oldWorkspace.size() + 512, kLimit);
 
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit limited = previous;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const int saved = SaveWorkspace(workspace.c_str());
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  int saved = -1;
+  {
+    const qztest::FileSizeLimit limit(kLimit);
+    ASSERT_TRUE(limit.Set());
+    saved = SaveWorkspace(workspace.c_str());
+  }
 
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(qztest::ReadWholeFile(workspace), oldWorkspace);

@@ -56,9 +56,14 @@ TEST_F(FrameDocumentsTest, TheSheetTemplateMakesAnEmptySheetInItsFrame) {
   EXPECT_TRUE(frame_->GetMDIClient()->subWindowList().contains(window));
   EXPECT_EQ(FrameOf(sheet).GetTabs().tabText(0), "Diagram");
   EXPECT_EQ(frame_->GetDocuments(), std::vector<QZ3BaseDoc*>{sheet});
-  // The other templates but the script's have no document class in the frame yet.
-  for (const uint16_t other : {1075, 930}) EXPECT_EQ(frame_->CreateDocumentFromTemplate(other), nullptr) << other;
+  // The debug diagram's template has no document class in the frame yet; the
+  // component edit's makes a sheet of mode 'L'.
+  EXPECT_EQ(frame_->CreateDocumentFromTemplate(1075), nullptr);
   EXPECT_EQ(frame_->GetDocuments().size(), 1u);
+  auto* unit = dynamic_cast<SchemaEditorDoc*>(frame_->CreateDocumentFromTemplate(kComponentTemplate));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->GetMode(), 'L');
+  EXPECT_EQ(frame_->GetDocuments().size(), 2u);
 }
 
 TEST_F(FrameDocumentsTest, AWorkspaceSheetOpensTiedToItsItemOnce) {

@@ -1,6 +1,7 @@
 // The main frame's script documents: a new script named Main, made in the workspace
 // folder and written by save-all; a script item opened once and then only brought to
-// the front; a missing script file told and not opened; the script template.
+// the front; a missing script file told and not opened; the script template; a
+// script compiled from the tree's menu, assembled only without errors.
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
@@ -9,6 +10,8 @@
 
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/build/tests/BuildStandIns.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -105,6 +108,28 @@ TEST_F(FrameScriptsTest, TheScriptTemplateMakesAnEmptyScript) {
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(FrameOf(script).GetView().text().toStdString(), "");
   EXPECT_FALSE(script->IsModified());
+}
+
+TEST_F(FrameScriptsTest, ACompiledScriptIsAssembledOnlyWithoutErrors) {
+  qztest::WriteWholeFile(folder + "s1.bas", "' script\r\n");
+  const WorkspaceItem& item = AddScript("s1");
+  const auto installed = std::exchange(GetBuildCompilers().compileScript, buildtest::CompileScriptStandIn);
+  struct Case {
+    bool fails;
+    bool assembled;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.fails ? "errors" : "compiled");
+    buildtest::g_standIns = buildtest::StandIns{};
+    buildtest::g_standIns.failScript = c.fails;
+    frame_->Post(32971, 0, static_cast<intptr_t>(item.treeNode));  // the script's "compile"
+    ASSERT_TRUE(qztest::PumpUntil([] { return !buildtest::g_standIns.scriptLines.empty(); }));
+    EXPECT_EQ(buildtest::g_standIns.scriptLines,
+              std::vector<std::string>{"\"" + folder + "s1.bas\" -m\"" + folder + "Lst/start_stop.map\""});
+    EXPECT_EQ(std::filesystem::exists(folder + "s1.obj"), c.assembled);
+  }
+  GetBuildCompilers().compileScript = installed;
+  EXPECT_TRUE(frame_->GetDocuments().empty()) << "a compile opens nothing";
 }
 
 }  // namespace
