@@ -47,6 +47,7 @@ TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
     QSize size;
     QRgb corner;
   } kStrips[] = {{kBitmapLedStrip, {30, 15}, kFaceGrey},
+                 {kBitmapDebugLeds, {224, 32}, kMagenta},
                  {kBitmapWatchEnable, {32, 16}, kMagenta},
                  {kBitmapCheckBoxes, {24, 12}, qRgb(64, 64, 64)}};
   for (const auto& s : kStrips) {
