@@ -273,8 +273,6 @@ bool SchemaEditorView::ShowsSheetCorner() {
          g.GetScrollState(ScrollAxis::kVertical).position == 0;
 }
 
-// A view that shows the sheet's corner (as a reset leaves it) keeps showing it at
-// any size; any other keeps its centre.
 void SchemaEditorView::OnScrollEnded() {
   if (doc_.GetMode() != SchemaEditorDoc::kDebug || GetPLCStatus().GetRunState() != PLCStatus::kRunning) return;
   WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
@@ -298,6 +296,8 @@ void SchemaEditorView::RestoreZoom() {
   CenterOnPoint(centre, true);
 }
 
+// A view that shows the sheet's corner (as a reset leaves it) keeps showing it at
+// any size; any other keeps its centre.
 void SchemaEditorView::OnSize(int cx, int cy) {
   RearmTimers();
   Sheet().RefreshLabels();

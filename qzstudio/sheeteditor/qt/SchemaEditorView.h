@@ -181,8 +181,6 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   uint8_t GetWireRouting() const { return wire_.routing; }
   // What the text tool places.
   const SchemaText& GetTextTemplate() const { return textTemplate_; }
-  // The bookmark square being drawn or resized.
-  const BookmarkArea& GetBookmarkSketch() const { return bookmark_; }
   // Where the place-component tool's ghost stands.
   platform::Point GetGhostPoint() const { return ghostPoint_; }
 
