@@ -17,6 +17,14 @@ Bitmap ToBitmap(const QImage& image, const QRect& part) {
   return bitmap;
 }
 
+std::vector<Bitmap> SplitStrip(const QImage& strip, int width) {
+  std::vector<Bitmap> images;
+  for (int left = 0; width > 0 && left + width <= strip.width(); left += width) {
+    images.push_back(ToBitmap(strip, QRect(left, 0, width, strip.height())));
+  }
+  return images;
+}
+
 QImage ToQImage(const Bitmap& bitmap) {
   if (!bitmap.IsValid()) return QImage();
   QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);

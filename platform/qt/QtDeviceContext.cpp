@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtColor.h"
@@ -134,6 +135,22 @@ struct QtDeviceContext::Impl {
   std::optional<QRegion> baseClip;
   std::optional<QRegion> clip;  // in force now: the base clip narrowed by the context's own
   std::optional<DirectPixels> pixels;
+  // The font measured last, its metrics and the sizes of the texts measured in it:
+  // shaping is the dear part of measuring a text, and labels repeat their texts.
+  struct MeasuredFont {
+    QFont font;
+    QFontMetrics metrics;
+    std::unordered_map<std::string, Size> sizes;
+    std::optional<TextMetrics> textMetrics;
+  };
+  std::optional<MeasuredFont> measured;
+
+  MeasuredFont& Measured() {
+    const QFont& font = painter.font();
+    if (!measured || !(measured->font == font))
+      measured.emplace(MeasuredFont{font, QFontMetrics(font), {}, std::nullopt});
+    return *measured;
+  }
 
   void ApplyClip(const std::optional<Rect>& own) {
     clip = baseClip;
@@ -271,8 +288,10 @@ void QtDeviceContext::DrawText(std::string_view line, const Rect& rect, TextAlig
 }
 
 Size QtDeviceContext::MeasureString(std::string_view line) {
-  const QFontMetrics metrics(impl_->painter.font());
-  return Size{metrics.horizontalAdvance(ToQString(line)), metrics.height()};
+  Impl::MeasuredFont& measured = impl_->Measured();
+  const auto [known, added] = measured.sizes.try_emplace(std::string(line));
+  if (added) known->second = Size{measured.metrics.horizontalAdvance(ToQString(line)), measured.metrics.height()};
+  return known->second;
 }
 
 int32_t QtDeviceContext::GetVerticalResolution() {
@@ -281,8 +300,12 @@ int32_t QtDeviceContext::GetVerticalResolution() {
 }
 
 TextMetrics QtDeviceContext::GetTextMetrics() {
-  const QFontMetrics metrics(impl_->painter.font());
-  return TextMetrics{metrics.height(), metrics.ascent(), metrics.descent(), metrics.averageCharWidth()};
+  Impl::MeasuredFont& measured = impl_->Measured();
+  if (!measured.textMetrics) {
+    const QFontMetrics& m = measured.metrics;
+    measured.textMetrics = TextMetrics{m.height(), m.ascent(), m.descent(), m.averageCharWidth()};
+  }
+  return *measured.textMetrics;
 }
 
 void QtDeviceContext::DrawBitmap(const Bitmap& bitmap, const Rect& destination, BlitOp op) {

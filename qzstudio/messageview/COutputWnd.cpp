@@ -35,12 +35,7 @@ enum : int {
 
 // The 16-pixel images of the icon strip, white left out.
 std::vector<platform::Bitmap> IconImages() {
-  const QImage strip = LoadBitmapResource(kBitmapOutputIcons);
-  std::vector<platform::Bitmap> images;
-  for (int left = 0; left + kIconSize <= strip.width(); left += kIconSize) {
-    images.push_back(platform::ToBitmap(strip, QRect(left, 0, kIconSize, kIconSize)));
-  }
-  return images;
+  return platform::SplitStrip(LoadBitmapResource(kBitmapOutputIcons), kIconSize);
 }
 
 // The tab texts by their text codes (the UI-text table has none for them).

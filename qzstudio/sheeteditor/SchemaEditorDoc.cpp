@@ -70,6 +70,11 @@ void SchemaEditorDoc::SetSheetSizeEx(int32_t width, int32_t height, bool setView
   }
 }
 
+SchemaEditorDoc::PageSize SchemaEditorDoc::GetPageSize() const {
+  const platform::Size size = backView_.GetSheetSize();
+  return PageSize{static_cast<int16_t>(size.cx), static_cast<int16_t>(size.cy)};
+}
+
 int SchemaEditorDoc::CopySheetSizeFrom(SchemaEditorDoc& other) {
   const platform::Size size = other.GetBackView().GetSheetSize();
   SetSheetSize(size.cx, size.cy);
@@ -202,6 +207,17 @@ int SchemaEditorDoc::MoveWireEnd(int pick, platform::Point to, uint8_t routing) 
     copy->MovePick(pick, to);
     copy->SetRouteStyle(routing);
   }
+  sheet.EndModify(t);
+  return 1;
+}
+
+int SchemaEditorDoc::SetBookmarkArea(const platform::Rect& area) {
+  SchemaEditor& sheet = *GetSheet();
+  if (!IsEditingAllowed() || sheet.GetSelectionCount() != 1) return 0;
+  const SchemaObject* object = sheet.GetObject(sheet.GetSelectionObjectIndex(0));
+  if (object == nullptr || object->GetType() != kSchemaBookmarkSquare) return 0;
+  const uint32_t t = sheet.StartModify();
+  if (SchemaObject* copy = sheet.GetObject(sheet.GetSelectionEntry(0).copy)) copy->MakeRectPicks(area);
   sheet.EndModify(t);
   return 1;
 }

@@ -83,6 +83,11 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   // The renderer takes the letter too.
   void SetMode(char mode);
   int SetSheetSize(int32_t width, int32_t height);
+  // The page of the sheet, as a copy of it for the build takes it: the sheet size.
+  struct PageSize {
+    int16_t width, height;
+  };
+  PageSize GetPageSize() const;
   void SetSheetSizeEx(int32_t width, int32_t height, bool setView, bool setRails);
   int CopySheetSizeFrom(SchemaEditorDoc& other);
   // Reads or writes the sheet file on an open stream; the serializer's result.
@@ -101,6 +106,8 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   // Moves one end (pick) of the only selected wire and gives it the routing; an end
   // moved onto the other removes the wire.
   int MoveWireEnd(int pick, platform::Point to, uint8_t routing);
+  // Gives the only selected bookmark square a new area (its eight picks anew).
+  int SetBookmarkArea(const platform::Rect& area);
 
   // The main frame's hand for documents that are not workspace sheets when they close.
   using CloseHook = std::function<void(SchemaEditorDoc&)>;

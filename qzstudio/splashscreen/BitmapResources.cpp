@@ -117,6 +117,21 @@ QImage LedStrip() {
   });
 }
 
+// The LEDs a debug diagram draws on its input and output blocks: image 0 empty, then
+// two sets of off (dark green), on (bright green) and no value (grey): large ones
+// (1 to 3) drawn on the block's centre, small ones (4 to 6) beside it.
+QImage DebugLeds() {
+  return Strip(7, 32, kMagenta, [](QPainter& painter, int index) {
+    if (index == 0) return;
+    static constexpr QRgb kFills[] = {qRgb(0, 90, 0), qRgb(0, 230, 0), qRgb(150, 150, 150)};
+    const int diameter = index <= 3 ? 20 : 12;
+    const int corner = (32 - diameter) / 2;
+    painter.setPen(QColor(0, 0, 0));
+    painter.setBrush(QColor(kFills[(index - 1) % 3]));
+    painter.drawEllipse(QRect(corner, corner, diameter - 1, diameter - 1));
+  });
+}
+
 // An eye: green while watches are enabled (image 0), grey while not (image 1).
 QImage WatchEnableImages() {
   return Strip(2, 16, kMagenta, [](QPainter& painter, int disabled) {
@@ -595,6 +610,7 @@ QImage LoadBitmapResource(uint16_t id) {
     case kBitmapOutputIcons: return OutputIcons();
     case kBitmapSplash: return Splash();
     case kBitmapLedStrip: return LedStrip();
+    case kBitmapDebugLeds: return DebugLeds();
     case kBitmapWatchEnable: return WatchEnableImages();
     case kBitmapMdiBackground: return BackgroundTile();
     case kBitmapFrameSplash: return FrameSplash();

@@ -3,7 +3,9 @@
 // (magenta where the background shows through), the icon strip 98 of the output
 // pane (16 x 16 images, white transparent), the sheet view's centre marker 310
 // (11 x 11) and its cursors 344 to 357 (32 x 32), both magenta where transparent,
-// the LED strip 869 (15 x 15 images off and on, on the 3-D face grey 0xC0C0C0), the
+// the debug diagram's LEDs 358 (32 x 32 images, magenta transparent: none, then a
+// large and a small set of off, on and no value), the LED strip 869 (15 x 15 images
+// off and on, on the 3-D face grey 0xC0C0C0), the
 // watch window's enable images 935 (16 x 16, enabled and disabled, magenta
 // transparent), the list check boxes 52 (12 x 12, clear and ticked, white
 // transparent), the about box's picture 922 (120 x 180), the pictures of the boards
@@ -41,6 +43,7 @@ enum : uint16_t {
   kBitmapFrameSplash = 937,
   kBitmapAbout = 922,
   kBitmapCentreMarker = 310,
+  kBitmapDebugLeds = 358,
   kBitmapBoardKestrel = 967,
   kBitmapBoardOsprey = 978,
   // The clock and timer sheet.
@@ -71,7 +74,7 @@ enum : uint16_t {
   kCursorOverlap = 357,
 };
 
-// The transparent colour of 57, 115, 310, the cursors, 935 and 936.
+// The transparent colour of 57, 115, 310, 358, the cursors, 935 and 936.
 inline constexpr QRgb kMagenta = 0xFFFF00FF;
 // The 3-D face grey of 869, which stands for the face of the control it is drawn on.
 inline constexpr QRgb kFaceGrey = 0xFFC0C0C0;

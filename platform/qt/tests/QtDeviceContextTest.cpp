@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -133,6 +134,32 @@ TEST(QtDeviceContext, FontsAreSubstitutedAndSizedByCellHeight) {
   EXPECT_GT(one.cx, 0);
   EXPECT_EQ(dc.MeasureString("WW").cx, 2 * one.cx);
   EXPECT_EQ(dc.MeasureTextBlock("W\r\nWW\nW"), (Size{2 * one.cx, 3 * dc.GetTextMetrics().height}));
+}
+
+// A context keeps what it measured in a font; going back and forth between fonts
+// (and a font the painter was given behind the context's back) still measures each
+// text in the font in force.
+TEST(QtDeviceContext, MeasuresFollowTheFontInForce) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QtDeviceContext dc(painter);
+  const struct {
+    Font font;
+    const char* text;
+  } cases[] = {{Font{"Verdana", 12}, "%IX0.0"}, {Font{"Times New Roman", 30, Font::kBold}, "%IX0.0"},
+               {Font{"Verdana", 12}, "%IX0.0"}, {Font{"Verdana", 12}, "Rung"},
+               {Font{"Arial", 20}, "Rung"},     {Font{"Verdana", 12}, "Rung"}};
+  for (const auto& c : cases) {
+    dc.SelectFont(c.font);
+    const QFontMetrics metrics(painter.font());
+    EXPECT_EQ(dc.MeasureString(c.text), (Size{metrics.horizontalAdvance(c.text), metrics.height()}))
+        << c.font.height << c.text;
+    EXPECT_EQ(dc.GetTextMetrics().height, metrics.height()) << c.font.height;
+  }
+  QFont wide = painter.font();
+  wide.setPixelSize(40);
+  painter.setFont(wide);
+  EXPECT_EQ(dc.MeasureString("Rung").cx, QFontMetrics(wide).horizontalAdvance("Rung"));
 }
 
 TEST(QtDeviceContext, DamagedFontHeightsAreHeld) {

@@ -253,6 +253,7 @@ void CMainFrame::PostInitComplete() {
 
 int CMainFrame::OnIDEInitComplete() {
   ActivatePaneTab();
+  PassInitCompleteToSheets();
   TraceWrite('B', "OnIDEInitComplete\n");
   if (!screenshotPath_.isEmpty()) QTimer::singleShot(kScreenshotDelayMs, this, [this] { SaveScreenshot(); });
   return 0;

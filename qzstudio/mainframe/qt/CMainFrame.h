@@ -296,6 +296,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void ApplyEnvironmentColors() {}
   void InitSheetFrameMap();
   void TickDocuments();
+  // The sheet views learn that the start-up is complete: they may paint, from a reset.
+  void PassInitCompleteToSheets();
   void OnDispatcherNotify() {}
 
   // Destruction steps.

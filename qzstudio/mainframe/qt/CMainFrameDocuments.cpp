@@ -11,11 +11,14 @@
 #include "commons/streams/RaiseError.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtMessageSink.h"
 #include "qzstudio/basicscriptlanguageeditor/BasicScriptEditorDoc.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 
 namespace {
@@ -140,6 +143,13 @@ void CMainFrame::SetActiveDocument(QZ3BaseDoc* document) {
 
 void CMainFrame::TickDocuments() {
   for (QZ3BaseDoc* document : GetDocuments()) document->OnTick();
+}
+
+void CMainFrame::PassInitCompleteToSheets() {
+  for (const OpenDocument& open : documents_) {
+    if (auto* sheet = dynamic_cast<SchemaEditorFrame*>(open.frame))
+      platform::QtMessageSink(&sheet->GetView()).Post(USERMSG_IDE_INIT_COMPLETE, 0, 0);
+  }
 }
 
 // Frames first: their views hold the documents.

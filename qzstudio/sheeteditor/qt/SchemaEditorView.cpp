@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "commons/xml/IdeGlobals.h"
+#include "platform/qt/QtBitmap.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
 using platform::Color;
@@ -30,6 +32,10 @@ class MeasuringDevice : private MeasuringSurface, public platform::QtDeviceConte
  public:
   MeasuringDevice() : platform::QtDeviceContext(MeasuringSurface::painter) {}
 };
+
+// The images of the view's list: their side, and the colour that leaves the sheet seen.
+constexpr int32_t kImageSize = 32;
+constexpr Color kImageTransparent = 0xFF00FF;
 
 // Cursor slots and their resources.
 constexpr std::pair<int, uint16_t> kCursors[] = {
@@ -54,7 +60,9 @@ constexpr SchemeColors kSchemes[] = {{0, 0x000000, 0xFF0000, 0x0000FF, 0x000000,
 }  // namespace
 
 SchemaEditorView::SchemaEditorView(SchemaEditorDoc& document, QWidget* parent)
-    : kQC_ClientView(kLogicalWidth, kLogicalHeight, parent), doc_(document) {
+    : kQC_ClientView(kLogicalWidth, kLogicalHeight, parent),
+      doc_(document),
+      images_(platform::SplitStrip(LoadBitmapResource(kBitmapDebugLeds), kImageSize)) {
   for (const auto& [slot, resource] : kCursors) SetCursorHandle(slot, LoadCursorResource(resource));
   ViewGeometry& geometry = Geometry();
   geometry.SetFrameShown(1);
@@ -173,10 +181,7 @@ int SchemaEditorView::ResetView() {
   CancelPlacement();
   SetZoom(1.0f, false);
   Sheet().RefreshLabels();
-  for (ScrollAxis axis : {ScrollAxis::kHorizontal, ScrollAxis::kVertical}) {  // the sheet's corner in view
-    OnScroll(axis, ScrollCode::kThumbTrack, 0);
-    OnScroll(axis, ScrollCode::kThumbPosition, 0);
-  }
+  ShowSheetCorner();
   ResetRulers();
   RearmTimers();
   InvalidateDrawing();
@@ -255,10 +260,50 @@ void SchemaEditorView::OnScrolled() {
   UpdateRulers(true);
 }
 
+void SchemaEditorView::ShowSheetCorner() {
+  for (ScrollAxis axis : {ScrollAxis::kHorizontal, ScrollAxis::kVertical}) {
+    OnScroll(axis, ScrollCode::kThumbTrack, 0);
+    OnScroll(axis, ScrollCode::kThumbPosition, 0);
+  }
+}
+
+bool SchemaEditorView::ShowsSheetCorner() {
+  const ViewGeometry& g = Geometry();
+  return !g.IsFitLayout() && g.GetScrollState(ScrollAxis::kHorizontal).position == 0 &&
+         g.GetScrollState(ScrollAxis::kVertical).position == 0;
+}
+
+void SchemaEditorView::OnScrollEnded() {
+  if (doc_.GetMode() != SchemaEditorDoc::kDebug || GetPLCStatus().GetRunState() != PLCStatus::kRunning) return;
+  WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
+  animation.SetActive(0);
+  animation.ClearEntryFlag8();
+  DrawAnimationPlaceholders();
+}
+
+void SchemaEditorView::SaveZoom() {
+  ViewGeometry& g = Geometry();
+  const Rect client = g.GetViewClientRect();
+  const Point centre = g.DeviceToSheet(Point{client.Width() / 2, client.Height() / 2});
+  savedZoom_ = g.GetZoom();
+  savedCentre_ = ShortPoint{static_cast<int16_t>(centre.x), static_cast<int16_t>(centre.y)};
+}
+
+void SchemaEditorView::RestoreZoom() {
+  SetZoom(savedZoom_, true);
+  const Point centre{savedCentre_.x, savedCentre_.y};
+  Geometry().SetCentreSheetPoint(centre);
+  CenterOnPoint(centre, true);
+}
+
+// A view that shows the sheet's corner (as a reset leaves it) keeps showing it at
+// any size; any other keeps its centre.
 void SchemaEditorView::OnSize(int cx, int cy) {
   RearmTimers();
   Sheet().RefreshLabels();
+  const bool corner = ShowsSheetCorner();
   kQC_ClientView::OnSize(cx, cy);
+  if (corner) ShowSheetCorner();
   UpdateRulers(false);
 }
 
@@ -317,6 +362,19 @@ void SchemaEditorView::ResizeRectByHandle(Rect& rect, Point point, const Rect& b
   rect.right = std::min(rect.right, bounds.right);
   rect.bottom = std::min(rect.bottom, bounds.bottom);
   if (normalize) NormalizeRect(rect);
+}
+
+void SchemaEditorView::DrawImageAt(platform::MappedDeviceContext& dc, Point& point,
+                                   const std::vector<platform::Bitmap>& images, int index, bool centre) {
+  doc_.GetBackView().SheetToDrawing(point);
+  point = platform::LogicalToDevice(dc.GetMapping(), point);
+  if (index < 0 || static_cast<std::size_t>(index) >= images.size()) return;
+  const int32_t shift = centre ? kImageSize / 2 : 0;
+  dc.SaveState();
+  dc.ResetMapping();
+  platform::DrawTransparentBitmap(dc, images[static_cast<std::size_t>(index)], point.x - shift, point.y - shift,
+                                  kImageTransparent);
+  dc.RestoreState();
 }
 
 void SchemaEditorView::InvalidateSelection() {

@@ -13,10 +13,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/SteadyClock.h"
 #include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
+#include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/SchemaView.h"
 #include "qzstudio/schemaeditor/qt/kQC_ClientView.h"
@@ -36,6 +38,7 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
     kPlaceWire = 5,
     kPlaceText = 6,
     kPlaceBitmap = 7,
+    kBookmark = 8,
     kPaste = 9,
     kZoomIn = 10,
     kZoomOut = 11,
@@ -69,6 +72,11 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // The bitmap tool's file types; the folder it starts in, when the configured one
   // cannot be made, is the home folder.
   static constexpr const char* kBitmapFilter = "BMP Files (*.bmp)|*.bmp||";
+  // A new bookmark square: its frame colour and the caption it starts with. The tool
+  // drags its bottom-right corner (handle 7).
+  static constexpr platform::Color kBookmarkColor = 0x40205C;
+  static constexpr const char* kBookmarkCaption = "Bookmark";
+  static constexpr int kBookmarkCorner = 7;
 
   enum TimerState : uint8_t { kArmed = 0, kExpired = 1, kConsumed = 2 };
 
@@ -106,9 +114,17 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void OnBeforeZoom() override;
   void OnZoomChanged(float zoom) override;
   void OnScrolled() override;
+  // In a debug diagram while the controller runs, a finished scroll stops the
+  // animation until its next upload: the animation list goes inactive, its values go
+  // and the placeholders are drawn (DrawAnimationPlaceholders).
+  void OnScrollEnded() override;
   void OnSize(int cx, int cy) override;
 
   // ---- Services --------------------------------------------------------------------------
+  // Keeps the zoom and the sheet point in the middle of the window; brings them back
+  // (zoom layout, that point in the middle).
+  void SaveZoom();
+  void RestoreZoom();
   // Colour schemes 0 (the diagram) and 5 (the debug diagram); others keep the common part.
   void SetColorScheme(int scheme);
   void RearmTimer(int index);
@@ -132,6 +148,13 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // within the bounds.
   static void ResizeRectByHandle(platform::Rect& rect, platform::Point point, const platform::Rect& bounds, int handle,
                                  bool normalize);
+  // The view's images (bitmap 358, 32 x 32, magenta transparent) for the debug display.
+  const std::vector<platform::Bitmap>& GetImageList() const { return images_; }
+  // Draws an image of the list transparently on the sheet point, its top-left corner
+  // there or (centred) 16 pixels up and left of it; the point comes back in device
+  // pixels. An index outside the list draws nothing.
+  void DrawImageAt(platform::MappedDeviceContext& dc, platform::Point& point,
+                   const std::vector<platform::Bitmap>& images, int index, bool centre);
   void InvalidateSelection();
   void RebuildSpatialIndex();
   void RefreshSelectionFrame();
@@ -148,6 +171,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // The tool of a tool command (32810 ... 32817); false when it is not taken.
   bool SelectToolCommand(uint16_t command);
   void SelectPointerTool();
+  // The bookmark square tool (8): a drag draws a new square. No command selects it.
+  void SelectBookmarkTool();
   void DeselectAllAndPointer();
   void SetToolCursor();
   bool OnSetCursor() override;
@@ -182,6 +207,10 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // component's balloon is asked for). The balloons come with the tooltips.
   virtual bool ShowPinTooltip(platform::Point /*sheet*/) { return false; }
   virtual void ShowComponentTooltip(platform::Point /*sheet*/) {}
+  // The animation display's placeholders over a debug diagram (every LED without its
+  // value, every label "-"): 1 when drawn, 0 while the animation list is active. The
+  // animation display draws them; here nothing is.
+  virtual int DrawAnimationPlaceholders() { return 0; }
 
  private:
   struct Timer {
@@ -195,6 +224,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
 
   bool EditingAllowed() const;
   bool PointerInClient() const;
+  // Scrolls the sheet's top-left corner into the window's; whether it is there.
+  void ShowSheetCorner();
+  bool ShowsSheetCorner();
   // ---- Tools ----
   void SetSheetTool(uint8_t tool, uint8_t editMode, uint8_t clientTool, int32_t carried);
   void MoveSelectionFeedback(platform::Point sheet);
@@ -221,6 +253,12 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void EraseTextGhost();
   void PlaceText();
   void PlaceBitmap();
+  void BeginBookmark(platform::Point sheet);
+  // Moves the edges the handle names (a pick of the square) to the point.
+  void TrackBookmark(platform::Point sheet, int handle);
+  void DrawBookmarkGhost(platform::MappedDeviceContext& dc);
+  void EraseBookmarkGhost();
+  void EndBookmark();
 
   SchemaEditorDoc& doc_;
   Quadrants quadrants_;
@@ -251,5 +289,11 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   platform::Point ghostPoint_;
   SchemaText textTemplate_;
   SchemaBitmap bitmapTemplate_;
+  SchemaBookmarkSquare bookmarkTemplate_;
+  BookmarkArea bookmark_;
+  bool bookmarkArmed_ = false;
   platform::Point lastDevice_{-1, -1};
+  std::vector<platform::Bitmap> images_;
+  float savedZoom_ = 1.0f;
+  ShortPoint savedCentre_{};
 };

@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint32_t kWireGhost = 0x1C2;
 constexpr uint32_t kTextGhost = 0xC0D0;
+constexpr uint32_t kBookmarkGhost = 0xC0;
 constexpr int32_t kMarkInset = 4;
 constexpr int32_t kMarkTick = 5;
 constexpr int32_t kMarkCross = 10;
@@ -38,8 +39,11 @@ void SchemaEditorView::CancelPlacement() {
       EraseWireGhost();
     } else if (carried_ == kCarryText) {
       EraseTextGhost();
+    } else if (carried_ == kCarryBookmark) {
+      EraseBookmarkGhost();
     }
   }
+  bookmarkArmed_ = false;
   if (dragMove_) {
     dragMove_ = false;
     overSelection_ = false;
@@ -58,6 +62,9 @@ void SchemaEditorView::DrawCarriedFeedback(platform::MappedDeviceContext& dc) {
     SetXorObjectCount(1);
   } else if (carried_ == kCarryText && tool_ == kPlaceText) {
     DrawTextGhost(dc);
+    SetXorObjectCount(1);
+  } else if (carried_ == kCarryBookmark && bookmarkArmed_ && IsCapturing()) {
+    DrawBookmarkGhost(dc);
     SetXorObjectCount(1);
   }
 }
@@ -309,4 +316,49 @@ void SchemaEditorView::PlaceBitmap() {
   if (!doc_.IsEditingAllowed()) return;
   Sheet().AddBitmap(current_, bitmapTemplate_, false);
   InvalidateDrawing();
+}
+
+// ---- Bookmark square ----------------------------------------------------------------------------
+
+void SchemaEditorView::BeginBookmark(Point p) {
+  bookmark_ = BookmarkArea{Rect{p.x, p.y, p.x, p.y}, kBookmarkColor, 0};
+  bookmarkTemplate_.CopyFrom(SchemaBookmarkSquare());
+  bookmarkTemplate_.caption = kBookmarkCaption;
+  bookmarkTemplate_.style.frameColor = kBookmarkColor;
+  bookmarkArmed_ = true;
+  SetXorObjectCount(0);
+}
+
+void SchemaEditorView::DrawBookmarkGhost(platform::MappedDeviceContext& dc) {
+  doc_.GetBackView().DrawBookmark(dc, kBookmarkGhost, &bookmark_, nullptr);
+}
+
+void SchemaEditorView::EraseBookmarkGhost() {
+  if (GetXorObjectCount() == 0) return;
+  ClientDC dc(*this);
+  DrawBookmarkGhost(dc);
+  SetXorObjectCount(0);
+}
+
+// The edges stay where the handle leaves them (not normalised) until the release.
+void SchemaEditorView::TrackBookmark(Point p, int handle) {
+  if (!IsCapturing() || !bookmarkArmed_) return;
+  EraseBookmarkGhost();
+  Rect usable;
+  GetUsableSheetRect(usable);
+  ResizeRectByHandle(bookmark_.area, p, usable, handle, false);
+  if (!IsBandRedrawAllowed()) return;
+  ClientDC dc(*this);
+  DrawBookmarkGhost(dc);
+  SetXorObjectCount(1);
+}
+
+void SchemaEditorView::EndBookmark() {
+  if (!bookmarkArmed_) return;
+  EraseBookmarkGhost();
+  bookmarkArmed_ = false;
+  NormalizeRect(bookmark_.area);
+  if (IsRectEmpty(bookmark_.area) || !doc_.IsEditingAllowed()) return;
+  uint16_t index = kNoIndex;
+  if (Sheet().AddBookmark(bookmark_.area, bookmarkTemplate_, false, &index) == 1) InvalidateDrawing();
 }

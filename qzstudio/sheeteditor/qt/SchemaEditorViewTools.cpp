@@ -8,6 +8,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -38,6 +39,10 @@ constexpr ToolRow kToolRows[] = {
     {32816, SchemaEditorView::kZoomIn, 0, kQC_ClientView::kToolZoomWindow, kUnchanged},
     {32817, SchemaEditorView::kZoomOut, 0, kQC_ClientView::kToolZoomOut, kUnchanged},
 };
+// The bookmark square tool has no command; its edit mode lies between the text and
+// bitmap tools' and the paste tool's.
+constexpr ToolRow kBookmarkRow{0, SchemaEditorView::kBookmark, 15, kQC_ClientView::kToolNone,
+                               SchemaEditorView::kCarryBookmark};
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
@@ -54,6 +59,7 @@ void SchemaEditorView::SetSheetTool(uint8_t tool, uint8_t editMode, uint8_t clie
   SetTool(clientTool);
   if (carried != kUnchanged) carried_ = carried;
   cursorState_ = tool >= kPlaceComponent && tool <= kPlaceBitmap ? static_cast<uint16_t>(tool + 6)
+                 : tool == kBookmark                             ? 17
                  : tool == kPaste                                ? 18
                                                                  : 0;
   SetToolCursor();
@@ -86,6 +92,12 @@ bool SchemaEditorView::SelectToolCommand(uint16_t command) {
 }
 
 void SchemaEditorView::SelectPointerTool() { SelectToolCommand(32810); }
+
+void SchemaEditorView::SelectBookmarkTool() {
+  if (!doc_.IsEditingAllowed()) return;
+  SetSheetTool(kBookmarkRow.tool, kBookmarkRow.editMode, kBookmarkRow.clientTool, kBookmarkRow.carried);
+  SetXorObjectCount(0);
+}
 
 void SchemaEditorView::DeselectAllAndPointer() {
   CancelPlacement();
@@ -143,6 +155,14 @@ int SchemaEditorView::PickAtPoint(Point p) {
     const uint8_t routing = wire->GetRouteStyle();
     wire_ = hit.pick != 0 ? WireSketch{first, second, routing}
                           : WireSketch{second, first, static_cast<uint8_t>(routing == 2 ? 2 : 1 - routing)};
+  } else if (object != nullptr && object->GetType() == kSchemaBookmarkSquare) {
+    overSelection_ = true;
+    cursorState_ = kCursorOverPick;
+    dragStart_ = p;
+    carried_ = kCarryBookmark;
+    const Point first = object->PickPoint(0), last = object->PickPoint(kBookmarkCorner);
+    bookmark_.area = Rect{first.x, first.y, last.x, last.y};
+    bookmarkArmed_ = true;
   }
   if (hit.pick != kWholeSelection && selected > 1) hitIndex_ = kWholeSelection;
   SetToolCursor();
@@ -172,6 +192,7 @@ void SchemaEditorView::OnLButtonDown(Point device) {
   if (!Geometry().IsInsideUsableSheet(p) || !doc_.IsEditingAllowed()) return;
   if (tool_ == kPlaceComponent) PlaceComponent();
   if (tool_ == kPlaceWire) BeginWire(p);
+  if (tool_ == kBookmark) BeginBookmark(p);
   if (tool_ == kPaste) blockDropArmed_ = true;
 }
 
@@ -204,6 +225,7 @@ void SchemaEditorView::OnMouseMove(Point device) {
     case kPlaceComponent: TrackComponentPlacement(p); break;
     case kPlaceWire: TrackWire(p); break;
     case kPlaceText: TrackText(p); break;
+    case kBookmark: TrackBookmark(p, kBookmarkCorner); break;
     case kPlaceBitmap:
     case kPaste: TrackPlacementPoint(p); break;
     default: break;
@@ -212,6 +234,7 @@ void SchemaEditorView::OnMouseMove(Point device) {
 
 void SchemaEditorView::MoveSelectionFeedback(Point p) {
   if (hitIndex_ != kWholeSelection) {
+    if (carried_ == kCarryBookmark) return TrackBookmark(p, hitIndex_);
     if (carried_ != kCarryWire) return;
     return TrackWire(Geometry().ClampPointToUsableSheet(p));
   }
@@ -245,7 +268,7 @@ void SchemaEditorView::OnLButtonUp(Point device) {
     return;
   }
   if (dragMove_) {
-    if (GetXorObjectCount() != 0) {
+    if (GetXorObjectCount() != 0 && hitIndex_ == kWholeSelection) {  // a pick's ghost goes with its commit
       ClientDC dc(*this);
       DrawMovingSelection(dc, DragOffset());
       SetXorObjectCount(0);
@@ -273,6 +296,7 @@ void SchemaEditorView::OnLButtonUp(Point device) {
   const bool inside = Geometry().IsInsideUsableSheet(p);
   switch (tool_) {
     case kPlaceWire: EndWire(); break;
+    case kBookmark: EndBookmark(); break;
     case kPlaceText:
       if (inside) {
         PlaceText();
@@ -298,6 +322,11 @@ void SchemaEditorView::CommitMove() {
   } else if (carried_ == kCarryWire) {
     EraseWireGhost();
     doc_.MoveWireEnd(hitIndex_, wire_.end, wire_.routing);
+  } else if (carried_ == kCarryBookmark) {
+    EraseBookmarkGhost();
+    bookmarkArmed_ = false;
+    NormalizeRect(bookmark_.area);
+    if (!IsRectEmpty(bookmark_.area)) doc_.SetBookmarkArea(bookmark_.area);
   }
   current_ = dragStart_;
 }
@@ -325,7 +354,7 @@ void SchemaEditorView::OnRButtonDown(Point device) {
     CancelPlacement();
     return;
   }
-  if (Sheet().IsEditMode(11) || Sheet().IsEditMode(12)) {
+  if (Sheet().IsEditMode(11) || Sheet().IsEditMode(12) || Sheet().IsEditMode(kBookmarkRow.editMode)) {
     CancelPlacement();
     EndCapture();
     SelectPointerTool();

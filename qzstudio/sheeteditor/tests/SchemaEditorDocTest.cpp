@@ -110,6 +110,9 @@ TEST_F(SheetDocument, SheetSizeStaysTheSameInEveryPlace) {
     doc.SetSheetSize(c.width, c.height);
     EXPECT_EQ(Places(), (std::vector<int32_t>{c.width, c.height, c.width, c.height, c.width, c.height, c.width,
                                               c.height, c.width}));
+    const SchemaEditorDoc::PageSize page = doc.GetPageSize();  // what a copy for the build takes
+    EXPECT_EQ(page.width, c.width);
+    EXPECT_EQ(page.height, c.height);
   }
   SchemaEditorDoc other;
   other.SetSheetSize(1200, 900);

@@ -47,10 +47,10 @@ TEST(BitmapResourcesTest, TheIdsThatHaveBitmaps) {
     uint16_t id;
     QSize size;
     QRgb corner;
-  } kStrips[] = {{kBitmapLedStrip, {30, 15}, kFaceGrey},          {kBitmapWatchEnable, {32, 16}, kMagenta},
-                 {kBitmapCheckBoxes, {24, 12}, qRgb(64, 64, 64)}, {kBitmapTimerTree, {64, 16}, kMagenta},
-                 {kBitmapDayStates, {64, 16}, kMagenta},          {kBitmapAnalogHands, {24, 120}, kMagenta},
-                 {kBitmapDigitalDigits, {140, 24}, qRgb(0, 0, 0)}};
+  } kStrips[] = {{kBitmapLedStrip, {30, 15}, kFaceGrey},    {kBitmapDebugLeds, {224, 32}, kMagenta},
+                 {kBitmapWatchEnable, {32, 16}, kMagenta},  {kBitmapCheckBoxes, {24, 12}, qRgb(64, 64, 64)},
+                 {kBitmapTimerTree, {64, 16}, kMagenta},    {kBitmapDayStates, {64, 16}, kMagenta},
+                 {kBitmapAnalogHands, {24, 120}, kMagenta}, {kBitmapDigitalDigits, {140, 24}, qRgb(0, 0, 0)}};
   for (const auto& s : kStrips) {
     const QImage image = LoadBitmapResource(s.id);
     EXPECT_EQ(image.size(), s.size) << s.id;

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -115,6 +116,22 @@ TEST_F(FrameDocumentsTest, TheTimerTicksEveryOpenDocument) {
   frame_->OnTimer();
   for (SchemaEditorView* view : views)  // expired and taken at once
     EXPECT_EQ(view->GetTimerState(SchemaEditorView::kPinHelpTimer), SchemaEditorView::kConsumed);
+}
+
+// The start-up's end reaches every sheet view, which paints from a reset.
+TEST_F(FrameDocumentsTest, TheEndOfTheStartUpReachesEverySheetView) {
+  std::vector<SchemaEditorView*> views;
+  for (int n = 0; n < 2; ++n) {
+    QZ3BaseDoc* sheet = frame_->CreateDocumentFromTemplate(kSheetTemplate);
+    ASSERT_NE(sheet, nullptr);
+    views.push_back(&FrameOf(sheet).GetView());
+    views.back()->SetZoom(2.0f, false);
+  }
+  frame_->OnIDEInitComplete();
+  EXPECT_TRUE(PumpUntil([&views] {
+    return std::all_of(views.begin(), views.end(),
+                       [](SchemaEditorView* view) { return view->Geometry().GetZoom() == 1.0f && view->IsReady(); });
+  }));
 }
 
 // Whichever tab is clicked, the menu is the active tab's; a document outside the

@@ -18,6 +18,7 @@
 #include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
+#include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
 #include "testsupport/TempFile.h"
@@ -72,6 +73,12 @@ class SheetTools : public viewtest::SheetViewFixture {
       out = name;
       return 0;
     });
+  }
+  // A bookmark square added to the document's sheet; its index.
+  uint16_t AddBookmark(const Rect& area) {
+    uint16_t index = kNoIndex;
+    EXPECT_EQ(DocSheet().AddBookmark(area, SchemaBookmarkSquare(), false, &index), 1);
+    return index;
   }
   // A double click as the window delivers it: press, release, double click, release.
   void DoubleClickAt(Point p) {
@@ -288,6 +295,16 @@ TEST_F(SheetTools, GhostsLeaveTheScreenAsItWas) {
          Press(Point{p.x + 8, p.y + 8});
        }},
       {"text", [&] { ASSERT_TRUE(view.SelectToolCommand(32814)); }},
+      {"bookmark",
+       [&] {
+         view.SelectBookmarkTool();
+         Press(Point{600, 200});
+       }},
+      {"bookmark corner",
+       [&] {
+         Select({AddBookmark(Rect{560, 160, 640, 208})});
+         Press(Point{640, 208});
+       }},
   };
   for (const Case& c : cases) {
     view.SelectPointerTool();
@@ -307,6 +324,58 @@ TEST_F(SheetTools, GhostsLeaveTheScreenAsItWas) {
     EXPECT_EQ(view.ScreenPicture(), before) << c.name;
     EXPECT_EQ(view.paints, paints) << c.name;
     QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, At(Point{312, 328}));
+  }
+}
+
+// The bookmark tool draws a square from the press to the release, as one step; a
+// square of no width or height is not placed. A corner of the only selected square
+// drags that corner, within the sheet.
+TEST_F(SheetTools, BookmarkSquaresAreDrawnAndResizedByTheirCorners) {
+  const int32_t usable = view.Geometry().GetUsableSheetSize().cx;
+  const struct {
+    Point from, to;
+    std::optional<Rect> placed;
+  } draws[] = {{{600, 200}, {704, 264}, Rect{600, 200, 704, 264}},
+               {{704, 264}, {600, 200}, Rect{600, 200, 704, 264}},
+               {{600, 200}, {600, 264}, std::nullopt}};
+  for (const auto& d : draws) {
+    Settle();  // the last square painted
+    view.SelectBookmarkTool();
+    EXPECT_EQ(view.GetSheetTool(), SchemaEditorView::kBookmark);
+    EXPECT_EQ(view.GetCursorState(), 17);
+    const int before = DocSheet().GetActiveCount();
+    const uint32_t time = DocSheet().GetCurrentTime();
+    Press(d.from);
+    Move(Point{(d.from.x + d.to.x) / 2, (d.from.y + d.to.y) / 2});
+    Move(d.to);
+    Release(d.to);
+    ASSERT_EQ(DocSheet().GetActiveCount(), before + (d.placed ? 1 : 0)) << d.from.x;
+    EXPECT_EQ(DocSheet().GetCurrentTime(), time + (d.placed ? 1 : 0)) << d.from.x;  // one step
+    if (!d.placed) continue;
+    const std::vector<uint16_t> all = Primaries();
+    const auto* square = static_cast<const SchemaBookmarkSquare*>(DocSheet().GetObject(all.back()));
+    ASSERT_EQ(square->GetType(), kSchemaBookmarkSquare);
+    EXPECT_EQ(square->GetArea(), *d.placed) << d.from.x;
+    EXPECT_STREQ(square->caption.GetSafeString(), SchemaEditorView::kBookmarkCaption);
+    EXPECT_EQ(square->style.frameColor, SchemaEditorView::kBookmarkColor);
+  }
+  view.SelectPointerTool();
+  const struct {
+    Point corner, to;
+    Rect area;
+  } resizes[] = {{{640, 208}, {704, 240}, {560, 160, 704, 240}},
+                 {{560, 160}, {600, 120}, {600, 120, 640, 208}},
+                 {{640, 208}, {usable + 80, 208}, {560, 160, usable, 208}},
+                 {{640, 208}, {520, 208}, {520, 160, 560, 208}}};
+  for (const auto& r : resizes) {
+    Select({AddBookmark(Rect{560, 160, 640, 208})});
+    Press(r.corner);
+    EXPECT_EQ(view.GetCarriedKind(), SchemaEditorView::kCarryBookmark);
+    Move(r.to);
+    Release(r.to);
+    const auto* square = DocSheet().GetObject(DocSheet().GetSelectionObjectIndex(0));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(static_cast<const SchemaBookmarkSquare*>(square)->GetArea(), r.area) << r.to.x;
   }
 }
 

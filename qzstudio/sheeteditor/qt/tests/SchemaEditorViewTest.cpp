@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <vector>
 
 #include "commons/xml/IdeGlobals.h"
@@ -12,6 +13,7 @@
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 
 namespace {
 
@@ -125,6 +127,120 @@ TEST(SheetViewStartUp, InitCompleteReadiesTheViewAndResetsIt) {
     EXPECT_EQ(view.IsReady(), c.ready) << c.message;
     EXPECT_FLOAT_EQ(view.Geometry().GetZoom(), c.ready ? 1.0f : 2.0f) << c.message;
   }
+}
+
+// A new sheet's view made at one size and shown at another still has the sheet's
+// corner at the window's; a view zoomed about a centre keeps that centre instead.
+TEST(SheetViewSize, AResetViewKeepsTheSheetCornerAtAnySize) {
+  const struct {
+    QSize made, shown;
+  } cases[] = {{{100, 30}, {1200, 900}}, {{1200, 900}, {300, 200}}, {{400, 300}, {400, 300}}};
+  for (const auto& c : cases) {
+    SchemaEditorDoc doc;
+    viewtest::CountingView view(doc);
+    view.resize(c.made);
+    ASSERT_EQ(doc.OnNewDocument(), 1);
+    const Point corner = view.Geometry().SheetToDevice(Point{0, 0});
+    view.resize(c.shown);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.Geometry().SheetToDevice(Point{0, 0}), corner) << c.made.width() << " " << c.shown.width();
+  }
+  SchemaEditorDoc doc;
+  viewtest::CountingView view(doc);
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_EQ(doc.OnNewDocument(), 1);
+  view.ZoomInKeepCentre(true);
+  const Point centre = view.Geometry().GetCentreSheetPoint();
+  view.resize(900, 700);
+  QCoreApplication::processEvents();
+  const QPoint middle = view.viewport()->rect().center();
+  const Point shown = view.Geometry().DeviceToSheet(Point{middle.x(), middle.y()});
+  EXPECT_LE(std::abs(shown.x - centre.x), 2);
+  EXPECT_LE(std::abs(shown.y - centre.y), 2);
+}
+
+// The debug display's images sit on their sheet point at any zoom, drawn where they
+// are not magenta only.
+TEST_F(SheetView, ImagesOfTheListAreDrawnOnTheirSheetPoint) {
+  ASSERT_EQ(view.GetImageList().size(), 7u);
+  const struct {
+    float zoom;
+    bool centre;
+  } cases[] = {{1.0f, true}, {1.0f, false}, {2.0f, true}};
+  for (const auto& c : cases) {
+    view.SetZoom(c.zoom, false);  // the sheet's corner in the middle of the window
+    Settle();
+    const Point sheet{40, 24};
+    const Point expected = view.Geometry().SheetToDevice(sheet);
+    const QImage before = view.ScreenPicture().copy();
+    Point point = sheet;
+    {
+      kQC_ClientView::ClientDC dc(view);
+      view.DrawImageAt(dc, point, view.GetImageList(), 2, c.centre);  // a large LED, on
+    }
+    EXPECT_EQ(point, expected) << c.zoom;
+    const QImage after = view.ScreenPicture().copy();
+    const int middle = c.centre ? 0 : 16;
+    EXPECT_EQ(PixelAt(after, point.x + middle, point.y + middle), platform::MakeColor(0, 230, 0)) << c.zoom;
+    const int corner = c.centre ? -15 : 1;  // magenta there: the sheet stays
+    EXPECT_EQ(PixelAt(after, point.x + corner, point.y + corner), PixelAt(before, point.x + corner, point.y + corner));
+    Point outside = sheet;
+    kQC_ClientView::ClientDC dc(view);
+    view.DrawImageAt(dc, outside, view.GetImageList(), 7, c.centre);
+    EXPECT_EQ(view.ScreenPicture(), after);
+  }
+}
+
+TEST_F(SheetView, ASavedZoomComesBackWithItsCentre) {
+  const QPoint middle = view.viewport()->rect().center();
+  const auto shownCentre = [&] { return view.Geometry().DeviceToSheet(Point{middle.x(), middle.y()}); };
+  for (const float zoom : {2.4f, 0.5f}) {
+    view.SetZoom(zoom, true);
+    view.Geometry().SetCentreSheetPoint(Point{600, 320});
+    view.CenterOnPoint(Point{600, 320}, true);
+    const Point centre = shownCentre();
+    view.SaveZoom();
+    view.ResetView();
+    ASSERT_FLOAT_EQ(view.Geometry().GetZoom(), 1.0f);
+    view.RestoreZoom();
+    EXPECT_FLOAT_EQ(view.Geometry().GetZoom(), zoom);
+    EXPECT_FALSE(view.Geometry().IsFitLayout());
+    const Point back = shownCentre();
+    EXPECT_LE(std::abs(back.x - centre.x), 2) << zoom;
+    EXPECT_LE(std::abs(back.y - centre.y), 2) << zoom;
+  }
+}
+
+// Only a running debug diagram stops its animation when a scroll ends.
+TEST_F(SheetView, AFinishedScrollStopsARunningDebugAnimation) {
+  const struct {
+    char mode, runState;
+    bool stops;
+  } cases[] = {{'D', 'R', true}, {'N', 'R', false}, {'D', 'S', false}};
+  WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
+  const char runState = GetPLCStatus().GetRunState();
+  WatchEntry entry;
+  entry.flags = WATCHENTRY_SHOWN;
+  ASSERT_EQ(animation.AppendEntry(&entry), 1);
+  for (const auto& c : cases) {
+    doc.SetMode(c.mode);
+    GetPLCStatus().runState = c.runState;
+    animation.SetActive(1);
+    animation.SetEntryFlag8();
+    view.placeholders = 0;
+    view.OnScroll(ScrollAxis::kVertical, ScrollCode::kEndScroll, 0);
+    EXPECT_EQ(animation.GetActive(), c.stops ? 0 : 1) << c.mode << c.runState;
+    EXPECT_EQ(animation.GetEntries().Get(0)->flags & WATCHENTRY_SHOWN, c.stops ? 0u : WATCHENTRY_SHOWN)
+        << c.mode << c.runState;
+    EXPECT_EQ(view.placeholders, c.stops ? 1 : 0) << c.mode << c.runState;
+  }
+  animation.RemoveAll();
+  GetPLCStatus().runState = runState;
+  doc.SetMode(SchemaEditorDoc::kNormal);
 }
 
 TEST_F(SheetView, PinHelpComesAfterAWholeIdleSecondOnly) {

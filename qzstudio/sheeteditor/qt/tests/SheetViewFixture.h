@@ -1,7 +1,8 @@
 // The sheet view's test equipment: a sheet document holding the renderer's fixture
 // sheet (standard library), shown in an 800 x 600 view at zoom 1 with the sheet's
 // corner at the window's, and the mouse and keys driven through QTest in sheet
-// coordinates. The view counts its paints and the tooltips it was asked for.
+// coordinates. The view counts its paints, the tooltips it was asked for and the
+// animation placeholders it drew.
 #pragma once
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ class CountingView : public SchemaEditorView {
   using SchemaEditorView::SchemaEditorView;
   int paints = 0;
   int pinTooltips = 0;
+  int placeholders = 0;
 
  protected:
   void OnDraw(platform::MappedDeviceContext& dc) override {
@@ -28,6 +30,10 @@ class CountingView : public SchemaEditorView {
   bool ShowPinTooltip(platform::Point) override {
     ++pinTooltips;
     return true;
+  }
+  int DrawAnimationPlaceholders() override {
+    ++placeholders;
+    return 1;
   }
 };
 
