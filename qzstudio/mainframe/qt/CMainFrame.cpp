@@ -231,7 +231,7 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intpt
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
     }
-    default: return 0;
+    default: HandleWorkspaceMessage(message, lParam); return 0;
   }
 }
 
@@ -343,6 +343,7 @@ void CMainFrame::AddCommandHandlers() {
       GetDialogTable().Run(kDialogClockTimers, this, request);
     });
   }
+  AddWorkspaceCommandHandlers();
 }
 
 void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {
