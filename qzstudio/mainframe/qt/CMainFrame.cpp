@@ -218,7 +218,7 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   return result;
 }
 
-intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
+intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case USERMSG_DOCUMENT_ACTIVATED: SetActiveDocument(reinterpret_cast<QZ3BaseDoc*>(lParam)); return 0;
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
@@ -231,7 +231,7 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intpt
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
     }
-    default: HandleWorkspaceMessage(message, lParam); return 0;
+    default: HandleWorkspaceMessage(message, wParam, lParam); return 0;
   }
 }
 

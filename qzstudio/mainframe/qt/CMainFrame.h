@@ -19,6 +19,7 @@
 #include "commons/text/tptrlist.h"
 #include "commons/vars/dynwatch.h"
 #include "platform/qt/QtMessageSink.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
@@ -26,6 +27,7 @@
 #include "qzstudio/mainframe/ConfigurationFile.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/WorkspaceFind.h"
 #include "qzstudio/mainframe/qt/FrameWatchDialogs.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
 #include "qzstudio/threads/LiveControlRequests.h"
@@ -33,6 +35,7 @@
 #include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
+class SchemaText;
 class DockingPane;
 class LibraryV200;
 class MDIClientWindow;
@@ -211,6 +214,31 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // the build does not start); with nothing modified everything is saved all the same; 1.
   int SaveBeforeBuild();
 
+  // ---- Sheet commands (CMainFrameSheets.cpp) ---------------------------------------------
+  // The find dialog, then every sheet searched into the find tab ("%d occurrence(s)
+  // have been found" after the hits); 1, or 16800 when a sheet could not be read.
+  int FindCommand();
+  // Opens the sheet of the item (unless only an open one is wanted), centres the
+  // point (x low, y high 16 bits) and selects what lies there; 1 when shown.
+  int GotoSource(uint16_t id, intptr_t point, bool onlyIfOpen);
+  // The menu of a document's tab (kind 16) at the screen point: close or save the
+  // item's document; 0.
+  int OnDocumentContextMenu(uint16_t id, intptr_t point);
+  // Who runs the document menu (tests record it); the default runs it modally.
+  void SetDocumentMenuRunner(ContextMenu::Runner runner) {
+    documentMenu_ = std::make_unique<ContextMenu>(std::move(runner));
+  }
+  // The page properties of the item's open sheet: no smaller than its contents (400
+  // when empty), no larger than 20000; 1 when the sheet was resized.
+  int PagePropertiesCommand(TreeNode node);
+  // The text properties dialog on a copy of the text; OK writes it back. Its answer.
+  int EditTextProperties(SchemaText& text);
+  // Lst/diag.txt of the workspace, then Out/<project>.asm when there is a project,
+  // each shown read-only; 1.
+  int OpenOutputFiles();
+  // The file shown in a read-only script window; 0 (told) when it cannot be read.
+  int OpenTextFile(const std::string& path);
+
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
   void PostInitComplete();
   int OnIDEInitComplete();
@@ -302,7 +330,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void AddWorkspaceCommandHandlers();
   // True when the message is one of the WorkSpace pane's that the workspace
   // commands handle.
-  bool HandleWorkspaceMessage(uint32_t message, intptr_t lParam);
+  bool HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
   void SetEmptyTitle(const char* what);
   std::string DefaultProjectFolder() const;
   int RefuseName(const std::string& name);
@@ -366,4 +394,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   bool screenshotSaved_ = false;
   bool destroyed_ = false;
   ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
+  // The workspace and sheet commands' state.
+  FindSettings findSettings_;
+  std::unique_ptr<ContextMenu> documentMenu_ = std::make_unique<ContextMenu>();
 };

@@ -45,6 +45,7 @@ enum : uint32_t {
   kMsgRemoveSourceFolder = 32949,
   kMsgAddExistingSheet = 32950,
   kMsgAddLibrary = 32965,
+  kMsgPageProperties = 32842,
 };
 
 int Ask(const std::string& text, platform::MessageButtons buttons, platform::MessageIcon icon) {
@@ -117,11 +118,15 @@ void CMainFrame::AddWorkspaceCommandHandlers() {
       {kCmdSaveWorkspaceAs, [this] { SaveWorkspaceAs(); }},
       {kCmdCloseWorkspace, [this] { CloseWorkspaceCommand(); }},
       {kCmdSaveAll, [this] { SaveAllDocuments(); }},
+      {kCmdFind, [this] { FindCommand(); }},
+      {kCmdFindNext, [] {}},
+      {kCmdOutputFiles, [this] { OpenOutputFiles(); }},
   };
   for (const auto& [id, run] : commands) handlers_[id].run = run;
+  handlers_[kCmdFind].enabled = [] { return GetDialogTable().IsRegistered(kDialogFind); };
 }
 
-bool CMainFrame::HandleWorkspaceMessage(uint32_t message, intptr_t lParam) {
+bool CMainFrame::HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   const auto node = static_cast<TreeNode>(lParam);
   switch (message) {
     case kMsgDeleteItem: DeleteItemCommand(node); return true;
@@ -142,6 +147,11 @@ bool CMainFrame::HandleWorkspaceMessage(uint32_t message, intptr_t lParam) {
       return true;
     case kMsgAddExistingSheet: AddExistingSheetCommand(node); return true;
     case kMsgAddLibrary: AddLibraryCommand(); return true;
+    case kMsgPageProperties: PagePropertiesCommand(node); return true;
+    case kCmdOutputFiles: OpenOutputFiles(); return true;
+    case USERMSG_GOTO_SOURCE: GotoSource(static_cast<uint16_t>(wParam), lParam, false); return true;
+    case USERMSG_GOTO_SOURCE_IF_OPEN: GotoSource(static_cast<uint16_t>(wParam), lParam, true); return true;
+    case USERMSG_DOCUMENT_CONTEXTMENU: OnDocumentContextMenu(static_cast<uint16_t>(wParam), lParam); return true;
     default: return false;
   }
 }
