@@ -233,6 +233,11 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   int PagePropertiesCommand(TreeNode node);
   // The text properties dialog on a copy of the text; OK writes it back. Its answer.
   int EditTextProperties(SchemaText& text);
+  // The environment's colours: entries 20 to 25 to the symbol library's colours 1 to
+  // 6, then every open sheet's view (entries 1 to 8) and renderer (9 to 19),
+  // repainted. Unused entries change nothing.
+  void ApplyEnvironmentColors();
+  void ApplyColorsToAllSheets();
   // Lst/diag.txt of the workspace, then Out/<project>.asm when there is a project,
   // each shown read-only; 1.
   int OpenOutputFiles();
@@ -342,7 +347,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
 
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState();
-  void ApplyEnvironmentColors() {}
   void InitSheetFrameMap();
   void TickDocuments();
   void OnDispatcherNotify() {}

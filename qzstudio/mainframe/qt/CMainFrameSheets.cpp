@@ -27,6 +27,7 @@
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ constexpr int kSaveDocument = 32931;
 constexpr int16_t kEmptySheetSmallest = 400;
 constexpr int16_t kSheetLargest = 20000;
 constexpr int32_t kSheetRounding = 8;
+// The colour table: the view's slots 1 to 8, the renderer's 9 to 19, the library's
+// six from entry 20.
+constexpr int kViewColourSlots = 8;
+constexpr int kFirstLibraryColour = 20;
+constexpr int kLibraryColourCount = 6;
 
 }  // namespace
 
@@ -142,6 +148,36 @@ int CMainFrame::EditTextProperties(SchemaText& text) {
   text.font = properties.font;
   text.style = properties.style;
   return answer;
+}
+
+// ------------------------------------------------------------------ colours
+
+void CMainFrame::ApplyEnvironmentColors() {
+  const DisplayColour* table = GetColorTable();
+  if (LibraryV200* library = GetSymbolLibrary()) {
+    for (int kind = 1; kind <= kLibraryColourCount; ++kind) {
+      const DisplayColour& entry = table[kFirstLibraryColour + kind - 1];
+      if (entry.present != 0) library->SetColors(kind, entry.colour);
+    }
+  }
+  ApplyColorsToAllSheets();
+}
+
+void CMainFrame::ApplyColorsToAllSheets() {
+  const DisplayColour* table = GetColorTable();
+  for (QZ3BaseDoc* document : GetDocuments()) {
+    auto* frame = dynamic_cast<SchemaEditorFrame*>(GetDocumentFrame(document));
+    if (frame == nullptr) continue;
+    SchemaEditorView& view = frame->GetView();
+    for (int slot = 1; slot <= kViewColourSlots; ++slot) {
+      if (table[slot].present != 0) view.Painting().SetColorSlot(slot, table[slot].colour);
+    }
+    SchemaEditorBackView& renderer = static_cast<SchemaEditorDoc*>(document)->GetBackView();
+    for (int index = kViewColourSlots + 1; index < kFirstLibraryColour; ++index) {
+      if (table[index].present != 0) renderer.SetColor(index, table[index].colour);
+    }
+    view.update();
+  }
 }
 
 // ------------------------------------------------------------------ generated files

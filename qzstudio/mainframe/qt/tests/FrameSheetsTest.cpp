@@ -9,6 +9,7 @@
 
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
 #include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/EnvironmentCopies.h"
 #include "qzstudio/dialogs/FindRequest.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dialogs/SheetSizeRecord.h"
@@ -16,6 +17,7 @@
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 
 namespace {
 
@@ -139,6 +141,34 @@ TEST_F(FrameSheetsTest, TheGeneratedFilesShowReadOnly) {
   EXPECT_EQ(frame_->OpenTextFile(folder + "Lst/diag.txt"), 0);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.front(), "File " + folder + "Lst/diag.txt does not exist");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameSheetsTest, EnvironmentOkRewritesTheConfigurationAndCancelLeavesIt) {
+  const std::string config = folder_.path() + "config.xml";
+  ASSERT_NE(frame_->OpenItemDocumentById(Sheet().documentId), nullptr);
+  struct Case {
+    int answer;
+    bool rewritten;
+  };
+  const Case cases[] = {{QDialog::Rejected, false}, {kIdSheetOk, true}};
+  for (const Case& c : cases) {
+    const std::string before = qztest::ReadWholeFile(config);
+    ScopedDialog environment(kDialogEnvironment,
+                             DialogTable::Runner<EnvironmentCopies>([&](QWidget*, EnvironmentCopies& copies) {
+                               copies.colors.colours[20] = DisplayColour{1, 0x123456};
+                               copies.colors.colours[9] = DisplayColour{1, 0x654321};
+                               return c.answer;
+                             }));
+    ASSERT_TRUE(frame_->ExecuteCommand(kCmdEnvironment));
+    EXPECT_EQ(qztest::ReadWholeFile(config) != before, c.rewritten) << c.answer;
+    EXPECT_EQ(GetColorTable()[20].colour == 0x123456u, c.rewritten) << c.answer;
+  }
+  auto* sheet = static_cast<SchemaEditorDoc*>(Sheet().document);
+  EXPECT_EQ(sheet->GetBackView().GetColor(9), 0x654321u) << "the open sheet takes the colours";
 }
 
 }  // namespace
