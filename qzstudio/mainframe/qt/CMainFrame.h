@@ -214,6 +214,15 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // the build does not start); with nothing modified everything is saved all the same; 1.
   int SaveBeforeBuild();
 
+  // ---- Quick import (CMainFrameQuickImport.cpp) -----------------------------------------
+  // A picked .fbd file copied beside itself as .dfb (asking before overwriting one)
+  // and made a new workspace of that one sheet in the file's folder, open and saved;
+  // 1 (also for a picked .dfb, which is left alone), or 0 when cancelled or it failed.
+  int QuickFbdImport();
+  int PickFbdFile(std::string& path);
+  // 0 when a file of the path exists and the user does not want it replaced.
+  int ConfirmOverwrite(const std::string& path);
+
   // ---- Sheet commands (CMainFrameSheets.cpp) ---------------------------------------------
   // The find dialog, then every sheet searched into the find tab ("%d occurrence(s)
   // have been found" after the hits); 1, or 16800 when a sheet could not be read.

@@ -121,6 +121,11 @@ void CMainFrame::AddWorkspaceCommandHandlers() {
       {kCmdFind, [this] { FindCommand(); }},
       {kCmdFindNext, [] {}},
       {kCmdOutputFiles, [this] { OpenOutputFiles(); }},
+      {kCmdQuickFbdImport,
+       [this] {
+         QuickFbdImport();
+         ApplyEnvironmentColors();
+       }},
   };
   for (const auto& [id, run] : commands) handlers_[id].run = run;
   handlers_[kCmdFind].enabled = [] { return GetDialogTable().IsRegistered(kDialogFind); };

@@ -266,3 +266,35 @@ TEST_F(FrameWorkspaceTest, ABuildSavesFirstUnlessTheUserSaysNo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameWorkspaceTest, QuickImportMakesAWorkspaceOfOneSheet) {
+  const std::string sample = OpenSample("blinker");
+  ASSERT_FALSE(sample.empty());
+  const std::string plant = folder_.path() + "plant.fbd";
+  std::filesystem::copy_file(GetWorkspaceManager().GetItemByType(WSITEM_SHEET)->filePath, plant);
+  qztest::WriteWholeFile(folder_.path() + "plant.dfb", "an older copy");
+
+  // No to replacing the copy: nothing changes.
+  const std::string title = Title();
+  chosen = {plant};
+  answers = {platform::kAnswerNo};
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdQuickFbdImport));
+  EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "plant.dfb"), "an older copy");
+  EXPECT_EQ(std::string(GetWorkspaceState().GetProjectFile().GetSafeString()), sample);
+  EXPECT_EQ(Title(), title);
+
+  chosen = {plant};
+  answers = {platform::kAnswerYes};
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdQuickFbdImport));
+  EXPECT_EQ(Title(), "Tarvex - " + folder_.path() + "plant.dfb");
+  EXPECT_EQ(Outline(), "Workspace(Variables plant(Source Files(plant)))");
+  EXPECT_EQ(std::string(GetWorkspaceState().GetProjectFile().GetSafeString()), folder_.path() + "plant.qzw");
+  EXPECT_TRUE(Exists("plant.qzw"));
+  EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "plant.dfb").substr(0, 6), "Tarvex");
+  ASSERT_EQ(frame_->GetDocuments().size(), 1u);
+  EXPECT_FALSE(frame_->GetDocuments().front()->IsModified()) << "saved";
+}
+
+}  // namespace
