@@ -53,6 +53,7 @@ class WatchWindow;
 
 inline constexpr int kFrameTimerId = 32921;
 inline constexpr int kFrameTimerMs = 100;
+inline constexpr int32_t kMaxToolbarRows = 4;
 
 // Control ids of the docking panes.
 enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
@@ -104,6 +105,11 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Writes the top toolbar rows to the trace channel; 1.
   int TraceDockRows() const;
   DockingLayout& GetDockingLayout() { return dockingLayout_; }
+  // The toolbar rows of the configuration put back; 1, or 0 when its docking set is
+  // ignored (the rows stay as they are).
+  int RestoreToolbarLayout();
+  // The docked toolbars of the top area, row by row from the top, each from the left.
+  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
 
   // Configuration.
   int LoadXmlConfiguration();
@@ -293,7 +299,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   static const DestroyStep kDestroySteps[];
 
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
-  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
   // A command that opens the dialog of `dialogId`: enabled while the dialog table

@@ -10,6 +10,7 @@
 
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
+#include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
@@ -295,6 +296,56 @@ TEST_F(FrameWorkspaceTest, QuickImportMakesAWorkspaceOfOneSheet) {
   EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "plant.dfb").substr(0, 6), "Tarvex");
   ASSERT_EQ(frame_->GetDocuments().size(), 1u);
   EXPECT_FALSE(frame_->GetDocuments().front()->IsModified()) << "saved";
+}
+
+}  // namespace
+
+namespace {
+
+// The ids of the docked rows.
+std::vector<std::vector<int>> RowIds(const CMainFrame& frame) {
+  std::vector<std::vector<int>> ids;
+  for (const auto& row : frame.TopToolbarRows()) {
+    ids.emplace_back();
+    for (const QZToolBar* bar : row) ids.back().push_back(bar->GetId());
+  }
+  return ids;
+}
+
+TEST_F(FrameWorkspaceTest, TheToolbarRowsComeBackFromTheConfiguration) {
+  // The user's rows: everything on one row, in an order of its own.
+  const int order[] = {kToolbarLibrary, kToolbarCompile, kToolbarStandard, kToolbarDiagramTools};
+  for (const int id : order) frame_->removeToolBar(frame_->FindToolbar(id));
+  for (const int id : order) {
+    frame_->addToolBar(Qt::TopToolBarArea, frame_->FindToolbar(id));
+    frame_->FindToolbar(id)->show();
+  }
+  ASSERT_TRUE(PumpUntil([this] { return RowIds(*frame_).size() == 1; }));
+  const std::vector<std::vector<int>> saved = RowIds(*frame_);
+  frame_->SaveXmlConfiguration(1);
+  const std::string config = qztest::ReadWholeFile(folder_.path() + "config.xml");
+
+  // Scrambled again, then put back as the next start does.
+  for (const int id : order) frame_->removeToolBar(frame_->FindToolbar(id));
+  for (const int id : order) {
+    frame_->addToolBarBreak(Qt::TopToolBarArea);
+    frame_->addToolBar(Qt::TopToolBarArea, frame_->FindToolbar(id));
+    frame_->FindToolbar(id)->show();
+  }
+  ASSERT_TRUE(PumpUntil([this] { return RowIds(*frame_).size() == 4; }));
+  frame_->GetDockingLayout().GetStates().RemoveAllItems();
+  ASSERT_EQ(frame_->LoadXmlConfiguration(), 1);
+  EXPECT_EQ(frame_->RestoreToolbarLayout(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return RowIds(*frame_) == saved; }));
+
+  // A set naming a toolbar that does not exist is ignored.
+  std::string unknown = config;
+  unknown.replace(unknown.find("id=\"738\""), 8, "id=\"739\"");
+  qztest::WriteWholeFile(folder_.path() + "config.xml", unknown);
+  frame_->GetDockingLayout().GetStates().RemoveAllItems();
+  ASSERT_EQ(frame_->LoadXmlConfiguration(), 1);
+  EXPECT_EQ(frame_->RestoreToolbarLayout(), 0);
+  EXPECT_EQ(RowIds(*frame_), saved);
 }
 
 }  // namespace
