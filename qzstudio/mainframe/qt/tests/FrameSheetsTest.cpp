@@ -172,3 +172,23 @@ TEST_F(FrameSheetsTest, EnvironmentOkRewritesTheConfigurationAndCancelLeavesIt) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameSheetsTest, WritingAllKeepsTheModifiedFlagsAndSavingAnItemClearsThem) {
+  QZ3BaseDoc* document = frame_->OpenItemDocumentById(Sheet().documentId);
+  ASSERT_NE(document, nullptr);
+  document->SetWorkspaceItemState(1);
+  document->SetModifiedFlag(true);
+  const std::string path = Sheet().filePath;
+  std::filesystem::remove(path);
+  EXPECT_EQ(frame_->WriteAllOpenDocuments(), 1);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(document->IsModified()) << "kept";
+  EXPECT_EQ(frame_->SaveItemDocument(Sheet()), 1);
+  EXPECT_FALSE(document->IsModified()) << "cleared";
+  EXPECT_TRUE(std::filesystem::exists(GetWorkspaceManager().GetFolderWithBackslash() + "Lst/diag.txt"))
+      << "the saved sheet's dump";
+}
+
+}  // namespace
