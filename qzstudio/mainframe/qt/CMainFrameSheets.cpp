@@ -3,12 +3,11 @@
 // of a document's tab, the page properties and a text's properties, and the
 // generated files shown read-only.
 #include <QMdiSubWindow>
-#include <fstream>
-#include <sstream>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
@@ -192,14 +191,12 @@ int CMainFrame::OpenOutputFiles() {
 }
 
 int CMainFrame::OpenTextFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) {
     platform::ShowMessage("", platform::Format("File %s does not exist", path), platform::MessageButtons::Ok,
                           platform::MessageIcon::None);
     return 0;
   }
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
   QZ3BaseDoc* document = CreateDocumentFromTemplate(kScriptTemplate);
   auto* frame = dynamic_cast<BasicScriptEditorFrame*>(GetDocumentFrame(document));
   if (frame == nullptr) {
@@ -207,7 +204,7 @@ int CMainFrame::OpenTextFile(const std::string& path) {
     return 0;
   }
   BasicScriptEditorView& view = frame->GetView();
-  view.setText(QString::fromStdString(Cp1252ToUtf8(ScriptText::FromBytes(bytes.str()).Joined().c_str())));
+  view.setText(QString::fromStdString(Cp1252ToUtf8(ScriptText::FromBytes(bytes).Joined().c_str())));
   view.setReadOnly(true);
   view.setModified(false);
   document->UpdateTitle(PathUtility::GetFileName(kQC_String(path.c_str())).GetSafeString());
