@@ -354,6 +354,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   std::string DefaultProjectFolder() const;
   int RefuseName(const std::string& name);
   int RemoveBranchCommand(TreeNode node);
+  // The path with its extension changed; a file copied over another (false when not).
+  static std::string WithExtension(const std::string& path, const char* extension);
+  static bool CopyOver(const std::string& from, const std::string& to);
   // Lst/diag.txt of the workspace folder (the folder made), empty without a workspace folder.
   static std::string DiagnosticDumpPath();
   // The script written to its item's file, its modified state kept.

@@ -3,7 +3,6 @@
 // its sheet open and everything saved. The workspace path and folder change only
 // when the import succeeded.
 #include <QMdiSubWindow>
-#include <filesystem>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/PathUtility.h"
@@ -19,12 +18,6 @@
 namespace {
 
 constexpr const char* kQuickImportSource = "mainframe/quickimport";
-
-std::string ChangedExtension(const std::string& path, const char* extension) {
-  kQC_String changed(path.c_str());
-  PathUtility::ChangeExtension(changed, extension);
-  return changed.GetSafeString();
-}
 
 int Failed(int line, const std::string& what) {
   LogMessage(what.c_str(), kQuickImportSource, line);
@@ -59,14 +52,12 @@ int CMainFrame::QuickFbdImport() {
   kQC_String folderText;
   PathUtility::GetFolder(folderText, kQC_String(source.c_str()));
   const std::string folder = folderText.GetSafeString();
-  const std::string sheetPath = ChangedExtension(source, SchemaEditor::kSheetFileExtension);
+  const std::string sheetPath = WithExtension(source, SchemaEditor::kSheetFileExtension);
   const std::string title = PathUtility::GetTitle(kQC_String(source.c_str())).GetSafeString();
-  const std::string workspacePath = ChangedExtension(source, "qzw");
+  const std::string workspacePath = WithExtension(source, "qzw");
   if (source == sheetPath) return 1;
   if (ConfirmOverwrite(sheetPath) == 0) return 0;
-  std::error_code copyFailed;
-  std::filesystem::copy_file(source, sheetPath, std::filesystem::copy_options::overwrite_existing, copyFailed);
-  if (copyFailed) return Failed(__LINE__, sheetPath);
+  if (!CopyOver(source, sheetPath)) return Failed(__LINE__, sheetPath);
 
   CloseWorkspaceCommand();
   auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));

@@ -63,19 +63,7 @@ int Impossible(int line, const char* info = nullptr) {
   return 0;
 }
 
-std::string WithExtension(const std::string& path, const char* extension) {
-  kQC_String changed(path.c_str());
-  PathUtility::ChangeExtension(changed, extension);
-  return changed.GetSafeString();
-}
-
 std::string TitleOf(const std::string& path) { return PathUtility::GetTitle(kQC_String(path.c_str())).GetSafeString(); }
-
-bool CopyOver(const std::string& from, const std::string& to) {
-  std::error_code failed;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, failed);
-  return !failed;
-}
 
 FileChooserRequest WorkspaceFileRequest(bool save) {
   FileChooserRequest request = FileChooserRequest::Make(save, "", kWorkspaceFilter, "qzw");
@@ -104,6 +92,18 @@ std::optional<WorkspaceItem> OpenDocumentBelow(WorkspaceManager& workspace, Tree
 }
 
 }  // namespace
+
+std::string CMainFrame::WithExtension(const std::string& path, const char* extension) {
+  kQC_String changed(path.c_str());
+  PathUtility::ChangeExtension(changed, extension);
+  return changed.GetSafeString();
+}
+
+bool CMainFrame::CopyOver(const std::string& from, const std::string& to) {
+  std::error_code failed;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, failed);
+  return !failed;
+}
 
 // ------------------------------------------------------------------ the command table
 
