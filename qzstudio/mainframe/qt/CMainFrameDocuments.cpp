@@ -100,7 +100,6 @@ QZ3BaseDoc* CMainFrame::OpenItemDocumentById(uint16_t id) {
   }
   workspace.SetItemDocument(*item, document);
   workspace.RefreshItemImage(*item);
-  ApplyEnvironmentColors();
   return document;
 }
 
