@@ -11,7 +11,15 @@
 
 namespace {
 
-constexpr int32_t kToolbarOrder[] = {kToolbarCompile, kToolbarLibrary, kToolbarStandard, kToolbarDiagramTools};
+// The frame's default rows: "Compile Toolbar" left of "FBD Diagram Tools", then
+// "Standard & Edit" left of "Library Short-cut" (the start puts these rows back).
+struct DefaultToolbar {
+  int32_t id;
+  int32_t row;
+  int32_t column;
+};
+constexpr DefaultToolbar kDefaultToolbars[] = {
+    {kToolbarCompile, 0, 0}, {kToolbarDiagramTools, 0, 1}, {kToolbarStandard, 1, 0}, {kToolbarLibrary, 1, 1}};
 constexpr int32_t kToolbarWidth = 200;
 constexpr int32_t kToolbarHeight = 28;
 
@@ -53,13 +61,17 @@ bool ConfigFileWriter::LoadDefaults(IDEConfiguration& config, XMLManager& xml, c
 
 bool ConfigFileWriter::WriteDocking(XMLManager& xml) {
   DockingLayout layout([](uint8_t, int32_t id, DockingPaneState& out) {
-    int32_t column = 0;
-    while (kToolbarOrder[column] != id) ++column;
-    out.dockedRect = {column * kToolbarWidth, 0, (column + 1) * kToolbarWidth, kToolbarHeight};
-    out.column = column;
-    return int32_t{1};
+    for (const DefaultToolbar& toolbar : kDefaultToolbars) {
+      if (toolbar.id != id) continue;
+      out.dockedRect = {toolbar.column * kToolbarWidth, toolbar.row * kToolbarHeight,
+                        (toolbar.column + 1) * kToolbarWidth, (toolbar.row + 1) * kToolbarHeight};
+      out.row = toolbar.row;
+      out.column = toolbar.column;
+      return int32_t{1};
+    }
+    return int32_t{0};
   });
-  for (int32_t id : kToolbarOrder) layout.CaptureState(DOCKINGSET_EDIT, id);
+  for (const DefaultToolbar& toolbar : kDefaultToolbars) layout.CaptureState(DOCKINGSET_EDIT, toolbar.id);
   return layout.WriteDockingSection(xml) == 1;
 }
 

@@ -22,13 +22,19 @@ struct Row {
 
 constexpr Row kSep{0};
 
+// The workspace menus' commands that nothing handles ("Add Project", "Workspace
+// Properties", "New File Group", "Folder Properties"): always greyed, as no caller
+// sets this bit.
+constexpr uint32_t kNoHandler = 0x80000000u;
+constexpr Row kInert(int id) { return Row{id, nullptr, 0, kNoHandler}; }
+
 // A kind: its first row and its number of rows.
 struct Kind {
   const Row* rows;
   std::size_t count;
 };
 
-constexpr Row kKind0[] = {{32852}, kSep, {32853}, kSep, {32975}, {32976}};
+constexpr Row kKind0[] = {kInert(32852), kSep, kInert(32853), kSep, {32975}, {32976}};
 constexpr Row kKind1[] = {{7, "Go to help", kMenuNoLine, kMenuErrorLine},
                           {8, "Go to error", kMenuNoLine, kMenuErrorLine | kMenuSourcePosition},
                           kSep,
@@ -44,12 +50,12 @@ constexpr Row kKind2[] = {{2, "Remove watch", kMenuWatchDisabled},
                           {3, "Clear current section"},
                           kSep,
                           {4, "Remove all watches"}};
-constexpr Row kKind3[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    {32857},
+constexpr Row kKind3[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    kInert(32857),
                           kSep,    {32858}, kSep,    {32948}, kSep,    {32959}, kSep,    {32975}, {32976}};
-constexpr Row kKind4[] = {{32854}, kSep,    {32855}, kSep,    {32861}, kSep,    {32950}, kSep,    {32856},
-                          kSep,    {32857}, kSep,    {32858}, kSep,    {32949}, kSep,    {32975}, {32976}};
-constexpr Row kKind5[] = {{32854}, kSep, {32855}, kSep, {32861}, kSep, {32950}, kSep, {32856}, kSep,
-                          {32839}, kSep, {32859}, kSep, {32858}, kSep, {32948}, kSep, {32975}, {32976}};
+constexpr Row kKind4[] = {{32854}, kSep,          {32855}, kSep,    {32861}, kSep,    {32950}, kSep,    {32856},
+                          kSep,    kInert(32857), kSep,    {32858}, kSep,    {32949}, kSep,    {32975}, {32976}};
+constexpr Row kKind5[] = {{32854}, kSep, {32855},       kSep, {32861}, kSep, {32950}, kSep, {32856}, kSep,
+                          {32839}, kSep, kInert(32859), kSep, {32858}, kSep, {32948}, kSep, {32975}, {32976}};
 constexpr Row kKind6[] = {kSep, {32977}, {32842}, kSep,   {32932, nullptr, 0, kMenuDebugWindow},
                           kSep, {32858}, kSep,    {32839}};
 constexpr Row kKind7[] = {{32837},

@@ -1,7 +1,12 @@
 #include "qzstudio/core/DockingLayout.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/xmlmanager.h"
@@ -46,7 +51,48 @@ std::string RectText(const DockingRect& r) {
   return platform::Format("(%d,%d,%d,%d)", r.top, r.left, r.right, r.bottom);
 }
 
+// "(top,left,right,bottom)"; false for another text.
+bool ParseRect(const char* text, DockingRect& r) {
+  return text != nullptr && std::sscanf(text, "(%d,%d,%d,%d)", &r.top, &r.left, &r.right, &r.bottom) == 4;
+}
+
+bool IsKnownToolbar(int32_t id) {
+  return std::find(std::begin(kWrittenOrder), std::end(kWrittenOrder), id) != std::end(kWrittenOrder);
+}
+
 }  // namespace
+
+int32_t DockingLayout::ReadDockingSection(XMLManager& xml) {
+  const Node docking(xml, xml.GetNodeAtPath(kDockingPath));
+  if (!docking) return 0;
+  kQC_String lastId;
+  const Node set(xml, xml.FindChildByAttribute(lastId, docking.get(), "dockingset", "id", "1"));
+  if (!set) return 0;
+  const Node toolbars(xml, xml.FindChildOf(set.get(), "toolbars"));
+  if (!toolbars) return 0;
+  std::vector<DockingPaneState> read;
+  for (int32_t index = 0;; ++index) {
+    const Node toolbar(xml, xml.GetChildNodeAt(toolbars.get(), index));
+    if (!toolbar) break;
+    DockingPaneState state;
+    state.dockingSet = DOCKINGSET_EDIT;
+    state.id = std::atoi(xml.GetAttribute(toolbar.get(), "id", "0"));
+    state.floating = std::string(xml.GetAttribute(toolbar.get(), "isfloating", "False")) == "True" ? 1 : 0;
+    state.column = std::atoi(xml.GetAttribute(toolbar.get(), "colidx", "0"));
+    state.row = std::atoi(xml.GetAttribute(toolbar.get(), "rowidx", "0"));
+    const bool rects = ParseRect(xml.GetAttribute(toolbar.get(), "rdock", ""), state.dockedRect) &&
+                       ParseRect(xml.GetAttribute(toolbar.get(), "rfloat", ""), state.floatingRect);
+    const bool twice =
+        std::any_of(read.begin(), read.end(), [&](const DockingPaneState& s) { return s.id == state.id; });
+    if (!IsKnownToolbar(state.id) || twice || !rects) return 0;
+    read.push_back(state);
+  }
+  for (const DockingPaneState& state : read) {
+    int32_t added = 0;
+    if (DockingPaneState* kept = states_.FindOrAdd(DOCKINGSET_EDIT, state.id, &added)) *kept = state;
+  }
+  return static_cast<int32_t>(read.size());
+}
 
 int32_t DockingLayout::CaptureState(uint8_t dockingSet, int32_t paneId) {
   DockingPaneState captured;

@@ -1,6 +1,6 @@
 // The main frame's record of where its toolbars are, and its written form in
-// config.xml (ide//docking). Only docking set 1 ("edit") is written, and nothing
-// reads it back: the panes start in a fixed layout.
+// config.xml (ide//docking). Only docking set 1 ("edit") is written and read back;
+// the panes start in a fixed layout.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,11 @@ class DockingLayout {
   // Appends the "toolbar" element of the set's state of that toolbar; 1, or 0 after
   // internal error -5 when no state was captured.
   int32_t WriteToolbar(XMLManager& xml, CXmlNodeWrapper* toolbars, uint8_t dockingSet, int32_t paneId);
+
+  // Reads docking set 1's toolbars into the states (replacing what the set held):
+  // their number, or 0 (no state kept) when the set is missing or names a toolbar
+  // that is not one of the four or one twice.
+  int32_t ReadDockingSection(XMLManager& xml);
 
   DockingStateList& GetStates() { return states_; }
 

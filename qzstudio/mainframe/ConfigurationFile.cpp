@@ -44,6 +44,7 @@ int32_t ConfigurationFile::Load(const std::string& path, const std::string& prog
   }
   xml.SetStandalone(0);
   configuration_.LoadAll(xml, programFolder.c_str(), dataFolder.c_str());
+  layout_.ReadDockingSection(xml);
   xml.Close();
   return 1;
 }

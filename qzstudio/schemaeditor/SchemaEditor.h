@@ -174,6 +174,15 @@ class SchemaEditor : public Schema {
   static constexpr const char* kImportedSheetExtension = "fbd";
   static constexpr int kNotASheetFile = 2;
   int SerializeSheetFile(kQC_Stream& stream, bool quiet);
+  // Reads a sheet file of the signature (the 64-byte text) as SerializeSheetFile
+  // reads its own: the older single-sheet project files carry chunks of their own
+  // after the header and after the summary, which the two readers take (each true
+  // to go on; false fails the read as a wrong chunk does).
+  struct SheetFileChunks {
+    std::function<bool(kQC_Stream& stream, const unsigned char* header)> afterHeader;
+    std::function<bool(kQC_Stream& stream)> afterSummary;
+  };
+  int ReadSheetFile(kQC_Stream& stream, const char* signature, bool quiet, const SheetFileChunks& chunks);
   // The export block: writes the selected objects with the anchor and extent in
   // its header, or reads a block into the editor's process-wide clipboard sheet and
   // puts its objects on the sheet clipboard for an ordinary paste (1), giving back

@@ -340,13 +340,17 @@ int SchemaEditor::SerializeSheetFile(kQC_Stream& stream, bool quiet) {
     OnNetsChanged();
     return 1;
   }
+  return ReadSheetFile(stream, kSheetSignature, quiet, {});
+}
+
+int SchemaEditor::ReadSheetFile(kQC_Stream& stream, const char* signature, bool quiet, const SheetFileChunks& chunks) {
   ResetNets();
   instanceCounter_ = 0;
   stream.Rewind();
   unsigned char header[kQC_Stream::kHeaderSize] = {};
   stream.ReadSignature(header);
-  if (std::memcmp(header, kSheetSignature, sizeof kSheetSignature - 1) != 0 ||
-      header[sizeof kSheetSignature - 1] != 0) {
+  const std::size_t signatureLength = std::strlen(signature);
+  if (std::memcmp(header, signature, signatureLength) != 0 || header[signatureLength] != 0) {
     stream.Close();
     RaiseSheetFault("not a sheet file");
     return kNotASheetFile;
@@ -369,12 +373,14 @@ int SchemaEditor::SerializeSheetFile(kQC_Stream& stream, bool quiet) {
     stream.Close();
     return result;
   };
+  if (chunks.afterHeader && !chunks.afterHeader(stream, header)) return fail(0);
   if (!ReadMarker(stream, kObjectsStart)) return fail(0);
   const int objects = ReadObjectChunk(stream, kFileCapacity);
   if (objects != 1) return fail(objects < 0 ? kSheetPartial : 0);
   if (!ReadMarker(stream, kObjectsEnd)) return fail(0);
   ClearSummaryInfo(&summary_);
   if (version > 314 && (!ReadMarker(stream, kSummaryChunk) || !SerializeSummary(stream, summary_))) return fail(0);
+  if (chunks.afterSummary && !chunks.afterSummary(stream)) return fail(0);
   if (!ReadMarker(stream, kFileEnd)) return fail(0);
   AdvanceTime(false);
   stream.Close();

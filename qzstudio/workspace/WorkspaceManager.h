@@ -44,6 +44,14 @@ class WorkspaceFrame {
   virtual void CloseItemDocument(const WorkspaceItem& item) = 0;
 };
 
+// The sheet size stored in a sheet file's header.
+struct SheetFileSize {
+  uint16_t width = 0;
+  uint16_t height = 0;
+};
+
+class kQC_Stream;
+
 class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
  public:
   static constexpr int kCursorCount = 8;
@@ -173,6 +181,30 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   // 2 a workspace file, 1 an older single-sheet project file, 0 anything else (with
   // internal error -5 when the file cannot be opened).
   static int GetFileKind(const char* path);
+
+  // Sheet files. A current sheet file, or an older single-sheet project file whose
+  // variables, watches and environment go to the project and the configuration
+  // (its target name, archive value and pins are read and dropped), read into the
+  // sheet; `size` the stored sheet size (0 x 0 when the file has no header). 1, or 0
+  // after internal error -5 (shown, logged) when it cannot be opened, or 3500 (shown,
+  // logged) for another kind of file or a wrong chunk.
+  static int ReadSheetFile(SchemaEditor& sheet, const char* path, SheetFileSize& size);
+  // The default tree without a project, then the file read into the sheet and made
+  // project T (the file's title) with its Source Files, a folder "Sources" and the
+  // sheet T, whose file is the path with the extension "dfb" (written by the caller's
+  // first save), tied to the document. 1, or 0.
+  int ImportSheetAsProject(QZ3BaseDoc* document, SchemaEditor& sheet, const char* path, const char* folder);
+  // The sheet file read into the sheet and added under the parent as the sheet of
+  // the path with the extension "dfb", tied to the document (which takes its new id);
+  // `size` as ReadSheetFile gives it. 1, or 0.
+  int AddExistingSheet(TreeNode* node, TreeNode parent, QZ3BaseDoc* document, SchemaEditor& sheet, const char* path,
+                       const char* folder, SheetFileSize& size);
+  // A sheet item of the path (named by its title) for a loaded document. 1, or 0.
+  int AddSheetForDocument(TreeNode* node, TreeNode parent, QZ3BaseDoc* document, const char* path, const char* folder);
+  // The chunk "@@CHUNK@@WORKSPACE_TREE@@" (the tree's archive image: its length as 32
+  // bits, then its bytes), then the chunk "@@CHUNK@@VARIABLES@@" with the project's
+  // variables; 1, or 0 when the tree could not be made.
+  int WriteWorkspaceTreeChunk(kQC_Stream& stream);
 
  private:
   using ItemList = std::vector<std::unique_ptr<WorkspaceItem>>;

@@ -1,6 +1,5 @@
 // The workspace as the build reads it: its sheets and scripts, and their sheets.
 #include "commons/streams/RaiseError.h"
-#include "commons/streams/kQC_Stream.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docbase/QZ3BaseDoc.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
@@ -9,7 +8,6 @@
 namespace {
 
 constexpr const char* kBuildSource = "workspace/workspacemanagerbuild";
-constexpr int kReadError = 18;
 
 // The sheet of the item's open document: a copy with its page setup.
 int CopyDocumentSheet(SchemaEditor& sheet, SchemaEditor& open) {
@@ -18,24 +16,6 @@ int CopyDocumentSheet(SchemaEditor& sheet, SchemaEditor& open) {
   sheet.ApplyPageSetup(static_cast<int16_t>(open.GetSheetWidth()), static_cast<int16_t>(open.GetSheetHeight()),
                        nodes.GetLeftRail(), nodes.GetRightRail(), true);
   return 1;
-}
-
-int ReadSheetFile(SchemaEditor& sheet, const std::string& path) {
-  kQC_Stream stream;
-  if (stream.Open(path.c_str(), kQC_Stream::kRead) != 1) {
-    RaiseError(kInternal, 1, 1, kBuildSource, __LINE__, path.c_str());
-    return 0;
-  }
-  int read = 0;
-  try {
-    read = sheet.SerializeSheetFile(stream, true);
-  } catch (const kQC_FileError&) {
-    read = 0;
-  }
-  stream.Close();
-  if (read == 1) return 1;
-  RaiseError(kReadError, 0, 1, kBuildSource, __LINE__, path.c_str());
-  return 0;
 }
 
 }  // namespace
@@ -66,5 +46,6 @@ int WorkspaceManager::LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceIte
   sheet.SetLibrary(GetSymbolLibrary());
   SchemaEditor* open = document != nullptr ? document->GetSheet() : nullptr;
   if (open != nullptr) return CopyDocumentSheet(sheet, *open);
-  return ReadSheetFile(sheet, path);
+  SheetFileSize size;
+  return ReadSheetFile(sheet, path.c_str(), size);
 }

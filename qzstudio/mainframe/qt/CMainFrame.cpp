@@ -185,6 +185,7 @@ int CMainFrame::OnCreate(const RootFileFolders& folders) {
   timer_.start();
   setWindowTitle("qzstudio");
   LoadXmlConfiguration();
+  RestoreToolbarLayout();
   LoadTargetInformation();
   const std::string libraries =
       RootFile::NormalizeFolder(GetIDEConfiguration().directories.slifiles.GetSafeString()) + "*.slx";
@@ -218,7 +219,7 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   return result;
 }
 
-intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intptr_t lParam) {
+intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case USERMSG_DOCUMENT_ACTIVATED: SetActiveDocument(reinterpret_cast<QZ3BaseDoc*>(lParam)); return 0;
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
@@ -233,7 +234,7 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t /*wParam*/, intpt
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
     }
-    default: return 0;
+    default: HandleWorkspaceMessage(message, wParam, lParam); return 0;
   }
 }
 
@@ -347,6 +348,7 @@ void CMainFrame::AddCommandHandlers() {
       GetDialogTable().Run(kDialogClockTimers, this, request);
     });
   }
+  AddWorkspaceCommandHandlers();
 }
 
 void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {
@@ -428,6 +430,32 @@ int CMainFrame::ArrangeToolBars() {
   insertToolBar(toolbars_[kToolbarDiagramTools], toolbars_[kToolbarCompile]);
   insertToolBar(toolbars_[kToolbarLibrary], toolbars_[kToolbarStandard]);
   insertToolBarBreak(toolbars_[kToolbarStandard]);
+  return 1;
+}
+
+// The docked rows of the configuration's docking set in place of the default ones;
+// a set that misses a toolbar, floats one or puts one off the window's top area is
+// ignored (the default rows stay).
+int CMainFrame::RestoreToolbarLayout() {
+  std::map<int32_t, std::vector<std::pair<int32_t, QZToolBar*>>> rows;
+  for (const auto& [id, bar] : toolbars_) {
+    const DockingPaneState* state = dockingLayout_.GetStates().Find(DOCKINGSET_EDIT, id);
+    if (state == nullptr || state->floating != 0 || state->row < 0 || state->row >= kMaxToolbarRows ||
+        state->column < 0 || state->dockedRect.left < 0 || state->dockedRect.left > width())
+      return 0;
+    rows[state->row].push_back({state->column, bar});
+  }
+  for (const auto& [id, bar] : toolbars_) removeToolBar(bar);
+  bool first = true;
+  for (auto& [row, bars] : rows) {
+    std::sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!first) addToolBarBreak(Qt::TopToolBarArea);
+    first = false;
+    for (const auto& [column, bar] : bars) {
+      addToolBar(Qt::TopToolBarArea, bar);
+      bar->show();
+    }
+  }
   return 1;
 }
 

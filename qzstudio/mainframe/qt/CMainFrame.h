@@ -19,6 +19,7 @@
 #include "commons/text/tptrlist.h"
 #include "commons/vars/dynwatch.h"
 #include "platform/qt/QtMessageSink.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
@@ -26,6 +27,7 @@
 #include "qzstudio/mainframe/ConfigurationFile.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/WorkspaceFind.h"
 #include "qzstudio/mainframe/qt/FrameWatchDialogs.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
 #include "qzstudio/threads/LiveControlRequests.h"
@@ -33,6 +35,7 @@
 #include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
+class SchemaText;
 class DockingPane;
 class LibraryV200;
 class MDIClientWindow;
@@ -50,6 +53,7 @@ class WatchWindow;
 
 inline constexpr int kFrameTimerId = 32921;
 inline constexpr int kFrameTimerMs = 100;
+inline constexpr int32_t kMaxToolbarRows = 4;
 
 // Control ids of the docking panes.
 enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
@@ -101,6 +105,11 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Writes the top toolbar rows to the trace channel; 1.
   int TraceDockRows() const;
   DockingLayout& GetDockingLayout() { return dockingLayout_; }
+  // The toolbar rows of the configuration put back; 1, or 0 when its docking set is
+  // ignored (the rows stay as they are).
+  int RestoreToolbarLayout();
+  // The docked toolbars of the top area, row by row from the top, each from the left.
+  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
 
   // Configuration.
   int LoadXmlConfiguration();
@@ -196,6 +205,80 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // The tab bar of the document area, whose right click posts the document menu.
   QTabBar* GetDocumentTabBar() const { return documentTabs_; }
 
+  // ---- Workspace commands (CMainFrameWorkspace.cpp) -------------------------------------
+  // The File menu: a new workspace named in its dialog (only in memory until saved;
+  // cancelled: no workspace, no path, the "*empty*" title); open a workspace file or
+  // a sheet file as a one-sheet workspace (chooser; a failure is told and keeps the
+  // error title and the last project folder); save the open documents, the workspace
+  // and config.xml (0 without a workspace path: nothing written); save as; close
+  // (asking, no cancel; the path cleared). Each 1, or 0 where it failed.
+  int NewWorkspace();
+  int OpenWorkspaceCommand();
+  int SaveWorkspaceCommand();
+  int SaveWorkspaceAs();
+  int CloseWorkspaceCommand();
+  // A sheet file (.fbd, .dfb, a .pjn converted to .fbd after asking) as a new
+  // one-sheet workspace whose sheet is open; 1, or 0 (the reason in `why`).
+  int OpenSheetAsWorkspace(const std::string& path, std::string* why = nullptr);
+  // The folder of the path becomes the configuration's last project folder; 1.
+  int SetLastProjectFolder(const std::string& path);
+  // Every open sheet and script of the workspace written to its file, the modified
+  // flags kept; 1, or 0 when one could not be written.
+  int WriteAllOpenDocuments();
+  // The pane's commands on a node.
+  int AddFolderCommand(TreeNode parent);
+  int NewSheetCommand(TreeNode parent);
+  int AddExistingSheetCommand(TreeNode parent);
+  int ImportSheetCommand(TreeNode parent);
+  int RenameItemCommand(TreeNode node);
+  int DeleteItemCommand(TreeNode node);
+  int RemoveProjectCommand(TreeNode node, const char* question);
+  int AddLibraryCommand();
+  // True when a sheet or script item has the path (any letter case).
+  static bool IsFileInWorkspace(const std::string& path);
+  // Before a build: a modified workspace or document is saved after a Yes (No: 0,
+  // the build does not start); with nothing modified everything is saved all the same; 1.
+  int SaveBeforeBuild();
+
+  // ---- Quick import (CMainFrameQuickImport.cpp) -----------------------------------------
+  // A picked .fbd file copied beside itself as .dfb (asking before overwriting one)
+  // and made a new workspace of that one sheet in the file's folder, open and saved;
+  // 1 (also for a picked .dfb, which is left alone), or 0 when cancelled or it failed.
+  int QuickFbdImport();
+  int PickFbdFile(std::string& path);
+  // 0 when a file of the path exists and the user does not want it replaced.
+  int ConfirmOverwrite(const std::string& path);
+
+  // ---- Sheet commands (CMainFrameSheets.cpp) ---------------------------------------------
+  // The find dialog, then every sheet searched into the find tab ("%d occurrence(s)
+  // have been found" after the hits); 1, or 16800 when a sheet could not be read.
+  int FindCommand();
+  // Opens the sheet of the item (unless only an open one is wanted), centres the
+  // point (x low, y high 16 bits) and selects what lies there; 1 when shown.
+  int GotoSource(uint16_t id, intptr_t point, bool onlyIfOpen);
+  // The menu of a document's tab (kind 16) at the screen point: close or save the
+  // item's document; 0.
+  int OnDocumentContextMenu(uint16_t id, intptr_t point);
+  // Who runs the document menu (tests record it); the default runs it modally.
+  void SetDocumentMenuRunner(ContextMenu::Runner runner) {
+    documentMenu_ = std::make_unique<ContextMenu>(std::move(runner));
+  }
+  // The page properties of the item's open sheet: no smaller than its contents (400
+  // when empty), no larger than 20000; 1 when the sheet was resized.
+  int PagePropertiesCommand(TreeNode node);
+  // The text properties dialog on a copy of the text; OK writes it back. Its answer.
+  int EditTextProperties(SchemaText& text);
+  // The environment's colours: entries 20 to 25 to the symbol library's colours 1 to
+  // 6, then every open sheet's view (entries 1 to 8) and renderer (9 to 19),
+  // repainted. Unused entries change nothing.
+  void ApplyEnvironmentColors();
+  void ApplyColorsToAllSheets();
+  // Lst/diag.txt of the workspace, then Out/<project>.asm when there is a project,
+  // each shown read-only; 1.
+  int OpenOutputFiles();
+  // The file shown in a read-only script window; 0 (told) when it cannot be read.
+  int OpenTextFile(const std::string& path);
+
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
   void PostInitComplete();
   int OnIDEInitComplete();
@@ -236,7 +319,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   static const DestroyStep kDestroySteps[];
 
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
-  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
   // The backup commands: handlers and their accelerators on the window.
@@ -291,9 +373,25 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Bit 0 the workspace, bit 1 an open document is modified.
   uint32_t GetModifiedFlags() const;
 
+  // Workspace commands.
+  void AddWorkspaceCommandHandlers();
+  // True when the message is one of the WorkSpace pane's that the workspace
+  // commands handle.
+  bool HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void SetEmptyTitle(const char* what);
+  std::string DefaultProjectFolder() const;
+  int RefuseName(const std::string& name);
+  int RemoveBranchCommand(TreeNode node);
+  // The path with its extension changed; a file copied over another (false when not).
+  static std::string WithExtension(const std::string& path, const char* extension);
+  static bool CopyOver(const std::string& from, const std::string& to);
+  // Lst/diag.txt of the workspace folder (the folder made), empty without a workspace folder.
+  static std::string DiagnosticDumpPath();
+  // The script written to its item's file, its modified state kept.
+  bool WriteScriptDocument(const WorkspaceItem& item);
+
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState();
-  void ApplyEnvironmentColors() {}
   void InitSheetFrameMap();
   void TickDocuments();
   // The sheet views learn that the start-up is complete: they may paint, from a reset.
@@ -347,4 +445,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   bool screenshotSaved_ = false;
   bool destroyed_ = false;
   ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
+  // The workspace and sheet commands' state.
+  FindSettings findSettings_;
+  std::unique_ptr<ContextMenu> documentMenu_ = std::make_unique<ContextMenu>();
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "commons/streams/RaiseError.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageSink.h"
@@ -182,7 +183,27 @@ int CMainFrame::SaveItemDocument(const WorkspaceItem& item) {
   if (item.type == WSITEM_SCRIPT)
     return static_cast<BasicScriptEditorDoc*>(item.document)->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
   if (item.type != WSITEM_SHEET) return 1;
-  return static_cast<SchemaEditorDoc*>(item.document)->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
+  auto* sheet = static_cast<SchemaEditorDoc*>(item.document);
+  if (const std::string dump = DiagnosticDumpPath(); !dump.empty()) sheet->GetSheet()->DumpDatabase(dump.c_str());
+  return sheet->OnSaveDocument(item.filePath.c_str()) != 0 ? 1 : 0;
+}
+
+bool CMainFrame::WriteScriptDocument(const WorkspaceItem& item) {
+  auto* script = static_cast<BasicScriptEditorDoc*>(item.document);
+  const bool modified = script->IsModified();
+  const bool written = script->OnSaveDocument(item.filePath.c_str()) != 0;
+  if (modified) script->SetModified(true);
+  return written;
+}
+
+// The dump of every saved sheet: diag.txt in the workspace's "Lst" folder, made
+// when missing.
+std::string CMainFrame::DiagnosticDumpPath() {
+  const std::string& workspace = GetWorkspaceManager().GetFolder();
+  if (workspace.empty()) return {};
+  const std::string folder = GetWorkspaceManager().GetFolderWithBackslash() + "Lst";
+  platform::MakeDirectory(folder);
+  return folder + "/diag.txt";
 }
 
 void CMainFrame::CloseItemDocument(const WorkspaceItem& item) {

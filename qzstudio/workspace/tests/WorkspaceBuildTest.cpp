@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkspaceFixture.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docbase/QZ3BaseDoc.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
@@ -114,8 +115,8 @@ TEST_F(WorkspaceBuild, SheetsThatCannotBeLoaded) {
     int error;
   };
   const Case cases[] = {
-      {{kWorkspaceSheetItem, "Broken.dfb", "Broken", 9}, 18},  // not a sheet file
-      {{kWorkspaceSheetItem, "Gone.dfb", "Gone", 40}, -5},     // no such item
+      {{kWorkspaceSheetItem, "Broken.dfb", "Broken", 9}, codes::kSheetFault},  // not a sheet file
+      {{kWorkspaceSheetItem, "Gone.dfb", "Gone", 40}, -5},                     // no such item
   };
   for (const Case& c : cases) {
     SchemaEditor sheet;

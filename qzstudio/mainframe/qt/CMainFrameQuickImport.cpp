@@ -1,0 +1,97 @@
+// Quick FBD import: one sheet file made, in one step, a new one-sheet workspace in
+// its folder: the file copied beside itself as .dfb, the workspace named after it,
+// its sheet open and everything saved. The workspace path and folder change only
+// when the import succeeded.
+#include <QMdiSubWindow>
+
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/PathUtility.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
+
+namespace {
+
+constexpr const char* kQuickImportSource = "mainframe/quickimport";
+
+int Failed(int line, const std::string& what) {
+  LogMessage(what.c_str(), kQuickImportSource, line);
+  return 0;
+}
+
+}  // namespace
+
+int CMainFrame::PickFbdFile(std::string& path) {
+  FileChooserRequest request = FileChooserRequest::Make(false, "", "FBD Files (*.fbd)|*.fbd||", "qzw");
+  request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
+  const std::optional<std::string> chosen = ChooseFile(this, request);
+  if (!chosen) return 0;
+  path = *chosen;
+  return 1;
+}
+
+int CMainFrame::ConfirmOverwrite(const std::string& path) {
+  if (!platform::PathExists(path)) return 1;
+  const int answer = platform::ShowMessage(
+      "",
+      platform::Format("A file named \"%s\" already exists in your project folder\nIf you press <OK> the existing file "
+                       "will be overwritten\nWould you replace the file?\n",
+                       path),
+      platform::MessageButtons::YesNo, platform::MessageIcon::Question);
+  return answer == platform::kAnswerNo ? 0 : 1;
+}
+
+int CMainFrame::QuickFbdImport() {
+  std::string source;
+  if (PickFbdFile(source) == 0) return 0;
+  kQC_String folderText;
+  PathUtility::GetFolder(folderText, kQC_String(source.c_str()));
+  const std::string folder = folderText.GetSafeString();
+  const std::string sheetPath = WithExtension(source, SchemaEditor::kSheetFileExtension);
+  const std::string title = PathUtility::GetTitle(kQC_String(source.c_str())).GetSafeString();
+  const std::string workspacePath = WithExtension(source, "qzw");
+  if (source == sheetPath) return 1;
+  if (ConfirmOverwrite(sheetPath) == 0) return 0;
+  if (!CopyOver(source, sheetPath)) return Failed(__LINE__, sheetPath);
+
+  CloseWorkspaceCommand();
+  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  if (document == nullptr) return Failed(__LINE__, sheetPath);
+  SheetFileSize size;
+  if (WorkspaceManager::ReadSheetFile(*document->GetSheet(), sheetPath.c_str(), size) == 0) {
+    GetDocumentFrame(document)->close();
+    return Failed(__LINE__, sheetPath);
+  }
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  GetProjectVariables().RemoveAllItems();
+  workspace.CreateDefaultTree(1, title.c_str(), 1);
+  workspace.SetFolder(folder);
+  const WorkspaceItem* sources = workspace.GetItemByType(WSITEM_SOURCE_FOLDER);
+  TreeNode added = kNoNode;
+  if (sources == nullptr ||
+      workspace.AddSheetForDocument(&added, sources->treeNode, document, sheetPath.c_str(), folder.c_str()) == 0) {
+    GetDocumentFrame(document)->close();
+    return Failed(__LINE__, sheetPath);
+  }
+  WorkspaceItem* item = workspace.GetItemByTreeItem(added);
+  document->SetDocumentId(item->documentId);
+  workspace.SetItemDocument(*item, document);
+  if (size.width != 0 && size.height != 0) document->SetSheetSize(size.width, size.height);
+  document->UpdateTitle(title.c_str());
+  if (SheetDocumentView* view = document->GetEditorView()) view->OnEditRefresh();
+  document->SetWorkspaceItemState(1);
+
+  WorkspaceState& state = GetWorkspaceState();
+  state.SetFromWorkspaceFile(kQC_String(workspacePath.c_str()));
+  workspace.SetModified(1);
+  workspace.SetOpened(1);
+  SetMainTitle(sheetPath);
+  SaveAllDocuments();
+  SetLastProjectFolder(source);
+  return 1;
+}

@@ -1,0 +1,530 @@
+// The main frame's workspace commands: new, open, save, save as and close from the
+// File menu, and what the WorkSpace pane asks for on its nodes (folders, new,
+// existing and imported sheets, renames, removals, the user library), with Save All
+// and the save before a build.
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/PathUtility.h"
+#include "commons/streams/RaiseError.h"
+#include "platform/File.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzlang/qzlang.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/FbdImportPaths.h"
+#include "qzstudio/dialogs/NameEntryRules.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/workspace/WorkspaceOpen.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
+#include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
+
+namespace {
+
+constexpr const char* kWorkspaceSource = "mainframe/workspace";
+constexpr const char* kApplicationTitle = "Quenby PLC Studio";
+constexpr const char* kWorkspaceFilter = "Tarvex Workspace Files (*.qzw)|*.qzw|FBD Files (*.fbd)|*.fbd||";
+constexpr const char* kSheetFilter = "FBD/DFB Files (*.fbd;*.dfb)|*.fbd|*.dfb||";
+constexpr int kImpossibleState = 1;
+constexpr int kOldProjectQuestion = 9500;
+constexpr int kWorkspaceFileKind = 2;
+
+// Workspace pane messages.
+enum : uint32_t {
+  kMsgDeleteItem = 32839,
+  kMsgAddFolder = 32854,
+  kMsgNewSheet = 32855,
+  kMsgImportSheet = 32856,
+  kMsgRemoveProject = 32948,
+  kMsgRemoveSourceFolder = 32949,
+  kMsgAddExistingSheet = 32950,
+  kMsgAddLibrary = 32965,
+  kMsgPageProperties = 32842,
+};
+
+int Ask(const std::string& text, platform::MessageButtons buttons, platform::MessageIcon icon) {
+  return platform::ShowMessage("", text, buttons, icon);
+}
+
+void Tell(const std::string& text) { Ask(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning); }
+
+bool Confirmed(const char* question) {
+  return Ask(question, platform::MessageButtons::OkCancel, platform::MessageIcon::Question) == platform::kAnswerOk;
+}
+
+int Impossible(int line, const char* info = nullptr) {
+  RaiseError(kImpossibleState, 1, 1, kWorkspaceSource, line, info);
+  return 0;
+}
+
+std::string TitleOf(const std::string& path) { return PathUtility::GetTitle(kQC_String(path.c_str())).GetSafeString(); }
+
+FileChooserRequest WorkspaceFileRequest(bool save) {
+  FileChooserRequest request = FileChooserRequest::Make(save, "", kWorkspaceFilter, "qzw");
+  request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
+  return request;
+}
+
+// True when the item lies below the node (at any depth).
+bool IsBelow(WorkspaceManager& workspace, const WorkspaceItem& item, TreeNode node) {
+  for (TreeNode parent = item.parentNode; parent != kNoNode;) {
+    if (parent == node) return true;
+    const WorkspaceItem* up = workspace.GetItemByTreeItem(parent);
+    parent = up != nullptr ? up->parentNode : kNoNode;
+  }
+  return false;
+}
+
+// The first item below the node with an open document, or null; the walk is
+// ended before the answer is used.
+std::optional<WorkspaceItem> OpenDocumentBelow(WorkspaceManager& workspace, TreeNode node) {
+  WorkspaceWalk walk(workspace);
+  for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+    if (item->document != nullptr && IsBelow(workspace, *item, node)) return item;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CMainFrame::WithExtension(const std::string& path, const char* extension) {
+  kQC_String changed(path.c_str());
+  PathUtility::ChangeExtension(changed, extension);
+  return changed.GetSafeString();
+}
+
+bool CMainFrame::CopyOver(const std::string& from, const std::string& to) {
+  std::error_code failed;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, failed);
+  return !failed;
+}
+
+// ------------------------------------------------------------------ the command table
+
+void CMainFrame::AddWorkspaceCommandHandlers() {
+  const std::pair<uint16_t, std::function<void()>> commands[] = {
+      {kCmdNewWorkspace, [this] { NewWorkspace(); }},
+      {kCmdToolbarNewWorkspace, [this] { NewWorkspace(); }},
+      {kCmdOpenWorkspace, [this] { OpenWorkspaceCommand(); }},
+      {kCmdToolbarOpenWorkspace, [this] { OpenWorkspaceCommand(); }},
+      {kCmdSaveWorkspace, [this] { SaveWorkspaceCommand(); }},
+      {kCmdToolbarSaveWorkspace, [this] { SaveWorkspaceCommand(); }},
+      {kCmdSaveWorkspaceAs, [this] { SaveWorkspaceAs(); }},
+      {kCmdCloseWorkspace, [this] { CloseWorkspaceCommand(); }},
+      {kCmdSaveAll, [this] { SaveAllDocuments(); }},
+      {kCmdFind, [this] { FindCommand(); }},
+      {kCmdFindNext, [] {}},
+      {kCmdOutputFiles, [this] { OpenOutputFiles(); }},
+      {kCmdQuickFbdImport,
+       [this] {
+         QuickFbdImport();
+         ApplyEnvironmentColors();
+       }},
+  };
+  for (const auto& [id, run] : commands) handlers_[id].run = run;
+  handlers_[kCmdFind].enabled = [] { return GetDialogTable().IsRegistered(kDialogFind); };
+}
+
+bool CMainFrame::HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  const auto node = static_cast<TreeNode>(lParam);
+  switch (message) {
+    case kMsgDeleteItem: DeleteItemCommand(node); return true;
+    case kMsgAddFolder: AddFolderCommand(node); return true;
+    case kMsgNewSheet: NewSheetCommand(node); return true;
+    case kMsgImportSheet: ImportSheetCommand(node); return true;
+    case kCmdRename:
+    case kCmdRenameSheet: RenameItemCommand(node); return true;
+    case kMsgRemoveProject:
+      RemoveProjectCommand(node,
+                           "Are you sure to remove this project structure?\n"
+                           "Operation will only affect the project leaving the file(s) on disk");
+      return true;
+    case kMsgRemoveSourceFolder:
+      RemoveProjectCommand(node,
+                           "Are you sure to remove this project structure from its root?\n"
+                           "Operation will only affect the project leaving all the file(s) on disk");
+      return true;
+    case kMsgAddExistingSheet: AddExistingSheetCommand(node); return true;
+    case kMsgAddLibrary: AddLibraryCommand(); return true;
+    case kMsgPageProperties: PagePropertiesCommand(node); return true;
+    case kCmdOutputFiles: OpenOutputFiles(); return true;
+    case USERMSG_GOTO_SOURCE: GotoSource(static_cast<uint16_t>(wParam), lParam, false); return true;
+    case USERMSG_GOTO_SOURCE_IF_OPEN: GotoSource(static_cast<uint16_t>(wParam), lParam, true); return true;
+    case USERMSG_DOCUMENT_CONTEXTMENU: OnDocumentContextMenu(static_cast<uint16_t>(wParam), lParam); return true;
+    default: return false;
+  }
+}
+
+// ------------------------------------------------------------------ File menu
+
+void CMainFrame::SetEmptyTitle(const char* what) {
+  setWindowTitle(QString::fromStdString(platform::Format("%s (%s)", kApplicationTitle, what)));
+}
+
+int CMainFrame::NewWorkspace() {
+  CloseWorkspace(false, true);
+  GetProjectVariables().RemoveAllItems();
+  NameEntry entry;
+  entry.folder = DefaultProjectFolder();
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  WorkspaceState& state = GetWorkspaceState();
+  if (GetDialogTable().Run(kDialogNewWorkspace, this, entry) != QDialog::Accepted) {
+    state.ClearPaths();
+    workspace.SetOpened(0);
+    SetEmptyTitle("*empty*");
+    return 1;
+  }
+  state.ClearPaths();
+  workspace.CreateDefaultTree(1, entry.name.c_str(), 1);
+  state.SetWorkspaceName(entry.name.c_str());
+  state.SetWorkspaceFolder(entry.folder.c_str());
+  state.SetWorkspacePath(entry.fileName.c_str());
+  workspace.SetFolder(entry.folder);
+  workspace.SetOpened(1);
+  SetMainTitle(entry.fileName);
+  return 1;
+}
+
+std::string CMainFrame::DefaultProjectFolder() const {
+  const IDEConfiguration& configuration = GetIDEConfiguration();
+  for (const kQC_String* folder :
+       {&configuration.ideOptions.folder_lastprojectdir, &configuration.directories.project}) {
+    if (platform::IsDirectory(folder->GetSafeString())) return folder->GetSafeString();
+  }
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "/";
+}
+
+int CMainFrame::OpenWorkspaceCommand() {
+  const std::optional<std::string> chosen = ChooseFile(this, WorkspaceFileRequest(false));
+  if (!chosen) return 1;
+  CloseWorkspaceCommand();
+  GetWorkspaceManager().ResetCursors();
+  const std::string& path = *chosen;
+  std::string why;
+  const bool opened = WorkspaceManager::GetFileKind(path.c_str()) == kWorkspaceFileKind
+                          ? OpenWorkspace(path, &why)
+                          : OpenSheetAsWorkspace(path, &why) != 0;
+  if (!opened) {
+    if (!why.empty()) {
+      platform::ShowMessage("", platform::Format("The workspace %s could not be opened: %s", path, why),
+                            platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    }
+    return 0;
+  }
+  if (GetWorkspaceManager().IsOpened() == 0) return 0;  // the error title stays
+  SetMainTitle(path);
+  SetLastProjectFolder(path);
+  return 1;
+}
+
+int CMainFrame::OpenSheetAsWorkspace(const std::string& chosen, std::string* why) {
+  std::string path = chosen;
+  if (PathUtility::GetExtension(kQC_String(path.c_str())).CompareNoCase("pjn") == 0) {
+    if (Ask(GetMessageByCode(kOldProjectQuestion), platform::MessageButtons::OkCancel,
+            platform::MessageIcon::Information) != platform::kAnswerOk)
+      return 0;
+    path = WithExtension(chosen, SchemaEditor::kImportedSheetExtension);
+    if (platform::PathExists(path) &&
+        Ask(platform::Format("A file named \"%s\" already exists\nWould you replace the file?\n", path),
+            platform::MessageButtons::YesNo, platform::MessageIcon::Question) != platform::kAnswerYes)
+      return 0;
+    if (!CopyOver(chosen, path)) return Impossible(__LINE__, path.c_str());
+  }
+  LogMessage(path.c_str(), kWorkspaceSource, __LINE__);
+  if (!platform::IsRegularFile(path)) return Impossible(__LINE__, path.c_str());
+  const std::string workspacePath = WithExtension(path, "qzw");
+  WorkspaceState& state = GetWorkspaceState();
+  state.SetFromWorkspaceFile(kQC_String(workspacePath.c_str()));
+  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  if (document == nullptr) return Impossible(__LINE__);
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  workspace.SetFolder(state.GetProjectFolder().GetSafeString());
+  if (workspace.ImportSheetAsProject(document, *document->GetSheet(), path.c_str(),
+                                     state.GetProjectFolder().GetSafeString()) == 0) {
+    GetDocumentFrame(document)->close();
+    workspace.CreateDefaultTree(0, nullptr, 1);
+    state.ClearPaths();
+    if (why != nullptr) *why = "not a sheet file, or it cannot be read";
+    return 0;
+  }
+  WorkspaceItem* item = workspace.GetItemByDocument(document);
+  if (item == nullptr) return Impossible(__LINE__);
+  document->SetDocumentId(item->documentId);
+  document->SetSheetSize(document->GetSheet()->GetSheetWidth(), document->GetSheet()->GetSheetHeight());
+  document->UpdateTitle(item->displayName.c_str());
+  workspace.SetItemDocument(*item, document);
+  document->SetWorkspaceItemState(1);
+  workspace.SetModified(1);
+  workspace.SetOpened(1);
+  if (SheetDocumentView* view = document->GetEditorView()) view->OnEditRefresh();
+  return 1;
+}
+
+int CMainFrame::SaveWorkspaceCommand() {
+  SetStatusText("Saving ...");
+  if (WriteAllOpenDocuments() == 0) return 0;
+  const std::string path = GetWorkspaceState().GetProjectFile().GetSafeString();
+  const int saved = path.empty() ? 0 : SaveWorkspace(path.c_str());
+  SaveXmlConfiguration(1);
+  return saved;
+}
+
+int CMainFrame::SaveWorkspaceAs() {
+  if (WriteAllOpenDocuments() == 0) return 0;
+  const std::optional<std::string> chosen = ChooseFile(this, WorkspaceFileRequest(true));
+  if (!chosen) return 1;
+  GetWorkspaceState().SetWorkspacePath(chosen->c_str());
+  if (SaveWorkspace(chosen->c_str()) == 0) {
+    Tell(platform::Format("The workspace could not be written to %s", *chosen));
+    return 0;
+  }
+  SetMainTitle(*chosen);
+  SetLastProjectFolder(*chosen);
+  return 1;
+}
+
+int CMainFrame::CloseWorkspaceCommand() {
+  CloseWorkspace(false, true);
+  CloseAllDocuments();
+  GetWorkspaceState().ClearPaths();
+  GetWorkspaceManager().SetOpened(0);
+  SetEmptyTitle("*empty*");
+  return 1;
+}
+
+int CMainFrame::SetLastProjectFolder(const std::string& path) {
+  IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
+  kQC_String folder;
+  PathUtility::GetFolder(folder, kQC_String(path.c_str()));
+  PathUtility::AddBackslash(folder);
+  options.folder_lastprojectdir = folder;
+  options.SetModified(1);
+  SaveXmlConfiguration(0);
+  return 1;
+}
+
+// Every open sheet and script written to its file; the modified flags stay.
+int CMainFrame::WriteAllOpenDocuments() {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  std::vector<WorkspaceItem> open;
+  {
+    WorkspaceWalk walk(workspace);
+    for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+      if (item->document != nullptr && (item->type == WSITEM_SHEET || item->type == WSITEM_SCRIPT))
+        open.push_back(*item);
+    }
+  }
+  for (const WorkspaceItem& item : open) {
+    const bool written = item.type == WSITEM_SHEET ? item.document->GetSheet()->SaveSheetFile(item.filePath.c_str())
+                                                   : WriteScriptDocument(item);
+    if (!written) {
+      LogMessage(platform::Format("Unable to write %s", item.filePath).c_str(), kWorkspaceSource, __LINE__);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// ------------------------------------------------------------------ the pane's commands
+
+int CMainFrame::AddFolderCommand(TreeNode parent) {
+  NameEntry entry;
+  entry.title = "New Folder";
+  if (GetDialogTable().Run(kDialogNewFolder, this, entry) != QDialog::Accepted) return 0;
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  if (workspace.AddFolder(parent, entry.name.c_str(), nullptr) == 0) return RefuseName(entry.name);
+  workspace.SetModified(1);
+  return 1;
+}
+
+int CMainFrame::RefuseName(const std::string& name) {
+  Tell(
+      platform::Format("The name \"%s\" cannot be used here: another item of this folder has it, "
+                       "or it is too long\n",
+                       name));
+  return 0;
+}
+
+int CMainFrame::NewSheetCommand(TreeNode parent) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  NameEntry entry;
+  entry.folder = workspace.GetFolder();
+  if (GetDialogTable().Run(kDialogNewSheet, this, entry) != QDialog::Accepted) return 0;
+  const std::string file = NewFileName(workspace.GetFolder(), entry.name, SchemaEditor::kSheetFileExtension);
+  if (platform::PathExists(file) || workspace.GetItemByPath(file) != nullptr) {
+    Tell(platform::Format("A file named %s already exists and can't be used for a new document\n", file));
+    return 0;
+  }
+  const uint16_t id = workspace.GetNewDocumentId();
+  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  if (document == nullptr) return Impossible(__LINE__);
+  if (workspace.AddSheetItem(nullptr, parent, entry.name.c_str(), file.c_str(), workspace.GetFolder().c_str(), document,
+                             id, kSheetTemplate) == 0) {
+    GetDocumentFrame(document)->close();
+    return RefuseName(entry.name);
+  }
+  document->UpdateTitle(entry.name.c_str());
+  document->SetDocumentId(id);
+  WorkspaceItem* item = workspace.GetItemByDocument(document);
+  if (item == nullptr) return Impossible(__LINE__);
+  workspace.SetItemDocument(*item, document);
+  document->SetWorkspaceItemState(1);
+  workspace.SetModified(1);
+  SetActiveDocument(document);
+  ApplyEnvironmentColors();
+  return 1;
+}
+
+int CMainFrame::AddExistingSheetCommand(TreeNode parent) {
+  FileChooserRequest request = FileChooserRequest::Make(false, "", kSheetFilter, "dfb");
+  request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
+  const std::optional<std::string> chosen = ChooseFile(this, request);
+  if (!chosen) return 0;
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  if (IsFileInWorkspace(*chosen)) {
+    Tell(platform::Format("The file %s is already present in the workspace and can't be added\n", *chosen));
+    return 0;
+  }
+  SchemaEditor scratch;
+  scratch.SetLibrary(GetSymbolLibrary());
+  SheetFileSize size;
+  if (WorkspaceManager::ReadSheetFile(scratch, chosen->c_str(), size) == 0) {
+    Tell(platform::Format("An error occourred loading the file\n%s", *chosen));
+    return 0;
+  }
+  if (workspace.AddSheetItem(nullptr, parent, TitleOf(*chosen).c_str(), chosen->c_str(), workspace.GetFolder().c_str(),
+                             nullptr, workspace.GetNewDocumentId(), kSheetTemplate) == 0)
+    return RefuseName(TitleOf(*chosen));
+  workspace.SetModified(1);
+  return 1;
+}
+
+bool CMainFrame::IsFileInWorkspace(const std::string& path) {
+  WorkspaceWalk walk(GetWorkspaceManager());
+  for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+    const bool document = item->type == WSITEM_SHEET || item->type == WSITEM_SCRIPT;
+    if (document && kQC_String(item->filePath.c_str()).CompareNoCase(path.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+int CMainFrame::ImportSheetCommand(TreeNode parent) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  FbdImportPaths paths;
+  paths.folder = workspace.GetFolder().c_str();
+  if (GetDialogTable().Run(kDialogFbdImport, this, paths) != QDialog::Accepted) return 0;
+  const std::string source = paths.source.GetSafeString();
+  const std::string destination = paths.destination.GetSafeString();
+  if (platform::PathExists(destination) &&
+      Ask(platform::Format("A file named \"%s\" already exists in your project folder\nIf you press <OK> the "
+                           "existing file will be replaced by the new imported document\nWould you replace the "
+                           "file?\n",
+                           destination),
+          platform::MessageButtons::YesNo, platform::MessageIcon::Question) != platform::kAnswerYes)
+    return 0;
+  if (workspace.GetItemByPath(destination) != nullptr) {
+    Tell(platform::Format("A file named %s already exists in your workspace and can't be added twice\n", destination));
+    return 0;
+  }
+  if (source != destination && !CopyOver(source, destination)) return Impossible(__LINE__, destination.c_str());
+  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  if (document == nullptr) return Impossible(__LINE__);
+  TreeNode added = kNoNode;
+  SheetFileSize size;
+  if (workspace.AddExistingSheet(&added, parent, document, *document->GetSheet(), destination.c_str(),
+                                 workspace.GetFolder().c_str(), size) == 0) {
+    GetDocumentFrame(document)->close();
+    return 0;
+  }
+  document->SetSheetSize(size.width, size.height);
+  document->UpdateTitle(PathUtility::GetFileName(kQC_String(destination.c_str())).GetSafeString());
+  WorkspaceItem* item = workspace.GetItemByTreeItem(added);
+  if (item == nullptr) return Impossible(__LINE__);
+  workspace.SetItemDocument(*item, document);
+  if (SheetDocumentView* view = document->GetEditorView()) view->OnEditRefresh();
+  if (SaveItemDocument(*item) == 0) Impossible(__LINE__, destination.c_str());
+  workspace.SetModified(1);
+  SetMainTitle(destination);
+  SetLastProjectFolder(destination);
+  return 1;
+}
+
+int CMainFrame::RenameItemCommand(TreeNode node) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  WorkspaceItem* item = workspace.GetItemByTreeItem(node);
+  if (item == nullptr) return 0;
+  if (item->type < WSITEM_PROJECT || item->type > WSITEM_SCRIPT) return 1;
+  NameEntry entry;
+  entry.title = "Rename";
+  entry.name = item->displayName;
+  if (GetDialogTable().Run(kDialogRename, this, entry) != QDialog::Accepted) return 1;
+  if (entry.name != item->displayName && workspace.RenameItem(item, entry.name.c_str()) == 0)
+    return RefuseName(entry.name);
+  return 1;
+}
+
+int CMainFrame::DeleteItemCommand(TreeNode node) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  WorkspaceItem* item = workspace.GetItemByTreeItem(node);
+  if (item == nullptr) return Impossible(__LINE__);
+  if (item->type == WSITEM_FOLDER) {
+    if (!Confirmed("Are you sure to remove this folder and all the document(s) grouped inside?\n"
+                   "Operation will only affect the project leaving the file(s) on disk"))
+      return 1;
+    return RemoveBranchCommand(node);
+  }
+  if (item->type != WSITEM_SHEET && item->type != WSITEM_SCRIPT) return 1;
+  if (!Confirmed("Are you sure to remove this document from the Workspace?\n"
+                 "Operation will only affect the project leaving the file on disk"))
+    return 1;
+  return RemoveBranchCommand(node);
+}
+
+int CMainFrame::RemoveProjectCommand(TreeNode node, const char* question) {
+  if (GetWorkspaceManager().GetItemByTreeItem(node) == nullptr || !Confirmed(question)) return 1;
+  return RemoveBranchCommand(node);
+}
+
+// The open documents of the node's item and of every item below it are offered for
+// saving and closed, one walk at a time, then the node goes.
+int CMainFrame::RemoveBranchCommand(TreeNode node) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  const auto closeItem = [this, &workspace](uint16_t id) {
+    WorkspaceItem* item = workspace.GetItemById(id);
+    if (item == nullptr || item->document == nullptr) return;
+    AskSaveItemDocument(*item);
+    CloseItemDocument(*item);
+    if (item->document != nullptr) workspace.SetItemDocument(*item, nullptr);
+  };
+  if (const WorkspaceItem* self = workspace.GetItemByTreeItem(node); self != nullptr && self->document != nullptr)
+    closeItem(self->documentId);
+  while (const std::optional<WorkspaceItem> below = OpenDocumentBelow(workspace, node)) closeItem(below->documentId);
+  workspace.RemoveItem(node);
+  workspace.SetModified(1);
+  return 1;
+}
+
+int CMainFrame::AddLibraryCommand() {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  const WorkspaceItem* project = workspace.GetItemByType(WSITEM_PROJECT);
+  if (project == nullptr) return 0;
+  return workspace.AddLibrary(project->treeNode, "FBL");
+}
+
+// ------------------------------------------------------------------ before a build
+
+int CMainFrame::SaveBeforeBuild() {
+  if (WorkspaceModifiedFlags() != 0 &&
+      Ask("Workspace, configuration, environment settings or documents was touched but not saved,\nwould you save?",
+          platform::MessageButtons::YesNo, platform::MessageIcon::Question) != platform::kAnswerYes)
+    return 0;
+  SaveAllDocuments();
+  return 1;
+}
