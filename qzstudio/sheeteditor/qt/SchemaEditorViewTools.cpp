@@ -41,6 +41,31 @@ constexpr ToolRow kToolRows[] = {
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
+// The accelerators of the sheet's commands.
+struct Accelerator {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  uint16_t command;
+};
+const Accelerator kAccelerators[] = {
+    {Qt::Key_Z, Qt::ControlModifier, kSheetCmdUndo},
+    {Qt::Key_Y, Qt::ControlModifier, kSheetCmdRedo},
+    {Qt::Key_X, Qt::ControlModifier, kSheetCmdCut},
+    {Qt::Key_C, Qt::ControlModifier, kSheetCmdCopy},
+    {Qt::Key_V, Qt::ControlModifier, kSheetCmdPaste},
+    {Qt::Key_F, Qt::ControlModifier, kSheetCmdZoomFit},
+    {Qt::Key_1, Qt::ControlModifier, kSheetCmdZoomOneToOne},
+    {Qt::Key_Plus, Qt::NoModifier, kSheetCmdZoomInCentre},
+    {Qt::Key_Minus, Qt::NoModifier, kSheetCmdZoomOutCentre},
+    {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst},
+    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 1},
+    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 2},
+    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 3},
+    {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 4},
+    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 5},
+    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 6},
+};
+
 }  // namespace
 
 bool SchemaEditorView::EditingAllowed() const { return doc_.IsEditingAllowed() && GetPLCStatus().GetRunState() != 'R'; }
@@ -204,8 +229,8 @@ void SchemaEditorView::OnMouseMove(Point device) {
     case kPlaceComponent: TrackComponentPlacement(p); break;
     case kPlaceWire: TrackWire(p); break;
     case kPlaceText: TrackText(p); break;
-    case kPlaceBitmap:
-    case kPaste: TrackPlacementPoint(p); break;
+    case kPlaceBitmap: TrackPlacementPoint(p); break;
+    case kPaste: TrackPasteBlock(p); break;
     default: break;
   }
 }
@@ -287,6 +312,10 @@ void SchemaEditorView::OnLButtonUp(Point device) {
         carried_ = kCarryIdle;
       }
       break;
+    case kPaste:
+      if (blockDropArmed_) DropPaste(p);
+      blockDropArmed_ = false;
+      break;
     default: break;
   }
 }
@@ -305,7 +334,11 @@ void SchemaEditorView::CommitMove() {
 void SchemaEditorView::OnLButtonDblClk(Point device) {
   if (!doc_.IsEditingAllowed() || GetPLCStatus().GetRunState() == 'R') return;
   const Point p = Geometry().DeviceToSheet(device);
-  if (PickAtPoint(p) == 1) return;  // the properties of the object come with the property commands
+  if (PickAtPoint(p) == 1) {
+    const uint8_t type = Sheet().GetObjectType(hitItem_);
+    if (type == kSchemaComponent || type == kSchemaText) OpenObjectProperties(hitItem_);
+    return;
+  }
   if (!Sheet().IsEditMode(12) && !Sheet().IsEditMode(1)) return;
   const bool wire = !wireToggle_;
   if (wire) {
@@ -333,6 +366,7 @@ void SchemaEditorView::OnRButtonDown(Point device) {
   }
   if (Sheet().IsEditMode(13)) EraseTextGhost();
   if (IsCapturing()) kQC_ClientView::OnRButtonDown(device);
+  ShowContextMenu(device);
 }
 
 void SchemaEditorView::OnRButtonUp(Point /*device*/) {
@@ -356,17 +390,22 @@ bool SchemaEditorView::OnKeyDown(int key, bool control) {
     CycleWireRouting();
     return true;
   }
-  if (key == Qt::Key_Delete) {
-    if (doc_.DeleteSelection()) {
-      RefreshSelectionFrame();
-      InvalidateDrawing();
-    }
+  if (key == Qt::Key_Delete) {  // Delete is Cut: the objects go to the clipboard
+    OnCommand(kSheetCmdCut);
     return true;
   }
   return false;
 }
 
 void SchemaEditorView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  for (const Accelerator& accelerator : kAccelerators) {
+    if (accelerator.key != event->key() || accelerator.modifiers != modifiers) continue;
+    OnCommand(accelerator.command);
+    event->accept();
+    return;
+  }
   if (!event->isAutoRepeat() && OnKeyDown(event->key(), (event->modifiers() & Qt::ControlModifier) != 0)) {
     event->accept();
     return;

@@ -1,7 +1,8 @@
 // The sheet view's test equipment: a sheet document holding the renderer's fixture
 // sheet (standard library), shown in an 800 x 600 view at zoom 1 with the sheet's
 // corner at the window's, and the mouse and keys driven through QTest in sheet
-// coordinates. The view counts its paints and the tooltips it was asked for.
+// coordinates. The view counts its paints and the tooltips it was asked for; its
+// right-button menus are dismissed unless a test installs a runner of its own.
 #pragma once
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ class SheetViewFixture : public rendertest::SheetFixture {
     ASSERT_EQ(doc.GetSheet()->CopyFrom(&Sheet()), 1);
     doc.GetSheet()->GetNodeManager().RebuildNet(true);
     view.SetClock(clock);
+    // Right-button menus are dismissed unless a test records or answers them.
+    view.SetContextMenuRunner([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
     view.resize(800, 600);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
