@@ -42,6 +42,14 @@ enum MenuCommand : int {
 
 bool Contains(const Rect& r, Point p) { return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom; }
 
+// The selected objects, each with its group (a component with its label) counting once.
+int SelectedObjects(const SchemaEditor& sheet) {
+  int count = 0;
+  for (int p = 0; p < sheet.GetSelectionCount(); ++p)
+    count += sheet.IsPrimary(sheet.GetSelectionObjectIndex(p)) ? 1 : 0;
+  return count;
+}
+
 }  // namespace
 
 // The object menu of the object at the index with its state bits; -1 for an object
@@ -86,11 +94,12 @@ void SchemaEditorView::ShowContextMenu(Point device) {
   uint32_t flags = 0;
   uint16_t object = kNoIndex;
   SchemaHitRecord hit;
-  if (sheet.GetSelectionCount() == 1 && sheet.HitTestSelected(p, nullptr, 1, hit)) {
+  const int selected = SelectedObjects(sheet);
+  if (selected == 1 && sheet.HitTestSelected(p, nullptr, 1, hit)) {
     object = hit.index;
     kind = ObjectMenuKind(object, flags);
     if (kind < 0) return;
-  } else if (sheet.GetSelectionCount() == 1) {
+  } else if (selected == 1) {
     SelectPointerTool();
     if (!debug && !running && canPaste) {
       kind = kMenuEmptyArea;
