@@ -35,6 +35,8 @@
 class COutputWnd;
 class DockingPane;
 class LibraryV200;
+class MainFrameSheetHost;
+class SchemaEditorView;
 class MDIClientWindow;
 class QZ3BaseDoc;
 class kQC_LibraryDockBar;
@@ -216,6 +218,10 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   static const DestroyStep kDestroySteps[];
 
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The view of the current sheet window, which has the first word on the commands
+  // it knows (CMainFrameSheetCommands.cpp); null when the current window is no sheet.
+  SchemaEditorView* ActiveSheetView() const;
+  void UpdateSheetCommandChecks();
   std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
@@ -317,4 +323,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   bool screenshotSaved_ = false;
   bool destroyed_ = false;
   ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
+  // What the sheet views ask of the frame.
+  std::unique_ptr<MainFrameSheetHost> sheetHost_;
 };
