@@ -147,7 +147,10 @@ int SchemaEditorView::WritePageSummary(const SummaryInfo& summary) {
       {"SECTION", summary.section}, {"REVISION", summary.revision}, {"DATE", date},
   };
   ComponentV200& data = *component->GetData();
-  for (const auto& [field, value] : fields) data.SetField_String(data.GetFieldID(field), value);
+  for (const auto& [field, value] : fields) {
+    // A symbol without the field keeps its other fields: the id of a missing name is 0.
+    if (data.pSearchFieldByName(field) != nullptr) data.SetField_String(data.GetFieldID(field), value);
+  }
   return 1;
 }
 
