@@ -4,6 +4,7 @@
 // modified state, and a dialog left without a change leaves all of them as they were.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +108,28 @@ TEST_F(FrameSheetPropertiesTest, TheLiteralsDialogRewritesItOnlyWhenItChanged) {
     EXPECT_STREQ(literal->address.GetSafeString(), c.address) << c.typed;
     EXPECT_EQ(doc_->IsModified(), c.modified) << c.typed;
   }
+}
+
+// The menu and toolbar commands of the sheet go to the current sheet window's view
+// first: clipboard and undo follow the sheet's state, the grid switch reaches the view
+// and the action shows it.
+TEST_F(FrameSheetPropertiesTest, SheetCommandsGoToTheCurrentSheetView) {
+  ASSERT_NE(doc_, nullptr);
+  SchemaEditor& sheet = *doc_->GetSheet();
+  EXPECT_FALSE(frame_->IsCommandEnabled(57643));  // nothing to undo after the load
+  EXPECT_FALSE(frame_->IsCommandEnabled(57634));  // nothing selected
+  ASSERT_NE(SelectLiteral(), nullptr);
+  const int objects = sheet.GetActiveCount();
+  EXPECT_EQ(frame_->ExecuteCommand(57634), 1);
+  EXPECT_EQ(frame_->ExecuteCommand(57637), 1);
+  EXPECT_GT(sheet.GetActiveCount(), objects);
+  EXPECT_TRUE(frame_->IsCommandEnabled(57643));
+  EXPECT_EQ(frame_->ExecuteCommand(32865), 1);
+  EXPECT_FALSE(View().Painting().IsGridShown());
+  EXPECT_FALSE(frame_->FindAction(32865)->isChecked());
+  EXPECT_EQ(frame_->ExecuteCommand(32865), 1);
+  EXPECT_TRUE(View().Painting().IsGridShown());
+  EXPECT_TRUE(frame_->FindAction(32865)->isChecked());
 }
 
 }  // namespace
