@@ -400,8 +400,11 @@ bool SchemaEditorView::OnKeyDown(int key, bool control) {
 void SchemaEditorView::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers =
       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  // "+" takes Shift on most keyboards.
+  const bool sign = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus;
   for (const Accelerator& accelerator : kAccelerators) {
-    if (accelerator.key != event->key() || accelerator.modifiers != modifiers) continue;
+    if (accelerator.key != event->key() || accelerator.modifiers != (sign ? modifiers & ~Qt::ShiftModifier : modifiers))
+      continue;
     OnCommand(accelerator.command);
     event->accept();
     return;
