@@ -34,6 +34,7 @@
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/mainframe/qt/MainFrameSheetHost.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -145,6 +146,8 @@ CMainFrame::CMainFrame()
       look_(kDefaultLook) {
   setObjectName("MainFrame");
   SetMainFrame(this);
+  sheetHost_ = std::make_unique<MainFrameSheetHost>(*this);
+  SetSheetEditorHost(sheetHost_.get());
   GetWorkspaceState().InitFontDescriptors();
   GetWorkspaceState().CreateFonts();
   IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
@@ -159,6 +162,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() {
   OnDestroy();
+  if (&GetSheetEditorHost() == sheetHost_.get()) SetSheetEditorHost(nullptr);
   if (GetMainFrame() == this) SetMainFrame(nullptr);
   GetWorkspaceState().DeleteFonts();
 }
@@ -357,11 +361,21 @@ void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void(
 
 bool CMainFrame::IsCommandEnabled(uint16_t id) const {
   const auto found = handlers_.find(id);
+  if (SchemaEditorView* view = ActiveSheetView()) {
+    const SheetCommandState state = view->QueryCommand(id);
+    if (state.handled && (!state.enabled || found == handlers_.end())) return state.enabled;
+  }
   return found != handlers_.end() && (!found->second.enabled || found->second.enabled());
 }
 
 int CMainFrame::ExecuteCommand(uint16_t id) {
   if (!IsCommandEnabled(id)) return 0;
+  SchemaEditorView* view = ActiveSheetView();
+  if (view != nullptr && view->OnCommand(id)) {
+    UpdateCommandStates();
+    return 1;
+  }
+  if (handlers_.find(id) == handlers_.end()) return 0;
   // A copy: the command may change the table of handlers.
   const std::function<void()> run = handlers_.at(id).run;
   run();
@@ -381,6 +395,7 @@ void CMainFrame::UpdateCommandStates() {
   }
   FindAction(kCmdViewStatusBar)->setChecked(statusBar_ != nullptr && !statusBar_->isHidden());
   if (QAction* look = FindAction(look_)) look->setChecked(true);
+  UpdateSheetCommandChecks();
 }
 
 void CMainFrame::OnApplicationLook(uint16_t id) {

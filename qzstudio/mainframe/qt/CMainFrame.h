@@ -38,6 +38,8 @@ class COutputWnd;
 class SchemaText;
 class DockingPane;
 class LibraryV200;
+class MainFrameSheetHost;
+class SchemaEditorView;
 class MDIClientWindow;
 class QZ3BaseDoc;
 class kQC_LibraryDockBar;
@@ -319,6 +321,11 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   static const DestroyStep kDestroySteps[];
 
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The view of the current sheet window, which has the first word on the commands
+  // it knows (CMainFrameSheetCommands.cpp); null when the current window is no sheet.
+  SchemaEditorView* ActiveSheetView() const;
+  void UpdateSheetCommandChecks();
+  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
   // The backup commands: handlers and their accelerators on the window.
@@ -448,4 +455,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // The workspace and sheet commands' state.
   FindSettings findSettings_;
   std::unique_ptr<ContextMenu> documentMenu_ = std::make_unique<ContextMenu>();
+  // What the sheet views ask of the frame.
+  std::unique_ptr<MainFrameSheetHost> sheetHost_;
 };

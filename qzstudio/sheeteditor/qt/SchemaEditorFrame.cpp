@@ -12,22 +12,10 @@
 #include "qzstudio/schemaeditor/qt/RulerView.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 
-void SheetSummaryDisplay::SetHtml(std::string html) {
-  html_ = std::move(html);
-  update();
-}
-
-void SheetSummaryDisplay::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
-  platform::QtDeviceContext dc(painter);
-  CHTMLDrawer::DrawHtml(dc, html_, CHTMLFont{}, platform::Rect{0, 0, width(), height()}, 0);
-}
-
 SchemaEditorFrame::SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent)
     : QZ3DocViewFrameBase(parent), doc_(document) {
   QWidget* client = widget();
-  summary_ = new SheetSummaryDisplay(client);
+  summary_ = new SchemaSummaryView(client);
   summary_->hide();
   summary_->setEnabled(false);
   tabs_ = new kQC_TabCtrl(client);

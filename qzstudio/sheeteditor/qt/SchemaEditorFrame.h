@@ -10,24 +10,11 @@
 
 #include "qzstudio/docbase/qt/QZ3DocViewFrameBase.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/sheeteditor/qt/SchemaSummaryView.h"
 
 class RulerView;
 class SchemaEditorView;
 class kQC_TabCtrl;
-
-// The Summary tab's page: a small HTML text drawn on the window.
-class SheetSummaryDisplay : public QWidget {
- public:
-  explicit SheetSummaryDisplay(QWidget* parent = nullptr) : QWidget(parent) {}
-  void SetHtml(std::string html);
-  const std::string& GetHtml() const { return html_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  std::string html_;
-};
 
 class SchemaEditorFrame : public QZ3DocViewFrameBase {
  public:
@@ -44,7 +31,7 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   RulerView* GetLeftRuler() const { return left_; }
   RulerView* GetCornerRuler() const { return corner_; }
   kQC_TabCtrl& GetTabs() { return *tabs_; }
-  SheetSummaryDisplay& GetSummary() { return *summary_; }
+  SchemaSummaryView& GetSummary() { return *summary_; }
   // Selects a tab: 0 shows the sheet, 1 the summary of the sheet's database.
   void SelectTab(int index);
   int GetCurrentTab() const;
@@ -67,7 +54,7 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   int topBand_ = 0;
   bool laying_ = false;
   kQC_TabCtrl* tabs_ = nullptr;
-  SheetSummaryDisplay* summary_ = nullptr;
+  SchemaSummaryView* summary_ = nullptr;
   RulerView* top_ = nullptr;
   RulerView* left_ = nullptr;
   RulerView* corner_ = nullptr;

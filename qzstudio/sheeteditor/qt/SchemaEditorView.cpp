@@ -83,6 +83,7 @@ SchemaEditorView::SchemaEditorView(SchemaEditorDoc& document, QWidget* parent)
   SetColorScheme(0);
   SelectPointerTool();
   sheet.SetClipboardTransfer(&GetClipboardTransfer());
+  sheet.SetEditorSide(true);  // the copied extent is the editor's, shared by every sheet
   sheet.GetNodeManager().SetRails(0, geometry.GetUsableSheetSize().cx);
   sheet.SetSheetSize(kLogicalWidth, kLogicalHeight);
   renderer.SetView(this);

@@ -10,12 +10,16 @@
 // draws and inserts in SchemaEditorViewGhosts.cpp.
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include <optional>
+#include <string>
 
 #include "platform/SteadyClock.h"
+#include "qzstudio/controls/qt/ContextMenu.h"
 #include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/SchemaBitmap.h"
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
@@ -23,8 +27,11 @@
 #include "qzstudio/schemaeditor/SchemaView.h"
 #include "qzstudio/schemaeditor/qt/kQC_ClientView.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/sheeteditor/SheetCommandState.h"
 
+struct FileChooserRequest;
 class RulerView;
+class SchemaComponent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -197,16 +204,70 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // ---- Tool feedback (SchemaEditorViewGhosts.cpp) -----------------------------------------
   void CancelPlacement();
 
+  // ---- Commands, clipboard and menus (SchemaEditorViewCommands.cpp, ...Menus.cpp) -------
+  // What the enabling rules look at, and the state of one command.
+  SheetCommandContext GetCommandContext();
+  SheetCommandState QueryCommand(uint16_t id);
+  // Runs a command of the view when it is enabled; false when the view does not have
+  // it or it is disabled.
+  bool OnCommand(uint16_t id);
+  // Undo or redo one step of the sheet; the document counts as modified.
+  void StepHistory(bool redo);
+  // Cut (the Delete key and every menu's "Delete"): the selection goes to the
+  // clipboard and leaves the sheet as one step; 0 when the sheet has no room for the
+  // step ("Can't undo") or nothing is selected.
+  int CutSelection();
+  void CopySelection();
+  // The clipboard's objects as one step in the middle of the visible sheet, or with
+  // their corner at the right button's point, snapped and kept inside the sheet.
+  void PasteCentered();
+  void PasteAtCursor();
+  // The selection into a block file, a block file onto the paste tool; 1 when done.
+  int ExportBlock();
+  int ImportBlock();
+  // The paste tool carrying the copied extent's block (after Import Block).
+  void SelectPasteTool();
+  platform::Size GetPasteSize() const { return pasteSize_; }
+  // The grid and reference-grid switches, shared by every sheet view, and their look.
+  static bool& GridSwitch();
+  static bool& ReferenceGridSwitch();
+  void ApplyDisplaySwitches();
+  // The right button's menus: the runner shows the built menu (tests record it).
+  void SetContextMenuRunner(ContextMenu::Runner runner) { menuRunner_ = std::move(runner); }
+  // The menu for a right press at the device point; the command chosen, run.
+  void ShowContextMenu(platform::Point device);
+
+  // ---- Object properties (SchemaEditorViewProperties.cpp) --------------------------------
+  // The properties of the object at the database index (a component's dialog, the
+  // page summary, a text's properties); 0 for a component without symbol or data.
+  int OpenObjectProperties(uint16_t index);
+  int DoTextProperties(uint16_t index);
+  // Writes the summary into the page summary component's six fields; 0 when the
+  // sheet has none (or no library or symbol for it).
+  int WritePageSummary(const SummaryInfo& summary);
+  void UpdatePageSummary(const SummaryInfo& summary) override { WritePageSummary(summary); }
+  static bool IsIoComponent(const char* symbol);
+  static bool IsInputComponent(const char* symbol);
+  static bool IsVariableReader(const char* symbol, int& width);
+  uint16_t GetWorkspaceItemId() const { return doc_.GetDocumentId(); }
+  // A command of the component menu for the component at the index.
+  void RunComponentCommand(int command, uint16_t index);
+
+  // ---- Tooltips (SchemaEditorViewTooltips.cpp) --------------------------------------------
+  // The pin-help balloon for the sheet point; false when no pin is there. The
+  // component's balloon (its symbol and parameters); false without a component.
+  virtual bool ShowPinTooltip(platform::Point sheet);
+  virtual bool ShowComponentTooltip(platform::Point sheet);
+  // Shows a balloon with the text at the device point; 1.
+  int ShowBalloon(const std::string& text, platform::Point device);
+  QWidget* GetBalloon() const { return balloon_; }
+
  protected:
   void OnDraw(platform::MappedDeviceContext& dc) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
-  // The pin-help balloon for the sheet point; false when no pin is there (then the
-  // component's balloon is asked for). The balloons come with the tooltips.
-  virtual bool ShowPinTooltip(platform::Point /*sheet*/) { return false; }
-  virtual void ShowComponentTooltip(platform::Point /*sheet*/) {}
   // The animation display's placeholders over a debug diagram (every LED without its
   // value, every label "-"): 1 when drawn, 0 while the animation list is active. The
   // animation display draws them; here nothing is.
@@ -296,4 +357,20 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   std::vector<platform::Bitmap> images_;
   float savedZoom_ = 1.0f;
   ShortPoint savedCentre_{};
+  // Commands and menus.
+  bool ZoomAllowed() const;
+  void AfterPaste();
+  bool PasteWithOffset(platform::Point offset);
+  // A file chosen in the import and export folder, which follows the choice.
+  std::optional<std::string> ChooseInImpExpFolder(FileChooserRequest request, const char* pattern);
+  void DrawPasteGhost(platform::MappedDeviceContext& dc);
+  void ErasePasteGhost();
+  void TrackPasteBlock(platform::Point sheet);
+  void DropPaste(platform::Point sheet);
+  int ObjectMenuKind(uint16_t index, uint32_t& flags);
+  void RunMenuCommand(int command, uint16_t index);
+  ContextMenu::Runner menuRunner_;
+  platform::Point menuPoint_;
+  platform::Size pasteSize_;
+  QPointer<QWidget> balloon_;
 };

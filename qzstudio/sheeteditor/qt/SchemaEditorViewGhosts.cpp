@@ -2,10 +2,6 @@
 // Every ghost is drawn in XOR straight onto the screen: drawing it again at the same
 // place erases it, and the client view's XOR object count tells whether one is shown,
 // so that erasing draws exactly once more and the sheet is never repainted for it.
-#include <QDir>
-
-#include "commons/streams/PathUtility.h"
-#include "commons/xml/IdeGlobals.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -41,6 +37,8 @@ void SchemaEditorView::CancelPlacement() {
       EraseTextGhost();
     } else if (carried_ == kCarryBookmark) {
       EraseBookmarkGhost();
+    } else if (carried_ == kCarryPaste) {
+      ErasePasteGhost();
     }
   }
   bookmarkArmed_ = false;
@@ -65,6 +63,8 @@ void SchemaEditorView::DrawCarriedFeedback(platform::MappedDeviceContext& dc) {
     SetXorObjectCount(1);
   } else if (carried_ == kCarryBookmark && bookmarkArmed_ && IsCapturing()) {
     DrawBookmarkGhost(dc);
+  } else if (carried_ == kCarryPaste && tool_ == kPaste) {
+    DrawPasteGhost(dc);
     SetXorObjectCount(1);
   }
 }
@@ -294,22 +294,12 @@ void SchemaEditorView::PlaceText() {
 // ---- Bitmap -----------------------------------------------------------------------------------
 
 // The picture file comes from the file chooser (its bitmap variant with a preview
-// where one is registered), starting in the import and export folder (the home
-// folder when that one cannot be made), which then follows the choice.
+// where one is registered), in the import and export folder.
 void SchemaEditorView::PlaceBitmap() {
-  kQC_String& remembered = GetIDEConfiguration().ideOptions.folder_impexp;
-  std::string folder = remembered.GetSafeString();
-  if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) folder = QDir::homePath().toStdString();
   FileChooserRequest request = FileChooserRequest::Make(false, nullptr, kBitmapFilter, "bmp");
-  request.folder = folder;
-  request.fileName = "*.bmp";
   request.dialogId = kDialogBitmapFile;  // the chooser with a preview, once registered
-  const std::optional<std::string> chosen = ChooseFile(this, request);
+  const std::optional<std::string> chosen = ChooseInImpExpFolder(request, "*.bmp");
   if (!chosen) return;
-  kQC_String chosenFolder;
-  PathUtility::GetFolder(chosenFolder, kQC_String(chosen->c_str()));
-  remembered = chosenFolder;
-  GetIDEConfiguration().ideOptions.SetModified(1);
   bitmapTemplate_.CopyFrom(SchemaBitmap());
   bitmapTemplate_.lines.AddItem(new kQC_String(chosen->c_str()), 0);
   carried_ = kCarryIdle;

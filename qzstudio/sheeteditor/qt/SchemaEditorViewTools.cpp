@@ -46,6 +46,31 @@ constexpr ToolRow kBookmarkRow{0, SchemaEditorView::kBookmark, 15, kQC_ClientVie
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
+// The accelerators of the sheet's commands.
+struct Accelerator {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  uint16_t command;
+};
+const Accelerator kAccelerators[] = {
+    {Qt::Key_Z, Qt::ControlModifier, kSheetCmdUndo},
+    {Qt::Key_Y, Qt::ControlModifier, kSheetCmdRedo},
+    {Qt::Key_X, Qt::ControlModifier, kSheetCmdCut},
+    {Qt::Key_C, Qt::ControlModifier, kSheetCmdCopy},
+    {Qt::Key_V, Qt::ControlModifier, kSheetCmdPaste},
+    {Qt::Key_F, Qt::ControlModifier, kSheetCmdZoomFit},
+    {Qt::Key_1, Qt::ControlModifier, kSheetCmdZoomOneToOne},
+    {Qt::Key_Plus, Qt::NoModifier, kSheetCmdZoomInCentre},
+    {Qt::Key_Minus, Qt::NoModifier, kSheetCmdZoomOutCentre},
+    {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst},
+    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 1},
+    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 2},
+    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 3},
+    {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 4},
+    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 5},
+    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 6},
+};
+
 }  // namespace
 
 bool SchemaEditorView::EditingAllowed() const { return doc_.IsEditingAllowed() && GetPLCStatus().GetRunState() != 'R'; }
@@ -226,8 +251,8 @@ void SchemaEditorView::OnMouseMove(Point device) {
     case kPlaceWire: TrackWire(p); break;
     case kPlaceText: TrackText(p); break;
     case kBookmark: TrackBookmark(p, kBookmarkCorner); break;
-    case kPlaceBitmap:
-    case kPaste: TrackPlacementPoint(p); break;
+    case kPlaceBitmap: TrackPlacementPoint(p); break;
+    case kPaste: TrackPasteBlock(p); break;
     default: break;
   }
 }
@@ -311,6 +336,10 @@ void SchemaEditorView::OnLButtonUp(Point device) {
         carried_ = kCarryIdle;
       }
       break;
+    case kPaste:
+      if (blockDropArmed_) DropPaste(p);
+      blockDropArmed_ = false;
+      break;
     default: break;
   }
 }
@@ -334,7 +363,11 @@ void SchemaEditorView::CommitMove() {
 void SchemaEditorView::OnLButtonDblClk(Point device) {
   if (!doc_.IsEditingAllowed() || GetPLCStatus().GetRunState() == 'R') return;
   const Point p = Geometry().DeviceToSheet(device);
-  if (PickAtPoint(p) == 1) return;  // the properties of the object come with the property commands
+  if (PickAtPoint(p) == 1) {
+    const uint8_t type = Sheet().GetObjectType(hitItem_);
+    if (type == kSchemaComponent || type == kSchemaText) OpenObjectProperties(hitItem_);
+    return;
+  }
   if (!Sheet().IsEditMode(12) && !Sheet().IsEditMode(1)) return;
   const bool wire = !wireToggle_;
   if (wire) {
@@ -362,6 +395,7 @@ void SchemaEditorView::OnRButtonDown(Point device) {
   }
   if (Sheet().IsEditMode(13)) EraseTextGhost();
   if (IsCapturing()) kQC_ClientView::OnRButtonDown(device);
+  ShowContextMenu(device);
 }
 
 void SchemaEditorView::OnRButtonUp(Point /*device*/) {
@@ -385,17 +419,25 @@ bool SchemaEditorView::OnKeyDown(int key, bool control) {
     CycleWireRouting();
     return true;
   }
-  if (key == Qt::Key_Delete) {
-    if (doc_.DeleteSelection()) {
-      RefreshSelectionFrame();
-      InvalidateDrawing();
-    }
+  if (key == Qt::Key_Delete) {  // Delete is Cut: the objects go to the clipboard
+    OnCommand(kSheetCmdCut);
     return true;
   }
   return false;
 }
 
 void SchemaEditorView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  // "+" takes Shift on most keyboards.
+  const bool sign = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus;
+  for (const Accelerator& accelerator : kAccelerators) {
+    if (accelerator.key != event->key() || accelerator.modifiers != (sign ? modifiers & ~Qt::ShiftModifier : modifiers))
+      continue;
+    OnCommand(accelerator.command);
+    event->accept();
+    return;
+  }
   if (!event->isAutoRepeat() && OnKeyDown(event->key(), (event->modifiers() & Qt::ControlModifier) != 0)) {
     event->accept();
     return;

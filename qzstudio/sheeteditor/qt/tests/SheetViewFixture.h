@@ -2,7 +2,8 @@
 // sheet (standard library), shown in an 800 x 600 view at zoom 1 with the sheet's
 // corner at the window's, and the mouse and keys driven through QTest in sheet
 // coordinates. The view counts its paints, the tooltips it was asked for and the
-// animation placeholders it drew.
+// animation placeholders it drew; its right-button menus are dismissed unless a test
+// installs a runner of its own.
 #pragma once
 
 #include <QCoreApplication>
@@ -45,6 +46,8 @@ class SheetViewFixture : public rendertest::SheetFixture {
     ASSERT_EQ(doc.GetSheet()->CopyFrom(&Sheet()), 1);
     doc.GetSheet()->GetNodeManager().RebuildNet(true);
     view.SetClock(clock);
+    // Right-button menus are dismissed unless a test records or answers them.
+    view.SetContextMenuRunner([](QMenu&, const QPoint&) -> QAction* { return nullptr; });
     view.resize(800, 600);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -1,0 +1,29 @@
+// What the main frame does for the sheet views: its save-all and configuration
+// save, the display switches carried to every open sheet, the library shortcut flag,
+// component watches in the Watches pane and the sheet dialogs run from the dialog
+// table.
+#pragma once
+
+#include "qzstudio/sheeteditor/SheetEditorHost.h"
+
+class CMainFrame;
+
+class MainFrameSheetHost : public SheetEditorHost {
+ public:
+  explicit MainFrameSheetHost(CMainFrame& frame) : frame_(frame) {}
+
+  void SaveAllDocuments() override;
+  void SaveConfiguration() override;
+  void ApplyDisplaySwitches() override;
+  bool LibraryShortcutsEnabled() const override;
+  int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
+  int RemoveComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
+  int RunSummaryDialog(SummaryInfo& summary) override;
+  int RunTextPropertiesDialog(SchemaText& text) override;
+  int RunIOTypeDialog(const char* symbol, std::string& chosen) override;
+  int RunIOStatusDialog(IOStatusRequest& request) override;
+  int RunChangeValueDialog(OnlineValueRequest& request) override;
+
+ private:
+  CMainFrame& frame_;
+};

@@ -1,0 +1,135 @@
+// A component's properties from the sheet in the frame: a double click on the
+// counter sample's literal opens the property dialog runtime's window; what is typed
+// there and confirmed rewrites the literal, its reference texts and the document's
+// modified state, and a dialog left without a change leaves all of them as they were.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "propdialogs/PropertyDialogWindow.h"
+#include "propdialogs/kQC_PropertyDialogEngine.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "symengine/compnent/ComponentV200.h"
+
+namespace {
+
+using qztest::PumpUntil;
+
+// The property dialog's window while it is shown, or null.
+PropertyDialogWindow* ShownDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<PropertyDialogWindow*>(w);
+    if (dialog != nullptr && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
+}
+
+class FrameSheetPropertiesTest : public ::testing::Test, protected qztest::FrameFixture {
+ protected:
+  FrameSheetPropertiesTest() {
+    EXPECT_TRUE(initialised_);
+    EXPECT_FALSE(OpenSample("counter").empty());
+    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    doc_ = item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
+  }
+  SchemaEditorView& View() { return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(doc_))->GetView(); }
+  // The literal's component, selected and shown.
+  SchemaComponent* SelectLiteral() {
+    SchemaEditor& sheet = *doc_->GetSheet();
+    uint16_t index = 0;
+    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+      auto* component = dynamic_cast<SchemaComponent*>(item->object);
+      if (component == nullptr || component->symbolName != "IDENT") continue;
+      sheet.DeselectAll();
+      sheet.SelectItem(index, true);
+      View().RefreshSelectionFrame();
+      View().InvalidateDrawing();
+      View().viewport()->repaint();
+      return component;
+    }
+    return nullptr;
+  }
+  // Double-clicks the component with the dialog answered by typing `text` into the
+  // reference and pressing `key`; true when the dialog was shown.
+  bool EditProperties(const SchemaComponent& component, const char* text, Qt::Key key) {
+    bool shown = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      PropertyDialogWindow* dialog = ShownDialog();
+      if (dialog == nullptr || shown) return;
+      shown = true;
+      kQC_PropertyDialogEngine* engine = dialog->Engine();
+      auto* edit = qobject_cast<QLineEdit*>(engine->GetEntry(engine->LocateControl("REFERENCE"))->window.data());
+      if (edit == nullptr) return QTest::keyClick(dialog, Qt::Key_Escape);
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+      QTest::keyClick(edit, key);
+    });
+    answer.start();
+    const platform::Point centre = View().Geometry().SheetToDevice(component.GetCenter());
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    return shown;
+  }
+
+  SchemaEditorDoc* doc_ = nullptr;
+};
+
+TEST_F(FrameSheetPropertiesTest, TheLiteralsDialogRewritesItOnlyWhenItChanged) {
+  struct Case {
+    const char* typed;
+    Qt::Key key;
+    const char* reference;  // after the dialog
+    const char* address;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"2", Qt::Key_Return, "2", "", true},
+      {"9", Qt::Key_Escape, "2", "", false},
+      {"%MW10", Qt::Key_Return, "%MW10", "%MW10", true},
+  };
+  ASSERT_NE(doc_, nullptr);
+  for (const Case& c : cases) {
+    SchemaComponent* literal = SelectLiteral();
+    ASSERT_NE(literal, nullptr);
+    doc_->SetModifiedFlag(false);
+    EXPECT_TRUE(EditProperties(*literal, c.typed, c.key)) << c.typed;
+    EXPECT_STREQ(literal->reference.GetSafeString(), c.reference) << c.typed;
+    EXPECT_STREQ(literal->GetData()->GetOwnDataReference(), c.reference) << c.typed;
+    EXPECT_STREQ(literal->GetData()->GetPrivateReference(), c.reference) << c.typed;
+    EXPECT_STREQ(literal->address.GetSafeString(), c.address) << c.typed;
+    EXPECT_EQ(doc_->IsModified(), c.modified) << c.typed;
+  }
+}
+
+// The menu and toolbar commands of the sheet go to the current sheet window's view
+// first: clipboard and undo follow the sheet's state, the grid switch reaches the view
+// and the action shows it.
+TEST_F(FrameSheetPropertiesTest, SheetCommandsGoToTheCurrentSheetView) {
+  ASSERT_NE(doc_, nullptr);
+  SchemaEditor& sheet = *doc_->GetSheet();
+  EXPECT_FALSE(frame_->IsCommandEnabled(57643));  // nothing to undo after the load
+  EXPECT_FALSE(frame_->IsCommandEnabled(57634));  // nothing selected
+  ASSERT_NE(SelectLiteral(), nullptr);
+  const int objects = sheet.GetActiveCount();
+  EXPECT_EQ(frame_->ExecuteCommand(57634), 1);
+  EXPECT_EQ(frame_->ExecuteCommand(57637), 1);
+  EXPECT_GT(sheet.GetActiveCount(), objects);
+  EXPECT_TRUE(frame_->IsCommandEnabled(57643));
+  EXPECT_EQ(frame_->ExecuteCommand(32865), 1);
+  EXPECT_FALSE(View().Painting().IsGridShown());
+  EXPECT_FALSE(frame_->FindAction(32865)->isChecked());
+  EXPECT_EQ(frame_->ExecuteCommand(32865), 1);
+  EXPECT_TRUE(View().Painting().IsGridShown());
+  EXPECT_TRUE(frame_->FindAction(32865)->isChecked());
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// What the sheet view asks of the IDE around it: the main frame's save-all and
+// configuration save, the display switches carried to every open sheet, the library
+// shortcut flag, the watches of a component, and the dialogs a sheet's objects open
+// (the page summary, a text's properties, the on-line dialogs of a block). The main
+// frame installs its host; without one nothing is asked and every dialog is
+// cancelled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "commons/streams/SummaryInfo.h"
+#include "qzstudio/docview/BlockDialogRequests.h"
+
+class SchemaComponent;
+class SchemaText;
+
+class SheetEditorHost {
+ public:
+  virtual ~SheetEditorHost() = default;
+
+  // The main frame's save-all ("Saving all ...", every open document, "Done").
+  virtual void SaveAllDocuments() {}
+  // Writes config.xml (its modified sections).
+  virtual void SaveConfiguration() {}
+  // The grid or reference-grid switch changed: every open sheet view shows it.
+  virtual void ApplyDisplaySwitches() {}
+  // The main frame's flag that enables the GND, INPUT, OUTPUT and PWR shortcuts.
+  virtual bool LibraryShortcutsEnabled() const { return false; }
+  // Hands the project's variable names to the component property dialogs.
+  virtual void ProvideVariableNames() {}
+
+  // Watches of a component of the document: 1 when the watches changed.
+  virtual int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
+    (void)documentId;
+    (void)component;
+    return 0;
+  }
+  virtual int RemoveComponentWatches(uint16_t documentId, const SchemaComponent& component) {
+    (void)documentId;
+    (void)component;
+    return 0;
+  }
+  // The component's data changed: its watches follow.
+  virtual void UpdateComponentWatches(uint16_t documentId, const SchemaComponent& component) {
+    (void)documentId;
+    (void)component;
+  }
+
+  // The dialogs; each answers 1 when it ended with OK (the record then holds the
+  // values chosen), else 0.
+  virtual int RunSummaryDialog(SummaryInfo& summary) {
+    (void)summary;
+    return 0;
+  }
+  // The text's words, font and style edited on the text itself (a template).
+  virtual int RunTextPropertiesDialog(SchemaText& text) {
+    (void)text;
+    return 0;
+  }
+  // The kind of an input or output block by its symbol name; on OK the symbol chosen.
+  virtual int RunIOTypeDialog(const char* symbol, std::string& chosen) {
+    (void)symbol;
+    (void)chosen;
+    return 0;
+  }
+  virtual int RunIOStatusDialog(IOStatusRequest& request) {
+    (void)request;
+    return 0;
+  }
+  virtual int RunChangeValueDialog(OnlineValueRequest& request) {
+    (void)request;
+    return 0;
+  }
+};
+
+// The installed host (not owned), or a host that asks nothing when none is.
+SheetEditorHost& GetSheetEditorHost();
+// Installs the host (null: none) and returns the previous one.
+SheetEditorHost* SetSheetEditorHost(SheetEditorHost* host);
