@@ -12,7 +12,9 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
+#include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
 using platform::Color;
@@ -54,7 +56,9 @@ constexpr SchemeColors kSchemes[] = {{0, 0x000000, 0xFF0000, 0x0000FF, 0x000000,
 }  // namespace
 
 SchemaEditorView::SchemaEditorView(SchemaEditorDoc& document, QWidget* parent)
-    : kQC_ClientView(kLogicalWidth, kLogicalHeight, parent), doc_(document) {
+    : kQC_ClientView(kLogicalWidth, kLogicalHeight, parent),
+      doc_(document),
+      animation_(std::make_unique<SchemaAnimation>(*this)) {
   for (const auto& [slot, resource] : kCursors) SetCursorHandle(slot, LoadCursorResource(resource));
   ViewGeometry& geometry = Geometry();
   geometry.SetFrameShown(1);
@@ -145,6 +149,10 @@ void SchemaEditorView::OnDraw(platform::MappedDeviceContext& dc) {
     ClientDC client(*this);
     DrawCarriedFeedback(client);
   }
+  {
+    ClientDC client(*this);
+    animation_->Repaint(client);
+  }
   if (!overSelection_) DrawOverlays(dc);
   if (!largeSelection_ && dragMove_ && IsCapturing() && hitIndex_ == kWholeSelection) {
     ClientDC client(*this);
@@ -231,7 +239,12 @@ void SchemaEditorView::OnTick() {
     if (ms / 1000 >= kTimerSeconds) timer.state = kExpired;
   }
   if (tickState_ == 1 && tool_ == kPointer) PickAtPoint(current_);
-  if (doc_.GetMode() == SchemaEditorDoc::kDebug) ConsumeTimer(kAnimationTimer);
+  if (doc_.GetMode() == SchemaEditorDoc::kDebug && ConsumeTimer(kAnimationTimer)) {
+    animation_->CollectAnimationItems(0);
+    animation_->RequestAnimationUpload();
+    GetWatchInfoManager().GetAnimationManager().ClearEntryFlag8();
+    animation_->OnAnimationReady();
+  }
   if (ConsumeTimer(kPinHelpTimer) && GetTool() == kToolSelectAdd && cursorState_ == 0 &&
       GetIDEConfiguration().ideOptions.pinhelp != 0) {
     if (!ShowPinTooltip(current_)) ShowComponentTooltip(current_);

@@ -23,6 +23,7 @@
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 
 class RulerView;
+class SchemaAnimation;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -141,6 +142,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   bool IsLargeSelection() const { return largeSelection_; }
   const platform::Rect& GetSelectionFrame() const { return selectionFrame_; }
 
+  // ---- Debug animation (SchemaAnimation.cpp) ------------------------------------------
+  SchemaAnimation& GetAnimation() { return *animation_; }
+
   // ---- Tools (SchemaEditorViewTools.cpp) -----------------------------------------------
   uint8_t GetSheetTool() const { return tool_; }
   int32_t GetCarriedKind() const { return carried_; }
@@ -223,6 +227,7 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void PlaceBitmap();
 
   SchemaEditorDoc& doc_;
+  std::unique_ptr<SchemaAnimation> animation_;
   Quadrants quadrants_;
   RulerView* topRuler_ = nullptr;
   RulerView* leftRuler_ = nullptr;

@@ -10,6 +10,7 @@
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
+#include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -386,11 +387,13 @@ void SchemaEditorView::mouseReleaseEvent(QMouseEvent* event) {
 
 bool SchemaEditorView::event(QEvent* event) {
   if (event->type() == platform::PostedMessageEvent::EventType()) {
+    const uint32_t message = static_cast<platform::PostedMessageEvent*>(event)->message().message;
     // The main frame's start-up is complete: the view may paint.
-    if (static_cast<platform::PostedMessageEvent*>(event)->message().message == USERMSG_IDE_INIT_COMPLETE) {
+    if (message == USERMSG_IDE_INIT_COMPLETE) {
       SetReady(true);
       ResetView();
     }
+    if (message == USERMSG_ANIMATION_READY) animation_->OnAnimationReady();
     return true;
   }
   if (event->type() == QEvent::ShortcutOverride) {
