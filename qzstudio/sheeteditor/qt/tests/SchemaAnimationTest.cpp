@@ -2,6 +2,7 @@
 // items, drawn from a filled packet on the fixture sheet shown as a debug diagram.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -124,6 +125,31 @@ class SchemaAnimationView : public viewtest::SheetViewFixture {
   }
   ComponentV200& TimerData() { return *static_cast<SchemaComponent*>(DocSheet().GetObject(timer))->GetData(); }
   WatchManager& List() { return GetWatchInfoManager().GetAnimationManager(); }
+  // Places a component on the document's sheet with its extent's top-left corner at
+  // the point; its index.
+  uint16_t PlaceAt(const char* symbol, platform::Point at) {
+    platform::Rect probe;
+    DocSheet().GetObject(symbol == std::string("TON") ? timer : coil)->GetExtent(probe, nullptr);
+    const platform::Point pick = PickOf(symbol == std::string("TON") ? timer : coil);
+    ComponentPlacement placement;
+    placement.symbolName = symbol;
+    placement.reference = "%QX80.1";
+    placement.rect = platform::Rect{at.x + pick.x - probe.left, at.y + pick.y - probe.top,
+                                    at.x + pick.x - probe.left + 16, at.y + pick.y - probe.top + 16};
+    uint16_t index = kNoIndex;
+    EXPECT_EQ(DocSheet().PlaceComponent(placement, nullptr, &index), 1);
+    return index;
+  }
+  platform::Size ExtentSize(uint16_t index) {
+    platform::Rect extent;
+    DocSheet().GetObject(index)->GetExtent(extent, nullptr);
+    return platform::Size{extent.Width(), extent.Height()};
+  }
+  std::vector<const SchemaObject*> Collected() {
+    std::vector<const SchemaObject*> objects;
+    for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot()) objects.push_back(item.component);
+    return objects;
+  }
   // The packet after an upload: every entry placed and shown, the coil's bit and the
   // timer's value set.
   std::vector<uint8_t> Fill(bool lamp, uint32_t elapsed) {
@@ -166,6 +192,55 @@ TEST_F(SchemaAnimationView, CollectsTheLedAndTheValueOfTheComponentsInView) {
   EXPECT_EQ(leds, 1);
   EXPECT_EQ(TimerData().pSearchFieldByName("ET")->dataType, kIecDint);
   EXPECT_EQ(view.GetAnimation().CollectAnimationItems(0), 0);  // the controller is not running
+}
+
+TEST_F(SchemaAnimationView, CollectsAComponentWithin56UnitsLeftOrAboveTheWindow) {
+  view.CenterOnPoint(platform::Point{2000, 3000}, true);
+  Settle();
+  const platform::Point topLeft = view.Geometry().DeviceToSheet(platform::Point{0, 0});
+  const platform::Size size = ExtentSize(coil);
+  struct Case {
+    platform::Point at;
+    bool collected;
+  };
+  const Case cases[] = {
+      {{topLeft.x - 50 - size.cx, topLeft.y + 100}, true},   // its right edge 50 left of the window
+      {{topLeft.x - 62 - size.cx, topLeft.y + 100}, false},  // 62 left
+      {{topLeft.x + 100, topLeft.y - 50 - size.cy}, true},   // its bottom 50 above
+      {{topLeft.x + 100, topLeft.y - 62 - size.cy}, false},  // 62 above
+      {{topLeft.x + 780 + 20, topLeft.y + 100}, false},      // right of the window
+      {{topLeft.x + 100, topLeft.y + 580 + 20}, false},      // below it
+  };
+  std::vector<std::pair<uint16_t, bool>> placed;
+  for (const Case& c : cases) placed.emplace_back(PlaceAt("OUTPUT", c.at), c.collected);
+  ASSERT_EQ(view.GetAnimation().CollectAnimationItems(1), 1);
+  const std::vector<const SchemaObject*> collected = Collected();
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const SchemaObject* object = DocSheet().GetObject(placed[i].first);
+    EXPECT_EQ(std::count(collected.begin(), collected.end(), object), placed[i].second ? 1 : 0) << "case " << i;
+  }
+}
+
+TEST_F(SchemaAnimationView, StopsAfterTheComponentThatReaches64Entries) {
+  // 61 lamps with the fixture's coil and timer make 63 entries; a timer of two
+  // watched fields brings 65, and the lamps after it are left out.
+  for (int i = 0; i < 61; ++i) PlaceAt("OUTPUT", platform::Point{40 + 40 * (i % 14), 360 + 40 * (i / 14)});
+  const uint16_t wide = PlaceAt("TON", platform::Point{100, 300});
+  auto* data = static_cast<SchemaComponent*>(DocSheet().GetObject(wide))->GetData();
+  for (const char* name : {"ET", "current"}) {
+    ShowFieldItem field;
+    field.name = name;
+    data->GetFields()->AddItem(&field, 1);
+  }
+  SymbolV200* ton = library.GetSymbolByName("TON", nullptr);
+  DataStructItemList* items = ton->GetLanguagePertinentDataStructure(SchemaAnimation::kTargetLanguage);
+  for (int i = 0; i < items->GetCount(); ++i) {
+    if (items->Get(i)->name == kQC_String("current")) items->Get(i)->exportFlag = 1;
+  }
+  for (int i = 0; i < 3; ++i) PlaceAt("OUTPUT", platform::Point{500 + 48 * i, 300});
+  ASSERT_EQ(view.GetAnimation().CollectAnimationItems(1), 1);
+  EXPECT_EQ(List().GetEntries().GetCount(), 65);
+  EXPECT_EQ(Collected().back(), DocSheet().GetObject(wide));
 }
 
 TEST_F(SchemaAnimationView, LedsAndLabelsPerOverlayPosition) {
