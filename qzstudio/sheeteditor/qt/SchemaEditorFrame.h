@@ -12,6 +12,7 @@
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 
 class RulerView;
+class SchemaDebugBar;
 class SchemaEditorView;
 class kQC_TabCtrl;
 
@@ -45,6 +46,8 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   RulerView* GetCornerRuler() const { return corner_; }
   kQC_TabCtrl& GetTabs() { return *tabs_; }
   SheetSummaryDisplay& GetSummary() { return *summary_; }
+  // The debug diagram's bar (null in other modes).
+  SchemaDebugBar* GetDebugBar() const { return bar_; }
   // Selects a tab: 0 shows the sheet, 1 the summary of the sheet's database.
   void SelectTab(int index);
   int GetCurrentTab() const;
@@ -68,6 +71,7 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   bool laying_ = false;
   kQC_TabCtrl* tabs_ = nullptr;
   SheetSummaryDisplay* summary_ = nullptr;
+  SchemaDebugBar* bar_ = nullptr;
   RulerView* top_ = nullptr;
   RulerView* left_ = nullptr;
   RulerView* corner_ = nullptr;

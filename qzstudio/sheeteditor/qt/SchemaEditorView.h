@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/SteadyClock.h"
@@ -144,6 +145,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
 
   // ---- Debug animation (SchemaAnimation.cpp) ------------------------------------------
   SchemaAnimation& GetAnimation() { return *animation_; }
+  // Receives the live-control thread's status (flags, cycle count) after each good poll.
+  void SetStatusReceiver(std::function<void(uint32_t, uint32_t)> receiver) { statusReceiver_ = std::move(receiver); }
 
   // ---- Tools (SchemaEditorViewTools.cpp) -----------------------------------------------
   uint8_t GetSheetTool() const { return tool_; }
@@ -228,6 +231,7 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
 
   SchemaEditorDoc& doc_;
   std::unique_ptr<SchemaAnimation> animation_;
+  std::function<void(uint32_t, uint32_t)> statusReceiver_;
   Quadrants quadrants_;
   RulerView* topRuler_ = nullptr;
   RulerView* leftRuler_ = nullptr;

@@ -387,13 +387,17 @@ void SchemaEditorView::mouseReleaseEvent(QMouseEvent* event) {
 
 bool SchemaEditorView::event(QEvent* event) {
   if (event->type() == platform::PostedMessageEvent::EventType()) {
-    const uint32_t message = static_cast<platform::PostedMessageEvent*>(event)->message().message;
+    const platform::PostedMessage& posted = static_cast<platform::PostedMessageEvent*>(event)->message();
+    const uint32_t message = posted.message;
     // The main frame's start-up is complete: the view may paint.
     if (message == USERMSG_IDE_INIT_COMPLETE) {
       SetReady(true);
       ResetView();
     }
     if (message == USERMSG_ANIMATION_READY) animation_->OnAnimationReady();
+    if (message == USERMSG_DEBUG_STATUS && statusReceiver_) {
+      statusReceiver_(static_cast<uint32_t>(posted.wParam), static_cast<uint32_t>(posted.lParam));
+    }
     return true;
   }
   if (event->type() == QEvent::ShortcutOverride) {
