@@ -25,6 +25,7 @@
 
 class RulerView;
 class SchemaAnimation;
+class SchemaComponent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -145,6 +146,12 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
 
   // ---- Debug animation (SchemaAnimation.cpp) ------------------------------------------
   SchemaAnimation& GetAnimation() { return *animation_; }
+  // After the properties of a memory-access block changed: proposes a project variable
+  // for an operand that names none yet (the variable dialog, preset). 1, or 0 for an
+  // operand that starts with neither '%' nor a letter.
+  int NewVariableForBlock(SchemaComponent& component);
+  static constexpr int kNewVariableDialog = 313;
+  static constexpr uint32_t kNewVariableFlags = 0x2000;
   // Receives the live-control thread's status (flags, cycle count) after each good poll.
   void SetStatusReceiver(std::function<void(uint32_t, uint32_t)> receiver) { statusReceiver_ = std::move(receiver); }
 
