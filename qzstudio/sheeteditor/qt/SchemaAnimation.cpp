@@ -130,11 +130,10 @@ int SchemaAnimation::CollectComponent(SchemaComponent& component, int& total) {
       if (!field) continue;
       entry.shownField = field;
       field->dataType = dataItem.dataType;
-      if (VariablesManager::FindByName(GetProjectVariables(), operand)) {
+      if (const AliasVariable* variable = VariablesManager::FindByName(GetProjectVariables(), operand)) {
         kQC_String text;
         VariablesMapping_MapItem(nullptr, text, symbol, operand, component.address.GetSafeString());
         if (text.GetSafeString()[0] == '\0') RaiseError(kMissing, 0, 1, kSource, __LINE__, operand);
-        const AliasVariable* variable = VariablesManager::FindByName(GetProjectVariables(), operand);
         if (!IsUntypedDataType(variable->dataType)) field->dataType = variable->dataType;
       }
       field->words[0] = field->words[1] = 0;
@@ -167,7 +166,6 @@ int SchemaAnimation::CollectComponent(SchemaComponent& component, int& total) {
           platform::Format("No valid address was assigned to %s of component %s\n", text.GetSafeString(), name).c_str(),
           "DBG", kNoAddressWarning);
     }
-    entry.flags &= ~static_cast<uint32_t>(WATCHENTRY_SHOWN);
     if (AnimationList().AddEntry(&entry) == 0) {
       RaiseError(kMissing, 0, 1, kSource, __LINE__, name);
       continue;
@@ -276,17 +274,8 @@ void SchemaAnimation::DrawValueLabel(platform::MappedDeviceContext& dc, const It
   }
   SchemaEditorBackView& renderer = view_.GetDocument().GetBackView();
   const Point anchor = renderer.ToDrawing(Point{item.anchor.x + field->x, item.anchor.y + field->y});
-  SchemaTextBlockStyle style;
-  style.size = 24;
-  style.placement = 5;
-  style.textColor = 0x000000;
-  style.fillColor = kLabelBackground;
-  style.frame = 0;
-  style.frameColor = 0x000000;
-  style.fill = 1;
-  style.anchorMarker = 0;
-  style.horizontalAlign = 2;
-  style.verticalAlign = 2;
+  // Centred on the anchor, black on light blue, filled, without its own frame line.
+  const SchemaTextBlockStyle style{24, 5, 0, 0x000000, kLabelBackground, 0, {}, 0x000000, 1, 0, 2, 2};
   const FontDescriptor* font = GetDefaultFontDescriptor(2);
   const TextBlockFont blockFont = font ? TextBlockFont::Of(*font) : TextBlockFont{"Arial", 0, 8};
   platform::Size size{static_cast<int32_t>(field->words[0]), static_cast<int32_t>(field->words[1])};

@@ -10,6 +10,7 @@
 #include "platform/qt/tests/ImageCompare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
+#include "qzstudio/sheeteditor/qt/tests/AnimatedLamp.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "symengine/compnent/ComponentV200.h"
@@ -92,17 +93,7 @@ class SchemaAnimationView : public viewtest::SheetViewFixture {
     SheetViewFixture::SetUp();
     SymbolV200* output = library.GetSymbolByName("OUTPUT", nullptr);
     ASSERT_NE(output, nullptr);
-    output->SetExtendedTypeMask(output->GetExtendedTypeMask() | SchemaAnimation::kAnimatedSymbol |
-                                SchemaAnimation::kLedOnlySymbol);
-    DataStructItemList items;
-    items.SetLanguage(SchemaAnimation::kTargetLanguage);
-    DataStructItem lamp;
-    lamp.name = "Q";
-    lamp.dataType = kIecBool;
-    lamp.exportFlag = 1;
-    lamp.generationFlag = 1;
-    items.AddItem(&lamp, 1);
-    output->GetDataStruct()->AddItem(&items, 1);
+    animtest::MarkAnimatedLamp(*output, animtest::LampAddress::kConstant);
     SymbolV200* ton = library.GetSymbolByName("TON", nullptr);
     ton->SetExtendedTypeMask(ton->GetExtendedTypeMask() | SchemaAnimation::kAnimatedSymbol);
     DataStructItemList* timerItems = ton->GetLanguagePertinentDataStructure(SchemaAnimation::kTargetLanguage);

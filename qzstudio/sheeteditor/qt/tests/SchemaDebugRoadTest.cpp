@@ -21,6 +21,7 @@
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/sheeteditor/qt/tests/AnimatedLamp.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/OnlineProcessHooks.h"
@@ -29,7 +30,6 @@
 #include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
 #include "qzstudio/watches/WatchInfoManager.h"
-#include "symengine/DataStructItem.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -119,16 +119,7 @@ TEST_F(DebugDiagramRoad, TheCoilsLampFollowsStartAndStopWrittenFromTheBar) {
   // The library marks output coils as animated lamps with one watched bit.
   SymbolV200* coil = library.GetSymbolByName("OUTPUT", nullptr);
   ASSERT_NE(coil, nullptr);
-  coil->SetExtendedTypeMask(coil->GetExtendedTypeMask() | SchemaAnimation::kAnimatedSymbol |
-                            SchemaAnimation::kLedOnlySymbol | SchemaAnimation::kNeedsAddress);
-  DataStructItemList items;
-  items.SetLanguage(SchemaAnimation::kTargetLanguage);
-  DataStructItem lamp;
-  lamp.name = "IN";
-  lamp.dataType = kIecBool;
-  lamp.exportFlag = 1;
-  items.AddItem(&lamp, 1);
-  coil->GetDataStruct()->AddItem(&items, 1);
+  animtest::MarkAnimatedLamp(*coil, animtest::LampAddress::kMapped);
 
   // The debug diagram (template 1075) of the sheet.
   doc.SetMode(SchemaEditorDoc::kDebug);
