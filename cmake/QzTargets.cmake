@@ -89,15 +89,22 @@ function(qz_add_xvfb_test name data)
   endif()
 endfunction()
 
-# A Google Benchmark program for speed and memory figures; run by hand, not by CTest.
+# A Google Benchmark program for speed and memory figures, run by hand and never by
+# CTest. Built only on request: `cmake --build build --target benchmarks` builds them
+# all, or name one program; the default build leaves them out.
 #   qz_add_benchmark(name SOURCES ... [LIBS ...])
+# A program with its own main() keeps it: the library's main is then left unused.
 function(qz_add_benchmark name)
   if(NOT QZ_BUILD_TESTS)
     return()
   endif()
   find_package(benchmark REQUIRED)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   qz_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
 endfunction()

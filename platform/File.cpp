@@ -162,6 +162,18 @@ bool OverwriteFile(const std::string& path, std::string_view bytes) {
   return file.Close();
 }
 
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  File file;
+  if (!IsRegularFile(path) || !file.Open(path, FileAccess::Read, FileCreation::OpenExisting)) return false;
+  const int64_t size = file.Size();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  const int64_t read = file.Read(bytes.data(), bytes.size());
+  if (read < 0) return false;
+  bytes.resize(static_cast<std::size_t>(read));  // the file shrank while it was read
+  return true;
+}
+
 bool IsRegularFile(const std::string& path) {
   mode_t mode = 0;
   return StatMode(path, mode) && S_ISREG(mode);

@@ -71,6 +71,9 @@ class File {
 // to their length: the contents of a file created anew, without emptying an existing
 // file first (which is slow on some file systems). False on any failure.
 bool OverwriteFile(const std::string& path, std::string_view bytes);
+// Replaces `bytes` with the whole contents of the regular file `path`; false when it
+// is missing, not a regular file or cannot be read (`bytes` is then unspecified).
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Small file-system queries shared by the path helpers.
 bool IsRegularFile(const std::string& path);

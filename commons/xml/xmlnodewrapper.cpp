@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "commons/streams/ReplaceFile.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
@@ -60,17 +60,6 @@ struct StringWriter : pugi::xml_writer {
   std::string bytes;
   void write(const void* data, std::size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
-
-bool ReadWholeFile(const char* file, std::string& bytes) {
-  std::FILE* f = std::fopen(file, "rb");
-  if (f == nullptr) return false;
-  char chunk[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
 
 // Documents nested deeper than this are saved without indentation, which would
 // otherwise grow with the square of the depth.
@@ -305,7 +294,7 @@ int CXmlDocumentWrapper::Parse(const void* bytes, std::size_t size) {
 
 int CXmlDocumentWrapper::LoadFile(const char* file) {
   std::string bytes;
-  if (file == nullptr || !ReadWholeFile(file, bytes)) {
+  if (file == nullptr || !platform::ReadWholeFile(file, bytes)) {
     document_.reset();
     return 0;
   }

@@ -116,6 +116,19 @@ TEST_F(FileTest, OpenAlwaysKeepsTheContents) {
   EXPECT_EQ(Contents(path_), "ab");
 }
 
+TEST_F(FileTest, ReadsAWholeFileAndRefusesWhatIsNotOne) {
+  std::string bytes = "stale";
+  ASSERT_TRUE(platform::OverwriteFile(path_, std::string("a\0b\r\n", 5)));
+  EXPECT_TRUE(platform::ReadWholeFile(path_, bytes));
+  EXPECT_EQ(bytes, std::string("a\0b\r\n", 5));
+  ASSERT_TRUE(platform::OverwriteFile(path_, ""));
+  EXPECT_TRUE(platform::ReadWholeFile(path_, bytes));
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(platform::ReadWholeFile(path_ + ".missing", bytes));
+  EXPECT_FALSE(platform::ReadWholeFile("/tmp", bytes));       // a folder
+  EXPECT_FALSE(platform::ReadWholeFile("/dev/zero", bytes));  // a device never ends
+}
+
 TEST_F(FileTest, FileSystemQueries) {
   const std::string dir = path_ + ".d";
   EXPECT_FALSE(platform::PathExists(dir));

@@ -14,17 +14,6 @@ namespace {
 
 constexpr const char* kSource = "basicscriptlanguageeditor/basicscripteditordoc";
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  platform::File file;
-  if (!platform::IsRegularFile(path) ||
-      !file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting))
-    return false;
-  const int64_t size = file.Size();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  return file.Read(bytes.data(), bytes.size()) == size;
-}
-
 }  // namespace
 
 int BasicScriptEditorDoc::OnNewDocument() {
@@ -38,7 +27,7 @@ int BasicScriptEditorDoc::OnOpenDocument(const char* path) {
   const std::string full = InWorkspaceFolder(path != nullptr ? path : "");
   LogMessage(full.c_str(), kSource, __LINE__);
   std::string bytes;
-  if (!ReadFile(full, bytes)) {
+  if (!platform::ReadWholeFile(full, bytes)) {
     const std::string report =
         platform::Format("An error occourred loading document %s,\nfile is not existing or not accessible", full);
     LogMessage(report.c_str(), kSource, __LINE__);

@@ -6,6 +6,7 @@
 
 #include "commons/streams/kQC_Stream.h"
 #include "commons/xml/xmlmanager.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "qzstudio/serialize/VariablesChunk.h"
 #include "qzstudio/variables/VariablesTextLine.h"
@@ -69,16 +70,6 @@ void ReadAttribute(XMLManager& xml, const char* element, AliasVariable& v, const
   a.set(v, value ? static_cast<uint32_t>(XMLManager::ParseDecimal(value)) : 0);
 }
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
-  kQC_Stream stream;
-  if (!stream.Open(path, kQC_Stream::kRead)) return false;
-  bytes.resize(stream.GetSize());
-  const int read = bytes.empty() ? 0 : stream.ReadBytes(bytes.data(), static_cast<int>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(read));
-  stream.Close();
-  return true;
-}
-
 }  // namespace
 
 int VariablesXmlFile::Export(const kQC_String& fileName, uint32_t* count, const AliasVariableList& source) {
@@ -119,7 +110,7 @@ int VariablesXmlFile::Import(uint32_t* count, const kQC_String& fileName, AliasV
 int VariablesXmlFile::ImportFromSheetFile(uint32_t* count, const kQC_String& fileName, AliasVariableList& target) {
   if (count) *count = 0;
   std::string bytes;
-  if (!ReadWholeFile(fileName.GetSafeString(), bytes) || bytes.size() < kSheetHeader) return 0;
+  if (!platform::ReadWholeFile(fileName.GetSafeString(), bytes) || bytes.size() < kSheetHeader) return 0;
   const std::size_t at = bytes.find(kChunkMarker);
   if (at == std::string::npos) return 0;
   kQC_Stream stream;
@@ -142,7 +133,7 @@ int VariablesXmlFile::ImportFromSheetFile(uint32_t* count, const kQC_String& fil
 int VariablesXmlFile::ImportText(uint32_t* count, const kQC_String& fileName, AliasVariableList& target) {
   if (count) *count = 0;
   std::string text;
-  if (!ReadWholeFile(fileName.GetSafeString(), text)) return 0;
+  if (!platform::ReadWholeFile(fileName.GetSafeString(), text)) return 0;
   const std::vector<std::string_view> lines = SplitTextLines(text);
   if (lines.empty()) return 1;
   const TextLayout layout = TextLayoutOf(lines.front());
