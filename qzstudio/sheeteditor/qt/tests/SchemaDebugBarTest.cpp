@@ -20,6 +20,7 @@
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/watches/WatchData.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -144,9 +145,16 @@ TEST_F(DebugBarFrame, ChoicesAreStoredAndRepaintTheSheet) {
   EXPECT_EQ(GetEnvironmentBlock().debug_win_num_fmt, 18);
   EXPECT_GE(counter.paints, 1);
 
-  bar->SheetSelector().clear();
-  bar->SheetSelector().AddItem("Main", 7);
-  bar->SheetSelector().AddItem("Pumps", 9);
+  // The workspace's sheets in its order with their item ids; a script is no sheet.
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  workspace.CreateDefaultTree(1, "Plant", 1);
+  const TreeNode root = kNoNode;
+  workspace.AddSheetItem(nullptr, root, "Main", "/w/Main.fbd", "/w", nullptr, 7, 88);
+  workspace.AddScriptItem(nullptr, root, "Calc", "/w/Calc.bas", "/w", nullptr, 8, 974);
+  workspace.AddSheetItem(nullptr, root, "Pumps", "/w/Pumps.fbd", "/w", nullptr, 9, 88);
+  EXPECT_EQ(bar->FillSheetList(), 1);
+  workspace.Clear();
+  EXPECT_EQ(EntriesOf(bar->SheetSelector()), (Entries{{"Main", 7}, {"Pumps", 9}}));
   EXPECT_TRUE(bar->SelectSheetTab(7));
   EXPECT_FALSE(bar->SelectSheetTab(8));
   Choose(bar->SheetSelector(), 1);
