@@ -26,4 +26,13 @@ void DrawEdge(DeviceContext& dc, const Rect& rect, EdgeStyle style, SysColorSour
   dc.SelectPen(pen);
 }
 
+void DrawBumpEdge(DeviceContext& dc, const Rect& rect) {
+  constexpr Color kLight = 0xFFFFFF;
+  constexpr Color kShadow = 0x808080;
+  const Pen pen = dc.State().pen;
+  DrawEdgeRing(dc, rect, kLight, kShadow);
+  DrawEdgeRing(dc, Rect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, kShadow, kLight);
+  dc.SelectPen(pen);
+}
+
 }  // namespace platform

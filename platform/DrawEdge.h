@@ -19,4 +19,8 @@ enum class EdgeStyle { kRaised, kSunken };
 // back.
 void DrawEdge(DeviceContext& dc, const Rect& rect, EdgeStyle style, SysColorSource colors);
 
+// A bump edge on all four sides of `rect`: a raised outer ring (white, grey) round a
+// sunken inner one. The pen is put back.
+void DrawBumpEdge(DeviceContext& dc, const Rect& rect);
+
 }  // namespace platform

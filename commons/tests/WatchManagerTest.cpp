@@ -181,7 +181,7 @@ TEST(WatchEntry, CopyKeepsTheTableIndexAndClearEmptiesAll) {
   source.itemName = "Q";
   source.reference = "T1";
   source.value[7] = 0xAB;
-  source.reservedWords[4] = 5;
+  source.constant = 5;
   WatchEntry target;
   target.tableIndex = 2;
   target.Copy(source);
@@ -189,7 +189,7 @@ TEST(WatchEntry, CopyKeepsTheTableIndexAndClearEmptiesAll) {
   EXPECT_EQ(target.sheet, 3);
   EXPECT_STREQ(target.itemName.GetSafeString(), "Q");
   EXPECT_EQ(target.value[7], 0xAB);
-  EXPECT_EQ(target.reservedWords[4], 5);
+  EXPECT_EQ(target.constant, 5);
   target.Clear();
   EXPECT_EQ(target.tableIndex, 0);
   EXPECT_EQ(target.type, 0);

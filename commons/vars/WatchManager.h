@@ -95,7 +95,15 @@ class WatchEntry {
   uint8_t value[kValueBytes] = {};  // raw value last received
   kQC_String description;
   int32_t kind = 0;  // 1 for entries made from a component's data structure
-  int32_t reservedWords[5] = {};
+  // Where a component's entry is shown on its sheet: the centre and the top-left
+  // corner of the component; 1 for an entry of a constant item; the field that
+  // shows the value (null for a LED).
+  int32_t centreX = 0;
+  int32_t centreY = 0;
+  int32_t anchorX = 0;
+  int32_t anchorY = 0;
+  int32_t constant = 0;
+  void* shownField = nullptr;
 };
 
 class WatchEntryList : public kQT_ClassPtrList<WatchEntry> {};

@@ -22,17 +22,6 @@ platform::Rect Grown(const platform::Rect& r, int32_t by) {
   return platform::Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
 
-constexpr platform::Color kEdgeLight = 0xFFFFFF;
-constexpr platform::Color kEdgeShadow = 0x808080;
-
-// A bump edge on all four sides: a raised outer ring round a sunken inner one.
-void DrawBumpEdge(platform::DeviceContext& dc, const platform::Rect& r) {
-  const platform::Pen previousPen = dc.State().pen;
-  platform::DrawEdgeRing(dc, r, kEdgeLight, kEdgeShadow);
-  platform::DrawEdgeRing(dc, Grown(r, -1), kEdgeShadow, kEdgeLight);
-  dc.SelectPen(previousPen);
-}
-
 }  // namespace
 
 LayoutTree::LayoutTree() {
@@ -243,7 +232,7 @@ void LayoutTree::Draw(platform::DeviceContext& dc, const LayoutOffset& offset) c
 void LayoutTree::DrawNode(platform::DeviceContext& dc, const LayoutNode& node, const LayoutOffset& offset) const {
   const platform::Rect r = Shifted(node.rect, offset);
   if (node.kind == 'R' || node.kind == 'G') {
-    DrawBumpEdge(dc, r);
+    platform::DrawBumpEdge(dc, r);
     if (node.HasCaption()) {
       const platform::Size size = dc.MeasureString(node.caption);
       const platform::Rect c = Shifted(node.captionRect, offset);

@@ -61,6 +61,10 @@ inline constexpr uint32_t USERMSG_EDITLIST_ENDEDIT = 2044;
 // The thread-complete message every IDE worker posts to the main frame at its end
 // (wParam the result, lParam the process code).
 inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
+// Posted to the debug diagram's view after each good status poll: wParam the flags
+// and lParam the first counter (the cycle count) of the live-control thread's status
+// record.
+inline constexpr uint32_t USERMSG_DEBUG_STATUS = 1427;
 // Posted to the debug diagram's view after a successful animation read.
 inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
 // The environment sheet's Apply (lParam the sheet); the main frame takes no action.

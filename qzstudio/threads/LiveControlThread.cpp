@@ -50,7 +50,7 @@ bool ServeAndCheckBreak(LiveControlThreadControl& control, int online) {
   return true;
 }
 
-void RecordStatistics() {
+PerformanceRecord RecordStatistics() {
   tagPLCSTATUS status{};
   GetPlcRequestLayer().ReadCycleStatistics(status);
   PLCStatus& plc = GetPLCStatus();
@@ -65,6 +65,7 @@ void RecordStatistics() {
   record.controllerTime = s.value5;
   record.writtenBytes = s.value6;
   PerformanceMonitor_Update(record);
+  return record;
 }
 
 struct PollState {
@@ -101,7 +102,10 @@ void Poll(PollState& poll) {
   plc.online = 1;
   plc.previousOnline = 1;
   plc.runState = state;
-  RecordStatistics();
+  const PerformanceRecord record = RecordStatistics();
+  // The debug diagram shows the cycles and reads its word on its own thread.
+  if (platform::MessageSink* view = GetDebugViewSink())
+    view->Post(USERMSG_DEBUG_STATUS, record.flags, static_cast<intptr_t>(record.currentCycle));
   ++plc.polls;
   poll.attempts = 0;
   poll.reached = true;

@@ -1,5 +1,6 @@
 #include "qzstudio/watches/WatchValueText.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "commons/records/LittleEndian.h"
@@ -14,7 +15,7 @@ struct FormatRule {
   Kind kind;
   int64_t divisor;
   int64_t factor;
-  int digits;  // the remainder's width, zero-padded
+  int digits;  // the fraction's digits: the remainder scaled to them, zero-padded
 };
 
 FormatRule RuleOf(uint32_t format) {
@@ -27,24 +28,13 @@ FormatRule RuleOf(uint32_t format) {
     case 0x10:
     case WATCHFORMAT_TENTHS: return {Kind::Fixed, 10, 1, 1};
     case WATCHFORMAT_THOUSANDTHS: return {Kind::Fixed, 1000, 1, 3};
-    case 4: return {Kind::Fixed, 16, 1, 0};
-    case 8: return {Kind::Fixed, 16, 10, 0};
+    case 4: return {Kind::Fixed, 16, 1, 1};
+    case 8: return {Kind::Fixed, 16, 10, 1};
     default: return {Kind::None, 1, 1, 0};
   }
 }
 
-// The width of the value of a type this formatter shows, 0 for the others.
-std::size_t WidthOf(uint16_t type) {
-  switch (type) {
-    case kIecSint:
-    case kIecByte: return 1;
-    case kIecInt:
-    case kIecWord: return 2;
-    case kIecDint:
-    case kIecDword: return 4;
-    default: return 0;
-  }
-}
+constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000};
 
 // The value as the formats read it: SINT, INT, WORD, DINT and DWORD signed, BYTE unsigned.
 int64_t SignedValue(uint16_t type, const uint8_t* bytes) {
@@ -75,17 +65,39 @@ std::string Fixed(uint16_t type, const uint8_t* bytes, const FormatRule& rule) {
   const int64_t value = SignedValue(type, bytes) * rule.factor;
   const int64_t magnitude = std::llabs(value);
   const char* sign = value < 0 ? "-" : "+";
+  const int64_t fraction = magnitude % rule.divisor * kPowersOfTen[rule.digits] / rule.divisor;
   return platform::Format("%s%d.%0*d", sign, static_cast<int32_t>(magnitude / rule.divisor), rule.digits,
-                          static_cast<int32_t>(magnitude % rule.divisor));
+                          static_cast<int32_t>(fraction));
+}
+
+std::string Real(const uint8_t* bytes) {
+  return platform::Format("%f", static_cast<double>(std::bit_cast<float>(DecodeLittleEndian<uint32_t>(bytes))));
 }
 
 }  // namespace
 
+std::size_t WatchValue_Width(uint16_t type) {
+  switch (type) {
+    case kIecSint:
+    case kIecByte: return 1;
+    case kIecInt:
+    case kIecWord: return 2;
+    case kIecDint:
+    case kIecDword:
+    case kIecReal: return 4;
+    default: return 0;
+  }
+}
+
 void WatchValue_Format(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t format) {
   out = "?";
-  const std::size_t width = WidthOf(type);
+  const std::size_t width = WatchValue_Width(type);
   if (width == 0 || !bytes || size < width) return;
   const FormatRule rule = RuleOf(format);
+  if (type == kIecReal) {
+    if (rule.kind != Kind::None) out = Real(bytes);
+    return;
+  }
   switch (rule.kind) {
     case Kind::Decimal: out = Decimal(type, bytes); break;
     case Kind::Hex: out = Hex(type, bytes); break;
@@ -109,6 +121,14 @@ void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* byte
     WatchValue_Format(text, type, bytes, size, bit);
     out += text;
   }
+}
+
+void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask) {
+  if (type == kIecReal) {
+    WatchValue_Format(out, type, bytes, size, WATCHFORMAT_DECIMAL);
+    return;
+  }
+  WatchValue_FormatMulti(out, type, bytes, size, mask != 0 ? mask : 1 | 2, 1);
 }
 
 void WatchValue_FormatEntry(std::string& out, uint16_t type, const uint8_t* packet, std::size_t size,

@@ -3,7 +3,10 @@
 //
 // Format codes: 0, 1 and 0x1000 decimal; 2 and 0x2000 hexadecimal; 0x10 and 0x3000
 // fixed point in tenths; 0x4000 in thousandths; 4 in sixteenths; 8 in sixteenths of
-// the value times ten. A type and format without a rule give "?".
+// the value times ten. A fixed-point text is the sign, the whole part and the
+// fraction in decimal digits (one, three for thousandths), truncated: 24 sixteenths
+// are "+1.5". A REAL shows "%f" in every format. A type and format without a rule
+// give "?".
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,9 @@ enum : uint32_t {
   WATCHFORMAT_THOUSANDTHS = 0x4000,
 };
 
+// The bytes a value of the type takes, 0 for a type without a text.
+std::size_t WatchValue_Width(uint16_t type);
+
 // One value; `bytes` holds at least `size` little-endian bytes.
 void WatchValue_Format(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t format);
 
@@ -25,6 +31,10 @@ void WatchValue_Format(std::string& out, uint16_t type, const uint8_t* bytes, st
 // mask the decimal text alone.
 void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask,
                             int lines);
+
+// The text of a value label on an animated sheet: a REAL in decimal alone; else the
+// forms of `mask` on lines of their own, decimal over hexadecimal without a mask.
+void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask);
 
 // The value at `offset` of a packet of `size` bytes: BOOL "TRUE" or "FALSE" by
 // `bit` of that byte; BYTE, WORD and DWORD in `format`; any other type, or a value

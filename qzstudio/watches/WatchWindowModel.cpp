@@ -155,7 +155,7 @@ WatchRow WatchWindowModel::MakeRow(const WatchEntry& entry) const {
                entry.itemName.GetSafeString(),
                type ? type : "",
                entry.description.GetSafeString(),
-               platform::Format("(%d,%d)", entry.reservedWords[0], entry.reservedWords[1]),
+               platform::Format("(%d,%d)", entry.centreX, entry.centreY),
                platform::Format("%d", entry.instance),
                platform::Format("%d,%d,%d,%d", entry.sheet, entry.instance, entry.offset, entry.number),
                platform::Format("%d,%d", entry.mappedByteOffset, entry.mappedBit),
@@ -250,8 +250,8 @@ int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& 
       entry.offset = i;
       entry.number = watches_.GetNextEntryId();
       entry.fromComponent = 1;
-      entry.reservedWords[0] = centre.x;
-      entry.reservedWords[1] = centre.y;
+      entry.centreX = centre.x;
+      entry.centreY = centre.y;
       entry.description = CommentOf(reference).c_str();
       entry.sectionMask = section;
       watches_.AddEntry(&entry);

@@ -10,6 +10,7 @@
 #include "qzstudio/docview/qt/kQC_TabCtrl.h"
 #include "qzstudio/htmldrawer/CHTMLDrawer.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
+#include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 
 SchemaEditorFrame::SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent)
@@ -47,6 +48,14 @@ SchemaEditorFrame::SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent)
   splitter.SetPane(1, 1, view_);
   view_->SetRulers(top_, left_);
   SetSheetView(view_);
+  if (mode_ == SchemaEditorDoc::kDebug) {
+    bar_ = new SchemaDebugBar(*view_, client);
+    bar_->lower();
+    view_->SetStatusReceiver([this](uint32_t flags, uint32_t cycles) {
+      bar_->ShowCycles(flags, cycles);
+      bar_->PollWord();
+    });
+  }
   SetDocument(&doc_);
   QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int index) { OnTabChanged(index); });
   QObject::connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { doc_.NotifyMainFrame(); });
@@ -75,6 +84,10 @@ void SchemaEditorFrame::Layout() {
   GetSplitter().Place(QRect(4, topBand_ + 4, cx - 8, cy - topBand_ - bottomMargin_));
   const int d = view_->mapTo(widget(), QPoint(0, 0)).y() - GetSplitter().y();
   summary_->setGeometry(4, d + 4, cx - 8, cy - d - 8);
+  if (bar_) {
+    bar_->setGeometry(0, 0, cx, cy);
+    bar_->Arrange(cx, cy);
+  }
 }
 
 std::string SchemaEditorFrame::SummaryText() {

@@ -13,6 +13,7 @@
 #include "qzstudio/sheeteditor/qt/SchemaSummaryView.h"
 
 class RulerView;
+class SchemaDebugBar;
 class SchemaEditorView;
 class kQC_TabCtrl;
 
@@ -32,6 +33,8 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   RulerView* GetCornerRuler() const { return corner_; }
   kQC_TabCtrl& GetTabs() { return *tabs_; }
   SchemaSummaryView& GetSummary() { return *summary_; }
+  // The debug diagram's bar (null in other modes).
+  SchemaDebugBar* GetDebugBar() const { return bar_; }
   // Selects a tab: 0 shows the sheet, 1 the summary of the sheet's database.
   void SelectTab(int index);
   int GetCurrentTab() const;
@@ -55,6 +58,7 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   bool laying_ = false;
   kQC_TabCtrl* tabs_ = nullptr;
   SchemaSummaryView* summary_ = nullptr;
+  SchemaDebugBar* bar_ = nullptr;
   RulerView* top_ = nullptr;
   RulerView* left_ = nullptr;
   RulerView* corner_ = nullptr;

@@ -13,6 +13,7 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
+#include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -62,6 +63,7 @@ constexpr SchemeColors kSchemes[] = {{0, 0x000000, 0xFF0000, 0x0000FF, 0x000000,
 SchemaEditorView::SchemaEditorView(SchemaEditorDoc& document, QWidget* parent)
     : kQC_ClientView(kLogicalWidth, kLogicalHeight, parent),
       doc_(document),
+      animation_(std::make_unique<SchemaAnimation>(*this)),
       images_(platform::SplitStrip(LoadBitmapResource(kBitmapDebugLeds), kImageSize)) {
   for (const auto& [slot, resource] : kCursors) SetCursorHandle(slot, LoadCursorResource(resource));
   ViewGeometry& geometry = Geometry();
@@ -154,6 +156,10 @@ void SchemaEditorView::OnDraw(platform::MappedDeviceContext& dc) {
     ClientDC client(*this);
     DrawCarriedFeedback(client);
   }
+  {
+    ClientDC client(*this);
+    animation_->Repaint(client);
+  }
   if (!overSelection_) DrawOverlays(dc);
   if (!largeSelection_ && dragMove_ && IsCapturing() && hitIndex_ == kWholeSelection) {
     ClientDC client(*this);
@@ -237,7 +243,12 @@ void SchemaEditorView::OnTick() {
     if (ms / 1000 >= kTimerSeconds) timer.state = kExpired;
   }
   if (tickState_ == 1 && tool_ == kPointer) PickAtPoint(current_);
-  if (doc_.GetMode() == SchemaEditorDoc::kDebug) ConsumeTimer(kAnimationTimer);
+  if (doc_.GetMode() == SchemaEditorDoc::kDebug && ConsumeTimer(kAnimationTimer)) {
+    animation_->CollectAnimationItems(0);
+    animation_->RequestAnimationUpload();
+    GetWatchInfoManager().GetAnimationManager().ClearEntryFlag8();
+    animation_->OnAnimationReady();
+  }
   if (ConsumeTimer(kPinHelpTimer) && GetTool() == kToolSelectAdd && cursorState_ == 0 &&
       GetIDEConfiguration().ideOptions.pinhelp != 0) {
     if (!ShowPinTooltip(current_)) ShowComponentTooltip(current_);
@@ -281,6 +292,8 @@ void SchemaEditorView::OnScrollEnded() {
   animation.ClearEntryFlag8();
   DrawAnimationPlaceholders();
 }
+
+int SchemaEditorView::DrawAnimationPlaceholders() { return animation_->DrawAnimationPlaceholders(); }
 
 void SchemaEditorView::SaveZoom() {
   ViewGeometry& g = Geometry();

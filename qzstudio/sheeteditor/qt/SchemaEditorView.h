@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <optional>
@@ -31,6 +32,7 @@
 
 struct FileChooserRequest;
 class RulerView;
+class SchemaAnimation;
 class SchemaComponent;
 class QKeyEvent;
 class QMouseEvent;
@@ -171,6 +173,17 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   bool IsLargeSelection() const { return largeSelection_; }
   const platform::Rect& GetSelectionFrame() const { return selectionFrame_; }
 
+  // ---- Debug animation (SchemaAnimation.cpp) ------------------------------------------
+  SchemaAnimation& GetAnimation() { return *animation_; }
+  // After the properties of a memory-access block changed: proposes a project variable
+  // for an operand that names none yet (the variable dialog, preset). 1, or 0 for an
+  // operand that starts with neither '%' nor a letter.
+  int NewVariableForBlock(SchemaComponent& component);
+  static constexpr int kNewVariableDialog = 313;
+  static constexpr uint32_t kNewVariableFlags = 0x2000;
+  // Receives the live-control thread's status (flags, cycle count) after each good poll.
+  void SetStatusReceiver(std::function<void(uint32_t, uint32_t)> receiver) { statusReceiver_ = std::move(receiver); }
+
   // ---- Tools (SchemaEditorViewTools.cpp) -----------------------------------------------
   uint8_t GetSheetTool() const { return tool_; }
   int32_t GetCarriedKind() const { return carried_; }
@@ -269,9 +282,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
   // The animation display's placeholders over a debug diagram (every LED without its
-  // value, every label "-"): 1 when drawn, 0 while the animation list is active. The
-  // animation display draws them; here nothing is.
-  virtual int DrawAnimationPlaceholders() { return 0; }
+  // value, every label "-"): 1 when drawn, 0 while the animation list is active.
+  virtual int DrawAnimationPlaceholders();
 
  private:
   struct Timer {
@@ -322,6 +334,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void EndBookmark();
 
   SchemaEditorDoc& doc_;
+  std::unique_ptr<SchemaAnimation> animation_;
+  std::function<void(uint32_t, uint32_t)> statusReceiver_;
   Quadrants quadrants_;
   RulerView* topRuler_ = nullptr;
   RulerView* leftRuler_ = nullptr;

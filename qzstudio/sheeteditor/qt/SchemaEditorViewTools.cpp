@@ -11,6 +11,7 @@
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
+#include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -457,10 +458,16 @@ void SchemaEditorView::mouseReleaseEvent(QMouseEvent* event) {
 
 bool SchemaEditorView::event(QEvent* event) {
   if (event->type() == platform::PostedMessageEvent::EventType()) {
+    const platform::PostedMessage& posted = static_cast<platform::PostedMessageEvent*>(event)->message();
+    const uint32_t message = posted.message;
     // The main frame's start-up is complete: the view may paint.
-    if (static_cast<platform::PostedMessageEvent*>(event)->message().message == USERMSG_IDE_INIT_COMPLETE) {
+    if (message == USERMSG_IDE_INIT_COMPLETE) {
       SetReady(true);
       ResetView();
+    }
+    if (message == USERMSG_ANIMATION_READY) animation_->OnAnimationReady();
+    if (message == USERMSG_DEBUG_STATUS && statusReceiver_) {
+      statusReceiver_(static_cast<uint32_t>(posted.wParam), static_cast<uint32_t>(posted.lParam));
     }
     return true;
   }

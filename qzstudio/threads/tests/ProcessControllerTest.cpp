@@ -172,9 +172,15 @@ TEST_P(ProcessQueue, CompileDownloadRunWatchDisconnectReconnectAndLose) {
   connection.SetWord(1000, 1234);
   connection.SetWord(1001, 4321);
   EXPECT_TRUE(Pump([&] { return values.Row(7) == "1234"; }));
+  // The debug diagram gets the status of every good poll and, once read, the animation.
   platform::PostedMessage m;
-  EXPECT_TRUE(WaitFor([&] { return debugView.WaitTake(m, 20ms); }));
-  EXPECT_EQ(m.message, USERMSG_ANIMATION_READY);
+  bool status = false;
+  EXPECT_TRUE(WaitFor([&] {
+    if (!debugView.WaitTake(m, 20ms)) return false;
+    status = status || (m.message == USERMSG_DEBUG_STATUS && m.wParam == 14);
+    return m.message == USERMSG_ANIMATION_READY;
+  }));
+  EXPECT_TRUE(status);
   EXPECT_TRUE(Pump([] {
     const std::vector<uint8_t> p = GetWatchInfoManager().AnimationPacket();
     return p.size() == 2 && (p[0] | p[1] << 8) == 4321;

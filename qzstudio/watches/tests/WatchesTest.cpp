@@ -40,10 +40,22 @@ TEST(WatchValueText, FormatsByTypeAndCode) {
       {kIecDint, static_cast<uint32_t>(-1234), WATCHFORMAT_THOUSANDTHS, "-1.234"},
       {kIecDint, 0x80000000u, WATCHFORMAT_THOUSANDTHS, "-2147483.648"},
       {kIecDword, 0xBEEF, WATCHFORMAT_HEX, "0000BEEFH"},
-      {kIecByte, 200, 4, "+12.8"},
-      {kIecByte, 2, 8, "+1.4"},
+      {kIecByte, 200, 4, "+12.5"},
+      {kIecByte, 2, 8, "+1.2"},
+      // The fraction of sixteenths is a decimal digit, truncated toward zero.
+      {kIecWord, 24, 4, "+1.5"},
+      {kIecWord, 24, 8, "+15.0"},
+      {kIecWord, static_cast<uint32_t>(-24), 4, "-1.5"},
+      {kIecWord, 0x8000, 4, "-2048.0"},
+      {kIecDint, static_cast<uint32_t>(-25), 0x10, "-2.5"},
+      {kIecDint, static_cast<uint32_t>(-1), 8, "-0.6"},
+      {kIecSint, 0xFF, 4, "-0.0"},
       {kIecInt, 7, WATCHFORMAT_HEX, "?"},
-      {kIecReal, 7, WATCHFORMAT_DECIMAL, "?"},
+      {kIecInt, 7, 4, "?"},
+      {kIecReal, 0x3FC00000, WATCHFORMAT_DECIMAL, "1.500000"},
+      {kIecReal, 0xC0200000, WATCHFORMAT_HEX, "-2.500000"},
+      {kIecReal, 0x3FC00000, 8, "1.500000"},
+      {kIecReal, 0x3FC00000, 0x5000, "?"},
       {kIecWord, 7, 0x5000, "?"},
   };
   for (const ValueCase& c : cases) {
@@ -52,6 +64,32 @@ TEST(WatchValueText, FormatsByTypeAndCode) {
     std::string text;
     WatchValue_Format(text, c.type, bytes, sizeof bytes, c.format);
     EXPECT_EQ(text, c.text) << "type " << c.type << " value " << c.value << " format " << c.format;
+  }
+}
+
+TEST(WatchValueText, LabelsOfAnimatedValues) {
+  struct LabelCase {
+    uint16_t type;
+    uint32_t value;
+    uint32_t mask;
+    const char* text;
+  };
+  const LabelCase cases[] = {
+      {kIecDint, 0xFFFFFFFFu, 3, "-1\nFFFFFFFFH"},
+      {kIecWord, 0x8000, 4, "-2048.0"},
+      {kIecWord, 24, 0, "24\n0018H"},         // no format: decimal over hexadecimal
+      {kIecWord, 1234, 18, "+123.4\n04D2H"},  // "SDec+Hex"
+      {kIecInt, 7, 2, "?"},                   // an INT has no hexadecimal form
+      {kIecReal, 0x3FC00000, 3, "1.500000"},  // a REAL in decimal alone
+      {kIecReal, 0x3FC00000, 0, "1.500000"},
+      {kIecSint, 0xFE, 1 | 2 | 4 | 8 | 16, "-2\n-0.2\nFFFFFFFEH\n-0.1\n-1.2"},
+  };
+  for (const LabelCase& c : cases) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8),
+                              static_cast<uint8_t>(c.value >> 16), static_cast<uint8_t>(c.value >> 24)};
+    std::string text;
+    WatchValue_FormatLabel(text, c.type, bytes, sizeof bytes, c.mask);
+    EXPECT_EQ(text, c.text) << "type " << c.type << " mask " << c.mask;
   }
 }
 

@@ -9,20 +9,13 @@
 
 #include "commons/vars/AliasVariable.h"
 #include "qzstudio/docview/qt/kQC_DialogBase.h"
+#include "qzstudio/variables/VariablePropertiesRequest.h"
 
 namespace ide {
 class kQC_EditEx;
 class kQC_ComboBox;
 }  // namespace ide
 class VarMapListCtrl;
-
-// What the opener hands the dialog and takes back after OK.
-struct VariablePropertiesRequest {
-  AliasVariable variable;
-  AliasVariableList usage;  // the project's uses of addresses
-  // The name of the workspace item with that id (empty for none).
-  std::function<std::string(uint16_t)> sheetName;
-};
 
 class DlgVarProps : public kQC_DialogBase {
  public:

@@ -9,12 +9,18 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "commons/streams/kQC_Stream.h"
+#include "commons/text/typ1131.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/renderer/tests/GeneratedSheet.h"
+#include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "symengine/compnent/ShowFieldItem.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -129,5 +135,59 @@ void BM_ReadSheetFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSheetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The animation of a debug diagram: "frame" is the share of a 60 Hz frame one redraw
+// of 64 animated items (32 LEDs and 32 value labels in two lines) takes over the
+// 2,000-object sheet, drawn from a filled packet as each read of the live-control
+// thread has it drawn.
+void BM_AnimationRedraw(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  ShownSheet shown(2000);
+  shown.doc.SetMode(SchemaEditorDoc::kDebug);
+  SchemaEditor& sheet = *shown.doc.GetSheet();
+  WatchManager& list = GetWatchInfoManager().GetAnimationManager();
+  list.RemoveAll();
+  std::vector<std::unique_ptr<ShowFieldItem>> fields;
+  Schema::Cursor cursor;
+  uint16_t index = 0;
+  std::vector<uint8_t> packet(SchemaAnimation::kDataBlockSize, 0x5A);
+  for (SchemaItem* item = sheet.GetFirstItemEx(cursor, index, 1, static_cast<uint32_t>(-2));
+       item && list.GetEntries().GetCount() < 64;
+       item = sheet.GetNextItemEx(cursor, index, 1, static_cast<uint32_t>(-2))) {
+    if (!item->object || item->object->GetType() != 21) continue;
+    platform::Rect extent;
+    item->object->GetExtent(extent, nullptr);
+    WatchEntry entry;
+    const bool led = list.GetEntries().GetCount() % 2 == 0;
+    entry.flags = (led ? SchemaAnimation::kLedItem : 0) | WATCHENTRY_SHOWN;
+    entry.component = item->object;
+    entry.centreX = (extent.left + extent.right) / 2;
+    entry.centreY = (extent.top + extent.bottom) / 2;
+    entry.anchorX = extent.left;
+    entry.anchorY = extent.top;
+    entry.watchOffset = static_cast<uint16_t>(list.GetEntries().GetCount() * 2);
+    if (!led) {
+      fields.push_back(std::make_unique<ShowFieldItem>());
+      fields.back()->dataType = kIecWord;
+      fields.back()->y = -16;
+      entry.shownField = fields.back().get();
+    }
+    list.AddEntry(&entry);
+  }
+  list.SetActive(1);
+  GetWatchInfoManager().StoreAnimationPacket(packet);
+  GetEnvironmentBlock().debug_win_num_fmt = 3;
+  shown.Repaint();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    shown.view.GetAnimation().OnAnimationReady();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["items"] = list.GetEntries().GetCount();
+  list.RemoveAll();
+}
+BENCHMARK(BM_AnimationRedraw)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,0 +1,195 @@
+#include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include "commons/os/dispatcher.h"
+#include "platform/DrawEdge.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtSystemColors.h"
+#include "qzstudio/controls/qt/MultiPurposeButton.h"
+#include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/controls/qt/kQC_EditEx.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/core/UserMessages.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+
+namespace {
+
+struct SelectorEntry {
+  const char* text;
+  uint32_t data;
+};
+constexpr SelectorEntry kOverlayEntries[] = {
+    {"Center", 1}, {"Top Left", 2}, {"Top Right", 3}, {"Bottom Left", 4}, {"Bottom Right", 5}};
+constexpr SelectorEntry kFormatEntries[] = {{"Decimal", 1}, {"Decimal, 1 Dec", 16}, {"Hex", 2},      {"Dec&Hex", 3},
+                                            {"/16", 4},     {"/16,1 Dec", 8},       {"SDec+Hex", 18}};
+constexpr int kPlaceholders = 3;
+
+struct BarItem {
+  const char* name;
+  uint8_t type;  // 1 a drop-down combo box
+  int32_t minW, nomW;
+};
+// The bar's items in its one row, each 24 pixels high.
+constexpr BarItem kBarItems[] = {{"Sheet-Selection", 1, 140, 140}, {"Overlay-Selection", 1, 80, 140},
+                                 {"DebugInfoFormat", 1, 80, 80},   {"Cycle & Info", 0, 140, 140},
+                                 {"Word Number", 0, 60, 80},       {"Readed Value", 0, 140, 140},
+                                 {"Value To Write", 0, 60, 80},    {"Write Button", 0, 60, 80}};
+constexpr int32_t kItemHeight = 24;
+
+constexpr platform::Color kEditBackground = 0x000000;
+
+void ApplyFont(QWidget& widget, int kind) {
+  if (const platform::Font* font = GetIdeFont(kind)) widget.setFont(platform::ToQFont(*font));
+}
+
+ide::kQC_ComboBox* MakeSelector(QWidget* parent, int id, const SelectorEntry* entries, std::size_t count) {
+  auto* combo = new ide::kQC_ComboBox(parent, id);
+  ApplyFont(*combo, 1);
+  combo->SetNotifyWindow(parent);
+  for (std::size_t i = 0; i < count; ++i) combo->AddItem(entries[i].text, entries[i].data);
+  return combo;
+}
+
+ide::kQC_EditEx* MakeEdit(QWidget* parent, int id, platform::Color text) {
+  auto* edit = new ide::kQC_EditEx(parent, id);
+  ApplyFont(*edit, 3);
+  edit->SetColors(text, kEditBackground);
+  return edit;
+}
+
+}  // namespace
+
+SchemaDebugBar::SchemaDebugBar(SchemaEditorView& view, QWidget* parent)
+    : QWidget(parent), view_(view), monitor_(platform::SystemSteadyClock()) {
+  sheets_ = MakeSelector(this, kSheetSelector, nullptr, 0);
+  for (int i = 0; i < kPlaceholders; ++i) sheets_->addItem(QString());
+  overlay_ = MakeSelector(this, kOverlaySelector, kOverlayEntries, std::size(kOverlayEntries));
+  format_ = MakeSelector(this, kFormatSelector, kFormatEntries, std::size(kFormatEntries));
+  cycles_ = MakeEdit(this, kCycleDisplay, 0xFFF000);
+  word_ = MakeEdit(this, kWordNumber, 0x00FFFF);
+  read_ = MakeEdit(this, kReadValue, 0xFFF000);
+  read_->SetReadOnly(1);
+  value_ = MakeEdit(this, kValueToWrite, 0xFF40C0);
+  value_->SetAllowedChars("0123456789+-");
+  value_->setMaxLength(10);
+  write_ = new MultiPurposeButton(this, kWriteButton);
+  write_->SetText("Write");
+  ApplyFont(*write_, 3);
+  write_->SetNotifyWindow(this);
+
+  layout_.SetColor(1, kLayoutColor);
+  if (const platform::Font* font = GetIdeFont(3)) layout_.SetFont(*font);
+  QWidget* const windows[] = {sheets_, overlay_, format_, cycles_, word_, read_, value_, write_};
+  for (std::size_t i = 0; i < std::size(kBarItems); ++i) {
+    const BarItem& item = kBarItems[i];
+    layout_.AddControl(item.name, item.type, 0, item.minW, kItemHeight, item.nomW, kItemHeight, layout_.GetRoot(),
+                       windows[i], kLayoutFramed);
+  }
+  layout_.ArrangeDefault();
+
+  word_->setText(WordMonitor::kDefaultWord);
+  const DisplayOptions& environment = GetEnvironmentBlock();
+  format_->SelectByData(static_cast<uint32_t>(environment.debug_win_num_fmt));
+  overlay_->SelectByData(environment.ani_led_pos);
+}
+
+SchemaDebugBar::~SchemaDebugBar() {
+  if (subscribed_) GetDispatcher().Unsubscribe(WordMonitor::kSubscriber);
+}
+
+void SchemaDebugBar::Arrange(int cx, int cy) {
+  layout_.Arrange(4, 4, cx - 20, cy - 8, kLayoutNoRootInset);
+  // A Qt combo box drops its list by itself: each control keeps its item's height.
+  layout_.MoveWindows(LayoutOffset{0, 0, true}, [](void* window, const platform::Rect& r) {
+    static_cast<QWidget*>(window)->setGeometry(r.left, r.top, r.Width(), r.Height());
+  });
+}
+
+int SchemaDebugBar::RegisterWithDispatcher() {
+  subscribed_ = GetDispatcher().Subscribe(WordMonitor::kSubscriber, &sink_, WordMonitor::kQueueSlots) != 0;
+  return 1;
+}
+
+int SchemaDebugBar::FillSheetList() {
+  sheets_->clear();
+  WorkspaceWalk walk(GetWorkspaceManager());
+  for (auto item = walk.First(); item; item = walk.Next()) {
+    if (item->type == WSITEM_SHEET) sheets_->AddItem(item->displayName.c_str(), item->documentId);
+  }
+  return 1;
+}
+
+bool SchemaDebugBar::SelectSheetTab(uint16_t itemId) { return sheets_->SelectByData(itemId) >= 0; }
+
+void SchemaDebugBar::ShowCycles(uint32_t flags, uint32_t counter) {
+  if (const auto text = WordMonitor::CyclesText(flags, counter)) cycles_->setText(QString::fromStdString(*text));
+}
+
+int SchemaDebugBar::PollWord() { return monitor_.PollWord(word_->text().left(31).toStdString()); }
+
+int SchemaDebugBar::WriteWord() {
+  bool refused = false;
+  const int sent =
+      monitor_.WriteWord(word_->text().left(31).toStdString(), value_->text().left(31).toStdString(), &refused);
+  if (refused) platform::MessageBeep(platform::BeepKind::Simple);
+  return sent;
+}
+
+void SchemaDebugBar::OnSelection(int control, uint32_t data, int index) {
+  DisplayOptions& environment = GetEnvironmentBlock();
+  switch (control) {
+    case kSheetSelector:
+      PostMessageToMainFrame(USERMSG_CHANGE_DEBUG_DOCUMENT, static_cast<uintptr_t>(index), data);
+      break;
+    case kOverlaySelector:
+      environment.ani_led_pos = static_cast<uint8_t>(data);
+      view_.InvalidateDrawing();
+      break;
+    case kFormatSelector:
+      environment.debug_win_num_fmt = static_cast<int32_t>(data);
+      view_.InvalidateDrawing();
+      break;
+    default: break;
+  }
+}
+
+void SchemaDebugBar::OnDispatcherNotify() {
+  DispatcherQueue* queue = GetDispatcher().GetQueue(WordMonitor::kSubscriber);
+  if (!queue) return;
+  uint8_t reply[WordMonitor::kMaxReply] = {};
+  uint16_t code = 0, sender = 0, length = 0;
+  if (!queue->Pop(&code, &sender, reply, &length, sizeof reply) || code != WordMonitor::kReadReply) return;
+  if (const auto text = WordMonitor::ReadValueText(reply, length, format_->GetSelectedData()))
+    read_->setText(QString::fromStdString(*text));
+}
+
+bool SchemaDebugBar::event(QEvent* event) {
+  if (event->type() != platform::PostedMessageEvent::EventType()) return QWidget::event(event);
+  const platform::PostedMessage& message = static_cast<platform::PostedMessageEvent*>(event)->message();
+  switch (message.message) {
+    case USERMSG_CONTROL_NOTIFY:
+      if (const auto* notify = dynamic_cast<ide::ComboNotifyEvent*>(event)) {
+        const ide::ComboSelection& s = notify->Selection();
+        OnSelection(static_cast<int>(s.controlId), s.data, s.index);
+      }
+      break;
+    case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); break;
+    case USERMSG_MPB_CLICKED: WriteWord(); break;
+    default: break;
+  }
+  return true;
+}
+
+void SchemaDebugBar::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  platform::QtDeviceContext dc(painter);
+  const platform::Rect r{0, 0, width(), height()};
+  dc.FillRect(r, platform::Brush::Solid(platform::QtSysColor(platform::kColorButtonFace)));
+  platform::DrawBumpEdge(dc, r);
+}
