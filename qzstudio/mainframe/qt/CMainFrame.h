@@ -325,7 +325,6 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // it knows (CMainFrameSheetCommands.cpp); null when the current window is no sheet.
   SchemaEditorView* ActiveSheetView() const;
   void UpdateSheetCommandChecks();
-  std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;
   void BuildMenu();
   void AddCommandHandlers();
   // The backup commands: handlers and their accelerators on the window.

@@ -97,6 +97,7 @@ int SchemaEditorView::OpenObjectProperties(uint16_t index) {
     component->reference = reference.c_str();
     component->address = reference.starts_with('%') ? reference.c_str() : "";
     GetSheetEditorHost().UpdateComponentWatches(doc_.GetDocumentId(), *component);
+    NewVariableForBlock(*component);
     OnDocumentChanged();
   }
   InvalidateSelection();
