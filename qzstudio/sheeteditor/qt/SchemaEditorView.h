@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/SteadyClock.h"
 #include "qzstudio/controls/qt/ContextMenu.h"
