@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "WorkspaceFixture.h"
 #include "commons/streams/kQC_Stream.h"
@@ -12,6 +13,7 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docbase/QZ3BaseDoc.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
@@ -211,6 +213,27 @@ TEST_F(WorkspaceSheetFile, FilesThatDoNotReadAreReported) {
     EXPECT_EQ(Outline(), "Workspace(Variables)") << "the default tree only";
     TakeErrors();
   }
+}
+
+TEST_F(WorkspaceSheetFile, MutatedSheetFilesReadCleanlyOrNotAtAll) {
+  const LegacyFile legacy{320, 2000, true, 1000, 100};
+  const std::string sources[] = {Path("plant.fbd"), WriteLegacy(legacy)};
+  std::mt19937 rng(54);
+  const std::string mutated = Path("mutated.fbd");
+  for (const std::string& source : sources) {
+    const qztest::Bytes original = qztest::ReadFileBytes(source);
+    int read = 0;
+    for (int round = 0; round < 300; ++round) {
+      qztest::WriteFileBytes(mutated, qztest::Mutated(original, rng));
+      SchemaEditor sheet;
+      sheet.SetLibrary(&library_);
+      SheetFileSize size;
+      read += WorkspaceManager::ReadSheetFile(sheet, mutated.c_str(), size);
+      TakeErrors();
+    }
+    EXPECT_GT(read, 0) << source;
+  }
+  GetIDEConfiguration().ideOptions.SetModified(0);
 }
 
 TEST_F(WorkspaceSheetFile, SheetFilesAndDocumentsBecomeSheetItems) {
