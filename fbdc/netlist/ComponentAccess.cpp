@@ -47,8 +47,9 @@ uint8_t CompHasInstanceData(uint16_t c) {
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {
+  static constexpr std::string_view kNames[] = {"IDENT", "IDENT32", "MIDENT32", "CONST", "FIDENT32"};
   const std::string& symbol = CompGetRecord(c).symbolName;
-  for (const std::string_view name : {"IDENT", "IDENT32", "MIDENT32", "CONST", "FIDENT32"}) {
+  for (const std::string_view name : kNames) {
     if (symbol == name) return true;
   }
   if ((CompGetFlags(c) & kFlagValue) == 0) return false;
