@@ -54,6 +54,10 @@ void PrintEngine::DrawHeaderText(platform::DeviceContext& dc, platform::Point at
   drawing_.DrawHeaderText(dc, at, text, lineHeight);
 }
 
+void PrintEngine::PostPageInfo(const PageLayoutInfo& layout) {
+  if (job_ != nullptr && (job_->options & 1) != 0) windows_.PostPageInfo(layout);
+}
+
 // ------------------------------------------------------------------ preparation
 
 int PrintEngine::StartThread() {

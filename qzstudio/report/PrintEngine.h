@@ -49,6 +49,8 @@ class PrintEngineWindows {
   virtual void SetProgress(const PrintJobStatus& status) = 0;
   // A job whose output could not be kept (from the job thread).
   virtual void ReportOutputFailure() = 0;
+  // Posts 2005 with the page layout record to the preview bar.
+  virtual void PostPageInfo(const PageLayoutInfo& layout) = 0;
 };
 
 class PrintEngine : public PrintEngineLink {
@@ -118,6 +120,8 @@ class PrintEngine : public PrintEngineLink {
   ReportTemplate* GetReportTemplate() override { return &drawing_.GetTemplate(); }
   void DrawHeaderText(platform::DeviceContext& dc, platform::Point at, std::string_view text,
                       int32_t lineHeight) override;
+  // To the preview bar, which only a job with option bit 0 has.
+  void PostPageInfo(const PageLayoutInfo& layout) override;
 
  private:
   static void PreparationEntry(void* engine);

@@ -7,6 +7,7 @@
 #include "platform/qt/QtUiThread.h"
 #include "qzstudio/report/qt/DPrintProgress.h"
 #include "qzstudio/report/qt/QtPrintDestination.h"
+#include "qzstudio/report/qt/kQC_PreviewBar.h"
 #include "qzstudio/report/qt/kQClientView.h"
 #include "qzstudio/report/qt/kQDialogPrintPreview.h"
 
@@ -28,9 +29,17 @@ QtPrintPreview::QtPrintPreview() : engine_(std::make_unique<PrintEngine>(*this))
 QtPrintPreview::~QtPrintPreview() {
   engine_.reset();
   CloseProgress();
+  if (bar_ != nullptr) bar_->StopTimer();
+  delete bar_;
   delete dialog_;
   view_.reset();
 }
+
+kQDialogPrintPreview* QtPrintPreview::GetDialog() const { return dialog_; }
+
+DPrintProgress* QtPrintPreview::GetProgress() const { return progress_; }
+
+kQC_PreviewBar* QtPrintPreview::GetBar() const { return bar_; }
 
 void QtPrintPreview::Register() {
   SetPrintPreviewFactory([]() -> std::unique_ptr<PrintPreviewEngine> { return std::make_unique<QtPrintPreview>(); });
@@ -39,7 +48,14 @@ void QtPrintPreview::Register() {
 int QtPrintPreview::Run(PrintJobDescription& job) {
   engine_->ResetOptions();
   engine_->SetJob(&job);
-  view_->Create(dynamic_cast<QWidget*>(job.owner), &job);
+  auto* parent = dynamic_cast<QWidget*>(job.owner);
+  view_->Create(parent, &job);
+  if ((job.options & 1) != 0 && parent != nullptr) {
+    bar_ = new kQC_PreviewBar(*engine_, *view_, parent);
+    bar_->Reposition();
+    bar_->StartTimer();
+    view_->SetBarHeight(kQC_PreviewBar::kHeight);
+  }
   PreviewGeometry& geometry = view_->GetGeometry();
   geometry.SetZoom(1.0f);
   geometry.SetPagesPerView(1);
@@ -74,6 +90,10 @@ void QtPrintPreview::SetProgress(const PrintJobStatus& status) {
 }
 
 void QtPrintPreview::CloseProgress() { delete progress_; }
+
+void QtPrintPreview::PostPageInfo(const PageLayoutInfo& layout) {
+  if (bar_ != nullptr) bar_->GetSink().Post(PrintEngine::kMsgPageInfo, 0, reinterpret_cast<intptr_t>(&layout));
+}
 
 void QtPrintPreview::ReportOutputFailure() {
   platform::ShowMessage("Print", "The print job could not be written.", platform::MessageButtons::Ok,

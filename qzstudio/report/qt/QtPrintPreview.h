@@ -9,6 +9,7 @@
 #include "qzstudio/report/PrintEngine.h"
 
 class DPrintProgress;
+class kQC_PreviewBar;
 class kQClientView;
 class kQDialogPrintPreview;
 
@@ -26,8 +27,9 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
 
   PrintEngine& GetEngine() { return *engine_; }
   kQClientView* GetView() const { return view_.get(); }
-  kQDialogPrintPreview* GetDialog() const { return dialog_; }
-  DPrintProgress* GetProgress() const { return progress_; }
+  kQDialogPrintPreview* GetDialog() const;
+  DPrintProgress* GetProgress() const;
+  kQC_PreviewBar* GetBar() const;
 
   // PrintEngineWindows
   void RunOnUiThread(const std::function<void()>& call) override;
@@ -37,6 +39,7 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
   void OpenProgress() override;
   void SetProgress(const PrintJobStatus& status) override;
   void ReportOutputFailure() override;
+  void PostPageInfo(const PageLayoutInfo& layout) override;
 
  private:
   void CloseProgress();
@@ -44,6 +47,7 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
   std::unique_ptr<kQClientView> view_;
   QPointer<kQDialogPrintPreview> dialog_;
   QPointer<DPrintProgress> progress_;
+  QPointer<kQC_PreviewBar> bar_;
   // Last: it goes first, after its threads have ended.
   std::unique_ptr<PrintEngine> engine_;
 };

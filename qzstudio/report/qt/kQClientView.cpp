@@ -35,14 +35,14 @@ int kQClientView::Create(QWidget* parent, PrintJobDescription* job) {
   return 1;
 }
 
-void kQClientView::FitToParent(int barHeight) {
+void kQClientView::FitToParent() {
   QWidget* parent = parentWidget();
   if (parent == nullptr || job_ == nullptr) return;
   const QRect r = parent->rect();
   const auto& in = job_->insets;
   const int width = r.width() - (in[2] + 2 * in[0] + 1);
-  const int height = r.height() - (in[3] + 2 * in[1] + barHeight);
-  setGeometry(in[0] + 1, barHeight + in[1], std::max(width, 0), std::max(height, 0));
+  const int height = r.height() - (in[3] + 2 * in[1] + barHeight_);
+  setGeometry(in[0] + 1, barHeight_ + in[1], std::max(width, 0), std::max(height, 0));
   raise();
 }
 

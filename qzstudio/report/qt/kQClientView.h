@@ -23,7 +23,9 @@ class kQClientView : public QAbstractScrollArea {
   // Creates the window over `parent`, fitted to it; its posted messages arrive in event().
   int Create(QWidget* parent, PrintJobDescription* job);
   // Sizes the window to its parent less the job's insets and the bar's height.
-  void FitToParent(int barHeight = 0);
+  void FitToParent();
+  // The height of the preview bar above the window (0 without one).
+  void SetBarHeight(int height) { barHeight_ = height; }
   PreviewGeometry& GetGeometry() { return geometry_; }
   platform::MessageSink& GetSink() { return sink_; }
   // What the messages of the engine's threads do besides the engine's own part.
@@ -46,6 +48,7 @@ class kQClientView : public QAbstractScrollArea {
 
   PrintEngine& engine_;
   PrintJobDescription* job_ = nullptr;
+  int barHeight_ = 0;
   PreviewGeometry geometry_;
   platform::QtMessageSink sink_{this};
   QImage image_;

@@ -95,6 +95,7 @@ class RecordedWindows : public PrintEngineWindows, public PrintPreviewHost {
     statuses.push_back(status);
   }
   void ReportOutputFailure() override { ++failures; }
+  void PostPageInfo(const PageLayoutInfo&) override { ++pageInfos; }
 
   int PreparePrintSheets() override {
     ++collections;
@@ -120,6 +121,7 @@ class RecordedWindows : public PrintEngineWindows, public PrintPreviewHost {
   int progressOpened = 0;
   int failures = 0;
   int collections = 0;
+  int pageInfos = 0;
 };
 
 class PrintEngineTest : public testing::Test {
@@ -266,6 +268,12 @@ TEST_F(PrintEngineTest, ACancelledSetupIsAskedAgainAndAFailedOutputIsReported) {
 }
 
 TEST_F(PrintEngineTest, MarginsReachTheMetricsAndNavigationStaysInTheTiles) {
+  PageLayoutInfo layout;
+  engine.PostPageInfo(layout);
+  EXPECT_EQ(windows.pageInfos, 0);  // no bar without option bit 0
+  job.options = 1;
+  engine.PostPageInfo(layout);
+  EXPECT_EQ(windows.pageInfos, 1);
   engine.SetMargins(12, 0, 12, 0);
   EXPECT_EQ(render.GetMetrics().GetCell(0).left, 12);
   preview.SetTileCount(1);

@@ -26,6 +26,7 @@
 #include "qzstudio/report/FBD_Print.h"
 #include "qzstudio/report/qt/DPrintProgress.h"
 #include "qzstudio/report/qt/QtPrintPreview.h"
+#include "qzstudio/report/qt/kQC_PreviewBar.h"
 #include "qzstudio/report/qt/kQClientView.h"
 #include "qzstudio/report/qt/kQDialogPrintPreview.h"
 #include "qzstudio/report/tests/PrintingFakes.h"
@@ -194,6 +195,40 @@ TEST_F(PrintPreviewTest, NavigationAndPagesPerView) {
     Click(step.id);
     EXPECT_EQ(Dialog().GetPageText(), step.text) << step.id;
   }
+}
+
+TEST_F(PrintPreviewTest, TheBarOnlyWithOptionBitZero) {
+  qztest::TempFile pdf("unused.pdf");
+  Open({"start_stop", "counter"}, pdf.path());
+  EXPECT_EQ(preview->GetBar(), nullptr);
+  EXPECT_EQ(preview->GetView()->y(), 0);
+  preview.reset();
+
+  job.options = 1;
+  Open({"start_stop", "counter"}, pdf.path());
+  kQC_PreviewBar* bar = preview->GetBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(Prepared());
+  EXPECT_EQ(bar->geometry(), QRect(0, 0, owner->width(), kQC_PreviewBar::kHeight));
+  ASSERT_TRUE(PumpUntil([bar] { return bar->GetStatusText() == "Page 0 of 1 , Useful 0"; })) << bar->GetStatusText();
+  EXPECT_EQ(preview->GetView()->y(), kQC_PreviewBar::kHeight);
+  // One tile a sheet: "Next page" does not move.
+  static_cast<QAbstractButton*>(bar->GetControl(kQC_PreviewBar::kIdNext))->click();
+  EXPECT_EQ(preview->GetView()->GetGeometry().GetFirstPage(), 0);
+  // The black-and-white check follows the engine, and switches the sheets.
+  auto* blackAndWhite = static_cast<QAbstractButton*>(bar->GetControl(kQC_PreviewBar::kIdBlackAndWhite));
+  preview->GetEngine().printColours = 0;
+  ASSERT_TRUE(PumpUntil([blackAndWhite] { return blackAndWhite->isChecked(); }));
+  blackAndWhite->click();
+  EXPECT_EQ(preview->GetEngine().printColours, 1);
+  EXPECT_FALSE(render.GetSheetItems()[0]->GetSheetView().IsBlackAndWhite());
+  blackAndWhite->click();
+  EXPECT_EQ(preview->GetEngine().printColours, 0);
+  EXPECT_TRUE(render.GetSheetItems()[0]->GetAuxSheetView().IsBlackAndWhite());
+  EXPECT_EQ(library.IsBlackAndWhite(), 1);
+  library.SetBlackAndWhiteMode(0);
+  static_cast<QAbstractButton*>(bar->GetControl(kQC_PreviewBar::kIdExit))->click();
+  EXPECT_EQ(owner->ends, 1);
 }
 
 TEST_F(PrintPreviewTest, AThumbDragScrollsAndPaintsAStripAgain) {
