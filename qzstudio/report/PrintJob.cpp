@@ -29,6 +29,10 @@ PrintJob::PrintJob(FBD_Print& source, int magnifyMode) : magnifyMode_(magnifyMod
     SchemaEditorBackView& printer = item->GetAuxSheetView();
     copy->LoadSheet([&](SchemaEditor& sheet) { return CopySheet(sheet, printer.GetSchemaEditor()); },
                     printer.GetPrintScale());
+    const platform::Size size = printer.GetSheetSize();
+    for (SchemaEditorBackView* view : {&copy->GetSheetView(), &copy->GetAuxSheetView()}) {
+      view->SetSheetSize(size.cx, size.cy);
+    }
     copy->SetBlackAndWhite(printer.IsBlackAndWhite());
     copy->Prepare();
     render_.GetSheetItems().push_back(std::move(copy));

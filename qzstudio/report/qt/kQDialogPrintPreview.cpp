@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "platform/Format.h"
 #include "platform/qt/QtMessageSink.h"
@@ -54,10 +55,11 @@ kQDialogPrintPreview::kQDialogPrintPreview(PrintEngine& engine, kQClientView& vi
     return control;
   };
   auto* documents = new QGroupBox(" Available Documents ", this);
+  auto* list = new kQC_ListCtrl(documents, kIdList);
+  list->setMinimumHeight(90);
+  (new QVBoxLayout(documents))->addWidget(list);
+  AddControl(kIdList, list);
   grid->addWidget(documents, row++, 0, 1, 4);
-  auto* list = new kQC_ListCtrl(this, kIdList);
-  add(kIdList, list, 0, 4);
-  ++row;
   add(kIdSelectAll, new QCheckBox("Select All", this));
   add(kIdDocTypesText, new QLabel("Doc. types", this), 1);
   add(kIdDocTypes, new QComboBox(this), 2, 2);

@@ -119,6 +119,14 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
     return sheet;
   }
 
+  // The print preview's window of that class below the frame, or null.
+  template <class Window>
+  Window* PreviewWindow() const {
+    for (QWidget* child : frame_->findChildren<QWidget*>()) {
+      if (auto* window = dynamic_cast<Window*>(child)) return window;
+    }
+    return nullptr;
+  }
   // What the screen shows of the frame, once the splash window has gone and the
   // frame's paints have reached the X server.
   QImage ScreenShot() {
@@ -277,9 +285,16 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   QtPrintPreview::Register();
   const bool libraryShown = frame_->FindPaneById(kLibraryPaneId)->isVisible();
   ASSERT_EQ(frame_->ExecuteCommand(kCmdPrintPreview), 1);
-  auto* panel = frame_->findChild<kQDialogPrintPreview*>();
+  kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
+  // The splash window gone.
+  ASSERT_TRUE(qztest::PumpUntil([this, panel] {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != frame_ && window != panel && window->isVisible()) return false;
+    }
+    return true;
+  }));
   EXPECT_FALSE(frame_->menuBar()->isVisible());
   EXPECT_FALSE(frame_->FindPaneById(kLibraryPaneId)->isVisible());
   QTest::qWait(300);
@@ -292,7 +307,8 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
 
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
   EXPECT_FALSE(frame_->IsInPrintPreview());
-  EXPECT_EQ(frame_->findChild<kQClientView*>(), nullptr);
+  EXPECT_EQ(PreviewWindow<kQClientView>(), nullptr);
+  EXPECT_EQ(PreviewWindow<kQDialogPrintPreview>(), nullptr);
   EXPECT_TRUE(frame_->menuBar()->isVisible());
   EXPECT_TRUE(frame_->centralWidget()->isVisible());
   EXPECT_EQ(frame_->FindPaneById(kLibraryPaneId)->isVisible(), libraryShown);

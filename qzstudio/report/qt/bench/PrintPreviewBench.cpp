@@ -75,14 +75,18 @@ void BM_PreviewRepaint(benchmark::State& state) {
   preview.SetSheetCount(4);
   preview.ComputeDeviceFactors({1920, 1080}, {508, 286}, sheets.render.GetDeviceMetrics());
   QImage image(1920, 1080, QImage::Format_RGB32);
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     QPainter painter(&image);
     platform::QtDeviceContext device(painter);
     platform::MappedDeviceContext dc(device);
     benchmark::DoNotOptimize(sheets.render.DrawPreviewPages(dc, preview, 0, sheets.render.GetLayout()));
+    seconds += Seconds(start);
   }
-  state.counters["frame_ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1000.0,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double ms = 1000 * seconds / static_cast<double>(state.iterations());
+  state.counters["repaint_ms"] = ms;
+  state.counters["frame_ratio"] = ms / kFrameMs;
 }
 BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
