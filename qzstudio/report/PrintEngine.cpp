@@ -12,7 +12,7 @@ constexpr std::size_t kThreadStack = 1u << 20;
 
 }  // namespace
 
-PrintEngine::PrintEngine(PrintEngineWindows& windows) : windows_(windows) { drawing_.SetRender(nullptr); }
+PrintEngine::PrintEngine(PrintEngineWindows& windows) : windows_(windows) {}
 
 PrintEngine::~PrintEngine() {
   WaitFor(preparationThread_, preparationThreadRunning_);

@@ -75,7 +75,6 @@ class PrintEngine : public PrintEngineLink {
   void SetJob(PrintJobDescription* job) { job_ = job; }
   PrintJobDescription* GetJob() const { return job_; }
   void SetPreview(PreviewGeometry* preview) { preview_ = preview; }
-  PreviewGeometry* GetPreview() const { return preview_; }
   void SetPauses(const PrintJobPauses& pauses) { pauses_ = pauses; }
 
   // Starts the preparation thread; 0 while one is under way.
@@ -103,7 +102,6 @@ class PrintEngine : public PrintEngineLink {
   bool CanClose() const { return !preparing_ && !jobRunning_; }
   int GetSetupResult() const { return setupResult_; }
   void SetSetupResult(int result) { setupResult_ = result; }
-  bool HasPrinter() const { return printer_ != nullptr; }
 
   // The preview's options.
   int docsPerPage = 1;
@@ -111,8 +109,6 @@ class PrintEngine : public PrintEngineLink {
   int printColours = 1;
   int fitInPage = 1;
   int magnifyMode = 1;
-  int GetMarginLeft() const { return margins_[0]; }
-  int GetMarginTop() const { return margins_[1]; }
 
   // PrintEngineLink
   bool ArePagesReady() const override { return pagesReady_; }
