@@ -176,7 +176,6 @@ std::string U32Pair(uint32_t first, uint32_t second) {
 // One entry as its header says.
 struct StoredEntry {
   BackupEntry paths;
-  uint32_t stamp = 0;
   uint32_t length = 0;
   uint32_t crc = 0;
   bool hasMagic = false;
@@ -203,8 +202,8 @@ class ArchiveReader {
     uint8_t block[BackupManager::kEntryHeaderSize];
     if (file_.Seek(position_, platform::SeekOrigin::Begin) != position_) return false;
     if (file_.Read(block, sizeof block) != static_cast<int64_t>(sizeof block)) return false;
-    entry.paths = {TextAt(block, kSourceAt, kPathField), TextAt(block, kRelativeAt, kPathField)};
-    entry.stamp = ReadAt<uint32_t>(block, kEntryStampAt);
+    entry.paths = {TextAt(block, kSourceAt, kPathField), TextAt(block, kRelativeAt, kPathField),
+                   ReadAt<uint32_t>(block, kEntryStampAt)};
     entry.length = ReadAt<uint32_t>(block, kLengthAt);
     entry.crc = ReadAt<uint32_t>(block, kCrcAt);
     entry.hasMagic = ReadAt<uint32_t>(block, kEntryMagic1At) == kEntryMagic1 &&
@@ -270,12 +269,7 @@ std::string Folder(const std::string& folder) {
 
 // The names of the folder's "*.bak" files, sorted.
 bool ArchiveNames(const std::string& folder, std::vector<std::string>& names) {
-  std::vector<std::string> all;
-  if (!platform::ListFolder(folder, all)) return false;
-  for (std::string& name : all) {
-    if (name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension)) names.push_back(std::move(name));
-  }
-  std::sort(names.begin(), names.end());
+  names = BackupManager::ListArchives(folder);
   return !names.empty();
 }
 
@@ -363,6 +357,17 @@ int BackupManager::ReadArchiveDirectory(Header& header, const std::string& archi
   StoredEntry entry;
   for (uint16_t i = 0; i < count && reader.NextEntry(entry); ++i) entries_.push_back(entry.paths);
   return 1;
+}
+
+std::vector<std::string> BackupManager::ListArchives(const std::string& folder) {
+  std::vector<std::string> all;
+  std::vector<std::string> names;
+  if (!platform::ListFolder(folder, all)) return names;
+  for (std::string& name : all) {
+    if (name.size() > kArchiveExtension.size() && name.ends_with(kArchiveExtension)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int BackupManager::IsArchive(Header& header, const std::string& path) {

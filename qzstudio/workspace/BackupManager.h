@@ -25,6 +25,7 @@
 struct BackupEntry {
   std::string sourcePath;
   std::string relativePath;
+  uint32_t stamp = 0;  // when it was packed, in seconds since 2000 (read from an archive)
 };
 
 class BackupManager {
@@ -74,6 +75,9 @@ class BackupManager {
   // 1 when the file opens and its header holds both magic words (what was read in
   // `header`, the rest zero).
   static int IsArchive(Header& header, const std::string& path);
+
+  // The names of the folder's "*.bak" files, sorted; none when it cannot be read.
+  static std::vector<std::string> ListArchives(const std::string& folder);
 
   // The archive of the folder with the latest header time stamp (ties: the first
   // found; a stamp of 0 never counts), told as "Recent file date/time ...". 1, or 0

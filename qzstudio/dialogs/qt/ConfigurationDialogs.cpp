@@ -5,6 +5,7 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
+#include "qzstudio/dialogs/qt/DProjectCrashRecover.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dialogs/qt/NameEntryDialogs.h"
 #include "qzstudio/dialogs/qt/OnlineDialogs.h"
@@ -21,6 +22,11 @@ void RegisterConfigurationDialogs() {
   table.Register<EnvironmentCopies>(kDialogEnvironment, [](QWidget* parent, EnvironmentCopies& copies) {
     DEnvironmentConfig sheet(parent, copies);
     return ExecModal(sheet);
+  });
+  table.Register<CrashRecoverRequest>(kDialogCrashRecover, [](QWidget* parent, CrashRecoverRequest& request) {
+    DProjectCrashRecover dialog(parent);
+    dialog.SetBackupFolder(request.backupFolder);
+    return ExecModal(dialog);
   });
   table.Register<IDEConfiguration>(kDialogPorts, [](QWidget* parent, IDEConfiguration& copy) {
     DlgPorts sheet(parent);

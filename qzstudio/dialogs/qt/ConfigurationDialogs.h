@@ -2,7 +2,8 @@
 // EnvironmentCopies, the port sheet on a lent IDEConfiguration, the compiling window
 // as a ModelessDialog of progress records, the project configuration sheet and the
 // new-variable dialog, the dialogs of the sheets (SheetDialogs.h), the watch and
-// online dialogs, the clock and timer sheet and the name entry dialogs. The program
+// online dialogs, the clock and timer sheet, the name entry dialogs and the crash
+// recovery dialog on a CrashRecoverRequest. The program
 // calls it once at start.
 #pragma once
 

@@ -35,17 +35,21 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& rect, st
   return button;
 }
 
-kQC_SpinCtrl* MakeSpinEdit(kQC_PropertyPage& page, int editId, int spinId, const QRect& editRect) {
-  auto* edit = new ide::kQC_EditEx(&page, editId);
+kQC_SpinCtrl* MakeSpinEdit(QWidget* window, DialogControls& controls, int editId, int spinId, const QRect& editRect) {
+  auto* edit = new ide::kQC_EditEx(window, editId);
   edit->setGeometry(editRect);
   edit->SetAllowedChars("0123456789.");
-  auto* spin = new kQC_SpinCtrl(&page, spinId);
+  auto* spin = new kQC_SpinCtrl(window, spinId);
   spin->setGeometry(editRect.right() + 2, editRect.top(), 18, editRect.height());
-  page.AddControl(editId, edit);
-  page.AddControl(spinId, spin);
-  spin->SetBuddyControl(editId, &page);
+  controls.AddControl(editId, edit);
+  controls.AddControl(spinId, spin);
+  spin->SetBuddyControl(editId, &controls);
   edit->SetSpinBuddyId(spinId);
   return spin;
+}
+
+kQC_SpinCtrl* MakeSpinEdit(kQC_PropertyPage& page, int editId, int spinId, const QRect& editRect) {
+  return MakeSpinEdit(&page, page, editId, spinId, editRect);
 }
 
 void ShowLimitValue(kQC_PropertyPage& page, int id, int value) {

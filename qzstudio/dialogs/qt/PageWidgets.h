@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QRect;
 class QWidget;
+class DialogControls;
 class kQC_PropertyPage;
 class kQC_SpinCtrl;
 
@@ -21,6 +22,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* text, const QRect& rect);
 QPushButton* MakeButton(QWidget* parent, const char* text, const QRect& rect, std::function<void()> clicked);
 // An edit that takes "0123456789." at the rectangle with its spin at its right,
 // bound both ways, both registered with the page under their ids.
+kQC_SpinCtrl* MakeSpinEdit(QWidget* window, DialogControls& controls, int editId, int spinId, const QRect& editRect);
 kQC_SpinCtrl* MakeSpinEdit(kQC_PropertyPage& page, int editId, int spinId, const QRect& editRect);
 // The edit `id` of the page made read-only, grey text (0xC0C0C0) on white, showing
 // the value in decimal: a size's limit beside its spin.

@@ -2,7 +2,7 @@
 // (and a restore into an empty folder gives its files back byte for byte), a
 // missing project configuration file leaves no archive, nothing is packed without
 // a workspace, and Ctrl+Alt+C runs the recovery dialog over the backup folder once
-// one is registered.
+// one is registered: the real one lists the files of the newest archive.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,7 +11,10 @@
 
 #include "commons/streams/RaiseError.h"
 #include "commons/text/datetime.h"
+#include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DProjectCrashRecover.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
@@ -108,6 +111,25 @@ TEST_F(FrameBackupTest, CtrlAltCRunsTheRecoveryDialogOnceItIsRegistered) {
   EXPECT_TRUE(frame_->IsCommandEnabled(kCmdCrashRecover));
   PressKeys(Qt::Key_C);
   EXPECT_EQ(folders, std::vector<std::string>{fs::path(workspace).parent_path().string() + "/bck/"});
+}
+
+TEST_F(FrameBackupTest, CtrlAltCListsTheFilesOfTheNewestArchive) {
+  OpenSample("start_stop");
+  ASSERT_EQ(frame_->CreateBackupArchive(), 1);
+  RegisterConfigurationDialogs();
+  frame_->UpdateCommandStates();
+  std::vector<std::string> listed;
+  ScopedModalScript script([&listed](QDialog& dialog) {
+    auto* recover = dynamic_cast<DProjectCrashRecover*>(&dialog);
+    ASSERT_NE(recover, nullptr);
+    auto* list = dynamic_cast<kQC_ListCtrl*>(recover->GetControl(DProjectCrashRecover::kIdArchiveFiles));
+    ASSERT_NE(list, nullptr);
+    for (int row = 0; row < list->GetRowCount(); ++row) listed.push_back(list->GetCellText(row, 0));
+    dialog.accept();
+  });
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdCrashRecover), 1);
+  EXPECT_EQ(listed, (std::vector<std::string>{"./start_stop.qzw", "./start_stop.pcf", "./start_stop.dfb"}));
+  EXPECT_TRUE(raised.empty());
 }
 
 }  // namespace
