@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -450,19 +451,44 @@ int CMainFrame::ArrangeToolBars() {
   return 1;
 }
 
-// The docked rows of the configuration's docking set in place of the default ones;
-// a set that misses a toolbar, floats one or puts one off the window's top area is
-// ignored (the default rows stay).
+namespace {
+
+// True when some of the window rectangle lies on a screen.
+bool IsOnAScreen(const QRect& window) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return !window.isEmpty() && std::any_of(screens.begin(), screens.end(), [&window](const QScreen* screen) {
+    return screen->geometry().intersects(window);
+  });
+}
+
+}  // namespace
+
+// The configuration's docking set in place of the default rows: the docked toolbars
+// in their rows, the floating ones at their window rectangles. A set that misses a
+// toolbar, puts a docked one off the window's top area or a floating one off every
+// screen is ignored (the default rows stay).
 int CMainFrame::RestoreToolbarLayout() {
   std::map<int32_t, std::vector<std::pair<int32_t, QZToolBar*>>> rows;
+  std::vector<std::pair<QZToolBar*, QRect>> floating;
   for (const auto& [id, bar] : toolbars_) {
     const DockingPaneState* state = dockingLayout_.GetStates().Find(DOCKINGSET_EDIT, id);
-    if (state == nullptr || state->floating != 0 || state->row < 0 || state->row >= kMaxToolbarRows ||
-        state->column < 0 || state->dockedRect.left < 0 || state->dockedRect.left > width())
+    if (state == nullptr) return 0;
+    if (state->floating != 0) {
+      const DockingRect& r = state->floatingRect;
+      const QRect window(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      if (!IsOnAScreen(window)) return 0;
+      floating.emplace_back(bar, window);
+      continue;
+    }
+    if (state->row < 0 || state->row >= kMaxToolbarRows || state->column < 0 || state->dockedRect.left < 0 ||
+        state->dockedRect.left > width())
       return 0;
     rows[state->row].push_back({state->column, bar});
   }
-  for (const auto& [id, bar] : toolbars_) removeToolBar(bar);
+  for (const auto& [id, bar] : toolbars_) {
+    removeToolBar(bar);
+    if (bar->isWindow()) bar->setWindowFlags(Qt::Widget);
+  }
   bool first = true;
   for (auto& [row, bars] : rows) {
     std::sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -472,6 +498,13 @@ int CMainFrame::RestoreToolbarLayout() {
       addToolBar(Qt::TopToolBarArea, bar);
       bar->show();
     }
+  }
+  // A floating toolbar stays the frame's, to be docked again by dragging it back.
+  for (const auto& [bar, window] : floating) {
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->setGeometry(window);
+    bar->show();
   }
   return 1;
 }

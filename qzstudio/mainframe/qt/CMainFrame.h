@@ -109,8 +109,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Writes the top toolbar rows to the trace channel; 1.
   int TraceDockRows() const;
   DockingLayout& GetDockingLayout() { return dockingLayout_; }
-  // The toolbar rows of the configuration put back; 1, or 0 when its docking set is
-  // ignored (the rows stay as they are).
+  // The toolbar rows and floating toolbars of the configuration put back; 1, or 0
+  // when its docking set is ignored (the toolbars stay as they are).
   int RestoreToolbarLayout();
   // The docked toolbars of the top area, row by row from the top, each from the left.
   std::vector<std::vector<QZToolBar*>> TopToolbarRows() const;

@@ -43,10 +43,14 @@ QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
   return document;
 }
 
+// A new sheet view starts in the default colours (the symbol library's too): the
+// environment's are put back over them.
 QZ3BaseDoc* CMainFrame::NewSheetDocument() {
   auto owned = std::make_unique<SchemaEditorDoc>();
   auto* frame = new SchemaEditorFrame(*owned);
-  return StartNewDocument(std::move(owned), frame);
+  QZ3BaseDoc* document = StartNewDocument(std::move(owned), frame);
+  if (document != nullptr) ApplyEnvironmentColors();
+  return document;
 }
 
 QZ3BaseDoc* CMainFrame::StartNewDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSubWindow* frame) {

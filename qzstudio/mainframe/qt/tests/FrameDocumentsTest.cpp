@@ -18,6 +18,7 @@
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 
@@ -79,6 +80,29 @@ TEST_F(FrameDocumentsTest, AWorkspaceSheetOpensTiedToItsItemOnce) {
   EXPECT_EQ(frame_->OpenItemDocumentById(item.documentId), sheet);
   EXPECT_EQ(frame_->GetDocuments().size(), 1u);
   EXPECT_EQ(frame_->OpenItemDocumentById(999), nullptr);
+}
+
+// A sheet opened from its item shows the environment's colours: the view's slots,
+// the renderer's and the symbol library's, not the defaults a new view starts with.
+TEST_F(FrameDocumentsTest, ASheetOpensInTheEnvironmentsColours) {
+  DisplayColour* table = GetColorTable();
+  const std::vector<DisplayColour> kept(table, table + 32);
+  const struct {
+    int entry;
+    uint32_t colour;
+  } chosen[] = {{2, 0x00102030}, {5, 0x00405060}, {9, 0x00708090}, {19, 0x00A0B0C0}, {20, 0x00C0D0E0}};
+  for (const auto& c : chosen) table[c.entry] = {1, c.colour};
+  WorkspaceItem& item = SampleSheet("start_stop");
+  auto* sheet = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item.documentId));
+  ASSERT_NE(sheet, nullptr);
+  const ViewPainting& painting = FrameOf(sheet).GetView().Painting();
+  EXPECT_EQ(painting.GetColor(2), 0x00102030u);
+  EXPECT_EQ(painting.GetColor(5), 0x00405060u);
+  EXPECT_EQ(sheet->GetBackView().GetColor(9), 0x00708090u);
+  EXPECT_EQ(sheet->GetBackView().GetColor(19), 0x00A0B0C0u);
+  ASSERT_NE(GetSymbolLibrary(), nullptr);
+  EXPECT_EQ(GetSymbolLibrary()->GetColors(1), 0x00C0D0E0u);
+  std::copy(kept.begin(), kept.end(), table);
 }
 
 // Closing the frame (the tab's close button) or closing through the workspace both

@@ -82,11 +82,15 @@ class FrameFixture {
   // The sample's folder copied into the private folder and its workspace opened;
   // the workspace file's path, empty when it did not open.
   std::string OpenSample(const char* name) {
+    const std::string workspace = CopySample(name);
+    return frame_->OpenWorkspace(workspace) ? workspace : std::string();
+  }
+  // The sample's folder copied into the private folder; its workspace file's path.
+  std::string CopySample(const char* name) {
     const std::filesystem::path from = std::filesystem::path(QZ_DATA_DIR) / "samples" / name;
     const std::filesystem::path to = std::filesystem::path(folder_.path()) / name;
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-    const std::string workspace = (to / (std::string(name) + ".qzw")).string();
-    return frame_->OpenWorkspace(workspace) ? workspace : std::string();
+    return (to / (std::string(name) + ".qzw")).string();
   }
 
   TempFolder folder_;

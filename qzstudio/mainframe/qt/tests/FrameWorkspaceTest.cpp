@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "qzstudio/core/GlobalObjects.h"
+#include "platform/Format.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
@@ -347,6 +348,61 @@ TEST_F(FrameWorkspaceTest, TheToolbarRowsComeBackFromTheConfiguration) {
   ASSERT_EQ(frame_->LoadXmlConfiguration(), 1);
   EXPECT_EQ(frame_->RestoreToolbarLayout(), 0);
   EXPECT_EQ(RowIds(*frame_), saved);
+}
+
+// The four toolbars docked in the default rows again.
+void DockDefaultRows(CMainFrame& frame) {
+  for (const int id : {kToolbarCompile, kToolbarDiagramTools, kToolbarStandard, kToolbarLibrary}) {
+    QZToolBar* bar = frame.FindToolbar(id);
+    frame.removeToolBar(bar);
+    if (bar->isWindow()) bar->setWindowFlags(Qt::Widget);
+    if (id == kToolbarStandard) frame.addToolBarBreak(Qt::TopToolBarArea);
+    frame.addToolBar(Qt::TopToolBarArea, bar);
+    bar->show();
+  }
+}
+
+// A toolbar floated by the user is written floating and put back floating where it
+// was, the others in their rows; one written off every screen makes the set ignored.
+TEST_F(FrameWorkspaceTest, AFloatingToolbarComesBackWhereItFloatedUnlessOffScreen) {
+  QZToolBar* compile = frame_->FindToolbar(kToolbarCompile);
+  const QRect window(60, 320, compile->sizeHint().width(), compile->sizeHint().height());
+  compile->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  compile->setGeometry(window);
+  compile->show();
+  const std::vector<std::vector<int>> docked = {{kToolbarDiagramTools}, {kToolbarStandard, kToolbarLibrary}};
+  ASSERT_TRUE(PumpUntil([&] { return compile->isFloating() && RowIds(*frame_) == docked; }));
+  frame_->SaveXmlConfiguration(1);
+  const std::string config = qztest::ReadWholeFile(folder_.path() + "config.xml");
+  const std::size_t element = config.find("id=\"89\"");
+  ASSERT_NE(element, std::string::npos);
+  const std::size_t from = config.find("rfloat=\"", element) + 8;
+  ASSERT_EQ(config.substr(from, config.find('"', from) - from),
+            platform::Format("(%d,%d,%d,%d)", window.top(), window.left(), window.right() + 1, window.bottom() + 1));
+  std::string offScreen = config;
+  offScreen.replace(from, config.find('"', from) - from, "(-9000,-9000,-8600,-8960)");
+
+  const std::vector<std::vector<int>> defaults = {{kToolbarCompile, kToolbarDiagramTools},
+                                                  {kToolbarStandard, kToolbarLibrary}};
+  const struct {
+    const std::string& written;
+    int answer;
+    bool floats;
+    std::vector<std::vector<int>> rows;
+  } cases[] = {{config, 1, true, docked}, {offScreen, 0, false, defaults}};
+  for (const auto& c : cases) {
+    DockDefaultRows(*frame_);
+    ASSERT_TRUE(PumpUntil([&] { return RowIds(*frame_) == defaults; }));
+    qztest::WriteWholeFile(folder_.path() + "config.xml", c.written);
+    frame_->GetDockingLayout().GetStates().RemoveAllItems();
+    ASSERT_EQ(frame_->LoadXmlConfiguration(), 1);
+    EXPECT_EQ(frame_->RestoreToolbarLayout(), c.answer);
+    EXPECT_TRUE(PumpUntil([&] { return RowIds(*frame_) == c.rows; })) << c.answer;
+    EXPECT_EQ(compile->isFloating(), c.floats);
+    if (c.floats) {
+      EXPECT_EQ(compile->geometry(), window);
+    }
+  }
 }
 
 }  // namespace
