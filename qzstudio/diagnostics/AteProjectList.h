@@ -55,8 +55,8 @@ class AteProjectList {
   void SetDone(int active) { active_ = active; }
   int IsActive() const { return active_; }
   const kQC_String& GetCurrentProject() const { return current_; }
-  // While set (as at start) the diagram compiler writes time stamps into the files
-  // it generates.
+  // While set the diagram compiler writes time stamps into the files it generates;
+  // off at start, so that builds stay comparable.
   void SetTimeStamps(int on) { timeStamps_ = on; }
   int GetTimeStamps() const { return timeStamps_; }
 
@@ -79,7 +79,7 @@ class AteProjectList {
   int busy_ = 0;
   kQC_String current_;
   int active_ = 0;
-  int timeStamps_ = 1;
+  int timeStamps_ = 0;
   int mailboxesCreated_ = 0;
   std::string listFile_;
   int replyTimeoutMs_ = kReplyTimeoutMs;

@@ -106,21 +106,21 @@ TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   qztest::WriteWholeFile((folder / "Out" / "counter.asm").string(), "asm");
   qztest::WriteWholeFile((folder / "Out" / "counter.hex").string(), "hex");
   AteProjectList& ate = GetAteProjectList();
-  ASSERT_EQ(ate.GetTimeStamps(), 1) << "on at start";
+  ASSERT_EQ(ate.GetTimeStamps(), 0) << "off at start";
   EXPECT_EQ(frame_->AteValidateCommand(), 1);
-  ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(shown_[0].rfind("WARNING: Time-Stamp on generated files is active\n", 0), 0u);
-  EXPECT_EQ(shown_[1], "Are you sure you want to validate this project?\n(" + workspace +
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0], "Are you sure you want to validate this project?\n(" + workspace +
                            ")\nThe operation will delete all the files contained in the \".\\ate\" subfolder");
   EXPECT_EQ(qztest::ReadWholeFile((folder / "ate" / "counter.asm").string()), "asm");
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteTimeStamps), 1);
-  EXPECT_EQ(ate.GetTimeStamps(), 0);
+  EXPECT_EQ(ate.GetTimeStamps(), 1);
   shown_.clear();
   EXPECT_EQ(frame_->AteValidateCommand(), 1);
-  EXPECT_EQ(shown_.size(), 1u);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].rfind("WARNING: Time-Stamp on generated files is active\n", 0), 0u);
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteVerify), 1);
   EXPECT_EQ(frame_->AteVerify(), 1);
-  ate.SetTimeStamps(1);
+  ate.SetTimeStamps(0);
 }
 
 }  // namespace
