@@ -30,9 +30,10 @@ std::string DefaultPrinterName() {
   return name.isEmpty() ? kPdfPrinterName : FromQString(name);
 }
 
-std::unique_ptr<QPrinter> ShowPrintSetup(QWidget* parent, const std::string& documentName) {
+std::unique_ptr<QPrinter> ShowPrintSetup(QWidget* parent, const std::string& documentName, bool landscape) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setDocName(ToQString(documentName));
+  if (landscape) printer->setPageOrientation(QPageLayout::Landscape);
   QPrintDialog dialog(printer.get(), parent);
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);

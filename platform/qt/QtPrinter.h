@@ -28,8 +28,9 @@ std::string DefaultPrinterName();
 
 // The print dialog over the default printer for a job named `documentName`: all
 // pages, no page range, selection or print-to-file choices, copies left to the
-// printer. The printer as the user set it up, null when cancelled.
-std::unique_ptr<QPrinter> ShowPrintSetup(QWidget* parent, const std::string& documentName);
+// printer; `landscape` presets the orientation. The printer as the user set it up,
+// null when cancelled.
+std::unique_ptr<QPrinter> ShowPrintSetup(QWidget* parent, const std::string& documentName, bool landscape = false);
 
 // Where the pages of one print job go: a printer or the PDF file.
 class PrintTarget {

@@ -10,6 +10,7 @@
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
+#include "qzstudio/report/qt/QtPrintPreview.h"
 
 int main(int argc, char** argv) {
   // The usage needs no screen: it is printed before the toolkit looks for one.
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   RegisterConfigurationDialogs();
+  QtPrintPreview::Register();
   CqzstudioApp app;
   const std::string folder = QFileInfo(QApplication::applicationFilePath()).absolutePath().toStdString();
   if (!app.InitInstance(arguments, folder)) {

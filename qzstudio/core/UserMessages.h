@@ -65,6 +65,9 @@ inline constexpr uint32_t USERMSG_THREAD_COMPLETE = 0x590;
 // and lParam the first counter (the cycle count) of the live-control thread's status
 // record.
 inline constexpr uint32_t USERMSG_DEBUG_STATUS = 1427;
+// The print preview ends (sent to the main frame by the preview's close commands);
+// the same number as the debug status, which goes to a debug view.
+inline constexpr uint32_t USERMSG_PREVIEW_UPDATE = 0x593;
 // Posted to the debug diagram's view after a successful animation read.
 inline constexpr uint32_t USERMSG_ANIMATION_READY = 0x594;
 // The environment sheet's Apply (lParam the sheet); the main frame takes no action.

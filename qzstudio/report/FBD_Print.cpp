@@ -1,5 +1,10 @@
 #include "qzstudio/report/FBD_Print.h"
 
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/PathUtility.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/variables/BuildWorkspace.h"
+
 PrintSheetItem* FBD_Print::ItemAt(int index) const {
   return index >= 0 && index < GetSheetCount() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
 }
@@ -13,6 +18,33 @@ PrintSheetItem* FBD_Print::FindItemById(int id) const {
 
 void FBD_Print::SetBlackAndWhite(bool on) {
   for (const auto& item : items_) item->SetBlackAndWhite(on);
+}
+
+void FBD_Print::ClearSheets() {
+  for (const auto& item : items_) item->ClearSheets();
+}
+
+int FBD_Print::CollectSheets(BuildWorkspace* workspace, float scale) {
+  ClearSheets();
+  items_.clear();
+  if (workspace == nullptr) return 1;
+  for (const BuildWorkspaceItem& item : workspace->Items()) {
+    if (item.type == kWorkspaceSheetItem) AddSheet(GetSheetCount(), item, *workspace, scale);
+  }
+  return 1;
+}
+
+int FBD_Print::AddSheet(int index, const BuildWorkspaceItem& item, BuildWorkspace& workspace, float scale) {
+  if (index < 0 || index > GetSheetCount()) return 0;
+  const std::string path = item.fileName.starts_with('/') ? item.fileName : InWorkspaceFolder(item.fileName.c_str());
+  auto added = std::make_unique<PrintSheetItem>(item.id, item.name,
+                                                PathUtility::GetFileName(kQC_String(path.c_str())).GetSafeString(),
+                                                PrintSheetItem::FileDateText(path));
+  PrintSheetItem& stored = **items_.insert(items_.begin() + index, std::move(added));
+  if (stored.LoadSheet([&](SchemaEditor& sheet) { return workspace.LoadItemSheet(sheet, item); }, scale) != 1) {
+    LogMessage(("Print: cannot load the sheet " + path).c_str(), __FILE__, __LINE__);
+  }
+  return 1;
 }
 
 bool FBD_Print::GetSheetPage(int index, SheetPageInfo* page) const {

@@ -10,6 +10,9 @@
 #include "qzstudio/report/PrintSheetItem.h"
 #include "qzstudio/report/kQPrintingRender.h"
 
+class BuildWorkspace;
+struct BuildWorkspaceItem;
+
 class FBD_Print : public kQPrintingRender {
  public:
   using SheetItems = std::vector<std::unique_ptr<PrintSheetItem>>;
@@ -19,6 +22,17 @@ class FBD_Print : public kQPrintingRender {
   PrintSheetItem* FindItemById(int id) const;
   // Both renderers of every item in black and white, or in colour.
   void SetBlackAndWhite(bool on);
+
+  // Empties the sheets of both renderers of every item.
+  void ClearSheets();
+  // Empties the item list, then adds one item for every sheet of the workspace (none
+  // without one), in workspace order, loaded for the printer at `scale`; 1.
+  int CollectSheets(BuildWorkspace* workspace, float scale);
+  // Builds the item of a workspace sheet (its id, name, file name and the file's date)
+  // and inserts it at `index`, then loads both its renderers; 1, or 0 for an index
+  // outside the list. A sheet that cannot be loaded leaves its renderers empty and
+  // logs a diagnostic line; the item stays.
+  int AddSheet(int index, const BuildWorkspaceItem& item, BuildWorkspace& workspace, float scale);
 
   int GetSheetCount() const override { return static_cast<int>(items_.size()); }
   bool GetSheetPage(int index, SheetPageInfo* page) const override;

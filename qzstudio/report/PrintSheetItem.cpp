@@ -9,14 +9,13 @@ namespace {
 // Seconds from 1970-01-01 to 2000-01-01.
 constexpr int64_t kSecondsTo2000 = 946684800;
 
-int LoadInto(SchemaEditorBackView& view, const std::string& path, LibraryV200* library, float scale) {
+int LoadInto(SchemaEditorBackView& view, const PrintSheetItem::SheetLoader& load, float scale) {
   SchemaEditor& sheet = view.GetSchemaEditor();
-  sheet.SetLibrary(library);
-  kQC_Stream stream;
-  if (stream.Open(path.c_str(), kQC_Stream::kRead) != 1) return 0;
-  const int read = sheet.SerializeSheetFile(stream, true);
-  stream.Close();
-  if (read != 1) return 0;
+  sheet.SetNetTracking(false);
+  if (load(sheet) != 1) {
+    sheet.Clear();
+    return 0;
+  }
   sheet.GetNodeManager().RebuildNet(true);
   view.SetSheetSize(sheet.GetSheetWidth(), sheet.GetSheetHeight());
   view.SetPrintScale(scale);
@@ -33,7 +32,27 @@ PrintSheetItem::PrintSheetItem(int documentId, std::string sheetName, std::strin
       dateText_(std::move(dateText)) {}
 
 int PrintSheetItem::LoadSheet(const std::string& path, LibraryV200* library, float scale) {
-  return LoadInto(sheetView_, path, library, scale) && LoadInto(auxSheetView_, path, library, scale) ? 1 : 0;
+  return LoadSheet(
+      [&](SchemaEditor& sheet) {
+        sheet.SetLibrary(library);
+        kQC_Stream stream;
+        if (stream.Open(path.c_str(), kQC_Stream::kRead) != 1) return 0;
+        const int read = sheet.SerializeSheetFile(stream, true);
+        stream.Close();
+        return read;
+      },
+      scale);
+}
+
+int PrintSheetItem::LoadSheet(const SheetLoader& load, float scale) {
+  const int first = LoadInto(sheetView_, load, scale);
+  const int second = LoadInto(auxSheetView_, load, scale);
+  return first == 1 && second == 1 ? 1 : 0;
+}
+
+void PrintSheetItem::ClearSheets() {
+  for (SchemaEditorBackView* view : {&sheetView_, &auxSheetView_}) view->GetSchemaEditor().Clear();
+  prepared_ = false;
 }
 
 void PrintSheetItem::Prepare() {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "qzstudio/schemaeditor/renderer/SchemaEditorBackView.h"
 
 class LibraryV200;
+class SchemaEditor;
 
 class PrintSheetItem {
  public:
@@ -16,9 +18,17 @@ class PrintSheetItem {
   PrintSheetItem(const PrintSheetItem&) = delete;
   PrintSheetItem& operator=(const PrintSheetItem&) = delete;
 
+  // Fills a renderer's sheet (its library bound); 1, or 0 when it cannot.
+  using SheetLoader = std::function<int(SchemaEditor&)>;
+
   // Reads the sheet file into both renderers, drawn from `library` for the printer at
   // `scale`; 0 when it cannot be read (the renderers stay empty).
   int LoadSheet(const std::string& path, LibraryV200* library, float scale);
+  // Loads both renderers through `load`, net tracking off, for the printer at `scale`;
+  // 0 when a load fails (that renderer stays empty).
+  int LoadSheet(const SheetLoader& load, float scale);
+  // Empties the sheets of both renderers.
+  void ClearSheets();
   // Links the renderers to the preview (which the page drawing needs) and sets them
   // to draw for the printer, independent of any window.
   void Prepare();

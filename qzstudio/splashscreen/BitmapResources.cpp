@@ -600,9 +600,74 @@ QImage DigitalPanel() {
   return image;
 }
 
+// A button of the print preview bar: its glyph in dark blue on magenta.
+QImage PreviewBarButton(uint16_t id) {
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(kMagenta);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0, 0, 128), 2));
+  const auto page = [&painter](const QRect& r) {
+    painter.fillRect(r, Qt::white);
+    painter.drawRect(r);
+  };
+  const auto arrow = [&painter](int x, int direction) {
+    const QPoint tip(x + 8 * direction, 16);
+    painter.drawPolygon(QPolygon({QPoint(x, 8), tip, QPoint(x, 24)}));
+  };
+  const auto printer = [&painter, &page] {
+    page(QRect(10, 4, 12, 10));
+    painter.drawRect(QRect(4, 14, 24, 10));
+    page(QRect(10, 20, 12, 8));
+  };
+  switch (id) {
+    case 102:  // zoom: a magnifier
+      painter.drawEllipse(QRect(5, 5, 15, 15));
+      painter.drawLine(18, 18, 27, 27);
+      break;
+    case 103:  // printer set-up: a printer with a dot of settings
+      printer();
+      painter.drawEllipse(QRect(22, 4, 6, 6));
+      break;
+    case 104: printer(); break;  // print
+    case 105:                    // printing options: lines on a page
+      page(QRect(7, 4, 18, 24));
+      for (int y = 10; y <= 22; y += 4) painter.drawLine(10, y, 22, y);
+      break;
+    case 106:  // fit pages in the screen: a page inside a frame
+      painter.drawRect(QRect(3, 3, 26, 26));
+      page(QRect(9, 8, 14, 16));
+      break;
+    case 107:
+      painter.drawLine(8, 8, 8, 24);
+      arrow(18, -1);
+      arrow(26, -1);
+      break;                         // first page
+    case 108: arrow(20, -1); break;  // previous page
+    case 109: arrow(12, 1); break;   // next page
+    case 110:
+      painter.drawLine(24, 8, 24, 24);
+      arrow(6, 1);
+      arrow(14, 1);
+      break;   // last page
+    case 111:  // black and white
+      painter.setBrush(Qt::black);
+      painter.drawPie(QRect(6, 6, 20, 20), 90 * 16, 180 * 16);
+      painter.setBrush(Qt::white);
+      painter.drawPie(QRect(6, 6, 20, 20), 270 * 16, 180 * 16);
+      break;
+    default:  // exit: a cross
+      painter.drawLine(8, 8, 24, 24);
+      painter.drawLine(24, 8, 8, 24);
+      break;
+  }
+  return image;
+}
+
 }  // namespace
 
 QImage LoadBitmapResource(uint16_t id) {
+  if (id >= kBitmapPreviewZoom && id <= kBitmapPreviewExit) return PreviewBarButton(id);
   if (const CursorShape* shape = FindCursor(id)) return CursorImage(*shape);
   switch (id) {
     case kBitmapCheckBoxes: return CheckBoxes();

@@ -13,6 +13,7 @@
 // a 5 x 4 grid of 40 x 24 cells from (2, 2), magenta transparent), the controller
 // board 11 of the pin page (every pad painted in exactly the pad colour at the
 // built-in pin places) and the pin page's markers 64 (10 x 10 images, magenta
+// transparent), the print preview bar's buttons 102 to 112 (32 x 32, magenta
 // transparent); the clock and timer sheet's artwork, magenta transparent: the timer
 // tree's images 735 (16 x 16: root, timer, output off, output on) and state images
 // 736 (16 x 16, 1 a node opened, 2 the root and timers, 3 the channels), the day and festivity row
@@ -46,6 +47,11 @@ enum : uint16_t {
   kBitmapDebugLeds = 358,
   kBitmapBoardKestrel = 967,
   kBitmapBoardOsprey = 978,
+  // The print preview bar's buttons (32 x 32, magenta transparent): zoom, printer
+  // set-up, print, printing options, fit pages, first, previous, next and last page,
+  // black and white, exit.
+  kBitmapPreviewZoom = 102,
+  kBitmapPreviewExit = 112,
   // The clock and timer sheet.
   kBitmapTimerTree = 735,
   kBitmapTimerTreeStates = 736,

@@ -231,6 +231,7 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
     case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
     case USERMSG_INPUT_CHANGED: return OnLibraryInputChanged();
+    case USERMSG_PREVIEW_UPDATE: return LeavePrintPreview();
     case kCmdOpenDocument: return OpenTreeItem(static_cast<TreeNode>(lParam));
     case kCmdNewScript: return NewScriptDocument(static_cast<TreeNode>(lParam));
     case kCmdEditComponent: NewComponentEditDocument(static_cast<TreeNode>(lParam)); return 0;
@@ -347,6 +348,7 @@ void CMainFrame::AddCommandHandlers() {
                      [this] { return libraryBar_ != nullptr && libraryBar_->HasLibrary(); }};
   }
   AddBackupCommands();
+  AddPreviewCommands();
   AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
   AddConfigCommands();
   for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {

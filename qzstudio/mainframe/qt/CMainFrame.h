@@ -31,6 +31,8 @@
 #include "qzstudio/mainframe/WorkspaceFind.h"
 #include "qzstudio/mainframe/qt/FrameWatchDialogs.h"
 #include "qzstudio/mainframe/qt/SingleInstance.h"
+#include "qzstudio/report/FBD_Print.h"
+#include "qzstudio/report/PrintPreviewEngine.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/compnent/BrowsingString.h"
@@ -62,7 +64,7 @@ inline constexpr int32_t kMaxToolbarRows = 4;
 // Control ids of the docking panes.
 enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
 
-class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFrame {
+class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFrame, public PrintPreviewHost {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -285,6 +287,15 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
 
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
   void PostInitComplete();
+
+  // The print preview (57609 in, 0x593 out); see CMainFramePreview.cpp.
+  int EnterPrintPreview();
+  int LeavePrintPreview();
+  bool IsInPrintPreview() const { return previewLayout_; }
+  FBD_Print& GetPrintRender() { return printRender_; }
+  int PreparePrintSheets() override;
+  void SetPrintBlackAndWhite(int flag) override;
+  void EndPrintPreview() override;
   int OnIDEInitComplete();
   // One tick of the frame timer.
   void OnTimer();
@@ -370,6 +381,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // A command that opens the dialog of `dialogId`: enabled while the dialog table
   // holds that dialog.
   void AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run);
+  void AddPreviewCommands();
+  void SetPreviewLayout(int normal);
   QAction* MakeAction(uint16_t id);
   int CreateToolBars();
   int CreateToolBar(int id);
@@ -497,4 +510,11 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   ResourceBrowsingList browsingList_;
   std::unique_ptr<platform::Thread> ateThread_;
   std::function<int()> ateCompile_;
+  // The print preview: the sheets' render, the engine while the preview is open (it
+  // refers to the render), its job and the windows its layout hid.
+  FBD_Print printRender_;
+  PrintJobDescription printJob_;
+  std::unique_ptr<PrintPreviewEngine> printEngine_;
+  std::vector<QWidget*> previewHidden_;
+  bool previewLayout_ = false;
 };

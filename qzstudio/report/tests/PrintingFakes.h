@@ -86,3 +86,10 @@ class RecordedPages : public PrinterPages {
   void EndPage() override { events.push_back("end"); }
   std::vector<std::string> events;
 };
+
+#ifdef QZ_DATA_DIR
+// The sheet file of one of the build's sample projects.
+inline std::string SampleSheet(const std::string& name) {
+  return std::string(QZ_DATA_DIR) + "/samples/" + name + "/" + name + ".dfb";
+}
+#endif

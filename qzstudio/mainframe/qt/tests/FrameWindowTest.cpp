@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
 
 #include "commons/streams/kQC_Stream.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/basicscriptlanguageeditor/ParseLine.h"
@@ -21,10 +23,14 @@
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/report/qt/QtPrintPreview.h"
+#include "qzstudio/report/qt/kQClientView.h"
+#include "qzstudio/report/qt/kQDialogPrintPreview.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -113,6 +119,14 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
     return sheet;
   }
 
+  // The print preview's window of that class below the frame, or null.
+  template <class Window>
+  Window* PreviewWindow() const {
+    for (QWidget* child : frame_->findChildren<QWidget*>()) {
+      if (auto* window = dynamic_cast<Window*>(child)) return window;
+    }
+    return nullptr;
+  }
   // What the screen shows of the frame, once the splash window has gone and the
   // frame's paints have reached the X server.
   QImage ScreenShot() {
@@ -257,6 +271,49 @@ TEST_F(FrameWindowTest, AComponentPickedInTheLibraryPaneLiesOnTheSheet) {
   EXPECT_EQ(style(1, 24), kColorComment);
   EXPECT_EQ(style(2, 8), kColorNumber);
   EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_library_and_script.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The print preview of a sample workspace: 57609 gives the frame's client area to the
+// grey preview with the sheet's page and its header lines, the panel at its top right;
+// 1427 brings the menu, the document area and the panes back.
+TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_FALSE(OpenSample("counter").empty());
+  qztest::TempFile pdf("preview.pdf");
+  platform::SetPdfPrintFile(pdf.path());  // the printer set-up of the preparation asks nothing
+  QtPrintPreview::Register();
+  const bool libraryShown = frame_->FindPaneById(kLibraryPaneId)->isVisible();
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdPrintPreview), 1);
+  kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) << panel->GetPageText();
+  // The splash window gone.
+  ASSERT_TRUE(qztest::PumpUntil([this, panel] {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != frame_ && window != panel && window->isVisible()) return false;
+    }
+    return true;
+  }));
+  EXPECT_FALSE(frame_->menuBar()->isVisible());
+  EXPECT_FALSE(frame_->FindPaneById(kLibraryPaneId)->isVisible());
+  QTest::qWait(300);
+  const QRect area = frame_->geometry();
+  const QImage shot = frame_->screen()
+                          ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(MatchesGolden(shot, TestDataPath("frame_print_preview.png"), ImageTolerance{24, 4000}));
+
+  EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
+  EXPECT_FALSE(frame_->IsInPrintPreview());
+  EXPECT_EQ(PreviewWindow<kQClientView>(), nullptr);
+  EXPECT_EQ(PreviewWindow<kQDialogPrintPreview>(), nullptr);
+  EXPECT_TRUE(frame_->menuBar()->isVisible());
+  EXPECT_TRUE(frame_->centralWidget()->isVisible());
+  EXPECT_EQ(frame_->FindPaneById(kLibraryPaneId)->isVisible(), libraryShown);
+  platform::SetPdfPrintFile("");
+  SetPrintPreviewFactory(nullptr);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 

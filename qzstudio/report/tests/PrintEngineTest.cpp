@@ -1,0 +1,294 @@
+// The print engine's threads and its print job: the preparation collects the sheets
+// and asks for the printer before 2006; a job prints copies of the included sheets,
+// one page each, with its statuses, and posts 2004; a second preparation or job is
+// refused while one runs, and a cancelled printer set-up is asked again.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/RecordingDC.h"
+#include "qzstudio/report/PreviewGeometry.h"
+#include "qzstudio/report/PrintEngine.h"
+#include "qzstudio/report/tests/PrintingFakes.h"
+#include "symengine/libraryv200/LibraryV200.h"
+
+namespace {
+
+// A printer whose pages are recorded: the header texts drawn on each page. Its output
+// may hold the job at its start until released.
+class RecordedPrinter : public PrintDestination {
+ public:
+  class Output : public PrintJobOutput {
+   public:
+    explicit Output(RecordedPrinter& printer) : printer_(printer), dc_(device_) {}
+    platform::MappedDeviceContext* BeginDocument(const char* name) override {
+      printer_.document = name;
+      return printer_.refuse ? nullptr : &dc_;
+    }
+    bool EndDocument() override { return true; }
+    void StartPage() override { device_.Clear(); }
+    void EndPage() override {
+      std::string headers;
+      for (const std::string& text : device_.DrawnTexts()) headers += text + ";";
+      printer_.pages.push_back(headers);
+    }
+
+   private:
+    RecordedPrinter& printer_;
+    platform::RecordingDC device_;
+    platform::MappedDeviceContext dc_;
+  };
+
+  platform::Size GetPhysicalSize() const override { return {3507, 2480}; }
+  platform::Size GetPrintableSize() const override { return {3249, 2351}; }
+  platform::Size GetPrintableSizeMm() const override { return {275, 199}; }
+  std::unique_ptr<PrintJobOutput> OpenOutput() override {
+    std::unique_lock<std::mutex> lock(mutex);
+    opened = true;
+    changed.notify_all();
+    changed.wait(lock, [this] { return !hold; });
+    return std::make_unique<Output>(*this);
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool hold = false;
+  bool opened = false;
+  bool refuse = false;
+  std::string document;
+  std::vector<std::string> pages;
+};
+
+// The windows around the engine: calls for the UI thread run at once, posted messages
+// and statuses are kept, the printer set-up answers the test's printer or cancels.
+class RecordedWindows : public PrintEngineWindows, public PrintPreviewHost {
+ public:
+  void RunOnUiThread(const std::function<void()>& call) override {
+    std::lock_guard<std::recursive_mutex> hold(ui);
+    call();
+  }
+  void ProcessUiEvents() override {}
+  void PostToPreview(uint32_t message) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    posted.push_back(message);
+    changed.notify_all();
+  }
+  std::unique_ptr<PrintDestination> ChoosePrinter() override {
+    ++setups;
+    if (printer == nullptr) return nullptr;
+    struct Borrowed : PrintDestination {
+      explicit Borrowed(RecordedPrinter& p) : p(p) {}
+      platform::Size GetPhysicalSize() const override { return p.GetPhysicalSize(); }
+      platform::Size GetPrintableSize() const override { return p.GetPrintableSize(); }
+      platform::Size GetPrintableSizeMm() const override { return p.GetPrintableSizeMm(); }
+      std::unique_ptr<PrintJobOutput> OpenOutput() override { return p.OpenOutput(); }
+      RecordedPrinter& p;
+    };
+    return std::make_unique<Borrowed>(*printer);
+  }
+  void OpenProgress() override { ++progressOpened; }
+  void SetProgress(const PrintJobStatus& status) override {
+    std::lock_guard<std::mutex> hold(mutex);
+    statuses.push_back(status);
+  }
+  void ReportOutputFailure() override { ++failures; }
+  void PostPageInfo(const PageLayoutInfo&) override { ++pageInfos; }
+
+  int PreparePrintSheets() override {
+    ++collections;
+    return 1;
+  }
+  void SetPrintBlackAndWhite(int) override {}
+  void EndPrintPreview() override {}
+
+  // Waits until `message` has been posted `count` times.
+  bool WaitForPosted(uint32_t message, int count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10),
+                            [&] { return std::count(posted.begin(), posted.end(), message) >= count; });
+  }
+
+  std::recursive_mutex ui;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<uint32_t> posted;
+  std::vector<PrintJobStatus> statuses;
+  RecordedPrinter* printer = nullptr;
+  int setups = 0;
+  int progressOpened = 0;
+  int failures = 0;
+  int collections = 0;
+  int pageInfos = 0;
+};
+
+class PrintEngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(library.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+    int id = 1;
+    for (const char* name : {"start_stop", "blinker", "counter"}) {
+      auto item = std::make_unique<PrintSheetItem>(id++, name, std::string(name) + ".dfb", "14/12/2026 09:30:00");
+      ASSERT_EQ(item->LoadSheet(SampleSheet(name), &library, 1.0f), 1);
+      render.GetSheetItems().push_back(std::move(item));
+    }
+    job.owner = &windows;
+    engine.SetJob(&job);
+    engine.SetRender(&render);
+    engine.SetPreview(&preview);
+    engine.SetPauses({0, 0, 0});
+    windows.printer = &printer;
+  }
+
+  // Preparation through 2006 on this thread.
+  void Prepare() {
+    ASSERT_EQ(engine.StartThread(), 1);
+    ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStart, 1));
+    engine.CompletePreparation();
+  }
+
+  LibraryV200 library;
+  FBD_Print render;
+  PreviewGeometry preview;
+  PrintJobDescription job;
+  RecordedPrinter printer;
+  RecordedWindows windows;
+  PrintEngine engine{windows};
+};
+
+TEST_F(PrintEngineTest, PreparationCollectsChoosesThePrinterAndIsNotStartedTwice) {
+  {
+    std::lock_guard<std::recursive_mutex> holdUi(windows.ui);  // the UI thread is busy
+    ASSERT_EQ(engine.StartThread(), 1);
+    EXPECT_EQ(engine.StartThread(), 0);
+    EXPECT_TRUE(engine.IsPreparing());
+    EXPECT_FALSE(engine.CanClose());
+    EXPECT_FALSE(engine.ArePagesReady());
+  }
+  ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStart, 1));
+  EXPECT_EQ(windows.collections, 1);
+  EXPECT_EQ(windows.setups, 1);
+  EXPECT_EQ(engine.StartThread(), 0);  // preparing until 2006 is handled
+  EXPECT_EQ(engine.CompletePreparation(), 3);
+  EXPECT_TRUE(engine.ArePagesReady());
+  EXPECT_TRUE(engine.CanClose());
+  EXPECT_EQ(preview.GetSheetCount(), 3);
+  EXPECT_TRUE(render.GetSheetItems()[0]->IsPrepared());
+}
+
+TEST_F(PrintEngineTest, AJobPrintsTheIncludedSheetsWithItsStatuses) {
+  struct Case {
+    bool includeSecond;
+    std::vector<PrintJobStatus> statuses;
+    std::vector<std::string> sheets;
+  };
+  const Case cases[] = {
+      {true,
+       {{"Start process", 0},
+        {"Printing page 1 of 3\r\nPercentual 33%", 33},
+        {"Printing page 2 of 3\r\nPercentual 66%", 66},
+        {"Printing page 3 of 3\r\nPercentual 100%", 100},
+        {"Complete...", 100}},
+       {"start_stop", "blinker", "counter"}},
+      {false,
+       {{"Start process", 0},
+        {"Printing page 1 of 2\r\nPercentual 50%", 50},
+        {"Printing page 2 of 2\r\nPercentual 100%", 100},
+        {"Complete...", 100}},
+       {"start_stop", "counter"}},
+  };
+  Prepare();
+  int jobs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheets.size());
+    render.GetSheetItems()[1]->SetIncluded(c.includeSecond);
+    windows.statuses.clear();
+    printer.pages.clear();
+    ASSERT_EQ(engine.Print(), 1);
+    ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStep, ++jobs));
+    EXPECT_EQ(windows.statuses, c.statuses);
+    EXPECT_EQ(printer.document, "Tarvex Print Job");
+    ASSERT_EQ(printer.pages.size(), c.sheets.size());
+    for (std::size_t page = 0; page < c.sheets.size(); ++page) {
+      EXPECT_NE(printer.pages[page].find("Sheet Name: " + c.sheets[page] + ";"), std::string::npos)
+          << printer.pages[page];
+    }
+  }
+  EXPECT_EQ(windows.progressOpened, 2);
+  EXPECT_EQ(windows.setups, 2);  // the preparation's choice is not kept: the first Print asks again
+  EXPECT_EQ(windows.failures, 0);
+}
+
+TEST_F(PrintEngineTest, ASecondJobIsRefusedAndCloseWaitsWhileOneRuns) {
+  Prepare();
+  printer.hold = true;
+  ASSERT_EQ(engine.Print(), 1);
+  {
+    std::unique_lock<std::mutex> lock(printer.mutex);
+    printer.changed.wait(lock, [this] { return printer.opened; });
+  }
+  // The job holds copies: the sheets may be collected again under it.
+  render.GetSheetItems().clear();
+  EXPECT_TRUE(engine.IsJobRunning());
+  EXPECT_FALSE(engine.CanClose());
+  EXPECT_EQ(engine.StartPrintJob(), 0);
+  EXPECT_EQ(engine.Print(), 0);
+  {
+    std::lock_guard<std::mutex> lock(printer.mutex);
+    printer.hold = false;
+  }
+  printer.changed.notify_all();
+  ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStep, 1));
+  EXPECT_EQ(printer.pages.size(), 3u);
+  EXPECT_EQ(windows.progressOpened, 1);
+}
+
+TEST_F(PrintEngineTest, ACancelledSetupIsAskedAgainAndAFailedOutputIsReported) {
+  windows.printer = nullptr;
+  Prepare();
+  EXPECT_EQ(engine.GetSetupResult(), 0);
+  EXPECT_EQ(engine.Print(), 0);
+  EXPECT_EQ(engine.Print(), 0);
+  EXPECT_EQ(windows.setups, 3);
+  EXPECT_EQ(windows.progressOpened, 0);
+
+  windows.printer = &printer;
+  printer.refuse = true;
+  ASSERT_EQ(engine.Print(), 1);
+  ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStep, 1));
+  EXPECT_EQ(windows.failures, 1);
+  EXPECT_EQ(windows.statuses.back(), (PrintJobStatus{"Complete...", 100}));
+  EXPECT_TRUE(engine.CanClose());
+  printer.refuse = false;
+  ASSERT_EQ(engine.Print(), 1);  // ready for the next job
+  ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStep, 2));
+  EXPECT_EQ(printer.pages.size(), 3u);
+}
+
+TEST_F(PrintEngineTest, MarginsReachTheMetricsAndNavigationStaysInTheTiles) {
+  PageLayoutInfo layout;
+  engine.PostPageInfo(layout);
+  EXPECT_EQ(windows.pageInfos, 0);  // no bar without option bit 0
+  job.options = 1;
+  engine.PostPageInfo(layout);
+  EXPECT_EQ(windows.pageInfos, 1);
+  engine.SetMargins(12, 0, 12, 0);
+  EXPECT_EQ(render.GetMetrics().GetCell(0).left, 12);
+  preview.SetTileCount(1);
+  engine.NextPage();
+  EXPECT_EQ(preview.GetFirstPage(), 0);
+  preview.SetTileCount(4);
+  engine.LastPage();
+  EXPECT_EQ(preview.GetFirstPage(), 3);
+  engine.NextPage();
+  EXPECT_EQ(preview.GetFirstPage(), 3);
+  engine.PreviousPage();
+  EXPECT_EQ(preview.GetFirstPage(), 2);
+  engine.FirstPage();
+  engine.PreviousPage();
+  EXPECT_EQ(preview.GetFirstPage(), 0);
+}
+
+}  // namespace
