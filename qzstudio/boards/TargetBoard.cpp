@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "commons/streams/RaiseError.h"
@@ -304,28 +305,71 @@ int TargetBoard_BuildPinTable(PinPropertiesList& pins) {
   return 1;
 }
 
+namespace {
+
+constexpr const char* kPwmPath = "\\quenby4\\pwmparms";
+constexpr const char* kModbusPath = "\\quenby4\\modbus\\ch1";
+
+// One value of the project's peripheral settings: where the archive keeps it, its
+// value when the archive has none, and its field in the IDE configuration.
+struct PeripheralKey {
+  const char* path;
+  const char* key;
+  uint32_t missing;
+  uint32_t (*read)(const IDEConfiguration&);
+  void (*write)(IDEConfiguration&, uint32_t);
+};
+
+template <auto Section, auto Field>
+constexpr PeripheralKey Key(const char* path, const char* key, uint32_t missing) {
+  return {path, key, missing, [](const IDEConfiguration& c) { return static_cast<uint32_t>((c.*Section).*Field); },
+          [](IDEConfiguration& c, uint32_t v) {
+            auto& field = (c.*Section).*Field;
+            field = static_cast<std::remove_reference_t<decltype(field)>>(v);
+          }};
+}
+
+constexpr auto kPwm = &IDEConfiguration::devAndPeriph;
+constexpr auto kModbus = &IDEConfiguration::modbus;
+
+const PeripheralKey kPeripheralKeys[] = {
+    Key<kPwm, &DevAndPeriphSection::pwm1freq>(kPwmPath, "pwm1freq", 1000),
+    Key<kPwm, &DevAndPeriphSection::pwm1steps>(kPwmPath, "pwm1steps", 64),
+    Key<kModbus, &ModbusSection::kernelEnable>(kModbusPath, "mbch1krnen", 0),
+    Key<kModbus, &ModbusSection::stationAddress>(kModbusPath, "mbch1adr", 1),
+    Key<kModbus, &ModbusSection::uartPort>(kModbusPath, "mbch1port", 1),
+    Key<kModbus, &ModbusSection::baudRate>(kModbusPath, "mbch1br", 115200),
+    Key<kModbus, &ModbusSection::rs485TxPin>(kModbusPath, "mbch1rs485txpin", 1),
+    Key<kModbus, &ModbusSection::mbch1btb>(kModbusPath, "mbch1btb", 100),
+    Key<kModbus, &ModbusSection::mbch1eof>(kModbusPath, "mbch1eof", 250),
+};
+
+// The keys of the one path, or all with a null path.
+void LoadPeripheralKeys(const char* path) {
+  IDEConfiguration& config = GetIDEConfiguration();
+  for (const PeripheralKey& k : kPeripheralKeys) {
+    if (path != nullptr && std::strcmp(path, k.path) != 0) continue;
+    uint32_t value = 0;
+    GetProjectArchive().GetSectionValue(k.path, k.key, value, k.missing);
+    k.write(config, value);
+  }
+}
+
+}  // namespace
+
 int TargetBoard_LoadPwmParameters() {
-  static constexpr const char* kPath = "\\quenby4\\pwmparms";
-  DevAndPeriphSection& pwm = GetIDEConfiguration().devAndPeriph;
-  GetProjectArchive().GetSectionValue(kPath, "pwm1freq", pwm.pwm1freq, 1000);
-  GetProjectArchive().GetSectionValue(kPath, "pwm1steps", pwm.pwm1steps, 64);
+  LoadPeripheralKeys(kPwmPath);
+  return 1;
+}
+
+int TargetBoard_LoadProjectSettings() {
+  LoadPeripheralKeys(nullptr);
   return 1;
 }
 
 int TargetBoard_StoreProjectSettings() {
-  static constexpr const char* kPwmPath = "\\quenby4\\pwmparms";
-  static constexpr const char* kModbusPath = "\\quenby4\\modbus\\ch1";
   const IDEConfiguration& config = GetIDEConfiguration();
-  ArchivePlus& archive = GetProjectArchive();
-  archive.UpdateSectionValue(kPwmPath, "pwm1freq", config.devAndPeriph.pwm1freq);
-  archive.UpdateSectionValue(kPwmPath, "pwm1steps", config.devAndPeriph.pwm1steps);
-  const ModbusSection& modbus = config.modbus;
-  const std::pair<const char*, uint32_t> values[] = {
-      {"mbch1krnen", modbus.kernelEnable}, {"mbch1adr", modbus.stationAddress},    {"mbch1port", modbus.uartPort},
-      {"mbch1br", modbus.baudRate},        {"mbch1rs485txpin", modbus.rs485TxPin}, {"mbch1btb", modbus.mbch1btb},
-      {"mbch1eof", modbus.mbch1eof},
-  };
-  for (const auto& [key, value] : values) archive.UpdateSectionValue(kModbusPath, key, value);
+  for (const PeripheralKey& k : kPeripheralKeys) GetProjectArchive().UpdateSectionValue(k.path, k.key, k.read(config));
   return 1;
 }
 

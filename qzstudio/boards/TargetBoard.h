@@ -19,6 +19,10 @@ int TargetBoard_BuildPinTable(PinPropertiesList& pins);
 // The PWM frequency and steps of channel 1 from the archive path
 // "\quenby4\pwmparms" (1000 and 64 when missing) into the IDE configuration; 1.
 int TargetBoard_LoadPwmParameters();
+// The PWM values and the MODBUS values of channel 1 ("\quenby4\modbus\ch1\": enable
+// 0, address 1, port 1, 115200 baud, RS485 transmit pin 1, byte time-out 100, end of
+// frame 250 when missing) from the archive into the IDE configuration; 1.
+int TargetBoard_LoadProjectSettings();
 // The PWM frequency and steps and the MODBUS values of the IDE configuration into the
 // project's configuration archive ("\quenby4\pwmparms", "\quenby4\modbus\ch1\"),
 // where the build and the next opening of the project find them; 1.

@@ -7,6 +7,7 @@
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/diagnostics/AteProjectList.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void ArmBuild_InitContext(BuildContext& context) {
   config.codeEnd = kDefaultCodeEnd;
   config.dataStart = kDefaultDataStart;
   config.dataEnd = kDefaultDataEnd;
+  config.timeStamps = GetAteProjectList().GetTimeStamps() != 0;
   TakeSegment('C', config.codeStart, config.codeEnd);
   TakeSegment('D', config.dataStart, config.dataEnd);
 }

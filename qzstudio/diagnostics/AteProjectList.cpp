@@ -14,10 +14,6 @@ constexpr uint16_t kReplyWord1 = 20;
 constexpr uint16_t kReplyWord2 = 1000;
 constexpr std::size_t kMaxLine = 1024;
 
-// The runner's trace writes nothing.
-template <class... A>
-void AteTracef(std::string_view /*format*/, const A&... /*args*/) {}
-
 std::string_view Strip(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   const std::size_t first = line.find_first_not_of(" \t");
@@ -63,7 +59,7 @@ int AteProjectList::LoadFromFile(const char* file) {
     line = Strip(line.substr(0, std::min(line.size(), kMaxLine)));
     if (!line.empty()) AddProject(std::string(line).c_str());
   }
-  AteTracef("%d projects added to the ATE list\n", projects_.GetCount());
+  AteTracef('M', "%d projects added to the ATE list\n", projects_.GetCount());
   return 1;
 }
 
@@ -84,7 +80,7 @@ int AteProjectList::PostReply() {
 }
 
 void AteProjectList::Run() {
-  AteTracef("ATE started\n");
+  AteTracef('M', "ATE started\n");
   active_ = 1;
   LoadFromFile(listFile_.c_str());
   for (int i = 0; i < projects_.GetCount(); ++i) {
@@ -92,16 +88,16 @@ void AteProjectList::Run() {
     char message[kRequestSize] = {static_cast<char>(kProjectCommand)};
     std::strncpy(message + 1, current_.GetSafeString(), kRequestSize - 2);
     OsServices::PostMailbox(requests_, message, sizeof message);
-    AteTracef("ATE: <%s> queued\n", current_.GetSafeString());
+    AteTracef('M', "ATE: <%s> queued\n", current_.GetSafeString());
     uint8_t reply[kReplySize];
     uint16_t length = 0;
     if (GetOsServices().PendMailbox(replies_, reply, &length, sizeof reply, replyTimeoutMs_) != 0) {
-      AteTracef("ATE: TIMEOUT when processing <%s>\n", current_.GetSafeString());
+      AteTracef('E', "ATE: TIMEOUT when processing <%s>\n", current_.GetSafeString());
     } else {
-      AteTracef("ATE: <%s> processing complete\n", current_.GetSafeString());
+      AteTracef('M', "ATE: <%s> processing complete\n", current_.GetSafeString());
     }
   }
-  AteTracef("\n\nATE: Process complete\n\n");
+  AteTracef('M', "\n\nATE: Process complete\n\n");
   PostMessageToMainFrame(USERMSG_THREAD_COMPLETE, 0, kAteProcessCode);
 }
 

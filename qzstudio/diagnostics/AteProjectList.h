@@ -5,12 +5,22 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "commons/text/kQC_String.h"
 #include "commons/text/tptrlist.h"
+#include "platform/Format.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UserMessages.h"
 
 class OsMailbox;
+
+// The automatic test's trace: lines of a kind ('M' progress, 'E' errors) on the
+// Output pane's build tab, from any thread.
+template <class... A>
+void AteTracef(char kind, std::string_view format, const A&... args) {
+  OutputWrite(kind, platform::Format(format, args...).c_str());
+}
 
 // The process code of the test runner's thread-complete message.
 inline constexpr uint32_t kAteProcessCode = 14;
@@ -45,6 +55,10 @@ class AteProjectList {
   void SetDone(int active) { active_ = active; }
   int IsActive() const { return active_; }
   const kQC_String& GetCurrentProject() const { return current_; }
+  // While set the diagram compiler writes time stamps into the files it generates;
+  // off at start, so that builds stay comparable.
+  void SetTimeStamps(int on) { timeStamps_ = on; }
+  int GetTimeStamps() const { return timeStamps_; }
 
   OsMailbox* RequestMailbox() const { return requests_; }
   OsMailbox* ReplyMailbox() const { return replies_; }
@@ -65,6 +79,7 @@ class AteProjectList {
   int busy_ = 0;
   kQC_String current_;
   int active_ = 0;
+  int timeStamps_ = 0;
   int mailboxesCreated_ = 0;
   std::string listFile_;
   int replyTimeoutMs_ = kReplyTimeoutMs;

@@ -78,6 +78,10 @@ enum FrameCommandId : uint16_t {
   kCmdCaptureEditToolbars = 32942,
   kCmdCaptureRunToolbars = 32944,
   kCmdNewWorkspace = 32947,
+  kCmdAteRun = 32951,           // the automatic test: a test run, no menu entry
+  kCmdAteValidate = 32952,      // keep the project's build output as the reference
+  kCmdAteTimeStamps = 32953,    // time stamps in generated files on or off
+  kCmdAteVerify = 32954,        // compare the build output with the reference
   kCmdRtcWeekTimerAlt = 32955,  // the clock and timer sheet, no menu entry
   kCmdQuickFbdImport = 32958,
   kCmdOutputFiles = 32959,

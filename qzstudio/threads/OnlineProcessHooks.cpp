@@ -34,6 +34,6 @@ void MapVariables() {
 
 }  // namespace
 
-ProcessHooks OnlineProcessHooks(std::function<bool()> closing) {
-  return ProcessHooks{StartBuild, MapVariables, std::move(closing)};
+ProcessHooks OnlineProcessHooks(std::function<bool()> closing, std::function<void(int)> compileEnded) {
+  return ProcessHooks{StartBuild, MapVariables, std::move(closing), std::move(compileEnded)};
 }

@@ -8,5 +8,6 @@
 
 #include "qzstudio/threads/ProcessController.h"
 
-// `closing` answers the main frame's closing flag (none: never closing).
-ProcessHooks OnlineProcessHooks(std::function<bool()> closing = {});
+// `closing` answers the main frame's closing flag (none: never closing);
+// `compileEnded` hears of every compile's end (the main frame's automatic test).
+ProcessHooks OnlineProcessHooks(std::function<bool()> closing = {}, std::function<void(int)> compileEnded = {});

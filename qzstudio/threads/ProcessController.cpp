@@ -17,6 +17,7 @@
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/diagnostics/AteProjectList.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/PerformanceRecord.h"
@@ -417,9 +418,11 @@ void ProcessController::EndProcess(int process, int result) {
     case PROCESS_COMPILE:
       EndCompile(result);
       succeeded = result == codes::kCompiledWithoutErrors;
+      if (hooks_.compileEnded) hooks_.compileEnded(result);
       break;
     case PROCESS_LIVECONTROL: shown = EndLiveControl(); break;
     case PROCESS_AUTOTEST:
+      GetAteProjectList().SetDone(0);
       RunningProcessMask_Remove(RUNNING_AUTOTEST);
       ui_.Beep(ProcessUi::kBeepOk);
       break;

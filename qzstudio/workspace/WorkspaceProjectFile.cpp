@@ -58,7 +58,7 @@ int LoadWorkspaceProjectFile(const char* workspacePath) {
   VariablesManager::RenumberOrdinals(project.variables);
   VariablesManager::ApplyPinProperties(&project.variables, &project.pins);
   project.watches.EnsureDefaultSection();
-  TargetBoard_LoadPwmParameters();
+  TargetBoard_LoadProjectSettings();
   if (project.archive.TargetName().GetStrLength() != 0) {
     GetWorkspaceState().SetTargetName(project.archive.TargetName().GetSafeString());
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -203,6 +204,49 @@ TEST_F(TargetBoardTest, ProjectSettingsStoredInTheArchive) {
   config.devAndPeriph = DevAndPeriphSection();
   TargetBoard_LoadPwmParameters();
   EXPECT_EQ(config.devAndPeriph.pwm1steps, 512u) << "read back as the build reads it";
+  config.modbus = kept;
+  archive.Release();
+}
+
+}  // namespace
+
+namespace {
+
+// A project whose archive lacks the peripheral values gets their defaults; stored
+// values come back as they were written.
+TEST_F(TargetBoardTest, ProjectSettingsReadBackWithTheirDefaults) {
+  ArchivePlus& archive = GetProjectArchive();
+  IDEConfiguration& config = GetIDEConfiguration();
+  const ModbusSection kept = config.modbus;
+  const struct {
+    const char* key;
+    uint32_t missing;
+    uint32_t stored;
+    uint32_t (*read)(const IDEConfiguration&);
+  } cases[] = {
+      {"pwm1freq", 1000, 20000, [](const IDEConfiguration& c) { return uint32_t{c.devAndPeriph.pwm1freq}; }},
+      {"pwm1steps", 64, 256, [](const IDEConfiguration& c) { return uint32_t{c.devAndPeriph.pwm1steps}; }},
+      {"mbch1krnen", 0, 1, [](const IDEConfiguration& c) { return uint32_t{c.modbus.kernelEnable}; }},
+      {"mbch1adr", 1, 247, [](const IDEConfiguration& c) { return uint32_t{c.modbus.stationAddress}; }},
+      {"mbch1port", 1, 2, [](const IDEConfiguration& c) { return uint32_t{c.modbus.uartPort}; }},
+      {"mbch1br", 115200, 9600, [](const IDEConfiguration& c) { return uint32_t{c.modbus.baudRate}; }},
+      {"mbch1rs485txpin", 1, 7, [](const IDEConfiguration& c) { return uint32_t{c.modbus.rs485TxPin}; }},
+      {"mbch1btb", 100, 30, [](const IDEConfiguration& c) { return uint32_t{c.modbus.mbch1btb}; }},
+      {"mbch1eof", 250, 4000, [](const IDEConfiguration& c) { return uint32_t{c.modbus.mbch1eof}; }},
+  };
+  archive.Initialize();
+  config.modbus = ModbusSection();
+  config.modbus.baudRate = 38400;  // what config.xml held: the project's value wins
+  ASSERT_EQ(TargetBoard_LoadProjectSettings(), 1);
+  for (const auto& c : cases) EXPECT_EQ(c.read(config), c.missing) << c.key;
+  for (const auto& c : cases) {
+    const char* path = std::string_view(c.key).starts_with("pwm") ? "\\quenby4\\pwmparms" : "\\quenby4\\modbus\\ch1\\";
+    archive.UpdateSectionValue(path, c.key, c.stored);
+  }
+  config.modbus = ModbusSection();
+  config.devAndPeriph = DevAndPeriphSection();
+  ASSERT_EQ(TargetBoard_LoadProjectSettings(), 1);
+  for (const auto& c : cases) EXPECT_EQ(c.read(config), c.stored) << c.key;
   config.modbus = kept;
   archive.Release();
 }

@@ -27,6 +27,7 @@
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
+#include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
 #include "qzstudio/docbase/qt/QZ3DocViewFrameBase.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
@@ -236,6 +237,7 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
     case kCmdNewScript: return NewScriptDocument(static_cast<TreeNode>(lParam));
     case kCmdEditComponent: NewComponentEditDocument(static_cast<TreeNode>(lParam)); return 0;
     case kCmdCompileScript: return CompileScriptItem(static_cast<TreeNode>(lParam));
+    case kCmdVariables: OpenConfigurationSheet(kPageVariables); return 0;
     case kCmdMoveItem: {
       const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
       return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
@@ -278,6 +280,7 @@ void CMainFrame::OnTimer() {
   TickDocuments();
   UpdateStatusPanes();
   UpdateCommandStates();
+  PollAteRequest();
 }
 
 // ------------------------------------------------------------------ commands
@@ -348,13 +351,15 @@ void CMainFrame::AddCommandHandlers() {
   AddBackupCommands();
   AddPreviewCommands();
   AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
-  AddDialogCommand(kCmdPort, kDialogPorts, [this] { EditPorts(); });
+  AddConfigCommands();
   for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
     AddDialogCommand(id, kDialogClockTimers, [this] {
       ClockTimerSheetRequest request;
       GetDialogTable().Run(kDialogClockTimers, this, request);
     });
   }
+  AddHelpCommands();
+  AddAutoTestCommands();
   AddWorkspaceCommandHandlers();
 }
 

@@ -18,6 +18,7 @@
 #include "commons/os/kqprcs.h"
 #include "commons/text/tptrlist.h"
 #include "commons/vars/dynwatch.h"
+#include "platform/Thread.h"
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/controls/qt/ContextMenu.h"
 #include "qzstudio/core/DockingLayout.h"
@@ -34,6 +35,7 @@
 #include "qzstudio/report/PrintPreviewEngine.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
+#include "symengine/compnent/BrowsingString.h"
 #include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
@@ -313,6 +315,39 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // copies go back and config.xml is saved (modified sections only).
   void EditEnvironment();
   void EditPorts();
+
+  // ---- Settings (CMainFrameConfig.cpp) ---------------------------------------------------
+  // The project configuration sheet (32900 on its Target page, the WorkSpace pane's
+  // variables item on its Variables page) on copies of the project's variables and
+  // pins; its OK brings them back, makes the chosen board the project's target and
+  // marks the workspace modified. The sheet's answer.
+  int OpenConfigurationSheet(int pageCode);
+  // The names of the project's variables in list order, offered by component dialogs.
+  int RebuildResourceBrowsingList();
+  ResourceBrowsingList& GetResourceBrowsingList() { return browsingList_; }
+
+  // ---- Help and small commands (CMainFrameHelp.cpp) -------------------------------------
+  // F1: the help folder's "MAIN_INDEX.htm" in the desktop's browser; 1, or 0 after
+  // "Failed to open help file <folder>MAIN_INDEX.htm".
+  int OnHelpCommand();
+  // Who shows a help page (tests replace it); an empty one restores the browser. The former.
+  using DocumentOpener = std::function<bool(const std::string& path)>;
+  static DocumentOpener SetHelpOpener(DocumentOpener opener);
+
+  // ---- Automatic test (CMainFrameAutoTest.cpp) ------------------------------------------
+  // 32951: the runner over the data folder's "ate.txt" on its thread; 0 while a run goes on.
+  int StartAutoTest();
+  // 32952: asks, then keeps the build output as the reference; 32954 compares them.
+  int AteValidateCommand();
+  int AteValidate();
+  int AteVerify();
+  // The frame timer's part of a run: a queued project is opened and compiled; 1 when
+  // one was taken and opened.
+  int PollAteRequest();
+  // The end of the compile process during a run: the output verified, the runner answered.
+  void OnAteCompileEnded();
+  // What compiles a queued project (the Compile command; tests replace it).
+  void SetAteCompile(std::function<int()> compile) { ateCompile_ = std::move(compile); }
   void UpdateCommandStates();
   void UpdateStatusPanes();
 
@@ -340,6 +375,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void AddCommandHandlers();
   // The backup commands: handlers and their accelerators on the window.
   void AddBackupCommands();
+  void AddConfigCommands();
+  void AddHelpCommands();
+  void AddAutoTestCommands();
   // A command that opens the dialog of `dialogId`: enabled while the dialog table
   // holds that dialog.
   void AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run);
@@ -469,6 +507,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   std::unique_ptr<ContextMenu> documentMenu_ = std::make_unique<ContextMenu>();
   // What the sheet views ask of the frame.
   std::unique_ptr<MainFrameSheetHost> sheetHost_;
+  ResourceBrowsingList browsingList_;
+  std::unique_ptr<platform::Thread> ateThread_;
+  std::function<int()> ateCompile_;
   // The print preview: the sheets' render, the engine while the preview is open (it
   // refers to the render), its job and the windows its layout hid.
   FBD_Print printRender_;

@@ -22,6 +22,7 @@
 #include "qzstudio/build/tests/BuildStandIns.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/diagnostics/AteProjectList.h"
 #include "qzstudio/plclink/tests/PlcsimConnection.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/LiveControlThread.h"
@@ -306,6 +307,35 @@ TEST(ProcessReplies, OperationStatusTexts) {
     EXPECT_EQ(ui.Boxes()[i].text, cases[i].text);
     EXPECT_EQ(ui.Boxes()[i].icon, cases[i].icon);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whoever waits for compiles hears of each compile's end with the build's result,
+// and of nothing else; the automatic test's end clears its run.
+TEST(ProcessReplies, TheEndOfACompileIsHandedOnAndTheTestRunEnds) {
+  platform::QueueMessageSink window;
+  GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);
+  HeadlessProcessUi ui;
+  std::vector<int> ended;
+  ProcessHooks hooks;
+  hooks.compileEnded = [&](int result) { ended.push_back(result); };
+  ProcessController controller(ui, hooks);
+  for (const auto& [process, result] : {std::pair{PROCESS_COMPILE, 3100}, std::pair{PROCESS_COMPILE, 3101},
+                                        std::pair{PROCESS_RUN, 3100}, std::pair{PROCESS_AUTOTEST, 0}}) {
+    controller.EndProcess(process, result);
+  }
+  EXPECT_EQ(ended, (std::vector<int>{3100, 3101}));
+
+  GetAteProjectList().SetDone(1);
+  RunningProcessMask_Set(RUNNING_AUTOTEST | RUNNING_LIVECONTROL);
+  controller.EndProcess(PROCESS_AUTOTEST, 0);
+  EXPECT_EQ(GetAteProjectList().IsActive(), 0);
+  EXPECT_EQ(RunningProcessMask_Get(), uint32_t{RUNNING_LIVECONTROL});
+  RunningProcessMask_Set(0);
+  GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
 }
 
 }  // namespace

@@ -345,6 +345,9 @@ TEST_F(CMainFrameTest, ClockTimerCommandsOpenTheSheet) {
   RegisterConfigurationDialogs();
   // A queue for the live-control thread, so that the sheet starts no thread.
   GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+  // The menu's entry asks for a working link.
+  GetPLCStatus().connectState = 1;
+  GetPLCStatus().online = 1;
   for (const uint16_t command : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
     {
       ScopedDialog empty(kDialogClockTimers);
@@ -358,6 +361,8 @@ TEST_F(CMainFrameTest, ClockTimerCommandsOpenTheSheet) {
     EXPECT_EQ(frame_->ExecuteCommand(command), 1) << command;
     EXPECT_EQ(opened, "DlgDomoticFunctions") << command;
   }
+  GetPLCStatus().connectState = 0;
+  GetPLCStatus().online = 0;
   GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
 #include "qzstudio/dialogs/FindRequest.h"

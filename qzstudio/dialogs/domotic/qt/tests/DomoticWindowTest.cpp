@@ -79,6 +79,7 @@ class DomoticWindowTest : public ::testing::Test, protected qztest::FrameFixture
     RegisterConfigurationDialogs();
     // The test answers for the live-control thread, so the sheet starts none.
     GetDispatcher().Subscribe(SUBSCRIBER_LIVECONTROL, nullptr, 100);
+    GetPLCStatus().connectState = 1;  // the menu's entry asks for a connected, online controller
     GetPLCStatus().online = 1;
     programme_.SetFlags(0x80000000u | 0x80u | 0x100u | 0x200u | 0x400u | 0x800u);
     for (int day = 0; day < 5; ++day) {
@@ -90,6 +91,7 @@ class DomoticWindowTest : public ::testing::Test, protected qztest::FrameFixture
   }
   ~DomoticWindowTest() override {
     GetPLCStatus().online = 0;
+    GetPLCStatus().connectState = 0;
     GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
   }
 
