@@ -116,3 +116,21 @@ bool DrawingField::Load(RecordReader& in) {
   CountedString(in, second, secondText, "second text");
   return in.Ok();
 }
+
+std::vector<unsigned char> DrawingField::Store() const {
+  // Each counted text takes its count, its characters and a zero (the writer asks
+  // one byte of room more).
+  std::vector<unsigned char> texts(name.GetLASCIIZStrLength() + secondText.GetLASCIIZStrLength() + 2);
+  const auto room = static_cast<unsigned short>(texts.size());
+  unsigned short used = name.WriteLASCIIZArray(texts.data(), room);
+  used = static_cast<unsigned short>(used + secondText.WriteLASCIIZArray(texts.data() + used, room - used));
+  RecordWriter out = DrawingRecord::Begin(DrawingRecord::kField, 1, DrawingRecord::kFieldNameAt);
+  out.PutAt<uint8_t>(DrawingRecord::kFieldShownKindAt, shownKind);
+  StoreBlock(out, DrawingRecord::kFieldFontAt, font);
+  StoreBlock(out, DrawingRecord::kFieldAttributesAt, attributes);
+  out.PutAt<uint16_t>(DrawingRecord::kFieldDataTypeAt, dataType);
+  out.PutAt<uint8_t>(DrawingRecord::kFieldFlagAt, flag);
+  PutPoint(out, DrawingRecord::kFieldPositionAt, position);
+  out.Append(texts.data(), used, "texts");
+  return std::vector<unsigned char>(out.Data(), out.Data() + out.Size());
+}

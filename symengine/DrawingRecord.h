@@ -90,4 +90,5 @@ struct SYMENGINE_API DrawingField {
   kQC_String secondText;
 
   bool Load(RecordReader& in);
+  std::vector<unsigned char> Store() const;
 };

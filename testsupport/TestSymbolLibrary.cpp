@@ -3,8 +3,10 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commons/text/typ1131.h"
+#include "symengine/DrawingRecord.h"
 
 namespace qztest {
 
@@ -125,6 +127,22 @@ void AddLadderSymbols(LibraryV200& library) {
   AddDataStructure(probe, "Seen", kIecByte, true);
 }
 
+// The page summary: the sheet's summary in six fields, one under the other.
+void AddPageSummary(LibraryV200& library) {
+  SymbolV200& summary = AddSymbol(library, "PAGSUMRY", 64, 32, "U?", false, {});
+  int16_t y = 4;
+  for (const char* name : {"COMPANY", "TITLE", "DOCUMENT_NUMBER", "SECTION", "REVISION", "DATE"}) {
+    DrawingField field;
+    FONTDESCRIPTOR_Default(&field.font);
+    TEXTATTRIBUTES_Default(&field.attributes);
+    field.name = name;
+    field.position = {4, y};
+    y = static_cast<int16_t>(y + 4);
+    const std::vector<unsigned char> record = field.Store();
+    summary.AppendDrawingData(0, record.data(), static_cast<short>(record.size()));
+  }
+}
+
 // The blocks of the compiler's own tests.
 void AddCompilerSymbols(LibraryV200& library) {
   AddCompilerSymbol(library, "IX", kSymInputBlock, {{"OUT", 'O', kIecBool}});
@@ -176,7 +194,7 @@ void BuildTestSymbolLibrary(LibraryV200& library) {
   memory.GetHeader().typeFlags = kSymMemoryAccessBlock;
   memory.SetExtendedTypeMask(kMemoryComponentBit | kSymExMemoryRead);
   AddSymbol(library, "MUX-2", 16, 24, "U?", false, {{'I', "A", 0, 8}, {'I', "B", 0, 16}, {'O', "Y", 16, 8}});
-  AddSymbol(library, "PAGSUMRY", 64, 32, "U?", false, {});
+  AddPageSummary(library);
   AddSymbol(library, "DELY", 32, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "Q", 32, 8}});
   AddSymbol(library, "DEC1_8", 16, 16, "U?", false, {{'I', "IN", 0, 8}, {'O', "Q", 16, 8}});
   SymbolV200& all = AddSymbol(library, "ALLTYPES", 16, 16, "P?", false, {{'O', "OUT", 16, 8}});

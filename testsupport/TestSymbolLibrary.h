@@ -13,7 +13,8 @@
 //   CONST     constant block, plug OUT (16, 8), parameter VALUE (WORD)
 //   MEMREAD   memory-access block (extended type bit 8), plug OUT (16, 8)
 //   MUX-2     a name with a dash, plugs A (0, 8), B (0, 16), Y (16, 8)
-//   PAGSUMRY  the page summary component, no plugs
+//   PAGSUMRY  the page summary component, no plugs; fields COMPANY, TITLE, DOCUMENT_NUMBER,
+//             SECTION, REVISION and DATE
 //   DELY, DEC1_8  the present names of two renamed symbols, plugs IN (0, 8), Q (right edge, 8)
 //   ALLTYPES  plug OUT (16, 8); parameters B BOOL, Y BYTE, W WORD, D DINT, DW DWORD, R REAL,
 //             S STRING, A STRING with the netlist address flag, T TIME

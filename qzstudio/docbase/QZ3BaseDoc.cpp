@@ -4,6 +4,7 @@
 
 #include "commons/streams/RaiseError.h"
 #include "qzstudio/core/MainFrameLink.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ constexpr int kNoItemError = 1;
 DocumentItemObserver* itemObserver = nullptr;
 
 }  // namespace
+
+void QZ3BaseDoc::SetDocumentId(uint16_t id) {
+  documentId_ = id;
+  if (SchemaEditor* sheet = GetSheet()) sheet->SetSheetNumber(id);
+}
 
 DocumentItemObserver* SetDocumentItemObserver(DocumentItemObserver* observer) {
   DocumentItemObserver* previous = itemObserver;

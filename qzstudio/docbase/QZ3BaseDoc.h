@@ -54,7 +54,9 @@ class QZ3BaseDoc {
   // The sheet a sheet document edits; null for other documents.
   virtual SchemaEditor* GetSheet() { return nullptr; }
 
-  void SetDocumentId(uint16_t id) { documentId_ = id; }
+  // The id of the document's workspace item; a sheet document's sheet takes it as its
+  // number, by which the sheet's watches know it.
+  void SetDocumentId(uint16_t id);
   uint16_t GetDocumentId() const { return documentId_; }
   int32_t GetCreationNumber() const { return creationNumber_; }
   void SetModifiedFlag(bool modified) { modified_ = modified; }

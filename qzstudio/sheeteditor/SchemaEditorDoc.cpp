@@ -12,6 +12,7 @@
 #include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/ViewGeometry.h"
+#include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
@@ -27,7 +28,10 @@ void Trace(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 }  // namespace
 
-SchemaEditorDoc::SchemaEditorDoc() { GetSheet()->SetLibrary(GetSymbolLibrary()); }
+SchemaEditorDoc::SchemaEditorDoc() {
+  GetSheet()->SetLibrary(GetSymbolLibrary());
+  GetSheet()->SetResourceBrowsingList(GetSheetEditorHost().GetResourceBrowsingList());
+}
 
 SchemaEditorDoc::~SchemaEditorDoc() = default;
 

@@ -11,6 +11,7 @@
 
 #include "commons/streams/SummaryInfo.h"
 #include "qzstudio/docview/BlockDialogRequests.h"
+#include "symengine/compnent/BrowsingString.h"
 
 class SchemaComponent;
 class SchemaText;
@@ -27,7 +28,10 @@ class SheetEditorHost {
   virtual void ApplyDisplaySwitches() {}
   // The main frame's flag that enables the GND, INPUT, OUTPUT and PWR shortcuts.
   virtual bool LibraryShortcutsEnabled() const { return false; }
-  // Hands the project's variable names to the component property dialogs.
+  // The names the component property dialogs offer for a block's variable: the list
+  // every component of a sheet document is given (null: none offered).
+  virtual ResourceBrowsingList* GetResourceBrowsingList() { return nullptr; }
+  // Fills that list with the project's variable names, before a property dialog opens.
   virtual void ProvideVariableNames() {}
 
   // Watches of a component of the document: 1 when the watches changed.
@@ -41,7 +45,7 @@ class SheetEditorHost {
     (void)component;
     return 0;
   }
-  // The component's data changed: its watches follow.
+  // The component's data changed: its watches take its new reference.
   virtual void UpdateComponentWatches(uint16_t documentId, const SchemaComponent& component) {
     (void)documentId;
     (void)component;

@@ -104,8 +104,7 @@ void Poll(PollState& poll) {
   plc.runState = state;
   const PerformanceRecord record = RecordStatistics();
   // The debug diagram shows the cycles and reads its word on its own thread.
-  if (platform::MessageSink* view = GetDebugViewSink())
-    view->Post(USERMSG_DEBUG_STATUS, record.flags, static_cast<intptr_t>(record.currentCycle));
+  PostToDebugView(USERMSG_DEBUG_STATUS, record.flags, static_cast<intptr_t>(record.currentCycle));
   ++plc.polls;
   poll.attempts = 0;
   poll.reached = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "commons/vars/dynwatch.h"
 #include "platform/Format.h"
@@ -21,7 +22,9 @@ constexpr uint8_t kAnimationArea = 0x80;
 constexpr int kDumpEvery = 20;
 
 std::atomic<WatchValueModel*> watchWindow{nullptr};
-std::atomic<platform::MessageSink*> debugView{nullptr};
+// Held while a post is on its way, so that a view going away waits for it.
+std::mutex debugViewMutex;
+platform::MessageSink* debugView = nullptr;
 std::atomic<int> animationReads{0};
 
 bool Disconnecting() { return GetPLCStatus().disconnecting.load() == 1; }
@@ -172,7 +175,12 @@ int ReadAnimation(int& error, std::vector<uint8_t>& animation) {
     error = 1;
     return result;
   }
-  part.SetEntryFlag8();
+  {
+    // The view may have collected the list anew while the packet was read: those
+    // entries hold no value until their table is uploaded.
+    const auto lock = part.LockEntries();
+    if (part.GetActive() != 0) part.SetEntryFlag8();
+  }
   GetWatchInfoManager().StoreAnimationPacket(animation);
   TraceAnimation(animation);
   return 0;
@@ -182,8 +190,22 @@ int ReadAnimation(int& error, std::vector<uint8_t>& animation) {
 
 void SetWatchWindow(WatchValueModel* model) { watchWindow = model; }
 WatchValueModel* GetWatchWindow() { return watchWindow.load(); }
-void SetDebugViewSink(platform::MessageSink* sink) { debugView = sink; }
-platform::MessageSink* GetDebugViewSink() { return debugView.load(); }
+void SetDebugViewSink(platform::MessageSink* sink) {
+  const std::lock_guard lock(debugViewMutex);
+  debugView = sink;
+}
+
+platform::MessageSink* GetDebugViewSink() {
+  const std::lock_guard lock(debugViewMutex);
+  return debugView;
+}
+
+bool PostToDebugView(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  const std::lock_guard lock(debugViewMutex);
+  if (debugView == nullptr) return false;
+  debugView->Post(message, wParam, lParam);
+  return true;
+}
 
 std::vector<uint8_t> WatchData_BuildAndDump(WatchManager& manager, int animation) {
   const auto lock = manager.LockEntries();
@@ -221,7 +243,7 @@ int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches,
   if (animate) {
     const int result = ReadAnimation(error, animation);
     if (result != 0) return result;
-    if (platform::MessageSink* view = GetDebugViewSink()) view->Post(USERMSG_ANIMATION_READY, 0, 0);
+    PostToDebugView(USERMSG_ANIMATION_READY, 0, 0);
   }
   return 0;
 }

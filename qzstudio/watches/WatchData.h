@@ -30,9 +30,12 @@ class WatchValueModel {
 // The watch window's model (null: none).
 void SetWatchWindow(WatchValueModel* model);
 WatchValueModel* GetWatchWindow();
-// The debug diagram's view (null while no debug diagram is open).
+// The debug diagram's view (null while no debug diagram is open). Once the view is
+// replaced, no post reaches the old one any more.
 void SetDebugViewSink(platform::MessageSink* sink);
 platform::MessageSink* GetDebugViewSink();
+// Posts to the debug diagram's view (from any thread); false without one.
+bool PostToDebugView(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Builds the part's table, dumps it and uploads it: 0 on success or when a
 // disconnect is under way, 3002 after three failed tries of a step. An upload that

@@ -286,6 +286,36 @@ void WatchWindowModel::RemoveComponentWatches(int16_t sheet, const SchemaCompone
   ShowSection(watches_.GetCurrentSheet(), watches_.GetCurrentSection());
 }
 
+int WatchWindowModel::UpdateComponentWatches(int16_t sheet, const SchemaComponent& component) {
+  ComponentV200* data = component.GetData();
+  const char* reference = data && data->GetPrivateReference() ? data->GetPrivateReference() : "";
+  const auto renamed = [&](const WatchEntry& e) {
+    return e.sheet == sheet && e.instance == component.instance &&
+           std::strcmp(e.reference.GetSafeString(), reference) != 0;
+  };
+  const WatchEntryList& entries = watches_.GetEntries();
+  {
+    const auto lock = watches_.LockEntries();
+    bool any = false;
+    for (int i = 0; i < entries.GetCount() && !any; ++i) any = renamed(*entries.Get(i));
+    if (!any) return 0;
+  }
+  {
+    const auto lock = Pause(watches_);
+    const std::string comment = CommentOf(reference);
+    for (int i = 0; i < entries.GetCount(); ++i) {
+      WatchEntry& e = *entries.Get(i);
+      if (!renamed(e)) continue;
+      e.component = const_cast<SchemaComponent*>(&component);
+      e.reference = reference;
+      e.description = comment.c_str();
+    }
+  }
+  ShowSection(watches_.GetCurrentSheet(), watches_.GetCurrentSection());
+  CommitChanges();
+  return 1;
+}
+
 void WatchWindowModel::RemoveAllWatches() {
   {
     const auto lock = Pause(watches_);

@@ -85,6 +85,10 @@ class WatchWindowModel : public WatchValueModel {
   // Takes the component's watches out of the current section (an entry of no
   // section is deleted).
   void RemoveComponentWatches(int16_t sheet, const SchemaComponent& component);
+  // The component's reference changed: its watches on that sheet take the new
+  // reference and the comment of the variable it names, the addresses are resolved
+  // again and the table is rebuilt. 1 when a watch changed, else 0.
+  int UpdateComponentWatches(int16_t sheet, const SchemaComponent& component);
   // Deletes every row, entry, section and counter and shows section 0.
   void RemoveAllWatches();
   // Forgets every entry's component (the debug diagram closed or changed).

@@ -40,6 +40,31 @@ TEST(DrawingRecord, StoredShapesAndTextsReadBack) {
   EXPECT_EQ(textBack.anchor.y, 8);
   EXPECT_EQ(textBack.attributes.anchor, 5);
   EXPECT_EQ(textBack.font.height, 9);
+
+  // A field's two counted texts follow its fixed part; an empty second text too.
+  for (const char* second : {"unit", ""}) {
+    DrawingField field;
+    field.shownKind = 3;
+    field.dataType = 9;
+    field.flag = 5;
+    field.position = {-4, 12};
+    field.attributes.anchor = 2;
+    field.name = "COMPANY";
+    field.secondText = second;
+    const Bytes fieldBytes = field.Store();
+    EXPECT_EQ(fieldBytes.size(), DrawingRecord::kFieldNameAt + 9 + std::string(second).size() + 2) << second;
+    RecordReader fieldIn(fieldBytes.data(), fieldBytes.size());
+    DrawingField fieldBack;
+    ASSERT_TRUE(fieldBack.Load(fieldIn)) << second;
+    EXPECT_EQ(fieldBack.shownKind, 3);
+    EXPECT_EQ(fieldBack.dataType, 9);
+    EXPECT_EQ(fieldBack.flag, 5);
+    EXPECT_EQ(fieldBack.position.x, -4);
+    EXPECT_EQ(fieldBack.position.y, 12);
+    EXPECT_EQ(fieldBack.attributes.anchor, 2);
+    EXPECT_STREQ(fieldBack.name.GetSafeString(), "COMPANY");
+    EXPECT_STREQ(fieldBack.secondText.GetSafeString(), second);
+  }
 }
 
 TEST(DrawingRecord, DamagedRecordsNameOffsetRecordAndExpectation) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/IOTypeSelector.h"
 #include "qzstudio/dialogs/TextProperties.h"
@@ -39,6 +40,17 @@ bool MainFrameSheetHost::LibraryShortcutsEnabled() const {
   return frame_.GetLibraryPane() != nullptr && frame_.GetLibraryPane()->HasLibrary();
 }
 
+void MainFrameSheetHost::ProvideVariableNames() {
+  variableNames_.RemoveAllItems();
+  const AliasVariableList& variables = GetProjectVariables();
+  for (int i = 0; i < variables.GetCount(); ++i) {
+    const AliasVariable* variable = variables.Get(i);
+    if (variable == nullptr) continue;
+    ResourceListBrowsingItem name(variable->tagName.GetSafeString());
+    variableNames_.AddItem(&name, 1);
+  }
+}
+
 int MainFrameSheetHost::AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
   WatchWindow* pane = frame_.GetWatchPane();
   return pane != nullptr ? pane->Model().AddComponentWatches(static_cast<int16_t>(documentId), component, 1) : 0;
@@ -49,6 +61,11 @@ int MainFrameSheetHost::RemoveComponentWatches(uint16_t documentId, const Schema
   if (pane == nullptr) return 0;
   pane->Model().RemoveComponentWatches(static_cast<int16_t>(documentId), component);
   return 1;
+}
+
+void MainFrameSheetHost::UpdateComponentWatches(uint16_t documentId, const SchemaComponent& component) {
+  if (WatchWindow* pane = frame_.GetWatchPane())
+    pane->Model().UpdateComponentWatches(static_cast<int16_t>(documentId), component);
 }
 
 int MainFrameSheetHost::RunSummaryDialog(SummaryInfo& summary) { return RunDialog(frame_, kDialogSummary, summary); }

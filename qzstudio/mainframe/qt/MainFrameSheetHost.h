@@ -1,7 +1,7 @@
 // What the main frame does for the sheet views: its save-all and configuration
 // save, the display switches carried to every open sheet, the library shortcut flag,
-// component watches in the Watches pane and the sheet dialogs run from the dialog
-// table.
+// the variable names the component property dialogs offer, component watches in the
+// Watches pane and the sheet dialogs run from the dialog table.
 #pragma once
 
 #include "qzstudio/sheeteditor/SheetEditorHost.h"
@@ -16,8 +16,12 @@ class MainFrameSheetHost : public SheetEditorHost {
   void SaveConfiguration() override;
   void ApplyDisplaySwitches() override;
   bool LibraryShortcutsEnabled() const override;
+  ResourceBrowsingList* GetResourceBrowsingList() override { return &variableNames_; }
+  // Empties the list and adds the name of every project variable, in list order.
+  void ProvideVariableNames() override;
   int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
   int RemoveComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
+  void UpdateComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
   int RunSummaryDialog(SummaryInfo& summary) override;
   int RunTextPropertiesDialog(SchemaText& text) override;
   int RunIOTypeDialog(const char* symbol, std::string& chosen) override;
@@ -26,4 +30,7 @@ class MainFrameSheetHost : public SheetEditorHost {
 
  private:
   CMainFrame& frame_;
+  // The sheet documents' components point at it: it outlives them (the frame closes
+  // its documents before it lets its host go).
+  ResourceBrowsingList variableNames_;
 };

@@ -167,6 +167,42 @@ TEST_F(WatchWindowModelTest, SelectionAfterTheRemovingCommands) {
   EXPECT_EQ(watches.GetSections().GetCount(), 2) << "the sections stay";
 }
 
+// The component's properties gave it a new reference: its watches on that sheet follow
+// (reference, comment, address) and the table goes to the controller again; the same
+// instance on another sheet and an unchanged reference are left alone.
+TEST_F(WatchWindowModelTest, AChangedReferenceIsTakenByTheComponentsWatches) {
+  AliasVariable variable;
+  variable.tagName = "Level";
+  variable.description = "tank level";
+  GetProjectVariables().AddItem(&variable, 1);
+  SchemaComponent& counter = Place(5, "%MW1000");
+  model.AddComponentWatches(1, counter, 0);
+  model.AddComponentWatches(1, Place(6, "%MW1001"), 0);
+  model.AddComponentWatches(2, Place(5, "%MW1002"), 0);
+  GetRunningProcessMask() = 0x200;
+  const struct {
+    const char* reference;
+    int answer;
+    const char* comment;
+    const char* offsetAndBit;
+    int uploads;
+  } cases[] = {{"%MW1000", 0, "", "2000,0", 0}, {"%MW1003", 1, "", "2006,0", 1}, {"Level", 1, "tank level", "0,0", 2}};
+  for (const auto& c : cases) {
+    counter.GetData()->SetPrivateReference(c.reference);
+    counter.reference = c.reference;
+    EXPECT_EQ(model.UpdateComponentWatches(1, counter), c.answer) << c.reference;
+    EXPECT_EQ(host.uploads, c.uploads) << c.reference;
+    ASSERT_EQ(model.Rows().size(), 9u);
+    for (std::size_t row = 0; row < 3; ++row) {
+      EXPECT_EQ(model.Rows()[row].cells[2], c.reference) << c.reference;
+      EXPECT_EQ(model.Rows()[row].cells[7], c.comment) << c.reference;
+      EXPECT_EQ(model.Rows()[row].cells[11], c.offsetAndBit) << c.reference;
+    }
+    EXPECT_EQ(Column(2)[3], "%MW1001");
+    EXPECT_EQ(Column(2)[6], "%MW1002");
+  }
+}
+
 TEST_F(WatchWindowModelTest, ClearingASectionKeepsWatchesOfOtherSections) {
   SchemaComponent& counter = Place(5, "%MW1000");
   model.AddComponentWatches(1, counter, 0);

@@ -2,21 +2,29 @@
 // counter sample's literal opens the property dialog runtime's window; what is typed
 // there and confirmed rewrites the literal, its reference texts and the document's
 // modified state, and a dialog left without a change leaves all of them as they were.
+// The dialog offers the project's variables, and watches follow a changed reference.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "propdialogs/PropertyDialogWindow.h"
 #include "propdialogs/kQC_PropertyDialogEngine.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
+#include "symengine/compnent/BrowsingString.h"
 #include "symengine/compnent/ComponentV200.h"
+#include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
 
@@ -58,8 +66,10 @@ class FrameSheetPropertiesTest : public ::testing::Test, protected qztest::Frame
     return nullptr;
   }
   // Double-clicks the component with the dialog answered by typing `text` into the
-  // reference and pressing `key`; true when the dialog was shown.
-  bool EditProperties(const SchemaComponent& component, const char* text, Qt::Key key) {
+  // reference and pressing `key` (`shownDialog` runs first); true when the dialog was
+  // shown.
+  bool EditProperties(const SchemaComponent& component, const char* text, Qt::Key key,
+                      const std::function<void()>& shownDialog = {}) {
     bool shown = false;
     QTimer answer;
     answer.setInterval(20);
@@ -67,6 +77,7 @@ class FrameSheetPropertiesTest : public ::testing::Test, protected qztest::Frame
       PropertyDialogWindow* dialog = ShownDialog();
       if (dialog == nullptr || shown) return;
       shown = true;
+      if (shownDialog) shownDialog();
       kQC_PropertyDialogEngine* engine = dialog->Engine();
       auto* edit = qobject_cast<QLineEdit*>(engine->GetEntry(engine->LocateControl("REFERENCE"))->window.data());
       if (edit == nullptr) return QTest::keyClick(dialog, Qt::Key_Escape);
@@ -108,6 +119,63 @@ TEST_F(FrameSheetPropertiesTest, TheLiteralsDialogRewritesItOnlyWhenItChanged) {
     EXPECT_STREQ(literal->address.GetSafeString(), c.address) << c.typed;
     EXPECT_EQ(doc_->IsModified(), c.modified) << c.typed;
   }
+}
+
+// The names a property dialog offers for a block's variable: the project's variables
+// in their order, as they are when the dialog opens.
+TEST_F(FrameSheetPropertiesTest, TheDialogOffersTheProjectsVariablesOfTheMoment) {
+  ASSERT_NE(doc_, nullptr);
+  const auto offered = [](const SchemaComponent& component) {
+    std::vector<std::string> names;
+    const ComponentV200& data = *component.GetData();
+    const ResourcePlugItem* reference =
+        data.GetSymbol()->GetResourcePlugItemList()->SearchResourceItemByName("REFERENCE");
+    const BrowsingString* cell = StringCells::InSlot(data.GetDataPointer(), reference->offset);
+    if (cell == nullptr || cell->GetBrowsingList() == nullptr) return names;
+    for (int i = 0; i < cell->GetBrowsingList()->GetCount(); ++i)
+      names.emplace_back(cell->GetBrowsingList()->Get(i)->GetSafeString());
+    return names;
+  };
+  const std::vector<std::vector<std::string>> cases = {{"Start", "Stop", "Level"}, {"Level"}, {}};
+  for (const std::vector<std::string>& variables : cases) {
+    GetProjectVariables().RemoveAllItems();
+    for (const std::string& name : variables) {
+      AliasVariable variable;
+      variable.tagName = name.c_str();
+      GetProjectVariables().AddItem(&variable, 1);
+    }
+    SchemaComponent* literal = SelectLiteral();
+    ASSERT_NE(literal, nullptr);
+    std::vector<std::string> shown;
+    EXPECT_TRUE(EditProperties(*literal, "2", Qt::Key_Escape, [&] { shown = offered(*literal); }));
+    EXPECT_EQ(shown, variables);
+  }
+}
+
+// A watched block whose reference changes: the Watches pane shows the new reference.
+// The document's sheet is known to its watches by the document's id.
+TEST_F(FrameSheetPropertiesTest, AWatchedBlockTakesItsNewReferenceIntoTheWatchesPane) {
+  ASSERT_NE(doc_, nullptr);
+  SchemaEditor& sheet = *doc_->GetSheet();
+  SchemaComponent* counter = nullptr;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr && !counter;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    auto* component = dynamic_cast<SchemaComponent*>(item->object);
+    if (component != nullptr && component->symbolName == "CTU") counter = component;
+  }
+  ASSERT_NE(counter, nullptr);
+  SheetEditorHost& host = GetSheetEditorHost();
+  ASSERT_EQ(host.AddComponentWatches(doc_->GetDocumentId(), *counter), 1);
+  const WatchWindowModel& watches = frame_->GetWatchPane()->Model();
+  ASSERT_FALSE(watches.Rows().empty());
+  counter->GetData()->SetPrivateReference("C7");
+  counter->reference = "C7";
+  host.UpdateComponentWatches(doc_->GetDocumentId(), *counter);
+  for (const WatchRow& row : watches.Rows()) EXPECT_EQ(row.cells[2], "C7");
+  // The sheet's deletion hook names the sheet by the number its watches use, so the
+  // components the document frees at its end leave no watch linked to them.
+  EXPECT_EQ(sheet.GetSheetNumber(), doc_->GetDocumentId());
 }
 
 // The menu and toolbar commands of the sheet go to the current sheet window's view

@@ -2,8 +2,8 @@
 // a tab beside the WorkSpace pane and the Performance pane a tab beside the Library
 // pane, as the default layout puts them; what the X server shows. A sample's sheet
 // opened from its workspace item, edited with the mouse and the keys and saved for
-// the build; the whole road of an edit through the window's own commands (open,
-// double click, drag, Ctrl+S, close, open).
+// the build; its pin help in a balloon window; the whole road of an edit through the
+// window's own commands (open, double click, drag, Ctrl+S, close, open).
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <array>
+#include <chrono>
 #include <filesystem>
 
 #include "commons/streams/kQC_Stream.h"
@@ -21,6 +22,7 @@
 #include "qzstudio/basicscriptlanguageeditor/ParseLine.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/controls/qt/kQBalloon2.h"
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docview/qt/FileChooser.h"
@@ -167,12 +169,12 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
     }
     return nullptr;
   }
-  // What the screen shows of the frame, once the splash window has gone and the
-  // frame's paints have reached the X server.
-  QImage ScreenShot() {
-    const auto framesAlone = [this] {
+  // What the screen shows of the frame, once the splash window has gone (every window
+  // but the frame and `beside`) and the frame's paints have reached the X server.
+  QImage ScreenShot(const QWidget* beside = nullptr) {
+    const auto framesAlone = [this, beside] {
       for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != frame_ && window->isVisible()) return false;
+        if (window != frame_ && window != beside && window->isVisible()) return false;
       }
       return true;
     };
@@ -247,6 +249,54 @@ TEST_F(FrameWindowTest, ASheetEditedWithTheMouseIsSavedForTheBuild) {
   const SelfHolding closed = FindSelfHolding(*BuildCopy(id));
   EXPECT_EQ(closed.contact, kNoIndex);
   EXPECT_EQ(closed.wire, kNoIndex);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The pin help of the start/stop sheet: the mouse rests on the first contact's output
+// pin and, one idle second later, its help shows in a balloon, a window of its own
+// over the frame with its tip at the mouse point.
+TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  ASSERT_FALSE(OpenSample("start_stop").empty());
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(item, nullptr);
+  auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  platform::ManualSteadyClock clock;
+  view.SetClock(clock);
+  GetIDEConfiguration().ideOptions.pinhelp = 1;
+  kQBalloon2::SetCountdownInterval(3600 * 1000);  // it stays while it is looked at
+
+  const SelfHolding contact = FindSelfHolding(*document->GetSheet());
+  ASSERT_NE(contact.wire, kNoIndex);
+  const platform::Point pin = contact.wireFrom;  // the contact's output pin
+  const auto balloon = []() -> kQBalloon2* {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* shown = dynamic_cast<kQBalloon2*>(window);
+      if (shown != nullptr && shown->isVisible()) return shown;
+    }
+    return nullptr;
+  };
+  SendMouse(view, QEvent::MouseMove, pin, Qt::NoButton);
+  clock.Advance(std::chrono::milliseconds(999));
+  QTest::qWait(500);  // the frame's ticks run, the second has not passed
+  EXPECT_EQ(balloon(), nullptr);
+  clock.Advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(qztest::PumpUntil([&] { return balloon() != nullptr; }));
+  kQBalloon2* shown = balloon();
+  EXPECT_TRUE(shown->isWindow());
+  const platform::Point device = view.Geometry().SheetToDevice(pin);
+  EXPECT_EQ(shown->geometry().topLeft(), view.viewport()->mapToGlobal(QPoint(device.x, device.y)));
+  EXPECT_TRUE(frame_->geometry().contains(shown->geometry()));
+  EXPECT_TRUE(MatchesGolden(ScreenShot(shown), TestDataPath("frame_pin_help_balloon.png"), ImageTolerance{24, 4000}));
+
+  shown->close();
+  kQBalloon2::SetCountdownInterval(100);
+  GetIDEConfiguration().ideOptions.pinhelp = 0;
+  frame_->CloseItemDocument(*item);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 

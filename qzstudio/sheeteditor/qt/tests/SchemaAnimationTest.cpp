@@ -257,4 +257,35 @@ TEST_F(SchemaAnimationView, LedsAndLabelsPerOverlayPosition) {
   EXPECT_TRUE(MatchesGolden(Picture(), GoldenPath("animation-no-value.png"), {24, 40}));
 }
 
+// A release that leaves objects selected repaints the sheet; while the controller runs
+// a debug diagram puts its live values on the screen at once, before the repaint.
+TEST_F(SchemaAnimationView, AReleaseWithASelectionRedrawsTheLiveValuesWhileRunning) {
+  ASSERT_EQ(view.GetAnimation().CollectAnimationItems(1), 1);
+  platform::Point lamp;
+  for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot())
+    if ((item.flags & SchemaAnimation::kLedItem) != 0) lamp = item.centre;
+  const platform::Point at = view.Geometry().SheetToDevice(lamp);
+  const QRect led(at.x - 12, at.y - 12, 24, 24);
+  const auto screenLed = [&] { return view.ScreenPicture().copy(led).convertToFormat(QImage::Format_RGB32); };
+  struct Case {
+    char runState;
+    bool redrawn;
+  };
+  const Case cases[] = {{PLCStatus::kStopped, false}, {PLCStatus::kRunning, true}};
+  for (const Case& c : cases) {
+    GetPLCStatus().runState = c.runState;
+    Fill(true, 1500);
+    view.InvalidateDrawing();
+    Picture();
+    const QImage lit = screenLed();
+    Fill(false, 1500);  // the next packet, not drawn yet
+    Press(PickOf(timer));
+    Release(PickOf(timer));
+    EXPECT_GT(DocSheet().GetSelectionCount(), 0) << c.runState;
+    EXPECT_EQ(screenLed() != lit, c.redrawn) << c.runState;
+    DocSheet().DeselectAll();
+  }
+  GetPLCStatus().runState = PLCStatus::kStopped;
+}
+
 }  // namespace

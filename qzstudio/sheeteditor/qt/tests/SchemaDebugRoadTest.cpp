@@ -147,7 +147,10 @@ TEST_F(DebugDiagramRoad, TheCoilsLampFollowsStartAndStopWrittenFromTheBar) {
   // Start, release (the coil holds itself), stop.
   for (const Step& s : {Step{"1", 1, "1"}, Step{"0", 1, "1"}, Step{"2", 0, "0"}}) {
     Write(bar, "0", s.value);
-    ASSERT_TRUE(Pump([&] { return connection.sim.Bios().Word(kInputs) == std::stoi(s.value); })) << s.value;
+    const auto inputs = [&] {
+      return connection.server.WithDevice([&](plcsim::LinkDevice&) { return connection.sim.Bios().Word(kInputs); });
+    };
+    ASSERT_TRUE(Pump([&] { return inputs() == std::stoi(s.value); })) << s.value;
     // Within two polls of the animation.
     EXPECT_TRUE(Pump([&] { return Lamp() == s.lamp; })) << s.value;
     bar.WordNumber().setText(QString::number(kOutputs));

@@ -1,9 +1,11 @@
 // The properties of the fixture sheet's objects through a scripted host: the page
-// summary component's dialog edits the sheet's summary, a text's properties become one
+// summary component's dialog edits the sheet's summary (and, where its symbol shows
+// them, the summary component's six fields), a text's properties become one
 // step that undo takes back, and an on-line command whose reference the mapping
 // does not know reports -5 and opens nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
 #include "symengine/compnent/ComponentV200.h"
+#include "testsupport/TestSymbolLibrary.h"
 
 namespace {
 
@@ -20,8 +23,8 @@ class ScriptedHost : public SheetEditorHost {
  public:
   int RunSummaryDialog(SummaryInfo& summary) override {
     ++runs;
-    summary = answer;
-    return 1;
+    if (ok == 1) summary = answer;
+    return ok;
   }
   int RunTextPropertiesDialog(SchemaText& text) override {
     ++runs;
@@ -31,6 +34,7 @@ class ScriptedHost : public SheetEditorHost {
   int RunIOStatusDialog(IOStatusRequest&) override { return ++runs, 1; }
   int RunChangeValueDialog(OnlineValueRequest&) override { return ++runs, 1; }
   SummaryInfo answer{};
+  int ok = 1;  // the summary dialog's answer
   int runs = 0;
 };
 
@@ -72,6 +76,59 @@ TEST_F(SheetProperties, ThePageSummarysDialogTakesTheSheetsSummary) {
   // The standard library's summary symbol shows no fields: none is written over.
   const ComponentV200& data = *static_cast<SchemaComponent*>(DocSheet().GetObject(index))->GetData();
   for (int i = 0; i < data.GetFieldCount(); ++i) EXPECT_STREQ(data.GetField(i)->text.GetSafeString(), "");
+}
+
+// A library whose summary symbol shows the six fields: OK writes the summary into
+// every one of them, a cancelled dialog leaves them and the summary as they were.
+TEST(SheetPageSummary, TheDialogsOkRewritesTheSixFields) {
+  LibraryV200 library;
+  qztest::BuildTestSymbolLibrary(library);
+  SchemaEditorDoc doc;
+  doc.GetSheet()->SetLibrary(&library);
+  ComponentPlacement placement;
+  placement.symbolName = "PAGSUMRY";
+  placement.rect = platform::Rect{600, 600, 664, 632};
+  uint16_t index = kNoIndex;
+  ASSERT_EQ(doc.GetSheet()->PlaceComponent(placement, nullptr, &index), 1);
+  SchemaEditorView view(doc);
+  ScriptedHost host;
+  SetSheetEditorHost(&host);
+  const auto summary = [](const char* company, const char* title, const char* number, const char* section,
+                          const char* revision, uint32_t date) {
+    SummaryInfo s{};
+    std::strcpy(s.company, company);
+    std::strcpy(s.title, title);
+    std::strcpy(s.documentNumber, number);
+    std::strcpy(s.section, section);
+    std::strcpy(s.revision, revision);
+    s.date = date;
+    return s;
+  };
+  const SummaryInfo first = summary("Veltrona", "Pumps", "D-17", "B", "3", 86400 * 366);     // 01/01/2001
+  const SummaryInfo second = summary("Veltrona AG", "Tanks", "D-18", "C", "4", 86400 * 31);  // 01/02/2000
+  struct Case {
+    int ok;
+    SummaryInfo answer;
+    std::array<const char*, 6> fields;  // COMPANY, TITLE, DOCUMENT_NUMBER, SECTION, REVISION, DATE
+  };
+  const Case cases[] = {
+      {1, first, {"Veltrona", "Pumps", "D-17", "B", "3", "01/01/2001"}},
+      {0, second, {"Veltrona", "Pumps", "D-17", "B", "3", "01/01/2001"}},
+      {1, second, {"Veltrona AG", "Tanks", "D-18", "C", "4", "01/02/2000"}},
+  };
+  const char* const names[] = {"COMPANY", "TITLE", "DOCUMENT_NUMBER", "SECTION", "REVISION", "DATE"};
+  const ComponentV200& data = *static_cast<SchemaComponent*>(doc.GetSheet()->GetObject(index))->GetData();
+  ASSERT_EQ(data.GetFieldCount(), 6);
+  for (const Case& c : cases) {
+    host.ok = c.ok;
+    host.answer = c.answer;
+    ASSERT_EQ(view.OpenObjectProperties(index), 1);
+    for (std::size_t i = 0; i < c.fields.size(); ++i)
+      EXPECT_STREQ(data.pSearchFieldByName(names[i])->text.GetSafeString(), c.fields[i]) << names[i] << " " << c.ok;
+    EXPECT_STREQ(doc.GetSheet()->GetSummary().title, c.fields[1]) << c.ok;
+  }
+  EXPECT_EQ(host.runs, 3);
+  SetSheetEditorHost(nullptr);
 }
 
 TEST_F(SheetProperties, ATextsPropertiesAreOneStepOfTheSheet) {
