@@ -13,6 +13,7 @@
 #include "platform/TextCodec.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/FindRequest.h"
 #include "qzstudio/dialogs/SheetSizeRecord.h"

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
