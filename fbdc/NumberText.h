@@ -16,13 +16,22 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
 }
 
 // `value` in `base` (upper-case digits, a '-' when negative), right-aligned in
-// `width` columns of `fill`.
+// `width` columns of `fill`: the fill and the digits reach `out` in one piece.
 template <class Integer>
 std::string& AppendNumber(std::string& out, Integer value, int base, std::size_t width, char fill) {
-  char digits[40];
-  char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
-  for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
-  return AppendAligned(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), width, fill);
+  constexpr std::size_t kFillRoom = 32;
+  char text[kFillRoom + 72];
+  char* const digits = text + kFillRoom;
+  char* const end = std::to_chars(digits, text + sizeof text, value, base).ptr;
+  if (base > 10) {
+    for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
+  }
+  const auto count = static_cast<std::size_t>(end - digits);
+  if (count >= width) return out.append(digits, count);
+  if (width - count > kFillRoom) return AppendAligned(out, std::string_view(digits, count), width, fill);
+  char* const begin = digits - (width - count);
+  for (char* f = begin; f != digits; ++f) *f = fill;
+  return out.append(begin, static_cast<std::size_t>(end - begin));
 }
 
 inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t width = 0, char fill = ' ') {

@@ -237,6 +237,11 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
   const std::size_t start = slot->text.size();
+  if (!joined) {  // a new text takes one allocation, not one per piece that outgrows it
+    std::size_t total = 0;
+    for (const std::string_view piece : pieces) total += piece.size();
+    slot->text.reserve(total);
+  }
   for (const std::string_view piece : pieces) slot->text.append(piece);
   StoreText(joined, start, size, checkPool);
 }

@@ -1,6 +1,7 @@
 #include "fbdc/netlist/ComponentAccess.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr uint8_t kCallNamePlug = 62;
 
-bool Named(uint16_t c, const char* name) { return CompGetRecord(c).symbolName == name; }
+bool Named(uint16_t c, std::string_view name) { return CompGetRecord(c).symbolName == name; }
 
 const DataStructItemList* DataStructure(uint16_t c) {
   const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
@@ -46,8 +47,10 @@ uint8_t CompHasInstanceData(uint16_t c) {
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {
-  for (const char* name : {"IDENT", "IDENT32", "MIDENT32", "CONST", "FIDENT32"}) {
-    if (Named(c, name)) return true;
+  static constexpr std::string_view kNames[] = {"IDENT", "IDENT32", "MIDENT32", "CONST", "FIDENT32"};
+  const std::string& symbol = CompGetRecord(c).symbolName;
+  for (const std::string_view name : kNames) {
+    if (symbol == name) return true;
   }
   if ((CompGetFlags(c) & kFlagValue) == 0) return false;
   fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);

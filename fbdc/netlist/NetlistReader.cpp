@@ -81,8 +81,7 @@ std::string NumberText(std::string_view line, std::size_t& pos) {
 uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typeField, bool integerOnly) {
   if (integerOnly) {
     out.type = kIecDword;
-    StoreTypedValue(out.value, kIecDword,
-                    static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
+    StoreTypedValue(out.value, kIecDword, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
     return 0;
   }
   out.type = Iec1131TypeFromName(std::string(typeField).c_str());
@@ -94,8 +93,7 @@ uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typ
   if (out.type == kIecReal) {
     StoreRealValue(out.value, kIecReal, std::strtof(run.c_str(), nullptr));
   } else {
-    StoreTypedValue(out.value, out.type,
-                    static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(run.c_str(), nullptr, 10))));
+    StoreTypedValue(out.value, out.type, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
   }
   return 0;
 }
@@ -300,6 +298,21 @@ void SetLibraryFields(NetComponent& component, uint16_t c) {
 
 }  // namespace
 
+int64_t DecimalPrefix(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  // The magnitude saturates at the limit of the sign: 2^63 - 1, or 2^63 when negative.
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  uint64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const auto digit = static_cast<uint64_t>(text[i] - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
+  return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
+}
+
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
@@ -314,7 +327,7 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   for (int32_t& number : numbers) {
     const std::size_t comma = line.find(',', pos);
     if (comma == std::string_view::npos) return false;
-    number = static_cast<int32_t>(std::strtol(std::string(line.substr(comma + 1, 16)).c_str(), nullptr, 10));
+    number = static_cast<int32_t>(DecimalPrefix(line.substr(comma + 1, 16)));
     pos = comma + 1;
   }
   out.instance = static_cast<uint16_t>(numbers[0]);
@@ -350,7 +363,7 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
     ++pos;
     const std::string index = NumberText(line, pos);
     if (index.empty()) return codes::kFbdNetSyntax;
-    out.index = static_cast<uint32_t>(std::strtoll(index.c_str(), nullptr, 10));
+    out.index = static_cast<uint32_t>(DecimalPrefix(index));
     out.report |= 1;
   }
   return 0;

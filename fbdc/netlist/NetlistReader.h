@@ -56,6 +56,10 @@ uint16_t ApplyDataTypeConstants();
 uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index = nullptr);
 // false when a quote or a comma is missing.
 bool ParseComponentLine(std::string_view line, ComponentLine& out);
+// The decimal number at the start of `text` as the C library's strtoll reads it in
+// base 10 (blanks skipped, a sign, the digits up to the first other character, the
+// 64-bit limits for a longer number, 0 for none), without a copy of the text.
+int64_t DecimalPrefix(std::string_view text);
 // 0 or 798.
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly);
 // Checks the reference of component `c`; 0, or 1 after a reference error was pushed.

@@ -4,8 +4,8 @@
 #include <bit>
 #include <new>
 
+#include "fbdc/NumberText.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
-#include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -63,7 +63,10 @@ void ReleaseNetwork() {
   t.nodeMark = 0;
 }
 
-std::string NewComponentName() { return platform::Format("COMP_%04d", GetNetwork().nameSeed++); }
+std::string NewComponentName() {
+  std::string name = "COMP_";
+  return AppendDecimal(name, GetNetwork().nameSeed++, 4, '0');
+}
 
 uint16_t FirstFreeNode(NetworkTables& t) {
   for (std::size_t w = 0; w < t.mayBeFree.size(); ++w) {

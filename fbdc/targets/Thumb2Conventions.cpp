@@ -56,8 +56,12 @@ std::string Thumb2SheetText(uint16_t sheetNumber) {
 
 std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
   if (kind != 1 && kind != 2) return "?";
-  std::string label = kind == 1 ? "__dtptr_" : "__prptr_";
-  return label.append(sheet ? sheet : "(null)").append("_").append(instance ? instance : "(null)").append("__");
+  const std::string_view sheetText = sheet ? sheet : "(null)";
+  const std::string_view instanceText = instance ? instance : "(null)";
+  std::string label;
+  label.reserve(sheetText.size() + instanceText.size() + 11);
+  label.append(kind == 1 ? "__dtptr_" : "__prptr_");
+  return label.append(sheetText).append("_").append(instanceText).append("__");
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
@@ -104,8 +108,11 @@ std::string Thumb2HexWord(uint32_t value) {
 }
 
 std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
-  std::string text = "\tbl __";
-  return text.append(routine).append("\n\t.word ").append(Thumb2HexWord(operand)).append("\n");
+  const std::string_view name = routine;
+  std::string text;
+  text.reserve(name.size() + 27);  // the call, the word's directive and its ten characters
+  text.append("\tbl __").append(name).append("\n\t.word 0x");
+  return AppendHex(text, operand, 8).append("\n");
 }
 
 uint32_t Thumb2ResourceOperand(const DirectAddress& address) {

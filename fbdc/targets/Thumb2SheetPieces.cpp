@@ -65,20 +65,32 @@ void BlockBanner(const char* title) {
       title);
 }
 
-// `text` right-aligned in 16 columns; a longer text is kept whole.
-std::string Column(const std::string& text) {
-  std::string column;
-  return AppendAligned(column, text, 16);
+// The blanks that right-align a text of `size` characters in 16 columns (none for a
+// longer text, which is kept whole).
+std::string_view ColumnPad(std::size_t size) {
+  static constexpr std::string_view kBlanks = "                ";
+  return kBlanks.substr(0, size < kBlanks.size() ? kBlanks.size() - size : 0);
+}
+
+// What goes before a name in a comment: an underscore when the name starts with a digit
+// or is a preprocessor directive.
+std::string_view CommentItemPrefix(std::string_view name) {
+  const bool digit = !name.empty() && name.front() >= '0' && name.front() <= '9';
+  const bool directive = std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
+  return digit || directive ? "_" : "";
+}
+
+// "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
+void ItemLine(std::string_view name, std::string_view rest) {
+  const std::string_view prefix = CommentItemPrefix(name);
+  GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(prefix.size() + name.size()), prefix, name, rest});
 }
 
 // One "\t# %16s %4d" line.
-void SizeLine(const std::string& name, int size) {
-  GetPcodeBuffer().PrintPieces(
-      {"\t# ", Column(Thumb2CommentItem(name)), " ", Decimal(static_cast<uint32_t>(size), 4), "\n"});
-}
+void SizeLine(std::string_view name, int size) { ItemLine(name, " " + Decimal(static_cast<uint32_t>(size), 4) + "\n"); }
 
 void SizeFooter(int total) {
-  GetPcodeBuffer().PrintPieces({"\t# ", Column(""), " ----\n"});
+  GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(0), " ----\n"});
   SizeLine("SIZE=", total);
 }
 
@@ -87,7 +99,7 @@ void PropertiesComment(uint16_t c) {
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
     if (constant.flags & kConstantResourceOperand) {
-      GetPcodeBuffer().PrintPieces({"\t# ", Column(Thumb2CommentItem(constant.name)), "\n"});
+      ItemLine(constant.name, "\n");
       SizeLine("(PLCRESID32)", kResourceOperandSize);
       total += kResourceOperandSize;
       continue;
@@ -118,11 +130,7 @@ std::string WatchForm(const char* format, const std::string& instance) {
 
 }  // namespace
 
-std::string Thumb2CommentItem(const std::string& name) {
-  const bool digit = !name.empty() && name.front() >= '0' && name.front() <= '9';
-  const bool directive = std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
-  return digit || directive ? "_" + name : name;
-}
+std::string Thumb2CommentItem(const std::string& name) { return std::string(CommentItemPrefix(name)).append(name); }
 
 std::string Thumb2FileName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");

@@ -270,4 +270,36 @@ TEST_F(NetlistReaderTest, MutatedNetlistsAlwaysEnd) {
   }
 }
 
+// Numbers of the netlist are read as the C library reads them, without copying the
+// text: blanks, signs, the 64-bit limits, no digits, a stop at any other character.
+TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
+  const std::string cases[] = {"0",
+                               "42",
+                               "-17,3",
+                               "+8",
+                               " \t\n\v\f\r12",
+                               "12 34",
+                               "-",
+                               "+-5",
+                               "--5",
+                               "",
+                               "x9",
+                               "007",
+                               "3.75",
+                               "9223372036854775807",
+                               "9223372036854775808",
+                               "-9223372036854775808",
+                               "-9223372036854775809",
+                               "123456789012345678901234567890",
+                               "-123456789012345678901234567890",
+                               std::string("5\0"
+                                           "9",
+                                           3),
+                               "4294967295",
+                               "-2147483649"};
+  for (const std::string& text : cases) {
+    EXPECT_EQ(DecimalPrefix(text), std::strtoll(text.c_str(), nullptr, 10)) << '"' << text << '"';
+  }
+}
+
 }  // namespace
