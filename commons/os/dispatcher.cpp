@@ -86,7 +86,6 @@ Dispatcher::Dispatcher() {
   requests_.SetDeltaGrow(10);
   requestsMutex_ = OsServices::CreateMutex();
   Create(kDefaultCapacity);
-  mutex_ = OsServices::CreateMutex();
 }
 
 Dispatcher::~Dispatcher() {
@@ -96,6 +95,7 @@ Dispatcher::~Dispatcher() {
 }
 
 int Dispatcher::Create(uint16_t n) {
+  if (mutex_ == nullptr) mutex_ = OsServices::CreateMutex();
   capacity_ = n;
   overflowSize_ = static_cast<uint16_t>(n * overflowPercent_ / 100);
   slotCount_ = static_cast<uint16_t>(n + overflowSize_);

@@ -114,7 +114,9 @@ class Dispatcher {
   Dispatcher& operator=(const Dispatcher&) = delete;
 
   // Room for `n` subscribers; 1, or 0 when the indexes or the array cannot be made.
+  // A dispatcher that was shut down is made anew, mutex included.
   int Create(uint16_t n);
+  bool IsShutDown() const { return mutex_ == nullptr; }
 
   // A known id gets the window and is enabled again (its queue keeps size and
   // contents); a new one is added with a queue of `queueSlots`. 0 when the table

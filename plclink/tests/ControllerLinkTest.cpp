@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include "platform/ChildProcess.h"
 #include "platform/SerialPort.h"
 #include "plclink/CommandTable.h"
 #include "plclink/FrameCommands.h"
@@ -17,6 +16,7 @@
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
 #include "qzlang/MessageCodes.h"
+#include "testsupport/LinkControllerChild.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -368,33 +368,9 @@ TEST_P(ControllerLinkTest, PollingUnderLossGives3002AndRecovers) {
 
 // The controller as a child process: polling gives 3002 once it is killed and
 // recovers when a controller answers on the same port again.
-class ChildController {
+class ChildController : public qztest::LinkControllerChild {
  public:
-  explicit ChildController(const std::string& endpoint) {
-    child_.OpenPipe();
-    platform::SpawnOptions options;
-    options.argv = {PLCSIM_LINK, "--udp", endpoint};
-    options.captureOutput = true;
-    started_ = child_.Start(options) == 0;
-    char line[128] = {};
-    std::size_t n = 0;
-    while (started_ && n < sizeof line - 1 && (n == 0 || line[n - 1] != '\n')) {
-      if (child_.Read(line + n, 1) != 1) break;
-      ++n;
-    }
-    const char* colon = std::strrchr(line, ':');
-    port_ = colon ? static_cast<uint16_t>(std::atoi(colon + 1)) : 0;
-  }
-  ~ChildController() { Kill(); }
-  void Kill() {
-    if (!child_.HasEnded()) child_.Kill([](const char*, std::size_t) {});
-  }
-  uint16_t Port() const { return port_; }
-
- private:
-  platform::ChildProcess child_;
-  bool started_ = false;
-  uint16_t port_ = 0;
+  explicit ChildController(const std::string& endpoint) : LinkControllerChild(PLCSIM_LINK, {"--udp", endpoint}) {}
 };
 
 TEST(ChildControllerTest, PollingAKilledControllerGives3002AndRecovers) {

@@ -101,13 +101,17 @@ void ProcessController::Stop() {
   LiveControl_Push(REQ_LIVECONTROLMSG_PLC_STOP, SUBSCRIBER_MAINFRAME);
 }
 
-void ProcessController::CompileDownloadRun() {
+void ProcessController::CompileDownloadRun() { QueueBuildChain({PROCESS_DOWNLOAD, PROCESS_RUN}); }
+
+void ProcessController::CompileDownload() { QueueBuildChain({PROCESS_DOWNLOAD}); }
+
+void ProcessController::QueueBuildChain(std::initializer_list<uint8_t> after) {
   Queue({PROCESS_COMPILE}, true);
   if (GetPLCStatus().GetConnectState() == 0) {
     if (!PrepareConnection()) return;
     Queue({PROCESS_CONNECT, PROCESS_SYNC}, false);
   }
-  Queue({PROCESS_DOWNLOAD, PROCESS_RUN}, false);
+  Queue(after, false);
   StartProcessChain();
 }
 

@@ -52,6 +52,8 @@ class ProcessController {
   void Run();
   void Stop();
   void CompileDownloadRun();
+  // Compile, then connect when there is no connection, then download.
+  void CompileDownload();
 
   // One message for the main frame (dispatcher notification, thread completion,
   // closing the compiling dialog); others are left alone. True when handled.
@@ -72,6 +74,8 @@ class ProcessController {
 
  private:
   void Queue(std::initializer_list<uint8_t> codes, bool clear);
+  // Compile, a connection when there is none, download and the codes after it.
+  void QueueBuildChain(std::initializer_list<uint8_t> after);
   bool PrepareConnection();
   int DoConnect();
   int StartDisconnect();

@@ -42,6 +42,7 @@
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
+#include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
@@ -160,6 +161,7 @@ CMainFrame::CMainFrame()
   GetWorkspaceState().SetTargetName("Kestrel");
   timer_.setInterval(kFrameTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(); });
+  MakeProcessController();
 }
 
 CMainFrame::~CMainFrame() {
@@ -231,6 +233,8 @@ intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
     case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
     case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
+    case USERMSG_THREAD_COMPLETE: process_->OnThreadComplete(wParam, lParam); return 0;
+    case USERMSG_CHANGE_DEBUG_DOCUMENT: return OnChangeDebugDocument(static_cast<uint16_t>(lParam));
     case USERMSG_INPUT_CHANGED: return OnLibraryInputChanged();
     case USERMSG_PREVIEW_UPDATE: return LeavePrintPreview();
     case kCmdOpenDocument: return OpenTreeItem(static_cast<TreeNode>(lParam));
@@ -276,7 +280,7 @@ void CMainFrame::SaveScreenshot() {
 void CMainFrame::OnTimer() {
   statusTexts_.TickStatusText();
   if (output_ != nullptr) output_->PumpMessages();
-  UpdateCompilingDialog();
+  process_->OnTimer();
   TickDocuments();
   UpdateStatusPanes();
   UpdateCommandStates();
@@ -361,6 +365,7 @@ void CMainFrame::AddCommandHandlers() {
   AddHelpCommands();
   AddAutoTestCommands();
   AddWorkspaceCommandHandlers();
+  AddProcessCommandHandlers();
 }
 
 void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {
@@ -809,9 +814,7 @@ bool CMainFrame::OpenCompilingDialog() {
   return GetDialogTable().Run(kDialogCompiling, this, compiling_) > 0 && compiling_.window != nullptr;
 }
 
-void CMainFrame::UpdateCompilingDialog() {
-  tagCOMPILINGPROGRESSION record{};
-  if (!DLL_Exchange_GetCompilingProgression(&record)) return;
+void CMainFrame::UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) {
   if (compiling_.window != nullptr && compiling_.update) compiling_.update(record);
 }
 
@@ -844,7 +847,9 @@ void CMainFrame::EditPorts() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   CloseCompilingDialog();
+  closing_ = true;
   if (destroyed_ || PrepareClose() == 0) {
+    closing_ = destroyed_;
     event->setAccepted(destroyed_);
     return;
   }

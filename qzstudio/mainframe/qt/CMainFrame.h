@@ -26,6 +26,7 @@
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/ConfigurationFile.h"
+#include "qzstudio/mainframe/ProcessCommandRules.h"
 #include "qzstudio/mainframe/RootFile.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/WorkspaceFind.h"
@@ -39,6 +40,10 @@
 #include "xchgqueue/CompilingProgression.h"
 
 class COutputWnd;
+class FrameProcessUi;
+class QtLinkUi;
+class ProcessController;
+class SchemaEditorDoc;
 class SchemaText;
 class DockingPane;
 class LibraryV200;
@@ -305,7 +310,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // every tick, destroyed by USERMSG_CLOSE_COMPILING_DIALOG (which its button posts)
   // and when the frame closes. Only the UI thread touches it.
   bool OpenCompilingDialog();
-  void UpdateCompilingDialog();
+  void UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record);
   void PostCloseCompilingDialog();
   void CloseCompilingDialog();
   QWidget* GetCompilingDialog() const { return compiling_.window; }
@@ -322,7 +327,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // pins; its OK brings them back, makes the chosen board the project's target and
   // marks the workspace modified. The sheet's answer.
   int OpenConfigurationSheet(int pageCode);
-  // The names of the project's variables in list order, offered by component dialogs.
+  // The names of the project's variables in list order, offered by component dialogs
+  // (the sheet views refill it through their host before such a dialog opens).
   int RebuildResourceBrowsingList();
   ResourceBrowsingList& GetResourceBrowsingList() { return browsingList_; }
 
@@ -348,6 +354,26 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void OnAteCompileEnded();
   // What compiles a queued project (the Compile command; tests replace it).
   void SetAteCompile(std::function<int()> compile) { ateCompile_ = std::move(compile); }
+
+  // ---- Build and controller commands (CMainFrameProcess.cpp) -----------------------------
+  // The one process queue of the frame (commands 32877-32885 and 32917).
+  ProcessController& GetProcessController() { return *process_; }
+  // What the commands' enable rules read, taken now.
+  static ProcessCommandInputs ProcessCommandState();
+  // The workspace's first sheet item, or null.
+  static WorkspaceItem* FirstSheetItem();
+
+  // ---- The debug document (CMainFrameDebug.cpp) -------------------------------------------
+  // Opens the one debug document (reusing it) with the item's sheet; 1.
+  int OpenDebugDocument(WorkspaceItem* item);
+  // Loads another sheet into it; 0 when there is none.
+  int ChangeDebugDocument(WorkspaceItem& item);
+  // Switches the animation off and empties it, then closes the document; 0 when none.
+  int CloseDebugDocument();
+  SchemaEditorDoc* GetDebugDocument() const { return debugDocument_; }
+  void ForgetDebugDocument() { debugDocument_ = nullptr; }
+  // USERMSG_CHANGE_DEBUG_DOCUMENT: the sheet of that item in the debug document; 0.
+  int OnChangeDebugDocument(uint16_t itemId);
   void UpdateCommandStates();
   void UpdateStatusPanes();
 
@@ -416,6 +442,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // frame has gone.
   QZ3BaseDoc* AdoptDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
   void ForgetDocument(QZ3BaseDoc* document);
+  void InstallOtherDocumentCloser();
   void CloseAllDocuments();
   void PostDocumentMenu(QPoint global);
 
@@ -453,12 +480,17 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void TickDocuments();
   // The sheet views learn that the start-up is complete: they may paint, from a reset.
   void PassInitCompleteToSheets();
-  void OnDispatcherNotify() {}
+  void OnDispatcherNotify();
+  void MakeProcessController();
+  void AddProcessCommandHandlers();
+  SchemaEditorDoc* NewDebugDocument();
+  // Step 4 of opening and changing: the item's sheet into the debug document.
+  int LoadDebugSheet(WorkspaceItem& item, bool resetView);
 
   // Destruction steps.
   void DisableDispatcherClient();
-  void StopLiveControlThread() {}
-  void TerminateRunningThreads() {}
+  void StopLiveControlThread();
+  void TerminateRunningThreads();
   void KillFrameTimer();
   void ShutdownDispatcher();
   void ReleaseGlobalObjects();
@@ -485,7 +517,12 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   ConfigurationFile configurationFile_;
   int newDocumentCounter_ = 0;
   QTimer timer_;
-  void* debugDocument_ = nullptr;
+  SchemaEditorDoc* debugDocument_ = nullptr;
+  bool closing_ = false;
+  std::unique_ptr<FrameProcessUi> processUi_;
+  std::unique_ptr<ProcessController> process_;
+  // The controller link's dialogs over the frame, for the frame's life.
+  std::unique_ptr<QtLinkUi> linkUi_;
   int systemCommand_ = 0;
   uint16_t look_;
   std::map<uint16_t, QAction*> actions_;

@@ -50,10 +50,7 @@ QZ3BaseDoc* CMainFrame::NewComponentDocument() {
   auto* document = static_cast<SchemaEditorDoc*>(StartNewDocument(std::move(owned), frame));
   if (document == nullptr) return nullptr;
   document->SetMode(SchemaEditorDoc::kComponentEdit);
-  // A unit closes as a workspace document does: its item forgets it.
-  SchemaEditorDoc::SetOtherDocumentCloser([](SchemaEditorDoc& closing) {
-    if (closing.GetMode() == SchemaEditorDoc::kComponentEdit) GetWorkspaceManager().DocumentClosed(&closing);
-  });
+  InstallOtherDocumentCloser();
   SchemaEditorView& view = frame->GetView();
   view.SetColorScheme(kComponentColorScheme);
   view.Painting().SetColorSlot(kGridSlot, kGridColor);

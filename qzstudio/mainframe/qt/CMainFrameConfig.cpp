@@ -45,8 +45,9 @@ int CMainFrame::RebuildResourceBrowsingList() {
   browsingList_.RemoveAllItems();
   const AliasVariableList& variables = GetProjectVariables();
   for (int i = 0; i < variables.GetCount(); ++i) {
-    ResourceListBrowsingItem name;
-    name = variables.Get(i)->tagName;
+    const AliasVariable* variable = variables.Get(i);
+    if (variable == nullptr) continue;
+    ResourceListBrowsingItem name(variable->tagName.GetSafeString());
     browsingList_.AddItem(&name, true);
   }
   return 1;

@@ -80,6 +80,17 @@ QZ3BaseDoc* CMainFrame::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSub
   return document;
 }
 
+// A unit closes as a workspace document does: its item forgets it. The debug
+// document closed by the user is forgotten by the frame.
+void CMainFrame::InstallOtherDocumentCloser() {
+  SchemaEditorDoc::SetOtherDocumentCloser([](SchemaEditorDoc& closing) {
+    if (closing.GetMode() == SchemaEditorDoc::kComponentEdit) GetWorkspaceManager().DocumentClosed(&closing);
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    if (closing.GetMode() == SchemaEditorDoc::kDebug && frame != nullptr && frame->GetDebugDocument() == &closing)
+      frame->ForgetDebugDocument();
+  });
+}
+
 void CMainFrame::ForgetDocument(QZ3BaseDoc* document) {
   if (activeDocument_ == document) activeDocument_ = nullptr;
   std::erase_if(documents_, [document](const OpenDocument& open) { return open.document.get() == document; });

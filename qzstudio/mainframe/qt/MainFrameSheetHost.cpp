@@ -40,16 +40,9 @@ bool MainFrameSheetHost::LibraryShortcutsEnabled() const {
   return frame_.GetLibraryPane() != nullptr && frame_.GetLibraryPane()->HasLibrary();
 }
 
-void MainFrameSheetHost::ProvideVariableNames() {
-  variableNames_.RemoveAllItems();
-  const AliasVariableList& variables = GetProjectVariables();
-  for (int i = 0; i < variables.GetCount(); ++i) {
-    const AliasVariable* variable = variables.Get(i);
-    if (variable == nullptr) continue;
-    ResourceListBrowsingItem name(variable->tagName.GetSafeString());
-    variableNames_.AddItem(&name, 1);
-  }
-}
+ResourceBrowsingList* MainFrameSheetHost::GetResourceBrowsingList() { return &frame_.GetResourceBrowsingList(); }
+
+void MainFrameSheetHost::ProvideVariableNames() { frame_.RebuildResourceBrowsingList(); }
 
 int MainFrameSheetHost::AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
   WatchWindow* pane = frame_.GetWatchPane();

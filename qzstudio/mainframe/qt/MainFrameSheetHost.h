@@ -16,8 +16,10 @@ class MainFrameSheetHost : public SheetEditorHost {
   void SaveConfiguration() override;
   void ApplyDisplaySwitches() override;
   bool LibraryShortcutsEnabled() const override;
-  ResourceBrowsingList* GetResourceBrowsingList() override { return &variableNames_; }
-  // Empties the list and adds the name of every project variable, in list order.
+  // The frame's list of the project variables' names (the sheet documents' components
+  // point at it: the frame closes its documents before the list goes), refilled by
+  // ProvideVariableNames.
+  ResourceBrowsingList* GetResourceBrowsingList() override;
   void ProvideVariableNames() override;
   int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
   int RemoveComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
@@ -30,7 +32,4 @@ class MainFrameSheetHost : public SheetEditorHost {
 
  private:
   CMainFrame& frame_;
-  // The sheet documents' components point at it: it outlives them (the frame closes
-  // its documents before it lets its host go).
-  ResourceBrowsingList variableNames_;
 };

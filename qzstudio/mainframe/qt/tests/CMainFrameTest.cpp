@@ -155,7 +155,7 @@ TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
   EXPECT_EQ(frame_->FindAction(32872)->toolTip(), "???");
   EXPECT_EQ(frame_->FindAction(32880)->toolTip(), "Compiles the project\nCompile");
   // Commands of later work show disabled; the frame's own are enabled.
-  EXPECT_FALSE(frame_->FindAction(32880)->isEnabled());
+  EXPECT_FALSE(frame_->FindAction(32884)->isEnabled());
   EXPECT_TRUE(frame_->FindAction(32918)->isEnabled());
   EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
   frame_->ExecuteCommand(32918);
@@ -164,7 +164,7 @@ TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
   frame_->ExecuteCommand(32918);
   EXPECT_FALSE(frame_->FindToolbar(89)->isHidden());
   EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
-  EXPECT_EQ(frame_->ExecuteCommand(32880), 0);
+  EXPECT_EQ(frame_->ExecuteCommand(32884), 0);  // Pause has no handler
 }
 
 QImage Picture(const QIcon& icon) { return icon.pixmap(kToolbarImageSize, kToolbarImageSize).toImage(); }

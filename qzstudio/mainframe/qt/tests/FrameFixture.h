@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "commons/os/dispatcher.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtUiEvents.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/messageview/COutputWnd.h"
@@ -58,6 +61,10 @@ class FrameFixture {
     WriteWholeFile(folder_.path() + "config.xml", ReadWholeFile(QZ_DEFAULT_CONFIG));
     WriteWholeFile(folder_.path() + "component.xml", ReadWholeFile(QZ_DATA_DIR "/component.xml"));
     SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
+    // The last frame of the process shut the dispatcher down as it went.
+    if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+    // Waits for the workers pump the frame's messages, as the program's do.
+    platform::InstallQtUiEventsHook();
     previous_ = platform::SetMessageHandler(
         [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
           shown_.push_back(text);

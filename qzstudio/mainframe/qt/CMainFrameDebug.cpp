@@ -1,0 +1,136 @@
+// The main frame's debug document: at most one read-only copy of a workspace sheet
+// (mode 'D', titled "Debug") on which the animation is drawn, opened when the
+// controller runs, switched to another sheet by the debug bar's sheet selector or
+// the workspace tree (USERMSG_CHANGE_DEBUG_DOCUMENT) and closed when live control,
+// the run or the connection ends. The live-control thread reads the animation
+// entries, so they are switched off and removed under the entries' lock.
+#include <QMdiSubWindow>
+
+#include "commons/streams/DiagnosticLog.h"
+#include "commons/streams/RaiseError.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
+
+namespace {
+
+constexpr const char* kDebugSource = "mainframe/debug";
+constexpr int kDebugMissingItem = -5;
+constexpr const char* kDebugTitle = "Debug";
+constexpr const char* kNewDebugName = " *Debug* ";
+constexpr int kDebugColorScheme = 5;
+
+void LogMissing(int line) { RaiseError(kDebugMissingItem, 0, 1, kDebugSource, line, nullptr); }
+
+// Off first, so the live-control thread stops reading before the entries go.
+void SwitchAnimationOff(bool empty) {
+  WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
+  const auto lock = animation.LockEntries();
+  animation.SetActive(0);
+  if (empty) animation.RemoveAll();
+}
+
+}  // namespace
+
+SchemaEditorDoc* CMainFrame::NewDebugDocument() {
+  auto owned = std::make_unique<SchemaEditorDoc>();
+  owned->SetMode(SchemaEditorDoc::kDebug);  // the frame takes the debug layout from it
+  InstallOtherDocumentCloser();
+  auto* frame = new SchemaEditorFrame(*owned);
+  auto* document = static_cast<SchemaEditorDoc*>(StartNewDocument(std::move(owned), frame));
+  if (document == nullptr) return nullptr;
+  document->SetDocumentName(kNewDebugName);
+  return document;
+}
+
+int CMainFrame::OpenDebugDocument(WorkspaceItem* item) {
+  SwitchAnimationOff(true);
+  if (debugDocument_ == nullptr) debugDocument_ = NewDebugDocument();
+  if (debugDocument_ == nullptr) {
+    LogMissing(__LINE__);
+    return 1;
+  }
+  auto* frame = static_cast<SchemaEditorFrame*>(GetDocumentFrame(debugDocument_));
+  frame->GetDebugBar()->FillSheetList();
+  frame->GetView().SetColorScheme(kDebugColorScheme);
+  debugDocument_->GetSheet()->SetNetTracking(false);
+  frame->GetDebugBar()->RegisterWithDispatcher();
+  if (item != nullptr) LoadDebugSheet(*item, true);
+  debugDocument_->SetDocumentName(kDebugTitle);
+  return 1;
+}
+
+int CMainFrame::ChangeDebugDocument(WorkspaceItem& item) {
+  if (debugDocument_ == nullptr) {
+    LogMissing(__LINE__);
+    return 0;
+  }
+  LoadDebugSheet(item, false);
+  debugDocument_->SetDocumentName(kDebugTitle);
+  return 1;
+}
+
+int CMainFrame::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
+  SchemaEditorDoc& debug = *debugDocument_;
+  auto* frame = static_cast<SchemaEditorFrame*>(GetDocumentFrame(&debug));
+  SchemaEditorView& view = frame->GetView();
+  SchemaEditor& sheet = *debug.GetSheet();
+  if (auto* open = dynamic_cast<SchemaEditorDoc*>(item.document)) {
+    // The open sheet as it is now, unsaved changes included.
+    const platform::Size size = open->GetBackView().GetSheetSize();
+    SchemaEditor& source = *open->GetSheet();
+    sheet.CopyFrom(&source);
+    sheet.ApplyPageSetup(source.GetPageWidth(), source.GetPageHeight(), source.GetNodeManager().GetLeftRail(),
+                         source.GetNodeManager().GetRightRail(), false);
+    sheet.SetSheetNumber(item.documentId);
+    view.ResetSpatialIndex(size.cx, size.cy);
+    debug.SetSheetSize(size.cx, size.cy);
+  } else {
+    if (debug.OnOpenDocument(item.filePath.c_str()) == 0) {
+      LogMissing(__LINE__);
+      return 0;
+    }
+    const int32_t width = sheet.GetPageWidth(), height = sheet.GetPageHeight();
+    sheet.SetSheetNumber(item.documentId);
+    view.ResetSpatialIndex(width, height);
+    debug.SetSheetSize(width, height);
+  }
+  debug.SetDocumentId(item.documentId);
+  frame->GetDebugBar()->SelectSheetTab(item.documentId);
+  GetWatchInfoManager().GetWatchManager().SetCurrentSheet(static_cast<int16_t>(item.documentId));
+  if (resetView) view.ResetView();
+  return 1;
+}
+
+int CMainFrame::CloseDebugDocument() {
+  SwitchAnimationOff(true);
+  if (debugDocument_ == nullptr) return 0;
+  if (watch_ != nullptr) watch_->Model().ResetWatchDocuments();
+  SchemaEditorDoc* closing = debugDocument_;
+  debugDocument_ = nullptr;
+  if (QMdiSubWindow* frame = GetDocumentFrame(closing)) frame->close();
+  return 1;
+}
+
+int CMainFrame::OnChangeDebugDocument(uint16_t itemId) {
+  ShowStatusMessage("Changing debug document...");
+  SwitchAnimationOff(false);
+  GetWatchInfoManager().GetWatchManager().SetActive(0);
+  if (watch_ != nullptr) watch_->Model().ResetWatchDocuments();
+  WorkspaceItem* item = GetWorkspaceManager().GetItemById(itemId);
+  if (item == nullptr) {
+    LogMissing(__LINE__);
+    return 0;
+  }
+  ChangeDebugDocument(*item);
+  if (debugDocument_ != nullptr && watch_ != nullptr) {
+    WatchWindowModel& watches = watch_->Model();
+    watches.RelinkWatches(*debugDocument_->GetSheet());
+    watches.ShowSection(static_cast<int16_t>(itemId), watches.GetShownSection());
+  }
+  return 0;
+}

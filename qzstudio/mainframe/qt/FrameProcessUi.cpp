@@ -1,0 +1,33 @@
+#include "qzstudio/mainframe/qt/FrameProcessUi.h"
+
+#include "platform/MessageBox.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
+
+void FrameProcessUi::ShowStatusMessage(const std::string& text) { frame_.ShowStatusMessage(text.c_str()); }
+
+void FrameProcessUi::SetStatusBarText(const std::string& text) { frame_.SetStatusText(text.c_str()); }
+
+void FrameProcessUi::ShowMessageBox(const std::string& caption, const std::string& text, Icon icon) {
+  const platform::MessageIcon shown = icon == kIconInformation ? platform::MessageIcon::Information
+                                      : icon == kIconError     ? platform::MessageIcon::Error
+                                                               : platform::MessageIcon::None;
+  platform::ShowMessage(caption, text, platform::MessageButtons::Ok, shown);
+}
+
+void FrameProcessUi::Beep(BeepKind kind) {
+  platform::MessageBeep(kind == kBeepOk ? platform::BeepKind::Ok : platform::BeepKind::Error);
+}
+
+void FrameProcessUi::OpenDebugDocument() {
+  if (WorkspaceItem* sheet = frame_.FirstSheetItem()) frame_.OpenDebugDocument(sheet);
+}
+
+void FrameProcessUi::CloseDebugDocument() { frame_.CloseDebugDocument(); }
+
+bool FrameProcessUi::OpenCompilingDialog() { return frame_.OpenCompilingDialog(); }
+
+void FrameProcessUi::CloseCompilingDialog() { frame_.CloseCompilingDialog(); }
+
+void FrameProcessUi::UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) {
+  frame_.UpdateCompilingDialog(record);
+}

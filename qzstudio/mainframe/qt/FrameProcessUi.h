@@ -1,0 +1,27 @@
+// The process queue's user interface on the main frame: status texts in the status
+// bar and the Output pane, message boxes and beeps through the platform layer, the
+// debug document of the workspace's first sheet and the compiling window of the
+// dialog table. Called on the UI thread only.
+#pragma once
+
+#include "qzstudio/threads/ProcessUi.h"
+
+class CMainFrame;
+
+class FrameProcessUi : public ProcessUi {
+ public:
+  explicit FrameProcessUi(CMainFrame& frame) : frame_(frame) {}
+
+  void ShowStatusMessage(const std::string& text) override;
+  void SetStatusBarText(const std::string& text) override;
+  void ShowMessageBox(const std::string& caption, const std::string& text, Icon icon) override;
+  void Beep(BeepKind kind) override;
+  void OpenDebugDocument() override;
+  void CloseDebugDocument() override;
+  bool OpenCompilingDialog() override;
+  void CloseCompilingDialog() override;
+  void UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) override;
+
+ private:
+  CMainFrame& frame_;
+};

@@ -1,0 +1,295 @@
+// The main frame's build and controller commands and its debug document: the
+// commands' enabling from the running processes and the controller's state, the ends
+// of the workers through USERMSG_THREAD_COMPLETE with their boxes and texts, and
+// the one debug document (opened twice, switched by USERMSG_CHANGE_DEBUG_DOCUMENT,
+// copied from an open sheet with its unsaved changes, closed).
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "commons/os/dispatcher.h"
+#include "commons/xml/IdeGlobals.h"
+#include "data/SampleSheets.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/Format.h"
+#include "plclink/LinkSettings.h"
+#include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
+#include "qzstudio/schemaeditor/SchemaText.h"
+#include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/threads/LiveControlThread.h"
+#include "qzstudio/threads/ProcessController.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/watches/PlcRequestLayer.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "testsupport/LinkControllerChild.h"
+#include "xchgqueue/xchgqueue.h"
+
+namespace {
+
+constexpr uint8_t kPortUdp = 3;
+constexpr uint32_t kLoopback = 0x7F000001;
+
+// Pumps until `done` or `ms` have passed; `done`'s last answer.
+template <class Done>
+bool PumpFor(int ms, Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+class FrameProcessTest : public ::testing::Test, protected qztest::FrameFixture {
+ protected:
+  ~FrameProcessTest() override {
+    RunningProcessMask_Set(0);
+    PLCStatus& plc = GetPLCStatus();
+    plc.online = 0;
+    plc.runState = PLCStatus::kStopped;
+    plc.userDisconnect = 0;
+  }
+
+  // The debug documents among the frame's documents.
+  std::vector<SchemaEditorDoc*> DebugDocuments() const {
+    std::vector<SchemaEditorDoc*> found;
+    for (QZ3BaseDoc* document : frame_->GetDocuments()) {
+      auto* sheet = dynamic_cast<SchemaEditorDoc*>(document);
+      if (sheet != nullptr && sheet->GetMode() == SchemaEditorDoc::kDebug) found.push_back(sheet);
+    }
+    return found;
+  }
+  SchemaEditorFrame* DebugFrame() const {
+    return dynamic_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
+  }
+  // A second sheet, the blinker's, added to the open workspace.
+  WorkspaceItem* AddSecondSheet(const std::string& workspace) {
+    const std::filesystem::path folder = std::filesystem::path(workspace).parent_path();
+    const std::string file = (folder / "blinker.dfb").string();
+    std::filesystem::copy_file(std::filesystem::path(QZ_DATA_DIR) / "samples/blinker/blinker.dfb", file);
+    WorkspaceManager& workspace_ = GetWorkspaceManager();
+    const uint16_t id = workspace_.GetNewDocumentId();
+    const TreeNode sources = workspace_.GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode;
+    workspace_.AddSheetItem(nullptr, sources, "blinker", file.c_str(), folder.string().c_str(), nullptr, id,
+                            kSheetTemplate);
+    return workspace_.GetItemById(id);
+  }
+  static int ObjectCount(SchemaEditorDoc& document) { return document.GetSheet()->GetActiveCount(); }
+};
+
+TEST_F(FrameProcessTest, CommandsFollowTheRunningProcessesAndTheWorkspace) {
+  const uint16_t commands[] = {kCmdConnect, kCmdDisconnect,         kCmdSync, kCmdCompile,        kCmdDownload,
+                               kCmdRun,     kCmdCompileDownloadRun, kCmdStop, kCmdCompileDownload};
+  const auto enabled = [&] {
+    std::vector<uint16_t> on;
+    for (const uint16_t id : commands) {
+      if (frame_->IsCommandEnabled(id)) on.push_back(id);
+    }
+    return on;
+  };
+  // Disconnected with no workspace: Connect and Compile.
+  EXPECT_EQ(enabled(), (std::vector<uint16_t>{kCmdConnect, kCmdCompile}));
+  ASSERT_FALSE(OpenSample("counter").empty());
+  // With a sheet, the builds that connect first join them.
+  EXPECT_EQ(enabled(), (std::vector<uint16_t>{kCmdConnect, kCmdCompile, kCmdCompileDownloadRun, kCmdCompileDownload}));
+  RunningProcessMask_Set(RUNNING_LIVECONTROL);
+  EXPECT_EQ(enabled(), (std::vector<uint16_t>{kCmdConnect, kCmdCompileDownloadRun, kCmdCompileDownload}));
+  RunningProcessMask_Set(RUNNING_LIVECONTROL | RUNNING_BUILD);
+  EXPECT_EQ(enabled(), std::vector<uint16_t>{});
+  // The action of the menu and toolbar follows at the next tick.
+  frame_->OnTimer();
+  EXPECT_FALSE(frame_->FindAction(kCmdCompile)->isEnabled());
+  RunningProcessMask_Set(0);
+  frame_->OnTimer();
+  EXPECT_TRUE(frame_->FindAction(kCmdCompile)->isEnabled());
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdStop), 0) << "disabled: nothing runs";
+}
+
+// The live-control thread ended without a user disconnect: 3900 in one error box;
+// a user disconnect ends quietly. A failed compile beeps, shows no box and publishes
+// the results record for the compiling window.
+TEST_F(FrameProcessTest, WorkerEndsGiveTheirBoxesAndTexts) {
+  RunningProcessMask_Set(RUNNING_LIVECONTROL);
+  GetPLCStatus().connectState = 1;
+  frame_->Post(USERMSG_THREAD_COMPLETE, 0, 10);
+  ASSERT_TRUE(qztest::PumpUntil([&] { return !shown_.empty(); }));
+  EXPECT_EQ(shown_, std::vector<std::string>{"Communication Broken\n\nERROR CODE=3900"});
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+  EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+
+  shown_.clear();
+  GetPLCStatus().userDisconnect = 1;
+  frame_->Post(USERMSG_THREAD_COMPLETE, 0, 10);
+  for (int pass = 0; pass < 20; ++pass) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(shown_.empty());
+
+  CompilerMessageClear();
+  RunningProcessMask_Set(RUNNING_BUILD);
+  frame_->Post(USERMSG_THREAD_COMPLETE, 3101, 0x100 | PROCESS_COMPILE);  // the low byte counts
+  ASSERT_TRUE(qztest::PumpUntil([] { return !RunningProcessMask_AnyOf(RUNNING_BUILD); }));
+  EXPECT_TRUE(shown_.empty());
+  tagCOMPILINGPROGRESSION record{};
+  ASSERT_EQ(DLL_Exchange_GetCompilingProgression(&record), 1);
+  EXPECT_EQ(record.flags, 0xE6);
+  EXPECT_STREQ(record.captionText, "Compiling results...");
+  EXPECT_STREQ(record.statusText, "0 errors in compiling, check message window for details");
+  record = {};
+  DLL_Exchange_SetCompilingProgression(&record);
+}
+
+TEST_F(FrameProcessTest, OneDebugDocumentOpensAndSwitchesSheets) {
+  const std::string workspace = OpenSample("counter");
+  ASSERT_FALSE(workspace.empty());
+  WorkspaceItem* counter = CMainFrame::FirstSheetItem();
+  ASSERT_NE(counter, nullptr);
+  WorkspaceItem* blinker = AddSecondSheet(workspace);
+  ASSERT_NE(blinker, nullptr);
+
+  EXPECT_EQ(frame_->OpenDebugDocument(counter), 1);
+  EXPECT_EQ(frame_->OpenDebugDocument(counter), 1);
+  ASSERT_EQ(DebugDocuments().size(), 1u) << "opening twice keeps one";
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  ASSERT_EQ(DebugDocuments().front(), debug);
+  EXPECT_EQ(debug->GetTitle(), "Debug");
+  EXPECT_EQ(debug->GetDocumentId(), counter->documentId);
+  EXPECT_EQ(counter->document, nullptr) << "the sheet itself is not opened";
+  ASSERT_NE(DebugFrame()->GetDebugBar(), nullptr);
+  EXPECT_EQ(DebugFrame()->GetDebugBar()->SheetSelector().count(), 2);
+  const int counterObjects = ObjectCount(*debug);
+  EXPECT_GT(counterObjects, 0);
+
+  // The selector's message loads the chosen sheet into the same document.
+  frame_->Send(USERMSG_CHANGE_DEBUG_DOCUMENT, 1, blinker->documentId);
+  EXPECT_EQ(frame_->GetDebugDocument(), debug);
+  EXPECT_EQ(debug->GetDocumentId(), blinker->documentId);
+  EXPECT_NE(ObjectCount(*debug), counterObjects);
+  EXPECT_EQ(GetWatchInfoManager().GetWatchManager().GetCurrentSheet(), blinker->documentId);
+
+  // An unknown id changes only the status text and switches the animation off.
+  WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
+  animation.SetActive(1);
+  const int blinkerObjects = ObjectCount(*debug);
+  frame_->Send(USERMSG_CHANGE_DEBUG_DOCUMENT, 0, 999);
+  frame_->UpdateStatusPanes();
+  EXPECT_EQ(frame_->StatusPane(kPaneActivity)->text(), "Changing debug document...");
+  EXPECT_EQ(animation.GetActive(), 0);
+  EXPECT_EQ(debug->GetDocumentId(), blinker->documentId);
+  EXPECT_EQ(ObjectCount(*debug), blinkerObjects);
+  EXPECT_EQ(DebugDocuments().size(), 1u);
+}
+
+TEST_F(FrameProcessTest, AnOpenSheetIsCopiedWithItsUnsavedChanges) {
+  ASSERT_FALSE(OpenSample("counter").empty());
+  WorkspaceItem* item = CMainFrame::FirstSheetItem();
+  auto* open = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
+  ASSERT_NE(open, nullptr);
+  const int saved = ObjectCount(*open);
+  ASSERT_EQ(open->GetSheet()->AddText({200, 300}, SchemaText{}, false), 1);
+  ASSERT_EQ(ObjectCount(*open), saved + 1);
+  ASSERT_EQ(frame_->OpenDebugDocument(item), 1);
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  EXPECT_NE(debug, open);
+  EXPECT_EQ(ObjectCount(*debug), saved + 1) << "the text not yet saved is there";
+}
+
+TEST_F(FrameProcessTest, ClosingSwitchesTheAnimationOffAndEmptiesIt) {
+  WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
+  WatchEntry entry;
+  ASSERT_EQ(animation.AddEntry(&entry), 1);
+  animation.SetActive(1);
+  EXPECT_EQ(frame_->CloseDebugDocument(), 0) << "none open";
+  EXPECT_EQ(animation.GetActive(), 0);
+  EXPECT_EQ(animation.GetEntries().GetCount(), 0);
+
+  ASSERT_FALSE(OpenSample("counter").empty());
+  ASSERT_EQ(frame_->OpenDebugDocument(CMainFrame::FirstSheetItem()), 1);
+  QPointer<QMdiSubWindow> window = frame_->GetDocumentFrame(frame_->GetDebugDocument());
+  ASSERT_EQ(animation.AddEntry(&entry), 1);
+  animation.SetActive(1);
+  EXPECT_EQ(frame_->CloseDebugDocument(), 1);
+  EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+  EXPECT_EQ(animation.GetActive(), 0);
+  EXPECT_EQ(animation.GetEntries().GetCount(), 0);
+  EXPECT_TRUE(qztest::PumpUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull() && DebugDocuments().empty();
+  }));
+
+  // Closed by the user, the document is forgotten.
+  ASSERT_EQ(frame_->OpenDebugDocument(CMainFrame::FirstSheetItem()), 1);
+  frame_->GetDocumentFrame(frame_->GetDebugDocument())->close();
+  EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+}
+
+// The controller's link program on loopback UDP, as the port settings name it:
+// Connect ends in "Connection OK"; the program ended by its process, the link is
+// lost and the user is told once, with 3900.
+TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
+  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NE(controller.Port(), 0);
+  CommSection& comm = GetIDEConfiguration().comm;
+  comm.portType = kPortUdp;
+  comm.lanAddress = kLoopback;
+  plclink::UseLoopbackFrameLink(controller.Port());
+  InstallPLCControlLayer();
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);
+  ASSERT_TRUE(PumpFor(20000, [&] { return !shown_.empty(); }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << "\n"
+      << ::testing::PrintToString(trace_->traces);
+  // The controller holds no program, so the synchronisation after the connection says so.
+  EXPECT_EQ(shown_,
+            std::vector<std::string>{"User program area is empty. No programs loaded\nSyncronization is not possible"});
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 1);
+  frame_->OnTimer();
+  EXPECT_TRUE(frame_->FindAction(kCmdDisconnect)->isEnabled());
+  EXPECT_FALSE(frame_->FindAction(kCmdConnect)->isEnabled());
+
+  controller.Kill();
+  ASSERT_TRUE(PumpFor(30000, [&] { return shown_.size() == 2; }));
+  EXPECT_EQ(shown_[1], "Communication Broken\n\nERROR CODE=3900");
+  PumpFor(500, [] { return false; });
+  EXPECT_EQ(shown_.size(), 2u) << "one box";
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+  EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
+  PLCControl_Disconnect();
+  SetPlcRequestLayer(nullptr);
+}
+
+// A coil whose input nothing drives: the compile ends with errors, the Build tab
+// tells them, and Compile && Download stops there, before connecting, so nothing is
+// downloaded.
+TEST_F(FrameProcessTest, ADanglingCoilFailsTheCompileAndNothingIsDownloaded) {
+  const std::string workspace = OpenSample("counter");
+  ASSERT_FALSE(workspace.empty());
+  const std::string folder = std::filesystem::path(workspace).parent_path().string() + "/";
+  const SampleSheet dangling{"counter", {{"INPUT", "%IX0.0", 0, 32}, {"OUTPUT", "%QX80.0", 200, 32}}, {}};
+  ASSERT_TRUE(SampleSheets::Write(dangling, *GetSymbolLibrary(), folder + "counter.dfb"));
+  tagCOMPILINGPROGRESSION record{};
+  DLL_Exchange_SetCompilingProgression(&record);
+
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdCompileDownload), 1);
+  ASSERT_TRUE(PumpFor(60000, [&] {
+    return DLL_Exchange_GetCompilingProgression(&record) == 1 && record.flags == 0xE6 &&
+           !RunningProcessMask_AnyOf(RUNNING_BUILD);
+  }));
+  EXPECT_GT(CompilerGetErrorCount(), 0);
+  PumpFor(300, [] { return false; });
+  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_NE(build.find("ERROR"), std::string::npos) << build;
+  EXPECT_NE(build.find(platform::Format("Warnings and %d Errors", CompilerGetErrorCount())), std::string::npos)
+      << build;
+  EXPECT_EQ(build.find("Downloading..."), std::string::npos) << build;
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder + "Out/counter.hex"));
+  EXPECT_TRUE(shown_.empty());
+  StopLiveControlThread();
+  record = {};
+  DLL_Exchange_SetCompilingProgression(&record);
+}
+
+}  // namespace
