@@ -183,6 +183,8 @@ int CMainFrame::OnCreate(const RootFileFolders& folders) {
   OnApplicationLook(look_);
   CreateToolBars();
   CreateStatusBar();
+  // The commands follow the window that becomes current at once, not at the next tick.
+  connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
   setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
   if (CreateDockingWindows() == 0) {

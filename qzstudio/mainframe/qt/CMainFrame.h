@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commons/os/kqprcs.h"
 #include "commons/text/tptrlist.h"
@@ -396,6 +397,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // The view of the current sheet window, which has the first word on the commands
   // it knows (CMainFrameSheetCommands.cpp); null when the current window is no sheet.
   SchemaEditorView* ActiveSheetView() const;
+  // The check marks of the current sheet view's commands; none while the current
+  // window is another document's.
   void UpdateSheetCommandChecks();
   void BuildMenu();
   void AddCommandHandlers();
@@ -526,6 +529,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   int systemCommand_ = 0;
   uint16_t look_;
   std::map<uint16_t, QAction*> actions_;
+  // The actions a sheet view has checked, cleared when no sheet window is current.
+  std::vector<QAction*> sheetChecks_;
   // A command's action and, when it has one, the predicate that enables it.
   struct CommandHandler {
     std::function<void()> run;

@@ -17,7 +17,8 @@
 
 void CMainFrame::MakeProcessController() {
   processUi_ = std::make_unique<FrameProcessUi>(*this);
-  process_ = std::make_unique<ProcessController>(*processUi_, OnlineProcessHooks([this] { return closing_; }, [this](int) { OnAteCompileEnded(); }));
+  process_ = std::make_unique<ProcessController>(
+      *processUi_, OnlineProcessHooks([this] { return closing_; }, [this](int) { OnAteCompileEnded(); }));
   linkUi_ = std::make_unique<QtLinkUi>(this);
 }
 

@@ -15,11 +15,16 @@ SchemaEditorView* CMainFrame::ActiveSheetView() const {
 }
 
 void CMainFrame::UpdateSheetCommandChecks() {
+  if (mdiClient_ == nullptr || mdiClient_->currentSubWindow() == nullptr) return;
   SchemaEditorView* view = ActiveSheetView();
-  if (view == nullptr) return;
+  if (view == nullptr) {
+    for (QAction* action : sheetChecks_) action->setChecked(false);
+    return;
+  }
   for (const auto& [id, action] : actions_) {
     const SheetCommandState state = view->QueryCommand(id);
     if (!state.handled || (!state.checked && !action->isCheckable())) continue;
+    if (!action->isCheckable()) sheetChecks_.push_back(action);
     action->setCheckable(true);
     action->setChecked(state.checked);
   }

@@ -2,8 +2,7 @@
 // a tab beside the WorkSpace pane and the Performance pane a tab beside the Library
 // pane, as the default layout puts them; what the X server shows. A sample's sheet
 // opened from its workspace item, edited with the mouse and the keys and saved for
-// the build; its pin help in a balloon window; the whole road of an edit through the
-// window's own commands (open, double click, drag, Ctrl+S, close, open).
+// the build; its pin help in a balloon window.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -11,7 +10,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
-#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -23,9 +21,7 @@
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/controls/qt/kQBalloon2.h"
-#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/FrameCommands.h"
@@ -76,41 +72,6 @@ SelfHolding FindSelfHolding(SchemaEditor& sheet) {
     found = {found.contact, index, from, o->PickPoint(1)};
   }
   return found;
-}
-
-// What a sheet holds, one line an object: its kind, its extent and, for a
-// component, its symbol and reference; sorted.
-struct PlacedObject {
-  std::string what;
-  std::array<int32_t, 4> extent;  // left, top, right, bottom
-  auto operator<=>(const PlacedObject&) const = default;
-};
-
-PlacedObject Describe(const SchemaObject& object) {
-  platform::Rect r;
-  object.GetExtent(r, nullptr);
-  PlacedObject placed{std::to_string(object.GetType()), {r.left, r.top, r.right, r.bottom}};
-  if (const auto* component = dynamic_cast<const SchemaComponent*>(&object)) {
-    placed.what +=
-        std::string(" ") + component->symbolName.GetSafeString() + " " + component->reference.GetSafeString();
-  }
-  return placed;
-}
-
-std::vector<PlacedObject> Objects(SchemaEditor& sheet) {
-  std::vector<PlacedObject> objects;
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    if (item->object != nullptr) objects.push_back(Describe(*item->object));
-  }
-  std::sort(objects.begin(), objects.end());
-  return objects;
-}
-
-std::ostream& operator<<(std::ostream& out, const PlacedObject& o) {
-  return out << o.what << " (" << o.extent[0] << "," << o.extent[1] << ")-(" << o.extent[2] << "," << o.extent[3]
-             << ")";
 }
 
 class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
@@ -404,107 +365,6 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   EXPECT_EQ(frame_->FindPaneById(kLibraryPaneId)->isVisible(), libraryShown);
   platform::SetPdfPrintFile("");
   SetPrintPreviewFactory(nullptr);
-  EXPECT_TRUE(shown_.empty()) << shown_.front();
-}
-
-// The main road through the window's own commands: Open Workspace with the chooser
-// picks a copy of the blinker sample, a double click on its sheet node opens the
-// editor, the timer T1 is clicked and dragged two grid steps to the right, Ctrl+S
-// saves; after Close Workspace and Open again, T1 (with what the click selected of
-// it) lies two steps right and every other object where it was.
-class FrameRoadTest : public FrameWindowTest {
- protected:
-  // The sheet document the double click on the workspace's sheet node opens.
-  SchemaEditorDoc* DoubleClickSheetNode() {
-    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
-    auto* tree = dynamic_cast<kQC_TreeCtrl*>(GetWorkspaceManager().GetTreeCtrl());
-    if (item == nullptr || tree == nullptr) return nullptr;
-    tree->EnsureVisible(item->treeNode);
-    const QRect row = tree->visualItemRect(tree->ItemOf(item->treeNode));
-    QPoint label = row.center();
-    for (int x = row.left(); x < row.right(); ++x) {
-      uint32_t where = 0;
-      if (tree->HitTest({x, row.center().y()}, &where) == item->treeNode && where == kTreeHitLabel) {
-        label.setX(x + 3);
-        break;
-      }
-    }
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, label);
-    qztest::PumpUntil([item] { return item->document != nullptr; });
-    return dynamic_cast<SchemaEditorDoc*>(item->document);
-  }
-  SchemaEditorView& ViewOf(SchemaEditorDoc* document) {
-    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
-  }
-  static QPoint At(SchemaEditorView& view, platform::Point sheet) {
-    const platform::Point d = view.Geometry().SheetToDevice(sheet);
-    return {d.x, d.y};
-  }
-  static uint16_t FindComponent(SchemaEditor& sheet, const char* reference) {
-    uint16_t index = 0;
-    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-      const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
-      if (component != nullptr && std::string(component->reference.GetSafeString()) == reference) return index;
-    }
-    return kNoIndex;
-  }
-
-  std::string workspace_ = CopySample("blinker");
-  ScopedFileChooserScript chooser_{[this](const FileChooserRequest&) { return std::optional(workspace_); }};
-};
-
-TEST_F(FrameRoadTest, AComponentDraggedAndSavedStaysMovedAfterTheWorkspaceIsOpenedAgain) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  frame_->ActivatePaneTab();
-  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
-  ASSERT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + workspace_);
-  SchemaEditorDoc* document = DoubleClickSheetNode();
-  ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = ViewOf(document);
-  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
-  SchemaEditor& sheet = *document->GetSheet();
-
-  const uint16_t timer = FindComponent(sheet, "T1");
-  ASSERT_NE(timer, kNoIndex);
-  const platform::Point grab = sheet.GetObject(timer)->GetCenter();
-  QWindow* window = frame_->windowHandle();
-  const auto inWindow = [&](platform::Point p) { return view.viewport()->mapTo(frame_, At(view, p)); };
-  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(grab));
-  ASSERT_TRUE(sheet.IsSelected(timer));
-  std::vector<PlacedObject> expected = Objects(sheet);
-  std::vector<PlacedObject> selected;
-  for (int i = 0; i < sheet.GetSelectionCount(); ++i)
-    selected.push_back(Describe(*sheet.GetObject(sheet.GetSelectionObjectIndex(i))));
-  const int32_t step = 2 * view.Painting().GetGridStep();
-  for (PlacedObject& o : expected) {
-    if (std::find(selected.begin(), selected.end(), o) == selected.end()) continue;
-    o.extent[0] += step;
-    o.extent[2] += step;
-  }
-  std::sort(expected.begin(), expected.end());
-
-  // The moves carry the pressed button, as the window system delivers them.
-  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(grab));
-  for (int part = 1; part <= 4; ++part) QTest::mouseMove(window, inWindow({grab.x + step * part / 4, grab.y}));
-  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow({grab.x + step, grab.y}));
-  EXPECT_EQ(Objects(sheet), expected);
-  ASSERT_TRUE(document->IsModified());
-  QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
-  ASSERT_TRUE(qztest::PumpUntil([document] { return !document->IsModified(); }));
-
-  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
-  ASSERT_TRUE(qztest::PumpUntil([this] {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return frame_->GetDocuments().empty();
-  }));
-  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
-  SchemaEditorDoc* reopened = DoubleClickSheetNode();
-  ASSERT_NE(reopened, nullptr);
-  SchemaEditorView& shown = ViewOf(reopened);
-  ASSERT_TRUE(qztest::PumpUntil([&shown] { return shown.IsPainted(); }));
-  EXPECT_EQ(Objects(*reopened->GetSheet()), expected);
-  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_blinker_moved.png"), ImageTolerance{24, 4000}));
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 

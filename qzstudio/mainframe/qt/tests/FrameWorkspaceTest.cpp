@@ -8,8 +8,8 @@
 #include <deque>
 #include <filesystem>
 
-#include "qzstudio/core/GlobalObjects.h"
 #include "platform/Format.h"
+#include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
