@@ -136,7 +136,10 @@ TEST_F(RetryDialogTest, ReTryGoesOnAndAbortEndsWithTheLinksCode) {
   ASSERT_NE(retry, nullptr);
   EXPECT_EQ(retry->windowTitle(), "Communication");
   EXPECT_EQ(Control<QLabel>(retry, QtLinkUi::kIdRetryMessage)->text(), "PLC doesn't responds ... ");
-  EXPECT_EQ(Control<QLabel>(retry, QtLinkUi::kIdCountdown)->text(), "Automatic retry in 15 seconds ...");
+  // The countdown starts at 15 and may have ticked once before the dialog was seen.
+  const QString countdown = Control<QLabel>(retry, QtLinkUi::kIdCountdown)->text();
+  EXPECT_TRUE(countdown == "Automatic retry in 15 seconds ..." || countdown == "Automatic retry in 14 seconds ...")
+      << countdown.toStdString();
 
   // ReTry: the next read closes the dialog and reconnects; with the controller
   // answering again, reading goes on.
