@@ -136,8 +136,11 @@ TEST_F(RetryDialogTest, ReTryGoesOnAndAbortEndsWithTheLinksCode) {
   ASSERT_NE(retry, nullptr);
   EXPECT_EQ(retry->windowTitle(), "Communication");
   EXPECT_EQ(Control<QLabel>(retry, QtLinkUi::kIdRetryMessage)->text(), "PLC doesn't responds ... ");
-  // The countdown starts at 15 and may have ticked once before the dialog was seen.
-  const QString countdown = Control<QLabel>(retry, QtLinkUi::kIdCountdown)->text();
+  // The countdown arrives in a call of its own after the dialog shows; it starts at 15
+  // and may have ticked once before it is seen.
+  auto* countdownLabel = Control<QLabel>(retry, QtLinkUi::kIdCountdown);
+  ASSERT_TRUE(PumpUntil([&] { return !countdownLabel->text().isEmpty(); }));
+  const QString countdown = countdownLabel->text();
   EXPECT_TRUE(countdown == "Automatic retry in 15 seconds ..." || countdown == "Automatic retry in 14 seconds ...")
       << countdown.toStdString();
 
