@@ -10,8 +10,9 @@ int CopySheet(SchemaEditor& copy, SchemaEditor& source) {
   copy.SetLibrary(source.GetLibrary());
   if (copy.CopyFrom(&source) != 1) return 0;
   NodeManager& nodes = source.GetNodeManager();
+  // The net is built once, by the load.
   copy.ApplyPageSetup(static_cast<int16_t>(source.GetSheetWidth()), static_cast<int16_t>(source.GetSheetHeight()),
-                      nodes.GetLeftRail(), nodes.GetRightRail(), true);
+                      nodes.GetLeftRail(), nodes.GetRightRail(), false);
   return 1;
 }
 
@@ -27,8 +28,8 @@ PrintJob::PrintJob(FBD_Print& source, int magnifyMode) : magnifyMode_(magnifyMod
     auto copy = std::make_unique<PrintSheetItem>(item->GetDocumentId(), item->GetSheetName(), item->GetFileName(),
                                                  item->GetDateText());
     SchemaEditorBackView& printer = item->GetAuxSheetView();
-    copy->LoadSheet([&](SchemaEditor& sheet) { return CopySheet(sheet, printer.GetSchemaEditor()); },
-                    printer.GetPrintScale());
+    copy->LoadPrinterSheet([&](SchemaEditor& sheet) { return CopySheet(sheet, printer.GetSchemaEditor()); },
+                           printer.GetPrintScale());
     const platform::Size size = printer.GetSheetSize();
     for (SchemaEditorBackView* view : {&copy->GetSheetView(), &copy->GetAuxSheetView()}) {
       view->SetSheetSize(size.cx, size.cy);

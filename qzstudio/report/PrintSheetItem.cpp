@@ -50,6 +50,10 @@ int PrintSheetItem::LoadSheet(const SheetLoader& load, float scale) {
   return first == 1 && second == 1 ? 1 : 0;
 }
 
+int PrintSheetItem::LoadPrinterSheet(const SheetLoader& load, float scale) {
+  return LoadInto(auxSheetView_, load, scale);
+}
+
 void PrintSheetItem::ClearSheets() {
   for (SchemaEditorBackView* view : {&sheetView_, &auxSheetView_}) view->GetSchemaEditor().Clear();
   prepared_ = false;

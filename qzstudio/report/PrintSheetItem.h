@@ -27,6 +27,9 @@ class PrintSheetItem {
   // Loads both renderers through `load`, net tracking off, for the printer at `scale`;
   // 0 when a load fails (that renderer stays empty).
   int LoadSheet(const SheetLoader& load, float scale);
+  // Loads the printer's renderer alone (a print job draws nothing else); the preview's
+  // stays empty. 0 when the load fails.
+  int LoadPrinterSheet(const SheetLoader& load, float scale);
   // Empties the sheets of both renderers.
   void ClearSheets();
   // Links the renderers to the preview (which the page drawing needs) and sets them

@@ -131,11 +131,11 @@ Size kQPrintingRender::BorderedExtent(const PageLayoutInfo& layout) const {
 }
 
 Rect kQPrintingRender::ApplySlotMapping(MappedDeviceContext& dc, const Rect& slot, int cell,
-                                        const PageLayoutInfo& layout) const {
+                                        const Mapping& mapping) const {
   const Rect half = metrics_.GetHalfUnprintable();
   const Rect area = metrics_.GetDrawingArea(cell);
-  dc.SetMapping(layout.savedPreview);
-  return platform::LogicalToDevice(layout.savedPreview, Offset(area, slot.left + half.left, slot.top + half.top));
+  dc.SetMapping(mapping);
+  return platform::LogicalToDevice(mapping, Offset(area, slot.left + half.left, slot.top + half.top));
 }
 
 void kQPrintingRender::PlaceSheet(MappedDeviceContext& dc, const Rect& target, Size extent) const {
@@ -172,26 +172,22 @@ void kQPrintingRender::DrawPageHeaders(platform::DeviceContext& dc, const Rect& 
   }
 }
 
-void kQPrintingRender::DrawPageSlots(platform::DeviceContext& dc, const PreviewGeometry& preview, int mode) const {
+void kQPrintingRender::DrawPageSlot(platform::DeviceContext& dc, const Rect& slot, int mode) const {
   const Rect half = metrics_.GetHalfUnprintable();
   const auto pen = [mode](platform::Color color) {
     return platform::Pen{platform::PenStyle::kDot, 0, mode == 0 ? color : platform::Color{0}};
   };
   platform::ScopedBrush hollow(dc, platform::Brush::Hollow());
-  for (int k = 0; k < preview.GetPagesPerView(); ++k) {
-    const Rect slot = preview.GetSlot(k);
-    dc.FillRect(Offset(slot, kShadowOffset, kShadowOffset), platform::Brush::Solid(0x000000));
-    dc.FillRect(slot, platform::Brush::Solid(0xFFFFFF));
-    {
-      platform::ScopedPen printable(dc, pen(kPrintableFrame));
-      dc.Rectangle(
-          Rect{slot.left + half.left, slot.top + half.top, slot.right + half.right, slot.bottom + half.bottom});
-    }
-    platform::ScopedPen cells(dc, pen(kCellFrame));
-    for (int c = 0; c < metrics_.GetArrangement(); ++c) {
-      dc.Rectangle(Offset(metrics_.GetDrawingArea(c), slot.left + half.left, slot.top + half.top));
-      dc.Rectangle(Offset(metrics_.GetCell(c), slot.left + half.left, slot.top + half.top));
-    }
+  dc.FillRect(Offset(slot, kShadowOffset, kShadowOffset), platform::Brush::Solid(0x000000));
+  dc.FillRect(slot, platform::Brush::Solid(0xFFFFFF));
+  {
+    platform::ScopedPen printable(dc, pen(kPrintableFrame));
+    dc.Rectangle(Rect{slot.left + half.left, slot.top + half.top, slot.right + half.right, slot.bottom + half.bottom});
+  }
+  platform::ScopedPen cells(dc, pen(kCellFrame));
+  for (int c = 0; c < metrics_.GetArrangement(); ++c) {
+    dc.Rectangle(Offset(metrics_.GetDrawingArea(c), slot.left + half.left, slot.top + half.top));
+    dc.Rectangle(Offset(metrics_.GetCell(c), slot.left + half.left, slot.top + half.top));
   }
 }
 
@@ -208,48 +204,67 @@ int kQPrintingRender::RenderPlacedSheet(MappedDeviceContext& dc, int index, Size
   return result;
 }
 
-int kQPrintingRender::DrawPreviewPages(MappedDeviceContext& dc, PreviewGeometry& preview, int mode,
-                                       PageLayoutInfo& layout) {
-  const Size client = preview.GetClientSize();
-  dc.ResetMapping();
-  dc.FillRect(Rect{0, 0, client.cx, client.cy}, platform::Brush::Solid(kPreviewBackground));
+Mapping kQPrintingRender::LayOutPreview(PreviewGeometry& preview, PageLayoutInfo& layout) {
   const Size total = preview.LayoutSlots(metrics_);
   layout.savedPreview = preview.ComputePreviewMapping(total);
-  dc.SetMapping(layout.savedPreview);
   if (PagesReady()) {
     layout.usefulTileCount = 0;
     CountUsefulTiles(layout);
     engine_->PostPageInfo(layout);
   }
-  DrawPageSlots(dc, preview, mode);
-  if (!engine_) return 0;
-  ReportContext context;
-  context.report = engine_->GetReportTemplate();
+  return layout.savedPreview;
+}
 
-  int result = 0;
+PreviewSheets kQPrintingRender::GetPreviewSheets(const PreviewGeometry& preview) const {
+  PreviewSheets sheets;
+  sheets.fill(-1);
   int slot = 0;
   for (int index = std::max(0, preview.GetFirstPage()); index < GetSheetCount() && slot < preview.GetPagesPerView();
        ++index) {
     SheetPageInfo page;
-    if (!GetSheetPage(index, &page) || !page.included) continue;
-    layout.sheetExtent = page.extent;
-    ComputeSheetLayout(layout, engine_->GetMagnifyMode());
-    const Size extent = BorderedExtent(layout);
-    preview.SetTileCount(layout.tileCount);
-    PositionTile(index, layout);
-    if (PagesReady()) {
-      const Rect slotRect = preview.GetSlot(slot);
-      const Rect target = ApplySlotMapping(dc, slotRect, 0, layout);
-      DrawPageHeaders(dc, slotRect, 0, mode, page);
-      PlaceSheet(dc, target, extent);
-      {
-        platform::ScopedPen frame(dc, platform::Pen{platform::PenStyle::kDot, 0, kSheetFrame});
-        platform::ScopedBrush hollow(dc, platform::Brush::Hollow());
-        dc.Rectangle(Rect{0, 0, extent.cx, extent.cy});
-      }
-      result = RenderPlacedSheet(dc, index, extent, context, mode, layout);
-    }
-    ++slot;
+    if (GetSheetPage(index, &page) && page.included) sheets[static_cast<std::size_t>(slot++)] = index;
+  }
+  return sheets;
+}
+
+int kQPrintingRender::DrawPreviewSlot(MappedDeviceContext& dc, PreviewGeometry& preview, int slot, int sheet, int mode,
+                                      PageLayoutInfo& layout, const Mapping& mapping) {
+  const Rect slotRect = preview.GetSlot(slot);
+  dc.SetMapping(mapping);
+  DrawPageSlot(dc, slotRect, mode);
+  SheetPageInfo page;
+  if (!engine_ || sheet < 0 || !GetSheetPage(sheet, &page)) return 0;
+  layout.sheetExtent = page.extent;
+  ComputeSheetLayout(layout, engine_->GetMagnifyMode());
+  const Size extent = BorderedExtent(layout);
+  preview.SetTileCount(layout.tileCount);
+  PositionTile(sheet, layout);
+  if (!PagesReady()) return 0;
+  const Rect target = ApplySlotMapping(dc, slotRect, 0, mapping);
+  DrawPageHeaders(dc, slotRect, 0, mode, page);
+  PlaceSheet(dc, target, extent);
+  {
+    platform::ScopedPen frame(dc, platform::Pen{platform::PenStyle::kDot, 0, kSheetFrame});
+    platform::ScopedBrush hollow(dc, platform::Brush::Hollow());
+    dc.Rectangle(Rect{0, 0, extent.cx, extent.cy});
+  }
+  ReportContext context;
+  context.report = engine_->GetReportTemplate();
+  return RenderPlacedSheet(dc, sheet, extent, context, mode, layout);
+}
+
+int kQPrintingRender::DrawPreviewPages(MappedDeviceContext& dc, PreviewGeometry& preview, int mode,
+                                       PageLayoutInfo& layout) {
+  const Size client = preview.GetClientSize();
+  dc.ResetMapping();
+  dc.FillRect(Rect{0, 0, client.cx, client.cy}, platform::Brush::Solid(kPreviewBackground));
+  const Mapping mapping = LayOutPreview(preview, layout);
+  const PreviewSheets sheets = GetPreviewSheets(preview);
+  int result = 0;
+  for (int slot = 0; slot < preview.GetPagesPerView(); ++slot) {
+    const int sheet = sheets[static_cast<std::size_t>(slot)];
+    const int drawn = DrawPreviewSlot(dc, preview, slot, sheet, mode, layout, mapping);
+    if (sheet >= 0 && PagesReady()) result = drawn;
   }
   return result;
 }

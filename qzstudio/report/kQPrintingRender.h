@@ -11,14 +11,15 @@
 // area; every operation takes a mode, 0 preview and 1 printer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/MappedDeviceContext.h"
 #include "qzstudio/report/PageLayoutInfo.h"
 #include "qzstudio/report/PageMetrics.h"
+#include "qzstudio/report/PreviewGeometry.h"
 
-class PreviewGeometry;
 class PrintEngineLink;
 class ReportElement;
 struct ReportContext;
@@ -31,6 +32,9 @@ struct SheetPageInfo {
   std::string fileName;
   std::string dateText;
 };
+
+// The sheet each slot of a preview shows, -1 for an empty slot.
+using PreviewSheets = std::array<int, PreviewGeometry::kMaxSlots>;
 
 // Where the pages of a print job start and end (the printer or a PDF file).
 class PrinterPages {
@@ -140,8 +144,19 @@ class kQPrintingRender {
   void CountUsefulTiles(PageLayoutInfo& layout);
 
   // Draws the visible pages of a preview paint (mode 0) onto `dc`, whose device is
-  // the preview's off-screen image; answers the last RenderPage result.
+  // the preview's off-screen image: the background, then every slot; answers the last
+  // RenderPage result.
   int DrawPreviewPages(platform::MappedDeviceContext& dc, PreviewGeometry& preview, int mode, PageLayoutInfo& layout);
+  // The parts of a preview paint. LayOutPreview lays the slots out, keeps the preview
+  // mapping in the layout record (and answers it) and, once the pages are ready, posts
+  // the tile figures. GetPreviewSheets: the included sheets from the first shown page on,
+  // one a slot. DrawPreviewSlot draws slot `slot` under `mapping` (its shadow, paper and
+  // frames) with the page of sheet `sheet` (none for -1, or before the pages are ready);
+  // answers the RenderPage result, 0 without a page.
+  platform::Mapping LayOutPreview(PreviewGeometry& preview, PageLayoutInfo& layout);
+  PreviewSheets GetPreviewSheets(const PreviewGeometry& preview) const;
+  int DrawPreviewSlot(platform::MappedDeviceContext& dc, PreviewGeometry& preview, int slot, int sheet, int mode,
+                      PageLayoutInfo& layout, const platform::Mapping& mapping);
   // Prints sheet `index` as one printer page (mode 1); 0 when the pages are not ready,
   // the index has no sheet or the sheet is not included, else the RenderPage result.
   int PrintSheetPage(platform::MappedDeviceContext& dc, PrinterPages& pages, int index, ReportContext& context,
@@ -151,11 +166,12 @@ class kQPrintingRender {
   bool PagesReady() const;
   platform::Size BorderedExtent(const PageLayoutInfo& layout) const;
   platform::Rect ApplySlotMapping(platform::MappedDeviceContext& dc, const platform::Rect& slot, int cell,
-                                  const PageLayoutInfo& layout) const;
+                                  const platform::Mapping& mapping) const;
   void PlaceSheet(platform::MappedDeviceContext& dc, const platform::Rect& target, platform::Size extent) const;
   void DrawPageHeaders(platform::DeviceContext& dc, const platform::Rect& slot, int cell, int mode,
                        const SheetPageInfo& page) const;
-  void DrawPageSlots(platform::DeviceContext& dc, const PreviewGeometry& preview, int mode) const;
+  // The shadow, paper, printable area, cells and drawing areas of one slot.
+  void DrawPageSlot(platform::DeviceContext& dc, const platform::Rect& slot, int mode) const;
   int RenderPlacedSheet(platform::MappedDeviceContext& dc, int index, platform::Size extent, ReportContext& context,
                         int mode, PageLayoutInfo& layout);
 

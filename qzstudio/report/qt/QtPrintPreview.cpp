@@ -66,7 +66,7 @@ int QtPrintPreview::Run(PrintJobDescription& job) {
   const QPoint corner = view_->mapToGlobal(QPoint(view_->width(), 0));
   dialog_->move(corner.x() - dialog_->frameGeometry().width() - 10, corner.y() + 40);
   view_->FitToParent();
-  view_->viewport()->update();
+  view_->Redraw();
   return 1;
 }
 

@@ -99,7 +99,7 @@ void kQC_PreviewBar::Reposition() {
   raise();
 }
 
-void kQC_PreviewBar::Redraw() { view_.viewport()->update(); }
+void kQC_PreviewBar::Redraw() { view_.Redraw(); }
 
 void kQC_PreviewBar::OnCommand(int id) {
   PreviewGeometry& geometry = view_.GetGeometry();

@@ -206,7 +206,7 @@ std::string kQDialogPrintPreview::GetPageText() const {
   return text;
 }
 
-void kQDialogPrintPreview::Redraw() { view_.viewport()->update(); }
+void kQDialogPrintPreview::Redraw() { view_.Redraw(); }
 
 void kQDialogPrintPreview::OnCommand(int id) {
   PreviewGeometry& geometry = view_.GetGeometry();

@@ -1,25 +1,30 @@
 // Speed figures of the print preview and the print job (Google Benchmark, not tests).
-// BM_PreviewRepaint: one repaint of the preview with 4 page slots of 2,000-object
-// sheets in a 1920 x 1080 window; "frame_ratio" is its time over a 60 Hz frame
-// (16.7 ms; the goal is at most 1). BM_PrintJobAgainstPages: the whole print job of
+// The preview window (kQClientView) in a 1920 x 1080 window with 4 page slots of
+// 2,000-object sheets, each figure a real repaint of the window (its paint event and
+// the blit onto the window): BM_PreviewRepaint, a repaint that finds its pages as they
+// were (the window uncovered, or scrolled); BM_PreviewFirstPaint, the first paint after
+// the pages changed (every slot's page drawn again). "frame_ratio" is the time over a
+// 60 Hz frame (16.7 ms; the goal is at most 1). BM_PrintJobAgainstPages: the whole print job of
 // three such sheets into a PDF file (copies taken, pages written, the file put in
 // place; no pauses) against three PrintSheetPage calls into a PDF in memory, measured
 // in the same iterations; "ratio" is the job over the pages (the goal is at most 1.2).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QWidget>
 #include <chrono>
 #include <memory>
 
 #include "platform/MappedDeviceContext.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "qzstudio/report/FBD_Print.h"
-#include "qzstudio/report/PreviewGeometry.h"
+#include "qzstudio/report/PrintEngine.h"
 #include "qzstudio/report/PrintJob.h"
 #include "qzstudio/report/qt/QtPrintDestination.h"
+#include "qzstudio/report/qt/kQClientView.h"
 #include "qzstudio/report/tests/PrintingFakes.h"
 #include "qzstudio/schemaeditor/renderer/tests/GeneratedSheet.h"
 #include "testsupport/TempFile.h"
@@ -61,34 +66,69 @@ double Seconds(const std::chrono::steady_clock::time_point& start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_PreviewRepaint(benchmark::State& state) {
+// An engine whose windows do nothing: the preview is driven by hand.
+struct QuietWindows : PrintEngineWindows {
+  void RunOnUiThread(const std::function<void()>& call) override { call(); }
+  void ProcessUiEvents() override {}
+  void PostToPreview(uint32_t) override {}
+  std::unique_ptr<PrintDestination> ChoosePrinter() override { return nullptr; }
+  void OpenProgress() override {}
+  void SetProgress(const PrintJobStatus&) override {}
+  void ReportOutputFailure() override {}
+  void PostPageInfo(const PageLayoutInfo&) override {}
+};
+
+// Four prepared sheets in the preview window of a shown 1920 x 1080 window, 4 slots.
+struct PreviewWindow {
+  explicit PreviewWindow(LibraryV200& library) : sheets(4, library), engine(windows), view(engine) {
+    engine.SetRender(&sheets.render);
+    engine.SetMargins(12, 12, 12, 12);
+    engine.ResetOptions();
+    engine.SetJob(&job);
+    engine.SetPreview(&view.GetGeometry());
+    parent.resize(1920, 1080);
+    view.Create(&parent, &job);
+    view.GetGeometry().SetZoom(1.0f);
+    view.GetGeometry().SetPagesPerView(4);
+    parent.show();
+    engine.CompletePreparation();
+    QApplication::processEvents();
+  }
+  double RepaintMs(bool pagesChanged) {
+    if (pagesChanged) view.Redraw();
+    const auto start = std::chrono::steady_clock::now();
+    view.viewport()->repaint();
+    return 1000 * Seconds(start);
+  }
+
+  Sheets sheets;
+  QuietWindows windows;
+  PrintEngine engine;
+  PrintJobDescription job;
+  QWidget parent;
+  kQClientView view;
+};
+
+void PreviewRepaint(benchmark::State& state, bool pagesChanged) {
   LibraryV200* library = StandardLibrary();
   if (!library) {
     state.SkipWithError("the standard library did not load");
     return;
   }
-  Sheets sheets(4, *library);
-  PreviewGeometry preview;
-  preview.SetPagesPerView(4);
-  preview.SetZoom(1.0f);
-  preview.SetClientSize({1920, 1080});
-  preview.SetSheetCount(4);
-  preview.ComputeDeviceFactors({1920, 1080}, {508, 286}, sheets.render.GetDeviceMetrics());
-  QImage image(1920, 1080, QImage::Format_RGB32);
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    QPainter painter(&image);
-    platform::QtDeviceContext device(painter);
-    platform::MappedDeviceContext dc(device);
-    benchmark::DoNotOptimize(sheets.render.DrawPreviewPages(dc, preview, 0, sheets.render.GetLayout()));
-    seconds += Seconds(start);
-  }
-  const double ms = 1000 * seconds / static_cast<double>(state.iterations());
+  PreviewWindow window(*library);
+  window.RepaintMs(true);
+  double ms = 0;
+  for (auto _ : state) ms += window.RepaintMs(pagesChanged);
+  ms /= static_cast<double>(state.iterations());
   state.counters["repaint_ms"] = ms;
   state.counters["frame_ratio"] = ms / kFrameMs;
 }
+
+void BM_PreviewRepaint(benchmark::State& state) { PreviewRepaint(state, false); }
 BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PreviewFirstPaint(benchmark::State& state) { PreviewRepaint(state, true); }
+BENCHMARK(BM_PreviewFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The three pages written by PrintSheetPage alone, into a PDF in memory.
 void PrintPages(FBD_Print& render) {
