@@ -137,6 +137,11 @@ LibraryDrawing::LibraryDrawing() {
   CreateDrawObjects();
 }
 
+LibraryDrawing::LibraryDrawing(const LibraryDrawing& other)
+    : colors_(other.colors_), blackAndWhite_(other.blackAndWhite_) {
+  CreateDrawObjects();
+}
+
 int LibraryDrawing::SetColors(int kind, uint32_t color) {
   if (kind < 1 || kind > kColorCount) return 0;
   colors_[static_cast<std::size_t>(kind - 1)] = color;
@@ -284,7 +289,9 @@ Point LibraryDrawing::GetNetPlugOffsets(const kQC_Plugs& pin, int pinLength) {
 void LibraryDrawing::DrawRecord(DeviceContext& dc, Point origin, unsigned char* record, std::size_t length,
                                 uint16_t flags) {
   if (record == nullptr || length < DrawingRecord::kHeaderSize) return;
-  EncodeLittleEndian(uint16_t{0}, record);
+  // Stored only when it is not 0 yet: records drawn on two threads at once are then
+  // only read.
+  if (DecodeLittleEndian<uint16_t>(record) != 0) EncodeLittleEndian(uint16_t{0}, record);
   RecordReader in(record, length, "drawing record");
   const uint8_t kind = DrawingRecord::KindOf(in);
   if (kind == kRecordText) {

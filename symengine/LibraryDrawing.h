@@ -47,6 +47,10 @@ class SYMENGINE_API LibraryDrawing {
 
   // Default colours, pens and brush created.
   LibraryDrawing();
+  // A drawing of its own with the colours and the black-and-white mode of `other`:
+  // its own pens and fonts, so it may draw on another thread than `other`.
+  LibraryDrawing(const LibraryDrawing& other);
+  LibraryDrawing& operator=(const LibraryDrawing&) = delete;
 
   // Colours by kind 1 to 15 (0x00BBGGRR). SetColors answers 0 for another kind and
   // changes nothing, else stores the colour, rebuilds the pens and answers 1.

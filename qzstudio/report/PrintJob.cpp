@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "qzstudio/report/ReportContext.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ PrintJob::PrintJob(FBD_Print& source, int magnifyMode) : magnifyMode_(magnifyMod
       view->SetSheetSize(size.cx, size.cy);
     }
     copy->SetBlackAndWhite(printer.IsBlackAndWhite());
+    if (LibraryV200* library = printer.GetLibrary()) {
+      symbolDrawings_.push_back(std::make_unique<LibraryDrawing>(library->GetDrawing()));
+      copy->GetAuxSheetView().SetSymbolDrawing(symbolDrawings_.back().get());
+    }
     copy->Prepare();
     render_.GetSheetItems().push_back(std::move(copy));
   }

@@ -1,17 +1,21 @@
 // One print job: what it prints is taken at its start (deep copies of the included
-// sheets, the page layout record and the working metrics), so the preview may go on
-// painting and the sheets may be collected again while it runs. It prints one page a
+// sheets, the page layout record and the working metrics, and drawings of its own of
+// the symbol libraries with their colours and black-and-white mode), so the preview
+// may go on painting, change its colours and collect the sheets again while it runs. It prints one page a
 // sheet onto an output and reports its progress: "Start process" at 0 %, each page
 // with its number among the job's pages and the percentage, "Complete..." at 100 %.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/MappedDeviceContext.h"
 #include "qzstudio/report/FBD_Print.h"
 #include "qzstudio/report/PrintEngineLink.h"
 #include "qzstudio/report/ReportDrawer.h"
+#include "symengine/LibraryDrawing.h"
 
 // The text and percentage the progress dialog shows.
 struct PrintJobStatus {
@@ -65,6 +69,8 @@ class PrintJob : private PrintEngineLink {
     drawing_.DrawHeaderText(dc, at, text, lineHeight);
   }
 
+  // Declared before the render, whose sheets draw with them.
+  std::vector<std::unique_ptr<LibraryDrawing>> symbolDrawings_;
   FBD_Print render_;
   ReportDrawer drawing_;
   int magnifyMode_;

@@ -17,8 +17,12 @@
 
 namespace {
 
-// A printer whose pages are recorded: the header texts drawn on each page. Its output
-// may hold the job at its start until released.
+// The pen of the symbols' outlines in colour (black in black and white).
+constexpr const char* kColourOutlinePen = "Pen(solid,0,0x0000FF)";
+
+// A printer whose pages are recorded: the header texts drawn on each page and how often
+// the symbols' outline pen of the colour mode was chosen. Its output may hold the job at
+// its start until released.
 class RecordedPrinter : public PrintDestination {
  public:
   class Output : public PrintJobOutput {
@@ -34,6 +38,7 @@ class RecordedPrinter : public PrintDestination {
       std::string headers;
       for (const std::string& text : device_.DrawnTexts()) headers += text + ";";
       printer_.pages.push_back(headers);
+      printer_.outlinePens.push_back(device_.CallsStartingWith(kColourOutlinePen).size());
     }
 
    private:
@@ -60,6 +65,7 @@ class RecordedPrinter : public PrintDestination {
   bool refuse = false;
   std::string document;
   std::vector<std::string> pages;
+  std::vector<std::size_t> outlinePens;
 };
 
 // The windows around the engine: calls for the UI thread run at once, posted messages
@@ -104,6 +110,10 @@ class RecordedWindows : public PrintEngineWindows, public PrintPreviewHost {
   void SetPrintBlackAndWhite(int) override {}
   void EndPrintPreview() override {}
 
+  bool Posted(uint32_t message) {
+    std::lock_guard<std::mutex> hold(mutex);
+    return std::find(posted.begin(), posted.end(), message) != posted.end();
+  }
   // Waits until `message` has been posted `count` times.
   bool WaitForPosted(uint32_t message, int count) {
     std::unique_lock<std::mutex> lock(mutex);
@@ -243,6 +253,41 @@ TEST_F(PrintEngineTest, ASecondJobIsRefusedAndCloseWaitsWhileOneRuns) {
   ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStep, 1));
   EXPECT_EQ(printer.pages.size(), 3u);
   EXPECT_EQ(windows.progressOpened, 1);
+}
+
+// A job draws with what it took at its start: the preview goes on painting, in black
+// and white now, while the job prints its pages in colour.
+TEST_F(PrintEngineTest, ThePreviewPaintsInBlackAndWhiteWhileAJobPrintsInColour) {
+  Prepare();
+  printer.hold = true;
+  ASSERT_EQ(engine.Print(), 1);
+  {
+    std::unique_lock<std::mutex> lock(printer.mutex);
+    printer.changed.wait(lock, [this] { return printer.opened; });
+  }
+  library.SetBlackAndWhiteMode(1);
+  render.SetBlackAndWhite(true);
+  {
+    std::lock_guard<std::mutex> lock(printer.mutex);
+    printer.hold = false;
+  }
+  printer.changed.notify_all();
+  platform::RecordingDC device;
+  platform::MappedDeviceContext dc(device);
+  PageLayoutInfo layout;
+  preview.SetPagesPerView(4);
+  preview.SetClientSize({800, 600});
+  int paints = 0;
+  do {
+    device.Clear();
+    render.DrawPreviewPages(dc, preview, 0, layout);
+    ++paints;
+  } while (!windows.Posted(PrintEngine::kMsgPrintStep));
+  EXPECT_TRUE(device.CallsStartingWith(kColourOutlinePen).empty());
+  EXPECT_FALSE(device.CallsStartingWith("Pen(solid,0,0x000000)").empty());
+  ASSERT_EQ(printer.outlinePens.size(), 3u);
+  for (const std::size_t pens : printer.outlinePens) EXPECT_GT(pens, 0u);
+  EXPECT_GT(paints, 0);
 }
 
 TEST_F(PrintEngineTest, ACancelledSetupIsAskedAgainAndAFailedOutputIsReported) {

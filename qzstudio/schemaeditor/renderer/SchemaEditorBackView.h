@@ -30,6 +30,7 @@
 #include "qzstudio/schemaeditor/renderer/TextBlockDrawer.h"
 #include "qzstudio/schemaeditor/renderer/kQC_BackView.h"
 
+class LibraryDrawing;
 class LibraryV200;
 class SchemaBitmap;
 class SchemaBookmarkSquare;
@@ -129,6 +130,9 @@ class SchemaEditorBackView : public kQC_BackView {
   char GetMode() const { return mode_; }
   // The symbol library components are drawn from: the sheet's, else the IDE's.
   LibraryV200* GetLibrary() const;
+  // What the library's symbols are drawn with: a drawing of the renderer's own (a print
+  // job's, apart from the windows'), or null for the library's.
+  void SetSymbolDrawing(LibraryDrawing* drawing) { symbolDrawing_ = drawing; }
 
   // ---- Coordinates --------------------------------------------------------------------
   // Sheet to drawing coordinates: the source point (when given) copied in first, then
@@ -222,6 +226,7 @@ class SchemaEditorBackView : public kQC_BackView {
   uint32_t SelectedOr(uint16_t index, uint32_t normal) const;
   uint32_t ReferenceState(uint16_t index) const;
   void SelectDefaultFont(platform::DeviceContext& dc, int kind);
+  LibraryDrawing& SymbolDrawingOf(LibraryV200& library) const;
   // The references drawn by DrawReferences: not owned by the page summary component.
   SchemaComponent* ReferenceOwner(uint16_t index) const;
 
@@ -240,6 +245,7 @@ class SchemaEditorBackView : public kQC_BackView {
   TextBlockDrawer textDrawer_;
   float scale_ = 0.0f;
   bool small_ = false;
+  LibraryDrawing* symbolDrawing_ = nullptr;
 };
 
 template <class Visit>

@@ -164,8 +164,15 @@ void SchemaEditorBackView::DrawComponent(uint32_t flags, bool saveContext, Point
   if (saveContext) dc.RestoreState();
 }
 
+LibraryDrawing& SchemaEditorBackView::SymbolDrawingOf(LibraryV200& library) const {
+  return symbolDrawing_ != nullptr ? *symbolDrawing_ : library.GetDrawing();
+}
+
 void SchemaEditorBackView::DrawSymbol(int16_t symbolIndex, Point at, DeviceContext& dc, uint16_t word) {
-  if (LibraryV200* library = GetLibrary()) library->Draw(symbolIndex, at.x, at.y, dc, word);
+  LibraryV200* library = GetLibrary();
+  if (library == nullptr) return;
+  SymbolDrawingOf(*library).Draw(library->GetSymbolPtr(symbolIndex), at.x, at.y, dc, word, library->GetPinLen(),
+                                 library->IsEditor() != 0);
 }
 
 void SchemaEditorBackView::DrawComponentFields(DeviceContext& dc, uint32_t flags, SchemaComponent* component, Point) {
@@ -368,7 +375,8 @@ void SchemaEditorBackView::DrawReferenceGhost(uint32_t flags, DeviceContext& dc,
 }
 
 int SchemaEditorBackView::DrawUFB(DeviceContext& dc, Point at, const UFB& ufb, uint32_t flags) {
-  if (LibraryV200* library = GetLibrary()) library->UFB_Draw(dc, at, ufb, (flags & kGhost) ? kSymbolGhost : 0);
+  if (LibraryV200* library = GetLibrary())
+    SymbolDrawingOf(*library).UFB_Draw(dc, at, ufb, (flags & kGhost) ? kSymbolGhost : 0);
   return 1;
 }
 
