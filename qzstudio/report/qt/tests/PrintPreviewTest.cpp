@@ -244,6 +244,36 @@ TEST_F(PrintPreviewTest, AThumbDragScrollsAndPaintsAStripAgain) {
   EXPECT_EQ(preview->GetView()->LastInvalidated(), QRect(0, 0, preview->GetView()->viewport()->width(), 4));
 }
 
+// The pages are kept between paints, drawn again on every change the panel makes, and
+// moved as they are by a scroll.
+TEST_F(PrintPreviewTest, KeptPagesFollowTheColoursAndTheScroll) {
+  qztest::TempFile pdf("unused.pdf");
+  Open({"start_stop"}, pdf.path());
+  ASSERT_TRUE(Prepared());
+  const QImage colour = Grab();
+  EXPECT_EQ(Grab(), colour);
+  Click(kQDialogPrintPreview::kIdPrintColours);
+  EXPECT_NE(Grab(), colour);
+  Click(kQDialogPrintPreview::kIdPrintColours);
+  EXPECT_EQ(Grab(), colour);
+
+  kQClientView& view = *preview->GetView();
+  view.GetGeometry().SetFitView(0);
+  view.Redraw();
+  const QImage zoomed = Grab();
+  EXPECT_NE(zoomed, colour);
+  QScrollBar* bar = view.verticalScrollBar();
+  const int from = bar->value();
+  ASSERT_GE(bar->maximum() - from, 20);
+  bar->setValue(from + 20);
+  emit bar->sliderMoved(from + 20);
+  const QImage scrolled = Grab();
+  const int height = view.viewport()->height();
+  const QRect viewport(QPoint(0, 0), view.viewport()->size());
+  EXPECT_EQ(scrolled.copy(viewport.adjusted(0, 0, 0, -20)), zoomed.copy(viewport.adjusted(0, 20, 0, 0)));
+  EXPECT_NE(scrolled.copy(0, 0, viewport.width(), height), zoomed.copy(0, 0, viewport.width(), height));
+}
+
 TEST_F(PrintPreviewTest, PrintWritesTheIncludedSheetsIntoThePdfFile) {
   qztest::TempFolder folder;
   const std::string pdf = folder.path() + "sheets.pdf";
