@@ -1,14 +1,17 @@
 #include "qzstudio/report/qt/DPrintProgress.h"
 
+#include <QBuffer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
+#include "qzstudio/splashscreen/AnimationResources.h"
 
 DPrintProgress::DPrintProgress(QWidget* parent) : kQC_DialogBase(kTemplateId, parent) {
   setWindowTitle("@TA@");
@@ -39,7 +42,17 @@ DPrintProgress::DPrintProgress(QWidget* parent) : kQC_DialogBase(kTemplateId, pa
 int DPrintProgress::OnInitDialog() {
   kQC_DialogBase::OnInitDialog();
   TranslateTexts(kTemplateId);
+  StartAnimation();
   return 1;
+}
+
+void DPrintProgress::StartAnimation() {
+  animationFile_ = LoadAnimationResource(kAnimationPrinting);
+  auto* file = new QBuffer(&animationFile_, this);
+  auto* movie = new QMovie(file, "gif", this);
+  if (!movie->isValid()) return;
+  static_cast<QLabel*>(GetControl(kIdPicture))->setMovie(movie);
+  movie->start();
 }
 
 void DPrintProgress::SetStatus(const PrintJobStatus& status) {

@@ -1,7 +1,10 @@
 // The small modeless window of a running print job: its status text, a progress bar
-// from 0 to 100 and a button that does nothing (a job cannot be cancelled). Statuses
+// from 0 to 100, the printing animation 46 and a button that does nothing (a job
+// cannot be cancelled). Statuses
 // may come from the job's thread; they reach the controls on the UI thread.
 #pragma once
+
+#include <QByteArray>
 
 #include "qzstudio/docview/qt/kQC_DialogBase.h"
 #include "qzstudio/report/PrintJob.h"
@@ -21,4 +24,10 @@ class DPrintProgress : public kQC_DialogBase {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Plays animation 46 in the picture control when it loads.
+  void StartAnimation();
+
+  QByteArray animationFile_;
 };

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -285,6 +287,11 @@ TEST_F(PrintPreviewTest, PrintWritesTheIncludedSheetsIntoThePdfFile) {
       ->setCheckState(0, Qt::Unchecked);
   Click(kQDialogPrintPreview::kIdPrint);
   ASSERT_NE(preview->GetProgress(), nullptr);
+  // The progress dialog plays the printing animation.
+  const QMovie* movie = static_cast<QLabel*>(preview->GetProgress()->GetControl(DPrintProgress::kIdPicture))->movie();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->state(), QMovie::Running);
+  EXPECT_EQ(movie->frameCount(), 8);
   ASSERT_TRUE(PumpUntil([this] { return preview->GetProgress() == nullptr; }));  // closed by 2004
   EXPECT_TRUE(preview->GetEngine().CanClose());
   EXPECT_TRUE(boxes.empty());
