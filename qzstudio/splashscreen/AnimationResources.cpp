@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 #include "qzstudio/splashscreen/GifWriter.h"
 
@@ -14,23 +15,20 @@ constexpr uint16_t kDelay = 10;
 // The colours the frames are drawn in, in palette order; the rest of the palette is black.
 constexpr uint32_t kColours[] = {0xC0C0C0, 0x000000, 0xFFFFFF, 0x000080, 0x00C000};
 
-// Frame `n` of the printer: the page out by n + 1 steps, the lamp lit on even frames.
+// Frame `n` of the printer: the page out by n + 2 pixels, the lamp lit on even frames.
 QImage PrinterFrame(int n) {
   QImage image(kSide, kSide, QImage::Format_RGB32);
   image.fill(QColor::fromRgb(kColours[0]));
   QPainter painter(&image);
   painter.setPen(QColor::fromRgb(kColours[3]));
-  const QRect page(10, 16 + 2 * (n - kFrames), 12, 10);
   painter.fillRect(QRect(10, 2, 12, 8), QColor::fromRgb(kColours[2]));
   painter.drawRect(QRect(10, 2, 12, 8));
-  painter.fillRect(page, QColor::fromRgb(kColours[2]));
-  painter.drawRect(page);
   painter.fillRect(QRect(3, 10, 26, 12), QColor::fromRgb(kColours[3]));
   painter.fillRect(QRect(6, 20, 20, 3), QColor::fromRgb(kColours[1]));
   painter.fillRect(QRect(23, 13, 3, 3), QColor::fromRgb(n % 2 == 0 ? kColours[4] : kColours[1]));
-  const QRect out(10, 23, 12, std::min(2 * (n + 1), kSide - 24));
+  const QRect out(10, 23, 12, n + 2);
   painter.fillRect(out, QColor::fromRgb(kColours[2]));
-  painter.drawRect(out.adjusted(0, 0, 0, -1));
+  painter.drawRect(out.adjusted(0, 0, -1, -1));
   return image;
 }
 
