@@ -58,6 +58,19 @@ class RecordedPrinter : public PrintDestination {
     return std::make_unique<Output>(*this);
   }
 
+  // Waits until a job has opened its output; lets a held job go on.
+  void WaitUntilOpened() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return opened; });
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      hold = false;
+    }
+    changed.notify_all();
+  }
+
   std::mutex mutex;
   std::condition_variable changed;
   bool hold = false;
@@ -235,21 +248,14 @@ TEST_F(PrintEngineTest, ASecondJobIsRefusedAndCloseWaitsWhileOneRuns) {
   Prepare();
   printer.hold = true;
   ASSERT_EQ(engine.Print(), 1);
-  {
-    std::unique_lock<std::mutex> lock(printer.mutex);
-    printer.changed.wait(lock, [this] { return printer.opened; });
-  }
+  printer.WaitUntilOpened();
   // The job holds copies: the sheets may be collected again under it.
   render.GetSheetItems().clear();
   EXPECT_TRUE(engine.IsJobRunning());
   EXPECT_FALSE(engine.CanClose());
   EXPECT_EQ(engine.StartPrintJob(), 0);
   EXPECT_EQ(engine.Print(), 0);
-  {
-    std::lock_guard<std::mutex> lock(printer.mutex);
-    printer.hold = false;
-  }
-  printer.changed.notify_all();
+  printer.Release();
   ASSERT_TRUE(windows.WaitForPosted(PrintEngine::kMsgPrintStep, 1));
   EXPECT_EQ(printer.pages.size(), 3u);
   EXPECT_EQ(windows.progressOpened, 1);
@@ -261,17 +267,10 @@ TEST_F(PrintEngineTest, ThePreviewPaintsInBlackAndWhiteWhileAJobPrintsInColour) 
   Prepare();
   printer.hold = true;
   ASSERT_EQ(engine.Print(), 1);
-  {
-    std::unique_lock<std::mutex> lock(printer.mutex);
-    printer.changed.wait(lock, [this] { return printer.opened; });
-  }
+  printer.WaitUntilOpened();
   library.SetBlackAndWhiteMode(1);
   render.SetBlackAndWhite(true);
-  {
-    std::lock_guard<std::mutex> lock(printer.mutex);
-    printer.hold = false;
-  }
-  printer.changed.notify_all();
+  printer.Release();
   platform::RecordingDC device;
   platform::MappedDeviceContext dc(device);
   PageLayoutInfo layout;
