@@ -76,7 +76,7 @@ uint16_t FindComponent(SchemaEditor& sheet, const char* reference) {
   return kNoIndex;
 }
 
-class FrameRoadTest : public ::testing::Test, protected qztest::FrameWindowFixture {
+class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
   // The sheet document the double click on the workspace's sheet node opens.
   static SchemaEditorDoc* DoubleClickSheetNode() {
@@ -110,7 +110,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameWindowFixtu
   ScopedFileChooserScript chooser_{[this](const FileChooserRequest&) { return std::optional(workspace_); }};
 };
 
-TEST_F(FrameRoadTest, AComponentDraggedAndSavedStaysMovedAfterTheWorkspaceIsOpenedAgain) {
+TEST_F(FrameEditRoadTest, AComponentDraggedAndSavedStaysMovedAfterTheWorkspaceIsOpenedAgain) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
