@@ -444,7 +444,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Shows the document's frame in the document area; the document goes when its
   // frame has gone.
   QZ3BaseDoc* AdoptDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame);
-  void ForgetDocument(QZ3BaseDoc* document);
+  void RetireDocument(QZ3BaseDoc* document);
+  // The workspace item of the document, if any, no longer has it.
+  static void UntieItem(const QZ3BaseDoc* document);
   void InstallOtherDocumentCloser();
   void CloseAllDocuments();
   void PostDocumentMenu(QPoint global);
@@ -515,6 +517,10 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   kQT_ClassPtrList<DynamicWatch> ufbList_;
   kQC_LibraryDockBar* libraryBar_ = nullptr;
   std::vector<OpenDocument> documents_;
+  // Documents whose frames have gone, by their retirement number, until the event
+  // loop's next turn.
+  std::map<uint32_t, std::unique_ptr<QZ3BaseDoc>> retired_;
+  uint32_t retiredCount_ = 0;
   QTabBar* documentTabs_ = nullptr;
   DockingLayout dockingLayout_;
   ConfigurationFile configurationFile_;

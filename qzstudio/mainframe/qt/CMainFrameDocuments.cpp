@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <algorithm>
+#include <utility>
 
 #include "commons/streams/RaiseError.h"
 #include "platform/File.h"
@@ -67,14 +68,7 @@ QZ3BaseDoc* CMainFrame::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdiSub
   documents_.push_back({std::move(owned), frame});
   frame->setAttribute(Qt::WA_DeleteOnClose);
   mdiClient_->addSubWindow(frame);
-  // The frame's views hold the document until the last of them is gone.
-  connect(frame, &QObject::destroyed, this, [this, document] {
-    for (OpenDocument& open : documents_) {
-      if (open.document.get() == document) open.frame = nullptr;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, document] { ForgetDocument(document); }, Qt::QueuedConnection);
-  });
+  connect(frame, &QObject::destroyed, this, [this, document] { RetireDocument(document); });
   frame->showMaximized();
   mdiClient_->setActiveSubWindow(frame);
   return document;
@@ -91,9 +85,25 @@ void CMainFrame::InstallOtherDocumentCloser() {
   });
 }
 
-void CMainFrame::ForgetDocument(QZ3BaseDoc* document) {
+// The frame reports its end before its views go, and they hold the document: the
+// document leaves the open ones at once and is deleted at the event loop's next turn,
+// by its own number, so that no later document at its address is taken for it.
+void CMainFrame::RetireDocument(QZ3BaseDoc* document) {
+  const auto open = std::find_if(documents_.begin(), documents_.end(),
+                                 [document](const OpenDocument& o) { return o.document.get() == document; });
+  if (open == documents_.end()) return;
+  UntieItem(document);
   if (activeDocument_ == document) activeDocument_ = nullptr;
-  std::erase_if(documents_, [document](const OpenDocument& open) { return open.document.get() == document; });
+  const uint32_t number = ++retiredCount_;
+  retired_.emplace(number, std::move(open->document));
+  documents_.erase(open);
+  QMetaObject::invokeMethod(
+      this, [this, number] { retired_.erase(number); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::UntieItem(const QZ3BaseDoc* document) {
+  WorkspaceManager& workspace = GetWorkspaceManager();
+  if (WorkspaceItem* item = workspace.GetItemByDocument(document)) workspace.SetItemDocument(*item, nullptr);
 }
 
 QZ3BaseDoc* CMainFrame::OpenItemDocumentById(uint16_t id) {
@@ -140,9 +150,7 @@ QZ3BaseDoc* CMainFrame::OpenSheetFile(const std::string& path, std::string* why)
 
 std::vector<QZ3BaseDoc*> CMainFrame::GetDocuments() const {
   std::vector<QZ3BaseDoc*> shown;
-  for (const OpenDocument& open : documents_) {
-    if (open.frame != nullptr) shown.push_back(open.document.get());
-  }
+  for (const OpenDocument& open : documents_) shown.push_back(open.document.get());
   return shown;
 }
 
@@ -168,16 +176,17 @@ void CMainFrame::PassInitCompleteToSheets() {
   }
 }
 
-// Frames first: their views hold the documents.
+// Frames first: their views hold the documents. The documents leave the open ones
+// before their frames go, so the frames' ends find nothing to retire.
 void CMainFrame::CloseAllDocuments() {
-  WorkspaceManager& workspace = GetWorkspaceManager();
-  for (OpenDocument& open : documents_) {
-    if (WorkspaceItem* item = workspace.GetItemByDocument(open.document.get()))
-      workspace.SetItemDocument(*item, nullptr);
+  std::vector<OpenDocument> closing = std::exchange(documents_, {});
+  activeDocument_ = nullptr;
+  for (OpenDocument& open : closing) {
+    UntieItem(open.document.get());
     delete open.frame;
   }
-  documents_.clear();
-  activeDocument_ = nullptr;
+  closing.clear();
+  retired_.clear();
 }
 
 // ------------------------------------------------------------------ for the workspace

@@ -1,5 +1,6 @@
 // The main frame's sheet documents: template 88 makes one in its frame, a workspace
-// item's sheet opens tied to the item (once), closing lets the item go, the timer
+// item's sheet opens tied to the item (once), closing lets the item go, a document
+// made after Close Workspace outlives the closed frames, the timer
 // ticks every open document, and a right click on the document tabs asks for the
 // menu of the active tab's workspace document.
 #include <gtest/gtest.h>
@@ -9,11 +10,13 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/kQC_TabCtrl.h"
+#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -124,6 +127,29 @@ TEST_F(FrameDocumentsTest, ClosingLetsTheItemGo) {
     EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); })) << n;
   }
   EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// Close Workspace deletes the open frames and then their documents; a document made
+// at once, most likely at a closed one's address, stays open with its frame once the
+// closed frames' ends have been handled.
+TEST_F(FrameDocumentsTest, ADocumentMadeAfterCloseWorkspaceOutlivesTheClosedFrames) {
+  const std::string workspace = OpenSample("start_stop");
+  ASSERT_FALSE(workspace.empty());
+  for (int round = 0; round < 8; ++round) {
+    const WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(frame_->OpenItemDocumentById(item->documentId), nullptr) << round;
+    ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+    QZ3BaseDoc* sheet = frame_->CreateDocumentFromTemplate(kSheetTemplate);
+    ASSERT_NE(sheet, nullptr) << round;
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(frame_->GetDocuments(), std::vector<QZ3BaseDoc*>{sheet}) << round;
+    ASSERT_NE(frame_->GetDocumentFrame(sheet), nullptr) << round;
+    EXPECT_EQ(&FrameOf(sheet).GetView().GetDocument(), sheet) << round;
+    frame_->GetDocumentFrame(sheet)->close();
+    ASSERT_TRUE(PumpUntil([this] { return NoDocuments(); })) << round;
+    ASSERT_TRUE(frame_->OpenWorkspace(workspace)) << round;
+  }
 }
 
 TEST_F(FrameDocumentsTest, TheTimerTicksEveryOpenDocument) {

@@ -25,7 +25,7 @@
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/FrameCommands.h"
-#include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/report/qt/QtPrintPreview.h"
 #include "qzstudio/report/qt/kQClientView.h"
 #include "qzstudio/report/qt/kQDialogPrintPreview.h"
@@ -74,7 +74,7 @@ SelfHolding FindSelfHolding(SchemaEditor& sheet) {
   return found;
 }
 
-class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
+class FrameWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
  protected:
   // The tabs of the tab bar that holds `tab`, in alphabetical order.
   QStringList TabsBeside(const QString& tab) const {
@@ -129,23 +129,6 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameFixture {
       if (auto* window = dynamic_cast<Window*>(child)) return window;
     }
     return nullptr;
-  }
-  // What the screen shows of the frame, once the splash window has gone (every window
-  // but the frame and `beside`) and the frame's paints have reached the X server.
-  QImage ScreenShot(const QWidget* beside = nullptr) {
-    const auto framesAlone = [this, beside] {
-      for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != frame_ && window != beside && window->isVisible()) return false;
-      }
-      return true;
-    };
-    EXPECT_TRUE(qztest::PumpUntil(framesAlone));
-    QTest::qWait(300);
-    const QRect frame = frame_->geometry();
-    return frame_->screen()
-        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
   }
 };
 

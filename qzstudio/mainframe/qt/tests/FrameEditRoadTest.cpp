@@ -1,0 +1,163 @@
+// The main road of an edit in a real window, through the window's own commands:
+// Open Workspace with the chooser picks a copy of the blinker sample, a double click
+// on its sheet node opens the editor, the timer T1 is clicked and dragged two grid
+// steps to the right with the mouse, Ctrl+S saves; after Close Workspace and Open
+// again, T1 (with what the click selected of it) lies two steps right and every other
+// object where it was.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+
+namespace {
+
+using platform::testing::ImageTolerance;
+using platform::testing::MatchesGolden;
+using platform::testing::TestDataPath;
+
+// One object of a sheet: its kind, its extent and, for a component, its symbol and
+// reference.
+struct PlacedObject {
+  std::string what;
+  std::array<int32_t, 4> extent;  // left, top, right, bottom
+  auto operator<=>(const PlacedObject&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlacedObject& o) {
+  return out << o.what << " (" << o.extent[0] << "," << o.extent[1] << ")-(" << o.extent[2] << "," << o.extent[3]
+             << ")";
+}
+
+PlacedObject Describe(const SchemaObject& object) {
+  platform::Rect r;
+  object.GetExtent(r, nullptr);
+  PlacedObject placed{std::to_string(object.GetType()), {r.left, r.top, r.right, r.bottom}};
+  if (const auto* component = dynamic_cast<const SchemaComponent*>(&object)) {
+    placed.what +=
+        std::string(" ") + component->symbolName.GetSafeString() + " " + component->reference.GetSafeString();
+  }
+  return placed;
+}
+
+// Every object of the sheet, sorted.
+std::vector<PlacedObject> Objects(SchemaEditor& sheet) {
+  std::vector<PlacedObject> objects;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    if (item->object != nullptr) objects.push_back(Describe(*item->object));
+  }
+  std::sort(objects.begin(), objects.end());
+  return objects;
+}
+
+uint16_t FindComponent(SchemaEditor& sheet, const char* reference) {
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+    if (component != nullptr && std::string(component->reference.GetSafeString()) == reference) return index;
+  }
+  return kNoIndex;
+}
+
+class FrameEditRoadTest : public ::testing::Test, protected qztest::FrameWindowFixture {
+ protected:
+  // The sheet document the double click on the workspace's sheet node opens.
+  static SchemaEditorDoc* DoubleClickSheetNode() {
+    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    auto* tree = dynamic_cast<kQC_TreeCtrl*>(GetWorkspaceManager().GetTreeCtrl());
+    if (item == nullptr || tree == nullptr) return nullptr;
+    tree->EnsureVisible(item->treeNode);
+    const QRect row = tree->visualItemRect(tree->ItemOf(item->treeNode));
+    QPoint label = row.center();
+    for (int x = row.left(); x < row.right(); ++x) {
+      uint32_t where = 0;
+      if (tree->HitTest({x, row.center().y()}, &where) == item->treeNode && where == kTreeHitLabel) {
+        label.setX(x + 3);
+        break;
+      }
+    }
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, label);
+    qztest::PumpUntil([item] { return item->document != nullptr; });
+    return dynamic_cast<SchemaEditorDoc*>(item->document);
+  }
+  SchemaEditorView& ViewOf(SchemaEditorDoc* document) {
+    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
+  }
+  // A sheet point of the view in the frame's window.
+  QPoint InWindow(SchemaEditorView& view, platform::Point sheet) const {
+    const platform::Point d = view.Geometry().SheetToDevice(sheet);
+    return view.viewport()->mapTo(frame_, QPoint(d.x, d.y));
+  }
+
+  std::string workspace_ = CopySample("blinker");
+  ScopedFileChooserScript chooser_{[this](const FileChooserRequest&) { return std::optional(workspace_); }};
+};
+
+TEST_F(FrameEditRoadTest, AComponentDraggedAndSavedStaysMovedAfterTheWorkspaceIsOpenedAgain) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+  ASSERT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + workspace_);
+  SchemaEditorDoc* document = DoubleClickSheetNode();
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = ViewOf(document);
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  SchemaEditor& sheet = *document->GetSheet();
+
+  const uint16_t timer = FindComponent(sheet, "T1");
+  ASSERT_NE(timer, kNoIndex);
+  const platform::Point grab = sheet.GetObject(timer)->GetCenter();
+  QWindow* window = frame_->windowHandle();
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, InWindow(view, grab));
+  ASSERT_TRUE(sheet.IsSelected(timer));
+  std::vector<PlacedObject> selected;
+  for (int i = 0; i < sheet.GetSelectionCount(); ++i)
+    selected.push_back(Describe(*sheet.GetObject(sheet.GetSelectionObjectIndex(i))));
+  const int32_t step = 2 * view.Painting().GetGridStep();
+  std::vector<PlacedObject> expected = Objects(sheet);
+  for (PlacedObject& o : expected) {
+    if (std::find(selected.begin(), selected.end(), o) == selected.end()) continue;
+    o.extent[0] += step;
+    o.extent[2] += step;
+  }
+  std::sort(expected.begin(), expected.end());
+
+  // The moves carry the pressed button, as the window system delivers them.
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, InWindow(view, grab));
+  for (int part = 1; part <= 4; ++part) QTest::mouseMove(window, InWindow(view, {grab.x + step * part / 4, grab.y}));
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, InWindow(view, {grab.x + step, grab.y}));
+  EXPECT_EQ(Objects(sheet), expected);
+  ASSERT_TRUE(document->IsModified());
+  QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(qztest::PumpUntil([document] { return !document->IsModified(); }));
+
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+  ASSERT_TRUE(frame_->GetDocuments().empty());
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+  SchemaEditorDoc* reopened = DoubleClickSheetNode();
+  ASSERT_NE(reopened, nullptr);
+  SchemaEditorView& shown = ViewOf(reopened);
+  ASSERT_TRUE(qztest::PumpUntil([&shown] { return shown.IsPainted(); }));
+  EXPECT_EQ(Objects(*reopened->GetSheet()), expected);
+  EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_blinker_moved.png"), ImageTolerance{24, 4000}));
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+}  // namespace
