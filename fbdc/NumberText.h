@@ -15,15 +15,15 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
   return out.append(text);
 }
 
-// `value` in `base` (upper-case digits, a '-' when negative), right-aligned in
+// `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in
 // `width` columns of `fill`: the fill and the digits reach `out` in one piece.
-template <class Integer>
-std::string& AppendNumber(std::string& out, Integer value, int base, std::size_t width, char fill) {
+template <int Base, class Integer>
+std::string& AppendNumber(std::string& out, Integer value, std::size_t width, char fill) {
   constexpr std::size_t kFillRoom = 32;
   char text[kFillRoom + 72];
   char* const digits = text + kFillRoom;
-  char* const end = std::to_chars(digits, text + sizeof text, value, base).ptr;
-  if (base > 10) {
+  char* const end = std::to_chars(digits, text + sizeof text, value, Base).ptr;
+  if constexpr (Base > 10) {
     for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
   }
   const auto count = static_cast<std::size_t>(end - digits);
@@ -35,15 +35,15 @@ std::string& AppendNumber(std::string& out, Integer value, int base, std::size_t
 }
 
 inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t width = 0, char fill = ' ') {
-  return AppendNumber(out, value, 10, width, fill);
+  return AppendNumber<10>(out, value, width, fill);
 }
 
 inline std::string& AppendSigned(std::string& out, int32_t value, std::size_t width = 0) {
-  return AppendNumber(out, value, 10, width, ' ');
+  return AppendNumber<10>(out, value, width, ' ');
 }
 
 inline std::string& AppendHex(std::string& out, uint32_t value, std::size_t width) {
-  return AppendNumber(out, value, 16, width, '0');
+  return AppendNumber<16>(out, value, width, '0');
 }
 
 inline std::string Decimal(uint32_t value, std::size_t width = 0, char fill = ' ') {

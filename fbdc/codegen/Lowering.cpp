@@ -21,7 +21,7 @@ PcodeRecord Fresh(uint8_t kind) {
   return record;
 }
 
-void Place(PcodeRecord record) { GetPcodeBuffer().Place(std::move(record)); }
+void Place(PcodeRecord&& record) { GetPcodeBuffer().Place(std::move(record)); }
 
 void Named(uint8_t kind, const std::string& name) { GetPcodeBuffer().PlaceNamed(kind, name); }
 

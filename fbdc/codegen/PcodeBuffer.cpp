@@ -114,7 +114,7 @@ void PcodeBuffer::WriteBox(const std::string& text) {
 
 // ---- placing -----------------------------------------------------------------------
 
-uint8_t PcodeBuffer::Place(PcodeRecord record, int size) {
+uint8_t PcodeBuffer::Place(PcodeRecord&& record, int size) {
   const uint8_t measured = Measure(record);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));

@@ -69,7 +69,8 @@ class PcodeBuffer {
   // Measures the record, adds its reach (at least its size, at most 255) to the pool
   // distance and stores it with `size`, or with its measured size when `size` is
   // negative. Answers the size stored.
-  uint8_t Place(PcodeRecord record, int size = -1);
+  uint8_t Place(PcodeRecord&& record, int size = -1);
+  uint8_t Place(const PcodeRecord& record, int size = -1) { return Place(PcodeRecord(record), size); }
   // A code record (kind 25) with the text as it is, placed with `size`.
   uint8_t PlaceCode(uint8_t size, std::string text);
   // The same for one instruction line: a tab, the text, a line feed.

@@ -1,5 +1,7 @@
 #include "fbdc/netlist/NetDump.h"
 
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "commons/text/typ1131.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-const char* DirectionName(char direction) {
+std::string_view DirectionName(char direction) {
   switch (direction) {
     case 'I': return "Input";
     case 'O': return "Output";
@@ -18,13 +20,18 @@ const char* DirectionName(char direction) {
   }
 }
 
-const char* TypeName(uint16_t type) {
+std::string_view TypeName(uint16_t type) {
   const char* name = Typ1131::GetTypeName(type);
   return name ? name : "?";
 }
 
-// The dump's lines are built piece by piece: a sheet's dump runs to megabytes.
-std::string& operator<<(std::string& out, const char* text) { return out.append(text); }
+// The dump's lines are built piece by piece: a sheet's dump runs to megabytes. The
+// lengths of the fixed texts are known where they are written.
+template <std::size_t N>
+std::string& operator<<(std::string& out, const char (&text)[N]) {
+  return out.append(text, N - 1);
+}
+std::string& operator<<(std::string& out, std::string_view text) { return out.append(text); }
 std::string& operator<<(std::string& out, const std::string& text) { return out.append(text.c_str()); }
 std::string& operator<<(std::string& out, int32_t value) { return AppendSigned(out, value); }
 
