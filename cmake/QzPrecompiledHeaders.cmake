@@ -1,7 +1,7 @@
 # Precompiled headers shared by the test programs. A small host program compiles each
 # header set once, and every test program of its kind reuses that header
 # (target_precompile_headers REUSE_FROM): the standard library and GoogleTest for all,
-# with Qt Widgets and the Qt test helpers for the programs that link Qt Widgets.
+# with Qt Widgets for the programs that link Qt Widgets.
 #
 # GCC takes a precompiled header only where each macro defined when it was made is
 # defined alike, and rejects it otherwise (an error here, never a silent slow build);
@@ -14,24 +14,21 @@ set(QZ_TEST_PCH_HEADERS
   <filesystem> <functional> <map> <memory> <mutex> <optional> <random> <string>
   <string_view> <thread> <utility> <vector>
   <gtest/gtest.h>)
-# Not <QTest> itself: it reads QT_NETWORK_LIB, which only some programs define.
+# No Qt test header: they read the folders Qt6::Test defines for each program.
 set(QZ_QT_TEST_PCH_HEADERS
-  <QtTest/qtestcase.h> <QtTest/qtestsystem.h> <QtTest/qtestevent.h> <QtTest/qtestmouse.h>
-  <QtTest/qtestkeyboard.h>
   <QApplication> <QWidget> <QPainter> <QImage> <QPushButton> <QLabel> <QLineEdit>
   <QComboBox> <QCheckBox> <QGroupBox> <QMouseEvent> <QKeyEvent> <QTimer> <QPointer>)
 
 # The host of one header set: a program of one empty source, built with the options of
 # the test programs.
-#   qz_add_pch_host(name HEADERS ... LIBS ... [INCLUDES ...])
+#   qz_add_pch_host(name [HEADERS ...] LIBS ...)
 function(qz_add_pch_host name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
   set(source ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled header of ${name}.\n")
   add_executable(${name} EXCLUDE_FROM_ALL ${source})
   qz_test_program_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_include_directories(${name} SYSTEM PRIVATE ${ARG_INCLUDES})
   target_precompile_headers(${name} PRIVATE ${QZ_TEST_PCH_HEADERS} ${ARG_HEADERS})
 endfunction()
 
@@ -40,12 +37,10 @@ function(qz_add_test_pch_hosts)
   if(NOT QZ_PRECOMPILED_HEADERS)
     return()
   endif()
-  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
   qz_add_pch_host(qz_test_pch LIBS GTest::gtest GTest::gtest_main)
-  # The Qt test helpers' headers without Qt6::Test's macro, which not every reuser has.
   qz_add_pch_host(qz_qt_test_pch HEADERS ${QZ_QT_TEST_PCH_HEADERS}
-    LIBS GTest::gtest GTest::gtest_main Qt6::Widgets
-    INCLUDES $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    LIBS GTest::gtest GTest::gtest_main Qt6::Widgets)
 endfunction()
 
 # Whether target, or a library it links directly or through others, links Qt Widgets.
