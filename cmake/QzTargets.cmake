@@ -21,9 +21,11 @@ endfunction()
 # compiles it in much less time and runs the tests about as fast (the libraries under
 # test keep the build's flags). A sanitizer build leaves it uninstrumented, for the
 # same reason, and checks only the libraries under test.
+# At -O1, GCC 12 takes a std::string built by operator+ for a write out of bounds
+# (-Warray-bounds, its bug 105329): the test programs go without that warning.
 function(qz_test_program_defaults target)
   qz_target_defaults(${target})
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds)
   if(QZ_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
