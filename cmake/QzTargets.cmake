@@ -22,10 +22,11 @@ endfunction()
 # test keep the build's flags). A sanitizer build leaves it uninstrumented, for the
 # same reason, and checks only the libraries under test.
 # At -O1, GCC 12 takes a std::string built by operator+ for a write out of bounds
-# (-Warray-bounds, its bug 105329): the test programs go without that warning.
+# (-Warray-bounds, -Wstringop-overflow, its bug 105329): the test programs go
+# without those two warnings.
 function(qz_test_program_defaults target)
   qz_target_defaults(${target})
-  target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds)
+  target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow)
   if(QZ_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
