@@ -17,6 +17,21 @@ function(qz_target_defaults target)
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/exports>)
 endfunction()
 
+# The test programs' own code: GoogleTest and the test sources. Light optimisation
+# compiles it in much less time and runs the tests about as fast (the libraries under
+# test keep the build's flags). A sanitizer build leaves it uninstrumented, for the
+# same reason, and checks only the libraries under test.
+# At -O1, GCC 12 takes a std::string built by operator+ for a write out of bounds
+# (-Warray-bounds, -Wstringop-overflow, its bug 105329): the test programs go
+# without those two warnings.
+function(qz_test_program_defaults target)
+  qz_target_defaults(${target})
+  target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow)
+  if(QZ_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
 # A static, position-independent library compiled into the deliverables that use it.
 #   qz_add_static(name SOURCES ... [LIBS ...])
 function(qz_add_static name)
@@ -56,8 +71,12 @@ function(qz_add_gtest name)
   endif()
   cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  qz_target_defaults(${name})
+  qz_test_program_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(QZ_PRECOMPILED_HEADERS)
+    # A deferred call reads its arguments when it runs: pass the name as written now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qz_reuse_test_pch [[${name}]])")
+  endif()
   set(data "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_XVFB)
     qz_add_xvfb_test(${name} ${data})

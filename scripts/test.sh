@@ -15,7 +15,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
 
 start=$SECONDS
-bash scripts/build.sh
+# Line tables only: CI reads no variables in a debugger, and the smaller debug
+# information saves compile and link time.
+bash scripts/build.sh -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 echo "plain build and tests: $((SECONDS - start)) s"
 
