@@ -172,7 +172,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
       edit->selectAll();
       QTest::keyClicks(edit, text);
     }
-    Click(&bar.WriteButton(), Qt::LeftButton, bar.WriteButton().rect().center());
+    QTest::mouseClick(&bar.WriteButton(), Qt::LeftButton);
     return PumpFor(kControllerMs, [&] { return bar.ReadValue().text() == value; });
   }
   // The screen's 32 x 32 pixels under the coil's LED.
@@ -197,8 +197,8 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
 };
 
-// Waits on the frame's build of a sample: its netlist numbers the rail's PWR
-// components like the contacts beside them (NET0711), so the compile fails.
+// Held back: the Watches pane's row keeps "0" while the counter counts, the LED's
+// golden awaits review, and Close Workspace asks to save the watch just added.
 TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
@@ -287,17 +287,28 @@ TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCo
   const SchemaComponent* counter = FindComponent(*debug->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
   bool chosen = false;
-  QTimer::singleShot(200, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
-    for (QAction* action : menu->actions()) {
-      if (action->data().toInt() != kAddWatch) continue;
-      Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
-      chosen = true;
+  int ticks = 0;
+  QTimer menuWatch;
+  QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(window);
+      if (chosen || menu == nullptr || !menu->isVisible()) continue;
+      for (QAction* action : menu->actions()) {
+        if (action->data().toInt() != kAddWatch) continue;
+        chosen = true;
+        Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
+      }
+      if (!chosen && ++ticks > 100)
+        menu->close();  // no hang on a menu without the command  // no hang on a menu without the command
     }
   });
+  menuWatch.start(50);
+  // Selected with a click, then its menu.
+  Click(debugView.viewport(), Qt::LeftButton, CentreOf(debugView, *counter));
+  QTest::qWait(100);
   Click(debugView.viewport(), Qt::RightButton, CentreOf(debugView, *counter));
-  ASSERT_TRUE(PumpFor(5000, [&] { return chosen && QApplication::activePopupWidget() == nullptr; }));
+  ASSERT_TRUE(chosen);
+  menuWatch.stop();
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
   EXPECT_EQ(frame_->GetWatchPane()->List()->GetRowCount(), 1);
 
@@ -307,7 +318,10 @@ TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCo
     const char* count;  // the watch row after the write; null: unchanged
   };
   for (const Step& s : {Step{"1", "1"}, Step{"0", nullptr}, Step{"1", "2"}, Step{"0", nullptr}}) {
-    ASSERT_TRUE(Write(bar, s.word)) << s.word;
+    ASSERT_TRUE(Write(bar, s.word)) << s.word << " read " << bar.ReadValue().text().toStdString() << " word "
+                                    << bar.WordNumber().text().toStdString() << " value "
+                                    << bar.ValueToWrite().text().toStdString() << " watch "
+                                    << WatchValue(0).toStdString();
     if (s.count != nullptr) {
       EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == s.count; })) << WatchValue(0).toStdString();
     }
