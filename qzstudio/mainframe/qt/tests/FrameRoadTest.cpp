@@ -197,10 +197,13 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
 };
 
-// Held back: the Watches pane's row keeps "0" while the counter counts, the LED's
-// golden awaits review, and Close Workspace asks to save the watch just added.
+// Held back: the simulated controller fills a watch that its table marks as a hook
+// from the record's plain offset, so the counter's row shows input word 0, not the
+// count.
 TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
+  // Widened, as a user does, so that the debug bar's word monitor is on the screen.
+  frame_->resize(1240, 900);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
   qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
@@ -299,7 +302,7 @@ TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCo
         Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
       }
       if (!chosen && ++ticks > 100)
-        menu->close();  // no hang on a menu without the command  // no hang on a menu without the command
+        menu->close();  // no hang on a menu without the command
     }
   });
   menuWatch.start(50);
@@ -341,7 +344,16 @@ TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCo
   frame_->FindAction(kCmdDisconnect)->trigger();
   EXPECT_TRUE(
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  // The watch added touched the workspace: Close Workspace asks, and is told to save.
+  std::vector<std::string> asked;
+  const platform::MessageHandler fixture = platform::SetMessageHandler(
+      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        asked.push_back(text);
+        return int{platform::kAnswerYes};
+      });
   frame_->FindAction(kCmdCloseWorkspace)->trigger();
+  platform::SetMessageHandler(fixture);
+  EXPECT_EQ(asked, std::vector<std::string>{"Workspace was touched but not saved,\nwould you save?"});
   WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
   EXPECT_EQ(animation.GetActive(), 0);
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
