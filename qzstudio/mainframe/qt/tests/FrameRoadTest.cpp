@@ -301,8 +301,7 @@ TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCo
         chosen = true;
         Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
       }
-      if (!chosen && ++ticks > 100)
-        menu->close();  // no hang on a menu without the command
+      if (!chosen && ++ticks > 100) menu->close();  // no hang on a menu without the command
     }
   });
   menuWatch.start(50);
