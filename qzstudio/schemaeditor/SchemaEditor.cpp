@@ -700,6 +700,8 @@ int SchemaEditor::CopyFrom(const SchemaEditor* source) {
     if (!CloneGroupInto(*source, index, t)) return 0;
   }
   EndModify(t);
+  // The copy numbers what it adds (the netlist's supply blocks) after the source's components.
+  instanceCounter_ = source->instanceCounter_;
   return 1;
 }
 

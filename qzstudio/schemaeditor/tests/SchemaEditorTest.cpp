@@ -197,6 +197,7 @@ TEST_F(SheetEditing, CopyFromReplicatesTheLiveGroups) {
        item = copy.GetNextItem(i, kMaskInUse, kAtCurrentTime))
     ++live;
   EXPECT_EQ(live, 4);
+  EXPECT_EQ(copy.GetInstanceCounter(), sheet.GetInstanceCounter()) << "what it numbers comes after the copied";
   sheettest::ExpectConsistent(copy);
 }
 
