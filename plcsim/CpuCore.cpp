@@ -176,6 +176,32 @@ void CpuCore::DropTranslatedCode() {
 
 CallOutcome CpuCore::Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
                           uint64_t maxInstructions) {
+  if (running_) return NestedCall(entry, args, returnTrap, maxInstructions);
+  running_ = true;
+  const CallOutcome outcome = Run(entry, args, returnTrap, maxInstructions);
+  running_ = false;
+  return outcome;
+}
+
+// Unicorn 2 runs an emulation started from inside a hook of another and then goes
+// on with the outer one, whose CPU state must be as the hook found it.
+CallOutcome CpuCore::NestedCall(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
+                                uint64_t maxInstructions) {
+  uc_context* outer = nullptr;
+  if (uc_context_alloc(uc_, &outer) != UC_ERR_OK) return {CallOutcome::Fault, entry, 0, "cannot save the registers"};
+  uc_context_save(uc_, outer);
+  const InstructionBudget::Guard guard = budget_.Current();
+  const std::string abortMessage = abortMessage_;
+  const CallOutcome outcome = Run(entry, args, returnTrap, maxInstructions);
+  uc_context_restore(uc_, outer);
+  uc_context_free(outer);
+  budget_.Resume(guard);
+  abortMessage_ = abortMessage;
+  return outcome;
+}
+
+CallOutcome CpuCore::Run(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
+                         uint64_t maxInstructions) {
   static const Reg argRegs[] = {Reg::R0, Reg::R1, Reg::R2, Reg::R3};
   uint32_t sp = Register(Reg::Sp);
   size_t stacked = args.size() > 4 ? args.size() - 4 : 0;
@@ -194,6 +220,7 @@ CallOutcome CpuCore::Call(uint32_t entry, const std::vector<uint32_t>& args, uin
   uc_err err = uc_emu_start(uc_, entry | 1u, returnTrap & ~1u, 0, 0);
   CallOutcome outcome;
   outcome.pc = Register(Reg::Pc);
+  outcome.result = Register(Reg::R0);
   if (err != UC_ERR_OK) {
     outcome.status = CallOutcome::Fault;
     outcome.message = uc_strerror(err);

@@ -28,6 +28,7 @@ struct CallOutcome {
   enum Status { Returned, Fault, InstructionLimit };
   Status status = Returned;
   uint32_t pc = 0;      // where execution stopped
+  uint32_t result = 0;  // r0 when execution stopped
   std::string message;  // the emulator's text for a fault
 };
 
@@ -76,8 +77,11 @@ class CpuCore {
   // return address `returnTrap`; runs until execution reaches the trap, a
   // fault stops it or `maxInstructions` have run since the call or the last
   // RenewInstructionLimit (0: no limit). The stack pointer must have been set.
-  // Stack arguments are popped afterwards.
+  // Stack arguments are popped afterwards. Made from inside a hook of a running
+  // call, the call runs nested on the stack below the running call's, whose
+  // registers and instruction limit come back afterwards.
   CallOutcome Call(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap, uint64_t maxInstructions);
+  bool Running() const { return running_; }
   // From inside a hook: the running call's count starts again.
   void RenewInstructionLimit() { budget_.Renew(); }
 
@@ -97,6 +101,9 @@ class CpuCore {
   static void OnBlock(uc_struct* uc, uint64_t address, uint32_t size, void* self);
   static uint16_t CodeHalfword(const void* self, uint32_t address);
   void DropTranslatedCode();
+  CallOutcome Run(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap, uint64_t maxInstructions);
+  CallOutcome NestedCall(uint32_t entry, const std::vector<uint32_t>& args, uint32_t returnTrap,
+                         uint64_t maxInstructions);
 
   uc_struct* uc_ = nullptr;
   std::string openError_;
@@ -106,6 +113,7 @@ class CpuCore {
   std::map<int, std::unique_ptr<AccessHook>> accessHooks_;
   std::vector<std::pair<uint64_t, uint64_t>> codeAreas_;  // executable, [first, end)
   int lastAccessHook_ = 0;
+  bool running_ = false;
 };
 
 }  // namespace plcsim

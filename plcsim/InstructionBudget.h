@@ -28,6 +28,16 @@ class InstructionBudget {
   // The count starts again from 0 (the program showed it is alive).
   void Renew() { used_ = 0; }
   bool Limited() const { return limit_ != 0; }
+  // A running call's limit and use, kept while a call nested in it runs.
+  struct Guard {
+    uint64_t limit = 0;
+    uint64_t used = 0;
+  };
+  Guard Current() const { return {limit_, used_}; }
+  void Resume(const Guard& guard) {
+    limit_ = guard.limit;
+    used_ = guard.used;
+  }
 
   // Counting of the instructions run starts from 0, or stops with its count kept;
   // the count spans calls.

@@ -134,6 +134,21 @@ const std::vector<WatchRecord>& LinkDevice::WatchTable(uint8_t area) const {
   return index < 0 ? kNone : wit_[index];
 }
 
+std::array<uint8_t, 8> LinkDevice::RecordValue(const WatchRecord& r, std::size_t size) {
+  std::array<uint8_t, 8> value{};
+  if (r.flags & WatchRecord::kHook) {
+    const uint32_t answer = sim_.WatchHookValue(r.sheet, r.instance, r.item);
+    for (std::size_t k = 0; k < 4; ++k) value[k] = static_cast<uint8_t>(answer >> (8 * k));
+    return value;
+  }
+  for (std::size_t k = 0; k < std::max<std::size_t>(size, 1); ++k) {
+    const uint32_t address = r.offset + static_cast<uint32_t>(k);
+    const uint16_t word = sim_.Bios().Word(address / 2);
+    value[k] = static_cast<uint8_t>(address % 2 ? word >> 8 : word);
+  }
+  return value;
+}
+
 Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
   Bytes packet(words * 2, 0);
   const std::vector<WatchRecord>& table = WatchTable(area);
@@ -141,11 +156,9 @@ Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const WatchRecord& r = table[i];
     const std::size_t size = TypeSize(r.type);
-    const uint32_t address = r.offset;
+    const std::array<uint8_t, 8> value = RecordValue(r, size);
     if (size == 0) {
-      const uint16_t word = sim_.Bios().Word(address / 2);
-      const uint8_t byte = static_cast<uint8_t>(address % 2 ? word >> 8 : word);
-      if (offset < packet.size() && (byte >> (r.bit & 7)) & 1) packet[offset] |= static_cast<uint8_t>(1u << bit);
+      if (offset < packet.size() && (value[0] >> (r.bit & 7)) & 1) packet[offset] |= static_cast<uint8_t>(1u << bit);
       if (++bit == 8) {
         bit = 0;
         ++offset;
@@ -155,10 +168,7 @@ Bytes LinkDevice::WatchPacket(uint8_t area, std::size_t words) {
         bit = 0;
         ++offset;
       }
-      for (std::size_t k = 0; k < size && offset + k < packet.size(); ++k) {
-        const uint16_t word = sim_.Bios().Word((address + k) / 2);
-        packet[offset + k] = static_cast<uint8_t>((address + k) % 2 ? word >> 8 : word);
-      }
+      for (std::size_t k = 0; k < size && offset + k < packet.size(); ++k) packet[offset + k] = value[k];
       offset += size;
     }
     const bool typeChanges = i + 1 == table.size() || table[i + 1].type != r.type;

@@ -12,6 +12,7 @@
 // the first was. A run without a committed program is not acknowledged.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,6 +36,10 @@ struct ProgramBlockForm {
 };
 
 struct WatchRecord {
+  // A hook record: its value is the answer of the watch hook routine of member
+  // `item` of the instance, not the bytes at `offset`.
+  static constexpr uint8_t kHook = 0x80;
+
   uint8_t flags = 0;
   uint8_t type = 0;
   uint16_t sheet = 0;
@@ -100,6 +105,8 @@ class LinkDevice {
     return BuildFrame(kind_, type, station, data);
   }
   Bytes Refusal(const LinkFrame& f) const;
+  // The bytes of a record's value, little-endian; `size` of them (1 for BOOL) are read.
+  std::array<uint8_t, 8> RecordValue(const WatchRecord& r, std::size_t size);
   // The request handlers, by frame type (kHandlers).
   std::vector<Bytes> Acknowledge(const LinkFrame& f);
   std::vector<Bytes> RunStop(const LinkFrame& f);

@@ -51,6 +51,32 @@ bool Simulator::Load(const HexImage& image, std::string& error) {
   return true;
 }
 
+uint32_t Simulator::WatchHookValue(uint16_t sheet, uint16_t instance, uint8_t wuc) {
+  const uint32_t hook = FindWatchHook(sheet, instance, wuc);
+  if (hook == 0) return 0;
+  if (!core_.Running()) core_.SetRegister(Reg::Sp, FirmwareLayout::kStackTop);
+  const CallOutcome call = core_.Call(hook, {}, FirmwareLayout::kReturnTrap, kHookInstructionLimit);
+  return call.status == CallOutcome::Returned ? call.result : 0;
+}
+
+// Entries of 18 bytes: sheet (u16), instance (u16), wuc, a zero byte, the
+// properties, data and hook addresses (u32); sheet and instance 0xFFFF end the
+// table. The walk stops where memory ends and after as many entries as the code
+// area could hold.
+uint32_t Simulator::FindWatchHook(uint16_t sheet, uint16_t instance, uint8_t wuc) const {
+  constexpr uint32_t kEntrySize = 18;
+  const uint32_t table = firmware_.Tables().witConst;
+  const uint32_t entries = (board_.codeEnd - board_.codeStart + 1) / kEntrySize;
+  for (uint32_t i = 0; table != 0 && i < entries; ++i) {
+    uint8_t e[kEntrySize];
+    if (!core_.Read(table + i * kEntrySize, e, sizeof e)) return 0;
+    const auto u16 = [&e](int at) { return static_cast<uint16_t>(e[at] | e[at + 1] << 8); };
+    if (u16(0) == 0xFFFF && u16(2) == 0xFFFF) return 0;
+    if (u16(0) == sheet && u16(2) == instance && e[4] == wuc) return u16(14) | uint32_t{u16(16)} << 16;
+  }
+  return 0;
+}
+
 RunReport Simulator::Run(uint32_t cycles, uint64_t maxInstructions) {
   RunReport report;
   if (!Ready(report.message)) {

@@ -35,6 +35,8 @@ struct RunReport {
 class Simulator {
  public:
   static constexpr uint64_t kDefaultInstructionLimit = 50'000'000;
+  // The instructions a watch hook routine may run.
+  static constexpr uint64_t kHookInstructionLimit = 100'000;
 
   explicit Simulator(const BoardMap& board = {});
 
@@ -51,12 +53,21 @@ class Simulator {
   // `maxInstructions` is a runaway (0: no limit).
   RunReport Run(uint32_t cycles, uint64_t maxInstructions = kDefaultInstructionLimit);
 
+  // The answer (r0) of the hook routine that the program's watch-constants table
+  // names for member `wuc` of instance `instance` of sheet `sheet`: called between
+  // runs or from inside the running cycle. 0 when the program handed over no
+  // table, the table does not name the member or the routine does not return.
+  uint32_t WatchHookValue(uint16_t sheet, uint16_t instance, uint8_t wuc);
+
   CpuCore& Core() { return core_; }
   Firmware& Bios() { return firmware_; }
   const BoardMap& Board() const { return board_; }
   uint32_t StartAddress() const { return start_; }
 
  private:
+  // The hook routine's address from the table; 0 when it is not found.
+  uint32_t FindWatchHook(uint16_t sheet, uint16_t instance, uint8_t wuc) const;
+
   BoardMap board_;
   CpuCore core_;
   Firmware firmware_;

@@ -8,6 +8,7 @@
 #include "plcsim/LinkDevice.h"
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
+#include "plcsim/tests/TestPrograms.h"
 #include "testsupport/Mutate.h"
 
 namespace plcsim {
@@ -244,6 +245,46 @@ TEST(LinkBoundsTest, ADownloadPastTheCodeAreaEnds) {
   EXPECT_EQ(Answer(device, 0xA1, block, n), 0xA4);
   EXPECT_EQ(Answer(device, 0xA1, block, n + 1), 0xA4) << "the download has ended";
   EXPECT_FALSE(device.HasProgram());
+}
+
+// A hook record reads the answer of the hook routine that the program's watch
+// table names, at the record's type size: between cycles, from inside the running
+// cycle (the link is served there), and 0 for a member the table does not name.
+TEST(WatchHookTest, AHookRecordReadsTheAnswerOfItsHookRoutine) {
+  Simulator sim;
+  std::string error;
+  ASSERT_TRUE(sim.Load(testprograms::WatchedCounter(), error)) << error;
+  LinkDevice device(sim);
+  // Two UINT records (type 9): member 2 of instance 3 of sheet 1, then of instance 4.
+  const Bytes records = {0, 0, 0, 0, WatchRecord::kHook, 9, 1, 0, 3, 0, 2, 0, 0, 0, WatchRecord::kHook, 9, 1, 0, 4, 0,
+                         2, 0, 0, 0};
+  ASSERT_EQ(Answer(device, 0xB4, records), 0xA2);
+  std::vector<Bytes> packets;
+  sim.Bios().OnCycleEnd([&](uint32_t) { packets.push_back(device.WatchPacket(0, 2)); });
+  const RunReport report = sim.Run(3);
+  EXPECT_EQ(report.outcome, RunReport::Stopped) << report.message;
+  EXPECT_EQ(report.cycles, 3u);
+  EXPECT_EQ(packets, (std::vector<Bytes>{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}}));
+  EXPECT_EQ(sim.Core().Read16(testprograms::kWatchedMember), 3) << "the cycles ran on as before each call";
+  EXPECT_EQ(device.WatchPacket(0, 2), (Bytes{3, 0, 0, 0}));
+}
+
+// A hook routine that never returns is stopped at its instruction limit: the record
+// reads 0 and the cycle it was called from runs on.
+TEST(WatchHookTest, ARunawayHookRoutineReadsZero) {
+  Simulator sim;
+  std::string error;
+  ASSERT_TRUE(sim.Load(testprograms::WatchedCounter(), error)) << error;
+  constexpr uint16_t kBranchToSelf = 0xE7FE;
+  ASSERT_TRUE(sim.Core().WriteCode(testprograms::kWatchedCounterHook, &kBranchToSelf, sizeof kBranchToSelf));
+  LinkDevice device(sim);
+  ASSERT_EQ(Answer(device, 0xB4, {0, 0, 0, 0, WatchRecord::kHook, 9, 1, 0, 3, 0, 2, 0, 0, 0}), 0xA2);
+  std::vector<Bytes> packets;
+  sim.Bios().OnCycleEnd([&](uint32_t) { packets.push_back(device.WatchPacket(0, 1)); });
+  const RunReport report = sim.Run(2);
+  EXPECT_EQ(report.outcome, RunReport::Stopped) << report.message;
+  EXPECT_EQ(packets, (std::vector<Bytes>{{0, 0}, {0, 0}}));
+  EXPECT_EQ(sim.Core().Read16(testprograms::kWatchedMember), 2);
 }
 
 // The server's UDP side, with a client that sends datagrams and reads the answers.

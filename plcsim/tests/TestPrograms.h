@@ -73,4 +73,41 @@ inline HexImage BusyCycle(uint16_t loops) {
                 second, 0xF44F, 0x3200, 0x8D13, 0x8D50, 0x4018, 0x4308, 0x8590, 0x3901, 0xD1F8, 0x4770});
 }
 
+// Hands its watch-constants table to the firmware, then each cycle counts the
+// member at kWatchedMember up by one. The table names one watch hook routine, for
+// member 2 of instance 3 of sheet 1: it answers the member.
+//   start: push {r4, lr}
+//          movs r0, #77
+//          adr r1, table
+//          movw r3, #0x401
+//          blx r3
+//   cycle: ldr r2, =kWatchedMember
+//          ldrh r1, [r2]
+//          adds r1, #1
+//          strh r1, [r2]
+//          movs r0, #95
+//          movw r3, #0x401
+//          blx r3
+//          cmp r0, #'R'
+//          beq cycle
+//          movs r0, #1
+//          pop {r4, pc}
+//   hook:  push {lr}              @ at 0x50028
+//          ldr r0, =kWatchedMember
+//          ldrh r0, [r0]
+//          ldr.w lr, [sp], #4
+//          bx lr
+//          .word kWatchedMember
+//   table: .hword 1, 3
+//          .byte 2, 0
+//          .word 0, kWatchedMember, hook + 1
+//          .word 0xFFFFFFFF
+constexpr uint32_t kWatchedMember = 0x10007200;
+constexpr uint32_t kWatchedCounterHook = 0x50028;
+inline HexImage WatchedCounter() {
+  return Image({0xB510, 0x204D, 0xA10B, 0xF240, 0x4301, 0x4798, 0x4A08, 0x8811, 0x3101, 0x8011, 0x205F, 0xF240, 0x4301,
+                0x4798, 0x2852, 0xD0F5, 0x2001, 0xBD10, 0xB500, 0x4802, 0x8800, 0xF85D, 0xEB04, 0x4770, 0x7200, 0x1000,
+                0x0001, 0x0003, 0x0002, 0x0000, 0x0000, 0x7200, 0x1000, 0x0029, 0x0005, 0xFFFF, 0xFFFF});
+}
+
 }  // namespace plcsim::testprograms

@@ -197,9 +197,9 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
 };
 
-// Held back: the simulated controller fills a watch that its table marks as a hook
-// from the record's plain offset, so the counter's row shows input word 0, not the
-// count.
+// Held back: the counter's watch record names its member by the item number (2),
+// the program's watch-constants table by the member's watch-unit code (1), so the
+// simulated controller finds no hook routine for the record and the row reads 0.
 TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
   // Widened, as a user does, so that the debug bar's word monitor is on the screen.
