@@ -269,22 +269,25 @@ TEST(WatchHookTest, AHookRecordReadsTheAnswerOfItsHookRoutine) {
   EXPECT_EQ(device.WatchPacket(0, 2), (Bytes{3, 0, 0, 0}));
 }
 
-// A hook routine that never returns is stopped at its instruction limit: the record
-// reads 0 and the cycle it was called from runs on.
-TEST(WatchHookTest, ARunawayHookRoutineReadsZero) {
-  Simulator sim;
-  std::string error;
-  ASSERT_TRUE(sim.Load(testprograms::WatchedCounter(), error)) << error;
-  constexpr uint16_t kBranchToSelf = 0xE7FE;
-  ASSERT_TRUE(sim.Core().WriteCode(testprograms::kWatchedCounterHook, &kBranchToSelf, sizeof kBranchToSelf));
-  LinkDevice device(sim);
-  ASSERT_EQ(Answer(device, 0xB4, {0, 0, 0, 0, WatchRecord::kHook, 9, 1, 0, 3, 0, 2, 0, 0, 0}), 0xA2);
-  std::vector<Bytes> packets;
-  sim.Bios().OnCycleEnd([&](uint32_t) { packets.push_back(device.WatchPacket(0, 1)); });
-  const RunReport report = sim.Run(2);
-  EXPECT_EQ(report.outcome, RunReport::Stopped) << report.message;
-  EXPECT_EQ(packets, (std::vector<Bytes>{{0, 0}, {0, 0}}));
-  EXPECT_EQ(sim.Core().Read16(testprograms::kWatchedMember), 2);
+// A hook routine that never returns is stopped at its instruction limit, one that
+// faults where it stands: the record reads 0 and the cycle it was called from runs on.
+TEST(WatchHookTest, AHookRoutineThatRunsAwayOrFaultsReadsZero) {
+  constexpr uint16_t kBranchToSelf = 0xE7FE, kUndefined = 0xDE00;
+  for (const uint16_t instruction : {kBranchToSelf, kUndefined}) {
+    SCOPED_TRACE(instruction);
+    Simulator sim;
+    std::string error;
+    ASSERT_TRUE(sim.Load(testprograms::WatchedCounter(), error)) << error;
+    ASSERT_TRUE(sim.Core().WriteCode(testprograms::kWatchedCounterHook, &instruction, sizeof instruction));
+    LinkDevice device(sim);
+    ASSERT_EQ(Answer(device, 0xB4, {0, 0, 0, 0, WatchRecord::kHook, 9, 1, 0, 3, 0, 2, 0, 0, 0}), 0xA2);
+    std::vector<Bytes> packets;
+    sim.Bios().OnCycleEnd([&](uint32_t) { packets.push_back(device.WatchPacket(0, 1)); });
+    const RunReport report = sim.Run(2);
+    EXPECT_EQ(report.outcome, RunReport::Stopped) << report.message;
+    EXPECT_EQ(packets, (std::vector<Bytes>{{0, 0}, {0, 0}}));
+    EXPECT_EQ(sim.Core().Read16(testprograms::kWatchedMember), 2);
+  }
 }
 
 // The server's UDP side, with a client that sends datagrams and reads the answers.
