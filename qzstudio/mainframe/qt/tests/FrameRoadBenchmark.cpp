@@ -1,7 +1,9 @@
 // The time from F10 in the main frame to the debug diagram's first animated frame
 // with a live value, against the same compile, download and run through the headless
 // process controller. Both run the counter sample on a fresh simulated controller's
-// link program on loopback UDP each time; the time covers the command alone.
+// link program on loopback UDP each time; the time covers the command alone. The
+// frame's figure includes the debug view's one-second wait before it collects the
+// animation items.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
