@@ -25,7 +25,7 @@ class SYMENGINE_API DataStructItem {
   int Serialize(LibraryV200Stream& stream);
 
   uint32_t word0 = 0;  // copied, never stored
-  uint8_t byte4 = 0;  // the member's layout kind
+  uint8_t byte4 = 0;   // the member's layout kind
   kQC_String name;
   kQC_String secondText;
   uint16_t dataType = 0;
