@@ -9,7 +9,7 @@
 struct WitConstEntry {
   uint16_t sheetNumber = 0;
   uint16_t instanceNumber = 0;  // the component's netlist number
-  uint32_t spare = 0;           // not written into the table
+  uint32_t spare = 0;           // the member's item number; not written into the table
   uint8_t wuc = 0;              // copied into the table unchanged
   kQC_String className;
   kQC_String reference;

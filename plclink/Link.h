@@ -20,11 +20,6 @@
 
 namespace plclink {
 
-// Port states.
-inline constexpr uint8_t kPortNone = 0;
-inline constexpr uint8_t kPortSerial = 1;
-inline constexpr uint8_t kPortUdp = 3;
-
 class Link {
  public:
   Link();

@@ -105,6 +105,15 @@ union tagPLCSTATUS {
   } statistics;
 };
 
+namespace plclink {
+
+// The port kinds of a request record's portKind (and of the IDE's port settings).
+inline constexpr uint8_t kPortNone = 0;
+inline constexpr uint8_t kPortSerial = 1;
+inline constexpr uint8_t kPortUdp = 3;
+
+}  // namespace plclink
+
 struct tagPLCLINK {
   uint32_t reserved0;
   uint8_t command;

@@ -121,6 +121,7 @@ void SymbolBuilder::AddDataStructure(const SymbolDescription& description, Symbo
   for (const FieldDescription& field : description.data) {
     DataStructItem item;
     item.byte4 = field.watchOnly ? kWatchOnlyItem : kLaidOutItem;
+    item.value = static_cast<uint32_t>(items.GetCount());  // the member's item number
     item.name = field.name.c_str();
     item.dataType = field.type;
     item.exportFlag = field.watched ? 1 : 0;

@@ -25,13 +25,13 @@ class SYMENGINE_API DataStructItem {
   int Serialize(LibraryV200Stream& stream);
 
   uint32_t word0 = 0;  // copied, never stored
-  uint8_t byte4 = 0;
+  uint8_t byte4 = 0;   // the member's layout kind
   kQC_String name;
   kQC_String secondText;
   uint16_t dataType = 0;
   uint8_t exportFlag = 0;
   uint8_t generationFlag = 0;
-  uint32_t value = 0;
+  uint32_t value = 0;  // the member's item number; its low byte is the watch-unit code
   kQC_String thirdText;
 };
 

@@ -73,7 +73,7 @@ class WatchEntry {
   int16_t tableIndex = 0;  // 1-based place in the controller's watch table
   int16_t sheet = 0;
   uint16_t instance = 0;
-  int32_t offset = 0;         // of the datum in the component's data structure
+  int32_t offset = 0;         // the member's item number in the component's data structure
   void* component = nullptr;  // the sheet component, while it is loaded
   int32_t fromComponent = 0;  // 1 for entries made from a component
   int32_t hook = 0;           // non-zero: delivered through a hook, not the table

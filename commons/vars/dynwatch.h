@@ -9,7 +9,7 @@
 //   1  low byte of the IEC type
 //   2  sheet (16 bits)
 //   4  instance (16 bits)
-//   6  low byte of the offset in the component's data (or of the hook argument)
+//   6  low byte of the member's item number (or of the hook argument)
 //   7  mapped bit of the item's direct address (0 with flag 0x80)
 //   8  low 16 bits of the mapped byte offset (0 with flag 0x80)
 //

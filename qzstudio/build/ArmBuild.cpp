@@ -86,7 +86,7 @@ SchemaEditor& WatchScratchSheet() {
 
 // The watched members of the components of a loaded sheet. The data-structure
 // items mark a watched member with their export flag and its hook with their
-// generation flag, and carry its watch-unit code in their first byte.
+// generation flag; the watch-unit code is the low byte of the member's item number.
 void CollectWatchEntries(const SchemaEditor& sheet, uint16_t number) {
   ForEachSheetComponent(sheet, [number](const SchemaComponent& component) {
     const SymbolV200* symbol = component.GetData() != nullptr ? component.GetData()->GetSymbol() : nullptr;
@@ -101,7 +101,8 @@ void CollectWatchEntries(const SchemaEditor& sheet, uint16_t number) {
       entry.instanceNumber = component.instance;
       entry.reference = component.reference;
       entry.tag = member->name;
-      entry.wuc = member->byte4;
+      entry.spare = member->value;
+      entry.wuc = static_cast<uint8_t>(member->value & 0xFF);
       entry.dataType = member->dataType;
       WitConstList().AddItem(&entry, 1);
     }

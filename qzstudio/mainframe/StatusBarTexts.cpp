@@ -3,11 +3,11 @@
 #include "commons/xml/IDEConfiguration.h"
 #include "platform/Format.h"
 #include "platform/SocketAddress.h"
+#include "plclink/plclink.h"
 #include "qzstudio/core/PLCStatus.h"
 
 namespace {
 
-enum : uint8_t { kPortSerial = 1, kPortLan = 3 };
 constexpr uint32_t kActivityLength = 10;
 
 // Ten characters: '_' but for the position of the cycle counter, 'R' or 'S'.
@@ -42,10 +42,10 @@ void StatusBarTexts::SetCursorText(int32_t x, int32_t y, const char* name) {
 std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCStatus& status) {
   const std::string activity = ActivityString(status);
   const std::string counter = platform::Format("%d", status.GetCycleCounter(3));
-  if (comm.portType == kPortSerial)
+  if (comm.portType == plclink::kPortSerial)
     return platform::Format("%s: %d N81 - Adr = %d (%s)(%s)", SerialPortName(comm.serialPort).c_str(),
                             comm.serialBaudRate, comm.stationAddress, activity.c_str(), counter.c_str());
-  if (comm.portType == kPortLan) {
+  if (comm.portType == plclink::kPortUdp) {
     const uint32_t baud = comm.tunnelUsesSerialBaudRate != 0 ? comm.serialBaudRate : comm.tunnelBaudRate;
     return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH",
                             platform::DottedAddress(comm.lanAddress).c_str(), baud, comm.stationAddress,

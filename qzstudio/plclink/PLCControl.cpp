@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kPortKindUdp = 3;
 constexpr int kDisconnectPauseMs = 200;
 constexpr int kProgramInfoSize = 256;
 constexpr uint32_t kStatisticsKind = 3;
@@ -148,7 +147,7 @@ char PLCControl_GetDeviceLetter(int sendAddress) {
     r.station = Comm().stationAddress;
     Send(r, false);
   }
-  return PLCControl_GetPortKind() == kPortKindUdp ? 'G' : 'F';
+  return PLCControl_GetPortKind() == plclink::kPortUdp ? 'G' : 'F';
 }
 
 int PLCControl_OpenPort() {
@@ -157,7 +156,7 @@ int PLCControl_OpenPort() {
   r.comPort = Comm().serialPort;
   r.portKind = PLCControl_GetPortKind();
   r.baudRate = Comm().serialBaudRate;
-  if (r.portKind == kPortKindUdp && Comm().tunnelUsesSerialBaudRate == 0) r.baudRate = Comm().tunnelBaudRate;
+  if (r.portKind == plclink::kPortUdp && Comm().tunnelUsesSerialBaudRate == 0) r.baudRate = Comm().tunnelBaudRate;
   r.reserved2[0] = 1;
   return Send(r);
 }

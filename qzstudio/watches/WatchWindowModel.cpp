@@ -30,6 +30,9 @@ uint32_t KnownFormat(uint32_t code) {
   return WATCHFORMAT_DECIMAL;
 }
 
+// The number a watch entry and the controller's watch record name a member by.
+int32_t ItemNumber(const DataStructItem& item) { return static_cast<int32_t>(item.value); }
+
 // The entries lock, with the distribution paused for as long as it is held; the
 // distribution runs again once the section is shown.
 std::unique_lock<std::recursive_mutex> Pause(WatchManager& watches) {
@@ -231,7 +234,7 @@ int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& 
       WatchEntry* watched = nullptr;
       for (int k = 0; k < entries.GetCount() && !watched; ++k) {
         WatchEntry* e = entries.Get(k);
-        if (e->sheet == sheet && e->instance == component.instance && e->offset == i) watched = e;
+        if (e->sheet == sheet && e->instance == component.instance && e->offset == ItemNumber(*item)) watched = e;
       }
       if (watched) {
         watched->sectionMask |= section;
@@ -247,7 +250,7 @@ int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& 
       entry.itemName = item->name;
       entry.type = item->dataType;
       entry.hook = item->generationFlag;
-      entry.offset = i;
+      entry.offset = ItemNumber(*item);
       entry.number = watches_.GetNextEntryId();
       entry.fromComponent = 1;
       entry.centreX = centre.x;

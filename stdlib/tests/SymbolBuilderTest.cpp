@@ -104,6 +104,7 @@ TEST_F(SymbolBuilderTest, TheTimerCarriesTheCompilersContract) {
   EXPECT_EQ(data->Get(3)->byte4, kWatchOnlyItem);
   EXPECT_EQ(data->Get(3)->exportFlag, 1);
   EXPECT_EQ(data->Get(3)->generationFlag, 1);
+  for (int i = 0; i < data->GetCount(); ++i) EXPECT_EQ(data->Get(i)->value, static_cast<uint32_t>(i)) << "item number";
 }
 
 TEST_F(SymbolBuilderTest, ElementsAndValueComponentsAreMarked) {

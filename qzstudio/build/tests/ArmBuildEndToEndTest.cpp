@@ -4,15 +4,19 @@
 // BrioBASIC compiler and the toolchain, downloaded to the simulated controller and
 // run; a fault in a sheet or in the script fails the build and links nothing. Two
 // sheets that number their watched timers alike link, and each watch hook reads its
-// own timer.
+// own timer. The watch window names a watched member as the build's watch table does.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "briobasic/briobasic.h"
+#include "commons/vars/dynwatch.h"
 #include "commons/xml/ProjectInfo.h"
 #include "data/SampleSheets.h"
 #include "fbdc/fbdc.h"
@@ -26,6 +30,10 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "qzstudio/watches/WatchData.h"
+#include "qzstudio/watches/WatchInfoManager.h"
+#include "qzstudio/watches/WatchWindowModel.h"
+#include "qzstudio/watches/tests/WatchWindowFixtures.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ControllerRun.h"
@@ -254,6 +262,81 @@ TEST_F(TwoTimerSheets, EachWatchHookReadsItsOwnTimer) {
     EXPECT_GT(elapsed, kElapsedMark) << error;
     EXPECT_LT(elapsed, kElapsedMark + 10000) << error;
     EXPECT_EQ(run.Call(hooks[1 - running], {}, error), kElapsedMark) << error;
+  }
+}
+
+// The counter sample as sheet 1 and the blinker (a TON and a TOF) as sheet 2.
+class WatchedSamples : public RealCompilersBuild {
+ protected:
+  void SetUp() override {
+    RealCompilersBuild::SetUp();
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+      ASSERT_TRUE(SaveSheet(Sample(sheet), Sample(sheet).name + ".dfb"));
+      AddSheet(Sample(sheet).name.c_str(), Sample(sheet).name + ".dfb", sheet);
+    }
+    workspace_.SetOpened(1);
+  }
+  static const SampleSheet& Sample(int sheet) { return SampleSheets::All()[sheet == 1 ? 2 : 1]; }
+
+  // The watch-unit code of every entry of the build's watch table, by sheet,
+  // instance and member name.
+  std::map<std::string, int> WatchUnitCodes() {
+    std::map<std::string, int> codes;
+    std::istringstream lines(qztest::ReadWholeFile(Out("wit.asm")));
+    for (std::string line; std::getline(lines, line);) {
+      int sheet = 0, instance = 0, wuc = 0;
+      char tag[64] = {};
+      const std::size_t at = line.find(" tag=");
+      if (std::sscanf(line.c_str(), " # sheet=%d inst=%d wuc=%d", &sheet, &instance, &wuc) != 3 ||
+          at == std::string::npos || std::sscanf(line.c_str() + at, " tag=%63s", tag) != 1)
+        continue;
+      codes[Key(sheet, instance, tag)] = wuc;
+    }
+    return codes;
+  }
+  static std::string Key(int sheet, int instance, const std::string& member) {
+    return std::to_string(sheet) + "/" + std::to_string(instance) + "/" + member;
+  }
+};
+
+TEST_F(WatchedSamples, TheWatchRecordNamesAMemberAsTheBuildsWatchTable) {
+  CompilerMessageClear();
+  ASSERT_EQ(Build(), kBuildOk) << AllMessages();
+  const std::map<std::string, int> codes = WatchUnitCodes();
+  const struct {
+    int sheet;
+    const char* reference;
+    const char* member;
+  } cases[] = {{1, "C1", "Current"}, {2, "T1", "ET"}, {2, "T2", "ET"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + "." + c.member);
+    SchemaEditor sheet;
+    ASSERT_TRUE(SampleSheets::Build(Sample(c.sheet), library_, sheet));
+    const SchemaComponent* component = nullptr;
+    for (uint16_t instance = 1; instance < 64 && !component; ++instance) {
+      const SchemaComponent* placed = sheet.FindComponentByInstance(instance);
+      if (placed && std::string(placed->reference.GetSafeString()) == c.reference) component = placed;
+    }
+    ASSERT_NE(component, nullptr);
+    WatchInfoManager info;
+    WatchManager& watches = info.GetWatchManager();
+    watches.EnsureDefaultSection();
+    qztest::FakeHost host;
+    WatchWindowModel model{info, host};
+    ASSERT_EQ(model.AddComponentWatches(static_cast<int16_t>(c.sheet), *component, 0), 1);
+    const std::vector<uint8_t> table = WatchData_BuildAndDump(watches, 0);
+    const WatchEntry* entry = nullptr;
+    for (int i = 0; i < watches.GetEntries().GetCount() && !entry; ++i) {
+      const WatchEntry* e = watches.GetEntries().Get(i);
+      if (std::string(e->itemName.GetSafeString()) == c.member) entry = e;
+    }
+    ASSERT_NE(entry, nullptr);
+    ASSERT_GT(entry->tableIndex, 0);
+    const auto code = codes.find(Key(c.sheet, component->instance, c.member));
+    ASSERT_NE(code, codes.end()) << "no watch table entry";
+    const std::size_t record = static_cast<std::size_t>(entry->tableIndex - 1) * kWatchRecordSize;
+    ASSERT_LT(record + 6, table.size());
+    EXPECT_EQ(table[record + 6], code->second);
   }
 }
 

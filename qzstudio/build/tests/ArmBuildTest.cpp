@@ -26,6 +26,8 @@
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
+#include "symengine/DataStructItem.h"
+#include "symengine/libraryv200/SymbolV200.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "testsupport/WholeFile.h"
 
@@ -200,10 +202,13 @@ TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
   const std::string wit = project.path() + "wit.asm";
   ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
   EXPECT_EQ(qztest::ReadWholeFile(wit).find("__hk_ton_et_"), std::string::npos) << "a member without its hook flag";
-  timer->GetLanguagePertinentDataStructure(kDataStructLanguage)->Get(0)->generationFlag = 1;
+  DataStructItem& elapsed = *timer->GetLanguagePertinentDataStructure(kDataStructLanguage)->Get(0);
+  elapsed.generationFlag = 1;
+  elapsed.value = 0x1402;  // an item number beyond a byte: its low byte is the watch-unit code
   ASSERT_EQ(ArmBuild_CreateWatchInfo(wit.c_str()), 1);
   const std::string text = qztest::ReadWholeFile(wit);
   EXPECT_NE(text.find("__hk_ton_et_"), std::string::npos) << text;
+  EXPECT_NE(text.find(" wuc=2 class=TON "), std::string::npos) << text;
   EXPECT_EQ(ArmBuild_CreateWatchInfo((project.path() + "none/wit.asm").c_str()), 0);
 }
 

@@ -335,6 +335,7 @@ void CMainFrame::BuildMenu() {
   for (const PaneToggle& toggle : kPaneToggles) FindAction(toggle.command)->setCheckable(true);
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) FindAction(toolbar.toggleCommand)->setCheckable(true);
   FindAction(kCmdViewStatusBar)->setCheckable(true);
+  for (const auto& entry : checks_) MakeAction(entry.first)->setCheckable(true);
 }
 
 void CMainFrame::AddCommandHandlers() {
@@ -412,6 +413,7 @@ void CMainFrame::UpdateCommandStates() {
   }
   FindAction(kCmdViewStatusBar)->setChecked(statusBar_ != nullptr && !statusBar_->isHidden());
   if (QAction* look = FindAction(look_)) look->setChecked(true);
+  for (const auto& [id, check] : checks_) FindAction(id)->setChecked(check());
   UpdateSheetCommandChecks();
 }
 

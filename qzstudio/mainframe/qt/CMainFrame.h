@@ -543,6 +543,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
     std::function<bool()> enabled;
   };
   std::map<uint16_t, CommandHandler> handlers_;
+  // The predicates that check the actions of commands no pane, toolbar or look owns.
+  std::map<uint16_t, std::function<bool()>> checks_;
   QActionGroup* lookGroup_ = nullptr;
   RootFileFolders folders_;
   std::unique_ptr<LibraryV200> library_;

@@ -26,6 +26,7 @@ void CMainFrame::AddAutoTestCommands() {
     AteProjectList& ate = GetAteProjectList();
     ate.SetTimeStamps(ate.GetTimeStamps() != 0 ? 0 : 1);
   };
+  checks_[kCmdAteTimeStamps] = [] { return GetAteProjectList().GetTimeStamps() != 0; };
   handlers_[kCmdAteVerify].run = [this] { AteVerify(); };
   ateCompile_ = [this] { return ExecuteCommand(kCmdCompile); };
 }

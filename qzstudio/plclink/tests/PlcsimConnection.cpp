@@ -13,8 +13,6 @@
 #include "qzstudio/plclink/PLCControlLayer.h"
 
 namespace {
-constexpr uint8_t kPortSerial = 1;
-constexpr uint8_t kPortUdp = 3;
 constexpr uint32_t kLoopback = 0x7F000001;
 }  // namespace
 
@@ -33,12 +31,12 @@ PlcsimConnection::PlcsimConnection(char device) {
     ports.frameFirst = ports.frameSecond = 0;
     ports.frameRemote = server.UdpPort();
     plclink::SetUdpPortsForTesting(ports);
-    comm.portType = kPortUdp;
+    comm.portType = plclink::kPortUdp;
   } else {
     std::string slave;
     if (!server.OpenPty(slave)) throw std::runtime_error("no pty");
     platform::SetSerialDevicePath(kSerialPort, slave);
-    comm.portType = kPortSerial;
+    comm.portType = plclink::kPortSerial;
   }
   server.Start();
   InstallPLCControlLayer();

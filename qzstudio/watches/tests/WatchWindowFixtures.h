@@ -65,6 +65,7 @@ inline void BuildCounterSymbol(SymbolV200& symbol) {
     item.dataType = m.type;
     item.exportFlag = m.watchable;
     item.generationFlag = m.hook;
+    item.value = static_cast<uint32_t>(items.GetCount());
     items.AddItem(&item, 1);
   }
   symbol.GetDataStruct()->AddItem(&items, 1);

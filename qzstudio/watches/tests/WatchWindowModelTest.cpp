@@ -107,6 +107,21 @@ TEST_F(WatchWindowModelTest, TheHundredAndFirstWatchIsRefused) {
   }
 }
 
+// A row names its member by the data item's item number, not by the item's place
+// in the data structure; watching it again finds the entry by that number.
+TEST_F(WatchWindowModelTest, AnEntryTakesTheItemNumberOfItsMember) {
+  DataStructItemList* items = symbol.GetLanguagePertinentDataStructure(254);
+  ASSERT_NE(items, nullptr);
+  for (int i = 0; i < items->GetCount(); ++i) items->Get(i)->value = static_cast<uint32_t>(0x140 + i);
+  SchemaComponent& counter = Place(5, "%MW1000");
+  EXPECT_EQ(model.AddComponentWatches(1, counter, 0), 1);
+  EXPECT_EQ(model.AddComponentWatches(1, counter, 0), 1);
+  EXPECT_EQ(Column(10), (std::vector<std::string>{"1,5,320,1", "1,5,322,2", "1,5,323,3"}));
+  std::vector<int32_t> data;
+  for (const WatchRow& row : model.Rows()) data.push_back(row.data);
+  EXPECT_EQ(data, (std::vector<int32_t>{5 * 256 + 0x140, 5 * 256 + 0x142, 5 * 256 + 0x143}));
+}
+
 TEST_F(WatchWindowModelTest, NoDataForTheTargetIsRefused) {
   SymbolV200 plain;
   EXPECT_EQ(model.AddComponentWatches(1, Place(1, "%MW1", &plain), 0), 0);

@@ -97,7 +97,8 @@ TEST_F(FrameAutoTestTest, ACompileOutsideARunIsNotVerified) {
 }
 
 // Validate warns while time stamps are on and asks before it copies the output;
-// 32953 switches the time stamps; a verify right after finds everything equal.
+// 32953 switches the time stamps and its check mark; a verify right after finds
+// everything equal.
 TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   const std::string workspace = OpenSample("counter");
   ASSERT_FALSE(workspace.empty());
@@ -107,6 +108,7 @@ TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   qztest::WriteWholeFile((folder / "Out" / "counter.hex").string(), "hex");
   AteProjectList& ate = GetAteProjectList();
   ASSERT_EQ(ate.GetTimeStamps(), 0) << "off at start";
+  EXPECT_FALSE(frame_->FindAction(kCmdAteTimeStamps)->isChecked());
   EXPECT_EQ(frame_->AteValidateCommand(), 1);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0], "Are you sure you want to validate this project?\n(" + workspace +
@@ -114,13 +116,16 @@ TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   EXPECT_EQ(qztest::ReadWholeFile((folder / "ate" / "counter.asm").string()), "asm");
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteTimeStamps), 1);
   EXPECT_EQ(ate.GetTimeStamps(), 1);
+  EXPECT_TRUE(frame_->FindAction(kCmdAteTimeStamps)->isChecked());
   shown_.clear();
   EXPECT_EQ(frame_->AteValidateCommand(), 1);
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].rfind("WARNING: Time-Stamp on generated files is active\n", 0), 0u);
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteVerify), 1);
   EXPECT_EQ(frame_->AteVerify(), 1);
-  ate.SetTimeStamps(0);
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdAteTimeStamps), 1);
+  EXPECT_EQ(ate.GetTimeStamps(), 0);
+  EXPECT_FALSE(frame_->FindAction(kCmdAteTimeStamps)->isChecked());
 }
 
 }  // namespace

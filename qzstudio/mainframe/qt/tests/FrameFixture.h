@@ -2,7 +2,8 @@
 // config.xml and component.xml as the program and data folders, message boxes answered OK and kept,
 // the frame created, shown at 1000 x 760 and through its initialisation, and the
 // trace lines its Output pane drops kept; a sample project of the build copied into
-// the folder and opened. Shared by the frame's widget tests and its real-window
+// the folder and opened; the port settings on the controller's link program.
+// Shared by the frame's widget tests and its real-window
 // program.
 #pragma once
 
@@ -20,22 +21,31 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtUiEvents.h"
+#include "plclink/LinkSettings.h"
+#include "plclink/plclink.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
 namespace qztest {
 
+// Pumps the event loop until `done` or `ms` have passed; `done`'s last answer.
+template <class Done>
+bool PumpFor(int ms, Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
 // Pumps the event loop until `done` or 5 s have passed; `done`'s last answer.
 template <class Done>
 bool PumpUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
+  return PumpFor(5000, done);
 }
 
 // Between the frame and its Output pane: keeps the trace lines the pane drops.
@@ -91,6 +101,16 @@ class FrameFixture {
   std::string OpenSample(const char* name) {
     const std::string workspace = CopySample(name);
     return frame_->OpenWorkspace(workspace) ? workspace : std::string();
+  }
+  // The port settings on the controller's link program at that loopback UDP port,
+  // and the controller layer installed, as at start-up.
+  static void UseLinkController(uint16_t port) {
+    constexpr uint32_t kLoopback = 0x7F000001;
+    CommSection& comm = GetIDEConfiguration().comm;
+    comm.portType = plclink::kPortUdp;
+    comm.lanAddress = kLoopback;
+    plclink::UseLoopbackFrameLink(port);
+    InstallPLCControlLayer();
   }
   // The sample's folder copied into the private folder; its workspace file's path.
   std::string CopySample(const char* name) {

@@ -13,13 +13,11 @@
 #include "data/SampleSheets.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
-#include "plclink/LinkSettings.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
-#include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -33,17 +31,7 @@
 
 namespace {
 
-constexpr uint8_t kPortUdp = 3;
-constexpr uint32_t kLoopback = 0x7F000001;
-
-// Pumps until `done` or `ms` have passed; `done`'s last answer.
-template <class Done>
-bool PumpFor(int ms, Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using qztest::PumpFor;
 
 class FrameProcessTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
@@ -232,11 +220,7 @@ TEST_F(FrameProcessTest, ClosingSwitchesTheAnimationOffAndEmptiesIt) {
 TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
   qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NE(controller.Port(), 0);
-  CommSection& comm = GetIDEConfiguration().comm;
-  comm.portType = kPortUdp;
-  comm.lanAddress = kLoopback;
-  plclink::UseLoopbackFrameLink(controller.Port());
-  InstallPLCControlLayer();
+  UseLinkController(controller.Port());
   ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);
   ASSERT_TRUE(PumpFor(20000, [&] { return !shown_.empty(); }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << "\n"

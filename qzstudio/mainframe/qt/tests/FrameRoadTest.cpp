@@ -20,7 +20,6 @@
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
-#include "plclink/LinkSettings.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
@@ -31,7 +30,6 @@
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
-#include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
@@ -53,21 +51,11 @@ namespace {
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
+using qztest::PumpFor;
 
-constexpr uint8_t kPortLan = 3;
-constexpr uint32_t kLoopback = 0x7F000001;
 constexpr int kBuildMs = 120000;
 constexpr int kControllerMs = 30000;
 constexpr int kAddWatch = 32846;  // the block menu's "Add watch"
-
-// Pumps until `done` or `ms` have passed; `done`'s last answer.
-template <class Done>
-bool PumpFor(int ms, Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 // The placed component of that symbol and reference, or null.
 const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
@@ -197,10 +185,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
 };
 
-// Held back: the counter's watch record names its member by the item number (2),
-// the program's watch-constants table by the member's watch-unit code (1), so the
-// simulated controller finds no hook routine for the record and the row reads 0.
-TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
+TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
   // Widened, as a user does, so that the debug bar's word monitor is on the screen.
   frame_->resize(1240, 900);
@@ -208,11 +193,7 @@ TEST_F(FrameRoadTest, DISABLED_TheEditedCounterRunsOnTheControllerAndLightsItsCo
   frame_->ActivatePaneTab();
   qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NE(controller.Port(), 0);
-  CommSection& comm = GetIDEConfiguration().comm;
-  comm.portType = kPortLan;
-  comm.lanAddress = kLoopback;
-  plclink::UseLoopbackFrameLink(controller.Port());
-  InstallPLCControlLayer();
+  UseLinkController(controller.Port());
   // Coils are drawn with a LED on the debug diagram.
   SymbolV200* coil = GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr);
   ASSERT_NE(coil, nullptr);
