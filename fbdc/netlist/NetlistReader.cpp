@@ -1,7 +1,6 @@
 #include "fbdc/netlist/NetlistReader.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "commons/text/COStream.h"
@@ -21,6 +20,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr const char* kSource = "fileio";
 constexpr uint16_t kUnknownClass = 20;  // "Class <%s> not found in library"
 constexpr std::size_t kMaxNumberText = 30;
@@ -36,13 +37,13 @@ constexpr const char* kSectionPlaces[] = {"before GLOBALS",   "inside GLOBALS", 
                                           "inside VARIABLES", "inside WATCHES"};
 
 struct Keyword {
-  const char* text;
+  std::string_view text;
   Section next;
 };
-constexpr Keyword kComponentSections[] = {{"PLUGS", Section::kPlugs},
-                                          {"CONSTANTS", Section::kConstants},
-                                          {"VARIABLES", Section::kVariables},
-                                          {"WATCHES", Section::kWatches}};
+constexpr Keyword kComponentSections[] = {{"PLUGS"sv, Section::kPlugs},
+                                          {"CONSTANTS"sv, Section::kConstants},
+                                          {"VARIABLES"sv, Section::kVariables},
+                                          {"WATCHES"sv, Section::kWatches}};
 
 uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
@@ -68,30 +69,43 @@ void ReportUnreadable(const Place& at, const char* kind, int source) {
 
 bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A short text of the line, zero-terminated for the C-string readers.
+template <std::size_t N>
+struct ShortText {
+  explicit ShortText(std::string_view text) { text.copy(chars, N - 1); }
+  char chars[N] = {};
+};
+
 // The run of signs, points and digits at `pos`; empty when it holds no digit or is
 // longer than 30 characters.
-std::string NumberText(std::string_view line, std::size_t& pos) {
+std::string_view NumberText(std::string_view line, std::size_t& pos) {
   const std::size_t start = pos;
-  while (pos < line.size() && std::strchr("+-.0123456789", line[pos]) != nullptr) ++pos;
-  const std::string run(line.substr(start, pos - start));
-  if (run.size() > kMaxNumberText || run.find_first_of("0123456789") == std::string::npos) return {};
-  return run;
+  bool digits = false;
+  for (; pos < line.size(); ++pos) {
+    const char ch = line[pos];
+    if (!IsDigit(ch) && ch != '+' && ch != '-' && ch != '.') break;
+    digits = digits || IsDigit(ch);
+  }
+  const std::string_view run = line.substr(start, pos - start);
+  return run.size() > kMaxNumberText || !digits ? std::string_view() : run;
 }
 
-uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typeField, bool integerOnly) {
+uint16_t StoreNumber(NetTuple& out, std::string_view run, std::string_view typeField, bool integerOnly) {
   if (integerOnly) {
     out.type = kIecDword;
     StoreTypedValue(out.value, kIecDword, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
     return 0;
   }
-  out.type = Iec1131TypeFromName(std::string(typeField).c_str());
+  out.type = Iec1131TypeFromName(ShortText<32>(typeField).chars);
   if (out.type == kIecNone) {
     Impossible(__LINE__);
     out.value = TypedValue();
     return 0;
   }
   if (out.type == kIecReal) {
-    StoreRealValue(out.value, kIecReal, std::strtof(run.c_str(), nullptr));
+    StoreRealValue(out.value, kIecReal, std::strtof(ShortText<kMaxNumberText + 1>(run).chars, nullptr));
   } else {
     StoreTypedValue(out.value, out.type, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
   }
@@ -130,11 +144,12 @@ uint16_t ReadPlugLine(std::string_view line, const Place& at) {
   }
   const uint16_t c = GetNetwork().componentCount;
   const NetComponent& component = CompGetRecord(c);
-  const PlugInfo info = LibGetPlugInfo(component.symbolIndex, component.kind, tuple.name.c_str());
+  const ShortText<kMaxNetName + 1> name(tuple.name);
+  const PlugInfo info = LibGetPlugInfo(component.symbolIndex, component.kind, name.chars);
   const int64_t node = ConstValueToInt64(tuple.value);
   NewPlug plug;
   plug.node = node < 0 || node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
-  plug.name = tuple.name.c_str();
+  plug.name = name.chars;
   plug.component = c;
   plug.type = info.type;
   plug.direction = info.direction;
@@ -149,8 +164,8 @@ uint16_t ReadConstantLine(std::string_view line, const Place& at) {
     ReportUnreadable(at, "constant", __LINE__);
     return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
-  NetAddConstant(tuple.name.c_str(), GetNetwork().componentCount, tuple.type, tuple.value, tuple.text.c_str(),
-                 tuple.index, (tuple.report & 1) ? 2 : 0);
+  NetAddConstant(ShortText<kMaxNetName + 1>(tuple.name).chars, GetNetwork().componentCount, tuple.type, tuple.value,
+                 std::string(tuple.text).c_str(), tuple.index, (tuple.report & 1) ? 2 : 0);
   return 0;
 }
 
@@ -253,20 +268,21 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
 
 // Enters component `c` under its number; false when the number is out of range or an
 // earlier component holds it (reported, naming both).
-bool TakeNumber(const ComponentLine& line, uint16_t c) {
-  if (line.instance == 0 || line.instance > kComponentCapacity) {
+bool TakeNumber(const NetComponent& component, uint16_t c) {
+  const uint16_t number = component.instanceNumber;
+  if (number == 0 || number > kComponentCapacity) {
     Impossible(__LINE__);
     return false;
   }
-  uint16_t& holder = GetNetwork().instanceMap[line.instance - 1u];
+  uint16_t& holder = GetNetwork().instanceMap[number - 1u];
   if (holder == kNoInstance) {
     holder = c;
     return true;
   }
   const NetComponent& earlier = CompGetRecord(holder);
-  GetMessenger().PushSheetError(codes::kFbdRepeatedNumber, line.x, line.y, earlier.symbolName,
-                                CompGetSheetReference(earlier), earlier.x, earlier.y, line.className, line.reference,
-                                line.x, line.y, line.instance);
+  GetMessenger().PushSheetError(codes::kFbdRepeatedNumber, component.x, component.y, earlier.symbolName,
+                                CompGetSheetReference(earlier), earlier.x, earlier.y, component.symbolName,
+                                component.reference, component.x, component.y, number);
   return false;
 }
 
@@ -314,9 +330,9 @@ int64_t DecimalPrefix(std::string_view text) {
 }
 
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
-  std::string* texts[] = {&out.className, &out.reference, &out.physical};
+  std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
-  for (std::string* text : texts) {
+  for (std::string_view* text : texts) {
     const std::size_t open = line.find('"', pos);
     const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
     if (close == std::string_view::npos) return false;
@@ -355,13 +371,13 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   if (pos < line.size() && line[pos] == '"') {
     if (!ReadText(line, pos, out, emptyTextAllowed)) return codes::kFbdNetSyntax;
   } else {
-    const std::string run = NumberText(line, pos);
+    const std::string_view run = NumberText(line, pos);
     if (run.empty()) return codes::kFbdNetSyntax;
     StoreNumber(out, run, typeField, integerOnly);
   }
   if (pos < line.size() && line[pos] == ',') {
     ++pos;
-    const std::string index = NumberText(line, pos);
+    const std::string_view index = NumberText(line, pos);
     if (index.empty()) return codes::kFbdNetSyntax;
     out.index = static_cast<uint32_t>(DecimalPrefix(index));
     out.report |= 1;
@@ -391,16 +407,16 @@ uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) 
   component.symbolName = line.className;
   component.reference = line.reference;
   component.physical = line.physical;
-  component.kind = line.className == "PWR" ? kKindPower : line.className == "GND" ? kKindGround : kKindLibrary;
-  component.intrinsicCode = Thumb2GetIntrinsicCode(line.className.c_str());
-  component.flags = Thumb2GetIntrinsicFlags(line.className.c_str());
+  component.kind = line.className == "PWR"sv ? kKindPower : line.className == "GND"sv ? kKindGround : kKindLibrary;
+  component.intrinsicCode = Thumb2GetIntrinsicCode(component.symbolName.c_str());
+  component.flags = Thumb2GetIntrinsicFlags(component.symbolName.c_str());
   component.instanceNumber = line.instance;
   component.firstPlug = t.plugCount;
   component.firstConstant = t.constantCount;
   component.x = line.x;
   component.y = line.y;
   component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
-  const bool numbered = TakeNumber(line, c);
+  const bool numbered = TakeNumber(component, c);
   if (component.kind != kKindLibrary) {
     component.symbolIndex = kRailSymbol;
     component.symbolType = component.kind == kKindGround ? 9 : 4;
@@ -408,7 +424,7 @@ uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) 
   } else {
     SetLibraryFields(component, c);
   }
-  ProcessReference(c, line.reference);
+  ProcessReference(c, std::string(line.reference));
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
     VarSegments& registry = GetVarSegments();
     const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
@@ -461,7 +477,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
           status = ReadGlobalLine(line, at);
         break;
       case Section::kBetween:
-        if (line == "END") break;
+        if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
           status = AddComponent(parsed, false);
@@ -469,7 +485,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         }
         break;
       case Section::kComponent: {
-        if (line == "ENDCOMPONENT") {
+        if (line == "ENDCOMPONENT"sv) {
           ++GetNetwork().componentCount;
           section = Section::kBetween;
           break;
@@ -482,23 +498,23 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         break;
       }
       case Section::kPlugs:
-        if (line == "ENDPLUGS")
+        if (line == "ENDPLUGS"sv)
           section = Section::kComponent;
         else
           status = ReadPlugLine(line, at);
         break;
       case Section::kConstants:
-        if (line == "ENDCONSTANTS")
+        if (line == "ENDCONSTANTS"sv)
           section = Section::kComponent;
         else
           status = ReadConstantLine(line, at);
         break;
       case Section::kVariables:
-        if (line != "ENDVARIABLES") return Refuse(at, "ENDVARIABLES", __LINE__);
+        if (line != "ENDVARIABLES"sv) return Refuse(at, "ENDVARIABLES", __LINE__);
         section = Section::kComponent;
         break;
       case Section::kWatches:
-        if (line == "ENDWATCHES") section = Section::kComponent;
+        if (line == "ENDWATCHES"sv) section = Section::kComponent;
         break;
     }
     if (status != 0) return status;

@@ -28,19 +28,20 @@ inline constexpr uint16_t kNetStructure = 1;
 inline constexpr std::size_t kMaxNetName = 32;
 inline constexpr std::size_t kMaxNetText = 2047;
 
+// The texts of both lines lie in the netlist text.
 struct ComponentLine {
-  std::string className;
-  std::string reference;
-  std::string physical;
+  std::string_view className;
+  std::string_view reference;
+  std::string_view physical;
   uint16_t instance = 0;
   int32_t x = 0;
   int32_t y = 0;
 };
 
 struct NetTuple {
-  std::string name;
+  std::string_view name;
   uint16_t type = 0;
-  std::string text;
+  std::string_view text;
   TypedValue value;
   uint32_t index = 0;
   uint8_t report = 0;  // bit 0: the line carried an index number
