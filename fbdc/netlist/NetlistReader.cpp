@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
@@ -286,30 +287,105 @@ bool TakeNumber(const NetComponent& component, uint16_t c) {
   return false;
 }
 
-void SetLibraryFields(NetComponent& component, uint16_t c) {
-  component.symbolIndex = LibGetSymbolIndexByName(component.symbolName.c_str());
+// What the components of one class take from the library and the intrinsic table.
+struct ClassFacts {
+  uint32_t intrinsicCode = 0;
+  uint32_t intrinsicFlags = 0;  // the dashed-name bit included
+  int16_t symbolIndex = kNoSymbol;
+  uint16_t symbolType = 0;
+  uint32_t extendedType = 0;
+  uint8_t bidirectional = 0;
+  uint8_t infoByte = 0;
+  bool hasCallName = false;
+  std::string callName;  // dash-mangled for a dashed class
+};
+
+// The classes met in one load, each looked up once; keyed by views into the netlist.
+using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
+
+ClassFacts LookUpClass(const std::string& name, bool library) {
+  ClassFacts facts;
+  facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
+  facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
+  if (!library) return facts;
+  facts.symbolIndex = LibGetSymbolIndexByName(name.c_str());
+  if (facts.symbolIndex == kNoSymbol) return facts;
+  const int16_t index = facts.symbolIndex;
+  facts.symbolType = LibGetSymbolType(index);
+  facts.extendedType = LibGetSymbolTypeEx(index);
+  facts.bidirectional = LibIsBidirectional(index) ? 1 : 0;
+  facts.infoByte = LibGetSymbolInfoByte(index);
+  std::string callName;
+  facts.hasCallName = LibGetActionFxName(callName, index);
+  if (facts.hasCallName)
+    facts.callName = (facts.intrinsicFlags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  return facts;
+}
+
+const ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, const NetComponent& component) {
+  const auto known = memo.find(className);
+  if (known != memo.end()) return known->second;
+  return memo.emplace(className, LookUpClass(component.symbolName, component.kind == kKindLibrary)).first->second;
+}
+
+void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& facts) {
+  component.symbolIndex = facts.symbolIndex;
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
                                component.x, component.y);
     component.identifier = uint32_t{c} << 16 | 0x10000000;
     return;
   }
-  const int16_t index = component.symbolIndex;
-  component.symbolType = LibGetSymbolType(index);
-  component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(index)} << 6);
-  component.bidirectional = LibIsBidirectional(index) ? 1 : 0;
-  component.infoByte = LibGetSymbolInfoByte(index);
-  const uint32_t extended = LibGetSymbolTypeEx(index);
+  component.symbolType = facts.symbolType;
+  component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(facts.symbolIndex)} << 6);
+  component.bidirectional = facts.bidirectional;
+  component.infoByte = facts.infoByte;
+  const uint32_t extended = facts.extendedType;
   if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
     component.flags |= kFlagMemoryAccess | kFlagInputOutput;
   if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
   if (CompIsIdentLike(c) || (component.flags & kFlagReadVariable) || (extended & kExtendedProducesPower)) {
     component.flags |= kFlagProducesPower;
   }
-  std::string callName;
-  if (LibGetActionFxName(callName, index)) {
-    component.callName = (component.flags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  if (facts.hasCallName) component.callName = facts.callName;
+}
+
+// The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
+uint16_t AddComponent(const ComponentLine& line, ClassMemo& classes) {
+  NetworkTables& t = GetNetwork();
+  const uint16_t c = t.componentCount;
+  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
+  NetComponent& component = t.components[c];
+  component = NetComponent();
+  component.symbolName = line.className;
+  component.reference = line.reference;
+  component.physical = line.physical;
+  component.kind = line.className == "PWR"sv ? kKindPower : line.className == "GND"sv ? kKindGround : kKindLibrary;
+  const ClassFacts& facts = FactsOf(classes, line.className, component);
+  component.intrinsicCode = facts.intrinsicCode;
+  component.flags = facts.intrinsicFlags;
+  component.instanceNumber = line.instance;
+  component.firstPlug = t.plugCount;
+  component.firstConstant = t.constantCount;
+  component.x = line.x;
+  component.y = line.y;
+  component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
+  const bool numbered = TakeNumber(component, c);
+  if (component.kind != kKindLibrary) {
+    component.symbolIndex = kRailSymbol;
+    component.symbolType = component.kind == kKindGround ? 9 : 4;
+    component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{component.kind} + 512) << 6;
+  } else {
+    SetLibraryFields(component, c, facts);
   }
+  ProcessReference(c, std::string(line.reference));
+  if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
+    VarSegments& registry = GetVarSegments();
+    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
+    component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
+    if (component.variableHandle == 0) Impossible(__LINE__);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -398,44 +474,6 @@ uint16_t ProcessReference(uint16_t c, const std::string& reference) {
   return CompIsIOBlock(c) ? CheckInputOutputReference(c, reference) : 0;
 }
 
-uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) {
-  NetworkTables& t = GetNetwork();
-  const uint16_t c = t.componentCount;
-  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
-  NetComponent& component = t.components[c];
-  component = NetComponent();
-  component.symbolName = line.className;
-  component.reference = line.reference;
-  component.physical = line.physical;
-  component.kind = line.className == "PWR"sv ? kKindPower : line.className == "GND"sv ? kKindGround : kKindLibrary;
-  component.intrinsicCode = Thumb2GetIntrinsicCode(component.symbolName.c_str());
-  component.flags = Thumb2GetIntrinsicFlags(component.symbolName.c_str());
-  component.instanceNumber = line.instance;
-  component.firstPlug = t.plugCount;
-  component.firstConstant = t.constantCount;
-  component.x = line.x;
-  component.y = line.y;
-  component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
-  const bool numbered = TakeNumber(component, c);
-  if (component.kind != kKindLibrary) {
-    component.symbolIndex = kRailSymbol;
-    component.symbolType = component.kind == kKindGround ? 9 : 4;
-    component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{component.kind} + 512) << 6;
-  } else {
-    SetLibraryFields(component, c);
-  }
-  ProcessReference(c, std::string(line.reference));
-  if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
-    VarSegments& registry = GetVarSegments();
-    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
-    component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
-    if (component.variableHandle == 0) Impossible(__LINE__);
-  }
-  if (index) *index = c;
-  if (advance) ++t.componentCount;
-  return 0;
-}
-
 uint16_t ApplyDataTypeConstants() {
   NetworkTables& t = GetNetwork();
   for (uint16_t c = 0; c < t.componentCount; ++c) {
@@ -459,6 +497,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   Section section = Section::kBeforeGlobals;
   const std::string name(path);
   Place at{name.c_str(), 0};
+  ClassMemo classes;
   while (!text.empty()) {
     std::string_view line = NextLine(text);
     ++at.line;
@@ -480,7 +519,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
-          status = AddComponent(parsed, false);
+          status = AddComponent(parsed, classes);
           section = Section::kComponent;
         }
         break;

@@ -53,8 +53,6 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path = {});
 // Resolves "*" plugs by each component's DATATYPE constant.
 uint16_t ApplyDataTypeConstants();
 
-// The component described by a COMPONENT line's texts; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index = nullptr);
 // false when a quote or a comma is missing.
 bool ParseComponentLine(std::string_view line, ComponentLine& out);
 // The decimal number at the start of `text` as the C library's strtoll reads it in
