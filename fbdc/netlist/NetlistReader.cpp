@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
@@ -137,25 +138,96 @@ std::string_view NextLine(std::string_view& text) {
   return line;
 }
 
-uint16_t ReadPlugLine(std::string_view line, const Place& at) {
+ComponentKind KindOf(std::string_view className) {
+  return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
+}
+
+// A pin of a class as the plug lines name it.
+struct PinFacts {
+  std::string name;
+  PlugInfo info;
+  PlugPin placing;
+};
+
+// What the components of one class take from the library and the intrinsic table.
+struct ClassFacts {
+  uint32_t intrinsicCode = 0;
+  uint32_t intrinsicFlags = 0;  // the dashed-name bit included
+  int16_t symbolIndex = kNoSymbol;
+  uint16_t symbolType = 0;
+  uint32_t extendedType = 0;
+  uint8_t bidirectional = 0;
+  uint8_t infoByte = 0;
+  bool hasCallName = false;
+  std::string callName;        // dash-mangled for a dashed class
+  std::vector<PinFacts> pins;  // as the plug lines named them
+};
+
+// The classes met in one load, each looked up once; keyed by views into the netlist.
+using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
+
+ClassFacts LookUpClass(std::string_view className) {
+  const std::string name(className);
+  ClassFacts facts;
+  facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
+  facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
+  if (KindOf(className) != kKindLibrary) return facts;
+  facts.symbolIndex = LibGetSymbolIndexByName(name.c_str());
+  if (facts.symbolIndex == kNoSymbol) return facts;
+  const int16_t index = facts.symbolIndex;
+  facts.symbolType = LibGetSymbolType(index);
+  facts.extendedType = LibGetSymbolTypeEx(index);
+  facts.bidirectional = LibIsBidirectional(index) ? 1 : 0;
+  facts.infoByte = LibGetSymbolInfoByte(index);
+  std::string callName;
+  facts.hasCallName = LibGetActionFxName(callName, index);
+  if (facts.hasCallName)
+    facts.callName = (facts.intrinsicFlags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  return facts;
+}
+
+ClassFacts& FactsOf(ClassMemo& memo, std::string_view className) {
+  const auto known = memo.find(className);
+  if (known != memo.end()) return known->second;
+  return memo.emplace(className, LookUpClass(className)).first->second;
+}
+
+// The pin `name` of component `c` (the one being read), looked up at the first plug
+// of its class that names it.
+const PinFacts& PinOf(ClassFacts& facts, std::string_view name, uint16_t c) {
+  for (const PinFacts& known : facts.pins) {
+    if (known.name == name) return known;
+  }
+  const NetComponent& component = CompGetRecord(c);
+  PinFacts pin;
+  pin.name = name;
+  pin.info = LibGetPlugInfo(component.symbolIndex, component.kind, pin.name.c_str());
+  NewPlug plug;
+  plug.name = pin.name.c_str();
+  plug.component = c;
+  plug.direction = pin.info.direction;
+  plug.argumentOrdinal = pin.info.inputOrdinal;
+  pin.placing = NetPlugPin(plug);
+  return facts.pins.emplace_back(std::move(pin));
+}
+
+uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, false, true) != 0) {
     ReportUnreadable(at, "plug", __LINE__);
     return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
   const uint16_t c = GetNetwork().componentCount;
-  const NetComponent& component = CompGetRecord(c);
-  const ShortText<kMaxNetName + 1> name(tuple.name);
-  const PlugInfo info = LibGetPlugInfo(component.symbolIndex, component.kind, name.chars);
+  const PinFacts& pin = PinOf(facts, tuple.name, c);
   const int64_t node = ConstValueToInt64(tuple.value);
   NewPlug plug;
   plug.node = node < 0 || node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
-  plug.name = name.chars;
+  plug.name = pin.name.c_str();
   plug.component = c;
-  plug.type = info.type;
-  plug.direction = info.direction;
-  plug.argumentOrdinal = info.inputOrdinal;
-  NetAddPlug(plug);
+  plug.type = pin.info.type;
+  plug.direction = pin.info.direction;
+  plug.argumentOrdinal = pin.info.inputOrdinal;
+  NetAddPlug(plug, pin.placing);
   return 0;
 }
 
@@ -287,47 +359,6 @@ bool TakeNumber(const NetComponent& component, uint16_t c) {
   return false;
 }
 
-// What the components of one class take from the library and the intrinsic table.
-struct ClassFacts {
-  uint32_t intrinsicCode = 0;
-  uint32_t intrinsicFlags = 0;  // the dashed-name bit included
-  int16_t symbolIndex = kNoSymbol;
-  uint16_t symbolType = 0;
-  uint32_t extendedType = 0;
-  uint8_t bidirectional = 0;
-  uint8_t infoByte = 0;
-  bool hasCallName = false;
-  std::string callName;  // dash-mangled for a dashed class
-};
-
-// The classes met in one load, each looked up once; keyed by views into the netlist.
-using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
-
-ClassFacts LookUpClass(const std::string& name, bool library) {
-  ClassFacts facts;
-  facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
-  facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
-  if (!library) return facts;
-  facts.symbolIndex = LibGetSymbolIndexByName(name.c_str());
-  if (facts.symbolIndex == kNoSymbol) return facts;
-  const int16_t index = facts.symbolIndex;
-  facts.symbolType = LibGetSymbolType(index);
-  facts.extendedType = LibGetSymbolTypeEx(index);
-  facts.bidirectional = LibIsBidirectional(index) ? 1 : 0;
-  facts.infoByte = LibGetSymbolInfoByte(index);
-  std::string callName;
-  facts.hasCallName = LibGetActionFxName(callName, index);
-  if (facts.hasCallName)
-    facts.callName = (facts.intrinsicFlags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
-  return facts;
-}
-
-const ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, const NetComponent& component) {
-  const auto known = memo.find(className);
-  if (known != memo.end()) return known->second;
-  return memo.emplace(className, LookUpClass(component.symbolName, component.kind == kKindLibrary)).first->second;
-}
-
 void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& facts) {
   component.symbolIndex = facts.symbolIndex;
   if (component.symbolIndex == kNoSymbol) {
@@ -351,7 +382,7 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
 }
 
 // The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, ClassMemo& classes) {
+uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
@@ -360,8 +391,7 @@ uint16_t AddComponent(const ComponentLine& line, ClassMemo& classes) {
   component.symbolName = line.className;
   component.reference = line.reference;
   component.physical = line.physical;
-  component.kind = line.className == "PWR"sv ? kKindPower : line.className == "GND"sv ? kKindGround : kKindLibrary;
-  const ClassFacts& facts = FactsOf(classes, line.className, component);
+  component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
   component.flags = facts.intrinsicFlags;
   component.instanceNumber = line.instance;
@@ -498,6 +528,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   const std::string name(path);
   Place at{name.c_str(), 0};
   ClassMemo classes;
+  ClassFacts* current = nullptr;  // the class of the component being read
   while (!text.empty()) {
     std::string_view line = NextLine(text);
     ++at.line;
@@ -519,7 +550,8 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
-          status = AddComponent(parsed, classes);
+          current = &FactsOf(classes, parsed.className);
+          status = AddComponent(parsed, *current);
           section = Section::kComponent;
         }
         break;
@@ -540,7 +572,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (line == "ENDPLUGS"sv)
           section = Section::kComponent;
         else
-          status = ReadPlugLine(line, at);
+          status = ReadPlugLine(line, at, *current);
         break;
       case Section::kConstants:
         if (line == "ENDCONSTANTS"sv)
