@@ -426,11 +426,16 @@ int64_t DecimalPrefix(std::string_view text) {
   const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   // The magnitude saturates at the limit of the sign: 2^63 - 1, or 2^63 when negative.
+  // Below 10^17 one more digit cannot reach it.
+  constexpr uint64_t kRoomForADigit = 100'000'000'000'000'000;
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   uint64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
     const auto digit = static_cast<uint64_t>(text[i] - '0');
-    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    if (magnitude < kRoomForADigit)
+      magnitude = magnitude * 10 + digit;
+    else
+      magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
   }
   return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
 }
