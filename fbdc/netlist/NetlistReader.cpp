@@ -1,8 +1,12 @@
 #include "fbdc/netlist/NetlistReader.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "commons/text/COStream.h"
@@ -330,12 +334,13 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
     return 1;
   }
   if (!IsDirectAddressText(reference.c_str())) return 0;
-  component.directAddress = reference;
-  component.reference = NewComponentName();
+  // `reference` may be the component's own, which the generated name replaces.
+  component.directAddress = std::exchange(component.reference, NewComponentName());
+  const char* text = component.directAddress.c_str();
   DirectAddress address;
-  if (Typ1131Parser().ParseDirectAddress(reference.c_str(), &address, 8) == 1) return 0;
-  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), reference.c_str(),
-                             component.x, component.y);
+  if (Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1) return 0;
+  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text, component.x,
+                             component.y);
   return 1;
 }
 
@@ -408,7 +413,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   } else {
     SetLibraryFields(component, c, facts);
   }
-  ProcessReference(c, std::string(line.reference));
+  ProcessReference(c);
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
     VarSegments& registry = GetVarSegments();
     const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
@@ -496,8 +501,9 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   return 0;
 }
 
-uint16_t ProcessReference(uint16_t c, const std::string& reference) {
+uint16_t ProcessReference(uint16_t c) {
   NetComponent& component = CompGetRecord(c);
+  const std::string& reference = component.reference;
   if (CompIsConst(c)) return 0;
   if (CompIsIdentLike(c)) {
     CheckValueReference(c, reference);
@@ -566,11 +572,11 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
           section = Section::kBetween;
           break;
         }
-        const Section before = section;
-        for (const Keyword& keyword : kComponentSections) {
-          if (line == keyword.text) section = keyword.next;
-        }
-        if (section == before) return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
+        const auto* keyword = std::find_if(std::begin(kComponentSections), std::end(kComponentSections),
+                                           [line](const Keyword& k) { return line == k.text; });
+        if (keyword == std::end(kComponentSections))
+          return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
+        section = keyword->next;
         break;
       }
       case Section::kPlugs:
@@ -605,19 +611,20 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
 
 uint16_t LoadNetlist(const char* path) {
   platform::File file;
-  std::string text;
   const int64_t size =
       path && file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting) ? file.Size() : -1;
+  const auto length = static_cast<std::size_t>(std::max<int64_t>(size, 0));
+  std::unique_ptr<char[]> text;  // filled by the read: not cleared first
   try {
-    if (size >= 0) text.resize(static_cast<std::size_t>(size));
+    text = std::make_unique_for_overwrite<char[]>(length);
   } catch (const std::bad_alloc&) {
     return GetMessenger().PushInternalError(codes::kFbdNoMemory, kSource, __LINE__);
   }
-  if (size < 0 || file.Read(text.data(), text.size()) != size) {
+  if (size < 0 || file.Read(text.get(), length) != size) {
     Impossible(__LINE__);
     GetMessenger().PushSheetError(codes::kFbdNetUnreadable, 0, 0, path ? path : "", file.ErrorText());
     GetMessenger().PushError(codes::kFbdNetCannotRead, kTagNet);
     return kNetStructure;
   }
-  return LoadNetlistText(text, path ? path : "");
+  return LoadNetlistText({text.get(), length}, path ? path : "");
 }

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "fbdc/IecTypes.h"
@@ -62,4 +61,4 @@ int64_t DecimalPrefix(std::string_view text);
 // 0 or 798.
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly);
 // Checks the reference of component `c`; 0, or 1 after a reference error was pushed.
-uint16_t ProcessReference(uint16_t c, const std::string& reference);
+uint16_t ProcessReference(uint16_t c);
