@@ -77,6 +77,15 @@ bool StartsWith(std::string_view line, std::string_view prefix) { return line.su
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// The first `ch` of `line` at or after `from`, or npos. The fields of a line are a few
+// characters long: a plain scan reaches them sooner than a library search.
+std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
+  for (; from < line.size(); ++from) {
+    if (line[from] == ch) return from;
+  }
+  return std::string_view::npos;
+}
+
 // A short text of the line, zero-terminated for the C-string readers.
 template <std::size_t N>
 struct ShortText {
@@ -449,15 +458,15 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
   for (std::string_view* text : texts) {
-    const std::size_t open = line.find('"', pos);
-    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    const std::size_t open = Find(line, '"', pos);
+    const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
     if (close == std::string_view::npos) return false;
     *text = line.substr(open + 1, close - open - 1);
     pos = close + 1;
   }
   int32_t numbers[3] = {};
   for (int32_t& number : numbers) {
-    const std::size_t comma = line.find(',', pos);
+    const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
     number = static_cast<int32_t>(DecimalPrefix(line.substr(comma + 1, 16)));
     pos = comma + 1;
@@ -470,13 +479,13 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
 
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
   out = NetTuple();
-  const std::size_t open = line.find('"');
-  const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  const std::size_t open = Find(line, '"');
+  const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
   if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return codes::kFbdNetSyntax;
   out.name = line.substr(open + 1, close - open - 1);
-  const std::size_t typeStart = line.find(',', close + 1);
+  const std::size_t typeStart = Find(line, ',', close + 1);
   if (typeStart == std::string_view::npos) return codes::kFbdNetSyntax;
-  const std::size_t typeEnd = line.find(',', typeStart + 1);
+  const std::size_t typeEnd = Find(line, ',', typeStart + 1);
   const std::string_view typeField =
       typeEnd == std::string_view::npos ? std::string_view() : line.substr(typeStart + 1, typeEnd - typeStart - 1);
   if (typeField.empty() || typeField.size() >= 32) {
