@@ -1,6 +1,8 @@
 #include "fbdc/analysis/CastBlocks.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <span>
 
 #include "fbdc/analysis/SessionNodeWalk.h"
 #include "fbdc/driver/FbdMessenger.h"
@@ -17,7 +19,10 @@ uint16_t CastingError(int line) { return GetMessenger().PushFbdError(codes::kFbd
 // type differs from it.
 struct CastSite {
   int output = -1;
-  std::vector<uint16_t> inputs;
+  std::array<uint16_t, kMaxLinks> inputs{};
+  uint8_t inputCount = 0;
+
+  std::span<const uint16_t> Inputs() const { return {inputs.data(), inputCount}; }
 };
 
 CastSite FindCastSite(const NetNode& n) {
@@ -25,12 +30,14 @@ CastSite FindCastSite(const NetNode& n) {
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     if (n.links[l].flags & kLinkLeadsInverse) continue;
     const NetPlug& p = PlugGetRecord(n.links[l].plug);
-    if (p.workDirection == 'I') site.inputs.push_back(n.links[l].plug);
+    if (p.workDirection == 'I') site.inputs[site.inputCount++] = n.links[l].plug;
     if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) site.output = n.links[l].plug;
   }
   if (site.output < 0) return {};
   const uint16_t source = PlugGetRecord(static_cast<uint16_t>(site.output)).type;
-  std::erase_if(site.inputs, [source](uint16_t plug) { return PlugGetRecord(plug).type == source; });
+  const auto kept = std::remove_if(site.inputs.begin(), site.inputs.begin() + site.inputCount,
+                                   [source](uint16_t plug) { return PlugGetRecord(plug).type == source; });
+  site.inputCount = static_cast<uint8_t>(kept - site.inputs.begin());
   return site;
 }
 
@@ -76,7 +83,7 @@ uint16_t PlaceCastBlocks(int16_t session) {
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const CastSite site = FindCastSite(NodeGetRecord(node));
-    for (uint16_t input : site.inputs) Cast(session, node, static_cast<uint16_t>(site.output), input);
+    for (uint16_t input : site.Inputs()) Cast(session, node, static_cast<uint16_t>(site.output), input);
   }
   return 0;
 }

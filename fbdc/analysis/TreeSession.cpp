@@ -29,10 +29,13 @@ void StartSession() {
 }
 
 void TraceSessionBanner(int16_t session) {
-  const std::string rule = "+" + std::string(75, '-') + "+\n";
-  const std::string frame = "|" + std::string(75, ' ') + "|\n";
-  DiagTrace(0, "%s%s| S E S S I O N    %4d                                                     |\n%s%s", rule, frame,
-            session, frame, rule);
+  DiagTrace(0,
+            "+---------------------------------------------------------------------------+\n"
+            "|                                                                           |\n"
+            "| S E S S I O N    %4d                                                     |\n"
+            "|                                                                           |\n"
+            "+---------------------------------------------------------------------------+\n",
+            session);
 }
 
 // Hands every terminal of the session to the code generator, each once.

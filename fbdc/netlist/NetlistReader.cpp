@@ -1,8 +1,13 @@
 #include "fbdc/netlist/NetlistReader.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
@@ -21,6 +26,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr const char* kSource = "fileio";
 constexpr uint16_t kUnknownClass = 20;  // "Class <%s> not found in library"
 constexpr std::size_t kMaxNumberText = 30;
@@ -36,13 +43,13 @@ constexpr const char* kSectionPlaces[] = {"before GLOBALS",   "inside GLOBALS", 
                                           "inside VARIABLES", "inside WATCHES"};
 
 struct Keyword {
-  const char* text;
+  std::string_view text;
   Section next;
 };
-constexpr Keyword kComponentSections[] = {{"PLUGS", Section::kPlugs},
-                                          {"CONSTANTS", Section::kConstants},
-                                          {"VARIABLES", Section::kVariables},
-                                          {"WATCHES", Section::kWatches}};
+constexpr Keyword kComponentSections[] = {{"PLUGS"sv, Section::kPlugs},
+                                          {"CONSTANTS"sv, Section::kConstants},
+                                          {"VARIABLES"sv, Section::kVariables},
+                                          {"WATCHES"sv, Section::kWatches}};
 
 uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
@@ -68,30 +75,52 @@ void ReportUnreadable(const Place& at, const char* kind, int source) {
 
 bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
-// The run of signs, points and digits at `pos`; empty when it holds no digit or is
-// longer than 30 characters.
-std::string NumberText(std::string_view line, std::size_t& pos) {
-  const std::size_t start = pos;
-  while (pos < line.size() && std::strchr("+-.0123456789", line[pos]) != nullptr) ++pos;
-  const std::string run(line.substr(start, pos - start));
-  if (run.size() > kMaxNumberText || run.find_first_of("0123456789") == std::string::npos) return {};
-  return run;
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The first `ch` of `line` at or after `from`, or npos. The fields of a line are a few
+// characters long: a plain scan reaches them sooner than a library search.
+std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
+  for (; from < line.size(); ++from) {
+    if (line[from] == ch) return from;
+  }
+  return std::string_view::npos;
 }
 
-uint16_t StoreNumber(NetTuple& out, const std::string& run, std::string_view typeField, bool integerOnly) {
+// A short text of the line, zero-terminated for the C-string readers.
+template <std::size_t N>
+struct ShortText {
+  explicit ShortText(std::string_view text) { text.copy(chars, N - 1); }
+  char chars[N] = {};
+};
+
+// The run of signs, points and digits at `pos`; empty when it holds no digit or is
+// longer than 30 characters.
+std::string_view NumberText(std::string_view line, std::size_t& pos) {
+  const std::size_t start = pos;
+  bool digits = false;
+  for (; pos < line.size(); ++pos) {
+    const char ch = line[pos];
+    if (!IsDigit(ch) && ch != '+' && ch != '-' && ch != '.') break;
+    digits = digits || IsDigit(ch);
+  }
+  const std::string_view run = line.substr(start, pos - start);
+  return run.size() > kMaxNumberText || !digits ? std::string_view() : run;
+}
+
+uint16_t StoreNumber(NetTuple& out, std::string_view run, std::string_view typeField, bool integerOnly) {
   if (integerOnly) {
     out.type = kIecDword;
     StoreTypedValue(out.value, kIecDword, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
     return 0;
   }
-  out.type = Iec1131TypeFromName(std::string(typeField).c_str());
+  out.type = Iec1131TypeFromName(ShortText<32>(typeField).chars);
   if (out.type == kIecNone) {
     Impossible(__LINE__);
     out.value = TypedValue();
     return 0;
   }
   if (out.type == kIecReal) {
-    StoreRealValue(out.value, kIecReal, std::strtof(run.c_str(), nullptr));
+    StoreRealValue(out.value, kIecReal, std::strtof(ShortText<kMaxNumberText + 1>(run).chars, nullptr));
   } else {
     StoreTypedValue(out.value, out.type, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
   }
@@ -122,24 +151,96 @@ std::string_view NextLine(std::string_view& text) {
   return line;
 }
 
-uint16_t ReadPlugLine(std::string_view line, const Place& at) {
+ComponentKind KindOf(std::string_view className) {
+  return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
+}
+
+// A pin of a class as the plug lines name it.
+struct PinFacts {
+  std::string name;
+  PlugInfo info;
+  PlugPin placing;
+};
+
+// What the components of one class take from the library and the intrinsic table.
+struct ClassFacts {
+  uint32_t intrinsicCode = 0;
+  uint32_t intrinsicFlags = 0;  // the dashed-name bit included
+  int16_t symbolIndex = kNoSymbol;
+  uint16_t symbolType = 0;
+  uint32_t extendedType = 0;
+  uint8_t bidirectional = 0;
+  uint8_t infoByte = 0;
+  bool hasCallName = false;
+  std::string callName;        // dash-mangled for a dashed class
+  std::vector<PinFacts> pins;  // as the plug lines named them
+};
+
+// The classes met in one load, each looked up once; keyed by views into the netlist.
+using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
+
+ClassFacts LookUpClass(std::string_view className) {
+  const std::string name(className);
+  ClassFacts facts;
+  facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
+  facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
+  if (KindOf(className) != kKindLibrary) return facts;
+  facts.symbolIndex = LibGetSymbolIndexByName(name.c_str());
+  if (facts.symbolIndex == kNoSymbol) return facts;
+  const int16_t index = facts.symbolIndex;
+  facts.symbolType = LibGetSymbolType(index);
+  facts.extendedType = LibGetSymbolTypeEx(index);
+  facts.bidirectional = LibIsBidirectional(index) ? 1 : 0;
+  facts.infoByte = LibGetSymbolInfoByte(index);
+  std::string callName;
+  facts.hasCallName = LibGetActionFxName(callName, index);
+  if (facts.hasCallName)
+    facts.callName = (facts.intrinsicFlags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  return facts;
+}
+
+ClassFacts& FactsOf(ClassMemo& memo, std::string_view className) {
+  const auto known = memo.find(className);
+  if (known != memo.end()) return known->second;
+  return memo.emplace(className, LookUpClass(className)).first->second;
+}
+
+// The pin `name` of component `c` (the one being read), looked up at the first plug
+// of its class that names it.
+const PinFacts& PinOf(ClassFacts& facts, std::string_view name, uint16_t c) {
+  for (const PinFacts& known : facts.pins) {
+    if (known.name == name) return known;
+  }
+  const NetComponent& component = CompGetRecord(c);
+  PinFacts pin;
+  pin.name = name;
+  pin.info = LibGetPlugInfo(component.symbolIndex, component.kind, pin.name.c_str());
+  NewPlug plug;
+  plug.name = pin.name.c_str();
+  plug.component = c;
+  plug.direction = pin.info.direction;
+  plug.argumentOrdinal = pin.info.inputOrdinal;
+  pin.placing = NetPlugPin(plug);
+  return facts.pins.emplace_back(std::move(pin));
+}
+
+uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, false, true) != 0) {
     ReportUnreadable(at, "plug", __LINE__);
     return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
   const uint16_t c = GetNetwork().componentCount;
-  const NetComponent& component = CompGetRecord(c);
-  const PlugInfo info = LibGetPlugInfo(component.symbolIndex, component.kind, tuple.name.c_str());
+  const PinFacts& pin = PinOf(facts, tuple.name, c);
   const int64_t node = ConstValueToInt64(tuple.value);
   NewPlug plug;
   plug.node = node < 0 || node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
-  plug.name = tuple.name.c_str();
+  plug.name = pin.name.c_str();
   plug.component = c;
-  plug.type = info.type;
-  plug.direction = info.direction;
-  plug.argumentOrdinal = info.inputOrdinal;
-  NetAddPlug(plug);
+  plug.type = pin.info.type;
+  plug.direction = pin.info.direction;
+  plug.argumentOrdinal = pin.info.inputOrdinal;
+  NetAddPlug(plug, pin.placing);
   return 0;
 }
 
@@ -149,8 +250,8 @@ uint16_t ReadConstantLine(std::string_view line, const Place& at) {
     ReportUnreadable(at, "constant", __LINE__);
     return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
-  NetAddConstant(tuple.name.c_str(), GetNetwork().componentCount, tuple.type, tuple.value, tuple.text.c_str(),
-                 tuple.index, (tuple.report & 1) ? 2 : 0);
+  NetAddConstant(ShortText<kMaxNetName + 1>(tuple.name).chars, GetNetwork().componentCount, tuple.type, tuple.value,
+                 std::string(tuple.text).c_str(), tuple.index, (tuple.report & 1) ? 2 : 0);
   return 0;
 }
 
@@ -242,58 +343,93 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
     return 1;
   }
   if (!IsDirectAddressText(reference.c_str())) return 0;
-  component.directAddress = reference;
-  component.reference = NewComponentName();
+  // `reference` may be the component's own, which the generated name replaces.
+  component.directAddress = std::exchange(component.reference, NewComponentName());
+  const char* text = component.directAddress.c_str();
   DirectAddress address;
-  if (Typ1131Parser().ParseDirectAddress(reference.c_str(), &address, 8) == 1) return 0;
-  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), reference.c_str(),
-                             component.x, component.y);
+  if (Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1) return 0;
+  GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text, component.x,
+                             component.y);
   return 1;
 }
 
 // Enters component `c` under its number; false when the number is out of range or an
 // earlier component holds it (reported, naming both).
-bool TakeNumber(const ComponentLine& line, uint16_t c) {
-  if (line.instance == 0 || line.instance > kComponentCapacity) {
+bool TakeNumber(const NetComponent& component, uint16_t c) {
+  const uint16_t number = component.instanceNumber;
+  if (number == 0 || number > kComponentCapacity) {
     Impossible(__LINE__);
     return false;
   }
-  uint16_t& holder = GetNetwork().instanceMap[line.instance - 1u];
+  uint16_t& holder = GetNetwork().instanceMap[number - 1u];
   if (holder == kNoInstance) {
     holder = c;
     return true;
   }
   const NetComponent& earlier = CompGetRecord(holder);
-  GetMessenger().PushSheetError(codes::kFbdRepeatedNumber, line.x, line.y, earlier.symbolName,
-                                CompGetSheetReference(earlier), earlier.x, earlier.y, line.className, line.reference,
-                                line.x, line.y, line.instance);
+  GetMessenger().PushSheetError(codes::kFbdRepeatedNumber, component.x, component.y, earlier.symbolName,
+                                CompGetSheetReference(earlier), earlier.x, earlier.y, component.symbolName,
+                                component.reference, component.x, component.y, number);
   return false;
 }
 
-void SetLibraryFields(NetComponent& component, uint16_t c) {
-  component.symbolIndex = LibGetSymbolIndexByName(component.symbolName.c_str());
+void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& facts) {
+  component.symbolIndex = facts.symbolIndex;
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
                                component.x, component.y);
     component.identifier = uint32_t{c} << 16 | 0x10000000;
     return;
   }
-  const int16_t index = component.symbolIndex;
-  component.symbolType = LibGetSymbolType(index);
-  component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(index)} << 6);
-  component.bidirectional = LibIsBidirectional(index) ? 1 : 0;
-  component.infoByte = LibGetSymbolInfoByte(index);
-  const uint32_t extended = LibGetSymbolTypeEx(index);
+  component.symbolType = facts.symbolType;
+  component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(facts.symbolIndex)} << 6);
+  component.bidirectional = facts.bidirectional;
+  component.infoByte = facts.infoByte;
+  const uint32_t extended = facts.extendedType;
   if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
     component.flags |= kFlagMemoryAccess | kFlagInputOutput;
   if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
   if (CompIsIdentLike(c) || (component.flags & kFlagReadVariable) || (extended & kExtendedProducesPower)) {
     component.flags |= kFlagProducesPower;
   }
-  std::string callName;
-  if (LibGetActionFxName(callName, index)) {
-    component.callName = (component.flags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  if (facts.hasCallName) component.callName = facts.callName;
+}
+
+// The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
+uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
+  NetworkTables& t = GetNetwork();
+  const uint16_t c = t.componentCount;
+  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
+  NetComponent& component = t.components[c];
+  component = NetComponent();
+  component.symbolName = line.className;
+  component.reference = line.reference;
+  component.physical = line.physical;
+  component.kind = KindOf(line.className);
+  component.intrinsicCode = facts.intrinsicCode;
+  component.flags = facts.intrinsicFlags;
+  component.instanceNumber = line.instance;
+  component.firstPlug = t.plugCount;
+  component.firstConstant = t.constantCount;
+  component.x = line.x;
+  component.y = line.y;
+  component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
+  const bool numbered = TakeNumber(component, c);
+  if (component.kind != kKindLibrary) {
+    component.symbolIndex = kRailSymbol;
+    component.symbolType = component.kind == kKindGround ? 9 : 4;
+    component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{component.kind} + 512) << 6;
+  } else {
+    SetLibraryFields(component, c, facts);
   }
+  ProcessReference(c);
+  if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
+    VarSegments& registry = GetVarSegments();
+    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
+    component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
+    if (component.variableHandle == 0) Impossible(__LINE__);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -304,28 +440,33 @@ int64_t DecimalPrefix(std::string_view text) {
   const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   // The magnitude saturates at the limit of the sign: 2^63 - 1, or 2^63 when negative.
+  // Below 10^17 one more digit cannot reach it.
+  constexpr uint64_t kRoomForADigit = 100'000'000'000'000'000;
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   uint64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
     const auto digit = static_cast<uint64_t>(text[i] - '0');
-    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    if (magnitude < kRoomForADigit)
+      magnitude = magnitude * 10 + digit;
+    else
+      magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
   }
   return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
 }
 
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
-  std::string* texts[] = {&out.className, &out.reference, &out.physical};
+  std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
-  for (std::string* text : texts) {
-    const std::size_t open = line.find('"', pos);
-    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  for (std::string_view* text : texts) {
+    const std::size_t open = Find(line, '"', pos);
+    const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
     if (close == std::string_view::npos) return false;
     *text = line.substr(open + 1, close - open - 1);
     pos = close + 1;
   }
   int32_t numbers[3] = {};
   for (int32_t& number : numbers) {
-    const std::size_t comma = line.find(',', pos);
+    const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
     number = static_cast<int32_t>(DecimalPrefix(line.substr(comma + 1, 16)));
     pos = comma + 1;
@@ -338,13 +479,13 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
 
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
   out = NetTuple();
-  const std::size_t open = line.find('"');
-  const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  const std::size_t open = Find(line, '"');
+  const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
   if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return codes::kFbdNetSyntax;
   out.name = line.substr(open + 1, close - open - 1);
-  const std::size_t typeStart = line.find(',', close + 1);
+  const std::size_t typeStart = Find(line, ',', close + 1);
   if (typeStart == std::string_view::npos) return codes::kFbdNetSyntax;
-  const std::size_t typeEnd = line.find(',', typeStart + 1);
+  const std::size_t typeEnd = Find(line, ',', typeStart + 1);
   const std::string_view typeField =
       typeEnd == std::string_view::npos ? std::string_view() : line.substr(typeStart + 1, typeEnd - typeStart - 1);
   if (typeField.empty() || typeField.size() >= 32) {
@@ -355,13 +496,13 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   if (pos < line.size() && line[pos] == '"') {
     if (!ReadText(line, pos, out, emptyTextAllowed)) return codes::kFbdNetSyntax;
   } else {
-    const std::string run = NumberText(line, pos);
+    const std::string_view run = NumberText(line, pos);
     if (run.empty()) return codes::kFbdNetSyntax;
     StoreNumber(out, run, typeField, integerOnly);
   }
   if (pos < line.size() && line[pos] == ',') {
     ++pos;
-    const std::string index = NumberText(line, pos);
+    const std::string_view index = NumberText(line, pos);
     if (index.empty()) return codes::kFbdNetSyntax;
     out.index = static_cast<uint32_t>(DecimalPrefix(index));
     out.report |= 1;
@@ -369,8 +510,9 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   return 0;
 }
 
-uint16_t ProcessReference(uint16_t c, const std::string& reference) {
+uint16_t ProcessReference(uint16_t c) {
   NetComponent& component = CompGetRecord(c);
+  const std::string& reference = component.reference;
   if (CompIsConst(c)) return 0;
   if (CompIsIdentLike(c)) {
     CheckValueReference(c, reference);
@@ -380,44 +522,6 @@ uint16_t ProcessReference(uint16_t c, const std::string& reference) {
       (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
   if (variable && !CompIsIOBlock(c)) return CheckVariableReference(c, reference);
   return CompIsIOBlock(c) ? CheckInputOutputReference(c, reference) : 0;
-}
-
-uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index) {
-  NetworkTables& t = GetNetwork();
-  const uint16_t c = t.componentCount;
-  if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
-  NetComponent& component = t.components[c];
-  component = NetComponent();
-  component.symbolName = line.className;
-  component.reference = line.reference;
-  component.physical = line.physical;
-  component.kind = line.className == "PWR" ? kKindPower : line.className == "GND" ? kKindGround : kKindLibrary;
-  component.intrinsicCode = Thumb2GetIntrinsicCode(line.className.c_str());
-  component.flags = Thumb2GetIntrinsicFlags(line.className.c_str());
-  component.instanceNumber = line.instance;
-  component.firstPlug = t.plugCount;
-  component.firstConstant = t.constantCount;
-  component.x = line.x;
-  component.y = line.y;
-  component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
-  const bool numbered = TakeNumber(line, c);
-  if (component.kind != kKindLibrary) {
-    component.symbolIndex = kRailSymbol;
-    component.symbolType = component.kind == kKindGround ? 9 : 4;
-    component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{component.kind} + 512) << 6;
-  } else {
-    SetLibraryFields(component, c);
-  }
-  ProcessReference(c, line.reference);
-  if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
-    VarSegments& registry = GetVarSegments();
-    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
-    component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
-    if (component.variableHandle == 0) Impossible(__LINE__);
-  }
-  if (index) *index = c;
-  if (advance) ++t.componentCount;
-  return 0;
 }
 
 uint16_t ApplyDataTypeConstants() {
@@ -443,6 +547,8 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   Section section = Section::kBeforeGlobals;
   const std::string name(path);
   Place at{name.c_str(), 0};
+  ClassMemo classes;
+  ClassFacts* current = nullptr;  // the class of the component being read
   while (!text.empty()) {
     std::string_view line = NextLine(text);
     ++at.line;
@@ -461,44 +567,45 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
           status = ReadGlobalLine(line, at);
         break;
       case Section::kBetween:
-        if (line == "END") break;
+        if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
-          status = AddComponent(parsed, false);
+          current = &FactsOf(classes, parsed.className);
+          status = AddComponent(parsed, *current);
           section = Section::kComponent;
         }
         break;
       case Section::kComponent: {
-        if (line == "ENDCOMPONENT") {
+        if (line == "ENDCOMPONENT"sv) {
           ++GetNetwork().componentCount;
           section = Section::kBetween;
           break;
         }
-        const Section before = section;
-        for (const Keyword& keyword : kComponentSections) {
-          if (line == keyword.text) section = keyword.next;
-        }
-        if (section == before) return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
+        const auto* keyword = std::find_if(std::begin(kComponentSections), std::end(kComponentSections),
+                                           [line](const Keyword& k) { return line == k.text; });
+        if (keyword == std::end(kComponentSections))
+          return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
+        section = keyword->next;
         break;
       }
       case Section::kPlugs:
-        if (line == "ENDPLUGS")
+        if (line == "ENDPLUGS"sv)
           section = Section::kComponent;
         else
-          status = ReadPlugLine(line, at);
+          status = ReadPlugLine(line, at, *current);
         break;
       case Section::kConstants:
-        if (line == "ENDCONSTANTS")
+        if (line == "ENDCONSTANTS"sv)
           section = Section::kComponent;
         else
           status = ReadConstantLine(line, at);
         break;
       case Section::kVariables:
-        if (line != "ENDVARIABLES") return Refuse(at, "ENDVARIABLES", __LINE__);
+        if (line != "ENDVARIABLES"sv) return Refuse(at, "ENDVARIABLES", __LINE__);
         section = Section::kComponent;
         break;
       case Section::kWatches:
-        if (line == "ENDWATCHES") section = Section::kComponent;
+        if (line == "ENDWATCHES"sv) section = Section::kComponent;
         break;
     }
     if (status != 0) return status;
@@ -513,19 +620,20 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
 
 uint16_t LoadNetlist(const char* path) {
   platform::File file;
-  std::string text;
   const int64_t size =
       path && file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting) ? file.Size() : -1;
+  const auto length = static_cast<std::size_t>(std::max<int64_t>(size, 0));
+  std::unique_ptr<char[]> text;  // filled by the read: not cleared first
   try {
-    if (size >= 0) text.resize(static_cast<std::size_t>(size));
+    text = std::make_unique_for_overwrite<char[]>(length);
   } catch (const std::bad_alloc&) {
     return GetMessenger().PushInternalError(codes::kFbdNoMemory, kSource, __LINE__);
   }
-  if (size < 0 || file.Read(text.data(), text.size()) != size) {
+  if (size < 0 || file.Read(text.get(), length) != size) {
     Impossible(__LINE__);
     GetMessenger().PushSheetError(codes::kFbdNetUnreadable, 0, 0, path ? path : "", file.ErrorText());
     GetMessenger().PushError(codes::kFbdNetCannotRead, kTagNet);
     return kNetStructure;
   }
-  return LoadNetlistText(text, path ? path : "");
+  return LoadNetlistText({text.get(), length}, path ? path : "");
 }

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "fbdc/IecTypes.h"
@@ -28,19 +27,20 @@ inline constexpr uint16_t kNetStructure = 1;
 inline constexpr std::size_t kMaxNetName = 32;
 inline constexpr std::size_t kMaxNetText = 2047;
 
+// The texts of both lines lie in the netlist text.
 struct ComponentLine {
-  std::string className;
-  std::string reference;
-  std::string physical;
+  std::string_view className;
+  std::string_view reference;
+  std::string_view physical;
   uint16_t instance = 0;
   int32_t x = 0;
   int32_t y = 0;
 };
 
 struct NetTuple {
-  std::string name;
+  std::string_view name;
   uint16_t type = 0;
-  std::string text;
+  std::string_view text;
   TypedValue value;
   uint32_t index = 0;
   uint8_t report = 0;  // bit 0: the line carried an index number
@@ -52,8 +52,6 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path = {});
 // Resolves "*" plugs by each component's DATATYPE constant.
 uint16_t ApplyDataTypeConstants();
 
-// The component described by a COMPONENT line's texts; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, bool advance, uint16_t* index = nullptr);
 // false when a quote or a comma is missing.
 bool ParseComponentLine(std::string_view line, ComponentLine& out);
 // The decimal number at the start of `text` as the C library's strtoll reads it in
@@ -63,4 +61,4 @@ int64_t DecimalPrefix(std::string_view text);
 // 0 or 798.
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly);
 // Checks the reference of component `c`; 0, or 1 after a reference error was pushed.
-uint16_t ProcessReference(uint16_t c, const std::string& reference);
+uint16_t ProcessReference(uint16_t c);

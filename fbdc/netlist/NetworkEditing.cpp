@@ -101,11 +101,24 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
   return 0;
 }
 
+PlugPin NetPlugPin(const NewPlug& plug) {
+  const NetComponent& component = CompGetRecord(plug.component);
+  PlugPin pin;
+  pin.pinOrdinal = component.symbolIndex == kRailSymbol ? 0 : LibGetPinOrdinal(component.symbolIndex, plug.name);
+  if (plug.direction != 'I') return pin;
+  const int argument = ArgumentNumber(component, plug);
+  if (argument >= 0 && argument <= 255) pin.argumentSlot = Thumb2OperandRegister(static_cast<uint8_t>(argument));
+  return pin;
+}
+
 uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
+  return NetAddPlug(plug, NetPlugPin(plug), slot, index);
+}
+
+uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uint16_t* index) {
   NetworkTables& t = GetNetwork();
   if (t.plugCount >= kPlugCapacity) return NodeError(plug.node < kNodeCapacity ? plug.node : 0);
   if (plug.node >= kNodeCapacity) return GetMessenger().PushInternalError(codes::kFbdNodeTooBig, "net", __LINE__);
-  const NetComponent& component = CompGetRecord(plug.component);
   NetPlug& record = t.plugs[t.plugCount];
   record = NetPlug();
   record.component = plug.component;
@@ -113,12 +126,9 @@ uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot, uint16_t* index) {
   record.name = plug.name ? plug.name : "";
   record.type = plug.type;
   record.direction = record.workDirection = plug.direction;
-  record.pinOrdinal = component.symbolIndex == kRailSymbol ? 0 : LibGetPinOrdinal(component.symbolIndex, plug.name);
+  record.pinOrdinal = pin.pinOrdinal;
   record.extra = plug.extra;
-  if (plug.direction == 'I') {
-    const int argument = ArgumentNumber(component, plug);
-    if (argument >= 0 && argument <= 255) record.argumentSlot = Thumb2OperandRegister(static_cast<uint8_t>(argument));
-  }
+  record.argumentSlot = pin.argumentSlot;
   NetNode& node = t.nodes[plug.node];
   if (node.linkCount >= kMaxLinks) return NodeError(plug.node);
   NoteNodeEdit(plug.node);

@@ -302,4 +302,18 @@ TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
   }
 }
 
+// A value ends after its run of signs, points and digits; any other byte, a NUL too,
+// ends it, and only a comma right after it brings an index number.
+TEST(ParseNetTuple, AValueEndsAfterItsNumberCharacters) {
+  NetTuple tuple;
+  ASSERT_EQ(ParseNetTuple("(\"X\",DWORD,5,3)", tuple, true, true), 0);
+  EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
+  EXPECT_EQ(tuple.index, 3u);
+  EXPECT_EQ(tuple.report, 1);
+  ASSERT_EQ(ParseNetTuple(std::string("(\"X\",DWORD,5\0,3)", 16), tuple, true, true), 0);
+  EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
+  EXPECT_EQ(tuple.index, 0u);
+  EXPECT_EQ(tuple.report, 0);
+}
+
 }  // namespace
