@@ -219,31 +219,43 @@ void PcodeBuffer::StoreText(bool joined, std::size_t joinedAt, uint8_t size, boo
   if (text.find('\0', joinedAt) != std::string::npos) commentOpen_ = false;
 }
 
-void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
-                               std::span<const platform::FormatArg> args) {
+std::string_view PcodeBuffer::Boxed() { return Thumb2SeparatorLine(); }
+
+// A text cut short by a NUL character prints up to it: the closing box line then
+// starts a record of its own, as it would after a comment so cut.
+template <class Write>
+void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length,
+                          Write write) {
   bool joined = false;
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
-  const std::size_t start = slot->text.size();
-  slot->text.append(line.before);
-  platform::AppendFormatArgs(slot->text, line.format, args);
-  slot->text.append(line.after);
+  std::string& text = slot->text;
+  if (!joined) text.reserve(length + 2 * box.size());  // one allocation, not one per piece that outgrows it
+  const std::size_t start = text.size();
+  text.append(box);
+  write(text);
+  const bool cut = !box.empty() && text.find('\0', start) != std::string::npos;
+  if (!cut) text.append(box);
   StoreText(joined, start, size, checkPool);
+  if (cut) AddPieces(kind, 0, false, {box});
 }
 
-void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
-                            std::initializer_list<std::string_view> pieces) {
-  bool joined = false;
-  PcodeRecord* slot = SlotForText(kind, joined);
-  if (slot == nullptr) return;
-  const std::size_t start = slot->text.size();
-  if (!joined) {  // a new text takes one allocation, not one per piece that outgrows it
-    std::size_t total = 0;
-    for (const std::string_view piece : pieces) total += piece.size();
-    slot->text.reserve(total);
-  }
-  for (const std::string_view piece : pieces) slot->text.append(piece);
-  StoreText(joined, start, size, checkPool);
+void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                               std::span<const platform::FormatArg> args, std::string_view box) {
+  AddText(kind, size, checkPool, box, 0, [&](std::string& text) {
+    text.append(line.before);
+    platform::AppendFormatArgs(text, line.format, args);
+    text.append(line.after);
+  });
+}
+
+void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
+                            std::string_view box) {
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  AddText(kind, size, checkPool, box, length, [&](std::string& text) {
+    for (const std::string_view piece : pieces) text.append(piece);
+  });
 }
 
 void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }

@@ -115,19 +115,17 @@ class PcodeBuffer {
     AddFormatted(kPcodeDirective, 0, false, {"", format, ""}, {list, sizeof...(A)});
   }
   void PrintSeparator();
+  // The line between two separators, all in the comment stored last when it may take them.
   template <class... A>
   void PrintBanner(std::string_view format, const A&... args) {
-    PrintSeparator();
-    Printf(format, args...);
-    PrintSeparator();
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, Boxed());
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators.
   void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
   void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
-    PrintSeparator();
-    PrintPieces(pieces);
-    PrintSeparator();
+    AddPieces(kPcodeComment, 0, false, pieces, Boxed());
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -250,10 +248,18 @@ class PcodeBuffer {
     std::string_view after;
   };
 
-  // A fresh record of `kind` whose text is the framed format expanded, stored.
-  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
-                    std::span<const platform::FormatArg> args);
-  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces);
+  // The separator lines a banner's text stands between.
+  static std::string_view Boxed();
+  // A fresh record of `kind` whose text is the framed format expanded, stored; with a
+  // `box`, the text stands between two of them.
+  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
+                    std::string_view box = {});
+  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
+                 std::string_view box = {});
+  // The text that `write` appends (about `length` bytes), stored as a record of `kind`,
+  // between two `box` lines when one is given.
+  template <class Write>
+  void AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length, Write write);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.

@@ -160,6 +160,21 @@ TEST_F(PcodeBufferTest, CommentsInARowShareARecord) {
       << text;
 }
 
+// A banner stands between two separators in the comment before it; a banner line cut
+// short by a NUL character still gets its closing separator.
+TEST_F(PcodeBufferTest, BannersJoinTheCommentsAroundThemAndKeepTheirBox) {
+  const std::string separator = Thumb2SeparatorLine();
+  buffer.Printf("# before\n");
+  buffer.PrintBannerPieces({"# ", "one\n"});
+  buffer.PrintBanner("# cut%c short\n", 0);
+  buffer.Printf("# after\n");
+  EXPECT_EQ(buffer.GetCount(), 2);
+  const std::string text = WriteOut();
+  const std::string expected =
+      "# before\n" + separator + "# one\n" + separator + separator + "# cut" + separator + "# after\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   Load("a");
   Load("b");
