@@ -115,31 +115,41 @@ void PcodeBuffer::WriteBox(const std::string& text) {
 // ---- placing -----------------------------------------------------------------------
 
 uint8_t PcodeBuffer::Place(PcodeRecord&& record, int size) {
-  const uint8_t measured = Measure(record);
+  NewRecord(record.kind) = std::move(record);
+  return PlaceBuilt(size);
+}
+
+// A record that finds no slot is built aside in the current record, measured and dropped.
+PcodeRecord& PcodeBuffer::NewRecord(uint8_t kind) {
+  building_ = NextSlot();
+  PcodeRecord& record = building_ != nullptr ? *building_ : current_;
+  if (building_ == nullptr) record.Clear();
+  record.kind = kind;
+  return record;
+}
+
+uint8_t PcodeBuffer::PlaceBuilt(int size) {
+  PcodeRecord* slot = std::exchange(building_, nullptr);
+  const uint8_t measured = Measure(slot != nullptr ? *slot : current_);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));
-  Add(std::move(record), stored, true);
+  if (slot != nullptr) Store(stored, true);
   return stored;
 }
 
-uint8_t PcodeBuffer::PlaceCode(uint8_t size, std::string text) {
-  PcodeRecord record;
-  record.kind = kPcodeCode;
-  record.text = std::move(text);
-  return Place(std::move(record), size);
+uint8_t PcodeBuffer::PlaceCode(uint8_t size, std::string_view text) {
+  NewRecord(kPcodeCode).text.assign(text);
+  return PlaceBuilt(size);
 }
 
 uint8_t PcodeBuffer::PlaceCodeLine(uint8_t size, std::string_view text) {
-  std::string line = "\t";
-  line.append(text).append("\n");
-  return PlaceCode(size, std::move(line));
+  NewRecord(kPcodeCode).text.append("\t").append(text).append("\n");
+  return PlaceBuilt(size);
 }
 
 uint8_t PcodeBuffer::PlaceNamed(uint8_t kind, const std::string& name) {
-  PcodeRecord record;
-  record.kind = kind;
-  record.name = name;
-  return Place(std::move(record));
+  NewRecord(kind).name.assign(name);
+  return PlaceBuilt();
 }
 
 // ---- collecting ------------------------------------------------------------------

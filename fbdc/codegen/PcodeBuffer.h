@@ -71,8 +71,13 @@ class PcodeBuffer {
   // negative. Answers the size stored.
   uint8_t Place(PcodeRecord&& record, int size = -1);
   uint8_t Place(const PcodeRecord& record, int size = -1) { return Place(PcodeRecord(record), size); }
+  // A record built where it is stored: NewRecord answers the cleared record of `kind`
+  // (its texts keep their room), PlaceBuilt places it as Place does. Nothing else may
+  // be stored in between.
+  PcodeRecord& NewRecord(uint8_t kind);
+  uint8_t PlaceBuilt(int size = -1);
   // A code record (kind 25) with the text as it is, placed with `size`.
-  uint8_t PlaceCode(uint8_t size, std::string text);
+  uint8_t PlaceCode(uint8_t size, std::string_view text);
   // The same for one instruction line: a tab, the text, a line feed.
   uint8_t PlaceCodeLine(uint8_t size, std::string_view text);
   // A record of `kind` that carries `name`.
@@ -302,6 +307,7 @@ class PcodeBuffer {
   std::string pending_;  // written, not yet handed to the file
   std::string line_;     // where the direct writers format their lines
   PcodeRecord current_;
+  PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_;
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;

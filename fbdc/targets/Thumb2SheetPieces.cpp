@@ -51,11 +51,11 @@ void CodeLine(uint8_t size, std::string_view text) { GetPcodeBuffer().PlaceCodeL
 
 // A label other code calls: the registers the printer tracks are forgotten after it.
 void EntryLabel(const std::string& text) {
-  PcodeRecord record;
-  record.kind = kPcodeCode;
+  PcodeBuffer& out = GetPcodeBuffer();
+  PcodeRecord& record = out.NewRecord(kPcodeCode);
   record.flags = PcodeRecord::kCallsRoutine;
   record.text = text;
-  GetPcodeBuffer().Place(std::move(record), 0);
+  out.PlaceBuilt(0);
 }
 
 void BlockBanner(const char* title) {

@@ -286,6 +286,31 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   EXPECT_TRUE(*buffer.GetRecord(2) == bare);
 }
 
+// A record built in its slot after a Reset starts cleared and is placed as a record
+// handed over whole is: measured, given its address, stored.
+TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
+  PcodeRecord full;
+  full.kind = kPcodeCallMember;
+  full.number = 7;
+  full.text = full.name = "a text longer than short texts";
+  buffer.Add(full, 4, false);
+  buffer.Reset();
+  PcodeRecord load;
+  load.kind = kPcodeLoadNamed;
+  load.operand.symbol = "a";
+  EXPECT_EQ(buffer.Place(load), 4);
+  PcodeRecord& built = buffer.NewRecord(kPcodeLoadNamed);
+  built.operand.symbol = "a";
+  EXPECT_EQ(buffer.PlaceBuilt(), 4);
+  ASSERT_EQ(buffer.GetCount(), 2);
+  load.poolId = 1;
+  EXPECT_TRUE(*buffer.GetRecord(0) == load);
+  load.address = 4;
+  EXPECT_TRUE(*buffer.GetRecord(1) == load);
+  EXPECT_EQ(buffer.GetAddress(), 8u);
+  EXPECT_EQ(buffer.GetPoolDistance(), 8u);
+}
+
 // The text reaches the file in order and whole, however much of it there is.
 TEST_F(PcodeBufferTest, ALongOutputIsWrittenInOrder) {
   std::string expected;
