@@ -144,7 +144,7 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instance
     record.operand.value = instance;
     record.operand.labelType = kLabelData;
     record.operand.mode = kIecDword;
-    record.operand.symbol = Thumb2SegmentLabel(pointer.labelKind, sheet.c_str(), instanceName);
+    AppendSegmentLabel(record.operand.symbol, pointer.labelKind, sheet.c_str(), instanceName);
     record.operand.reg = Thumb2OperandRegister(n++);
     Place();
   }

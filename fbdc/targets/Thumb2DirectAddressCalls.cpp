@@ -42,7 +42,7 @@ uint8_t EmitCall(const char* routine, const DirectAddress& address) {
   PcodeBuffer& out = GetPcodeBuffer();
   PcodeRecord& record = out.NewRecord(kPcodeRuntimeCall);
   record.flags = PcodeRecord::kCallsRoutine;
-  if (routine) record.text2 = Thumb2CallWithOperand(routine, Thumb2ResourceOperand(address));
+  if (routine) AppendCallWithOperand(record.text2, routine, Thumb2ResourceOperand(address));
   out.PlaceBuilt(kCallSize);
   if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
   return kCallSize;
