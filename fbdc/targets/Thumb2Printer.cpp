@@ -224,15 +224,26 @@ bool ForgetsRegisters(const PcodeRecord& r) {
   }
 }
 
-// The bytes one line can take once assembled.
+// Where a line's first word ends: its first blank, comma, bracket or colon (the size
+// of the line when it has none).
+std::size_t WordEnd(std::string_view line) {
+  std::size_t end = 0;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',' && line[end] != '[' &&
+         line[end] != ':')
+    ++end;
+  return end;
+}
+
+// The bytes one line can take once assembled; a label before the first blank, comma or
+// bracket counts nothing.
 uint16_t LineReach(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return 0;
+  std::size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  if (start == line.size()) return 0;
   line.remove_prefix(start);
   if (line.front() == '#') return 0;
-  const std::size_t colon = line.find(':');
-  if (colon != std::string_view::npos && line.substr(0, colon).find_first_of(" \t,[") == std::string_view::npos)
-    return LineReach(line.substr(colon + 1));
+  const std::size_t word = WordEnd(line);
+  if (word < line.size() && line[word] == ':') return LineReach(line.substr(word + 1));
   if (line.front() != '.') return 4;
   if (line.starts_with(".word")) return 4;
   if (line.starts_with(".align")) return 2;
