@@ -14,6 +14,17 @@ namespace {
 // What gathers of the written text before it is handed to the file.
 constexpr std::size_t kOutputBlock = 64 * 1024;
 
+// Appends the pieces one after another up to the first NUL character of any of them;
+// false when one held it.
+bool AppendUpToNul(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) {
+    const std::size_t end = piece.find('\0');
+    out.append(piece.substr(0, end));
+    if (end != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PcodeBuffer::PcodeBuffer() {
@@ -79,12 +90,11 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
-void PcodeBuffer::WriteFramed(std::string_view before, std::string_view text, std::string_view after) {
+void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
+                              std::string_view after) {
   if (tempName_.empty()) return;
-  const std::size_t end = text.find('\0');
   pending_.append(before);
-  pending_.append(text.substr(0, end));
-  if (end == std::string_view::npos) pending_.append(after);
+  if (AppendUpToNul(pending_, pieces)) pending_.append(after);
   if (pending_.size() >= kOutputBlock) FlushOutput();
 }
 

@@ -236,7 +236,12 @@ class PcodeBuffer {
   }
   // `text` between `before` and `after`, written as it is (a text ends at its first NUL
   // character, as the formatted writers' texts do).
-  void WriteFramed(std::string_view before, std::string_view text, std::string_view after);
+  void WriteFramed(std::string_view before, std::string_view text, std::string_view after) {
+    WritePieces(before, {text}, after);
+  }
+  // The same with the text in pieces one after another (it ends at the first NUL
+  // character of any of them).
+  void WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
 
   RegisterContentTable& GetRegisters() { return registers_; }
 

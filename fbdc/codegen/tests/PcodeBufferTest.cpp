@@ -311,6 +311,18 @@ TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
   EXPECT_EQ(buffer.GetPoolDistance(), 8u);
 }
 
+// A line written in pieces ends at the first NUL character of any piece, and then
+// without its line feed.
+TEST_F(PcodeBufferTest, PiecesEndAtTheirFirstNul) {
+  buffer.SetFileName(file.c_str());
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  buffer.WritePieces("\t", {"b ", "LX0001"}, "\n");
+  buffer.WritePieces("\t", {"bl ", std::string_view("__a\0b", 5), "_c"}, "\n");
+  buffer.WriteFramed("", "LX0001:", "\n");
+  ASSERT_EQ(buffer.CloseOutputFile(), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\tb LX0001\n\tbl __aLX0001:\n");
+}
+
 // The text reaches the file in order and whole, however much of it there is.
 TEST_F(PcodeBufferTest, ALongOutputIsWrittenInOrder) {
   std::string expected;
