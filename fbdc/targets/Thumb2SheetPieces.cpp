@@ -219,12 +219,9 @@ std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t
 void Thumb2EmitComponentComment(const VarEntry& instance) {
   const uint16_t c = instance.componentIndex;
   PcodeBuffer& out = GetPcodeBuffer();
-  out.PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n"});
-  out.PrintPieces({"\t#\n"});
-  out.PrintPieces({"\t# PROPSTR\n"});
+  out.PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n\t#\n\t# PROPSTR\n"});
   PropertiesComment(c);
-  out.PrintPieces({"\t#\n\t#\n"});
-  out.PrintPieces({"\t# DATASTR\n"});
+  out.PrintPieces({"\t#\n\t#\n\t# DATASTR\n"});
   DataComment(c);
 }
 
@@ -235,8 +232,8 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
   const std::string data = Thumb2SegmentLabel(1, sheet.c_str(), inst.c_str());
   const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
-  out.PrintPieces({"\t#---------------------------------------#\n"});
-  out.PrintPieces({"\t# DPNBLOCK REF = ", CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
+  out.PrintPieces({"\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
+                   CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
   Thumb2EmitComponentComment(instance);
   out.PrintPieces({"\t#---------------------------------------#\n"});
   out.EmitKindPieces(kPcodeVerbatim, 20,
