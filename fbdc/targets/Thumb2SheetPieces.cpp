@@ -75,9 +75,13 @@ std::string_view ColumnPad(std::size_t size) {
 // What goes before a name in a comment: an underscore when the name starts with a digit
 // or is a preprocessor directive.
 std::string_view CommentItemPrefix(std::string_view name) {
-  const bool digit = !name.empty() && name.front() >= '0' && name.front() <= '9';
-  const bool directive = std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
-  return digit || directive ? "_" : "";
+  if (name.empty()) return "";
+  const char first = name.front();
+  if (first >= '0' && first <= '9') return "_";
+  // Every directive is written in lower-case letters.
+  const bool directive = first >= 'a' && first <= 'z' &&
+                         std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
+  return directive ? "_" : "";
 }
 
 // "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
@@ -87,7 +91,10 @@ void ItemLine(std::string_view name, std::string_view rest) {
 }
 
 // One "\t# %16s %4d" line.
-void SizeLine(std::string_view name, int size) { ItemLine(name, " " + Decimal(static_cast<uint32_t>(size), 4) + "\n"); }
+void SizeLine(std::string_view name, int size) {
+  std::string rest = " ";
+  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"));
+}
 
 void SizeFooter(int total) {
   GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(0), " ----\n"});
