@@ -274,7 +274,12 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   std::size_t length = 0;
   for (const std::string_view piece : pieces) length += piece.size();
   AddText(kind, size, checkPool, box, length, [&](std::string& text) {
-    for (const std::string_view piece : pieces) text.append(piece);
+    std::size_t at = text.size();
+    text.resize(at + length);
+    for (const std::string_view piece : pieces) {
+      std::char_traits<char>::copy(text.data() + at, piece.data(), piece.size());
+      at += piece.size();
+    }
   });
 }
 
