@@ -333,11 +333,22 @@ std::string PcodeBuffer::GetPoolLabel(const PoolEntry& entry) const {
   return Thumb2PoolLabel(entry.id, entry.labelType);
 }
 
-// Measures a record of the flush, counts it into the pool distance and stores it.
-void PcodeBuffer::AddPoolRecord(PcodeRecord&& record) {
-  const uint8_t size = Measure(record);
+// Measures the record NewRecord gave, counts its size into the pool distance and
+// stores it without a pool check: a record of the flush.
+void PcodeBuffer::PlaceFlushed() {
+  PcodeRecord* slot = std::exchange(building_, nullptr);
+  const uint8_t size = Measure(slot != nullptr ? *slot : current_);
   AddPoolDistance(size);
-  Add(std::move(record), size, false);
+  if (slot != nullptr) Store(size, false);
+}
+
+// The branch over a flushed pool, or the label it goes to.
+void PcodeBuffer::PlaceJump(uint8_t kind, uint16_t jump) {
+  PcodeRecord& record = NewRecord(kind);
+  record.mark = kind == kPcodeBranch ? 1 : 0;
+  record.operand.labelType = kLabelPoolJump;
+  record.labelId = jump;
+  PlaceFlushed();
 }
 
 void PcodeBuffer::FlushPool(bool withBranch) {
@@ -345,34 +356,20 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   const uint16_t jump = ++lastPoolId_;
   PrintBanner("\t%s Immediate data access section\n", Thumb2CommentPrefix());
   EmitKindUnchecked(kPcodePoolAlign, 0, "");
-  if (withBranch) {
-    current_.Clear();
-    current_.kind = kPcodeBranch;
-    current_.mark = 1;
-    current_.operand.labelType = kLabelPoolJump;
-    current_.labelId = jump;
-    AddPoolRecord(PcodeRecord(current_));
-  }
+  if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (PoolEntry& entry : entries) {
-    PcodeRecord word;
-    word.kind = kPcodePoolWord;
+  for (const PoolEntry& entry : entries) {
+    PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol = std::move(entry.name);
+    word.operand.symbol.assign(entry.name);
     word.operand.value = static_cast<uint32_t>(entry.value);
-    AddPoolRecord(std::move(word));
+    PlaceFlushed();
   }
   poolNames_.clear();
-  if (withBranch) {
-    current_.Clear();
-    current_.kind = kPcodeLabel;
-    current_.operand.labelType = kLabelPoolJump;
-    current_.labelId = jump;
-    AddPoolRecord(PcodeRecord(current_));
-  }
+  if (withBranch) PlaceJump(kPcodeLabel, jump);
   poolDistance_ = 0;
 }
 

@@ -282,7 +282,8 @@ class PcodeBuffer {
   void StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool);
   // Stores the record in the slot NextSlot gave last.
   int Store(uint8_t size, bool checkPool);
-  void AddPoolRecord(PcodeRecord&& record);
+  void PlaceFlushed();
+  void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
   // The format expanded into the line buffer.
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
