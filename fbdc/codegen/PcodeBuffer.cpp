@@ -41,6 +41,7 @@ void PcodeBuffer::Reset() {
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
+  poolNames_.clear();  // a name is remembered only with its word
   current_.Clear();
   address_ = 0;
   outputPass_ = false;

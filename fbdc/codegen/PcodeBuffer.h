@@ -54,8 +54,9 @@ class PcodeBuffer {
   PcodeBuffer(const PcodeBuffer&) = delete;
   PcodeBuffer& operator=(const PcodeBuffer&) = delete;
 
-  // Back to collecting: no records, no pool words, no file name, address 0; an output
-  // file still open is dropped. Pool ids go on counting (ResetPoolCounters).
+  // Back to collecting: no records, no pool words (nor their names), no file name,
+  // address 0; an output file still open is dropped. Pool ids go on counting
+  // (ResetPoolCounters).
   void Reset();
   void SetFileName(const char* name) { fileName_ = name ? name : ""; }
   const std::string& GetFileName() const { return fileName_; }

@@ -194,6 +194,22 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   EXPECT_NE(buffer.FindOrAddPoolName("", 1, 0), buffer.FindOrAddPoolName("", 1, 0));
 }
 
+// A compilation that stops before its output pass leaves words in its pool; the next
+// one starts without them, and without their names: a name loaded again gets a word of
+// its own, never the number of a word the new pool gives to another name.
+TEST_F(PcodeBufferTest, AResetPoolForgetsTheNamesOfItsWords) {
+  Load("a");
+  buffer.Reset();
+  buffer.ResetPoolCounters();
+  Load("b");
+  Load("a");
+  ASSERT_EQ(buffer.GetPoolCount(), 2);
+  EXPECT_EQ(buffer.GetRecord(0)->poolId, 1);
+  EXPECT_EQ(buffer.GetRecord(1)->poolId, 2);
+  const std::string text = WriteOut();
+  EXPECT_NE(text.find("LA0001:\t.word b\nLA0002:\t.word a\n"), std::string::npos) << text;
+}
+
 TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
   Load("a");
   Load("b");
