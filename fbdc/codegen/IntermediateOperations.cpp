@@ -140,14 +140,13 @@ void LoadStructureReferences(uint16_t c) {
                                           {"R0 refers to PROPSTR", nullptr},
                                           {"R0 refers to DATASTR", nullptr},
                                           {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
-  Out().PrintSeparator();
-  Out().PrintPieces({"\t", Prefix(), " Loading references to DATASTR and PROPSTR\n"});
-  Out().PrintPieces({"\t", Prefix(), " Component is of kind ", Symbol(c), " and its reference is ", RefText(c), "\n"});
+  const std::string& separator = Thumb2SeparatorLine();
+  Out().PrintPieces({separator, "\t", Prefix(), " Loading references to DATASTR and PROPSTR\n\t", Prefix(),
+                     " Component is of kind ", Symbol(c), " and its reference is ", RefText(c), "\n"});
   for (const char* line : kLines[s]) {
     if (line) Out().PrintPieces({"\t", Prefix(), " ", line, "\n"});
   }
-  Out().PrintPieces({"\t", Prefix(), "\n"});
-  Out().PrintSeparator();
+  Out().PrintPieces({"\t", Prefix(), "\n", separator});
   LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
 }
 

@@ -1,7 +1,5 @@
 #include "fbdc/codegen/Lowering.h"
 
-#include <utility>
-
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
@@ -15,21 +13,21 @@
 
 namespace {
 
-PcodeRecord Fresh(uint8_t kind) {
-  PcodeRecord record;
-  record.kind = kind;
-  return record;
-}
+// A record built in its slot of the buffer; Place stores it.
+PcodeRecord& Fresh(uint8_t kind) { return GetPcodeBuffer().NewRecord(kind); }
 
-void Place(PcodeRecord&& record) { GetPcodeBuffer().Place(std::move(record)); }
+void Place() { GetPcodeBuffer().PlaceBuilt(); }
 
 void Named(uint8_t kind, const std::string& name) { GetPcodeBuffer().PlaceNamed(kind, name); }
 
-void KindOnly(uint8_t kind) { Place(Fresh(kind)); }
+void KindOnly(uint8_t kind) {
+  Fresh(kind);
+  Place();
+}
 
 // An indexed access of `symbol` at `offset` through its pool word of type LC.
-PcodeRecord Indexed(uint8_t kind, const char* symbol, uint16_t mode, int32_t offset, uint8_t reg) {
-  PcodeRecord record = Fresh(kind);
+PcodeRecord& Indexed(uint8_t kind, const char* symbol, uint16_t mode, int32_t offset, uint8_t reg) {
+  PcodeRecord& record = Fresh(kind);
   record.operand.operandKind = 2;
   record.operand.labelType = kLabelConstant;
   record.operand.mode = mode;
@@ -39,23 +37,23 @@ PcodeRecord Indexed(uint8_t kind, const char* symbol, uint16_t mode, int32_t off
   return record;
 }
 
-PcodeRecord NetBreak(uint8_t kind, uint16_t c, uint16_t number) {
-  PcodeRecord record =
+void PlaceNetBreak(uint8_t kind, uint16_t c, uint16_t number) {
+  PcodeRecord& record =
       Indexed(kind, Thumb2NetBreakLabel(), kIecDword, 4 * int32_t{number} - 4, Thumb2AccumulatorRegister());
   record.number = c;
   record.refNumber = CompGetRecord(c).stateWord;
   record.operand.value = number;
-  return record;
+  Place();
 }
 
 void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
-  PcodeRecord record = Fresh(kind);
-  record.blockName = name ? name : "";
+  PcodeRecord& record = Fresh(kind);
+  if (name) record.blockName = name;
   if (member) record.memberName = member;
   record.callFlags = flags;
   record.callValue = value;
   record.number = c;
-  Place(std::move(record));
+  Place();
   if ((flags & kIntrinsicInline) == 0) GetVarSegments().GetExternals().AddExternal(name, member);
 }
 
@@ -92,34 +90,32 @@ void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {
 }
 
 void LowerStackStore(uint8_t reg, uint16_t type, uint16_t offset) {
-  PcodeRecord record = Indexed(kPcodeStoreIndirect, Thumb2NodesLabel(), type, offset, reg);
-  Place(std::move(record));
+  Indexed(kPcodeStoreIndirect, Thumb2NodesLabel(), type, offset, reg);
+  Place();
 }
 
 void LowerStackLoad(uint8_t reg, uint16_t type, uint16_t offset) {
   const bool onStack = reg >= kRegisterStack;
-  PcodeRecord load =
-      Indexed(kPcodeLoadIndirect, Thumb2NodesLabel(), type, offset, onStack ? Thumb2WorkRegister() : reg);
-  Place(std::move(load));
+  Indexed(kPcodeLoadIndirect, Thumb2NodesLabel(), type, offset, onStack ? Thumb2WorkRegister() : reg);
+  Place();
   if (!onStack) return;
-  PcodeRecord push = Fresh(kPcodePush);
+  PcodeRecord& push = Fresh(kPcodePush);
   push.operand.mode = type;
   push.operand.width = IecTypeBits(type);
   push.operand.reg = Thumb2WorkRegister();
-  Place(std::move(push));
+  Place();
 }
 
 void LowerStackRelease(uint32_t bytes) {
-  PcodeRecord record = Fresh(kPcodeStackClear);
-  record.operand.stackBytes = bytes;
-  Place(std::move(record));
+  Fresh(kPcodeStackClear).operand.stackBytes = bytes;
+  Place();
 }
 
 void LowerRegisterMove(uint8_t target, uint8_t source) {
-  PcodeRecord record = Fresh(kPcodeMove);
+  PcodeRecord& record = Fresh(kPcodeMove);
   record.operand.reg = target;
   record.operand.reg2 = source;
-  Place(std::move(record));
+  Place();
 }
 
 void LowerMovePreviousResult(uint16_t c) {
@@ -143,32 +139,26 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instance
   uint8_t n = 0;
   for (const Pointer pointer : {Pointer{1, 2}, Pointer{2, 1}}) {
     if ((s & pointer.bit) == 0) continue;
-    PcodeRecord record = Fresh(kPcodeLoadNamed);
+    PcodeRecord& record = Fresh(kPcodeLoadNamed);
     record.operand.operandKind = 2;
     record.operand.value = instance;
     record.operand.labelType = kLabelData;
     record.operand.mode = kIecDword;
-    record.operand.symbol = Thumb2SegmentLabel(pointer.labelKind, sheet.c_str(), instanceName);
+    AppendSegmentLabel(record.operand.symbol, pointer.labelKind, sheet.c_str(), instanceName);
     record.operand.reg = Thumb2OperandRegister(n++);
-    Place(std::move(record));
+    Place();
   }
 }
 
-void LowerNetBreakWrite(uint16_t c, uint16_t number) {
-  PcodeRecord record = NetBreak(kPcodeNetBreakWrite, c, number);
-  Place(std::move(record));
-}
+void LowerNetBreakWrite(uint16_t c, uint16_t number) { PlaceNetBreak(kPcodeNetBreakWrite, c, number); }
 
-void LowerNetBreakRead(uint16_t c, uint16_t number) {
-  PcodeRecord record = NetBreak(kPcodeNetBreakRead, c, number);
-  Place(std::move(record));
-}
+void LowerNetBreakRead(uint16_t c, uint16_t number) { PlaceNetBreak(kPcodeNetBreakRead, c, number); }
 
 void LowerInlineOperand(uint16_t c, const DirectAddress& address) {
-  PcodeRecord record = Fresh(kPcodeDataWord);
+  PcodeRecord& record = Fresh(kPcodeDataWord);
   record.number = c;
   record.auxValue = Thumb2ResourceOperand(address);
-  Place(std::move(record));
+  Place();
 }
 
 void LowerExternalLabel(const std::string& name) { Named(kPcodeExtern, name); }
@@ -177,9 +167,8 @@ void LowerBranch(const std::string& name) { Named(kPcodeBranchNamed, name); }
 void LowerGlobal(const std::string& name) { Named(kPcodeGlobal, name); }
 
 void LowerInitCall(const std::string& name) {
-  PcodeRecord record = Fresh(kPcodeCallNamed);
-  record.blockName = name;
-  Place(std::move(record));
+  Fresh(kPcodeCallNamed).blockName = name;
+  Place();
 }
 
 void LowerCyclePrologue() { KindOnly(kPcodeCyclePrologue); }

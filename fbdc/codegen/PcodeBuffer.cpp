@@ -14,6 +14,17 @@ namespace {
 // What gathers of the written text before it is handed to the file.
 constexpr std::size_t kOutputBlock = 64 * 1024;
 
+// Appends the pieces one after another up to the first NUL character of any of them;
+// false when one held it.
+bool AppendUpToNul(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) {
+    const std::size_t end = piece.find('\0');
+    out.append(piece.substr(0, end));
+    if (end != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PcodeBuffer::PcodeBuffer() {
@@ -30,6 +41,7 @@ void PcodeBuffer::Reset() {
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
+  poolNames_.clear();  // a name is remembered only with its word
   current_.Clear();
   address_ = 0;
   outputPass_ = false;
@@ -79,12 +91,11 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
-void PcodeBuffer::WriteFramed(std::string_view before, std::string_view text, std::string_view after) {
+void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
+                              std::string_view after) {
   if (tempName_.empty()) return;
-  const std::size_t end = text.find('\0');
   pending_.append(before);
-  pending_.append(text.substr(0, end));
-  if (end == std::string_view::npos) pending_.append(after);
+  if (AppendUpToNul(pending_, pieces)) pending_.append(after);
   if (pending_.size() >= kOutputBlock) FlushOutput();
 }
 
@@ -115,31 +126,41 @@ void PcodeBuffer::WriteBox(const std::string& text) {
 // ---- placing -----------------------------------------------------------------------
 
 uint8_t PcodeBuffer::Place(PcodeRecord&& record, int size) {
-  const uint8_t measured = Measure(record);
+  NewRecord(record.kind) = std::move(record);
+  return PlaceBuilt(size);
+}
+
+// A record that finds no slot is built aside in the current record, measured and dropped.
+PcodeRecord& PcodeBuffer::NewRecord(uint8_t kind) {
+  building_ = NextSlot();
+  PcodeRecord& record = building_ != nullptr ? *building_ : current_;
+  if (building_ == nullptr) record.Clear();
+  record.kind = kind;
+  return record;
+}
+
+uint8_t PcodeBuffer::PlaceBuilt(int size) {
+  PcodeRecord* slot = std::exchange(building_, nullptr);
+  const uint8_t measured = Measure(slot != nullptr ? *slot : current_);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));
-  Add(std::move(record), stored, true);
+  if (slot != nullptr) Store(stored, true);
   return stored;
 }
 
-uint8_t PcodeBuffer::PlaceCode(uint8_t size, std::string text) {
-  PcodeRecord record;
-  record.kind = kPcodeCode;
-  record.text = std::move(text);
-  return Place(std::move(record), size);
+uint8_t PcodeBuffer::PlaceCode(uint8_t size, std::string_view text) {
+  NewRecord(kPcodeCode).text.assign(text);
+  return PlaceBuilt(size);
 }
 
 uint8_t PcodeBuffer::PlaceCodeLine(uint8_t size, std::string_view text) {
-  std::string line = "\t";
-  line.append(text).append("\n");
-  return PlaceCode(size, std::move(line));
+  NewRecord(kPcodeCode).text.append("\t").append(text).append("\n");
+  return PlaceBuilt(size);
 }
 
 uint8_t PcodeBuffer::PlaceNamed(uint8_t kind, const std::string& name) {
-  PcodeRecord record;
-  record.kind = kind;
-  record.name = name;
-  return Place(std::move(record));
+  NewRecord(kind).name.assign(name);
+  return PlaceBuilt();
 }
 
 // ---- collecting ------------------------------------------------------------------
@@ -219,31 +240,48 @@ void PcodeBuffer::StoreText(bool joined, std::size_t joinedAt, uint8_t size, boo
   if (text.find('\0', joinedAt) != std::string::npos) commentOpen_ = false;
 }
 
-void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
-                               std::span<const platform::FormatArg> args) {
+std::string_view PcodeBuffer::Boxed() { return Thumb2SeparatorLine(); }
+
+// A text cut short by a NUL character prints up to it: the closing box line then
+// starts a record of its own, as it would after a comment so cut.
+template <class Write>
+void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length,
+                          Write write) {
   bool joined = false;
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
-  const std::size_t start = slot->text.size();
-  slot->text.append(line.before);
-  platform::AppendFormatArgs(slot->text, line.format, args);
-  slot->text.append(line.after);
+  std::string& text = slot->text;
+  if (!joined) text.reserve(length + 2 * box.size());  // one allocation, not one per piece that outgrows it
+  const std::size_t start = text.size();
+  text.append(box);
+  write(text);
+  const bool cut = !box.empty() && text.find('\0', start) != std::string::npos;
+  if (!cut) text.append(box);
   StoreText(joined, start, size, checkPool);
+  if (cut) AddPieces(kind, 0, false, {box});
 }
 
-void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool,
-                            std::initializer_list<std::string_view> pieces) {
-  bool joined = false;
-  PcodeRecord* slot = SlotForText(kind, joined);
-  if (slot == nullptr) return;
-  const std::size_t start = slot->text.size();
-  if (!joined) {  // a new text takes one allocation, not one per piece that outgrows it
-    std::size_t total = 0;
-    for (const std::string_view piece : pieces) total += piece.size();
-    slot->text.reserve(total);
-  }
-  for (const std::string_view piece : pieces) slot->text.append(piece);
-  StoreText(joined, start, size, checkPool);
+void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                               std::span<const platform::FormatArg> args, std::string_view box) {
+  AddText(kind, size, checkPool, box, 0, [&](std::string& text) {
+    text.append(line.before);
+    platform::AppendFormatArgs(text, line.format, args);
+    text.append(line.after);
+  });
+}
+
+void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
+                            std::string_view box) {
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  AddText(kind, size, checkPool, box, length, [&](std::string& text) {
+    std::size_t at = text.size();
+    text.resize(at + length);
+    for (const std::string_view piece : pieces) {
+      std::char_traits<char>::copy(text.data() + at, piece.data(), piece.size());
+      at += piece.size();
+    }
+  });
 }
 
 void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }
@@ -296,11 +334,22 @@ std::string PcodeBuffer::GetPoolLabel(const PoolEntry& entry) const {
   return Thumb2PoolLabel(entry.id, entry.labelType);
 }
 
-// Measures a record of the flush, counts it into the pool distance and stores it.
-void PcodeBuffer::AddPoolRecord(PcodeRecord&& record) {
-  const uint8_t size = Measure(record);
+// Measures the record NewRecord gave, counts its size into the pool distance and
+// stores it without a pool check: a record of the flush.
+void PcodeBuffer::PlaceFlushed() {
+  PcodeRecord* slot = std::exchange(building_, nullptr);
+  const uint8_t size = Measure(slot != nullptr ? *slot : current_);
   AddPoolDistance(size);
-  Add(std::move(record), size, false);
+  if (slot != nullptr) Store(size, false);
+}
+
+// The branch over a flushed pool, or the label it goes to.
+void PcodeBuffer::PlaceJump(uint8_t kind, uint16_t jump) {
+  PcodeRecord& record = NewRecord(kind);
+  record.mark = kind == kPcodeBranch ? 1 : 0;
+  record.operand.labelType = kLabelPoolJump;
+  record.labelId = jump;
+  PlaceFlushed();
 }
 
 void PcodeBuffer::FlushPool(bool withBranch) {
@@ -308,34 +357,20 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   const uint16_t jump = ++lastPoolId_;
   PrintBanner("\t%s Immediate data access section\n", Thumb2CommentPrefix());
   EmitKindUnchecked(kPcodePoolAlign, 0, "");
-  if (withBranch) {
-    current_.Clear();
-    current_.kind = kPcodeBranch;
-    current_.mark = 1;
-    current_.operand.labelType = kLabelPoolJump;
-    current_.labelId = jump;
-    AddPoolRecord(PcodeRecord(current_));
-  }
+  if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (PoolEntry& entry : entries) {
-    PcodeRecord word;
-    word.kind = kPcodePoolWord;
+  for (const PoolEntry& entry : entries) {
+    PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol = std::move(entry.name);
+    word.operand.symbol.assign(entry.name);
     word.operand.value = static_cast<uint32_t>(entry.value);
-    AddPoolRecord(std::move(word));
+    PlaceFlushed();
   }
   poolNames_.clear();
-  if (withBranch) {
-    current_.Clear();
-    current_.kind = kPcodeLabel;
-    current_.operand.labelType = kLabelPoolJump;
-    current_.labelId = jump;
-    AddPoolRecord(PcodeRecord(current_));
-  }
+  if (withBranch) PlaceJump(kPcodeLabel, jump);
   poolDistance_ = 0;
 }
 

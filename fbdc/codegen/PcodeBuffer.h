@@ -54,8 +54,9 @@ class PcodeBuffer {
   PcodeBuffer(const PcodeBuffer&) = delete;
   PcodeBuffer& operator=(const PcodeBuffer&) = delete;
 
-  // Back to collecting: no records, no pool words, no file name, address 0; an output
-  // file still open is dropped. Pool ids go on counting (ResetPoolCounters).
+  // Back to collecting: no records, no pool words (nor their names), no file name,
+  // address 0; an output file still open is dropped. Pool ids go on counting
+  // (ResetPoolCounters).
   void Reset();
   void SetFileName(const char* name) { fileName_ = name ? name : ""; }
   const std::string& GetFileName() const { return fileName_; }
@@ -71,8 +72,13 @@ class PcodeBuffer {
   // negative. Answers the size stored.
   uint8_t Place(PcodeRecord&& record, int size = -1);
   uint8_t Place(const PcodeRecord& record, int size = -1) { return Place(PcodeRecord(record), size); }
+  // A record built where it is stored: NewRecord answers the cleared record of `kind`
+  // (its texts keep their room), PlaceBuilt places it as Place does. Nothing else may
+  // be stored in between.
+  PcodeRecord& NewRecord(uint8_t kind);
+  uint8_t PlaceBuilt(int size = -1);
   // A code record (kind 25) with the text as it is, placed with `size`.
-  uint8_t PlaceCode(uint8_t size, std::string text);
+  uint8_t PlaceCode(uint8_t size, std::string_view text);
   // The same for one instruction line: a tab, the text, a line feed.
   uint8_t PlaceCodeLine(uint8_t size, std::string_view text);
   // A record of `kind` that carries `name`.
@@ -115,19 +121,17 @@ class PcodeBuffer {
     AddFormatted(kPcodeDirective, 0, false, {"", format, ""}, {list, sizeof...(A)});
   }
   void PrintSeparator();
+  // The line between two separators, all in the comment stored last when it may take them.
   template <class... A>
   void PrintBanner(std::string_view format, const A&... args) {
-    PrintSeparator();
-    Printf(format, args...);
-    PrintSeparator();
+    const platform::FormatArg list[] = {args..., 0};
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, Boxed());
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators.
   void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
   void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
-    PrintSeparator();
-    PrintPieces(pieces);
-    PrintSeparator();
+    AddPieces(kPcodeComment, 0, false, pieces, Boxed());
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -233,7 +237,12 @@ class PcodeBuffer {
   }
   // `text` between `before` and `after`, written as it is (a text ends at its first NUL
   // character, as the formatted writers' texts do).
-  void WriteFramed(std::string_view before, std::string_view text, std::string_view after);
+  void WriteFramed(std::string_view before, std::string_view text, std::string_view after) {
+    WritePieces(before, {text}, after);
+  }
+  // The same with the text in pieces one after another (it ends at the first NUL
+  // character of any of them).
+  void WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
 
   RegisterContentTable& GetRegisters() { return registers_; }
 
@@ -250,10 +259,18 @@ class PcodeBuffer {
     std::string_view after;
   };
 
-  // A fresh record of `kind` whose text is the framed format expanded, stored.
-  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
-                    std::span<const platform::FormatArg> args);
-  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces);
+  // The separator lines a banner's text stands between.
+  static std::string_view Boxed();
+  // A fresh record of `kind` whose text is the framed format expanded, stored; with a
+  // `box`, the text stands between two of them.
+  void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
+                    std::string_view box = {});
+  void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
+                 std::string_view box = {});
+  // The text that `write` appends (about `length` bytes), stored as a record of `kind`,
+  // between two `box` lines when one is given.
+  template <class Write>
+  void AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length, Write write);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
@@ -266,7 +283,8 @@ class PcodeBuffer {
   void StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool);
   // Stores the record in the slot NextSlot gave last.
   int Store(uint8_t size, bool checkPool);
-  void AddPoolRecord(PcodeRecord&& record);
+  void PlaceFlushed();
+  void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
   // The format expanded into the line buffer.
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
@@ -296,6 +314,7 @@ class PcodeBuffer {
   std::string pending_;  // written, not yet handed to the file
   std::string line_;     // where the direct writers format their lines
   PcodeRecord current_;
+  PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_;
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;

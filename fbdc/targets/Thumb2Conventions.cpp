@@ -55,11 +55,15 @@ std::string Thumb2SheetText(uint16_t sheetNumber) {
 }
 
 std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
-  if (kind != 1 && kind != 2) return "?";
+  std::string label;
+  return AppendSegmentLabel(label, kind, sheet, instance);
+}
+
+std::string& AppendSegmentLabel(std::string& label, uint8_t kind, const char* sheet, const char* instance) {
+  if (kind != 1 && kind != 2) return label.append("?");
   const std::string_view sheetText = sheet ? sheet : "(null)";
   const std::string_view instanceText = instance ? instance : "(null)";
-  std::string label;
-  label.reserve(sheetText.size() + instanceText.size() + 11);
+  label.reserve(label.size() + sheetText.size() + instanceText.size() + 11);
   label.append(kind == 1 ? "__dtptr_" : "__prptr_");
   return label.append(sheetText).append("_").append(instanceText).append("__");
 }
@@ -108,9 +112,13 @@ std::string Thumb2HexWord(uint32_t value) {
 }
 
 std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
-  const std::string_view name = routine;
   std::string text;
-  text.reserve(name.size() + 27);  // the call, the word's directive and its ten characters
+  return AppendCallWithOperand(text, routine, operand);
+}
+
+std::string& AppendCallWithOperand(std::string& text, const char* routine, uint32_t operand) {
+  const std::string_view name = routine;
+  text.reserve(text.size() + name.size() + 27);  // the call, the word's directive and its ten characters
   text.append("\tbl __").append(name).append("\n\t.word 0x");
   return AppendHex(text, operand, 8).append("\n");
 }

@@ -39,11 +39,11 @@ const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
 
 // The runtime-call record of the routine with its in-line operand (none for an empty routine).
 uint8_t EmitCall(const char* routine, const DirectAddress& address) {
-  PcodeRecord record;
-  record.kind = kPcodeRuntimeCall;
+  PcodeBuffer& out = GetPcodeBuffer();
+  PcodeRecord& record = out.NewRecord(kPcodeRuntimeCall);
   record.flags = PcodeRecord::kCallsRoutine;
-  if (routine) record.text2 = Thumb2CallWithOperand(routine, Thumb2ResourceOperand(address));
-  GetPcodeBuffer().Place(std::move(record), kCallSize);
+  if (routine) AppendCallWithOperand(record.text2, routine, Thumb2ResourceOperand(address));
+  out.PlaceBuilt(kCallSize);
   if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
   return kCallSize;
 }

@@ -38,6 +38,11 @@ class PrintedLines {
   void End(uint8_t size, std::string_view text) { Put(size, "", text, "\n"); }
   // Text written unchanged.
   void Text(uint8_t size, std::string_view text) { Put(size, "", text, ""); }
+  // A line of the printer's own making, in pieces: an instruction ("\t", its pieces, a
+  // line feed) of 4 bytes, or the definition of a pool or jump label, whose word
+  // (when it has one) is its size; either reaches as far as its size.
+  void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
+  void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
   uint8_t Size() const { return size_; }
   PcodeBuffer& Out() { return out_; }
 
@@ -46,6 +51,12 @@ class PrintedLines {
     if (out_.IsOutputPass()) out_.WriteFramed(before, text, after);
     size_ = static_cast<uint8_t>(size_ + size);
     if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
+  }
+
+  void PutPieces(uint8_t size, std::string_view before, std::initializer_list<std::string_view> pieces) {
+    if (out_.IsOutputPass()) out_.WritePieces(before, pieces, "\n");
+    size_ = static_cast<uint8_t>(size_ + size);
+    if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + size);
   }
 
   PcodeBuffer& out_;
@@ -89,7 +100,7 @@ void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
   const std::string pool = Label(r.poolId, r);
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
-    lines.Line(4, "ldr r5," + pool);
+    lines.Instruction({"ldr r5,", pool});
     registers.SetSymbol(kThumb2AddressRegister, pool.c_str());
   }
   const char letter = AccessLetter(r.operand.mode);
@@ -116,13 +127,19 @@ void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
 }
 
 void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
-  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), ""));
+  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Instruction({"bl __", r.blockName});
   const auto c = static_cast<uint16_t>(r.number);
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
   }
   ReportImpossible(__LINE__);
   lines.Line(4, platform::Format("mov r0,#%d", 0));
+}
+
+// "bl __<name>_<member>", or "bl __<name>" without a member (the extern label).
+void CallMember(PrintedLines& lines, const PcodeRecord& r) {
+  if (r.memberName.empty()) return lines.Instruction({"bl __", r.blockName});
+  lines.Instruction({"bl __", r.blockName, "_", r.memberName});
 }
 
 void Inline(PrintedLines& lines, const PcodeRecord& r) {
@@ -149,19 +166,19 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeDirective:
     case kPcodeVerbatim:
     case kPcodeCode: return lines.Text(0, r.text);
-    case kPcodeBranch: return lines.Line(4, "b " + Label(r.labelId, r));
-    case kPcodeLabel: return lines.End(0, Label(r.labelId, r) + ":");
+    case kPcodeBranch: return lines.Instruction({"b ", Label(r.labelId, r)});
+    case kPcodeLabel: return lines.Labelled(0, {Label(r.labelId, r), ":"});
     case kPcodePoolWord:
-      return lines.End(
-          4, Label(r.labelId, r) + ":\t.word " + (r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()));
+      return lines.Labelled(
+          4, {Label(r.labelId, r), ":\t.word ", r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()});
     case kPcodeSupplyPower: return lines.Line(4, "mov r0,#1");
     case kPcodeSupplyZero: return lines.Line(4, "mov r0,#0");
-    case kPcodeCallMember: return lines.Line(4, "bl " + MakeExternLabel(r.blockName.c_str(), r.memberName.c_str()));
+    case kPcodeCallMember: return CallMember(lines, r);
     case kPcodeExtern: return lines.Line(0, ".extern " + r.name);
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
-    case kPcodeBranchNamed: return lines.Line(4, "b " + r.name);
+    case kPcodeBranchNamed: return lines.Instruction({"b ", r.name});
     case kPcodeLoadNamed:
-      return lines.Line(4, std::string("ldr ") + Thumb2RegisterName(r.operand.reg) + "," + Label(r.poolId, r));
+      return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(r.poolId, r)});
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
       return lines.Line(4, platform::Format("stmfd sp!,{%s}", Thumb2RegisterName(r.operand.reg)));
@@ -170,7 +187,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeStackClear:
       lines.Line(0, platform::Format("# Stack Clearing, %d bytes", r.operand.stackBytes));
       return lines.Line(4, platform::Format("add sp,sp,#%d", r.operand.stackBytes));
-    case kPcodeCallNamed: return lines.Line(4, "bl " + r.blockName);
+    case kPcodeCallNamed: return lines.Instruction({"bl ", r.blockName});
     case kPcodeCyclePrologue:
       lines.Line(0, "# House Left");
       lines.Line(4, "bl __HandleSysTick");
@@ -224,15 +241,26 @@ bool ForgetsRegisters(const PcodeRecord& r) {
   }
 }
 
-// The bytes one line can take once assembled.
+// Where a line's first word ends: its first blank, comma, bracket or colon (the size
+// of the line when it has none).
+std::size_t WordEnd(std::string_view line) {
+  std::size_t end = 0;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',' && line[end] != '[' &&
+         line[end] != ':')
+    ++end;
+  return end;
+}
+
+// The bytes one line can take once assembled; a label before the first blank, comma or
+// bracket counts nothing.
 uint16_t LineReach(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return 0;
+  std::size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  if (start == line.size()) return 0;
   line.remove_prefix(start);
   if (line.front() == '#') return 0;
-  const std::size_t colon = line.find(':');
-  if (colon != std::string_view::npos && line.substr(0, colon).find_first_of(" \t,[") == std::string_view::npos)
-    return LineReach(line.substr(colon + 1));
+  const std::size_t word = WordEnd(line);
+  if (word < line.size() && line[word] == ':') return LineReach(line.substr(word + 1));
   if (line.front() != '.') return 4;
   if (line.starts_with(".word")) return 4;
   if (line.starts_with(".align")) return 2;

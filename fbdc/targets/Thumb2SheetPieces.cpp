@@ -51,11 +51,11 @@ void CodeLine(uint8_t size, std::string_view text) { GetPcodeBuffer().PlaceCodeL
 
 // A label other code calls: the registers the printer tracks are forgotten after it.
 void EntryLabel(const std::string& text) {
-  PcodeRecord record;
-  record.kind = kPcodeCode;
+  PcodeBuffer& out = GetPcodeBuffer();
+  PcodeRecord& record = out.NewRecord(kPcodeCode);
   record.flags = PcodeRecord::kCallsRoutine;
   record.text = text;
-  GetPcodeBuffer().Place(std::move(record), 0);
+  out.PlaceBuilt(0);
 }
 
 void BlockBanner(const char* title) {
@@ -75,9 +75,13 @@ std::string_view ColumnPad(std::size_t size) {
 // What goes before a name in a comment: an underscore when the name starts with a digit
 // or is a preprocessor directive.
 std::string_view CommentItemPrefix(std::string_view name) {
-  const bool digit = !name.empty() && name.front() >= '0' && name.front() <= '9';
-  const bool directive = std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
-  return digit || directive ? "_" : "";
+  if (name.empty()) return "";
+  const char first = name.front();
+  if (first >= '0' && first <= '9') return "_";
+  // Every directive is written in lower-case letters.
+  const bool directive = first >= 'a' && first <= 'z' &&
+                         std::find(std::begin(kDirectives), std::end(kDirectives), name) != std::end(kDirectives);
+  return directive ? "_" : "";
 }
 
 // "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
@@ -87,7 +91,10 @@ void ItemLine(std::string_view name, std::string_view rest) {
 }
 
 // One "\t# %16s %4d" line.
-void SizeLine(std::string_view name, int size) { ItemLine(name, " " + Decimal(static_cast<uint32_t>(size), 4) + "\n"); }
+void SizeLine(std::string_view name, int size) {
+  std::string rest = " ";
+  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"));
+}
 
 void SizeFooter(int total) {
   GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(0), " ----\n"});
@@ -219,12 +226,9 @@ std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t
 void Thumb2EmitComponentComment(const VarEntry& instance) {
   const uint16_t c = instance.componentIndex;
   PcodeBuffer& out = GetPcodeBuffer();
-  out.PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n"});
-  out.PrintPieces({"\t#\n"});
-  out.PrintPieces({"\t# PROPSTR\n"});
+  out.PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n\t#\n\t# PROPSTR\n"});
   PropertiesComment(c);
-  out.PrintPieces({"\t#\n\t#\n"});
-  out.PrintPieces({"\t# DATASTR\n"});
+  out.PrintPieces({"\t#\n\t#\n\t# DATASTR\n"});
   DataComment(c);
 }
 
@@ -235,8 +239,8 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
   const std::string data = Thumb2SegmentLabel(1, sheet.c_str(), inst.c_str());
   const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
-  out.PrintPieces({"\t#---------------------------------------#\n"});
-  out.PrintPieces({"\t# DPNBLOCK REF = ", CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
+  out.PrintPieces({"\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
+                   CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
   Thumb2EmitComponentComment(instance);
   out.PrintPieces({"\t#---------------------------------------#\n"});
   out.EmitKindPieces(kPcodeVerbatim, 20,

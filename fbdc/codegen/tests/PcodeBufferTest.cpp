@@ -160,6 +160,21 @@ TEST_F(PcodeBufferTest, CommentsInARowShareARecord) {
       << text;
 }
 
+// A banner stands between two separators in the comment before it; a banner line cut
+// short by a NUL character still gets its closing separator.
+TEST_F(PcodeBufferTest, BannersJoinTheCommentsAroundThemAndKeepTheirBox) {
+  const std::string separator = Thumb2SeparatorLine();
+  buffer.Printf("# before\n");
+  buffer.PrintBannerPieces({"# ", "one\n"});
+  buffer.PrintBanner("# cut%c short\n", 0);
+  buffer.Printf("# after\n");
+  EXPECT_EQ(buffer.GetCount(), 2);
+  const std::string text = WriteOut();
+  const std::string expected =
+      "# before\n" + separator + "# one\n" + separator + separator + "# cut" + separator + "# after\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   Load("a");
   Load("b");
@@ -177,6 +192,22 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   EXPECT_EQ(buffer.AddAnonymousPoolEntry(), 1);
   // An empty name is never found: each load of it takes a word of its own.
   EXPECT_NE(buffer.FindOrAddPoolName("", 1, 0), buffer.FindOrAddPoolName("", 1, 0));
+}
+
+// A compilation that stops before its output pass leaves words in its pool; the next
+// one starts without them, and without their names: a name loaded again gets a word of
+// its own, never the number of a word the new pool gives to another name.
+TEST_F(PcodeBufferTest, AResetPoolForgetsTheNamesOfItsWords) {
+  Load("a");
+  buffer.Reset();
+  buffer.ResetPoolCounters();
+  Load("b");
+  Load("a");
+  ASSERT_EQ(buffer.GetPoolCount(), 2);
+  EXPECT_EQ(buffer.GetRecord(0)->poolId, 1);
+  EXPECT_EQ(buffer.GetRecord(1)->poolId, 2);
+  const std::string text = WriteOut();
+  EXPECT_NE(text.find("LA0001:\t.word b\nLA0002:\t.word a\n"), std::string::npos) << text;
 }
 
 TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
@@ -269,6 +300,43 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   EXPECT_TRUE(*buffer.GetRecord(0) == comment);
   EXPECT_TRUE(*buffer.GetRecord(1) == code);
   EXPECT_TRUE(*buffer.GetRecord(2) == bare);
+}
+
+// A record built in its slot after a Reset starts cleared and is placed as a record
+// handed over whole is: measured, given its address, stored.
+TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
+  PcodeRecord full;
+  full.kind = kPcodeCallMember;
+  full.number = 7;
+  full.text = full.name = "a text longer than short texts";
+  buffer.Add(full, 4, false);
+  buffer.Reset();
+  PcodeRecord load;
+  load.kind = kPcodeLoadNamed;
+  load.operand.symbol = "a";
+  EXPECT_EQ(buffer.Place(load), 4);
+  PcodeRecord& built = buffer.NewRecord(kPcodeLoadNamed);
+  built.operand.symbol = "a";
+  EXPECT_EQ(buffer.PlaceBuilt(), 4);
+  ASSERT_EQ(buffer.GetCount(), 2);
+  load.poolId = 1;
+  EXPECT_TRUE(*buffer.GetRecord(0) == load);
+  load.address = 4;
+  EXPECT_TRUE(*buffer.GetRecord(1) == load);
+  EXPECT_EQ(buffer.GetAddress(), 8u);
+  EXPECT_EQ(buffer.GetPoolDistance(), 8u);
+}
+
+// A line written in pieces ends at the first NUL character of any piece, and then
+// without its line feed.
+TEST_F(PcodeBufferTest, PiecesEndAtTheirFirstNul) {
+  buffer.SetFileName(file.c_str());
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  buffer.WritePieces("\t", {"b ", "LX0001"}, "\n");
+  buffer.WritePieces("\t", {"bl ", std::string_view("__a\0b", 5), "_c"}, "\n");
+  buffer.WriteFramed("", "LX0001:", "\n");
+  ASSERT_EQ(buffer.CloseOutputFile(), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\tb LX0001\n\tbl __aLX0001:\n");
 }
 
 // The text reaches the file in order and whole, however much of it there is.

@@ -45,6 +45,15 @@ TEST(Thumb2Conventions, LabelTexts) {
   for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
 }
 
+// The appending forms keep what the text held before.
+TEST(Thumb2Conventions, LabelsAndCallsAppendToAText) {
+  std::string text = "x ";
+  EXPECT_EQ(AppendSegmentLabel(text, 1, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__");
+  EXPECT_EQ(AppendSegmentLabel(text, 3, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__?");
+  text = "\tnop\n";
+  EXPECT_EQ(AppendCallWithOperand(text, "output", 0x1A0), "\tnop\n\tbl __output\n\t.word 0x000001A0\n");
+}
+
 TEST(Thumb2Conventions, RegistersAndOperandSlots) {
   EXPECT_STREQ(Thumb2RegisterName(1), "r0");
   EXPECT_STREQ(Thumb2RegisterName(16), "r15");

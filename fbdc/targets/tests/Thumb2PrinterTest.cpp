@@ -387,4 +387,27 @@ TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
   ExpectAssembles(Assembled(text + "__netbrk__: .space 4\n"));
 }
 
+// The reach of a text: instructions and data words 4, ".byte" one per item, an
+// ".align" 2; comments, other directives and labels nothing. A label is a first word
+// ended by a colon before any blank, comma or bracket.
+TEST(Thumb2TextReach, CountsWhatTheAssemblerCanMakeOfEachLine) {
+  const struct {
+    const char* text;
+    uint16_t reach;
+  } cases[] = {
+      {"", 0},
+      {" \t\n\n", 0},
+      {"\t# a comment: with a colon\n", 0},
+      {"\tbl __output\n\t.word 0x000001A0\n", 8},
+      {"LA0001:\t.word a\n", 4},
+      {"__exitcycle:\n", 0},
+      {"a:b:\tmov r0,#1", 4},
+      {"\tldr r0,x:y\n", 4},
+      {"\tldr r0,[r5]:x\n", 4},
+      {"\t.align 2\n\t.byte 1,2,3\n\t.extern __x\n", 5},
+      {"\t.thumb_func\nroutine:\n\tstmfd sp!,{lr}", 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Thumb2TextReach(c.text), c.reach) << c.text;
+}
+
 }  // namespace
