@@ -1,6 +1,7 @@
 #include "platform/Format.h"
 
 #include <locale.h>
+#include <string.h>
 
 #include <array>
 #include <charconv>
@@ -329,9 +330,10 @@ class Expander {
   // A text argument as it is written: the percent text in place of one holding a '%'
   // when there is one.
   std::string_view Shown(const char* text) const {
-    const std::string_view shown(text);
-    if (percentText_ != nullptr && std::memchr(shown.data(), '%', shown.size()) != nullptr) return percentText_;
-    return shown;
+    if (percentText_ == nullptr) return text;
+    const char* stop = strchrnul(text, '%');  // its end, or its first '%'
+    if (*stop == '%') return percentText_;
+    return {text, static_cast<std::size_t>(stop - text)};
   }
 
   // Reads one '-' or '0' flag and a width of up to three digits; false for any other
