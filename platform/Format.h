@@ -85,6 +85,10 @@ class ParsedFormat {
 
   const std::string& text() const { return text_; }
   void Append(std::string& out, std::span<const FormatArg> args, const char* percentText = nullptr) const;
+  // The same expansion written from `at` on, up to `limit` at most: past its last
+  // character, or null when it does not fit or the format holds a conversion that is
+  // not plain (nothing then counts as written).
+  char* Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText = nullptr) const;
 
   // One conversion: the literal text before it ends at its '%' (`at`), the conversion
   // at `end`.

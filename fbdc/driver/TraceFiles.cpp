@@ -1,11 +1,13 @@
 #include "fbdc/driver/TraceFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "commons/streams/PathUtility.h"
@@ -61,7 +63,10 @@ class BufferedFile {
 
 struct Streams {
   BufferedFile running;
-  std::string runningBlock;  // gathered lines of the running trace, not yet written
+  // The gathered lines of the running trace not yet written: the first `used`
+  // characters of the block.
+  std::unique_ptr<char[]> block;
+  std::size_t used = 0;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
   BufferedFile pcode;
@@ -78,8 +83,10 @@ StreamsHolder MakeStreams() { return StreamsHolder(new Streams); }
 
 namespace {
 
-// The running trace's lines gather in memory and go to its file a block at a time.
+// The running trace's lines gather in memory and go to its file a block at a time,
+// once they fill one; behind them the block keeps room for the line being written.
 constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlockRoom = kRunningBlock + (std::size_t{1} << 16);
 
 Streams& Open() { return *CurrentCompilation().traces; }
 
@@ -112,27 +119,50 @@ const platform::ParsedFormat& Parsed(Streams& s, std::string_view format) {
 // gathered (none when no tree trace is open): a tree's lines are copied there in a few
 // pieces, not line by line.
 void HandTreeLines(Streams& s) {
-  s.writer.Append(std::string_view(s.runningBlock).substr(s.treeFrom));
-  s.treeFrom = s.runningBlock.size();
+  if (s.used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, s.used - s.treeFrom));
+  s.treeFrom = s.used;
 }
 
 void WriteRunningBlock(Streams& s) {
   HandTreeLines(s);
-  if (s.running.get() && !s.runningBlock.empty())
-    std::fwrite(s.runningBlock.data(), 1, s.runningBlock.size(), s.running.get());
-  s.runningBlock.clear();
+  if (s.running.get() && s.used != 0) std::fwrite(s.block.get(), 1, s.used, s.running.get());
+  s.used = 0;
   s.treeFrom = 0;
 }
 
-// Starts a line with its indentation at the end of the running trace's block.
-void StartLine(Streams& s, int depth) {
-  s.runningBlock.append(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
+char* BlockEnd(Streams& s) { return s.block.get() + s.used; }
+char* BlockLimit(Streams& s) { return s.block.get() + kBlockRoom; }
+
+// A line's indentation: two blanks per depth level.
+std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
+
+// The indentation written from `at`; null when it reaches past `limit`.
+char* Indent(char* at, const char* limit, int depth) {
+  const std::size_t blanks = Blanks(depth);
+  if (blanks > static_cast<std::size_t>(limit - at)) return nullptr;
+  std::memset(at, ' ', blanks);
+  return at + blanks;
 }
 
-// Ends the line just made; it goes to the tree trace with the block.
-void EmitLine(Streams& s, bool count) {
+// Ends the line written up to `end` in the block; it goes to the tree trace with
+// the block.
+void EmitLine(Streams& s, const char* end, bool count) {
+  s.used = static_cast<std::size_t>(end - s.block.get());
   if (count) ++s.lines;
-  if (s.runningBlock.size() >= kRunningBlock) WriteRunningBlock(s);
+  if (s.used >= kRunningBlock) WriteRunningBlock(s);
+}
+
+// A line longer than the room behind the block's lines: the block is written and the
+// line goes after it, straight to the files when it is longer than a block.
+void EmitLongLine(Streams& s, std::string_view line, bool count) {
+  WriteRunningBlock(s);
+  if (line.size() <= kBlockRoom) {
+    std::memcpy(s.block.get(), line.data(), line.size());
+    return EmitLine(s, s.block.get() + line.size(), count);
+  }
+  s.writer.Append(line);
+  std::fwrite(line.data(), 1, line.size(), s.running.get());
+  if (count) ++s.lines;
 }
 
 }  // namespace
@@ -154,7 +184,7 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
   s.lines = 0;
-  s.runningBlock.reserve(kRunningBlock + kRunningBlock / 4);
+  if (!s.block) s.block = std::make_unique_for_overwrite<char[]>(kBlockRoom);
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
@@ -221,17 +251,28 @@ void WriteTraceLine(int depth, std::string_view text, bool count) { WriteTraceLi
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  StartLine(s, depth);
-  for (const std::string_view piece : pieces) s.runningBlock.append(piece);
-  EmitLine(s, count);
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  char* at = Indent(BlockEnd(s), BlockLimit(s), depth);
+  if (at == nullptr || length > static_cast<std::size_t>(BlockLimit(s) - at)) {
+    std::string line(Blanks(depth), ' ');
+    for (const std::string_view piece : pieces) line.append(piece);
+    return EmitLongLine(s, line, count);
+  }
+  for (const std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
+  EmitLine(s, at, count);
 }
 
 void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  StartLine(s, depth);
-  Parsed(s, format).Append(s.runningBlock, args, kPercentText);
-  EmitLine(s, count);
+  const platform::ParsedFormat& parsed = Parsed(s, format);
+  char* const text = Indent(BlockEnd(s), BlockLimit(s), depth);
+  char* const end = text ? parsed.Write(text, BlockLimit(s), args, kPercentText) : nullptr;
+  if (end != nullptr) return EmitLine(s, end, count);
+  std::string line(Blanks(depth), ' ');
+  parsed.Append(line, args, kPercentText);
+  EmitLongLine(s, line, count);
 }
 
 }  // namespace trace

@@ -109,6 +109,26 @@ TEST(Format, AParsedFormatExpandsAsTheFormatDoes) {
   }
 }
 
+// A parsed format writes into characters what it appends to a text, when all of it
+// fits; a format with a conversion that is not plain writes nothing.
+TEST(Format, AParsedFormatWritesWhatItAppendsWhenItFits) {
+  const std::vector<FormatArg> args = {"ab%", 7, -12, "xyz"};
+  for (const char* format : {"", "plain", "%s|%d|%i|%s", "<%-6s|%05d|%4i|%2s>", "%x %X %u %c", "100%% %d%%"}) {
+    const platform::ParsedFormat parsed(format);
+    std::string expected;
+    parsed.Append(expected, args, "!P!");
+    std::vector<char> room(expected.size() + 1, '#');
+    char* end = parsed.Write(room.data(), room.data() + expected.size(), args, "!P!");
+    ASSERT_NE(end, nullptr) << format;
+    EXPECT_EQ(std::string(room.data(), end), expected);
+    EXPECT_EQ(room.back(), '#');
+    if (expected.empty()) continue;
+    EXPECT_EQ(parsed.Write(room.data(), room.data() + expected.size() - 1, args, "!P!"), nullptr) << format;
+  }
+  std::vector<char> room(64);
+  EXPECT_EQ(platform::ParsedFormat("%5.2f then %s").Write(room.data(), room.data() + room.size(), args), nullptr);
+}
+
 TEST(Format, RealsIgnoreTheProcessLocale) {
   const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%f", 1.5), "1.500000");
