@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,22 +17,31 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
 }
 
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in
-// `width` columns of `fill`: the fill and the digits reach `out` in one piece.
+// `width` columns of `fill`, written from `at`, which has room for the width and the
+// digits; returns the end.
 template <int Base, class Integer>
-std::string& AppendNumber(std::string& out, Integer value, std::size_t width, char fill) {
-  constexpr std::size_t kFillRoom = 32;
-  char text[kFillRoom + 72];
-  char* const digits = text + kFillRoom;
-  char* const end = std::to_chars(digits, text + sizeof text, value, Base).ptr;
+char* WriteNumber(char* at, Integer value, std::size_t width, char fill) {
+  char digits[72];
+  char* const end = std::to_chars(digits, digits + sizeof digits, value, Base).ptr;
   if constexpr (Base > 10) {
     for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
   }
   const auto count = static_cast<std::size_t>(end - digits);
-  if (count >= width) return out.append(digits, count);
-  if (width - count > kFillRoom) return AppendAligned(out, std::string_view(digits, count), width, fill);
-  char* const begin = digits - (width - count);
-  for (char* f = begin; f != digits; ++f) *f = fill;
-  return out.append(begin, static_cast<std::size_t>(end - begin));
+  for (; width > count; --width) *at++ = fill;
+  std::memcpy(at, digits, count);
+  return at + count;
+}
+
+// The same appended to `out`: the fill and the digits reach it in one piece.
+template <int Base, class Integer>
+std::string& AppendNumber(std::string& out, Integer value, std::size_t width, char fill) {
+  constexpr std::size_t kFillRoom = 32;
+  if (width > kFillRoom) {
+    std::string digits;
+    return AppendAligned(out, AppendNumber<Base>(digits, value, 0, fill), width, fill);
+  }
+  char text[kFillRoom + 72];
+  return out.append(text, static_cast<std::size_t>(WriteNumber<Base>(text, value, width, fill) - text));
 }
 
 inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t width = 0, char fill = ' ') {
