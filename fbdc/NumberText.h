@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,32 +15,31 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
   return out.append(text);
 }
 
+// Room for a number's fill in front of its digits.
+constexpr std::size_t kNumberFillRoom = 32;
+using NumberBuffer = char[kNumberFillRoom + 72];
+
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in
-// `width` columns of `fill`, written from `at`, which has room for the width and the
-// digits; returns the end.
+// `width` columns of `fill` (a width of kNumberFillRoom at most), laid out in `text`.
 template <int Base, class Integer>
-char* WriteNumber(char* at, Integer value, std::size_t width, char fill) {
-  char digits[72];
-  char* const end = std::to_chars(digits, digits + sizeof digits, value, Base).ptr;
+std::string_view LayOutNumber(NumberBuffer& text, Integer value, std::size_t width, char fill) {
+  char* const digits = text + kNumberFillRoom;
+  char* const end = std::to_chars(digits, text + sizeof text, value, Base).ptr;
   if constexpr (Base > 10) {
     for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
   }
   const auto count = static_cast<std::size_t>(end - digits);
-  for (; width > count; --width) *at++ = fill;
-  std::memcpy(at, digits, count);
-  return at + count;
+  char* const begin = count < width ? digits - (width - count) : digits;
+  for (char* f = begin; f != digits; ++f) *f = fill;
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 // The same appended to `out`: the fill and the digits reach it in one piece.
 template <int Base, class Integer>
 std::string& AppendNumber(std::string& out, Integer value, std::size_t width, char fill) {
-  constexpr std::size_t kFillRoom = 32;
-  if (width > kFillRoom) {
-    std::string digits;
-    return AppendAligned(out, AppendNumber<Base>(digits, value, 0, fill), width, fill);
-  }
-  char text[kFillRoom + 72];
-  return out.append(text, static_cast<std::size_t>(WriteNumber<Base>(text, value, width, fill) - text));
+  NumberBuffer text;
+  if (width <= kNumberFillRoom) return out.append(LayOutNumber<Base>(text, value, width, fill));
+  return AppendAligned(out, LayOutNumber<Base>(text, value, 0, fill), width, fill);
 }
 
 inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t width = 0, char fill = ' ') {

@@ -40,12 +40,12 @@ class TextCursor {
   // writes it; it takes kNumberRoom characters, or the width when wider.
   template <int Base, class Integer>
   TextCursor& Number(Integer value, std::size_t width, char fill) {
-    at_ = WriteNumber<Base>(at_, value, width, fill);
-    return *this;
+    NumberBuffer text;
+    return Aligned(LayOutNumber<Base>(text, value, 0, fill), width, fill);
   }
-  // `text` right-aligned in `width` columns of blanks; a longer text is kept whole.
-  TextCursor& Aligned(std::string_view text, std::size_t width) {
-    for (std::size_t n = text.size(); n < width; ++n) *at_++ = ' ';
+  // `text` right-aligned in `width` columns of `fill`; a longer text is kept whole.
+  TextCursor& Aligned(std::string_view text, std::size_t width, char fill = ' ') {
+    for (std::size_t n = text.size(); n < width; ++n) *at_++ = fill;
     return *this << text;
   }
 
