@@ -58,6 +58,7 @@ void BackgroundFileWriter::HandOver() {
       spare_.pop_back();
     }
   }
+  filling_.bytes.reserve(kBatchBytes);
   if (thread_.joinable() || StartThread()) {
     handedOver_.notify_one();
     return;

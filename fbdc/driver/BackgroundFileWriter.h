@@ -37,6 +37,8 @@ class BackgroundFileWriter {
 
  private:
   static constexpr std::size_t kBatchFiles = 32;
+  // Room made for a batch's bytes at once: about what a batch of tree traces holds.
+  static constexpr std::size_t kBatchBytes = std::size_t{1} << 19;
   // Files one after the other: their paths in one text, their bytes in another.
   struct Batch {
     struct File {
