@@ -40,6 +40,10 @@ class TextCursor {
   // writes it; it takes kNumberRoom characters, or the width when wider.
   template <int Base, class Integer>
   TextCursor& Number(Integer value, std::size_t width, char fill) {
+    if constexpr (Base == 10) {
+      at_ = WriteDecimal(at_, value, width, fill);
+      return *this;
+    }
     NumberBuffer text;
     return Aligned(LayOutNumber<Base>(text, value, 0, fill), width, fill);
   }

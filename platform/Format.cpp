@@ -615,6 +615,8 @@ char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args
   return out.end();
 }
 
+char* WriteDecimalDigits(char* end, uint32_t value) { return WriteDecimalBackwards(end, value); }
+
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args) {
   if (!buffer || size == 0) return 0;
   const std::string text = FormatArgs(format, args);

@@ -126,6 +126,10 @@ void AppendFormat(std::string& out, std::string_view format, const A&... args) {
   AppendFormatArgs(out, format, std::span<const FormatArg>(list, sizeof...(A)));
 }
 
+// The decimal digits of `value` written backwards, two at a time, ending at `end`
+// (ten characters at most); returns where they begin.
+char* WriteDecimalDigits(char* end, uint32_t value);
+
 // Bounded form: writes at most size - 1 characters and a terminating zero into
 // `buffer` (size > 0) and returns the number of characters written.
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args);

@@ -129,6 +129,16 @@ TEST(Format, AParsedFormatWritesWhatItAppendsWhenItFits) {
   EXPECT_EQ(platform::ParsedFormat("%5.2f then %s").Write(room.data(), room.data() + room.size(), args), nullptr);
 }
 
+// Decimal digits written backwards end where they are asked to, for any width of number.
+TEST(Format, DecimalDigitsEndWhereAsked) {
+  for (const uint32_t value : {0u, 7u, 10u, 99u, 100u, 4096u, 1234567u, 4294967295u}) {
+    char text[12] = "###########";
+    char* begin = platform::WriteDecimalDigits(text + 10, value);
+    EXPECT_EQ(std::string(begin, text + 10), std::to_string(value));
+    EXPECT_EQ(text[10], '#');
+  }
+}
+
 TEST(Format, RealsIgnoreTheProcessLocale) {
   const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%f", 1.5), "1.500000");
