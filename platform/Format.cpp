@@ -280,6 +280,17 @@ class SpanText {
     return *this;
   }
   SpanText& operator+=(char ch) { return append(1, ch); }
+  // The digits of `magnitude`, a '-' in front when `negative`: counted, then written
+  // in place.
+  SpanText& AppendDecimal(uint32_t magnitude, bool negative) {
+    std::size_t count = negative ? 2 : 1;
+    for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
+    if (!Room(count)) return *this;
+    WriteDecimalBackwards(at_ + count, magnitude);
+    if (negative) *at_ = '-';
+    at_ += count;
+    return *this;
+  }
 
   // Past the last character written; null when the expansion did not fit.
   char* end() const { return full_ ? nullptr : at_; }
@@ -296,6 +307,17 @@ class SpanText {
   char* limit_;
   bool full_ = false;
 };
+
+// The digits of `magnitude`, a '-' in front when `negative`, appended to a text or
+// written into a span.
+void AppendDecimal(std::string& out, uint32_t magnitude, bool negative) {
+  DigitBuffer buffer;
+  char* const end = buffer + sizeof buffer;
+  char* begin = WriteDecimalBackwards(end, magnitude);
+  if (negative) *--begin = '-';
+  out.append(begin, static_cast<std::size_t>(end - begin));
+}
+void AppendDecimal(SpanText& out, uint32_t magnitude, bool negative) { out.AppendDecimal(magnitude, negative); }
 
 // Expands formats into `Out`: a string, or a span of characters.
 template <class Out>
@@ -347,8 +369,21 @@ class Expander {
     const char flag = piece.flag;
     switch (piece.letter) {
       case 'd':
-      case 'i': AppendPlain(SignedDecimal(buffer, static_cast<int32_t>(NextSigned())), width, flag, true); break;
+      case 'i': {
+        const auto v = static_cast<int32_t>(NextSigned());
+        if (width != 0) {
+          AppendPlain(SignedDecimal(buffer, v), width, flag, true);
+          break;
+        }
+        AppendDecimal(out_, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
+        break;
+      }
       case 'u':
+        if (width == 0) {
+          AppendDecimal(out_, static_cast<uint32_t>(NextSigned()), false);
+          break;
+        }
+        [[fallthrough]];
       case 'x':
       case 'X':
         AppendPlain(Digits(buffer, static_cast<uint32_t>(NextSigned()), piece.letter), width, flag, true);
