@@ -13,6 +13,7 @@
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/SaveFile.h"
 #include "qzlang/MessageCodes.h"
@@ -216,9 +217,9 @@ void OpenTreeTrace(int startNode) {
   HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
-  char name[32];
-  platform::FormatTo(name, sizeof name, "node_%d.txt", startNode);
-  s.writer.Open(JoinPath(GetCompilerState().listingDir, name));
+  std::string path = JoinPath(GetCompilerState().listingDir, "node_");
+  AppendSigned(path, startNode) += ".txt";
+  s.writer.Open(path);
 }
 
 void CloseTreeTrace() {
@@ -278,9 +279,16 @@ void WriteTraceLine(int depth, std::string_view format, std::span<const platform
 }  // namespace trace
 
 void TraceBanner(const char* title) {
-  static const std::string rule(67, '-');
+  // A line feed, a rule of 67 dashes and a line feed, above the title and below it.
+  static constexpr auto kRule = [] {
+    std::array<char, 69> rule{};
+    rule.fill('-');
+    rule.front() = rule.back() = '\n';
+    return rule;
+  }();
   if (!trace::IsTraceOpen()) return;
   // As a formatted text argument shows: "(null)" for none, "!PRCNT!" for one holding a '%'.
   const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? trace::kPercentText : title;
-  trace::WriteTraceLine(0, {"\n", rule, "\n", shown, "\n", rule, "\n"}, true);
+  const std::string_view rule(kRule.data(), kRule.size());
+  trace::WriteTraceLine(0, {rule, shown, rule}, true);
 }
