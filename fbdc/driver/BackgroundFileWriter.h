@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,9 +30,12 @@ class BackgroundFileWriter {
   void Append(std::string_view bytes);
   // Ends the file being gathered; it goes to the thread with its batch.
   void Close();
-  // A whole file made elsewhere, handed over as it is (no copy); the file being
-  // gathered is closed first.
-  void Write(std::string path, std::string bytes);
+  // A whole file made elsewhere, handed over as it is (no copy), its bytes perhaps
+  // shared with other files; the file being gathered is closed first.
+  void Write(std::string path, std::shared_ptr<const std::string> bytes);
+  void Write(std::string path, std::string bytes) {
+    Write(std::move(path), std::make_shared<const std::string>(std::move(bytes)));
+  }
   // Closes the file being gathered and waits until every file is written and closed.
   void Finish();
 
@@ -48,7 +52,7 @@ class BackgroundFileWriter {
     std::string paths;
     std::string bytes;
     std::vector<File> files;
-    std::vector<std::pair<std::string, std::string>> whole;  // path and bytes, handed over
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> whole;  // path and bytes, handed over
     void WriteAll() const;
     void Clear();
   };

@@ -228,7 +228,7 @@ void CloseTreeTrace() {
   s.writer.Close();
 }
 
-void WriteListing(std::string path, std::string bytes) {
+void WriteListing(std::string path, std::shared_ptr<const std::string> bytes) {
   Streams& s = Open();
   HandTreeLines(s);
   s.writer.Write(std::move(path), std::move(bytes));

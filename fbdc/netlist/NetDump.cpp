@@ -93,6 +93,6 @@ std::string NetDumpText() {
   return out;
 }
 
-void WriteNetDump(const std::string& folder, const char* name, std::string text) {
+void WriteNetDump(const std::string& folder, const char* name, std::shared_ptr<const std::string> text) {
   trace::WriteListing(trace::JoinPath(folder, name), std::move(text));
 }
