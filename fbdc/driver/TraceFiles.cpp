@@ -153,13 +153,14 @@ void EmitLine(Streams& s, const char* end, bool count) {
   if (s.used >= kRunningBlock) WriteRunningBlock(s);
 }
 
-// A line longer than the room behind the block's lines: the block is written and the
-// line goes after it, straight to the files when it is longer than a block.
-void EmitLongLine(Streams& s, std::string_view line, bool count) {
-  WriteRunningBlock(s);
-  if (line.size() <= kBlockRoom) {
-    std::memcpy(s.block.get(), line.data(), line.size());
-    return EmitLine(s, s.block.get() + line.size(), count);
+// A line made aside (a long one, or one of a format that is read at each line):
+// copied behind the block's lines when it fits there, else after the written block,
+// or straight to the files when it is longer than a block.
+void EmitMadeLine(Streams& s, std::string_view line, bool count) {
+  if (line.size() > kBlockRoom - s.used) WriteRunningBlock(s);
+  if (line.size() <= kBlockRoom - s.used) {
+    std::memcpy(BlockEnd(s), line.data(), line.size());
+    return EmitLine(s, BlockEnd(s) + line.size(), count);
   }
   s.writer.Append(line);
   std::fwrite(line.data(), 1, line.size(), s.running.get());
@@ -258,7 +259,7 @@ void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, b
   if (at == nullptr || length > static_cast<std::size_t>(BlockLimit(s) - at)) {
     std::string line(Blanks(depth), ' ');
     for (const std::string_view piece : pieces) line.append(piece);
-    return EmitLongLine(s, line, count);
+    return EmitMadeLine(s, line, count);
   }
   for (const std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
   EmitLine(s, at, count);
@@ -273,7 +274,7 @@ void WriteTraceLine(int depth, std::string_view format, std::span<const platform
   if (end != nullptr) return EmitLine(s, end, count);
   std::string line(Blanks(depth), ' ');
   parsed.Append(line, args, kPercentText);
-  EmitLongLine(s, line, count);
+  EmitMadeLine(s, line, count);
 }
 
 }  // namespace trace

@@ -156,6 +156,21 @@ TEST_F(TraceFilesTest, LongLinesKeepTheirPlaceInBothTraces) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_9.txt"), expected);
 }
 
+// A line of a format that is read at each line (a conversion that is not plain)
+// keeps its place among the others, in both traces.
+TEST_F(TraceFilesTest, LinesOfAnyFormatKeepTheirPlace) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  trace::OpenTreeTrace(4);
+  DiagTrace(0, "a %d\n", 1);
+  DiagTrace(1, "b %5.2f|%+d\n", 1.5, 2);
+  DiagTrace(0, "c %s\n", "x");
+  EXPECT_EQ(trace::GetTraceLineCount(), 3u);
+  trace::CloseTraceFiles();
+  const std::string expected = "a 1\n  b  1.50|+2\nc x\n";
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_4.txt"), expected);
+}
+
 // One tree session of a compilation: its start node and how many lines it traces.
 struct TreeSessionLines {
   int node;
