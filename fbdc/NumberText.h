@@ -9,29 +9,57 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Format.h"
+
 // `text` right-aligned in `width` columns of `fill`; a longer text is kept whole.
 inline std::string& AppendAligned(std::string& out, std::string_view text, std::size_t width, char fill = ' ') {
   if (text.size() < width) out.append(width - text.size(), fill);
   return out.append(text);
 }
 
+// Room for a number's fill in front of its digits.
+constexpr std::size_t kNumberFillRoom = 32;
+using NumberBuffer = char[kNumberFillRoom + 72];
+
+// `value` in decimal (a '-' when negative), right-aligned in `width` columns of
+// `fill`, written from `at`, which has room for the width and the digits: its digits
+// are counted first and written in place. Returns the end.
+template <class Integer>
+char* WriteDecimal(char* at, Integer value, std::size_t width, char fill) {
+  static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
+  const bool negative = value < 0;
+  const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  std::size_t count = negative ? 2 : 1;
+  for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
+  for (; width > count; --width) *at++ = fill;
+  char* const end = at + count;
+  platform::WriteDecimalDigits(end, magnitude);
+  if (negative) *at = '-';
+  return end;
+}
+
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in
-// `width` columns of `fill`: the fill and the digits reach `out` in one piece.
+// `width` columns of `fill` (a width of kNumberFillRoom at most), laid out in `text`.
 template <int Base, class Integer>
-std::string& AppendNumber(std::string& out, Integer value, std::size_t width, char fill) {
-  constexpr std::size_t kFillRoom = 32;
-  char text[kFillRoom + 72];
-  char* const digits = text + kFillRoom;
+std::string_view LayOutNumber(NumberBuffer& text, Integer value, std::size_t width, char fill) {
+  if constexpr (Base == 10) return {text, static_cast<std::size_t>(WriteDecimal(text, value, width, fill) - text)};
+  char* const digits = text + kNumberFillRoom;
   char* const end = std::to_chars(digits, text + sizeof text, value, Base).ptr;
   if constexpr (Base > 10) {
     for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
   }
   const auto count = static_cast<std::size_t>(end - digits);
-  if (count >= width) return out.append(digits, count);
-  if (width - count > kFillRoom) return AppendAligned(out, std::string_view(digits, count), width, fill);
-  char* const begin = digits - (width - count);
+  char* const begin = count < width ? digits - (width - count) : digits;
   for (char* f = begin; f != digits; ++f) *f = fill;
-  return out.append(begin, static_cast<std::size_t>(end - begin));
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// The same appended to `out`: the fill and the digits reach it in one piece.
+template <int Base, class Integer>
+std::string& AppendNumber(std::string& out, Integer value, std::size_t width, char fill) {
+  NumberBuffer text;
+  if (width <= kNumberFillRoom) return out.append(LayOutNumber<Base>(text, value, width, fill));
+  return AppendAligned(out, LayOutNumber<Base>(text, value, 0, fill), width, fill);
 }
 
 inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t width = 0, char fill = ' ') {

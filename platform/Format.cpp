@@ -1,6 +1,7 @@
 #include "platform/Format.h"
 
 #include <locale.h>
+#include <string.h>
 
 #include <array>
 #include <charconv>
@@ -66,8 +67,8 @@ int PrintInCLocale(char* buffer, std::size_t size, const char* cformat, V value)
   return std::snprintf(buffer, size, cformat, value);
 }
 
-template <class V>
-void AppendPrintf(std::string& out, const char* cformat, V value) {
+template <class Out, class V>
+void AppendPrintf(Out& out, const char* cformat, V value) {
   char small[128];
   const int n = PrintInCLocale(small, sizeof small, cformat, value);
   if (n <= 0) return;
@@ -75,10 +76,9 @@ void AppendPrintf(std::string& out, const char* cformat, V value) {
     out.append(small, static_cast<std::size_t>(n));
     return;
   }
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(n) + 1);
-  PrintInCLocale(out.data() + at, static_cast<std::size_t>(n) + 1, cformat, value);
-  out.resize(at + static_cast<std::size_t>(n));
+  std::string whole(static_cast<std::size_t>(n) + 1, '\0');
+  PrintInCLocale(whole.data(), whole.size(), cformat, value);
+  out.append(whole.data(), static_cast<std::size_t>(n));
 }
 
 enum FormatFlag : uint8_t { kLeft = 1, kPlus = 2, kSpace = 4, kAlternate = 8, kZero = 16, kGrouping = 32 };
@@ -220,9 +220,110 @@ struct Field {
   bool zero_fill = false;  // the width is filled with zeros after the prefix
 };
 
+// Reads one '-' or '0' flag and a width of up to three digits; false for any other
+// flag or a longer width.
+bool ReadPlainWidth(std::string_view f, std::size_t& i, char& flag, std::size_t& width) {
+  if (f[i] == '-' || f[i] == '0') flag = f[i++];
+  if (i < f.size() && FlagOf(f[i])) return false;
+  for (int digits = 0; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) {
+    if (++digits > 3) return false;
+    width = width * 10 + static_cast<std::size_t>(f[i] - '0');
+  }
+  return true;
+}
+
+// The plain conversion at `at` (a '%') read; its letter is 0 for any other.
+ParsedFormat::Piece ReadPlain(std::string_view f, std::size_t at) {
+  ParsedFormat::Piece piece{at, at, 0, 0, 0};
+  std::size_t i = at + 1;
+  const std::size_t n = f.size();
+  std::size_t width = 0;
+  if (i < n && (f[i] == '-' || (f[i] >= '0' && f[i] <= '9')) && !ReadPlainWidth(f, i, piece.flag, width)) return piece;
+  if (i < n && f[i] == 'l') ++i;
+  if (i >= n) return piece;
+  switch (f[i]) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'c':
+    case 's': break;
+    case '%':
+      if (i != at + 1) return piece;
+      break;
+    default: return piece;
+  }
+  piece.letter = f[i];
+  piece.width = static_cast<uint16_t>(width);
+  piece.end = i + 1;
+  return piece;
+}
+
+// An expansion written into the characters from `at` up to `limit`: once a piece
+// does not fit, nothing more is written and the expansion has no end.
+class SpanText {
+ public:
+  SpanText(char* at, char* limit) : at_(at), limit_(limit) {}
+
+  SpanText& append(const char* text, std::size_t n) {
+    if (!Room(n)) return *this;
+    std::memcpy(at_, text, n);
+    at_ += n;
+    return *this;
+  }
+  SpanText& append(std::string_view text) { return append(text.data(), text.size()); }
+  SpanText& append(std::size_t n, char ch) {
+    if (!Room(n)) return *this;
+    std::memset(at_, ch, n);
+    at_ += n;
+    return *this;
+  }
+  SpanText& operator+=(char ch) { return append(1, ch); }
+  // The digits of `magnitude`, a '-' in front when `negative`: counted, then written
+  // in place.
+  SpanText& AppendDecimal(uint32_t magnitude, bool negative) {
+    std::size_t count = negative ? 2 : 1;
+    for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
+    if (!Room(count)) return *this;
+    WriteDecimalBackwards(at_ + count, magnitude);
+    if (negative) *at_ = '-';
+    at_ += count;
+    return *this;
+  }
+
+  // Past the last character written; null when the expansion did not fit.
+  char* end() const { return full_ ? nullptr : at_; }
+
+ private:
+  bool Room(std::size_t n) {
+    if (n <= static_cast<std::size_t>(limit_ - at_)) return true;
+    full_ = true;
+    limit_ = at_;
+    return false;
+  }
+
+  char* at_;
+  char* limit_;
+  bool full_ = false;
+};
+
+// The digits of `magnitude`, a '-' in front when `negative`, appended to a text or
+// written into a span.
+void AppendDecimal(std::string& out, uint32_t magnitude, bool negative) {
+  DigitBuffer buffer;
+  char* const end = buffer + sizeof buffer;
+  char* begin = WriteDecimalBackwards(end, magnitude);
+  if (negative) *--begin = '-';
+  out.append(begin, static_cast<std::size_t>(end - begin));
+}
+void AppendDecimal(SpanText& out, uint32_t magnitude, bool negative) { out.AppendDecimal(magnitude, negative); }
+
+// Expands formats into `Out`: a string, or a span of characters.
+template <class Out>
 class Expander {
  public:
-  Expander(std::string& out, std::span<const FormatArg> args, const char* percentText)
+  Expander(Out& out, std::span<const FormatArg> args, const char* percentText)
       : out_(out), args_(args), percentText_(percentText) {}
 
   void Run(std::string_view format) {
@@ -240,46 +341,6 @@ class Expander {
     }
   }
 
- private:
-  // The conversions most formats are made of: a letter with at most one '-' or '0'
-  // flag, a width of up to three digits and no precision ("l" changes nothing for
-  // them), appended without laying out a general field. Returns the index after the
-  // conversion, or `at` (nothing consumed) for any other conversion.
-  std::size_t ConvertSimple(std::string_view f, std::size_t at) {
-    const ParsedFormat::Piece piece = ReadPlain(f, at);
-    return piece.letter != 0 && EmitPlain(piece) ? piece.end : at;
-  }
-
- public:
-  // The plain conversion at `at` (a '%') read; its letter is 0 for any other.
-  static ParsedFormat::Piece ReadPlain(std::string_view f, std::size_t at) {
-    ParsedFormat::Piece piece{at, at, 0, 0, 0};
-    std::size_t i = at + 1;
-    const std::size_t n = f.size();
-    std::size_t width = 0;
-    if (i < n && (f[i] == '-' || (f[i] >= '0' && f[i] <= '9')) && !ReadPlainWidth(f, i, piece.flag, width))
-      return piece;
-    if (i < n && f[i] == 'l') ++i;
-    if (i >= n) return piece;
-    switch (f[i]) {
-      case 'd':
-      case 'i':
-      case 'u':
-      case 'x':
-      case 'X':
-      case 'c':
-      case 's': break;
-      case '%':
-        if (i != at + 1) return piece;
-        break;
-      default: return piece;
-    }
-    piece.letter = f[i];
-    piece.width = static_cast<uint16_t>(width);
-    piece.end = i + 1;
-    return piece;
-  }
-
   // Expands the pieces of a parsed format.
   void Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces) {
     std::size_t i = 0;
@@ -291,6 +352,15 @@ class Expander {
   }
 
  private:
+  // The conversions most formats are made of: a letter with at most one '-' or '0'
+  // flag, a width of up to three digits and no precision ("l" changes nothing for
+  // them), appended without laying out a general field. Returns the index after the
+  // conversion, or `at` (nothing consumed) for any other conversion.
+  std::size_t ConvertSimple(std::string_view f, std::size_t at) {
+    const ParsedFormat::Piece piece = ReadPlain(f, at);
+    return piece.letter != 0 && EmitPlain(piece) ? piece.end : at;
+  }
+
   // Appends a plain conversion; false, with nothing consumed, for a text conversion
   // whose argument is not a text.
   bool EmitPlain(const ParsedFormat::Piece& piece) {
@@ -299,8 +369,21 @@ class Expander {
     const char flag = piece.flag;
     switch (piece.letter) {
       case 'd':
-      case 'i': AppendPlain(SignedDecimal(buffer, static_cast<int32_t>(NextSigned())), width, flag, true); break;
+      case 'i': {
+        const auto v = static_cast<int32_t>(NextSigned());
+        if (width != 0) {
+          AppendPlain(SignedDecimal(buffer, v), width, flag, true);
+          break;
+        }
+        AppendDecimal(out_, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
+        break;
+      }
       case 'u':
+        if (width == 0) {
+          AppendDecimal(out_, static_cast<uint32_t>(NextSigned()), false);
+          break;
+        }
+        [[fallthrough]];
       case 'x':
       case 'X':
         AppendPlain(Digits(buffer, static_cast<uint32_t>(NextSigned()), piece.letter), width, flag, true);
@@ -329,21 +412,10 @@ class Expander {
   // A text argument as it is written: the percent text in place of one holding a '%'
   // when there is one.
   std::string_view Shown(const char* text) const {
-    const std::string_view shown(text);
-    if (percentText_ != nullptr && std::memchr(shown.data(), '%', shown.size()) != nullptr) return percentText_;
-    return shown;
-  }
-
-  // Reads one '-' or '0' flag and a width of up to three digits; false for any other
-  // flag or a longer width.
-  static bool ReadPlainWidth(std::string_view f, std::size_t& i, char& flag, std::size_t& width) {
-    if (f[i] == '-' || f[i] == '0') flag = f[i++];
-    if (i < f.size() && FlagOf(f[i])) return false;
-    for (int digits = 0; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i) {
-      if (++digits > 3) return false;
-      width = width * 10 + static_cast<std::size_t>(f[i] - '0');
-    }
-    return true;
+    if (percentText_ == nullptr) return text;
+    const char* stop = strchrnul(text, '%');  // its end, or its first '%'
+    if (*stop == '%') return percentText_;
+    return {text, static_cast<std::size_t>(stop - text)};
   }
 
   // Appends the body of a plain conversion, padded to `width` when it is shorter.
@@ -536,7 +608,7 @@ class Expander {
     if (pad > 0 && left) out_.append(static_cast<std::size_t>(pad), ' ');
   }
 
-  std::string& out_;
+  Out& out_;
   std::span<const FormatArg> args_;
   const char* percentText_;
   std::size_t next_ = 0;
@@ -546,14 +618,14 @@ class Expander {
 
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
                       const char* percentText) {
-  Expander(out, args, percentText).Run(format);
+  Expander<std::string>(out, args, percentText).Run(format);
 }
 
 ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
   for (std::size_t i = 0; i < text_.size();) {
     const auto* percent = static_cast<const char*>(std::memchr(text_.data() + i, '%', text_.size() - i));
     if (percent == nullptr) break;
-    const Piece piece = Expander::ReadPlain(text_, static_cast<std::size_t>(percent - text_.data()));
+    const Piece piece = ReadPlain(text_, static_cast<std::size_t>(percent - text_.data()));
     if (piece.letter == 0) {  // read again at each expansion, as any format is
       pieces_.clear();
       plain_ = false;
@@ -566,10 +638,19 @@ ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
 
 void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, const char* percentText) const {
   if (plain_)
-    Expander(out, args, percentText).Run(text_, pieces_);
+    Expander<std::string>(out, args, percentText).Run(text_, pieces_);
   else
-    Expander(out, args, percentText).Run(text_);
+    Expander<std::string>(out, args, percentText).Run(text_);
 }
+
+char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText) const {
+  if (!plain_) return nullptr;
+  SpanText out(at, limit);
+  Expander<SpanText>(out, args, percentText).Run(text_, pieces_);
+  return out.end();
+}
+
+char* WriteDecimalDigits(char* end, uint32_t value) { return WriteDecimalBackwards(end, value); }
 
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args) {
   if (!buffer || size == 0) return 0;

@@ -85,6 +85,10 @@ class ParsedFormat {
 
   const std::string& text() const { return text_; }
   void Append(std::string& out, std::span<const FormatArg> args, const char* percentText = nullptr) const;
+  // The same expansion written from `at` on, up to `limit` at most: past its last
+  // character, or null when it does not fit or the format holds a conversion that is
+  // not plain (nothing then counts as written).
+  char* Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText = nullptr) const;
 
   // One conversion: the literal text before it ends at its '%' (`at`), the conversion
   // at `end`.
@@ -121,6 +125,10 @@ void AppendFormat(std::string& out, std::string_view format, const A&... args) {
   const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
   AppendFormatArgs(out, format, std::span<const FormatArg>(list, sizeof...(A)));
 }
+
+// The decimal digits of `value` written backwards, two at a time, ending at `end`
+// (ten characters at most); returns where they begin.
+char* WriteDecimalDigits(char* end, uint32_t value);
 
 // Bounded form: writes at most size - 1 characters and a terminating zero into
 // `buffer` (size > 0) and returns the number of characters written.

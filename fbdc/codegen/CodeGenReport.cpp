@@ -7,7 +7,7 @@
 #include "commons/streams/ReplaceFile.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
-#include "fbdc/NumberText.h"
+#include "fbdc/TextCursor.h"
 #include "fbdc/netlist/ComponentAccess.h"
 
 namespace {
@@ -64,29 +64,25 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
+// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed:
+// room for its fixed text, its numbers and its texts of ten columns or more.
+constexpr std::size_t kEntryLineRoom = 40 + 4 * TextCursor::kNumberRoom + 4 * 10;
+
 void AppendComponentEntry(std::string& out, uint32_t word) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const uint32_t library = word >> 6 & 0x03FF;
   const uint32_t member = word & 0x3F;
   const EntryTexts t = Describe(index, library, member);
-  out += "NQC=";
-  AppendHex(out, word, 8);
-  out += "H Inst=";
-  AppendDecimal(out, index, 4);
-  out += " iLib=";
-  AppendDecimal(out, library, 3);
-  out += " iMemb=";
-  AppendDecimal(out, member, 4);
-  out += " C=";
-  AppendAligned(out, t.component, 10);
-  out += " R=";
-  AppendAligned(out, t.reference, 10);
-  out += "(";
-  AppendAligned(out, t.third, 10);
-  out += ") M=";
-  AppendAligned(out, t.member, 10);
-  out += "\n";
+  TextCursor line(out, kEntryLineRoom + t.component.size() + t.reference.size() + t.third.size() + t.member.size());
+  line << "NQC=";
+  line.Number<16>(word, 8, '0') << "H Inst=";
+  line.Number<10>(uint32_t{index}, 4, ' ') << " iLib=";
+  line.Number<10>(library, 3, ' ') << " iMemb=";
+  line.Number<10>(member, 4, ' ') << " C=";
+  line.Aligned(t.component, 10) << " R=";
+  line.Aligned(t.reference, 10) << "(";
+  line.Aligned(t.third, 10) << ") M=";
+  line.Aligned(t.member, 10) << "\n";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void BackgroundFileWriter::Batch::WriteAll() const {
     path = file.pathEnd;
     start = file.bytesEnd;
   }
-  for (const auto& [wholePath, wholeBytes] : whole) platform::OverwriteFile(wholePath, wholeBytes);
+  for (const auto& [wholePath, wholeBytes] : whole) platform::OverwriteFile(wholePath, *wholeBytes);
 }
 
 void BackgroundFileWriter::Batch::Clear() {
@@ -41,7 +41,7 @@ void BackgroundFileWriter::Close() {
   if (filling_.files.size() >= kBatchFiles) HandOver();
 }
 
-void BackgroundFileWriter::Write(std::string path, std::string bytes) {
+void BackgroundFileWriter::Write(std::string path, std::shared_ptr<const std::string> bytes) {
   Close();
   filling_.whole.emplace_back(std::move(path), std::move(bytes));
   HandOver();
@@ -58,6 +58,7 @@ void BackgroundFileWriter::HandOver() {
       spare_.pop_back();
     }
   }
+  filling_.bytes.reserve(kBatchBytes);
   if (thread_.joinable() || StartThread()) {
     handedOver_.notify_one();
     return;

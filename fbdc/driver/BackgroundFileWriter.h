@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,14 +30,19 @@ class BackgroundFileWriter {
   void Append(std::string_view bytes);
   // Ends the file being gathered; it goes to the thread with its batch.
   void Close();
-  // A whole file made elsewhere, handed over as it is (no copy); the file being
-  // gathered is closed first.
-  void Write(std::string path, std::string bytes);
+  // A whole file made elsewhere, handed over as it is (no copy), its bytes perhaps
+  // shared with other files; the file being gathered is closed first.
+  void Write(std::string path, std::shared_ptr<const std::string> bytes);
+  void Write(std::string path, std::string bytes) {
+    Write(std::move(path), std::make_shared<const std::string>(std::move(bytes)));
+  }
   // Closes the file being gathered and waits until every file is written and closed.
   void Finish();
 
  private:
   static constexpr std::size_t kBatchFiles = 32;
+  // Room made for a batch's bytes at once: about what a batch of tree traces holds.
+  static constexpr std::size_t kBatchBytes = std::size_t{1} << 19;
   // Files one after the other: their paths in one text, their bytes in another.
   struct Batch {
     struct File {
@@ -46,7 +52,7 @@ class BackgroundFileWriter {
     std::string paths;
     std::string bytes;
     std::vector<File> files;
-    std::vector<std::pair<std::string, std::string>> whole;  // path and bytes, handed over
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> whole;  // path and bytes, handed over
     void WriteAll() const;
     void Clear();
   };

@@ -1,5 +1,6 @@
 #include "fbdc/driver/CompileDriver.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -112,7 +113,8 @@ bool WriteClosing(Compilation& c, bool sheetRoutine, TreeSessionCompiler& compil
   compiler.ComponentPasses();
   GenExternalDeclarations();
   const bool written = WriteOut();
-  trace::WriteListing(trace::JoinPath(c.state.listingDir, "fragment.txt"), c.report.Format());
+  trace::WriteListing(trace::JoinPath(c.state.listingDir, "fragment.txt"),
+                      std::make_shared<const std::string>(c.report.Format()));
   const bool closed = c.pcode->CloseOutputFile() != 0;
   return written && closed;
 }
@@ -154,14 +156,15 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistText, const 
   if (const uint16_t status = LoadNetlist(netlistPath)) return Abandon(status);
   const uint16_t nameSeed = c.network.nameSeed;
   PostProgress("Net checking", 0, 0);
-  std::string loaded = NetDumpText();
+  const auto loaded = std::make_shared<const std::string>(NetDumpText());
   WriteNetDump(state.listingDir, "Dump1.txt", loaded);
   if (CheckHangedInputs() != 0) return Abandon(codes::kFbdHangedPlug);
   const uint16_t components = c.network.componentCount;
   NetworkNormalisation();
-  // Without a feeder block added the network is as loaded, and so is its dump.
+  // Without a feeder block added the network is as loaded, and so is its dump: the
+  // two files share its bytes.
   WriteNetDump(state.listingDir, "Dump2.txt",
-               c.network.componentCount == components ? std::move(loaded) : NetDumpText());
+               c.network.componentCount == components ? loaded : std::make_shared<const std::string>(NetDumpText()));
   ApplyDataTypeConstants();
   DiagTrace(0, "\n----- Start Recurse -----\n");
   SaveNetwork();

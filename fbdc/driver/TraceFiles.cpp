@@ -1,16 +1,19 @@
 #include "fbdc/driver/TraceFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/SaveFile.h"
 #include "qzlang/MessageCodes.h"
@@ -61,7 +64,10 @@ class BufferedFile {
 
 struct Streams {
   BufferedFile running;
-  std::string runningBlock;  // gathered lines of the running trace, not yet written
+  // The gathered lines of the running trace not yet written: the first `used`
+  // characters of the block.
+  std::unique_ptr<char[]> block;
+  std::size_t used = 0;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
   BufferedFile pcode;
@@ -78,8 +84,10 @@ StreamsHolder MakeStreams() { return StreamsHolder(new Streams); }
 
 namespace {
 
-// The running trace's lines gather in memory and go to its file a block at a time.
+// The running trace's lines gather in memory and go to its file a block at a time,
+// once they fill one; behind them the block keeps room for the line being written.
 constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlockRoom = kRunningBlock + (std::size_t{1} << 16);
 
 Streams& Open() { return *CurrentCompilation().traces; }
 
@@ -112,27 +120,51 @@ const platform::ParsedFormat& Parsed(Streams& s, std::string_view format) {
 // gathered (none when no tree trace is open): a tree's lines are copied there in a few
 // pieces, not line by line.
 void HandTreeLines(Streams& s) {
-  s.writer.Append(std::string_view(s.runningBlock).substr(s.treeFrom));
-  s.treeFrom = s.runningBlock.size();
+  if (s.used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, s.used - s.treeFrom));
+  s.treeFrom = s.used;
 }
 
 void WriteRunningBlock(Streams& s) {
   HandTreeLines(s);
-  if (s.running.get() && !s.runningBlock.empty())
-    std::fwrite(s.runningBlock.data(), 1, s.runningBlock.size(), s.running.get());
-  s.runningBlock.clear();
+  if (s.running.get() && s.used != 0) std::fwrite(s.block.get(), 1, s.used, s.running.get());
+  s.used = 0;
   s.treeFrom = 0;
 }
 
-// Starts a line with its indentation at the end of the running trace's block.
-void StartLine(Streams& s, int depth) {
-  s.runningBlock.append(static_cast<std::size_t>(depth > 0 ? depth * 2 : 0), ' ');
+char* BlockEnd(Streams& s) { return s.block.get() + s.used; }
+char* BlockLimit(Streams& s) { return s.block.get() + kBlockRoom; }
+
+// A line's indentation: two blanks per depth level.
+std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
+
+// The indentation written from `at`; null when it reaches past `limit`.
+char* Indent(char* at, const char* limit, int depth) {
+  const std::size_t blanks = Blanks(depth);
+  if (blanks > static_cast<std::size_t>(limit - at)) return nullptr;
+  std::memset(at, ' ', blanks);
+  return at + blanks;
 }
 
-// Ends the line just made; it goes to the tree trace with the block.
-void EmitLine(Streams& s, bool count) {
+// Ends the line written up to `end` in the block; it goes to the tree trace with
+// the block.
+void EmitLine(Streams& s, const char* end, bool count) {
+  s.used = static_cast<std::size_t>(end - s.block.get());
   if (count) ++s.lines;
-  if (s.runningBlock.size() >= kRunningBlock) WriteRunningBlock(s);
+  if (s.used >= kRunningBlock) WriteRunningBlock(s);
+}
+
+// A line made aside (a long one, or one of a format that is read at each line):
+// copied behind the block's lines when it fits there, else after the written block,
+// or straight to the files when it is longer than a block.
+void EmitMadeLine(Streams& s, std::string_view line, bool count) {
+  if (line.size() > kBlockRoom - s.used) WriteRunningBlock(s);
+  if (line.size() <= kBlockRoom - s.used) {
+    std::memcpy(BlockEnd(s), line.data(), line.size());
+    return EmitLine(s, BlockEnd(s) + line.size(), count);
+  }
+  s.writer.Append(line);
+  std::fwrite(line.data(), 1, line.size(), s.running.get());
+  if (count) ++s.lines;
 }
 
 }  // namespace
@@ -154,7 +186,7 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
   s.lines = 0;
-  s.runningBlock.reserve(kRunningBlock + kRunningBlock / 4);
+  if (!s.block) s.block = std::make_unique_for_overwrite<char[]>(kBlockRoom);
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
@@ -186,9 +218,9 @@ void OpenTreeTrace(int startNode) {
   HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
-  char name[32];
-  platform::FormatTo(name, sizeof name, "node_%d.txt", startNode);
-  s.writer.Open(JoinPath(GetCompilerState().listingDir, name));
+  std::string path = JoinPath(GetCompilerState().listingDir, "node_");
+  AppendSigned(path, startNode) += ".txt";
+  s.writer.Open(path);
 }
 
 void CloseTreeTrace() {
@@ -197,7 +229,7 @@ void CloseTreeTrace() {
   s.writer.Close();
 }
 
-void WriteListing(std::string path, std::string bytes) {
+void WriteListing(std::string path, std::shared_ptr<const std::string> bytes) {
   Streams& s = Open();
   HandTreeLines(s);
   s.writer.Write(std::move(path), std::move(bytes));
@@ -221,25 +253,43 @@ void WriteTraceLine(int depth, std::string_view text, bool count) { WriteTraceLi
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  StartLine(s, depth);
-  for (const std::string_view piece : pieces) s.runningBlock.append(piece);
-  EmitLine(s, count);
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  char* at = Indent(BlockEnd(s), BlockLimit(s), depth);
+  if (at == nullptr || length > static_cast<std::size_t>(BlockLimit(s) - at)) {
+    std::string line(Blanks(depth), ' ');
+    for (const std::string_view piece : pieces) line.append(piece);
+    return EmitMadeLine(s, line, count);
+  }
+  for (const std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
+  EmitLine(s, at, count);
 }
 
 void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  StartLine(s, depth);
-  Parsed(s, format).Append(s.runningBlock, args, kPercentText);
-  EmitLine(s, count);
+  const platform::ParsedFormat& parsed = Parsed(s, format);
+  char* const text = Indent(BlockEnd(s), BlockLimit(s), depth);
+  char* const end = text ? parsed.Write(text, BlockLimit(s), args, kPercentText) : nullptr;
+  if (end != nullptr) return EmitLine(s, end, count);
+  std::string line(Blanks(depth), ' ');
+  parsed.Append(line, args, kPercentText);
+  EmitMadeLine(s, line, count);
 }
 
 }  // namespace trace
 
 void TraceBanner(const char* title) {
-  static const std::string rule(67, '-');
+  // A line feed, a rule of 67 dashes and a line feed, above the title and below it.
+  static constexpr auto kRule = [] {
+    std::array<char, 69> rule{};
+    rule.fill('-');
+    rule.front() = rule.back() = '\n';
+    return rule;
+  }();
   if (!trace::IsTraceOpen()) return;
   // As a formatted text argument shows: "(null)" for none, "!PRCNT!" for one holding a '%'.
   const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? trace::kPercentText : title;
-  trace::WriteTraceLine(0, {"\n", rule, "\n", shown, "\n", rule, "\n"}, true);
+  const std::string_view rule(kRule.data(), kRule.size());
+  trace::WriteTraceLine(0, {rule, shown, rule}, true);
 }

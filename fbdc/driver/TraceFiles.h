@@ -57,7 +57,7 @@ void CloseTreeTrace();
 // gathered; it is in place
 // when the trace files close or FinishListings returns. A file that cannot be
 // written is left out.
-void WriteListing(std::string path, std::string bytes);
+void WriteListing(std::string path, std::shared_ptr<const std::string> bytes);
 void FinishListings();
 
 // Whether the running trace is open (trace lines are formatted only then).

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "commons/text/typ1131.h"
-#include "fbdc/NumberText.h"
+#include "fbdc/TextCursor.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 
@@ -25,48 +25,48 @@ std::string_view TypeName(uint16_t type) {
   return name ? name : "?";
 }
 
-// The dump's lines are built piece by piece: a sheet's dump runs to megabytes. The
-// lengths of the fixed texts are known where they are written.
-template <std::size_t N>
-std::string& operator<<(std::string& out, const char (&text)[N]) {
-  return out.append(text, N - 1);
-}
-std::string& operator<<(std::string& out, std::string_view text) { return out.append(text); }
-std::string& operator<<(std::string& out, const std::string& text) { return out.append(text.c_str()); }
-std::string& operator<<(std::string& out, int32_t value) { return AppendSigned(out, value); }
+// The dump's lines are written piece by piece into room made for each: a sheet's
+// dump runs to megabytes. The room of a line: its fixed text and numbers, and its
+// texts.
+constexpr std::size_t kNodeLineRoom = 48 + 3 * TextCursor::kNumberRoom;
+constexpr std::size_t kLinkLineRoom = 112 + 4 * TextCursor::kNumberRoom;
+constexpr std::size_t kPlugLineRoom = 72 + 4 * TextCursor::kNumberRoom;
 
 void AppendNode(std::string& out, uint16_t n) {
   const NetNode& node = NodeGetRecord(n);
-  out << "Node " << n << " has " << node.linkCount << " links - Session=";
-  if (node.session == -1) {
-    out << "ALWAYS\n";
-  } else {
-    out << node.session << "\n";
+  {
+    TextCursor line(out, kNodeLineRoom);
+    line << "Node " << n << " has " << node.linkCount << " links - Session=";
+    if (node.session == -1) {
+      line << "ALWAYS\n";
+    } else {
+      line << node.session << "\n";
+    }
   }
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
-    out << "   " << ((node.links[k].flags & kLinkPowered) ? " " : "-") << " Link # " << k << " refers to plug "
-        << plug.name << " (Index=" << p << ") of type <" << TypeName(plug.type) << "> with direction <"
-        << DirectionName(plug.workDirection) << "> related to component [" << c.symbolName << "] (REF=<" << c.reference
-        << ">) (COORD " << c.x << "," << c.y << ")\n";
+    const std::string_view type = TypeName(plug.type);
+    const std::string_view direction = DirectionName(plug.workDirection);
+    TextCursor line(out, kLinkLineRoom + plug.name.size() + type.size() + direction.size() + c.symbolName.size() +
+                             c.reference.size());
+    line << "   " << ((node.links[k].flags & kLinkPowered) ? " " : "-") << " Link # " << k << " refers to plug "
+         << plug.name << " (Index=" << p << ") of type <" << type << "> with direction <" << direction
+         << "> related to component [" << c.symbolName << "] (REF=<" << c.reference << ">) (COORD " << c.x << "," << c.y
+         << ")\n";
   }
 }
 
 void AppendPlug(std::string& out, uint16_t p) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  out << "Index=";
-  AppendSigned(out, p, 4) << " [" << c.symbolName << "] (REF=" << c.reference << ") PLUG [" << plug.name
-                          << "] linked to node/sub-link [" << plug.node << "/" << plug.slot << "]\n";
+  TextCursor line(out, kPlugLineRoom + c.symbolName.size() + c.reference.size() + plug.name.size());
+  line << "Index=";
+  line.Number<10>(static_cast<int32_t>(p), 4, ' ')
+      << " [" << c.symbolName << "] (REF=" << c.reference << ") PLUG [" << plug.name << "] linked to node/sub-link ["
+      << plug.node << "/" << plug.slot << "]\n";
 }
-
-// Room for the dump's text: a node line and link lines of about 250 characters, a
-// plug line of about 100.
-constexpr std::size_t kNodeLineRoom = 40;
-constexpr std::size_t kLinkLineRoom = 250;
-constexpr std::size_t kPlugLineRoom = 100;
 
 }  // namespace
 
@@ -78,18 +78,21 @@ std::string NetDumpText() {
     used += n.linkCount != 0;
     links += n.linkCount;
   }
+  // Room for the dump's lines as they mostly are: a link line of about 150 characters
+  // and a plug line of about 90.
   std::string out;
-  out.reserve(used * kNodeLineRoom + links * kLinkLineRoom + t.plugCount * kPlugLineRoom);
-  out << "----- NODES -----\n\n *** Net consists of " << static_cast<int32_t>(used) << " nodes ***\n\n";
+  out.reserve(used * kNodeLineRoom + links * 150 + t.plugCount * 90 + 2 * kNodeLineRoom);
+  TextCursor(out, kNodeLineRoom) << "----- NODES -----\n\n *** Net consists of " << static_cast<int32_t>(used)
+                                 << " nodes ***\n\n";
   for (uint16_t n = 0; n < t.nodes.size(); ++n) {
     if (t.nodes[n].linkCount != 0) AppendNode(out, n);
   }
-  out << "\n----- PLUGS -----\n\n *** Net consists of " << t.plugCount << " PLUGS ***\n\n";
+  TextCursor(out, kNodeLineRoom) << "\n----- PLUGS -----\n\n *** Net consists of " << t.plugCount << " PLUGS ***\n\n";
   for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
   out += "\n----- END OF DUMP -----\n";
   return out;
 }
 
-void WriteNetDump(const std::string& folder, const char* name, std::string text) {
+void WriteNetDump(const std::string& folder, const char* name, std::shared_ptr<const std::string> text) {
   trace::WriteListing(trace::JoinPath(folder, name), std::move(text));
 }

@@ -109,6 +109,36 @@ TEST(Format, AParsedFormatExpandsAsTheFormatDoes) {
   }
 }
 
+// A parsed format writes into characters what it appends to a text, when all of it
+// fits; a format with a conversion that is not plain writes nothing.
+TEST(Format, AParsedFormatWritesWhatItAppendsWhenItFits) {
+  const std::vector<FormatArg> args = {"ab%", 7, -12, "xyz"};
+  for (const char* format : {"", "plain", "%s|%d|%i|%s", "<%-6s|%05d|%4i|%2s>", "%x %X %u %c", "100%% %d%%"}) {
+    const platform::ParsedFormat parsed(format);
+    std::string expected;
+    parsed.Append(expected, args, "!P!");
+    std::vector<char> room(expected.size() + 1, '#');
+    char* end = parsed.Write(room.data(), room.data() + expected.size(), args, "!P!");
+    ASSERT_NE(end, nullptr) << format;
+    EXPECT_EQ(std::string(room.data(), end), expected);
+    EXPECT_EQ(room.back(), '#');
+    if (expected.empty()) continue;
+    EXPECT_EQ(parsed.Write(room.data(), room.data() + expected.size() - 1, args, "!P!"), nullptr) << format;
+  }
+  std::vector<char> room(64);
+  EXPECT_EQ(platform::ParsedFormat("%5.2f then %s").Write(room.data(), room.data() + room.size(), args), nullptr);
+}
+
+// Decimal digits written backwards end where they are asked to, for any width of number.
+TEST(Format, DecimalDigitsEndWhereAsked) {
+  for (const uint32_t value : {0u, 7u, 10u, 99u, 100u, 4096u, 1234567u, 4294967295u}) {
+    char text[12] = "###########";
+    char* begin = platform::WriteDecimalDigits(text + 10, value);
+    EXPECT_EQ(std::string(begin, text + 10), std::to_string(value));
+    EXPECT_EQ(text[10], '#');
+  }
+}
+
 TEST(Format, RealsIgnoreTheProcessLocale) {
   const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Format("%f", 1.5), "1.500000");

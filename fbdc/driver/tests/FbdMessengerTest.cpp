@@ -136,6 +136,41 @@ TEST_F(TraceFilesTest, BannersFrameTheirTitleAsATextArgument) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
 }
 
+// Lines of any length, between short ones and past the size at which the gathered
+// lines are written, reach both the running trace and the tree trace whole and in order.
+TEST_F(TraceFilesTest, LongLinesKeepTheirPlaceInBothTraces) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  trace::OpenTreeTrace(9);
+  std::string expected;
+  for (const std::size_t length : {std::size_t{10}, std::size_t{70000}, std::size_t{1000000}, std::size_t{3000000}}) {
+    const std::string text(length, 'x');
+    DiagTrace(2, "<%s> %d\n", text, 5);
+    TraceBanner(text.c_str());
+    expected += "    <" + text + "> 5\n\n" + std::string(67, '-') + "\n" + text + "\n" + std::string(67, '-') + "\n";
+  }
+  DiagTrace(1, "end\n");
+  expected += "  end\n";
+  EXPECT_EQ(trace::GetTraceLineCount(), 9u);
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_9.txt"), expected);
+}
+
+// A line of a format that is read at each line (a conversion that is not plain)
+// keeps its place among the others, in both traces.
+TEST_F(TraceFilesTest, LinesOfAnyFormatKeepTheirPlace) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  trace::OpenTreeTrace(4);
+  DiagTrace(0, "a %d\n", 1);
+  DiagTrace(1, "b %5.2f|%+d\n", 1.5, 2);
+  DiagTrace(0, "c %s\n", "x");
+  EXPECT_EQ(trace::GetTraceLineCount(), 3u);
+  trace::CloseTraceFiles();
+  const std::string expected = "a 1\n  b  1.50|+2\nc x\n";
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_4.txt"), expected);
+}
+
 // One tree session of a compilation: its start node and how many lines it traces.
 struct TreeSessionLines {
   int node;

@@ -1,0 +1,65 @@
+// Lines written piece by piece straight into a text, for the long listings built
+// whole (the network dumps, the code-generation report): the room for a line is made
+// once, counted from its fixed text and its pieces, so that a piece costs a copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fbdc/NumberText.h"
+
+class TextCursor {
+ public:
+  // The most characters a 32-bit number takes, its sign included.
+  static constexpr std::size_t kNumberRoom = 11;
+
+  // Room for `room` characters made at the end of `text`; the text is cut to what was
+  // written when the cursor goes.
+  TextCursor(std::string& text, std::size_t room) : text_(text) {
+    const std::size_t from = text.size();
+    text.resize(from + room);
+    at_ = text.data() + from;
+  }
+  ~TextCursor() { text_.resize(static_cast<std::size_t>(at_ - text_.data())); }
+  TextCursor(const TextCursor&) = delete;
+  TextCursor& operator=(const TextCursor&) = delete;
+
+  template <std::size_t N>
+  TextCursor& operator<<(const char (&text)[N]) {
+    return Put(text, N - 1);
+  }
+  TextCursor& operator<<(std::string_view text) { return Put(text.data(), text.size()); }
+  // A stored text up to its first zero, as a C string shows it.
+  TextCursor& operator<<(const std::string& text) { return *this << std::string_view(text.c_str()); }
+  TextCursor& operator<<(int32_t value) { return Number<10>(value, 0, ' '); }
+
+  // `value` in `Base` right-aligned in `width` columns of `fill`, as AppendNumber
+  // writes it; it takes kNumberRoom characters, or the width when wider.
+  template <int Base, class Integer>
+  TextCursor& Number(Integer value, std::size_t width, char fill) {
+    if constexpr (Base == 10) {
+      at_ = WriteDecimal(at_, value, width, fill);
+      return *this;
+    }
+    NumberBuffer text;
+    return Aligned(LayOutNumber<Base>(text, value, 0, fill), width, fill);
+  }
+  // `text` right-aligned in `width` columns of `fill`; a longer text is kept whole.
+  TextCursor& Aligned(std::string_view text, std::size_t width, char fill = ' ') {
+    for (std::size_t n = text.size(); n < width; ++n) *at_++ = fill;
+    return *this << text;
+  }
+
+ private:
+  TextCursor& Put(const char* text, std::size_t n) {
+    std::memcpy(at_, text, n);
+    at_ += n;
+    return *this;
+  }
+
+  std::string& text_;
+  char* at_ = nullptr;
+};
