@@ -1,6 +1,8 @@
 // Lines written piece by piece straight into a text, for the long listings built
 // whole (the network dumps, the code-generation report): the room for a line is made
-// once, counted from its fixed text and its pieces, so that a piece costs a copy.
+// once, counted from its fixed text and its pieces, so that a piece costs a copy and
+// a compare. A piece that finds too little room makes more, so a count that falls
+// short costs time, never a write past the text.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@ class TextCursor {
     const std::size_t from = text.size();
     text.resize(from + room);
     at_ = text.data() + from;
+    end_ = at_ + room;
   }
   ~TextCursor() { text_.resize(static_cast<std::size_t>(at_ - text_.data())); }
   TextCursor(const TextCursor&) = delete;
@@ -41,6 +44,7 @@ class TextCursor {
   template <int Base, class Integer>
   TextCursor& Number(Integer value, std::size_t width, char fill) {
     if constexpr (Base == 10) {
+      Room(width > kNumberRoom ? width : kNumberRoom);
       at_ = WriteDecimal(at_, value, width, fill);
       return *this;
     }
@@ -49,17 +53,32 @@ class TextCursor {
   }
   // `text` right-aligned in `width` columns of `fill`; a longer text is kept whole.
   TextCursor& Aligned(std::string_view text, std::size_t width, char fill = ' ') {
+    Room(width);
     for (std::size_t n = text.size(); n < width; ++n) *at_++ = fill;
     return *this << text;
   }
 
  private:
-  TextCursor& Put(const char* text, std::size_t n) {
+  [[gnu::always_inline]] TextCursor& Put(const char* text, std::size_t n) {
+    Room(n);
     std::memcpy(at_, text, n);
     at_ += n;
     return *this;
   }
 
+  // At least `n` characters of room from the cursor on.
+  [[gnu::always_inline]] void Room(std::size_t n) {
+    if (n > static_cast<std::size_t>(end_ - at_)) [[unlikely]]
+      Grow(n);
+  }
+  [[gnu::noinline, gnu::cold]] void Grow(std::size_t n) {
+    const auto written = static_cast<std::size_t>(at_ - text_.data());
+    text_.resize(written + n);
+    at_ = text_.data() + written;
+    end_ = at_ + n;
+  }
+
   std::string& text_;
   char* at_ = nullptr;
+  char* end_ = nullptr;
 };

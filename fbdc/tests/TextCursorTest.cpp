@@ -27,6 +27,22 @@ TEST(TextCursor, TheTextKeepsWhatWasWritten) {
   EXPECT_EQ(text.substr(text.size() - 11), "-2147483648");
 }
 
+// A room counted short makes more as the pieces come: the line is whole and nothing
+// is written past the text.
+TEST(TextCursor, ARoomCountedShortMakesMore) {
+  const std::string longText(5000, 'x');
+  std::string text = "head|";
+  {
+    TextCursor line(text, 0);
+    line << "fixed " << longText << "|" << int32_t{-42} << "|";
+    line.Number<10>(int32_t{7}, 300, '.') << "|";
+    line.Number<16>(uint32_t{0xBEEF}, 0, '0') << "|";
+    line.Aligned("ab", 400) << "\n";
+  }
+  EXPECT_EQ(text, "head|fixed " + longText + "|-42|" + std::string(299, '.') + "7|BEEF|" + std::string(398, ' ') +
+                      "ab\n");
+}
+
 // A number appended or written shows as the formatter's "%<w>d" and "%0<w>X" show
 // it, with widths narrower and wider than its digits.
 TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
