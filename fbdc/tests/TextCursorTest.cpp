@@ -39,8 +39,8 @@ TEST(TextCursor, ARoomCountedShortMakesMore) {
     line.Number<16>(uint32_t{0xBEEF}, 0, '0') << "|";
     line.Aligned("ab", 400) << "\n";
   }
-  EXPECT_EQ(text, "head|fixed " + longText + "|-42|" + std::string(299, '.') + "7|BEEF|" + std::string(398, ' ') +
-                      "ab\n");
+  EXPECT_EQ(text,
+            "head|fixed " + longText + "|-42|" + std::string(299, '.') + "7|BEEF|" + std::string(398, ' ') + "ab\n");
 }
 
 // A number appended or written shows as the formatter's "%<w>d" and "%0<w>X" show
