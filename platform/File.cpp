@@ -204,12 +204,14 @@ std::string CreateUniqueFile(const std::string& prefix, const std::string& suffi
   return {};
 }
 
-bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) { return ListFolder(folder, {}, names); }
+
+bool ListFolder(const std::string& folder, std::string_view prefix, std::vector<std::string>& names) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name.substr(0, prefix.size()) == prefix && name != "." && name != "..") names.emplace_back(name);
   }
   ::closedir(dir);
   return true;

@@ -89,6 +89,8 @@ std::string CreateUniqueFile(const std::string& prefix, const std::string& suffi
 // The names of a folder's entries ("." and ".." left out) in the order the system
 // gives them; false when the folder cannot be read.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+// The same, keeping only the names that begin with `prefix`.
+bool ListFolder(const std::string& folder, std::string_view prefix, std::vector<std::string>& names);
 // The last-write time in seconds since 1970-01-01 UTC; false when the path is missing.
 bool LastWriteTime(const std::string& path, int64_t& seconds);
 

@@ -44,11 +44,11 @@ bool IsHeld(const std::string& temp) {
   return Held().count(temp) != 0;
 }
 
-// "<name>.~" and six letters or digits: a temporary file of a save of `name`.
-bool IsTemporaryOf(const std::string& entry, const std::string& name) {
-  const std::string prefix = name + kTempMark;
-  if (entry.size() != prefix.size() + kTempLetters || entry.compare(0, prefix.size(), prefix) != 0) return false;
-  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+// An entry beginning with "<name>.~" (its `prefix`) that ends in six letters or
+// digits: a temporary file of a save of `name`.
+bool IsTemporaryName(const std::string& entry, std::size_t prefix) {
+  if (entry.size() != prefix + kTempLetters) return false;
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
@@ -110,13 +110,15 @@ int RemoveStaleSaves(const std::string& target) {
   // Paths spelled as the target is, as the saves hold them.
   const std::size_t slash = target.find_last_of('/');
   const std::string lead = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = target.substr(lead.size());
+  if (lead.size() == target.size()) return 0;
+  const std::string prefix = target.substr(lead.size()) + kTempMark;
   std::vector<std::string> entries;
-  if (name.empty() || !ListFolder(FolderOf(target), entries)) return 0;
+  if (!ListFolder(FolderOf(target), prefix, entries)) return 0;
   int removed = 0;
   for (const std::string& entry : entries) {
+    if (!IsTemporaryName(entry, prefix.size())) continue;
     const std::string path = lead + entry;
-    if (IsTemporaryOf(entry, name) && !IsHeld(path) && IsRegularFile(path) && RemoveFile(path)) ++removed;
+    if (!IsHeld(path) && IsRegularFile(path) && RemoveFile(path)) ++removed;
   }
   return removed;
 }

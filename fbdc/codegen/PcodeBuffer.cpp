@@ -41,7 +41,7 @@ void PcodeBuffer::Reset() {
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
-  poolNames_.clear();  // a name is remembered only with its word
+  poolNames_.Clear();  // a name is remembered only with its word
   current_.Clear();
   address_ = 0;
   outputPass_ = false;
@@ -308,14 +308,12 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
 uint16_t PcodeBuffer::FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value) {
   // A missing or empty name is never found: each load of it takes a word of its own.
   const std::string_view key = name ? name : "";
-  if (const auto known = poolNames_.find(key); known != poolNames_.end()) return known->second;
+  if (key.empty()) return AddNamedPoolEntry(name, labelType, value);
+  if (const std::ptrdiff_t known = poolNames_.Find(key, pool_); known >= 0) return pool_[known].id;
+  const std::size_t position = pool_.size();
   const uint16_t id = AddNamedPoolEntry(name, labelType, value);
-  if (key.empty() || poolNames_.size() >= kPoolNameLimit) return id;
-  try {
-    poolNames_.emplace(key, id);
-  } catch (const std::bad_alloc&) {
-    // Not remembered: a later load of the name takes a word of its own.
-  }
+  // A word that could not be stored is not remembered: the compilation fails anyway.
+  if (pool_.size() > position) poolNames_.Add(key, position);
   return id;
 }
 
@@ -369,7 +367,7 @@ void PcodeBuffer::FlushPool(bool withBranch) {
     word.operand.value = static_cast<uint32_t>(entry.value);
     PlaceFlushed();
   }
-  poolNames_.clear();
+  poolNames_.Clear();
   if (withBranch) PlaceJump(kPcodeLabel, jump);
   poolDistance_ = 0;
 }

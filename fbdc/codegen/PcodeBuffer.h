@@ -31,11 +31,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "commons/streams/kQC_Stream.h"
 #include "fbdc/codegen/PcodeRecord.h"
+#include "fbdc/codegen/PoolNames.h"
 #include "fbdc/targets/RegisterContentTable.h"
 #include "platform/Format.h"
 
@@ -247,11 +247,6 @@ class PcodeBuffer {
   RegisterContentTable& GetRegisters() { return registers_; }
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-
   // A format between two fixed texts.
   struct Framing {
     std::string_view before;
@@ -306,7 +301,7 @@ class PcodeBuffer {
   std::vector<PoolEntry> pool_;
   uint32_t poolDistance_ = 0;
   uint16_t lastPoolId_ = 0;
-  std::unordered_map<std::string, uint16_t, TextHash, std::equal_to<>> poolNames_;  // name -> pool word id
+  PoolNames poolNames_{kPoolNameLimit};  // the named words of pool_
   RegisterContentTable registers_;
   std::string fileName_;
   kQC_Stream out_;

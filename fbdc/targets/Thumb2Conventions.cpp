@@ -88,10 +88,18 @@ std::string MakeExternLabel(const char* name, const char* member) {
 }
 
 std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType) {
+  return std::string(Thumb2PoolLabelText(number, labelType));
+}
+
+Thumb2PoolLabelText::Thumb2PoolLabelText(uint16_t number, uint16_t labelType) {
   const char* prefix = PoolLabelPrefix(labelType);
-  if (prefix == nullptr) return "?";
-  std::string label = prefix;
-  return AppendDecimal(label, number, 4, '0');
+  if (prefix == nullptr) {
+    text_[size_++] = '?';
+    return;
+  }
+  text_[size_++] = prefix[0];
+  text_[size_++] = prefix[1];
+  size_ = static_cast<uint8_t>(WriteDecimal(text_ + size_, uint32_t{number}, 4, '0') - text_);
 }
 
 const char* Thumb2RegisterName(uint8_t number) {

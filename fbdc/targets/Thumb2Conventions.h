@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct DirectAddress;
 
@@ -63,6 +64,16 @@ std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t she
 std::string MakeExternLabel(const char* name, const char* member);
 // "LA0007" and the like; "?" for a label type outside the table.
 std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType);
+// The same label held in place, for a line written at once: no text is allocated.
+class Thumb2PoolLabelText {
+ public:
+  Thumb2PoolLabelText(uint16_t number, uint16_t labelType);
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[8];  // two letters and up to five digits
+  uint8_t size_ = 0;
+};
 
 // "r0".."r15", "stack#0".."stack#15", or "" for any other number.
 const char* Thumb2RegisterName(uint8_t number);

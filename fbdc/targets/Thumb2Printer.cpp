@@ -64,7 +64,7 @@ class PrintedLines {
   uint16_t reach_ = 0;
 };
 
-std::string Label(uint16_t number, const PcodeRecord& r) { return Thumb2PoolLabel(number, r.operand.labelType); }
+Thumb2PoolLabelText Label(uint16_t number, const PcodeRecord& r) { return {number, r.operand.labelType}; }
 
 // A comment with every '%' and '.' written as '_'.
 void Comment(PrintedLines& lines, const std::string& text) {
@@ -97,7 +97,7 @@ char AccessLetter(uint16_t type) {
 // A store or load of operand.reg through the area address in r5, loaded from the
 // record's pool word unless r5 holds it already.
 void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
-  const std::string pool = Label(r.poolId, r);
+  const std::string pool(Label(r.poolId, r));
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
     lines.Instruction({"ldr r5,", pool});

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/File.h"
 
@@ -136,6 +138,24 @@ TEST_F(FileTest, FileSystemQueries) {
   EXPECT_FALSE(platform::MakeDirectory(dir));
   EXPECT_TRUE(platform::IsDirectory(dir));
   EXPECT_FALSE(platform::IsRegularFile(dir));
+  ::rmdir(dir.c_str());
+}
+
+TEST_F(FileTest, ListsAFolderWholeOrByTheBeginningOfTheNames) {
+  const std::string dir = path_ + ".d";
+  ASSERT_TRUE(platform::MakeDirectory(dir));
+  for (const char* name : {"a.bin", "a.bin.~x", "b.bin", "a.bi"})
+    ASSERT_TRUE(platform::OverwriteFile(dir + "/" + name, ""));
+  std::vector<std::string> all;
+  std::vector<std::string> prefixed;
+  EXPECT_TRUE(platform::ListFolder(dir, all));
+  EXPECT_TRUE(platform::ListFolder(dir, "a.bin", prefixed));
+  std::sort(all.begin(), all.end());
+  std::sort(prefixed.begin(), prefixed.end());
+  EXPECT_EQ(all, (std::vector<std::string>{"a.bi", "a.bin", "a.bin.~x", "b.bin"}));
+  EXPECT_EQ(prefixed, (std::vector<std::string>{"a.bin", "a.bin.~x"}));
+  EXPECT_FALSE(platform::ListFolder(dir + "/missing", "a", prefixed));
+  for (const std::string& name : all) std::remove((dir + "/" + name).c_str());
   ::rmdir(dir.c_str());
 }
 

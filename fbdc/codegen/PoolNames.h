@@ -1,0 +1,35 @@
+// The names of the current literal pool's words, so that a second load of a name
+// takes the word the first one made. An open-addressed table of positions in the
+// pool: a name is found by comparing it with the pool word's own name, so it is
+// neither copied nor given a node of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "fbdc/codegen/PcodeRecord.h"
+
+class PoolNames {
+ public:
+  // Room for `limit` names; the table stays at most half full.
+  explicit PoolNames(std::size_t limit);
+
+  // The position in `pool` of the word that names `name`, or -1.
+  std::ptrdiff_t Find(std::string_view name, std::span<const PoolEntry> pool) const;
+  // Remembers that the word at `position` names `name` (not found before); false,
+  // nothing remembered, once `limit` names are.
+  bool Add(std::string_view name, std::size_t position);
+  // Forgets every name (the pool's words went).
+  void Clear();
+
+ private:
+  std::size_t First(std::string_view name) const;
+  std::size_t Next(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+
+  std::size_t limit_;
+  std::vector<uint32_t> slots_;  // a position plus one; 0 is a free slot
+  std::vector<uint32_t> used_;   // the slots taken, so a clear visits only them
+};
