@@ -84,21 +84,23 @@ std::string_view CommentItemPrefix(std::string_view name) {
   return directive ? "_" : "";
 }
 
-// "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
-void ItemLine(std::string_view name, std::string_view rest) {
+// `lead`, then "\t# " and the comment item of `name` right-aligned in 16 columns, then
+// `rest`, as one comment.
+void ItemLine(std::string_view name, std::string_view rest, std::string_view lead = {}) {
   const std::string_view prefix = CommentItemPrefix(name);
-  GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(prefix.size() + name.size()), prefix, name, rest});
+  GetPcodeBuffer().PrintPieces({lead, "\t# ", ColumnPad(prefix.size() + name.size()), prefix, name, rest});
 }
 
-// One "\t# %16s %4d" line.
-void SizeLine(std::string_view name, int size) {
+// One "\t# %16s %4d" line, after `lead`.
+void SizeLine(std::string_view name, int size, std::string_view lead = {}) {
   std::string rest = " ";
-  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"));
+  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"), lead);
 }
 
+// The rule under the sizes and their total, as one comment.
 void SizeFooter(int total) {
-  GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(0), " ----\n"});
-  SizeLine("SIZE=", total);
+  static constexpr std::string_view kRule = "\t#                  ----\n";
+  SizeLine("SIZE=", total, kRule);
 }
 
 void PropertiesComment(uint16_t c) {
