@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/text/typ1131.h"
@@ -133,20 +134,37 @@ void LoadParkedValues(uint16_t c) {
   Out().PrintSeparator();
 }
 
+// The pieces of one "\t<prefix> <text>\n" comment line; none for an empty text.
+struct CommentLine {
+  std::string_view tab, prefix, blank, text, feed;
+};
+
+CommentLine LineOf(std::string_view text) {
+  if (text.empty()) return {};
+  return {"\t", Prefix(), " ", text, "\n"};
+}
+
+// The comment on the structure references of c, as one record, then their loads.
 void LoadStructureReferences(uint16_t c) {
   const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
   if (s == 0) return;
-  static const char* const kLines[][2] = {{},
-                                          {"R0 refers to PROPSTR", nullptr},
-                                          {"R0 refers to DATASTR", nullptr},
-                                          {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
+  static constexpr std::string_view kLines[][2] = {
+      {}, {"R0 refers to PROPSTR", {}}, {"R0 refers to DATASTR", {}}, {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
   const std::string& separator = Thumb2SeparatorLine();
-  Out().PrintPieces({separator, "\t", Prefix(), " Loading references to DATASTR and PROPSTR\n\t", Prefix(),
-                     " Component is of kind ", Symbol(c), " and its reference is ", RefText(c), "\n"});
-  for (const char* line : kLines[s]) {
-    if (line) Out().PrintPieces({"\t", Prefix(), " ", line, "\n"});
-  }
-  Out().PrintPieces({"\t", Prefix(), "\n", separator});
+  const CommentLine first = LineOf(kLines[s][0]);
+  const CommentLine second = LineOf(kLines[s][1]);
+  Out().PrintPieces({separator,     "\t",
+                     Prefix(),      " Loading references to DATASTR and PROPSTR\n\t",
+                     Prefix(),      " Component is of kind ",
+                     Symbol(c),     " and its reference is ",
+                     RefText(c),    "\n",
+                     first.tab,     first.prefix,
+                     first.blank,   first.text,
+                     first.feed,    second.tab,
+                     second.prefix, second.blank,
+                     second.text,   second.feed,
+                     "\t",          Prefix(),
+                     "\n",          separator});
   LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
 }
 

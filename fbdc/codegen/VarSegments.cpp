@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "commons/text/FormatToString.h"
 #include "fbdc/Compilation.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -18,6 +18,9 @@ namespace {
 
 constexpr uint16_t kPlugStructure = 0x100;
 constexpr uint16_t kDataStructure = 0x200;
+constexpr char kInstancePrefix[] = "CINST_";
+// The digits of a 32-bit number.
+constexpr std::size_t kMostDecimalDigits = 10;
 
 }  // namespace
 
@@ -117,8 +120,11 @@ uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumbe
   entry->componentIndex = componentIndex;
   entry->netlistNumber = netlistNumber;
   entry->type = typeId;
-  StringFormatter formatter;
-  FormatToString(formatter, entry->name, "CINST_%04d", instanceCounter_);
+  // "CINST_" and the number in at least four digits.
+  char name[sizeof kInstancePrefix + kMostDecimalDigits];
+  char* const digits = std::copy_n(kInstancePrefix, sizeof kInstancePrefix - 1, name);
+  *WriteDecimal(digits, instanceCounter_, 4, '0') = '\0';
+  entry->name = name;
   return instanceCounter_;
 }
 

@@ -84,24 +84,26 @@ std::string_view CommentItemPrefix(std::string_view name) {
   return directive ? "_" : "";
 }
 
-// "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
-void ItemLine(std::string_view name, std::string_view rest) {
+// `lead`, then "\t# " and the comment item of `name` right-aligned in 16 columns, then
+// `rest` and `after`, as one comment.
+void ItemLine(std::string_view name, std::string_view rest, std::string_view lead = {}, std::string_view after = {}) {
   const std::string_view prefix = CommentItemPrefix(name);
-  GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(prefix.size() + name.size()), prefix, name, rest});
+  GetPcodeBuffer().PrintPieces({lead, "\t# ", ColumnPad(prefix.size() + name.size()), prefix, name, rest, after});
 }
 
-// One "\t# %16s %4d" line.
-void SizeLine(std::string_view name, int size) {
+// One "\t# %16s %4d" line, between `lead` and `after`.
+void SizeLine(std::string_view name, int size, std::string_view lead = {}, std::string_view after = {}) {
   std::string rest = " ";
-  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"));
+  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"), lead, after);
 }
 
-void SizeFooter(int total) {
-  GetPcodeBuffer().PrintPieces({"\t# ", ColumnPad(0), " ----\n"});
-  SizeLine("SIZE=", total);
+// The rule under the sizes, their total and `after`, as one comment.
+void SizeFooter(int total, std::string_view after) {
+  static constexpr std::string_view kRule = "\t#                  ----\n";
+  SizeLine("SIZE=", total, kRule, after);
 }
 
-void PropertiesComment(uint16_t c) {
+void PropertiesComment(uint16_t c, std::string_view after) {
   int total = 0;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
@@ -115,10 +117,10 @@ void PropertiesComment(uint16_t c) {
     SizeLine(constant.name, size);
     total += size;
   }
-  SizeFooter(total);
+  SizeFooter(total, after);
 }
 
-void DataComment(uint16_t c) {
+void DataComment(uint16_t c, std::string_view after) {
   int total = 0;
   for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
     const DataStructItem* item = CompGetDataStructItem(c, n);
@@ -127,7 +129,7 @@ void DataComment(uint16_t c) {
     SizeLine(item->name.GetSafeString(), size);
     total += size;
   }
-  SizeFooter(total);
+  SizeFooter(total, after);
 }
 
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
@@ -223,13 +225,11 @@ std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t
   return lines;
 }
 
-void Thumb2EmitComponentComment(const VarEntry& instance) {
+void Thumb2EmitComponentComment(const VarEntry& instance, std::string_view after) {
   const uint16_t c = instance.componentIndex;
-  PcodeBuffer& out = GetPcodeBuffer();
-  out.PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n\t#\n\t# PROPSTR\n"});
-  PropertiesComment(c);
-  out.PrintPieces({"\t#\n\t#\n\t# DATASTR\n"});
-  DataComment(c);
+  GetPcodeBuffer().PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n\t#\n\t# PROPSTR\n"});
+  PropertiesComment(c, "\t#\n\t#\n\t# DATASTR\n");
+  DataComment(c, after);
 }
 
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize) {
@@ -241,8 +241,7 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
   out.PrintPieces({"\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
                    CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
-  Thumb2EmitComponentComment(instance);
-  out.PrintPieces({"\t#---------------------------------------#\n"});
+  Thumb2EmitComponentComment(instance, "\t#---------------------------------------#\n");
   out.EmitKindPieces(kPcodeVerbatim, 20,
                      {"\t# CONST\n\t", kConst, "\n\t", kAlign, "\n\t.global ", data, "\n\t.global ", properties, "\n",
                       WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst)});
