@@ -1,7 +1,6 @@
 #include "fbdc/codegen/TreeWalk.h"
 
-#include <array>
-#include <limits>
+#include <vector>
 
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
@@ -34,26 +33,15 @@ const char* MainMember(uint16_t c) {
   return name.empty() ? nullptr : name.c_str();
 }
 
-// The input plugs of a component, in plug order, held in place: a component has
-// fewer plugs than the plug count's type can number, so they always fit.
-class InputPlugs {
- public:
-  explicit InputPlugs(uint16_t c) {
-    for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
-      const uint16_t p = CompGetPlugIndex(c, n);
-      if (PlugGetRecord(p).workDirection == 'I') plugs_[count_++] = p;
-    }
+// The input plugs of the component, in plug order.
+std::vector<uint16_t> InputPlugs(uint16_t c) {
+  std::vector<uint16_t> inputs;
+  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
+    const uint16_t p = CompGetPlugIndex(c, n);
+    if (PlugGetRecord(p).workDirection == 'I') inputs.push_back(p);
   }
-  const uint16_t* begin() const { return plugs_.data(); }
-  const uint16_t* end() const { return plugs_.data() + count_; }
-  uint8_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  uint16_t front() const { return plugs_[0]; }
-
- private:
-  std::array<uint16_t, std::numeric_limits<uint8_t>::max()> plugs_;
-  uint8_t count_ = 0;
-};
+  return inputs;
+}
 
 bool IsValueSource(uint32_t code) {
   for (const uint32_t value : kValueSources) {
@@ -95,7 +83,7 @@ bool TreeWalk::TakesSource(uint32_t code) {
 uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t link) {
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;
-  const InputPlugs inputs(terminal);
+  const std::vector<uint16_t> inputs = InputPlugs(terminal);
   if (!inputs.empty() && CompHasInstanceData(terminal)) {
     IlStoreValue(emit_, terminal, inputs.front(), PlugGetRecord(inputs.front()).type);
   }
@@ -193,7 +181,7 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   NetComponent& r = CompGetRecord(c);
   if (IsStateComponent(c)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
-  const InputPlugs inputs(c);
+  const std::vector<uint16_t> inputs = InputPlugs(c);
   for (const uint16_t input : inputs) {
     NetPlug& p = PlugGetRecord(input);
     if (p.explored) continue;
@@ -202,7 +190,7 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
     if (inputs.size() > 1) IlStoreValue(emit_, c, input, p.type);
   }
   if (r.level == WalkDepth()) {
-    PlaceEvaluated(c, plug, inputs.size());
+    PlaceEvaluated(c, plug, static_cast<uint8_t>(inputs.size()));
   } else {
     IlEndBlock(emit_, c);
   }
