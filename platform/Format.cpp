@@ -164,7 +164,7 @@ char* WriteDigitsBackwards(char* end, U v, const char* digits) {
 
 // Decimal digits, two at a time; 32-bit values take the cheaper 32-bit division.
 template <class U>
-char* WriteDecimalBackwards(char* end, U v) {
+inline char* WriteDecimalBackwards(char* end, U v) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -262,7 +262,7 @@ ParsedFormat::Piece ReadPlain(std::string_view f, std::size_t at) {
 
 // A text argument as it is written: `percentText` in place of one holding a '%' when
 // there is one.
-std::string_view ShownText(const char* text, const char* percentText) {
+inline std::string_view ShownText(const char* text, const char* percentText) {
   if (percentText == nullptr) return text;
   const char* stop = strchrnul(text, '%');  // its end, or its first '%'
   if (*stop == '%') return percentText;
