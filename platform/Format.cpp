@@ -164,7 +164,7 @@ char* WriteDigitsBackwards(char* end, U v, const char* digits) {
 
 // Decimal digits, two at a time; 32-bit values take the cheaper 32-bit division.
 template <class U>
-char* WriteDecimalBackwards(char* end, U v) {
+inline char* WriteDecimalBackwards(char* end, U v) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -258,6 +258,15 @@ ParsedFormat::Piece ReadPlain(std::string_view f, std::size_t at) {
   piece.width = static_cast<uint16_t>(width);
   piece.end = i + 1;
   return piece;
+}
+
+// A text argument as it is written: `percentText` in place of one holding a '%' when
+// there is one.
+inline std::string_view ShownText(const char* text, const char* percentText) {
+  if (percentText == nullptr) return text;
+  const char* stop = strchrnul(text, '%');  // its end, or its first '%'
+  if (*stop == '%') return percentText;
+  return {text, static_cast<std::size_t>(stop - text)};
 }
 
 // An expansion written into the characters from `at` up to `limit`: once a piece
@@ -409,14 +418,7 @@ class Expander {
     return true;
   }
 
-  // A text argument as it is written: the percent text in place of one holding a '%'
-  // when there is one.
-  std::string_view Shown(const char* text) const {
-    if (percentText_ == nullptr) return text;
-    const char* stop = strchrnul(text, '%');  // its end, or its first '%'
-    if (*stop == '%') return percentText_;
-    return {text, static_cast<std::size_t>(stop - text)};
-  }
+  std::string_view Shown(const char* text) const { return ShownText(text, percentText_); }
 
   // Appends the body of a plain conversion, padded to `width` when it is shorter.
   void AppendPlain(std::string_view body, std::size_t width, char flag, bool number) {
@@ -614,6 +616,98 @@ class Expander {
   std::size_t next_ = 0;
 };
 
+// Writes the expansion of a format made of the commonest conversions ("%s", "%d",
+// "%i", "%u" and "%%" with no flag and no width) straight into a span: no piece is
+// dispatched through the general expander. Null when the expansion does not fit or
+// an argument is not of the kind its conversion shows directly (a number for "%s",
+// a missing text); the general expander then writes the line from its start.
+class LeanWriter {
+  static constexpr std::size_t kBlock = ParsedFormat::kPadding;
+
+ public:
+  LeanWriter(char* at, char* limit, std::span<const FormatArg> args, const char* percentText)
+      : at_(at), limit_(limit), args_(args), percentText_(percentText) {}
+
+  char* Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces) {
+    std::size_t i = 0;
+    for (const ParsedFormat::Piece& piece : pieces) {
+      if (!PutRun(format.data() + i, piece.at - i) || !Convert(piece.letter)) return nullptr;
+      i = piece.end;
+    }
+    return PutRun(format.data() + i, format.size() - i) ? at_ : nullptr;
+  }
+
+ private:
+  bool Convert(char letter) {
+    switch (letter) {
+      case 's': return PutText();
+      case 'd':
+      case 'i': {
+        const auto v = static_cast<int32_t>(NextSigned());
+        return PutDecimal(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
+      }
+      case 'u': return PutDecimal(static_cast<uint32_t>(NextSigned()), false);
+      case '%': return Put("%", 1);
+      default: return false;
+    }
+  }
+
+  bool PutText() {
+    const char* text = next_ < args_.size() ? args_[next_++].AsText() : nullptr;
+    if (text == nullptr) return false;
+    const std::string_view shown = ShownText(text, percentText_);
+    return Put(shown.data(), shown.size());
+  }
+
+  // The digits of `magnitude`, a '-' in front when `negative`: made at the middle of
+  // a buffer, so that a whole block can be read from where they begin.
+  bool PutDecimal(uint32_t magnitude, bool negative) {
+    char buffer[2 * kBlock];
+    char* const end = buffer + kBlock;
+    char* begin = WriteDecimalBackwards(end, magnitude);
+    if (negative) *--begin = '-';
+    return PutRun(begin, static_cast<std::size_t>(end - begin));
+  }
+
+  // Copies `n` characters that may be read in whole blocks: a block at a time when the
+  // room holds every block whole, as it does but near its end; a long run, or one near
+  // the end of the room, is copied as it is.
+  bool PutRun(const char* text, std::size_t n) {
+    if (n > kBlock * 4 || (n + kBlock - 1) / kBlock * kBlock > static_cast<std::size_t>(limit_ - at_))
+      return Put(text, n);
+    for (std::size_t k = 0; k < n; k += kBlock) std::memcpy(at_ + k, text + k, kBlock);
+    at_ += n;
+    return true;
+  }
+
+  bool Put(const char* text, std::size_t n) {
+    if (n > static_cast<std::size_t>(limit_ - at_)) return false;
+    std::memcpy(at_, text, n);
+    at_ += n;
+    return true;
+  }
+
+  int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
+
+  char* at_;
+  char* const limit_;
+  std::span<const FormatArg> args_;
+  const char* percentText_;
+  std::size_t next_ = 0;
+};
+
+bool IsLean(const ParsedFormat::Piece& piece) {
+  if (piece.width != 0 || piece.flag != 0) return false;
+  switch (piece.letter) {
+    case 's':
+    case 'd':
+    case 'i':
+    case 'u':
+    case '%': return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
@@ -622,31 +716,37 @@ void AppendFormatArgs(std::string& out, std::string_view format, std::span<const
 }
 
 ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
-  for (std::size_t i = 0; i < text_.size();) {
-    const auto* percent = static_cast<const char*>(std::memchr(text_.data() + i, '%', text_.size() - i));
+  text_.append(kPadding, '\0');
+  for (std::size_t i = 0; i < format.size();) {
+    const auto* percent = static_cast<const char*>(std::memchr(format.data() + i, '%', format.size() - i));
     if (percent == nullptr) break;
-    const Piece piece = ReadPlain(text_, static_cast<std::size_t>(percent - text_.data()));
+    const Piece piece = ReadPlain(format, static_cast<std::size_t>(percent - format.data()));
     if (piece.letter == 0) {  // read again at each expansion, as any format is
       pieces_.clear();
       plain_ = false;
       return;
     }
     pieces_.push_back(piece);
+    lean_ = lean_ && IsLean(piece);
     i = piece.end;
   }
 }
 
 void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, const char* percentText) const {
   if (plain_)
-    Expander<std::string>(out, args, percentText).Run(text_, pieces_);
+    Expander<std::string>(out, args, percentText).Run(text(), pieces_);
   else
-    Expander<std::string>(out, args, percentText).Run(text_);
+    Expander<std::string>(out, args, percentText).Run(text());
 }
 
 char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText) const {
   if (!plain_) return nullptr;
+  if (lean_) {
+    char* const end = LeanWriter(at, limit, args, percentText).Run(text(), pieces_);
+    if (end != nullptr) return end;
+  }
   SpanText out(at, limit);
-  Expander<SpanText>(out, args, percentText).Run(text_, pieces_);
+  Expander<SpanText>(out, args, percentText).Run(text(), pieces_);
   return out.end();
 }
 

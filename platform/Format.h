@@ -83,7 +83,7 @@ class ParsedFormat {
  public:
   explicit ParsedFormat(std::string_view format);
 
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return {text_.data(), text_.size() - kPadding}; }
   void Append(std::string& out, std::span<const FormatArg> args, const char* percentText = nullptr) const;
   // The same expansion written from `at` on, up to `limit` at most: past its last
   // character, or null when it does not fit or the format holds a conversion that is
@@ -100,10 +100,15 @@ class ParsedFormat {
     uint16_t width;
   };
 
+  // The zeros kept behind the format's text: any run of it may be read in whole blocks
+  // of this size.
+  static constexpr std::size_t kPadding = 16;
+
  private:
   std::string text_;
   std::vector<Piece> pieces_;
   bool plain_ = true;
+  bool lean_ = true;  // every conversion is one the lean writer writes
 };
 
 inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {

@@ -129,6 +129,37 @@ TEST(Format, AParsedFormatWritesWhatItAppendsWhenItFits) {
   EXPECT_EQ(platform::ParsedFormat("%5.2f then %s").Write(room.data(), room.data() + room.size(), args), nullptr);
 }
 
+// A format of texts, decimals and "%%" alone writes its expansion whatever room it is
+// given, or nothing when the room is short, and never writes past the room: long and
+// short literal runs, numbers of every length, a text holding a '%', a number given
+// for a text and missing arguments alike.
+TEST(Format, AParsedFormatOfTextsAndDecimalsStaysInItsRoom) {
+  const std::vector<FormatArg> args = {"ab%", 7, -2147483647 - 1, "xyz", 4294967295u, 12};
+  const std::string longRun(70, 'L');
+  const std::string formats[] = {"%s|%d|%i|%s|%u|%d%%",
+                                 "a literal run of more than sixteen characters: %d, %s and the rest",
+                                 longRun + "%d" + longRun,
+                                 "%d %s",              // a number given for a text
+                                 "%s%d%d%s%u%d%s%d"};  // more conversions than arguments
+  for (const std::string& format : formats) {
+    const platform::ParsedFormat parsed(format);
+    std::string expected;
+    parsed.Append(expected, args, "!P!");
+    for (std::size_t size = 0; size <= expected.size() + 40; ++size) {
+      std::vector<char> room(size + 64, '#');
+      char* const limit = room.data() + size;
+      char* const end = parsed.Write(room.data(), limit, args, "!P!");
+      if (size < expected.size()) {
+        EXPECT_EQ(end, nullptr) << format << " in " << size;
+      } else {
+        ASSERT_NE(end, nullptr) << format << " in " << size;
+        EXPECT_EQ(std::string(room.data(), end), expected);
+      }
+      EXPECT_EQ(std::string(limit, room.data() + room.size()), std::string(64, '#')) << format << " in " << size;
+    }
+  }
+}
+
 // Decimal digits written backwards end where they are asked to, for any width of number.
 TEST(Format, DecimalDigitsEndWhereAsked) {
   for (const uint32_t value : {0u, 7u, 10u, 99u, 100u, 4096u, 1234567u, 4294967295u}) {
