@@ -60,6 +60,7 @@ class TextCursor {
 
  private:
   [[gnu::always_inline]] TextCursor& Put(const char* text, std::size_t n) {
+    if (n == 0) return *this;  // an empty view may have no characters at all
     Room(n);
     std::memcpy(at_, text, n);
     at_ += n;

@@ -276,7 +276,7 @@ class SpanText {
   SpanText(char* at, char* limit) : at_(at), limit_(limit) {}
 
   SpanText& append(const char* text, std::size_t n) {
-    if (!Room(n)) return *this;
+    if (n == 0 || !Room(n)) return *this;  // an empty view may have no characters at all
     std::memcpy(at_, text, n);
     at_ += n;
     return *this;
@@ -681,6 +681,7 @@ class LeanWriter {
   }
 
   bool Put(const char* text, std::size_t n) {
+    if (n == 0) return true;  // an empty view may have no characters at all
     if (n > static_cast<std::size_t>(limit_ - at_)) return false;
     std::memcpy(at_, text, n);
     at_ += n;
