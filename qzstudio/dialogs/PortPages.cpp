@@ -32,19 +32,19 @@ uint32_t EntryData(std::span<const ListEntry> entries, int index) {
 }
 
 void SerialPage::Load(const CommSection& comm) {
-  useSerial = comm.portType == kPortTypeSerial;
+  useSerial = comm.portType == plclink::kPortSerial;
   port = FindEntry(SerialPortEntries(), comm.serialPort);
   baud = FindEntry(BaudRateEntries(), comm.serialBaudRate);
 }
 
 void SerialPage::Save(CommSection& comm) const {
-  if (useSerial) comm.portType = kPortTypeSerial;
+  if (useSerial) comm.portType = plclink::kPortSerial;
   comm.serialPort = static_cast<uint8_t>(EntryData(SerialPortEntries(), port));
   comm.serialBaudRate = EntryData(BaudRateEntries(), baud);
 }
 
 void LanPage::Load(const CommSection& comm) {
-  useLan = comm.portType == kPortTypeLan;
+  useLan = comm.portType == plclink::kPortUdp;
   address = comm.lanAddress;
   sameBaud = comm.tunnelUsesSerialBaudRate != 0;
   // While the serial rate is used, the copy's tunnelling rate is the serial one (the
@@ -55,7 +55,7 @@ void LanPage::Load(const CommSection& comm) {
 
 void LanPage::Save(CommSection& comm) const {
   if (!shown) return;
-  if (useLan) comm.portType = kPortTypeLan;
+  if (useLan) comm.portType = plclink::kPortUdp;
   comm.lanAddress = address;
   comm.tunnelUsesSerialBaudRate = sameBaud ? 1 : 0;
   comm.tunnelBaudRate = sameBaud ? comm.serialBaudRate : EntryData(BaudRateEntries(), tunnelBaud);
@@ -113,6 +113,6 @@ bool PortPages::Ok(int active, CommSection& comm) {
   if (!slave.Parse()) return false;
   comm.portType = 0;
   for (const int page : {kSerialPageIndex, kLanPageIndex, kSlaveAddressPageIndex}) Leave(page, comm);
-  if (comm.portType == 0) comm.portType = kPortTypeSerial;
+  if (comm.portType == 0) comm.portType = plclink::kPortSerial;
   return Leave(active, comm);
 }

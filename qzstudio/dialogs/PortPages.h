@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commons/xml/IDEConfiguration.h"
+#include "plclink/plclink.h"
 
 // The entries of the port list ("COM1" .. "COM32", data 1 .. 32) and of both baud lists.
 struct ListEntry {
@@ -23,8 +24,6 @@ int FindEntry(std::span<const ListEntry> entries, uint32_t data);
 // The data of the selected entry; 0 without a selection.
 uint32_t EntryData(std::span<const ListEntry> entries, int index);
 
-inline constexpr uint8_t kPortTypeSerial = 1;
-inline constexpr uint8_t kPortTypeLan = 3;
 // The one entry of the adapter list.
 inline constexpr const char* kLanAdapterText = "Quenby Eth. Port";
 inline constexpr uint32_t kLanAdapterData = 2;

@@ -7,7 +7,7 @@ namespace {
 CommSection Comm() {
   CommSection comm;
   comm.serialPort = 2;
-  comm.portType = kPortTypeSerial;
+  comm.portType = plclink::kPortSerial;
   comm.serialBaudRate = 38400;
   comm.wordLength = 7;
   comm.parity = 2;
