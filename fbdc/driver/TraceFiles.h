@@ -77,9 +77,10 @@ std::FILE* GetPcodeListing();
 
 }  // namespace trace
 
+// A trace line is written only while the running trace is open: the arguments are
+// handed over as they are, and nothing is formatted otherwise.
 template <class... A>
 void DiagTrace(int depth, std::string_view format, const A&... args) {
-  if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
 }
@@ -89,7 +90,6 @@ void TraceBanner(const char* title);
 
 template <class... A>
 void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
-  if (!trace::IsTraceOpen()) return;
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
 }
