@@ -137,11 +137,17 @@ char* BlockLimit(Streams& s) { return s.block.get() + kBlockRoom; }
 // A line's indentation: two blanks per depth level.
 std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
 
-// The indentation written from `at`; null when it reaches past `limit`.
+// The indentation written from `at`, a block of blanks at a time; null when the
+// blocks reach past `limit`.
 char* Indent(char* at, const char* limit, int depth) {
+  static constexpr auto kBlankBlock = [] {
+    std::array<char, 16> block{};
+    block.fill(' ');
+    return block;
+  }();
   const std::size_t blanks = Blanks(depth);
-  if (blanks > static_cast<std::size_t>(limit - at)) return nullptr;
-  std::memset(at, ' ', blanks);
+  if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
+  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size()) std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
   return at + blanks;
 }
 
