@@ -60,6 +60,23 @@ void CloseTreeTrace();
 void WriteListing(std::string path, std::shared_ptr<const std::string> bytes);
 void FinishListings();
 
+// The format of a trace line. A constant text (a literal) never changes where it
+// lies, so it is known again by its place alone; a format made at run time is known
+// again by its text.
+class LineFormat {
+ public:
+  consteval LineFormat(const char* text) : text_(text), constant_(true) {}
+  LineFormat(const std::string& text) : text_(text) {}
+  LineFormat(std::string_view text) : text_(text) {}
+
+  std::string_view text() const { return text_; }
+  bool constant() const { return constant_; }
+
+ private:
+  std::string_view text_;
+  bool constant_ = false;
+};
+
 // Whether the running trace is open (trace lines are formatted only then).
 bool IsTraceOpen();
 // The number of lines DiagTrace wrote since the trace files were opened.
@@ -69,7 +86,7 @@ uint32_t GetTraceLineCount();
 void WriteTraceLine(int depth, std::string_view text, bool count);
 // The same for a line of `pieces` one after another.
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
-void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count);
+void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count);
 
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
@@ -80,7 +97,7 @@ std::FILE* GetPcodeListing();
 // A trace line is written only while the running trace is open: the arguments are
 // handed over as they are, and nothing is formatted otherwise.
 template <class... A>
-void DiagTrace(int depth, std::string_view format, const A&... args) {
+void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
 }
@@ -89,7 +106,7 @@ void DiagTrace(int depth, std::string_view format, const A&... args) {
 void TraceBanner(const char* title);
 
 template <class... A>
-void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
+void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
 }
