@@ -626,6 +626,16 @@ class Expander {
 // anything is written: they are then copied in whole blocks without counting. Only a
 // text argument, whose length is not known before, is measured against the room left
 // beside that reserve.
+// The three digits of every number below a thousand, leading zeros included, and a
+// fourth character so that an entry is copied whole.
+constexpr auto kThreeDigits = [] {
+  std::array<std::array<char, 4>, 1000> table{};
+  for (std::size_t v = 0; v < table.size(); ++v)
+    table[v] = {static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10),
+                '\0'};
+  return table;
+}();
+
 class LeanWriter {
   static constexpr std::size_t kBlock = ParsedFormat::kPadding;
   // The most a number takes, with the block its copy may run past its end.
@@ -676,14 +686,24 @@ class LeanWriter {
     return true;
   }
 
-  // The digits of `magnitude`, a '-' in front when `negative`: made at the middle of
-  // a buffer, so that a whole block can be read from where they begin.
+  // The digits of `magnitude`, a '-' in front when `negative`.
   void PutDecimal(uint32_t magnitude, bool negative) {
-    char buffer[2 * kBlock];
-    char* const end = buffer + kBlock;
-    char* begin = WriteDecimalBackwards(end, magnitude);
-    if (negative) *--begin = '-';
-    PutBlocks(begin, static_cast<std::size_t>(end - begin));
+    if (negative) *at_++ = '-';
+    PutDigits(magnitude);
+  }
+
+  // The digits three at a time, each group copied whole from a table with the
+  // character behind it (which the next group or character writes over).
+  void PutDigits(uint32_t v) {
+    if (v >= 1000) {
+      PutDigits(v / 1000);
+      std::memcpy(at_, kThreeDigits[v % 1000].data(), 4);
+      at_ += 3;
+      return;
+    }
+    const std::size_t zeros = v < 10 ? 2 : v < 100 ? 1 : 0;  // an entry below 100 has its next one behind it
+    std::memcpy(at_, kThreeDigits[v].data() + zeros, 4);
+    at_ += 3 - zeros;
   }
 
   // Copies `n` characters that may be read in whole blocks, a block at a time; the
