@@ -65,16 +65,20 @@ void FinishListings();
 // again by its text.
 class LineFormat {
  public:
-  consteval LineFormat(const char* text) : text_(text), constant_(true) {}
-  LineFormat(const std::string& text) : text_(text) {}
-  LineFormat(std::string_view text) : text_(text) {}
+  consteval LineFormat(const char* text) : text_(text), size_(std::char_traits<char>::length(text) | kConstant) {}
+  LineFormat(const std::string& text) : LineFormat(std::string_view(text)) {}
+  LineFormat(std::string_view text) : text_(text.data()), size_(text.size()) {}
 
-  std::string_view text() const { return text_; }
-  bool constant() const { return constant_; }
+  std::string_view text() const { return {text_, size_ & ~kConstant}; }
+  bool constant() const { return (size_ & kConstant) != 0; }
 
  private:
-  std::string_view text_;
-  bool constant_ = false;
+  // Marks the size of a constant text: no text is that long. The format stays two
+  // words, handed over in registers.
+  static constexpr std::size_t kConstant = ~(~std::size_t{0} >> 1);
+
+  const char* text_;
+  std::size_t size_;
 };
 
 // Whether the running trace is open (trace lines are formatted only then).
