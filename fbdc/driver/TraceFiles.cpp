@@ -159,7 +159,8 @@ char* Indent(char* at, const char* limit, int depth) {
   }();
   const std::size_t blanks = Blanks(depth);
   if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
-  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size()) std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
+  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
+    std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
   return at + blanks;
 }
 
