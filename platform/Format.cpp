@@ -645,8 +645,13 @@ class LeanWriter {
   LeanWriter(char* at, char* limit, std::span<const FormatArg> args, const char* percentText)
       : at_(at), textLimit_(limit), args_(args), percentText_(percentText) {}
 
-  char* Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces) {
-    const std::size_t reserve = format.size() + kBlock + pieces.size() * kNumberRoom;
+  // The room a format's own text and its numbers take at most.
+  static std::size_t Reserve(std::string_view format, std::size_t pieces) {
+    return format.size() + kBlock + pieces * kNumberRoom;
+  }
+
+  // Writes `format`, whose reserve is `reserve`.
+  char* Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces, std::size_t reserve) {
     if (reserve > static_cast<std::size_t>(textLimit_ - at_)) return nullptr;
     textLimit_ -= reserve;
     std::size_t i = 0;
@@ -756,6 +761,7 @@ ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
     lean_ = lean_ && IsLean(piece);
     i = piece.end;
   }
+  leanReserve_ = LeanWriter::Reserve(format, pieces_.size());
 }
 
 void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, const char* percentText) const {
@@ -768,7 +774,7 @@ void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, con
 char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText) const {
   if (!plain_) return nullptr;
   if (lean_) {
-    char* const end = LeanWriter(at, limit, args, percentText).Run(text(), pieces_);
+    char* const end = LeanWriter(at, limit, args, percentText).Run(text(), pieces_, leanReserve_);
     if (end != nullptr) return end;
   }
   SpanText out(at, limit);
