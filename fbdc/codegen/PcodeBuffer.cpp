@@ -25,6 +25,12 @@ bool AppendUpToNul(std::string& out, std::initializer_list<std::string_view> pie
   return true;
 }
 
+// A comment another may join: printed text ends at its first NUL character, so one that
+// holds it stays closed.
+bool IsOpenComment(const PcodeRecord& record) {
+  return record.kind == kPcodeComment && record.text.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
 PcodeBuffer::PcodeBuffer() {
@@ -144,7 +150,7 @@ uint8_t PcodeBuffer::PlaceBuilt(int size) {
   const uint8_t measured = Measure(slot != nullptr ? *slot : current_);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));
-  if (slot != nullptr) Store(stored, true);
+  if (slot != nullptr) Store(stored, true, IsOpenComment(*slot));
   return stored;
 }
 
@@ -187,7 +193,7 @@ PcodeRecord* PcodeBuffer::NextSlot() {
   return &record;
 }
 
-int PcodeBuffer::Store(uint8_t size, bool checkPool) {
+int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(order_.size());
   PcodeRecord& stored = Slot(slot);
   try {
@@ -203,8 +209,7 @@ int PcodeBuffer::Store(uint8_t size, bool checkPool) {
     lost_ = true;
     return 0;
   }
-  // A text ends at its first NUL character when printed: nothing may join it.
-  commentOpen_ = stored.kind == kPcodeComment && stored.text.find('\0') == std::string::npos;
+  commentOpen_ = open;
   if (stored.kind == kPcodeComment) size = 0;
   stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
@@ -216,7 +221,7 @@ int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
   PcodeRecord* slot = NextSlot();
   if (slot == nullptr) return 0;
   *slot = std::move(record);
-  return Store(size, checkPool);
+  return Store(size, checkPool, IsOpenComment(*slot));
 }
 
 const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
@@ -231,13 +236,12 @@ PcodeRecord* PcodeBuffer::SlotForText(uint8_t kind, bool& joined) {
   return slot;
 }
 
-void PcodeBuffer::StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool) {
+void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool) {
   if (!joined) {
-    Store(size, checkPool);
+    Store(size, checkPool, open);
     return;
   }
-  const std::string& text = Slot(order_.back()).text;
-  if (text.find('\0', joinedAt) != std::string::npos) commentOpen_ = false;
+  if (!open) commentOpen_ = false;
 }
 
 std::string_view PcodeBuffer::Boxed() { return Thumb2SeparatorLine(); }
@@ -255,10 +259,12 @@ void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::strin
   const std::size_t start = text.size();
   text.append(box);
   write(text);
-  const bool cut = !box.empty() && text.find('\0', start) != std::string::npos;
+  // What was added is looked at once for a NUL character: a comment that holds one stays
+  // closed, a boxed text that holds one gets its closing line apart.
+  const bool cut = (kind == kPcodeComment || !box.empty()) && text.find('\0', start) != std::string::npos;
   if (!cut) text.append(box);
-  StoreText(joined, start, size, checkPool);
-  if (cut) AddPieces(kind, 0, false, {box});
+  StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
+  if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
@@ -338,7 +344,7 @@ void PcodeBuffer::PlaceFlushed() {
   PcodeRecord* slot = std::exchange(building_, nullptr);
   const uint8_t size = Measure(slot != nullptr ? *slot : current_);
   AddPoolDistance(size);
-  if (slot != nullptr) Store(size, false);
+  if (slot != nullptr) Store(size, false, IsOpenComment(*slot));
 }
 
 // The branch over a flushed pool, or the label it goes to.

@@ -274,10 +274,12 @@ class PcodeBuffer {
   // comment that may join it, else the next free slot (null when memory ran out).
   // Comments print their text as it is, so comments in a row print as one.
   PcodeRecord* SlotForText(uint8_t kind, bool& joined);
-  // Stores the record whose text SlotForText gave, unless it joined the comment before.
-  void StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool);
-  // Stores the record in the slot NextSlot gave last.
-  int Store(uint8_t size, bool checkPool);
+  // Stores the record whose text SlotForText gave, unless it joined the comment before;
+  // `open`: the text is a comment's and holds no NUL character.
+  void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
+  // Stores the record in the slot NextSlot gave last; the next comment may join it when
+  // it is `open`.
+  int Store(uint8_t size, bool checkPool, bool open);
   void PlaceFlushed();
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
