@@ -255,7 +255,10 @@ void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::strin
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
   std::string& text = slot->text;
-  if (!joined) text.reserve(length + 2 * box.size());  // one allocation, not one per piece that outgrows it
+  // One allocation at most, not one per piece that outgrows the room; a joined comment's
+  // text grows by doubling, as appending would grow it.
+  const std::size_t room = text.size() + length + 2 * box.size();
+  if (room > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
   const std::size_t start = text.size();
   text.append(box);
   write(text);
