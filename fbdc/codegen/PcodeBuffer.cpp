@@ -189,7 +189,11 @@ PcodeRecord* PcodeBuffer::NextSlot() {
     return nullptr;
   }
   PcodeRecord& record = Slot(slot);
-  record.Clear();
+  if (slot < usedSlots_) {
+    record.Clear();
+  } else {
+    usedSlots_ = slot + 1;  // a slot never handed out is as its chunk made it: cleared
+  }
   return &record;
 }
 

@@ -296,6 +296,7 @@ class PcodeBuffer {
   // `order_` holds the slots in output order (an insertion moves slot numbers only).
   static constexpr std::size_t kSlotsPerChunk = 256;
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
+  std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
   uint32_t address_ = 0;
   bool insertMode_ = false;

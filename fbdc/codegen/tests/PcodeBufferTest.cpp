@@ -327,6 +327,23 @@ TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
   EXPECT_EQ(buffer.GetPoolDistance(), 8u);
 }
 
+// A slot handed out and left unplaced is handed out again cleared, in the first
+// compilation as after a Reset.
+TEST_F(PcodeBufferTest, ASlotLeftUnplacedIsHandedOutAgainCleared) {
+  for (int round = 0; round < 2; ++round) {
+    PcodeRecord& left = buffer.NewRecord(kPcodeCallMember);
+    left.number = 7;
+    left.text = left.blockName = "a text longer than short texts";
+    PcodeRecord& again = buffer.NewRecord(kPcodeCallBlock);
+    EXPECT_EQ(&again, &left);
+    PcodeRecord cleared;
+    cleared.kind = kPcodeCallBlock;
+    EXPECT_TRUE(again == cleared) << "round " << round;
+    buffer.PlaceBuilt();
+    buffer.Reset();
+  }
+}
+
 // A line written in pieces ends at the first NUL character of any piece, and then
 // without its line feed.
 TEST_F(PcodeBufferTest, PiecesEndAtTheirFirstNul) {
