@@ -33,7 +33,7 @@ bool IsOpenComment(const PcodeRecord& record) {
 
 }  // namespace
 
-PcodeBuffer::PcodeBuffer() {
+PcodeBuffer::PcodeBuffer() : separator_(Thumb2SeparatorLine()) {
   ResetPoolCounters();
   Reset();
 }
@@ -248,8 +248,6 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
   if (!open) commentOpen_ = false;
 }
 
-std::string_view PcodeBuffer::Boxed() { return Thumb2SeparatorLine(); }
-
 // A text cut short by a NUL character prints up to it: the closing box line then
 // starts a record of its own, as it would after a comment so cut.
 template <class Write>
@@ -297,7 +295,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   });
 }
 
-void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }
+void PcodeBuffer::PrintSeparator() { PrintPieces({separator_}); }
 
 // ---- literal pool ----------------------------------------------------------------
 

@@ -125,13 +125,13 @@ class PcodeBuffer {
   template <class... A>
   void PrintBanner(std::string_view format, const A&... args) {
     const platform::FormatArg list[] = {args..., 0};
-    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, Boxed());
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, separator_);
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators.
   void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
   void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
-    AddPieces(kPcodeComment, 0, false, pieces, Boxed());
+    AddPieces(kPcodeComment, 0, false, pieces, separator_);
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -254,8 +254,6 @@ class PcodeBuffer {
     std::string_view after;
   };
 
-  // The separator lines a banner's text stands between.
-  static std::string_view Boxed();
   // A fresh record of `kind` whose text is the framed format expanded, stored; with a
   // `box`, the text stands between two of them.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
@@ -309,8 +307,9 @@ class PcodeBuffer {
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;
-  std::string pending_;  // written, not yet handed to the file
-  std::string line_;     // where the direct writers format their lines
+  std::string pending_;         // written, not yet handed to the file
+  std::string line_;            // where the direct writers format their lines
+  std::string_view separator_;  // the separator line; a banner's text stands between two
   PcodeRecord current_;
   PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_;
