@@ -41,8 +41,12 @@ const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
 const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
-// The block depth as the banners show it: two digits at least.
-std::string BlockDepthText() { return Decimal(BlockDepth(), 2, '0'); }
+// The block depth as the banners show it: two digits at least (three at most), laid
+// out in `text`.
+using DepthText = char[3];
+std::string_view BlockDepthText(DepthText& text) {
+  return {text, static_cast<std::size_t>(WriteDecimal(text, uint32_t{BlockDepth()}, 2, '0') - text)};
+}
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
@@ -290,8 +294,10 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, symbol, ref);
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", Decimal(node), "/", Decimal(link), "] ",
-                           symbol, " ", ref, " <---]\n"});
+  NumberBuffer nodeText;
+  NumberBuffer linkText;
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", LayOutNumber<10>(nodeText, node, 0, ' '), "/",
+                           LayOutNumber<10>(linkText, link, 0, ' '), "] ", symbol, " ", ref, " <---]\n"});
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
@@ -299,8 +305,9 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", symbol, ref, r.x, r.y);
-  Out().PrintBannerPieces(
-      {"\t", Prefix(), " (", BlockDepthText(), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
+  DepthText depth;
+  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol,
+                           "> REF=<", ref, ">)\n"});
   ++BlockDepth();
 }
 
@@ -309,8 +316,9 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", symbol, ref);
+  DepthText depth;
   Out().PrintBannerPieces(
-      {"\t", Prefix(), " (", BlockDepthText(), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
+      {"\t", Prefix(), " (", BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
