@@ -14,6 +14,10 @@ namespace {
 // What gathers of the written text before it is handed to the file.
 constexpr std::size_t kOutputBlock = 64 * 1024;
 
+// The least room a comment's text is given: the comments that join it (a few banners in
+// a row, mostly) then seldom make it grow.
+constexpr std::size_t kCommentRoom = 768;
+
 // Appends the pieces one after another up to the first NUL character of any of them;
 // false when one held it.
 bool AppendUpToNul(std::string& out, std::initializer_list<std::string_view> pieces) {
@@ -260,7 +264,9 @@ void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::strin
   // One allocation at most, not one per piece that outgrows the room; a joined comment's
   // text grows by doubling, as appending would grow it.
   const std::size_t room = text.size() + length + 2 * box.size();
-  if (room > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
+  if (room > text.capacity()) {
+    text.reserve(std::max({room, 2 * text.capacity(), kind == kPcodeComment ? kCommentRoom : 0}));
+  }
   const std::size_t start = text.size();
   text.append(box);
   write(text);
