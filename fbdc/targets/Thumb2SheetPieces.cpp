@@ -230,8 +230,13 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
   const std::string data = Thumb2SegmentLabel(1, sheet.c_str(), inst.c_str());
   const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
-  std::string comment = "\t#---------------------------------------#\n\t# DPNBLOCK REF = ";
-  comment.append(CompGetReference(instance.componentIndex)).append(",").append(inst).append("\n\t#\n");
+  std::string comment;
+  comment.reserve(1024);  // a block of many items, without growing
+  comment.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")
+      .append(CompGetReference(instance.componentIndex))
+      .append(",")
+      .append(inst)
+      .append("\n\t#\n");
   Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
   out.PrintPieces({comment});
   const std::string space = dataSize > 0 ? "\t.space " + Decimal(dataSize) : std::string();
