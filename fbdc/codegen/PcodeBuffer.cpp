@@ -87,21 +87,9 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
-void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
-                              std::string_view after) {
-  if (tempName_.empty()) return;
-  Gather(before);
-  for (const std::string_view piece : pieces) {
-    const std::size_t end = piece.find('\0');
-    Gather(piece.substr(0, end));
-    if (end != std::string_view::npos) return;
-  }
-  Gather(after);
-}
-
 // What gathered goes to the file once it makes a block. A text longer than the room
 // left hands what gathered to the file first, and then goes to the file itself.
-void PcodeBuffer::Gather(std::string_view text) {
+inline void PcodeBuffer::Gather(std::string_view text) {
   if (text.empty()) return;
   if (text.size() > kOutputRoom - pendingSize_) {
     FlushOutput();
@@ -115,6 +103,18 @@ void PcodeBuffer::Gather(std::string_view text) {
     pendingSize_ += text.size();
   }
   if (pendingSize_ >= kOutputBlock) FlushOutput();
+}
+
+void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
+                              std::string_view after) {
+  if (tempName_.empty()) return;
+  Gather(before);
+  for (const std::string_view piece : pieces) {
+    const std::size_t end = piece.find('\0');
+    Gather(piece.substr(0, end));
+    if (end != std::string_view::npos) return;
+  }
+  Gather(after);
 }
 
 void PcodeBuffer::FlushOutput() {
