@@ -84,8 +84,8 @@ void ItemLine(std::string& text, std::string_view name, std::string_view rest) {
 
 // One "\t# %16s %4d" line.
 void SizeLine(std::string& text, std::string_view name, int size) {
-  std::string rest = " ";
-  ItemLine(text, name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"));
+  ItemLine(text, name, " ");
+  AppendDecimal(text, static_cast<uint32_t>(size), 4).append("\n");
 }
 
 // The rule under the sizes, their total and `after`.
