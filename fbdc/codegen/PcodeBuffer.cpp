@@ -11,23 +11,14 @@
 
 namespace {
 
-// What gathers of the written text before it is handed to the file.
+// What gathers of the written text before it is handed to the file (the file takes
+// a block of this size without copying it), and the room it gathers in.
 constexpr std::size_t kOutputBlock = 64 * 1024;
+constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
 
 // The least room a comment's text is given: the comments that join it (a few banners in
 // a row, mostly) then seldom make it grow.
 constexpr std::size_t kCommentRoom = 768;
-
-// Appends the pieces one after another up to the first NUL character of any of them;
-// false when one held it.
-bool AppendUpToNul(std::string& out, std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) {
-    const std::size_t end = piece.find('\0');
-    out.append(piece.substr(0, end));
-    if (end != std::string_view::npos) return false;
-  }
-  return true;
-}
 
 // A comment another may join: printed text ends at its first NUL character, so one that
 // holds it stays closed.
@@ -66,6 +57,11 @@ int PcodeBuffer::OpenOutputFile() {
   const std::size_t slash = fileName_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string("./") : fileName_.substr(0, slash + 1);
   if (fileName_.empty() || slash + 1 == fileName_.size()) return 0;
+  try {
+    if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kOutputRoom);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   out_.GetTempFolder() = folder.c_str();
   if (!out_.OpenTempFile()) return 0;
   out_.SetTextMode(1);
@@ -91,7 +87,7 @@ int PcodeBuffer::CloseOutputFile() {
 // The file is given up, so bytes it refuses at the close no longer matter; this runs
 // from the destructor too, where nothing may be thrown.
 void PcodeBuffer::DropOutputFile() {
-  pending_.clear();
+  pendingSize_ = 0;
   if (tempName_.empty()) return;
   try {
     out_.Close();
@@ -101,18 +97,40 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
+// What gathered goes to the file once it makes a block. A text longer than the room
+// left hands what gathered to the file first, and then goes to the file itself.
+inline void PcodeBuffer::Gather(std::string_view text) {
+  if (text.empty()) return;
+  if (text.size() > kOutputRoom - pendingSize_) {
+    FlushOutput();
+    out_.WriteBlock(text.data(), static_cast<int>(text.size()));
+    return;
+  }
+  if (text.size() == 1) {
+    pending_[pendingSize_++] = text.front();
+  } else {
+    std::char_traits<char>::copy(pending_.get() + pendingSize_, text.data(), text.size());
+    pendingSize_ += text.size();
+  }
+  if (pendingSize_ >= kOutputBlock) FlushOutput();
+}
+
 void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
                               std::string_view after) {
   if (tempName_.empty()) return;
-  pending_.append(before);
-  if (AppendUpToNul(pending_, pieces)) pending_.append(after);
-  if (pending_.size() >= kOutputBlock) FlushOutput();
+  Gather(before);
+  for (const std::string_view piece : pieces) {
+    const std::size_t end = piece.find('\0');
+    Gather(piece.substr(0, end));
+    if (end != std::string_view::npos) return;
+  }
+  Gather(after);
 }
 
 void PcodeBuffer::FlushOutput() {
-  if (pending_.empty()) return;
-  out_.WriteBlock(pending_.data(), static_cast<int>(pending_.size()));
-  pending_.clear();
+  if (pendingSize_ == 0) return;
+  out_.WriteBlock(pending_.get(), static_cast<int>(pendingSize_));
+  pendingSize_ = 0;
 }
 
 const std::string& PcodeBuffer::FormatLine(std::string_view format, std::span<const platform::FormatArg> args) {

@@ -285,6 +285,8 @@ class PcodeBuffer {
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
+  // Appends `text` to what gathers for the file.
+  void Gather(std::string_view text);
   void FlushOutput();
   void DropOutputFile();
 
@@ -307,7 +309,10 @@ class PcodeBuffer {
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;
-  std::string pending_;         // written, not yet handed to the file
+  // Written, not yet handed to the file: the first pendingSize_ bytes of a block made
+  // when a file is first opened.
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingSize_ = 0;
   std::string line_;            // where the direct writers format their lines
   std::string_view separator_;  // the separator line; a banner's text stands between two
   PcodeRecord current_;

@@ -368,6 +368,23 @@ TEST_F(PcodeBufferTest, ALongOutputIsWrittenInOrder) {
   EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
 
+// Texts of every size around the blocks the writer gathers, large ones among small.
+TEST_F(PcodeBufferTest, TextsOfAnySizeAreWrittenInOrder) {
+  buffer.SetFileName(file.c_str());
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  std::string expected;
+  const std::size_t sizes[] = {1, 65535, 1, 65536, 2, 131071, 200000, 3, 131072, 70000, 70000, 1};
+  char fill = 'a';
+  for (const std::size_t size : sizes) {
+    const std::string text(size, fill);
+    fill = fill == 'z' ? 'a' : static_cast<char>(fill + 1);
+    buffer.WriteFramed("<", text, ">");
+    expected += "<" + text + ">";
+  }
+  ASSERT_EQ(buffer.CloseOutputFile(), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), expected);
+}
+
 TEST_F(PcodeBufferTest, OutputStartsWithNothingKnownInTheRegisters) {
   buffer.GetRegisters().AddRegister(1, RegisterContent{});
   buffer.GetRegisters().SetSymbol(1, "__Nodes__");
