@@ -41,8 +41,12 @@ const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
 const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
-// The block depth as the banners show it: two digits at least.
-std::string BlockDepthText() { return Decimal(BlockDepth(), 2, '0'); }
+// The block depth as the banners show it: two digits at least (three at most), laid
+// out in `text`.
+using DepthText = char[3];
+std::string_view BlockDepthText(DepthText& text) {
+  return {text, static_cast<std::size_t>(WriteDecimal(text, uint32_t{BlockDepth()}, 2, '0') - text)};
+}
 
 // The report's member number: none for no member, else the component's own number of it.
 uint8_t MemberNumber(uint16_t c, const char* member) {
@@ -56,9 +60,10 @@ void Report(uint16_t c, const char* member) {
 
 // The rails: one value record and the report entry of their output.
 void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
-  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, Symbol(c), what, RefText(c));
-  Out().PrintBannerPieces(
-      {"\t", Prefix(), " IL : (", mark, ") <", Symbol(c), "> ", what, " COMPONENT REF=<", RefText(c), ">\n"});
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, symbol, what, ref);
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : (", mark, ") <", symbol, "> ", what, " COMPONENT REF=<", ref, ">\n"});
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -87,16 +92,18 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   const NetPlug& plug = PlugGetRecord(value.plug);
   const char* type = Iec1131TypeName(plug.type);
   const char* reg = Thumb2RegisterName(value.argumentSlot);
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
   DiagTrace(BlockDepth() + 1,
             "(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n", n,
             type, value.size, index, offset, reg);
   DiagTrace(BlockDepth() + 1, "     Loading is associated to pin %s of component %s type %s with ref %s\n", plug.name,
-            Symbol(c), type, RefText(c));
+            symbol, type, ref);
   DiagTrace(BlockDepth() + 1, "     Ref number is STKP_%ld\n", value.reference);
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
   Out().Printf("\t%s     Popping is associated to pin %s of component %s type %s with ref %s\n", Prefix(), plug.name,
-               Symbol(c), type, RefText(c));
+               symbol, type, ref);
   Out().Printf("\t%s     Ref number is STKP_%ld\n", Prefix(), value.reference);
   LowerStackLoad(value.argumentSlot, value.type, offset);
 }
@@ -114,8 +121,10 @@ void LoadParkedValues(uint16_t c) {
   if (values.empty()) return;
   Out().PrintSeparator();
   DiagTrace(BlockDepth(), "\n");
-  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", Symbol(c), RefText(c));
-  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), Symbol(c), RefText(c));
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", symbol, ref);
+  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref);
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
   std::vector<uint16_t> stackPins;
@@ -282,24 +291,34 @@ const char* CompGetThirdText(uint16_t c) {
 void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
-  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, Symbol(c), RefText(c));
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", Decimal(node), "/", Decimal(link), "] ",
-                           Symbol(c), " ", RefText(c), " <---]\n"});
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, symbol, ref);
+  NumberBuffer nodeText;
+  NumberBuffer linkText;
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", LayOutNumber<10>(nodeText, node, 0, ' '), "/",
+                           LayOutNumber<10>(linkText, link, 0, ' '), "] ", symbol, " ", ref, " <---]\n"});
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", Symbol(c), RefText(c), r.x, r.y);
-  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(), ") IL : (STARTING FUNCTION BLOCK <", Symbol(c),
-                           "> REF=<", RefText(c), ">)\n"});
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", symbol, ref, r.x, r.y);
+  DepthText depth;
+  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol,
+                           "> REF=<", ref, ">)\n"});
   ++BlockDepth();
 }
 
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
-  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", Symbol(c), RefText(c));
-  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(), ") IL : (ENDING FUNCTION BLOCK <", Symbol(c),
-                           "> REF=<", RefText(c), ">)\n"});
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", symbol, ref);
+  DepthText depth;
+  Out().PrintBannerPieces(
+      {"\t", Prefix(), " (", BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
@@ -322,11 +341,13 @@ void IlNetBreakWrite(bool emit, uint16_t c) {
 
 void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const char* plugName = PlugGetRecord(plug).name.c_str();
-  DiagTrace(BlockDepth(), "(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n", Symbol(c),
-            plugName, RefText(c), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n", symbol,
+            plugName, ref, Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
   DiagTrace(BlockDepth(), "\n");
-  Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), Symbol(c),
-                    plugName, RefText(c), Iec1131TypeName(type));
+  Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), symbol,
+                    plugName, ref, Iec1131TypeName(type));
   if (emit) OperandStackPush(c, plug, kStoredType);
 }
 
@@ -341,8 +362,10 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 }
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
-  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", Symbol(c), RefText(c));
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : (C) <", Symbol(c), "> COMPONENT REF=<", RefText(c), ">\n"});
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", symbol, ref);
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : (C) <", symbol, "> COMPONENT REF=<", ref, ">\n"});
   if (emit) Place(emit, c, member);
 }
 
@@ -365,9 +388,10 @@ void IlStackClearing(bool emit, uint16_t c) {
 }
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
-  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", Symbol(c), member, RefText(c));
-  Out().PrintBannerPieces(
-      {"\t", Prefix(), " IL : (M) <", Symbol(c), "/", member, "> MEMBER CALLING REF=<", RefText(c), ">\n"});
+  const char* symbol = Symbol(c);
+  const char* ref = RefText(c);
+  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", symbol, member, ref);
+  Out().PrintBannerPieces({"\t", Prefix(), " IL : (M) <", symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());

@@ -11,23 +11,24 @@
 
 namespace {
 
-// What gathers of the written text before it is handed to the file.
+// What gathers of the written text before it is handed to the file (the file takes
+// a block of this size without copying it), and the room it gathers in.
 constexpr std::size_t kOutputBlock = 64 * 1024;
+constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
 
-// Appends the pieces one after another up to the first NUL character of any of them;
-// false when one held it.
-bool AppendUpToNul(std::string& out, std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) {
-    const std::size_t end = piece.find('\0');
-    out.append(piece.substr(0, end));
-    if (end != std::string_view::npos) return false;
-  }
-  return true;
+// The least room a comment's text is given: the comments that join it (a few banners in
+// a row, mostly) then seldom make it grow.
+constexpr std::size_t kCommentRoom = 768;
+
+// A comment another may join: printed text ends at its first NUL character, so one that
+// holds it stays closed.
+bool IsOpenComment(const PcodeRecord& record) {
+  return record.kind == kPcodeComment && record.text.find('\0') == std::string::npos;
 }
 
 }  // namespace
 
-PcodeBuffer::PcodeBuffer() {
+PcodeBuffer::PcodeBuffer() : separator_(Thumb2SeparatorLine()) {
   ResetPoolCounters();
   Reset();
 }
@@ -56,6 +57,11 @@ int PcodeBuffer::OpenOutputFile() {
   const std::size_t slash = fileName_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string("./") : fileName_.substr(0, slash + 1);
   if (fileName_.empty() || slash + 1 == fileName_.size()) return 0;
+  try {
+    if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kOutputRoom);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   out_.GetTempFolder() = folder.c_str();
   if (!out_.OpenTempFile()) return 0;
   out_.SetTextMode(1);
@@ -81,7 +87,7 @@ int PcodeBuffer::CloseOutputFile() {
 // The file is given up, so bytes it refuses at the close no longer matter; this runs
 // from the destructor too, where nothing may be thrown.
 void PcodeBuffer::DropOutputFile() {
-  pending_.clear();
+  pendingSize_ = 0;
   if (tempName_.empty()) return;
   try {
     out_.Close();
@@ -91,18 +97,40 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
+// What gathered goes to the file once it makes a block. A text longer than the room
+// left hands what gathered to the file first, and then goes to the file itself.
+inline void PcodeBuffer::Gather(std::string_view text) {
+  if (text.empty()) return;
+  if (text.size() > kOutputRoom - pendingSize_) {
+    FlushOutput();
+    out_.WriteBlock(text.data(), static_cast<int>(text.size()));
+    return;
+  }
+  if (text.size() == 1) {
+    pending_[pendingSize_++] = text.front();
+  } else {
+    std::char_traits<char>::copy(pending_.get() + pendingSize_, text.data(), text.size());
+    pendingSize_ += text.size();
+  }
+  if (pendingSize_ >= kOutputBlock) FlushOutput();
+}
+
 void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
                               std::string_view after) {
   if (tempName_.empty()) return;
-  pending_.append(before);
-  if (AppendUpToNul(pending_, pieces)) pending_.append(after);
-  if (pending_.size() >= kOutputBlock) FlushOutput();
+  Gather(before);
+  for (const std::string_view piece : pieces) {
+    const std::size_t end = piece.find('\0');
+    Gather(piece.substr(0, end));
+    if (end != std::string_view::npos) return;
+  }
+  Gather(after);
 }
 
 void PcodeBuffer::FlushOutput() {
-  if (pending_.empty()) return;
-  out_.WriteBlock(pending_.data(), static_cast<int>(pending_.size()));
-  pending_.clear();
+  if (pendingSize_ == 0) return;
+  out_.WriteBlock(pending_.get(), static_cast<int>(pendingSize_));
+  pendingSize_ = 0;
 }
 
 const std::string& PcodeBuffer::FormatLine(std::string_view format, std::span<const platform::FormatArg> args) {
@@ -144,7 +172,7 @@ uint8_t PcodeBuffer::PlaceBuilt(int size) {
   const uint8_t measured = Measure(slot != nullptr ? *slot : current_);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));
-  if (slot != nullptr) Store(stored, true);
+  if (slot != nullptr) Store(stored, true, IsOpenComment(*slot));
   return stored;
 }
 
@@ -183,11 +211,15 @@ PcodeRecord* PcodeBuffer::NextSlot() {
     return nullptr;
   }
   PcodeRecord& record = Slot(slot);
-  record.Clear();
+  if (slot < usedSlots_) {
+    record.Clear();
+  } else {
+    usedSlots_ = slot + 1;  // a slot never handed out is as its chunk made it: cleared
+  }
   return &record;
 }
 
-int PcodeBuffer::Store(uint8_t size, bool checkPool) {
+int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(order_.size());
   PcodeRecord& stored = Slot(slot);
   try {
@@ -203,8 +235,7 @@ int PcodeBuffer::Store(uint8_t size, bool checkPool) {
     lost_ = true;
     return 0;
   }
-  // A text ends at its first NUL character when printed: nothing may join it.
-  commentOpen_ = stored.kind == kPcodeComment && stored.text.find('\0') == std::string::npos;
+  commentOpen_ = open;
   if (stored.kind == kPcodeComment) size = 0;
   stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
@@ -216,7 +247,7 @@ int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
   PcodeRecord* slot = NextSlot();
   if (slot == nullptr) return 0;
   *slot = std::move(record);
-  return Store(size, checkPool);
+  return Store(size, checkPool, IsOpenComment(*slot));
 }
 
 const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
@@ -231,16 +262,13 @@ PcodeRecord* PcodeBuffer::SlotForText(uint8_t kind, bool& joined) {
   return slot;
 }
 
-void PcodeBuffer::StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool) {
+void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool) {
   if (!joined) {
-    Store(size, checkPool);
+    Store(size, checkPool, open);
     return;
   }
-  const std::string& text = Slot(order_.back()).text;
-  if (text.find('\0', joinedAt) != std::string::npos) commentOpen_ = false;
+  if (!open) commentOpen_ = false;
 }
-
-std::string_view PcodeBuffer::Boxed() { return Thumb2SeparatorLine(); }
 
 // A text cut short by a NUL character prints up to it: the closing box line then
 // starts a record of its own, as it would after a comment so cut.
@@ -251,14 +279,21 @@ void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::strin
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
   std::string& text = slot->text;
-  if (!joined) text.reserve(length + 2 * box.size());  // one allocation, not one per piece that outgrows it
+  // One allocation at most, not one per piece that outgrows the room; a joined comment's
+  // text grows by doubling, as appending would grow it.
+  const std::size_t room = text.size() + length + 2 * box.size();
+  if (room > text.capacity()) {
+    text.reserve(std::max({room, 2 * text.capacity(), kind == kPcodeComment ? kCommentRoom : 0}));
+  }
   const std::size_t start = text.size();
   text.append(box);
   write(text);
-  const bool cut = !box.empty() && text.find('\0', start) != std::string::npos;
+  // What was added is looked at once for a NUL character: a comment that holds one stays
+  // closed, a boxed text that holds one gets its closing line apart.
+  const bool cut = (kind == kPcodeComment || !box.empty()) && text.find('\0', start) != std::string::npos;
   if (!cut) text.append(box);
-  StoreText(joined, start, size, checkPool);
-  if (cut) AddPieces(kind, 0, false, {box});
+  StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
+  if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
@@ -284,7 +319,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   });
 }
 
-void PcodeBuffer::PrintSeparator() { PrintPieces({Thumb2SeparatorLine()}); }
+void PcodeBuffer::PrintSeparator() { PrintPieces({separator_}); }
 
 // ---- literal pool ----------------------------------------------------------------
 
@@ -338,7 +373,7 @@ void PcodeBuffer::PlaceFlushed() {
   PcodeRecord* slot = std::exchange(building_, nullptr);
   const uint8_t size = Measure(slot != nullptr ? *slot : current_);
   AddPoolDistance(size);
-  if (slot != nullptr) Store(size, false);
+  if (slot != nullptr) Store(size, false, IsOpenComment(*slot));
 }
 
 // The branch over a flushed pool, or the label it goes to.

@@ -125,13 +125,13 @@ class PcodeBuffer {
   template <class... A>
   void PrintBanner(std::string_view format, const A&... args) {
     const platform::FormatArg list[] = {args..., 0};
-    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, Boxed());
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, separator_);
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators.
   void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
   void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
-    AddPieces(kPcodeComment, 0, false, pieces, Boxed());
+    AddPieces(kPcodeComment, 0, false, pieces, separator_);
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -254,8 +254,6 @@ class PcodeBuffer {
     std::string_view after;
   };
 
-  // The separator lines a banner's text stands between.
-  static std::string_view Boxed();
   // A fresh record of `kind` whose text is the framed format expanded, stored; with a
   // `box`, the text stands between two of them.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
@@ -274,10 +272,12 @@ class PcodeBuffer {
   // comment that may join it, else the next free slot (null when memory ran out).
   // Comments print their text as it is, so comments in a row print as one.
   PcodeRecord* SlotForText(uint8_t kind, bool& joined);
-  // Stores the record whose text SlotForText gave, unless it joined the comment before.
-  void StoreText(bool joined, std::size_t joinedAt, uint8_t size, bool checkPool);
-  // Stores the record in the slot NextSlot gave last.
-  int Store(uint8_t size, bool checkPool);
+  // Stores the record whose text SlotForText gave, unless it joined the comment before;
+  // `open`: the text is a comment's and holds no NUL character.
+  void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
+  // Stores the record in the slot NextSlot gave last; the next comment may join it when
+  // it is `open`.
+  int Store(uint8_t size, bool checkPool, bool open);
   void PlaceFlushed();
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
@@ -285,6 +285,8 @@ class PcodeBuffer {
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
+  // Appends `text` to what gathers for the file.
+  void Gather(std::string_view text);
   void FlushOutput();
   void DropOutputFile();
 
@@ -294,6 +296,7 @@ class PcodeBuffer {
   // `order_` holds the slots in output order (an insertion moves slot numbers only).
   static constexpr std::size_t kSlotsPerChunk = 256;
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
+  std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
   uint32_t address_ = 0;
   bool insertMode_ = false;
@@ -306,8 +309,12 @@ class PcodeBuffer {
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;
-  std::string pending_;  // written, not yet handed to the file
-  std::string line_;     // where the direct writers format their lines
+  // Written, not yet handed to the file: the first pendingSize_ bytes of a block made
+  // when a file is first opened.
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingSize_ = 0;
+  std::string line_;            // where the direct writers format their lines
+  std::string_view separator_;  // the separator line; a banner's text stands between two
   PcodeRecord current_;
   PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_;

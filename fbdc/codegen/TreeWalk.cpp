@@ -1,7 +1,5 @@
 #include "fbdc/codegen/TreeWalk.h"
 
-#include <vector>
-
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/SessionMarks.h"
@@ -33,14 +31,21 @@ const char* MainMember(uint16_t c) {
   return name.empty() ? nullptr : name.c_str();
 }
 
-// The input plugs of the component, in plug order.
-std::vector<uint16_t> InputPlugs(uint16_t c) {
-  std::vector<uint16_t> inputs;
-  for (uint8_t n = 0; n < CompGetPlugCount(c); ++n) {
-    const uint16_t p = CompGetPlugIndex(c, n);
-    if (PlugGetRecord(p).workDirection == 'I') inputs.push_back(p);
+// The component's next input plug in plug order, from plug number `n` on (which moves
+// past it); false when none is left.
+bool NextInput(uint16_t c, uint8_t& n, uint16_t& input) {
+  while (n < CompGetPlugCount(c)) {
+    input = CompGetPlugIndex(c, n++);
+    if (PlugGetRecord(input).workDirection == 'I') return true;
   }
-  return inputs;
+  return false;
+}
+
+uint8_t InputCount(uint16_t c) {
+  uint8_t count = 0;
+  uint16_t input = 0;
+  for (uint8_t n = 0; NextInput(c, n, input);) ++count;
+  return count;
 }
 
 bool IsValueSource(uint32_t code) {
@@ -83,9 +88,10 @@ bool TreeWalk::TakesSource(uint32_t code) {
 uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t link) {
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;
-  const std::vector<uint16_t> inputs = InputPlugs(terminal);
-  if (!inputs.empty() && CompHasInstanceData(terminal)) {
-    IlStoreValue(emit_, terminal, inputs.front(), PlugGetRecord(inputs.front()).type);
+  uint8_t n = 0;
+  uint16_t input = 0;
+  if (NextInput(terminal, n, input) && CompHasInstanceData(terminal)) {
+    IlStoreValue(emit_, terminal, input, PlugGetRecord(input).type);
   }
   IlPlaceComponent(emit_, terminal, nullptr);
   IlStackClearing(emit_, terminal);
@@ -181,16 +187,17 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   NetComponent& r = CompGetRecord(c);
   if (IsStateComponent(c)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
-  const std::vector<uint16_t> inputs = InputPlugs(c);
-  for (const uint16_t input : inputs) {
+  const uint8_t inputs = InputCount(c);
+  uint16_t input = 0;
+  for (uint8_t n = 0; NextInput(c, n, input);) {
     NetPlug& p = PlugGetRecord(input);
     if (p.explored) continue;
     MarkExplored(input);
     Walk(input);
-    if (inputs.size() > 1) IlStoreValue(emit_, c, input, p.type);
+    if (inputs > 1) IlStoreValue(emit_, c, input, p.type);
   }
   if (r.level == WalkDepth()) {
-    PlaceEvaluated(c, plug, static_cast<uint8_t>(inputs.size()));
+    PlaceEvaluated(c, plug, inputs);
   } else {
     IlEndBlock(emit_, c);
   }

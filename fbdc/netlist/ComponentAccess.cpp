@@ -31,14 +31,6 @@ uint16_t CompIndexOfInstance(uint16_t instance) {
   return instance >= 1 && instance <= t.instanceMap.size() ? t.instanceMap[instance - 1u] : kNoInstance;
 }
 
-const char* CompGetPrintableReference(uint16_t c, int slot) {
-  // A reference that printing would not change is shown from its own text.
-  const std::string& reference = CompGetRecord(c).reference;
-  if (slot >= 0 && slot <= 3 && reference.size() < kLabelBufferSize && reference.find('%') == std::string::npos)
-    return reference.c_str();
-  return MakePrintableName(reference.c_str(), slot);
-}
-
 uint8_t CompHasInstanceData(uint16_t c) {
   const uint16_t type = CompGetSymbolType(c);
   return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fbdc/LabelNames.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 class DataStructItem;
@@ -30,7 +31,15 @@ inline const char* CompGetReference(uint16_t c) { return CompGetRecord(c).refere
 inline const std::string& CompGetSheetReference(const NetComponent& component) {
   return component.directAddress.empty() ? component.reference : component.directAddress;
 }
-const char* CompGetPrintableReference(uint16_t c, int slot);
+// The reference as MakePrintableName prints it into label slot `slot`; a reference that
+// printing would not change is answered from its own text. In line: every trace line
+// that names a component asks for it.
+inline const char* CompGetPrintableReference(uint16_t c, int slot) {
+  const std::string& reference = CompGetRecord(c).reference;
+  if (slot >= 0 && slot <= 3 && reference.size() < kLabelBufferSize && reference.find('%') == std::string::npos)
+    return reference.c_str();
+  return MakePrintableName(reference.c_str(), slot);
+}
 inline int32_t CompGetX(uint16_t c) { return CompGetRecord(c).x; }
 inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }
 inline uint32_t CompGetFlags(uint16_t c) { return CompGetRecord(c).flags; }

@@ -171,8 +171,8 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodePoolWord:
       return lines.Labelled(
           4, {Label(r.labelId, r), ":\t.word ", r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()});
-    case kPcodeSupplyPower: return lines.Line(4, "mov r0,#1");
-    case kPcodeSupplyZero: return lines.Line(4, "mov r0,#0");
+    case kPcodeSupplyPower: return lines.Instruction({"mov r0,#1"});
+    case kPcodeSupplyZero: return lines.Instruction({"mov r0,#0"});
     case kPcodeCallMember: return CallMember(lines, r);
     case kPcodeExtern: return lines.Line(0, ".extern " + r.name);
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
@@ -181,7 +181,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
       return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(r.poolId, r)});
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
-      return lines.Line(4, platform::Format("stmfd sp!,{%s}", Thumb2RegisterName(r.operand.reg)));
+      return lines.Instruction({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"});
     case kPcodeInstructionText: return lines.Line(0, r.text2);
     case kPcodeRuntimeCall: return lines.Text(0, r.text2);
     case kPcodeStackClear:
@@ -199,8 +199,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
       lines.Line(4, "cmp r0,#'R'");
       return lines.Line(4, "bne __exitcycle");
     case kPcodeMove:
-      return lines.Line(
-          4, platform::Format("mov %s,%s", Thumb2RegisterName(r.operand.reg), Thumb2RegisterName(r.operand.reg2)));
+      return lines.Instruction({"mov ", Thumb2RegisterName(r.operand.reg), ",", Thumb2RegisterName(r.operand.reg2)});
     case kPcodeEntryWithLoop:
     case kPcodeEntry: return lines.Line(4, "stmfd sp!,{lr}");
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];

@@ -19,14 +19,6 @@ namespace {
 
 constexpr uint16_t kResourceOperandSize = 4;
 
-// The section lines of an instance block, without their tab.
-constexpr const char* kConst = ".section ._const , \"a\"";
-constexpr const char* kZdata = ".section ._zdata , \"aw\"";
-constexpr const char* kIdata = ".section ._idata , \"aw\"";
-constexpr const char* kIconst = ".section ._iconst , \"a\"";
-constexpr const char* kRdata = ".section ._rdata , \"aw\"";
-constexpr const char* kAlign = ".align 1";
-
 constexpr std::string_view kDirectives[] = {"assert",   "define",  "elif",         "elifdef", "elifndef", "else",
                                             "endif",    "error",   "ident",        "if",      "ifdef",    "ifndef",
                                             "import",   "include", "include_next", "line",    "pragma",   "sccs",
@@ -84,52 +76,51 @@ std::string_view CommentItemPrefix(std::string_view name) {
   return directive ? "_" : "";
 }
 
-// `lead`, then "\t# " and the comment item of `name` right-aligned in 16 columns, then
-// `rest` and `after`, as one comment.
-void ItemLine(std::string_view name, std::string_view rest, std::string_view lead = {}, std::string_view after = {}) {
+// "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
+void ItemLine(std::string& text, std::string_view name, std::string_view rest) {
   const std::string_view prefix = CommentItemPrefix(name);
-  GetPcodeBuffer().PrintPieces({lead, "\t# ", ColumnPad(prefix.size() + name.size()), prefix, name, rest, after});
+  text.append("\t# ").append(ColumnPad(prefix.size() + name.size())).append(prefix).append(name).append(rest);
 }
 
-// One "\t# %16s %4d" line, between `lead` and `after`.
-void SizeLine(std::string_view name, int size, std::string_view lead = {}, std::string_view after = {}) {
-  std::string rest = " ";
-  ItemLine(name, AppendDecimal(rest, static_cast<uint32_t>(size), 4).append("\n"), lead, after);
+// One "\t# %16s %4d" line.
+void SizeLine(std::string& text, std::string_view name, int size) {
+  ItemLine(text, name, " ");
+  AppendDecimal(text, static_cast<uint32_t>(size), 4).append("\n");
 }
 
-// The rule under the sizes, their total and `after`, as one comment.
-void SizeFooter(int total, std::string_view after) {
-  static constexpr std::string_view kRule = "\t#                  ----\n";
-  SizeLine("SIZE=", total, kRule, after);
+// The rule under the sizes, their total and `after`.
+void SizeFooter(std::string& text, int total, std::string_view after) {
+  SizeLine(text.append("\t#                  ----\n"), "SIZE=", total);
+  text.append(after);
 }
 
-void PropertiesComment(uint16_t c, std::string_view after) {
+void PropertiesComment(std::string& text, uint16_t c, std::string_view after) {
   int total = 0;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
     if (constant.flags & kConstantResourceOperand) {
-      ItemLine(constant.name, "\n");
-      SizeLine("(PLCRESID32)", kResourceOperandSize);
+      ItemLine(text, constant.name, "\n");
+      SizeLine(text, "(PLCRESID32)", kResourceOperandSize);
       total += kResourceOperandSize;
       continue;
     }
     const uint16_t size = Iec1131TypeSize(constant.type, 0, 0);
-    SizeLine(constant.name, size);
+    SizeLine(text, constant.name, size);
     total += size;
   }
-  SizeFooter(total, after);
+  SizeFooter(text, total, after);
 }
 
-void DataComment(uint16_t c, std::string_view after) {
+void DataComment(std::string& text, uint16_t c, std::string_view after) {
   int total = 0;
   for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
     const DataStructItem* item = CompGetDataStructItem(c, n);
     if (item == nullptr || item->byte4 != kLaidOutDataItem) continue;
     const uint16_t size = Iec1131TypeSize(item->dataType, 0, 0);
-    SizeLine(item->name.GetSafeString(), size);
+    SizeLine(text, item->name.GetSafeString(), size);
     total += size;
   }
-  SizeFooter(total, after);
+  SizeFooter(text, total, after);
 }
 
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
@@ -225,11 +216,11 @@ std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t
   return lines;
 }
 
-void Thumb2EmitComponentComment(const VarEntry& instance, std::string_view after) {
+void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
   const uint16_t c = instance.componentIndex;
-  GetPcodeBuffer().PrintPieces({"\t# Component ", CompGetSymbolName(c), " Consist Of:\n\t#\n\t# PROPSTR\n"});
-  PropertiesComment(c, "\t#\n\t#\n\t# DATASTR\n");
-  DataComment(c, after);
+  text.append("\t# Component ").append(CompGetSymbolName(c)).append(" Consist Of:\n\t#\n\t# PROPSTR\n");
+  PropertiesComment(text, c, "\t#\n\t#\n\t# DATASTR\n");
+  DataComment(text, c, after);
 }
 
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize) {
@@ -239,25 +230,29 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
   const std::string data = Thumb2SegmentLabel(1, sheet.c_str(), inst.c_str());
   const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
-  out.PrintPieces({"\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
-                   CompGetReference(instance.componentIndex), ",", inst, "\n\t#\n"});
-  Thumb2EmitComponentComment(instance, "\t#---------------------------------------#\n");
-  out.EmitKindPieces(kPcodeVerbatim, 20,
-                     {"\t# CONST\n\t", kConst, "\n\t", kAlign, "\n\t.global ", data, "\n\t.global ", properties, "\n",
-                      WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst)});
+  std::string comment;
+  comment.reserve(1024);  // a block of many items, without growing
+  comment.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")
+      .append(CompGetReference(instance.componentIndex))
+      .append(",")
+      .append(inst)
+      .append("\n\t#\n");
+  Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
+  out.PrintPieces({comment});
   const std::string space = dataSize > 0 ? "\t.space " + Decimal(dataSize) : std::string();
+  // The CONST, ZDATA and PROPSTR parts as one record, the IDATA and RDATA parts as another.
+  out.EmitKindPieces(kPcodeVerbatim, 20,
+                     {"\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties,
+                      "\n", WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst),
+                      "\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n",
+                      WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space,
+                      "\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n",
+                      WatchForm("__prptr_%s__:\n", inst), bytes});
   out.EmitKindPieces(kPcodeVerbatim, 0,
-                     {"\t# ZDATA (DATASTR)\n\t", kZdata, "\n\t", kAlign, "\n", data, ":\n",
-                      WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space, "\n"});
-  out.EmitKindPieces(
-      kPcodeVerbatim, 0,
-      {"\t# PROPSTR\n\t", kConst, "\n\t", kAlign, "\n", properties, ":\n", WatchForm("__prptr_%s__:\n", inst), bytes});
-  out.EmitKindPieces(kPcodeVerbatim, 0,
-                     {"\t# IDATA\n\t", kIdata, "\n\t", kAlign, "\n__idata_", inst, "__:\n\t# ICONST\n\t", kIconst,
-                      "\n\t", kAlign, "\n__iconst_", inst, "__:\n"});
-  out.EmitKindPieces(
-      kPcodeVerbatim, 0,
-      {"\t# RDATA\n\t", kRdata, "\n\t", kAlign, "\n__rdata_", inst, "__:\t# No RDATA\n\t#----------#\n\n"});
+                     {"\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_", inst,
+                      "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", inst,
+                      "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", inst,
+                      "__:\t# No RDATA\n\t#----------#\n\n"});
   return 1;
 }
 

@@ -35,8 +35,9 @@ void Thumb2EmitInstanceBanner();
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize);
 // The image as ".byte" lines of at most `perLine` bytes each.
 std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine);
-// What the instance's PROPSTR and DATASTR consist of, as comment lines, and `after`.
-void Thumb2EmitComponentComment(const VarEntry& instance, std::string_view after);
+// What the instance's PROPSTR and DATASTR consist of, as comment lines, and `after`,
+// appended to `text`.
+void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after);
 // "__Nodes__" of `nodeBytes`, "__netbrk__" of 4 bytes per net break, the end line.
 void Thumb2EmitDataAreas(uint16_t nodeBytes, uint16_t netBreaks);
 

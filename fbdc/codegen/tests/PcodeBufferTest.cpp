@@ -327,6 +327,23 @@ TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
   EXPECT_EQ(buffer.GetPoolDistance(), 8u);
 }
 
+// A slot handed out and left unplaced is handed out again cleared, in the first
+// compilation as after a Reset.
+TEST_F(PcodeBufferTest, ASlotLeftUnplacedIsHandedOutAgainCleared) {
+  for (int round = 0; round < 2; ++round) {
+    PcodeRecord& left = buffer.NewRecord(kPcodeCallMember);
+    left.number = 7;
+    left.text = left.blockName = "a text longer than short texts";
+    PcodeRecord& again = buffer.NewRecord(kPcodeCallBlock);
+    EXPECT_EQ(&again, &left);
+    PcodeRecord cleared;
+    cleared.kind = kPcodeCallBlock;
+    EXPECT_TRUE(again == cleared) << "round " << round;
+    buffer.PlaceBuilt();
+    buffer.Reset();
+  }
+}
+
 // A line written in pieces ends at the first NUL character of any piece, and then
 // without its line feed.
 TEST_F(PcodeBufferTest, PiecesEndAtTheirFirstNul) {
@@ -349,6 +366,23 @@ TEST_F(PcodeBufferTest, ALongOutputIsWrittenInOrder) {
   const std::string text = WriteOut();
   ASSERT_GT(text.size(), 200000u);
   EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+}
+
+// Texts of every size around the blocks the writer gathers, large ones among small.
+TEST_F(PcodeBufferTest, TextsOfAnySizeAreWrittenInOrder) {
+  buffer.SetFileName(file.c_str());
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  std::string expected;
+  const std::size_t sizes[] = {1, 65535, 1, 65536, 2, 131071, 200000, 3, 131072, 70000, 70000, 1};
+  char fill = 'a';
+  for (const std::size_t size : sizes) {
+    const std::string text(size, fill);
+    fill = fill == 'z' ? 'a' : static_cast<char>(fill + 1);
+    buffer.WriteFramed("<", text, ">");
+    expected += "<" + text + ">";
+  }
+  ASSERT_EQ(buffer.CloseOutputFile(), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), expected);
 }
 
 TEST_F(PcodeBufferTest, OutputStartsWithNothingKnownInTheRegisters) {
