@@ -76,5 +76,6 @@ inline std::string& AppendHex(std::string& out, uint32_t value, std::size_t widt
 
 inline std::string Decimal(uint32_t value, std::size_t width = 0, char fill = ' ') {
   std::string text;
-  return AppendDecimal(text, value, width, fill);
+  AppendDecimal(text, value, width, fill);
+  return text;  // the text itself: a reference returned would be copied
 }

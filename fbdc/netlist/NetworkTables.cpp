@@ -65,7 +65,8 @@ void ReleaseNetwork() {
 
 std::string NewComponentName() {
   std::string name = "COMP_";
-  return AppendDecimal(name, GetNetwork().nameSeed++, 4, '0');
+  AppendDecimal(name, GetNetwork().nameSeed++, 4, '0');
+  return name;
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {
