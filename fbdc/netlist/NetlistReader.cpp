@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -142,13 +143,17 @@ bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool empty
   return out.text.size() <= kMaxNetText;
 }
 
-// The first line of `text` without its '\n' (and a '\r' before it); `text` moves past it.
+// The first line of `text` without its '\n', a '\r' before it and the tabs it starts
+// with; `text` moves past it.
 std::string_view NextLine(std::string_view& text) {
-  const std::size_t end = text.find('\n');
-  std::string_view line = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+  const char* const end = text.data() + text.size();
+  const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+  const char* first = text.data();
+  const char* stop = feed ? feed : end;
+  text = feed ? std::string_view(feed + 1, static_cast<std::size_t>(end - feed - 1)) : std::string_view();
+  while (first != stop && *first == '\t') ++first;
+  if (stop != first && stop[-1] == '\r') --stop;
+  return {first, static_cast<std::size_t>(stop - first)};
 }
 
 ComponentKind KindOf(std::string_view className) {
@@ -550,9 +555,8 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   ClassMemo classes;
   ClassFacts* current = nullptr;  // the class of the component being read
   while (!text.empty()) {
-    std::string_view line = NextLine(text);
+    const std::string_view line = NextLine(text);
     ++at.line;
-    while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
     if (line.empty() || line.front() == ';') continue;
     uint16_t status = 0;
     switch (section) {
