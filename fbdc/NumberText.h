@@ -33,7 +33,10 @@ char* WriteDecimal(char* at, Integer value, std::size_t width, char fill) {
   for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
   for (; width > count; --width) *at++ = fill;
   char* const end = at + count;
-  platform::WriteDecimalDigits(end, magnitude);
+  if (magnitude < 10)
+    end[-1] = static_cast<char>('0' + magnitude);  // the commonest number: no call
+  else
+    platform::WriteDecimalDigits(end, magnitude);
   if (negative) *at = '-';
   return end;
 }
