@@ -1,5 +1,6 @@
 #include "fbdc/netlist/NetworkNormalisation.h"
 
+#include <string_view>
 #include <vector>
 
 #include "commons/text/typ1131.h"
@@ -20,7 +21,7 @@ std::vector<uint16_t> InitialLinks(uint16_t node) {
   return plugs;
 }
 
-bool IsRail(uint16_t c, const char* name) { return CompGetRecord(c).symbolName == name; }
+bool IsRail(uint16_t c, std::string_view name) { return CompGetRecord(c).symbolName == name; }
 
 // The single plug of rail `c`; false after 794 (unit `unit`).
 bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
@@ -35,7 +36,7 @@ bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
 // Runs `step` on every rail of that name and its plug, the rails the steps add
 // included; 2006 when one has other than one plug.
 template <class Step>
-uint16_t ForEachRail(const char* name, const char* unit, Step step) {
+uint16_t ForEachRail(std::string_view name, const char* unit, Step step) {
   for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
     if (!IsRail(c, name)) continue;
     uint16_t own = 0;
