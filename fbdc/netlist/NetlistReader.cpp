@@ -43,14 +43,15 @@ constexpr const char* kSectionPlaces[] = {"before GLOBALS",   "inside GLOBALS", 
                                           "inside COMPONENT", "inside PLUGS",   "inside CONSTANTS",
                                           "inside VARIABLES", "inside WATCHES"};
 
-struct Keyword {
-  std::string_view text;
-  Section next;
-};
-constexpr Keyword kComponentSections[] = {{"PLUGS"sv, Section::kPlugs},
-                                          {"CONSTANTS"sv, Section::kConstants},
-                                          {"VARIABLES"sv, Section::kVariables},
-                                          {"WATCHES"sv, Section::kWatches}};
+// The section a keyword line of a component opens; kComponent for any other line.
+// Each keyword is compared as a literal: a compare of a word or two, no call.
+Section OpenedSection(std::string_view line) {
+  if (line == "PLUGS"sv) return Section::kPlugs;
+  if (line == "CONSTANTS"sv) return Section::kConstants;
+  if (line == "VARIABLES"sv) return Section::kVariables;
+  if (line == "WATCHES"sv) return Section::kWatches;
+  return Section::kComponent;
+}
 
 uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
@@ -585,11 +586,9 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
           section = Section::kBetween;
           break;
         }
-        const auto* keyword = std::find_if(std::begin(kComponentSections), std::end(kComponentSections),
-                                           [line](const Keyword& k) { return line == k.text; });
-        if (keyword == std::end(kComponentSections))
+        section = OpenedSection(line);
+        if (section == Section::kComponent)
           return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
-        section = keyword->next;
         break;
       }
       case Section::kPlugs:
