@@ -1,7 +1,8 @@
 #include "fbdc/netlist/NetworkNormalisation.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
-#include <vector>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/driver/FbdMessenger.h"
@@ -13,13 +14,22 @@
 
 namespace {
 
-// The plugs of the node's links as they stand before any is moved out.
-std::vector<uint16_t> InitialLinks(uint16_t node) {
-  const NetNode& n = NodeGetRecord(node);
-  std::vector<uint16_t> plugs;
-  for (uint8_t k = 0; k < n.linkCount; ++k) plugs.push_back(n.links[k].plug);
-  return plugs;
-}
+// The plugs of the node's links as they stand before any is moved out; a node has
+// kMaxLinks links at most, so they are kept in place.
+class InitialLinks {
+ public:
+  explicit InitialLinks(uint16_t node) {
+    const NetNode& n = NodeGetRecord(node);
+    count_ = std::min<uint8_t>(n.linkCount, kMaxLinks);
+    for (uint8_t k = 0; k < count_; ++k) plugs_[k] = n.links[k].plug;
+  }
+  const uint16_t* begin() const { return plugs_.data(); }
+  const uint16_t* end() const { return plugs_.data() + count_; }
+
+ private:
+  std::array<uint16_t, kMaxLinks> plugs_{};
+  uint8_t count_ = 0;
+};
 
 bool IsRail(uint16_t c, std::string_view name) { return CompGetRecord(c).symbolName == name; }
 
@@ -63,7 +73,7 @@ uint16_t AddFeeder(ComponentKind kind, const BlockShape& shape, int16_t session,
 }
 
 void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
-  const std::vector<uint16_t> links = InitialLinks(PlugGetRecord(own).node);
+  const InitialLinks links(PlugGetRecord(own).node);
   bool inputs = false;
   bool outputs = false;
   for (uint16_t p : links) {
