@@ -31,8 +31,6 @@ class InitialLinks {
   uint8_t count_ = 0;
 };
 
-bool IsRail(uint16_t c, std::string_view name) { return CompGetRecord(c).symbolName == name; }
-
 // The single plug of rail `c`; false after 794 (unit `unit`).
 bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
   if (CompGetPlugCount(c) != 1) {
@@ -47,8 +45,9 @@ bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
 // included; 2006 when one has other than one plug.
 template <class Step>
 uint16_t ForEachRail(std::string_view name, const char* unit, Step step) {
-  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
-    if (!IsRail(c, name)) continue;
+  const NetworkTables& t = GetNetwork();  // its records stay in place as the steps add some
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    if (t.components[c].symbolName != name) continue;
     uint16_t own = 0;
     if (!RailPlug(c, unit, own)) return codes::kFbdInternalAtLine;
     step(c, own);
