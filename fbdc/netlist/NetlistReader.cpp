@@ -408,9 +408,10 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = t.components[c];
   component = NetComponent();
-  component.symbolName = line.className;
-  component.reference = line.reference;
-  component.physical = line.physical;
+  // Appended to the new record's empty texts: a copy each, without the general replace.
+  component.symbolName.append(line.className);
+  component.reference.append(line.reference);
+  component.physical.append(line.physical);
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
   component.flags = facts.intrinsicFlags;
