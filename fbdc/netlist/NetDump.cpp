@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 std::string_view DirectionName(char direction) {
   switch (direction) {
     case 'I': return "Input";
@@ -67,7 +69,7 @@ void AppendNode(std::string& out, uint16_t n, LastTypeName& types) {
     const std::string_view direction = DirectionName(plug.workDirection);
     TextCursor line(out, kLinkLineRoom + plug.name.size() + type.size() + direction.size() + c.symbolName.size() +
                              c.reference.size());
-    line << "   " << ((node.links[k].flags & kLinkPowered) ? " " : "-") << " Link # " << k << " refers to plug "
+    line << ((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv) << k << " refers to plug "
          << plug.name << " (Index=" << p << ") of type <" << type << "> with direction <" << direction
          << "> related to component [" << c.symbolName << "] (REF=<" << c.reference << ">) (COORD " << c.x << "," << c.y
          << ")\n";
