@@ -3,7 +3,6 @@
 // the code generator builds piece by piece.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,24 +32,32 @@ char* WriteDecimal(char* at, Integer value, std::size_t width, char fill) {
   for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
   for (; width > count; --width) *at++ = fill;
   char* const end = at + count;
-  platform::WriteDecimalDigits(end, magnitude);
+  if (magnitude < 10)
+    end[-1] = static_cast<char>('0' + magnitude);  // the commonest number: no call
+  else
+    platform::WriteDecimalDigits(end, magnitude);
   if (negative) *at = '-';
   return end;
 }
 
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in
-// `width` columns of `fill` (a width of kNumberFillRoom at most), laid out in `text`.
+// `width` columns of `fill` (a width of kNumberFillRoom at most), laid out in `text`:
+// a hexadecimal number's digits are written backwards from its end, a nibble each.
 template <int Base, class Integer>
 std::string_view LayOutNumber(NumberBuffer& text, Integer value, std::size_t width, char fill) {
+  static_assert(Base == 10 || Base == 16, "decimal or hexadecimal");
+  static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
   if constexpr (Base == 10) return {text, static_cast<std::size_t>(WriteDecimal(text, value, width, fill) - text)};
-  char* const digits = text + kNumberFillRoom;
-  char* const end = std::to_chars(digits, text + sizeof text, value, Base).ptr;
-  if constexpr (Base > 10) {
-    for (char* d = digits; d != end; ++d) *d = *d >= 'a' ? static_cast<char>(*d - 'a' + 'A') : *d;
-  }
-  const auto count = static_cast<std::size_t>(end - digits);
-  char* const begin = count < width ? digits - (width - count) : digits;
-  for (char* f = begin; f != digits; ++f) *f = fill;
+  const bool negative = value < 0;
+  uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char* const end = text + sizeof text;
+  char* begin = end;
+  do {
+    *--begin = "0123456789ABCDEF"[magnitude & 15];
+    magnitude >>= 4;
+  } while (magnitude != 0);
+  if (negative) *--begin = '-';
+  for (auto count = static_cast<std::size_t>(end - begin); count < width; ++count) *--begin = fill;
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 
@@ -76,5 +83,6 @@ inline std::string& AppendHex(std::string& out, uint32_t value, std::size_t widt
 
 inline std::string Decimal(uint32_t value, std::size_t width = 0, char fill = ' ') {
   std::string text;
-  return AppendDecimal(text, value, width, fill);
+  AppendDecimal(text, value, width, fill);
+  return text;  // the text itself: a reference returned would be copied
 }

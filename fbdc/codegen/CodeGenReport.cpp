@@ -36,7 +36,10 @@ struct EntryTexts {
   std::string_view component;
   std::string_view reference;
   std::string_view third;
-  std::string member;
+  std::string_view member;  // a name of the report's own
+  std::string pin;          // else the member's name as the library gives it
+
+  std::string_view Member() const { return member.empty() ? std::string_view(pin) : member; }
 };
 
 // The texts of a component entry; a component index beyond the table gives empty texts.
@@ -59,7 +62,7 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   if (texts.member.empty()) {
     uint8_t type = 0;
     char direction = 0;
-    LibGetPlugInfo(static_cast<int16_t>(library), static_cast<uint8_t>(member - 1), texts.member, type, direction);
+    LibGetPlugInfo(static_cast<int16_t>(library), static_cast<uint8_t>(member - 1), texts.pin, type, direction);
   }
   return texts;
 }
@@ -73,7 +76,7 @@ void AppendComponentEntry(std::string& out, uint32_t word) {
   const uint32_t library = word >> 6 & 0x03FF;
   const uint32_t member = word & 0x3F;
   const EntryTexts t = Describe(index, library, member);
-  TextCursor line(out, kEntryLineRoom + t.component.size() + t.reference.size() + t.third.size() + t.member.size());
+  TextCursor line(out, kEntryLineRoom + t.component.size() + t.reference.size() + t.third.size() + t.Member().size());
   line << "NQC=";
   line.Number<16>(word, 8, '0') << "H Inst=";
   line.Number<10>(uint32_t{index}, 4, ' ') << " iLib=";
@@ -82,7 +85,7 @@ void AppendComponentEntry(std::string& out, uint32_t word) {
   line.Aligned(t.component, 10) << " R=";
   line.Aligned(t.reference, 10) << "(";
   line.Aligned(t.third, 10) << ") M=";
-  line.Aligned(t.member, 10) << "\n";
+  line.Aligned(t.Member(), 10) << "\n";
 }
 
 }  // namespace
@@ -109,7 +112,8 @@ std::string CodeGenReport::Format() const {
     if (kind == kComponentEntry >> 28) AppendComponentEntry(text, word);
     if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
   }
-  return text.append(Rule()).append("All done ...\n\n");
+  text.append(Rule()).append("All done ...\n\n");
+  return text;
 }
 
 int CodeGenReport::Write(const char* base, const char* fileName) const {

@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/NumberText.h"
+#include "fbdc/TextCursor.h"
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/TreeSession.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
@@ -23,7 +26,6 @@
 #include "fbdc/netlist/NetworkNormalisation.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "msgcenter/msgcenter.h"
-#include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -44,6 +46,14 @@ void TraceFramed(const char* text) {
 uint16_t Abandon(uint16_t status) {
   ReleaseCompilerTables();
   return status;
+}
+
+// "Compiling tree <n>", n counted from 1, posted for the tree `tree` of `trees`.
+void PostTreeProgress(uint16_t tree, uint16_t trees) {
+  constexpr std::string_view kText = "Compiling tree ";
+  char status[kText.size() + TextCursor::kNumberRoom + 1];
+  *WriteDecimal(kText.copy(status, kText.size()) + status, uint32_t{tree} + 1, 0, ' ') = '\0';
+  PostProgress(status, tree, trees);
 }
 
 uint16_t CountStartTerminals(TreeSessionCompiler& compiler) {
@@ -67,7 +77,7 @@ uint16_t CompileTrees(CompileOptions& options, TreeSessionCompiler& compiler) {
   for (bool found = compiler.FindNextTerminal(TreeSessionCompiler::kReadingOrder, 0, start); found;
        found = compiler.FindTerminalComponent(TreeSessionCompiler::kReadingOrder, 0, start)) {
     if (CompGetFlags(start.component) & kFlagTerminalDone) continue;
-    PostProgress(platform::Format("Compiling tree %d", compiled + 1).c_str(), compiled, trees);
+    PostTreeProgress(compiled, trees);
     CompileTreeSession(options, compiler, start, session);
     RestoreNetwork();
     ++compiled;

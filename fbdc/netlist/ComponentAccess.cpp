@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr uint8_t kCallNamePlug = 62;
 
 bool Named(uint16_t c, std::string_view name) { return CompGetRecord(c).symbolName == name; }
@@ -39,11 +41,11 @@ uint8_t CompHasInstanceData(uint16_t c) {
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {
-  static constexpr std::string_view kNames[] = {"IDENT", "IDENT32", "MIDENT32", "CONST", "FIDENT32"};
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  for (const std::string_view name : kNames) {
-    if (symbol == name) return true;
-  }
+  // Each name compared as a literal: a compare of a few words, no call.
+  const std::string_view symbol = CompGetRecord(c).symbolName;
+  if (symbol == "IDENT"sv || symbol == "IDENT32"sv || symbol == "MIDENT32"sv || symbol == "CONST"sv ||
+      symbol == "FIDENT32"sv)
+    return true;
   if ((CompGetFlags(c) & kFlagValue) == 0) return false;
   fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);
   return true;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 std::string_view DirectionName(char direction) {
   switch (direction) {
     case 'I': return "Input";
@@ -25,6 +27,22 @@ std::string_view TypeName(uint16_t type) {
   return name ? name : "?";
 }
 
+// The name of the type met last: the links of a sheet mostly share one type.
+class LastTypeName {
+ public:
+  std::string_view Of(uint16_t type) {
+    if (type != type_ || name_.empty()) {
+      type_ = type;
+      name_ = TypeName(type);
+    }
+    return name_;
+  }
+
+ private:
+  uint16_t type_ = 0;
+  std::string_view name_;
+};
+
 // The dump's lines are written piece by piece into room made for each: a sheet's
 // dump runs to megabytes. The room of a line: its fixed text and numbers, and its
 // texts.
@@ -32,7 +50,7 @@ constexpr std::size_t kNodeLineRoom = 48 + 3 * TextCursor::kNumberRoom;
 constexpr std::size_t kLinkLineRoom = 112 + 4 * TextCursor::kNumberRoom;
 constexpr std::size_t kPlugLineRoom = 72 + 4 * TextCursor::kNumberRoom;
 
-void AppendNode(std::string& out, uint16_t n) {
+void AppendNode(std::string& out, uint16_t n, LastTypeName& types) {
   const NetNode& node = NodeGetRecord(n);
   {
     TextCursor line(out, kNodeLineRoom);
@@ -47,11 +65,11 @@ void AppendNode(std::string& out, uint16_t n) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
-    const std::string_view type = TypeName(plug.type);
+    const std::string_view type = types.Of(plug.type);
     const std::string_view direction = DirectionName(plug.workDirection);
     TextCursor line(out, kLinkLineRoom + plug.name.size() + type.size() + direction.size() + c.symbolName.size() +
                              c.reference.size());
-    line << "   " << ((node.links[k].flags & kLinkPowered) ? " " : "-") << " Link # " << k << " refers to plug "
+    line << ((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv) << k << " refers to plug "
          << plug.name << " (Index=" << p << ") of type <" << type << "> with direction <" << direction
          << "> related to component [" << c.symbolName << "] (REF=<" << c.reference << ">) (COORD " << c.x << "," << c.y
          << ")\n";
@@ -84,8 +102,9 @@ std::string NetDumpText() {
   out.reserve(used * kNodeLineRoom + links * 150 + t.plugCount * 90 + 2 * kNodeLineRoom);
   TextCursor(out, kNodeLineRoom) << "----- NODES -----\n\n *** Net consists of " << static_cast<int32_t>(used)
                                  << " nodes ***\n\n";
+  LastTypeName types;
   for (uint16_t n = 0; n < t.nodes.size(); ++n) {
-    if (t.nodes[n].linkCount != 0) AppendNode(out, n);
+    if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
   }
   TextCursor(out, kNodeLineRoom) << "\n----- PLUGS -----\n\n *** Net consists of " << t.plugCount << " PLUGS ***\n\n";
   for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);

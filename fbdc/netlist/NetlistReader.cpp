@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -42,14 +43,15 @@ constexpr const char* kSectionPlaces[] = {"before GLOBALS",   "inside GLOBALS", 
                                           "inside COMPONENT", "inside PLUGS",   "inside CONSTANTS",
                                           "inside VARIABLES", "inside WATCHES"};
 
-struct Keyword {
-  std::string_view text;
-  Section next;
-};
-constexpr Keyword kComponentSections[] = {{"PLUGS"sv, Section::kPlugs},
-                                          {"CONSTANTS"sv, Section::kConstants},
-                                          {"VARIABLES"sv, Section::kVariables},
-                                          {"WATCHES"sv, Section::kWatches}};
+// The section a keyword line of a component opens; kComponent for any other line.
+// Each keyword is compared as a literal: a compare of a word or two, no call.
+Section OpenedSection(std::string_view line) {
+  if (line == "PLUGS"sv) return Section::kPlugs;
+  if (line == "CONSTANTS"sv) return Section::kConstants;
+  if (line == "VARIABLES"sv) return Section::kVariables;
+  if (line == "WATCHES"sv) return Section::kWatches;
+  return Section::kComponent;
+}
 
 uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
@@ -142,13 +144,17 @@ bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool empty
   return out.text.size() <= kMaxNetText;
 }
 
-// The first line of `text` without its '\n' (and a '\r' before it); `text` moves past it.
+// The first line of `text` without its '\n', a '\r' before it and the tabs it starts
+// with; `text` moves past it.
 std::string_view NextLine(std::string_view& text) {
-  const std::size_t end = text.find('\n');
-  std::string_view line = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+  const char* const end = text.data() + text.size();
+  const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+  const char* first = text.data();
+  const char* stop = feed ? feed : end;
+  text = feed ? std::string_view(feed + 1, static_cast<std::size_t>(end - feed - 1)) : std::string_view();
+  while (first != stop && *first == '\t') ++first;
+  if (stop != first && stop[-1] == '\r') --stop;
+  return {first, static_cast<std::size_t>(stop - first)};
 }
 
 ComponentKind KindOf(std::string_view className) {
@@ -402,9 +408,10 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = t.components[c];
   component = NetComponent();
-  component.symbolName = line.className;
-  component.reference = line.reference;
-  component.physical = line.physical;
+  // Appended to the new record's empty texts: a copy each, without the general replace.
+  component.symbolName.append(line.className);
+  component.reference.append(line.reference);
+  component.physical.append(line.physical);
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
   component.flags = facts.intrinsicFlags;
@@ -550,9 +557,8 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   ClassMemo classes;
   ClassFacts* current = nullptr;  // the class of the component being read
   while (!text.empty()) {
-    std::string_view line = NextLine(text);
+    const std::string_view line = NextLine(text);
     ++at.line;
-    while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
     if (line.empty() || line.front() == ';') continue;
     uint16_t status = 0;
     switch (section) {
@@ -581,11 +587,9 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
           section = Section::kBetween;
           break;
         }
-        const auto* keyword = std::find_if(std::begin(kComponentSections), std::end(kComponentSections),
-                                           [line](const Keyword& k) { return line == k.text; });
-        if (keyword == std::end(kComponentSections))
+        section = OpenedSection(line);
+        if (section == Section::kComponent)
           return Refuse(at, "PLUGS, CONSTANTS, VARIABLES, WATCHES or ENDCOMPONENT", __LINE__);
-        section = keyword->next;
         break;
       }
       case Section::kPlugs:

@@ -123,7 +123,7 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   record = NetPlug();
   record.component = plug.component;
   record.node = plug.node;
-  record.name = plug.name ? plug.name : "";
+  if (plug.name) record.name.append(plug.name);  // to the new record's empty name: no general replace
   record.type = plug.type;
   record.direction = record.workDirection = plug.direction;
   record.pinOrdinal = pin.pinOrdinal;

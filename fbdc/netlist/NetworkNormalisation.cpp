@@ -1,6 +1,8 @@
 #include "fbdc/netlist/NetworkNormalisation.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/driver/FbdMessenger.h"
@@ -12,15 +14,22 @@
 
 namespace {
 
-// The plugs of the node's links as they stand before any is moved out.
-std::vector<uint16_t> InitialLinks(uint16_t node) {
-  const NetNode& n = NodeGetRecord(node);
-  std::vector<uint16_t> plugs;
-  for (uint8_t k = 0; k < n.linkCount; ++k) plugs.push_back(n.links[k].plug);
-  return plugs;
-}
+// The plugs of the node's links as they stand before any is moved out; a node has
+// kMaxLinks links at most, so they are kept in place.
+class InitialLinks {
+ public:
+  explicit InitialLinks(uint16_t node) {
+    const NetNode& n = NodeGetRecord(node);
+    count_ = std::min<uint8_t>(n.linkCount, kMaxLinks);
+    for (uint8_t k = 0; k < count_; ++k) plugs_[k] = n.links[k].plug;
+  }
+  const uint16_t* begin() const { return plugs_.data(); }
+  const uint16_t* end() const { return plugs_.data() + count_; }
 
-bool IsRail(uint16_t c, const char* name) { return CompGetRecord(c).symbolName == name; }
+ private:
+  std::array<uint16_t, kMaxLinks> plugs_{};
+  uint8_t count_ = 0;
+};
 
 // The single plug of rail `c`; false after 794 (unit `unit`).
 bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
@@ -35,9 +44,10 @@ bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
 // Runs `step` on every rail of that name and its plug, the rails the steps add
 // included; 2006 when one has other than one plug.
 template <class Step>
-uint16_t ForEachRail(const char* name, const char* unit, Step step) {
-  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
-    if (!IsRail(c, name)) continue;
+uint16_t ForEachRail(std::string_view name, const char* unit, Step step) {
+  const NetworkTables& t = GetNetwork();  // its records stay in place as the steps add some
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    if (t.components[c].symbolName != name) continue;
     uint16_t own = 0;
     if (!RailPlug(c, unit, own)) return codes::kFbdInternalAtLine;
     step(c, own);
@@ -62,7 +72,7 @@ uint16_t AddFeeder(ComponentKind kind, const BlockShape& shape, int16_t session,
 }
 
 void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
-  const std::vector<uint16_t> links = InitialLinks(PlugGetRecord(own).node);
+  const InitialLinks links(PlugGetRecord(own).node);
   bool inputs = false;
   bool outputs = false;
   for (uint16_t p : links) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <new>
 
 #include "fbdc/NumberText.h"
@@ -15,7 +16,8 @@ static_assert(kNodeCapacity % 64 == 0, "a whole word of free-node bits per 64 no
 // Makes the first `used` records of the table as new.
 template <class Record>
 void Renew(std::vector<Record>& table, uint16_t used) {
-  std::fill_n(table.begin(), std::min<std::size_t>(used, table.size()), Record());
+  const auto end = table.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(used, table.size()));
+  for (auto record = table.begin(); record != end; ++record) *record = Record();
 }
 
 // Every record written since the last set-up made anew, the counts 0.
@@ -65,7 +67,8 @@ void ReleaseNetwork() {
 
 std::string NewComponentName() {
   std::string name = "COMP_";
-  return AppendDecimal(name, GetNetwork().nameSeed++, 4, '0');
+  AppendDecimal(name, GetNetwork().nameSeed++, 4, '0');
+  return name;
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {

@@ -76,7 +76,10 @@ inline constexpr uint16_t kLinkStateOutput = 0x2000;
 // Node flag bit: the node belongs to a state tree.
 inline constexpr uint16_t kNodeStateTree = 0x0001;
 
+// The records' constructors are their own (each member has its initialiser): a table
+// of them is made without the zero fill that value-initialisation would do first.
 struct NetComponent {
+  NetComponent() {}
   int16_t symbolIndex = 0;  // 0x3FFF for the symbol-less blocks
   uint8_t kind = kKindLibrary;
   uint32_t intrinsicCode = 0;
@@ -114,6 +117,7 @@ struct NetComponent {
 };
 
 struct NetPlug {
+  NetPlug() {}
   uint16_t component = 0;
   uint16_t node = 0;
   uint16_t slot = 0;
@@ -131,6 +135,7 @@ struct NetPlug {
 };
 
 struct NetConstant {
+  NetConstant() {}
   uint32_t flags = 0;  // 2: the line carried an index number
   std::string name;
   uint16_t type = 0;
@@ -146,6 +151,7 @@ struct NetLink {
 };
 
 struct NetNode {
+  NetNode() {}
   uint16_t flags = 0;
   uint8_t linkCount = 0;
   uint8_t savedCount = 0;

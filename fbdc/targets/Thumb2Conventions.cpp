@@ -46,17 +46,20 @@ const std::string& Thumb2SeparatorLine() {
 
 std::string Thumb2InstanceText(uint16_t netlistNumber) {
   std::string text = "inst_";
-  return AppendDecimal(text, netlistNumber, 4, '0');
+  AppendDecimal(text, netlistNumber, 4, '0');
+  return text;
 }
 
 std::string Thumb2SheetText(uint16_t sheetNumber) {
   std::string text = "sheet_";
-  return AppendDecimal(text, sheetNumber, 4, '0');
+  AppendDecimal(text, sheetNumber, 4, '0');
+  return text;
 }
 
 std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
   std::string label;
-  return AppendSegmentLabel(label, kind, sheet, instance);
+  AppendSegmentLabel(label, kind, sheet, instance);
+  return label;
 }
 
 std::string& AppendSegmentLabel(std::string& label, uint8_t kind, const char* sheet, const char* instance) {
@@ -77,14 +80,15 @@ std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance) { return P
 std::string Thumb2HookLabel(const char* className, const char* tag, uint16_t sheet, uint16_t instance) {
   std::string label = platform::Format("__hk_%s_%s_", MangleDashes(className), tag ? tag : "");
   if (sheet != 0) label.append(Thumb2SheetText(sheet)).append("_");
-  return AppendDecimal(label, instance);
+  AppendDecimal(label, instance);
+  return label;
 }
 
 std::string MakeExternLabel(const char* name, const char* member) {
   std::string label = "__";
   label += name ? name : "";
-  if (member == nullptr || *member == '\0') return label;
-  return label.append("_").append(member);
+  if (member != nullptr && *member != '\0') label.append("_").append(member);
+  return label;
 }
 
 std::string Thumb2PoolLabel(uint16_t number, uint16_t labelType) {
@@ -116,12 +120,14 @@ uint8_t Thumb2OperandRegister(uint8_t slot) {
 
 std::string Thumb2HexWord(uint32_t value) {
   std::string text = "0x";
-  return AppendHex(text, value, 8);
+  AppendHex(text, value, 8);
+  return text;
 }
 
 std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
   std::string text;
-  return AppendCallWithOperand(text, routine, operand);
+  AppendCallWithOperand(text, routine, operand);
+  return text;
 }
 
 std::string& AppendCallWithOperand(std::string& text, const char* routine, uint32_t operand) {

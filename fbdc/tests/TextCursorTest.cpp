@@ -44,9 +44,9 @@ TEST(TextCursor, ARoomCountedShortMakesMore) {
 }
 
 // A number appended or written shows as the formatter's "%<w>d" and "%0<w>X" show
-// it, with widths narrower and wider than its digits.
+// it, with widths narrower and wider than its digits; one digit and two on either side.
 TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
-  for (const int32_t value : {0, 5, -5, 123456, INT32_MIN, INT32_MAX}) {
+  for (const int32_t value : {0, 5, -5, 9, 10, -9, -10, 123456, INT32_MIN, INT32_MAX}) {
     for (const int width : {0, 3, 12, 40}) {
       std::string text;
       AppendSigned(text, value, static_cast<std::size_t>(width));

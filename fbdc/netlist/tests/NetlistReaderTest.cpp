@@ -92,6 +92,28 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(qztest::ReadWholeFile(dump.path()), qztest::ReadWholeFile(std::string(data) + "/Dump1.golden"));
 }
 
+// Lines ended by a return and a feed, led by more tabs, or followed by blank lines of
+// a tab and a return load the network that the plain text loads.
+TEST_F(NetlistReaderTest, ReturnsAndLeadingTabsChangeNothing) {
+  const std::string plain =
+      NetlistHeader() + NetlistBlock("PWR", "PWR1", "", 1, 10, 20, {"(\"OUT\",BOOL,1)"}) +
+      NetlistBlock("TON", "T1", "", 2, 120, 64, {"(\"IN\",BOOL,1)", "(\"Q\",BOOL,2)"}, {"(\"PRESET\",DWORD,7)"}) +
+      "END\n";
+  ASSERT_EQ(Load(plain), 0) << ::testing::PrintToString(Codes());
+  const std::string dump = NetDumpText();
+  std::string returns;
+  std::string tabs = "\t\t";
+  for (const char ch : plain) {
+    returns += ch == '\n' ? std::string("\r\n\t\r\n") : std::string(1, ch);
+    tabs += ch == '\n' ? std::string("\n\t\t") : std::string(1, ch);
+  }
+  for (const std::string& text : {returns, tabs}) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    EXPECT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
+    EXPECT_EQ(NetDumpText(), dump);
+  }
+}
+
 TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
   const std::string ton = "COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n";
   struct Case {
