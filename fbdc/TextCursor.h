@@ -39,6 +39,23 @@ class TextCursor {
   TextCursor& operator<<(const std::string& text) { return *this << std::string_view(text.c_str()); }
   TextCursor& operator<<(int32_t value) { return Number<10>(value, 0, ' '); }
 
+  // A decimal number right-aligned in `width` columns of spaces, as a piece of a line.
+  struct Column {
+    int32_t value;
+    std::size_t width;
+  };
+
+  // A line of pieces appended to `text` with room made once for them all: a text takes
+  // its length, a number kNumberRoom or its width; the text is cut to what was written.
+  template <class... Pieces>
+  [[gnu::always_inline]] static void AppendLine(std::string& text, const Pieces&... pieces) {
+    const std::size_t from = text.size();
+    text.resize(from + (Bound(pieces) + ...));
+    char* at = text.data() + from;
+    ((at = Place(at, pieces)), ...);
+    text.resize(static_cast<std::size_t>(at - text.data()));
+  }
+
   // `value` in `Base` right-aligned in `width` columns of `fill`, as AppendNumber
   // writes it; it takes kNumberRoom characters, or the width when wider.
   template <int Base, class Integer>
@@ -65,6 +82,32 @@ class TextCursor {
     std::memcpy(at_, text, n);
     at_ += n;
     return *this;
+  }
+
+  // The most characters a piece of a line takes, and the piece written from `at`.
+  template <std::size_t N>
+  static constexpr std::size_t Bound(const char (&)[N]) {
+    return N - 1;
+  }
+  static std::size_t Bound(std::string_view text) { return text.size(); }
+  static std::size_t Bound(const std::string& text) { return text.size(); }
+  static constexpr std::size_t Bound(int32_t) { return kNumberRoom; }
+  static constexpr std::size_t Bound(Column column) { return column.width > kNumberRoom ? column.width : kNumberRoom; }
+  template <std::size_t N>
+  static char* Place(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+  }
+  static char* Place(char* at, std::string_view text) {
+    if (text.empty()) return at;  // an empty view may have no characters at all
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+  // A stored text up to its first zero, as a C string shows it.
+  static char* Place(char* at, const std::string& text) { return Place(at, std::string_view(text.c_str())); }
+  [[gnu::always_inline]] static char* Place(char* at, int32_t value) { return WriteDecimal(at, value, 0, ' '); }
+  [[gnu::always_inline]] static char* Place(char* at, Column column) {
+    return WriteDecimal(at, column.value, column.width, ' ');
   }
 
   // At least `n` characters of room from the cursor on.

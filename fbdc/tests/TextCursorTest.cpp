@@ -43,6 +43,17 @@ TEST(TextCursor, ARoomCountedShortMakesMore) {
             "head|fixed " + longText + "|-42|" + std::string(299, '.') + "7|BEEF|" + std::string(398, ' ') + "ab\n");
 }
 
+// A line appended whole holds its pieces and nothing of the room made for them: a
+// stored text shows up to its zero, a column pads its number or is kept whole when
+// the number is wider, and the text before the line is kept.
+TEST(TextCursor, ALineAppendedWholeKeepsWhatWasWritten) {
+  std::string text = "head|";
+  TextCursor::AppendLine(text, "a ", std::string_view("view"), std::string_view(), " ", std::string("stored\0cut", 10),
+                         "|", int32_t{-42}, "|", uint16_t{65535}, "|", TextCursor::Column{7, 4}, "|",
+                         TextCursor::Column{-123456, 3}, "|", TextCursor::Column{INT32_MIN, 40}, "\n");
+  EXPECT_EQ(text, "head|a view stored|-42|65535|   7|-123456|" + std::string(29, ' ') + "-2147483648\n");
+}
+
 // A number appended or written shows as the formatter's "%<w>d" and "%0<w>X" show
 // it, with widths narrower and wider than its digits; one digit and two on either side.
 TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
