@@ -406,8 +406,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
-  NetComponent& component = t.components[c];
-  component = NetComponent();
+  NetComponent& component = RenewRecord(t.components[c]);
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
   component.reference.append(line.reference);
