@@ -443,9 +443,12 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
 int64_t DecimalPrefix(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
-  while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
-  const bool negative = at != end && *at == '-';
-  if (at != end && (*at == '-' || *at == '+')) ++at;
+  bool negative = false;
+  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
+    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+  }
   // Eighteen digits stay below the limit of either sign: no check for them.
   const char* const plain = end - at > 18 ? at + 18 : end;
   uint64_t magnitude = 0;
