@@ -24,7 +24,7 @@ using NumberBuffer = char[kNumberFillRoom + 72];
 // `fill`, written from `at`, which has room for the width and the digits: its digits
 // are counted first and written in place. Returns the end.
 template <class Integer>
-char* WriteDecimal(char* at, Integer value, std::size_t width, char fill) {
+[[gnu::always_inline]] inline char* WriteDecimal(char* at, Integer value, std::size_t width, char fill) {
   static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
   const bool negative = value < 0;
   const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);

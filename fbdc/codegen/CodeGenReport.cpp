@@ -67,25 +67,18 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed:
-// room for its fixed text, its numbers and its texts of ten columns or more.
-constexpr std::size_t kEntryLineRoom = 40 + 4 * TextCursor::kNumberRoom + 4 * 10;
-
+// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
 void AppendComponentEntry(std::string& out, uint32_t word) {
+  using Column = TextCursor::Column;
+  using TextColumn = TextCursor::TextColumn;
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
-  const uint32_t library = word >> 6 & 0x03FF;
-  const uint32_t member = word & 0x3F;
-  const EntryTexts t = Describe(index, library, member);
-  TextCursor line(out, kEntryLineRoom + t.component.size() + t.reference.size() + t.third.size() + t.Member().size());
-  line << "NQC=";
-  line.Number<16>(word, 8, '0') << "H Inst=";
-  line.Number<10>(uint32_t{index}, 4, ' ') << " iLib=";
-  line.Number<10>(library, 3, ' ') << " iMemb=";
-  line.Number<10>(member, 4, ' ') << " C=";
-  line.Aligned(t.component, 10) << " R=";
-  line.Aligned(t.reference, 10) << "(";
-  line.Aligned(t.third, 10) << ") M=";
-  line.Aligned(t.Member(), 10) << "\n";
+  const auto library = static_cast<int32_t>(word >> 6 & 0x03FF);
+  const auto member = static_cast<int32_t>(word & 0x3F);
+  const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member));
+  TextCursor::AppendLine(out, "NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4},
+                         " iLib=", Column{library, 3}, " iMemb=", Column{member, 4}, " C=", TextColumn{t.component, 10},
+                         " R=", TextColumn{t.reference, 10}, "(", TextColumn{t.third, 10},
+                         ") M=", TextColumn{t.Member(), 10}, "\n");
 }
 
 }  // namespace

@@ -43,47 +43,29 @@ class LastTypeName {
   std::string_view name_;
 };
 
-// The dump's lines are written piece by piece into room made for each: a sheet's
-// dump runs to megabytes. The room of a line: its fixed text and numbers, and its
-// texts.
-constexpr std::size_t kNodeLineRoom = 48 + 3 * TextCursor::kNumberRoom;
-constexpr std::size_t kLinkLineRoom = 112 + 4 * TextCursor::kNumberRoom;
-constexpr std::size_t kPlugLineRoom = 72 + 4 * TextCursor::kNumberRoom;
-
+// The dump's lines are appended whole, room made once a line: a sheet's dump runs to
+// megabytes.
 void AppendNode(std::string& out, uint16_t n, LastTypeName& types) {
   const NetNode& node = NodeGetRecord(n);
-  {
-    TextCursor line(out, kNodeLineRoom);
-    line << "Node " << n << " has " << node.linkCount << " links - Session=";
-    if (node.session == -1) {
-      line << "ALWAYS\n";
-    } else {
-      line << node.session << "\n";
-    }
-  }
+  NumberBuffer number;
+  const std::string_view session = node.session == -1 ? "ALWAYS"sv : LayOutNumber<10>(number, node.session, 0, ' ');
+  TextCursor::AppendLine(out, "Node ", n, " has ", node.linkCount, " links - Session=", session, "\n");
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
-    const std::string_view type = types.Of(plug.type);
-    const std::string_view direction = DirectionName(plug.workDirection);
-    TextCursor line(out, kLinkLineRoom + plug.name.size() + type.size() + direction.size() + c.symbolName.size() +
-                             c.reference.size());
-    line << ((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv) << k << " refers to plug "
-         << plug.name << " (Index=" << p << ") of type <" << type << "> with direction <" << direction
-         << "> related to component [" << c.symbolName << "] (REF=<" << c.reference << ">) (COORD " << c.x << "," << c.y
-         << ")\n";
+    TextCursor::AppendLine(out, (node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k,
+                           " refers to plug ", plug.name, " (Index=", p, ") of type <", types.Of(plug.type),
+                           "> with direction <", DirectionName(plug.workDirection), "> related to component [",
+                           c.symbolName, "] (REF=<", c.reference, ">) (COORD ", c.x, ",", c.y, ")\n");
   }
 }
 
 void AppendPlug(std::string& out, uint16_t p) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  TextCursor line(out, kPlugLineRoom + c.symbolName.size() + c.reference.size() + plug.name.size());
-  line << "Index=";
-  line.Number<10>(static_cast<int32_t>(p), 4, ' ')
-      << " [" << c.symbolName << "] (REF=" << c.reference << ") PLUG [" << plug.name << "] linked to node/sub-link ["
-      << plug.node << "/" << plug.slot << "]\n";
+  TextCursor::AppendLine(out, "Index=", TextCursor::Column{p, 4}, " [", c.symbolName, "] (REF=", c.reference,
+                         ") PLUG [", plug.name, "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
 }
 
 }  // namespace
@@ -96,17 +78,17 @@ std::string NetDumpText() {
     used += n.linkCount != 0;
     links += n.linkCount;
   }
-  // Room for the dump's lines as they mostly are: a link line of about 150 characters
-  // and a plug line of about 90.
+  // Room for the dump's lines as they mostly are: a node line of about 40 characters,
+  // a link line of about 150 and a plug line of about 90.
   std::string out;
-  out.reserve(used * kNodeLineRoom + links * 150 + t.plugCount * 90 + 2 * kNodeLineRoom);
-  TextCursor(out, kNodeLineRoom) << "----- NODES -----\n\n *** Net consists of " << static_cast<int32_t>(used)
-                                 << " nodes ***\n\n";
+  out.reserve(used * 40 + links * 150 + t.plugCount * 90 + 200);
+  TextCursor::AppendLine(out, "----- NODES -----\n\n *** Net consists of ", static_cast<int32_t>(used),
+                         " nodes ***\n\n");
   LastTypeName types;
   for (uint16_t n = 0; n < t.nodes.size(); ++n) {
     if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
   }
-  TextCursor(out, kNodeLineRoom) << "\n----- PLUGS -----\n\n *** Net consists of " << t.plugCount << " PLUGS ***\n\n";
+  TextCursor::AppendLine(out, "\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");
   for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
   out += "\n----- END OF DUMP -----\n";
   return out;

@@ -406,8 +406,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
-  NetComponent& component = t.components[c];
-  component = NetComponent();
+  NetComponent& component = RenewRecord(t.components[c]);
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
   component.reference.append(line.reference);
@@ -442,21 +441,23 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
 }  // namespace
 
 int64_t DecimalPrefix(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  // The magnitude saturates at the limit of the sign: 2^63 - 1, or 2^63 when negative.
-  // Below 10^17 one more digit cannot reach it.
-  constexpr uint64_t kRoomForADigit = 100'000'000'000'000'000;
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  bool negative = false;
+  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
+    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+  }
+  // Eighteen digits stay below the limit of either sign: no check for them.
+  const char* const plain = end - at > 18 ? at + 18 : end;
   uint64_t magnitude = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    const auto digit = static_cast<uint64_t>(text[i] - '0');
-    if (magnitude < kRoomForADigit)
-      magnitude = magnitude * 10 + digit;
-    else
-      magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  for (; at != plain && IsDigit(*at); ++at) magnitude = magnitude * 10 + static_cast<uint64_t>(*at - '0');
+  // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  for (; at != end && IsDigit(*at); ++at) {
+    const auto digit = static_cast<uint64_t>(*at - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
   }
   return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
 }

@@ -76,8 +76,7 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
   NetworkTables& t = GetNetwork();
   if (t.componentCount >= kComponentCapacity)
     return GetMessenger().PushInternalError(codes::kFbdLimitReached, "net", __LINE__);
-  NetComponent& c = t.components[t.componentCount];
-  c = NetComponent();
+  NetComponent& c = RenewRecord(t.components[t.componentCount]);
   c.symbolName = name ? name : "";
   c.reference = reference ? reference : "";
   c.symbolIndex = pattern.symbolIndex;
@@ -119,8 +118,7 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   NetworkTables& t = GetNetwork();
   if (t.plugCount >= kPlugCapacity) return NodeError(plug.node < kNodeCapacity ? plug.node : 0);
   if (plug.node >= kNodeCapacity) return GetMessenger().PushInternalError(codes::kFbdNodeTooBig, "net", __LINE__);
-  NetPlug& record = t.plugs[t.plugCount];
-  record = NetPlug();
+  NetPlug& record = RenewRecord(t.plugs[t.plugCount]);
   record.component = plug.component;
   record.node = plug.node;
   if (plug.name) record.name.append(plug.name);  // to the new record's empty name: no general replace
@@ -148,8 +146,7 @@ uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, con
     return GetMessenger().PushErrorRecord(codes::kFbdTooManyConstants, CompGetReference(component),
                                           CompGetSymbolName(component), name);
   }
-  NetConstant& record = t.constants[t.constantCount];
-  record = NetConstant();
+  NetConstant& record = RenewRecord(t.constants[t.constantCount]);
   record.flags = flags;
   record.name = name ? name : "";
   record.number = number;

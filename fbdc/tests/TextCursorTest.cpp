@@ -11,36 +11,33 @@
 
 namespace {
 
-// The text holds what was written, not the room made for it; a stored text with a
-// zero shows up to the zero.
-TEST(TextCursor, TheTextKeepsWhatWasWritten) {
+// A line appended whole holds its pieces and nothing of the room made for them: a
+// stored text shows up to its zero, a column pads its number or text or is kept whole
+// when it is wider, and the text before the line is kept.
+TEST(TextCursor, ALineAppendedWholeKeepsWhatWasWritten) {
+  using Column = TextCursor::Column;
+  using HexColumn = TextCursor::HexColumn;
+  using TextColumn = TextCursor::TextColumn;
   std::string text = "head|";
-  {
-    TextCursor line(text, 200);
-    line << "a " << std::string_view("view") << " " << std::string("stored\0cut", 10) << "|" << int32_t{-42} << "|";
-    line.Number<16>(uint32_t{0xBEEF}, 8, '0') << "|";
-    line.Number<10>(int32_t{7}, 4, ' ') << "|";
-    line.Aligned("ab", 5).Aligned("longer than five", 5) << "\n";
-  }
-  EXPECT_EQ(text, "head|a view stored|-42|0000BEEF|   7|   ablonger than five\n");
-  TextCursor(text, TextCursor::kNumberRoom) << INT32_MIN;
+  TextCursor::AppendLine(text, "a ", std::string_view("view"), std::string_view(), " ", std::string("stored\0cut", 10),
+                         "|", int32_t{-42}, "|", uint16_t{65535}, "|", Column{7, 4}, "|", Column{-123456, 3}, "|",
+                         HexColumn{0xBEEF, 8}, "|", HexColumn{0xFFFFFFFF, 2}, "|", TextColumn{"ab", 5}, "|",
+                         TextColumn{"longer than five", 5}, "|", TextColumn{std::string_view(), 2}, "\n");
+  EXPECT_EQ(text, "head|a view stored|-42|65535|   7|-123456|0000BEEF|FFFFFFFF|   ab|longer than five|  \n");
+  TextCursor::AppendLine(text, INT32_MIN);
   EXPECT_EQ(text.substr(text.size() - 11), "-2147483648");
 }
 
-// A room counted short makes more as the pieces come: the line is whole and nothing
+// Pieces and columns far longer than a number's room are written whole and nothing
 // is written past the text.
-TEST(TextCursor, ARoomCountedShortMakesMore) {
+TEST(TextCursor, LongPiecesAreWrittenWhole) {
   const std::string longText(5000, 'x');
   std::string text = "head|";
-  {
-    TextCursor line(text, 0);
-    line << "fixed " << longText << "|" << int32_t{-42} << "|";
-    line.Number<10>(int32_t{7}, 300, '.') << "|";
-    line.Number<16>(uint32_t{0xBEEF}, 0, '0') << "|";
-    line.Aligned("ab", 400) << "\n";
-  }
-  EXPECT_EQ(text,
-            "head|fixed " + longText + "|-42|" + std::string(299, '.') + "7|BEEF|" + std::string(398, ' ') + "ab\n");
+  TextCursor::AppendLine(text, "fixed ", longText, "|", int32_t{-42}, "|", TextCursor::Column{7, 300}, "|",
+                         TextCursor::Column{INT32_MIN, 40}, "|", TextCursor::HexColumn{0xBEEF, 0}, "|",
+                         TextCursor::HexColumn{0xBEEF, 50}, "|", TextCursor::TextColumn{"ab", 400}, "\n");
+  EXPECT_EQ(text, "head|fixed " + longText + "|-42|" + std::string(299, ' ') + "7|" + std::string(29, ' ') +
+                      "-2147483648|BEEF|" + std::string(46, '0') + "BEEF|" + std::string(398, ' ') + "ab\n");
 }
 
 // A number appended or written shows as the formatter's "%<w>d" and "%0<w>X" show
@@ -53,9 +50,9 @@ TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
       AppendHex(text, static_cast<uint32_t>(value), static_cast<std::size_t>(width));
       EXPECT_EQ(text, platform::Format("%*d%0*X", width, value, width, value)) << value << " " << width;
       std::string written;
-      TextCursor(written, static_cast<std::size_t>(width) + TextCursor::kNumberRoom)
-          .Number<16>(static_cast<uint32_t>(value), static_cast<std::size_t>(width), '0');
-      EXPECT_EQ(written, platform::Format("%0*X", width, value));
+      TextCursor::AppendLine(written, TextCursor::Column{value, static_cast<std::size_t>(width)},
+                             TextCursor::HexColumn{static_cast<uint32_t>(value), static_cast<std::size_t>(width)});
+      EXPECT_EQ(written, text);
     }
   }
 }
