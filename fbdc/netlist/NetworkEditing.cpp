@@ -79,7 +79,7 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
   NetComponent& c = t.components[t.componentCount];
   c = NetComponent();
   c.symbolName = name ? name : "";
-  c.reference = reference ? reference : "";
+  CompSetReference(c, reference ? reference : "");
   c.symbolIndex = pattern.symbolIndex;
   c.firstPlug = pattern.firstPlug;
   c.bidirectional = pattern.bidirectional;
