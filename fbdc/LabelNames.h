@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum LabelKind : uint8_t { kLabelEntry = 1, kLabelInit = 2 };
 
@@ -24,6 +25,11 @@ std::string DecorateLabelName(const char* name, uint16_t number, uint8_t kind);
 const char* MakePrintableName(const char* text, int slot);
 // Writes '_' for every '%' and '.' of the text; answers its length.
 int MakeAssemblerSafe(char* text);
+// Whether the text has no '%' nor '.', so MakeAssemblerSafe would leave it as it is: two
+// quick scans, for the long texts (comments) that seldom have either.
+inline bool IsAssemblerSafe(std::string_view text) {
+  return text.find('%') == std::string_view::npos && text.find('.') == std::string_view::npos;
+}
 uint16_t GetSheetNumber();
 
 // The name in lower case, as the runtime's routines are named.

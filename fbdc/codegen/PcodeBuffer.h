@@ -138,10 +138,6 @@ class PcodeBuffer {
     const platform::FormatArg list[] = {args..., 0};
     AddFormatted(kind, size, true, {"", format, ""}, {list, sizeof...(A)});
   }
-  // As EmitKind, with the text of `pieces` one after another (no format).
-  void EmitKindPieces(uint8_t kind, uint8_t size, std::initializer_list<std::string_view> pieces) {
-    AddPieces(kind, size, true, pieces);
-  }
   template <class... A>
   void EmitKindUnchecked(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
     const platform::FormatArg list[] = {args..., 0};

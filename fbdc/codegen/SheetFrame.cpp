@@ -105,12 +105,15 @@ int GenWriteAll() {
   return Writing([] { return GetPcodeBuffer().WriteAll(); });
 }
 
-void GenInstanceData() {
-  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-  if (instances.GetCount() != 0) Thumb2EmitInstanceBanner();
-  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-    if (const VarEntry* record = instances.GetAt(i)) InstanceData(*record);
-  }
+int GenInstanceData() {
+  return Writing([] {
+    const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
+    if (instances.GetCount() != 0) Thumb2EmitInstanceBanner();
+    for (uint16_t i = 0; i < instances.GetCount(); ++i) {
+      if (const VarEntry* record = instances.GetAt(i)) InstanceData(*record);
+    }
+    return 1;
+  });
 }
 
 int GenDataSections() {

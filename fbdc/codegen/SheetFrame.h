@@ -7,11 +7,12 @@
 //   the trees;
 //   as a sheet routine GenSheetLeave, else GenMainLoopEnd;
 //   the component initialisation and watch-hook passes;
-//   GenExternalDeclarations, GenWriteAll, GenInstanceData, GenWriteAll, GenDataSections.
+//   GenExternalDeclarations, GenWriteAll, GenInstanceData, GenDataSections.
 //
-// The pieces before GenWriteAll make records; GenWriteAll prints them and
-// GenDataSections writes at once. Those two answer 0 when the output cannot be
-// written (a record was lost or the file refused a write): the compilation fails.
+// The pieces before GenWriteAll make records; GenWriteAll prints them, and
+// GenInstanceData and GenDataSections write at once. Those three answer 0 when the
+// output cannot be written (a record was lost or the file refused a write): the
+// compilation fails.
 #pragma once
 
 void GenFileHeader();
@@ -31,5 +32,5 @@ void GenSheetLeave();
 bool GenExternalDeclarations();
 int GenWriteAll();
 // The data block of every instance whose type carries data.
-void GenInstanceData();
+int GenInstanceData();
 int GenDataSections();

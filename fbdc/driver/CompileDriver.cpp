@@ -105,11 +105,7 @@ void WriteOpening(bool sheetRoutine) {
   GenForeverLoop();
 }
 
-bool WriteOut() {
-  if (!GenWriteAll()) return false;
-  GenInstanceData();
-  return GenWriteAll() && GenDataSections();
-}
+bool WriteOut() { return GenWriteAll() && GenInstanceData() && GenDataSections(); }
 
 // The end of the trees' code, the component passes, the declarations, the instance
 // data and the data areas; the report beside the trace files. false when the file

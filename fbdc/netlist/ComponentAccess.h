@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fbdc/LabelNames.h"
 #include "fbdc/netlist/NetworkTables.h"
@@ -31,14 +32,21 @@ inline const char* CompGetReference(uint16_t c) { return CompGetRecord(c).refere
 inline const std::string& CompGetSheetReference(const NetComponent& component) {
   return component.directAddress.empty() ? component.reference : component.directAddress;
 }
+// Gives the component its reference and notes, once, whether MakePrintableName would
+// leave it as it is (short enough for a label, no '%'). Every writer of a reference
+// goes through it.
+inline void CompSetReference(NetComponent& component, std::string_view reference) {
+  component.reference.clear();
+  component.reference.append(reference);
+  component.referencePrintsAsIs = reference.size() < kLabelBufferSize && reference.find('%') == std::string_view::npos;
+}
 // The reference as MakePrintableName prints it into label slot `slot`; a reference that
 // printing would not change is answered from its own text. In line: every trace line
 // that names a component asks for it.
 inline const char* CompGetPrintableReference(uint16_t c, int slot) {
-  const std::string& reference = CompGetRecord(c).reference;
-  if (slot >= 0 && slot <= 3 && reference.size() < kLabelBufferSize && reference.find('%') == std::string::npos)
-    return reference.c_str();
-  return MakePrintableName(reference.c_str(), slot);
+  const NetComponent& component = CompGetRecord(c);
+  if (component.referencePrintsAsIs && slot >= 0 && slot <= 3) return component.reference.c_str();
+  return MakePrintableName(component.reference.c_str(), slot);
 }
 inline int32_t CompGetX(uint16_t c) { return CompGetRecord(c).x; }
 inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }

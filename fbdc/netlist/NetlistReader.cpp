@@ -350,7 +350,8 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   }
   if (!IsDirectAddressText(reference.c_str())) return 0;
   // `reference` may be the component's own, which the generated name replaces.
-  component.directAddress = std::exchange(component.reference, NewComponentName());
+  component.directAddress = std::move(component.reference);
+  CompSetReference(component, NewComponentName());
   const char* text = component.directAddress.c_str();
   DirectAddress address;
   if (Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1) return 0;
@@ -409,7 +410,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   NetComponent& component = RenewRecord(t.components[c]);
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
-  component.reference.append(line.reference);
+  CompSetReference(component, line.reference);
   component.physical.append(line.physical);
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;

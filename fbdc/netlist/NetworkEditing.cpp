@@ -78,7 +78,7 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
     return GetMessenger().PushInternalError(codes::kFbdLimitReached, "net", __LINE__);
   NetComponent& c = RenewRecord(t.components[t.componentCount]);
   c.symbolName = name ? name : "";
-  c.reference = reference ? reference : "";
+  CompSetReference(c, reference ? reference : "");
   c.symbolIndex = pattern.symbolIndex;
   c.firstPlug = pattern.firstPlug;
   c.bidirectional = pattern.bidirectional;

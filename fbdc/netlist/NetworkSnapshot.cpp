@@ -2,6 +2,7 @@
 
 #include "fbdc/Compilation.h"
 #include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 namespace {
@@ -76,7 +77,7 @@ void RestoreNetwork() {
   for (uint16_t c = saved.components; c < t.componentCount; ++c) {
     NetComponent& record = t.components[c];
     record.symbolName.clear();
-    record.reference.clear();
+    CompSetReference(record, {});
     record.physical.clear();
     record.callName.clear();
   }

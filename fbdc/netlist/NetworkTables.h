@@ -85,7 +85,8 @@ struct NetComponent {
   uint32_t intrinsicCode = 0;
   std::string symbolName;
   std::string reference;
-  std::string physical;  // empty: absent
+  bool referencePrintsAsIs = false;  // kept by CompSetReference
+  std::string physical;              // empty: absent
   uint16_t instanceNumber = 0;
   uint32_t variableHandle = 0;
   std::string directAddress;  // of an input or output block

@@ -6,6 +6,7 @@
 
 #include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
+#include "fbdc/LabelNames.h"
 #include "fbdc/codegen/ConstantEncoding.h"
 #include "fbdc/codegen/PcodeBuffer.h"
 #include "fbdc/driver/RaiseError.h"
@@ -68,10 +69,9 @@ Thumb2PoolLabelText Label(uint16_t number, const PcodeRecord& r) { return {numbe
 
 // A comment with every '%' and '.' written as '_'.
 void Comment(PrintedLines& lines, const std::string& text) {
-  if (text.find('%') == std::string::npos && text.find('.') == std::string::npos) return lines.Text(0, text);
+  if (IsAssemblerSafe(text)) return lines.Text(0, text);
   std::string written = text;
-  std::replace_if(
-      written.begin(), written.end(), [](char c) { return c == '%' || c == '.'; }, '_');
+  MakeAssemblerSafe(written.data());
   lines.Text(0, written);
 }
 

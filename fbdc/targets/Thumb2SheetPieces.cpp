@@ -6,6 +6,7 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/LabelNames.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/codegen/ConstantEncoding.h"
 #include "fbdc/codegen/PcodeBuffer.h"
@@ -50,12 +51,12 @@ void EntryLabel(const std::string& text) {
   out.PlaceBuilt(0);
 }
 
-void BlockBanner(const char* title) {
-  GetPcodeBuffer().Printf(
-      "\n\t#########################################\n\t#\n\t# "
-      "%s\n\t#\n\t#########################################\n\n",
-      title);
-}
+// The banner over a block of the file, with its title.
+constexpr std::string_view kBlockBanner =
+    "\n\t#########################################\n\t#\n\t# "
+    "%s\n\t#\n\t#########################################\n\n";
+
+void BlockBanner(const char* title) { GetPcodeBuffer().Printf(kBlockBanner, title); }
 
 // The blanks that right-align a text of `size` characters in 16 columns (none for a
 // longer text, which is kept whole).
@@ -201,7 +202,7 @@ void Thumb2EmitHookLeave() {
   CodeLine(4, "bx lr");
 }
 
-void Thumb2EmitInstanceBanner() { BlockBanner("DPN BLOCK(s)"); }
+void Thumb2EmitInstanceBanner() { GetPcodeBuffer().WriteText(kBlockBanner, "DPN BLOCK(s)"); }
 
 std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine) {
   std::string lines;
@@ -238,21 +239,24 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
       .append(inst)
       .append("\n\t#\n");
   Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
-  out.PrintPieces({comment});
+  if (!IsAssemblerSafe(comment)) MakeAssemblerSafe(comment.data());  // as every comment is printed
+  out.WriteFramed("", comment, "");
   const std::string space = dataSize > 0 ? "\t.space " + Decimal(dataSize) : std::string();
-  // The CONST, ZDATA and PROPSTR parts as one record, the IDATA and RDATA parts as another.
-  out.EmitKindPieces(kPcodeVerbatim, 20,
-                     {"\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties,
-                      "\n", WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst),
-                      "\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n",
-                      WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space,
-                      "\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n",
-                      WatchForm("__prptr_%s__:\n", inst), bytes});
-  out.EmitKindPieces(kPcodeVerbatim, 0,
-                     {"\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_", inst,
-                      "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", inst,
-                      "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", inst,
-                      "__:\t# No RDATA\n\t#----------#\n\n"});
+  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
+  out.WritePieces("",
+                  {"\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties,
+                   "\n", WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst),
+                   "\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n",
+                   WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space,
+                   "\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n",
+                   WatchForm("__prptr_%s__:\n", inst), bytes},
+                  "");
+  out.WritePieces("",
+                  {"\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_", inst,
+                   "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", inst,
+                   "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", inst,
+                   "__:\t# No RDATA\n\t#----------#\n\n"},
+                  "");
   return 1;
 }
 

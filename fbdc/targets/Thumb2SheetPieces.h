@@ -2,8 +2,8 @@
 // comment, the section and file lines, the global and runtime-extern lines, the head
 // and tail of the component initialisation routine and of each watch hook routine,
 // the data block of every block instance and the data areas at the end. All but the
-// data areas are records of the library's p-code buffer; the data areas are written
-// at once, after the records have been printed.
+// instance data and the data areas are records of the library's p-code buffer; those
+// two are written at once, after the records have been printed.
 //
 // Comment lines never begin with a word the preprocessor takes for a directive
 // (cc1 -E runs over every file): such an item name is written with a "_" in front.
@@ -31,7 +31,8 @@ void Thumb2EmitHookEnter();
 void Thumb2EmitHookLeave();
 void Thumb2EmitInstanceBanner();
 // The data block of one instance: its PROPSTR image of `imageSize` bytes and a
-// DATASTR record of `dataSize` bytes. Answers 1.
+// DATASTR record of `dataSize` bytes, its comment written as a printed comment is
+// ('%' and '.' as '_'). Answers 1.
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize);
 // The image as ".byte" lines of at most `perLine` bytes each.
 std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine);

@@ -113,8 +113,7 @@ class SheetFrameTest : public CodegenFixture {
     Thumb2EmitHookLeave();
     EXPECT_TRUE(GenExternalDeclarations());
     return Print([] {
-      GenInstanceData();
-      EXPECT_EQ(GenWriteAll(), 1);
+      EXPECT_EQ(GenInstanceData(), 1);
       EXPECT_EQ(GenDataSections(), 1);
     });
   }
@@ -238,24 +237,31 @@ TEST_F(SheetFrameTest, InstanceConstantsTakeResourceOperandsWhole) {
 namespace {
 
 // The file system refuses bytes beyond a small size (the signal that would end the
-// process is ignored): the output pass fails and the file is not put in place.
+// process is ignored), from the start or only once the records are printed, when the
+// instance data and the data areas follow: the output fails and the file is not put
+// in place.
 TEST_F(SheetFrameTest, AFileThatRefusesItsBytesFailsTheOutput) {
-  for (int i = 0; i < 200; ++i) LowerCall(0, 0, "pulse", nullptr, 0, 0);
-  qztest::TempFile file("sheet.asm");
-  PcodeBuffer& out = GetPcodeBuffer();
-  out.SetFileName(file.c_str());
-  ASSERT_EQ(out.OpenOutputFile(), 1);
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
   rlimit small = previous;
   small.rlim_cur = 512;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const int written = GenWriteAll() && GenDataSections() && out.CloseOutputFile();
-  setrlimit(RLIMIT_FSIZE, &previous);
-  EXPECT_EQ(written, 0);
-  out.Reset();
-  EXPECT_FALSE(platform::PathExists(file.path()));
+  for (const bool refusedAfterRecords : {false, true}) {
+    for (int i = 0; i < 200; ++i) LowerCall(0, 0, "pulse", nullptr, 0, 0);
+    qztest::TempFile file("sheet.asm");
+    PcodeBuffer& out = GetPcodeBuffer();
+    out.SetFileName(file.c_str());
+    ASSERT_EQ(out.OpenOutputFile(), 1);
+    if (!refusedAfterRecords) setrlimit(RLIMIT_FSIZE, &small);
+    const bool records = GenWriteAll() == 1;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int written = records && GenInstanceData() && GenDataSections() && out.CloseOutputFile();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_TRUE(records || !refusedAfterRecords);
+    EXPECT_EQ(written, 0) << refusedAfterRecords;
+    out.Reset();
+    EXPECT_FALSE(platform::PathExists(file.path())) << refusedAfterRecords;
+  }
 }
 
 }  // namespace

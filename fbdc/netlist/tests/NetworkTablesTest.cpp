@@ -94,12 +94,26 @@ TEST_F(NetworkTablesTest, PrintableReferences) {
       {"U3", 0, "U3"}, {"A%B%", 3, "A_B_"}, {longName, 1, cut.c_str()}, {"U3", 4, nullptr}, {"U3", -1, nullptr},
   };
   for (const Case& c : cases) {
-    CompGetRecord(0).reference = c.reference;
+    CompSetReference(CompGetRecord(0), c.reference);
     const char* printed = CompGetPrintableReference(0, c.slot);
     if (c.printed == nullptr)
       EXPECT_EQ(printed, nullptr) << c.slot;
     else
       EXPECT_STREQ(printed, c.printed) << c.reference;
+  }
+}
+
+// A component the editing adds prints its own reference, '%' or not, in every slot.
+TEST_F(NetworkTablesTest, PrintableReferencesOfAddedComponents) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
+  const struct {
+    const char* reference;
+    const char* printed;
+  } cases[] = {{"N%2%", "N_2_"}, {"N2", "N2"}};
+  for (const auto& c : cases) {
+    uint16_t added = 0;
+    ASSERT_EQ(NetAddComponent("ADD", c.reference, CompGetRecord(0), true, &added, 0, 0), 0);
+    for (int slot = 0; slot <= 3; ++slot) EXPECT_STREQ(CompGetPrintableReference(added, slot), c.printed) << slot;
   }
 }
 
