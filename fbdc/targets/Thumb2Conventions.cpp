@@ -118,25 +118,6 @@ uint8_t Thumb2OperandRegister(uint8_t slot) {
   return 0;
 }
 
-std::string Thumb2HexWord(uint32_t value) {
-  std::string text = "0x";
-  AppendHex(text, value, 8);
-  return text;
-}
-
-std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
-  std::string text;
-  AppendCallWithOperand(text, routine, operand);
-  return text;
-}
-
-std::string& AppendCallWithOperand(std::string& text, const char* routine, uint32_t operand) {
-  const std::string_view name = routine;
-  text.reserve(text.size() + name.size() + 27);  // the call, the word's directive and its ten characters
-  text.append("\tbl __").append(name).append("\n\t.word 0x");
-  return AppendHex(text, operand, 8).append("\n");
-}
-
 uint32_t Thumb2ResourceOperand(const DirectAddress& address) {
   const auto word = static_cast<int32_t>(static_cast<int16_t>(address.second));
   return static_cast<uint32_t>(word) << 4 | (address.bit & 0x0Fu);

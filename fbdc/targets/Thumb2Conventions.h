@@ -82,12 +82,6 @@ uint8_t Thumb2OperandRegister(uint8_t slot);
 inline uint8_t Thumb2AccumulatorRegister() { return 1; }
 inline uint8_t Thumb2WorkRegister() { return 5; }
 
-// "0x" and eight upper-case hex digits.
-std::string Thumb2HexWord(uint32_t value);
-// A runtime call followed by its in-line resource operand: "\tbl __<routine>\n\t.word 0x%08lX\n".
-std::string Thumb2CallWithOperand(const char* routine, uint32_t operand);
-// The same lines appended to `text`.
-std::string& AppendCallWithOperand(std::string& text, const char* routine, uint32_t operand);
 // The in-line operand of a direct address: the word number (a signed 16-bit value)
 // shifted left by 4, or-ed with the bit number.
 uint32_t Thumb2ResourceOperand(const DirectAddress& address);

@@ -42,9 +42,6 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2HookLabel("ton", "et", 0, 5), "__hk_ton_et_5"},
       {MangleDashes("A-B"), "A_2D_B"},
       {MangleDashes("AB"), "AB"},
-      {Thumb2HexWord(0x53), "0x00000053"},
-      {Thumb2HexWord(0xDEADBEEF), "0xDEADBEEF"},
-      {Thumb2CallWithOperand("output", 0x1A0), "\tbl __output\n\t.word 0x000001A0\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
 }
@@ -54,8 +51,6 @@ TEST(Thumb2Conventions, LabelsAndCallsAppendToAText) {
   std::string text = "x ";
   EXPECT_EQ(AppendSegmentLabel(text, 1, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__");
   EXPECT_EQ(AppendSegmentLabel(text, 3, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__?");
-  text = "\tnop\n";
-  EXPECT_EQ(AppendCallWithOperand(text, "output", 0x1A0), "\tnop\n\tbl __output\n\t.word 0x000001A0\n");
 }
 
 TEST(Thumb2Conventions, RegistersAndOperandSlots) {
@@ -102,7 +97,7 @@ TEST(Thumb2Conventions, TheConventionsAssemble) {
   text += "\t.align 2\n\t.global __s1_0003_soc__\n\t.thumb_func\n__s1_0003_soc__:\n\tpush {lr}\n";
   text += platform::Format("\tldr %s,%s\n", Thumb2RegisterName(1), Thumb2PoolLabel(1, 1));
   text += platform::Format("\tbl %s\n", MakeExternLabel("ctu", "count"));
-  text += Thumb2CallWithOperand("output", Thumb2ResourceOperand(address));
+  text += platform::Format("\tbl __output\n\t.word 0x%08lX\n", Thumb2ResourceOperand(address));
   text += platform::Format("\tb %s\n", Thumb2PoolLabel(2, 256));
   text += "\t.align 2\n";
   text += platform::Format("%s:\t.word %s\n", Thumb2PoolLabel(1, 1), Thumb2NodesLabel());
