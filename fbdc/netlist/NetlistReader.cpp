@@ -352,8 +352,8 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   // `reference` may be the component's own, which the generated name replaces.
   component.directAddress = std::exchange(component.reference, NewComponentName());
   const char* text = component.directAddress.c_str();
-  DirectAddress address;
-  if (Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1) return 0;
+  component.address = DirectAddress();
+  if (Typ1131Parser().ParseDirectAddress(text, &component.address, 8) == 1) return 0;
   GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text, component.x,
                              component.y);
   return 1;
