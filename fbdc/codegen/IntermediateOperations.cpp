@@ -174,7 +174,7 @@ void LoadStructureReferences(uint16_t c) {
                      second.text,   second.feed,
                      "\t",          Prefix(),
                      "\n",          separator});
-  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
+  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetRecord(c).instanceNumber);
 }
 
 // The component's direct address: an input or output block's as the reader parsed it,
@@ -246,7 +246,7 @@ void Place(bool emit, uint16_t c, const char* member) {
 // The member call of one instance, its structure pointers loaded first.
 void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
   const NetComponent& r = CompGetRecord(c);
-  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
   LowerMemberCall(c, name.c_str(), member.c_str(), r.flags, r.intrinsicCode);
 }
 
@@ -396,7 +396,7 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   Out().PrintBannerPieces({"\t", Prefix(), " IL : (M) <", symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
-  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
   LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
   Report(c, member);
 }

@@ -34,9 +34,10 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2PropertyPointerLabel(0, 4), "__prptr_inst_0004__"},
       {Thumb2PropertyPointerLabel(2, 4), "__prptr_sheet_0002_inst_0004__"},
       {Thumb2DataPointerLabel(2, 14), "__dtptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(1, "sheet_0002", "inst_0014"), "__dtptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(2, Thumb2SheetText(2).c_str(), Thumb2InstanceText(14).c_str()),
-       "__prptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(1, 2, 14), "__dtptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(2, 2, 14), "__prptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(1, 0, 65535), "__dtptr_sheet_0000_inst_65535__"},
+      {Thumb2SheetText(2) + "_" + Thumb2InstanceText(14), "sheet_0002_inst_0014"},
       {Thumb2HookLabel("AN-IN", "value", 0, 12), "__hk_AN_2D_IN_value_12"},
       {Thumb2HookLabel("ton", "et", 2, 5), "__hk_ton_et_sheet_0002_5"},
       {Thumb2HookLabel("ton", "et", 0, 5), "__hk_ton_et_5"},
@@ -47,10 +48,10 @@ TEST(Thumb2Conventions, LabelTexts) {
 }
 
 // The appending forms keep what the text held before.
-TEST(Thumb2Conventions, LabelsAndCallsAppendToAText) {
+TEST(Thumb2Conventions, LabelsAppendToAText) {
   std::string text = "x ";
-  EXPECT_EQ(AppendSegmentLabel(text, 1, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__");
-  EXPECT_EQ(AppendSegmentLabel(text, 3, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__?");
+  EXPECT_EQ(AppendSegmentLabel(text, 1, 2, 14), "x __dtptr_sheet_0002_inst_0014__");
+  EXPECT_EQ(AppendSegmentLabel(text, 3, 2, 14), "x __dtptr_sheet_0002_inst_0014__?");
 }
 
 TEST(Thumb2Conventions, RegistersAndOperandSlots) {
