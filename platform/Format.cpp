@@ -621,20 +621,47 @@ class Expander {
 // dispatched through the general expander. Null when the expansion does not fit or
 // an argument is not of the kind its conversion shows directly (a number for "%s",
 // a missing text); the general expander then writes the line from its start.
+//
+// The room of the format's own text and of its numbers is made sure of once, before
+// anything is written: they are then copied in whole blocks without counting. Only a
+// text argument, whose length is not known before, is measured against the room left
+// beside that reserve.
+// The three digits of every number below a thousand, leading zeros included, and a
+// fourth character so that an entry is copied whole.
+constexpr auto kThreeDigits = [] {
+  std::array<std::array<char, 4>, 1000> table{};
+  for (std::size_t v = 0; v < table.size(); ++v)
+    table[v] = {static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10),
+                '\0'};
+  return table;
+}();
+
 class LeanWriter {
   static constexpr std::size_t kBlock = ParsedFormat::kPadding;
+  // The most a number takes, with the block its copy may run past its end.
+  static constexpr std::size_t kNumberRoom = 2 * kBlock;
 
  public:
   LeanWriter(char* at, char* limit, std::span<const FormatArg> args, const char* percentText)
-      : at_(at), limit_(limit), args_(args), percentText_(percentText) {}
+      : at_(at), textLimit_(limit), args_(args), percentText_(percentText) {}
 
-  char* Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces) {
+  // The room a format's own text and its numbers take at most.
+  static std::size_t Reserve(std::string_view format, std::size_t pieces) {
+    return format.size() + kBlock + pieces * kNumberRoom;
+  }
+
+  // Writes `format`, whose reserve is `reserve`.
+  char* Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces, std::size_t reserve) {
+    if (reserve > static_cast<std::size_t>(textLimit_ - at_)) return nullptr;
+    textLimit_ -= reserve;
     std::size_t i = 0;
     for (const ParsedFormat::Piece& piece : pieces) {
-      if (!PutRun(format.data() + i, piece.at - i) || !Convert(piece.letter)) return nullptr;
+      PutBlocks(format.data() + i, piece.at - i);
+      if (!Convert(piece.letter)) return nullptr;
       i = piece.end;
     }
-    return PutRun(format.data() + i, format.size() - i) ? at_ : nullptr;
+    PutBlocks(format.data() + i, format.size() - i);
+    return at_;
   }
 
  private:
@@ -644,10 +671,11 @@ class LeanWriter {
       case 'd':
       case 'i': {
         const auto v = static_cast<int32_t>(NextSigned());
-        return PutDecimal(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
+        PutDecimal(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
+        return true;
       }
-      case 'u': return PutDecimal(static_cast<uint32_t>(NextSigned()), false);
-      case '%': return Put("%", 1);
+      case 'u': PutDecimal(static_cast<uint32_t>(NextSigned()), false); return true;
+      case '%': *at_++ = '%'; return true;
       default: return false;
     }
   }
@@ -656,42 +684,44 @@ class LeanWriter {
     const char* text = next_ < args_.size() ? args_[next_++].AsText() : nullptr;
     if (text == nullptr) return false;
     const std::string_view shown = ShownText(text, percentText_);
-    return Put(shown.data(), shown.size());
+    if (static_cast<std::ptrdiff_t>(shown.size()) > textLimit_ - at_) return false;
+    if (shown.empty()) return true;  // an empty view may have no characters at all
+    std::memcpy(at_, shown.data(), shown.size());
+    at_ += shown.size();
+    return true;
   }
 
-  // The digits of `magnitude`, a '-' in front when `negative`: made at the middle of
-  // a buffer, so that a whole block can be read from where they begin.
-  bool PutDecimal(uint32_t magnitude, bool negative) {
-    char buffer[2 * kBlock];
-    char* const end = buffer + kBlock;
-    char* begin = WriteDecimalBackwards(end, magnitude);
-    if (negative) *--begin = '-';
-    return PutRun(begin, static_cast<std::size_t>(end - begin));
+  // The digits of `magnitude`, a '-' in front when `negative`.
+  void PutDecimal(uint32_t magnitude, bool negative) {
+    if (negative) *at_++ = '-';
+    PutDigits(magnitude);
   }
 
-  // Copies `n` characters that may be read in whole blocks: a block at a time when the
-  // room holds every block whole, as it does but near its end; a long run, or one near
-  // the end of the room, is copied as it is.
-  bool PutRun(const char* text, std::size_t n) {
-    if (n > kBlock * 4 || (n + kBlock - 1) / kBlock * kBlock > static_cast<std::size_t>(limit_ - at_))
-      return Put(text, n);
+  // The digits three at a time, each group copied whole from a table with the
+  // character behind it (which the next group or character writes over).
+  void PutDigits(uint32_t v) {
+    if (v >= 1000) {
+      PutDigits(v / 1000);
+      std::memcpy(at_, kThreeDigits[v % 1000].data(), 4);
+      at_ += 3;
+      return;
+    }
+    const std::size_t zeros = v < 10 ? 2 : v < 100 ? 1 : 0;  // an entry below 100 has its next one behind it
+    std::memcpy(at_, kThreeDigits[v].data() + zeros, 4);
+    at_ += 3 - zeros;
+  }
+
+  // Copies `n` characters that may be read in whole blocks, a block at a time; the
+  // reserve holds the last block whole.
+  void PutBlocks(const char* text, std::size_t n) {
     for (std::size_t k = 0; k < n; k += kBlock) std::memcpy(at_ + k, text + k, kBlock);
     at_ += n;
-    return true;
-  }
-
-  bool Put(const char* text, std::size_t n) {
-    if (n == 0) return true;  // an empty view may have no characters at all
-    if (n > static_cast<std::size_t>(limit_ - at_)) return false;
-    std::memcpy(at_, text, n);
-    at_ += n;
-    return true;
   }
 
   int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
 
   char* at_;
-  char* const limit_;
+  char* textLimit_;  // how far text arguments may reach: the room less the reserve
   std::span<const FormatArg> args_;
   const char* percentText_;
   std::size_t next_ = 0;
@@ -731,6 +761,7 @@ ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
     lean_ = lean_ && IsLean(piece);
     i = piece.end;
   }
+  leanReserve_ = LeanWriter::Reserve(format, pieces_.size());
 }
 
 void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, const char* percentText) const {
@@ -743,7 +774,7 @@ void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, con
 char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText) const {
   if (!plain_) return nullptr;
   if (lean_) {
-    char* const end = LeanWriter(at, limit, args, percentText).Run(text(), pieces_);
+    char* const end = LeanWriter(at, limit, args, percentText).Run(text(), pieces_, leanReserve_);
     if (end != nullptr) return end;
   }
   SpanText out(at, limit);

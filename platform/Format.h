@@ -108,7 +108,8 @@ class ParsedFormat {
   std::string text_;
   std::vector<Piece> pieces_;
   bool plain_ = true;
-  bool lean_ = true;  // every conversion is one the lean writer writes
+  bool lean_ = true;             // every conversion is one the lean writer writes
+  std::size_t leanReserve_ = 0;  // the room the lean writer makes sure of before it writes
 };
 
 inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {

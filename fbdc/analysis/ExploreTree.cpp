@@ -44,7 +44,7 @@ void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const 
 
 // Explores the node of plug `q` from its link unless it was explored before.
 void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-                    const char* invoking) {
+                    trace::LineFormat invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
     DiagTrace(Depth(), "(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n", plug.name, CompGetSymbolName(k),
@@ -61,7 +61,7 @@ void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& 
 void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
   const uint16_t q = CompGetOtherPlug(k, p, true);
   NetComponent& c = CompGetRecord(k);
-  const char* format = "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
+  constexpr trace::LineFormat format = "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
   DiagTrace(Depth(), format, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(p).node, "OUTPUT");
   DiagTrace(Depth(), format, PlugGetRecord(q).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(q).node, "INPUT");
   TurnPlug(p, 'O');
@@ -91,6 +91,15 @@ void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
   }
 }
 
+// How a link that carries no power is traced, by the direction of its plug.
+trace::LineFormat UnpoweredLinkFormat(char direction) {
+  if (direction == 'I')
+    return "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input and requires power\n";
+  if (direction == 'O')
+    return "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an OUTPUT and produces power\n";
+  return "(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n";
+}
+
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
 
 void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
@@ -102,13 +111,8 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
     NetLink& link = LinkOf(node, l);
     if (!Sourced(links[l])) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
-      const char* format =
-          p.workDirection == 'I' ? "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input "
-                                   "and requires power\n"
-          : p.workDirection == 'O' ? "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an "
-                                     "OUTPUT and produces power\n"
-                                   : "(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n";
-      DiagTrace(Depth(), format, l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+      DiagTrace(Depth(), UnpoweredLinkFormat(p.workDirection), l, node, p.name, k.symbolName, Ref(p.component), k.x,
+                k.y);
       continue;
     }
     link.flags |= kLinkPowered;
@@ -137,7 +141,7 @@ void CheckShortCircuit(uint16_t node, const LinkBlocks& links, uint8_t count) {
 
 struct SummaryLine {
   TreeCounter counter;
-  const char* text;
+  trace::LineFormat text;
 };
 
 constexpr SummaryLine kSummary[] = {
@@ -415,8 +419,8 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     return Step::kNext;
   }
   DiagTrace(Depth(),
-            c.symbolType == 16 ? "Walking through component <%s> <%s> at coords %d,%d\n"
-                               : "Scanning inputs for component <%s> <%s> at coords %d,%d\n",
+            c.symbolType == 16 ? trace::LineFormat("Walking through component <%s> <%s> at coords %d,%d\n")
+                               : trace::LineFormat("Scanning inputs for component <%s> <%s> at coords %d,%d\n"),
             c.symbolName, Ref(k), c.x, c.y);
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);

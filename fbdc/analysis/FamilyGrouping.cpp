@@ -20,7 +20,7 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
   return true;
 }
 
-void TraceMember(const char* format, uint16_t c, uint8_t family) {
+void TraceMember(trace::LineFormat format, uint16_t c, uint8_t family) {
   DiagTrace(TheFamily().depth, format, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c),
             family);
 }

@@ -62,6 +62,20 @@ class BufferedFile {
   std::unique_ptr<char[]> buffer_;
 };
 
+// A format read once, and where its text lay when it was a constant one (null for
+// a format made at run time).
+struct FormatSlot {
+  const char* constantAt = nullptr;
+  std::unique_ptr<platform::ParsedFormat> parsed;
+
+  // Whether the slot holds `format`: a constant format is the one read from the same
+  // place, any other one of the same text.
+  bool Holds(LineFormat format) const {
+    if (format.constant() && constantAt == format.text().data()) return parsed->text().size() == format.text().size();
+    return parsed && parsed->text() == format.text();
+  }
+};
+
 struct Streams {
   BufferedFile running;
   // The gathered lines of the running trace not yet written: the first `used`
@@ -74,7 +88,7 @@ struct Streams {
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
   // The formats of the trace lines, each read once: a format's slot is found by where
   // its text lies and holds it while the texts agree.
-  std::array<std::unique_ptr<platform::ParsedFormat>, 1024> formats;
+  std::array<FormatSlot, 1024> formats;
   uint32_t lines = 0;
 };
 
@@ -98,22 +112,20 @@ constexpr const char* kPercentText = "!PRCNT!";
 
 // The format read before, looked for in a few slots from the one where its text lies;
 // read now into the first free slot (or the first slot when none is) when not found.
-const platform::ParsedFormat& Parsed(Streams& s, std::string_view format) {
+const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
   constexpr std::size_t kProbes = 4;
-  const auto where = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(format.data()));
+  const auto where = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(format.text().data()));
   const std::size_t first = static_cast<std::size_t>((where * 0x9E3779B97F4A7C15u) >> 54);
-  std::unique_ptr<platform::ParsedFormat>* free = nullptr;
+  FormatSlot* free = nullptr;
   for (std::size_t probe = 0; probe < kProbes; ++probe) {
-    std::unique_ptr<platform::ParsedFormat>& slot = s.formats[(first + probe) % s.formats.size()];
-    if (!slot) {
-      free = free ? free : &slot;
-      continue;
-    }
-    if (slot->text() == format) return *slot;
+    FormatSlot& slot = s.formats[(first + probe) % s.formats.size()];
+    if (slot.Holds(format)) return *slot.parsed;
+    if (!slot.parsed && !free) free = &slot;
   }
-  std::unique_ptr<platform::ParsedFormat>& slot = free ? *free : s.formats[first];
-  slot = std::make_unique<platform::ParsedFormat>(format);
-  return *slot;
+  FormatSlot& slot = free ? *free : s.formats[first];
+  slot.constantAt = format.constant() ? format.text().data() : nullptr;
+  slot.parsed = std::make_unique<platform::ParsedFormat>(format.text());
+  return *slot.parsed;
 }
 
 // The lines of the running trace's block since the last call go to the tree trace being
@@ -137,11 +149,18 @@ char* BlockLimit(Streams& s) { return s.block.get() + kBlockRoom; }
 // A line's indentation: two blanks per depth level.
 std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
 
-// The indentation written from `at`; null when it reaches past `limit`.
+// The indentation written from `at`, a block of blanks at a time; null when the
+// blocks reach past `limit`.
 char* Indent(char* at, const char* limit, int depth) {
+  static constexpr auto kBlankBlock = [] {
+    std::array<char, 16> block{};
+    block.fill(' ');
+    return block;
+  }();
   const std::size_t blanks = Blanks(depth);
-  if (blanks > static_cast<std::size_t>(limit - at)) return nullptr;
-  std::memset(at, ' ', blanks);
+  if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
+  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
+    std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
   return at + blanks;
 }
 
@@ -265,7 +284,7 @@ void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, b
   EmitLine(s, at, count);
 }
 
-void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count) {
+void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
   const platform::ParsedFormat& parsed = Parsed(s, format);

@@ -60,6 +60,27 @@ void CloseTreeTrace();
 void WriteListing(std::string path, std::shared_ptr<const std::string> bytes);
 void FinishListings();
 
+// The format of a trace line. A constant text (a literal) never changes where it
+// lies, so it is known again by its place alone; a format made at run time is known
+// again by its text.
+class LineFormat {
+ public:
+  consteval LineFormat(const char* text) : text_(text), size_(std::char_traits<char>::length(text) | kConstant) {}
+  LineFormat(const std::string& text) : LineFormat(std::string_view(text)) {}
+  LineFormat(std::string_view text) : text_(text.data()), size_(text.size()) {}
+
+  std::string_view text() const { return {text_, size_ & ~kConstant}; }
+  bool constant() const { return (size_ & kConstant) != 0; }
+
+ private:
+  // Marks the size of a constant text: no text is that long. The format stays two
+  // words, handed over in registers.
+  static constexpr std::size_t kConstant = ~(~std::size_t{0} >> 1);
+
+  const char* text_;
+  std::size_t size_;
+};
+
 // Whether the running trace is open (trace lines are formatted only then).
 bool IsTraceOpen();
 // The number of lines DiagTrace wrote since the trace files were opened.
@@ -69,7 +90,7 @@ uint32_t GetTraceLineCount();
 void WriteTraceLine(int depth, std::string_view text, bool count);
 // The same for a line of `pieces` one after another.
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
-void WriteTraceLine(int depth, std::string_view format, std::span<const platform::FormatArg> args, bool count);
+void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count);
 
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
@@ -77,9 +98,10 @@ std::FILE* GetPcodeListing();
 
 }  // namespace trace
 
+// A trace line is written only while the running trace is open: the arguments are
+// handed over as they are, and nothing is formatted otherwise.
 template <class... A>
-void DiagTrace(int depth, std::string_view format, const A&... args) {
-  if (!trace::IsTraceOpen()) return;
+void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
 }
@@ -88,8 +110,7 @@ void DiagTrace(int depth, std::string_view format, const A&... args) {
 void TraceBanner(const char* title);
 
 template <class... A>
-void DiagTraceNoCount(int depth, std::string_view format, const A&... args) {
-  if (!trace::IsTraceOpen()) return;
+void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
   trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
 }

@@ -160,6 +160,23 @@ TEST(Format, AParsedFormatOfTextsAndDecimalsStaysInItsRoom) {
   }
 }
 
+// A parsed format writes numbers of every length and sign as the C library does,
+// zeros inside them and at their ends included.
+TEST(Format, AParsedFormatWritesNumbersOfEveryLength) {
+  const platform::ParsedFormat parsed("<%d|%u>");
+  for (const int64_t value : {int64_t{0}, int64_t{7}, int64_t{10}, int64_t{99}, int64_t{100}, int64_t{909},
+                              int64_t{1000}, int64_t{1000007}, int64_t{20030400}, int64_t{-5}, int64_t{-1000},
+                              int64_t{2147483647}, int64_t{-2147483647} - 1, int64_t{4294967295}}) {
+    const std::vector<FormatArg> args = {static_cast<int32_t>(value), static_cast<uint32_t>(value)};
+    std::vector<char> room(256, '#');
+    char* const end = parsed.Write(room.data(), room.data() + room.size(), args);
+    ASSERT_NE(end, nullptr) << value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "<%d|%u>", static_cast<int32_t>(value), static_cast<uint32_t>(value));
+    EXPECT_EQ(std::string(room.data(), end), expected);
+  }
+}
+
 // Decimal digits written backwards end where they are asked to, for any width of number.
 TEST(Format, DecimalDigitsEndWhereAsked) {
   for (const uint32_t value : {0u, 7u, 10u, 99u, 100u, 4096u, 1234567u, 4294967295u}) {

@@ -120,6 +120,23 @@ TEST_F(TraceFilesTest, AFormatWrittenOverInItsBufferIsReadAgain) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
 }
 
+// A constant format is known again by its place, one made at run time by its text: a
+// run-time view of the start of a constant format and a run-time copy of it each
+// expand as their own text, however the three follow one another.
+TEST_F(TraceFilesTest, FormatsOfOnePlaceOrOneTextExpandAsTheirOwnText) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  constexpr trace::LineFormat whole = "w=%d|%s\n";
+  const std::string_view start = whole.text().substr(0, 4);
+  const std::string copy(whole.text());
+  for (int round = 0; round < 2; ++round) {
+    DiagTrace(0, start, round);
+    DiagTrace(0, whole, round, "c");
+    DiagTrace(0, copy, round, "r");
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "w=0w=0|c\nw=0|r\nw=1w=1|c\nw=1|r\n");
+}
+
 // A banner is one counted line: an empty line, the title between two rules of 67
 // dashes, its title shown as a formatted text argument is.
 TEST_F(TraceFilesTest, BannersFrameTheirTitleAsATextArgument) {
