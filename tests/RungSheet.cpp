@@ -9,7 +9,8 @@
 namespace {
 
 std::string Call(const RungElement& element) {
-  return Thumb2CallWithOperand(element.routine, static_cast<uint32_t>(element.word << 4 | element.bit));
+  return platform::Format("\tbl __%s\n\t.word 0x%08lX\n", element.routine,
+                          static_cast<uint32_t>(element.word << 4 | element.bit));
 }
 
 // A sheet routine with the compiler's entry and return.

@@ -10,9 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <vector>
 
 #include "commons/archive/KeyIndexTable.h"
@@ -75,7 +75,7 @@ class KeyedList {
   T* FindText(const char* text) const {
     if (!text || capacity_ == 0) return nullptr;
     return FindAlong(byText_, byText_.HashName(text), [text](const KeyIndexEntry& e) {
-      return e.GetKind() == kKeyKindText && e.GetText() && std::string_view(e.GetText()) == text;
+      return e.GetKind() == kKeyKindText && e.GetText() && std::strcmp(e.GetText(), text) == 0;
     });
   }
   T* FindValue(uint32_t value) const {

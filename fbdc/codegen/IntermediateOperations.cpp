@@ -174,12 +174,17 @@ void LoadStructureReferences(uint16_t c) {
                      second.text,   second.feed,
                      "\t",          Prefix(),
                      "\n",          separator});
-  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetInstanceName(c).c_str());
+  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetRecord(c).instanceNumber);
 }
 
-bool ParseThirdText(uint16_t c, DirectAddress& address) {
-  const char* text = CompGetThirdText(c);
-  return *text != '\0' && Typ1131Parser().ParseDirectAddress(text, &address, kDirectAddressTag) == 1;
+// The component's direct address: an input or output block's as the reader parsed it,
+// else its physical text's (left cleared when it has none).
+DirectAddress ThirdAddress(uint16_t c) {
+  const NetComponent& r = CompGetRecord(c);
+  if (!r.directAddress.empty()) return r.address;
+  DirectAddress address;
+  if (!r.physical.empty()) Typ1131Parser().ParseDirectAddress(r.physical.c_str(), &address, kDirectAddressTag);
+  return address;
 }
 
 // A contact or a coil on its direct address.
@@ -225,8 +230,7 @@ void Place(bool emit, uint16_t c, const char* member) {
   if (r.flags & kFlagWrite) return IlNetBreakWrite(emit, c);
   if (r.flags & kFlagRead) return;
   if ((r.symbolType & kTypeTerminator) && CompHasInstanceData(c)) IlLoadOperands(emit, c);
-  DirectAddress address;
-  ParseThirdText(c, address);
+  const DirectAddress address = ThirdAddress(c);
   if (r.flags & kFlagInputOutput) return PlaceInputOutput(c, address, member);
   if (r.flags & kFlagAssign) {
     Thumb2EmitAssign(address, LibGetSymbolValueType(r.symbolIndex));
@@ -242,7 +246,7 @@ void Place(bool emit, uint16_t c, const char* member) {
 // The member call of one instance, its structure pointers loaded first.
 void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
   const NetComponent& r = CompGetRecord(c);
-  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
   LowerMemberCall(c, name.c_str(), member.c_str(), r.flags, r.intrinsicCode);
 }
 
@@ -371,13 +375,11 @@ void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
 
 bool IlInlineOperand(bool emit, uint16_t c) {
   if (!emit) return true;
-  DirectAddress address;
   if (*CompGetThirdText(c) == '\0') {
     fbdc::RaiseError(codes::kFbdImpossibleState, 1, "pcodebuck", __LINE__);
     return false;
   }
-  ParseThirdText(c, address);
-  LowerInlineOperand(c, address);
+  LowerInlineOperand(c, ThirdAddress(c));
   return true;
 }
 
@@ -394,7 +396,7 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   Out().PrintBannerPieces({"\t", Prefix(), " IL : (M) <", symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
-  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, CompGetInstanceName(c).c_str());
+  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
   LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
   Report(c, member);
 }

@@ -1,6 +1,7 @@
 #include "fbdc/codegen/Lowering.h"
 
 #include "commons/text/typ1131.h"
+#include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/codegen/PcodeBuffer.h"
@@ -126,7 +127,7 @@ void LowerMovePreviousResult(uint16_t c) {
   LowerRegisterMove(target, Thumb2AccumulatorRegister());
 }
 
-void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instanceName) {
+void LowerStructureReferences(uint8_t s, uint32_t instance, uint16_t number) {
   if (GetVarSegments().FindInstance(instance) == nullptr) {
     fbdc::RaiseError(fbdc::kListFull, 1, "vars", __LINE__);
     return;
@@ -135,7 +136,7 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instance
     uint8_t bit;        // of s
     uint8_t labelKind;  // of Thumb2SegmentLabel
   };
-  const std::string sheet = GetCurrentSheetName();
+  const uint16_t sheet = GetCompilerState().sheetNumber;
   uint8_t n = 0;
   for (const Pointer pointer : {Pointer{1, 2}, Pointer{2, 1}}) {
     if ((s & pointer.bit) == 0) continue;
@@ -144,7 +145,7 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instance
     record.operand.value = instance;
     record.operand.labelType = kLabelData;
     record.operand.mode = kIecDword;
-    AppendSegmentLabel(record.operand.symbol, pointer.labelKind, sheet.c_str(), instanceName);
+    AppendSegmentLabel(record.operand.symbol, pointer.labelKind, sheet, number);
     record.operand.reg = Thumb2OperandRegister(n++);
     Place();
   }

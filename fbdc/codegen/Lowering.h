@@ -34,8 +34,9 @@ void LowerRegisterMove(uint8_t target, uint8_t source);
 // r0 (and r1).
 void LowerMovePreviousResult(uint16_t c);
 // The PROPSTR pointer (bit 0 of s) and the DATASTR pointer (bit 1) of the instance
-// into r0, r1 in that order; internal error -2 and nothing for an unknown instance.
-void LowerStructureReferences(uint8_t s, uint32_t instance, const char* instanceName);
+// (of netlist number `number`) into r0, r1 in that order; internal error -2 and nothing
+// for an unknown instance.
+void LowerStructureReferences(uint8_t s, uint32_t instance, uint16_t number);
 
 void LowerNetBreakWrite(uint16_t c, uint16_t number);
 void LowerNetBreakRead(uint16_t c, uint16_t number);

@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "commons/text/typ1131.h"
-#include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/driver/RaiseError.h"
-#include "fbdc/targets/Thumb2Conventions.h"
 #include "qzlang/MessageCodes.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -103,10 +101,6 @@ uint16_t CompGetDataStructSize(uint16_t c) {
   }
   return size;
 }
-
-std::string CompGetInstanceName(uint16_t c) { return Thumb2InstanceText(CompGetRecord(c).instanceNumber); }
-
-std::string GetCurrentSheetName() { return Thumb2SheetText(GetCompilerState().sheetNumber); }
 
 uint8_t TypeRank(uint16_t type) {
   const auto code = static_cast<uint8_t>(type);

@@ -98,9 +98,6 @@ const DataStructItem* CompGetDataStructItem(uint16_t c, uint16_t n);
 // The bytes of the items of kind 1.
 uint16_t CompGetDataStructSize(uint16_t c);
 
-std::string CompGetInstanceName(uint16_t c);
-std::string GetCurrentSheetName();
-
 inline bool CompIsBuiltIn(uint16_t c) { return CompGetRecord(c).kind != kKindLibrary; }
 inline bool CompProducesPower(uint16_t c) { return (CompGetFlags(c) & kFlagProducesPower) != 0; }
 inline bool CompIsVisited(uint16_t c) { return CompGetRecord(c).visitCount != 0; }

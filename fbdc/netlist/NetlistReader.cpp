@@ -353,8 +353,8 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   component.directAddress = std::move(component.reference);
   CompSetReference(component, NewComponentName());
   const char* text = component.directAddress.c_str();
-  DirectAddress address;
-  if (Typ1131Parser().ParseDirectAddress(text, &address, 8) == 1) return 0;
+  component.address = DirectAddress();
+  if (Typ1131Parser().ParseDirectAddress(text, &component.address, 8) == 1) return 0;
   GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text, component.x,
                              component.y);
   return 1;

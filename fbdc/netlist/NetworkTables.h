@@ -90,6 +90,7 @@ struct NetComponent {
   uint16_t instanceNumber = 0;
   uint32_t variableHandle = 0;
   std::string directAddress;  // of an input or output block
+  DirectAddress address;      // directAddress as the reader parsed it
   uint8_t bidirectional = 0;
   uint16_t symbolType = 0;
   uint32_t flags = 0;

@@ -1,5 +1,7 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 
+#include <algorithm>
+
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/NumberText.h"
@@ -56,19 +58,19 @@ std::string Thumb2SheetText(uint16_t sheetNumber) {
   return text;
 }
 
-std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance) {
+std::string Thumb2SegmentLabel(uint8_t kind, uint16_t sheet, uint16_t instance) {
   std::string label;
   AppendSegmentLabel(label, kind, sheet, instance);
   return label;
 }
 
-std::string& AppendSegmentLabel(std::string& label, uint8_t kind, const char* sheet, const char* instance) {
+std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet, uint16_t instance) {
   if (kind != 1 && kind != 2) return label.append("?");
-  const std::string_view sheetText = sheet ? sheet : "(null)";
-  const std::string_view instanceText = instance ? instance : "(null)";
-  label.reserve(label.size() + sheetText.size() + instanceText.size() + 11);
-  label.append(kind == 1 ? "__dtptr_" : "__prptr_");
-  return label.append(sheetText).append("_").append(instanceText).append("__");
+  char text[32];  // the label with five-digit numbers
+  char* at = std::copy_n(kind == 1 ? "__dtptr_sheet_" : "__prptr_sheet_", 14, text);
+  at = std::copy_n("_inst_", 6, WriteDecimal(at, uint32_t{sheet}, 4, '0'));
+  at = std::copy_n("__", 2, WriteDecimal(at, uint32_t{instance}, 4, '0'));
+  return label.append(text, at);
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
@@ -116,25 +118,6 @@ uint8_t Thumb2OperandRegister(uint8_t slot) {
   if (slot < 4) return static_cast<uint8_t>(slot + 1);
   if (slot < 20) return static_cast<uint8_t>(kRegisterStack + slot - 4);
   return 0;
-}
-
-std::string Thumb2HexWord(uint32_t value) {
-  std::string text = "0x";
-  AppendHex(text, value, 8);
-  return text;
-}
-
-std::string Thumb2CallWithOperand(const char* routine, uint32_t operand) {
-  std::string text;
-  AppendCallWithOperand(text, routine, operand);
-  return text;
-}
-
-std::string& AppendCallWithOperand(std::string& text, const char* routine, uint32_t operand) {
-  const std::string_view name = routine;
-  text.reserve(text.size() + name.size() + 27);  // the call, the word's directive and its ten characters
-  text.append("\tbl __").append(name).append("\n\t.word 0x");
-  return AppendHex(text, operand, 8).append("\n");
 }
 
 uint32_t Thumb2ResourceOperand(const DirectAddress& address) {

@@ -49,10 +49,11 @@ const std::string& Thumb2SeparatorLine();
 // "inst_%04d" and "sheet_%04d".
 std::string Thumb2InstanceText(uint16_t netlistNumber);
 std::string Thumb2SheetText(uint16_t sheetNumber);
-// Kind 1 "__dtptr_<sheet>_<instance>__", kind 2 "__prptr_<sheet>_<instance>__"; "?" otherwise.
-std::string Thumb2SegmentLabel(uint8_t kind, const char* sheet, const char* instance);
+// Kind 1 "__dtptr_sheet_%04d_inst_%04d__", kind 2 "__prptr_sheet_%04d_inst_%04d__" of
+// the sheet's and the instance's numbers; "?" otherwise.
+std::string Thumb2SegmentLabel(uint8_t kind, uint16_t sheet, uint16_t instance);
 // The same label appended to `label`.
-std::string& AppendSegmentLabel(std::string& label, uint8_t kind, const char* sheet, const char* instance);
+std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet, uint16_t instance);
 // The watch table's forms; sheet 0 leaves the sheet part out.
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance);
 std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance);
@@ -82,12 +83,6 @@ uint8_t Thumb2OperandRegister(uint8_t slot);
 inline uint8_t Thumb2AccumulatorRegister() { return 1; }
 inline uint8_t Thumb2WorkRegister() { return 5; }
 
-// "0x" and eight upper-case hex digits.
-std::string Thumb2HexWord(uint32_t value);
-// A runtime call followed by its in-line resource operand: "\tbl __<routine>\n\t.word 0x%08lX\n".
-std::string Thumb2CallWithOperand(const char* routine, uint32_t operand);
-// The same lines appended to `text`.
-std::string& AppendCallWithOperand(std::string& text, const char* routine, uint32_t operand);
 // The in-line operand of a direct address: the word number (a signed 16-bit value)
 // shifted left by 4, or-ed with the bit number.
 uint32_t Thumb2ResourceOperand(const DirectAddress& address);

@@ -37,12 +37,16 @@ const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
   return nullptr;
 }
 
-// The runtime-call record of the routine with its in-line operand (none for an empty routine).
+// The runtime-call record of the routine with its in-line operand (an empty record for
+// no routine).
 uint8_t EmitCall(const char* routine, const DirectAddress& address) {
   PcodeBuffer& out = GetPcodeBuffer();
-  PcodeRecord& record = out.NewRecord(kPcodeRuntimeCall);
+  PcodeRecord& record = out.NewRecord(routine ? kPcodeRuntimeCall : kPcodeCode);
   record.flags = PcodeRecord::kCallsRoutine;
-  if (routine) AppendCallWithOperand(record.text2, routine, Thumb2ResourceOperand(address));
+  if (routine) {
+    record.name.assign(routine);
+    record.auxValue = Thumb2ResourceOperand(address);
+  }
   out.PlaceBuilt(kCallSize);
   if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
   return kCallSize;

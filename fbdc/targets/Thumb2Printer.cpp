@@ -7,6 +7,7 @@
 #include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
 #include "fbdc/LabelNames.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/codegen/ConstantEncoding.h"
 #include "fbdc/codegen/PcodeBuffer.h"
 #include "fbdc/driver/RaiseError.h"
@@ -40,8 +41,9 @@ class PrintedLines {
   // Text written unchanged.
   void Text(uint8_t size, std::string_view text) { Put(size, "", text, ""); }
   // A line of the printer's own making, in pieces: an instruction ("\t", its pieces, a
-  // line feed) of 4 bytes, or the definition of a pool or jump label, whose word
-  // (when it has one) is its size; either reaches as far as its size.
+  // line feed) of 4 bytes, or lines of `size` bytes given whole (the definition of a
+  // pool or jump label, whose word when it has one is its size, or a runtime call with
+  // its operand word); either reaches as far as its size.
   void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
   void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
   uint8_t Size() const { return size_; }
@@ -159,6 +161,15 @@ void PoolAlign(PrintedLines& lines) {
   lines.Line(4, ".align 2");
 }
 
+// A word's eight hexadecimal digits, laid out in `digits`.
+std::string_view WordDigits(NumberBuffer& digits, uint32_t value) { return LayOutNumber<16>(digits, value, 8, '0'); }
+
+// A runtime call with its operand word in line behind it, written in one piece.
+void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
+  NumberBuffer digits;
+  lines.Labelled(8, {"\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue)});
+}
+
 // The text of every kind but the indexed accesses, the calls and the in-line operations.
 void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
@@ -183,7 +194,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
       return lines.Instruction({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"});
     case kPcodeInstructionText: return lines.Line(0, r.text2);
-    case kPcodeRuntimeCall: return lines.Text(0, r.text2);
+    case kPcodeRuntimeCall: return RuntimeCall(lines, r);
     case kPcodeStackClear:
       lines.Line(0, platform::Format("# Stack Clearing, %d bytes", r.operand.stackBytes));
       return lines.Line(4, platform::Format("add sp,sp,#%d", r.operand.stackBytes));
@@ -205,7 +216,10 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];
     case kPcodeReturn: lines.Line(4, "ldmfd sp!,{lr}"); return lines.Line(4, "mov pc,lr");
     case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
-    case kPcodeDataWord: return lines.Line(4, ".word " + Thumb2HexWord(r.auxValue));
+    case kPcodeDataWord: {
+      NumberBuffer digits;
+      return lines.Instruction({".word 0x", WordDigits(digits, r.auxValue)});
+    }
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
     case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;

@@ -226,11 +226,11 @@ void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, s
 
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize) {
   PcodeBuffer& out = GetPcodeBuffer();
-  const std::string sheet = GetCurrentSheetName();
+  const uint16_t sheet = GetCompilerState().sheetNumber;
   const std::string inst = Thumb2InstanceText(instance.netlistNumber);
   const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
-  const std::string data = Thumb2SegmentLabel(1, sheet.c_str(), inst.c_str());
-  const std::string properties = Thumb2SegmentLabel(2, sheet.c_str(), inst.c_str());
+  const std::string data = Thumb2SegmentLabel(1, sheet, instance.netlistNumber);
+  const std::string properties = Thumb2SegmentLabel(2, sheet, instance.netlistNumber);
   std::string comment;
   comment.reserve(1024);  // a block of many items, without growing
   comment.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")

@@ -86,7 +86,7 @@ class SheetFrameTest : public CodegenFixture {
     const NetComponent& pulse = CompGetRecord(0);
     LowerCall(kRailSymbol, kKindPower, nullptr, nullptr, 0, 0);
     LowerMovePreviousResult(0);
-    LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
+    LowerStructureReferences(3, pulse.variableHandle, 7);
     LowerComponentCall(0, "pulse", pulse.flags, 0);
     if (netBreak) {
       const uint16_t number = NewNetBreakNumber();
@@ -102,13 +102,13 @@ class SheetFrameTest : public CodegenFixture {
       GenMainLoopEnd();
     }
     Thumb2EmitInitRoutineHead();
-    LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
+    LowerStructureReferences(3, pulse.variableHandle, 7);
     LowerMemberCall(0, "pulse", "init", 0, 0);
     Thumb2EmitInitRoutineTail();
     Thumb2EmitWatchHooksBanner();
     Thumb2EmitHookLabel(Thumb2HookLabel("pulse", "acc", 0, 7));
     Thumb2EmitHookEnter();
-    LowerStructureReferences(3, pulse.variableHandle, "inst_0007");
+    LowerStructureReferences(3, pulse.variableHandle, 7);
     LowerMemberCall(0, "pulse", "acc", 0, 0);
     Thumb2EmitHookLeave();
     EXPECT_TRUE(GenExternalDeclarations());

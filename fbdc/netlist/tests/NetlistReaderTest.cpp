@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commons/text/typ1131.h"
@@ -53,6 +54,8 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(CompGetRecord(4).identifier, 0x10040000u | library.GetSymbolIndex("COPY") << 6);
   // The input block's direct address and its generated name.
   EXPECT_EQ(CompGetRecord(2).directAddress, "%IX0.3");
+  const DirectAddress& address = CompGetRecord(2).address;
+  EXPECT_EQ(std::make_tuple(address.area, address.second, address.bit, address.tag), std::make_tuple('I', 0, 3, 8));
   EXPECT_EQ(CompGetRecord(2).reference, "COMP_0000");
   EXPECT_EQ(CompGetRecord(2).flags & (kFlagInputOutput | kFlagMemoryAccess), kFlagInputOutput | kFlagMemoryAccess);
   // Plugs, their types and argument slots; nodes.

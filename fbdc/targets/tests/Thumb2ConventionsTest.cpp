@@ -34,28 +34,24 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2PropertyPointerLabel(0, 4), "__prptr_inst_0004__"},
       {Thumb2PropertyPointerLabel(2, 4), "__prptr_sheet_0002_inst_0004__"},
       {Thumb2DataPointerLabel(2, 14), "__dtptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(1, "sheet_0002", "inst_0014"), "__dtptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(2, Thumb2SheetText(2).c_str(), Thumb2InstanceText(14).c_str()),
-       "__prptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(1, 2, 14), "__dtptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(2, 2, 14), "__prptr_sheet_0002_inst_0014__"},
+      {Thumb2SegmentLabel(1, 0, 65535), "__dtptr_sheet_0000_inst_65535__"},
+      {Thumb2SheetText(2) + "_" + Thumb2InstanceText(14), "sheet_0002_inst_0014"},
       {Thumb2HookLabel("AN-IN", "value", 0, 12), "__hk_AN_2D_IN_value_12"},
       {Thumb2HookLabel("ton", "et", 2, 5), "__hk_ton_et_sheet_0002_5"},
       {Thumb2HookLabel("ton", "et", 0, 5), "__hk_ton_et_5"},
       {MangleDashes("A-B"), "A_2D_B"},
       {MangleDashes("AB"), "AB"},
-      {Thumb2HexWord(0x53), "0x00000053"},
-      {Thumb2HexWord(0xDEADBEEF), "0xDEADBEEF"},
-      {Thumb2CallWithOperand("output", 0x1A0), "\tbl __output\n\t.word 0x000001A0\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
 }
 
 // The appending forms keep what the text held before.
-TEST(Thumb2Conventions, LabelsAndCallsAppendToAText) {
+TEST(Thumb2Conventions, LabelsAppendToAText) {
   std::string text = "x ";
-  EXPECT_EQ(AppendSegmentLabel(text, 1, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__");
-  EXPECT_EQ(AppendSegmentLabel(text, 3, "sheet_0002", "inst_0014"), "x __dtptr_sheet_0002_inst_0014__?");
-  text = "\tnop\n";
-  EXPECT_EQ(AppendCallWithOperand(text, "output", 0x1A0), "\tnop\n\tbl __output\n\t.word 0x000001A0\n");
+  EXPECT_EQ(AppendSegmentLabel(text, 1, 2, 14), "x __dtptr_sheet_0002_inst_0014__");
+  EXPECT_EQ(AppendSegmentLabel(text, 3, 2, 14), "x __dtptr_sheet_0002_inst_0014__?");
 }
 
 TEST(Thumb2Conventions, RegistersAndOperandSlots) {
@@ -102,7 +98,7 @@ TEST(Thumb2Conventions, TheConventionsAssemble) {
   text += "\t.align 2\n\t.global __s1_0003_soc__\n\t.thumb_func\n__s1_0003_soc__:\n\tpush {lr}\n";
   text += platform::Format("\tldr %s,%s\n", Thumb2RegisterName(1), Thumb2PoolLabel(1, 1));
   text += platform::Format("\tbl %s\n", MakeExternLabel("ctu", "count"));
-  text += Thumb2CallWithOperand("output", Thumb2ResourceOperand(address));
+  text += platform::Format("\tbl __output\n\t.word 0x%08lX\n", Thumb2ResourceOperand(address));
   text += platform::Format("\tb %s\n", Thumb2PoolLabel(2, 256));
   text += "\t.align 2\n";
   text += platform::Format("%s:\t.word %s\n", Thumb2PoolLabel(1, 1), Thumb2NodesLabel());

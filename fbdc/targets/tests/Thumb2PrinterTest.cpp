@@ -296,9 +296,9 @@ TEST_F(Thumb2PrinterTest, StructurePointersShareTheirPoolWordsWithinOnePool) {
   ASSERT_EQ(Load(NetlistHeader() + NetlistBlock("TON", "T1", "", 5, 10, 10, {"(\"IN\",BOOL,1)"}) + "END\n"), 0);
   const uint32_t instance = CompGetRecord(0).variableHandle;
   ASSERT_NE(instance, 0u);
-  LowerStructureReferences(3, instance, "inst_0005");
-  LowerStructureReferences(2, instance, "inst_0005");
-  LowerStructureReferences(1, 999, "inst_0999");
+  LowerStructureReferences(3, instance, 5);
+  LowerStructureReferences(2, instance, 5);
+  LowerStructureReferences(1, 999, 999);
   const std::string text = Print();
   EXPECT_NE(text.find("\tldr r0,LD0001\n\tldr r1,LD0002\n\tldr r0,LD0002\n"), std::string::npos) << text;
   EXPECT_NE(text.find("LD0001:\t.word __prptr_sheet_0002_inst_0005__\nLD0002:\t.word __dtptr_sheet_0002_inst_0005__\n"),
