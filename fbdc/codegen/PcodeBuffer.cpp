@@ -16,10 +16,6 @@ namespace {
 constexpr std::size_t kOutputBlock = 64 * 1024;
 constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
 
-// The least room a comment's text is given: the comments that join it (a few banners in
-// a row, mostly) then seldom make it grow.
-constexpr std::size_t kCommentRoom = 768;
-
 // A comment another may join: printed text ends at its first NUL character, so one that
 // holds it stays closed.
 bool IsOpenComment(const PcodeRecord& record) {
@@ -283,7 +279,7 @@ void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::strin
   // text grows by doubling, as appending would grow it.
   const std::size_t room = text.size() + length + 2 * box.size();
   if (room > text.capacity()) {
-    text.reserve(std::max({room, 2 * text.capacity(), kind == kPcodeComment ? kCommentRoom : 0}));
+    text.reserve(std::max(room, 2 * text.capacity()));
   }
   const std::size_t start = text.size();
   text.append(box);
