@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "fbdc/IecTypes.h"
@@ -22,14 +21,6 @@ struct NewPlug {
   uint8_t argumentOrdinal = 0;  // among the symbol's input pins
   uint8_t extra = 0;
 };
-
-// A table's record made anew in place, as a default one: cheaper than a default
-// record's fields moved into it one by one.
-template <class Record>
-Record& RenewRecord(Record& record) {
-  std::destroy_at(&record);
-  return *std::construct_at(&record);
-}
 
 // The identifier of a block the compiler makes: index << 16 | 0x10000000 | the kind
 // code ((kind + 512) << 6 | 1); 0 for a ground.

@@ -17,7 +17,7 @@ static_assert(kNodeCapacity % 64 == 0, "a whole word of free-node bits per 64 no
 template <class Record>
 void Renew(std::vector<Record>& table, uint16_t used) {
   const auto end = table.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(used, table.size()));
-  for (auto record = table.begin(); record != end; ++record) *record = Record();
+  for (auto record = table.begin(); record != end; ++record) RenewRecord(*record);
 }
 
 // Every record written since the last set-up made anew, the counts 0.

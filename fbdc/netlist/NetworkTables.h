@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,14 @@ struct NetNode {
   NetLink links[kMaxLinks] = {};
   int16_t session = 0;  // 0 none, -1 every session
 };
+
+// A table's record made anew in place, as a default one: cheaper than a default
+// record's fields moved into it one by one.
+template <class Record>
+Record& RenewRecord(Record& record) {
+  std::destroy_at(&record);
+  return *std::construct_at(&record);
+}
 
 struct NetworkTables {
   std::vector<NetComponent> components;
