@@ -4,6 +4,7 @@
 // second), of whole sheet compilations against the assembler and of the floor
 // under them: their files written from memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
@@ -304,12 +305,41 @@ class LadderSheetFolder {
   std::string line_;
 };
 
-// The processor time of the calling thread since `start`, in seconds.
+// The processor time of the whole program since `start`, in seconds.
 double CpuSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
+
+// The program's processor time spent in its own code and in the system, summed over
+// the timed parts of a run and reported per iteration in milliseconds.
+class UserAndSystemTime {
+ public:
+  void Start() { start_ = Now(); }
+  void Stop() {
+    const rusage now = Now();
+    user_ += Seconds(now.ru_utime) - Seconds(start_.ru_utime);
+    system_ += Seconds(now.ru_stime) - Seconds(start_.ru_stime);
+  }
+  void Report(benchmark::State& state, const char* user, const char* system) const {
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters[user] = user_ / runs * 1e3;
+    state.counters[system] = system_ / runs * 1e3;
+  }
+
+ private:
+  static rusage Now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
+  }
+  static double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; }
+
+  rusage start_{};
+  double user_ = 0;
+  double system_ = 0;
+};
 
 // Whole compilations of generated ladder sheets against the ARM assembler on the
 // sheet file they produce, in one run: the compile's wall-clock and processor time
-// per compilation and per component, the assembler's, and their ratios ("ratio"
+// per compilation (split into its own code's and the system's) and per component, the assembler's, and their ratios ("ratio"
 // wall-clock, "cpu_ratio" processor time).
 void SheetCompile(benchmark::State& state) {
   LibraryV200 library;
@@ -318,10 +348,13 @@ void SheetCompile(benchmark::State& state) {
   const LadderSheetFolder sheet(static_cast<int>(state.range(0)));
   double compiled = 0;
   double cpu = 0;
+  UserAndSystemTime split;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
+    split.Start();
     if (!sheet.Compile()) return state.SkipWithError("the sheet did not compile");
+    split.Stop();
     cpu += CpuSince(cpuStart);
     compiled += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
@@ -332,6 +365,7 @@ void SheetCompile(benchmark::State& state) {
   const auto components = static_cast<double>(state.range(0));
   state.counters["compile_ms"] = compiled / runs * 1e3;
   state.counters["compile_cpu_ms"] = cpu / runs * 1e3;
+  split.Report(state, "compile_user_ms", "compile_sys_ms");
   state.counters["us_per_component"] = compiled / runs * 1e6 / components;
   state.counters["cpu_us_per_component"] = cpu / runs * 1e6 / components;
   state.counters["as_ms"] = assembled.wall * 1e3;
@@ -345,7 +379,7 @@ BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3600)->Un
 // The floor under a compilation: the files one compilation of the sheet writes (the
 // sheet file, the traces, the listings, the dumps and the report), written again
 // from memory with the same names and bytes in the cheapest way a file is written
-// over (as the tree traces are), with the processor time of the calling thread.
+// over (as the tree traces are), with the program's processor time.
 void SheetFilesFloor(benchmark::State& state) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
@@ -362,13 +396,17 @@ void SheetFilesFloor(benchmark::State& state) {
     bytes += files.back().second.size();
   }
   double cpu = 0;
+  UserAndSystemTime split;
   for (auto _ : state) {
     const std::clock_t cpuStart = std::clock();
+    split.Start();
     for (const auto& [path, text] : files) {
       if (!platform::OverwriteFile(path, text)) return state.SkipWithError("a file could not be written");
     }
+    split.Stop();
     cpu += CpuSince(cpuStart);
   }
+  split.Report(state, "user_ms", "sys_ms");
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
