@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,15 +15,15 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
-#include "platform/SaveFile.h"
 #include "qzlang/MessageCodes.h"
 
 namespace trace {
 
 // A stdio stream with a buffer large enough that a compilation's trace reaches the
-// system in few writes. The buffer outlives the stream. The file is written beside
-// its name and put in place when closed, so a file that could not be created or is
-// dropped leaves an older one as it was.
+// system in few writes. The buffer outlives the stream. The file is written over in
+// place and cut to what was written when closed, so a file that could not be opened
+// is left as it was, and one left empty and dropped keeps its older bytes (one made
+// by this stream is removed again).
 class BufferedFile {
  public:
   BufferedFile() = default;
@@ -33,31 +33,38 @@ class BufferedFile {
 
   bool Create(const std::string& path) {
     Close(true);
-    save_.emplace(path, platform::SaveSync::kNone);
-    file_ = save_->Begin() ? std::fopen(save_->TempPath().c_str(), "w") : nullptr;
+    made_ = false;
+    file_ = std::fopen(path.c_str(), "r+");
     if (!file_) {
-      save_.reset();
-      return false;
+      file_ = std::fopen(path.c_str(), "w");
+      made_ = true;
     }
+    if (!file_) return false;
+    path_ = path;
     if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
     return true;
   }
-  // Puts the file in place of its name, unless it holds nothing and `keepEmpty` is
-  // false.
+  // Cuts the file to what was written, unless it holds nothing and `keepEmpty` is
+  // false: then it keeps its older bytes, or is removed when this stream made it.
   void Close(bool keepEmpty) {
     if (!file_) return;
-    const bool empty = std::ftell(file_) == 0;
-    const bool written = std::fclose(file_) == 0;
+    const long written = std::ftell(file_);
+    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (written && (keepEmpty || !empty)) save_->Commit();
-    save_.reset();
+    if (written == 0 && !keepEmpty) {
+      if (made_) std::remove(path_.c_str());
+      return;
+    }
+    std::error_code ignored;
+    if (closed && written >= 0) std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(written), ignored);
   }
   std::FILE* get() const { return file_; }
 
  private:
   static constexpr std::size_t kSize = 1 << 16;
-  std::optional<platform::SaveFile> save_;
+  std::string path_;
+  bool made_ = false;
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;
 };

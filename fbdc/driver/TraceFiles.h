@@ -40,9 +40,9 @@ std::string JoinPath(const std::string& folder, const char* name);
 
 // 0, or 2005 when the running trace or the intermediate listing cannot be created
 // (nothing stays open then, and `unopened` receives the path that failed). Only with
-// the trace-files bit of the state. The files are written beside their names and put
-// in place when closed; after a failed compilation (`failed`), one that holds nothing
-// is dropped, so an older file of the name stays.
+// the trace-files bit of the state. The files are written over in place and cut to
+// what was written when closed; after a failed compilation (`failed`), one that holds
+// nothing keeps the older file's bytes, or is removed when there was no older file.
 uint16_t OpenTraceFiles(std::string* unopened = nullptr);
 void CloseTraceFiles(bool failed = false);
 void FlushTraceFiles();

@@ -101,8 +101,8 @@ TEST_F(CompilerEntryTest, AMissingListingFolderGives2005) {
 
 uint16_t FailToRead(CompileOptions&, const char*, const char*) { return 797; }
 
-// Trace files are put in place whole: one that cannot be created leaves the older
-// file of its name, and so does one that a failed compilation left empty.
+// A trace file that cannot be created leaves the older file of its name, and so does
+// one that a failed compilation left empty; where there was none, none is left.
 TEST_F(CompilerEntryTest, AFailedCompilationLeavesNoEmptyTraceInPlaceOfAnOlderOne) {
   const std::string dia = sheet.folder() + "Sheet.dia";
   const std::string listings[] = {sheet.folder() + "Lst/il.txt", sheet.folder() + "Lst/pcode.txt"};
@@ -119,6 +119,9 @@ TEST_F(CompilerEntryTest, AFailedCompilationLeavesNoEmptyTraceInPlaceOfAnOlderOn
   EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 797);
   for (const std::string& path : listings) EXPECT_EQ(qztest::ReadWholeFile(path), "older\n") << path;
   EXPECT_NE(qztest::ReadWholeFile(dia).find("P-CODE Symbol meaning"), std::string::npos);
+  std::filesystem::remove(listings[1]);
+  EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 797);
+  EXPECT_FALSE(std::filesystem::exists(listings[1])) << "no empty listing is left where there was none";
 
   SetCompileNetwork(Record);
   EXPECT_EQ(CompilerEntryPoint(("\"" + sheet.path() + "\"").c_str()), 0);
