@@ -339,8 +339,8 @@ class UserAndSystemTime {
 
 // Whole compilations of generated ladder sheets against the ARM assembler on the
 // sheet file they produce, in one run: the compile's wall-clock and processor time
-// per compilation (split into its own code's and the system's) and per component, the assembler's, and their ratios ("ratio"
-// wall-clock, "cpu_ratio" processor time).
+// per compilation (split into its own code's and the system's) and per component,
+// the assembler's, and their ratios ("ratio" wall-clock, "cpu_ratio" processor time).
 void SheetCompile(benchmark::State& state) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
