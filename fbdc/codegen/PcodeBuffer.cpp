@@ -266,53 +266,41 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
   if (!open) commentOpen_ = false;
 }
 
-// A text cut short by a NUL character prints up to it: the closing box line then
-// starts a record of its own, as it would after a comment so cut.
-template <class Write>
-void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length,
-                          Write write) {
+void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
+                               std::span<const platform::FormatArg> args, std::string_view box) {
+  AddPieces(kind, size, checkPool, {line.before, FormatLine(line.format, args), line.after}, box);
+}
+
+// The pieces, between the two box lines, are copied in one go behind the text. A text
+// cut short by a NUL character prints up to it: the closing box line then starts a
+// record of its own, as it would after a comment so cut.
+void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
+                            std::string_view box) {
   bool joined = false;
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
   std::string& text = slot->text;
-  // One allocation at most, not one per piece that outgrows the room; a joined comment's
-  // text grows by doubling, as appending would grow it.
-  const std::size_t room = text.size() + length + 2 * box.size();
-  if (room > text.capacity()) {
-    text.reserve(std::max(room, 2 * text.capacity()));
-  }
+  std::size_t length = 2 * box.size();
+  for (const std::string_view piece : pieces) length += piece.size();
   const std::size_t start = text.size();
-  text.append(box);
-  write(text);
+  // One allocation at most; a joined comment's text grows by doubling, as appending
+  // would grow it.
+  if (start + length > text.capacity()) text.reserve(std::max(start + length, 2 * text.capacity()));
+  text.resize(start + length);
+  char* at = text.data() + start;
+  const auto copy = [&at](std::string_view piece) {
+    at = std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
+  };
+  copy(box);
+  for (const std::string_view piece : pieces) copy(piece);
+  copy(box);
   // What was added is looked at once for a NUL character: a comment that holds one stays
   // closed, a boxed text that holds one gets its closing line apart.
-  const bool cut = (kind == kPcodeComment || !box.empty()) && text.find('\0', start) != std::string::npos;
-  if (!cut) text.append(box);
+  const bool cut = (kind == kPcodeComment || !box.empty()) &&
+                   std::char_traits<char>::find(text.data() + start, length - box.size(), '\0') != nullptr;
+  if (cut) text.resize(text.size() - box.size());
   StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
-}
-
-void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
-                               std::span<const platform::FormatArg> args, std::string_view box) {
-  AddText(kind, size, checkPool, box, 0, [&](std::string& text) {
-    text.append(line.before);
-    platform::AppendFormatArgs(text, line.format, args);
-    text.append(line.after);
-  });
-}
-
-void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
-                            std::string_view box) {
-  std::size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
-  AddText(kind, size, checkPool, box, length, [&](std::string& text) {
-    std::size_t at = text.size();
-    text.resize(at + length);
-    for (const std::string_view piece : pieces) {
-      std::char_traits<char>::copy(text.data() + at, piece.data(), piece.size());
-      at += piece.size();
-    }
-  });
 }
 
 void PcodeBuffer::PrintSeparator() { PrintPieces({separator_}); }

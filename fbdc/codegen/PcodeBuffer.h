@@ -254,12 +254,9 @@ class PcodeBuffer {
   // `box`, the text stands between two of them.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
                     std::string_view box = {});
+  // The same with the text in pieces one after another, taken as they are.
   void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
                  std::string_view box = {});
-  // The text that `write` appends (about `length` bytes), stored as a record of `kind`,
-  // between two `box` lines when one is given.
-  template <class Write>
-  void AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length, Write write);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
