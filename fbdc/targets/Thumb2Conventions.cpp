@@ -35,7 +35,6 @@ std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
 
 }  // namespace
 
-const char* Thumb2CommentPrefix() { return "#"; }
 const char* Thumb2TextSectionName() { return ".text"; }
 const char* Thumb2NodesLabel() { return "__Nodes__"; }
 const char* Thumb2NetBreakLabel() { return "__netbrk__"; }

@@ -39,7 +39,8 @@ inline constexpr const char* kThumb2SheetExterns[] = {"\t.extern __WordTable__\n
                                                       "\t.extern __input_capture\n", "\t.extern __output_refresh\n",
                                                       "\t.extern __householding\n"};
 
-const char* Thumb2CommentPrefix();
+// Known where it is used, so a line made of it costs no call and no length count.
+constexpr const char* Thumb2CommentPrefix() { return "#"; }
 const char* Thumb2TextSectionName();
 const char* Thumb2NodesLabel();
 const char* Thumb2NetBreakLabel();
