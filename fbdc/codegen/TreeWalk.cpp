@@ -199,8 +199,8 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   const NetComponent& r = CompGetRecord(c);
   const uint8_t data = CompHasInstanceData(c);
   if (inputs == 1 && data) {
-    GetPcodeBuffer().PrintBannerPieces(
-        {"\t", Thumb2CommentPrefix(), " Moving previous result to input unique input pin \n"});
+    static constexpr Thumb2CommentHead kMoving(" Moving previous result to input unique input pin \n");
+    GetPcodeBuffer().PrintBannerPieces({kMoving});
     IlMovePreviousResult(emit_, c);
   }
   const uint16_t operands = r.intrinsicCode ? Thumb2GetIntrinsicOperands(r.intrinsicCode) : inputs;

@@ -54,6 +54,17 @@ TEST(Thumb2Conventions, LabelsAppendToAText) {
   EXPECT_EQ(AppendSegmentLabel(text, 3, 2, 14), "x __dtptr_sheet_0002_inst_0014__?");
 }
 
+// A comment head is the comment line's start the printer would write: a tab, the
+// prefix and the text, nothing more (no terminating NUL character).
+TEST(Thumb2Conventions, CommentHeadsStartACommentLine) {
+  static constexpr Thumb2CommentHead kLine(" IL : (C) <");
+  static constexpr Thumb2CommentHead kEmpty("");
+  static constexpr Thumb2CommentHead kFeed("\n");
+  EXPECT_EQ(std::string_view(kLine), std::string("\t") + Thumb2CommentPrefix() + " IL : (C) <");
+  EXPECT_EQ(std::string_view(kEmpty), std::string("\t") + Thumb2CommentPrefix());
+  EXPECT_EQ(std::string_view(kFeed), std::string("\t") + Thumb2CommentPrefix() + "\n");
+}
+
 TEST(Thumb2Conventions, RegistersAndOperandSlots) {
   EXPECT_STREQ(Thumb2RegisterName(1), "r0");
   EXPECT_STREQ(Thumb2RegisterName(16), "r15");
