@@ -395,7 +395,8 @@ void IlComponentInitPass(bool emit) {
   ForEachInstance([](uint16_t c) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
-    Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
+    static constexpr Thumb2CommentHead kHead(" Initialising ");
+    Out().PrintPieces({kHead, Symbol(c), " ", CompGetReference(c), "\n"});
     InstanceCall(c, LowerCaseName(Symbol(c)), "init");
   });
   Thumb2EmitInitRoutineTail();
