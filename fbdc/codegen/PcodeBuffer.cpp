@@ -377,12 +377,12 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (const PoolEntry& entry : entries) {
+  for (PoolEntry& entry : entries) {
     PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol.assign(entry.name);
+    word.operand.symbol.swap(entry.name);  // the entry is dropped: its name moves
     word.operand.value = static_cast<uint32_t>(entry.value);
     PlaceFlushed();
   }
