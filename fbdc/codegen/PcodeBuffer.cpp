@@ -283,9 +283,11 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   std::size_t length = 2 * box.size();
   for (const std::string_view piece : pieces) length += piece.size();
   const std::size_t start = text.size();
-  // One allocation at most; a joined comment's text grows by doubling, as appending
-  // would grow it.
-  if (start + length > text.capacity()) text.reserve(std::max(start + length, 2 * text.capacity()));
+  // One allocation at most. A comment's text takes twice the room it needs, so that the
+  // comments that join it seldom move it, and grows by doubling, as appending would
+  // grow it; the room stays for the next compilation.
+  const std::size_t room = kind == kPcodeComment ? 2 * (start + length) : start + length;
+  if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
   text.resize(start + length);
   char* at = text.data() + start;
   const auto copy = [&at](std::string_view piece) {
