@@ -296,10 +296,12 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   copy(box);
   for (const std::string_view piece : pieces) copy(piece);
   copy(box);
-  // What was added is looked at once for a NUL character: a comment that holds one stays
-  // closed, a boxed text that holds one gets its closing line apart.
-  const bool cut = (kind == kPcodeComment || !box.empty()) &&
-                   std::char_traits<char>::find(text.data() + start, length - box.size(), '\0') != nullptr;
+  // The pieces are looked at once for a NUL character (the box lines, the separator, hold
+  // none): a comment that holds one stays closed, a boxed text that holds one gets its
+  // closing line apart.
+  const bool cut =
+      (kind == kPcodeComment || !box.empty()) &&
+      std::char_traits<char>::find(text.data() + start + box.size(), length - 2 * box.size(), '\0') != nullptr;
   if (cut) text.resize(text.size() - box.size());
   StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
