@@ -59,13 +59,28 @@ void Report(uint16_t c, const char* member) {
   GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
 }
 
+// A rail as the trace and the banner show it: its mark and name, and the banner's fixed
+// texts before and after the symbol.
+struct RailTexts {
+  const char* mark;
+  const char* what;
+  std::string_view head;
+  std::string_view middle;
+};
+
+constexpr Thumb2CommentHead kPowerHead(" IL : (+) <");
+constexpr Thumb2CommentHead kZeroHead(" IL : (Z) <");
+constexpr Thumb2CommentHead kGroundHead(" IL : (-) <");
+constexpr RailTexts kPower{"+", "POWER", kPowerHead, "> POWER COMPONENT REF=<"};
+constexpr RailTexts kZero{"Z", "ZERO", kZeroHead, "> ZERO COMPONENT REF=<"};
+constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=<"};
+
 // The rails: one value record and the report entry of their output.
-void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
+void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, symbol, what, ref);
-  static constexpr Thumb2CommentHead kHead(" IL : (");
-  Out().PrintBannerPieces({kHead, mark, ") <", symbol, "> ", what, " COMPONENT REF=<", ref, ">\n"});
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", rail.mark, symbol, rail.what, ref);
+  Out().PrintBannerPieces({rail.head, symbol, rail.middle, ref, ">\n"});
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -311,9 +326,9 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
       {kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
 }
 
-void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
-void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kPcodeSupplyZero); }
-void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kPcodeSupplyGround); }
+void IlPower(bool emit, uint16_t c) { Rail(emit, c, kPower, kPcodeSupplyPower); }
+void IlZero(bool emit, uint16_t c) { Rail(emit, c, kZero, kPcodeSupplyZero); }
+void IlGround(bool emit, uint16_t c) { Rail(emit, c, kGround, kPcodeSupplyGround); }
 
 void IlNetBreakRead(bool emit, uint16_t c) {
   NetBreakTrace(c, "R", "BREAK TREE READ");
