@@ -281,8 +281,8 @@ class PcodeBuffer {
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
-  // Appends `text` to what gathers for the file.
-  void Gather(std::string_view text);
+  // The same line as WritePieces writes, handed to the file piece by piece.
+  void WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
   void FlushOutput();
   void DropOutputFile();
 
