@@ -70,7 +70,7 @@ std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet
   char* at = std::copy_n(kind == 1 ? "__dtptr_sheet_" : "__prptr_sheet_", 14, text);
   at = std::copy_n("_inst_", 6, WriteDecimal(at, uint32_t{sheet}, 4, '0'));
   at = std::copy_n("__", 2, WriteDecimal(at, uint32_t{instance}, 4, '0'));
-  return label.append(text, at);
+  return label.append(text, static_cast<std::size_t>(at - text));  // a count: no text of its own made
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {

@@ -179,8 +179,9 @@ TEST(SheetPieces, CommentItemsThatWouldBeDirectivesTakeAnUnderscore) {
   EXPECT_EQ(Thumb2CommentItem("ERROR"), "ERROR");
   EXPECT_EQ(Thumb2CommentItem("warning"), "_warning");
   EXPECT_EQ(Thumb2CommentItem(""), "");
-  EXPECT_EQ(Thumb2FormatByteLines(std::vector<uint8_t>{1, 2, 3, 4, 5, 6}.data(), 6, 4),
-            "\t.byte 0x01,0x02,0x03,0x04\n\t.byte 0x05,0x06\n");
+  std::string lines = "x\n";
+  EXPECT_EQ(Thumb2AppendByteLines(lines, std::vector<uint8_t>{1, 2, 3, 4, 5, 6}.data(), 6, 4),
+            "x\n\t.byte 0x01,0x02,0x03,0x04\n\t.byte 0x05,0x06\n");
 }
 
 NetConstant Constant(uint16_t type, uint32_t word) {
