@@ -103,9 +103,19 @@ Thumb2PoolLabelText::Thumb2PoolLabelText(uint16_t number, uint16_t labelType) {
     text_[size_++] = '?';
     return;
   }
-  text_[size_++] = prefix[0];
-  text_[size_++] = prefix[1];
-  size_ = static_cast<uint8_t>(WriteDecimal(text_ + size_, uint32_t{number}, 4, '0') - text_);
+  text_[0] = prefix[0];
+  text_[1] = prefix[1];
+  if (number >= 10000) {
+    size_ = static_cast<uint8_t>(WriteDecimal(text_ + 2, uint32_t{number}, 4, '0') - text_);
+    return;
+  }
+  // The four digits of every number below 10000, written without counting them.
+  unsigned rest = number;
+  for (std::size_t at = 5; at >= 2; --at) {
+    text_[at] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  size_ = 6;
 }
 
 const char* Thumb2RegisterName(uint8_t number) {
