@@ -23,6 +23,11 @@ bool IsOpenComment(const PcodeRecord& record) {
   return record.kind == kPcodeComment && record.text.find('\0') == std::string::npos;
 }
 
+// Notes whether the record is a comment that holds no NUL character (`open`).
+void MarkWhole(PcodeRecord& record, bool open) {
+  record.flags = open ? record.flags | PcodeRecord::kWholeComment : record.flags & ~PcodeRecord::kWholeComment;
+}
+
 // `text` copied to `at`; answers the end of the copy.
 inline char* CopyTo(char* at, std::string_view text) {
   if (text.size() == 1) {
@@ -106,18 +111,14 @@ void PcodeBuffer::DropOutputFile() {
 
 // A line that fits the room left is copied whole into what gathers and then looked at
 // once for a NUL character, which cuts it there; what gathered goes to the file once it
-// makes a block. A line longer than the room hands what gathered to the file first, and
-// the line then goes to the file itself (WriteThrough).
+// makes a block. A line longer than the room goes to the file itself (WriteThrough).
 void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
                               std::string_view after) {
   if (tempName_.empty()) return;
   std::size_t length = before.size() + after.size();
   for (const std::string_view piece : pieces) length += piece.size();
-  if (length > kOutputRoom - pendingSize_) {
-    FlushOutput();
-    if (length > kOutputRoom) return WriteThrough(before, pieces, after);
-  }
-  char* const start = pending_.get() + pendingSize_;
+  char* const start = RoomFor(length);
+  if (start == nullptr) return WriteThrough(before, pieces, after);
   char* const text = CopyTo(start, before);
   char* end = text;
   for (const std::string_view piece : pieces) end = CopyTo(end, piece);
@@ -126,6 +127,27 @@ void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std
   } else {
     end = CopyTo(end, after);
   }
+  Gathered(start, end);
+}
+
+void PcodeBuffer::WriteWhole(std::string_view text) {
+  if (tempName_.empty()) return;
+  char* const start = RoomFor(text.size());
+  if (start == nullptr) return WriteThrough("", {text}, "");
+  Gathered(start, CopyTo(start, text));
+}
+
+// What gathered goes to the file first when the room left is too small; a text longer
+// than the whole room gets none.
+char* PcodeBuffer::RoomFor(std::size_t length) {
+  if (length > kOutputRoom - pendingSize_) {
+    FlushOutput();
+    if (length > kOutputRoom) return nullptr;
+  }
+  return pending_.get() + pendingSize_;
+}
+
+void PcodeBuffer::Gathered(const char* start, const char* end) {
   pendingSize_ += static_cast<std::size_t>(end - start);
   if (pendingSize_ >= kOutputBlock) FlushOutput();
 }
@@ -239,6 +261,7 @@ PcodeRecord* PcodeBuffer::NextSlot() {
 int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(order_.size());
   PcodeRecord& stored = Slot(slot);
+  MarkWhole(stored, open);
   try {
     if (insertMode_) {
       const int count = GetCount();
@@ -284,7 +307,9 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
     Store(size, checkPool, open);
     return;
   }
-  if (!open) commentOpen_ = false;
+  if (open) return;
+  commentOpen_ = false;
+  MarkWhole(Slot(order_.back()), false);
 }
 
 // A text cut short by a NUL character prints up to it: the closing box line then

@@ -291,6 +291,7 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   buffer.Add(bare, 4, false);
   PcodeRecord comment;
   comment.kind = kPcodeComment;
+  comment.flags = PcodeRecord::kWholeComment;  // it holds no NUL character
   comment.text = "\t# comment\n";
   PcodeRecord code;
   code.kind = kPcodeCode;
