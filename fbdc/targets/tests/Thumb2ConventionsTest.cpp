@@ -41,6 +41,7 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2SegmentLabel(1, 2, 14), "__dtptr_sheet_0002_inst_0014__"},
       {Thumb2SegmentLabel(2, 2, 14), "__prptr_sheet_0002_inst_0014__"},
       {Thumb2SegmentLabel(1, 0, 65535), "__dtptr_sheet_0000_inst_65535__"},
+      {Thumb2SegmentLabel(2, 9999, 10000), "__prptr_sheet_9999_inst_10000__"},
       {Thumb2SheetText(2) + "_" + Thumb2InstanceText(14), "sheet_0002_inst_0014"},
       {Thumb2HookLabel("AN-IN", "value", 0, 12), "__hk_AN_2D_IN_value_12"},
       {Thumb2HookLabel("ton", "et", 2, 5), "__hk_ton_et_sheet_0002_5"},
