@@ -58,11 +58,12 @@ constexpr std::string_view kBlockBanner =
 
 void BlockBanner(const char* title) { GetPcodeBuffer().Printf(kBlockBanner, title); }
 
-// The blanks that right-align a text of `size` characters in 16 columns (none for a
-// longer text, which is kept whole).
-std::string_view ColumnPad(std::size_t size) {
-  static constexpr std::string_view kBlanks = "                ";
-  return kBlanks.substr(0, size < kBlanks.size() ? kBlanks.size() - size : 0);
+// "\t# " and the blanks that right-align a text of `size` characters in 16 columns
+// behind it (none for a longer text, which is kept whole).
+std::string_view ItemLineStart(std::size_t size) {
+  static constexpr std::string_view kStart = "\t#                 ";
+  constexpr std::size_t kColumns = 16;
+  return kStart.substr(0, kStart.size() - std::min(size, kColumns));
 }
 
 // What goes before a name in a comment: an underscore when the name starts with a digit
@@ -80,7 +81,9 @@ std::string_view CommentItemPrefix(std::string_view name) {
 // "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
 void ItemLine(std::string& text, std::string_view name, std::string_view rest) {
   const std::string_view prefix = CommentItemPrefix(name);
-  text.append("\t# ").append(ColumnPad(prefix.size() + name.size())).append(prefix).append(name).append(rest);
+  text.append(ItemLineStart(prefix.size() + name.size()));
+  if (!prefix.empty()) text.append(prefix);
+  text.append(name).append(rest);
 }
 
 // One "\t# %16s %4d" line.

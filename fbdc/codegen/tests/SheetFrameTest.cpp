@@ -156,6 +156,22 @@ TEST_F(SheetFrameTest, SheetZeroAlsoDefinesTheWatchTableLabels) {
   EXPECT_EQ(result.symbols.find(" U "), result.symbols.find(" U __HandleSysTick")) << "no other undefined symbol";
 }
 
+// Each item of an instance's comment stands right-aligned in 16 columns behind "\t# ",
+// an underscore in front of a directive's name counted; a longer name is kept whole.
+TEST_F(SheetFrameTest, CommentItemsStandInSixteenColumns) {
+  NetworkTables& network = GetNetwork();
+  const uint16_t first = CompGetRecord(0).firstConstant;
+  network.constants[first].name = "SIXTEEN_LETTERS_";
+  network.constants[first + 1].name = "SEVENTEEN_LETTERS";
+  VarEntry instance;
+  instance.componentIndex = 0;
+  std::string text;
+  Thumb2AppendComponentComment(text, instance, "");
+  for (const char* line : {"\t# SIXTEEN_LETTERS_    4\n", "\t# SEVENTEEN_LETTERS    2\n", "\t#           _error    2\n",
+                           "\t#              ACC    4\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
   GetCompilerState().headerStampFlag = 1;
   GenFileHeader();
