@@ -239,6 +239,9 @@ class PcodeBuffer {
   // The same with the text in pieces one after another (it ends at the first NUL
   // character of any of them).
   void WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
+  // A text that holds no NUL character (a comment marked PcodeRecord::kWholeComment),
+  // written as it is without looking for one.
+  void WriteWhole(std::string_view text);
 
   RegisterContentTable& GetRegisters() { return registers_; }
 
@@ -278,8 +281,12 @@ class PcodeBuffer {
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
-  // Appends `text` to what gathers for the file.
-  void Gather(std::string_view text);
+  // Where a text of `length` bytes is copied to gather, or null when it is longer than
+  // the whole room; Gathered counts what was copied from `start` to `end`.
+  char* RoomFor(std::size_t length);
+  void Gathered(const char* start, const char* end);
+  // The same line as WritePieces writes, handed to the file piece by piece.
+  void WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
   void FlushOutput();
   void DropOutputFile();
 
