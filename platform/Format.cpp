@@ -626,14 +626,16 @@ constexpr auto kThreeDigits = [] {
   return table;
 }();
 
-// Copies `n` characters, at most 31, in two moves of a block that overlap in the middle:
-// no loop and no call.
-inline void CopyRun(char* to, const char* from, std::size_t n) {
+// Copies `n` characters; up to 32 in two moves of a block that overlap in the middle,
+// with no loop and no call.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t n) {
   const auto both = [&](auto block) {
     std::memcpy(to, from, sizeof block);
     std::memcpy(to + n - sizeof block, from + n - sizeof block, sizeof block);
   };
-  if (n >= 16)
+  if (n > 32)
+    std::memcpy(to, from, n);
+  else if (n >= 16)
     both(std::array<char, 16>{});
   else if (n >= 8)
     both(uint64_t{});
@@ -666,7 +668,7 @@ class LeanWriter {
   char* Run(const char* format, uint64_t packed) {
     for (uint64_t rest = packed >> 1; rest != 0; rest >>= P::kPieceBits) {
       const std::size_t run = rest & P::kLongestRun;
-      CopyRun(at_, format, run);
+      CopyShort(at_, format, run);
       at_ += run;
       format += run;
       const auto follower = static_cast<P::Follower>((rest >> P::kRunBits) & 3);
@@ -697,8 +699,7 @@ class LeanWriter {
     if (text == nullptr) return false;
     const std::string_view shown = ShownText(text, percentText_);
     if (static_cast<std::ptrdiff_t>(shown.size()) > textLimit_ - at_) return false;
-    if (shown.empty()) return true;  // an empty view may have no characters at all
-    std::memcpy(at_, shown.data(), shown.size());
+    CopyShort(at_, shown.data(), shown.size());
     at_ += shown.size();
     return true;
   }

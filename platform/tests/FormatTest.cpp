@@ -207,6 +207,14 @@ TEST(Format, APackedFormatWritesItsExpansionInItsRoom) {
     }
   }
   std::vector<char> room(512);
+  for (std::size_t length = 0; length <= 70; ++length) {  // texts of every length a copy takes apart
+    const std::string text(length, 't');
+    const std::vector<FormatArg> one = {text};
+    char* const end =
+        platform::WritePackedFormat(room.data(), room.data() + room.size(), "<%s>", platform::PackFormat("<%s>"), one);
+    ASSERT_NE(end, nullptr) << length;
+    EXPECT_EQ(std::string(room.data(), end), "<" + text + ">");
+  }
   const std::vector<FormatArg> number = {12};
   EXPECT_EQ(
       platform::WritePackedFormat(room.data(), room.data() + room.size(), "<%s>", platform::PackFormat("<%s>"), number),
