@@ -16,8 +16,8 @@ namespace platform {
 
 int64_t FormatArg::OtherAsSigned() const {
   switch (kind_) {
-    case Kind::Signed: return i_;
-    case Kind::Unsigned: return static_cast<int64_t>(u_);
+    case Kind::Signed:
+    case Kind::Unsigned: return i_;
     case Kind::Real:
       if (d_ != d_) return 0;
       if (d_ >= 9.2e18) return std::numeric_limits<int64_t>::max();
@@ -33,7 +33,7 @@ double FormatArg::AsReal() const {
   switch (kind_) {
     case Kind::Real: return d_;
     case Kind::Signed: return static_cast<double>(i_);
-    case Kind::Unsigned: return static_cast<double>(u_);
+    case Kind::Unsigned: return static_cast<double>(static_cast<uint64_t>(i_));
     default: return 0.0;
   }
 }

@@ -33,7 +33,7 @@ class FormatArg {
   template <std::signed_integral T>
   FormatArg(T v) : kind_(Kind::Signed), i_(static_cast<int64_t>(v)) {}
   template <std::unsigned_integral T>
-  FormatArg(T v) : kind_(Kind::Unsigned), u_(static_cast<uint64_t>(v)) {}
+  FormatArg(T v) : kind_(Kind::Unsigned), i_(static_cast<int64_t>(static_cast<uint64_t>(v))) {}
   FormatArg(bool v) : kind_(Kind::Signed), i_(v ? 1 : 0) {}
   template <class T>
   requires std::is_enum_v<T> FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
@@ -49,8 +49,7 @@ class FormatArg {
 
   Kind kind() const { return kind_; }
   int64_t AsSigned() const {
-    if (kind_ == Kind::Signed) return i_;
-    if (kind_ == Kind::Unsigned) return static_cast<int64_t>(u_);
+    if (kind_ <= Kind::Unsigned) return i_;  // an integer of either kind, its bits kept as they are
     return OtherAsSigned();
   }
   uint64_t AsUnsigned() const { return static_cast<uint64_t>(AsSigned()); }
@@ -63,8 +62,7 @@ class FormatArg {
 
   Kind kind_;
   union {
-    int64_t i_;
-    uint64_t u_;
+    int64_t i_;  // a signed or an unsigned integer
     double d_;
     const char* s_;
     const void* p_;

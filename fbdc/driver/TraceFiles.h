@@ -107,6 +107,17 @@ void WriteTraceLine(int depth, std::string_view text, bool count);
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count);
 
+// Writes a line of `args`, captured with their kinds, handed over as they are.
+template <class... A>
+void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    WriteTraceLine(depth, format, {}, count);
+  } else {
+    const platform::FormatArg list[] = {platform::FormatArg(args)...};
+    WriteTraceLine(depth, format, list, count);
+  }
+}
+
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
 std::FILE* GetPcodeListing();
@@ -117,8 +128,7 @@ std::FILE* GetPcodeListing();
 // handed over as they are, and nothing is formatted otherwise.
 template <class... A>
 void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
-  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
+  trace::WriteTraceLineOf(depth, format, true, args...);
 }
 
 // An empty line, a rule of dashes, the title line and the rule again.
@@ -126,6 +136,5 @@ void TraceBanner(const char* title);
 
 template <class... A>
 void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
-  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
+  trace::WriteTraceLineOf(depth, format, false, args...);
 }

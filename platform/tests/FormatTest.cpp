@@ -160,6 +160,15 @@ TEST(Format, AParsedFormatOfTextsAndDecimalsStaysInItsRoom) {
   }
 }
 
+// An unsigned argument keeps its value whatever shows it: a 64-bit one above the
+// largest signed value too.
+TEST(Format, UnsignedArgumentsKeepTheirValue) {
+  const uint64_t most = 18446744073709551615u;
+  EXPECT_EQ(Format("%llu|%.0f|%s|%lld", most, most, most, most),
+            "18446744073709551615|18446744073709551616|18446744073709551615|-1");
+  EXPECT_EQ(Format("%u|%d|%s", 4294967295u, 4294967295u, 7u), "4294967295|-1|7");
+}
+
 // Formats of texts and decimals alone pack, while the program is compiled too; any
 // other conversion, a '%' with no letter and a format of more pieces than fit do not.
 static_assert(platform::PackFormat("") != 0);
