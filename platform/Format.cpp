@@ -633,18 +633,18 @@ constexpr auto kThreeDigits = [] {
     std::memcpy(to, from, sizeof block);
     std::memcpy(to + n - sizeof block, from + n - sizeof block, sizeof block);
   };
-  if (n > 32)
+  // Halving the lengths: two or three tests for most.
+  if (n >= 8) {
+    if (n < 16) return both(uint64_t{});
+    if (n <= 32) return both(std::array<char, 16>{});
     std::memcpy(to, from, n);
-  else if (n >= 16)
-    both(std::array<char, 16>{});
-  else if (n >= 8)
-    both(uint64_t{});
-  else if (n >= 4)
+  } else if (n >= 4) {
     both(uint32_t{});
-  else if (n >= 2)
+  } else if (n >= 2) {
     both(uint16_t{});
-  else if (n == 1)
+  } else if (n == 1) {
     *to = *from;
+  }
 }
 
 // Writes a packed format straight into a span: its pieces are taken from the packed
