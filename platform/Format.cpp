@@ -14,6 +14,11 @@
 
 namespace platform {
 
+// AsSigned takes every kind up to Unsigned for an integer.
+static_assert(FormatArg::Kind::Signed < FormatArg::Kind::Unsigned &&
+              FormatArg::Kind::Unsigned < FormatArg::Kind::Real && FormatArg::Kind::Unsigned < FormatArg::Kind::Text &&
+              FormatArg::Kind::Unsigned < FormatArg::Kind::Pointer);
+
 int64_t FormatArg::OtherAsSigned() const {
   switch (kind_) {
     case Kind::Signed:
