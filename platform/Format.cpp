@@ -14,10 +14,15 @@
 
 namespace platform {
 
+// AsSigned takes every kind up to Unsigned for an integer.
+static_assert(FormatArg::Kind::Signed < FormatArg::Kind::Unsigned &&
+              FormatArg::Kind::Unsigned < FormatArg::Kind::Real && FormatArg::Kind::Unsigned < FormatArg::Kind::Text &&
+              FormatArg::Kind::Unsigned < FormatArg::Kind::Pointer);
+
 int64_t FormatArg::OtherAsSigned() const {
   switch (kind_) {
-    case Kind::Signed: return i_;
-    case Kind::Unsigned: return static_cast<int64_t>(u_);
+    case Kind::Signed:
+    case Kind::Unsigned: return i_;
     case Kind::Real:
       if (d_ != d_) return 0;
       if (d_ >= 9.2e18) return std::numeric_limits<int64_t>::max();
@@ -33,7 +38,7 @@ double FormatArg::AsReal() const {
   switch (kind_) {
     case Kind::Real: return d_;
     case Kind::Signed: return static_cast<double>(i_);
-    case Kind::Unsigned: return static_cast<double>(u_);
+    case Kind::Unsigned: return static_cast<double>(static_cast<uint64_t>(i_));
     default: return 0.0;
   }
 }
@@ -616,16 +621,6 @@ class Expander {
   std::size_t next_ = 0;
 };
 
-// Writes the expansion of a format made of the commonest conversions ("%s", "%d",
-// "%i", "%u" and "%%" with no flag and no width) straight into a span: no piece is
-// dispatched through the general expander. Null when the expansion does not fit or
-// an argument is not of the kind its conversion shows directly (a number for "%s",
-// a missing text); the general expander then writes the line from its start.
-//
-// The room of the format's own text and of its numbers is made sure of once, before
-// anything is written: they are then copied in whole blocks without counting. Only a
-// text argument, whose length is not known before, is measured against the room left
-// beside that reserve.
 // The three digits of every number below a thousand, leading zeros included, and a
 // fourth character so that an entry is copied whole.
 constexpr auto kThreeDigits = [] {
@@ -636,48 +631,72 @@ constexpr auto kThreeDigits = [] {
   return table;
 }();
 
+// Copies `n` characters; up to 32 in two moves of a block that overlap in the middle,
+// with no loop and no call.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t n) {
+  const auto both = [&](auto block) {
+    std::memcpy(to, from, sizeof block);
+    std::memcpy(to + n - sizeof block, from + n - sizeof block, sizeof block);
+  };
+  // Halving the lengths: two or three tests for most.
+  if (n >= 8) {
+    if (n < 16) return both(uint64_t{});
+    if (n <= 32) return both(std::array<char, 16>{});
+    std::memcpy(to, from, n);
+  } else if (n >= 4) {
+    both(uint32_t{});
+  } else if (n >= 2) {
+    both(uint16_t{});
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+// Writes a packed format straight into a span: its pieces are taken from the packed
+// word, none is looked for in the format. The room of its literal runs and numbers is
+// made sure of once, before anything is written, for the most pieces a format packs
+// into; only a text argument, whose length is not known before, is measured against
+// the room left beside that reserve.
 class LeanWriter {
-  static constexpr std::size_t kBlock = ParsedFormat::kPadding;
-  // The most a number takes, with the block its copy may run past its end.
-  static constexpr std::size_t kNumberRoom = 2 * kBlock;
+  using P = FormatPacking;
+  // The most a number takes: a sign, ten digits, and the character its last group of
+  // digits writes behind it.
+  static constexpr std::size_t kNumberRoom = 12;
 
  public:
+  static constexpr std::size_t kReserve = P::kMostPieces * (P::kLongestRun + kNumberRoom);
+
+  // `limit` leaves at least the reserve behind `at`.
   LeanWriter(char* at, char* limit, std::span<const FormatArg> args, const char* percentText)
-      : at_(at), textLimit_(limit), args_(args), percentText_(percentText) {}
+      : at_(at), textLimit_(limit - kReserve), args_(args), percentText_(percentText) {}
 
-  // The room a format's own text and its numbers take at most.
-  static std::size_t Reserve(std::string_view format, std::size_t pieces) {
-    return format.size() + kBlock + pieces * kNumberRoom;
-  }
-
-  // Writes `format`, whose reserve is `reserve`.
-  char* Run(std::string_view format, std::span<const ParsedFormat::Piece> pieces, std::size_t reserve) {
-    if (reserve > static_cast<std::size_t>(textLimit_ - at_)) return nullptr;
-    textLimit_ -= reserve;
-    std::size_t i = 0;
-    for (const ParsedFormat::Piece& piece : pieces) {
-      PutBlocks(format.data() + i, piece.at - i);
-      if (!Convert(piece.letter)) return nullptr;
-      i = piece.end;
+  char* Run(const char* format, uint64_t packed) {
+    for (uint64_t rest = packed >> 1; rest != 0; rest >>= P::kPieceBits) {
+      const std::size_t run = rest & P::kLongestRun;
+      CopyShort(at_, format, run);
+      at_ += run;
+      format += run;
+      const auto follower = static_cast<P::Follower>((rest >> P::kRunBits) & 3);
+      if (follower == P::kNothing) continue;
+      if (!Convert(follower)) return nullptr;
+      format += 2;
     }
-    PutBlocks(format.data() + i, format.size() - i);
     return at_;
   }
 
  private:
-  bool Convert(char letter) {
-    switch (letter) {
-      case 's': return PutText();
-      case 'd':
-      case 'i': {
+  bool Convert(P::Follower follower) {
+    switch (follower) {
+      case P::kText: return PutText();
+      case P::kSigned: {
         const auto v = static_cast<int32_t>(NextSigned());
         PutDecimal(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
         return true;
       }
-      case 'u': PutDecimal(static_cast<uint32_t>(NextSigned()), false); return true;
-      case '%': *at_++ = '%'; return true;
-      default: return false;
+      case P::kUnsigned: PutDecimal(static_cast<uint32_t>(NextSigned()), false); return true;
+      case P::kNothing: break;
     }
+    return true;
   }
 
   bool PutText() {
@@ -685,8 +704,7 @@ class LeanWriter {
     if (text == nullptr) return false;
     const std::string_view shown = ShownText(text, percentText_);
     if (static_cast<std::ptrdiff_t>(shown.size()) > textLimit_ - at_) return false;
-    if (shown.empty()) return true;  // an empty view may have no characters at all
-    std::memcpy(at_, shown.data(), shown.size());
+    CopyShort(at_, shown.data(), shown.size());
     at_ += shown.size();
     return true;
   }
@@ -711,13 +729,6 @@ class LeanWriter {
     at_ += 3 - zeros;
   }
 
-  // Copies `n` characters that may be read in whole blocks, a block at a time; the
-  // reserve holds the last block whole.
-  void PutBlocks(const char* text, std::size_t n) {
-    for (std::size_t k = 0; k < n; k += kBlock) std::memcpy(at_ + k, text + k, kBlock);
-    at_ += n;
-  }
-
   int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
 
   char* at_;
@@ -727,18 +738,6 @@ class LeanWriter {
   std::size_t next_ = 0;
 };
 
-bool IsLean(const ParsedFormat::Piece& piece) {
-  if (piece.width != 0 || piece.flag != 0) return false;
-  switch (piece.letter) {
-    case 's':
-    case 'd':
-    case 'i':
-    case 'u':
-    case '%': return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
@@ -746,8 +745,13 @@ void AppendFormatArgs(std::string& out, std::string_view format, std::span<const
   Expander<std::string>(out, args, percentText).Run(format);
 }
 
-ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
-  text_.append(kPadding, '\0');
+char* WritePackedFormat(char* at, char* limit, const char* format, uint64_t packed, std::span<const FormatArg> args,
+                        const char* percentText) {
+  if (static_cast<std::size_t>(limit - at) < LeanWriter::kReserve) return nullptr;
+  return LeanWriter(at, limit, args, percentText).Run(format, packed);
+}
+
+ParsedFormat::ParsedFormat(std::string_view format) : text_(format), packed_(PackFormat(format)) {
   for (std::size_t i = 0; i < format.size();) {
     const auto* percent = static_cast<const char*>(std::memchr(format.data() + i, '%', format.size() - i));
     if (percent == nullptr) break;
@@ -758,10 +762,8 @@ ParsedFormat::ParsedFormat(std::string_view format) : text_(format) {
       return;
     }
     pieces_.push_back(piece);
-    lean_ = lean_ && IsLean(piece);
     i = piece.end;
   }
-  leanReserve_ = LeanWriter::Reserve(format, pieces_.size());
 }
 
 void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, const char* percentText) const {
@@ -772,11 +774,11 @@ void ParsedFormat::Append(std::string& out, std::span<const FormatArg> args, con
 }
 
 char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args, const char* percentText) const {
-  if (!plain_) return nullptr;
-  if (lean_) {
-    char* const end = LeanWriter(at, limit, args, percentText).Run(text(), pieces_, leanReserve_);
+  if (packed_ != 0) {
+    char* const end = WritePackedFormat(at, limit, text_.data(), packed_, args, percentText);
     if (end != nullptr) return end;
   }
+  if (!plain_) return nullptr;
   SpanText out(at, limit);
   Expander<SpanText>(out, args, percentText).Run(text(), pieces_);
   return out.end();

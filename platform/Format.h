@@ -33,7 +33,7 @@ class FormatArg {
   template <std::signed_integral T>
   FormatArg(T v) : kind_(Kind::Signed), i_(static_cast<int64_t>(v)) {}
   template <std::unsigned_integral T>
-  FormatArg(T v) : kind_(Kind::Unsigned), u_(static_cast<uint64_t>(v)) {}
+  FormatArg(T v) : kind_(Kind::Unsigned), i_(static_cast<int64_t>(static_cast<uint64_t>(v))) {}
   FormatArg(bool v) : kind_(Kind::Signed), i_(v ? 1 : 0) {}
   template <class T>
   requires std::is_enum_v<T> FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
@@ -49,8 +49,7 @@ class FormatArg {
 
   Kind kind() const { return kind_; }
   int64_t AsSigned() const {
-    if (kind_ == Kind::Signed) return i_;
-    if (kind_ == Kind::Unsigned) return static_cast<int64_t>(u_);
+    if (kind_ <= Kind::Unsigned) return i_;  // an integer of either kind, its bits kept as they are
     return OtherAsSigned();
   }
   uint64_t AsUnsigned() const { return static_cast<uint64_t>(AsSigned()); }
@@ -63,8 +62,7 @@ class FormatArg {
 
   Kind kind_;
   union {
-    int64_t i_;
-    uint64_t u_;
+    int64_t i_;  // a signed or an unsigned integer
     double d_;
     const char* s_;
     const void* p_;
@@ -76,6 +74,63 @@ class FormatArg {
 void AppendFormatArgs(std::string& out, std::string_view format, std::span<const FormatArg> args,
                       const char* percentText = nullptr);
 
+// A format made of the conversions "%s", "%d", "%i" and "%u" alone (no flag, width or
+// length) packed into one word, so that writing it reads no format: bit 0 marks a packed
+// format, and from bit 1 on each piece takes seven bits, a literal run of up to 31
+// characters and what follows it (nothing, a text, a signed or an unsigned decimal).
+// A longer run takes several pieces; a format of more pieces than fit, or of any other
+// conversion, packs into 0. Packing is done once: while the program is compiled for a
+// constant format.
+struct FormatPacking {
+  static constexpr unsigned kRunBits = 5;
+  static constexpr unsigned kPieceBits = kRunBits + 2;
+  static constexpr std::size_t kLongestRun = (std::size_t{1} << kRunBits) - 1;
+  static constexpr unsigned kMostPieces = 63 / kPieceBits;
+  enum Follower : uint64_t { kNothing, kText, kSigned, kUnsigned };
+
+  static constexpr Follower FollowerOf(char letter) {
+    switch (letter) {
+      case 's': return kText;
+      case 'd':
+      case 'i': return kSigned;
+      case 'u': return kUnsigned;
+      default: return kNothing;
+    }
+  }
+};
+
+constexpr uint64_t PackFormat(std::string_view format) {
+  using P = FormatPacking;
+  uint64_t packed = 1;
+  unsigned pieces = 0;
+  std::size_t run = 0;
+  // Ends the run with what follows it; false when no piece is left.
+  auto put = [&](P::Follower follower) {
+    if (pieces == P::kMostPieces) return false;
+    packed |= (run | follower << P::kRunBits) << (1 + pieces++ * P::kPieceBits);
+    run = 0;
+    return true;
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      if (run == P::kLongestRun && !put(P::kNothing)) return 0;
+      ++run;
+      continue;
+    }
+    const P::Follower follower = i + 1 < format.size() ? P::FollowerOf(format[++i]) : P::kNothing;
+    if (follower == P::kNothing || !put(follower)) return 0;
+  }
+  if (run != 0 && !put(P::kNothing)) return 0;
+  return packed;
+}
+
+// Writes the expansion of `format`, packed as `packed` (not 0), from `at` on, up to
+// `limit` at most, as AppendFormatArgs expands it: past its last character, or null
+// when the room is short or an argument is not of the kind its conversion shows
+// directly (a number for "%s", a missing one); the room may then hold anything.
+char* WritePackedFormat(char* at, char* limit, const char* format, uint64_t packed, std::span<const FormatArg> args,
+                        const char* percentText = nullptr);
+
 // A format read once and expanded many times, as AppendFormatArgs expands it: its
 // plain conversions (a letter with at most one '-' or '0' flag and a short width) are
 // found in advance; a format holding any other conversion is read at each expansion.
@@ -83,7 +138,7 @@ class ParsedFormat {
  public:
   explicit ParsedFormat(std::string_view format);
 
-  std::string_view text() const { return {text_.data(), text_.size() - kPadding}; }
+  std::string_view text() const { return text_; }
   void Append(std::string& out, std::span<const FormatArg> args, const char* percentText = nullptr) const;
   // The same expansion written from `at` on, up to `limit` at most: past its last
   // character, or null when it does not fit or the format holds a conversion that is
@@ -100,16 +155,11 @@ class ParsedFormat {
     uint16_t width;
   };
 
-  // The zeros kept behind the format's text: any run of it may be read in whole blocks
-  // of this size.
-  static constexpr std::size_t kPadding = 16;
-
  private:
   std::string text_;
   std::vector<Piece> pieces_;
   bool plain_ = true;
-  bool lean_ = true;             // every conversion is one the lean writer writes
-  std::size_t leanReserve_ = 0;  // the room the lean writer makes sure of before it writes
+  uint64_t packed_ = 0;  // the format packed, when it packs
 };
 
 inline std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {

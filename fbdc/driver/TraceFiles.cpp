@@ -153,6 +153,16 @@ void WriteRunningBlock(Streams& s) {
 char* BlockEnd(Streams& s) { return s.block.get() + s.used; }
 char* BlockLimit(Streams& s) { return s.block.get() + kBlockRoom; }
 
+// The expansion of `format` written into the block from `at` on: null when it does
+// not fit there.
+char* WriteFormatted(Streams& s, char* at, LineFormat format, std::span<const platform::FormatArg> args) {
+  if (const uint64_t packed = format.packed(); packed != 0) {
+    char* const end = platform::WritePackedFormat(at, BlockLimit(s), format.data(), packed, args, kPercentText);
+    if (end != nullptr) return end;
+  }
+  return Parsed(s, format).Write(at, BlockLimit(s), args, kPercentText);
+}
+
 // A line's indentation: two blanks per depth level.
 std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
 
@@ -294,12 +304,11 @@ void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, b
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  const platform::ParsedFormat& parsed = Parsed(s, format);
   char* const text = Indent(BlockEnd(s), BlockLimit(s), depth);
-  char* const end = text ? parsed.Write(text, BlockLimit(s), args, kPercentText) : nullptr;
+  char* const end = text ? WriteFormatted(s, text, format, args) : nullptr;
   if (end != nullptr) return EmitLine(s, end, count);
   std::string line(Blanks(depth), ' ');
-  parsed.Append(line, args, kPercentText);
+  Parsed(s, format).Append(line, args, kPercentText);
   EmitMadeLine(s, line, count);
 }
 

@@ -60,25 +60,40 @@ void CloseTreeTrace();
 void WriteListing(std::string path, std::shared_ptr<const std::string> bytes);
 void FinishListings();
 
-// The format of a trace line. A constant text (a literal) never changes where it
-// lies, so it is known again by its place alone; a format made at run time is known
-// again by its text.
+// The format of a trace line. A constant text (a literal) is packed while the program
+// is compiled when it packs (see platform::PackFormat), so that writing a line reads
+// no format; any other is read once and known again: a constant text by its place
+// alone (it never changes where it lies), a format made at run time by its text.
 class LineFormat {
  public:
-  consteval LineFormat(const char* text) : text_(text), size_(std::char_traits<char>::length(text) | kConstant) {}
+  consteval LineFormat(const char* text) : text_(text), shape_(ConstantShape(text)) {}
   LineFormat(const std::string& text) : LineFormat(std::string_view(text)) {}
-  LineFormat(std::string_view text) : text_(text.data()), size_(text.size()) {}
+  LineFormat(std::string_view text) : text_(text.data()), shape_(text.size() << kSizeShift) {}
 
-  std::string_view text() const { return {text_, size_ & ~kConstant}; }
-  bool constant() const { return (size_ & kConstant) != 0; }
+  const char* data() const { return text_; }
+  // The packed format; 0 when it is not packed.
+  uint64_t packed() const { return (shape_ & kPacked) != 0 ? shape_ : 0; }
+  std::string_view text() const {
+    return {text_, packed() ? std::char_traits<char>::length(text_) : shape_ >> kSizeShift};
+  }
+  bool constant() const { return (shape_ & (kPacked | kConstant)) != 0; }
 
  private:
-  // Marks the size of a constant text: no text is that long. The format stays two
-  // words, handed over in registers.
-  static constexpr std::size_t kConstant = ~(~std::size_t{0} >> 1);
+  // The shape holds the packed format (its bit 0 set), or else the size of the text
+  // above two marks: a packed format and a constant text. The format stays two words,
+  // handed over in registers.
+  static constexpr uint64_t kPacked = 1;
+  static constexpr uint64_t kConstant = 2;
+  static constexpr unsigned kSizeShift = 2;
+
+  static consteval uint64_t ConstantShape(const char* text) {
+    const std::string_view whole(text);
+    const uint64_t packed = platform::PackFormat(whole);
+    return packed != 0 ? packed : whole.size() << kSizeShift | kConstant;
+  }
 
   const char* text_;
-  std::size_t size_;
+  uint64_t shape_;
 };
 
 // Whether the running trace is open (trace lines are formatted only then).
@@ -92,6 +107,17 @@ void WriteTraceLine(int depth, std::string_view text, bool count);
 void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count);
 
+// Writes a line of `args`, captured with their kinds, handed over as they are.
+template <class... A>
+void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args) {
+  if constexpr (sizeof...(A) == 0) {
+    WriteTraceLine(depth, format, {}, count);
+  } else {
+    const platform::FormatArg list[] = {platform::FormatArg(args)...};
+    WriteTraceLine(depth, format, list, count);
+  }
+}
+
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
 std::FILE* GetPcodeListing();
@@ -102,8 +128,7 @@ std::FILE* GetPcodeListing();
 // handed over as they are, and nothing is formatted otherwise.
 template <class... A>
 void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
-  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, true);
+  trace::WriteTraceLineOf(depth, format, true, args...);
 }
 
 // An empty line, a rule of dashes, the title line and the rule again.
@@ -111,6 +136,5 @@ void TraceBanner(const char* title);
 
 template <class... A>
 void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
-  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  trace::WriteTraceLine(depth, format, {list, sizeof...(A)}, false);
+  trace::WriteTraceLineOf(depth, format, false, args...);
 }

@@ -160,6 +160,76 @@ TEST(Format, AParsedFormatOfTextsAndDecimalsStaysInItsRoom) {
   }
 }
 
+// An unsigned argument keeps its value whatever shows it: a 64-bit one above the
+// largest signed value too.
+TEST(Format, UnsignedArgumentsKeepTheirValue) {
+  const uint64_t most = 18446744073709551615u;
+  EXPECT_EQ(Format("%llu|%.0f|%s|%lld", most, most, most, most),
+            "18446744073709551615|18446744073709551616|18446744073709551615|-1");
+  EXPECT_EQ(Format("%u|%d|%s", 4294967295u, 4294967295u, 7u), "4294967295|-1|7");
+}
+
+// Formats of texts and decimals alone pack, while the program is compiled too; any
+// other conversion, a '%' with no letter and a format of more pieces than fit do not.
+static_assert(platform::PackFormat("") != 0);
+static_assert(platform::PackFormat("(%s) <%s> at %d,%d Node <%u>: %i\n") != 0);
+static_assert(platform::PackFormat("%%") == 0 && platform::PackFormat("%ld") == 0 && platform::PackFormat("%5d") == 0);
+static_assert(platform::PackFormat("trailing %") == 0 && platform::PackFormat("%c") == 0);
+
+// A packed format writes what the format expands to whatever room it is given, or
+// nothing when the room is short, and never writes past the room: literal runs about
+// the longest one a piece holds, formats of as many pieces as fit, a text holding a
+// '%', a missing argument and texts given for numbers alike. A number given for a text
+// writes nothing.
+TEST(Format, APackedFormatWritesItsExpansionInItsRoom) {
+  const std::vector<FormatArg> args = {"ab%", 7, -2147483647 - 1, "xyz", 4294967295u, 12, "", "t"};
+  const std::string run31(31, 'a');
+  const std::string run32(32, 'b');
+  const std::string run63(63, 'c');
+  const struct {
+    std::string format;
+    bool packs;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"%s|%d|%i|%s|%u|%d|%s|%s|%d", true},  // one argument short
+      {run31 + "%s" + run32 + "%d" + run63, true},
+      {"%s%d%d%s%u%d%s%s%d\n", false},       // nine conversions and a line feed: one piece too many
+      {"%d %d %d %d %d %d %d %d %d", true},  // texts given for numbers
+  };
+  for (const auto& [format, packs] : cases) {
+    const uint64_t packed = platform::PackFormat(format);
+    EXPECT_EQ(packed != 0, packs) << format;
+    if (!packed) continue;
+    std::string expected;
+    platform::AppendFormatArgs(expected, format, args, "!P!");
+    for (std::size_t size = 0; size <= expected.size() + 400; ++size) {
+      std::vector<char> room(size + 64, '#');
+      char* const limit = room.data() + size;
+      char* const end = platform::WritePackedFormat(room.data(), limit, format.c_str(), packed, args, "!P!");
+      if (end != nullptr) {
+        EXPECT_EQ(std::string(room.data(), end), expected) << format << " in " << size;
+      } else {
+        EXPECT_LT(size, expected.size() + 400) << format;
+      }
+      EXPECT_EQ(std::string(limit, room.data() + room.size()), std::string(64, '#')) << format << " in " << size;
+    }
+  }
+  std::vector<char> room(512);
+  for (std::size_t length = 0; length <= 70; ++length) {  // texts of every length a copy takes apart
+    const std::string text(length, 't');
+    const std::vector<FormatArg> one = {text};
+    char* const end =
+        platform::WritePackedFormat(room.data(), room.data() + room.size(), "<%s>", platform::PackFormat("<%s>"), one);
+    ASSERT_NE(end, nullptr) << length;
+    EXPECT_EQ(std::string(room.data(), end), "<" + text + ">");
+  }
+  const std::vector<FormatArg> number = {12};
+  EXPECT_EQ(
+      platform::WritePackedFormat(room.data(), room.data() + room.size(), "<%s>", platform::PackFormat("<%s>"), number),
+      nullptr);
+}
+
 // A parsed format writes numbers of every length and sign as the C library does,
 // zeros inside them and at their ends included.
 TEST(Format, AParsedFormatWritesNumbersOfEveryLength) {
