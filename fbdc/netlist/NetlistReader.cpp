@@ -79,6 +79,10 @@ bool StartsWith(std::string_view line, std::string_view prefix) { return line.su
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+int64_t Signed(uint64_t magnitude, bool negative) {
+  return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
+}
+
 // The first `ch` of `line` at or after `from`, or npos. The fields of a line are a few
 // characters long: a plain scan reaches them sooner than a library search.
 std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
@@ -453,14 +457,18 @@ int64_t DecimalPrefix(std::string_view text) {
   // Eighteen digits stay below the limit of either sign: no check for them.
   const char* const plain = end - at > 18 ? at + 18 : end;
   uint64_t magnitude = 0;
-  for (; at != plain && IsDigit(*at); ++at) magnitude = magnitude * 10 + static_cast<uint64_t>(*at - '0');
+  for (; at != plain; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
+    if (digit > 9) return Signed(magnitude, negative);  // the commonest end: no limit to check
+    magnitude = magnitude * 10 + digit;
+  }
   // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   for (; at != end && IsDigit(*at); ++at) {
     const auto digit = static_cast<uint64_t>(*at - '0');
     magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
   }
-  return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
+  return Signed(magnitude, negative);
 }
 
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
