@@ -3,6 +3,7 @@
 // the code generator builds piece by piece.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,15 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
 constexpr std::size_t kNumberFillRoom = 32;
 using NumberBuffer = char[kNumberFillRoom + 72];
 
+// The number of decimal digits of `value` from its bit width: log10(2) is about
+// 1233 / 4096, and one compare with a power of ten settles the guess.
+inline std::size_t DecimalDigitCount(uint32_t value) {
+  static constexpr uint32_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const uint32_t counted = value | 1u;  // 0 has a digit, as 1 has
+  const auto guess = static_cast<std::size_t>(std::bit_width(counted)) * 1233 >> 12;
+  return guess + (counted >= kPowers[guess] ? 1 : 0);
+}
+
 // `value` in decimal (a '-' when negative), right-aligned in `width` columns of
 // `fill`, written from `at`, which has room for the width and the digits: its digits
 // are counted first and written in place. Returns the end.
@@ -28,8 +38,7 @@ template <class Integer>
   static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
   const bool negative = value < 0;
   const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  std::size_t count = negative ? 2 : 1;
-  for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
+  std::size_t count = (negative ? 1 : 0) + (magnitude < 10 ? 1 : DecimalDigitCount(magnitude));
   for (; width > count; --width) *at++ = fill;
   char* const end = at + count;
   if (magnitude < 10)
