@@ -13,6 +13,7 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/SheetCompileFixture.h"
 
@@ -114,6 +115,20 @@ TEST_F(NetworkTablesTest, PrintableReferencesOfAddedComponents) {
     uint16_t added = 0;
     ASSERT_EQ(NetAddComponent("ADD", c.reference, CompGetRecord(0), true, &added, 0, 0), 0);
     for (int slot = 0; slot <= 3; ++slot) EXPECT_STREQ(CompGetPrintableReference(added, slot), c.printed) << slot;
+  }
+}
+
+// Generated names take four digits or more, up to the last seed, and each takes the next.
+TEST_F(NetworkTablesTest, GeneratedNamesCountUpFromTheSeed) {
+  const struct {
+    uint16_t seed;
+    const char* first;
+    const char* second;
+  } cases[] = {{0, "COMP_0000", "COMP_0001"}, {9999, "COMP_9999", "COMP_10000"}, {65534, "COMP_65534", "COMP_65535"}};
+  for (const auto& c : cases) {
+    SetComponentNameSeed(c.seed);
+    EXPECT_EQ(NewComponentName(), c.first);
+    EXPECT_EQ(NewComponentName(), c.second);
   }
 }
 
