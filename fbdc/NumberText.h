@@ -49,6 +49,16 @@ template <class Integer>
   return end;
 }
 
+// The upper-case hexadecimal digits of `value`, written backwards a nibble each so
+// that they end at `end`; returns their start.
+inline char* WriteHexDigitsBackwards(char* end, uint32_t value) {
+  do {
+    *--end = "0123456789ABCDEF"[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  return end;
+}
+
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in
 // `width` columns of `fill` (a width of kNumberFillRoom at most), laid out in `text`:
 // a hexadecimal number's digits are written backwards from its end, a nibble each.
@@ -58,13 +68,9 @@ std::string_view LayOutNumber(NumberBuffer& text, Integer value, std::size_t wid
   static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
   if constexpr (Base == 10) return {text, static_cast<std::size_t>(WriteDecimal(text, value, width, fill) - text)};
   const bool negative = value < 0;
-  uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   char* const end = text + sizeof text;
-  char* begin = end;
-  do {
-    *--begin = "0123456789ABCDEF"[magnitude & 15];
-    magnitude >>= 4;
-  } while (magnitude != 0);
+  char* begin = WriteHexDigitsBackwards(end, magnitude);
   if (negative) *--begin = '-';
   for (auto count = static_cast<std::size_t>(end - begin); count < width; ++count) *--begin = fill;
   return {begin, static_cast<std::size_t>(end - begin)};
