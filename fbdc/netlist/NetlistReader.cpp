@@ -411,7 +411,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
-  NetComponent& component = RenewRecord(t.components[c]);
+  NetComponent& component = TakeRecord(t.components, t.componentsUsed, c);
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
   CompSetReference(component, line.reference);
