@@ -44,6 +44,7 @@ const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
 // The block depth as the banners show it: two digits at least (three at most), laid
 // out in `text`.
 using DepthText = char[3];
+constexpr Thumb2CommentHead kDepthHead(" (");
 std::string_view BlockDepthText(DepthText& text) {
   return {text, static_cast<std::size_t>(WriteDecimal(text, uint32_t{BlockDepth()}, 2, '0') - text)};
 }
@@ -58,12 +59,28 @@ void Report(uint16_t c, const char* member) {
   GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
 }
 
+// A rail as the trace and the banner show it: its mark and name, and the banner's fixed
+// texts before and after the symbol.
+struct RailTexts {
+  const char* mark;
+  const char* what;
+  std::string_view head;
+  std::string_view middle;
+};
+
+constexpr Thumb2CommentHead kPowerHead(" IL : (+) <");
+constexpr Thumb2CommentHead kZeroHead(" IL : (Z) <");
+constexpr Thumb2CommentHead kGroundHead(" IL : (-) <");
+constexpr RailTexts kPower{"+", "POWER", kPowerHead, "> POWER COMPONENT REF=<"};
+constexpr RailTexts kZero{"Z", "ZERO", kZeroHead, "> ZERO COMPONENT REF=<"};
+constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=<"};
+
 // The rails: one value record and the report entry of their output.
-void Rail(bool emit, uint16_t c, const char* mark, const char* what, uint8_t record) {
+void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", mark, symbol, what, ref);
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : (", mark, ") <", symbol, "> ", what, " COMPONENT REF=<", ref, ">\n"});
+  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", rail.mark, symbol, rail.what, ref);
+  Out().PrintBannerPieces({rail.head, symbol, rail.middle, ref, ">\n"});
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -143,37 +160,20 @@ void LoadParkedValues(uint16_t c) {
   Out().PrintSeparator();
 }
 
-// The pieces of one "\t<prefix> <text>\n" comment line; none for an empty text.
-struct CommentLine {
-  std::string_view tab, prefix, blank, text, feed;
-};
-
-CommentLine LineOf(std::string_view text) {
-  if (text.empty()) return {};
-  return {"\t", Prefix(), " ", text, "\n"};
-}
-
 // The comment on the structure references of c, as one record, then their loads.
 void LoadStructureReferences(uint16_t c) {
   const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
   if (s == 0) return;
-  static constexpr std::string_view kLines[][2] = {
-      {}, {"R0 refers to PROPSTR", {}}, {"R0 refers to DATASTR", {}}, {"R0 refers to PROPSTR", "R1 refers to DATASTR"}};
+  static constexpr Thumb2CommentHead kLoading(" Loading references to DATASTR and PROPSTR\n");
+  static constexpr Thumb2CommentHead kKind(" Component is of kind ");
+  static constexpr Thumb2CommentHead kProperties(" R0 refers to PROPSTR\n");
+  static constexpr Thumb2CommentHead kData(" R0 refers to DATASTR\n");
+  static constexpr Thumb2CommentHead kDataSecond(" R1 refers to DATASTR\n");
+  static constexpr Thumb2CommentHead kEnd("\n");
+  static constexpr std::string_view kLines[][2] = {{}, {kProperties, {}}, {kData, {}}, {kProperties, kDataSecond}};
   const std::string& separator = Thumb2SeparatorLine();
-  const CommentLine first = LineOf(kLines[s][0]);
-  const CommentLine second = LineOf(kLines[s][1]);
-  Out().PrintPieces({separator,     "\t",
-                     Prefix(),      " Loading references to DATASTR and PROPSTR\n\t",
-                     Prefix(),      " Component is of kind ",
-                     Symbol(c),     " and its reference is ",
-                     RefText(c),    "\n",
-                     first.tab,     first.prefix,
-                     first.blank,   first.text,
-                     first.feed,    second.tab,
-                     second.prefix, second.blank,
-                     second.text,   second.feed,
-                     "\t",          Prefix(),
-                     "\n",          separator});
+  Out().PrintPieces({separator, kLoading, kKind, Symbol(c), " and its reference is ", RefText(c), "\n", kLines[s][0],
+                     kLines[s][1], kEnd, separator});
   LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetRecord(c).instanceNumber);
 }
 
@@ -300,7 +300,8 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, symbol, ref);
   NumberBuffer nodeText;
   NumberBuffer linkText;
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : [---> STARTING TREE [", LayOutNumber<10>(nodeText, node, 0, ' '), "/",
+  static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
+  Out().PrintBannerPieces({kHead, LayOutNumber<10>(nodeText, node, 0, ' '), "/",
                            LayOutNumber<10>(linkText, link, 0, ' '), "] ", symbol, " ", ref, " <---]\n"});
 }
 
@@ -310,8 +311,8 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const char* ref = RefText(c);
   DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", symbol, ref, r.x, r.y);
   DepthText depth;
-  Out().PrintBannerPieces({"\t", Prefix(), " (", BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol,
-                           "> REF=<", ref, ">)\n"});
+  Out().PrintBannerPieces(
+      {kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
   ++BlockDepth();
 }
 
@@ -322,12 +323,12 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", symbol, ref);
   DepthText depth;
   Out().PrintBannerPieces(
-      {"\t", Prefix(), " (", BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
+      {kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
 }
 
-void IlPower(bool emit, uint16_t c) { Rail(emit, c, "+", "POWER", kPcodeSupplyPower); }
-void IlZero(bool emit, uint16_t c) { Rail(emit, c, "Z", "ZERO", kPcodeSupplyZero); }
-void IlGround(bool emit, uint16_t c) { Rail(emit, c, "-", "GROUND", kPcodeSupplyGround); }
+void IlPower(bool emit, uint16_t c) { Rail(emit, c, kPower, kPcodeSupplyPower); }
+void IlZero(bool emit, uint16_t c) { Rail(emit, c, kZero, kPcodeSupplyZero); }
+void IlGround(bool emit, uint16_t c) { Rail(emit, c, kGround, kPcodeSupplyGround); }
 
 void IlNetBreakRead(bool emit, uint16_t c) {
   NetBreakTrace(c, "R", "BREAK TREE READ");
@@ -369,7 +370,8 @@ void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", symbol, ref);
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : (C) <", symbol, "> COMPONENT REF=<", ref, ">\n"});
+  static constexpr Thumb2CommentHead kHead(" IL : (C) <");
+  Out().PrintBannerPieces({kHead, symbol, "> COMPONENT REF=<", ref, ">\n"});
   if (emit) Place(emit, c, member);
 }
 
@@ -393,7 +395,8 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", symbol, member, ref);
-  Out().PrintBannerPieces({"\t", Prefix(), " IL : (M) <", symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
+  static constexpr Thumb2CommentHead kHead(" IL : (M) <");
+  Out().PrintBannerPieces({kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
@@ -407,7 +410,8 @@ void IlComponentInitPass(bool emit) {
   ForEachInstance([](uint16_t c) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
-    Out().Printf("\t%s Initialising %s %s\n", Prefix(), Symbol(c), CompGetReference(c));
+    static constexpr Thumb2CommentHead kHead(" Initialising ");
+    Out().PrintPieces({kHead, Symbol(c), " ", CompGetReference(c), "\n"});
     InstanceCall(c, LowerCaseName(Symbol(c)), "init");
   });
   Thumb2EmitInitRoutineTail();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -20,6 +21,21 @@ constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
 // holds it stays closed.
 bool IsOpenComment(const PcodeRecord& record) {
   return record.kind == kPcodeComment && record.text.find('\0') == std::string::npos;
+}
+
+// Notes whether the record is a comment that holds no NUL character (`open`).
+void MarkWhole(PcodeRecord& record, bool open) {
+  record.flags = open ? record.flags | PcodeRecord::kWholeComment : record.flags & ~PcodeRecord::kWholeComment;
+}
+
+// `text` copied to `at`; answers the end of the copy.
+inline char* CopyTo(char* at, std::string_view text) {
+  if (text.size() == 1) {
+    *at = text.front();
+    return at + 1;
+  }
+  std::char_traits<char>::copy(at, text.data(), text.size());
+  return at + text.size();
 }
 
 }  // namespace
@@ -93,34 +109,61 @@ void PcodeBuffer::DropOutputFile() {
   tempName_.clear();
 }
 
-// What gathered goes to the file once it makes a block. A text longer than the room
-// left hands what gathered to the file first, and then goes to the file itself.
-inline void PcodeBuffer::Gather(std::string_view text) {
-  if (text.empty()) return;
-  if (text.size() > kOutputRoom - pendingSize_) {
-    FlushOutput();
-    out_.WriteBlock(text.data(), static_cast<int>(text.size()));
-    return;
-  }
-  if (text.size() == 1) {
-    pending_[pendingSize_++] = text.front();
-  } else {
-    std::char_traits<char>::copy(pending_.get() + pendingSize_, text.data(), text.size());
-    pendingSize_ += text.size();
-  }
-  if (pendingSize_ >= kOutputBlock) FlushOutput();
-}
-
+// A line that fits the room left is copied whole into what gathers and then looked at
+// once for a NUL character, which cuts it there; what gathered goes to the file once it
+// makes a block. A line longer than the room goes to the file itself (WriteThrough).
 void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces,
                               std::string_view after) {
   if (tempName_.empty()) return;
-  Gather(before);
+  std::size_t length = before.size() + after.size();
+  for (const std::string_view piece : pieces) length += piece.size();
+  char* const start = RoomFor(length);
+  if (start == nullptr) return WriteThrough(before, pieces, after);
+  char* const text = CopyTo(start, before);
+  char* end = text;
+  for (const std::string_view piece : pieces) end = CopyTo(end, piece);
+  if (void* const nul = std::memchr(text, '\0', static_cast<std::size_t>(end - text))) {
+    end = static_cast<char*>(nul);
+  } else {
+    end = CopyTo(end, after);
+  }
+  Gathered(start, end);
+}
+
+void PcodeBuffer::WriteWhole(std::string_view text) {
+  if (tempName_.empty()) return;
+  char* const start = RoomFor(text.size());
+  if (start == nullptr) return WriteThrough("", {text}, "");
+  Gathered(start, CopyTo(start, text));
+}
+
+// What gathered goes to the file first when the room left is too small; a text longer
+// than the whole room gets none.
+char* PcodeBuffer::RoomFor(std::size_t length) {
+  if (length > kOutputRoom - pendingSize_) {
+    FlushOutput();
+    if (length > kOutputRoom) return nullptr;
+  }
+  return pending_.get() + pendingSize_;
+}
+
+void PcodeBuffer::Gathered(const char* start, const char* end) {
+  pendingSize_ += static_cast<std::size_t>(end - start);
+  if (pendingSize_ >= kOutputBlock) FlushOutput();
+}
+
+void PcodeBuffer::WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces,
+                               std::string_view after) {
+  const auto write = [this](std::string_view text) {
+    if (!text.empty()) out_.WriteBlock(text.data(), static_cast<int>(text.size()));
+  };
+  write(before);
   for (const std::string_view piece : pieces) {
     const std::size_t end = piece.find('\0');
-    Gather(piece.substr(0, end));
+    write(piece.substr(0, end));
     if (end != std::string_view::npos) return;
   }
-  Gather(after);
+  write(after);
 }
 
 void PcodeBuffer::FlushOutput() {
@@ -218,6 +261,7 @@ PcodeRecord* PcodeBuffer::NextSlot() {
 int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(order_.size());
   PcodeRecord& stored = Slot(slot);
+  MarkWhole(stored, open);
   try {
     if (insertMode_) {
       const int count = GetCount();
@@ -263,56 +307,50 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
     Store(size, checkPool, open);
     return;
   }
-  if (!open) commentOpen_ = false;
-}
-
-// A text cut short by a NUL character prints up to it: the closing box line then
-// starts a record of its own, as it would after a comment so cut.
-template <class Write>
-void PcodeBuffer::AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length,
-                          Write write) {
-  bool joined = false;
-  PcodeRecord* slot = SlotForText(kind, joined);
-  if (slot == nullptr) return;
-  std::string& text = slot->text;
-  // One allocation at most, not one per piece that outgrows the room; a joined comment's
-  // text grows by doubling, as appending would grow it.
-  const std::size_t room = text.size() + length + 2 * box.size();
-  if (room > text.capacity()) {
-    text.reserve(std::max(room, 2 * text.capacity()));
-  }
-  const std::size_t start = text.size();
-  text.append(box);
-  write(text);
-  // What was added is looked at once for a NUL character: a comment that holds one stays
-  // closed, a boxed text that holds one gets its closing line apart.
-  const bool cut = (kind == kPcodeComment || !box.empty()) && text.find('\0', start) != std::string::npos;
-  if (!cut) text.append(box);
-  StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
-  if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
+  if (open) return;
+  commentOpen_ = false;
+  MarkWhole(Slot(order_.back()), false);
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
                                std::span<const platform::FormatArg> args, std::string_view box) {
-  AddText(kind, size, checkPool, box, 0, [&](std::string& text) {
-    text.append(line.before);
-    platform::AppendFormatArgs(text, line.format, args);
-    text.append(line.after);
-  });
+  AddPieces(kind, size, checkPool, {line.before, FormatLine(line.format, args), line.after}, box);
 }
 
+// The pieces, between the two box lines, are copied in one go behind the text. A text
+// cut short by a NUL character prints up to it: the closing box line then starts a
+// record of its own, as it would after a comment so cut.
 void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
                             std::string_view box) {
-  std::size_t length = 0;
+  bool joined = false;
+  PcodeRecord* slot = SlotForText(kind, joined);
+  if (slot == nullptr) return;
+  std::string& text = slot->text;
+  std::size_t length = 2 * box.size();
   for (const std::string_view piece : pieces) length += piece.size();
-  AddText(kind, size, checkPool, box, length, [&](std::string& text) {
-    std::size_t at = text.size();
-    text.resize(at + length);
-    for (const std::string_view piece : pieces) {
-      std::char_traits<char>::copy(text.data() + at, piece.data(), piece.size());
-      at += piece.size();
-    }
-  });
+  const std::size_t start = text.size();
+  // One allocation at most. A comment's text takes twice the room it needs, so that the
+  // comments that join it seldom move it, and grows by doubling, as appending would
+  // grow it; the room stays for the next compilation.
+  const std::size_t room = kind == kPcodeComment ? 2 * (start + length) : start + length;
+  if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
+  text.resize(start + length);
+  char* at = text.data() + start;
+  const auto copy = [&at](std::string_view piece) {
+    at = std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
+  };
+  copy(box);
+  for (const std::string_view piece : pieces) copy(piece);
+  copy(box);
+  // The pieces are looked at once for a NUL character (the box lines, the separator, hold
+  // none): a comment that holds one stays closed, a boxed text that holds one gets its
+  // closing line apart.
+  const bool cut =
+      (kind == kPcodeComment || !box.empty()) &&
+      std::char_traits<char>::find(text.data() + start + box.size(), length - 2 * box.size(), '\0') != nullptr;
+  if (cut) text.resize(text.size() - box.size());
+  StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
+  if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }
 
 void PcodeBuffer::PrintSeparator() { PrintPieces({separator_}); }
@@ -389,12 +427,12 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (const PoolEntry& entry : entries) {
+  for (PoolEntry& entry : entries) {
     PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol.assign(entry.name);
+    word.operand.symbol.swap(entry.name);  // the entry is dropped: its name moves
     word.operand.value = static_cast<uint32_t>(entry.value);
     PlaceFlushed();
   }

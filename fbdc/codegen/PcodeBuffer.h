@@ -239,6 +239,9 @@ class PcodeBuffer {
   // The same with the text in pieces one after another (it ends at the first NUL
   // character of any of them).
   void WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
+  // A text that holds no NUL character (a comment marked PcodeRecord::kWholeComment),
+  // written as it is without looking for one.
+  void WriteWhole(std::string_view text);
 
   RegisterContentTable& GetRegisters() { return registers_; }
 
@@ -254,12 +257,9 @@ class PcodeBuffer {
   // `box`, the text stands between two of them.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
                     std::string_view box = {});
+  // The same with the text in pieces one after another, taken as they are.
   void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
                  std::string_view box = {});
-  // The text that `write` appends (about `length` bytes), stored as a record of `kind`,
-  // between two `box` lines when one is given.
-  template <class Write>
-  void AddText(uint8_t kind, uint8_t size, bool checkPool, std::string_view box, std::size_t length, Write write);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
@@ -281,8 +281,12 @@ class PcodeBuffer {
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
-  // Appends `text` to what gathers for the file.
-  void Gather(std::string_view text);
+  // Where a text of `length` bytes is copied to gather, or null when it is longer than
+  // the whole room; Gathered counts what was copied from `start` to `end`.
+  char* RoomFor(std::size_t length);
+  void Gathered(const char* start, const char* end);
+  // The same line as WritePieces writes, handed to the file piece by piece.
+  void WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
   void FlushOutput();
   void DropOutputFile();
 

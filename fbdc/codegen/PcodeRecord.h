@@ -74,6 +74,9 @@ struct PcodeOperand {
 struct PcodeRecord {
   // flags bit 0: the record's code calls a routine, so register contents are lost.
   static constexpr uint32_t kCallsRoutine = 0x1;
+  // flags bit 1: a comment whose text holds no NUL character, so it prints whole; the
+  // buffer sets and clears it as it stores comments.
+  static constexpr uint32_t kWholeComment = 0x2;
 
   uint32_t flags = 0;
   uint32_t address = 0;

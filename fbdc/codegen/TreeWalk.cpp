@@ -68,14 +68,6 @@ bool MarkSources(NetNode& node) {
   return sourced;
 }
 
-void TracePhaseBanner() {
-  const char* rule = "-------------------------------------------------------------------\n";
-  DiagTrace(0, "\n");
-  DiagTrace(0, "%s", rule);
-  DiagTrace(0, "[    P H A S E    4    -    G e n e r a t i n g    P - C o d e    ]\n");
-  DiagTrace(0, "%s", rule);
-}
-
 }  // namespace
 
 void TreeWalk::ResetDepth() { WalkDepth() = 0; }
@@ -100,7 +92,7 @@ uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t
 
 uint8_t TreeWalk::TreeToPcode(uint16_t node, uint16_t entryLink, bool first) {
   if (WalkDepth() == kMaxDepth) GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "tree2pcode", __LINE__);
-  if (first) TracePhaseBanner();
+  if (first) TraceBanner("[    P H A S E    4    -    G e n e r a t i n g    P - C o d e    ]");
   ++WalkDepth();
   NetNode& n = NodeGetRecord(node);
   uint8_t result = kFollowed;
@@ -207,8 +199,8 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   const NetComponent& r = CompGetRecord(c);
   const uint8_t data = CompHasInstanceData(c);
   if (inputs == 1 && data) {
-    GetPcodeBuffer().PrintBannerPieces(
-        {"\t", Thumb2CommentPrefix(), " Moving previous result to input unique input pin \n"});
+    static constexpr Thumb2CommentHead kMoving(" Moving previous result to input unique input pin \n");
+    GetPcodeBuffer().PrintBannerPieces({kMoving});
     IlMovePreviousResult(emit_, c);
   }
   const uint16_t operands = r.intrinsicCode ? Thumb2GetIntrinsicOperands(r.intrinsicCode) : inputs;

@@ -33,6 +33,8 @@ void VarSegments::Clear() {
 }
 
 int VarSegments::Create() {
+  instanceCounter_ = 0;
+  typeCounter_ = 0;
   return types_.Create(kTypeCapacity) && instances_.Create(kInstanceCapacity) && externals_.Create() ? 1 : 0;
 }
 

@@ -61,7 +61,8 @@ class VarSegments {
   // Counters to 0, every list freed.
   void Clear();
   void SetLibrary(LibraryV200* library) { library_ = library; }
-  // The types (500), instances (8000) and externals (3600); 0 when one cannot be had.
+  // The types (500), instances (8000) and externals (3600), empty, and the counters at 0;
+  // 0 when one cannot be had.
   int Create();
 
   // 0 when the library has no such symbol.
@@ -72,7 +73,11 @@ class VarSegments {
   // An instance keyed by `name` that holds up to four values of `valueType` (more are
   // not kept); its number, or 0 as for NewInstance.
   uint32_t NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values, uint8_t count);
-  VarEntry* FindInstance(uint32_t number) const { return instances_.FindValue(number); }
+  // Instance n is the n-th added since the lists were made, so it is found by its place.
+  VarEntry* FindInstance(uint32_t number) const {
+    return number != 0 && number <= instances_.GetCount() ? instances_.GetAt(static_cast<uint16_t>(number - 1))
+                                                          : nullptr;
+  }
   const TypeEntry* FindType(const char* symbolName) const;
   const TypeEntry* FindMember(const char* symbolName, const char* memberName) const;
 

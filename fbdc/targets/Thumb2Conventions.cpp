@@ -28,6 +28,19 @@ const char* PoolLabelPrefix(uint16_t labelType) {
   }
 }
 
+// `number` in four digits or more, zero-filled, written from `at`; answers the end. The
+// four digits of a number below 10000, the labels' common case, are written one by one
+// without counting them.
+[[gnu::always_inline]] inline char* WriteLabelNumber(char* at, uint16_t number) {
+  if (number >= 10000) return WriteDecimal(at, uint32_t{number}, 4, '0');
+  const unsigned value = number;
+  at[0] = static_cast<char>('0' + value / 1000);
+  at[1] = static_cast<char>('0' + value / 100 % 10);
+  at[2] = static_cast<char>('0' + value / 10 % 10);
+  at[3] = static_cast<char>('0' + value % 10);
+  return at + 4;
+}
+
 std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
   if (sheet == 0) return platform::Format("__%s_inst_%04d__", kind, instance);
   return platform::Format("__%s_sheet_%04d_inst_%04d__", kind, sheet, instance);
@@ -35,7 +48,6 @@ std::string PointerLabel(const char* kind, uint16_t sheet, uint16_t instance) {
 
 }  // namespace
 
-const char* Thumb2CommentPrefix() { return "#"; }
 const char* Thumb2TextSectionName() { return ".text"; }
 const char* Thumb2NodesLabel() { return "__Nodes__"; }
 const char* Thumb2NetBreakLabel() { return "__netbrk__"; }
@@ -68,9 +80,9 @@ std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet
   if (kind != 1 && kind != 2) return label.append("?");
   char text[32];  // the label with five-digit numbers
   char* at = std::copy_n(kind == 1 ? "__dtptr_sheet_" : "__prptr_sheet_", 14, text);
-  at = std::copy_n("_inst_", 6, WriteDecimal(at, uint32_t{sheet}, 4, '0'));
-  at = std::copy_n("__", 2, WriteDecimal(at, uint32_t{instance}, 4, '0'));
-  return label.append(text, at);
+  at = std::copy_n("_inst_", 6, WriteLabelNumber(at, sheet));
+  at = std::copy_n("__", 2, WriteLabelNumber(at, instance));
+  return label.append(text, static_cast<std::size_t>(at - text));  // a count: no text of its own made
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {
@@ -103,9 +115,9 @@ Thumb2PoolLabelText::Thumb2PoolLabelText(uint16_t number, uint16_t labelType) {
     text_[size_++] = '?';
     return;
   }
-  text_[size_++] = prefix[0];
-  text_[size_++] = prefix[1];
-  size_ = static_cast<uint8_t>(WriteDecimal(text_ + size_, uint32_t{number}, 4, '0') - text_);
+  text_[0] = prefix[0];
+  text_[1] = prefix[1];
+  size_ = static_cast<uint8_t>(WriteLabelNumber(text_ + 2, number) - text_);
 }
 
 const char* Thumb2RegisterName(uint8_t number) {

@@ -39,7 +39,25 @@ inline constexpr const char* kThumb2SheetExterns[] = {"\t.extern __WordTable__\n
                                                       "\t.extern __input_capture\n", "\t.extern __output_refresh\n",
                                                       "\t.extern __householding\n"};
 
-const char* Thumb2CommentPrefix();
+// Known where it is used, so a line made of it costs no call and no length count.
+constexpr const char* Thumb2CommentPrefix() { return "#"; }
+// "\t<prefix><text>": the head of a comment line, joined by the compiler where it is
+// declared (static constexpr Thumb2CommentHead kHead(" text");), so that a line made
+// in pieces copies one piece for it.
+template <std::size_t N>
+class Thumb2CommentHead {
+ public:
+  consteval Thumb2CommentHead(const char (&text)[N]) {
+    std::size_t at = 0;
+    text_[at++] = '\t';
+    for (const char* prefix = Thumb2CommentPrefix(); *prefix != '\0';) text_[at++] = *prefix++;
+    for (std::size_t k = 0; k + 1 < N; ++k) text_[at++] = text[k];
+  }
+  constexpr operator std::string_view() const { return {text_, sizeof(text_)}; }
+
+ private:
+  char text_[1 + std::char_traits<char>::length(Thumb2CommentPrefix()) + N - 1]{};
+};
 const char* Thumb2TextSectionName();
 const char* Thumb2NodesLabel();
 const char* Thumb2NetBreakLabel();

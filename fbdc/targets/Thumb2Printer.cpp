@@ -40,6 +40,11 @@ class PrintedLines {
   void End(uint8_t size, std::string_view text) { Put(size, "", text, "\n"); }
   // Text written unchanged.
   void Text(uint8_t size, std::string_view text) { Put(size, "", text, ""); }
+  // The text of a comment that holds no NUL character: written whole in the output pass.
+  void WholeComment(std::string_view text) {
+    if (!out_.IsOutputPass()) return Text(0, text);
+    out_.WriteWhole(text);
+  }
   // A line of the printer's own making, in pieces: an instruction ("\t", its pieces, a
   // line feed) of 4 bytes, or lines of `size` bytes given whole (the definition of a
   // pool or jump label, whose word when it has one is its size, or a runtime call with
@@ -70,11 +75,16 @@ class PrintedLines {
 Thumb2PoolLabelText Label(uint16_t number, const PcodeRecord& r) { return {number, r.operand.labelType}; }
 
 // A comment with every '%' and '.' written as '_'.
-void Comment(PrintedLines& lines, const std::string& text) {
-  if (IsAssemblerSafe(text)) return lines.Text(0, text);
-  std::string written = text;
-  MakeAssemblerSafe(written.data());
-  lines.Text(0, written);
+void Comment(PrintedLines& lines, const PcodeRecord& r) {
+  const std::string& text = r.text;
+  const bool whole = (r.flags & PcodeRecord::kWholeComment) != 0;
+  if (!IsAssemblerSafe(text)) {
+    std::string written = text;
+    MakeAssemblerSafe(written.data());
+    return lines.Text(0, written);
+  }
+  if (whole) return lines.WholeComment(text);
+  lines.Text(0, text);
 }
 
 // The pool words a record loads: one per named symbol and pool.
@@ -173,7 +183,7 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
 // The text of every kind but the indexed accesses, the calls and the in-line operations.
 void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
-    case kPcodeComment: return Comment(lines, r.text);
+    case kPcodeComment: return Comment(lines, r);
     case kPcodeDirective:
     case kPcodeVerbatim:
     case kPcodeCode: return lines.Text(0, r.text);

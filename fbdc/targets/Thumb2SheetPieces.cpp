@@ -58,11 +58,12 @@ constexpr std::string_view kBlockBanner =
 
 void BlockBanner(const char* title) { GetPcodeBuffer().Printf(kBlockBanner, title); }
 
-// The blanks that right-align a text of `size` characters in 16 columns (none for a
-// longer text, which is kept whole).
-std::string_view ColumnPad(std::size_t size) {
-  static constexpr std::string_view kBlanks = "                ";
-  return kBlanks.substr(0, size < kBlanks.size() ? kBlanks.size() - size : 0);
+// "\t# " and the blanks that right-align a text of `size` characters in 16 columns
+// behind it (none for a longer text, which is kept whole).
+std::string_view ItemLineStart(std::size_t size) {
+  static constexpr std::string_view kStart = "\t#                 ";
+  constexpr std::size_t kColumns = 16;
+  return kStart.substr(0, kStart.size() - std::min(size, kColumns));
 }
 
 // What goes before a name in a comment: an underscore when the name starts with a digit
@@ -80,7 +81,9 @@ std::string_view CommentItemPrefix(std::string_view name) {
 // "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
 void ItemLine(std::string& text, std::string_view name, std::string_view rest) {
   const std::string_view prefix = CommentItemPrefix(name);
-  text.append("\t# ").append(ColumnPad(prefix.size() + name.size())).append(prefix).append(name).append(rest);
+  text.append(ItemLineStart(prefix.size() + name.size()));
+  if (!prefix.empty()) text.append(prefix);
+  text.append(name).append(rest);
 }
 
 // One "\t# %16s %4d" line.
@@ -125,8 +128,8 @@ void DataComment(std::string& text, uint16_t c, std::string_view after) {
 }
 
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
-std::string WatchForm(const char* format, const std::string& instance) {
-  return GetCompilerState().sheetNumber == 0 ? platform::Format(format, instance, instance) : std::string();
+void AppendWatchForm(std::string& text, const char* format, const std::string& instance) {
+  if (GetCompilerState().sheetNumber == 0) platform::AppendFormat(text, format, instance, instance);
 }
 
 }  // namespace
@@ -204,8 +207,7 @@ void Thumb2EmitHookLeave() {
 
 void Thumb2EmitInstanceBanner() { GetPcodeBuffer().WriteText(kBlockBanner, "DPN BLOCK(s)"); }
 
-std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine) {
-  std::string lines;
+std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uint16_t count, uint16_t perLine) {
   for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
     lines += "\t.byte ";
     for (uint16_t k = i; k < count && k < i + perLine; ++k) {
@@ -224,39 +226,46 @@ void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, s
   DataComment(text, c, after);
 }
 
+// The comment and the data are made in one text: the comment, written as a printed
+// comment is, ends at its first NUL character; the data, of numbers and fixed texts,
+// holds none.
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize) {
-  PcodeBuffer& out = GetPcodeBuffer();
   const uint16_t sheet = GetCompilerState().sheetNumber;
-  const std::string inst = Thumb2InstanceText(instance.netlistNumber);
-  const std::string bytes = Thumb2FormatByteLines(image, imageSize, 4);
-  const std::string data = Thumb2SegmentLabel(1, sheet, instance.netlistNumber);
-  const std::string properties = Thumb2SegmentLabel(2, sheet, instance.netlistNumber);
-  std::string comment;
-  comment.reserve(1024);  // a block of many items, without growing
-  comment.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")
+  const uint16_t number = instance.netlistNumber;
+  const std::string inst = Thumb2InstanceText(number);
+  std::string text;
+  text.reserve(1024);  // a block of a few items with its data, without growing
+  text.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")
       .append(CompGetReference(instance.componentIndex))
       .append(",")
       .append(inst)
       .append("\n\t#\n");
-  Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
-  if (!IsAssemblerSafe(comment)) MakeAssemblerSafe(comment.data());  // as every comment is printed
-  out.WriteFramed("", comment, "");
-  const std::string space = dataSize > 0 ? "\t.space " + Decimal(dataSize) : std::string();
+  Thumb2AppendComponentComment(text, instance, "\t#---------------------------------------#\n");
+  if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
+  const std::size_t comment = text.size();
   // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
-  out.WritePieces("",
-                  {"\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties,
-                   "\n", WatchForm("\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst),
-                   "\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n",
-                   WatchForm("__dtptr_%s__:\n", inst), "__zdata_", inst, "__:", space,
-                   "\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n",
-                   WatchForm("__prptr_%s__:\n", inst), bytes},
-                  "");
-  out.WritePieces("",
-                  {"\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_", inst,
-                   "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", inst,
-                   "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", inst,
-                   "__:\t# No RDATA\n\t#----------#\n\n"},
-                  "");
+  AppendSegmentLabel(text.append("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global "), 1, sheet, number);
+  AppendSegmentLabel(text.append("\n\t.global "), 2, sheet, number).append("\n");
+  AppendWatchForm(text, "\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst);
+  AppendSegmentLabel(text.append("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n"), 1, sheet, number)
+      .append(":\n");
+  AppendWatchForm(text, "__dtptr_%s__:\n", inst);
+  text.append("__zdata_").append(inst).append("__:");
+  if (dataSize > 0) AppendDecimal(text.append("\t.space "), dataSize);
+  AppendSegmentLabel(text.append("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n"), 2, sheet, number)
+      .append(":\n");
+  AppendWatchForm(text, "__prptr_%s__:\n", inst);
+  Thumb2AppendByteLines(text, image, imageSize, 4)
+      .append("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_")
+      .append(inst)
+      .append("__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_")
+      .append(inst)
+      .append("__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_")
+      .append(inst)
+      .append("__:\t# No RDATA\n\t#----------#\n\n");
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.WriteFramed("", std::string_view(text).substr(0, comment), "");
+  out.WriteFramed("", std::string_view(text).substr(comment), "");
   return 1;
 }
 

@@ -34,8 +34,8 @@ void Thumb2EmitInstanceBanner();
 // DATASTR record of `dataSize` bytes, its comment written as a printed comment is
 // ('%' and '.' as '_'). Answers 1.
 int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize);
-// The image as ".byte" lines of at most `perLine` bytes each.
-std::string Thumb2FormatByteLines(const uint8_t* image, uint16_t count, uint16_t perLine);
+// The image as ".byte" lines of at most `perLine` bytes each, appended to `lines`.
+std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uint16_t count, uint16_t perLine);
 // What the instance's PROPSTR and DATASTR consist of, as comment lines, and `after`,
 // appended to `text`.
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after);

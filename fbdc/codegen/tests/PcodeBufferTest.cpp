@@ -291,6 +291,7 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   buffer.Add(bare, 4, false);
   PcodeRecord comment;
   comment.kind = kPcodeComment;
+  comment.flags = PcodeRecord::kWholeComment;  // it holds no NUL character
   comment.text = "\t# comment\n";
   PcodeRecord code;
   code.kind = kPcodeCode;
@@ -380,6 +381,24 @@ TEST_F(PcodeBufferTest, TextsOfAnySizeAreWrittenInOrder) {
     fill = fill == 'z' ? 'a' : static_cast<char>(fill + 1);
     buffer.WriteFramed("<", text, ">");
     expected += "<" + text + ">";
+  }
+  ASSERT_EQ(buffer.CloseOutputFile(), 1);
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), expected);
+}
+
+// A NUL character cuts a line wherever it falls, in a line gathered with others as in
+// one too long to be gathered.
+TEST_F(PcodeBufferTest, LinesOfAnySizeEndAtTheirFirstNul) {
+  buffer.SetFileName(file.c_str());
+  ASSERT_EQ(buffer.OpenOutputFile(), 1);
+  std::string expected;
+  const std::size_t sizes[] = {1, 65535, 2, 131072, 70000, 200000, 3};
+  for (const std::size_t size : sizes) {
+    std::string text(size, 'x');
+    text[size / 2] = '\0';
+    buffer.WritePieces("<", {"a", text, "b"}, ">");
+    buffer.WritePieces("[", {std::string_view(text.data(), size / 2), "c"}, "]");
+    expected += "<a" + text.substr(0, size / 2) + "[" + text.substr(0, size / 2) + "c]";
   }
   ASSERT_EQ(buffer.CloseOutputFile(), 1);
   EXPECT_EQ(qztest::ReadWholeFile(file.path()), expected);

@@ -156,6 +156,22 @@ TEST_F(SheetFrameTest, SheetZeroAlsoDefinesTheWatchTableLabels) {
   EXPECT_EQ(result.symbols.find(" U "), result.symbols.find(" U __HandleSysTick")) << "no other undefined symbol";
 }
 
+// Each item of an instance's comment stands right-aligned in 16 columns behind "\t# ",
+// an underscore in front of a directive's name counted; a longer name is kept whole.
+TEST_F(SheetFrameTest, CommentItemsStandInSixteenColumns) {
+  NetworkTables& network = GetNetwork();
+  const uint16_t first = CompGetRecord(0).firstConstant;
+  network.constants[first].name = "SIXTEEN_LETTERS_";
+  network.constants[first + 1].name = "SEVENTEEN_LETTERS";
+  VarEntry instance;
+  instance.componentIndex = 0;
+  std::string text;
+  Thumb2AppendComponentComment(text, instance, "");
+  for (const char* line : {"\t# SIXTEEN_LETTERS_    4\n", "\t# SEVENTEEN_LETTERS    2\n", "\t#           _error    2\n",
+                           "\t#              ACC    4\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
   GetCompilerState().headerStampFlag = 1;
   GenFileHeader();
@@ -179,8 +195,9 @@ TEST(SheetPieces, CommentItemsThatWouldBeDirectivesTakeAnUnderscore) {
   EXPECT_EQ(Thumb2CommentItem("ERROR"), "ERROR");
   EXPECT_EQ(Thumb2CommentItem("warning"), "_warning");
   EXPECT_EQ(Thumb2CommentItem(""), "");
-  EXPECT_EQ(Thumb2FormatByteLines(std::vector<uint8_t>{1, 2, 3, 4, 5, 6}.data(), 6, 4),
-            "\t.byte 0x01,0x02,0x03,0x04\n\t.byte 0x05,0x06\n");
+  std::string lines = "x\n";
+  EXPECT_EQ(Thumb2AppendByteLines(lines, std::vector<uint8_t>{1, 2, 3, 4, 5, 6}.data(), 6, 4),
+            "x\n\t.byte 0x01,0x02,0x03,0x04\n\t.byte 0x05,0x06\n");
 }
 
 NetConstant Constant(uint16_t type, uint32_t word) {

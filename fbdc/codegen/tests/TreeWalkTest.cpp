@@ -10,10 +10,12 @@
 #include "fbdc/analysis/TerminalSearch.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/codegen/IntermediateOperations.h"
+#include "fbdc/codegen/PcodeBuffer.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/SheetCompileFixture.h"
 #include "platform/Format.h"
@@ -193,6 +195,24 @@ TEST_F(TreeWalkTest, AnInlineOperandNeedsAnAddress) {
   EXPECT_FALSE(IlInlineOperand(true, 0));
   EXPECT_EQ(internal, std::vector<int>{6200});
   EXPECT_TRUE(IlInlineOperand(false, 0));
+}
+
+// Each rail's banner names its mark and its kind between two separators.
+TEST_F(TreeWalkTest, TheRailBannersNameTheirMarkAndKind) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
+  struct Case {
+    void (*rail)(bool, uint16_t);
+    const char* line;
+  };
+  const Case cases[] = {{IlPower, "\t# IL : (+) <ADD> POWER COMPONENT REF=<A1>\n"},
+                        {IlZero, "\t# IL : (Z) <ADD> ZERO COMPONENT REF=<A1>\n"},
+                        {IlGround, "\t# IL : (-) <ADD> GROUND COMPONENT REF=<A1>\n"}};
+  for (const Case& c : cases) {
+    GetPcodeBuffer().Reset();
+    c.rail(false, 0);
+    ASSERT_EQ(GetPcodeBuffer().GetCount(), 1);
+    EXPECT_EQ(GetPcodeBuffer().GetRecord(0)->text, Thumb2SeparatorLine() + c.line + Thumb2SeparatorLine());
+  }
 }
 
 }  // namespace

@@ -77,6 +77,20 @@ TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
   EXPECT_EQ(registry.FindInstance(1), nullptr);
 }
 
+// An instance is found by the number it was given and by no other; lists made again
+// number from 1.
+TEST_F(VarSegmentsTest, InstancesAreFoundByTheirNumbersOnly) {
+  ASSERT_EQ(registry.NewInstance(3, 7, 1), 1u);
+  ASSERT_EQ(registry.NewInstance(4, 8, 1), 2u);
+  for (const uint32_t number : {0u, 3u, 0x10001u, 0xFFFFFFFFu}) EXPECT_EQ(registry.FindInstance(number), nullptr);
+  EXPECT_EQ(registry.FindInstance(2)->componentIndex, 4);
+  ASSERT_EQ(registry.Create(), 1);
+  EXPECT_EQ(registry.FindInstance(1), nullptr);
+  ASSERT_EQ(registry.NewInstance(5, 9, 1), 1u);
+  EXPECT_EQ(registry.FindInstance(1)->componentIndex, 5);
+  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+}
+
 TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
   ASSERT_EQ(registry.NewInstance(3, 7, 1), 1u);
   const uint16_t values[] = {10, 20, 30, 40, 50};

@@ -22,6 +22,10 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2PoolLabel(65535, 1), "LA65535"},
       {std::string(Thumb2PoolLabelText(65535, 16)), "LB65535"},
       {std::string(Thumb2PoolLabelText(9, 1)), "LA0009"},
+      {std::string(Thumb2PoolLabelText(0, 2)), "LD0000"},
+      {std::string(Thumb2PoolLabelText(9999, 2)), "LD9999"},
+      {std::string(Thumb2PoolLabelText(10000, 2)), "LD10000"},
+      {std::string(Thumb2PoolLabelText(1030, 256)), "LX1030"},
       {std::string(Thumb2PoolLabelText(9, 3)), "?"},
       {Thumb2PoolLabel(1, 256), "LX0001"},
       {Thumb2PoolLabel(2, 2), "LD0002"},
@@ -37,6 +41,7 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2SegmentLabel(1, 2, 14), "__dtptr_sheet_0002_inst_0014__"},
       {Thumb2SegmentLabel(2, 2, 14), "__prptr_sheet_0002_inst_0014__"},
       {Thumb2SegmentLabel(1, 0, 65535), "__dtptr_sheet_0000_inst_65535__"},
+      {Thumb2SegmentLabel(2, 9999, 10000), "__prptr_sheet_9999_inst_10000__"},
       {Thumb2SheetText(2) + "_" + Thumb2InstanceText(14), "sheet_0002_inst_0014"},
       {Thumb2HookLabel("AN-IN", "value", 0, 12), "__hk_AN_2D_IN_value_12"},
       {Thumb2HookLabel("ton", "et", 2, 5), "__hk_ton_et_sheet_0002_5"},
@@ -52,6 +57,17 @@ TEST(Thumb2Conventions, LabelsAppendToAText) {
   std::string text = "x ";
   EXPECT_EQ(AppendSegmentLabel(text, 1, 2, 14), "x __dtptr_sheet_0002_inst_0014__");
   EXPECT_EQ(AppendSegmentLabel(text, 3, 2, 14), "x __dtptr_sheet_0002_inst_0014__?");
+}
+
+// A comment head is the comment line's start the printer would write: a tab, the
+// prefix and the text, nothing more (no terminating NUL character).
+TEST(Thumb2Conventions, CommentHeadsStartACommentLine) {
+  static constexpr Thumb2CommentHead kLine(" IL : (C) <");
+  static constexpr Thumb2CommentHead kEmpty("");
+  static constexpr Thumb2CommentHead kFeed("\n");
+  EXPECT_EQ(std::string_view(kLine), std::string("\t") + Thumb2CommentPrefix() + " IL : (C) <");
+  EXPECT_EQ(std::string_view(kEmpty), std::string("\t") + Thumb2CommentPrefix());
+  EXPECT_EQ(std::string_view(kFeed), std::string("\t") + Thumb2CommentPrefix() + "\n");
 }
 
 TEST(Thumb2Conventions, RegistersAndOperandSlots) {

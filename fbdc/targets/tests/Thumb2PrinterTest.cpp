@@ -283,6 +283,25 @@ TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
   EXPECT_EQ(Print(), expected);
 }
 
+// A comment prints up to its first NUL character however it was made: joined to the
+// comment before it, placed whole, or handed in marked as holding none; a comment
+// without one prints whole, '%' and '.' written as '_'.
+TEST_F(Thumb2PrinterTest, ACommentEndsAtItsFirstNulHoweverItWasMade) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  out.Printf("\t# one\n");
+  out.Printf("\t# two%c three\n", 0);
+  out.Printf("\t# four%%\n");
+  PcodeRecord marked;
+  marked.kind = kPcodeComment;
+  marked.flags = PcodeRecord::kWholeComment;
+  marked.text = std::string("\t# five\0six\n", 12);
+  out.Place(marked);
+  out.Place(marked);
+  marked.text = "\t# seven\n";
+  out.Place(marked);
+  EXPECT_EQ(Print(), "\t# one\n\t# two\t# four_\n\t# five\t# five\t# seven\n");
+}
+
 TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
   for (const uint8_t kind : {kPcodeLoadConstant, kPcodeLoadAnonymous}) {
     PcodeRecord record;
