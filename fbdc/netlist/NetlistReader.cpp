@@ -535,10 +535,10 @@ uint16_t ProcessReference(uint16_t c) {
     CheckValueReference(c, reference);
     return 0;
   }
+  if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);
   const bool variable =
       (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
-  if (variable && !CompIsIOBlock(c)) return CheckVariableReference(c, reference);
-  return CompIsIOBlock(c) ? CheckInputOutputReference(c, reference) : 0;
+  return variable ? CheckVariableReference(c, reference) : 0;
 }
 
 uint16_t ApplyDataTypeConstants() {
