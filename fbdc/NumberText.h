@@ -3,6 +3,7 @@
 // the code generator builds piece by piece.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,15 @@ inline std::string& AppendAligned(std::string& out, std::string_view text, std::
 constexpr std::size_t kNumberFillRoom = 32;
 using NumberBuffer = char[kNumberFillRoom + 72];
 
+// The number of decimal digits of `value` from its bit width: log10(2) is about
+// 1233 / 4096, and one compare with a power of ten settles the guess.
+inline std::size_t DecimalDigitCount(uint32_t value) {
+  static constexpr uint32_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const uint32_t counted = value | 1u;  // 0 has a digit, as 1 has
+  const auto guess = static_cast<std::size_t>(std::bit_width(counted)) * 1233 >> 12;
+  return guess + (counted >= kPowers[guess] ? 1 : 0);
+}
+
 // `value` in decimal (a '-' when negative), right-aligned in `width` columns of
 // `fill`, written from `at`, which has room for the width and the digits: its digits
 // are counted first and written in place. Returns the end.
@@ -28,8 +38,7 @@ template <class Integer>
   static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
   const bool negative = value < 0;
   const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  std::size_t count = negative ? 2 : 1;
-  for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
+  std::size_t count = (negative ? 1 : 0) + (magnitude < 10 ? 1 : DecimalDigitCount(magnitude));
   for (; width > count; --width) *at++ = fill;
   char* const end = at + count;
   if (magnitude < 10)
@@ -37,6 +46,16 @@ template <class Integer>
   else
     platform::WriteDecimalDigits(end, magnitude);
   if (negative) *at = '-';
+  return end;
+}
+
+// The upper-case hexadecimal digits of `value`, written backwards a nibble each so
+// that they end at `end`; returns their start.
+inline char* WriteHexDigitsBackwards(char* end, uint32_t value) {
+  do {
+    *--end = "0123456789ABCDEF"[value & 15];
+    value >>= 4;
+  } while (value != 0);
   return end;
 }
 
@@ -49,13 +68,9 @@ std::string_view LayOutNumber(NumberBuffer& text, Integer value, std::size_t wid
   static_assert(sizeof(Integer) <= 4, "a number of 32 bits at most");
   if constexpr (Base == 10) return {text, static_cast<std::size_t>(WriteDecimal(text, value, width, fill) - text)};
   const bool negative = value < 0;
-  uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   char* const end = text + sizeof text;
-  char* begin = end;
-  do {
-    *--begin = "0123456789ABCDEF"[magnitude & 15];
-    magnitude >>= 4;
-  } while (magnitude != 0);
+  char* begin = WriteHexDigitsBackwards(end, magnitude);
   if (negative) *--begin = '-';
   for (auto count = static_cast<std::size_t>(end - begin); count < width; ++count) *--begin = fill;
   return {begin, static_cast<std::size_t>(end - begin)};

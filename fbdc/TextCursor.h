@@ -4,6 +4,7 @@
 // compare, and no count can fall short of what is written.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,9 +77,13 @@ class TextCursor {
   [[gnu::always_inline]] static char* Place(char* at, Column column) {
     return WriteDecimal(at, column.value, column.width, ' ');
   }
+  // The digits counted first, a nibble each, and written in place behind their zeros.
   static char* Place(char* at, HexColumn column) {
-    NumberBuffer digits;
-    return Aligned(at, LayOutNumber<16>(digits, column.value, 0, '0'), column.width, '0');
+    const std::size_t count = column.value == 0 ? 1 : (static_cast<std::size_t>(std::bit_width(column.value)) + 3) / 4;
+    for (std::size_t n = count; n < column.width; ++n) *at++ = '0';
+    char* const end = at + count;
+    WriteHexDigitsBackwards(end, column.value);
+    return end;
   }
   static char* Place(char* at, TextColumn column) { return Aligned(at, column.text, column.width, ' '); }
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {

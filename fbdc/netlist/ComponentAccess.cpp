@@ -40,11 +40,12 @@ bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {
   // Each name compared as a literal: a compare of a few words, no call.
-  const std::string_view symbol = CompGetRecord(c).symbolName;
+  const NetComponent& component = CompGetRecord(c);
+  const std::string_view symbol = component.symbolName;
   if (symbol == "IDENT"sv || symbol == "IDENT32"sv || symbol == "MIDENT32"sv || symbol == "CONST"sv ||
       symbol == "FIDENT32"sv)
     return true;
-  if ((CompGetFlags(c) & kFlagValue) == 0) return false;
+  if ((component.flags & kFlagValue) == 0) return false;
   fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);
   return true;
 }

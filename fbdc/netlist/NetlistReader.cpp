@@ -79,6 +79,10 @@ bool StartsWith(std::string_view line, std::string_view prefix) { return line.su
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+int64_t Signed(uint64_t magnitude, bool negative) {
+  return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
+}
+
 // The first `ch` of `line` at or after `from`, or npos. The fields of a line are a few
 // characters long: a plain scan reaches them sooner than a library search.
 std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
@@ -407,7 +411,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
-  NetComponent& component = RenewRecord(t.components[c]);
+  NetComponent& component = TakeRecord(t.components, t.componentsUsed, c);
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
   CompSetReference(component, line.reference);
@@ -453,14 +457,18 @@ int64_t DecimalPrefix(std::string_view text) {
   // Eighteen digits stay below the limit of either sign: no check for them.
   const char* const plain = end - at > 18 ? at + 18 : end;
   uint64_t magnitude = 0;
-  for (; at != plain && IsDigit(*at); ++at) magnitude = magnitude * 10 + static_cast<uint64_t>(*at - '0');
+  for (; at != plain; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
+    if (digit > 9) return Signed(magnitude, negative);  // the commonest end: no limit to check
+    magnitude = magnitude * 10 + digit;
+  }
   // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   for (; at != end && IsDigit(*at); ++at) {
     const auto digit = static_cast<uint64_t>(*at - '0');
     magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
   }
-  return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
+  return Signed(magnitude, negative);
 }
 
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
@@ -527,10 +535,10 @@ uint16_t ProcessReference(uint16_t c) {
     CheckValueReference(c, reference);
     return 0;
   }
+  if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);
   const bool variable =
       (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
-  if (variable && !CompIsIOBlock(c)) return CheckVariableReference(c, reference);
-  return CompIsIOBlock(c) ? CheckInputOutputReference(c, reference) : 0;
+  return variable ? CheckVariableReference(c, reference) : 0;
 }
 
 uint16_t ApplyDataTypeConstants() {

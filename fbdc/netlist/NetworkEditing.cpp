@@ -76,7 +76,7 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
   NetworkTables& t = GetNetwork();
   if (t.componentCount >= kComponentCapacity)
     return GetMessenger().PushInternalError(codes::kFbdLimitReached, "net", __LINE__);
-  NetComponent& c = RenewRecord(t.components[t.componentCount]);
+  NetComponent& c = TakeRecord(t.components, t.componentsUsed, t.componentCount);
   c.symbolName = name ? name : "";
   CompSetReference(c, reference ? reference : "");
   c.symbolIndex = pattern.symbolIndex;
@@ -118,7 +118,7 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   NetworkTables& t = GetNetwork();
   if (t.plugCount >= kPlugCapacity) return NodeError(plug.node < kNodeCapacity ? plug.node : 0);
   if (plug.node >= kNodeCapacity) return GetMessenger().PushInternalError(codes::kFbdNodeTooBig, "net", __LINE__);
-  NetPlug& record = RenewRecord(t.plugs[t.plugCount]);
+  NetPlug& record = TakeRecord(t.plugs, t.plugsUsed, t.plugCount);
   record.component = plug.component;
   record.node = plug.node;
   if (plug.name) record.name.append(plug.name);  // to the new record's empty name: no general replace
@@ -146,7 +146,7 @@ uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, con
     return GetMessenger().PushErrorRecord(codes::kFbdTooManyConstants, CompGetReference(component),
                                           CompGetSymbolName(component), name);
   }
-  NetConstant& record = RenewRecord(t.constants[t.constantCount]);
+  NetConstant& record = TakeRecord(t.constants, t.constantsUsed, t.constantCount);
   record.flags = flags;
   record.name = name ? name : "";
   record.number = number;

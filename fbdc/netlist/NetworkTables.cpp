@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <new>
+#include <string_view>
 
 #include "fbdc/NumberText.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
@@ -66,9 +67,10 @@ void ReleaseNetwork() {
 }
 
 std::string NewComponentName() {
-  std::string name = "COMP_";
-  AppendDecimal(name, GetNetwork().nameSeed++, 4, '0');
-  return name;
+  constexpr std::string_view kPrefix = "COMP_";
+  char name[kPrefix.size() + 10];  // a 32-bit number has ten digits at most
+  char* const end = WriteDecimal(kPrefix.copy(name, kPrefix.size()) + name, uint32_t{GetNetwork().nameSeed++}, 4, '0');
+  return std::string(name, end);
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {

@@ -209,6 +209,14 @@ void ReleaseNetwork();
 inline void NoteRecordUsed(uint16_t& used, uint16_t index) {
   if (index >= used) used = static_cast<uint16_t>(index + 1);
 }
+// The record at `index` of a table, ready to be written as a new one: a record past
+// those in use is as made and only widens them; one among them is made anew.
+template <class Record>
+Record& TakeRecord(std::vector<Record>& table, uint16_t& used, uint16_t index) {
+  if (index < used) return RenewRecord(table[index]);
+  used = static_cast<uint16_t>(index + 1);
+  return table[index];
+}
 // The lowest node without links, or kNodeCapacity when each has some.
 uint16_t FirstFreeNode(NetworkTables& t);
 // The node may have lost its last link.

@@ -57,4 +57,18 @@ TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
   }
 }
 
+// Every power of ten and the number below it have the digits the formatter counts:
+// the digit count's guess from the bit width is settled on either side of each.
+TEST(TextCursor, DigitsAreCountedAtEveryPowerOfTen) {
+  for (uint64_t power = 1; power <= 1000000000; power *= 10) {
+    for (const uint64_t value : {power - 1, power, power + 1, 2 * power - 1, 2 * power}) {
+      const auto number = static_cast<uint32_t>(value);
+      EXPECT_EQ(DecimalDigitCount(number), platform::Format("%u", number).size()) << number;
+      EXPECT_EQ(Decimal(number, 12), platform::Format("%12u", number)) << number;
+    }
+  }
+  EXPECT_EQ(DecimalDigitCount(UINT32_MAX), 10u);
+  EXPECT_EQ(Decimal(UINT32_MAX), "4294967295");
+}
+
 }  // namespace

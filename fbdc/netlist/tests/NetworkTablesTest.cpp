@@ -13,6 +13,7 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
+#include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/tests/LadderNetlists.h"
 #include "fbdc/tests/SheetCompileFixture.h"
 
@@ -114,6 +115,55 @@ TEST_F(NetworkTablesTest, PrintableReferencesOfAddedComponents) {
     uint16_t added = 0;
     ASSERT_EQ(NetAddComponent("ADD", c.reference, CompGetRecord(0), true, &added, 0, 0), 0);
     for (int slot = 0; slot <= 3; ++slot) EXPECT_STREQ(CompGetPrintableReference(added, slot), c.printed) << slot;
+  }
+}
+
+// A block added in a session and taken away by the restore leaves nothing in the
+// records the next session's blocks take at the same places.
+TEST_F(NetworkTablesTest, RecordsTakenAgainAfterARestoreAreNew) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
+  SaveNetwork();
+  uint16_t first = 0;
+  uint16_t firstPlug = 0;
+  for (int session = 0; session < 2; ++session) {
+    uint16_t added = 0;
+    ASSERT_EQ(NetAddComponent("ADD", "A1", CompGetRecord(0), true, &added, 0, 0), 0);
+    uint16_t plug = 0;
+    ASSERT_EQ(NetAddPlug({0, 1, "IN", added, kIecBool, 'I', 0, 0}, nullptr, &plug), 0);
+    if (session == 0) {
+      first = added;
+      firstPlug = plug;
+      NetComponent& block = CompGetRecord(added);
+      block.callName = "stale";
+      block.directAddress = "%IX9.9";
+      block.visitCount = 7;
+      PlugGetRecord(plug).explored = 1;
+      ASSERT_EQ(NetAddConstant("K", added, kIecString, TypedValue(), "stale", 3, 2), 0);
+      RestoreNetwork();
+      continue;
+    }
+    EXPECT_EQ(added, first);
+    EXPECT_EQ(plug, firstPlug);
+    const NetComponent& block = CompGetRecord(added);
+    EXPECT_EQ(block.callName, "");
+    EXPECT_EQ(block.directAddress, "");
+    EXPECT_EQ(block.visitCount, 0);
+    EXPECT_EQ(block.constantCount, 0);
+    EXPECT_EQ(PlugGetRecord(plug).explored, 0);
+  }
+}
+
+// Generated names take four digits or more, up to the last seed, and each takes the next.
+TEST_F(NetworkTablesTest, GeneratedNamesCountUpFromTheSeed) {
+  const struct {
+    uint16_t seed;
+    const char* first;
+    const char* second;
+  } cases[] = {{0, "COMP_0000", "COMP_0001"}, {9999, "COMP_9999", "COMP_10000"}, {65534, "COMP_65534", "COMP_65535"}};
+  for (const auto& c : cases) {
+    SetComponentNameSeed(c.seed);
+    EXPECT_EQ(NewComponentName(), c.first);
+    EXPECT_EQ(NewComponentName(), c.second);
   }
 }
 
