@@ -167,28 +167,6 @@ char* WriteDigitsBackwards(char* end, U v, const char* digits) {
   return end;
 }
 
-// Decimal digits, two at a time; 32-bit values take the cheaper 32-bit division.
-template <class U>
-inline char* WriteDecimalBackwards(char* end, U v) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  while (v >= 100) {
-    const auto pair = static_cast<std::size_t>(v % 100) * 2;
-    v /= 100;
-    *--end = kPairs[pair + 1];
-    *--end = kPairs[pair];
-  }
-  if (v >= 10) {
-    *--end = kPairs[static_cast<std::size_t>(v) * 2 + 1];
-    *--end = kPairs[static_cast<std::size_t>(v) * 2];
-  } else {
-    *--end = static_cast<char>('0' + v);
-  }
-  return end;
-}
-
 constexpr const char* kLowerHex = "0123456789abcdef";
 constexpr const char* kUpperHex = "0123456789ABCDEF";
 
@@ -201,7 +179,7 @@ std::string_view Digits(DigitBuffer& buffer, U v, char letter) {
     case 'o': begin = WriteDigitsBackwards<8>(end, v, "01234567"); break;
     case 'x': begin = WriteDigitsBackwards<16>(end, v, kLowerHex); break;
     case 'X': begin = WriteDigitsBackwards<16>(end, v, kUpperHex); break;
-    default: begin = WriteDecimalBackwards(end, v); break;
+    default: begin = WriteDecimalDigits(end, v); break;
   }
   return {begin, static_cast<std::size_t>(end - begin)};
 }
@@ -211,7 +189,7 @@ template <class S>
 std::string_view SignedDecimal(DigitBuffer& buffer, S v) {
   using U = std::make_unsigned_t<S>;
   char* end = buffer + sizeof buffer;
-  char* begin = WriteDecimalBackwards(end, v < 0 ? U{0} - static_cast<U>(v) : static_cast<U>(v));
+  char* begin = WriteDecimalDigits(end, v < 0 ? U{0} - static_cast<U>(v) : static_cast<U>(v));
   if (v < 0) *--begin = '-';
   return {begin, static_cast<std::size_t>(end - begin)};
 }
@@ -300,7 +278,7 @@ class SpanText {
     std::size_t count = negative ? 2 : 1;
     for (uint64_t limit = 10; magnitude >= limit; limit *= 10) ++count;
     if (!Room(count)) return *this;
-    WriteDecimalBackwards(at_ + count, magnitude);
+    WriteDecimalDigits(at_ + count, magnitude);
     if (negative) *at_ = '-';
     at_ += count;
     return *this;
@@ -327,7 +305,7 @@ class SpanText {
 void AppendDecimal(std::string& out, uint32_t magnitude, bool negative) {
   DigitBuffer buffer;
   char* const end = buffer + sizeof buffer;
-  char* begin = WriteDecimalBackwards(end, magnitude);
+  char* begin = WriteDecimalDigits(end, magnitude);
   if (negative) *--begin = '-';
   out.append(begin, static_cast<std::size_t>(end - begin));
 }
@@ -783,8 +761,6 @@ char* ParsedFormat::Write(char* at, char* limit, std::span<const FormatArg> args
   Expander<SpanText>(out, args, percentText).Run(text(), pieces_);
   return out.end();
 }
-
-char* WriteDecimalDigits(char* end, uint32_t value) { return WriteDecimalBackwards(end, value); }
 
 std::size_t FormatToBuffer(char* buffer, std::size_t size, std::string_view format, std::span<const FormatArg> args) {
   if (!buffer || size == 0) return 0;

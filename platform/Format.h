@@ -182,9 +182,29 @@ void AppendFormat(std::string& out, std::string_view format, const A&... args) {
   AppendFormatArgs(out, format, std::span<const FormatArg>(list, sizeof...(A)));
 }
 
-// The decimal digits of `value` written backwards, two at a time, ending at `end`
-// (ten characters at most); returns where they begin.
-char* WriteDecimalDigits(char* end, uint32_t value);
+// The decimal digits of `v` written backwards, two at a time, ending at `end` (twenty
+// characters at most); returns where they begin. 32-bit values take the cheaper 32-bit
+// division. Inline: the listings built piece by piece write their numbers through it.
+template <class U>
+inline char* WriteDecimalDigits(char* end, U v) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (v >= 100) {
+    const auto pair = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (v >= 10) {
+    *--end = kPairs[static_cast<std::size_t>(v) * 2 + 1];
+    *--end = kPairs[static_cast<std::size_t>(v) * 2];
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
 
 // Bounded form: writes at most size - 1 characters and a terminating zero into
 // `buffer` (size > 0) and returns the number of characters written.
