@@ -1,7 +1,6 @@
 #include "fbdc/LabelNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "fbdc/CompilerState.h"
@@ -51,7 +50,9 @@ uint16_t GetSheetNumber() { return GetCompilerState().sheetNumber; }
 bool HasDashInName(const char* name) { return name && std::strchr(name, '-'); }
 
 std::string LowerCaseName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  // The C locale's lower case, without a library call a character.
+  for (char& ch : name)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return name;
 }
 

@@ -374,15 +374,19 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
   return id;
 }
 
-uint16_t PcodeBuffer::FindOrAddPoolName(const char* name, uint16_t labelType, int32_t value) {
-  // A missing or empty name is never found: each load of it takes a word of its own.
-  const std::string_view key = name ? name : "";
-  if (key.empty()) return AddNamedPoolEntry(name, labelType, value);
-  if (const std::ptrdiff_t known = poolNames_.Find(key, pool_); known >= 0) return pool_[known].id;
+uint16_t PcodeBuffer::FindOrAddPoolName(std::string name, uint16_t labelType, int32_t value) {
+  // An empty name is never found: each load of it takes a word of its own.
+  if (!name.empty()) {
+    if (const std::ptrdiff_t known = poolNames_.FindOrAdd(name, pool_); known >= 0) return pool_[known].id;
+  }
+  // A word that could not be stored leaves its remembered position empty: the
+  // compilation fails anyway, and a later word there is found only by its own name.
   const std::size_t position = pool_.size();
-  const uint16_t id = AddNamedPoolEntry(name, labelType, value);
-  // A word that could not be stored is not remembered: the compilation fails anyway.
-  if (pool_.size() > position) poolNames_.Add(key, position);
+  const uint16_t id = AddPoolEntry(labelType, nullptr, value);
+  if (pool_.size() == position) return id;
+  PoolEntry& entry = pool_.back();
+  entry.name = std::move(name);
+  entry.entryKind = 2;
   return id;
 }
 

@@ -10,21 +10,20 @@ std::size_t PoolNames::First(std::string_view name) const {
   return std::hash<std::string_view>()(name) & (slots_.size() - 1);
 }
 
-std::ptrdiff_t PoolNames::Find(std::string_view name, std::span<const PoolEntry> pool) const {
-  for (std::size_t slot = First(name); slots_[slot] != 0; slot = Next(slot)) {
+std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolEntry> pool) {
+  std::size_t slot = First(name);
+  for (; slots_[slot] != 0; slot = Next(slot)) {
     const std::size_t position = slots_[slot] - 1;
     if (position < pool.size() && pool[position].name == name) return static_cast<std::ptrdiff_t>(position);
   }
+  Remember(slot, pool.size());
   return -1;
 }
 
-bool PoolNames::Add(std::string_view name, std::size_t position) {
-  if (used_.size() >= limit_ || position >= std::numeric_limits<uint32_t>::max()) return false;
-  std::size_t slot = First(name);
-  while (slots_[slot] != 0) slot = Next(slot);
+void PoolNames::Remember(std::size_t slot, std::size_t position) {
+  if (used_.size() >= limit_ || position >= std::numeric_limits<uint32_t>::max()) return;
   slots_[slot] = static_cast<uint32_t>(position + 1);
   used_.push_back(static_cast<uint32_t>(slot));
-  return true;
 }
 
 void PoolNames::Clear() {

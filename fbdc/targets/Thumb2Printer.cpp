@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
@@ -87,13 +88,14 @@ void Comment(PrintedLines& lines, const PcodeRecord& r) {
   lines.Text(0, text);
 }
 
-// The pool words a record loads: one per named symbol and pool.
+// The pool words a record loads: one per named symbol and pool. Measured once, the
+// record hands its symbol to the pool; only the pool word prints it.
 void ReservePoolWord(PcodeBuffer& out, PcodeRecord& r) {
   const bool indexed =
       (r.kind == kPcodeStoreIndirect || r.kind == kPcodeLoadIndirect) && r.operand.labelType == kLabelConstant;
   if (r.kind != kPcodeLoadNamed && r.kind != kPcodeNetBreakWrite && r.kind != kPcodeNetBreakRead && !indexed) return;
   r.poolId =
-      out.FindOrAddPoolName(r.operand.symbol.c_str(), r.operand.labelType, static_cast<int32_t>(r.operand.value));
+      out.FindOrAddPoolName(std::move(r.operand.symbol), r.operand.labelType, static_cast<int32_t>(r.operand.value));
 }
 
 // The access letter of a value type by its size: byte "b", halfword "h", word " ".

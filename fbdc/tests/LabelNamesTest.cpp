@@ -25,6 +25,14 @@ TEST(LabelNames, DecoratedSheetLabels) {
   EXPECT_EQ(init.substr(0, 2 + kMaxDecoratedName), entry.substr(0, 2 + kMaxDecoratedName));
 }
 
+// Routine names lower only the ASCII capitals; every other byte stays.
+TEST(LabelNames, LowerCaseNamesLowerOnlyAsciiCapitals) {
+  EXPECT_EQ(LowerCaseName("CTU_Count"), "ctu_count");
+  EXPECT_EQ(LowerCaseName("@AZ[`az{"), "@az[`az{");
+  EXPECT_EQ(LowerCaseName("\xC4rger-9"), "\xC4rger-9");
+  EXPECT_EQ(LowerCaseName(""), "");
+}
+
 // Sheet names as users give them still make labels the assembler takes.
 TEST(LabelNames, DecoratedLabelsAssemble) {
   std::string text = "\t.syntax unified\n\t.thumb\n\t.text\n";

@@ -81,14 +81,15 @@ TEST_F(LoweringTest, NetBreaksAddressTheirWordInTheNetBreakArea) {
   LowerNetBreakRead(0, 3);
   const PcodeRecord& read = Last();
   EXPECT_EQ(read.kind, kPcodeNetBreakRead);
-  EXPECT_EQ(read.operand.symbol, "__netbrk__");
   EXPECT_EQ(read.operand.offset, 8);
   EXPECT_EQ(read.operand.value, 3u);
   EXPECT_EQ(read.operand.mode, kIecDword);
   EXPECT_EQ(read.operand.labelType, kLabelConstant);
   EXPECT_EQ(read.operand.reg, 1);
   EXPECT_EQ(read.poolId, 1) << "the pool word is reserved when the record is measured";
-  EXPECT_EQ(GetPcodeBuffer().GetPoolCount(), 1);
+  ASSERT_EQ(GetPcodeBuffer().GetPoolCount(), 1);
+  EXPECT_EQ(GetPcodeBuffer().GetPoolEntry(0)->name, "__netbrk__") << "the record hands its symbol to the word";
+  EXPECT_EQ(GetPcodeBuffer().GetPoolEntry(0)->entryKind, 2);
 }
 
 TEST_F(LoweringTest, AValueForTheProcessorStackIsLoadedIntoR4AndPushed) {

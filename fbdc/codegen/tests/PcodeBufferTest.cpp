@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fbdc/codegen/PcodeBuffer.h"
@@ -192,6 +193,13 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   EXPECT_EQ(buffer.AddAnonymousPoolEntry(), 1);
   // An empty name is never found: each load of it takes a word of its own.
   EXPECT_NE(buffer.FindOrAddPoolName("", 1, 0), buffer.FindOrAddPoolName("", 1, 0));
+  // A name handed over is kept by its word (the text outgrows a string's own room):
+  // a later load of the same name finds that word.
+  const std::string name = "a_symbol_longer_than_short_texts";
+  std::string handed = name;
+  const uint16_t word = buffer.FindOrAddPoolName(std::move(handed), 1, 0);
+  EXPECT_EQ(buffer.FindOrAddPoolName(name, 1, 0), word);
+  EXPECT_EQ(buffer.GetPoolEntry(buffer.GetPoolCount() - 1)->name, name);
 }
 
 // A compilation that stops before its output pass leaves words in its pool; the next
