@@ -124,13 +124,6 @@ constexpr uint64_t PackFormat(std::string_view format) {
   return packed;
 }
 
-// Writes the expansion of `format`, packed as `packed` (not 0), from `at` on, up to
-// `limit` at most, as AppendFormatArgs expands it: past its last character, or null
-// when the room is short or an argument is not of the kind its conversion shows
-// directly (a number for "%s", a missing one); the room may then hold anything.
-char* WritePackedFormat(char* at, char* limit, const char* format, uint64_t packed, std::span<const FormatArg> args,
-                        const char* percentText = nullptr);
-
 // A format read once and expanded many times, as AppendFormatArgs expands it: its
 // plain conversions (a letter with at most one '-' or '0' flag and a short width) are
 // found in advance; a format holding any other conversion is read at each expansion.

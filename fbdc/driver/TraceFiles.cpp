@@ -15,6 +15,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/NumberText.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
+#include "platform/PackedFormatWriter.h"
 #include "qzlang/MessageCodes.h"
 
 namespace trace {

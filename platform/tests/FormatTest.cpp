@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Format.h"
+#include "platform/PackedFormatWriter.h"
 
 using platform::Format;
 using platform::FormatArg;
