@@ -31,7 +31,7 @@ void ReportImpossible(int line) {
 // is counted while the record is measured and noted in the buffer.
 class PrintedLines {
  public:
-  explicit PrintedLines(PcodeBuffer& out) : out_(out) {}
+  PrintedLines(PcodeBuffer& out, bool measuring) : out_(out), measuring_(measuring) {}
   ~PrintedLines() { out_.NoteReach(reach_); }
 
   // An instruction line: a tab, the text, a line feed.
@@ -58,16 +58,17 @@ class PrintedLines {
   void Put(uint8_t size, std::string_view before, std::string_view text, std::string_view after) {
     if (out_.IsOutputPass()) out_.WriteFramed(before, text, after);
     size_ = static_cast<uint8_t>(size_ + size);
-    if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
+    if (measuring_) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
   }
 
   void PutPieces(uint8_t size, std::string_view before, std::initializer_list<std::string_view> pieces) {
     if (out_.IsOutputPass()) out_.WritePieces(before, pieces, "\n");
     size_ = static_cast<uint8_t>(size_ + size);
-    if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + size);
+    if (measuring_) reach_ = static_cast<uint16_t>(reach_ + size);
   }
 
   PcodeBuffer& out_;
+  bool measuring_;
   uint8_t size_ = 0;
   uint16_t reach_ = 0;
 };
@@ -180,9 +181,17 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
   lines.Labelled(8, {"\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue)});
 }
 
-// The text of every kind but the indexed accesses, the calls and the in-line operations.
-void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
+// The text of every kind.
+void Print(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
+    case kPcodeStoreIndirect:
+    case kPcodeLoadIndirect:
+      if (r.operand.labelType == kLabelConstant) Indexed(lines, r, r.kind == kPcodeStoreIndirect);
+      return;
+    case kPcodeNetBreakWrite: lines.Line(0, "# net break write"); return Indexed(lines, r, true);
+    case kPcodeNetBreakRead: lines.Line(0, "# net break read"); return Indexed(lines, r, false);
+    case kPcodeCallBlock: return CallOrValue(lines, r);
+    case kPcodeInline: return Inline(lines, r);
     case kPcodeComment: return Comment(lines, r);
     case kPcodeDirective:
     case kPcodeVerbatim:
@@ -234,20 +243,6 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeLoadConstant:
     case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;
     default: return;
-  }
-}
-
-void Print(PrintedLines& lines, const PcodeRecord& r) {
-  switch (r.kind) {
-    case kPcodeStoreIndirect:
-    case kPcodeLoadIndirect:
-      if (r.operand.labelType == kLabelConstant) Indexed(lines, r, r.kind == kPcodeStoreIndirect);
-      return;
-    case kPcodeNetBreakWrite: lines.Line(0, "# net break write"); return Indexed(lines, r, true);
-    case kPcodeNetBreakRead: lines.Line(0, "# net break read"); return Indexed(lines, r, false);
-    case kPcodeCallBlock: return CallOrValue(lines, r);
-    case kPcodeInline: return Inline(lines, r);
-    default: return PrintPlain(lines, r);
   }
 }
 
@@ -311,7 +306,7 @@ uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
   PcodeBuffer& out = GetPcodeBuffer();
   Measuring() = pass == 0;
   if (pass == 0) ReservePoolWord(out, record);
-  PrintedLines lines(out);
+  PrintedLines lines(out, pass == 0);
   Print(lines, record);
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
   return lines.Size();
