@@ -302,8 +302,7 @@ void Thumb2Init() {
   GetPcodeBuffer().ResetPoolCounters();
 }
 
-uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
-  PcodeBuffer& out = GetPcodeBuffer();
+uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
   Measuring() = pass == 0;
   if (pass == 0) ReservePoolWord(out, record);
   PrintedLines lines(out, pass == 0);
