@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/NumberText.h"
@@ -19,13 +18,6 @@
 #include "qzlang/MessageCodes.h"
 
 namespace {
-
-bool& Measuring() { return CurrentCompilation().printerMeasuring; }
-
-// An impossible state, reported once: when the record is measured.
-void ReportImpossible(int line) {
-  if (Measuring()) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
-}
 
 // The lines of one record: written in the output pass, counted always; their reach
 // is counted while the record is measured and noted in the buffer.
@@ -52,6 +44,10 @@ class PrintedLines {
   void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
   void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
   uint8_t Size() const { return size_; }
+  // An impossible state, reported once: when the record is measured.
+  void Impossible(int line) const {
+    if (measuring_) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
+  }
   PcodeBuffer& Out() { return out_; }
 
  private:
@@ -98,12 +94,12 @@ void ReservePoolWord(PcodeBuffer& out, PcodeRecord& r) {
 }
 
 // The access letter of a value type by its size: byte "b", halfword "h", word " ".
-char AccessLetter(uint16_t type) {
+char AccessLetter(const PrintedLines& lines, uint16_t type) {
   switch (Iec1131TypeSize(type, 0, 0)) {
     case 1: return 'b';
     case 2: return 'h';
     case 4: return ' ';
-    default: ReportImpossible(__LINE__); return ' ';
+    default: lines.Impossible(__LINE__); return ' ';
   }
 }
 
@@ -116,7 +112,7 @@ void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
     lines.Instruction({"ldr r5,", pool});
     registers.SetSymbol(kThumb2AddressRegister, pool.c_str());
   }
-  const char letter = AccessLetter(r.operand.mode);
+  const char letter = AccessLetter(lines, r.operand.mode);
   const char* op = store ? "str" : "ldr";
   const char* reg = Thumb2RegisterName(r.operand.reg);
   if (r.operand.offset != 0) {
@@ -128,7 +124,7 @@ void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
 
 void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
   uint32_t value = 0;
-  if (!ConstantWord(constant, value)) ReportImpossible(__LINE__);
+  if (!ConstantWord(constant, value)) lines.Impossible(__LINE__);
   if (value == 0) return lines.Line(4, "mov r0,#0");
   bool first = true;
   for (int lane = 0; lane < 4; ++lane) {
@@ -145,7 +141,7 @@ void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
   }
-  ReportImpossible(__LINE__);
+  lines.Impossible(__LINE__);
   lines.Line(4, platform::Format("mov r0,#%d", 0));
 }
 
@@ -159,7 +155,7 @@ void Inline(PrintedLines& lines, const PcodeRecord& r) {
   lines.Line(0, "## inline " + r.blockName);
   const InlineOperation* operation = FindInlineOperation(r.callValue);
   if (!operation) {
-    ReportImpossible(__LINE__);
+    lines.Impossible(__LINE__);
     return;
   }
   for (const InlineLine& line : operation->lines) {
@@ -241,7 +237,7 @@ void Print(PrintedLines& lines, const PcodeRecord& r) {
     }
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
-    case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;
+    case kPcodeLoadAnonymous: lines.Impossible(__LINE__); return;
     default: return;
   }
 }
@@ -303,7 +299,6 @@ void Thumb2Init() {
 }
 
 uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
-  Measuring() = pass == 0;
   if (pass == 0) ReservePoolWord(out, record);
   PrintedLines lines(out, pass == 0);
   Print(lines, record);
