@@ -178,7 +178,7 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
 }
 
 // The text of every kind.
-void Print(PrintedLines& lines, const PcodeRecord& r) {
+[[gnu::always_inline]] inline void Print(PrintedLines& lines, const PcodeRecord& r) {
   switch (r.kind) {
     case kPcodeStoreIndirect:
     case kPcodeLoadIndirect:
