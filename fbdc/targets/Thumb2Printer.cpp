@@ -44,6 +44,7 @@ class PrintedLines {
   void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
   void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
   uint8_t Size() const { return size_; }
+  bool Measuring() const { return measuring_; }
   // An impossible state, reported once: when the record is measured.
   void Impossible(int line) const {
     if (measuring_) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
@@ -84,13 +85,14 @@ void Comment(PrintedLines& lines, const PcodeRecord& r) {
   lines.Text(0, text);
 }
 
-// The pool words a record loads: one per named symbol and pool.
-void ReservePoolWord(PcodeBuffer& out, PcodeRecord& r) {
-  const bool indexed =
-      (r.kind == kPcodeStoreIndirect || r.kind == kPcodeLoadIndirect) && r.operand.labelType == kLabelConstant;
-  if (r.kind != kPcodeLoadNamed && r.kind != kPcodeNetBreakWrite && r.kind != kPcodeNetBreakRead && !indexed) return;
-  r.poolId =
-      out.FindOrAddPoolName(r.operand.symbol.c_str(), r.operand.labelType, static_cast<int32_t>(r.operand.value));
+// The pool word a record loads, reserved while the record is measured: one per named
+// symbol and pool.
+uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
+  if (lines.Measuring()) {
+    r.poolId = lines.Out().FindOrAddPoolName(r.operand.symbol.c_str(), r.operand.labelType,
+                                             static_cast<int32_t>(r.operand.value));
+  }
+  return r.poolId;
 }
 
 // The access letter of a value type by its size: byte "b", halfword "h", word " ".
@@ -105,8 +107,8 @@ char AccessLetter(const PrintedLines& lines, uint16_t type) {
 
 // A store or load of operand.reg through the area address in r5, loaded from the
 // record's pool word unless r5 holds it already.
-void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
-  const std::string pool(Label(r.poolId, r));
+void Indexed(PrintedLines& lines, PcodeRecord& r, bool store) {
+  const std::string pool(Label(PoolWord(lines, r), r));
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
     lines.Instruction({"ldr r5,", pool});
@@ -178,7 +180,7 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
 }
 
 // The text of every kind.
-[[gnu::always_inline]] inline void Print(PrintedLines& lines, const PcodeRecord& r) {
+[[gnu::always_inline]] inline void Print(PrintedLines& lines, PcodeRecord& r) {
   switch (r.kind) {
     case kPcodeStoreIndirect:
     case kPcodeLoadIndirect:
@@ -204,7 +206,7 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
     case kPcodeBranchNamed: return lines.Instruction({"b ", r.name});
     case kPcodeLoadNamed:
-      return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(r.poolId, r)});
+      return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(PoolWord(lines, r), r)});
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
       return lines.Instruction({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"});
@@ -299,7 +301,6 @@ void Thumb2Init() {
 }
 
 uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
-  if (pass == 0) ReservePoolWord(out, record);
   PrintedLines lines(out, pass == 0);
   Print(lines, record);
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
