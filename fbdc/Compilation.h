@@ -51,7 +51,6 @@ struct Compilation {
   uint8_t exploreDepth = 0;
   uint8_t walkDepth = 0;
   uint8_t blockDepth = 0;
-  bool printerMeasuring = false;
   TempStackState temps;
   std::unique_ptr<PcodeBuffer> pcode;
   std::unique_ptr<VarSegments> varSegments;

@@ -236,7 +236,7 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
   if (!printer_) return 0;
   const bool pass = outputPass_;
   outputPass_ = false;
-  const uint8_t size = printer_(record, 0);
+  const uint8_t size = printer_(*this, record, 0);
   outputPass_ = pass;
   return size;
 }
@@ -450,7 +450,7 @@ void PcodeBuffer::FlushPool(bool withBranch) {
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
   if (printer_) {
-    for (const uint32_t slot : order_) printer_(Slot(slot), 1);
+    for (const uint32_t slot : order_) printer_(*this, Slot(slot), 1);
   }
   order_.clear();
   commentOpen_ = false;

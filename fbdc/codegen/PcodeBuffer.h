@@ -25,7 +25,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -41,7 +40,8 @@
 
 // The printer: with print 0 the record's size in bytes (nothing is written), with
 // print 1 the record written through the buffer's writers.
-using PcodePrinter = std::function<uint8_t(PcodeRecord& record, int print)>;
+class PcodeBuffer;
+using PcodePrinter = uint8_t (*)(PcodeBuffer& buffer, PcodeRecord& record, int print);
 
 class PcodeBuffer {
  public:
@@ -60,7 +60,7 @@ class PcodeBuffer {
   void Reset();
   void SetFileName(const char* name) { fileName_ = name ? name : ""; }
   const std::string& GetFileName() const { return fileName_; }
-  void SetPrinter(PcodePrinter printer) { printer_ = std::move(printer); }
+  void SetPrinter(PcodePrinter printer) { printer_ = printer; }
   // 1, or 0 when the file cannot be created.
   int OpenOutputFile();
   // 1 when the file was closed and put in place, 0 otherwise (nothing is left behind).
@@ -318,7 +318,7 @@ class PcodeBuffer {
   std::string_view separator_;  // the separator line; a banner's text stands between two
   PcodeRecord current_;
   PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
-  PcodePrinter printer_;
+  PcodePrinter printer_ = nullptr;
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;
   bool lost_ = false;

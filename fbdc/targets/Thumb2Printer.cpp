@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "fbdc/Compilation.h"
 #include "fbdc/IecTypes.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/NumberText.h"
@@ -21,18 +20,11 @@
 
 namespace {
 
-bool& Measuring() { return CurrentCompilation().printerMeasuring; }
-
-// An impossible state, reported once: when the record is measured.
-void ReportImpossible(int line) {
-  if (Measuring()) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
-}
-
 // The lines of one record: written in the output pass, counted always; their reach
 // is counted while the record is measured and noted in the buffer.
 class PrintedLines {
  public:
-  explicit PrintedLines(PcodeBuffer& out) : out_(out) {}
+  PrintedLines(PcodeBuffer& out, bool measuring) : out_(out), measuring_(measuring) {}
   ~PrintedLines() { out_.NoteReach(reach_); }
 
   // An instruction line: a tab, the text, a line feed.
@@ -53,22 +45,28 @@ class PrintedLines {
   void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
   void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
   uint8_t Size() const { return size_; }
+  bool Measuring() const { return measuring_; }
+  // An impossible state, reported once: when the record is measured.
+  void Impossible(int line) const {
+    if (measuring_) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
+  }
   PcodeBuffer& Out() { return out_; }
 
  private:
   void Put(uint8_t size, std::string_view before, std::string_view text, std::string_view after) {
     if (out_.IsOutputPass()) out_.WriteFramed(before, text, after);
     size_ = static_cast<uint8_t>(size_ + size);
-    if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
+    if (measuring_) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
   }
 
   void PutPieces(uint8_t size, std::string_view before, std::initializer_list<std::string_view> pieces) {
     if (out_.IsOutputPass()) out_.WritePieces(before, pieces, "\n");
     size_ = static_cast<uint8_t>(size_ + size);
-    if (Measuring()) reach_ = static_cast<uint16_t>(reach_ + size);
+    if (measuring_) reach_ = static_cast<uint16_t>(reach_ + size);
   }
 
   PcodeBuffer& out_;
+  bool measuring_;
   uint8_t size_ = 0;
   uint16_t reach_ = 0;
 };
@@ -88,36 +86,37 @@ void Comment(PrintedLines& lines, const PcodeRecord& r) {
   lines.Text(0, text);
 }
 
-// The pool words a record loads: one per named symbol and pool. Measured once, the
-// record hands its symbol to the pool; only the pool word prints it.
-void ReservePoolWord(PcodeBuffer& out, PcodeRecord& r) {
-  const bool indexed =
-      (r.kind == kPcodeStoreIndirect || r.kind == kPcodeLoadIndirect) && r.operand.labelType == kLabelConstant;
-  if (r.kind != kPcodeLoadNamed && r.kind != kPcodeNetBreakWrite && r.kind != kPcodeNetBreakRead && !indexed) return;
-  r.poolId =
-      out.FindOrAddPoolName(std::move(r.operand.symbol), r.operand.labelType, static_cast<int32_t>(r.operand.value));
+// The pool word a record loads, reserved while the record is measured: one per named
+// symbol and pool. Measured once, the record hands its symbol to the pool; only the
+// pool word prints it.
+uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
+  if (lines.Measuring()) {
+    r.poolId = lines.Out().FindOrAddPoolName(std::move(r.operand.symbol), r.operand.labelType,
+                                             static_cast<int32_t>(r.operand.value));
+  }
+  return r.poolId;
 }
 
 // The access letter of a value type by its size: byte "b", halfword "h", word " ".
-char AccessLetter(uint16_t type) {
+char AccessLetter(const PrintedLines& lines, uint16_t type) {
   switch (Iec1131TypeSize(type, 0, 0)) {
     case 1: return 'b';
     case 2: return 'h';
     case 4: return ' ';
-    default: ReportImpossible(__LINE__); return ' ';
+    default: lines.Impossible(__LINE__); return ' ';
   }
 }
 
 // A store or load of operand.reg through the area address in r5, loaded from the
 // record's pool word unless r5 holds it already.
-void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
-  const std::string pool(Label(r.poolId, r));
+void Indexed(PrintedLines& lines, PcodeRecord& r, bool store) {
+  const std::string pool(Label(PoolWord(lines, r), r));
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
     lines.Instruction({"ldr r5,", pool});
     registers.SetSymbol(kThumb2AddressRegister, pool.c_str());
   }
-  const char letter = AccessLetter(r.operand.mode);
+  const char letter = AccessLetter(lines, r.operand.mode);
   const char* op = store ? "str" : "ldr";
   const char* reg = Thumb2RegisterName(r.operand.reg);
   if (r.operand.offset != 0) {
@@ -129,7 +128,7 @@ void Indexed(PrintedLines& lines, const PcodeRecord& r, bool store) {
 
 void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
   uint32_t value = 0;
-  if (!ConstantWord(constant, value)) ReportImpossible(__LINE__);
+  if (!ConstantWord(constant, value)) lines.Impossible(__LINE__);
   if (value == 0) return lines.Line(4, "mov r0,#0");
   bool first = true;
   for (int lane = 0; lane < 4; ++lane) {
@@ -146,7 +145,7 @@ void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
   }
-  ReportImpossible(__LINE__);
+  lines.Impossible(__LINE__);
   lines.Line(4, platform::Format("mov r0,#%d", 0));
 }
 
@@ -160,7 +159,7 @@ void Inline(PrintedLines& lines, const PcodeRecord& r) {
   lines.Line(0, "## inline " + r.blockName);
   const InlineOperation* operation = FindInlineOperation(r.callValue);
   if (!operation) {
-    ReportImpossible(__LINE__);
+    lines.Impossible(__LINE__);
     return;
   }
   for (const InlineLine& line : operation->lines) {
@@ -182,9 +181,17 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
   lines.Labelled(8, {"\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue)});
 }
 
-// The text of every kind but the indexed accesses, the calls and the in-line operations.
-void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
+// The text of every kind.
+[[gnu::always_inline]] inline void Print(PrintedLines& lines, PcodeRecord& r) {
   switch (r.kind) {
+    case kPcodeStoreIndirect:
+    case kPcodeLoadIndirect:
+      if (r.operand.labelType == kLabelConstant) Indexed(lines, r, r.kind == kPcodeStoreIndirect);
+      return;
+    case kPcodeNetBreakWrite: lines.Line(0, "# net break write"); return Indexed(lines, r, true);
+    case kPcodeNetBreakRead: lines.Line(0, "# net break read"); return Indexed(lines, r, false);
+    case kPcodeCallBlock: return CallOrValue(lines, r);
+    case kPcodeInline: return Inline(lines, r);
     case kPcodeComment: return Comment(lines, r);
     case kPcodeDirective:
     case kPcodeVerbatim:
@@ -201,7 +208,7 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
     case kPcodeBranchNamed: return lines.Instruction({"b ", r.name});
     case kPcodeLoadNamed:
-      return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(r.poolId, r)});
+      return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(PoolWord(lines, r), r)});
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
       return lines.Instruction({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"});
@@ -234,22 +241,8 @@ void PrintPlain(PrintedLines& lines, const PcodeRecord& r) {
     }
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
-    case kPcodeLoadAnonymous: ReportImpossible(__LINE__); return;
+    case kPcodeLoadAnonymous: lines.Impossible(__LINE__); return;
     default: return;
-  }
-}
-
-void Print(PrintedLines& lines, const PcodeRecord& r) {
-  switch (r.kind) {
-    case kPcodeStoreIndirect:
-    case kPcodeLoadIndirect:
-      if (r.operand.labelType == kLabelConstant) Indexed(lines, r, r.kind == kPcodeStoreIndirect);
-      return;
-    case kPcodeNetBreakWrite: lines.Line(0, "# net break write"); return Indexed(lines, r, true);
-    case kPcodeNetBreakRead: lines.Line(0, "# net break read"); return Indexed(lines, r, false);
-    case kPcodeCallBlock: return CallOrValue(lines, r);
-    case kPcodeInline: return Inline(lines, r);
-    default: return PrintPlain(lines, r);
   }
 }
 
@@ -309,11 +302,8 @@ void Thumb2Init() {
   GetPcodeBuffer().ResetPoolCounters();
 }
 
-uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass) {
-  PcodeBuffer& out = GetPcodeBuffer();
-  Measuring() = pass == 0;
-  if (pass == 0) ReservePoolWord(out, record);
-  PrintedLines lines(out);
+uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
+  PrintedLines lines(out, pass == 0);
   Print(lines, record);
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
   return lines.Size();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string_view>
 
+class PcodeBuffer;
 struct PcodeRecord;
 
 // The register-content numbers the printer tracks: r0 and the address register r5.
@@ -33,11 +34,11 @@ uint32_t Thumb2PoolLimit();
 void Thumb2Init();
 
 // Pass 0 measures (pool words reserved, nothing written), pass 1 prints. Answers the
-// record's size. Prints into the library's p-code buffer. An impossible state
+// record's size. Prints into `out`. An impossible state
 // (internal error 6200: an in-line code word outside the table, a value component
 // without "VALUE", a constant or access of a type without a load) is reported when
 // the record is measured, and the record prints what it can.
-uint8_t Thumb2PrintRecord(PcodeRecord& record, int pass);
+uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass);
 
 // The most bytes the assembler can make of `text` (lines of instructions,
 // directives, labels and comments): 4 per instruction, 4 per ".word", 1 per ".byte"

@@ -79,7 +79,7 @@ BENCHMARK(KeyedListFind)->Arg(1000)->Arg(6000);
 // Records as the lowering makes them: one load by name for three code records.
 void PcodeBufferRecords(benchmark::State& state) {
   PcodeBuffer buffer;
-  buffer.SetPrinter([&buffer](PcodeRecord& r, int print) -> uint8_t {
+  buffer.SetPrinter([](PcodeBuffer& buffer, PcodeRecord& r, int print) -> uint8_t {
     if (r.kind != kPcodeLoadNamed) return 4;
     if (!print) r.poolId = buffer.FindOrAddPoolName(r.operand.symbol.c_str(), 1, 0);
     return 4;

@@ -24,22 +24,20 @@ struct Printed {
   uint16_t label;  // poolId of a load, labelId otherwise
 };
 
-// A small printer in the manner of the Thumb-2 one: loads reserve their pool word
-// while measuring; sizes are those of the wide instructions.
-class TestPrinter {
+// A buffer with a small printer in the manner of the Thumb-2 one: loads reserve their
+// pool word while measuring; sizes are those of the wide instructions.
+class PrintingBuffer : public PcodeBuffer {
  public:
-  explicit TestPrinter(PcodeBuffer& buffer) : buffer_(buffer) {
-    buffer.SetPrinter([this](PcodeRecord& r, int print) { return Print(r, print); });
-  }
+  PrintingBuffer() { SetPrinter(Print); }
   std::vector<Printed> printed;
   std::vector<RegisterContentTable> registersAtPrint;
 
  private:
-  uint8_t Print(PcodeRecord& r, int print) {
-    PcodeBuffer& b = buffer_;
+  static uint8_t Print(PcodeBuffer& buffer, PcodeRecord& r, int print) {
+    auto& b = static_cast<PrintingBuffer&>(buffer);
     if (print) {
-      printed.push_back({r.address, r.kind, r.kind == kPcodeLoadNamed ? r.poolId : r.labelId});
-      registersAtPrint.push_back(b.GetRegisters());
+      b.printed.push_back({r.address, r.kind, r.kind == kPcodeLoadNamed ? r.poolId : r.labelId});
+      b.registersAtPrint.push_back(b.GetRegisters());
     }
     switch (r.kind) {
       case kPcodeLoadNamed:
@@ -63,13 +61,10 @@ class TestPrinter {
       default: return b.WriteInstructionText(0, r.address, "%s", r.text);
     }
   }
-  PcodeBuffer& buffer_;
 };
 
 class PcodeBufferTest : public ::testing::Test {
  protected:
-  PcodeBufferTest() : printer(buffer) {}
-
   void Load(const std::string& symbol) {
     PcodeRecord record;
     record.kind = kPcodeLoadNamed;
@@ -95,8 +90,7 @@ class PcodeBufferTest : public ::testing::Test {
   }
 
   qztest::TempFile file{"sheet.asm"};
-  PcodeBuffer buffer;
-  TestPrinter printer;
+  PrintingBuffer buffer;
 };
 
 TEST_F(PcodeBufferTest, CommentsTakeNoAddress) {
@@ -263,12 +257,12 @@ TEST_F(PcodeBufferTest, LongRunsKeepEveryWordWithinReachOfItsLoads) {
   const std::string text = WriteOut();
   std::map<uint16_t, uint32_t> wordAt;
   int pools = 0;
-  for (const Printed& p : printer.printed) {
+  for (const Printed& p : buffer.printed) {
     if (p.kind == kPcodePoolWord) wordAt[p.label] = p.address;
     if (p.kind == kPcodePoolAlign) ++pools;
   }
   EXPECT_GE(pools, 5);
-  for (const Printed& p : printer.printed) {
+  for (const Printed& p : buffer.printed) {
     if (p.kind != kPcodeLoadNamed) continue;
     ASSERT_TRUE(wordAt.count(p.label)) << p.label;
     EXPECT_GT(wordAt[p.label], p.address);
@@ -418,8 +412,8 @@ TEST_F(PcodeBufferTest, OutputStartsWithNothingKnownInTheRegisters) {
   Load("other");  // measuring notes r0 = other
   EXPECT_TRUE(buffer.GetRegisters().HoldsSymbol(1, "other"));
   WriteOut();
-  ASSERT_FALSE(printer.registersAtPrint.empty());
-  EXPECT_EQ(printer.registersAtPrint.front().Find(1)->state, RegisterContent::kUnknown);
+  ASSERT_FALSE(buffer.registersAtPrint.empty());
+  EXPECT_EQ(buffer.registersAtPrint.front().Find(1)->state, RegisterContent::kUnknown);
 }
 
 TEST_F(PcodeBufferTest, TheFileAppearsWhole) {

@@ -276,7 +276,7 @@ TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
                   : c.kind == kPcodeVerbatim  ? "\t# CONST\n"
                                               : "\tnop\n";
     record.text2 = c.kind == kPcodeInstructionText ? "nop" : "";
-    EXPECT_EQ(Thumb2PrintRecord(record, 0), c.size) << int{c.kind};
+    EXPECT_EQ(Thumb2PrintRecord(GetPcodeBuffer(), record, 0), c.size) << int{c.kind};
     GetPcodeBuffer().Add(record, c.size, false);
     expected += c.kind == kPcodeComment ? "\t# U1_3 at 50_\n" : c.text;
   }
@@ -306,7 +306,7 @@ TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
   for (const uint8_t kind : {kPcodeLoadConstant, kPcodeLoadAnonymous}) {
     PcodeRecord record;
     record.kind = kind;
-    EXPECT_EQ(Thumb2PrintRecord(record, 0), 0);
+    EXPECT_EQ(Thumb2PrintRecord(GetPcodeBuffer(), record, 0), 0);
   }
   EXPECT_EQ(internal, (std::vector<int>{codes::kFbdImpossibleState, codes::kFbdImpossibleState}));
 }
