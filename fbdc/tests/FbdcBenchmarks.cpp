@@ -309,7 +309,8 @@ class LadderSheetFolder {
 double CpuSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
 // The program's processor time spent in its own code and in the system, summed over
-// the timed parts of a run and reported per iteration in milliseconds.
+// the timed parts of a run and reported per iteration in milliseconds, with the
+// pages the system had to supply fresh (minor faults) per iteration.
 class UserAndSystemTime {
  public:
   void Start() { start_ = Now(); }
@@ -317,11 +318,13 @@ class UserAndSystemTime {
     const rusage now = Now();
     user_ += Seconds(now.ru_utime) - Seconds(start_.ru_utime);
     system_ += Seconds(now.ru_stime) - Seconds(start_.ru_stime);
+    faults_ += static_cast<double>(now.ru_minflt - start_.ru_minflt);
   }
-  void Report(benchmark::State& state, const char* user, const char* system) const {
+  void Report(benchmark::State& state, const char* user, const char* system, const char* faults) const {
     const auto runs = static_cast<double>(state.iterations());
     state.counters[user] = user_ / runs * 1e3;
     state.counters[system] = system_ / runs * 1e3;
+    state.counters[faults] = faults_ / runs;
   }
 
  private:
@@ -335,6 +338,7 @@ class UserAndSystemTime {
   rusage start_{};
   double user_ = 0;
   double system_ = 0;
+  double faults_ = 0;
 };
 
 // Whole compilations of generated ladder sheets against the ARM assembler on the
@@ -365,7 +369,7 @@ void SheetCompile(benchmark::State& state) {
   const auto components = static_cast<double>(state.range(0));
   state.counters["compile_ms"] = compiled / runs * 1e3;
   state.counters["compile_cpu_ms"] = cpu / runs * 1e3;
-  split.Report(state, "compile_user_ms", "compile_sys_ms");
+  split.Report(state, "compile_user_ms", "compile_sys_ms", "compile_faults");
   state.counters["us_per_component"] = compiled / runs * 1e6 / components;
   state.counters["cpu_us_per_component"] = cpu / runs * 1e6 / components;
   state.counters["as_ms"] = assembled.wall * 1e3;
@@ -406,7 +410,7 @@ void SheetFilesFloor(benchmark::State& state) {
     split.Stop();
     cpu += CpuSince(cpuStart);
   }
-  split.Report(state, "user_ms", "sys_ms");
+  split.Report(state, "user_ms", "sys_ms", "faults");
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
