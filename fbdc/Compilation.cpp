@@ -22,6 +22,11 @@ Compilation::Compilation(Compilation&&) noexcept = default;
 Compilation& Compilation::operator=(Compilation&&) noexcept = default;
 Compilation::~Compilation() = default;
 
+LastingCompilation::~LastingCompilation() {
+  compilation.traces.reset();
+  if (compilation.pcode) compilation.pcode->Reset();
+}
+
 void StartCompilation() {
   Compilation& compilation = CurrentCompilation();
   compilation = Compilation(Compilation::Following{compilation});

@@ -59,11 +59,20 @@ struct Compilation {
   trace::StreamsHolder traces;
 };
 
+// Holds the compilation under way for the life of the process. At the process's end
+// only what must reach the disk is finished (the trace files, an output file left
+// open); the rest of its memory goes with the process at once, not record by record.
+union LastingCompilation {
+  LastingCompilation() : compilation() {}
+  ~LastingCompilation();
+  Compilation compilation;
+};
+
 // The compilation under way, or the last one. Its address never changes. Inline:
 // every stage reaches its state through it.
 inline Compilation& CurrentCompilation() {
-  static Compilation compilation;
-  return compilation;
+  static LastingCompilation lasting;
+  return lasting.compilation;
 }
 
 // Replaces the current compilation with the one that follows it.
