@@ -374,7 +374,7 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
   return id;
 }
 
-uint16_t PcodeBuffer::FindOrAddPoolName(std::string name, uint16_t labelType, int32_t value) {
+uint16_t PcodeBuffer::FindOrAddPoolName(std::string& name, uint16_t labelType, int32_t value) {
   // An empty name is never found: each load of it takes a word of its own.
   if (!name.empty()) {
     if (const std::ptrdiff_t known = poolNames_.FindOrAdd(name, pool_); known >= 0) return pool_[known].id;
@@ -441,6 +441,8 @@ void PcodeBuffer::FlushPool(bool withBranch) {
     PlaceFlushed();
   }
   poolNames_.Clear();
+  entries.clear();
+  if (pool_.empty()) pool_.swap(entries);  // the next pool fills the room this one took
   if (withBranch) PlaceJump(kPcodeLabel, jump);
   poolDistance_ = 0;
 }

@@ -178,9 +178,12 @@ class PcodeBuffer {
   uint16_t AddNamedPoolEntry(const char* name, uint16_t labelType, int32_t value) {
     return AddPoolEntry(labelType, name, value);
   }
-  // The id of the pool word that names `name` in the current pool, made when missing
-  // (a new word keeps `name` itself: pass a name no longer needed by moving it).
-  uint16_t FindOrAddPoolName(std::string name, uint16_t labelType, int32_t value);
+  // The id of the pool word that names `name` in the current pool, made when missing:
+  // a new word takes `name` itself (moved out), a name found stays where it is.
+  uint16_t FindOrAddPoolName(std::string& name, uint16_t labelType, int32_t value);
+  uint16_t FindOrAddPoolName(std::string&& name, uint16_t labelType, int32_t value) {
+    return FindOrAddPoolName(name, labelType, value);
+  }
   void AddPoolDistance(uint8_t bytes) { poolDistance_ += bytes; }
   uint32_t GetPoolDistance() const { return poolDistance_; }
   int IsPoolDue() const;

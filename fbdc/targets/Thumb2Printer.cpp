@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "fbdc/IecTypes.h"
 #include "fbdc/LabelNames.h"
@@ -87,12 +86,12 @@ void Comment(PrintedLines& lines, const PcodeRecord& r) {
 }
 
 // The pool word a record loads, reserved while the record is measured: one per named
-// symbol and pool. Measured once, the record hands its symbol to the pool; only the
-// pool word prints it.
+// symbol and pool. A record whose symbol makes a new word hands the symbol to it; only
+// the pool word prints it.
 uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
   if (lines.Measuring()) {
-    r.poolId = lines.Out().FindOrAddPoolName(std::move(r.operand.symbol), r.operand.labelType,
-                                             static_cast<int32_t>(r.operand.value));
+    r.poolId =
+        lines.Out().FindOrAddPoolName(r.operand.symbol, r.operand.labelType, static_cast<int32_t>(r.operand.value));
   }
   return r.poolId;
 }

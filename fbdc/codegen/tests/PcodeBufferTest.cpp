@@ -192,8 +192,12 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   const std::string name = "a_symbol_longer_than_short_texts";
   std::string handed = name;
   const uint16_t word = buffer.FindOrAddPoolName(std::move(handed), 1, 0);
-  EXPECT_EQ(buffer.FindOrAddPoolName(name, 1, 0), word);
+  EXPECT_EQ(buffer.FindOrAddPoolName(std::string(name), 1, 0), word);
   EXPECT_EQ(buffer.GetPoolEntry(buffer.GetPoolCount() - 1)->name, name);
+  // A name found stays with the caller.
+  std::string found = name;
+  EXPECT_EQ(buffer.FindOrAddPoolName(found, 1, 0), word);
+  EXPECT_EQ(found, name);
 }
 
 // A compilation that stops before its output pass leaves words in its pool; the next
