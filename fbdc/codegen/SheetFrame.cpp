@@ -1,5 +1,6 @@
 #include "fbdc/codegen/SheetFrame.h"
 
+#include <string>
 #include <vector>
 
 #include "commons/streams/kQC_Stream.h"
@@ -30,16 +31,22 @@ int Writing(Step step) {
   }
 }
 
-void InstanceData(const VarEntry& record) {
+// What the data of one instance is made in; its room stays for the next instance.
+struct InstanceRoom {
+  std::vector<uint8_t> image;
+  std::string text;
+};
+
+void InstanceData(const VarEntry& record, InstanceRoom& room) {
   const TypeEntry* type = GetVarSegments().FindType(CompGetSymbolName(record.componentIndex));
   if (type == nullptr) {
     fbdc::RaiseError(fbdc::kListFull, 1, "vars", __LINE__);
     return;
   }
   if ((type->flags & TypeEntry::kHead) == 0 || !type->hasData) return;
-  std::vector<uint8_t> image;
-  const uint16_t count = EncodeInstanceConstants(image, record, kPropertiesSizeClass);
-  Thumb2EmitInstanceData(record, image.data(), CompGetDataStructSize(record.componentIndex), count);
+  room.image.clear();
+  const uint16_t count = EncodeInstanceConstants(room.image, record, kPropertiesSizeClass);
+  Thumb2EmitInstanceData(room.text, record, room.image.data(), CompGetDataStructSize(record.componentIndex), count);
 }
 
 }  // namespace
@@ -109,8 +116,9 @@ int GenInstanceData() {
   return Writing([] {
     const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
     if (instances.GetCount() != 0) Thumb2EmitInstanceBanner();
+    InstanceRoom room;
     for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-      if (const VarEntry* record = instances.GetAt(i)) InstanceData(*record);
+      if (const VarEntry* record = instances.GetAt(i)) InstanceData(*record, room);
     }
     return 1;
   });

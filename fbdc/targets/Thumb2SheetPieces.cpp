@@ -228,12 +228,13 @@ void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, s
 
 // The comment and the data are made in one text: the comment, written as a printed
 // comment is, ends at its first NUL character; the data, of numbers and fixed texts,
-// holds none.
-int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint16_t dataSize, uint16_t imageSize) {
+// holds none and is written whole.
+int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t dataSize,
+                           uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
   const std::string inst = Thumb2InstanceText(number);
-  std::string text;
+  text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
   text.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")
       .append(CompGetReference(instance.componentIndex))
@@ -265,7 +266,7 @@ int Thumb2EmitInstanceData(const VarEntry& instance, const uint8_t* image, uint1
       .append("__:\t# No RDATA\n\t#----------#\n\n");
   PcodeBuffer& out = GetPcodeBuffer();
   out.WriteFramed("", std::string_view(text).substr(0, comment), "");
-  out.WriteFramed("", std::string_view(text).substr(comment), "");
+  out.WriteWhole(std::string_view(text).substr(comment));
   return 1;
 }
 
