@@ -4,6 +4,7 @@
 
 RegisterContent* RegisterContentTable::AddRegister(uint8_t number, const RegisterContent& record) {
   RegisterContent& stored = registers_.emplace_back(record);
+  mayHold_ = true;
   stored.number = number;
   if (stored.name.size() > RegisterContent::kMaxNameLength) stored.name.clear();
   return &stored;
@@ -11,7 +12,9 @@ RegisterContent* RegisterContentTable::AddRegister(uint8_t number, const Registe
 
 RegisterContent* RegisterContentTable::Find(uint8_t number) {
   for (RegisterContent& r : registers_) {
-    if (r.number == number) return &r;
+    if (r.number != number) continue;
+    mayHold_ = true;
+    return &r;
   }
   return nullptr;
 }
@@ -40,5 +43,7 @@ bool RegisterContentTable::HoldsSymbol(uint8_t number, const char* symbol) const
 }
 
 void RegisterContentTable::InvalidateAll() {
+  if (!mayHold_) return;
   for (RegisterContent& r : registers_) r.state = RegisterContent::kUnknown;
+  mayHold_ = false;
 }

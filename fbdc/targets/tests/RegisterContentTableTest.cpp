@@ -34,6 +34,30 @@ TEST(RegisterContentTable, RemembersSymbolAddresses) {
   EXPECT_EQ(table.Find(6)->state, RegisterContent::kUnknown);
 }
 
+// Every way a content becomes known is forgotten by the next InvalidateAll, also after
+// one that had nothing to forget.
+TEST(RegisterContentTable, InvalidateAllForgetsEveryKnownContent) {
+  RegisterContentTable table = Tracked();
+  table.InvalidateAll();
+  table.InvalidateAll();
+  RegisterContent known = Named("r3");
+  known.state = RegisterContent::kSymbolAddress;
+  known.symbol = "__Nodes__";
+  table.AddRegister(4, known);
+  ASSERT_TRUE(table.HoldsSymbol(4, "__Nodes__"));
+  table.InvalidateAll();
+  EXPECT_FALSE(table.HoldsSymbol(4, "__Nodes__"));
+  table.InvalidateAll();
+  RegisterContent* changed = table.Find(2);
+  changed->state = RegisterContent::kSymbolAddress;
+  changed->symbol = "__netbrk__";
+  table.InvalidateAll();
+  EXPECT_FALSE(table.HoldsSymbol(2, "__netbrk__"));
+  EXPECT_TRUE(table.SetSymbol(1, "__Nodes__"));
+  table.InvalidateAll();
+  EXPECT_FALSE(table.HoldsSymbol(1, "__Nodes__"));
+}
+
 TEST(RegisterContentTable, LongNamesAreNotRemembered) {
   RegisterContentTable table;
   EXPECT_EQ(table.AddRegister(1, Named("a-very-long-name"))->name, "");
