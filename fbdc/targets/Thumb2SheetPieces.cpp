@@ -117,7 +117,8 @@ void PropertiesComment(std::string& text, uint16_t c, std::string_view after) {
 
 void DataComment(std::string& text, uint16_t c, std::string_view after) {
   int total = 0;
-  for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
+  const uint16_t count = CompGetDataStructCount(c);
+  for (uint16_t n = 0; n < count; ++n) {
     const DataStructItem* item = CompGetDataStructItem(c, n);
     if (item == nullptr || item->byte4 != kLaidOutDataItem) continue;
     const uint16_t size = Iec1131TypeSize(item->dataType, 0, 0);
