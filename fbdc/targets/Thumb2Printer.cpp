@@ -43,6 +43,17 @@ class PrintedLines {
   // its operand word); either reaches as far as its size.
   void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
   void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
+  // The same lines with pieces that take work to make (labels, digits, register names):
+  // `make` is called with a writer of the pieces only when the line is written, so a
+  // record measured makes none of them.
+  template <class Make>
+  void Instruction(const Make& make) {
+    PutMade(4, "\t", make);
+  }
+  template <class Make>
+  void Labelled(uint8_t size, const Make& make) {
+    PutMade(size, "", make);
+  }
   uint8_t Size() const { return size_; }
   bool Measuring() const { return measuring_; }
   // An impossible state, reported once: when the record is measured.
@@ -60,6 +71,19 @@ class PrintedLines {
 
   void PutPieces(uint8_t size, std::string_view before, std::initializer_list<std::string_view> pieces) {
     if (out_.IsOutputPass()) out_.WritePieces(before, pieces, "\n");
+    Count(size);
+  }
+
+  template <class Make>
+  void PutMade(uint8_t size, std::string_view before, const Make& make) {
+    if (out_.IsOutputPass()) {
+      make([this, before](std::initializer_list<std::string_view> pieces) { out_.WritePieces(before, pieces, "\n"); });
+    }
+    Count(size);
+  }
+
+  // A line of the printer's own making reaches as far as its size.
+  void Count(uint8_t size) {
     size_ = static_cast<uint8_t>(size_ + size);
     if (measuring_) reach_ = static_cast<uint16_t>(reach_ + size);
   }
@@ -176,8 +200,10 @@ std::string_view WordDigits(NumberBuffer& digits, uint32_t value) { return LayOu
 
 // A runtime call with its operand word in line behind it, written in one piece.
 void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
-  NumberBuffer digits;
-  lines.Labelled(8, {"\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue)});
+  lines.Labelled(8, [&r](auto put) {
+    NumberBuffer digits;
+    put({"\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue)});
+  });
 }
 
 // The text of every kind.
@@ -195,22 +221,27 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeDirective:
     case kPcodeVerbatim:
     case kPcodeCode: return lines.Text(0, r.text);
-    case kPcodeBranch: return lines.Instruction({"b ", Label(r.labelId, r)});
-    case kPcodeLabel: return lines.Labelled(0, {Label(r.labelId, r), ":"});
+    case kPcodeBranch: return lines.Instruction([&r](auto put) { put({"b ", Label(r.labelId, r)}); });
+    case kPcodeLabel: return lines.Labelled(0, [&r](auto put) { put({Label(r.labelId, r), ":"}); });
     case kPcodePoolWord:
-      return lines.Labelled(
-          4, {Label(r.labelId, r), ":\t.word ", r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()});
+      return lines.Labelled(4, [&r](auto put) {
+        put({Label(r.labelId, r), ":\t.word ", r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()});
+      });
     case kPcodeSupplyPower: return lines.Instruction({"mov r0,#1"});
     case kPcodeSupplyZero: return lines.Instruction({"mov r0,#0"});
     case kPcodeCallMember: return CallMember(lines, r);
     case kPcodeExtern: return lines.Line(0, ".extern " + r.name);
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
     case kPcodeBranchNamed: return lines.Instruction({"b ", r.name});
-    case kPcodeLoadNamed:
-      return lines.Instruction({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(PoolWord(lines, r), r)});
+    case kPcodeLoadNamed: {
+      const uint16_t word = PoolWord(lines, r);
+      return lines.Instruction([&r, word](auto put) {
+        put({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(word, r)});
+      });
+    }
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
-      return lines.Instruction({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"});
+      return lines.Instruction([&r](auto put) { put({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"}); });
     case kPcodeInstructionText: return lines.Line(0, r.text2);
     case kPcodeRuntimeCall: return RuntimeCall(lines, r);
     case kPcodeStackClear:
@@ -228,16 +259,19 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
       lines.Line(4, "cmp r0,#'R'");
       return lines.Line(4, "bne __exitcycle");
     case kPcodeMove:
-      return lines.Instruction({"mov ", Thumb2RegisterName(r.operand.reg), ",", Thumb2RegisterName(r.operand.reg2)});
+      return lines.Instruction([&r](auto put) {
+        put({"mov ", Thumb2RegisterName(r.operand.reg), ",", Thumb2RegisterName(r.operand.reg2)});
+      });
     case kPcodeEntryWithLoop:
     case kPcodeEntry: return lines.Line(4, "stmfd sp!,{lr}");
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];
     case kPcodeReturn: lines.Line(4, "ldmfd sp!,{lr}"); return lines.Line(4, "mov pc,lr");
     case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
-    case kPcodeDataWord: {
-      NumberBuffer digits;
-      return lines.Instruction({".word 0x", WordDigits(digits, r.auxValue)});
-    }
+    case kPcodeDataWord:
+      return lines.Instruction([&r](auto put) {
+        NumberBuffer digits;
+        put({".word 0x", WordDigits(digits, r.auxValue)});
+      });
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:
     case kPcodeLoadAnonymous: lines.Impossible(__LINE__); return;
