@@ -245,17 +245,20 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
   Thumb2AppendComponentComment(text, instance, "\t#---------------------------------------#\n");
   if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
   const std::size_t comment = text.size();
-  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
-  AppendSegmentLabel(text.append("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global "), 1, sheet, number);
-  AppendSegmentLabel(text.append("\n\t.global "), 2, sheet, number).append("\n");
+  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts. Each of the two
+  // segment labels (of one length) is made once; its second use copies the first.
+  const std::size_t data = text.append("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ").size();
+  const std::size_t length = AppendSegmentLabel(text, 1, sheet, number).size() - data;
+  const std::size_t properties = text.append("\n\t.global ").size();
+  AppendSegmentLabel(text, 2, sheet, number).append("\n");
   AppendWatchForm(text, "\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst);
-  AppendSegmentLabel(text.append("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n"), 1, sheet, number)
+  text.append("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n")
+      .append(text, data, length)
       .append(":\n");
   AppendWatchForm(text, "__dtptr_%s__:\n", inst);
   text.append("__zdata_").append(inst).append("__:");
   if (dataSize > 0) AppendDecimal(text.append("\t.space "), dataSize);
-  AppendSegmentLabel(text.append("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n"), 2, sheet, number)
-      .append(":\n");
+  text.append("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n").append(text, properties, length).append(":\n");
   AppendWatchForm(text, "__prptr_%s__:\n", inst);
   Thumb2AppendByteLines(text, image, imageSize, 4)
       .append("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_")
