@@ -8,6 +8,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/NumberText.h"
+#include "fbdc/TextCursor.h"
 #include "fbdc/codegen/ConstantEncoding.h"
 #include "fbdc/codegen/PcodeBuffer.h"
 #include "fbdc/codegen/VarSegments.h"
@@ -78,18 +79,17 @@ std::string_view CommentItemPrefix(std::string_view name) {
   return directive ? "_" : "";
 }
 
-// "\t# " and the comment item of `name` right-aligned in 16 columns, then `rest`.
-void ItemLine(std::string& text, std::string_view name, std::string_view rest) {
+// "\t# " and the comment item of `name` right-aligned in 16 columns, then the pieces of
+// `rest`, all appended at once.
+template <class... Rest>
+void ItemLine(std::string& text, std::string_view name, const Rest&... rest) {
   const std::string_view prefix = CommentItemPrefix(name);
-  text.append(ItemLineStart(prefix.size() + name.size()));
-  if (!prefix.empty()) text.append(prefix);
-  text.append(name).append(rest);
+  TextCursor::AppendLine(text, ItemLineStart(prefix.size() + name.size()), prefix, name, rest...);
 }
 
 // One "\t# %16s %4d" line.
 void SizeLine(std::string& text, std::string_view name, int size) {
-  ItemLine(text, name, " ");
-  AppendDecimal(text, static_cast<uint32_t>(size), 4).append("\n");
+  ItemLine(text, name, " ", TextCursor::Column{size, 4}, "\n");
 }
 
 // The rule under the sizes, their total and `after`.
