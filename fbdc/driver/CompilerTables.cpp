@@ -65,9 +65,10 @@ uint16_t InitCompilerTables() {
   return 0;
 }
 
+// The instance registry is left as it is: the next set-up empties it (VarSegments::Create)
+// and a process that compiles once frees nothing record by record.
 void ReleaseCompilerTables() {
   ReleaseNetwork();
   GetPcodeBuffer().Reset();
-  GetVarSegments().Clear();
   PostProgress("Compiling complete ... ", 0, 0);
 }

@@ -59,4 +59,21 @@ TEST(CompilationTest, TheNextCompilationKeepsTheSettingsAndTheRoomAndStartsTheRe
   state.boundLibrary = nullptr;
 }
 
+TEST(CompilationTest, TheNextSetUpFindsNoInstanceOfTheCompilationBefore) {
+  ASSERT_EQ(InitCompilerTables(), 0);
+  ASSERT_NE(GetVarSegments().NewInstanceWithValues(1, "earlier", nullptr, 0), 0u);
+  const uint32_t last = GetVarSegments().NewInstanceWithValues(1, "later", nullptr, 0);
+  ASSERT_EQ(last, 2u);
+  ReleaseCompilerTables();  // leaves the registry as it is
+
+  ASSERT_EQ(InitCompilerTables(), 0);
+  const VarSegments& segments = GetVarSegments();
+  EXPECT_EQ(segments.GetInstances().GetCount(), 0);
+  EXPECT_EQ(segments.FindInstance(last), nullptr);
+  EXPECT_EQ(segments.GetInstances().FindText("earlier"), nullptr);
+  // The numbers start again at 1.
+  EXPECT_EQ(GetVarSegments().NewInstanceWithValues(1, "again", nullptr, 0), 1u);
+  ReleaseCompilerTables();
+}
+
 }  // namespace
