@@ -1,6 +1,5 @@
 #include "fbdc/analysis/ExploreTree.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -313,6 +312,16 @@ struct Exploration {
   LinkBlocks links{};
 };
 
+// Whether an input of `k` before its plug `n` lies on `node`: two inputs on one node
+// (a value added to itself) explore that node once.
+bool EarlierInputOnNode(uint16_t k, uint8_t n, uint16_t node) {
+  for (uint8_t i = 0; i < n; ++i) {
+    const NetPlug& p = PlugGetRecord(CompGetPlugIndex(k, i));
+    if (p.workDirection == 'I' && p.node == node) return true;
+  }
+  return false;
+}
+
 // Scans the inputs of a plain component from link `l`; the link is powered by a
 // state component's single output or by a SUM.
 void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
@@ -330,21 +339,18 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   }
   int outputs = 0;
   int inputs = 0;
-  std::string lastOutput;
-  // Two inputs on one node (a value added to itself) explore that node once.
-  std::vector<uint16_t> explored;
+  const char* lastOutput = "";
   for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
     const uint16_t q = CompGetPlugIndex(k, n);
     const NetPlug& p = PlugGetRecord(q);
     if (p.workDirection == 'O') {
       ++outputs;
-      lastOutput = p.name;
+      lastOutput = p.name.c_str();
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
     DiagTrace(Depth(), "Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n", p.name, CompGetSymbolName(k), Ref(k));
-    if (p.node == x.node || std::find(explored.begin(), explored.end(), p.node) != explored.end()) continue;
-    explored.push_back(p.node);
+    if (p.node == x.node || EarlierInputOnNode(k, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    "Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n");
   }

@@ -1,7 +1,5 @@
 #include "fbdc/analysis/TreeSession.h"
 
-#include <vector>
-
 #include "fbdc/CompilerState.h"
 #include "fbdc/analysis/CastBlocks.h"
 #include "fbdc/analysis/ExploreTree.h"
@@ -81,8 +79,7 @@ uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compil
   ResetFamily();
   FamilyGrouping(kFamily, start.component, start.node, start.link);
   ListGroundTerminals(kFamily);
-  const std::vector<uint16_t> grounds = GetGroundTerminals();
-  for (uint16_t ground : grounds) ExploreGround(options, compiler, ground, session, info);
+  for (uint16_t ground : GetGroundTerminals()) ExploreGround(options, compiler, ground, session, info);
   trace::CloseTreeTrace();
   return 0;
 }
