@@ -1,5 +1,6 @@
 #include "fbdc/analysis/ExploreTree.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -161,15 +162,28 @@ constexpr SummaryLine kSummary[] = {
     {kCountStateDriven, "-> %d times a node is marked as directly driven by a single component pin\n"},
 };
 
+constexpr TreeInfo CounterMask(std::initializer_list<TreeCounter> counters) {
+  TreeInfo mask{};
+  for (TreeCounter c : counters) mask[c] = 0xFF;
+  return mask;
+}
+
+// The counters a node adds up over its links, and those it hands on to its parent.
+constexpr TreeInfo kSummedOverLinks =
+    CounterMask({kCountEntry, kCountSourced, kCountState, kCountSums, kCountPopulation});
+constexpr TreeInfo kHandedToParent = CounterMask({kCountPopulation, kCountState, kCountSums});
+
+// Adds the counters of `mask` in `from` to those in `into`, each modulo 256: all
+// sixteen at once.
+void AddCounters(TreeInfo& into, const TreeInfo& from, const TreeInfo& mask) {
+  TreeInfo sum;
+  for (std::size_t c = 0; c < sum.size(); ++c) sum[c] = static_cast<uint8_t>(into[c] + (from[c] & mask[c]));
+  into = sum;
+}
+
 void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
-  for (uint8_t l = 0; l < count; ++l) {
-    for (TreeCounter c : {kCountEntry, kCountSourced, kCountState, kCountSums, kCountPopulation}) {
-      results[c] = static_cast<uint8_t>(results[c] + links[l][c]);
-    }
-  }
-  for (TreeCounter c : {kCountPopulation, kCountState, kCountSums}) {
-    parent[c] = static_cast<uint8_t>(parent[c] + results[c]);
-  }
+  for (uint8_t l = 0; l < count; ++l) AddCounters(results, links[l], kSummedOverLinks);
+  AddCounters(parent, results, kHandedToParent);
   if (parent[kCountSourced] == 0 && results[kCountSourced] != 0) parent[kCountSourced] = 1;
   DiagTrace(Depth(), "(R) After evaluating node <%d> these are the results:\n", node);
   DiagTrace(Depth() + 1, "-> %d components result to be the population of the forest\n", results[kCountPopulation]);
