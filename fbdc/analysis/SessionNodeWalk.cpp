@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 
-SessionNodeWalk::SessionNodeWalk(int16_t session) : session_(session) {
+SessionNodeWalk::SessionNodeWalk(int16_t session)
+    : session_(session), heap_(std::move(CurrentCompilation().nodeWalkRoom)) {
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   heap_.reserve(saved.everySessionNodes.size() + saved.editedNodes.size());
-  heap_ = saved.everySessionNodes;
+  heap_.assign(saved.everySessionNodes.begin(), saved.everySessionNodes.end());
   std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
   TakeNewEdits();
 }
+
+SessionNodeWalk::~SessionNodeWalk() { CurrentCompilation().nodeWalkRoom = std::move(heap_); }
 
 void SessionNodeWalk::TakeNewEdits() {
   const std::vector<uint16_t>& edited = GetNetworkSnapshot().editedNodes;

@@ -11,7 +11,12 @@
 
 class SessionNodeWalk {
  public:
+  // The walk takes the compilation's room for its candidates and hands it back when
+  // it ends (a walk within a walk makes room of its own).
   explicit SessionNodeWalk(int16_t session);
+  ~SessionNodeWalk();
+  SessionNodeWalk(const SessionNodeWalk&) = delete;
+  SessionNodeWalk& operator=(const SessionNodeWalk&) = delete;
   // The next node with links that the session owns, or every session, above the last
   // one met; false after the last.
   bool Next(uint16_t& node);
