@@ -9,9 +9,11 @@
 #include "fbdc/netlist/NetworkSnapshot.h"
 
 SessionNodeWalk::SessionNodeWalk(int16_t session)
-    : session_(session), heap_(std::move(CurrentCompilation().nodeWalkRoom)) {
+    : session_(session),
+      edited_(GetNetworkSnapshot().editedNodes),
+      heap_(std::move(CurrentCompilation().nodeWalkRoom)) {
   const NetworkSnapshot& saved = GetNetworkSnapshot();
-  heap_.reserve(saved.everySessionNodes.size() + saved.editedNodes.size());
+  heap_.reserve(saved.everySessionNodes.size() + edited_.size());
   heap_.assign(saved.everySessionNodes.begin(), saved.everySessionNodes.end());
   std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
   TakeNewEdits();
@@ -20,16 +22,15 @@ SessionNodeWalk::SessionNodeWalk(int16_t session)
 SessionNodeWalk::~SessionNodeWalk() { CurrentCompilation().nodeWalkRoom = std::move(heap_); }
 
 void SessionNodeWalk::TakeNewEdits() {
-  const std::vector<uint16_t>& edited = GetNetworkSnapshot().editedNodes;
-  for (; editsTaken_ < edited.size(); ++editsTaken_) {
-    if (edited[editsTaken_] <= last_) continue;
-    heap_.push_back(edited[editsTaken_]);
+  for (; editsTaken_ < edited_.size(); ++editsTaken_) {
+    if (edited_[editsTaken_] <= last_) continue;
+    heap_.push_back(edited_[editsTaken_]);
     std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
   }
 }
 
 bool SessionNodeWalk::Next(uint16_t& node) {
-  TakeNewEdits();
+  if (editsTaken_ < edited_.size()) TakeNewEdits();
   while (!heap_.empty()) {
     std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
     const uint16_t candidate = heap_.back();

@@ -25,7 +25,8 @@ class SessionNodeWalk {
   void TakeNewEdits();
 
   int16_t session_;
-  std::vector<uint16_t> heap_;  // candidates, the lowest first
+  const std::vector<uint16_t>& edited_;  // the nodes edited since the save, growing
+  std::vector<uint16_t> heap_;           // candidates, the lowest first
   std::size_t editsTaken_ = 0;
   int32_t last_ = -1;
 };
