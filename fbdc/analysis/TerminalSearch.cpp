@@ -40,7 +40,7 @@ bool ReadingOrderCandidate(const NetComponent& c) {
 bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
   if (flags & kReadingOrder) {
     lastKey_ = 0;
-    IndexReadingOrder();
+    if (!ReadingIndexCurrent()) IndexReadingOrder();
   }
   if (flags & kSessionPass) CollectSessionCandidates(session);
   return FindTerminalComponent(flags, session, out);
@@ -78,6 +78,14 @@ TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPla
   return Outcome::kEnd;
 }
 
+// Made under the current save of the saved components alone, which keep their places
+// and kinds until the next save or forget: a restart within a save finds it whole.
+bool TerminalSearch::ReadingIndexCurrent() const {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  return indexedGeneration_ == saved.generation && indexedCount_ == saved.components &&
+         GetNetwork().componentCount == saved.components;
+}
+
 void TerminalSearch::IndexReadingOrder() {
   const NetworkTables& t = GetNetwork();
   byKey_.clear();
@@ -87,6 +95,7 @@ void TerminalSearch::IndexReadingOrder() {
   std::stable_sort(byKey_.begin(), byKey_.end(),
                    [&t](uint16_t a, uint16_t b) { return t.components[a].positionKey < t.components[b].positionKey; });
   indexedCount_ = t.componentCount;
+  indexedGeneration_ = GetNetworkSnapshot().generation;
 }
 
 bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
