@@ -26,7 +26,7 @@ class SessionNodeWalk {
 
   int16_t session_;
   const std::vector<uint16_t>& edited_;  // the nodes edited since the save, growing
-  std::vector<uint16_t> heap_;           // candidates, the lowest first
+  std::vector<uint16_t> ahead_;          // candidates in descending order, the next last
   std::size_t editsTaken_ = 0;
   int32_t last_ = -1;
 };
