@@ -40,7 +40,11 @@ bool ReadingOrderCandidate(const NetComponent& c) {
 bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
   if (flags & kReadingOrder) {
     lastKey_ = 0;
-    if (!ReadingIndexCurrent()) IndexReadingOrder();
+    if (ReadingIndexCurrent()) {
+      ResumeAfterLastKey();
+    } else {
+      IndexReadingOrder();
+    }
   }
   if (flags & kSessionPass) CollectSessionCandidates(session);
   return FindTerminalComponent(flags, session, out);
@@ -96,14 +100,21 @@ void TerminalSearch::IndexReadingOrder() {
                    [&t](uint16_t a, uint16_t b) { return t.components[a].positionKey < t.components[b].positionKey; });
   indexedCount_ = t.componentCount;
   indexedGeneration_ = GetNetworkSnapshot().generation;
+  ResumeAfterLastKey();
+}
+
+void TerminalSearch::ResumeAfterLastKey() {
+  const NetworkTables& t = GetNetwork();
+  const auto past = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
+                                     [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
+  afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
 }
 
 bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   const NetworkTables& t = GetNetwork();
   if (indexedCount_ != t.componentCount) IndexReadingOrder();
-  auto next = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
-                               [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
-  next = std::find_if(next, byKey_.end(), [&t](uint16_t c) { return ReadingOrderCandidate(t.components[c]); });
+  const auto next = std::find_if(byKey_.begin() + static_cast<std::ptrdiff_t>(afterLast_), byKey_.end(),
+                                 [&t](uint16_t c) { return ReadingOrderCandidate(t.components[c]); });
   if (next == byKey_.end()) return false;
   const uint16_t c = *next;
   if (!OnePlug(c, out)) {
@@ -112,6 +123,9 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
     return false;
   }
   lastKey_ = t.components[c].positionKey;
+  const auto past = std::find_if(next + 1, byKey_.end(),
+                                 [&t, this](uint16_t other) { return t.components[other].positionKey != lastKey_; });
+  afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
   lastX_ = CompGetX(c);
   lastY_ = CompGetY(c);
   DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,

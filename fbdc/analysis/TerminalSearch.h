@@ -33,6 +33,7 @@ class TerminalSearch {
   bool ReadingOrderPass(TerminalPlace& out);
   bool ReadingIndexCurrent() const;
   void IndexReadingOrder();
+  void ResumeAfterLastKey();
 
   // The sheet's terminators by position key (then by index), made when the reading
   // order restarts unless it still answers for the tables, and again when the
@@ -41,6 +42,7 @@ class TerminalSearch {
   std::vector<uint16_t> byKey_;
   uint16_t indexedCount_ = 0;
   uint32_t indexedGeneration_ = 0;
+  std::size_t afterLast_ = 0;  // the place in byKey_ past every terminator of the last key
   // The components a session pass looks at, in the session's order: those on the
   // session's nodes, those added since the network was saved and the saved terminals
   // without exactly one plug (which end any pass that meets them).
