@@ -164,10 +164,10 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
   }
   for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
   // The session's order: WRITE blocks first, each group by index.
-  std::sort(candidates_.begin(), candidates_.end(), [&t](uint16_t a, uint16_t b) {
-    const bool writeA = (t.components[a].flags & kFlagWrite) != 0;
-    const bool writeB = (t.components[b].flags & kFlagWrite) != 0;
-    return writeA != writeB ? writeA : a < b;
-  });
+  std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  auto plain = candidates_.begin();
+  for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
+    if (t.components[*c].flags & kFlagWrite) std::rotate(plain++, c, c + 1);
+  }
 }
