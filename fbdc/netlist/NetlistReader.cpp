@@ -92,6 +92,39 @@ std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
   return std::string_view::npos;
 }
 
+// The number DecimalPrefix reads and where its reading stopped: past the digits, or
+// past the blanks and the sign when no digit follows them.
+struct DecimalRead {
+  int64_t value;
+  const char* stop;
+};
+
+DecimalRead ReadDecimal(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  bool negative = false;
+  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
+    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+  }
+  // Eighteen digits stay below the limit of either sign: no check for them.
+  const char* const plain = end - at > 18 ? at + 18 : end;
+  uint64_t magnitude = 0;
+  for (; at != plain; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
+    if (digit > 9) return {Signed(magnitude, negative), at};  // the commonest end: no limit to check
+    magnitude = magnitude * 10 + digit;
+  }
+  // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  for (; at != end && IsDigit(*at); ++at) {
+    const auto digit = static_cast<uint64_t>(*at - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
+  return {Signed(magnitude, negative), at};
+}
+
 // A short text of the line, zero-terminated for the C-string readers.
 template <std::size_t N>
 struct ShortText {
@@ -445,31 +478,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
 
 }  // namespace
 
-int64_t DecimalPrefix(std::string_view text) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  bool negative = false;
-  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
-    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
-    negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+')) ++at;
-  }
-  // Eighteen digits stay below the limit of either sign: no check for them.
-  const char* const plain = end - at > 18 ? at + 18 : end;
-  uint64_t magnitude = 0;
-  for (; at != plain; ++at) {
-    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
-    if (digit > 9) return Signed(magnitude, negative);  // the commonest end: no limit to check
-    magnitude = magnitude * 10 + digit;
-  }
-  // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  for (; at != end && IsDigit(*at); ++at) {
-    const auto digit = static_cast<uint64_t>(*at - '0');
-    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-  }
-  return Signed(magnitude, negative);
-}
+int64_t DecimalPrefix(std::string_view text) { return ReadDecimal(text).value; }
 
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
@@ -485,8 +494,10 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   for (int32_t& number : numbers) {
     const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
-    number = static_cast<int32_t>(DecimalPrefix(line.substr(comma + 1, 16)));
-    pos = comma + 1;
+    // The next comma lies past the number's digits.
+    const DecimalRead read = ReadDecimal(line.substr(comma + 1, 16));
+    number = static_cast<int32_t>(read.value);
+    pos = static_cast<std::size_t>(read.stop - line.data());
   }
   out.instance = static_cast<uint16_t>(numbers[0]);
   out.x = numbers[1];

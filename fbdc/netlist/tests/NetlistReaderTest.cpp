@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -324,6 +325,39 @@ TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
                                "-2147483649"};
   for (const std::string& text : cases) {
     EXPECT_EQ(DecimalPrefix(text), std::strtoll(text.c_str(), nullptr, 10)) << '"' << text << '"';
+  }
+}
+
+// The three numbers of a component line are each read from the comma before them as
+// DecimalPrefix reads a text of 16 characters; a line short of a comma is refused.
+TEST(ParseComponentLine, ReadsEachNumberFromItsComma) {
+  struct Case {
+    std::string_view numbers;
+    bool read;
+    uint16_t instance;
+    int32_t x;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"1,2,3)", true, 1, 2, 3},
+      {" 7,-3 ,+4)", true, 7, -3, 4},
+      {"5x,6,7)", true, 5, 6, 7},
+      {"x,9,8)", true, 0, 9, 8},
+      {"12345678901234567890,5,6)", true,
+       static_cast<uint16_t>(static_cast<int32_t>(DecimalPrefix("1234567890123456"))), 5, 6},
+      {"1,2)", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = "(\"CLS\",\"REF\",\"%MW4\"," + std::string(c.numbers);
+    ComponentLine parsed;
+    ASSERT_EQ(ParseComponentLine(line, parsed), c.read) << line;
+    if (!c.read) continue;
+    EXPECT_EQ(parsed.className, "CLS");
+    EXPECT_EQ(parsed.reference, "REF");
+    EXPECT_EQ(parsed.physical, "%MW4");
+    EXPECT_EQ(parsed.instance, c.instance) << line;
+    EXPECT_EQ(parsed.x, c.x) << line;
+    EXPECT_EQ(parsed.y, c.y) << line;
   }
 }
 
