@@ -118,6 +118,25 @@ TEST_F(NetlistReaderTest, ReturnsAndLeadingTabsChangeNothing) {
   }
 }
 
+// The dump lists the nodes with links up to the last one, and a compilation that
+// follows on the same tables lists none of those the earlier one linked.
+TEST_F(NetlistReaderTest, TheDumpListsTheLinkedNodesOfItsOwnCompilation) {
+  const auto sheet = [](int node) {
+    return NetlistHeader() + NetlistSource("IX", "BOOL", "I1", 1, 10, 20, node) +
+           NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, node) + "END\n";
+  };
+  ASSERT_EQ(Load(sheet(kNodeCapacity - 1)), 0) << ::testing::PrintToString(Codes());
+  const std::string far = NetDumpText();
+  EXPECT_NE(far.find(" *** Net consists of 1 nodes ***"), std::string::npos) << far;
+  EXPECT_NE(far.find("Node 7999 has 2 links"), std::string::npos) << far;
+  ASSERT_EQ(InitCompilerTables(), 0);
+  ASSERT_EQ(Load(sheet(3)), 0) << ::testing::PrintToString(Codes());
+  const std::string near = NetDumpText();
+  EXPECT_NE(near.find(" *** Net consists of 1 nodes ***"), std::string::npos) << near;
+  EXPECT_NE(near.find("Node 3 has 2 links"), std::string::npos) << near;
+  EXPECT_EQ(near.find("Node 7999"), std::string::npos) << near;
+}
+
 TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
   const std::string ton = "COMPONENT(\"TON\",\"T1\",\"\",1,0,0)\n";
   struct Case {
