@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "commons/records/LittleEndian.h"
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
 #include "commons/text/typ1131.h"
@@ -275,9 +276,10 @@ uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts)
   }
   const uint16_t c = GetNetwork().componentCount;
   const PinFacts& pin = PinOf(facts, tuple.name, c);
-  const int64_t node = ConstValueToInt64(tuple.value);
+  // The node number was stored as a DWORD; a text leaves its bytes 0.
+  const auto node = DecodeLittleEndian<uint32_t>(tuple.value.bytes);
   NewPlug plug;
-  plug.node = node < 0 || node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
+  plug.node = node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
   plug.name = pin.name.c_str();
   plug.component = c;
   plug.type = pin.info.type;
