@@ -57,6 +57,7 @@ Section OpenedSection(std::string_view line) {
 uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
 // Where the reader stands: the file as named to it and the line, counted from 1.
+// Handed on by value, so that the line count stays in a register.
 struct Place {
   const char* path;
   int line = 0;
@@ -64,14 +65,14 @@ struct Place {
 
 // A structure fault of the file: internal error 6200, the line with what it should
 // have held, and the result 1.
-uint16_t Refuse(const Place& at, const char* expected, int source) {
+uint16_t Refuse(Place at, const char* expected, int source) {
   Impossible(source);
   GetMessenger().PushSheetError(codes::kFbdNetExpected, 0, 0, at.path, at.line, expected);
   return kNetStructure;
 }
 
 // A tuple line that cannot be read: internal error 6200 and the line named.
-void ReportUnreadable(const Place& at, const char* kind, int source) {
+void ReportUnreadable(Place at, const char* kind, int source) {
   Impossible(source);
   GetMessenger().PushSheetError(codes::kFbdNetUnreadableLine, 0, 0, at.path, at.line, kind);
 }
@@ -268,7 +269,7 @@ const PinFacts& PinOf(ClassFacts& facts, std::string_view name, uint16_t c) {
   return facts.pins.emplace_back(std::move(pin));
 }
 
-uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts) {
+uint16_t ReadPlugLine(std::string_view line, Place at, ClassFacts& facts) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, false, true) != 0) {
     ReportUnreadable(at, "plug", __LINE__);
@@ -289,7 +290,7 @@ uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts)
   return 0;
 }
 
-uint16_t ReadConstantLine(std::string_view line, const Place& at) {
+uint16_t ReadConstantLine(std::string_view line, Place at) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, true, false) != 0) {
     ReportUnreadable(at, "constant", __LINE__);
@@ -300,7 +301,7 @@ uint16_t ReadConstantLine(std::string_view line, const Place& at) {
   return 0;
 }
 
-uint16_t ReadGlobalLine(std::string_view line, const Place& at) {
+uint16_t ReadGlobalLine(std::string_view line, Place at) {
   const std::size_t open = line.find('"');
   const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
   if (close == std::string_view::npos || line.find('=', close + 1) == std::string_view::npos) {
@@ -450,7 +451,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
   CompSetReference(component, line.reference);
-  component.physical.append(line.physical);
+  if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
   component.flags = facts.intrinsicFlags;
