@@ -115,9 +115,6 @@ Streams& Open() { return *CurrentCompilation().traces; }
 
 bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
 
-// How a text argument of a trace line that holds a '%' is written.
-constexpr const char* kPercentText = "!PRCNT!";
-
 // The format read before, looked for in a few slots from the one where its text lies;
 // read now into the first free slot (or the first slot when none is) when not found.
 const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
@@ -301,6 +298,14 @@ void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, b
   for (const std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
   EmitLine(s, at, count);
 }
+
+LineRoom StartLine(int depth) {
+  Streams& s = Open();
+  if (!s.running.get()) return {nullptr, nullptr};
+  return {Indent(BlockEnd(s), BlockLimit(s), depth), BlockLimit(s)};
+}
+
+void EndLine(char* end, bool count) { EmitLine(Open(), end, count); }
 
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();

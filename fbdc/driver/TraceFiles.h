@@ -17,7 +17,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/ConstantFormat.h"
 #include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 
@@ -118,6 +120,68 @@ void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args
   }
 }
 
+// The room of a line in the running trace, from `at` on (past the line's indentation)
+// up to `limit`; `at` is null when the trace is closed or the indentation does not fit.
+struct LineRoom {
+  char* at;
+  char* limit;
+};
+LineRoom StartLine(int depth);
+// Ends the line started by StartLine at `end`.
+void EndLine(char* end, bool count);
+// How a text argument of a trace line that holds a '%' is written.
+inline constexpr const char* kPercentText = "!PRCNT!";
+
+// The lines of a format known while the program is compiled: one writer for each
+// format, out of line, taking the arguments as its conversions show them. A line
+// that does not fit, or has a null text, is expanded at run time.
+template <platform::FormatLiteral F, bool Count,
+          class Indices = std::make_index_sequence<platform::ConstantFormat<F>::kConversionCount>>
+struct ConstantLine;
+
+template <platform::FormatLiteral F, bool Count, std::size_t... I>
+struct ConstantLine<F, Count, std::index_sequence<I...>> {
+  using Format = platform::ConstantFormat<F>;
+
+  [[gnu::noinline]] static void Write(int depth, typename Format::template Arg<I>... args) {
+    const LineRoom room = StartLine(depth);
+    if (room.at == nullptr) return WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+    char* const end = Format::Write(room.at, room.limit, kPercentText, args...);
+    if (end == nullptr) return WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+    EndLine(end, Count);
+  }
+
+  // Writes a line of `args` through the writer when they are of the kinds the
+  // conversions show, or else expanded at run time.
+  template <class... A>
+  static void Take(int depth, const A&... args) {
+    if constexpr (Format::template Takes<A...>(std::index_sequence<I...>())) {
+      Write(depth, Format::template Pass<I>(args)...);
+    } else {
+      WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+    }
+  }
+};
+
+// A constant format chosen at run time among several of the same conversions (from a
+// table, by a caller): the writer of its lines, handed the arguments as its
+// conversions take them. `kLineWriter<"%d\n">` is the writer of a format.
+template <class... V>
+class LineWriter {
+ public:
+  constexpr LineWriter(void (*write)(int, V...)) : write_(write) {}
+
+  template <class... A>
+  void operator()(int depth, const A&... args) const {
+    write_(depth, platform::PassAs<V>(args)...);
+  }
+
+ private:
+  void (*write_)(int, V...);
+};
+template <platform::FormatLiteral F>
+requires platform::ConstantFormat<F>::kWritten inline constexpr LineWriter kLineWriter{&ConstantLine<F, true>::Write};
+
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
 std::FILE* GetPcodeListing();
@@ -131,10 +195,21 @@ void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
   trace::WriteTraceLineOf(depth, format, true, args...);
 }
 
+// The same for a format given as a template argument: `DiagTrace<"%s\n">(depth, text)`.
+template <platform::FormatLiteral F, class... A>
+void DiagTrace(int depth, const A&... args) {
+  trace::ConstantLine<F, true>::Take(depth, args...);
+}
+
 // An empty line, a rule of dashes, the title line and the rule again.
 void TraceBanner(const char* title);
 
 template <class... A>
 void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
   trace::WriteTraceLineOf(depth, format, false, args...);
+}
+
+template <platform::FormatLiteral F, class... A>
+void DiagTraceNoCount(int depth, const A&... args) {
+  trace::ConstantLine<F, false>::Take(depth, args...);
 }
