@@ -10,8 +10,11 @@
 // as "!PRCNT!".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -120,15 +123,45 @@ void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args
   }
 }
 
-// The room of a line in the running trace, from `at` on (past the line's indentation)
-// up to `limit`; `at` is null when the trace is closed or the indentation does not fit.
-struct LineRoom {
-  char* at;
-  char* limit;
+// Where the lines of the running trace gather: the next one is written from `end` on,
+// up to `limit` at most, and a line that ends at `full` or past it has the block
+// written out. `count` counts the lines.
+struct LineBlock {
+  char* end = nullptr;
+  char* limit = nullptr;
+  char* full = nullptr;
+  uint32_t count = 0;
 };
-LineRoom StartLine(int depth);
-// Ends the line started by StartLine at `end`.
-void EndLine(char* end, bool count);
+// The block of the running trace; null when the trace is closed.
+LineBlock* OpenLineBlock();
+// Writes out the lines gathered in the block.
+void WriteFullBlock();
+
+// Ends the line written into `block` up to `end`.
+[[gnu::always_inline]] inline void EndLine(LineBlock& block, char* end, bool count) {
+  block.end = end;
+  if (count) ++block.count;
+  if (end >= block.full) WriteFullBlock();
+}
+
+// A line's indentation: two blanks per depth level.
+inline std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
+
+// The indentation written from `at`, a block of blanks at a time; null when the
+// blocks reach past `limit`.
+[[gnu::always_inline]] inline char* Indent(char* at, const char* limit, int depth) {
+  static constexpr auto kBlankBlock = [] {
+    std::array<char, 16> block{};
+    block.fill(' ');
+    return block;
+  }();
+  const std::size_t blanks = Blanks(depth);
+  if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
+  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
+    std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
+  return at + blanks;
+}
+
 // How a text argument of a trace line that holds a '%' is written.
 inline constexpr const char* kPercentText = "!PRCNT!";
 
@@ -144,11 +177,12 @@ struct ConstantLine<F, Count, std::index_sequence<I...>> {
   using Format = platform::ConstantFormat<F>;
 
   [[gnu::noinline]] static void Write(int depth, typename Format::template Arg<I>... args) {
-    const LineRoom room = StartLine(depth);
-    if (room.at == nullptr) return WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
-    char* const end = Format::Write(room.at, room.limit, kPercentText, args...);
+    LineBlock* const block = OpenLineBlock();
+    if (block == nullptr) return;
+    char* const at = Indent(block->end, block->limit, depth);
+    char* const end = at ? Format::Write(at, block->limit, kPercentText, args...) : nullptr;
     if (end == nullptr) return WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
-    EndLine(end, Count);
+    EndLine(*block, end, Count);
   }
 
   // Writes a line of `args` through the writer when they are of the kinds the
