@@ -26,6 +26,7 @@ namespace platform {
 template <std::size_t N>
 struct FormatLiteral {
   consteval FormatLiteral(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  consteval FormatLiteral(const std::array<char, N>& text) { std::copy_n(text.begin(), N, chars); }
   constexpr std::string_view view() const { return {chars, N - 1}; }
 
   char chars[N];

@@ -259,21 +259,17 @@ std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
 bool IsTraceOpen() { return Open().running.get() != nullptr; }
 
-void WriteTraceLine(int depth, std::string_view text, bool count) { WriteTraceLine(depth, {text}, count); }
-
-void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count) {
+void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  std::size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
-  char* at = Indent(BlockEnd(s), BlockLimit(s), depth);
-  if (at == nullptr || length > static_cast<std::size_t>(BlockLimit(s) - at)) {
+  char* const at = Indent(BlockEnd(s), BlockLimit(s), depth);
+  if (at == nullptr || text.size() > static_cast<std::size_t>(BlockLimit(s) - at)) {
     std::string line(Blanks(depth), ' ');
-    for (const std::string_view piece : pieces) line.append(piece);
+    line.append(text);
     return EmitMadeLine(s, line, count);
   }
-  for (const std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
-  EndLine(s.lines, at, count);
+  std::memcpy(at, text.data(), text.size());
+  EndLine(s.lines, at + text.size(), count);
 }
 
 LineBlock* OpenLineBlock() {
@@ -298,15 +294,15 @@ void WriteTraceLine(int depth, LineFormat format, std::span<const platform::Form
 
 void TraceBanner(const char* title) {
   // A line feed, a rule of 67 dashes and a line feed, above the title and below it.
-  static constexpr auto kRule = [] {
-    std::array<char, 69> rule{};
-    rule.fill('-');
-    rule.front() = rule.back() = '\n';
-    return rule;
+  static constexpr platform::FormatLiteral kBanner = [] {
+    constexpr std::size_t kRule = 69;
+    std::array<char, kRule + 2 + kRule + 1> text{};
+    std::fill_n(text.begin(), kRule, '-');
+    std::fill_n(text.begin() + kRule + 2, kRule, '-');
+    text[0] = text[kRule - 1] = text[kRule + 2] = text[2 * kRule + 1] = '\n';
+    text[kRule] = '%';
+    text[kRule + 1] = 's';
+    return text;
   }();
-  if (!trace::IsTraceOpen()) return;
-  // As a formatted text argument shows: "(null)" for none, "!PRCNT!" for one holding a '%'.
-  const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? trace::kPercentText : title;
-  const std::string_view rule(kRule.data(), kRule.size());
-  trace::WriteTraceLine(0, {rule, shown, rule}, true);
+  DiagTrace<kBanner>(0, title);
 }

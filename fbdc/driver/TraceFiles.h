@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -108,8 +107,6 @@ uint32_t GetTraceLineCount();
 // One line of the running trace (and of the tree trace when open), indented by two
 // blanks per depth level: the text as it is, or `format` expanded with `args`.
 void WriteTraceLine(int depth, std::string_view text, bool count);
-// The same for a line of `pieces` one after another.
-void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count);
 
 // Writes a line of `args`, captured with their kinds, handed over as they are.
