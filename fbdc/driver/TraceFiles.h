@@ -178,8 +178,13 @@ struct ConstantLine<F, Count, std::index_sequence<I...>> {
     if (block == nullptr) return;
     char* const at = Indent(block->end, block->limit, depth);
     char* const end = at ? Format::Write(at, block->limit, kPercentText, args...) : nullptr;
-    if (end == nullptr) return WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+    if (end == nullptr) return Expand(depth, args...);
     EndLine(*block, end, Count);
+  }
+
+  // The line expanded at run time, when the writer leaves it.
+  [[gnu::cold, gnu::noinline]] static void Expand(int depth, typename Format::template Arg<I>... args) {
+    WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
   }
 
   // Writes a line of `args` through the writer when they are of the kinds the
