@@ -2,8 +2,9 @@
 // literal runs and conversions are found then, so that writing it reads no format. Its
 // runs are copied with lengths known in advance, its numbers written by the digit
 // writer and its texts measured and copied; the room of all but the texts is known in
-// advance too. Only the formats that pack (see PackFormat) are written so; any other
-// is expanded at run time.
+// advance too. Only formats of the conversions "%s", "%d", "%i" and "%u" are written
+// so, a number with a width or not (no flag, no length); any other is expanded at
+// run time.
 #pragma once
 
 #include <algorithm>
@@ -58,23 +59,43 @@ template <FormatLiteral F>
 class ConstantFormat {
   using P = FormatPacking;
 
-  // The conversions of the format, in order: where each '%' lies and what it shows.
+  // The conversions of the format, in order: where each '%' lies, how many characters
+  // it takes, what it shows and the width a number is padded to with blanks in front.
+  // A conversion of anything else (a flag, a length, a text of a width) shows nothing.
   struct Conversion {
     std::size_t at = 0;
+    std::size_t length = 0;
     P::Follower shows = P::kNothing;
+    std::size_t width = 0;
   };
   static constexpr std::size_t kCount = std::ranges::count(F.view(), '%');
+  static constexpr Conversion Read(std::string_view format, std::size_t at) {
+    std::size_t end = at + 1;
+    std::size_t width = 0;
+    // A width: digits, the first of them not a '0' (a flag).
+    const auto digit = [&](std::size_t i) { return format[i] >= (i == at + 1 ? '1' : '0') && format[i] <= '9'; };
+    while (end < format.size() && digit(end) && width < 100)
+      width = width * 10 + static_cast<std::size_t>(format[end++] - '0');
+    const P::Follower shows = end < format.size() ? P::FollowerOf(format[end]) : P::kNothing;
+    if (shows == P::kText && width != 0) return {at, end + 1 - at, P::kNothing, 0};
+    return {at, end + 1 - at, shows, width};
+  }
   static constexpr auto kConversions = [] {
     std::array<Conversion, kCount> conversions{};
     std::size_t next = 0;
-    for (std::size_t i = 0; i < F.view().size(); ++i)
-      if (F.view()[i] == '%') conversions[next++] = {i, P::FollowerOf(i + 1 < F.view().size() ? F.view()[i + 1] : 0)};
+    for (std::size_t i = 0; i < F.view().size(); ++i) {
+      if (F.view()[i] != '%') continue;
+      conversions[next] = Read(F.view(), i);
+      i += conversions[next++].length - 1;
+    }
     return conversions;
   }();
 
   // Where the literal run before conversion `I` starts (the run behind the last one for
   // `I` == kCount) and where it ends.
-  static constexpr std::size_t RunStart(std::size_t i) { return i == 0 ? 0 : kConversions[i - 1].at + 2; }
+  static constexpr std::size_t RunStart(std::size_t i) {
+    return i == 0 ? 0 : kConversions[i - 1].at + kConversions[i - 1].length;
+  }
   static constexpr std::size_t RunEnd(std::size_t i) { return i == kCount ? F.view().size() : kConversions[i].at; }
 
   template <std::size_t I>
@@ -109,16 +130,33 @@ class ConstantFormat {
   }
   [[gnu::always_inline]] static char* Put(char* at, uint32_t v) { return PutDecimal<false>(at, v); }
 
+  // Conversion `I` of `shown`, a number padded to its width.
+  template <std::size_t I, class S>
+  [[gnu::always_inline]] static char* PutConversion(char* at, S shown) {
+    char* const end = Put(at, shown);
+    constexpr std::size_t width = kConversions[I].width;
+    if constexpr (width > 1) {
+      const auto length = static_cast<std::size_t>(end - at);
+      if (length >= width) return end;
+      std::memmove(at + width - length, at, length);
+      std::memset(at, ' ', width - length);
+      return at + width;
+    }
+    return end;
+  }
+
   static constexpr std::size_t kFixedRoom = [] {
     std::size_t room = RunEnd(kCount) - RunStart(kCount);
     for (std::size_t i = 0; i < kCount; ++i)
-      room += RunEnd(i) - RunStart(i) + (kConversions[i].shows == P::kText ? 0 : kDecimalRoom);
+      room += RunEnd(i) - RunStart(i) +
+              (kConversions[i].shows == P::kText ? 0 : std::max(kDecimalRoom, kConversions[i].width + 1));
     return room;
   }();
 
  public:
-  // Whether the format is written here: it packs.
-  static constexpr bool kWritten = PackFormat(F.view()) != 0;
+  // Whether the format is written here: its conversions are all plain ones.
+  static constexpr bool kWritten =
+      std::ranges::none_of(kConversions, [](const Conversion& c) { return c.shows == P::kNothing; });
   static constexpr std::size_t kConversionCount = kCount;
 
   // What conversion `I` takes: a text, or the 32 bits of a signed or an unsigned number.
@@ -158,7 +196,7 @@ class ConstantFormat {
     [[maybe_unused]] const auto shown = std::make_tuple(Shown(args, percentText)...);
     const std::size_t room = kFixedRoom + (Length(std::get<I>(shown)) + ... + 0);
     if (room > static_cast<std::size_t>(limit - at)) return nullptr;
-    ((at = PutRun<I>(at), at = Put(at, std::get<I>(shown))), ...);
+    ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown))), ...);
     return PutRun<kCount>(at);
   }
 };

@@ -16,14 +16,19 @@ using platform::FormatArg;
 namespace {
 
 // Which arguments a format takes: as many as its conversions, each of the kind its
-// conversion shows; a format that does not pack takes none.
+// conversion shows; a format of any other conversion takes none.
 static_assert(ConstantFormat<"%d|%u|%s">::Takes<int, uint16_t, std::string>(std::make_index_sequence<3>()));
 static_assert(ConstantFormat<"%d">::Takes<bool>(std::make_index_sequence<1>()));
 static_assert(!ConstantFormat<"%d">::Takes<const char*>(std::make_index_sequence<1>()));
 static_assert(!ConstantFormat<"%s">::Takes<int>(std::make_index_sequence<1>()));
 static_assert(!ConstantFormat<"%d">::Takes<double>(std::make_index_sequence<1>()));
 static_assert(!ConstantFormat<"%d %d">::Takes<int>(std::make_index_sequence<1>()));
-static_assert(!ConstantFormat<"%5d">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(ConstantFormat<"%5d|%12u">::Takes<int, int>(std::make_index_sequence<2>()));
+static_assert(!ConstantFormat<"%05d">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%-5d">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%5s">::Takes<const char*>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%ld">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%d%%">::Takes<int>(std::make_index_sequence<2>()));
 
 // Writes through `Format` out of the compiler's sight of the texts, whose sizes would
 // have it warn of copies of lengths they never take.
@@ -66,6 +71,9 @@ TEST(ConstantFormat, WritesItsExpansionInItsRoom) {
   ExpectWritesItsExpansion<
       "a run longer than a move takes, well beyond thirty-two, %s and %d; "
       "and a second one of the same kind behind the last conversion\n">(std::string(70, 't'), 12345678);
+  ExpectWritesItsExpansion<"%s%d%d%s%u%d%s%s%d\n">("more", 1, 2, "pieces", 3u, 4, "than", "pack", 5);
+  for (const int value : {0, 7, -5, 123, -123, 99999, INT_MIN})
+    ExpectWritesItsExpansion<"<%4d|%2u|%12d|%1i>">(value, static_cast<uint32_t>(value), value, value);
 }
 
 // Numbers of every length and sign, zeros inside them and at their ends included.

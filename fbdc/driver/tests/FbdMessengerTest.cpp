@@ -206,7 +206,7 @@ std::string WriteConstantLine(int depth, const A&... args) {
 enum class Colour : uint8_t { kRed = 3 };
 
 // A line of a format given as a template argument is written as the format expands at
-// run time, in both traces: numbers of every kind and length, texts of any length (past
+// run time, in both traces: numbers of every kind, length and width, texts of any length (past
 // the room a line has, too), a text holding a '%' and a null one, arguments of other
 // kinds than their conversions show or missing, and formats that are read at run time.
 TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
@@ -221,13 +221,14 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s> <%s>\n">(2, "50%", std::string("kept"));
   expected += WriteConstantLine<"<%s> %d\n">(2, longText, 5);
   expected += WriteConstantLine<"<%s> %d\n">(120, hugeText, 6);
+  expected += WriteConstantLine<"| %4d | %2u |\n">(1, 42, 123u);
   expected += WriteConstantLine<"<%s>\n">(0, none);
   expected += WriteConstantLine<"<%s|%d>\n">(0, 12, "t");
   expected += WriteConstantLine<"%d %d\n">(0, 1);
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
   DiagTraceNoCount<"uncounted %d\n">(0, 1);
   expected += "uncounted 1\n";
-  EXPECT_EQ(trace::GetTraceLineCount(), 10u);
+  EXPECT_EQ(trace::GetTraceLineCount(), 11u);
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
