@@ -56,11 +56,24 @@ inline constexpr auto kThreeDigits = [] {
   return table;
 }();
 
-// The digits of `v` below a thousand, with one character more written behind them.
+// The digits of every number below a thousand without leading zeros, then as many
+// characters as fill four, the last of them holding how many the digits are: an entry
+// is copied whole.
+inline constexpr auto kLeadingDigits = [] {
+  std::array<std::array<char, 4>, 1000> table{};
+  for (std::size_t v = 0; v < table.size(); ++v) {
+    const std::size_t zeros = v < 10 ? 2 : v < 100 ? 1 : 0;
+    for (std::size_t k = zeros; k < 3; ++k) table[v][k - zeros] = kThreeDigits[v][k];
+    table[v][3] = static_cast<char>(3 - zeros);
+  }
+  return table;
+}();
+
+// The digits of `v` below a thousand, with up to three characters more written behind
+// them (four in all).
 [[gnu::always_inline]] inline char* PutDigitsBelowThousand(char* at, uint32_t v) {
-  const std::size_t zeros = v < 10 ? 2 : v < 100 ? 1 : 0;  // an entry below 100 has its next one behind it
-  std::memcpy(at, kThreeDigits[v].data() + zeros, 4);
-  return at + 3 - zeros;
+  std::memcpy(at, kLeadingDigits[v].data(), 4);
+  return at + kLeadingDigits[v][3];
 }
 
 // The three digits of `v` below a thousand, leading zeros included, with one character
@@ -71,8 +84,9 @@ inline constexpr auto kThreeDigits = [] {
 }
 
 // The decimal digits of `v` written from `at` on, three at a time, each group copied
-// whole from a table with the character behind it (which the next group or character
-// writes over): past the last digit, with one character more written behind it.
+// whole from a table with the characters behind it (which the next group or character
+// writes over): past the last digit, with up to three characters more written behind
+// it, within kDecimalRoom of `at` with a sign.
 // Numbers below a million are written in line, larger ones by a call.
 [[gnu::noinline]] inline char* PutManyDigits(char* at, uint32_t v) {
   if (v < 1000) return PutDigitsBelowThousand(at, v);
@@ -85,11 +99,12 @@ inline constexpr auto kThreeDigits = [] {
 }
 
 // The most a decimal takes: a sign, ten digits, and the character its last group of
-// digits writes behind it.
+// digits writes behind it (a number of fewer groups writes at most four characters
+// for its first).
 inline constexpr std::size_t kDecimalRoom = 12;
 
 // A 32-bit decimal written from `at` on, as "%d" (`Signed`) or "%u" shows it: past its
-// last digit, with one character more written behind it.
+// last digit, with characters more written behind it, within kDecimalRoom of `at`.
 template <bool Signed>
 [[gnu::always_inline]] inline char* PutDecimal(char* at, uint32_t bits) {
   if (Signed && static_cast<int32_t>(bits) < 0) {
