@@ -104,7 +104,11 @@ struct PcodeRecord {
     kind = mark = 0;
     labelId = refNumber = poolId = 0;
     operand.Clear();
-    for (std::string* text : {&text2, &text, &blockName, &memberName, &name}) text->clear();
+    text2.clear();
+    text.clear();
+    blockName.clear();
+    memberName.clear();
+    name.clear();
   }
 };
 
