@@ -41,6 +41,7 @@ inline char* CopyTo(char* at, std::string_view text) {
 }  // namespace
 
 PcodeBuffer::PcodeBuffer() : separator_(Thumb2SeparatorLine()) {
+  comments_.emplace_back().reserve(kCommentBlock);
   ResetPoolCounters();
   Reset();
 }
@@ -51,6 +52,8 @@ void PcodeBuffer::Reset() {
   insertMode_ = false;
   insertPosition_ = -1;
   order_.clear();
+  for (std::string& block : comments_) block.clear();
+  commentBlock_ = 0;
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
@@ -317,6 +320,37 @@ void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Frami
   AddPieces(kind, size, checkPool, {line.before, FormatLine(line.format, args), line.after}, box);
 }
 
+// A new comment's text, or the text of the comment it joins when that one was made
+// here, is kept behind the buffer's other comments, so comments take no memory of
+// their own; a block without room for it is left for the next one, unless the text
+// has it to itself (it then grows).
+inline std::string& PcodeBuffer::TextFor(PcodeRecord& slot, bool joined, std::size_t length) {
+  if (slot.kind != kPcodeComment || (joined && (slot.flags & PcodeRecord::kKeptText) == 0)) return slot.text;
+  std::string& block = comments_[commentBlock_];
+  const std::size_t others = joined ? slot.keptAt : block.size();  // bytes of other comments in the block
+  if (others != 0 && block.size() + length > block.capacity()) return NextCommentBlock(slot, joined);
+  if (!joined) {
+    slot.flags |= PcodeRecord::kKeptText;
+    slot.keptBlock = static_cast<uint32_t>(commentBlock_);
+    slot.keptAt = static_cast<uint32_t>(block.size());
+  }
+  return block;
+}
+
+std::string& PcodeBuffer::NextCommentBlock(PcodeRecord& slot, bool joined) {
+  if (++commentBlock_ == comments_.size()) comments_.emplace_back().reserve(kCommentBlock);
+  std::string& block = comments_[commentBlock_];
+  if (joined) {
+    std::string& left = comments_[slot.keptBlock];
+    block.assign(CommentText(slot));
+    left.resize(slot.keptAt);
+  }
+  slot.flags |= PcodeRecord::kKeptText;
+  slot.keptBlock = static_cast<uint32_t>(commentBlock_);
+  slot.keptAt = 0;
+  return block;
+}
+
 // The pieces, between the two box lines, are copied in one go behind the text. A text
 // cut short by a NUL character prints up to it: the closing box line then starts a
 // record of its own, as it would after a comment so cut.
@@ -325,12 +359,12 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   bool joined = false;
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
-  std::string& text = slot->text;
   std::size_t length = 2 * box.size();
   for (const std::string_view piece : pieces) length += piece.size();
+  std::string& text = TextFor(*slot, joined, length);
   const std::size_t start = text.size();
-  // One allocation at most. A comment's text takes twice the room it needs, so that the
-  // comments that join it seldom move it, and grows by doubling, as appending would
+  // One allocation at most. The comments' text takes twice the room it needs, so that
+  // the comments that follow seldom move it, and grows by doubling, as appending would
   // grow it; the room stays for the next compilation.
   const std::size_t room = kind == kPcodeComment ? 2 * (start + length) : start + length;
   if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
@@ -349,6 +383,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
       (kind == kPcodeComment || !box.empty()) &&
       std::char_traits<char>::find(text.data() + start + box.size(), length - 2 * box.size(), '\0') != nullptr;
   if (cut) text.resize(text.size() - box.size());
+  if (&text != &slot->text) slot->keptSize = static_cast<uint32_t>(text.size() - slot->keptAt);
   StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }

@@ -98,6 +98,11 @@ class PcodeBuffer {
   PcodeRecord& GetCurrent() { return current_; }
   int GetCount() const { return static_cast<int>(order_.size()); }
   const PcodeRecord* GetRecord(int index) const;
+  // The text of a comment record: its own, or the buffer's text it was made in.
+  std::string_view CommentText(const PcodeRecord& record) const {
+    if ((record.flags & PcodeRecord::kKeptText) == 0) return record.text;
+    return std::string_view(comments_[record.keptBlock]).substr(record.keptAt, record.keptSize);
+  }
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) {
     insertMode_ = on;
@@ -269,6 +274,12 @@ class PcodeBuffer {
   // comment that may join it, else the next free slot (null when memory ran out).
   // Comments print their text as it is, so comments in a row print as one.
   PcodeRecord* SlotForText(uint8_t kind, bool& joined);
+  // Where `length` more bytes of the text of the record SlotForText gave go: a block of
+  // the buffer's comment texts for a comment made here, else the record's own text.
+  std::string& TextFor(PcodeRecord& slot, bool joined, std::size_t length);
+  // The next block of comment texts, cleared, into which the text so far of a comment
+  // that is `joined` moves.
+  std::string& NextCommentBlock(PcodeRecord& slot, bool joined);
   // Stores the record whose text SlotForText gave, unless it joined the comment before;
   // `open`: the text is a comment's and holds no NUL character.
   void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
@@ -299,6 +310,13 @@ class PcodeBuffer {
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
   std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
+  // The texts of the comments the buffer made (AddPieces), one after another in blocks
+  // of kCommentBlock bytes (a longer text gets a longer block): the text of the comment
+  // stored last, which another may join, ends the block they go to now. There is always
+  // one block; the blocks and their room stay from one compilation to the next.
+  static constexpr std::size_t kCommentBlock = 64 * 1024;
+  std::vector<std::string> comments_;
+  std::size_t commentBlock_ = 0;
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;
