@@ -326,14 +326,9 @@ void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Frami
 // has it to itself (the block then grows). Any other text goes behind the record's
 // own: it takes one allocation at most, twice the room it needs for a comment, so that
 // the comments that join it seldom move it, and grows by doubling, as appending would.
-char* PcodeBuffer::TextEnd(PcodeRecord& slot, bool joined, std::size_t length) {
+inline char* PcodeBuffer::TextEnd(PcodeRecord& slot, bool joined, std::size_t length) {
   if (slot.kind != kPcodeComment || (joined && (slot.flags & PcodeRecord::kKeptText) == 0)) {
-    std::string& text = slot.text;
-    const std::size_t start = text.size();
-    const std::size_t room = slot.kind == kPcodeComment ? 2 * (start + length) : start + length;
-    if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
-    text.resize(start + length);
-    return text.data() + start;
+    return OwnTextEnd(slot, length);
   }
   CommentBlock* block = &comments_[commentBlock_];
   if (block->size + length > block->room) {
@@ -349,6 +344,15 @@ char* PcodeBuffer::TextEnd(PcodeRecord& slot, bool joined, std::size_t length) {
   block->size += length;
   slot.keptSize += static_cast<uint32_t>(length);
   return end;
+}
+
+char* PcodeBuffer::OwnTextEnd(PcodeRecord& slot, std::size_t length) {
+  std::string& text = slot.text;
+  const std::size_t start = text.size();
+  const std::size_t room = slot.kind == kPcodeComment ? 2 * (start + length) : start + length;
+  if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
+  text.resize(start + length);
+  return text.data() + start;
 }
 
 void PcodeBuffer::DropTextEnd(PcodeRecord& slot, std::size_t length) {

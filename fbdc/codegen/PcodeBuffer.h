@@ -285,6 +285,8 @@ class PcodeBuffer {
   // counted into it: behind the buffer's comment texts for a comment made here, else
   // behind the record's own text.
   char* TextEnd(PcodeRecord& slot, bool joined, std::size_t length);
+  // The same behind the record's own text.
+  char* OwnTextEnd(PcodeRecord& slot, std::size_t length);
   // The last `length` bytes of the record's text dropped.
   void DropTextEnd(PcodeRecord& slot, std::size_t length);
   // The next block of comment texts, with room for `length` bytes behind the text so far
