@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fbdc/CompilerState.h"
 #include "fbdc/analysis/FamilyGrouping.h"
@@ -47,6 +48,7 @@ struct Compilation {
   NetworkCounters counters;
   uint16_t refusedNets = 0;  // nets refused a SUM
   SessionNotes sessionNotes;
+  std::vector<uint16_t> nodeWalkRoom;  // the session node walks' candidates, the room reused
   FamilyState family;
   uint8_t exploreDepth = 0;
   uint8_t walkDepth = 0;

@@ -71,7 +71,12 @@ void StoreTypedValue(TypedValue& out, uint16_t type, int32_t value) {
   out.type = type;
   unsigned char bytes[4];
   EncodeLittleEndian(static_cast<uint32_t>(value), bytes);
-  std::memcpy(out.bytes, bytes, static_cast<std::size_t>(StoredBytes(type)));
+  const auto count = static_cast<std::size_t>(StoredBytes(type));
+  if (count == sizeof bytes) {  // the commonest: a copy of known length, no call
+    std::memcpy(out.bytes, bytes, sizeof bytes);
+    return;
+  }
+  std::memcpy(out.bytes, bytes, count);
 }
 
 void StoreRealValue(TypedValue& out, uint16_t type, float value) {

@@ -86,7 +86,15 @@ class TextCursor {
     return end;
   }
   static char* Place(char* at, TextColumn column) { return Aligned(at, column.text, column.width, ' '); }
+  // A column of 8 to 16 is filled by two word stores, which overlap when it is
+  // narrower than 16, and the text is written over its right end.
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {
+    if (text.size() < width && width >= sizeof(uint64_t) && width <= 2 * sizeof(uint64_t)) {
+      const uint64_t fills = 0x0101010101010101u * static_cast<unsigned char>(fill);
+      std::memcpy(at, &fills, sizeof fills);
+      std::memcpy(at + width - sizeof fills, &fills, sizeof fills);
+      return Place(at + (width - text.size()), text);
+    }
     for (std::size_t n = text.size(); n < width; ++n) *at++ = fill;
     return Place(at, text);
   }

@@ -2,33 +2,40 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 
-SessionNodeWalk::SessionNodeWalk(int16_t session) : session_(session) {
-  const NetworkSnapshot& saved = GetNetworkSnapshot();
-  heap_.reserve(saved.everySessionNodes.size() + saved.editedNodes.size());
-  heap_ = saved.everySessionNodes;
-  std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
-  TakeNewEdits();
+SessionNodeWalk::SessionNodeWalk(int16_t session)
+    : session_(session),
+      edited_(GetNetworkSnapshot().editedNodes),
+      ahead_(std::move(CurrentCompilation().nodeWalkRoom)) {
+  const std::vector<uint16_t>& every = GetNetworkSnapshot().everySessionNodes;
+  ahead_.reserve(every.size() + edited_.size());
+  ahead_.assign(every.begin(), every.end());
+  ahead_.insert(ahead_.end(), edited_.begin(), edited_.end());
+  editsTaken_ = edited_.size();
+  std::sort(ahead_.begin(), ahead_.end(), std::greater<>());
 }
 
+SessionNodeWalk::~SessionNodeWalk() { CurrentCompilation().nodeWalkRoom = std::move(ahead_); }
+
+// An edit above the last node met goes in its place among the candidates ahead.
 void SessionNodeWalk::TakeNewEdits() {
-  const std::vector<uint16_t>& edited = GetNetworkSnapshot().editedNodes;
-  for (; editsTaken_ < edited.size(); ++editsTaken_) {
-    if (edited[editsTaken_] <= last_) continue;
-    heap_.push_back(edited[editsTaken_]);
-    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+  for (; editsTaken_ < edited_.size(); ++editsTaken_) {
+    const uint16_t node = edited_[editsTaken_];
+    if (node <= last_) continue;
+    ahead_.insert(std::upper_bound(ahead_.begin(), ahead_.end(), node, std::greater<>()), node);
   }
 }
 
 bool SessionNodeWalk::Next(uint16_t& node) {
-  TakeNewEdits();
-  while (!heap_.empty()) {
-    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-    const uint16_t candidate = heap_.back();
-    heap_.pop_back();
+  if (editsTaken_ < edited_.size()) TakeNewEdits();
+  while (!ahead_.empty()) {
+    const uint16_t candidate = ahead_.back();
+    ahead_.pop_back();
     if (candidate <= last_ || !NodeInSession(candidate, session_)) continue;
     last_ = candidate;
     node = candidate;

@@ -11,7 +11,12 @@
 
 class SessionNodeWalk {
  public:
+  // The walk takes the compilation's room for its candidates and hands it back when
+  // it ends (a walk within a walk makes room of its own).
   explicit SessionNodeWalk(int16_t session);
+  ~SessionNodeWalk();
+  SessionNodeWalk(const SessionNodeWalk&) = delete;
+  SessionNodeWalk& operator=(const SessionNodeWalk&) = delete;
   // The next node with links that the session owns, or every session, above the last
   // one met; false after the last.
   bool Next(uint16_t& node);
@@ -20,7 +25,8 @@ class SessionNodeWalk {
   void TakeNewEdits();
 
   int16_t session_;
-  std::vector<uint16_t> heap_;  // candidates, the lowest first
+  const std::vector<uint16_t>& edited_;  // the nodes edited since the save, growing
+  std::vector<uint16_t> ahead_;          // candidates in descending order, the next last
   std::size_t editsTaken_ = 0;
   int32_t last_ = -1;
 };

@@ -40,7 +40,11 @@ bool ReadingOrderCandidate(const NetComponent& c) {
 bool TerminalSearch::FindNextTerminal(uint8_t flags, int16_t session, TerminalPlace& out) {
   if (flags & kReadingOrder) {
     lastKey_ = 0;
-    IndexReadingOrder();
+    if (ReadingIndexCurrent()) {
+      ResumeAfterLastKey();
+    } else {
+      IndexReadingOrder();
+    }
   }
   if (flags & kSessionPass) CollectSessionCandidates(session);
   return FindTerminalComponent(flags, session, out);
@@ -70,12 +74,20 @@ TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPla
       out = {};
       continue;
     }
-    DiagTrace(0, "\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n", session,
-              CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+    DiagTrace<"\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n">(
+        0, session, CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
     ++resume_;
     return Outcome::kFound;
   }
   return Outcome::kEnd;
+}
+
+// Made under the current save of the saved components alone, which keep their places
+// and kinds until the next save or forget: a restart within a save finds it whole.
+bool TerminalSearch::ReadingIndexCurrent() const {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  return indexedGeneration_ == saved.generation && indexedCount_ == saved.components &&
+         GetNetwork().componentCount == saved.components;
 }
 
 void TerminalSearch::IndexReadingOrder() {
@@ -87,14 +99,22 @@ void TerminalSearch::IndexReadingOrder() {
   std::stable_sort(byKey_.begin(), byKey_.end(),
                    [&t](uint16_t a, uint16_t b) { return t.components[a].positionKey < t.components[b].positionKey; });
   indexedCount_ = t.componentCount;
+  indexedGeneration_ = GetNetworkSnapshot().generation;
+  ResumeAfterLastKey();
+}
+
+void TerminalSearch::ResumeAfterLastKey() {
+  const NetworkTables& t = GetNetwork();
+  const auto past = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
+                                     [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
+  afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
 }
 
 bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   const NetworkTables& t = GetNetwork();
   if (indexedCount_ != t.componentCount) IndexReadingOrder();
-  auto next = std::upper_bound(byKey_.begin(), byKey_.end(), lastKey_,
-                               [&t](uint32_t key, uint16_t c) { return key < t.components[c].positionKey; });
-  next = std::find_if(next, byKey_.end(), [&t](uint16_t c) { return ReadingOrderCandidate(t.components[c]); });
+  const auto next = std::find_if(byKey_.begin() + static_cast<std::ptrdiff_t>(afterLast_), byKey_.end(),
+                                 [&t](uint16_t c) { return ReadingOrderCandidate(t.components[c]); });
   if (next == byKey_.end()) return false;
   const uint16_t c = *next;
   if (!OnePlug(c, out)) {
@@ -103,10 +123,13 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
     return false;
   }
   lastKey_ = t.components[c].positionKey;
+  const auto past = std::find_if(next + 1, byKey_.end(),
+                                 [&t, this](uint16_t other) { return t.components[other].positionKey != lastKey_; });
+  afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
   lastX_ = CompGetX(c);
   lastY_ = CompGetY(c);
-  DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,
-            CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+  DiagTrace<"\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n">(
+      0, lastX_, lastY_, CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
   return true;
 }
 
@@ -141,10 +164,10 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
   }
   for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
   // The session's order: WRITE blocks first, each group by index.
-  std::sort(candidates_.begin(), candidates_.end(), [&t](uint16_t a, uint16_t b) {
-    const bool writeA = (t.components[a].flags & kFlagWrite) != 0;
-    const bool writeB = (t.components[b].flags & kFlagWrite) != 0;
-    return writeA != writeB ? writeA : a < b;
-  });
+  std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  auto plain = candidates_.begin();
+  for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
+    if (t.components[*c].flags & kFlagWrite) std::rotate(plain++, c, c + 1);
+  }
 }

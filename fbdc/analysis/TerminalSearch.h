@@ -31,13 +31,18 @@ class TerminalSearch {
   void CollectSessionCandidates(int16_t session);
   void IndexBadTerminals();
   bool ReadingOrderPass(TerminalPlace& out);
+  bool ReadingIndexCurrent() const;
   void IndexReadingOrder();
+  void ResumeAfterLastKey();
 
   // The sheet's terminators by position key (then by index), made when the reading
-  // order restarts and again when the component count changed: each step of the pass
-  // starts after the last key instead of looking at every component.
+  // order restarts unless it still answers for the tables, and again when the
+  // component count changed: each step of the pass starts after the last key instead
+  // of looking at every component.
   std::vector<uint16_t> byKey_;
   uint16_t indexedCount_ = 0;
+  uint32_t indexedGeneration_ = 0;
+  std::size_t afterLast_ = 0;  // the place in byKey_ past every terminator of the last key
   // The components a session pass looks at, in the session's order: those on the
   // session's nodes, those added since the network was saved and the saved terminals
   // without exactly one plug (which end any pass that meets them).

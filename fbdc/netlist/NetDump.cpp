@@ -1,5 +1,6 @@
 #include "fbdc/netlist/NetDump.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -72,11 +73,13 @@ void AppendPlug(std::string& out, uint16_t p) {
 
 std::string NetDumpText() {
   const NetworkTables& t = GetNetwork();
+  // Past the nodes in use every node is as made, without links.
+  const auto inUse = static_cast<uint16_t>(std::min<std::size_t>(t.nodesUsed, t.nodes.size()));
   std::size_t used = 0;
   std::size_t links = 0;
-  for (const NetNode& n : t.nodes) {
-    used += n.linkCount != 0;
-    links += n.linkCount;
+  for (uint16_t n = 0; n < inUse; ++n) {
+    used += t.nodes[n].linkCount != 0;
+    links += t.nodes[n].linkCount;
   }
   // Room for the dump's lines as they mostly are: a node line of about 40 characters,
   // a link line of about 150 and a plug line of about 90.
@@ -85,7 +88,7 @@ std::string NetDumpText() {
   TextCursor::AppendLine(out, "----- NODES -----\n\n *** Net consists of ", static_cast<int32_t>(used),
                          " nodes ***\n\n");
   LastTypeName types;
-  for (uint16_t n = 0; n < t.nodes.size(); ++n) {
+  for (uint16_t n = 0; n < inUse; ++n) {
     if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
   }
   TextCursor::AppendLine(out, "\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "commons/records/LittleEndian.h"
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
 #include "commons/text/typ1131.h"
@@ -56,6 +57,7 @@ Section OpenedSection(std::string_view line) {
 uint16_t Impossible(int line) { return fbdc::RaiseError(codes::kFbdImpossibleState, 1, kSource, line); }
 
 // Where the reader stands: the file as named to it and the line, counted from 1.
+// Handed on by value, so that the line count stays in a register.
 struct Place {
   const char* path;
   int line = 0;
@@ -63,14 +65,14 @@ struct Place {
 
 // A structure fault of the file: internal error 6200, the line with what it should
 // have held, and the result 1.
-uint16_t Refuse(const Place& at, const char* expected, int source) {
+uint16_t Refuse(Place at, const char* expected, int source) {
   Impossible(source);
   GetMessenger().PushSheetError(codes::kFbdNetExpected, 0, 0, at.path, at.line, expected);
   return kNetStructure;
 }
 
 // A tuple line that cannot be read: internal error 6200 and the line named.
-void ReportUnreadable(const Place& at, const char* kind, int source) {
+void ReportUnreadable(Place at, const char* kind, int source) {
   Impossible(source);
   GetMessenger().PushSheetError(codes::kFbdNetUnreadableLine, 0, 0, at.path, at.line, kind);
 }
@@ -90,6 +92,39 @@ std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
     if (line[from] == ch) return from;
   }
   return std::string_view::npos;
+}
+
+// The number DecimalPrefix reads and where its reading stopped: past the digits, or
+// past the blanks and the sign when no digit follows them.
+struct DecimalRead {
+  int64_t value;
+  const char* stop;
+};
+
+DecimalRead ReadDecimal(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  bool negative = false;
+  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
+    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+  }
+  // Eighteen digits stay below the limit of either sign: no check for them.
+  const char* const plain = end - at > 18 ? at + 18 : end;
+  uint64_t magnitude = 0;
+  for (; at != plain; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
+    if (digit > 9) return {Signed(magnitude, negative), at};  // the commonest end: no limit to check
+    magnitude = magnitude * 10 + digit;
+  }
+  // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  for (; at != end && IsDigit(*at); ++at) {
+    const auto digit = static_cast<uint64_t>(*at - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
+  return {Signed(magnitude, negative), at};
 }
 
 // A short text of the line, zero-terminated for the C-string readers.
@@ -234,7 +269,7 @@ const PinFacts& PinOf(ClassFacts& facts, std::string_view name, uint16_t c) {
   return facts.pins.emplace_back(std::move(pin));
 }
 
-uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts) {
+uint16_t ReadPlugLine(std::string_view line, Place at, ClassFacts& facts) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, false, true) != 0) {
     ReportUnreadable(at, "plug", __LINE__);
@@ -242,9 +277,10 @@ uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts)
   }
   const uint16_t c = GetNetwork().componentCount;
   const PinFacts& pin = PinOf(facts, tuple.name, c);
-  const int64_t node = ConstValueToInt64(tuple.value);
+  // The node number was stored as a DWORD; a text leaves its bytes 0.
+  const auto node = DecodeLittleEndian<uint32_t>(tuple.value.bytes);
   NewPlug plug;
-  plug.node = node < 0 || node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
+  plug.node = node > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(node);
   plug.name = pin.name.c_str();
   plug.component = c;
   plug.type = pin.info.type;
@@ -254,7 +290,7 @@ uint16_t ReadPlugLine(std::string_view line, const Place& at, ClassFacts& facts)
   return 0;
 }
 
-uint16_t ReadConstantLine(std::string_view line, const Place& at) {
+uint16_t ReadConstantLine(std::string_view line, Place at) {
   NetTuple tuple;
   if (ParseNetTuple(line, tuple, true, false) != 0) {
     ReportUnreadable(at, "constant", __LINE__);
@@ -265,7 +301,7 @@ uint16_t ReadConstantLine(std::string_view line, const Place& at) {
   return 0;
 }
 
-uint16_t ReadGlobalLine(std::string_view line, const Place& at) {
+uint16_t ReadGlobalLine(std::string_view line, Place at) {
   const std::size_t open = line.find('"');
   const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
   if (close == std::string_view::npos || line.find('=', close + 1) == std::string_view::npos) {
@@ -415,7 +451,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   // Appended to the new record's empty texts: a copy each, without the general replace.
   component.symbolName.append(line.className);
   CompSetReference(component, line.reference);
-  component.physical.append(line.physical);
+  if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
   component.flags = facts.intrinsicFlags;
@@ -445,31 +481,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
 
 }  // namespace
 
-int64_t DecimalPrefix(std::string_view text) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  bool negative = false;
-  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
-    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
-    negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+')) ++at;
-  }
-  // Eighteen digits stay below the limit of either sign: no check for them.
-  const char* const plain = end - at > 18 ? at + 18 : end;
-  uint64_t magnitude = 0;
-  for (; at != plain; ++at) {
-    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
-    if (digit > 9) return Signed(magnitude, negative);  // the commonest end: no limit to check
-    magnitude = magnitude * 10 + digit;
-  }
-  // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
-  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  for (; at != end && IsDigit(*at); ++at) {
-    const auto digit = static_cast<uint64_t>(*at - '0');
-    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-  }
-  return Signed(magnitude, negative);
-}
+int64_t DecimalPrefix(std::string_view text) { return ReadDecimal(text).value; }
 
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
@@ -485,8 +497,10 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   for (int32_t& number : numbers) {
     const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
-    number = static_cast<int32_t>(DecimalPrefix(line.substr(comma + 1, 16)));
-    pos = comma + 1;
+    // The next comma lies past the number's digits.
+    const DecimalRead read = ReadDecimal(line.substr(comma + 1, 16));
+    number = static_cast<int32_t>(read.value);
+    pos = static_cast<std::size_t>(read.stop - line.data());
   }
   out.instance = static_cast<uint16_t>(numbers[0]);
   out.x = numbers[1];

@@ -20,7 +20,7 @@ void RestoreNode(NetworkTables& t, uint16_t n) {
 }  // namespace
 
 void SaveNetwork() {
-  DiagTrace(0, "\n |==========|==========|==========| SAVING NETWORK |==========|==========|==========|\n\n");
+  DiagTrace<"\n |==========|==========|==========| SAVING NETWORK |==========|==========|==========|\n\n">(0);
   NetworkTables& t = GetNetwork();
   NetworkSnapshot& saved = Saved();
   ++saved.generation;
@@ -61,7 +61,7 @@ void NoteNodeEdit(uint16_t node) {
 void NotePlugEdit(uint16_t plug) { Saved().editedPlugs.push_back(plug); }
 
 void RestoreNetwork() {
-  DiagTrace(0, "\n |==========|==========|==========| RESUMING NETWORK |==========|==========|==========|\n\n");
+  DiagTrace<"\n |==========|==========|==========| RESUMING NETWORK |==========|==========|==========|\n\n">(0);
   NetworkTables& t = GetNetwork();
   NetworkSnapshot& saved = Saved();
   for (uint16_t n : saved.editedNodes) RestoreNode(t, n);

@@ -40,6 +40,20 @@ TEST(TextCursor, LongPiecesAreWrittenWhole) {
                       "-2147483648|BEEF|" + std::string(46, '0') + "BEEF|" + std::string(398, ' ') + "ab\n");
 }
 
+// A text column shows as the formatter's "%<w>s": widths on either side of those
+// filled by word stores (8 to 16), texts shorter than, as wide as and wider than the
+// column, with a piece after it that the fill must not reach.
+TEST(TextCursor, TextColumnsShowAsTheFormatterShowsThem) {
+  for (const std::size_t width : {0, 1, 7, 8, 9, 10, 15, 16, 17, 24}) {
+    for (const std::size_t length : {0, 1, 5, 7, 8, 10, 16, 17}) {
+      const std::string piece(length, 'q');
+      std::string written = "<";
+      TextCursor::AppendLine(written, TextCursor::TextColumn{piece, width}, ">");
+      EXPECT_EQ(written, platform::Format("<%*s>", static_cast<int>(width), piece.c_str())) << width << " " << length;
+    }
+  }
+}
+
 // A number appended or written shows as the formatter's "%<w>d" and "%0<w>X" show
 // it, with widths narrower and wider than its digits; one digit and two on either side.
 TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {

@@ -1,6 +1,7 @@
 // The analysis phases on loaded tables, where a netlist alone cannot reach the case:
 // CAST blocks, the family and ground limits, the READ/WRITE split without a free
-// node, lost trees and restoring a session's blocks.
+// node, lost trees, restoring a session's blocks and the reading order of the
+// terminals across saves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/FamilyGrouping.h"
 #include "fbdc/analysis/ReadWriteSplit.h"
+#include "fbdc/analysis/TerminalSearch.h"
+#include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
@@ -20,6 +23,7 @@
 #include "fbdc/netlist/NetworkTables.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -121,6 +125,38 @@ TEST_F(AnalysisPhasesTest, RestoringTakesASessionsBlocksAway) {
   for (uint16_t c = 0; c < 3; ++c) EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(c, 0)).node, 1);
   EXPECT_EQ(NodeGetRecord(1).links[0].flags & 0x0010, 0x0010);  // marks stay
   EXPECT_TRUE(t.components[3].symbolName.empty());
+}
+
+// A restart of the reading order within one save meets the terminals as before, a
+// session's blocks come and gone; after a new load of as many components it meets
+// those of the new sheet.
+TEST_F(AnalysisPhasesTest, TheReadingOrderFollowsTheSheetOfEachSave) {
+  const auto sheet = [](int x1, int y1, int x2, int y2) {
+    return NetlistSource("IX", "BOOL", "I1", 1, 0, 0, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, x1, y1, 1) +
+           NetlistOutput("QX", "BOOL", "Q2", 3, x2, y2, 1);
+  };
+  TerminalSearch search;
+  const auto order = [&search] {
+    std::vector<std::string> found;
+    TerminalPlace place;
+    for (bool more = search.FindNextTerminal(TerminalSearch::kReadingOrder, 0, place); more;
+         more = search.FindTerminalComponent(TerminalSearch::kReadingOrder, 0, place)) {
+      found.push_back(platform::Format("(%d,%d)", CompGetX(place.component), CompGetY(place.component)));
+    }
+    return found;
+  };
+  Load(sheet(5, 10, 2, 20));
+  SaveNetwork();
+  const std::vector<std::string> first{"(5,10)", "(2,20)"};
+  EXPECT_EQ(order(), first);
+  ASSERT_EQ(ReadWriteSplit(1), 0);
+  RestoreNetwork();
+  EXPECT_EQ(order(), first);
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(sheet(9, 30, 1, 5));
+  SaveNetwork();
+  EXPECT_EQ(order(), (std::vector<std::string>{"(1,5)", "(9,30)"}));
+  EXPECT_TRUE(Codes().empty());
 }
 
 }  // namespace

@@ -76,6 +76,20 @@ TEST_F(SessionNodeWalkTest, NodesJoiningDuringTheWalkAreMetInTheirPlace) {
   EXPECT_EQ(Walk(3), std::vector<uint16_t>{2});
 }
 
+// Walks share the compilation's room for their candidates: a walk within a walk, and
+// a walk after both, still meet their own nodes.
+TEST_F(SessionNodeWalkTest, AWalkWithinAWalkMeetsItsOwnNodes) {
+  LoadChain(12);
+  SetNodeSession(6, -1);
+  SaveNetwork();
+  for (uint16_t node : {7, 3}) SetNodeSession(node, 1);
+  SetNodeSession(5, 2);
+  std::vector<std::vector<uint16_t>> inner;
+  EXPECT_EQ(Walk(1, [&inner](uint16_t) { inner.push_back(Walk(2)); }), (std::vector<uint16_t>{3, 6, 7}));
+  EXPECT_EQ(inner, (std::vector<std::vector<uint16_t>>(3, std::vector<uint16_t>{5, 6})));
+  EXPECT_EQ(Walk(1), (std::vector<uint16_t>{3, 6, 7}));
+}
+
 // Clearing the marks reaches every mark set, and only the marks: explored plugs by
 // themselves, visits with them, and a new session turns the declared bidirectional
 // plugs back to 'B'.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -115,6 +116,25 @@ TEST_F(NetlistReaderTest, ReturnsAndLeadingTabsChangeNothing) {
     EXPECT_EQ(Load(text), 0) << ::testing::PrintToString(Codes());
     EXPECT_EQ(NetDumpText(), dump);
   }
+}
+
+// The dump lists the nodes with links up to the last one, and a compilation that
+// follows on the same tables lists none of those the earlier one linked.
+TEST_F(NetlistReaderTest, TheDumpListsTheLinkedNodesOfItsOwnCompilation) {
+  const auto sheet = [](int node) {
+    return NetlistHeader() + NetlistSource("IX", "BOOL", "I1", 1, 10, 20, node) +
+           NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, node) + "END\n";
+  };
+  ASSERT_EQ(Load(sheet(kNodeCapacity - 1)), 0) << ::testing::PrintToString(Codes());
+  const std::string far = NetDumpText();
+  EXPECT_NE(far.find(" *** Net consists of 1 nodes ***"), std::string::npos) << far;
+  EXPECT_NE(far.find("Node 7999 has 2 links"), std::string::npos) << far;
+  ASSERT_EQ(InitCompilerTables(), 0);
+  ASSERT_EQ(Load(sheet(3)), 0) << ::testing::PrintToString(Codes());
+  const std::string near = NetDumpText();
+  EXPECT_NE(near.find(" *** Net consists of 1 nodes ***"), std::string::npos) << near;
+  EXPECT_NE(near.find("Node 3 has 2 links"), std::string::npos) << near;
+  EXPECT_EQ(near.find("Node 7999"), std::string::npos) << near;
 }
 
 TEST_F(NetlistReaderTest, ResultsOfFaultyNetlists) {
@@ -324,6 +344,39 @@ TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
                                "-2147483649"};
   for (const std::string& text : cases) {
     EXPECT_EQ(DecimalPrefix(text), std::strtoll(text.c_str(), nullptr, 10)) << '"' << text << '"';
+  }
+}
+
+// The three numbers of a component line are each read from the comma before them as
+// DecimalPrefix reads a text of 16 characters; a line short of a comma is refused.
+TEST(ParseComponentLine, ReadsEachNumberFromItsComma) {
+  struct Case {
+    std::string_view numbers;
+    bool read;
+    uint16_t instance;
+    int32_t x;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"1,2,3)", true, 1, 2, 3},
+      {" 7,-3 ,+4)", true, 7, -3, 4},
+      {"5x,6,7)", true, 5, 6, 7},
+      {"x,9,8)", true, 0, 9, 8},
+      {"12345678901234567890,5,6)", true,
+       static_cast<uint16_t>(static_cast<int32_t>(DecimalPrefix("1234567890123456"))), 5, 6},
+      {"1,2)", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = "(\"CLS\",\"REF\",\"%MW4\"," + std::string(c.numbers);
+    ComponentLine parsed;
+    ASSERT_EQ(ParseComponentLine(line, parsed), c.read) << line;
+    if (!c.read) continue;
+    EXPECT_EQ(parsed.className, "CLS");
+    EXPECT_EQ(parsed.reference, "REF");
+    EXPECT_EQ(parsed.physical, "%MW4");
+    EXPECT_EQ(parsed.instance, c.instance) << line;
+    EXPECT_EQ(parsed.x, c.x) << line;
+    EXPECT_EQ(parsed.y, c.y) << line;
   }
 }
 
