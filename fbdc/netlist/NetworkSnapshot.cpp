@@ -54,8 +54,9 @@ void ForgetSavedNetwork() {
 const NetworkSnapshot& GetNetworkSnapshot() { return Saved(); }
 
 void NoteNodeEdit(uint16_t node) {
-  NoteRecordUsed(GetNetwork().nodesUsed, node);
-  Saved().editedNodes.push_back(node);
+  Compilation& c = CurrentCompilation();
+  NoteRecordUsed(c.network.nodesUsed, node);
+  c.snapshot.editedNodes.push_back(node);
 }
 
 void NotePlugEdit(uint16_t plug) { Saved().editedPlugs.push_back(plug); }
