@@ -15,11 +15,103 @@ namespace platform {
 
 // A text argument as it is written: `percentText` in place of one holding a '%' when
 // there is one.
-inline std::string_view ShownText(const char* text, const char* percentText) {
+[[gnu::always_inline]] inline std::string_view ShownText(const char* text, const char* percentText) {
   if (percentText == nullptr) return text;
   const char* stop = strchrnul(text, '%');  // its end, or its first '%'
   if (*stop == '%') return percentText;
   return {text, static_cast<std::size_t>(stop - text)};
+}
+
+// Copies the first and the last `Block` of `n` characters (at least one block).
+template <class Block>
+[[gnu::always_inline]] inline void CopyEnds(char* to, const char* from, std::size_t n) {
+  std::memcpy(to, from, sizeof(Block));
+  std::memcpy(to + n - sizeof(Block), from + n - sizeof(Block), sizeof(Block));
+}
+
+// Copies `n` characters; up to 32 in two moves of a block that overlap in the middle,
+// with no loop and no call.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t n) {
+  // Halving the lengths: two or three tests for most.
+  if (n >= 8) {
+    if (n < 16) return CopyEnds<uint64_t>(to, from, n);
+    if (n <= 32) return CopyEnds<std::array<char, 16>>(to, from, n);
+    std::memcpy(to, from, n);
+  } else if (n >= 4) {
+    CopyEnds<uint32_t>(to, from, n);
+  } else if (n >= 2) {
+    CopyEnds<uint16_t>(to, from, n);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+// The three digits of every number below a thousand, leading zeros included, and a
+// fourth character so that an entry is copied whole.
+inline constexpr auto kThreeDigits = [] {
+  std::array<std::array<char, 4>, 1000> table{};
+  for (std::size_t v = 0; v < table.size(); ++v)
+    table[v] = {static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10),
+                '\0'};
+  return table;
+}();
+
+// The digits of every number below a thousand without leading zeros, then as many
+// characters as fill four, the last of them holding how many the digits are: an entry
+// is copied whole.
+inline constexpr auto kLeadingDigits = [] {
+  std::array<std::array<char, 4>, 1000> table{};
+  for (std::size_t v = 0; v < table.size(); ++v) {
+    const std::size_t zeros = v < 10 ? 2 : v < 100 ? 1 : 0;
+    for (std::size_t k = zeros; k < 3; ++k) table[v][k - zeros] = kThreeDigits[v][k];
+    table[v][3] = static_cast<char>(3 - zeros);
+  }
+  return table;
+}();
+
+// The digits of `v` below a thousand, with up to three characters more written behind
+// them (four in all).
+[[gnu::always_inline]] inline char* PutDigitsBelowThousand(char* at, uint32_t v) {
+  std::memcpy(at, kLeadingDigits[v].data(), 4);
+  return at + kLeadingDigits[v][3];
+}
+
+// The three digits of `v` below a thousand, leading zeros included, with one character
+// more written behind them.
+[[gnu::always_inline]] inline char* PutDigitGroup(char* at, uint32_t v) {
+  std::memcpy(at, kThreeDigits[v].data(), 4);
+  return at + 3;
+}
+
+// The decimal digits of `v` written from `at` on, three at a time, each group copied
+// whole from a table with the characters behind it (which the next group or character
+// writes over): past the last digit, with up to three characters more written behind
+// it, within kDecimalRoom of `at` with a sign.
+// Numbers below a million are written in line, larger ones by a call.
+[[gnu::noinline]] inline char* PutManyDigits(char* at, uint32_t v) {
+  if (v < 1000) return PutDigitsBelowThousand(at, v);
+  return PutDigitGroup(PutManyDigits(at, v / 1000), v % 1000);
+}
+[[gnu::always_inline]] inline char* PutDecimalDigits(char* at, uint32_t v) {
+  if (v < 1000) return PutDigitsBelowThousand(at, v);
+  if (v < 1000000) return PutDigitGroup(PutDigitsBelowThousand(at, v / 1000), v % 1000);
+  return PutManyDigits(at, v);
+}
+
+// The most a decimal takes: a sign, ten digits, and the character its last group of
+// digits writes behind it (a number of fewer groups writes at most four characters
+// for its first).
+inline constexpr std::size_t kDecimalRoom = 12;
+
+// A 32-bit decimal written from `at` on, as "%d" (`Signed`) or "%u" shows it: past its
+// last digit, with characters more written behind it, within kDecimalRoom of `at`.
+template <bool Signed>
+[[gnu::always_inline]] inline char* PutDecimal(char* at, uint32_t bits) {
+  if (Signed && static_cast<int32_t>(bits) < 0) {
+    *at++ = '-';
+    bits = 0u - bits;
+  }
+  return PutDecimalDigits(at, bits);
 }
 
 // Writes a packed format straight into a span: its pieces are taken from the packed
@@ -29,12 +121,9 @@ inline std::string_view ShownText(const char* text, const char* percentText) {
 // the room left beside that reserve.
 class PackedFormatWriter {
   using P = FormatPacking;
-  // The most a number takes: a sign, ten digits, and the character its last group of
-  // digits writes behind it.
-  static constexpr std::size_t kNumberRoom = 12;
 
  public:
-  static constexpr std::size_t kReserve = P::kMostPieces * (P::kLongestRun + kNumberRoom);
+  static constexpr std::size_t kReserve = P::kMostPieces * (P::kLongestRun + kDecimalRoom);
 
   // `limit` leaves at least the reserve behind `at`.
   PackedFormatWriter(char* at, char* limit, std::span<const FormatArg> args, const char* percentText)
@@ -55,46 +144,11 @@ class PackedFormatWriter {
   }
 
  private:
-  // The three digits of every number below a thousand, leading zeros included, and a
-  // fourth character so that an entry is copied whole.
-  static constexpr auto kThreeDigits = [] {
-    std::array<std::array<char, 4>, 1000> table{};
-    for (std::size_t v = 0; v < table.size(); ++v)
-      table[v] = {static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10),
-                  static_cast<char>('0' + v % 10), '\0'};
-    return table;
-  }();
-
-  // Copies `n` characters; up to 32 in two moves of a block that overlap in the middle,
-  // with no loop and no call.
-  [[gnu::always_inline]] static void CopyShort(char* to, const char* from, std::size_t n) {
-    const auto both = [&](auto block) {
-      std::memcpy(to, from, sizeof block);
-      std::memcpy(to + n - sizeof block, from + n - sizeof block, sizeof block);
-    };
-    // Halving the lengths: two or three tests for most.
-    if (n >= 8) {
-      if (n < 16) return both(uint64_t{});
-      if (n <= 32) return both(std::array<char, 16>{});
-      std::memcpy(to, from, n);
-    } else if (n >= 4) {
-      both(uint32_t{});
-    } else if (n >= 2) {
-      both(uint16_t{});
-    } else if (n == 1) {
-      *to = *from;
-    }
-  }
-
   [[gnu::always_inline]] bool Convert(P::Follower follower) {
     switch (follower) {
       case P::kText: return PutText();
-      case P::kSigned: {
-        const auto v = static_cast<int32_t>(NextSigned());
-        PutDecimal(v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v), v < 0);
-        return true;
-      }
-      case P::kUnsigned: PutDecimal(static_cast<uint32_t>(NextSigned()), false); return true;
+      case P::kSigned: at_ = PutDecimal<true>(at_, NextBits()); return true;
+      case P::kUnsigned: at_ = PutDecimal<false>(at_, NextBits()); return true;
       case P::kNothing: break;
     }
     return true;
@@ -110,27 +164,8 @@ class PackedFormatWriter {
     return true;
   }
 
-  // The digits of `magnitude`, a '-' in front when `negative`.
-  void PutDecimal(uint32_t magnitude, bool negative) {
-    if (negative) *at_++ = '-';
-    PutDigits(magnitude);
-  }
-
-  // The digits three at a time, each group copied whole from a table with the
-  // character behind it (which the next group or character writes over).
-  void PutDigits(uint32_t v) {
-    if (v >= 1000) {
-      PutDigits(v / 1000);
-      std::memcpy(at_, kThreeDigits[v % 1000].data(), 4);
-      at_ += 3;
-      return;
-    }
-    const std::size_t zeros = v < 10 ? 2 : v < 100 ? 1 : 0;  // an entry below 100 has its next one behind it
-    std::memcpy(at_, kThreeDigits[v].data() + zeros, 4);
-    at_ += 3 - zeros;
-  }
-
-  int64_t NextSigned() { return next_ < args_.size() ? args_[next_++].AsSigned() : 0; }
+  // The low 32 bits of the next argument as a number.
+  uint32_t NextBits() { return next_ < args_.size() ? static_cast<uint32_t>(args_[next_++].AsSigned()) : 0; }
 
   char* at_;
   char* textLimit_;  // how far text arguments may reach: the room less the reserve

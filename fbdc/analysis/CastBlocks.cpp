@@ -48,12 +48,12 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
     GetMessenger().PushErrorRecord(codes::kFbdUntypedCast, CompGetReference(out.component),
                                    CompGetSymbolName(out.component), out.name.c_str());
   }
-  DiagTrace(0,
-            "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "
-            "COMPONENT <%s> REF=<%s>\n",
-            Iec1131TypeName(out.type), Iec1131TypeName(in.type), out.name, CompGetSymbolName(out.component),
-            CompGetPrintableReference(out.component, 0), in.name, CompGetSymbolName(in.component),
-            CompGetPrintableReference(in.component, 1));
+  DiagTrace<
+      "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "
+      "COMPONENT <%s> REF=<%s>\n">(0, Iec1131TypeName(out.type), Iec1131TypeName(in.type), out.name,
+                                   CompGetSymbolName(out.component), CompGetPrintableReference(out.component, 0),
+                                   in.name, CompGetSymbolName(in.component),
+                                   CompGetPrintableReference(in.component, 1));
   InsertCastBlock(session, input, node, out.type, in.type);
 }
 

@@ -36,22 +36,22 @@ void Bump(uint8_t& counter) {
 // After a child exploration that found a source: the link carries power.
 void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const TreeInfo& child) {
   if (child[kCountSourced] == 0) return;
-  DiagTrace(Depth(), "Plug %s of %s %s at coords %d,%d produces source for the node %d\n", NodeLinkPlugName(node, l),
-            CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k), node);
+  DiagTrace<"Plug %s of %s %s at coords %d,%d produces source for the node %d\n">(
+      Depth(), NodeLinkPlugName(node, l), CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k), node);
   LinkOf(node, l).flags |= kLinkPowered;
   Bump(link[kCountSourced]);
 }
 
 // Explores the node of plug `q` from its link unless it was explored before.
 void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-                    trace::LineFormat invoking) {
+                    trace::LineWriter<int32_t, const char*, const char*, const char*> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
-    DiagTrace(Depth(), "(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n", plug.name, CompGetSymbolName(k),
-              Ref(k));
+    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name, CompGetSymbolName(k),
+                                                                              Ref(k));
     return;
   }
-  DiagTrace(Depth(), invoking, plug.node, plug.name, CompGetSymbolName(k), Ref(k));
+  invoking(Depth(), plug.node, plug.name, CompGetSymbolName(k), Ref(k));
   MarkExplored(q);
   TreeInfo child{};
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
@@ -61,9 +61,10 @@ void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& 
 void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
   const uint16_t q = CompGetOtherPlug(k, p, true);
   NetComponent& c = CompGetRecord(k);
-  constexpr trace::LineFormat format = "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
-  DiagTrace(Depth(), format, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(p).node, "OUTPUT");
-  DiagTrace(Depth(), format, PlugGetRecord(q).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(q).node, "INPUT");
+  static constexpr platform::FormatLiteral kFormat =
+      "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
+  DiagTrace<kFormat>(Depth(), PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(p).node, "OUTPUT");
+  DiagTrace<kFormat>(Depth(), PlugGetRecord(q).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(q).node, "INPUT");
   TurnPlug(p, 'O');
   TurnPlug(q, 'I');
   Bump(c.crossings);
@@ -84,20 +85,27 @@ void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
       continue;
     }
     LinkOf(node, l).flags |= kLinkLeadsInverse;
-    DiagTrace(Depth(),
-              "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
-              "(LINKSTATE_LEADS_INVERSE_POL)\n",
-              l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
+    DiagTrace<
+        "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
   }
 }
 
-// How a link that carries no power is traced, by the direction of its plug.
-trace::LineFormat UnpoweredLinkFormat(char direction) {
-  if (direction == 'I')
-    return "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input and requires power\n";
-  if (direction == 'O')
-    return "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an OUTPUT and produces power\n";
-  return "(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n";
+// Traces link `l` of `node` that carries no power, by the direction of its plug `p`
+// of component `k`.
+void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetComponent& k) {
+  if (p.workDirection == 'I') {
+    return DiagTrace<
+        "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input and requires power\n">(
+        Depth(), l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+  }
+  if (p.workDirection == 'O') {
+    return DiagTrace<
+        "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an OUTPUT and produces power\n">(
+        Depth(), l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+  }
+  DiagTrace<"(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n">(
+      Depth(), l, node, p.name, k.symbolName, Ref(p.component));
 }
 
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
@@ -111,18 +119,17 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
     NetLink& link = LinkOf(node, l);
     if (!Sourced(links[l])) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
-      DiagTrace(Depth(), UnpoweredLinkFormat(p.workDirection), l, node, p.name, k.symbolName, Ref(p.component), k.x,
-                k.y);
+      TraceUnpoweredLink(l, node, p, k);
       continue;
     }
     link.flags |= kLinkPowered;
-    DiagTrace(Depth(), "($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n", l,
-              node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+    DiagTrace<"($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n">(
+        Depth(), l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
     if (p.workDirection == 'O' && (k.symbolType & kTypeState)) {
       link.flags |= kLinkStateOutput;
-      DiagTrace(Depth(),
-                "    The same link is also leading to a STATE COMPONENT OUTPUT and could be skipped in the "
-                "next recurse sessions\n");
+      DiagTrace<
+          "    The same link is also leading to a STATE COMPONENT OUTPUT and could be skipped in the "
+          "next recurse sessions\n">(Depth());
     }
   }
 }
@@ -135,31 +142,32 @@ void CheckShortCircuit(uint16_t node, const LinkBlocks& links, uint8_t count) {
     sourced |= links[l][kCountSourced] != 0;
   }
   if (grounded && sourced) {
-    DiagTrace(Depth(), "(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n", node);
+    DiagTrace<"(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n">(Depth(), node);
   }
 }
 
 struct SummaryLine {
   TreeCounter counter;
-  trace::LineFormat text;
+  trace::LineWriter<int32_t> write;
 };
 
 constexpr SummaryLine kSummary[] = {
-    {kCountEntry, "-> %d link is THE ENTER NODE\n"},
-    {kCountNowhere, "-> %d links are NO WHERE\n"},
-    {kCountGrounded, "-> %d links are GROUNDED\n"},
-    {kCountSourced, "-> %d links are SOURCED\n"},
-    {kCountState, "-> %d links contains STATE ELEMENTS\n"},
-    {kCountSums, "-> %d times a node will be feeded by a SUM component\n"},
-    {kCountDirectGround, "-> %d links contains DIRECT-GND connections\n"},
-    {TreeCounter(7), "-> %d times a node is marked as directly driven by a single component pin\n"},
-    {kCountNothingToDrive, "-> %d times a node is marked as nothing-to-drive\n"},
-    {kCountNoSources, "-> %d times a node is marked as no-sources\n"},
-    {kCountOneToOne, "-> %d times a node is marked as one-to-one\n"},
-    {kCountSumDriven, "-> %d times a node is marked as driven by a sum-block\n"},
-    {TreeCounter(12), "-> %d times a node is marked as splitted into r/w blocks\n"},
-    {TreeCounter(13), "-> %d times a node is marked as optimizable r/w block splitting\n"},
-    {kCountStateDriven, "-> %d times a node is marked as directly driven by a single component pin\n"},
+    {kCountEntry, trace::kLineWriter<"-> %d link is THE ENTER NODE\n">},
+    {kCountNowhere, trace::kLineWriter<"-> %d links are NO WHERE\n">},
+    {kCountGrounded, trace::kLineWriter<"-> %d links are GROUNDED\n">},
+    {kCountSourced, trace::kLineWriter<"-> %d links are SOURCED\n">},
+    {kCountState, trace::kLineWriter<"-> %d links contains STATE ELEMENTS\n">},
+    {kCountSums, trace::kLineWriter<"-> %d times a node will be feeded by a SUM component\n">},
+    {kCountDirectGround, trace::kLineWriter<"-> %d links contains DIRECT-GND connections\n">},
+    {TreeCounter(7), trace::kLineWriter<"-> %d times a node is marked as directly driven by a single component pin\n">},
+    {kCountNothingToDrive, trace::kLineWriter<"-> %d times a node is marked as nothing-to-drive\n">},
+    {kCountNoSources, trace::kLineWriter<"-> %d times a node is marked as no-sources\n">},
+    {kCountOneToOne, trace::kLineWriter<"-> %d times a node is marked as one-to-one\n">},
+    {kCountSumDriven, trace::kLineWriter<"-> %d times a node is marked as driven by a sum-block\n">},
+    {TreeCounter(12), trace::kLineWriter<"-> %d times a node is marked as splitted into r/w blocks\n">},
+    {TreeCounter(13), trace::kLineWriter<"-> %d times a node is marked as optimizable r/w block splitting\n">},
+    {kCountStateDriven,
+     trace::kLineWriter<"-> %d times a node is marked as directly driven by a single component pin\n">},
 };
 
 constexpr TreeInfo CounterMask(std::initializer_list<TreeCounter> counters) {
@@ -185,13 +193,13 @@ void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkB
   for (uint8_t l = 0; l < count; ++l) AddCounters(results, links[l], kSummedOverLinks);
   AddCounters(parent, results, kHandedToParent);
   if (parent[kCountSourced] == 0 && results[kCountSourced] != 0) parent[kCountSourced] = 1;
-  DiagTrace(Depth(), "(R) After evaluating node <%d> these are the results:\n", node);
-  DiagTrace(Depth() + 1, "-> %d components result to be the population of the forest\n", results[kCountPopulation]);
+  DiagTrace<"(R) After evaluating node <%d> these are the results:\n">(Depth(), node);
+  DiagTrace<"-> %d components result to be the population of the forest\n">(Depth() + 1, results[kCountPopulation]);
   for (const SummaryLine& line : kSummary) {
-    if (results[line.counter]) DiagTrace(Depth() + 1, line.text, results[line.counter]);
+    if (results[line.counter]) line.write(Depth() + 1, results[line.counter]);
   }
   if (NodeGetRecord(node).flags & kNodeStateTree) {
-    DiagTrace(Depth() + 1, "-> Node %d belongs to state-tree with identifier %d\n", node, 0);
+    DiagTrace<"-> Node %d belongs to state-tree with identifier %d\n">(Depth() + 1, node, 0);
   }
 }
 
@@ -228,14 +236,14 @@ void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t typ
     if (i != 0) named += i + 1 == drivers.size() ? " and " : ", ";
     named += platform::Format("%s %s at coord %d,%d", k.symbolName, CompGetSheetReference(k), k.x, k.y);
   }
-  DiagTrace(Depth(), "(!) Node <%d> of type %s has no SUM for its drivers\n", node, Iec1131TypeName(type));
+  DiagTrace<"(!) Node <%d> of type %s has no SUM for its drivers\n">(Depth(), node, Iec1131TypeName(type));
   const NetComponent& first = CompGetRecord(PlugGetRecord(drivers.front()).component);
   GetMessenger().PushSheetError(codes::kFbdUnsummableNet, first.x, first.y, named, node, Iec1131TypeName(type));
   ++RefusedNets();
 }
 
 void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
-  DiagTrace(Depth(), "(+) Node <%d> will be feeded with a SUM BLOCK\n", node);
+  DiagTrace<"(+) Node <%d> will be feeded with a SUM BLOCK\n">(Depth(), node);
   const NetNode& n = NodeGetRecord(node);
   std::vector<uint16_t> inputs;
   std::vector<uint16_t> drivers;
@@ -257,13 +265,12 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
   for (std::size_t i = 0; i < drivers.size(); ++i) {
     const NetPlug& p = PlugGetRecord(drivers[i]);
     const NetComponent& k = CompGetRecord(p.component);
-    DiagTrace(Depth(),
-              "  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n",
-              p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
+    DiagTrace<"  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n">(
+        Depth(), p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
     LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
     if ((n.flags & kNodeStateTree) && links[driverLinks[i]][kCountGrounded]) {
-      DiagTrace(Depth(), "(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n", p.name,
-                k.symbolName, Ref(p.component), node, driverLinks[i]);
+      DiagTrace<"(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n">(
+          Depth(), p.name, k.symbolName, Ref(p.component), node, driverLinks[i]);
       LostTreeTracking(node, driverLinks[i]);
     }
   }
@@ -274,14 +281,13 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
   if (Thumb2SumType(type) == kIecNone) return RefuseNet(node, drivers, type);
   AddSumBlock(session, drivers.data(), static_cast<uint8_t>(drivers.size()), node, type);
   if (!oneInput) {
-    DiagTrace(Depth(), "(+) Sum result will feed the node <%d>, negotiated type is %s\n", node, Iec1131TypeName(type));
+    DiagTrace<"(+) Sum result will feed the node <%d>, negotiated type is %s\n">(Depth(), node, Iec1131TypeName(type));
     return;
   }
   const NetPlug& in = PlugGetRecord(inputs[0]);
   const NetComponent& k = CompGetRecord(in.component);
-  DiagTrace(Depth(),
-            "(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n",
-            in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
+  DiagTrace<"(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n">(
+      Depth(), in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
 }
 
 void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
@@ -295,8 +301,8 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
     if (stateTree) {
       if (link.flags & kLinkPowered) continue;
       link.flags |= kLinkStatedTrees | kLinkPowered;
-      DiagTrace(Depth(), "(#) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to STATED-TREES\n", p.name,
-                k.symbolName, Ref(p.component), node, l);
+      DiagTrace<"(#) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to STATED-TREES\n">(
+          Depth(), p.name, k.symbolName, Ref(p.component), node, l);
       continue;
     }
     if (link.flags & (kLinkPowered | kLinkStateOutput)) continue;
@@ -305,10 +311,9 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
       continue;
     }
     link.flags |= kLinkLeadsInverse;
-    DiagTrace(Depth(),
-              "[ -<-| |-<-- ] Plug <%s> of %s %s at coords %d,%d Node/Link %d/%d leads to an inverse polarization "
-              "(LINKSTATE_LEADS_INVERSE_POL)\n",
-              p.name, k.symbolName, Ref(p.component), k.x, k.y, node, l);
+    DiagTrace<
+        "[ -<-| |-<-- ] Plug <%s> of %s %s at coords %d,%d Node/Link %d/%d leads to an inverse polarization "
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), p.name, k.symbolName, Ref(p.component), k.x, k.y, node, l);
   }
 }
 
@@ -344,10 +349,9 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   if (!scanned) {
     if (flags & kFlagSum) {
       x.links[l][kCountSourced] = 1;
-      DiagTrace(Depth(),
-                "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
-                "this link\n",
-                CompGetSymbolName(k), Ref(k));
+      DiagTrace<
+          "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
+          "this link\n">(Depth(), CompGetSymbolName(k), Ref(k));
     }
     return;
   }
@@ -363,85 +367,80 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
-    DiagTrace(Depth(), "Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n", p.name, CompGetSymbolName(k), Ref(k));
+    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetSymbolName(k), Ref(k));
     if (p.node == x.node || EarlierInputOnNode(k, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
-                   "Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n");
+                   trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
   }
   if (outputs == 1 && inputs == 0) {
     x.links[l][kCountSourced] = 1;
-    DiagTrace(Depth(),
-              "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
-              "REF=<%s>\n",
-              lastOutput, CompGetSymbolName(k), Ref(k));
+    DiagTrace<
+        "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
+        "REF=<%s>\n">(Depth(), lastOutput, CompGetSymbolName(k), Ref(k));
   }
 }
 
 Step ExploreLink(Exploration& x, uint8_t l) {
   NetLink& link = LinkOf(x.node, l);
   if (link.flags & kLinkLeadsInverse) {
-    DiagTrace(Depth(),
-              "(i) Link %d of node %d, even if listed, will not recurse the tree because it is marked as leading to "
-              "inverse tree\n",
-              l, x.node);
+    DiagTrace<
+        "(i) Link %d of node %d, even if listed, will not recurse the tree because it is marked as leading to "
+        "inverse tree\n">(Depth(), l, x.node);
     return Step::kNext;
   }
-  DiagTrace(Depth(), "(|) Slowly opening door of link %d in node %d\n", l, x.node);
+  DiagTrace<"(|) Slowly opening door of link %d in node %d\n">(Depth(), l, x.node);
   link.flags = 0;
   const uint16_t p = link.plug;
   const uint16_t k = PlugGetRecord(p).component;
   NetComponent& c = CompGetRecord(k);
   if (c.visitCount != 0 && LinkLeadsToStateOutput(x.node, l)) {
     Bump(x.links[l][kCountSourced]);
-    DiagTrace(Depth(),
-              "[STATE]--> Link %d of node %d is leading to a state component's OUTPUT and further processing are "
-              "skipped, this link also produces power\n",
-              l, x.node);
+    DiagTrace<
+        "[STATE]--> Link %d of node %d is leading to a state component's OUTPUT and further processing are "
+        "skipped, this link also produces power\n">(Depth(), l, x.node);
     return Step::kNext;
   }
   if (p == x.entryPlug) {
     x.results[kCountEntry] = 1;
-    DiagTrace(Depth(), "(i) Link %d of node %d dropped because it is the enter node\n", l, x.node);
+    DiagTrace<"(i) Link %d of node %d dropped because it is the enter node\n">(Depth(), l, x.node);
     return Step::kNext;
   }
   if (PlugGetRecord(p).workDirection == 'I') {
     if (!c.bidirectional) link.flags |= kLinkPlainInput;
     if (c.symbolType & kTypeTerminator) {
       c.flags |= kFlagStatedTree;
-      DiagTrace(Depth(),
-                "(i) Component %s %s was marked as STATED-TREE and will be processed later in this same session\n",
-                c.symbolName, Ref(k));
+      DiagTrace<"(i) Component %s %s was marked as STATED-TREE and will be processed later in this same session\n">(
+          Depth(), c.symbolName, Ref(k));
     }
-    DiagTrace(Depth(), "(k) Link %d of Node %d was skipped because connected to the input %s of %s %s\n", l, x.node,
-              PlugGetRecord(p).name, c.symbolName, Ref(k));
+    DiagTrace<"(k) Link %d of Node %d was skipped because connected to the input %s of %s %s\n">(
+        Depth(), l, x.node, PlugGetRecord(p).name, c.symbolName, Ref(k));
     return Step::kNext;
   }
   if (c.stateGroup != 0 && x.group != 0) {
-    DiagTrace(Depth(),
-              "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
-              "is %d\n",
-              c.symbolName, Ref(k), c.stateGroup, x.group);
+    DiagTrace<
+        "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
+        "is %d\n">(Depth(), c.symbolName, Ref(k), c.stateGroup, x.group);
   } else {
     c.stateGroup = x.group;
   }
   if (c.visitCount == 0) {
-    DiagTrace(Depth(), "(i) Component %s %s is part of the population for node %d\n", c.symbolName, Ref(k), x.node);
+    DiagTrace<"(i) Component %s %s is part of the population for node %d\n">(Depth(), c.symbolName, Ref(k), x.node);
     Bump(x.links[l][kCountPopulation]);
   }
   Bump(VisitCounter(k));
   if (c.visitCount > c.plugCount) {
-    DiagTrace(Depth(), "* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n");
+    DiagTrace<"* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n">(Depth());
     GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     return Step::kAbandon;
   }
   if (c.visitCount == 2) {
-    DiagTrace(Depth(), "Component <%s> already evaluated ... skipping\n", c.symbolName);
+    DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), c.symbolName);
     return Step::kNext;
   }
-  DiagTrace(Depth(),
-            c.symbolType == 16 ? trace::LineFormat("Walking through component <%s> <%s> at coords %d,%d\n")
-                               : trace::LineFormat("Scanning inputs for component <%s> <%s> at coords %d,%d\n"),
-            c.symbolName, Ref(k), c.x, c.y);
+  const trace::LineWriter<const char*, const char*, int32_t, int32_t> write =
+      c.symbolType == 16 ? trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">
+                         : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
+  write(Depth(), c.symbolName, Ref(k), c.x, c.y);
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);
     if (x.group == 0) {
@@ -449,23 +448,23 @@ Step ExploreLink(Exploration& x, uint8_t l) {
       c.stateGroup = x.group;
     }
     c.flags |= kFlagStateEvaluated;
-    DiagTrace(Depth(), "(i) State component %s %s was marked as evaluated\n", c.symbolName, Ref(k));
+    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), c.symbolName, Ref(k));
   }
-  DiagTrace(Depth(), "(i) Component %s %s has %d pins\n", c.symbolName, Ref(k), c.plugCount);
+  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), c.symbolName, Ref(k), c.plugCount);
   if (((c.symbolType & kTypeSource) || (c.flags & kFlagProducesPower)) && x.count == 2) {
     link.flags |= kLinkPowered;
     Bump(x.links[l][kCountSourced]);
-    DiagTrace(Depth(), "($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n", l,
-              x.node, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y);
+    DiagTrace<"($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n">(
+        Depth(), l, x.node, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y);
     --Depth();
     NodeSummary(x.node, x.parent, x.results, x.links, x.count);
-    DiagTrace(Depth(), "{ End exploring node %d - Tree is POWERED(+) }\n", x.node);
+    DiagTrace<"{ End exploring node %d - Tree is POWERED(+) }\n">(Depth(), x.node);
     return Step::kEndNode;
   }
   if (c.symbolType & kTypeGround) {
     if (x.count == 2) {
       Bump(x.links[l][kCountGrounded]);
-      DiagTrace(Depth(), "{ End exploring node %d - Tree is GROUNDED(-) }\n", x.node);
+      DiagTrace<"{ End exploring node %d - Tree is GROUNDED(-) }\n">(Depth(), x.node);
       --Depth();
       NodeSummary(x.node, x.parent, x.results, x.links, x.count);
       return Step::kEndNode;
@@ -474,8 +473,8 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   }
   if (c.bidirectional) {
     ExploreThrough(x.node, l, k, CompGetOtherPlug(k, p, false), x.links[l], x.session, x.group,
-                   "Invoking ExploreTree for Node %d coming from the bidirectional a PLUG <%s> of COMPONENT <%s> "
-                   "REF=<%s>\n");
+                   trace::kLineWriter<"Invoking ExploreTree for Node %d coming from the bidirectional a PLUG <%s> of "
+                                      "COMPONENT <%s> REF=<%s>\n">);
     return Step::kNext;
   }
   ScanInputs(x, l, k);
@@ -494,7 +493,7 @@ struct LostTreeWalk {
 bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
   uint8_t& depth = walk.depth;
   TreeInfo& block = walk.block;
-  DiagTrace(depth, "TreeTrackingSlave: surfing node %d\n", node);
+  DiagTrace<"TreeTrackingSlave: surfing node %d\n">(depth, node);
   const NetNode& n = NodeGetRecord(node);
   if (depth >= kMaxWalkDepth) {
     const uint16_t k = NodeLinkComponent(node, static_cast<uint8_t>(only >= 0 ? only : entry));
@@ -507,19 +506,19 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
     const uint16_t k = NodeLinkComponent(node, l);
     NetComponent& c = CompGetRecord(k);
     if (c.bidirectional) {
-      DiagTrace(depth, "TreeTrackingSlave: Component %s ref %s is already polarized, skipping this link\n",
-                c.symbolName, Ref(k));
+      DiagTrace<"TreeTrackingSlave: Component %s ref %s is already polarized, skipping this link\n">(
+          depth, c.symbolName, Ref(k));
       continue;
     }
     if ((c.symbolType & kTypeSource) && n.linkCount == 2) {
       Bump(block[kCountSourced]);
       --depth;
-      DiagTrace(depth, "TreeTrackingSlave: exiting (2) node %d\n", node);
+      DiagTrace<"TreeTrackingSlave: exiting (2) node %d\n">(depth, node);
       return true;
     }
     if ((c.symbolType & (kTypeGround | kTypeTerminator)) && n.linkCount == 2) {
       Bump(block[kCountGrounded]);
-      DiagTrace(depth, "[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n", c.symbolName, Ref(k));
+      DiagTrace<"[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n">(depth, c.symbolName, Ref(k));
       c.flags |= kFlagLostTree;
       --depth;
       return true;
@@ -533,7 +532,7 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
     }
   }
   --depth;
-  DiagTrace(depth, "TreeTrackingSlave: exiting (3) node %d\n", node);
+  DiagTrace<"TreeTrackingSlave: exiting (3) node %d\n">(depth, node);
   return true;
 }
 
@@ -577,7 +576,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     TraceBanner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]");
     parent.fill(0);
   }
-  DiagTrace(Depth(), "{ Exploring node %d which consist of %d links }\n", node, n.linkCount);
+  DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
   ++Depth();
   Exploration x{node, n.linkCount, n.links[entryLink].plug, session, group, parent};
   PolarizeBidirectionalLinks(node, entryLink);
@@ -602,5 +601,5 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   FinalPolarisation(node, x.entryPlug);
   --Depth();
   NodeSummary(node, parent, x.results, x.links, x.count);
-  DiagTrace(Depth(), "{ End exploring node %d }\n", node);
+  DiagTrace<"{ End exploring node %d }\n">(Depth(), node);
 }

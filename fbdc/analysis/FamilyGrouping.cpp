@@ -20,9 +20,9 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
   return true;
 }
 
-void TraceMember(trace::LineFormat format, uint16_t c, uint8_t family) {
-  DiagTrace(TheFamily().depth, format, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c),
-            family);
+void TraceMember(trace::LineWriter<const char*, const char*, int32_t, int32_t, int32_t> write, uint16_t c,
+                 uint8_t family) {
+  write(TheFamily().depth, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c), family);
 }
 
 // Walks on from every input of `k` that lies on another node than `node`.
@@ -47,13 +47,13 @@ const std::vector<uint16_t>& GetFamilyMembers() { return TheFamily().members; }
 
 bool AddGroundTerminal(uint8_t family, uint16_t component) {
   if (!Append(TheFamily().grounds, kMaxGrounds, component)) return false;
-  TraceMember("A GND block %s %s at coordinates %d,%d is part of family %d\n", component, family);
+  TraceMember(trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">, component, family);
   return true;
 }
 
 bool AddFamilyMember(uint8_t family, uint16_t component) {
   if (!Append(TheFamily().members, kMaxFamily, component)) return false;
-  TraceMember("A component %s %s at coordinates %d,%d is part of family %d\n", component, family);
+  TraceMember(trace::kLineWriter<"A component %s %s at coordinates %d,%d is part of family %d\n">, component, family);
   return true;
 }
 
@@ -67,7 +67,7 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
 bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   FamilyState& f = TheFamily();
   NetNode& n = NodeGetRecord(node);
-  DiagTrace(f.depth, "{ surfing node %d }\n", node);
+  DiagTrace<"{ surfing node %d }\n">(f.depth, node);
   n.links[entryLink].flags |= kLinkFamilyVisited;
   if (f.depth >= kMaxWalkDepth) {
     const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(entryLink));
@@ -87,22 +87,22 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       result = false;
       break;
     }
-    DiagTrace(f.depth, "{ exploring component %s %s }\n", CompGetSymbolName(k), CompGetPrintableReference(k, 0));
+    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetSymbolName(k), CompGetPrintableReference(k, 0));
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
-      DiagTrace(f.depth, "{ exiting due source component %s %s }\n", CompGetSymbolName(k),
-                CompGetPrintableReference(k, 0));
+      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, CompGetSymbolName(k),
+                                                            CompGetPrintableReference(k, 0));
       return true;
     }
     if (type & kTypeGround) {
       result = AddGroundTerminal(family, k);
-      DiagTrace(f.depth, "{ skipping link %d due GROUND component %s %s }\n", l, CompGetSymbolName(k),
-                CompGetPrintableReference(k, 0));
+      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, CompGetSymbolName(k),
+                                                                     CompGetPrintableReference(k, 0));
       continue;
     }
     if ((type & kTypeTerminator) && count == 2) {
-      DiagTrace(f.depth, "{ exiting due terminator component %s %s }\n", CompGetSymbolName(k),
-                CompGetPrintableReference(k, 0));
+      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, CompGetSymbolName(k),
+                                                                CompGetPrintableReference(k, 0));
       --f.depth;
       return true;
     }
@@ -114,14 +114,14 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
     }
   }
   --f.depth;
-  if (result) DiagTrace(f.depth, "{ exiting node %d }\n", node);
+  if (result) DiagTrace<"{ exiting node %d }\n">(f.depth, node);
   return result;
 }
 
 void ListGroundTerminals(uint8_t family) {
   TraceBanner(" L I S T I N G    G R O U N D    T E R M I N A L S");
   for (uint16_t g : TheFamily().grounds) {
-    TraceMember("A GND block %s %s at coordinates %d,%d is part of family %d\n", g, family);
+    TraceMember(trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">, g, family);
   }
 }
 
@@ -131,11 +131,11 @@ void FamilyEndProcessing() {
 }
 
 void FamilyRepolarization() {
-  DiagTrace(0, "\nFamilyRepolarization\n");
+  DiagTrace<"\nFamilyRepolarization\n">(0);
   for (uint16_t c : TheFamily().members) {
     const NetComponent& k = CompGetRecord(c);
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
-    DiagTrace(0, "Depolarizing %s %s\n", k.symbolName, CompGetPrintableReference(c, 0));
+    DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReference(c, 0));
     for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) PlugGetRecord(CompGetPlugIndex(c, n)).workDirection = 'B';
   }
 }

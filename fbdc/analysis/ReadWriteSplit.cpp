@@ -44,10 +44,9 @@ uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
     }
     if (link.flags & kLinkLeadsInverse) {
       link.flags &= static_cast<uint16_t>(~kLinkLeadsInverse);
-      DiagTrace(0,
-                "(i) The Node <%d>, previously marked as LINKSTATE_LEADS_INVERSE_POL, has been cleared due WRITE "
-                "block inserting\n",
-                node);
+      DiagTrace<
+          "(i) The Node <%d>, previously marked as LINKSTATE_LEADS_INVERSE_POL, has been cleared due WRITE "
+          "block inserting\n">(0, node);
     }
     link.flags |= kLinkWriteBehind;
     if (InsertWriteBlock(session, node, type, netBreak) != 0) {
@@ -90,8 +89,8 @@ void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
   }
   if (bidirectional >= 2) return;
   const uint16_t last = NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1));
-  DiagTrace(0, "\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n", node, CompGetSymbolName(last),
-            CompGetPrintableReference(last, 0));
+  DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(0, node, CompGetSymbolName(last),
+                                                                                  CompGetPrintableReference(last, 0));
   trace::FlushTraceFiles();
 }
 
@@ -107,9 +106,9 @@ uint16_t AddNetBreakBlock(ComponentKind kind, uint16_t type, uint16_t netBreak, 
 
 uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t netBreak) {
   const NetPlug& p = PlugGetRecord(plug);
-  DiagTrace(0, "|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n",
-            netBreak, Iec1131TypeName(type), p.name, CompGetSymbolName(p.component),
-            CompGetPrintableReference(p.component, 0));
+  DiagTrace<"|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n">(
+      0, netBreak, Iec1131TypeName(type), p.name, CompGetSymbolName(p.component),
+      CompGetPrintableReference(p.component, 0));
   uint16_t read = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;
@@ -123,8 +122,8 @@ uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t
 }
 
 uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_t netBreak) {
-  DiagTrace(0, "<-| Node <%d> will feed a WRITE block (Instance=%d) of type <%s>\n", node, netBreak,
-            Iec1131TypeName(type));
+  DiagTrace<"<-| Node <%d> will feed a WRITE block (Instance=%d) of type <%s>\n">(0, node, netBreak,
+                                                                                  Iec1131TypeName(type));
   uint16_t write = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindWrite, type, netBreak, &write)) return status;
   uint16_t slot = 0;
@@ -150,13 +149,13 @@ uint16_t ReadWriteSplit(int16_t session) {
     if (n.linkCount < 3 || census.inputs < 2) continue;
     const NetComponent& o = CompGetRecord(census.output);
     if (o.symbolType & kTypeState) {
-      DiagTrace(0, "(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n", node,
-                o.symbolName, CompGetPrintableReference(census.output, 0));
+      DiagTrace<"(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n">(
+          0, node, o.symbolName, CompGetPrintableReference(census.output, 0));
       continue;
     }
     if (TypeRank(census.type) == 0)
       return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "readwritesplit", __LINE__);
-    DiagTrace(0, "(^) Found SPLIT-BLOCK in node <%d>, negotiated of type <%s>\n", node, Iec1131TypeName(census.type));
+    DiagTrace<"(^) Found SPLIT-BLOCK in node <%d>, negotiated of type <%s>\n">(0, node, Iec1131TypeName(census.type));
     if (const uint16_t status = CutNode(session, node, census.type)) return status;
   }
   return 0;

@@ -74,8 +74,8 @@ TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPla
       out = {};
       continue;
     }
-    DiagTrace(0, "\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n", session,
-              CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+    DiagTrace<"\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n">(
+        0, session, CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
     ++resume_;
     return Outcome::kFound;
   }
@@ -128,8 +128,8 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
   lastX_ = CompGetX(c);
   lastY_ = CompGetY(c);
-  DiagTrace(0, "\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n", lastX_, lastY_,
-            CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
+  DiagTrace<"\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n">(
+      0, lastX_, lastY_, CompGetSymbolName(c), CompGetReference(c), out.node, out.link);
   return true;
 }
 

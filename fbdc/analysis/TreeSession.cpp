@@ -27,13 +27,12 @@ void StartSession() {
 }
 
 void TraceSessionBanner(int16_t session) {
-  DiagTrace(0,
-            "+---------------------------------------------------------------------------+\n"
-            "|                                                                           |\n"
-            "| S E S S I O N    %4d                                                     |\n"
-            "|                                                                           |\n"
-            "+---------------------------------------------------------------------------+\n",
-            session);
+  DiagTrace<
+      "+---------------------------------------------------------------------------+\n"
+      "|                                                                           |\n"
+      "| S E S S I O N    %4d                                                     |\n"
+      "|                                                                           |\n"
+      "+---------------------------------------------------------------------------+\n">(0, session);
 }
 
 // Hands every terminal of the session to the code generator, each once.
@@ -53,8 +52,8 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
   if (CompGetFlags(ground) & kFlagTerminalDone) return;
   if (CompGetPlugCount(ground) != 1) return;
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(ground, 0));
-  DiagTrace(0, "\n\nLaunching ExploreTree for %s %s\n", CompGetSymbolName(ground),
-            CompGetPrintableReference(ground, 0));
+  DiagTrace<"\n\nLaunching ExploreTree for %s %s\n">(0, CompGetSymbolName(ground),
+                                                     CompGetPrintableReference(ground, 0));
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), info, true, session, 0);
   if (info[kCountSourced] != 0 && GetRefusedNetCount() == 0) {
     ReadWriteSplit(session);
@@ -74,7 +73,7 @@ uint16_t CompileTreeSession(CompileOptions& options, TreeSessionCompiler& compil
   StartSession();
   TraceSessionBanner(session);
   if (GetCompilerState().traceFlags & kTraceFiles) trace::OpenTreeTrace(start.node);
-  DiagTrace(0, "Processing node %d link %d session %d\n", start.node, start.link, session);
+  DiagTrace<"Processing node %d link %d session %d\n">(0, start.node, start.link, session);
   TreeInfo info{};
   ResetFamily();
   FamilyGrouping(kFamily, start.component, start.node, start.link);

@@ -79,7 +79,7 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s>\n", rail.mark, symbol, rail.what, ref);
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol, rail.what, ref);
   Out().PrintBannerPieces({rail.head, symbol, rail.middle, ref, ">\n"});
   if (!emit) return;
   LowerRailValue(record);
@@ -88,8 +88,8 @@ void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
 
 void NetBreakTrace(uint16_t c, const char* mark, const char* what) {
   const NetComponent& r = CompGetRecord(c);
-  DiagTrace(BlockDepth(), "(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n", mark, Symbol(c), what,
-            RefText(c), Iec1131TypeName(r.stateWord), r.netBreak);
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n">(
+      BlockDepth(), mark, Symbol(c), what, RefText(c), Iec1131TypeName(r.stateWord), r.netBreak);
 }
 
 // The byte offset of every parked value, counted from the bottom of the area.
@@ -111,12 +111,11 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   const char* reg = Thumb2RegisterName(value.argumentSlot);
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth() + 1,
-            "(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n", n,
-            type, value.size, index, offset, reg);
-  DiagTrace(BlockDepth() + 1, "     Loading is associated to pin %s of component %s type %s with ref %s\n", plug.name,
-            symbol, type, ref);
-  DiagTrace(BlockDepth() + 1, "     Ref number is STKP_%ld\n", value.reference);
+  DiagTrace<"(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n">(
+      BlockDepth() + 1, n, type, value.size, index, offset, reg);
+  DiagTrace<"     Loading is associated to pin %s of component %s type %s with ref %s\n">(BlockDepth() + 1, plug.name,
+                                                                                          symbol, type, ref);
+  DiagTrace<"     Ref number is STKP_%ld\n">(BlockDepth() + 1, value.reference);
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
   Out().Printf("\t%s     Popping is associated to pin %s of component %s type %s with ref %s\n", Prefix(), plug.name,
@@ -137,10 +136,10 @@ void LoadParkedValues(uint16_t c) {
   const std::vector<uint16_t> values = ValuesOf(c);
   if (values.empty()) return;
   Out().PrintSeparator();
-  DiagTrace(BlockDepth(), "\n");
+  DiagTrace<"\n">(BlockDepth());
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(PARMS) Loading pins for %s ref %s :\n", symbol, ref);
+  DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), symbol, ref);
   Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref);
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
@@ -297,7 +296,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(0, "\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n", node, link, symbol, ref);
+  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol, ref);
   NumberBuffer nodeText;
   NumberBuffer linkText;
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
@@ -309,7 +308,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n", symbol, ref, r.x, r.y);
+  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol, ref, r.x, r.y);
   DepthText depth;
   Out().PrintBannerPieces(
       {kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
@@ -320,7 +319,7 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n", symbol, ref);
+  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol, ref);
   DepthText depth;
   Out().PrintBannerPieces(
       {kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
@@ -348,9 +347,9 @@ void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const char* plugName = PlugGetRecord(plug).name.c_str();
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n", symbol,
-            plugName, ref, Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
-  DiagTrace(BlockDepth(), "\n");
+  DiagTrace<"(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n">(
+      BlockDepth(), symbol, plugName, ref, Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+  DiagTrace<"\n">(BlockDepth());
   Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), symbol,
                     plugName, ref, Iec1131TypeName(type));
   if (emit) OperandStackPush(c, plug, kStoredType);
@@ -369,7 +368,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(C) PLACING <%s> COMPONENT REF=<%s>\n", symbol, ref);
+  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol, ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces({kHead, symbol, "> COMPONENT REF=<", ref, ">\n"});
   if (emit) Place(emit, c, member);
@@ -388,13 +387,13 @@ bool IlInlineOperand(bool emit, uint16_t c) {
 void IlStackClearing(bool emit, uint16_t c) {
   if (!emit) return;
   const uint16_t bytes = OperandStackRelease(c);
-  if (bytes != 0) DiagTrace(BlockDepth(), "(C) STACK CLEARING %d bytes\n", bytes);
+  if (bytes != 0) DiagTrace<"(C) STACK CLEARING %d bytes\n">(BlockDepth(), bytes);
 }
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace(BlockDepth(), "(M) <%s/%s> MEMBER CALLING REF=<%s>\n", symbol, member, ref);
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol, member, ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces({kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
   if (!emit) return;
@@ -430,9 +429,9 @@ void IlLegend() {
                            "(S) = Store value\n", "(C) = Component main function placing (ActionFx or walk through)\n",
                            "(W) = Network break write\n", "(R) = Network break read\n", "", "\n"}) {
     if (*line == '\0') {
-      DiagTrace(0, "%s\n", dashes);
+      DiagTrace<"%s\n">(0, dashes);
     } else {
-      DiagTrace(0, "%s", line);
+      DiagTrace<"%s">(0, line);
     }
   }
 }

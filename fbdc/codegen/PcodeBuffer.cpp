@@ -41,6 +41,7 @@ inline char* CopyTo(char* at, std::string_view text) {
 }  // namespace
 
 PcodeBuffer::PcodeBuffer() : separator_(Thumb2SeparatorLine()) {
+  comments_.emplace_back();
   ResetPoolCounters();
   Reset();
 }
@@ -51,6 +52,8 @@ void PcodeBuffer::Reset() {
   insertMode_ = false;
   insertPosition_ = -1;
   order_.clear();
+  for (CommentBlock& block : comments_) block.size = 0;
+  commentBlock_ = 0;
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
@@ -317,6 +320,72 @@ void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Frami
   AddPieces(kind, size, checkPool, {line.before, FormatLine(line.format, args), line.after}, box);
 }
 
+// A new comment's text, or the text of the comment it joins when that one was made
+// here, is kept behind the buffer's other comments, so comments take no memory of
+// their own; a block without room for it is left for the next one, unless the text
+// has it to itself (the block then grows). Any other text goes behind the record's
+// own: it takes one allocation at most, twice the room it needs for a comment, so that
+// the comments that join it seldom move it, and grows by doubling, as appending would.
+inline char* PcodeBuffer::TextEnd(PcodeRecord& slot, bool joined, std::size_t length) {
+  if (slot.kind != kPcodeComment || (joined && (slot.flags & PcodeRecord::kKeptText) == 0)) {
+    return OwnTextEnd(slot, length);
+  }
+  CommentBlock* block = &comments_[commentBlock_];
+  if (block->size + length > block->room) {
+    const std::size_t others = joined ? slot.keptAt : block->size;  // bytes of other comments in the block
+    block = others != 0 ? &NextCommentBlock(slot, joined, length) : &Grow(*block, block->size + length);
+  }
+  if (!joined) {
+    slot.flags |= PcodeRecord::kKeptText;
+    slot.keptBlock = static_cast<uint32_t>(commentBlock_);
+    slot.keptAt = static_cast<uint32_t>(block->size);
+  }
+  char* const end = block->bytes.get() + block->size;
+  block->size += length;
+  slot.keptSize += static_cast<uint32_t>(length);
+  return end;
+}
+
+char* PcodeBuffer::OwnTextEnd(PcodeRecord& slot, std::size_t length) {
+  std::string& text = slot.text;
+  const std::size_t start = text.size();
+  const std::size_t room = slot.kind == kPcodeComment ? 2 * (start + length) : start + length;
+  if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
+  text.resize(start + length);
+  return text.data() + start;
+}
+
+void PcodeBuffer::DropTextEnd(PcodeRecord& slot, std::size_t length) {
+  if ((slot.flags & PcodeRecord::kKeptText) == 0) return slot.text.resize(slot.text.size() - length);
+  comments_[slot.keptBlock].size -= length;
+  slot.keptSize -= static_cast<uint32_t>(length);
+}
+
+PcodeBuffer::CommentBlock& PcodeBuffer::NextCommentBlock(PcodeRecord& slot, bool joined, std::size_t length) {
+  if (++commentBlock_ == comments_.size()) comments_.emplace_back();
+  const std::size_t moved = joined ? slot.keptSize : 0;
+  CommentBlock& block = Grow(comments_[commentBlock_], moved + length);
+  if (joined) {
+    CommentBlock& left = comments_[slot.keptBlock];
+    std::char_traits<char>::copy(block.bytes.get(), left.bytes.get() + slot.keptAt, moved);
+    left.size = slot.keptAt;
+    slot.keptBlock = static_cast<uint32_t>(commentBlock_);
+    slot.keptAt = 0;
+  }
+  block.size = moved;
+  return block;
+}
+
+PcodeBuffer::CommentBlock& PcodeBuffer::Grow(CommentBlock& block, std::size_t room) {
+  if (room <= block.room) return block;
+  const std::size_t grown = std::max({room, 2 * block.room, kCommentBlock});
+  auto bytes = std::make_unique_for_overwrite<char[]>(grown);
+  std::char_traits<char>::copy(bytes.get(), block.bytes.get(), block.size);
+  block.bytes = std::move(bytes);
+  block.room = grown;
+  return block;
+}
+
 // The pieces, between the two box lines, are copied in one go behind the text. A text
 // cut short by a NUL character prints up to it: the closing box line then starts a
 // record of its own, as it would after a comment so cut.
@@ -325,17 +394,10 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   bool joined = false;
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
-  std::string& text = slot->text;
   std::size_t length = 2 * box.size();
   for (const std::string_view piece : pieces) length += piece.size();
-  const std::size_t start = text.size();
-  // One allocation at most. A comment's text takes twice the room it needs, so that the
-  // comments that join it seldom move it, and grows by doubling, as appending would
-  // grow it; the room stays for the next compilation.
-  const std::size_t room = kind == kPcodeComment ? 2 * (start + length) : start + length;
-  if (start + length > text.capacity()) text.reserve(std::max(room, 2 * text.capacity()));
-  text.resize(start + length);
-  char* at = text.data() + start;
+  char* const start = TextEnd(*slot, joined, length);
+  char* at = start;
   const auto copy = [&at](std::string_view piece) {
     at = std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
   };
@@ -345,10 +407,9 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   // The pieces are looked at once for a NUL character (the box lines, the separator, hold
   // none): a comment that holds one stays closed, a boxed text that holds one gets its
   // closing line apart.
-  const bool cut =
-      (kind == kPcodeComment || !box.empty()) &&
-      std::char_traits<char>::find(text.data() + start + box.size(), length - 2 * box.size(), '\0') != nullptr;
-  if (cut) text.resize(text.size() - box.size());
+  const bool cut = (kind == kPcodeComment || !box.empty()) &&
+                   std::char_traits<char>::find(start + box.size(), length - 2 * box.size(), '\0') != nullptr;
+  if (cut) DropTextEnd(*slot, box.size());
   StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }

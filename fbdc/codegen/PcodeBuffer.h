@@ -98,6 +98,12 @@ class PcodeBuffer {
   PcodeRecord& GetCurrent() { return current_; }
   int GetCount() const { return static_cast<int>(order_.size()); }
   const PcodeRecord* GetRecord(int index) const;
+  // The text of a comment record: its own, or the buffer's text it was made in.
+  std::string_view CommentText(const PcodeRecord& record) const {
+    if ((record.flags & PcodeRecord::kKeptText) == 0) return record.text;
+    const CommentBlock& block = comments_[record.keptBlock];
+    return std::string_view(block.bytes.get(), block.size).substr(record.keptAt, record.keptSize);
+  }
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) {
     insertMode_ = on;
@@ -269,6 +275,25 @@ class PcodeBuffer {
   // comment that may join it, else the next free slot (null when memory ran out).
   // Comments print their text as it is, so comments in a row print as one.
   PcodeRecord* SlotForText(uint8_t kind, bool& joined);
+  // A block of the comment texts: `size` bytes written of the `room` it has.
+  struct CommentBlock {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t room = 0;
+  };
+  // Where `length` more bytes of the text of the record SlotForText gave are written, now
+  // counted into it: behind the buffer's comment texts for a comment made here, else
+  // behind the record's own text.
+  char* TextEnd(PcodeRecord& slot, bool joined, std::size_t length);
+  // The same behind the record's own text.
+  char* OwnTextEnd(PcodeRecord& slot, std::size_t length);
+  // The last `length` bytes of the record's text dropped.
+  void DropTextEnd(PcodeRecord& slot, std::size_t length);
+  // The next block of comment texts, with room for `length` bytes behind the text so far
+  // of a comment that is `joined`, which moves into it.
+  CommentBlock& NextCommentBlock(PcodeRecord& slot, bool joined, std::size_t length);
+  // The block with room for `room` bytes at least (its text kept).
+  static CommentBlock& Grow(CommentBlock& block, std::size_t room);
   // Stores the record whose text SlotForText gave, unless it joined the comment before;
   // `open`: the text is a comment's and holds no NUL character.
   void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
@@ -299,6 +324,14 @@ class PcodeBuffer {
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
   std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
+  // The texts of the comments the buffer made (AddPieces), one after another in blocks
+  // of kCommentBlock bytes (a longer text gets a longer block): the text of the comment
+  // stored last, which another may join, ends the block they go to now. There is always
+  // one block (its room made when first written); the blocks and their room stay from
+  // one compilation to the next.
+  static constexpr std::size_t kCommentBlock = 64 * 1024;
+  std::vector<CommentBlock> comments_;
+  std::size_t commentBlock_ = 0;
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;

@@ -77,6 +77,9 @@ struct PcodeRecord {
   // flags bit 1: a comment whose text holds no NUL character, so it prints whole; the
   // buffer sets and clears it as it stores comments.
   static constexpr uint32_t kWholeComment = 0x2;
+  // flags bit 2: a comment the buffer made, whose text is the buffer's (in its block
+  // `keptBlock`, from byte `keptAt`, `keptSize` bytes) and not the record's own.
+  static constexpr uint32_t kKeptText = 0x4;
 
   uint32_t flags = 0;
   uint32_t address = 0;
@@ -85,6 +88,7 @@ struct PcodeRecord {
   uint16_t labelId = 0;
   uint16_t refNumber = 0;
   uint16_t poolId = 0;
+  uint32_t keptAt = 0;
   PcodeOperand operand;
   uint8_t mark = 0;  // 1 on the branch over a flushed pool
   std::string text2;
@@ -95,16 +99,22 @@ struct PcodeRecord {
   uint32_t callValue = 0;
   std::string name;
   uint32_t number = 0;
+  uint32_t keptSize = 0;
+  uint32_t keptBlock = 0;
 
   bool operator==(const PcodeRecord&) const = default;
 
   // Every number 0 and every text empty; the texts keep their room.
   void Clear() {
-    flags = address = auxValue = callFlags = callValue = number = 0;
+    flags = address = auxValue = callFlags = callValue = number = keptAt = keptSize = keptBlock = 0;
     kind = mark = 0;
     labelId = refNumber = poolId = 0;
     operand.Clear();
-    for (std::string* text : {&text2, &text, &blockName, &memberName, &name}) text->clear();
+    text2.clear();
+    text.clear();
+    blockName.clear();
+    memberName.clear();
+    name.clear();
   }
 };
 

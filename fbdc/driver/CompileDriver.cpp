@@ -39,7 +39,7 @@ TreeSessionCompiler*& Installed() {
 
 void TraceFramed(const char* text) {
   const std::string rule = "+" + std::string(75, '-') + "+\n";
-  DiagTrace(0, "%s%s%s", rule, text, rule);
+  DiagTrace<"%s%s%s">(0, rule, text, rule);
 }
 
 // The failure of a step before the trees: the tables go.
@@ -172,7 +172,7 @@ uint16_t CompileNetwork(CompileOptions& options, const char* netlistText, const 
   WriteNetDump(state.listingDir, "Dump2.txt",
                c.network.componentCount == components ? loaded : std::make_shared<const std::string>(NetDumpText()));
   ApplyDataTypeConstants();
-  DiagTrace(0, "\n----- Start Recurse -----\n");
+  DiagTrace<"\n----- Start Recurse -----\n">(0);
   SaveNetwork();
   TreeSessionCompiler* compiler = GetTreeSessionCompiler();
   if (!compiler) return c.messenger.PushFbdError(codes::kFbdInternalAtLine, "compiler", __LINE__);

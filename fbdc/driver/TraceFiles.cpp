@@ -86,10 +86,10 @@ struct FormatSlot {
 
 struct Streams {
   BufferedFile running;
-  // The gathered lines of the running trace not yet written: the first `used`
-  // characters of the block.
+  // The gathered lines of the running trace not yet written: the block up to the
+  // end of its lines.
   std::unique_ptr<char[]> block;
-  std::size_t used = 0;
+  LineBlock lines;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
   BufferedFile pcode;
@@ -97,7 +97,6 @@ struct Streams {
   // The formats of the trace lines, each read once: a format's slot is found by where
   // its text lies and holds it while the texts agree.
   std::array<FormatSlot, 1024> formats;
-  uint32_t lines = 0;
 };
 
 void StreamsDeleter::operator()(Streams* streams) const { delete streams; }
@@ -114,9 +113,6 @@ constexpr std::size_t kBlockRoom = kRunningBlock + (std::size_t{1} << 16);
 Streams& Open() { return *CurrentCompilation().traces; }
 
 bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
-
-// How a text argument of a trace line that holds a '%' is written.
-constexpr const char* kPercentText = "!PRCNT!";
 
 // The format read before, looked for in a few slots from the one where its text lies;
 // read now into the first free slot (or the first slot when none is) when not found.
@@ -139,20 +135,24 @@ const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
 // The lines of the running trace's block since the last call go to the tree trace being
 // gathered (none when no tree trace is open): a tree's lines are copied there in a few
 // pieces, not line by line.
+// How much of the block its lines take.
+std::size_t Used(const Streams& s) { return static_cast<std::size_t>(s.lines.end - s.block.get()); }
+
 void HandTreeLines(Streams& s) {
-  if (s.used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, s.used - s.treeFrom));
-  s.treeFrom = s.used;
+  const std::size_t used = Used(s);
+  if (used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom));
+  s.treeFrom = used;
 }
 
 void WriteRunningBlock(Streams& s) {
   HandTreeLines(s);
-  if (s.running.get() && s.used != 0) std::fwrite(s.block.get(), 1, s.used, s.running.get());
-  s.used = 0;
+  if (s.running.get() && Used(s) != 0) std::fwrite(s.block.get(), 1, Used(s), s.running.get());
+  s.lines.end = s.block.get();
   s.treeFrom = 0;
 }
 
-char* BlockEnd(Streams& s) { return s.block.get() + s.used; }
-char* BlockLimit(Streams& s) { return s.block.get() + kBlockRoom; }
+char* BlockEnd(Streams& s) { return s.lines.end; }
+char* BlockLimit(Streams& s) { return s.lines.limit; }
 
 // The expansion of `format` written into the block from `at` on: null when it does
 // not fit there.
@@ -164,44 +164,18 @@ char* WriteFormatted(Streams& s, char* at, LineFormat format, std::span<const pl
   return Parsed(s, format).Write(at, BlockLimit(s), args, kPercentText);
 }
 
-// A line's indentation: two blanks per depth level.
-std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
-
-// The indentation written from `at`, a block of blanks at a time; null when the
-// blocks reach past `limit`.
-char* Indent(char* at, const char* limit, int depth) {
-  static constexpr auto kBlankBlock = [] {
-    std::array<char, 16> block{};
-    block.fill(' ');
-    return block;
-  }();
-  const std::size_t blanks = Blanks(depth);
-  if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
-  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
-    std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
-  return at + blanks;
-}
-
-// Ends the line written up to `end` in the block; it goes to the tree trace with
-// the block.
-void EmitLine(Streams& s, const char* end, bool count) {
-  s.used = static_cast<std::size_t>(end - s.block.get());
-  if (count) ++s.lines;
-  if (s.used >= kRunningBlock) WriteRunningBlock(s);
-}
-
 // A line made aside (a long one, or one of a format that is read at each line):
 // copied behind the block's lines when it fits there, else after the written block,
 // or straight to the files when it is longer than a block.
 void EmitMadeLine(Streams& s, std::string_view line, bool count) {
-  if (line.size() > kBlockRoom - s.used) WriteRunningBlock(s);
-  if (line.size() <= kBlockRoom - s.used) {
+  if (line.size() > kBlockRoom - Used(s)) WriteRunningBlock(s);
+  if (line.size() <= kBlockRoom - Used(s)) {
     std::memcpy(BlockEnd(s), line.data(), line.size());
-    return EmitLine(s, BlockEnd(s) + line.size(), count);
+    return EndLine(s.lines, BlockEnd(s) + line.size(), count);
   }
   s.writer.Append(line);
   std::fwrite(line.data(), 1, line.size(), s.running.get());
-  if (count) ++s.lines;
+  if (count) ++s.lines.count;
 }
 
 }  // namespace
@@ -222,8 +196,8 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   CloseTraceFiles();
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
-  s.lines = 0;
   if (!s.block) s.block = std::make_unique_for_overwrite<char[]>(kBlockRoom);
+  s.lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, 0};
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
@@ -278,36 +252,39 @@ void FinishListings() {
   s.writer.Finish();
 }
 
-uint32_t GetTraceLineCount() { return Open().lines; }
+uint32_t GetTraceLineCount() { return Open().lines.count; }
 
 std::FILE* GetIntermediateListing() { return Open().intermediate.get(); }
 std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
 bool IsTraceOpen() { return Open().running.get() != nullptr; }
 
-void WriteTraceLine(int depth, std::string_view text, bool count) { WriteTraceLine(depth, {text}, count); }
-
-void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count) {
+void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  std::size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
-  char* at = Indent(BlockEnd(s), BlockLimit(s), depth);
-  if (at == nullptr || length > static_cast<std::size_t>(BlockLimit(s) - at)) {
+  char* const at = Indent(BlockEnd(s), BlockLimit(s), depth);
+  if (at == nullptr || text.size() > static_cast<std::size_t>(BlockLimit(s) - at)) {
     std::string line(Blanks(depth), ' ');
-    for (const std::string_view piece : pieces) line.append(piece);
+    line.append(text);
     return EmitMadeLine(s, line, count);
   }
-  for (const std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
-  EmitLine(s, at, count);
+  std::memcpy(at, text.data(), text.size());
+  EndLine(s.lines, at + text.size(), count);
 }
+
+LineBlock* OpenLineBlock() {
+  Streams& s = Open();
+  return s.running.get() ? &s.lines : nullptr;
+}
+
+void WriteFullBlock() { WriteRunningBlock(Open()); }
 
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
   char* const text = Indent(BlockEnd(s), BlockLimit(s), depth);
   char* const end = text ? WriteFormatted(s, text, format, args) : nullptr;
-  if (end != nullptr) return EmitLine(s, end, count);
+  if (end != nullptr) return EndLine(s.lines, end, count);
   std::string line(Blanks(depth), ' ');
   Parsed(s, format).Append(line, args, kPercentText);
   EmitMadeLine(s, line, count);
@@ -317,15 +294,15 @@ void WriteTraceLine(int depth, LineFormat format, std::span<const platform::Form
 
 void TraceBanner(const char* title) {
   // A line feed, a rule of 67 dashes and a line feed, above the title and below it.
-  static constexpr auto kRule = [] {
-    std::array<char, 69> rule{};
-    rule.fill('-');
-    rule.front() = rule.back() = '\n';
-    return rule;
+  static constexpr platform::FormatLiteral kBanner = [] {
+    constexpr std::size_t kRule = 69;
+    std::array<char, kRule + 2 + kRule + 1> text{};
+    std::fill_n(text.begin(), kRule, '-');
+    std::fill_n(text.begin() + kRule + 2, kRule, '-');
+    text[0] = text[kRule - 1] = text[kRule + 2] = text[2 * kRule + 1] = '\n';
+    text[kRule] = '%';
+    text[kRule + 1] = 's';
+    return text;
   }();
-  if (!trace::IsTraceOpen()) return;
-  // As a formatted text argument shows: "(null)" for none, "!PRCNT!" for one holding a '%'.
-  const std::string_view shown = !title ? "(null)" : std::strchr(title, '%') ? trace::kPercentText : title;
-  const std::string_view rule(kRule.data(), kRule.size());
-  trace::WriteTraceLine(0, {rule, shown, rule}, true);
+  DiagTrace<kBanner>(0, title);
 }

@@ -10,14 +10,18 @@
 // as "!PRCNT!".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/ConstantFormat.h"
 #include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 
@@ -103,8 +107,6 @@ uint32_t GetTraceLineCount();
 // One line of the running trace (and of the tree trace when open), indented by two
 // blanks per depth level: the text as it is, or `format` expanded with `args`.
 void WriteTraceLine(int depth, std::string_view text, bool count);
-// The same for a line of `pieces` one after another.
-void WriteTraceLine(int depth, std::initializer_list<std::string_view> pieces, bool count);
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count);
 
 // Writes a line of `args`, captured with their kinds, handed over as they are.
@@ -117,6 +119,104 @@ void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args
     WriteTraceLine(depth, format, list, count);
   }
 }
+
+// Where the lines of the running trace gather: the next one is written from `end` on,
+// up to `limit` at most, and a line that ends at `full` or past it has the block
+// written out. `count` counts the lines.
+struct LineBlock {
+  char* end = nullptr;
+  char* limit = nullptr;
+  char* full = nullptr;
+  uint32_t count = 0;
+};
+// The block of the running trace; null when the trace is closed.
+LineBlock* OpenLineBlock();
+// Writes out the lines gathered in the block.
+void WriteFullBlock();
+
+// Ends the line written into `block` up to `end`.
+[[gnu::always_inline]] inline void EndLine(LineBlock& block, char* end, bool count) {
+  block.end = end;
+  if (count) ++block.count;
+  if (end >= block.full) WriteFullBlock();
+}
+
+// A line's indentation: two blanks per depth level.
+inline std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
+
+// The indentation written from `at`, a block of blanks at a time; null when the
+// blocks reach past `limit`.
+[[gnu::always_inline]] inline char* Indent(char* at, const char* limit, int depth) {
+  static constexpr auto kBlankBlock = [] {
+    std::array<char, 16> block{};
+    block.fill(' ');
+    return block;
+  }();
+  const std::size_t blanks = Blanks(depth);
+  if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
+  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
+    std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
+  return at + blanks;
+}
+
+// How a text argument of a trace line that holds a '%' is written.
+inline constexpr const char* kPercentText = "!PRCNT!";
+
+// The lines of a format known while the program is compiled: one writer for each
+// format, out of line, taking the arguments as its conversions show them. A line
+// that does not fit, or has a null text, is expanded at run time.
+template <platform::FormatLiteral F, bool Count,
+          class Indices = std::make_index_sequence<platform::ConstantFormat<F>::kConversionCount>>
+struct ConstantLine;
+
+template <platform::FormatLiteral F, bool Count, std::size_t... I>
+struct ConstantLine<F, Count, std::index_sequence<I...>> {
+  using Format = platform::ConstantFormat<F>;
+
+  [[gnu::noinline]] static void Write(int depth, typename Format::template Arg<I>... args) {
+    LineBlock* const block = OpenLineBlock();
+    if (block == nullptr) return;
+    char* const at = Indent(block->end, block->limit, depth);
+    char* const end = at ? Format::Write(at, block->limit, kPercentText, args...) : nullptr;
+    if (end == nullptr) return Expand(depth, args...);
+    EndLine(*block, end, Count);
+  }
+
+  // The line expanded at run time, when the writer leaves it.
+  [[gnu::cold, gnu::noinline]] static void Expand(int depth, typename Format::template Arg<I>... args) {
+    WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+  }
+
+  // Writes a line of `args` through the writer when they are of the kinds the
+  // conversions show, or else expanded at run time.
+  template <class... A>
+  static void Take(int depth, const A&... args) {
+    if constexpr (Format::template Takes<A...>(std::index_sequence<I...>())) {
+      Write(depth, Format::template Pass<I>(args)...);
+    } else {
+      WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+    }
+  }
+};
+
+// A constant format chosen at run time among several of the same conversions (from a
+// table, by a caller): the writer of its lines, handed the arguments as its
+// conversions take them. `kLineWriter<"%d\n">` is the writer of a format.
+template <class... V>
+class LineWriter {
+ public:
+  constexpr LineWriter(void (*write)(int, V...)) : write_(write) {}
+
+  template <class... A>
+  void operator()(int depth, const A&... args) const {
+    write_(depth, platform::PassAs<V>(args)...);
+  }
+
+ private:
+  void (*write_)(int, V...);
+};
+template <platform::FormatLiteral F>
+requires platform::ConstantFormat<F>::kWritten inline constexpr LineWriter kLineWriter{&ConstantLine<F, true>::Write};
 
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
@@ -131,10 +231,21 @@ void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
   trace::WriteTraceLineOf(depth, format, true, args...);
 }
 
+// The same for a format given as a template argument: `DiagTrace<"%s\n">(depth, text)`.
+template <platform::FormatLiteral F, class... A>
+void DiagTrace(int depth, const A&... args) {
+  trace::ConstantLine<F, true>::Take(depth, args...);
+}
+
 // An empty line, a rule of dashes, the title line and the rule again.
 void TraceBanner(const char* title);
 
 template <class... A>
 void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
   trace::WriteTraceLineOf(depth, format, false, args...);
+}
+
+template <platform::FormatLiteral F, class... A>
+void DiagTraceNoCount(int depth, const A&... args) {
+  trace::ConstantLine<F, false>::Take(depth, args...);
 }

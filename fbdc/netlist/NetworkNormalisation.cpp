@@ -92,10 +92,9 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
                                  ground.symbolName.c_str(), ground.x, ground.y);
     AddZeroFeeder(-1, p);
     CompGetRecord(g).flags |= kFlagRemovedGround;
-    DiagTrace(0,
-              "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
-              "component\n",
-              CompGetSymbolName(g), CompGetReference(g));
+    DiagTrace<
+        "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
+        "component\n">(0, CompGetSymbolName(g), CompGetReference(g));
   }
 }
 
@@ -140,8 +139,8 @@ uint16_t SinglePowerFeeding() {
   return ForEachRail("PWR", "net", [](uint16_t power, uint16_t own) {
     SplitRailNode(own, [power](uint16_t pin) {
       AddPowerFeeder(-1, pin);
-      DiagTrace(0, "Pin %s of Component %s %s was connected to a POWER component\n", PlugGetRecord(pin).name,
-                CompGetSymbolName(power), CompGetReference(power));
+      DiagTrace<"Pin %s of Component %s %s was connected to a POWER component\n">(
+          0, PlugGetRecord(pin).name, CompGetSymbolName(power), CompGetReference(power));
     });
   });
 }
@@ -156,10 +155,9 @@ uint16_t SingleGroundFeeding() {
       const NetComponent& c = CompGetRecord(p.component);
       uint16_t ground = kNoInstance;
       AddGroundFeeder(&ground, 0, pin, c.x, c.y);
-      DiagTrace(0,
-                "Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n",
-                p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
-                ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
+      DiagTrace<"Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n">(
+          0, p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
+          ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
     });
   });
 }

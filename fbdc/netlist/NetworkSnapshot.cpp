@@ -28,7 +28,7 @@ void Note(std::vector<uint16_t>& notes, uint16_t entry) {
 }  // namespace
 
 void SaveNetwork() {
-  DiagTrace(0, "\n |==========|==========|==========| SAVING NETWORK |==========|==========|==========|\n\n");
+  DiagTrace<"\n |==========|==========|==========| SAVING NETWORK |==========|==========|==========|\n\n">(0);
   NetworkTables& t = GetNetwork();
   NetworkSnapshot& saved = Saved();
   ++saved.generation;
@@ -70,7 +70,7 @@ void NoteNodeEdit(uint16_t node) {
 void NotePlugEdit(uint16_t plug) { Note(Saved().editedPlugs, plug); }
 
 void RestoreNetwork() {
-  DiagTrace(0, "\n |==========|==========|==========| RESUMING NETWORK |==========|==========|==========|\n\n");
+  DiagTrace<"\n |==========|==========|==========| RESUMING NETWORK |==========|==========|==========|\n\n">(0);
   NetworkTables& t = GetNetwork();
   NetworkSnapshot& saved = Saved();
   for (uint16_t n : saved.editedNodes) RestoreNode(t, n);

@@ -75,10 +75,10 @@ Thumb2PoolLabelText Label(uint16_t number, const PcodeRecord& r) { return {numbe
 
 // A comment with every '%' and '.' written as '_'.
 void Comment(PrintedLines& lines, const PcodeRecord& r) {
-  const std::string& text = r.text;
+  const std::string_view text = lines.Out().CommentText(r);
   const bool whole = (r.flags & PcodeRecord::kWholeComment) != 0;
   if (!IsAssemblerSafe(text)) {
-    std::string written = text;
+    std::string written(text);
     MakeAssemblerSafe(written.data());
     return lines.Text(0, written);
   }

@@ -43,9 +43,9 @@ void TraceLines(benchmark::State& state) {
   trace::OpenTraceFiles();
   int n = 0;
   for (auto _ : state) {
-    DiagTrace(2, "Processing node %d link %d session %d\n", n, 1, 7);
-    DiagTrace(3, "Component [%s] (REF=<%s>) at %d,%d\n", "CONTACT", "IX0.1", n, 40);
-    DiagTraceNoCount(1, "%s\n", "50% done");
+    DiagTrace<"Processing node %d link %d session %d\n">(2, n, 1, 7);
+    DiagTrace<"Component [%s] (REF=<%s>) at %d,%d\n">(3, "CONTACT", "IX0.1", n, 40);
+    DiagTraceNoCount<"%s\n">(1, "50% done");
     ++n;
   }
   trace::CloseTraceFiles();
@@ -62,7 +62,7 @@ void TreeTraces(benchmark::State& state) {
     trace::OpenTraceFiles();
     for (int session = 0; session < state.range(0); ++session) {
       trace::OpenTreeTrace(session * 4 + 1);
-      for (int line = 0; line < 20; ++line) DiagTrace(1, "Processing node %d link %d\n", session, line);
+      for (int line = 0; line < 20; ++line) DiagTrace<"Processing node %d link %d\n">(1, session, line);
       trace::CloseTreeTrace();
     }
     trace::CloseTraceFiles();

@@ -58,6 +58,7 @@ class PrintingBuffer : public PcodeBuffer {
         return b.WriteInstructionEnd(4, r.address, "%s:\t.word 0x%08lX",
                                      Thumb2PoolLabel(r.labelId, r.operand.labelType), r.operand.value);
       case kPcodePoolAlign: return b.WriteInstruction(0, r.address, ".align 2");
+      case kPcodeComment: return b.WriteInstructionText(0, r.address, "%s", std::string(b.CommentText(r)));
       default: return b.WriteInstructionText(0, r.address, "%s", r.text);
     }
   }
@@ -153,6 +154,38 @@ TEST_F(PcodeBufferTest, CommentsInARowShareARecord) {
   const std::string text = WriteOut();
   EXPECT_NE(text.find("# one\n# two\n\tnop.w\n# three\n\t.extern __late\n# four# five\n# six\n"), std::string::npos)
       << text;
+}
+
+// The comments the buffer makes keep their texts in blocks of its own: comments joined
+// past the end of a block move whole into the next one, a comment longer than a block
+// grows in a block of its own, and after a Reset the blocks serve again.
+TEST_F(PcodeBufferTest, CommentTextsReadBackWholeAcrossBlocksAndResets) {
+  const std::string filler(100, '-');
+  const std::string longest(100000, '=');
+  std::string first;
+  for (int round = 0; round < 2; ++round) {
+    buffer.Reset();
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+      const std::string number = std::to_string(i);
+      buffer.PrintPieces({"\t# ", number, filler, "\n"});
+      expected += "\t# " + number + filler + "\n";
+      if (i % 10 == 9) {
+        Code(4);
+        expected += "\tnop.w\n";
+      }
+      if (i == 1500) {
+        buffer.PrintPieces({"\t# ", longest, "\n"});
+        expected += "\t# " + longest + "\n";
+      }
+    }
+    EXPECT_EQ(buffer.GetCount(), 600);
+    const std::string text = WriteOut();
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected) << "round " << round;
+    if (round == 0) first = text;
+    EXPECT_EQ(text, first);
+  }
 }
 
 // A banner stands between two separators in the comment before it; a banner line cut
@@ -291,16 +324,18 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   PcodeRecord bare;
   bare.kind = kPcodeSupplyPower;
   buffer.Add(bare, 4, false);
+  // The comment's text is the buffer's, from its first byte.
   PcodeRecord comment;
   comment.kind = kPcodeComment;
-  comment.flags = PcodeRecord::kWholeComment;  // it holds no NUL character
-  comment.text = "\t# comment\n";
+  comment.flags = PcodeRecord::kWholeComment | PcodeRecord::kKeptText;  // it holds no NUL character
+  comment.keptSize = 11;
   PcodeRecord code;
   code.kind = kPcodeCode;
   code.text = "\tnop\n";
   bare.address = 4;
   ASSERT_EQ(buffer.GetCount(), 3);
   EXPECT_TRUE(*buffer.GetRecord(0) == comment);
+  EXPECT_EQ(buffer.CommentText(*buffer.GetRecord(0)), "\t# comment\n");
   EXPECT_TRUE(*buffer.GetRecord(1) == code);
   EXPECT_TRUE(*buffer.GetRecord(2) == bare);
 }

@@ -211,7 +211,8 @@ TEST_F(TreeWalkTest, TheRailBannersNameTheirMarkAndKind) {
     GetPcodeBuffer().Reset();
     c.rail(false, 0);
     ASSERT_EQ(GetPcodeBuffer().GetCount(), 1);
-    EXPECT_EQ(GetPcodeBuffer().GetRecord(0)->text, Thumb2SeparatorLine() + c.line + Thumb2SeparatorLine());
+    EXPECT_EQ(GetPcodeBuffer().CommentText(*GetPcodeBuffer().GetRecord(0)),
+              Thumb2SeparatorLine() + c.line + Thumb2SeparatorLine());
   }
 }
 

@@ -1,6 +1,8 @@
 // The compiler's messages as the message centre queues them, and its trace files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/ConstantFormat.h"
+#include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 #include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
@@ -186,6 +190,48 @@ TEST_F(TraceFilesTest, LinesOfAnyFormatKeepTheirPlace) {
   const std::string expected = "a 1\n  b  1.50|+2\nc x\n";
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_4.txt"), expected);
+}
+
+// Writes a line of a format given as a template argument and returns what the same
+// format expands to at run time, indented.
+template <platform::FormatLiteral F, class... A>
+std::string WriteConstantLine(int depth, const A&... args) {
+  DiagTrace<F>(depth, args...);
+  const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
+  std::string expected(static_cast<std::size_t>(depth) * 2, ' ');
+  platform::AppendFormatArgs(expected, F.view(), std::span(list, sizeof...(A)), "!PRCNT!");
+  return expected;
+}
+
+enum class Colour : uint8_t { kRed = 3 };
+
+// A line of a format given as a template argument is written as the format expands at
+// run time, in both traces: numbers of every kind, length and width, texts of any length (past
+// the room a line has, too), a text holding a '%' and a null one, arguments of other
+// kinds than their conversions show or missing, and formats that are read at run time.
+TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  trace::OpenTreeTrace(3);
+  const std::string longText(70000, 'x');
+  const std::string hugeText(3000000, 'y');
+  const char* none = nullptr;
+  std::string expected = WriteConstantLine<"plain\n">(0);
+  expected += WriteConstantLine<"<%s|%d|%u|%i|%d>\n">(3, "ab", -2147483647 - 1, 4294967295u, 1000000, 999999);
+  expected += WriteConstantLine<"%d %u %d %u %d\n">(1, Colour::kRed, true, uint8_t{255}, int64_t{-5}, 'A');
+  expected += WriteConstantLine<"<%s> <%s>\n">(2, "50%", std::string("kept"));
+  expected += WriteConstantLine<"<%s> %d\n">(2, longText, 5);
+  expected += WriteConstantLine<"<%s> %d\n">(120, hugeText, 6);
+  expected += WriteConstantLine<"| %4d | %2u |\n">(1, 42, 123u);
+  expected += WriteConstantLine<"<%s>\n">(0, none);
+  expected += WriteConstantLine<"<%s|%d>\n">(0, 12, "t");
+  expected += WriteConstantLine<"%d %d\n">(0, 1);
+  expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
+  DiagTraceNoCount<"uncounted %d\n">(0, 1);
+  expected += "uncounted 1\n";
+  EXPECT_EQ(trace::GetTraceLineCount(), 11u);
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
 }
 
 // One tree session of a compilation: its start node and how many lines it traces.

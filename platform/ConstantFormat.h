@@ -1,0 +1,204 @@
+// A format known while the program is compiled, given as a template argument: its
+// literal runs and conversions are found then, so that writing it reads no format. Its
+// runs are copied with lengths known in advance, its numbers written by the digit
+// writer and its texts measured and copied; the room of all but the texts is known in
+// advance too. Only formats of the conversions "%s", "%d", "%i" and "%u" are written
+// so, a number with a width or not (no flag, no length); any other is expanded at
+// run time.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "platform/Format.h"
+#include "platform/PackedFormatWriter.h"
+
+namespace platform {
+
+// A literal format as a template argument: `Write<"%s = %d\n">(...)`.
+template <std::size_t N>
+struct FormatLiteral {
+  consteval FormatLiteral(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  consteval FormatLiteral(const std::array<char, N>& text) { std::copy_n(text.begin(), N, chars); }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+
+  char chars[N];
+};
+
+// An argument that a "%s" conversion shows as it is, and one that "%d", "%i" and "%u"
+// show: the kinds FormatArg captures as a text and as an integer.
+template <class A>
+concept TextArgument = std::same_as < std::decay_t<A>,
+const char* > || std::same_as<std::decay_t<A>, char*> || std::same_as<std::decay_t<A>, const unsigned char*> ||
+    HasCStr<A>;
+template <class A>
+concept NumberArgument = std::is_integral_v<A> || std::is_enum_v<A>;
+
+// An argument as a conversion that takes a `V` takes it: a text, or the 32 bits of a
+// number.
+template <class V, class A>
+[[gnu::always_inline]] inline V PassAs(const A& arg) {
+  if constexpr (std::same_as<V, const char*>) {
+    static_assert(TextArgument<A>, "a text for a text conversion");
+    return FormatArg(arg).AsText();
+  } else {
+    static_assert(NumberArgument<A>, "an integer for a number conversion");
+    return static_cast<V>(FormatArg(arg).AsSigned());
+  }
+}
+
+template <FormatLiteral F>
+class ConstantFormat {
+  using P = FormatPacking;
+
+  // The conversions of the format, in order: where each '%' lies, how many characters
+  // it takes, what it shows and the width a number is padded to with blanks in front.
+  // A conversion of anything else (a flag, a length, a text of a width) shows nothing.
+  struct Conversion {
+    std::size_t at = 0;
+    std::size_t length = 0;
+    P::Follower shows = P::kNothing;
+    std::size_t width = 0;
+  };
+  static constexpr std::size_t kCount = std::ranges::count(F.view(), '%');
+  static constexpr Conversion Read(std::string_view format, std::size_t at) {
+    std::size_t end = at + 1;
+    std::size_t width = 0;
+    // A width: digits, the first of them not a '0' (a flag).
+    const auto digit = [&](std::size_t i) { return format[i] >= (i == at + 1 ? '1' : '0') && format[i] <= '9'; };
+    while (end < format.size() && digit(end) && width < 100)
+      width = width * 10 + static_cast<std::size_t>(format[end++] - '0');
+    const P::Follower shows = end < format.size() ? P::FollowerOf(format[end]) : P::kNothing;
+    if (shows == P::kText && width != 0) return {at, end + 1 - at, P::kNothing, 0};
+    return {at, end + 1 - at, shows, width};
+  }
+  static constexpr auto kConversions = [] {
+    std::array<Conversion, kCount> conversions{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < F.view().size(); ++i) {
+      if (F.view()[i] != '%') continue;
+      conversions[next] = Read(F.view(), i);
+      i += conversions[next++].length - 1;
+    }
+    return conversions;
+  }();
+
+  // Where the literal run before conversion `I` starts (the run behind the last one for
+  // `I` == kCount) and where it ends.
+  static constexpr std::size_t RunStart(std::size_t i) {
+    return i == 0 ? 0 : kConversions[i - 1].at + kConversions[i - 1].length;
+  }
+  static constexpr std::size_t RunEnd(std::size_t i) { return i == kCount ? F.view().size() : kConversions[i].at; }
+
+  template <std::size_t I>
+  [[gnu::always_inline]] static char* PutRun(char* at) {
+    constexpr std::size_t length = RunEnd(I) - RunStart(I);
+    std::memcpy(at, F.chars + RunStart(I), length);
+    return at + length;
+  }
+
+  // A text shown (a null one is left to the run-time expansion), or a number as it is.
+  static bool Missing(const char* text) { return text == nullptr; }
+  template <std::integral V>
+  static bool Missing(V) {
+    return false;
+  }
+  static std::string_view Shown(const char* text, const char* percentText) { return ShownText(text, percentText); }
+  template <std::integral V>
+  static V Shown(V v, const char*) {
+    return v;
+  }
+  static std::size_t Length(std::string_view text) { return text.size(); }
+  template <std::integral V>
+  static std::size_t Length(V) {
+    return 0;
+  }
+  [[gnu::always_inline]] static char* Put(char* at, std::string_view text) {
+    CopyShort(at, text.data(), text.size());
+    return at + text.size();
+  }
+  [[gnu::always_inline]] static char* Put(char* at, int32_t v) {
+    return PutDecimal<true>(at, static_cast<uint32_t>(v));
+  }
+  [[gnu::always_inline]] static char* Put(char* at, uint32_t v) { return PutDecimal<false>(at, v); }
+
+  // Conversion `I` of `shown`, a number padded to its width.
+  template <std::size_t I, class S>
+  [[gnu::always_inline]] static char* PutConversion(char* at, S shown) {
+    char* const end = Put(at, shown);
+    constexpr std::size_t width = kConversions[I].width;
+    if constexpr (width > 1) {
+      const auto length = static_cast<std::size_t>(end - at);
+      if (length >= width) return end;
+      std::memmove(at + width - length, at, length);
+      std::memset(at, ' ', width - length);
+      return at + width;
+    }
+    return end;
+  }
+
+  static constexpr std::size_t kFixedRoom = [] {
+    std::size_t room = RunEnd(kCount) - RunStart(kCount);
+    for (std::size_t i = 0; i < kCount; ++i)
+      room += RunEnd(i) - RunStart(i) +
+              (kConversions[i].shows == P::kText ? 0 : std::max(kDecimalRoom, kConversions[i].width + 1));
+    return room;
+  }();
+
+ public:
+  // Whether the format is written here: its conversions are all plain ones.
+  static constexpr bool kWritten =
+      std::ranges::none_of(kConversions, [](const Conversion& c) { return c.shows == P::kNothing; });
+  static constexpr std::size_t kConversionCount = kCount;
+
+  // What conversion `I` takes: a text, or the 32 bits of a signed or an unsigned number.
+  template <std::size_t I>
+  using Arg = std::conditional_t<kConversions[I].shows == P::kText, const char*,
+                                 std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>;
+
+  // Whether `A` are the arguments of the conversions, each of the kind it shows.
+  template <class... A, std::size_t... I>
+  static consteval bool Takes(std::index_sequence<I...>) {
+    if constexpr (sizeof...(A) != kCount) {
+      return false;
+    } else {
+      return ((kConversions[I].shows == P::kText ? TextArgument<A> : NumberArgument<A>)&&... && kWritten);
+    }
+  }
+
+  // An argument of conversion `I` as that conversion takes it.
+  template <std::size_t I, class A>
+  [[gnu::always_inline]] static Arg<I> Pass(const A& arg) {
+    return PassAs<Arg<I>>(arg);
+  }
+
+  // Writes the expansion from `at` on, up to `limit` at most, as AppendFormatArgs
+  // expands it: past its last character, or null when the room is short or a text is
+  // null; the room may then hold anything.
+  template <class... V>
+  [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, V... args) {
+    return WriteShown(at, limit, std::make_index_sequence<kCount>(), percentText, args...);
+  }
+
+ private:
+  template <std::size_t... I, class... V>
+  [[gnu::always_inline]] static char* WriteShown(char* at, const char* limit, std::index_sequence<I...>,
+                                                 [[maybe_unused]] const char* percentText, V... args) {
+    if ((Missing(args) || ... || false)) return nullptr;
+    [[maybe_unused]] const auto shown = std::make_tuple(Shown(args, percentText)...);
+    const std::size_t room = kFixedRoom + (Length(std::get<I>(shown)) + ... + 0);
+    if (room > static_cast<std::size_t>(limit - at)) return nullptr;
+    ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown))), ...);
+    return PutRun<kCount>(at);
+  }
+};
+
+}  // namespace platform

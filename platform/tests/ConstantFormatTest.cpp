@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ConstantFormat.h"
+#include "platform/Format.h"
+
+using platform::ConstantFormat;
+using platform::FormatArg;
+
+namespace {
+
+// Which arguments a format takes: as many as its conversions, each of the kind its
+// conversion shows; a format of any other conversion takes none.
+static_assert(ConstantFormat<"%d|%u|%s">::Takes<int, uint16_t, std::string>(std::make_index_sequence<3>()));
+static_assert(ConstantFormat<"%d">::Takes<bool>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%d">::Takes<const char*>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%s">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%d">::Takes<double>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%d %d">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(ConstantFormat<"%5d|%12u">::Takes<int, int>(std::make_index_sequence<2>()));
+static_assert(!ConstantFormat<"%05d">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%-5d">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%5s">::Takes<const char*>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%ld">::Takes<int>(std::make_index_sequence<1>()));
+static_assert(!ConstantFormat<"%d%%">::Takes<int>(std::make_index_sequence<2>()));
+
+// Writes through `Format` out of the compiler's sight of the texts, whose sizes would
+// have it warn of copies of lengths they never take.
+template <class Format, class... V>
+[[gnu::noipa]] char* WriteUnseen(char* at, const char* limit, const char* percentText, V... args) {
+  return Format::Write(at, limit, percentText, args...);
+}
+
+// Writes `args` by format `F` into every room from none to some beyond what it takes,
+// and checks it writes what the format expands to at run time when it writes at all,
+// writes whenever the room is ample, and never writes past its room.
+template <platform::FormatLiteral F, class... A>
+void ExpectWritesItsExpansion(const A&... args) {
+  using Format = ConstantFormat<F>;
+  const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+  std::string expected;
+  platform::AppendFormatArgs(expected, F.view(), std::span(list, sizeof...(A)), "!P!");
+  constexpr std::size_t kAmple = 200;
+  for (std::size_t size = 0; size <= expected.size() + kAmple; ++size) {
+    std::vector<char> room(size + 64, '#');
+    char* const limit = room.data() + size;
+    char* const end = [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return WriteUnseen<Format>(room.data(), limit, "!P!", Format::template Pass<I>(args)...);
+    }
+    (std::make_index_sequence<sizeof...(A)>());
+    if (end != nullptr) {
+      EXPECT_EQ(std::string(room.data(), end), expected) << F.view() << " in " << size;
+    } else {
+      EXPECT_LT(size, expected.size() + kAmple) << F.view();
+    }
+    EXPECT_EQ(std::string(limit, room.data() + room.size()), std::string(64, '#')) << F.view() << " in " << size;
+  }
+}
+
+TEST(ConstantFormat, WritesItsExpansionInItsRoom) {
+  ExpectWritesItsExpansion<"">();
+  ExpectWritesItsExpansion<"plain\n">();
+  ExpectWritesItsExpansion<"<%s|%d|%i|%u>">("ab%", INT_MIN, -7, 4294967295u);
+  ExpectWritesItsExpansion<"%d%u%s%s">(int64_t{-4294967296}, true, std::string("str"), "");
+  ExpectWritesItsExpansion<
+      "a run longer than a move takes, well beyond thirty-two, %s and %d; "
+      "and a second one of the same kind behind the last conversion\n">(std::string(70, 't'), 12345678);
+  ExpectWritesItsExpansion<"%s%d%d%s%u%d%s%s%d\n">("more", 1, 2, "pieces", 3u, 4, "than", "pack", 5);
+  for (const int value : {0, 7, -5, 123, -123, 99999, INT_MIN})
+    ExpectWritesItsExpansion<"<%4d|%2u|%12d|%1i>">(value, static_cast<uint32_t>(value), value, value);
+}
+
+// Numbers of every length and sign, zeros inside them and at their ends included.
+TEST(ConstantFormat, WritesNumbersOfEveryLength) {
+  for (const int64_t value : {int64_t{0}, int64_t{7}, int64_t{10}, int64_t{99}, int64_t{100}, int64_t{909},
+                              int64_t{1000}, int64_t{999999}, int64_t{1000000}, int64_t{1000007}, int64_t{20030400},
+                              int64_t{-5}, int64_t{-1000}, int64_t{INT_MAX}, int64_t{INT_MIN}, int64_t{4294967295}})
+    ExpectWritesItsExpansion<"<%d|%u>">(static_cast<int32_t>(value), static_cast<uint32_t>(value));
+}
+
+// Texts of every length a copy takes apart; a null text writes nothing.
+TEST(ConstantFormat, CopiesTextsOfEveryLength) {
+  for (std::size_t length = 0; length <= 70; ++length) ExpectWritesItsExpansion<"<%s>">(std::string(length, 't'));
+  using Format = ConstantFormat<"<%s>">;
+  std::vector<char> room(64);
+  EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", static_cast<const char*>(nullptr)),
+            nullptr);
+}
+
+}  // namespace
