@@ -17,6 +17,14 @@ void RestoreNode(NetworkTables& t, uint16_t n) {
   if (node.linkCount == 0) NoteNodeMayBeFree(t, n);
 }
 
+[[gnu::noinline]] void NoteBeyondRoom(std::vector<uint16_t>& notes, uint16_t entry) { notes.push_back(entry); }
+// Growing the notes is out of line, so that a note with room keeps no registers of
+// its own.
+void Note(std::vector<uint16_t>& notes, uint16_t entry) {
+  if (notes.size() == notes.capacity()) return NoteBeyondRoom(notes, entry);
+  notes.push_back(entry);
+}
+
 }  // namespace
 
 void SaveNetwork() {
@@ -54,11 +62,12 @@ void ForgetSavedNetwork() {
 const NetworkSnapshot& GetNetworkSnapshot() { return Saved(); }
 
 void NoteNodeEdit(uint16_t node) {
-  NoteRecordUsed(GetNetwork().nodesUsed, node);
-  Saved().editedNodes.push_back(node);
+  Compilation& c = CurrentCompilation();
+  NoteRecordUsed(c.network.nodesUsed, node);
+  Note(c.snapshot.editedNodes, node);
 }
 
-void NotePlugEdit(uint16_t plug) { Saved().editedPlugs.push_back(plug); }
+void NotePlugEdit(uint16_t plug) { Note(Saved().editedPlugs, plug); }
 
 void RestoreNetwork() {
   DiagTrace<"\n |==========|==========|==========| RESUMING NETWORK |==========|==========|==========|\n\n">(0);
