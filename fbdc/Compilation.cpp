@@ -16,7 +16,8 @@ Compilation::Compilation(Following following)
       snapshot(std::move(following.last.snapshot)),
       pcode(std::move(following.last.pcode)),
       varSegments(std::make_unique<VarSegments>()),
-      traces(std::move(following.last.traces)) {}
+      traces(std::move(following.last.traces)),
+      traceLines(following.last.traceLines) {}
 
 Compilation::Compilation(Compilation&&) noexcept = default;
 Compilation& Compilation::operator=(Compilation&&) noexcept = default;

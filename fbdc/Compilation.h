@@ -22,7 +22,7 @@
 #include "fbdc/codegen/CodeGenReport.h"
 #include "fbdc/codegen/TempStack.h"
 #include "fbdc/driver/FbdMessenger.h"
-#include "fbdc/driver/TraceFiles.h"
+#include "fbdc/driver/TraceStreams.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "fbdc/netlist/NetworkTables.h"
@@ -59,6 +59,7 @@ struct Compilation {
   CodeGenReport report;
   FbdMessenger messenger;
   trace::StreamsHolder traces;
+  trace::LineBlock* traceLines = nullptr;  // the running trace's block; null while it is closed
 };
 
 // Holds the compilation under way for the life of the process. At the process's end

@@ -207,11 +207,13 @@ uint16_t OpenTraceFiles(std::string* unopened) {
     return codes::kFbdCannotCreateTrace;
   }
   s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
+  CurrentCompilation().traceLines = &s.lines;
   return 0;
 }
 
 void CloseTraceFiles(bool failed) {
   Streams& s = Open();
+  CurrentCompilation().traceLines = nullptr;
   WriteRunningBlock(s);
   s.writer.Finish();
   for (BufferedFile* file : {&s.running, &s.intermediate, &s.pcode}) file->Close(!failed);
@@ -270,11 +272,6 @@ void WriteTraceLine(int depth, std::string_view text, bool count) {
   }
   std::memcpy(at, text.data(), text.size());
   EndLine(s.lines, at + text.size(), count);
-}
-
-LineBlock* OpenLineBlock() {
-  Streams& s = Open();
-  return s.running.get() ? &s.lines : nullptr;
 }
 
 void WriteFullBlock() { WriteRunningBlock(Open()); }

@@ -21,20 +21,13 @@
 #include <string_view>
 #include <utility>
 
+#include "fbdc/Compilation.h"
+#include "fbdc/driver/TraceStreams.h"
 #include "platform/ConstantFormat.h"
 #include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 
 namespace trace {
-
-// The open trace files and what is gathered for them. A compilation keeps them and
-// hands them, with the room of their buffers, to the next one.
-struct Streams;
-struct StreamsDeleter {
-  void operator()(Streams* streams) const;
-};
-using StreamsHolder = std::unique_ptr<Streams, StreamsDeleter>;
-StreamsHolder MakeStreams();
 
 // The running trace of a netlist: its extension replaced by "dia" (appended when it
 // has none).
@@ -120,17 +113,9 @@ void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args
   }
 }
 
-// Where the lines of the running trace gather: the next one is written from `end` on,
-// up to `limit` at most, and a line that ends at `full` or past it has the block
-// written out. `count` counts the lines.
-struct LineBlock {
-  char* end = nullptr;
-  char* limit = nullptr;
-  char* full = nullptr;
-  uint32_t count = 0;
-};
-// The block of the running trace; null when the trace is closed.
-LineBlock* OpenLineBlock();
+// The block of the running trace; null when the trace is closed. Inline: every line
+// of a constant format starts here.
+inline LineBlock* OpenLineBlock() { return CurrentCompilation().traceLines; }
 // Writes out the lines gathered in the block.
 void WriteFullBlock();
 

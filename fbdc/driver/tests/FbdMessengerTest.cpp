@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
@@ -268,6 +269,19 @@ TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
     EXPECT_EQ(qztest::ReadWholeFile(folder + "node_" + std::to_string(node) + ".txt"), SessionText(node, lines))
         << node;
   }
+}
+
+// The trace files open before the compilation's tables are made afresh: its lines
+// go on into the same trace, and none is written once the trace closes.
+TEST_F(TraceFilesTest, LinesGoOnIntoTheOpenTraceWhenACompilationStarts) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  DiagTrace<"before %d\n">(0, 1);
+  StartCompilation();
+  DiagTrace<"after %d\n">(1, 2);
+  EXPECT_EQ(trace::GetTraceLineCount(), 2u);
+  trace::CloseTraceFiles();
+  DiagTrace<"closed %d\n">(0, 3);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "before 1\n  after 2\n");
 }
 
 TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
