@@ -24,6 +24,7 @@ Compilation& Compilation::operator=(Compilation&&) noexcept = default;
 Compilation::~Compilation() = default;
 
 LastingCompilation::~LastingCompilation() {
+  compilation.traceLines = nullptr;  // no line reaches the streams once they are gone
   compilation.traces.reset();
   if (compilation.pcode) compilation.pcode->Reset();
 }
