@@ -317,7 +317,9 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
                                std::span<const platform::FormatArg> args, std::string_view box) {
-  AddPieces(kind, size, checkPool, {line.before, FormatLine(line.format, args), line.after}, box);
+  const std::string_view text = FormatLine(line.format, args);
+  const bool cut = (kind == kPcodeComment || !box.empty()) && text.find('\0') != std::string_view::npos;
+  AddPieces(kind, size, checkPool, {line.before, text, line.after}, box, cut);
 }
 
 // A new comment's text, or the text of the comment it joins when that one was made
@@ -387,28 +389,22 @@ PcodeBuffer::CommentBlock& PcodeBuffer::Grow(CommentBlock& block, std::size_t ro
 }
 
 // The pieces, between the two box lines, are copied in one go behind the text. A text
-// cut short by a NUL character prints up to it: the closing box line then starts a
-// record of its own, as it would after a comment so cut.
+// cut short by a NUL character prints up to it: it stays a closed comment, and the
+// closing box line then starts a record of its own, as it would after a comment so cut.
 void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
-                            std::string_view box) {
+                            std::string_view box, bool cut) {
   bool joined = false;
   PcodeRecord* slot = SlotForText(kind, joined);
   if (slot == nullptr) return;
   std::size_t length = 2 * box.size();
   for (const std::string_view piece : pieces) length += piece.size();
-  char* const start = TextEnd(*slot, joined, length);
-  char* at = start;
+  char* at = TextEnd(*slot, joined, length);
   const auto copy = [&at](std::string_view piece) {
     at = std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
   };
   copy(box);
   for (const std::string_view piece : pieces) copy(piece);
   copy(box);
-  // The pieces are looked at once for a NUL character (the box lines, the separator, hold
-  // none): a comment that holds one stays closed, a boxed text that holds one gets its
-  // closing line apart.
-  const bool cut = (kind == kPcodeComment || !box.empty()) &&
-                   std::char_traits<char>::find(start + box.size(), length - 2 * box.size(), '\0') != nullptr;
   if (cut) DropTextEnd(*slot, box.size());
   StoreText(joined, kind == kPcodeComment && !cut, size, checkPool);
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});

@@ -134,7 +134,7 @@ class PcodeBuffer {
     AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, separator_);
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
-  // the same line between two separators.
+  // the same line between two separators. The pieces hold no NUL character.
   void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
   void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
     AddPieces(kPcodeComment, 0, false, pieces, separator_);
@@ -267,9 +267,10 @@ class PcodeBuffer {
   // `box`, the text stands between two of them.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
                     std::string_view box = {});
-  // The same with the text in pieces one after another, taken as they are.
+  // The same with the text in pieces one after another, taken as they are: they hold no
+  // NUL character unless `cut` says the text is cut short by one.
   void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,
-                 std::string_view box = {});
+                 std::string_view box = {}, bool cut = false);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
