@@ -80,7 +80,7 @@ void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol, rail.what, ref);
-  Out().PrintBannerPieces({rail.head, symbol, rail.middle, ref, ">\n"});
+  Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -300,8 +300,8 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   NumberBuffer nodeText;
   NumberBuffer linkText;
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
-  Out().PrintBannerPieces({kHead, LayOutNumber<10>(nodeText, node, 0, ' '), "/",
-                           LayOutNumber<10>(linkText, link, 0, ' '), "] ", symbol, " ", ref, " <---]\n"});
+  Out().PrintBannerPieces(kHead, LayOutNumber<10>(nodeText, node, 0, ' '), "/",
+                          LayOutNumber<10>(linkText, link, 0, ' '), "] ", symbol, " ", ref, " <---]\n");
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
@@ -310,8 +310,8 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const char* ref = RefText(c);
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol, ref, r.x, r.y);
   DepthText depth;
-  Out().PrintBannerPieces(
-      {kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
+  Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<",
+                          ref, ">)\n");
   ++BlockDepth();
 }
 
@@ -321,8 +321,8 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   const char* ref = RefText(c);
   DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol, ref);
   DepthText depth;
-  Out().PrintBannerPieces(
-      {kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref, ">)\n"});
+  Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref,
+                          ">)\n");
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, kPower, kPcodeSupplyPower); }
@@ -370,7 +370,7 @@ void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const char* ref = RefText(c);
   DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol, ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
-  Out().PrintBannerPieces({kHead, symbol, "> COMPONENT REF=<", ref, ">\n"});
+  Out().PrintBannerPieces(kHead, symbol, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
 }
 
@@ -395,7 +395,7 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const char* ref = RefText(c);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol, member, ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
-  Out().PrintBannerPieces({kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n"});
+  Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);

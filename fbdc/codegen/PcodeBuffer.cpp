@@ -388,6 +388,11 @@ PcodeBuffer::CommentBlock& PcodeBuffer::Grow(CommentBlock& block, std::size_t ro
   return block;
 }
 
+char* PcodeBuffer::CommentRoom(std::size_t length, bool& joined) {
+  PcodeRecord* slot = SlotForText(kPcodeComment, joined);
+  return slot != nullptr ? TextEnd(*slot, joined, length) : nullptr;
+}
+
 // The pieces, between the two box lines, are copied in one go behind the text. A text
 // cut short by a NUL character prints up to it: it stays a closed comment, and the
 // closing box line then starts a record of its own, as it would after a comment so cut.

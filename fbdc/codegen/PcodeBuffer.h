@@ -134,10 +134,18 @@ class PcodeBuffer {
     AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, separator_);
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
-  // the same line between two separators. The pieces hold no NUL character.
+  // the same line between two separators, each string literal among them copied with
+  // its length known here. The pieces hold no NUL character.
   void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
-  void PrintBannerPieces(std::initializer_list<std::string_view> pieces) {
-    AddPieces(kPcodeComment, 0, false, pieces, separator_);
+  template <class... P>
+  void PrintBannerPieces(const P&... pieces) {
+    bool joined = false;
+    char* at = CommentRoom(2 * separator_.size() + (PieceLength(pieces) + ...), joined);
+    if (at == nullptr) return;
+    at = PutPiece(at, separator_);
+    ((at = PutPiece(at, pieces)), ...);
+    PutPiece(at, separator_);
+    StoreText(joined, true, 0, false);
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -267,6 +275,21 @@ class PcodeBuffer {
   // `box`, the text stands between two of them.
   void AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line, std::span<const platform::FormatArg> args,
                     std::string_view box = {});
+  template <std::size_t N>
+  static constexpr std::size_t PieceLength(const char (&)[N]) {
+    return N - 1;
+  }
+  static std::size_t PieceLength(std::string_view piece) { return piece.size(); }
+  template <std::size_t N>
+  static char* PutPiece(char* at, const char (&piece)[N]) {
+    return std::char_traits<char>::copy(at, piece, N - 1) + (N - 1);
+  }
+  static char* PutPiece(char* at, std::string_view piece) {
+    return std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
+  }
+  // Where `length` more bytes of a comment's text are written (see SlotForText and
+  // TextEnd), or null when memory ran out; StoreText stores it.
+  char* CommentRoom(std::size_t length, bool& joined);
   // The same with the text in pieces one after another, taken as they are: they hold no
   // NUL character unless `cut` says the text is cut short by one.
   void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,

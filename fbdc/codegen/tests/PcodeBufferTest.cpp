@@ -193,7 +193,8 @@ TEST_F(PcodeBufferTest, CommentTextsReadBackWholeAcrossBlocksAndResets) {
 TEST_F(PcodeBufferTest, BannersJoinTheCommentsAroundThemAndKeepTheirBox) {
   const std::string separator = Thumb2SeparatorLine();
   buffer.Printf("# before\n");
-  buffer.PrintBannerPieces({"# ", "one\n"});
+  const std::string one = "one";
+  buffer.PrintBannerPieces("# ", one, "\n");
   buffer.PrintBanner("# cut%c short\n", 0);
   buffer.Printf("# after\n");
   EXPECT_EQ(buffer.GetCount(), 2);
