@@ -40,7 +40,7 @@ inline char* CopyTo(char* at, std::string_view text) {
 
 }  // namespace
 
-PcodeBuffer::PcodeBuffer() : separator_(Thumb2SeparatorLine()) {
+PcodeBuffer::PcodeBuffer() {
   comments_.emplace_back();
   ResetPoolCounters();
   Reset();
@@ -415,7 +415,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }
 
-void PcodeBuffer::PrintSeparator() { PrintPieces({separator_}); }
+void PcodeBuffer::PrintSeparator() { PrintPieces({kThumb2SeparatorLine}); }
 
 // ---- literal pool ----------------------------------------------------------------
 

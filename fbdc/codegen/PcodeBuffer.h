@@ -36,6 +36,7 @@
 #include "fbdc/codegen/PcodeRecord.h"
 #include "fbdc/codegen/PoolNames.h"
 #include "fbdc/targets/RegisterContentTable.h"
+#include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
 
 // The printer: with print 0 the record's size in bytes (nothing is written), with
@@ -131,7 +132,7 @@ class PcodeBuffer {
   template <class... A>
   void PrintBanner(std::string_view format, const A&... args) {
     const platform::FormatArg list[] = {args..., 0};
-    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, separator_);
+    AddFormatted(kPcodeComment, 0, false, {"", format, ""}, {list, sizeof...(A)}, kThumb2SeparatorLine);
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators, each string literal among them copied with
@@ -140,11 +141,12 @@ class PcodeBuffer {
   template <class... P>
   void PrintBannerPieces(const P&... pieces) {
     bool joined = false;
-    char* at = CommentRoom(2 * separator_.size() + (PieceLength(pieces) + ...), joined);
+    const std::string_view box = kThumb2SeparatorLine;
+    char* at = CommentRoom(2 * box.size() + (PieceLength(pieces) + ...), joined);
     if (at == nullptr) return;
-    at = PutPiece(at, separator_);
+    at = PutPiece(at, box);
     ((at = PutPiece(at, pieces)), ...);
-    PutPiece(at, separator_);
+    PutPiece(at, box);
     StoreText(joined, true, 0, false);
   }
   template <class... A>
@@ -374,8 +376,7 @@ class PcodeBuffer {
   // when a file is first opened.
   std::unique_ptr<char[]> pending_;
   std::size_t pendingSize_ = 0;
-  std::string line_;            // where the direct writers format their lines
-  std::string_view separator_;  // the separator line; a banner's text stands between two
+  std::string line_;  // where the direct writers format their lines
   PcodeRecord current_;
   PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_ = nullptr;

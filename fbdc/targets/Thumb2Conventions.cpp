@@ -53,8 +53,7 @@ const char* Thumb2NodesLabel() { return "__Nodes__"; }
 const char* Thumb2NetBreakLabel() { return "__netbrk__"; }
 
 const std::string& Thumb2SeparatorLine() {
-  static const std::string line =
-      platform::Format("\t%s------------------------------------------------------------\n", Thumb2CommentPrefix());
+  static const std::string line(std::string_view{kThumb2SeparatorLine});
   return line;
 }
 

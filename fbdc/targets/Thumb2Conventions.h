@@ -61,7 +61,9 @@ class Thumb2CommentHead {
 const char* Thumb2TextSectionName();
 const char* Thumb2NodesLabel();
 const char* Thumb2NetBreakLabel();
-// "\t#------...\n": the separator line of 60 dashes.
+// "\t#------...\n": the separator line of 60 dashes, and the same as a string.
+inline constexpr Thumb2CommentHead kThumb2SeparatorLine(
+    "------------------------------------------------------------\n");
 const std::string& Thumb2SeparatorLine();
 
 // "inst_%04d" and "sheet_%04d".
