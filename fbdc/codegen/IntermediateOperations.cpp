@@ -77,9 +77,9 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 
 // The rails: one value record and the report entry of their output.
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
-  const char* symbol = Symbol(c);
+  const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol, rail.what, ref);
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol.c_str(), rail.what, ref);
   Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
   if (!emit) return;
   LowerRailValue(record);
@@ -294,9 +294,9 @@ const char* CompGetThirdText(uint16_t c) {
 void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
-  const char* symbol = Symbol(c);
+  const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol, ref);
+  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol.c_str(), ref);
   NumberBuffer nodeText;
   NumberBuffer linkText;
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
@@ -306,9 +306,9 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  const char* symbol = Symbol(c);
+  const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol, ref, r.x, r.y);
+  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol.c_str(), ref, r.x, r.y);
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<",
                           ref, ">)\n");
@@ -317,9 +317,9 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
 
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
-  const char* symbol = Symbol(c);
+  const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol, ref);
+  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol.c_str(), ref);
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref,
                           ">)\n");
@@ -366,9 +366,9 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 }
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
-  const char* symbol = Symbol(c);
+  const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol, ref);
+  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces(kHead, symbol, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
@@ -391,9 +391,9 @@ void IlStackClearing(bool emit, uint16_t c) {
 }
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
-  const char* symbol = Symbol(c);
+  const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol, member, ref);
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol.c_str(), member, ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
