@@ -115,7 +115,7 @@ uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_v
 
 // The pool word a record loads, reserved while the record is measured: one per named
 // symbol and pool. A structure pointer's load names its word by the structure's kind,
-// sheet and instance; its label is written out only for a new word.
+// sheet and instance: its label is laid out in place, and only a new word copies it.
 uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
   if (!lines.Measuring()) return r.poolId;
   if (r.operand.structKind == 0) {
