@@ -145,7 +145,9 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, uint16_t number) {
     record.operand.value = instance;
     record.operand.labelType = kLabelData;
     record.operand.mode = kIecDword;
-    AppendSegmentLabel(record.operand.symbol, pointer.labelKind, sheet, number);
+    record.operand.structKind = pointer.labelKind;
+    record.refNumber = sheet;
+    record.number = number;
     record.operand.reg = Thumb2OperandRegister(n++);
     Place();
   }

@@ -420,36 +420,32 @@ void PcodeBuffer::PrintSeparator() { PrintPieces({kThumb2SeparatorLine}); }
 // ---- literal pool ----------------------------------------------------------------
 
 uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t value) {
+  return name ? AddPoolWord(labelType, 2, name, value) : AddPoolWord(labelType, 0, {}, value);
+}
+
+uint16_t PcodeBuffer::AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value) {
   const uint16_t id = ++lastPoolId_;
   try {
     PoolEntry& entry = pool_.emplace_back();
     entry.id = id;
     entry.labelType = labelType;
     entry.value = value;
-    if (name) {
-      entry.name = name;
-      entry.entryKind = 2;
-    }
+    entry.entryKind = entryKind;
+    entry.name = name;
   } catch (const std::bad_alloc&) {
     lost_ = true;
   }
   return id;
 }
 
-uint16_t PcodeBuffer::FindOrAddPoolName(std::string& name, uint16_t labelType, int32_t value) {
+uint16_t PcodeBuffer::FindOrAddPoolName(std::string_view name, uint16_t labelType, int32_t value) {
   // An empty name is never found: each load of it takes a word of its own.
   if (!name.empty()) {
     if (const std::ptrdiff_t known = poolNames_.FindOrAdd(name, pool_); known >= 0) return pool_[known].id;
   }
   // A word that could not be stored leaves its remembered position empty: the
   // compilation fails anyway, and a later word there is found only by its own name.
-  const std::size_t position = pool_.size();
-  const uint16_t id = AddPoolEntry(labelType, nullptr, value);
-  if (pool_.size() == position) return id;
-  PoolEntry& entry = pool_.back();
-  entry.name = std::move(name);
-  entry.entryKind = 2;
-  return id;
+  return AddPoolWord(labelType, 2, name, value);
 }
 
 int PcodeBuffer::IsPoolDue() const { return poolDistance_ >= kThumb2PoolLimit ? 1 : 0; }

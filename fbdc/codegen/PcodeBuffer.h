@@ -195,11 +195,8 @@ class PcodeBuffer {
     return AddPoolEntry(labelType, name, value);
   }
   // The id of the pool word that names `name` in the current pool, made when missing:
-  // a new word takes `name` itself (moved out), a name found stays where it is.
-  uint16_t FindOrAddPoolName(std::string& name, uint16_t labelType, int32_t value);
-  uint16_t FindOrAddPoolName(std::string&& name, uint16_t labelType, int32_t value) {
-    return FindOrAddPoolName(name, labelType, value);
-  }
+  // only a new word copies the name.
+  uint16_t FindOrAddPoolName(std::string_view name, uint16_t labelType, int32_t value);
   void AddPoolDistance(uint8_t bytes) { poolDistance_ += bytes; }
   uint32_t GetPoolDistance() const { return poolDistance_; }
   int IsPoolDue() const;
@@ -326,6 +323,8 @@ class PcodeBuffer {
   // Stores the record whose text SlotForText gave, unless it joined the comment before;
   // `open`: the text is a comment's and holds no NUL character.
   void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
+  // A new pool word of entry kind `entryKind` (0 anonymous, 2 named) and its id.
+  uint16_t AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value);
   // Stores the record in the slot NextSlot gave last; the next comment may join it when
   // it is `open`.
   int Store(uint8_t size, bool checkPool, bool open);

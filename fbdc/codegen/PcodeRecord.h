@@ -57,7 +57,9 @@ struct PcodeOperand {
   int16_t offset = 0;
   uint8_t reg = 0;
   uint8_t reg2 = 0;
-  uint8_t structKind = 0;  // 3 properties structure, 2 data structure
+  // A structure pointer's load: the kind of its segment label (1 data, 2 properties),
+  // the record's refNumber the sheet and number the instance; 0 on any other record.
+  uint8_t structKind = 0;
 
   bool operator==(const PcodeOperand&) const = default;
 

@@ -94,9 +94,11 @@ const DataStructItem* CompGetDataStructItem(uint16_t c, uint16_t n) {
 }
 
 uint16_t CompGetDataStructSize(uint16_t c) {
+  const DataStructItemList* items = DataStructure(c);  // looked up once, not per item
+  const uint16_t count = items ? static_cast<uint16_t>(items->GetCount()) : 0;
   uint16_t size = 0;
-  for (uint16_t n = 0; n < CompGetDataStructCount(c); ++n) {
-    const DataStructItem* item = CompGetDataStructItem(c, n);
+  for (uint16_t n = 0; n < count; ++n) {
+    const DataStructItem* item = items->Get(n);
     if (item && item->byte4 == kLaidOutDataItem)
       size = static_cast<uint16_t>(size + Iec1131TypeSize(item->dataType, 0, 0));
   }

@@ -76,12 +76,18 @@ std::string Thumb2SegmentLabel(uint8_t kind, uint16_t sheet, uint16_t instance) 
 }
 
 std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet, uint16_t instance) {
-  if (kind != 1 && kind != 2) return label.append("?");
-  char text[32];  // the label with five-digit numbers
-  char* at = std::copy_n(kind == 1 ? "__dtptr_sheet_" : "__prptr_sheet_", 14, text);
+  return label.append(Thumb2SegmentLabelText(kind, sheet, instance));
+}
+
+Thumb2SegmentLabelText::Thumb2SegmentLabelText(uint8_t kind, uint16_t sheet, uint16_t instance) {
+  if (kind != 1 && kind != 2) {
+    text_[size_++] = '?';
+    return;
+  }
+  char* at = std::copy_n(kind == 1 ? "__dtptr_sheet_" : "__prptr_sheet_", 14, text_);
   at = std::copy_n("_inst_", 6, WriteLabelNumber(at, sheet));
   at = std::copy_n("__", 2, WriteLabelNumber(at, instance));
-  return label.append(text, static_cast<std::size_t>(at - text));  // a count: no text of its own made
+  size_ = static_cast<uint8_t>(at - text_);
 }
 
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance) {

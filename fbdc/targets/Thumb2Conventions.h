@@ -74,6 +74,16 @@ std::string Thumb2SheetText(uint16_t sheetNumber);
 std::string Thumb2SegmentLabel(uint8_t kind, uint16_t sheet, uint16_t instance);
 // The same label appended to `label`.
 std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet, uint16_t instance);
+// The same label held in place: no text is allocated.
+class Thumb2SegmentLabelText {
+ public:
+  Thumb2SegmentLabelText(uint8_t kind, uint16_t sheet, uint16_t instance);
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[32];  // the label with five-digit numbers
+  uint8_t size_ = 0;
+};
 // The watch table's forms; sheet 0 leaves the sheet part out.
 std::string Thumb2PropertyPointerLabel(uint16_t sheet, uint16_t instance);
 std::string Thumb2DataPointerLabel(uint16_t sheet, uint16_t instance);

@@ -109,13 +109,20 @@ void Comment(PrintedLines& lines, const PcodeRecord& r) {
   lines.Text(0, text);
 }
 
+uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_view name) {
+  return out.FindOrAddPoolName(name, r.operand.labelType, static_cast<int32_t>(r.operand.value));
+}
+
 // The pool word a record loads, reserved while the record is measured: one per named
-// symbol and pool. A record whose symbol makes a new word hands the symbol to it; only
-// the pool word prints it.
+// symbol and pool. A structure pointer's load names its word by the structure's kind,
+// sheet and instance: its label is laid out in place, and only a new word copies it.
 uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
-  if (lines.Measuring()) {
-    r.poolId =
-        lines.Out().FindOrAddPoolName(r.operand.symbol, r.operand.labelType, static_cast<int32_t>(r.operand.value));
+  if (!lines.Measuring()) return r.poolId;
+  if (r.operand.structKind == 0) {
+    r.poolId = FindOrAddPoolName(lines.Out(), r, r.operand.symbol);
+  } else {
+    const Thumb2SegmentLabelText label(r.operand.structKind, r.refNumber, static_cast<uint16_t>(r.number));
+    r.poolId = FindOrAddPoolName(lines.Out(), r, label);
   }
   return r.poolId;
 }
