@@ -449,7 +449,9 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = TakeRecord(t.components, t.componentsUsed, c);
   // Appended to the new record's empty texts: a copy each, without the general replace.
-  component.symbolName.append(line.className);
+  // The name is what the library found it by: its C string, up to a NUL character a
+  // damaged file may hold.
+  component.symbolName.append(line.className.substr(0, line.className.find('\0')));
   CompSetReference(component, line.reference);
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);

@@ -261,6 +261,17 @@ TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   EXPECT_EQ(CompGetRecord(2).callName, "an_2D_in");
 }
 
+// A class name that a damaged file carries on past a NUL character is found in the
+// library by the part before it, and kept so: banners and listings show that part only.
+TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
+  std::string text = NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n";
+  const std::size_t at = text.find("\"ADD\"");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 4, std::string("\0xyz", 4));
+  ASSERT_EQ(LoadNetlistText(text), 0);
+  EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
+}
+
 TEST_F(NetlistReaderTest, EditingNodes) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
   GetNetwork().componentCount = 0;  // plugs join the component being read
