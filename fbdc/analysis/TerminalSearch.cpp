@@ -152,17 +152,24 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
   const NetworkTables& t = GetNetwork();
   candidates_.clear();
   resume_ = 0;
+  // What ends a tree is settled before the search starts: the components that do not
+  // are never a session's terminal and are left out here.
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const NetNode& n = t.nodes[node];
-    for (uint8_t l = 0; l < n.linkCount; ++l) candidates_.push_back(t.plugs[n.links[l].plug].component);
+    for (uint8_t l = 0; l < n.linkCount; ++l) {
+      const uint16_t c = t.plugs[n.links[l].plug].component;
+      if (EndsTree(t.components[c])) candidates_.push_back(c);
+    }
   }
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
   for (uint16_t c : badTerminals_) {
     if (c < t.componentCount) candidates_.push_back(c);
   }
-  for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
+  for (uint16_t c = saved.components; c < t.componentCount; ++c) {
+    if (EndsTree(t.components[c])) candidates_.push_back(c);
+  }
   // The session's order: WRITE blocks first, each group by index.
   std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
