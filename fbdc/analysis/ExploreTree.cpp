@@ -1,9 +1,12 @@
 #include "fbdc/analysis/ExploreTree.h"
 
+#include <bit>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "commons/records/LittleEndian.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/FamilyGrouping.h"
@@ -151,6 +154,9 @@ struct SummaryLine {
   trace::LineWriter<int32_t> write;
 };
 
+// The lines of the node summary, each at its counter's place: they are written in
+// the order of the counters.
+
 constexpr SummaryLine kSummary[] = {
     {kCountEntry, trace::kLineWriter<"-> %d link is THE ENTER NODE\n">},
     {kCountNowhere, trace::kLineWriter<"-> %d links are NO WHERE\n">},
@@ -169,6 +175,27 @@ constexpr SummaryLine kSummary[] = {
     {kCountStateDriven,
      trace::kLineWriter<"-> %d times a node is marked as directly driven by a single component pin\n">},
 };
+static_assert([] {
+  for (std::size_t c = 0; c < std::size(kSummary); ++c) {
+    if (kSummary[c].counter != c) return false;
+  }
+  return true;
+}());
+
+// Bit c set for each counter c that is not zero.
+uint32_t NonZeroCounters(const TreeInfo& counters) {
+  uint32_t bits = 0;
+  for (std::size_t half = 0; half < counters.size(); half += sizeof(uint64_t)) {
+    uint64_t bytes = DecodeLittleEndian<uint64_t>(counters.data() + half);
+    bytes |= bytes >> 4;
+    bytes |= bytes >> 2;
+    bytes |= bytes >> 1;
+    bytes &= 0x0101010101010101u;  // the low bit of each byte: the byte is not zero
+    // The low bits gathered into the top byte, that of byte i as bit i.
+    bits |= static_cast<uint32_t>((bytes * 0x0102040810204080u) >> 56) << half;
+  }
+  return bits;
+}
 
 constexpr TreeInfo CounterMask(std::initializer_list<TreeCounter> counters) {
   TreeInfo mask{};
@@ -195,8 +222,10 @@ void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkB
   if (parent[kCountSourced] == 0 && results[kCountSourced] != 0) parent[kCountSourced] = 1;
   DiagTrace<"(R) After evaluating node <%d> these are the results:\n">(Depth(), node);
   DiagTrace<"-> %d components result to be the population of the forest\n">(Depth() + 1, results[kCountPopulation]);
-  for (const SummaryLine& line : kSummary) {
-    if (results[line.counter]) line.write(Depth() + 1, results[line.counter]);
+  constexpr uint32_t kSummarised = (uint32_t{1} << std::size(kSummary)) - 1;
+  for (uint32_t due = NonZeroCounters(results) & kSummarised; due != 0; due &= due - 1) {
+    const SummaryLine& line = kSummary[std::countr_zero(due)];
+    line.write(Depth() + 1, results[line.counter]);
   }
   if (NodeGetRecord(node).flags & kNodeStateTree) {
     DiagTrace<"-> Node %d belongs to state-tree with identifier %d\n">(Depth() + 1, node, 0);
