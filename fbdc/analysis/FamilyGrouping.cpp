@@ -1,6 +1,7 @@
 #include "fbdc/analysis/FamilyGrouping.h"
 
 #include "fbdc/Compilation.h"
+#include "fbdc/IndexNotes.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -16,7 +17,7 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
     GetMessenger().PushInternalError(codes::kFbdLimitReached, "family", __LINE__);
     return false;
   }
-  list.push_back(component);
+  NoteIndex(list, component);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fbdc/Compilation.h"
+#include "fbdc/IndexNotes.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 namespace {
@@ -13,7 +14,7 @@ SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
 
 uint8_t& VisitCounter(uint16_t component) {
   uint8_t& counter = GetNetwork().components[component].visitCount;
-  if (counter == 0) TheNotes().visited.push_back(component);
+  if (counter == 0) NoteIndex(TheNotes().visited, component);
   return counter;
 }
 
@@ -21,12 +22,12 @@ void MarkExplored(uint16_t plug) {
   NetPlug& record = GetNetwork().plugs[plug];
   if (record.explored) return;
   record.explored = 1;
-  TheNotes().explored.push_back(plug);
+  NoteIndex(TheNotes().explored, plug);
 }
 
 void TurnPlug(uint16_t plug, char direction) {
   GetNetwork().plugs[plug].workDirection = direction;
-  TheNotes().turned.push_back(plug);
+  NoteIndex(TheNotes().turned, plug);
 }
 
 // Records past the table counts are left alone: they are made anew when added.
