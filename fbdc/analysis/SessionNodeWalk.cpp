@@ -10,6 +10,7 @@
 
 SessionNodeWalk::SessionNodeWalk(int16_t session)
     : session_(session),
+      nodes_(GetNetwork().nodes),
       edited_(GetNetworkSnapshot().editedNodes),
       ahead_(std::move(CurrentCompilation().nodeWalkRoom)) {
   const std::vector<uint16_t>& every = GetNetworkSnapshot().everySessionNodes;
@@ -17,7 +18,10 @@ SessionNodeWalk::SessionNodeWalk(int16_t session)
   ahead_.assign(every.begin(), every.end());
   ahead_.insert(ahead_.end(), edited_.begin(), edited_.end());
   editsTaken_ = edited_.size();
-  std::sort(ahead_.begin(), ahead_.end(), std::greater<>());
+  // The edits often come in order already (an exploration notes the nodes of a tree
+  // from its terminal back): they are sorted only when they are not.
+  if (!std::is_sorted(ahead_.begin(), ahead_.end(), std::greater<>()))
+    std::sort(ahead_.begin(), ahead_.end(), std::greater<>());
 }
 
 SessionNodeWalk::~SessionNodeWalk() { CurrentCompilation().nodeWalkRoom = std::move(ahead_); }
@@ -36,7 +40,7 @@ bool SessionNodeWalk::Next(uint16_t& node) {
   while (!ahead_.empty()) {
     const uint16_t candidate = ahead_.back();
     ahead_.pop_back();
-    if (candidate <= last_ || !NodeInSession(candidate, session_)) continue;
+    if (candidate <= last_ || !NodeInSession(nodes_[candidate], session_)) continue;
     last_ = candidate;
     node = candidate;
     return true;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fbdc/netlist/NetworkTables.h"
+
 class SessionNodeWalk {
  public:
   // The walk takes the compilation's room for its candidates and hands it back when
@@ -25,6 +27,7 @@ class SessionNodeWalk {
   void TakeNewEdits();
 
   int16_t session_;
+  const std::vector<NetNode>& nodes_;    // the network's, whose place never changes
   const std::vector<uint16_t>& edited_;  // the nodes edited since the save, growing
   std::vector<uint16_t> ahead_;          // candidates in descending order, the next last
   std::size_t editsTaken_ = 0;

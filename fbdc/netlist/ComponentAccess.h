@@ -133,8 +133,7 @@ inline bool LinkLeadsToStateOutput(uint16_t node, uint8_t link) {
   return plug.workDirection == 'O' && (CompGetSymbolType(plug.component) & kTypeState) != 0;
 }
 // A node with links that session `session` owns, or every session.
-inline bool NodeInSession(uint16_t node, int16_t session) {
-  const NetNode& n = NodeGetRecord(node);
+inline bool NodeInSession(const NetNode& n, int16_t session) {
   return n.linkCount != 0 && (n.session == session || n.session == -1);
 }
 
