@@ -1,5 +1,6 @@
 #include "fbdc/analysis/ExploreTree.h"
 
+#include <algorithm>
 #include <bit>
 #include <initializer_list>
 #include <iterator>
@@ -271,7 +272,7 @@ void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t typ
   ++RefusedNets();
 }
 
-void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
+void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t session) {
   DiagTrace<"(+) Node <%d> will be feeded with a SUM BLOCK\n">(Depth(), node);
   const NetNode& n = NodeGetRecord(node);
   std::vector<uint16_t> inputs;
@@ -297,7 +298,10 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
     DiagTrace<"  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n">(
         Depth(), p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
     LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
-    if ((n.flags & kNodeStateTree) && links[driverLinks[i]][kCountGrounded]) {
+    // A link the node gained while it was explored (a SUM placed on it deeper down)
+    // has no counters.
+    const bool grounded = driverLinks[i] < count && links[driverLinks[i]][kCountGrounded] != 0;
+    if ((n.flags & kNodeStateTree) && grounded) {
       DiagTrace<"(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n">(
           Depth(), p.name, k.symbolName, Ref(p.component), node, driverLinks[i]);
       LostTreeTracking(node, driverLinks[i]);
@@ -350,6 +354,13 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
 enum class Step { kNext, kEndNode, kAbandon };
 
 struct Exploration {
+  // Only the counters of the links the node has when it is entered are zeroed: no
+  // other is read.
+  Exploration(uint16_t node, uint8_t count, uint16_t entryPlug, int16_t session, uint16_t group, TreeInfo& parent)
+      : node(node), count(count), entryPlug(entryPlug), session(session), group(group), parent(parent) {
+    std::fill_n(links.begin(), count, TreeInfo{});
+  }
+
   uint16_t node;
   uint8_t count;
   uint16_t entryPlug;
@@ -357,7 +368,7 @@ struct Exploration {
   uint16_t group;
   TreeInfo& parent;
   TreeInfo results{};
-  LinkBlocks links{};
+  LinkBlocks links;
 };
 
 // Whether an input of `k` before its plug `n` lies on `node`: two inputs on one node
@@ -607,7 +618,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   }
   DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
   ++Depth();
-  Exploration x{node, n.linkCount, n.links[entryLink].plug, session, group, parent};
+  Exploration x(node, n.linkCount, n.links[entryLink].plug, session, group, parent);
   PolarizeBidirectionalLinks(node, entryLink);
   for (uint8_t l = 0; l < x.count; ++l) {
     const Step step = ExploreLink(x, l);
@@ -625,7 +636,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   CountNodeKinds(node, x.results);
   if (x.results[kCountSourced] >= 2) {
     Bump(x.results[kCountSums]);
-    PlaceSum(node, x.links, session);
+    PlaceSum(node, x.links, x.count, session);
   }
   FinalPolarisation(node, x.entryPlug);
   --Depth();
