@@ -79,16 +79,17 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
 }
 
 void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
-  const NetNode& n = NodeGetRecord(node);
+  NetNode& n = NodeGetRecord(node);
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const uint16_t p = n.links[l].plug;
-    const uint16_t k = PlugGetRecord(p).component;
+    const NetPlug& plug = PlugGetRecord(p);
+    const uint16_t k = plug.component;
     if (l == entry || !CompGetRecord(k).bidirectional) continue;
-    if (PlugGetRecord(p).workDirection == 'B') {
+    if (plug.workDirection == 'B') {
       AssignBidirectionalPlugs(k, p);
       continue;
     }
-    LinkOf(node, l).flags |= kLinkLeadsInverse;
+    n.links[l].flags |= kLinkLeadsInverse;
     DiagTrace<
         "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
         "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
@@ -115,13 +116,15 @@ void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetCom
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
 
 void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+  NetNode& n = NodeGetRecord(node);
   for (uint8_t l = 0; l < count; ++l) {
-    const NetPlug& p = PlugGetRecord(NodeLinkPlug(node, l));
+    NetLink& link = n.links[l];
+    const NetPlug& p = PlugGetRecord(link.plug);
     const NetComponent& k = CompGetRecord(p.component);
-    if (Sourced(links[l])) Bump(results[kCountSourced]);
+    const bool sourced = Sourced(links[l]);
+    if (sourced) Bump(results[kCountSourced]);
     if (links[l][kCountGrounded]) Bump(results[kCountGrounded]);
-    NetLink& link = LinkOf(node, l);
-    if (!Sourced(links[l])) {
+    if (!sourced) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
       TraceUnpoweredLink(l, node, p, k);
       continue;
@@ -431,7 +434,8 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   DiagTrace<"(|) Slowly opening door of link %d in node %d\n">(Depth(), l, x.node);
   link.flags = 0;
   const uint16_t p = link.plug;
-  const uint16_t k = PlugGetRecord(p).component;
+  const NetPlug& plug = PlugGetRecord(p);
+  const uint16_t k = plug.component;
   NetComponent& c = CompGetRecord(k);
   if (c.visitCount != 0 && LinkLeadsToStateOutput(x.node, l)) {
     Bump(x.links[l][kCountSourced]);
@@ -445,7 +449,7 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"(i) Link %d of node %d dropped because it is the enter node\n">(Depth(), l, x.node);
     return Step::kNext;
   }
-  if (PlugGetRecord(p).workDirection == 'I') {
+  if (plug.workDirection == 'I') {
     if (!c.bidirectional) link.flags |= kLinkPlainInput;
     if (c.symbolType & kTypeTerminator) {
       c.flags |= kFlagStatedTree;
