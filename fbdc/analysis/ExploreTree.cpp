@@ -376,7 +376,7 @@ struct Exploration {
 
 // Whether an input of `k` before its plug `n` lies on `node`: two inputs on one node
 // (a value added to itself) explore that node once.
-bool EarlierInputOnNode(uint16_t k, uint8_t n, uint16_t node) {
+bool EarlierInputOnNode(const NetComponent& k, uint8_t n, uint16_t node) {
   for (uint8_t i = 0; i < n; ++i) {
     const NetPlug& p = PlugGetRecord(CompGetPlugIndex(k, i));
     if (p.workDirection == 'I' && p.node == node) return true;
@@ -401,8 +401,9 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   int outputs = 0;
   int inputs = 0;
   const char* lastOutput = "";
-  for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
-    const uint16_t q = CompGetPlugIndex(k, n);
+  const NetComponent& c = CompGetRecord(k);
+  for (uint8_t n = 0; n < c.plugCount; ++n) {
+    const uint16_t q = CompGetPlugIndex(c, n);
     const NetPlug& p = PlugGetRecord(q);
     if (p.workDirection == 'O') {
       ++outputs;
@@ -411,7 +412,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     if (p.workDirection != 'I') continue;
     ++inputs;
     DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetSymbolName(k), Ref(k));
-    if (p.node == x.node || EarlierInputOnNode(k, n, p.node)) continue;
+    if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
   }

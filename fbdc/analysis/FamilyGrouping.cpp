@@ -28,8 +28,9 @@ void TraceMember(trace::LineWriter<const char*, const char*, int32_t, int32_t, i
 
 // Walks on from every input of `k` that lies on another node than `node`.
 bool WalkInputs(uint8_t family, uint16_t k, uint16_t node) {
-  for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
-    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(k, n));
+  const NetComponent& c = CompGetRecord(k);
+  for (uint8_t n = 0; n < c.plugCount; ++n) {
+    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
     if (plug.workDirection != 'I' || plug.node == node) continue;
     if (!FamilyWalk(family, plug.node, plug.slot)) return false;
   }
@@ -82,8 +83,10 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   for (uint8_t l = 0; l < count && result; ++l) {
     if (l == entryLink || (n.links[l].flags & kLinkFamilyVisited)) continue;
     n.links[l].flags |= kLinkFamilyVisited;
-    const uint16_t k = NodeLinkComponent(node, l);
-    const uint16_t type = CompGetSymbolType(k);
+    const uint16_t plug = n.links[l].plug;
+    const uint16_t k = PlugGetRecord(plug).component;
+    const NetComponent& c = CompGetRecord(k);
+    const uint16_t type = c.symbolType;
     if (!AddFamilyMember(family, k)) {
       result = false;
       break;
@@ -107,8 +110,8 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       --f.depth;
       return true;
     }
-    if (CompGetRecord(k).bidirectional) {
-      const NetPlug& other = PlugGetRecord(CompGetOtherPlug(k, NodeLinkPlug(node, l), false));
+    if (c.bidirectional) {
+      const NetPlug& other = PlugGetRecord(CompGetOtherPlug(k, plug, false));
       result = FamilyWalk(family, other.node, other.slot);
     } else {
       result = WalkInputs(family, k, node);
