@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "fbdc/Compilation.h"
-#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 
 SessionNodeWalk::SessionNodeWalk(int16_t session)
@@ -33,17 +32,4 @@ void SessionNodeWalk::TakeNewEdits() {
     if (node <= last_) continue;
     ahead_.insert(std::upper_bound(ahead_.begin(), ahead_.end(), node, std::greater<>()), node);
   }
-}
-
-bool SessionNodeWalk::Next(uint16_t& node) {
-  if (editsTaken_ < edited_.size()) TakeNewEdits();
-  while (!ahead_.empty()) {
-    const uint16_t candidate = ahead_.back();
-    ahead_.pop_back();
-    if (candidate <= last_ || !NodeInSession(nodes_[candidate], session_)) continue;
-    last_ = candidate;
-    node = candidate;
-    return true;
-  }
-  return false;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 class SessionNodeWalk {
@@ -20,8 +21,19 @@ class SessionNodeWalk {
   SessionNodeWalk(const SessionNodeWalk&) = delete;
   SessionNodeWalk& operator=(const SessionNodeWalk&) = delete;
   // The next node with links that the session owns, or every session, above the last
-  // one met; false after the last.
-  bool Next(uint16_t& node);
+  // one met; false after the last. In line: the phases' loops over the nodes ask it.
+  bool Next(uint16_t& node) {
+    if (editsTaken_ < edited_.size()) TakeNewEdits();
+    while (!ahead_.empty()) {
+      const uint16_t candidate = ahead_.back();
+      ahead_.pop_back();
+      if (candidate <= last_ || !NodeInSession(nodes_[candidate], session_)) continue;
+      last_ = candidate;
+      node = candidate;
+      return true;
+    }
+    return false;
+  }
 
  private:
   void TakeNewEdits();
