@@ -14,8 +14,9 @@ namespace {
 
 // The node and link of the component's one plug; false when it has more or fewer.
 bool OnePlug(uint16_t c, TerminalPlace& out) {
-  if (CompGetPlugCount(c) != 1) return false;
-  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, 0));
+  const NetComponent& component = CompGetRecord(c);
+  if (component.plugCount != 1) return false;
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(component, 0));
   out = {c, plug.node, plug.slot};
   return true;
 }
