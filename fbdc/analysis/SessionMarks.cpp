@@ -10,6 +10,23 @@ namespace {
 
 SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
 
+// Records past the table counts are left alone: they are made anew when added. The
+// notes and the tables are handed down, reached once for all the lists.
+void ClearExplored(SessionNotes& notes, NetworkTables& t) {
+  for (uint16_t p : notes.explored) {
+    if (p < t.plugCount) t.plugs[p].explored = 0;
+  }
+  notes.explored.clear();
+}
+
+void ClearVisited(SessionNotes& notes, NetworkTables& t) {
+  for (uint16_t c : notes.visited) {
+    if (c < t.componentCount) t.components[c].visitCount = 0;
+  }
+  notes.visited.clear();
+  ClearExplored(notes, t);
+}
+
 }  // namespace
 
 uint8_t& VisitCounter(uint16_t component) {
@@ -30,29 +47,16 @@ void TurnPlug(uint16_t plug, char direction) {
   NoteIndex(TheNotes().turned, plug);
 }
 
-// Records past the table counts are left alone: they are made anew when added.
-void ClearExploreMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t p : TheNotes().explored) {
-    if (p < t.plugCount) t.plugs[p].explored = 0;
-  }
-  TheNotes().explored.clear();
-}
+void ClearExploreMarks() { ClearExplored(TheNotes(), GetNetwork()); }
 
-void ClearVisitMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t c : TheNotes().visited) {
-    if (c < t.componentCount) t.components[c].visitCount = 0;
-  }
-  TheNotes().visited.clear();
-  ClearExploreMarks();
-}
+void ClearVisitMarks() { ClearVisited(TheNotes(), GetNetwork()); }
 
 void ResetSessionMarks() {
+  SessionNotes& notes = TheNotes();
   NetworkTables& t = GetNetwork();
-  for (uint16_t p : TheNotes().turned) {
+  for (uint16_t p : notes.turned) {
     if (p < t.plugCount && t.plugs[p].direction == 'B') t.plugs[p].workDirection = 'B';
   }
-  TheNotes().turned.clear();
-  ClearVisitMarks();
+  notes.turned.clear();
+  ClearVisited(notes, t);
 }
