@@ -11,17 +11,22 @@ namespace {
 SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
 
 // Records past the table counts are left alone: they are made anew when added. The
-// notes and the tables are handed down, reached once for all the lists.
+// notes and the tables are handed down, reached once for all the lists; the records
+// are reached through their first, which a mark written cannot move.
 void ClearExplored(SessionNotes& notes, NetworkTables& t) {
+  NetPlug* const plugs = t.plugs.data();
+  const uint16_t count = t.plugCount;
   for (uint16_t p : notes.explored) {
-    if (p < t.plugCount) t.plugs[p].explored = 0;
+    if (p < count) plugs[p].explored = 0;
   }
   notes.explored.clear();
 }
 
 void ClearVisited(SessionNotes& notes, NetworkTables& t) {
+  NetComponent* const components = t.components.data();
+  const uint16_t count = t.componentCount;
   for (uint16_t c : notes.visited) {
-    if (c < t.componentCount) t.components[c].visitCount = 0;
+    if (c < count) components[c].visitCount = 0;
   }
   notes.visited.clear();
   ClearExplored(notes, t);
