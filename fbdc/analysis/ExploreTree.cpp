@@ -116,11 +116,12 @@ void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetCom
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
 
 void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
-  NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   for (uint8_t l = 0; l < count; ++l) {
     NetLink& link = n.links[l];
-    const NetPlug& p = PlugGetRecord(link.plug);
-    const NetComponent& k = CompGetRecord(p.component);
+    const NetPlug& p = t.plugs[link.plug];
+    const NetComponent& k = t.components[p.component];
     const bool sourced = Sourced(links[l]);
     if (sourced) Bump(results[kCountSourced]);
     if (links[l][kCountGrounded]) Bump(results[kCountGrounded]);
@@ -238,12 +239,13 @@ void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkB
 
 // The inputs and the powered outputs of the node, counted into `results`.
 void CountNodeKinds(uint16_t node, TreeInfo& results) {
-  const NetNode& n = NodeGetRecord(node);
+  const NetworkTables& t = GetNetwork();
+  const NetNode& n = t.nodes[node];
   int inputs = 0;
   int outputs = 0;
   int first = -1;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
-    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    const NetPlug& p = t.plugs[n.links[l].plug];
     if (p.workDirection == 'I') ++inputs;
     if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) {
       if (first < 0) first = n.links[l].plug;
@@ -327,13 +329,14 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t ses
 }
 
 void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
-  NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   const bool stateTree = (n.flags & kNodeStateTree) != 0;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     NetLink& link = n.links[l];
     if (link.plug == entryPlug) continue;
-    const NetPlug& p = PlugGetRecord(link.plug);
-    const NetComponent& k = CompGetRecord(p.component);
+    const NetPlug& p = t.plugs[link.plug];
+    const NetComponent& k = t.components[p.component];
     if (stateTree) {
       if (link.flags & kLinkPowered) continue;
       link.flags |= kLinkStatedTrees | kLinkPowered;
