@@ -79,12 +79,13 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
 }
 
 void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
-  NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const uint16_t p = n.links[l].plug;
-    const NetPlug& plug = PlugGetRecord(p);
+    const NetPlug& plug = t.plugs[p];
     const uint16_t k = plug.component;
-    if (l == entry || !CompGetRecord(k).bidirectional) continue;
+    if (l == entry || !t.components[k].bidirectional) continue;
     if (plug.workDirection == 'B') {
       AssignBidirectionalPlugs(k, p);
       continue;
@@ -380,8 +381,9 @@ struct Exploration {
 // Whether an input of `k` before its plug `n` lies on `node`: two inputs on one node
 // (a value added to itself) explore that node once.
 bool EarlierInputOnNode(const NetComponent& k, uint8_t n, uint16_t node) {
+  const NetworkTables& t = GetNetwork();
   for (uint8_t i = 0; i < n; ++i) {
-    const NetPlug& p = PlugGetRecord(CompGetPlugIndex(k, i));
+    const NetPlug& p = t.plugs[CompGetPlugIndex(k, i)];
     if (p.workDirection == 'I' && p.node == node) return true;
   }
   return false;
@@ -404,10 +406,11 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   int outputs = 0;
   int inputs = 0;
   const char* lastOutput = "";
-  const NetComponent& c = CompGetRecord(k);
+  const NetworkTables& t = GetNetwork();
+  const NetComponent& c = t.components[k];
   for (uint8_t n = 0; n < c.plugCount; ++n) {
     const uint16_t q = CompGetPlugIndex(c, n);
-    const NetPlug& p = PlugGetRecord(q);
+    const NetPlug& p = t.plugs[q];
     if (p.workDirection == 'O') {
       ++outputs;
       lastOutput = p.name.c_str();
@@ -428,7 +431,8 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
 }
 
 Step ExploreLink(Exploration& x, uint8_t l) {
-  NetLink& link = LinkOf(x.node, l);
+  NetworkTables& t = GetNetwork();
+  NetLink& link = t.nodes[x.node].links[l];
   if (link.flags & kLinkLeadsInverse) {
     DiagTrace<
         "(i) Link %d of node %d, even if listed, will not recurse the tree because it is marked as leading to "
@@ -438,9 +442,9 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   DiagTrace<"(|) Slowly opening door of link %d in node %d\n">(Depth(), l, x.node);
   link.flags = 0;
   const uint16_t p = link.plug;
-  const NetPlug& plug = PlugGetRecord(p);
+  const NetPlug& plug = t.plugs[p];
   const uint16_t k = plug.component;
-  NetComponent& c = CompGetRecord(k);
+  NetComponent& c = t.components[k];
   if (c.visitCount != 0 && LinkLeadsToStateOutput(x.node, l)) {
     Bump(x.links[l][kCountSourced]);
     DiagTrace<

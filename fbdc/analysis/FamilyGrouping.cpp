@@ -28,9 +28,10 @@ void TraceMember(trace::LineWriter<const char*, const char*, int32_t, int32_t, i
 
 // Walks on from every input of `k` that lies on another node than `node`.
 bool WalkInputs(uint8_t family, uint16_t k, uint16_t node) {
-  const NetComponent& c = CompGetRecord(k);
+  const NetworkTables& t = GetNetwork();
+  const NetComponent& c = t.components[k];
   for (uint8_t n = 0; n < c.plugCount; ++n) {
-    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
+    const NetPlug& plug = t.plugs[CompGetPlugIndex(c, n)];
     if (plug.workDirection != 'I' || plug.node == node) continue;
     if (!FamilyWalk(family, plug.node, plug.slot)) return false;
   }
@@ -68,7 +69,8 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
 
 bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   FamilyState& f = TheFamily();
-  NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   DiagTrace<"{ surfing node %d }\n">(f.depth, node);
   n.links[entryLink].flags |= kLinkFamilyVisited;
   if (f.depth >= kMaxWalkDepth) {
@@ -84,8 +86,8 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
     if (l == entryLink || (n.links[l].flags & kLinkFamilyVisited)) continue;
     n.links[l].flags |= kLinkFamilyVisited;
     const uint16_t plug = n.links[l].plug;
-    const uint16_t k = PlugGetRecord(plug).component;
-    const NetComponent& c = CompGetRecord(k);
+    const uint16_t k = t.plugs[plug].component;
+    const NetComponent& c = t.components[k];
     const uint16_t type = c.symbolType;
     if (!AddFamilyMember(family, k)) {
       result = false;
