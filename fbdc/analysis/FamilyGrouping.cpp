@@ -132,16 +132,18 @@ void ListGroundTerminals(uint8_t family) {
 }
 
 void FamilyEndProcessing() {
-  for (uint16_t c : TheFamily().members) CompGetRecord(c).visitCount = 0;
+  NetComponent* const components = GetNetwork().components.data();
+  for (uint16_t c : TheFamily().members) components[c].visitCount = 0;
   TraceBanner("[           F A M I L Y    E N D    P R O C E S S I N G           ]");
 }
 
 void FamilyRepolarization() {
   DiagTrace<"\nFamilyRepolarization\n">(0);
+  NetworkTables& t = GetNetwork();
   for (uint16_t c : TheFamily().members) {
-    const NetComponent& k = CompGetRecord(c);
+    const NetComponent& k = t.components[c];
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
     DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReference(c, 0));
-    for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) PlugGetRecord(CompGetPlugIndex(c, n)).workDirection = 'B';
+    for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) t.plugs[CompGetPlugIndex(k, n)].workDirection = 'B';
   }
 }
