@@ -10,25 +10,25 @@ namespace {
 
 SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
 
-// Records past the table counts are left alone: they are made anew when added. The
-// notes and the tables are handed down, reached once for all the lists; the records
-// are reached through their first, which a mark written cannot move.
-void ClearExplored(SessionNotes& notes, NetworkTables& t) {
-  NetPlug* const plugs = t.plugs.data();
-  const uint16_t count = t.plugCount;
-  for (uint16_t p : notes.explored) {
-    if (p < count) plugs[p].explored = 0;
+// Clears the mark of each noted record, and the notes. Records past the table count
+// are left alone: they are made anew when added. The records are reached through
+// the first, read once: a mark written cannot move it.
+template <class Record>
+void ClearNoted(std::vector<uint16_t>& notes, std::vector<Record>& table, uint16_t count, uint8_t Record::*mark) {
+  Record* const records = table.data();
+  for (uint16_t i : notes) {
+    if (i < count) records[i].*mark = 0;
   }
-  notes.explored.clear();
+  notes.clear();
+}
+
+// The notes and the tables are handed down, reached once for all the lists.
+void ClearExplored(SessionNotes& notes, NetworkTables& t) {
+  ClearNoted(notes.explored, t.plugs, t.plugCount, &NetPlug::explored);
 }
 
 void ClearVisited(SessionNotes& notes, NetworkTables& t) {
-  NetComponent* const components = t.components.data();
-  const uint16_t count = t.componentCount;
-  for (uint16_t c : notes.visited) {
-    if (c < count) components[c].visitCount = 0;
-  }
-  notes.visited.clear();
+  ClearNoted(notes.visited, t.components, t.componentCount, &NetComponent::visitCount);
   ClearExplored(notes, t);
 }
 
