@@ -8,8 +8,6 @@
 
 namespace {
 
-SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
-
 // Clears the mark of each noted record, and the notes. Records past the table count
 // are left alone: they are made anew when added. The records are reached through
 // the first, read once: a mark written cannot move it.
@@ -34,31 +32,42 @@ void ClearVisited(SessionNotes& notes, NetworkTables& t) {
 
 }  // namespace
 
+// A mark and its note are reached through the compilation once.
 uint8_t& VisitCounter(uint16_t component) {
-  uint8_t& counter = GetNetwork().components[component].visitCount;
-  if (counter == 0) NoteIndex(TheNotes().visited, component);
+  Compilation& c = CurrentCompilation();
+  uint8_t& counter = c.network.components[component].visitCount;
+  if (counter == 0) NoteIndex(c.sessionNotes.visited, component);
   return counter;
 }
 
 void MarkExplored(uint16_t plug) {
-  NetPlug& record = GetNetwork().plugs[plug];
+  Compilation& c = CurrentCompilation();
+  NetPlug& record = c.network.plugs[plug];
   if (record.explored) return;
   record.explored = 1;
-  NoteIndex(TheNotes().explored, plug);
+  NoteIndex(c.sessionNotes.explored, plug);
 }
 
 void TurnPlug(uint16_t plug, char direction) {
-  GetNetwork().plugs[plug].workDirection = direction;
-  NoteIndex(TheNotes().turned, plug);
+  Compilation& c = CurrentCompilation();
+  c.network.plugs[plug].workDirection = direction;
+  NoteIndex(c.sessionNotes.turned, plug);
 }
 
-void ClearExploreMarks() { ClearExplored(TheNotes(), GetNetwork()); }
+void ClearExploreMarks() {
+  Compilation& c = CurrentCompilation();
+  ClearExplored(c.sessionNotes, c.network);
+}
 
-void ClearVisitMarks() { ClearVisited(TheNotes(), GetNetwork()); }
+void ClearVisitMarks() {
+  Compilation& c = CurrentCompilation();
+  ClearVisited(c.sessionNotes, c.network);
+}
 
 void ResetSessionMarks() {
-  SessionNotes& notes = TheNotes();
-  NetworkTables& t = GetNetwork();
+  Compilation& c = CurrentCompilation();
+  SessionNotes& notes = c.sessionNotes;
+  NetworkTables& t = c.network;
   for (uint16_t p : notes.turned) {
     if (p < t.plugCount && t.plugs[p].direction == 'B') t.plugs[p].workDirection = 'B';
   }
