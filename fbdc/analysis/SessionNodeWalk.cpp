@@ -5,14 +5,16 @@
 #include <utility>
 
 #include "fbdc/Compilation.h"
-#include "fbdc/netlist/NetworkSnapshot.h"
 
-SessionNodeWalk::SessionNodeWalk(int16_t session)
-    : session_(session),
-      nodes_(GetNetwork().nodes),
-      edited_(GetNetworkSnapshot().editedNodes),
-      ahead_(std::move(CurrentCompilation().nodeWalkRoom)) {
-  const std::vector<uint16_t>& every = GetNetworkSnapshot().everySessionNodes;
+SessionNodeWalk::SessionNodeWalk(int16_t session) : SessionNodeWalk(session, CurrentCompilation()) {}
+
+SessionNodeWalk::SessionNodeWalk(int16_t session, Compilation& compilation)
+    : compilation_(compilation),
+      session_(session),
+      nodes_(compilation.network.nodes),
+      edited_(compilation.snapshot.editedNodes),
+      ahead_(std::move(compilation.nodeWalkRoom)) {
+  const std::vector<uint16_t>& every = compilation.snapshot.everySessionNodes;
   ahead_.reserve(every.size() + edited_.size());
   ahead_.assign(every.begin(), every.end());
   ahead_.insert(ahead_.end(), edited_.begin(), edited_.end());
@@ -23,7 +25,7 @@ SessionNodeWalk::SessionNodeWalk(int16_t session)
     std::sort(ahead_.begin(), ahead_.end(), std::greater<>());
 }
 
-SessionNodeWalk::~SessionNodeWalk() { CurrentCompilation().nodeWalkRoom = std::move(ahead_); }
+SessionNodeWalk::~SessionNodeWalk() { compilation_.nodeWalkRoom = std::move(ahead_); }
 
 // An edit above the last node met goes in its place among the candidates ahead.
 void SessionNodeWalk::TakeNewEdits() {

@@ -12,6 +12,8 @@
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkTables.h"
 
+struct Compilation;
+
 class SessionNodeWalk {
  public:
   // The walk takes the compilation's room for its candidates and hands it back when
@@ -36,8 +38,10 @@ class SessionNodeWalk {
   }
 
  private:
+  SessionNodeWalk(int16_t session, Compilation& compilation);
   void TakeNewEdits();
 
+  Compilation& compilation_;  // whose tables, snapshot and room the walk reads
   int16_t session_;
   const std::vector<NetNode>& nodes_;    // the network's, whose place never changes
   const std::vector<uint16_t>& edited_;  // the nodes edited since the save, growing
