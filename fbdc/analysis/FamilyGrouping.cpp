@@ -68,8 +68,9 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
 }
 
 bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
-  FamilyState& f = TheFamily();
-  NetworkTables& t = GetNetwork();
+  Compilation& compilation = CurrentCompilation();
+  FamilyState& f = compilation.family;
+  NetworkTables& t = compilation.network;
   NetNode& n = t.nodes[node];
   DiagTrace<"{ surfing node %d }\n">(f.depth, node);
   n.links[entryLink].flags |= kLinkFamilyVisited;
