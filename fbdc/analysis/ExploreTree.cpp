@@ -618,7 +618,8 @@ uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, u
 }
 
 void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner, int16_t session, uint16_t group) {
-  if (Depth() >= kMaxWalkDepth) {
+  uint8_t& depth = Depth();
+  if (depth >= kMaxWalkDepth) {
     GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     return;
   }
@@ -629,14 +630,14 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     parent.fill(0);
   }
   DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
-  ++Depth();
+  ++depth;
   Exploration x(node, n.linkCount, n.links[entryLink].plug, session, group, parent);
   PolarizeBidirectionalLinks(node, entryLink);
   for (uint8_t l = 0; l < x.count; ++l) {
     const Step step = ExploreLink(x, l);
     if (step == Step::kEndNode) return;
     if (step == Step::kAbandon) {
-      --Depth();
+      --depth;
       return;
     }
   }
@@ -651,7 +652,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     PlaceSum(node, x.links, x.count, session);
   }
   FinalPolarisation(node, x.entryPlug);
-  --Depth();
+  --depth;
   NodeSummary(node, parent, x.results, x.links, x.count);
   DiagTrace<"{ End exploring node %d }\n">(Depth(), node);
 }
