@@ -172,7 +172,8 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
     if (EndsTree(t.components[c])) candidates_.push_back(c);
   }
   // The session's order: WRITE blocks first, each group by index.
-  std::sort(candidates_.begin(), candidates_.end());
+  // A session has few candidates, often one: they are sorted only when out of order.
+  if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
   auto plain = candidates_.begin();
   for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {
