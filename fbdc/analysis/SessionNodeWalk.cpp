@@ -15,7 +15,6 @@ SessionNodeWalk::SessionNodeWalk(int16_t session, Compilation& compilation)
       edited_(compilation.snapshot.editedNodes),
       ahead_(std::move(compilation.nodeWalkRoom)) {
   const std::vector<uint16_t>& every = compilation.snapshot.everySessionNodes;
-  ahead_.reserve(every.size() + edited_.size());
   ahead_.assign(every.begin(), every.end());
   ahead_.insert(ahead_.end(), edited_.begin(), edited_.end());
   editsTaken_ = edited_.size();
