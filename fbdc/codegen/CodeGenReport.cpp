@@ -68,17 +68,16 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
 }
 
 // "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
-void AppendComponentEntry(std::string& out, uint32_t word) {
+void AppendComponentEntry(TextCursor& out, uint32_t word) {
   using Column = TextCursor::Column;
   using TextColumn = TextCursor::TextColumn;
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const auto library = static_cast<int32_t>(word >> 6 & 0x03FF);
   const auto member = static_cast<int32_t>(word & 0x3F);
   const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member));
-  TextCursor::AppendLine(out, "NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4},
-                         " iLib=", Column{library, 3}, " iMemb=", Column{member, 4}, " C=", TextColumn{t.component, 10},
-                         " R=", TextColumn{t.reference, 10}, "(", TextColumn{t.third, 10},
-                         ") M=", TextColumn{t.Member(), 10}, "\n");
+  out.Line("NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4}, " iLib=", Column{library, 3},
+           " iMemb=", Column{member, 4}, " C=", TextColumn{t.component, 10}, " R=", TextColumn{t.reference, 10}, "(",
+           TextColumn{t.third, 10}, ") M=", TextColumn{t.Member(), 10}, "\n");
 }
 
 }  // namespace
@@ -100,10 +99,13 @@ std::string CodeGenReport::Format() const {
   constexpr std::size_t kEntryLine = 100;
   std::string text = Head();
   text.reserve(text.size() + entries_.size() * kEntryLine + 2 * kEntryLine);
-  for (const uint32_t word : entries_) {
-    const uint32_t kind = word >> 28;
-    if (kind == kComponentEntry >> 28) AppendComponentEntry(text, word);
-    if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
+  {
+    TextCursor cursor(text);
+    for (const uint32_t word : entries_) {
+      const uint32_t kind = word >> 28;
+      if (kind == kComponentEntry >> 28) AppendComponentEntry(cursor, word);
+      if (kind == kTreeBegin >> 28) cursor.Line("> Tree Begin <\n");
+    }
   }
   text.append(Rule()).append("All done ...\n\n");
   return text;

@@ -28,6 +28,30 @@ TEST(TextCursor, ALineAppendedWholeKeepsWhatWasWritten) {
   EXPECT_EQ(text.substr(text.size() - 11), "-2147483648");
 }
 
+// A cursor's lines read as the same lines appended one by one, across many steps of
+// room, with lines longer than a step among them and with or without room reserved;
+// the text before them is kept and nothing of the room is left behind.
+TEST(TextCursor, ACursorWritesWhatLinesAppendedOneByOneWrite) {
+  const std::string longText(3000, 'y');
+  for (const std::size_t reserved : {0, 100, 100000}) {
+    std::string expected = "head|";
+    std::string text = expected;
+    text.reserve(reserved);
+    {
+      TextCursor cursor(text);
+      for (int32_t k = 0; k < 400; ++k) {
+        const std::string_view piece = k % 97 == 0 ? std::string_view(longText) : std::string_view("piece");
+        cursor.Line("line ", k, " ", piece, TextCursor::Column{-k, 6}, "\n");
+        TextCursor::AppendLine(expected, "line ", k, " ", piece, TextCursor::Column{-k, 6}, "\n");
+      }
+    }
+    EXPECT_EQ(text, expected) << reserved;
+  }
+  std::string untouched = "kept";
+  { TextCursor cursor(untouched); }
+  EXPECT_EQ(untouched, "kept");
+}
+
 // Pieces and columns far longer than a number's room are written whole and nothing
 // is written past the text.
 TEST(TextCursor, LongPiecesAreWrittenWhole) {
