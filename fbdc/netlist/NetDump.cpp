@@ -44,6 +44,12 @@ class LastTypeName {
   std::string_view name_;
 };
 
+// A plug's or a class's name, with its length: both reach the tables as C strings
+// (the reader cuts a class name at a NUL character), so that they end where a C
+// string of them would and need no count. A reference may hold a NUL character and
+// is written as a C string.
+std::string_view Name(const std::string& name) { return name; }
+
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
 void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
   const NetNode& node = NodeGetRecord(n);
@@ -55,8 +61,8 @@ void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
     out.Line((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k, " refers to plug ",
-             plug.name, " (Index=", p, ") of type <", types.Of(plug.type), "> with direction <",
-             DirectionName(plug.workDirection), "> related to component [", c.symbolName, "] (REF=<", c.reference,
+             Name(plug.name), " (Index=", p, ") of type <", types.Of(plug.type), "> with direction <",
+             DirectionName(plug.workDirection), "> related to component [", Name(c.symbolName), "] (REF=<", c.reference,
              ">) (COORD ", c.x, ",", c.y, ")\n");
   }
 }
@@ -64,8 +70,8 @@ void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
 void AppendPlug(TextCursor& out, uint16_t p) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  out.Line("Index=", TextCursor::Column{p, 4}, " [", c.symbolName, "] (REF=", c.reference, ") PLUG [", plug.name,
-           "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
+  out.Line("Index=", TextCursor::Column{p, 4}, " [", Name(c.symbolName), "] (REF=", c.reference, ") PLUG [",
+           Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
 }
 
 // The dump of the network's nodes in use, `used` of them with links, and its plugs.

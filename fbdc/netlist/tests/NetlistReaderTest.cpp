@@ -272,6 +272,28 @@ TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
   EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
 }
 
+// The dump shows a class name, a pin name and a reference that a damaged file carries
+// on past a NUL character up to that character, as the tables and the library found
+// them.
+TEST_F(NetlistReaderTest, TheDumpShowsNamesUpToANulCharacter) {
+  std::string text =
+      NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {NetlistPlug("IN1", "INT", 3)}) + "END\n";
+  for (const std::string_view name : {"\"ADD\"", "\"A1\"", "\"IN1\""}) {
+    const std::size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    text.insert(at + name.size() - 1, std::string("\0xyz", 4));
+  }
+  ASSERT_EQ(LoadNetlistText(text), 0);
+  const std::string dump = NetDumpText();
+  EXPECT_NE(dump.find("refers to plug IN1 (Index=0) of type <INT> with direction <Input> related to component "
+                      "[ADD] (REF=<A1>) (COORD 10,10)\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("Index=   0 [ADD] (REF=A1) PLUG [IN1] linked to node/sub-link [3/0]\n"), std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find('\0'), std::string::npos);
+}
+
 TEST_F(NetlistReaderTest, EditingNodes) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
   GetNetwork().componentCount = 0;  // plugs join the component being read
