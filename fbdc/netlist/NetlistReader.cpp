@@ -196,6 +196,19 @@ std::string_view NextLine(std::string_view& text) {
   return {first, static_cast<std::size_t>(stop - first)};
 }
 
+// The lines the netlist writer puts after the plugs of a component without constants
+// and watches, to its end: read at once, to the effect of reading them one by one.
+constexpr std::string_view kEmptySections =
+    "\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n";
+constexpr int kEmptySectionLines = 7;
+
+// The component being read is complete: it is counted, and the reader stands between
+// components.
+Section EndComponent() {
+  ++GetNetwork().componentCount;
+  return Section::kBetween;
+}
+
 ComponentKind KindOf(std::string_view className) {
   return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
 }
@@ -609,8 +622,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         break;
       case Section::kComponent: {
         if (line == "ENDCOMPONENT"sv) {
-          ++GetNetwork().componentCount;
-          section = Section::kBetween;
+          section = EndComponent();
           break;
         }
         section = OpenedSection(line);
@@ -619,10 +631,16 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         break;
       }
       case Section::kPlugs:
-        if (line == "ENDPLUGS"sv)
-          section = Section::kComponent;
-        else
+        if (line != "ENDPLUGS"sv) {
           status = ReadPlugLine(line, at, *current);
+          break;
+        }
+        section = Section::kComponent;
+        if (StartsWith(text, kEmptySections)) {
+          text.remove_prefix(kEmptySections.size());
+          at.line += kEmptySectionLines;
+          section = EndComponent();
+        }
         break;
       case Section::kConstants:
         if (line == "ENDCONSTANTS"sv)

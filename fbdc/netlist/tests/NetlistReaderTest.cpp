@@ -184,6 +184,13 @@ TEST_F(NetlistReaderTest, FaultsOfTheTextNameTheFileAndTheLine) {
       {header + ton + "\tCONSTANTS\n\t\t(\"K\",DWORD,)\n", "NET file s.net line 10: unreadable constant line"},
       {"GLOBALS\n\"G\" 5\n", "NET file s.net line 2: unreadable global line"},
       {header + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", "NET file s.net ends inside PLUGS"},
+      // Past a component's empty sections, as the writer puts them, and past the same
+      // cut short.
+      {header + NetlistBlock("TON", "T1", "", 1, 0, 0, {"(\"IN\",BOOL,1)"}) + "STRAY\n",
+       "NET file s.net line 20: COMPONENT or END expected"},
+      {header + ton +
+           "\tPLUGS\n\tENDPLUGS\n\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\n",
+       "NET file s.net ends inside COMPONENT"},
       {"", "NET file s.net ends before GLOBALS"},
   };
   for (const Case& c : cases) {
@@ -259,6 +266,31 @@ TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   EXPECT_EQ(CompGetRecord(0).flags & kFlagProducesPower, kFlagProducesPower);
   EXPECT_EQ(CompGetRecord(2).flags & kFlagDashedName, kFlagDashedName);
   EXPECT_EQ(CompGetRecord(2).callName, "an_2D_in");
+}
+
+// Components whose empty sections follow their plugs as the writer puts them fill the
+// tables as the same netlist does with its lines ended by CR LF, with comments among
+// them, or with a section that is not empty.
+TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOne) {
+  const std::string plain = NetlistHeader() +
+                            NetlistBlock("TON", "T1", "", 1, 0, 0, {"(\"IN\",BOOL,1)", "(\"Q\",BOOL,2)"}) +
+                            NetlistBlock("ADD", "A1", "", 2, 40, 0, {"(\"IN1\",INT,3)"}) +
+                            NetlistBlock("ADD", "A2", "", 3, 80, 0, {}) + "END\n";
+  ASSERT_EQ(LoadNetlistText(plain), 0);
+  ASSERT_EQ(GetNetwork().componentCount, 3);
+  const std::string expected = NetDumpText();
+  std::string crlf;
+  for (const char ch : plain) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  std::string commented = plain;
+  commented.insert(commented.find("\tVARIABLES"), "; a note\n");
+  std::string watched = plain;
+  watched.insert(watched.find("\tENDWATCHES"), "\t\t(3,12,1)\n");
+  for (const std::string& text : {crlf, commented, watched}) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    ASSERT_EQ(LoadNetlistText(text), 0) << text;
+    EXPECT_EQ(GetNetwork().componentCount, 3) << text;
+    EXPECT_EQ(NetDumpText(), expected) << text;
+  }
 }
 
 // A class name that a damaged file carries on past a NUL character is found in the
