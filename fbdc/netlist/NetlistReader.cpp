@@ -77,7 +77,10 @@ void ReportUnreadable(Place at, const char* kind, int source) {
   GetMessenger().PushSheetError(codes::kFbdNetUnreadableLine, 0, 0, at.path, at.line, kind);
 }
 
-bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+// In line: the compare of a constant prefix is a few words.
+[[gnu::always_inline]] inline bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
+}
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -196,11 +199,26 @@ std::string_view NextLine(std::string_view& text) {
   return {first, static_cast<std::size_t>(stop - first)};
 }
 
-// The lines the netlist writer puts after the plugs of a component without constants
-// and watches, to its end: read at once, to the effect of reading them one by one.
-constexpr std::string_view kEmptySections =
-    "\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n";
-constexpr int kEmptySectionLines = 7;
+// Lines the netlist writer puts as they are, `lines` of them, read at once to the
+// effect of reading them one by one.
+struct WriterLines {
+  std::string_view text;
+  int lines;
+};
+// The section that opens a component's plug lines.
+constexpr WriterLines kPlugsOpened{"\tPLUGS\n", 1};
+// What follows the plugs of a component without constants and watches, to the blank
+// line after its end.
+constexpr WriterLines kEmptySections{
+    "\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n", 8};
+
+// Whether `text` goes on with `usual`: then past it, its lines counted.
+[[gnu::always_inline]] inline bool TakeWriterLines(std::string_view& text, Place& at, const WriterLines& usual) {
+  if (!StartsWith(text, usual.text)) return false;
+  text.remove_prefix(usual.text.size());
+  at.line += usual.lines;
+  return true;
+}
 
 // The component being read is complete: it is counted, and the reader stands between
 // components.
@@ -617,7 +635,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className);
           status = AddComponent(parsed, *current);
-          section = Section::kComponent;
+          section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }
         break;
       case Section::kComponent: {
@@ -635,12 +653,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
           status = ReadPlugLine(line, at, *current);
           break;
         }
-        section = Section::kComponent;
-        if (StartsWith(text, kEmptySections)) {
-          text.remove_prefix(kEmptySections.size());
-          at.line += kEmptySectionLines;
-          section = EndComponent();
-        }
+        section = TakeWriterLines(text, at, kEmptySections) ? EndComponent() : Section::kComponent;
         break;
       case Section::kConstants:
         if (line == "ENDCONSTANTS"sv)

@@ -268,9 +268,10 @@ TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   EXPECT_EQ(CompGetRecord(2).callName, "an_2D_in");
 }
 
-// Components whose empty sections follow their plugs as the writer puts them fill the
-// tables as the same netlist does with its lines ended by CR LF, with comments among
-// them, or with a section that is not empty.
+// Components whose sections open and close as the writer puts them fill the tables
+// as the same netlist does with its lines ended by CR LF, with comments or blank lines
+// among them or without the blank line after a component, or with a section that is
+// not empty.
 TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOne) {
   const std::string plain = NetlistHeader() +
                             NetlistBlock("TON", "T1", "", 1, 0, 0, {"(\"IN\",BOOL,1)", "(\"Q\",BOOL,2)"}) +
@@ -285,7 +286,10 @@ TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOn
   commented.insert(commented.find("\tVARIABLES"), "; a note\n");
   std::string watched = plain;
   watched.insert(watched.find("\tENDWATCHES"), "\t\t(3,12,1)\n");
-  for (const std::string& text : {crlf, commented, watched}) {
+  std::string unspaced = plain;  // no blank line after the first component, none before its plugs
+  unspaced.erase(unspaced.find("ENDCOMPONENT\n\n") + 13, 1);
+  unspaced.insert(unspaced.find("\tPLUGS"), "\n");
+  for (const std::string& text : {crlf, commented, watched, unspaced}) {
     ASSERT_EQ(InitCompilerTables(), 0);
     ASSERT_EQ(LoadNetlistText(text), 0) << text;
     EXPECT_EQ(GetNetwork().componentCount, 3) << text;
