@@ -55,6 +55,15 @@ class TextCursor {
   TextCursor(const TextCursor&) = delete;
   TextCursor& operator=(const TextCursor&) = delete;
 
+  // Room for `count` characters, which the caller writes whole; the cursor moves past
+  // them.
+  char* Take(std::size_t count) {
+    if (static_cast<std::size_t>(end_ - at_) < count) Grow(count);
+    char* const at = at_;
+    at_ += count;
+    return at;
+  }
+
   // A line of pieces as AppendLine writes it.
   template <class... Pieces>
   [[gnu::always_inline]] void Line(const Pieces&... pieces) {
