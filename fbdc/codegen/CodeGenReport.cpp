@@ -50,7 +50,7 @@ struct EntryTexts {
 EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   EntryTexts texts;
   const bool known = index < GetNetwork().componentCount;
-  if (known) texts.reference = CompGetReference(index);
+  if (known) texts.reference = CompGetRecord(index).reference;  // written from C strings: no NUL within
   if (member == kNoMember) texts.member = "*INVALID*";
   if (member == kMainFunction) texts.member = "ACTIONFX";
   if (library >= kFirstOwnKind) {

@@ -44,10 +44,9 @@ class LastTypeName {
   std::string_view name_;
 };
 
-// A plug's or a class's name, with its length: both reach the tables as C strings
-// (the reader cuts a class name at a NUL character), so that they end where a C
-// string of them would and need no count. A reference may hold a NUL character and
-// is written as a C string.
+// A plug's or a class's name or a component's reference, with its length: each
+// reaches the tables as a C string (the reader cuts a class name and a reference at a
+// NUL character), so that it ends where a C string of it would and needs no count.
 std::string_view Name(const std::string& name) { return name; }
 
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
@@ -62,15 +61,15 @@ void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
     const NetComponent& c = CompGetRecord(plug.component);
     out.Line((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k, " refers to plug ",
              Name(plug.name), " (Index=", p, ") of type <", types.Of(plug.type), "> with direction <",
-             DirectionName(plug.workDirection), "> related to component [", Name(c.symbolName), "] (REF=<", c.reference,
-             ">) (COORD ", c.x, ",", c.y, ")\n");
+             DirectionName(plug.workDirection), "> related to component [", Name(c.symbolName), "] (REF=<",
+             Name(c.reference), ">) (COORD ", c.x, ",", c.y, ")\n");
   }
 }
 
 void AppendPlug(TextCursor& out, uint16_t p) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  out.Line("Index=", TextCursor::Column{p, 4}, " [", Name(c.symbolName), "] (REF=", c.reference, ") PLUG [",
+  out.Line("Index=", TextCursor::Column{p, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference), ") PLUG [",
            Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
 }
 

@@ -227,6 +227,9 @@ Section EndComponent() {
   return Section::kBetween;
 }
 
+// A text of the line as a C string of it reads: up to its first NUL character.
+std::string_view CString(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 ComponentKind KindOf(std::string_view className) {
   return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
 }
@@ -480,10 +483,10 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = TakeRecord(t.components, t.componentsUsed, c);
   // Appended to the new record's empty texts: a copy each, without the general replace.
-  // The name is what the library found it by: its C string, up to a NUL character a
-  // damaged file may hold.
-  component.symbolName.append(line.className.substr(0, line.className.find('\0')));
-  CompSetReference(component, line.reference);
+  // The name is what the library found it by and the reference what every reader of it
+  // takes: their C strings, up to a NUL character a damaged file may hold.
+  component.symbolName.append(CString(line.className));
+  CompSetReference(component, CString(line.reference));
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;

@@ -320,6 +320,7 @@ TEST_F(NetlistReaderTest, TheDumpShowsNamesUpToANulCharacter) {
     text.insert(at + name.size() - 1, std::string("\0xyz", 4));
   }
   ASSERT_EQ(LoadNetlistText(text), 0);
+  EXPECT_EQ(CompGetRecord(0).reference, "A1");
   const std::string dump = NetDumpText();
   EXPECT_NE(dump.find("refers to plug IN1 (Index=0) of type <INT> with direction <Input> related to component "
                       "[ADD] (REF=<A1>) (COORD 10,10)\n"),
