@@ -76,7 +76,7 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
 // number (6 bits) always fit.
 constexpr std::string_view kEntryRow =
     "NQC=00000000H Inst=     iLib=    iMemb=     C=           R=          (          ) M=          \n";
-constexpr std::size_t kWordEnd = 12;
+constexpr std::size_t kWordStart = 4;
 constexpr std::size_t kIndexEnd = 23;
 constexpr std::size_t kLibraryEnd = 32;
 constexpr std::size_t kMemberEnd = 43;
@@ -96,7 +96,7 @@ void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library
                  const std::string_view (&texts)[4]) {
   char* const row = out.Take(kEntryRow.size());
   std::memcpy(row, kEntryRow.data(), kEntryRow.size());
-  WriteHexDigitsBackwards(row + kWordEnd, word);
+  WriteHexWord(row + kWordStart, word);
   PlaceNumber(row, kIndexEnd, index);
   PlaceNumber(row, kLibraryEnd, library);
   PlaceNumber(row, kMemberEnd, member);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fbdc/NumberText.h"
 #include "fbdc/TextCursor.h"
@@ -92,6 +93,20 @@ TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
                              TextCursor::HexColumn{static_cast<uint32_t>(value), static_cast<std::size_t>(width)});
       EXPECT_EQ(written, text);
     }
+  }
+}
+
+// A word's eight hexadecimal digits show as the formatter's "%08X" shows them: each
+// digit on either side of 9 and A in every place, and the words of one digit.
+TEST(TextCursor, AWordsHexadecimalDigitsShowAsTheFormatterShowsThem) {
+  std::vector<uint32_t> words = {0, 1, 0xFFFFFFFF, 0x12345678, 0x9ABCDEF0, 0x10038081};
+  for (int place = 0; place < 8; ++place) {
+    for (const uint32_t digit : {0x9u, 0xAu, 0xFu}) words.push_back(digit << 4 * place);
+  }
+  for (const uint32_t word : words) {
+    char text[10] = "<xxxxxxxx";
+    WriteHexWord(text + 1, word);
+    EXPECT_EQ(std::string(text) + ">", platform::Format("<%08X>", word)) << word;
   }
 }
 
