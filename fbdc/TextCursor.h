@@ -1,7 +1,8 @@
 // Lines written piece by piece straight into a text, for the long listings built
-// whole (the network dumps, the code-generation report): the room for a line is made
-// once, counted from its pieces themselves, so that a piece costs a copy and no
-// compare, and no count can fall short of what is written.
+// whole (the network dumps, the code-generation report): the room for a line is
+// counted from its pieces themselves and made once (by a cursor, for many lines at a
+// time), so that a piece costs a copy and no compare, and no count can fall short of
+// what is written.
 #pragma once
 
 #include <bit>
