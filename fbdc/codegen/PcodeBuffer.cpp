@@ -247,7 +247,8 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = order_.size();
   try {
-    if (slot == chunks_.size() * kSlotsPerChunk) chunks_.push_back(std::make_unique<PcodeRecord[]>(kSlotsPerChunk));
+    if (slot == chunks_.size() * kSlotsPerChunk)
+      chunks_.push_back(std::make_unique_for_overwrite<PcodeRecord[]>(kSlotsPerChunk));
   } catch (const std::bad_alloc&) {
     lost_ = true;
     return nullptr;
