@@ -48,7 +48,7 @@ uint8_t EmitCall(const char* routine, const DirectAddress& address) {
     record.auxValue = Thumb2ResourceOperand(address);
   }
   out.PlaceBuilt(kCallSize);
-  if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
+  if (routine) GetVarSegments().GetExternals().AddRoutine(routine);
   return kCallSize;
 }
 
