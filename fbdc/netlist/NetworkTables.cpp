@@ -21,6 +21,13 @@ void Renew(std::vector<Record>& table, uint16_t used) {
   for (auto record = table.begin(); record != end; ++record) RenewRecord(*record);
 }
 
+// Widens the records in use of a table to cover its count, as far as they are made.
+template <class Record>
+void NoteCountUsed(uint16_t& used, uint16_t count, const std::vector<Record>& table) {
+  NoteRecordUsed(used, count);
+  used = static_cast<uint16_t>(std::min<std::size_t>(used, table.size()));
+}
+
 // Every record written since the last set-up made anew, the counts 0.
 void Empty(NetworkTables& t) {
   NoteCountsUsed(t);
@@ -46,9 +53,9 @@ uint16_t AllocateNetwork() {
   }
   t = NetworkTables();
   try {
-    t.components.resize(kComponentCapacity);
-    t.plugs.resize(kPlugCapacity);
-    t.constants.resize(kConstantCapacity);
+    t.components.reserve(kComponentCapacity);
+    t.plugs.reserve(kPlugCapacity);
+    t.constants.reserve(kConstantCapacity);
     t.instanceMap.assign(kComponentCapacity, kNoInstance);
     t.mayBeFree.assign((kNodeCapacity + 63) / 64, ~uint64_t{0});
     t.nodes.resize(kNodeCapacity);
@@ -85,9 +92,9 @@ uint16_t FirstFreeNode(NetworkTables& t) {
 }
 
 void NoteCountsUsed(NetworkTables& t) {
-  NoteRecordUsed(t.componentsUsed, t.componentCount);
-  NoteRecordUsed(t.plugsUsed, t.plugCount);
-  NoteRecordUsed(t.constantsUsed, t.constantCount);
+  NoteCountUsed(t.componentsUsed, t.componentCount, t.components);
+  NoteCountUsed(t.plugsUsed, t.plugCount, t.plugs);
+  NoteCountUsed(t.constantsUsed, t.constantCount, t.constants);
 }
 
 void SetComponentNameSeed(uint16_t seed) { GetNetwork().nameSeed = seed; }

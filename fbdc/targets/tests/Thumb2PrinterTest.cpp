@@ -30,8 +30,8 @@ class Thumb2PrinterTest : public CodegenFixture {
   // A component with one constant "VALUE" of the type.
   uint16_t ValueComponent(uint16_t type, uint32_t word) {
     NetworkTables& t = GetNetwork();
-    const uint16_t c = t.componentCount++;
-    NetConstant& constant = t.constants[t.constantCount];
+    const uint16_t c = TakeComponents();
+    NetConstant& constant = TakeRecord(t.constants, t.constantsUsed, t.constantCount);
     constant.name = "VALUE";
     constant.type = type;
     constant.value.type = type == kIecReal ? kIecReal : kIecDword;
@@ -174,14 +174,14 @@ TEST_F(Thumb2PrinterTest, ConstantsLoadOneLinePerNonZeroByteLane) {
 }
 
 TEST_F(Thumb2PrinterTest, AValueComponentWithoutValueLoadsZero) {
-  const uint16_t c = GetNetwork().componentCount++;
+  const uint16_t c = TakeComponents();
   LowerComponentCall(c, "IDENT", kIntrinsicValue, 0x010006);
   EXPECT_EQ(Print(), "\tmov r0,#0\n");
   EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
 TEST_F(Thumb2PrinterTest, R5IsLoadedOncePerAreaUntilACallOrALabel) {
-  const uint16_t c = GetNetwork().componentCount++;
+  const uint16_t c = TakeComponents();
   LowerNetBreakWrite(c, 3);
   EXPECT_EQ(LastSize(), 8);
   LowerNetBreakWrite(c, 3);
@@ -327,7 +327,7 @@ TEST_F(Thumb2PrinterTest, StructurePointersShareTheirPoolWordsWithinOnePool) {
 }
 
 TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
-  const uint16_t c = GetNetwork().componentCount++;
+  const uint16_t c = TakeComponents();
   EXPECT_EQ(__iltgt_MemoryIOWrite(c, "OUTPUT_S", Address('Q', 2, 5)), 8);
   EXPECT_EQ(LastSize(), 8);
   EXPECT_EQ(__iltgt_MemoryIORead(c, "NCINPUT", Address('I', 0, 3)), 8);
@@ -349,7 +349,7 @@ TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
 }
 
 TEST_F(Thumb2PrinterTest, EdgeContactsAndCoilsOnDirectAddressesAreRefused) {
-  NetComponent& component = CompGetRecord(GetNetwork().componentCount++);
+  NetComponent& component = CompGetRecord(TakeComponents());
   component.x = 40;
   component.y = 80;
   for (const char* block : {"INPUT_P", "INP_P", "INPUT_N", "INP_N"})
@@ -377,7 +377,7 @@ namespace {
 // A sheet of 5,000 records: loads of many pool words among long runs of lines whose
 // table size is 0 (casts cleared with bic, comments) or below their encoding.
 TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
-  GetNetwork().componentCount = 1;
+  TakeComponents();
   int records = 0;
   for (int round = 0; records < 5000; ++round) {
     for (int k = 0; k < 40; ++k, ++records) {
