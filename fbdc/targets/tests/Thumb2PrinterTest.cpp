@@ -302,6 +302,37 @@ TEST_F(Thumb2PrinterTest, ACommentEndsAtItsFirstNulHoweverItWasMade) {
   EXPECT_EQ(Print(), "\t# one\n\t# two\t# four_\n\t# five\t# five\t# seven\n");
 }
 
+// Every '%' and '.' of a comment is written as '_' wherever the comment lies: at the
+// start or end of one of the buffer's blocks of comment texts, beside comments without
+// them, in a later block, or inserted ahead of comments made before it.
+TEST_F(Thumb2PrinterTest, EveryCommentIsMadeSafeWhereverItsTextLies) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  const std::string filler(120, '-');
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1500; ++i) {  // about three blocks of texts
+    std::string text = "\t# " + std::to_string(i) + filler + "\n";
+    if (i % 7 == 3) text[4] = '.';
+    if (i % 11 == 5) text[text.size() - 2] = '%';
+    if (i % 13 == 0) text.replace(5, 2, "%.");
+    out.PrintPieces({text});
+    std::replace(text.begin(), text.end(), '.', '_');
+    std::replace(text.begin(), text.end(), '%', '_');
+    expected.push_back(text);
+    out.PlaceCodeLine(4, "nop");
+    expected.push_back("\tnop\n");
+  }
+  // Ahead of the last comments, whose texts lie before its own in the same block.
+  const int position = out.GetCount() - 20;
+  out.SetInsertMode(true);
+  out.SetInsertPosition(position);
+  out.PrintPieces({"\t# inserted 1.5%\n"});
+  out.SetInsertMode(false);
+  expected.insert(expected.begin() + position, "\t# inserted 1_5_\n");
+  std::string joined;
+  for (const std::string& line : expected) joined += line;
+  EXPECT_EQ(Print(), joined);
+}
+
 TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
   for (const uint8_t kind : {kPcodeLoadConstant, kPcodeLoadAnonymous}) {
     PcodeRecord record;
