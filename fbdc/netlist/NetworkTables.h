@@ -194,13 +194,10 @@ struct NetworkTables {
   uint16_t nodesUsed = 0;
 };
 
-// The tables of the current compilation, whose place never changes.
-NetworkTables& NetworkOfCompilation();
+// The tables of the current compilation, whose place never changes (Compilation.cpp).
+extern NetworkTables& networkOfCompilation;
 // Inline: every record accessor goes through it, in the analysis' loops too.
-inline NetworkTables& GetNetwork() {
-  static NetworkTables& tables = NetworkOfCompilation();
-  return tables;
-}
+inline NetworkTables& GetNetwork() { return networkOfCompilation; }
 // Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs
 // out. The allocation of an earlier compilation is kept: only the records it wrote
 // are made anew. The components, plugs and constants get their room only: each is
