@@ -79,7 +79,7 @@ uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t
 }
 
 uint16_t PlaceCastBlocks(int16_t session) {
-  TraceBanner("[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]");
+  TraceBanner<"[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]">();
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const CastSite site = FindCastSite(NodeGetRecord(node));

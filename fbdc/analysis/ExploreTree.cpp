@@ -573,7 +573,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   SetNodeSession(node, session);
   NetNode& n = NodeGetRecord(node);
   if (banner) {
-    TraceBanner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]");
+    TraceBanner<"[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]">();
     parent.fill(0);
   }
   DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);

@@ -58,7 +58,7 @@ bool AddFamilyMember(uint8_t family, uint16_t component) {
 }
 
 bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t link) {
-  TraceBanner("[                F A M I L Y    G R O U P I N G                   ]");
+  TraceBanner<"[                F A M I L Y    G R O U P I N G                   ]">();
   AddGroundTerminal(family, terminal);
   AddFamilyMember(family, terminal);
   return FamilyWalk(family, node, link);
@@ -119,7 +119,7 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
 }
 
 void ListGroundTerminals(uint8_t family) {
-  TraceBanner(" L I S T I N G    G R O U N D    T E R M I N A L S");
+  TraceBanner<" L I S T I N G    G R O U N D    T E R M I N A L S">();
   for (uint16_t g : TheFamily().grounds) {
     TraceMember(trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">, g, family);
   }
@@ -127,7 +127,7 @@ void ListGroundTerminals(uint8_t family) {
 
 void FamilyEndProcessing() {
   for (uint16_t c : TheFamily().members) CompGetRecord(c).visitCount = 0;
-  TraceBanner("[           F A M I L Y    E N D    P R O C E S S I N G           ]");
+  TraceBanner<"[           F A M I L Y    E N D    P R O C E S S I N G           ]">();
 }
 
 void FamilyRepolarization() {

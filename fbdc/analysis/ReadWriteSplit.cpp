@@ -136,7 +136,7 @@ uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_
 }
 
 uint16_t ReadWriteSplit(int16_t session) {
-  TraceBanner("[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]");
+  TraceBanner<"[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]">();
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     NetNode& n = NodeGetRecord(node);

@@ -222,8 +222,36 @@ void DiagTrace(int depth, const A&... args) {
   trace::ConstantLine<F, true>::Take(depth, args...);
 }
 
-// An empty line, a rule of dashes, the title line and the rule again.
-void TraceBanner(const char* title);
+namespace trace {
+
+// The line of a banner: an empty line, a rule of 67 dashes, the title (kPercentText for
+// one holding a '%', as a text argument is shown) and the rule again, made while the
+// program is compiled.
+template <platform::FormatLiteral Title>
+inline constexpr platform::FormatLiteral kBannerLine = [] {
+  constexpr std::string_view title =
+      Title.view().find('%') == std::string_view::npos ? Title.view() : std::string_view(kPercentText);
+  constexpr std::size_t kRule = 67;
+  std::array<char, 1 + kRule + 1 + title.size() + 1 + kRule + 2> text{};
+  auto at = text.begin();
+  const auto rule = [&] {
+    *at++ = '\n';
+    at = std::fill_n(at, kRule, '-');
+    *at++ = '\n';
+  };
+  rule();
+  at = std::copy(title.begin(), title.end(), at);
+  rule();
+  return text;
+}();
+
+}  // namespace trace
+
+// An empty line, a rule of dashes, the title line and the rule again: one line.
+template <platform::FormatLiteral Title>
+void TraceBanner() {
+  DiagTrace<trace::kBannerLine<Title>>(0);
+}
 
 template <class... A>
 void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {

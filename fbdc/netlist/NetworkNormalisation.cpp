@@ -130,12 +130,12 @@ uint16_t AddGroundFeeder(uint16_t* ground, int16_t session, uint16_t plug, int32
 }
 
 uint16_t CheckGNDWithINPUTConnection() {
-  TraceBanner("[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]");
+  TraceBanner<"[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]">();
   return ForEachRail("GND", "net", ReplaceGroundOnInputs);
 }
 
 uint16_t SinglePowerFeeding() {
-  TraceBanner("[           S I N G L E    P O W E R    F E E D I N G            ]");
+  TraceBanner<"[           S I N G L E    P O W E R    F E E D I N G            ]">();
   return ForEachRail("PWR", "net", [](uint16_t power, uint16_t own) {
     SplitRailNode(own, [power](uint16_t pin) {
       AddPowerFeeder(-1, pin);
@@ -146,7 +146,7 @@ uint16_t SinglePowerFeeding() {
 }
 
 uint16_t SingleGroundFeeding() {
-  TraceBanner("[           S I N G L E    G R O U N D    F E E D I N G           ]");
+  TraceBanner<"[           S I N G L E    G R O U N D    F E E D I N G           ]">();
   return ForEachRail("GND", "singlegndfeeding", [](uint16_t, uint16_t own) {
     const uint16_t node = PlugGetRecord(own).node;
     SplitRailNode(own, [node](uint16_t pin) {

@@ -146,14 +146,14 @@ TEST_F(TraceFilesTest, FormatsOfOnePlaceOrOneTextExpandAsTheirOwnText) {
 // dashes, its title shown as a formatted text argument is.
 TEST_F(TraceFilesTest, BannersFrameTheirTitleAsATextArgument) {
   ASSERT_EQ(trace::OpenTraceFiles(), 0);
-  TraceBanner("[ P H A S E ]");
-  TraceBanner("at 50%");
-  TraceBanner(nullptr);
+  TraceBanner<"[ P H A S E ]">();
+  TraceBanner<"at 50%">();
+  TraceBanner<"">();
   EXPECT_EQ(trace::GetTraceLineCount(), 3u);
   trace::CloseTraceFiles();
   const std::string rule(67, '-');
   std::string expected;
-  for (const char* shown : {"[ P H A S E ]", "!PRCNT!", "(null)"})
+  for (const char* shown : {"[ P H A S E ]", "!PRCNT!", ""})
     expected += "\n" + rule + "\n" + shown + "\n" + rule + "\n";
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
 }
@@ -164,11 +164,12 @@ TEST_F(TraceFilesTest, LongLinesKeepTheirPlaceInBothTraces) {
   ASSERT_EQ(trace::OpenTraceFiles(), 0);
   trace::OpenTreeTrace(9);
   std::string expected;
+  const std::string rule(67, '-');
   for (const std::size_t length : {std::size_t{10}, std::size_t{70000}, std::size_t{1000000}, std::size_t{3000000}}) {
     const std::string text(length, 'x');
     DiagTrace(2, "<%s> %d\n", text, 5);
-    TraceBanner(text.c_str());
-    expected += "    <" + text + "> 5\n\n" + std::string(67, '-') + "\n" + text + "\n" + std::string(67, '-') + "\n";
+    DiagTrace<"\n%s\n%s\n%s\n">(0, rule, text, rule);
+    expected += "    <" + text + "> 5\n\n" + rule + "\n" + text + "\n" + rule + "\n";
   }
   DiagTrace(1, "end\n");
   expected += "  end\n";
