@@ -42,11 +42,13 @@ const char* > || std::same_as<std::decay_t<A>, char*> || std::same_as<std::decay
 template <class A>
 concept NumberArgument = std::is_integral_v<A> || std::is_enum_v<A>;
 
-// An argument as a conversion that takes a `V` takes it: a text, or the 32 bits of a
-// number.
+// An argument as a conversion that takes a `V` takes it: a text known to hold no '%'
+// as it is, another text, or the 32 bits of a number.
 template <class V, class A>
 [[gnu::always_inline]] inline V PassAs(const A& arg) {
-  if constexpr (std::same_as<V, const char*>) {
+  if constexpr (std::same_as<V, PlainText>) {
+    return arg;
+  } else if constexpr (std::same_as<V, const char*>) {
     static_assert(TextArgument<A>, "a text for a text conversion");
     return FormatArg(arg).AsText();
   } else {
@@ -107,11 +109,13 @@ class ConstantFormat {
 
   // A text shown (a null one is left to the run-time expansion), or a number as it is.
   static bool Missing(const char* text) { return text == nullptr; }
+  static bool Missing(PlainText text) { return text.c_str() == nullptr; }
   template <std::integral V>
   static bool Missing(V) {
     return false;
   }
   static std::string_view Shown(const char* text, const char* percentText) { return ShownText(text, percentText); }
+  static std::string_view Shown(PlainText text, const char*) { return {text.c_str(), text.size()}; }
   template <std::integral V>
   static V Shown(V v, const char*) {
     return v;
@@ -159,9 +163,11 @@ class ConstantFormat {
       std::ranges::none_of(kConversions, [](const Conversion& c) { return c.shows == P::kNothing; });
   static constexpr std::size_t kConversionCount = kCount;
 
-  // What conversion `I` takes: a text, or the 32 bits of a signed or an unsigned number.
-  template <std::size_t I>
-  using Arg = std::conditional_t<kConversions[I].shows == P::kText, const char*,
+  // What conversion `I` takes of an `A`: a text (known to hold no '%' when `A` is), or
+  // the 32 bits of a signed or an unsigned number.
+  template <std::size_t I, class A = const char*>
+  using Arg = std::conditional_t<kConversions[I].shows == P::kText,
+                                 std::conditional_t<std::same_as<std::decay_t<A>, PlainText>, PlainText, const char*>,
                                  std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>;
 
   // Whether `A` are the arguments of the conversions, each of the kind it shows.
@@ -176,8 +182,8 @@ class ConstantFormat {
 
   // An argument of conversion `I` as that conversion takes it.
   template <std::size_t I, class A>
-  [[gnu::always_inline]] static Arg<I> Pass(const A& arg) {
-    return PassAs<Arg<I>>(arg);
+  [[gnu::always_inline]] static Arg<I, A> Pass(const A& arg) {
+    return PassAs<Arg<I, A>>(arg);
   }
 
   // Writes the expansion from `at` on, up to `limit` at most, as AppendFormatArgs

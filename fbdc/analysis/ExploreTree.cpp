@@ -25,7 +25,7 @@ using LinkBlocks = std::array<TreeInfo, kMaxLinks>;
 
 uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
-const char* Ref(uint16_t c, int slot = 0) { return CompGetPrintableReference(c, slot); }
+platform::PlainText Ref(uint16_t c, int slot = 0) { return CompGetPrintableReferenceText(c, slot); }
 
 NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
 
@@ -44,7 +44,7 @@ void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const 
 
 // Explores the node of plug `q` from its link unless it was explored before.
 void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-                    trace::LineWriter<int32_t, const char*, const char*, const char*> invoking) {
+                    trace::LineWriter<int32_t, const char*, const char*, platform::PlainText> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
     DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name, CompGetSymbolName(k),
@@ -437,8 +437,9 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), c.symbolName);
     return Step::kNext;
   }
-  const trace::LineWriter<const char*, const char*, int32_t, int32_t> write =
-      c.symbolType == 16 ? trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">
+  using ComponentLine = trace::LineWriter<const char*, platform::PlainText, int32_t, int32_t>;
+  const ComponentLine write =
+      c.symbolType == 16 ? ComponentLine(trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">)
                          : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
   write(Depth(), c.symbolName, Ref(k), c.x, c.y);
   if (c.symbolType & kTypeState) {
@@ -497,7 +498,8 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
   const NetNode& n = NodeGetRecord(node);
   if (depth >= kMaxWalkDepth) {
     const uint16_t k = NodeLinkComponent(node, static_cast<uint8_t>(only >= 0 ? only : entry));
-    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k));
+    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), Ref(k).c_str(), CompGetX(k),
+                               CompGetY(k));
     return false;
   }
   ++depth;

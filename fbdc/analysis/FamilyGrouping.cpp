@@ -20,9 +20,9 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
   return true;
 }
 
-void TraceMember(trace::LineWriter<const char*, const char*, int32_t, int32_t, int32_t> write, uint16_t c,
+void TraceMember(trace::LineWriter<const char*, platform::PlainText, int32_t, int32_t, int32_t> write, uint16_t c,
                  uint8_t family) {
-  write(TheFamily().depth, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c), family);
+  write(TheFamily().depth, CompGetSymbolName(c), CompGetPrintableReferenceText(c, 0), CompGetX(c), CompGetY(c), family);
 }
 
 // Walks on from every input of `k` that lies on another node than `node`.
@@ -87,22 +87,22 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       result = false;
       break;
     }
-    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetSymbolName(k), CompGetPrintableReference(k, 0));
+    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetSymbolName(k), CompGetPrintableReferenceText(k, 0));
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
       DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, CompGetSymbolName(k),
-                                                            CompGetPrintableReference(k, 0));
+                                                            CompGetPrintableReferenceText(k, 0));
       return true;
     }
     if (type & kTypeGround) {
       result = AddGroundTerminal(family, k);
       DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, CompGetSymbolName(k),
-                                                                     CompGetPrintableReference(k, 0));
+                                                                     CompGetPrintableReferenceText(k, 0));
       continue;
     }
     if ((type & kTypeTerminator) && count == 2) {
       DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, CompGetSymbolName(k),
-                                                                CompGetPrintableReference(k, 0));
+                                                                CompGetPrintableReferenceText(k, 0));
       --f.depth;
       return true;
     }
@@ -135,7 +135,7 @@ void FamilyRepolarization() {
   for (uint16_t c : TheFamily().members) {
     const NetComponent& k = CompGetRecord(c);
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
-    DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReference(c, 0));
+    DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReferenceText(c, 0));
     for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) PlugGetRecord(CompGetPlugIndex(c, n)).workDirection = 'B';
   }
 }

@@ -31,6 +31,10 @@ uint16_t CompIndexOfInstance(uint16_t instance) {
   return instance >= 1 && instance <= t.instanceMap.size() ? t.instanceMap[instance - 1u] : kNoInstance;
 }
 
+platform::PlainText CompPrintReference(const NetComponent& component, int slot) {
+  return platform::PlainText(MakePrintableName(component.reference.c_str(), slot));
+}
+
 uint8_t CompHasInstanceData(uint16_t c) {
   const uint16_t type = CompGetSymbolType(c);
   return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));

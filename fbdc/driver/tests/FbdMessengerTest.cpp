@@ -221,6 +221,7 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s|%d|%u|%i|%d>\n">(3, "ab", -2147483647 - 1, 4294967295u, 1000000, 999999);
   expected += WriteConstantLine<"%d %u %d %u %d\n">(1, Colour::kRed, true, uint8_t{255}, int64_t{-5}, 'A');
   expected += WriteConstantLine<"<%s> <%s>\n">(2, "50%", std::string("kept"));
+  expected += WriteConstantLine<"<%s> <%s>\n">(1, platform::PlainText("plain", 5), std::string("50%"));
   expected += WriteConstantLine<"<%s> %d\n">(2, longText, 5);
   expected += WriteConstantLine<"<%s> %d\n">(120, hugeText, 6);
   expected += WriteConstantLine<"| %4d | %2u |\n">(1, 42, 123u);
@@ -230,10 +231,25 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
   DiagTraceNoCount<"uncounted %d\n">(0, 1);
   expected += "uncounted 1\n";
-  EXPECT_EQ(trace::GetTraceLineCount(), 11u);
+  EXPECT_EQ(trace::GetTraceLineCount(), 12u);
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
+}
+
+// A writer chosen at run time among formats of the same conversions writes what the
+// chosen format expands to, its texts taken as C strings or as known to hold no '%'.
+TEST_F(TraceFilesTest, WritersChosenAtRunTimeWriteTheirFormat) {
+  using Writer = trace::LineWriter<const char*, platform::PlainText, int32_t>;
+  const Writer writers[] = {trace::kLineWriter<"first <%s> <%s> %d\n">, trace::kLineWriter<"second %s%s|%d\n">};
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  for (const Writer& write : writers) {
+    write(1, std::string("a%"), platform::PlainText("ref"), -4);
+    write(0, "b", platform::PlainText(""), 70000);
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
+            "  first <!PRCNT!> <ref> -4\nfirst <b> <> 70000\n  second !PRCNT!ref|-4\nsecond b|70000\n");
 }
 
 // One tree session of a compilation: its start node and how many lines it traces.
