@@ -51,9 +51,9 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
   DiagTrace<
       "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "
       "COMPONENT <%s> REF=<%s>\n">(0, Iec1131TypeName(out.type), Iec1131TypeName(in.type), out.name,
-                                   CompGetSymbolName(out.component), CompGetPrintableReference(out.component, 0),
+                                   CompGetSymbolName(out.component), CompGetPrintableReferenceText(out.component, 0),
                                    in.name, CompGetSymbolName(in.component),
-                                   CompGetPrintableReference(in.component, 1));
+                                   CompGetPrintableReferenceText(in.component, 1));
   InsertCastBlock(session, input, node, out.type, in.type);
 }
 

@@ -89,8 +89,8 @@ void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
   }
   if (bidirectional >= 2) return;
   const uint16_t last = NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1));
-  DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(0, node, CompGetSymbolName(last),
-                                                                                  CompGetPrintableReference(last, 0));
+  DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(
+      0, node, CompGetSymbolName(last), CompGetPrintableReferenceText(last, 0));
   trace::FlushTraceFiles();
 }
 
@@ -108,7 +108,7 @@ uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t
   const NetPlug& p = PlugGetRecord(plug);
   DiagTrace<"|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n">(
       0, netBreak, Iec1131TypeName(type), p.name, CompGetSymbolName(p.component),
-      CompGetPrintableReference(p.component, 0));
+      CompGetPrintableReferenceText(p.component, 0));
   uint16_t read = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;
@@ -150,7 +150,7 @@ uint16_t ReadWriteSplit(int16_t session) {
     const NetComponent& o = CompGetRecord(census.output);
     if (o.symbolType & kTypeState) {
       DiagTrace<"(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n">(
-          0, node, o.symbolName, CompGetPrintableReference(census.output, 0));
+          0, node, o.symbolName, CompGetPrintableReferenceText(census.output, 0));
       continue;
     }
     if (TypeRank(census.type) == 0)
