@@ -88,7 +88,8 @@ TEST(ConstantFormat, WritesNumbersOfEveryLength) {
 // A text known to hold no '%' is shown as it is, with the length it comes with.
 TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
   static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, platform::PlainText>, platform::PlainText>);
-  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, std::string>, const char*>);
+  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, std::string>, platform::SizedText>);
+  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, const char*>, const char*>);
   for (std::size_t length = 0; length <= 40; ++length) {
     const std::string text(length, 'p');
     ExpectWritesItsExpansion<"<%s|%s>">(platform::PlainText(text.c_str(), text.size()), "x");
@@ -97,6 +98,24 @@ TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
   using Format = ConstantFormat<"<%s>">;
   std::vector<char> room(64);
   EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::PlainText(nullptr)), nullptr);
+}
+
+// A std::string's text holding a '%' anywhere, whatever its length, is left to the
+// run-time expansion (which shows it as the percent text); the same text without it
+// is written.
+TEST(ConstantFormat, LeavesAStringHoldingAPercentToTheExpansion) {
+  using Format = ConstantFormat<"<%s>">;
+  std::vector<char> room(256);
+  for (std::size_t length = 1; length <= 70; ++length) {
+    for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+      std::string text(length, 't');
+      text[at] = '%';
+      EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::SizedText(text)), nullptr)
+          << length << " " << at;
+      text[at] = 'u';
+      ExpectWritesItsExpansion<"<%s>">(text);
+    }
+  }
 }
 
 // Texts of every length a copy takes apart; a null text writes nothing.

@@ -222,6 +222,8 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"%d %u %d %u %d\n">(1, Colour::kRed, true, uint8_t{255}, int64_t{-5}, 'A');
   expected += WriteConstantLine<"<%s> <%s>\n">(2, "50%", std::string("kept"));
   expected += WriteConstantLine<"<%s> <%s>\n">(1, platform::PlainText("plain", 5), std::string("50%"));
+  for (const char* text : {"%", "%abcdefghij", "abcdefghijklmnop%", "abcdefghijklmnopqrstuvwxyz0123456789%"})
+    expected += WriteConstantLine<"[%s|%s]\n">(0, std::string(text), std::string(text + 1));
   expected += WriteConstantLine<"<%s> %d\n">(2, longText, 5);
   expected += WriteConstantLine<"<%s> %d\n">(120, hugeText, 6);
   expected += WriteConstantLine<"| %4d | %2u |\n">(1, 42, 123u);
@@ -231,7 +233,7 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
   DiagTraceNoCount<"uncounted %d\n">(0, 1);
   expected += "uncounted 1\n";
-  EXPECT_EQ(trace::GetTraceLineCount(), 12u);
+  EXPECT_EQ(trace::GetTraceLineCount(), 16u);
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
