@@ -43,7 +43,8 @@ const char* > || std::same_as<std::decay_t<A>, char*> || std::same_as<std::decay
 template <class A>
 concept NumberArgument = std::is_integral_v<A> || std::is_enum_v<A>;
 
-// A std::string's text taken with its length: looked at for a '%' as it is copied.
+// A std::string's text taken with its length: looked at for a '%' (and a NUL, where
+// its C string would end) as it is copied.
 class SizedText {
  public:
   SizedText(const std::string& text) : text_(text.c_str()), size_(text.size()) {}
@@ -131,7 +132,7 @@ class ConstantFormat {
   }
   static std::string_view Shown(const char* text, const char* percentText) { return ShownText(text, percentText); }
   static std::string_view Shown(PlainText text, const char*) { return {text.c_str(), text.size()}; }
-  // A text not yet looked at for a '%'.
+  // A text not yet looked at for a '%' or a NUL.
   struct UncheckedText {
     std::string_view text;
   };
@@ -146,7 +147,7 @@ class ConstantFormat {
   static std::size_t Length(V) {
     return 0;
   }
-  // A text copied; `percent` is set when one not looked at before holds a '%'.
+  // A text copied; `percent` is set when one not looked at before holds a '%' or a NUL.
   [[gnu::always_inline]] static char* Put(char* at, std::string_view text, bool&) {
     CopyShort(at, text.data(), text.size());
     return at + text.size();
@@ -216,8 +217,8 @@ class ConstantFormat {
 
   // Writes the expansion from `at` on, up to `limit` at most, as AppendFormatArgs
   // expands it: past its last character, or null when the room is short, a text is
-  // null or a std::string's text holds a '%' (left to the run-time expansion); the
-  // room may then hold anything.
+  // null or a std::string's text holds a '%' or a NUL (left to the run-time expansion,
+  // which shows its C string); the room may then hold anything.
   template <class... V>
   [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, V... args) {
     return WriteShown(at, limit, std::make_index_sequence<kCount>(), percentText, args...);

@@ -37,7 +37,7 @@ void Bump(uint8_t& counter) {
 void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const TreeInfo& child) {
   if (child[kCountSourced] == 0) return;
   DiagTrace<"Plug %s of %s %s at coords %d,%d produces source for the node %d\n">(
-      Depth(), NodeLinkPlugName(node, l), CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k), node);
+      Depth(), NodeLinkPlugName(node, l), CompGetRecord(k).symbolName, Ref(k), CompGetX(k), CompGetY(k), node);
   LinkOf(node, l).flags |= kLinkPowered;
   Bump(link[kCountSourced]);
 }
@@ -47,8 +47,8 @@ void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& 
                     trace::LineWriter<int32_t, const char*, const char*, platform::PlainText> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
-    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name, CompGetSymbolName(k),
-                                                                              Ref(k));
+    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name,
+                                                                              CompGetRecord(k).symbolName, Ref(k));
     return;
   }
   invoking(Depth(), plug.node, plug.name, CompGetSymbolName(k), Ref(k));
@@ -87,7 +87,7 @@ void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
     LinkOf(node, l).flags |= kLinkLeadsInverse;
     DiagTrace<
         "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
-        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetRecord(k).symbolName, Ref(k));
   }
 }
 
@@ -351,7 +351,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
       x.links[l][kCountSourced] = 1;
       DiagTrace<
           "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
-          "this link\n">(Depth(), CompGetSymbolName(k), Ref(k));
+          "this link\n">(Depth(), CompGetRecord(k).symbolName, Ref(k));
     }
     return;
   }
@@ -367,7 +367,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
-    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetSymbolName(k), Ref(k));
+    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetRecord(k).symbolName, Ref(k));
     if (p.node == x.node || EarlierInputOnNode(k, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
@@ -376,7 +376,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     x.links[l][kCountSourced] = 1;
     DiagTrace<
         "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
-        "REF=<%s>\n">(Depth(), lastOutput, CompGetSymbolName(k), Ref(k));
+        "REF=<%s>\n">(Depth(), lastOutput, CompGetRecord(k).symbolName, Ref(k));
   }
 }
 

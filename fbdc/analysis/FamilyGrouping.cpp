@@ -87,21 +87,22 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       result = false;
       break;
     }
-    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetSymbolName(k), CompGetPrintableReferenceText(k, 0));
+    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetRecord(k).symbolName,
+                                                 CompGetPrintableReferenceText(k, 0));
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
-      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, CompGetSymbolName(k),
+      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, CompGetRecord(k).symbolName,
                                                             CompGetPrintableReferenceText(k, 0));
       return true;
     }
     if (type & kTypeGround) {
       result = AddGroundTerminal(family, k);
-      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, CompGetSymbolName(k),
+      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, CompGetRecord(k).symbolName,
                                                                      CompGetPrintableReferenceText(k, 0));
       continue;
     }
     if ((type & kTypeTerminator) && count == 2) {
-      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, CompGetSymbolName(k),
+      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, CompGetRecord(k).symbolName,
                                                                 CompGetPrintableReferenceText(k, 0));
       --f.depth;
       return true;

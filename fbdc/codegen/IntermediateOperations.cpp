@@ -79,7 +79,7 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol.c_str(), rail.what,
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol, rail.what,
                                                  CompGetPrintableReferenceText(c, 0));
   Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
   if (!emit) return;
@@ -298,7 +298,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol.c_str(),
+  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol,
                                                               CompGetPrintableReferenceText(c, 0));
   NumberBuffer nodeText;
   NumberBuffer linkText;
@@ -311,7 +311,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol.c_str(),
+  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol,
                                                                        CompGetPrintableReferenceText(c, 0), r.x, r.y);
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<",
@@ -323,8 +323,7 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol.c_str(),
-                                                         CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref,
                           ">)\n");
@@ -374,7 +373,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol.c_str(), CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces(kHead, symbol, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
@@ -399,8 +398,7 @@ void IlStackClearing(bool emit, uint16_t c) {
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol.c_str(), member,
-                                                     CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol, member, CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;

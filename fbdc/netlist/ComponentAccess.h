@@ -34,12 +34,14 @@ inline const std::string& CompGetSheetReference(const NetComponent& component) {
   return component.directAddress.empty() ? component.reference : component.directAddress;
 }
 // Gives the component its reference and notes, once, whether MakePrintableName would
-// leave it as it is (short enough for a label, no '%'). Every writer of a reference
-// goes through it.
+// leave it as it is (short enough for a label, no '%', no NUL before its end). Every
+// writer of a reference goes through it.
 inline void CompSetReference(NetComponent& component, std::string_view reference) {
   component.reference.clear();
   component.reference.append(reference);
-  component.referencePrintsAsIs = reference.size() < kLabelBufferSize && reference.find('%') == std::string_view::npos;
+  component.referencePrintsAsIs = reference.size() < kLabelBufferSize &&
+                                  reference.find('%') == std::string_view::npos &&
+                                  reference.find('\0') == std::string_view::npos;
 }
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its

@@ -94,7 +94,7 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
     CompGetRecord(g).flags |= kFlagRemovedGround;
     DiagTrace<
         "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
-        "component\n">(0, CompGetSymbolName(g), CompGetReference(g));
+        "component\n">(0, CompGetRecord(g).symbolName, CompGetRecord(g).reference);
   }
 }
 
@@ -140,7 +140,7 @@ uint16_t SinglePowerFeeding() {
     SplitRailNode(own, [power](uint16_t pin) {
       AddPowerFeeder(-1, pin);
       DiagTrace<"Pin %s of Component %s %s was connected to a POWER component\n">(
-          0, PlugGetRecord(pin).name, CompGetSymbolName(power), CompGetReference(power));
+          0, PlugGetRecord(pin).name, CompGetRecord(power).symbolName, CompGetRecord(power).reference);
     });
   });
 }

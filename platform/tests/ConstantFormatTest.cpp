@@ -100,20 +100,23 @@ TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
   EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::PlainText(nullptr)), nullptr);
 }
 
-// A std::string's text holding a '%' anywhere, whatever its length, is left to the
-// run-time expansion (which shows it as the percent text); the same text without it
-// is written.
-TEST(ConstantFormat, LeavesAStringHoldingAPercentToTheExpansion) {
+// A std::string's text holding a '%' or a NUL anywhere, whatever its length, is left
+// to the run-time expansion (which shows the percent text, or the text up to its
+// NUL); the same text without it is written.
+TEST(ConstantFormat, LeavesAStringHoldingAPercentOrANulToTheExpansion) {
   using Format = ConstantFormat<"<%s>">;
   std::vector<char> room(256);
-  for (std::size_t length = 1; length <= 70; ++length) {
-    for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
-      std::string text(length, 't');
-      text[at] = '%';
-      EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::SizedText(text)), nullptr)
-          << length << " " << at;
-      text[at] = 'u';
-      ExpectWritesItsExpansion<"<%s>">(text);
+  for (const char stop : {'%', '\0'}) {
+    for (std::size_t length = 1; length <= 70; ++length) {
+      for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+        std::string text(length, 't');
+        text[at] = stop;
+        EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::SizedText(text)),
+                  nullptr)
+            << length << " " << at;
+        text[at] = static_cast<char>(0x80 | stop);  // a byte sharing bits with it
+        ExpectWritesItsExpansion<"<%s>">(text);
+      }
     }
   }
 }

@@ -224,6 +224,7 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s> <%s>\n">(1, platform::PlainText("plain", 5), std::string("50%"));
   for (const char* text : {"%", "%abcdefghij", "abcdefghijklmnop%", "abcdefghijklmnopqrstuvwxyz0123456789%"})
     expected += WriteConstantLine<"[%s|%s]\n">(0, std::string(text), std::string(text + 1));
+  expected += WriteConstantLine<"[%s]\n">(0, std::string("cut\0here", 8));
   expected += WriteConstantLine<"<%s> %d\n">(2, longText, 5);
   expected += WriteConstantLine<"<%s> %d\n">(120, hugeText, 6);
   expected += WriteConstantLine<"| %4d | %2u |\n">(1, 42, 123u);
@@ -233,7 +234,7 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
   DiagTraceNoCount<"uncounted %d\n">(0, 1);
   expected += "uncounted 1\n";
-  EXPECT_EQ(trace::GetTraceLineCount(), 16u);
+  EXPECT_EQ(trace::GetTraceLineCount(), 17u);
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
