@@ -41,7 +41,7 @@ inline void CompSetReference(NetComponent& component, std::string_view reference
   component.reference.append(reference);
   component.referencePrintsAsIs = reference.size() < kLabelBufferSize &&
                                   reference.find('%') == std::string_view::npos &&
-                                  reference.find('\0') == std::string_view::npos;
+                                  std::char_traits<char>::length(component.reference.c_str()) == reference.size();
 }
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its
