@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,23 @@ inline char* WriteHexDigitsBackwards(char* end, uint32_t value) {
     value >>= 4;
   } while (value != 0);
   return end;
+}
+
+// The eight upper-case hexadecimal digits of `value`, leading zeros included, written
+// from `at` as "%08X" writes them: the nibbles spread a byte each, most significant
+// first, and made digits all at once.
+inline void WriteHexWord(char* at, uint32_t value) {
+  uint64_t x = value;
+  x = (x & 0xFFFFu) << 32 | x >> 16;
+  x = (x & 0x000000FF000000FFu) << 16 | (x >> 8 & 0x000000FF000000FFu);
+  x = (x & 0x000F000F000F000Fu) << 8 | (x >> 4 & 0x000F000F000F000Fu);
+  const uint64_t letters = (x + 0x0606060606060606u) >> 4 & 0x0101010101010101u;  // the nibbles from 10
+  x += 0x3030303030303030u + letters * 7;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &x, sizeof x);  // the first digit in the lowest byte
+  } else {
+    for (std::size_t k = 0; k < sizeof x; ++k) at[k] = static_cast<char>(x >> 8 * k);
+  }
 }
 
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in

@@ -1,7 +1,8 @@
 // Lines written piece by piece straight into a text, for the long listings built
-// whole (the network dumps, the code-generation report): the room for a line is made
-// once, counted from its pieces themselves, so that a piece costs a copy and no
-// compare, and no count can fall short of what is written.
+// whole (the network dumps, the code-generation report): the room for a line is
+// counted from its pieces themselves and made once (by a cursor, for many lines at a
+// time), so that a piece costs a copy and no compare, and no count can fall short of
+// what is written.
 #pragma once
 
 #include <bit>
@@ -46,7 +47,48 @@ class TextCursor {
     text.resize(static_cast<std::size_t>(at - text.data()));
   }
 
+  // A cursor for many lines appended to `text`: room is made a step of kStep
+  // characters at a time, within what the text has reserved, and a line compares its
+  // bound with what is left; the text is cut to what was written when the cursor goes.
+  // The text is the cursor's alone while it lives.
+  explicit TextCursor(std::string& text) : text_(text) { Reach(text.size()); }
+  ~TextCursor() { text_.resize(Written()); }
+  TextCursor(const TextCursor&) = delete;
+  TextCursor& operator=(const TextCursor&) = delete;
+
+  // Room for `count` characters, which the caller writes whole; the cursor moves past
+  // them.
+  char* Take(std::size_t count) {
+    if (static_cast<std::size_t>(end_ - at_) < count) Grow(count);
+    char* const at = at_;
+    at_ += count;
+    return at;
+  }
+
+  // A line of pieces as AppendLine writes it.
+  template <class... Pieces>
+  [[gnu::always_inline]] void Line(const Pieces&... pieces) {
+    const std::size_t bound = (Bound(pieces) + ...);
+    if (static_cast<std::size_t>(end_ - at_) < bound) Grow(bound);
+    char* at = at_;
+    ((at = Place(at, pieces)), ...);
+    at_ = at;
+  }
+
  private:
+  std::size_t Written() const { return static_cast<std::size_t>(at_ - text_.data()); }
+  void Reach(std::size_t written) {
+    at_ = text_.data() + written;
+    end_ = text_.data() + text_.size();
+  }
+  // Room for `bound` more characters, kStep at least: many lines' room made at once.
+  void Grow(std::size_t bound) {
+    const std::size_t written = Written();
+    text_.resize(written + (bound > kStep ? bound : kStep));
+    Reach(written);
+  }
+  static constexpr std::size_t kStep = 1024;
+
   static constexpr std::size_t Wider(std::size_t width, std::size_t room) { return width > room ? width : room; }
 
   // The most characters a piece takes, and the piece written from `at`.
@@ -98,4 +140,8 @@ class TextCursor {
     for (std::size_t n = text.size(); n < width; ++n) *at++ = fill;
     return Place(at, text);
   }
+
+  std::string& text_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "fbdc/codegen/CodeGenReport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <string_view>
@@ -7,8 +9,10 @@
 #include "commons/streams/ReplaceFile.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
+#include "fbdc/NumberText.h"
 #include "fbdc/TextCursor.h"
 #include "fbdc/netlist/ComponentAccess.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -46,7 +50,7 @@ struct EntryTexts {
 EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   EntryTexts texts;
   const bool known = index < GetNetwork().componentCount;
-  if (known) texts.reference = CompGetReference(index);
+  if (known) texts.reference = CompGetRecord(index).reference;  // written from C strings: no NUL within
   if (member == kNoMember) texts.member = "*INVALID*";
   if (member == kMainFunction) texts.member = "ACTIONFX";
   if (library >= kFirstOwnKind) {
@@ -56,7 +60,7 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
     return texts;
   }
   if (known) {
-    texts.component = CompGetSymbolName(index);
+    texts.component = CompGetRecord(index).symbolName;  // written from C strings: no NUL within
     texts.third = CompGetRecord(index).physical;
   }
   if (texts.member.empty()) {
@@ -67,18 +71,57 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
   return texts;
 }
 
-// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed.
-void AppendComponentEntry(std::string& out, uint32_t word) {
+// An entry line whose fields are all within their columns: its fixed texts with the
+// columns blank, and where each column ends. The index (12 bits) and the member
+// number (6 bits) always fit.
+constexpr std::string_view kEntryRow =
+    "NQC=00000000H Inst=     iLib=    iMemb=     C=           R=          (          ) M=          \n";
+constexpr std::size_t kWordStart = 4;
+constexpr std::size_t kIndexEnd = 23;
+constexpr std::size_t kLibraryEnd = 32;
+constexpr std::size_t kMemberEnd = 43;
+constexpr std::size_t kTextEnds[] = {56, 69, 80, 94};
+constexpr std::size_t kTextWidth = 10;
+constexpr int32_t kLibraryLimit = 1000;  // 3 digits
+
+// A number right-aligned in the row's blank column that ends at `end`: its digits
+// written backwards from there.
+void PlaceNumber(char* row, std::size_t end, int32_t value) {
+  platform::WriteDecimalDigits(row + end, static_cast<uint32_t>(value));
+}
+
+// The entry laid out from the row: a copy of the row, and the fields written into
+// their columns.
+void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library, int32_t member,
+                 const std::string_view (&texts)[4]) {
+  char* const row = out.Take(kEntryRow.size());
+  std::memcpy(row, kEntryRow.data(), kEntryRow.size());
+  WriteHexWord(row + kWordStart, word);
+  PlaceNumber(row, kIndexEnd, index);
+  PlaceNumber(row, kLibraryEnd, library);
+  PlaceNumber(row, kMemberEnd, member);
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    if (!texts[k].empty()) std::memcpy(row + kTextEnds[k] - texts[k].size(), texts[k].data(), texts[k].size());
+  }
+}
+
+// "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed:
+// laid out from the row when every field fits its column, else piece by piece.
+void AppendComponentEntry(TextCursor& out, uint32_t word) {
   using Column = TextCursor::Column;
   using TextColumn = TextCursor::TextColumn;
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const auto library = static_cast<int32_t>(word >> 6 & 0x03FF);
   const auto member = static_cast<int32_t>(word & 0x3F);
   const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member));
-  TextCursor::AppendLine(out, "NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4},
-                         " iLib=", Column{library, 3}, " iMemb=", Column{member, 4}, " C=", TextColumn{t.component, 10},
-                         " R=", TextColumn{t.reference, 10}, "(", TextColumn{t.third, 10},
-                         ") M=", TextColumn{t.Member(), 10}, "\n");
+  const std::string_view texts[] = {t.component, t.reference, t.third, t.Member()};
+  const bool fits =
+      library < kLibraryLimit &&
+      std::all_of(std::begin(texts), std::end(texts), [](std::string_view text) { return text.size() <= kTextWidth; });
+  if (fits) return LayOutEntry(out, word, index, library, member, texts);
+  out.Line("NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4}, " iLib=", Column{library, 3},
+           " iMemb=", Column{member, 4}, " C=", TextColumn{t.component, 10}, " R=", TextColumn{t.reference, 10}, "(",
+           TextColumn{t.third, 10}, ") M=", TextColumn{t.Member(), 10}, "\n");
 }
 
 }  // namespace
@@ -100,10 +143,13 @@ std::string CodeGenReport::Format() const {
   constexpr std::size_t kEntryLine = 100;
   std::string text = Head();
   text.reserve(text.size() + entries_.size() * kEntryLine + 2 * kEntryLine);
-  for (const uint32_t word : entries_) {
-    const uint32_t kind = word >> 28;
-    if (kind == kComponentEntry >> 28) AppendComponentEntry(text, word);
-    if (kind == kTreeBegin >> 28) text += "> Tree Begin <\n";
+  {
+    TextCursor cursor(text);
+    for (const uint32_t word : entries_) {
+      const uint32_t kind = word >> 28;
+      if (kind == kComponentEntry >> 28) AppendComponentEntry(cursor, word);
+      if (kind == kTreeBegin >> 28) cursor.Line("> Tree Begin <\n");
+    }
   }
   text.append(Rule()).append("All done ...\n\n");
   return text;

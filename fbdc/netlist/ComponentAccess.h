@@ -72,9 +72,10 @@ inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, n
 inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
 
 inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }
-inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) {
-  return static_cast<uint16_t>(CompGetRecord(c).firstPlug + n);
+inline uint16_t CompGetPlugIndex(const NetComponent& component, uint8_t n) {
+  return static_cast<uint16_t>(component.firstPlug + n);
 }
+inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) { return CompGetPlugIndex(CompGetRecord(c), n); }
 // The n-th plug's name, IEC type and working direction.
 inline void CompGetPlugInfo(uint16_t c, uint8_t n, std::string& name, uint16_t& type, char& direction) {
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
@@ -140,8 +141,7 @@ inline bool LinkLeadsToStateOutput(uint16_t node, uint8_t link) {
   return plug.workDirection == 'O' && (CompGetSymbolType(plug.component) & kTypeState) != 0;
 }
 // A node with links that session `session` owns, or every session.
-inline bool NodeInSession(uint16_t node, int16_t session) {
-  const NetNode& n = NodeGetRecord(node);
+inline bool NodeInSession(const NetNode& n, int16_t session) {
   return n.linkCount != 0 && (n.session == session || n.session == -1);
 }
 

@@ -44,29 +44,46 @@ class LastTypeName {
   std::string_view name_;
 };
 
-// The dump's lines are appended whole, room made once a line: a sheet's dump runs to
-// megabytes.
-void AppendNode(std::string& out, uint16_t n, LastTypeName& types) {
+// A plug's or a class's name or a component's reference, with its length: each
+// reaches the tables as a C string (the reader cuts a class name and a reference at a
+// NUL character), so that it ends where a C string of it would and needs no count.
+std::string_view Name(const std::string& name) { return name; }
+
+// The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
+void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
   const NetNode& node = NodeGetRecord(n);
   NumberBuffer number;
   const std::string_view session = node.session == -1 ? "ALWAYS"sv : LayOutNumber<10>(number, node.session, 0, ' ');
-  TextCursor::AppendLine(out, "Node ", n, " has ", node.linkCount, " links - Session=", session, "\n");
+  out.Line("Node ", n, " has ", node.linkCount, " links - Session=", session, "\n");
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
-    TextCursor::AppendLine(out, (node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k,
-                           " refers to plug ", plug.name, " (Index=", p, ") of type <", types.Of(plug.type),
-                           "> with direction <", DirectionName(plug.workDirection), "> related to component [",
-                           c.symbolName, "] (REF=<", c.reference, ">) (COORD ", c.x, ",", c.y, ")\n");
+    out.Line((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k, " refers to plug ",
+             Name(plug.name), " (Index=", p, ") of type <", types.Of(plug.type), "> with direction <",
+             DirectionName(plug.workDirection), "> related to component [", Name(c.symbolName), "] (REF=<",
+             Name(c.reference), ">) (COORD ", c.x, ",", c.y, ")\n");
   }
 }
 
-void AppendPlug(std::string& out, uint16_t p) {
+void AppendPlug(TextCursor& out, uint16_t p) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  TextCursor::AppendLine(out, "Index=", TextCursor::Column{p, 4}, " [", c.symbolName, "] (REF=", c.reference,
-                         ") PLUG [", plug.name, "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
+  out.Line("Index=", TextCursor::Column{p, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference), ") PLUG [",
+           Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
+}
+
+// The dump of the network's nodes in use, `used` of them with links, and its plugs.
+void AppendDump(TextCursor& out, uint16_t inUse, std::size_t used) {
+  const NetworkTables& t = GetNetwork();
+  out.Line("----- NODES -----\n\n *** Net consists of ", static_cast<int32_t>(used), " nodes ***\n\n");
+  LastTypeName types;
+  for (uint16_t n = 0; n < inUse; ++n) {
+    if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
+  }
+  out.Line("\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");
+  for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
+  out.Line("\n----- END OF DUMP -----\n");
 }
 
 }  // namespace
@@ -85,15 +102,10 @@ std::string NetDumpText() {
   // a link line of about 150 and a plug line of about 90.
   std::string out;
   out.reserve(used * 40 + links * 150 + t.plugCount * 90 + 200);
-  TextCursor::AppendLine(out, "----- NODES -----\n\n *** Net consists of ", static_cast<int32_t>(used),
-                         " nodes ***\n\n");
-  LastTypeName types;
-  for (uint16_t n = 0; n < inUse; ++n) {
-    if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
+  {
+    TextCursor cursor(out);
+    AppendDump(cursor, inUse, used);
   }
-  TextCursor::AppendLine(out, "\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");
-  for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
-  out += "\n----- END OF DUMP -----\n";
   return out;
 }
 

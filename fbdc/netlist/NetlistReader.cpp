@@ -77,7 +77,10 @@ void ReportUnreadable(Place at, const char* kind, int source) {
   GetMessenger().PushSheetError(codes::kFbdNetUnreadableLine, 0, 0, at.path, at.line, kind);
 }
 
-bool StartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+// In line: the compare of a constant prefix is a few words.
+[[gnu::always_inline]] inline bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
+}
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -195,6 +198,37 @@ std::string_view NextLine(std::string_view& text) {
   if (stop != first && stop[-1] == '\r') --stop;
   return {first, static_cast<std::size_t>(stop - first)};
 }
+
+// Lines the netlist writer puts as they are, `lines` of them, read at once to the
+// effect of reading them one by one.
+struct WriterLines {
+  std::string_view text;
+  int lines;
+};
+// The section that opens a component's plug lines.
+constexpr WriterLines kPlugsOpened{"\tPLUGS\n", 1};
+// What follows the plugs of a component without constants and watches, to the blank
+// line after its end.
+constexpr WriterLines kEmptySections{
+    "\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n", 8};
+
+// Whether `text` goes on with `usual`: then past it, its lines counted.
+[[gnu::always_inline]] inline bool TakeWriterLines(std::string_view& text, Place& at, const WriterLines& usual) {
+  if (!StartsWith(text, usual.text)) return false;
+  text.remove_prefix(usual.text.size());
+  at.line += usual.lines;
+  return true;
+}
+
+// The component being read is complete: it is counted, and the reader stands between
+// components.
+Section EndComponent() {
+  ++GetNetwork().componentCount;
+  return Section::kBetween;
+}
+
+// A text of the line as a C string of it reads: up to its first NUL character.
+std::string_view CString(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 ComponentKind KindOf(std::string_view className) {
   return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
@@ -449,10 +483,10 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = TakeRecord(t.components, t.componentsUsed, c);
   // Appended to the new record's empty texts: a copy each, without the general replace.
-  // The name is what the library found it by: its C string, up to a NUL character a
-  // damaged file may hold.
-  component.symbolName.append(line.className.substr(0, line.className.find('\0')));
-  CompSetReference(component, line.reference);
+  // The name is what the library found it by and the reference what every reader of it
+  // takes: their C strings, up to a NUL character a damaged file may hold.
+  component.symbolName.append(CString(line.className));
+  CompSetReference(component, CString(line.reference));
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
@@ -604,13 +638,12 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className);
           status = AddComponent(parsed, *current);
-          section = Section::kComponent;
+          section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }
         break;
       case Section::kComponent: {
         if (line == "ENDCOMPONENT"sv) {
-          ++GetNetwork().componentCount;
-          section = Section::kBetween;
+          section = EndComponent();
           break;
         }
         section = OpenedSection(line);
@@ -619,10 +652,11 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         break;
       }
       case Section::kPlugs:
-        if (line == "ENDPLUGS"sv)
-          section = Section::kComponent;
-        else
+        if (line != "ENDPLUGS"sv) {
           status = ReadPlugLine(line, at, *current);
+          break;
+        }
+        section = TakeWriterLines(text, at, kEmptySections) ? EndComponent() : Section::kComponent;
         break;
       case Section::kConstants:
         if (line == "ENDCONSTANTS"sv)

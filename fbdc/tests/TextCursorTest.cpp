@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fbdc/NumberText.h"
 #include "fbdc/TextCursor.h"
@@ -26,6 +27,30 @@ TEST(TextCursor, ALineAppendedWholeKeepsWhatWasWritten) {
   EXPECT_EQ(text, "head|a view stored|-42|65535|   7|-123456|0000BEEF|FFFFFFFF|   ab|longer than five|  \n");
   TextCursor::AppendLine(text, INT32_MIN);
   EXPECT_EQ(text.substr(text.size() - 11), "-2147483648");
+}
+
+// A cursor's lines read as the same lines appended one by one, across many steps of
+// room, with lines longer than a step among them and with or without room reserved;
+// the text before them is kept and nothing of the room is left behind.
+TEST(TextCursor, ACursorWritesWhatLinesAppendedOneByOneWrite) {
+  const std::string longText(3000, 'y');
+  for (const std::size_t reserved : {0, 100, 100000}) {
+    std::string expected = "head|";
+    std::string text = expected;
+    text.reserve(reserved);
+    {
+      TextCursor cursor(text);
+      for (int32_t k = 0; k < 400; ++k) {
+        const std::string_view piece = k % 97 == 0 ? std::string_view(longText) : std::string_view("piece");
+        cursor.Line("line ", k, " ", piece, TextCursor::Column{-k, 6}, "\n");
+        TextCursor::AppendLine(expected, "line ", k, " ", piece, TextCursor::Column{-k, 6}, "\n");
+      }
+    }
+    EXPECT_EQ(text, expected) << reserved;
+  }
+  std::string untouched = "kept";
+  { TextCursor cursor(untouched); }
+  EXPECT_EQ(untouched, "kept");
 }
 
 // Pieces and columns far longer than a number's room are written whole and nothing
@@ -68,6 +93,20 @@ TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
                              TextCursor::HexColumn{static_cast<uint32_t>(value), static_cast<std::size_t>(width)});
       EXPECT_EQ(written, text);
     }
+  }
+}
+
+// A word's eight hexadecimal digits show as the formatter's "%08X" shows them: each
+// digit on either side of 9 and A in every place, and the words of one digit.
+TEST(TextCursor, AWordsHexadecimalDigitsShowAsTheFormatterShowsThem) {
+  std::vector<uint32_t> words = {0, 1, 0xFFFFFFFF, 0x12345678, 0x9ABCDEF0, 0x10038081};
+  for (int place = 0; place < 8; ++place) {
+    for (const uint32_t digit : {0x9u, 0xAu, 0xFu}) words.push_back(digit << 4 * place);
+  }
+  for (const uint32_t word : words) {
+    char text[10] = "<xxxxxxxx";
+    WriteHexWord(text + 1, word);
+    EXPECT_EQ(std::string(text) + ">", platform::Format("<%08X>", word)) << word;
   }
 }
 

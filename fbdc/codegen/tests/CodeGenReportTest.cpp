@@ -6,6 +6,7 @@
 #include "fbdc/codegen/CodeGenReport.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/tests/CodegenFixture.h"
+#include "platform/Format.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -53,6 +54,53 @@ TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
                 "NQC=10040080H Inst=   4 iLib=  2 iMemb=   0 C=       TON R=        T1(      %MW3) M= *INVALID*\n"
                 "NQC=10048100H Inst=   4 iLib=516 iMemb=   0 C=      CAST R=        T1(          ) M= *INVALID*\n" +
                 rule + "All done ...\n\n");
+}
+
+// An entry line shows as the formatter shows it, its fields within their columns or
+// wider: texts of 10 and 11 characters, library indexes of 3 and 4 digits, the widest
+// index and member number.
+TEST_F(CodeGenReportTest, EntryLinesShowAsTheFormatterShowsThem) {
+  struct Case {
+    const char* component;
+    const char* reference;
+    const char* physical;
+    uint32_t library;
+    uint32_t member;
+    const char* shownComponent;  // as the entry names them
+    const char* shownMember;
+  };
+  const Case cases[] = {
+      {"TON", "T1", "%MW3", 2, 62, "TON", "ACTIONFX"},
+      {"TENCHARSXY", "REFERENCE0", "0123456789", 2, 0, "TENCHARSXY", "*INVALID*"},
+      {"ELEVENCHARS", "T1", "", 2, 62, "ELEVENCHARS", "ACTIONFX"},
+      {"TON", "REFERENCE01", "%MW3", 2, 62, "TON", "ACTIONFX"},
+      {"TON", "", "PHYSICAL012", 2, 62, "TON", "ACTIONFX"},
+      {"TON", "T1", "", 999, 63, "", "OUT"},
+      {"TON", "T1", "", 1000, 1, "", "OUT"},
+      {"TON", "T1", "", 1023, 62, "", "ACTIONFX"},
+  };
+  // Each case names its component and, at the widest index, one past the table, whose
+  // texts are empty.
+  for (const Case& c : cases) {
+    NetComponent& component = GetNetwork().components[4];
+    component.symbolName = c.component;
+    CompSetReference(component, c.reference);
+    component.physical = c.library < 512 ? c.physical : "";
+    for (const uint32_t index : {4u, 4095u}) {
+      report.Clear();
+      const uint32_t word = CodeGenReport::kComponentEntry | index << 16 | c.library << 6 | c.member;
+      report.AddEntry(word);
+      const bool known = index == 4;
+      const std::string expected = platform::Format(
+          "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s\n", static_cast<unsigned long>(word),
+          index, c.library, c.member, known || c.library >= 512 ? c.shownComponent : "", known ? c.reference : "",
+          known ? component.physical.c_str() : "", c.shownMember);
+      const std::string text = report.Format();
+      const std::size_t start = text.find("NQC=");
+      ASSERT_NE(start, std::string::npos);
+      EXPECT_EQ(text.substr(start, expected.size() + 1), expected + "+") << c.component << " " << index;
+    }
+  }
 }
 
 TEST_F(CodeGenReportTest, TheFileIsWrittenWholeOrNotAtAll) {

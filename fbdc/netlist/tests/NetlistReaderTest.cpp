@@ -184,6 +184,13 @@ TEST_F(NetlistReaderTest, FaultsOfTheTextNameTheFileAndTheLine) {
       {header + ton + "\tCONSTANTS\n\t\t(\"K\",DWORD,)\n", "NET file s.net line 10: unreadable constant line"},
       {"GLOBALS\n\"G\" 5\n", "NET file s.net line 2: unreadable global line"},
       {header + ton + "\tPLUGS\n\t\t(\"IN\",BOOL,1)\n", "NET file s.net ends inside PLUGS"},
+      // Past a component's empty sections, as the writer puts them, and past the same
+      // cut short.
+      {header + NetlistBlock("TON", "T1", "", 1, 0, 0, {"(\"IN\",BOOL,1)"}) + "STRAY\n",
+       "NET file s.net line 20: COMPONENT or END expected"},
+      {header + ton +
+           "\tPLUGS\n\tENDPLUGS\n\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\n",
+       "NET file s.net ends inside COMPONENT"},
       {"", "NET file s.net ends before GLOBALS"},
   };
   for (const Case& c : cases) {
@@ -261,6 +268,35 @@ TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   EXPECT_EQ(CompGetRecord(2).callName, "an_2D_in");
 }
 
+// Components whose sections open and close as the writer puts them fill the tables
+// as the same netlist does with its lines ended by CR LF, with comments or blank lines
+// among them or without the blank line after a component, or with a section that is
+// not empty.
+TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOne) {
+  const std::string plain = NetlistHeader() +
+                            NetlistBlock("TON", "T1", "", 1, 0, 0, {"(\"IN\",BOOL,1)", "(\"Q\",BOOL,2)"}) +
+                            NetlistBlock("ADD", "A1", "", 2, 40, 0, {"(\"IN1\",INT,3)"}) +
+                            NetlistBlock("ADD", "A2", "", 3, 80, 0, {}) + "END\n";
+  ASSERT_EQ(LoadNetlistText(plain), 0);
+  ASSERT_EQ(GetNetwork().componentCount, 3);
+  const std::string expected = NetDumpText();
+  std::string crlf;
+  for (const char ch : plain) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  std::string commented = plain;
+  commented.insert(commented.find("\tVARIABLES"), "; a note\n");
+  std::string watched = plain;
+  watched.insert(watched.find("\tENDWATCHES"), "\t\t(3,12,1)\n");
+  std::string unspaced = plain;  // no blank line after the first component, none before its plugs
+  unspaced.erase(unspaced.find("ENDCOMPONENT\n\n") + 13, 1);
+  unspaced.insert(unspaced.find("\tPLUGS"), "\n");
+  for (const std::string& text : {crlf, commented, watched, unspaced}) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    ASSERT_EQ(LoadNetlistText(text), 0) << text;
+    EXPECT_EQ(GetNetwork().componentCount, 3) << text;
+    EXPECT_EQ(NetDumpText(), expected) << text;
+  }
+}
+
 // A class name that a damaged file carries on past a NUL character is found in the
 // library by the part before it, and kept so: banners and listings show that part only.
 TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
@@ -270,6 +306,29 @@ TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
   text.insert(at + 4, std::string("\0xyz", 4));
   ASSERT_EQ(LoadNetlistText(text), 0);
   EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
+}
+
+// The dump shows a class name, a pin name and a reference that a damaged file carries
+// on past a NUL character up to that character, as the tables and the library found
+// them.
+TEST_F(NetlistReaderTest, TheDumpShowsNamesUpToANulCharacter) {
+  std::string text =
+      NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {NetlistPlug("IN1", "INT", 3)}) + "END\n";
+  for (const std::string_view name : {"\"ADD\"", "\"A1\"", "\"IN1\""}) {
+    const std::size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    text.insert(at + name.size() - 1, std::string("\0xyz", 4));
+  }
+  ASSERT_EQ(LoadNetlistText(text), 0);
+  EXPECT_EQ(CompGetRecord(0).reference, "A1");
+  const std::string dump = NetDumpText();
+  EXPECT_NE(dump.find("refers to plug IN1 (Index=0) of type <INT> with direction <Input> related to component "
+                      "[ADD] (REF=<A1>) (COORD 10,10)\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("Index=   0 [ADD] (REF=A1) PLUG [IN1] linked to node/sub-link [3/0]\n"), std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find('\0'), std::string::npos);
 }
 
 TEST_F(NetlistReaderTest, EditingNodes) {
