@@ -35,11 +35,6 @@ platform::PlainText CompPrintReference(const NetComponent& component, int slot) 
   return platform::PlainText(MakePrintableName(component.reference.c_str(), slot));
 }
 
-uint8_t CompHasInstanceData(uint16_t c) {
-  const uint16_t type = CompGetSymbolType(c);
-  return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));
-}
-
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {
