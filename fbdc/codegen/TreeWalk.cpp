@@ -58,7 +58,7 @@ bool IsValueSource(uint32_t code) {
   return false;
 }
 
-bool IsStateComponent(uint16_t c) { return (CompGetSymbolType(c) & kTypeState) != 0; }
+bool IsStateComponent(const NetComponent& r) { return (r.symbolType & kTypeState) != 0; }
 
 // Every link whose plug is an output is a source; whether the node has one.
 bool MarkSources(NetNode& node) {
@@ -131,7 +131,7 @@ TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
   const NetPlug& p = t.plugs[plug];
   const uint16_t c = p.component;
   NetComponent& r = t.components[c];
-  const bool state = (r.symbolType & kTypeState) != 0;
+  const bool state = IsStateComponent(r);
   if (p.workDirection == 'I' && !state && (n.links[link].flags & kLinkStatedTrees)) return Step::kNext;
   if (++VisitCounter(c) > r.plugCount) return Step::kAbandon;
   if (r.level == kNotVisited) r.level = WalkDepth();
@@ -183,7 +183,7 @@ TreeWalk::Step TreeWalk::PassThrough(uint16_t c, uint16_t plug) {
 void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   NetworkTables& t = GetNetwork();
   NetComponent& r = t.components[c];
-  if (r.symbolType & kTypeState) r.stateRoot = 1;
+  if (IsStateComponent(r)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
   const uint8_t inputs = InputCount(r);
   ForEachInput(r, [this, &t, c, inputs](uint16_t input) {
@@ -215,7 +215,7 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   if (LibGetTypeExBit10(r.symbolIndex)) IlInlineOperand(emit_, c);
   IlStackClearing(emit_, c);
   IlEndBlock(emit_, c);
-  if (IsStateComponent(c)) IlMemberCall(emit_, c, PlugGetRecord(plug).name.c_str());
+  if (IsStateComponent(r)) IlMemberCall(emit_, c, PlugGetRecord(plug).name.c_str());
 }
 
 uint8_t TreeWalk::Walk(uint16_t plug) {
