@@ -89,7 +89,6 @@ const SumRoutine* FindSumRoutine(uint16_t type) {
   return nullptr;
 }
 
-
 uint32_t ConversionCode(uint16_t source, uint16_t result) {
   for (const ConversionAlias& alias : kConversionAliases) {
     if (alias.source == source && alias.result == result) result = alias.codeResult;
