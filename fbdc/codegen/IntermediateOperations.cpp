@@ -175,7 +175,8 @@ void LoadStructureReferences(uint16_t c) {
   const std::string& separator = Thumb2SeparatorLine();
   Out().PrintPieces({separator, kLoading, kKind, Symbol(c), " and its reference is ", RefText(c), "\n", kLines[s][0],
                      kLines[s][1], kEnd, separator});
-  LowerStructureReferences(s, CompGetRecord(c).variableHandle, CompGetRecord(c).instanceNumber);
+  const NetComponent& r = CompGetRecord(c);
+  LowerStructureReferences(s, r.variableHandle, r.instanceNumber);
 }
 
 // The component's direct address: an input or output block's as the reader parsed it,
@@ -309,7 +310,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  const std::string& symbol = CompGetRecord(c).symbolName;
+  const std::string& symbol = r.symbolName;
   const char* ref = RefText(c);
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol,
                                                                        CompGetPrintableReferenceText(c, 0), r.x, r.y);

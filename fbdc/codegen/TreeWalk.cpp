@@ -58,14 +58,15 @@ bool IsValueSource(uint32_t code) {
   return false;
 }
 
-bool IsStateComponent(uint16_t c) { return (CompGetSymbolType(c) & kTypeState) != 0; }
+bool IsStateComponent(const NetComponent& r) { return (r.symbolType & kTypeState) != 0; }
 
 // Every link whose plug is an output is a source; whether the node has one.
 bool MarkSources(NetNode& node) {
+  const NetworkTables& t = GetNetwork();
   bool sourced = false;
   for (uint8_t l = 0; l < node.linkCount; ++l) {
     NetLink& link = node.links[l];
-    if (PlugGetRecord(link.plug).workDirection == 'O') link.flags |= kLinkPowered;
+    if (t.plugs[link.plug].workDirection == 'O') link.flags |= kLinkPowered;
     sourced = sourced || (link.flags & kLinkPowered) != 0;
   }
   return sourced;
@@ -124,12 +125,13 @@ uint8_t TreeWalk::TreeToPcode(uint16_t node, uint16_t entryLink, bool first) {
 }
 
 TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
-  const NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  const NetNode& n = t.nodes[node];
   const uint16_t plug = n.links[link].plug;
-  const NetPlug& p = PlugGetRecord(plug);
+  const NetPlug& p = t.plugs[plug];
   const uint16_t c = p.component;
-  NetComponent& r = CompGetRecord(c);
-  const bool state = IsStateComponent(c);
+  NetComponent& r = t.components[c];
+  const bool state = IsStateComponent(r);
   if (p.workDirection == 'I' && !state && (n.links[link].flags & kLinkStatedTrees)) return Step::kNext;
   if (++VisitCounter(c) > r.plugCount) return Step::kAbandon;
   if (r.level == kNotVisited) r.level = WalkDepth();
@@ -179,12 +181,13 @@ TreeWalk::Step TreeWalk::PassThrough(uint16_t c, uint16_t plug) {
 }
 
 void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
-  NetComponent& r = CompGetRecord(c);
-  if (IsStateComponent(c)) r.stateRoot = 1;
+  NetworkTables& t = GetNetwork();
+  NetComponent& r = t.components[c];
+  if (IsStateComponent(r)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
   const uint8_t inputs = InputCount(r);
-  ForEachInput(r, [this, c, inputs](uint16_t input) {
-    NetPlug& p = PlugGetRecord(input);
+  ForEachInput(r, [this, &t, c, inputs](uint16_t input) {
+    NetPlug& p = t.plugs[input];
     if (p.explored) return true;
     MarkExplored(input);
     Walk(input);
@@ -212,10 +215,10 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   if (LibGetTypeExBit10(r.symbolIndex)) IlInlineOperand(emit_, c);
   IlStackClearing(emit_, c);
   IlEndBlock(emit_, c);
-  if (IsStateComponent(c)) IlMemberCall(emit_, c, PlugGetRecord(plug).name.c_str());
+  if (IsStateComponent(r)) IlMemberCall(emit_, c, PlugGetRecord(plug).name.c_str());
 }
 
 uint8_t TreeWalk::Walk(uint16_t plug) {
-  const NetPlug& p = PlugGetRecord(plug);
+  const NetPlug& p = GetNetwork().plugs[plug];
   return TreeToPcode(p.node, p.slot, false);
 }
