@@ -89,6 +89,11 @@ const SumRoutine* FindSumRoutine(uint16_t type) {
   return nullptr;
 }
 
+KeyedList<IntrinsicEntry>& Table() {
+  static KeyedList<IntrinsicEntry> table;
+  return table;
+}
+
 uint32_t ConversionCode(uint16_t source, uint16_t result) {
   for (const ConversionAlias& alias : kConversionAliases) {
     if (alias.source == source && alias.result == result) result = alias.codeResult;
@@ -96,48 +101,42 @@ uint32_t ConversionCode(uint16_t source, uint16_t result) {
   return uint32_t{kIntrinsicConversion} << 16 | uint32_t{source} << 8 | result;
 }
 
-void Add(KeyedList<IntrinsicEntry>& table, const char* name, uint32_t code, uint32_t flags, uint8_t operands) {
-  if (IntrinsicEntry* entry = table.Add(name, code)) *entry = {code, flags, operands};
+void AddRows(const IntrinsicRow* rows, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    Thumb2AddIntrinsic(rows[i].name, rows[i].code, rows[i].flags, rows[i].operands);
 }
 
-void AddRows(KeyedList<IntrinsicEntry>& table, const IntrinsicRow* rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) Add(table, rows[i].name, rows[i].code, rows[i].flags, rows[i].operands);
-}
-
-void AddConversions(KeyedList<IntrinsicEntry>& table) {
+void AddConversions() {
   for (int s = 0; s < kConversionSources; ++s) {
     const uint16_t source = kConversionTypes[s];
     for (const uint16_t result : kConversionTypes) {
       if (result == source) continue;
       const std::string name = std::string(Typ1131::GetTypeName(source)) + "_TO_" + Typ1131::GetTypeName(result);
-      Add(table, name.c_str(), ConversionCode(source, result), 0, 1);
+      Thumb2AddIntrinsic(name.c_str(), ConversionCode(source, result), 0, 1);
     }
   }
-}
-
-// The entries depend on nothing a compilation holds: they are entered once, on first
-// use, and never changed afterwards.
-struct IntrinsicTable {
-  KeyedList<IntrinsicEntry> list;
-  IntrinsicTable() {
-    if (!list.Create(kIntrinsicTableSize)) return;
-    AddRows(list, kRails, std::size(kRails));
-    AddConversions(list);
-    AddRows(list, kIntrinsicRows, std::size(kIntrinsicRows));
-  }
-};
-
-const KeyedList<IntrinsicEntry>& Table() {
-  static const IntrinsicTable table;
-  return table.list;
 }
 
 }  // namespace
 
 int Thumb2BuildIntrinsicTable() {
-  if (Table().GetCapacity() != 0) return 1;
-  fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
-  return 0;
+  KeyedList<IntrinsicEntry>& table = Table();
+  if (table.GetCapacity() == 0 && !table.Create(kIntrinsicTableSize)) {
+    fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
+    return 0;
+  }
+  table.Empty();
+  AddRows(kRails, std::size(kRails));
+  AddConversions();
+  AddRows(kIntrinsicRows, std::size(kIntrinsicRows));
+  return 1;
+}
+
+int Thumb2AddIntrinsic(const char* name, uint32_t code, uint32_t flags, uint8_t operands) {
+  IntrinsicEntry* entry = Table().Add(name, code);
+  if (!entry) return 0;
+  *entry = {code, flags, operands};
+  return 1;
 }
 
 uint16_t Thumb2IntrinsicCount() { return Table().GetCount(); }

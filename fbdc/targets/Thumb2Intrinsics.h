@@ -2,7 +2,7 @@
 // logic, value and variable components, net-break read and write): per name a code
 // word (bits 16-23 class, 8-15 source type of a conversion, 0-7 operation), a flag
 // word telling how it is compiled, and the number of operands loaded before it.
-// One constant table for the library, entered once on first use.
+// One table for the library, built again at the start of every compilation.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,11 @@ inline constexpr uint32_t kIntrinsicDashedName = 0x00010000;
 inline constexpr uint16_t kIntrinsicTableSize = 500;
 inline constexpr uint16_t kIntrinsicCount = 124;
 
-// Makes sure the table holds its 124 entries (entering them on the first call); 1, or 0
-// with internal error 6200 when the table cannot be created.
+// Empties the table (creating it on the first call) and enters the 124 entries; 1,
+// or 0 with internal error 6200 when the table cannot be created.
 int Thumb2BuildIntrinsicTable();
+// 0 when the table is full or an index refuses the key.
+int Thumb2AddIntrinsic(const char* name, uint32_t code, uint32_t flags, uint8_t operands);
 uint16_t Thumb2IntrinsicCount();
 // 0 for a name not in the table (a library block).
 uint32_t Thumb2GetIntrinsicCode(const char* name);

@@ -14,7 +14,7 @@ class Thumb2Intrinsics : public ::testing::Test {
   void SetUp() override {
     SetRaiseErrorHandler([this](const RaiseErrorReport& r) { codes.push_back(r.code); });
     ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
-    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);  // entered once, not doubled
+    ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);  // rebuilt, not doubled
   }
   void TearDown() override { SetRaiseErrorHandler({}); }
   std::vector<int> codes;
@@ -22,6 +22,7 @@ class Thumb2Intrinsics : public ::testing::Test {
 
 TEST_F(Thumb2Intrinsics, HoldsTheEntriesOnceAfterBuildingTwice) {
   EXPECT_EQ(Thumb2IntrinsicCount(), kIntrinsicCount);
+  EXPECT_EQ(Thumb2AddIntrinsic("EXTRA", 0x0D0001, 0, 1), 1);
   ASSERT_EQ(Thumb2BuildIntrinsicTable(), 1);
   EXPECT_EQ(Thumb2IntrinsicCount(), kIntrinsicCount);
   EXPECT_EQ(Thumb2GetIntrinsicCode("EXTRA"), 0u);
