@@ -159,4 +159,29 @@ TEST_F(AnalysisPhasesTest, TheReadingOrderFollowsTheSheetOfEachSave) {
   EXPECT_TRUE(Codes().empty());
 }
 
+// Each pin on a rail's node gets a rail of its own, the rails the steps add among
+// those each step meets; a GND on an input gives way to a ZERO feeder.
+TEST_F(AnalysisPhasesTest, NormalisationGivesEachPinItsOwnRail) {
+  const std::string power = NetlistBlock("PWR", "P1", "", 1, 0, 0, {NetlistPlug("OUT", "BOOL", 1)});
+  const std::string ground = NetlistBlock("GND", "G1", "", 5, 0, 60, {NetlistPlug("IN", "BOOL", 2)});
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + power + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 0, 1) +
+                            NetlistOutput("QX", "BOOL", "Q2", 3, 80, 20, 1) +
+                            NetlistOutput("QX", "BOOL", "Q3", 4, 80, 40, 1) + ground +
+                            NetlistOutput("QX", "BOOL", "Q4", 6, 80, 60, 2) + "END\n"),
+            0);
+  EXPECT_EQ(NetworkNormalisation(), 0);
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(t.componentCount, 9);  // a ZERO for Q4, then a PWR each for Q2 and Q3
+  EXPECT_EQ(t.components[6].symbolName, "ZERO");
+  EXPECT_EQ(CompGetFlags(4) & kFlagRemovedGround, kFlagRemovedGround);
+  for (uint16_t c : {1, 2, 3, 5}) {
+    const uint16_t node = PlugGetRecord(CompGetPlugIndex(c, 0)).node;
+    ASSERT_EQ(NodeGetRecord(node).linkCount, 2) << c;
+    const uint16_t other = NodeGetRecord(node).links[0].plug == CompGetPlugIndex(c, 0) ? 1 : 0;
+    EXPECT_EQ(PlugGetRecord(NodeGetRecord(node).links[other].plug).component, c == 1 ? 0 : c == 5 ? 6 : c + 5) << c;
+  }
+  for (uint16_t c : {7, 8}) EXPECT_EQ(t.components[c].symbolName, "PWR");
+  EXPECT_TRUE(internal.empty());
+}
+
 }  // namespace
