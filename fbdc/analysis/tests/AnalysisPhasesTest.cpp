@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fbdc/analysis/CastBlocks.h"
@@ -182,6 +183,20 @@ TEST_F(AnalysisPhasesTest, NormalisationGivesEachPinItsOwnRail) {
   }
   for (uint16_t c : {7, 8}) EXPECT_EQ(t.components[c].symbolName, "PWR");
   EXPECT_TRUE(internal.empty());
+}
+
+// The ranks by which a node's census widens its type: by the code's low byte, 0 past
+// the ranked codes.
+TEST(TypeRank, RanksEachCodeByItsLowByte) {
+  const std::vector<std::pair<uint16_t, uint8_t>> cases{
+      {kIecNone, 0}, {kIecBool, 1},       {kIecSint, 2}, {kIecUsint, 2}, {kIecByte, 2},   {kIecInt, 3},
+      {kIecUint, 3}, {kIecWord, 3},       {kIecDint, 4}, {kIecUdint, 4}, {kIecDword, 4},  {kIecTime, 5},
+      {12, 5},       {kIecDuration32, 5}, {kIecReal, 6}, {kIecLreal, 0}, {kIecString, 0}, {18, 0},
+      {kIecAny, 0},  {kIecSizeR, 0},      {0x0104, 3},   {0xFF0D, 6},    {0x0100, 0}};
+  for (const auto& [type, rank] : cases) EXPECT_EQ(TypeRank(type), rank) << type;
+  EXPECT_EQ(WiderType(kIecInt, kIecBool), kIecInt);
+  EXPECT_EQ(WiderType(kIecBool, kIecReal), kIecReal);
+  EXPECT_EQ(WiderType(kIecInt, kIecWord), kIecInt);  // the first of equal ranks
 }
 
 }  // namespace
