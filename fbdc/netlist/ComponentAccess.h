@@ -54,8 +54,12 @@ inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }
 inline uint32_t CompGetFlags(uint16_t c) { return CompGetRecord(c).flags; }
 inline uint16_t CompGetSymbolType(uint16_t c) { return CompGetRecord(c).symbolType; }
 inline bool CompIsIOBlock(uint16_t c) { return (CompGetSymbolType(c) & (kTypeInputBlock | kTypeOutputBlock)) != 0; }
-// Bit 0: the symbol has a properties record; bit 1: a data record.
-uint8_t CompHasInstanceData(uint16_t c);
+// Bit 0: the symbol has a properties record; bit 1: a data record. In line: the code
+// generation asks it of a component at each of its steps.
+inline uint8_t CompHasInstanceData(uint16_t c) {
+  const uint16_t type = CompGetSymbolType(c);
+  return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));
+}
 bool CompIsConst(uint16_t c);
 // IDENT, IDENT32, MIDENT32, CONST, FIDENT32, or flag 0x20 (which on another class
 // also raises internal error 6200).
