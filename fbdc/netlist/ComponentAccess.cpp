@@ -104,27 +104,6 @@ uint16_t CompGetDataStructSize(uint16_t c) {
   return size;
 }
 
-uint8_t TypeRank(uint16_t type) {
-  const auto code = static_cast<uint8_t>(type);
-  if (code == kIecReal) return 6;
-  if (code == kIecDuration32) return 5;
-  if (code == 0 || code > kIecReal) return 0;
-  switch (code) {
-    case kIecBool: return 1;
-    case kIecInt:
-    case kIecUint:
-    case kIecWord: return 3;
-    case kIecDint:
-    case kIecUdint:
-    case kIecDword: return 4;
-    case kIecTime:
-    case 12: return 5;
-    default: return 2;
-  }
-}
-
-uint16_t WiderType(uint16_t a, uint16_t b) { return TypeRank(a) < TypeRank(b) ? b : a; }
-
 uint16_t NodeInputType(uint16_t node) {
   const NetNode& record = NodeGetRecord(node);
   uint16_t type = 0;

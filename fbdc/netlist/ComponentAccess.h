@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -151,7 +152,13 @@ inline bool NodeInSession(const NetNode& n, int16_t session) {
 
 // Type ranks: 1 BOOL, 2 SINT/USINT/BYTE, 3 INT/UINT/WORD, 4 DINT/UDINT/DWORD, 5 TIME
 // and DURATION32, 6 REAL; 0 for none and every other code (LREAL, STRING, ...).
-uint8_t TypeRank(uint16_t type);
-uint16_t WiderType(uint16_t a, uint16_t b);
+// Ranked by the code's low byte, looked up rather than worked out: a node's census
+// asks it of every input.
+inline constexpr uint8_t kTypeRanks[] = {0, 1, 2, 2, 3, 3, 4, 4, 2, 3, 4, 5, 5, 6, 0, 0, 0, 5};
+inline uint8_t TypeRank(uint16_t type) {
+  const auto code = static_cast<uint8_t>(type);
+  return code < std::size(kTypeRanks) ? kTypeRanks[code] : 0;
+}
+inline uint16_t WiderType(uint16_t a, uint16_t b) { return TypeRank(a) < TypeRank(b) ? b : a; }
 // The widest type of the node's input plugs.
 uint16_t NodeInputType(uint16_t node);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/driver/FbdMessenger.h"
@@ -31,6 +33,9 @@ class InitialLinks {
   uint8_t count_ = 0;
 };
 
+constexpr std::string_view kPower = "PWR";
+constexpr std::string_view kGround = "GND";
+
 // The single plug of rail `c`; false after 794 (unit `unit`).
 bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
   if (CompGetPlugCount(c) != 1) {
@@ -41,16 +46,45 @@ bool RailPlug(uint16_t c, const char* unit, uint16_t& plug) {
   return true;
 }
 
-// Runs `step` on every rail of that name and its plug, the rails the steps add
-// included; 2006 when one has other than one plug.
-template <class Step>
-uint16_t ForEachRail(std::string_view name, const char* unit, Step step) {
+// The PWR and GND rails of the network as the steps find it, in index order, found
+// in one pass over the components; the rails the steps add lie past `loaded`.
+struct Rails {
+  std::vector<uint16_t> power;
+  std::vector<uint16_t> ground;
+  uint16_t loaded = 0;
+};
+
+Rails FindRails() {
+  const NetworkTables& t = GetNetwork();
+  Rails rails;
+  rails.loaded = t.componentCount;
+  for (uint16_t c = 0; c < rails.loaded; ++c) {
+    const std::string& name = t.components[c].symbolName;
+    if (name == kPower) {
+      rails.power.push_back(c);
+    } else if (name == kGround) {
+      rails.ground.push_back(c);
+    }
+  }
+  return rails;
+}
+
+// Runs `step` on every rail of that name and its plug: the listed ones, then those
+// the steps added; 2006 when one has other than one plug.
+uint16_t ForEachRail(const std::vector<uint16_t>& listed, uint16_t loaded, std::string_view name, const char* unit,
+                     void (*step)(uint16_t rail, uint16_t own)) {
   const NetworkTables& t = GetNetwork();  // its records stay in place as the steps add some
-  for (uint16_t c = 0; c < t.componentCount; ++c) {
-    if (t.components[c].symbolName != name) continue;
+  const auto visit = [unit, step](uint16_t c) {
     uint16_t own = 0;
-    if (!RailPlug(c, unit, own)) return codes::kFbdInternalAtLine;
+    if (!RailPlug(c, unit, own)) return false;
     step(c, own);
+    return true;
+  };
+  for (uint16_t c : listed) {
+    if (!visit(c)) return codes::kFbdInternalAtLine;
+  }
+  for (uint16_t c = loaded; c < t.componentCount; ++c) {
+    if (t.components[c].symbolName == name && !visit(c)) return codes::kFbdInternalAtLine;
   }
   return 0;
 }
@@ -112,6 +146,39 @@ void SplitRailNode(uint16_t own, Split split) {
   }
 }
 
+uint16_t CheckGNDWithINPUTConnection(const Rails& rails) {
+  TraceBanner<"[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]">();
+  return ForEachRail(rails.ground, rails.loaded, kGround, "net", ReplaceGroundOnInputs);
+}
+
+uint16_t SinglePowerFeeding(const Rails& rails) {
+  TraceBanner<"[           S I N G L E    P O W E R    F E E D I N G            ]">();
+  return ForEachRail(rails.power, rails.loaded, kPower, "net", [](uint16_t power, uint16_t own) {
+    SplitRailNode(own, [power](uint16_t pin) {
+      AddPowerFeeder(-1, pin);
+      DiagTrace<"Pin %s of Component %s %s was connected to a POWER component\n">(
+          0, PlugGetRecord(pin).name, CompGetRecord(power).symbolName, CompGetRecord(power).reference);
+    });
+  });
+}
+
+uint16_t SingleGroundFeeding(const Rails& rails) {
+  TraceBanner<"[           S I N G L E    G R O U N D    F E E D I N G           ]">();
+  return ForEachRail(rails.ground, rails.loaded, kGround, "singlegndfeeding", [](uint16_t, uint16_t own) {
+    const uint16_t node = PlugGetRecord(own).node;
+    SplitRailNode(own, [node](uint16_t pin) {
+      const NetPlug& p = PlugGetRecord(pin);
+      const uint16_t slot = p.slot;
+      const NetComponent& c = CompGetRecord(p.component);
+      uint16_t ground = kNoInstance;
+      AddGroundFeeder(&ground, 0, pin, c.x, c.y);
+      DiagTrace<"Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n">(
+          0, p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
+          ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
+    });
+  });
+}
+
 }  // namespace
 
 uint16_t AddZeroFeeder(int16_t session, uint16_t plug) {
@@ -129,46 +196,14 @@ uint16_t AddGroundFeeder(uint16_t* ground, int16_t session, uint16_t plug, int32
   return AddFeeder(kKindGround, shape, session, plug, "singlegndfeeding", ground);
 }
 
-uint16_t CheckGNDWithINPUTConnection() {
-  TraceBanner<"[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]">();
-  return ForEachRail("GND", "net", ReplaceGroundOnInputs);
-}
-
-uint16_t SinglePowerFeeding() {
-  TraceBanner<"[           S I N G L E    P O W E R    F E E D I N G            ]">();
-  return ForEachRail("PWR", "net", [](uint16_t power, uint16_t own) {
-    SplitRailNode(own, [power](uint16_t pin) {
-      AddPowerFeeder(-1, pin);
-      DiagTrace<"Pin %s of Component %s %s was connected to a POWER component\n">(
-          0, PlugGetRecord(pin).name, CompGetRecord(power).symbolName, CompGetRecord(power).reference);
-    });
-  });
-}
-
-uint16_t SingleGroundFeeding() {
-  TraceBanner<"[           S I N G L E    G R O U N D    F E E D I N G           ]">();
-  return ForEachRail("GND", "singlegndfeeding", [](uint16_t, uint16_t own) {
-    const uint16_t node = PlugGetRecord(own).node;
-    SplitRailNode(own, [node](uint16_t pin) {
-      const NetPlug& p = PlugGetRecord(pin);
-      const uint16_t slot = p.slot;
-      const NetComponent& c = CompGetRecord(p.component);
-      uint16_t ground = kNoInstance;
-      AddGroundFeeder(&ground, 0, pin, c.x, c.y);
-      DiagTrace<"Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n">(
-          0, p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
-          ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
-    });
-  });
-}
-
 uint16_t NetworkNormalisation() {
   FbdMessenger& messenger = GetMessenger();
+  const Rails rails = FindRails();
   messenger.PushText("Checking GND connections\n");
-  CheckGNDWithINPUTConnection();
+  CheckGNDWithINPUTConnection(rails);
   messenger.PushText("Single PWR feeding\n");
-  SinglePowerFeeding();
+  SinglePowerFeeding(rails);
   messenger.PushText("Single GND feeding\n");
-  SingleGroundFeeding();
+  SingleGroundFeeding(rails);
   return 0;
 }

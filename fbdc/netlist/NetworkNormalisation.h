@@ -6,13 +6,11 @@
 
 #include <cstdint>
 
-// The three steps below, each announced by a message of kind 'M'; always 0. The
-// network changes only where a step adds a feeder block.
+// The three steps (GND to ZERO substitution, single PWR feeding, single GND feeding),
+// each announced by a message of kind 'M' and stopped by a rail with other than one
+// plug (794 pushed); always 0. The network changes only where a step adds a feeder
+// block.
 uint16_t NetworkNormalisation();
-// Each step: 0, or 2006 when a rail with other than one plug stopped it (794 pushed).
-uint16_t CheckGNDWithINPUTConnection();
-uint16_t SinglePowerFeeding();
-uint16_t SingleGroundFeeding();
 
 // A feeder block on a free node with the pin moved there: 0, the status of the
 // block or its plug, or 2006 when no node is free.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fbdc/analysis/CastBlocks.h"
@@ -157,6 +158,45 @@ TEST_F(AnalysisPhasesTest, TheReadingOrderFollowsTheSheetOfEachSave) {
   SaveNetwork();
   EXPECT_EQ(order(), (std::vector<std::string>{"(1,5)", "(9,30)"}));
   EXPECT_TRUE(Codes().empty());
+}
+
+// Each pin on a rail's node gets a rail of its own, the rails the steps add among
+// those each step meets; a GND on an input gives way to a ZERO feeder.
+TEST_F(AnalysisPhasesTest, NormalisationGivesEachPinItsOwnRail) {
+  const std::string power = NetlistBlock("PWR", "P1", "", 1, 0, 0, {NetlistPlug("OUT", "BOOL", 1)});
+  const std::string ground = NetlistBlock("GND", "G1", "", 5, 0, 60, {NetlistPlug("IN", "BOOL", 2)});
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + power + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 0, 1) +
+                            NetlistOutput("QX", "BOOL", "Q2", 3, 80, 20, 1) +
+                            NetlistOutput("QX", "BOOL", "Q3", 4, 80, 40, 1) + ground +
+                            NetlistOutput("QX", "BOOL", "Q4", 6, 80, 60, 2) + "END\n"),
+            0);
+  EXPECT_EQ(NetworkNormalisation(), 0);
+  const NetworkTables& t = GetNetwork();
+  ASSERT_EQ(t.componentCount, 9);  // a ZERO for Q4, then a PWR each for Q2 and Q3
+  EXPECT_EQ(t.components[6].symbolName, "ZERO");
+  EXPECT_EQ(CompGetFlags(4) & kFlagRemovedGround, kFlagRemovedGround);
+  for (uint16_t c : {1, 2, 3, 5}) {
+    const uint16_t node = PlugGetRecord(CompGetPlugIndex(c, 0)).node;
+    ASSERT_EQ(NodeGetRecord(node).linkCount, 2) << c;
+    const uint16_t other = NodeGetRecord(node).links[0].plug == CompGetPlugIndex(c, 0) ? 1 : 0;
+    EXPECT_EQ(PlugGetRecord(NodeGetRecord(node).links[other].plug).component, c == 1 ? 0 : c == 5 ? 6 : c + 5) << c;
+  }
+  for (uint16_t c : {7, 8}) EXPECT_EQ(t.components[c].symbolName, "PWR");
+  EXPECT_TRUE(internal.empty());
+}
+
+// The ranks by which a node's census widens its type: by the code's low byte, 0 past
+// the ranked codes.
+TEST(TypeRank, RanksEachCodeByItsLowByte) {
+  const std::vector<std::pair<uint16_t, uint8_t>> cases{
+      {kIecNone, 0}, {kIecBool, 1},       {kIecSint, 2}, {kIecUsint, 2}, {kIecByte, 2},   {kIecInt, 3},
+      {kIecUint, 3}, {kIecWord, 3},       {kIecDint, 4}, {kIecUdint, 4}, {kIecDword, 4},  {kIecTime, 5},
+      {12, 5},       {kIecDuration32, 5}, {kIecReal, 6}, {kIecLreal, 0}, {kIecString, 0}, {18, 0},
+      {kIecAny, 0},  {kIecSizeR, 0},      {0x0104, 3},   {0xFF0D, 6},    {0x0100, 0}};
+  for (const auto& [type, rank] : cases) EXPECT_EQ(TypeRank(type), rank) << type;
+  EXPECT_EQ(WiderType(kIecInt, kIecBool), kIecInt);
+  EXPECT_EQ(WiderType(kIecBool, kIecReal), kIecReal);
+  EXPECT_EQ(WiderType(kIecInt, kIecWord), kIecInt);  // the first of equal ranks
 }
 
 }  // namespace
