@@ -613,9 +613,9 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
 uint16_t ProcessReference(uint16_t c) {
   NetComponent& component = CompGetRecord(c);
   const std::string& reference = component.reference;
-  if (CompIsConst(c)) return 0;
+  // A constant is among the value components, and its reference is left as it is.
   if (CompIsIdentLike(c)) {
-    CheckValueReference(c, reference);
+    if (!CompIsConst(c)) CheckValueReference(c, reference);
     return 0;
   }
   if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);
