@@ -26,17 +26,18 @@ struct CastSite {
 };
 
 CastSite FindCastSite(const NetNode& n) {
+  const NetworkTables& t = GetNetwork();
   CastSite site;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     if (n.links[l].flags & kLinkLeadsInverse) continue;
-    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    const NetPlug& p = t.plugs[n.links[l].plug];
     if (p.workDirection == 'I') site.inputs[site.inputCount++] = n.links[l].plug;
     if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) site.output = n.links[l].plug;
   }
   if (site.output < 0) return {};
-  const uint16_t source = PlugGetRecord(static_cast<uint16_t>(site.output)).type;
+  const uint16_t source = t.plugs[static_cast<uint16_t>(site.output)].type;
   const auto kept = std::remove_if(site.inputs.begin(), site.inputs.begin() + site.inputCount,
-                                   [source](uint16_t plug) { return PlugGetRecord(plug).type == source; });
+                                   [source, &t](uint16_t plug) { return t.plugs[plug].type == source; });
   site.inputCount = static_cast<uint8_t>(kept - site.inputs.begin());
   return site;
 }

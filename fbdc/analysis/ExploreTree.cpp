@@ -1,9 +1,13 @@
 #include "fbdc/analysis/ExploreTree.h"
 
+#include <algorithm>
+#include <bit>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "commons/records/LittleEndian.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/FamilyGrouping.h"
@@ -75,16 +79,18 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
 }
 
 void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
-  const NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const uint16_t p = n.links[l].plug;
-    const uint16_t k = PlugGetRecord(p).component;
-    if (l == entry || !CompGetRecord(k).bidirectional) continue;
-    if (PlugGetRecord(p).workDirection == 'B') {
+    const NetPlug& plug = t.plugs[p];
+    const uint16_t k = plug.component;
+    if (l == entry || !t.components[k].bidirectional) continue;
+    if (plug.workDirection == 'B') {
       AssignBidirectionalPlugs(k, p);
       continue;
     }
-    LinkOf(node, l).flags |= kLinkLeadsInverse;
+    n.links[l].flags |= kLinkLeadsInverse;
     DiagTrace<
         "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
         "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
@@ -111,13 +117,16 @@ void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetCom
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
 
 void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   for (uint8_t l = 0; l < count; ++l) {
-    const NetPlug& p = PlugGetRecord(NodeLinkPlug(node, l));
-    const NetComponent& k = CompGetRecord(p.component);
-    if (Sourced(links[l])) Bump(results[kCountSourced]);
+    NetLink& link = n.links[l];
+    const NetPlug& p = t.plugs[link.plug];
+    const NetComponent& k = t.components[p.component];
+    const bool sourced = Sourced(links[l]);
+    if (sourced) Bump(results[kCountSourced]);
     if (links[l][kCountGrounded]) Bump(results[kCountGrounded]);
-    NetLink& link = LinkOf(node, l);
-    if (!Sourced(links[l])) {
+    if (!sourced) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
       TraceUnpoweredLink(l, node, p, k);
       continue;
@@ -151,6 +160,9 @@ struct SummaryLine {
   trace::LineWriter<int32_t> write;
 };
 
+// The lines of the node summary, each at its counter's place: they are written in
+// the order of the counters.
+
 constexpr SummaryLine kSummary[] = {
     {kCountEntry, trace::kLineWriter<"-> %d link is THE ENTER NODE\n">},
     {kCountNowhere, trace::kLineWriter<"-> %d links are NO WHERE\n">},
@@ -169,6 +181,27 @@ constexpr SummaryLine kSummary[] = {
     {kCountStateDriven,
      trace::kLineWriter<"-> %d times a node is marked as directly driven by a single component pin\n">},
 };
+static_assert([] {
+  for (std::size_t c = 0; c < std::size(kSummary); ++c) {
+    if (kSummary[c].counter != c) return false;
+  }
+  return true;
+}());
+
+// Bit c set for each counter c that is not zero.
+uint32_t NonZeroCounters(const TreeInfo& counters) {
+  uint32_t bits = 0;
+  for (std::size_t half = 0; half < counters.size(); half += sizeof(uint64_t)) {
+    uint64_t bytes = DecodeLittleEndian<uint64_t>(counters.data() + half);
+    bytes |= bytes >> 4;
+    bytes |= bytes >> 2;
+    bytes |= bytes >> 1;
+    bytes &= 0x0101010101010101u;  // the low bit of each byte: the byte is not zero
+    // The low bits gathered into the top byte, that of byte i as bit i.
+    bits |= static_cast<uint32_t>((bytes * 0x0102040810204080u) >> 56) << half;
+  }
+  return bits;
+}
 
 constexpr TreeInfo CounterMask(std::initializer_list<TreeCounter> counters) {
   TreeInfo mask{};
@@ -195,8 +228,10 @@ void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkB
   if (parent[kCountSourced] == 0 && results[kCountSourced] != 0) parent[kCountSourced] = 1;
   DiagTrace<"(R) After evaluating node <%d> these are the results:\n">(Depth(), node);
   DiagTrace<"-> %d components result to be the population of the forest\n">(Depth() + 1, results[kCountPopulation]);
-  for (const SummaryLine& line : kSummary) {
-    if (results[line.counter]) line.write(Depth() + 1, results[line.counter]);
+  constexpr uint32_t kSummarised = (uint32_t{1} << std::size(kSummary)) - 1;
+  for (uint32_t due = NonZeroCounters(results) & kSummarised; due != 0; due &= due - 1) {
+    const SummaryLine& line = kSummary[std::countr_zero(due)];
+    line.write(Depth() + 1, results[line.counter]);
   }
   if (NodeGetRecord(node).flags & kNodeStateTree) {
     DiagTrace<"-> Node %d belongs to state-tree with identifier %d\n">(Depth() + 1, node, 0);
@@ -205,12 +240,13 @@ void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkB
 
 // The inputs and the powered outputs of the node, counted into `results`.
 void CountNodeKinds(uint16_t node, TreeInfo& results) {
-  const NetNode& n = NodeGetRecord(node);
+  const NetworkTables& t = GetNetwork();
+  const NetNode& n = t.nodes[node];
   int inputs = 0;
   int outputs = 0;
   int first = -1;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
-    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    const NetPlug& p = t.plugs[n.links[l].plug];
     if (p.workDirection == 'I') ++inputs;
     if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) {
       if (first < 0) first = n.links[l].plug;
@@ -242,7 +278,7 @@ void RefuseNet(uint16_t node, const std::vector<uint16_t>& drivers, uint16_t typ
   ++RefusedNets();
 }
 
-void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
+void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t session) {
   DiagTrace<"(+) Node <%d> will be feeded with a SUM BLOCK\n">(Depth(), node);
   const NetNode& n = NodeGetRecord(node);
   std::vector<uint16_t> inputs;
@@ -268,7 +304,10 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
     DiagTrace<"  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n">(
         Depth(), p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
     LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
-    if ((n.flags & kNodeStateTree) && links[driverLinks[i]][kCountGrounded]) {
+    // A link the node gained while it was explored (a SUM placed on it deeper down)
+    // has no counters.
+    const bool grounded = driverLinks[i] < count && links[driverLinks[i]][kCountGrounded] != 0;
+    if ((n.flags & kNodeStateTree) && grounded) {
       DiagTrace<"(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n">(
           Depth(), p.name, k.symbolName, Ref(p.component), node, driverLinks[i]);
       LostTreeTracking(node, driverLinks[i]);
@@ -291,13 +330,14 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, int16_t session) {
 }
 
 void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
-  NetNode& n = NodeGetRecord(node);
+  NetworkTables& t = GetNetwork();
+  NetNode& n = t.nodes[node];
   const bool stateTree = (n.flags & kNodeStateTree) != 0;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     NetLink& link = n.links[l];
     if (link.plug == entryPlug) continue;
-    const NetPlug& p = PlugGetRecord(link.plug);
-    const NetComponent& k = CompGetRecord(p.component);
+    const NetPlug& p = t.plugs[link.plug];
+    const NetComponent& k = t.components[p.component];
     if (stateTree) {
       if (link.flags & kLinkPowered) continue;
       link.flags |= kLinkStatedTrees | kLinkPowered;
@@ -321,6 +361,13 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
 enum class Step { kNext, kEndNode, kAbandon };
 
 struct Exploration {
+  // Only the counters of the links the node has when it is entered are zeroed: no
+  // other is read.
+  Exploration(uint16_t node, uint8_t count, uint16_t entryPlug, int16_t session, uint16_t group, TreeInfo& parent)
+      : node(node), count(count), entryPlug(entryPlug), session(session), group(group), parent(parent) {
+    std::fill_n(links.begin(), count, TreeInfo{});
+  }
+
   uint16_t node;
   uint8_t count;
   uint16_t entryPlug;
@@ -328,14 +375,15 @@ struct Exploration {
   uint16_t group;
   TreeInfo& parent;
   TreeInfo results{};
-  LinkBlocks links{};
+  LinkBlocks links;
 };
 
 // Whether an input of `k` before its plug `n` lies on `node`: two inputs on one node
 // (a value added to itself) explore that node once.
-bool EarlierInputOnNode(uint16_t k, uint8_t n, uint16_t node) {
+bool EarlierInputOnNode(const NetComponent& k, uint8_t n, uint16_t node) {
+  const NetworkTables& t = GetNetwork();
   for (uint8_t i = 0; i < n; ++i) {
-    const NetPlug& p = PlugGetRecord(CompGetPlugIndex(k, i));
+    const NetPlug& p = t.plugs[CompGetPlugIndex(k, i)];
     if (p.workDirection == 'I' && p.node == node) return true;
   }
   return false;
@@ -358,9 +406,11 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   int outputs = 0;
   int inputs = 0;
   const char* lastOutput = "";
-  for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
-    const uint16_t q = CompGetPlugIndex(k, n);
-    const NetPlug& p = PlugGetRecord(q);
+  const NetworkTables& t = GetNetwork();
+  const NetComponent& c = t.components[k];
+  for (uint8_t n = 0; n < c.plugCount; ++n) {
+    const uint16_t q = CompGetPlugIndex(c, n);
+    const NetPlug& p = t.plugs[q];
     if (p.workDirection == 'O') {
       ++outputs;
       lastOutput = p.name.c_str();
@@ -368,7 +418,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     if (p.workDirection != 'I') continue;
     ++inputs;
     DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetSymbolName(k), Ref(k));
-    if (p.node == x.node || EarlierInputOnNode(k, n, p.node)) continue;
+    if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
   }
@@ -381,7 +431,8 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
 }
 
 Step ExploreLink(Exploration& x, uint8_t l) {
-  NetLink& link = LinkOf(x.node, l);
+  NetworkTables& t = GetNetwork();
+  NetLink& link = t.nodes[x.node].links[l];
   if (link.flags & kLinkLeadsInverse) {
     DiagTrace<
         "(i) Link %d of node %d, even if listed, will not recurse the tree because it is marked as leading to "
@@ -391,8 +442,9 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   DiagTrace<"(|) Slowly opening door of link %d in node %d\n">(Depth(), l, x.node);
   link.flags = 0;
   const uint16_t p = link.plug;
-  const uint16_t k = PlugGetRecord(p).component;
-  NetComponent& c = CompGetRecord(k);
+  const NetPlug& plug = t.plugs[p];
+  const uint16_t k = plug.component;
+  NetComponent& c = t.components[k];
   if (c.visitCount != 0 && LinkLeadsToStateOutput(x.node, l)) {
     Bump(x.links[l][kCountSourced]);
     DiagTrace<
@@ -405,7 +457,7 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"(i) Link %d of node %d dropped because it is the enter node\n">(Depth(), l, x.node);
     return Step::kNext;
   }
-  if (PlugGetRecord(p).workDirection == 'I') {
+  if (plug.workDirection == 'I') {
     if (!c.bidirectional) link.flags |= kLinkPlainInput;
     if (c.symbolType & kTypeTerminator) {
       c.flags |= kFlagStatedTree;
@@ -566,7 +618,8 @@ uint16_t AddSumBlock(int16_t session, const uint16_t drivers[], uint8_t count, u
 }
 
 void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner, int16_t session, uint16_t group) {
-  if (Depth() >= kMaxWalkDepth) {
+  uint8_t& depth = Depth();
+  if (depth >= kMaxWalkDepth) {
     GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "exploretree", __LINE__);
     return;
   }
@@ -577,14 +630,14 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
     parent.fill(0);
   }
   DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
-  ++Depth();
-  Exploration x{node, n.linkCount, n.links[entryLink].plug, session, group, parent};
+  ++depth;
+  Exploration x(node, n.linkCount, n.links[entryLink].plug, session, group, parent);
   PolarizeBidirectionalLinks(node, entryLink);
   for (uint8_t l = 0; l < x.count; ++l) {
     const Step step = ExploreLink(x, l);
     if (step == Step::kEndNode) return;
     if (step == Step::kAbandon) {
-      --Depth();
+      --depth;
       return;
     }
   }
@@ -596,10 +649,10 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   CountNodeKinds(node, x.results);
   if (x.results[kCountSourced] >= 2) {
     Bump(x.results[kCountSums]);
-    PlaceSum(node, x.links, session);
+    PlaceSum(node, x.links, x.count, session);
   }
   FinalPolarisation(node, x.entryPlug);
-  --Depth();
+  --depth;
   NodeSummary(node, parent, x.results, x.links, x.count);
   DiagTrace<"{ End exploring node %d }\n">(Depth(), node);
 }

@@ -1,6 +1,7 @@
 #include "fbdc/analysis/FamilyGrouping.h"
 
 #include "fbdc/Compilation.h"
+#include "fbdc/IndexNotes.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -16,7 +17,7 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
     GetMessenger().PushInternalError(codes::kFbdLimitReached, "family", __LINE__);
     return false;
   }
-  list.push_back(component);
+  NoteIndex(list, component);
   return true;
 }
 
@@ -27,8 +28,10 @@ void TraceMember(trace::LineWriter<const char*, const char*, int32_t, int32_t, i
 
 // Walks on from every input of `k` that lies on another node than `node`.
 bool WalkInputs(uint8_t family, uint16_t k, uint16_t node) {
-  for (uint8_t n = 0; n < CompGetPlugCount(k); ++n) {
-    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(k, n));
+  const NetworkTables& t = GetNetwork();
+  const NetComponent& c = t.components[k];
+  for (uint8_t n = 0; n < c.plugCount; ++n) {
+    const NetPlug& plug = t.plugs[CompGetPlugIndex(c, n)];
     if (plug.workDirection != 'I' || plug.node == node) continue;
     if (!FamilyWalk(family, plug.node, plug.slot)) return false;
   }
@@ -65,8 +68,10 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
 }
 
 bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
-  FamilyState& f = TheFamily();
-  NetNode& n = NodeGetRecord(node);
+  Compilation& compilation = CurrentCompilation();
+  FamilyState& f = compilation.family;
+  NetworkTables& t = compilation.network;
+  NetNode& n = t.nodes[node];
   DiagTrace<"{ surfing node %d }\n">(f.depth, node);
   n.links[entryLink].flags |= kLinkFamilyVisited;
   if (f.depth >= kMaxWalkDepth) {
@@ -81,8 +86,10 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   for (uint8_t l = 0; l < count && result; ++l) {
     if (l == entryLink || (n.links[l].flags & kLinkFamilyVisited)) continue;
     n.links[l].flags |= kLinkFamilyVisited;
-    const uint16_t k = NodeLinkComponent(node, l);
-    const uint16_t type = CompGetSymbolType(k);
+    const uint16_t plug = n.links[l].plug;
+    const uint16_t k = t.plugs[plug].component;
+    const NetComponent& c = t.components[k];
+    const uint16_t type = c.symbolType;
     if (!AddFamilyMember(family, k)) {
       result = false;
       break;
@@ -106,8 +113,8 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       --f.depth;
       return true;
     }
-    if (CompGetRecord(k).bidirectional) {
-      const NetPlug& other = PlugGetRecord(CompGetOtherPlug(k, NodeLinkPlug(node, l), false));
+    if (c.bidirectional) {
+      const NetPlug& other = PlugGetRecord(CompGetOtherPlug(k, plug, false));
       result = FamilyWalk(family, other.node, other.slot);
     } else {
       result = WalkInputs(family, k, node);
@@ -126,16 +133,18 @@ void ListGroundTerminals(uint8_t family) {
 }
 
 void FamilyEndProcessing() {
-  for (uint16_t c : TheFamily().members) CompGetRecord(c).visitCount = 0;
+  NetComponent* const components = GetNetwork().components.data();
+  for (uint16_t c : TheFamily().members) components[c].visitCount = 0;
   TraceBanner("[           F A M I L Y    E N D    P R O C E S S I N G           ]");
 }
 
 void FamilyRepolarization() {
   DiagTrace<"\nFamilyRepolarization\n">(0);
+  NetworkTables& t = GetNetwork();
   for (uint16_t c : TheFamily().members) {
-    const NetComponent& k = CompGetRecord(c);
+    const NetComponent& k = t.components[c];
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
     DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReference(c, 0));
-    for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) PlugGetRecord(CompGetPlugIndex(c, n)).workDirection = 'B';
+    for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) t.plugs[CompGetPlugIndex(k, n)].workDirection = 'B';
   }
 }

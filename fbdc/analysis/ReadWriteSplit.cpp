@@ -64,9 +64,10 @@ struct NodeCensus {
 };
 
 NodeCensus TakeCensus(NetNode& n) {
+  const NetworkTables& t = GetNetwork();
   NodeCensus census;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
-    const NetPlug& p = PlugGetRecord(n.links[l].plug);
+    const NetPlug& p = t.plugs[n.links[l].plug];
     if (p.workDirection == 'I') {
       ++census.inputs;
       census.type = WiderType(census.type, p.type);

@@ -3,55 +3,74 @@
 #include <vector>
 
 #include "fbdc/Compilation.h"
+#include "fbdc/IndexNotes.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 namespace {
 
-SessionNotes& TheNotes() { return CurrentCompilation().sessionNotes; }
+// Clears the mark of each noted record, and the notes. Records past the table count
+// are left alone: they are made anew when added. The records are reached through
+// the first, read once: a mark written cannot move it.
+template <class Record>
+void ClearNoted(std::vector<uint16_t>& notes, std::vector<Record>& table, uint16_t count, uint8_t Record::*mark) {
+  Record* const records = table.data();
+  for (uint16_t i : notes) {
+    if (i < count) records[i].*mark = 0;
+  }
+  notes.clear();
+}
+
+// The notes and the tables are handed down, reached once for all the lists.
+void ClearExplored(SessionNotes& notes, NetworkTables& t) {
+  ClearNoted(notes.explored, t.plugs, t.plugCount, &NetPlug::explored);
+}
+
+void ClearVisited(SessionNotes& notes, NetworkTables& t) {
+  ClearNoted(notes.visited, t.components, t.componentCount, &NetComponent::visitCount);
+  ClearExplored(notes, t);
+}
 
 }  // namespace
 
+// A mark and its note are reached through the compilation once.
 uint8_t& VisitCounter(uint16_t component) {
-  uint8_t& counter = GetNetwork().components[component].visitCount;
-  if (counter == 0) TheNotes().visited.push_back(component);
+  Compilation& c = CurrentCompilation();
+  uint8_t& counter = c.network.components[component].visitCount;
+  if (counter == 0) NoteIndex(c.sessionNotes.visited, component);
   return counter;
 }
 
 void MarkExplored(uint16_t plug) {
-  NetPlug& record = GetNetwork().plugs[plug];
+  Compilation& c = CurrentCompilation();
+  NetPlug& record = c.network.plugs[plug];
   if (record.explored) return;
   record.explored = 1;
-  TheNotes().explored.push_back(plug);
+  NoteIndex(c.sessionNotes.explored, plug);
 }
 
 void TurnPlug(uint16_t plug, char direction) {
-  GetNetwork().plugs[plug].workDirection = direction;
-  TheNotes().turned.push_back(plug);
+  Compilation& c = CurrentCompilation();
+  c.network.plugs[plug].workDirection = direction;
+  NoteIndex(c.sessionNotes.turned, plug);
 }
 
-// Records past the table counts are left alone: they are made anew when added.
 void ClearExploreMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t p : TheNotes().explored) {
-    if (p < t.plugCount) t.plugs[p].explored = 0;
-  }
-  TheNotes().explored.clear();
+  Compilation& c = CurrentCompilation();
+  ClearExplored(c.sessionNotes, c.network);
 }
 
 void ClearVisitMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t c : TheNotes().visited) {
-    if (c < t.componentCount) t.components[c].visitCount = 0;
-  }
-  TheNotes().visited.clear();
-  ClearExploreMarks();
+  Compilation& c = CurrentCompilation();
+  ClearVisited(c.sessionNotes, c.network);
 }
 
 void ResetSessionMarks() {
-  NetworkTables& t = GetNetwork();
-  for (uint16_t p : TheNotes().turned) {
+  Compilation& c = CurrentCompilation();
+  SessionNotes& notes = c.sessionNotes;
+  NetworkTables& t = c.network;
+  for (uint16_t p : notes.turned) {
     if (p < t.plugCount && t.plugs[p].direction == 'B') t.plugs[p].workDirection = 'B';
   }
-  TheNotes().turned.clear();
-  ClearVisitMarks();
+  notes.turned.clear();
+  ClearVisited(notes, t);
 }

@@ -5,22 +5,26 @@
 #include <utility>
 
 #include "fbdc/Compilation.h"
-#include "fbdc/netlist/ComponentAccess.h"
-#include "fbdc/netlist/NetworkSnapshot.h"
 
-SessionNodeWalk::SessionNodeWalk(int16_t session)
-    : session_(session),
-      edited_(GetNetworkSnapshot().editedNodes),
-      ahead_(std::move(CurrentCompilation().nodeWalkRoom)) {
-  const std::vector<uint16_t>& every = GetNetworkSnapshot().everySessionNodes;
-  ahead_.reserve(every.size() + edited_.size());
+SessionNodeWalk::SessionNodeWalk(int16_t session) : SessionNodeWalk(session, CurrentCompilation()) {}
+
+SessionNodeWalk::SessionNodeWalk(int16_t session, Compilation& compilation)
+    : compilation_(compilation),
+      session_(session),
+      nodes_(compilation.network.nodes),
+      edited_(compilation.snapshot.editedNodes),
+      ahead_(std::move(compilation.nodeWalkRoom)) {
+  const std::vector<uint16_t>& every = compilation.snapshot.everySessionNodes;
   ahead_.assign(every.begin(), every.end());
   ahead_.insert(ahead_.end(), edited_.begin(), edited_.end());
   editsTaken_ = edited_.size();
-  std::sort(ahead_.begin(), ahead_.end(), std::greater<>());
+  // The edits often come in order already (an exploration notes the nodes of a tree
+  // from its terminal back): they are sorted only when they are not.
+  if (!std::is_sorted(ahead_.begin(), ahead_.end(), std::greater<>()))
+    std::sort(ahead_.begin(), ahead_.end(), std::greater<>());
 }
 
-SessionNodeWalk::~SessionNodeWalk() { CurrentCompilation().nodeWalkRoom = std::move(ahead_); }
+SessionNodeWalk::~SessionNodeWalk() { compilation_.nodeWalkRoom = std::move(ahead_); }
 
 // An edit above the last node met goes in its place among the candidates ahead.
 void SessionNodeWalk::TakeNewEdits() {
@@ -29,17 +33,4 @@ void SessionNodeWalk::TakeNewEdits() {
     if (node <= last_) continue;
     ahead_.insert(std::upper_bound(ahead_.begin(), ahead_.end(), node, std::greater<>()), node);
   }
-}
-
-bool SessionNodeWalk::Next(uint16_t& node) {
-  if (editsTaken_ < edited_.size()) TakeNewEdits();
-  while (!ahead_.empty()) {
-    const uint16_t candidate = ahead_.back();
-    ahead_.pop_back();
-    if (candidate <= last_ || !NodeInSession(candidate, session_)) continue;
-    last_ = candidate;
-    node = candidate;
-    return true;
-  }
-  return false;
 }

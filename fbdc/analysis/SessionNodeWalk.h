@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkTables.h"
+
+struct Compilation;
+
 class SessionNodeWalk {
  public:
   // The walk takes the compilation's room for its candidates and hands it back when
@@ -18,13 +23,27 @@ class SessionNodeWalk {
   SessionNodeWalk(const SessionNodeWalk&) = delete;
   SessionNodeWalk& operator=(const SessionNodeWalk&) = delete;
   // The next node with links that the session owns, or every session, above the last
-  // one met; false after the last.
-  bool Next(uint16_t& node);
+  // one met; false after the last. In line: the phases' loops over the nodes ask it.
+  bool Next(uint16_t& node) {
+    if (editsTaken_ < edited_.size()) TakeNewEdits();
+    while (!ahead_.empty()) {
+      const uint16_t candidate = ahead_.back();
+      ahead_.pop_back();
+      if (candidate <= last_ || !NodeInSession(nodes_[candidate], session_)) continue;
+      last_ = candidate;
+      node = candidate;
+      return true;
+    }
+    return false;
+  }
 
  private:
+  SessionNodeWalk(int16_t session, Compilation& compilation);
   void TakeNewEdits();
 
+  Compilation& compilation_;  // whose tables, snapshot and room the walk reads
   int16_t session_;
+  const std::vector<NetNode>& nodes_;    // the network's, whose place never changes
   const std::vector<uint16_t>& edited_;  // the nodes edited since the save, growing
   std::vector<uint16_t> ahead_;          // candidates in descending order, the next last
   std::size_t editsTaken_ = 0;

@@ -14,8 +14,9 @@ namespace {
 
 // The node and link of the component's one plug; false when it has more or fewer.
 bool OnePlug(uint16_t c, TerminalPlace& out) {
-  if (CompGetPlugCount(c) != 1) return false;
-  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, 0));
+  const NetComponent& component = CompGetRecord(c);
+  if (component.plugCount != 1) return false;
+  const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(component, 0));
   out = {c, plug.node, plug.slot};
   return true;
 }
@@ -152,19 +153,27 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
   const NetworkTables& t = GetNetwork();
   candidates_.clear();
   resume_ = 0;
+  // What ends a tree is settled before the search starts: the components that do not
+  // are never a session's terminal and are left out here.
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const NetNode& n = t.nodes[node];
-    for (uint8_t l = 0; l < n.linkCount; ++l) candidates_.push_back(t.plugs[n.links[l].plug].component);
+    for (uint8_t l = 0; l < n.linkCount; ++l) {
+      const uint16_t c = t.plugs[n.links[l].plug].component;
+      if (EndsTree(t.components[c])) candidates_.push_back(c);
+    }
   }
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
   for (uint16_t c : badTerminals_) {
     if (c < t.componentCount) candidates_.push_back(c);
   }
-  for (uint16_t c = saved.components; c < t.componentCount; ++c) candidates_.push_back(c);
+  for (uint16_t c = saved.components; c < t.componentCount; ++c) {
+    if (EndsTree(t.components[c])) candidates_.push_back(c);
+  }
   // The session's order: WRITE blocks first, each group by index.
-  std::sort(candidates_.begin(), candidates_.end());
+  // A session has few candidates, often one: they are sorted only when out of order.
+  if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
   auto plain = candidates_.begin();
   for (auto c = candidates_.begin(); c != candidates_.end(); ++c) {

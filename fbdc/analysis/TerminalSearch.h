@@ -43,9 +43,9 @@ class TerminalSearch {
   uint16_t indexedCount_ = 0;
   uint32_t indexedGeneration_ = 0;
   std::size_t afterLast_ = 0;  // the place in byKey_ past every terminator of the last key
-  // The components a session pass looks at, in the session's order: those on the
-  // session's nodes, those added since the network was saved and the saved terminals
-  // without exactly one plug (which end any pass that meets them).
+  // The components a session pass looks at, in the session's order: those that end a
+  // tree on the session's nodes, those added since the network was saved and the saved
+  // terminals without exactly one plug (which end any pass that meets them).
   std::vector<uint16_t> candidates_;
   std::size_t resume_ = 0;
   std::vector<uint16_t> badTerminals_;

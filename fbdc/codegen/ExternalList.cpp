@@ -1,5 +1,7 @@
 #include "fbdc/codegen/ExternalList.h"
 
+#include <algorithm>
+
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 
@@ -15,4 +17,12 @@ int ExternalList::AddExternal(const char* name, const char* member) {
   entry->name = name ? name : "";
   entry->member = member ? member : "";
   return 1;
+}
+
+int ExternalList::AddRoutine(const char* routine) {
+  const auto known = routines_.begin() + routineCount_;
+  if (std::find(routines_.begin(), known, routine) != known) return 1;
+  const int listed = AddExternal(routine, nullptr);
+  if (listed == 1 && routineCount_ < routines_.size()) routines_[routineCount_++] = routine;
+  return listed;
 }

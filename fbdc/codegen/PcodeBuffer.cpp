@@ -246,12 +246,7 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = order_.size();
-  try {
-    if (slot == chunks_.size() * kSlotsPerChunk) chunks_.push_back(std::make_unique<PcodeRecord[]>(kSlotsPerChunk));
-  } catch (const std::bad_alloc&) {
-    lost_ = true;
-    return nullptr;
-  }
+  if (slot == chunks_.size() * kSlotsPerChunk && !AddChunk()) return nullptr;
   PcodeRecord& record = Slot(slot);
   if (slot < usedSlots_) {
     record.Clear();
@@ -261,28 +256,44 @@ PcodeRecord* PcodeBuffer::NextSlot() {
   return &record;
 }
 
+bool PcodeBuffer::AddChunk() {
+  try {
+    const std::size_t slots = (chunks_.size() + 1) * kSlotsPerChunk;
+    if (slots > order_.capacity()) order_.reserve(std::max(slots, 2 * order_.capacity()));
+    chunks_.push_back(std::make_unique_for_overwrite<PcodeRecord[]>(kSlotsPerChunk));
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return false;
+  }
+  return true;
+}
+
+// Every slot handed out has its room in `order_` (AddChunk), so storing it allocates
+// nothing unless it is inserted.
 int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(order_.size());
   PcodeRecord& stored = Slot(slot);
   MarkWhole(stored, open);
-  try {
-    if (insertMode_) {
-      const int count = GetCount();
-      const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
-      order_.insert(order_.begin() + at, slot);
-      insertPosition_ = at + 1;
-      return 1;
-    }
-    order_.push_back(slot);
-  } catch (const std::bad_alloc&) {
-    lost_ = true;
-    return 0;
-  }
+  if (insertMode_) return Insert(slot);
   commentOpen_ = open;
   if (stored.kind == kPcodeComment) size = 0;
   stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
+  order_.push_back(slot);
   if (checkPool && IsPoolDue()) FlushPool(true);
+  return 1;
+}
+
+int PcodeBuffer::Insert(uint32_t slot) {
+  const int count = GetCount();
+  const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
+  try {
+    order_.insert(order_.begin() + at, slot);
+  } catch (const std::bad_alloc&) {
+    lost_ = true;
+    return 0;
+  }
+  insertPosition_ = at + 1;
   return 1;
 }
 

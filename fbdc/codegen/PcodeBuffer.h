@@ -297,6 +297,9 @@ class PcodeBuffer {
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
+  // One more chunk of slots, and room in `order_` for them all; false (the buffer
+  // marked) when memory ran out.
+  [[gnu::cold]] bool AddChunk();
   // Where the text of a record of `kind` goes: the comment stored last when `kind` is a
   // comment that may join it, else the next free slot (null when memory ran out).
   // Comments print their text as it is, so comments in a row print as one.
@@ -328,6 +331,8 @@ class PcodeBuffer {
   // Stores the record in the slot NextSlot gave last; the next comment may join it when
   // it is `open`.
   int Store(uint8_t size, bool checkPool, bool open);
+  // The slot put at the insert position in `order_`: 1, or 0 when memory ran out.
+  [[gnu::cold]] int Insert(uint32_t slot);
   void PlaceFlushed();
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();

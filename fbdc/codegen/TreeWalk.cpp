@@ -31,20 +31,23 @@ const char* MainMember(uint16_t c) {
   return name.empty() ? nullptr : name.c_str();
 }
 
-// The component's next input plug in plug order, from plug number `n` on (which moves
-// past it); false when none is left.
-bool NextInput(uint16_t c, uint8_t& n, uint16_t& input) {
-  while (n < CompGetPlugCount(c)) {
-    input = CompGetPlugIndex(c, n++);
-    if (PlugGetRecord(input).workDirection == 'I') return true;
+// The component's input plugs in plug order, each handed to `visit` until it answers
+// false; answers the plug it stopped at, or the component's end (firstPlug + plugCount).
+template <class Visit>
+uint16_t ForEachInput(const NetComponent& r, Visit visit) {
+  const uint16_t end = r.firstPlug + r.plugCount;
+  for (uint16_t input = r.firstPlug; input != end; ++input) {
+    if (PlugGetRecord(input).workDirection == 'I' && !visit(input)) return input;
   }
-  return false;
+  return end;
 }
 
-uint8_t InputCount(uint16_t c) {
+uint8_t InputCount(const NetComponent& r) {
   uint8_t count = 0;
-  uint16_t input = 0;
-  for (uint8_t n = 0; NextInput(c, n, input);) ++count;
+  ForEachInput(r, [&count](uint16_t) {
+    ++count;
+    return true;
+  });
   return count;
 }
 
@@ -80,9 +83,9 @@ bool TreeWalk::TakesSource(uint32_t code) {
 uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t link) {
   const uint8_t result = TreeToPcode(node, link, true);
   if (CompIsSymbol(terminal, "GND")) return result;
-  uint8_t n = 0;
-  uint16_t input = 0;
-  if (NextInput(terminal, n, input) && CompHasInstanceData(terminal)) {
+  const NetComponent& r = CompGetRecord(terminal);
+  const uint16_t input = ForEachInput(r, [](uint16_t) { return false; });  // the first
+  if (input != r.firstPlug + r.plugCount && CompHasInstanceData(terminal)) {
     IlStoreValue(emit_, terminal, input, PlugGetRecord(input).type);
   }
   IlPlaceComponent(emit_, terminal, nullptr);
@@ -179,15 +182,15 @@ void TreeWalk::Evaluate(uint16_t c, uint16_t plug) {
   NetComponent& r = CompGetRecord(c);
   if (IsStateComponent(c)) r.stateRoot = 1;
   IlStartBlock(emit_, c);
-  const uint8_t inputs = InputCount(c);
-  uint16_t input = 0;
-  for (uint8_t n = 0; NextInput(c, n, input);) {
+  const uint8_t inputs = InputCount(r);
+  ForEachInput(r, [this, c, inputs](uint16_t input) {
     NetPlug& p = PlugGetRecord(input);
-    if (p.explored) continue;
+    if (p.explored) return true;
     MarkExplored(input);
     Walk(input);
     if (inputs > 1) IlStoreValue(emit_, c, input, p.type);
-  }
+    return true;
+  });
   if (r.level == WalkDepth()) {
     PlaceEvaluated(c, plug, inputs);
   } else {

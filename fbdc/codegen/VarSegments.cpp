@@ -112,8 +112,7 @@ VarEntry* VarSegments::AddInstance(const char* name) {
     return nullptr;
   }
   instanceCounter_ = number;
-  entry->Clear();
-  return entry;
+  return entry;  // a new default item
 }
 
 uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId) {

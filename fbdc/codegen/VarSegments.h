@@ -46,8 +46,6 @@ struct VarEntry {
   kQC_String name;
   uint8_t valueCount = 0;
   uint16_t values[4] = {};
-
-  void Clear() { *this = VarEntry(); }
 };
 
 class VarSegments {

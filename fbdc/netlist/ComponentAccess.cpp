@@ -31,11 +31,6 @@ uint16_t CompIndexOfInstance(uint16_t instance) {
   return instance >= 1 && instance <= t.instanceMap.size() ? t.instanceMap[instance - 1u] : kNoInstance;
 }
 
-uint8_t CompHasInstanceData(uint16_t c) {
-  const uint16_t type = CompGetSymbolType(c);
-  return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));
-}
-
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {

@@ -53,8 +53,12 @@ inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }
 inline uint32_t CompGetFlags(uint16_t c) { return CompGetRecord(c).flags; }
 inline uint16_t CompGetSymbolType(uint16_t c) { return CompGetRecord(c).symbolType; }
 inline bool CompIsIOBlock(uint16_t c) { return (CompGetSymbolType(c) & (kTypeInputBlock | kTypeOutputBlock)) != 0; }
-// Bit 0: the symbol has a properties record; bit 1: a data record.
-uint8_t CompHasInstanceData(uint16_t c);
+// Bit 0: the symbol has a properties record; bit 1: a data record. In line: the code
+// generation asks it of a component at each of its steps.
+inline uint8_t CompHasInstanceData(uint16_t c) {
+  const uint16_t type = CompGetSymbolType(c);
+  return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));
+}
 bool CompIsConst(uint16_t c);
 // IDENT, IDENT32, MIDENT32, CONST, FIDENT32, or flag 0x20 (which on another class
 // also raises internal error 6200).
@@ -65,9 +69,10 @@ inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, n
 inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
 
 inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }
-inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) {
-  return static_cast<uint16_t>(CompGetRecord(c).firstPlug + n);
+inline uint16_t CompGetPlugIndex(const NetComponent& component, uint8_t n) {
+  return static_cast<uint16_t>(component.firstPlug + n);
 }
+inline uint16_t CompGetPlugIndex(uint16_t c, uint8_t n) { return CompGetPlugIndex(CompGetRecord(c), n); }
 // The n-th plug's name, IEC type and working direction.
 inline void CompGetPlugInfo(uint16_t c, uint8_t n, std::string& name, uint16_t& type, char& direction) {
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, n));
@@ -133,8 +138,7 @@ inline bool LinkLeadsToStateOutput(uint16_t node, uint8_t link) {
   return plug.workDirection == 'O' && (CompGetSymbolType(plug.component) & kTypeState) != 0;
 }
 // A node with links that session `session` owns, or every session.
-inline bool NodeInSession(uint16_t node, int16_t session) {
-  const NetNode& n = NodeGetRecord(node);
+inline bool NodeInSession(const NetNode& n, int16_t session) {
   return n.linkCount != 0 && (n.session == session || n.session == -1);
 }
 

@@ -1,6 +1,7 @@
 #include "fbdc/netlist/NetworkSnapshot.h"
 
 #include "fbdc/Compilation.h"
+#include "fbdc/IndexNotes.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkTables.h"
@@ -15,14 +16,6 @@ void RestoreNode(NetworkTables& t, uint16_t n) {
   for (uint8_t l = 0; l < node.linkCount; ++l) node.links[l].plug = node.links[l].savedPlug;
   if (node.session != -1) node.session = 0;
   if (node.linkCount == 0) NoteNodeMayBeFree(t, n);
-}
-
-[[gnu::noinline]] void NoteBeyondRoom(std::vector<uint16_t>& notes, uint16_t entry) { notes.push_back(entry); }
-// Growing the notes is out of line, so that a note with room keeps no registers of
-// its own.
-void Note(std::vector<uint16_t>& notes, uint16_t entry) {
-  if (notes.size() == notes.capacity()) return NoteBeyondRoom(notes, entry);
-  notes.push_back(entry);
 }
 
 }  // namespace
@@ -64,10 +57,10 @@ const NetworkSnapshot& GetNetworkSnapshot() { return Saved(); }
 void NoteNodeEdit(uint16_t node) {
   Compilation& c = CurrentCompilation();
   NoteRecordUsed(c.network.nodesUsed, node);
-  Note(c.snapshot.editedNodes, node);
+  NoteIndex(c.snapshot.editedNodes, node);
 }
 
-void NotePlugEdit(uint16_t plug) { Note(Saved().editedPlugs, plug); }
+void NotePlugEdit(uint16_t plug) { NoteIndex(Saved().editedPlugs, plug); }
 
 void RestoreNetwork() {
   DiagTrace<"\n |==========|==========|==========| RESUMING NETWORK |==========|==========|==========|\n\n">(0);

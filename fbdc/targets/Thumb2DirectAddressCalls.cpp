@@ -1,7 +1,7 @@
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/codegen/PcodeBuffer.h"
@@ -17,38 +17,42 @@ namespace {
 
 constexpr uint8_t kCallSize = 8;
 
+// Names as views of their literals, so that they are compared and copied with their
+// lengths known; a routine's view also keeps its literal's address (see AddRoutine).
 struct BlockRoutine {
-  const char* block;
-  const char* routine;  // null: an edge, refused
+  std::string_view block;
+  std::string_view routine;  // empty: an edge, refused
 };
 
 constexpr BlockRoutine kContacts[] = {{"INPUT", "input_no"},    {"EINPUT", "input_no"}, {"NCINPUT", "input_nc"},
-                                      {"ENCINPUT", "input_nc"}, {"INPUT_P", nullptr},   {"INP_P", nullptr},
-                                      {"INPUT_N", nullptr},     {"INP_N", nullptr}};
-constexpr BlockRoutine kCoils[] = {{"RELAY", "relay"},       {"OUTPUT", "output"},     {"EOUTPUT", "output"},
-                                   {"OUTPUT_I", "output_i"}, {"OUTPUT_S", "output_s"}, {"OUTPUT_R", "output_r"},
-                                   {"OUT_P", nullptr},       {"OUT_N", nullptr}};
+                                      {"ENCINPUT", "input_nc"}, {"INPUT_P", {}},        {"INP_P", {}},
+                                      {"INPUT_N", {}},          {"INP_N", {}}};
+constexpr BlockRoutine kCoils[] = {
+    {"RELAY", "relay"},       {"OUTPUT", "output"},     {"EOUTPUT", "output"}, {"OUTPUT_I", "output_i"},
+    {"OUTPUT_S", "output_s"}, {"OUTPUT_R", "output_r"}, {"OUT_P", {}},         {"OUT_N", {}}};
 
 template <std::size_t N>
 const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
+  if (block == nullptr) return nullptr;
+  const std::string_view name(block);
   for (const BlockRoutine& row : table) {
-    if (block && std::strcmp(row.block, block) == 0) return &row;
+    if (row.block == name) return &row;
   }
   return nullptr;
 }
 
-// The runtime-call record of the routine with its in-line operand (an empty record for
-// no routine).
-uint8_t EmitCall(const char* routine, const DirectAddress& address) {
+// The runtime-call record of the routine (a view of a string literal) with its in-line
+// operand (an empty record for no routine).
+uint8_t EmitCall(std::string_view routine, const DirectAddress& address) {
   PcodeBuffer& out = GetPcodeBuffer();
-  PcodeRecord& record = out.NewRecord(routine ? kPcodeRuntimeCall : kPcodeCode);
+  PcodeRecord& record = out.NewRecord(routine.empty() ? kPcodeCode : kPcodeRuntimeCall);
   record.flags = PcodeRecord::kCallsRoutine;
-  if (routine) {
+  if (!routine.empty()) {
     record.name.assign(routine);
     record.auxValue = Thumb2ResourceOperand(address);
   }
   out.PlaceBuilt(kCallSize);
-  if (routine) GetVarSegments().GetExternals().AddExternal(routine, nullptr);
+  if (!routine.empty()) GetVarSegments().GetExternals().AddRoutine(routine.data());
   return kCallSize;
 }
 
@@ -64,20 +68,20 @@ template <std::size_t N>
 uint8_t EmitBlock(const BlockRoutine (&table)[N], uint16_t component, const char* block, const DirectAddress& address) {
   const BlockRoutine* row = Find(table, block);
   if (row == nullptr) return 0;
-  if (row->routine == nullptr) return RefuseEdge(component, block, address);
+  if (row->routine.empty()) return RefuseEdge(component, block, address);
   return EmitCall(row->routine, address);
 }
 
 bool IsIoArea(char area) { return area == 'I' || area == 'Q'; }
 bool HasBitNumber(const DirectAddress& address) { return address.levels >= 2; }
 
-uint8_t EmitVariableCall(const DirectAddress& address, uint16_t type, const char* word, const char* dword,
-                         const char* real) {
+uint8_t EmitVariableCall(const DirectAddress& address, uint16_t type, std::string_view word, std::string_view dword,
+                         std::string_view real) {
   switch (type) {
     case kIecWord: return EmitCall(word, address);
     case kIecDword: return EmitCall(dword, address);
     case kIecReal: return EmitCall(real, address);
-    default: fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__); return EmitCall(nullptr, address);
+    default: fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__); return EmitCall({}, address);
   }
 }
 

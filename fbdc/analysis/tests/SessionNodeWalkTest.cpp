@@ -56,6 +56,30 @@ TEST_F(SessionNodeWalkTest, MeetsTheSessionsNodesInAscendingOrder) {
   EXPECT_EQ(Walk(1), (std::vector<uint16_t>{6}));
 }
 
+// The nodes are met lowest first whatever the order of their edits: noted from the
+// highest down (as an exploration notes a tree), from the lowest up or mixed, with a
+// node of every session among them or none.
+TEST_F(SessionNodeWalkTest, MeetsTheNodesInAscendingOrderWhateverTheOrderOfTheEdits) {
+  struct Case {
+    std::vector<uint16_t> edits;
+    bool everySession;
+    std::vector<uint16_t> met;
+  };
+  const Case cases[] = {
+      {{10, 7, 3}, false, {3, 7, 10}},   {{3, 7, 10}, false, {3, 7, 10}}, {{7, 10, 3}, false, {3, 7, 10}},
+      {{10, 7, 3}, true, {3, 6, 7, 10}}, {{10}, true, {6, 10}},           {{}, true, {6}},
+  };
+  for (const Case& c : cases) {
+    ReleaseCompilerTables();
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadChain(12);
+    if (c.everySession) SetNodeSession(6, -1);
+    SaveNetwork();
+    for (uint16_t node : c.edits) SetNodeSession(node, 1);
+    EXPECT_EQ(Walk(1), c.met) << c.edits.size() << " edits, every session " << c.everySession;
+  }
+}
+
 // A node that joins the session above the last one met is met in its place, one
 // that joins below it is not: as a sweep over every node would have it.
 TEST_F(SessionNodeWalkTest, NodesJoiningDuringTheWalkAreMetInTheirPlace) {

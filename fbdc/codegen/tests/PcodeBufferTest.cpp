@@ -121,6 +121,26 @@ TEST_F(PcodeBufferTest, InsertModePlacesRecordsWithoutMovingAddresses) {
   EXPECT_EQ(buffer.GetAddress(), 12u);
 }
 
+// Records beyond many chunks of slots, and insertions among them that fill further
+// chunks, keep their order and their addresses.
+TEST_F(PcodeBufferTest, RecordsAndInsertionsAcrossManySlotChunksKeepOrderAndAddresses) {
+  constexpr int kCode = 700;
+  constexpr int kInserted = 600;
+  Code(4 * kCode);
+  buffer.SetInsertPosition(1);
+  buffer.SetInsertMode(true);
+  for (int i = 0; i < kInserted; ++i) buffer.PrintDirective("\t.extern __r%d\n", i);
+  buffer.SetInsertMode(false);
+  Code(4);
+  ASSERT_EQ(buffer.GetCount(), kCode + kInserted + 1);
+  EXPECT_EQ(buffer.GetRecord(0)->address, 0u);
+  for (int i = 0; i < kInserted; ++i) {
+    ASSERT_EQ(buffer.GetRecord(1 + i)->text, "\t.extern __r" + std::to_string(i) + "\n");
+  }
+  for (int i = 1; i <= kCode; ++i) ASSERT_EQ(buffer.GetRecord(kInserted + i)->address, 4u * i) << i;
+  EXPECT_EQ(buffer.GetAddress(), 4u * (kCode + 1));
+}
+
 TEST_F(PcodeBufferTest, FormatsTypeSafely) {
   buffer.PrintDirective("%%");
   buffer.PrintDirective("%d%s", 5, "x");

@@ -124,4 +124,30 @@ TEST_F(VarSegmentsTest, ExternalsAreListedOnce) {
   EXPECT_EQ(internal, std::vector<int>{65534});
 }
 
+// A routine is listed once whichever copy of its name comes, also beyond the routines
+// known by address; a list made again for the next compilation lists it again.
+TEST_F(VarSegmentsTest, RoutinesAreListedOnceAndAgainAfterTheListIsRemade) {
+  ExternalList& externals = registry.GetExternals();
+  static constexpr char kAssign[] = "assign16";
+  const std::string copy(kAssign);
+  EXPECT_EQ(externals.AddRoutine(kAssign), 1);
+  EXPECT_EQ(externals.AddRoutine(kAssign), 1);
+  EXPECT_EQ(externals.AddRoutine(copy.c_str()), 1);
+  EXPECT_EQ(externals.AddExternal(kAssign, nullptr), 1);
+  EXPECT_EQ(externals.GetCount(), 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("routine" + std::to_string(i));
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names) ASSERT_EQ(externals.AddRoutine(name.c_str()), 1);
+  }
+  EXPECT_EQ(externals.GetCount(), 41);
+  EXPECT_NE(externals.Find("__routine39"), nullptr);
+  externals.Clear();
+  ASSERT_EQ(externals.Create(), 1);
+  EXPECT_EQ(externals.AddRoutine(kAssign), 1);
+  EXPECT_EQ(externals.GetCount(), 1);
+  EXPECT_NE(externals.Find("__assign16"), nullptr);
+  EXPECT_TRUE(internal.empty());
+}
+
 }  // namespace
