@@ -23,6 +23,11 @@ Compilation::Compilation(Compilation&&) noexcept = default;
 Compilation& Compilation::operator=(Compilation&&) noexcept = default;
 Compilation::~Compilation() = default;
 
+// Made before the program's other statics (the first priority a program may give), so
+// that none of them finds it unmade.
+[[gnu::init_priority(101)]] LastingCompilation lastingCompilation;
+NetworkTables& networkOfCompilation = lastingCompilation.compilation.network;
+
 LastingCompilation::~LastingCompilation() {
   compilation.traceLines = nullptr;  // no line reaches the streams once they are gone
   compilation.traces.reset();
@@ -35,5 +40,3 @@ void StartCompilation() {
 }
 
 CompilerState& GetCompilerState() { return CurrentCompilation().state; }
-
-NetworkTables& NetworkOfCompilation() { return CurrentCompilation().network; }

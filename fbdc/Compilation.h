@@ -71,12 +71,11 @@ union LastingCompilation {
   Compilation compilation;
 };
 
-// The compilation under way, or the last one. Its address never changes. Inline:
-// every stage reaches its state through it.
-inline Compilation& CurrentCompilation() {
-  static LastingCompilation lasting;
-  return lasting.compilation;
-}
+// The compilation under way, or the last one. It is made before the other statics of
+// the program (Compilation.cpp) and its address never changes, so every stage reaches
+// its state through it without a check of whether it is made yet.
+extern LastingCompilation lastingCompilation;
+inline Compilation& CurrentCompilation() { return lastingCompilation.compilation; }
 
 // Replaces the current compilation with the one that follows it.
 void StartCompilation();

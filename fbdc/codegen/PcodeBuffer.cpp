@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "fbdc/Compilation.h"
+#include "fbdc/LabelNames.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/File.h"
 
@@ -518,8 +519,22 @@ void PcodeBuffer::FlushPool(bool withBranch) {
 
 // ---- output pass -----------------------------------------------------------------
 
+bool PcodeBuffer::IsAssemblerSafeText(const PcodeRecord& record) const { return IsAssemblerSafe(CommentText(record)); }
+
+void PcodeBuffer::MarkUnsafe(std::size_t block, std::size_t at) {
+  const std::string_view bytes(comments_[block].bytes.get(), comments_[block].size);
+  UnsafeMarks& marks = unsafe_;
+  if (marks.block != block || at < marks.from) {
+    marks = {block, at, bytes.find('%', at), bytes.find('.', at)};
+    return;
+  }
+  if (marks.percent < at) marks.percent = bytes.find('%', at);
+  if (marks.dot < at) marks.dot = bytes.find('.', at);
+}
+
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
+  unsafe_ = UnsafeMarks();  // the blocks may have grown since the last pass
   if (printer_) {
     for (const uint32_t slot : order_) printer_(*this, Slot(slot), 1);
   }

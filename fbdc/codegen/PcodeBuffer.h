@@ -24,6 +24,7 @@
 // closed; a write the file refuses throws kQC_FileError from there.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -104,6 +105,18 @@ class PcodeBuffer {
     if ((record.flags & PcodeRecord::kKeptText) == 0) return record.text;
     const CommentBlock& block = comments_[record.keptBlock];
     return std::string_view(block.bytes.get(), block.size).substr(record.keptAt, record.keptSize);
+  }
+  // Whether the comment's text holds no '%' nor '.' (IsAssemblerSafe). In the output
+  // pass the text of a comment made in the buffer is answered from where the next of
+  // them lies in its block: a block's comments print in turn, so it is searched about
+  // once per pass rather than once per comment.
+  bool IsAssemblerSafeComment(const PcodeRecord& record) {
+    if (!outputPass_ || (record.flags & PcodeRecord::kKeptText) == 0) return IsAssemblerSafeText(record);
+    const std::size_t at = record.keptAt;
+    if (unsafe_.block != record.keptBlock || at < unsafe_.from || unsafe_.percent < at || unsafe_.dot < at)
+      MarkUnsafe(record.keptBlock, at);
+    unsafe_.from = at;
+    return std::min(unsafe_.percent, unsafe_.dot) >= at + record.keptSize;
   }
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) {
@@ -365,6 +378,19 @@ class PcodeBuffer {
   static constexpr std::size_t kCommentBlock = 64 * 1024;
   std::vector<CommentBlock> comments_;
   std::size_t commentBlock_ = 0;
+  // Where the output pass found the first '%' and '.' (npos: none) of a comment block's
+  // text at or after `from`; a new block, or a text before `from`, searches anew.
+  struct UnsafeMarks {
+    std::size_t block = std::string_view::npos;
+    std::size_t from = 0;
+    std::size_t percent = 0;
+    std::size_t dot = 0;
+  };
+  UnsafeMarks unsafe_;
+  // IsAssemblerSafe of the comment's text.
+  bool IsAssemblerSafeText(const PcodeRecord& record) const;
+  // The marks moved to the first '%' and '.' at or after `at` in the block.
+  void MarkUnsafe(std::size_t block, std::size_t at);
   uint32_t address_ = 0;
   bool insertMode_ = false;
   int insertPosition_ = -1;

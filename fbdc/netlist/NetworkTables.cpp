@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "fbdc/NumberText.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
@@ -14,11 +15,23 @@ namespace {
 
 static_assert(kNodeCapacity % 64 == 0, "a whole word of free-node bits per 64 nodes");
 
-// Makes the first `used` records of the table as new.
+// Makes the first `used` records of the table as new: a record of plain bytes (a node)
+// as a copy of a new one, which goes a block at a time.
 template <class Record>
 void Renew(std::vector<Record>& table, uint16_t used) {
   const auto end = table.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(used, table.size()));
-  for (auto record = table.begin(); record != end; ++record) RenewRecord(*record);
+  if constexpr (std::is_trivially_copyable_v<Record>) {
+    std::fill(table.begin(), end, Record());
+  } else {
+    for (auto record = table.begin(); record != end; ++record) RenewRecord(*record);
+  }
+}
+
+// Widens the records in use of a table to cover its count, as far as they are made.
+template <class Record>
+void NoteCountUsed(uint16_t& used, uint16_t count, const std::vector<Record>& table) {
+  NoteRecordUsed(used, count);
+  used = static_cast<uint16_t>(std::min<std::size_t>(used, table.size()));
 }
 
 // Every record written since the last set-up made anew, the counts 0.
@@ -46,12 +59,12 @@ uint16_t AllocateNetwork() {
   }
   t = NetworkTables();
   try {
-    t.components.resize(kComponentCapacity);
-    t.plugs.resize(kPlugCapacity);
-    t.constants.resize(kConstantCapacity);
+    t.components.reserve(kComponentCapacity);
+    t.plugs.reserve(kPlugCapacity);
+    t.constants.reserve(kConstantCapacity);
     t.instanceMap.assign(kComponentCapacity, kNoInstance);
     t.mayBeFree.assign((kNodeCapacity + 63) / 64, ~uint64_t{0});
-    t.nodes.resize(kNodeCapacity);
+    t.nodes.assign(kNodeCapacity, NetNode());
   } catch (const std::bad_alloc&) {
     t = NetworkTables();
     return codes::kFbdNoMemory;
@@ -85,9 +98,9 @@ uint16_t FirstFreeNode(NetworkTables& t) {
 }
 
 void NoteCountsUsed(NetworkTables& t) {
-  NoteRecordUsed(t.componentsUsed, t.componentCount);
-  NoteRecordUsed(t.plugsUsed, t.plugCount);
-  NoteRecordUsed(t.constantsUsed, t.constantCount);
+  NoteCountUsed(t.componentsUsed, t.componentCount, t.components);
+  NoteCountUsed(t.plugsUsed, t.plugCount, t.plugs);
+  NoteCountUsed(t.constantsUsed, t.constantCount, t.constants);
 }
 
 void SetComponentNameSeed(uint16_t seed) { GetNetwork().nameSeed = seed; }

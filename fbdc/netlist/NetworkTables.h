@@ -185,23 +185,23 @@ struct NetworkTables {
   // loses them: the free-node search skips the nodes in use a word at a time.
   std::vector<uint64_t> mayBeFree;
   // The records written since the tables were set up; those past them are as made.
-  // A node is noted with every edit of its links or session mark.
+  // A node is noted with every edit of its links or session mark. The components,
+  // plugs and constants are made only as far as some compilation took them (room for
+  // the capacity is reserved, so that no record moves): an index reads within the counts.
   uint16_t componentsUsed = 0;
   uint16_t plugsUsed = 0;
   uint16_t constantsUsed = 0;
   uint16_t nodesUsed = 0;
 };
 
-// The tables of the current compilation, whose place never changes.
-NetworkTables& NetworkOfCompilation();
+// The tables of the current compilation, whose place never changes (Compilation.cpp).
+extern NetworkTables& networkOfCompilation;
 // Inline: every record accessor goes through it, in the analysis' loops too.
-inline NetworkTables& GetNetwork() {
-  static NetworkTables& tables = NetworkOfCompilation();
-  return tables;
-}
+inline NetworkTables& GetNetwork() { return networkOfCompilation; }
 // Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs
 // out. The allocation of an earlier compilation is kept: only the records it wrote
-// are made anew.
+// are made anew. The components, plugs and constants get their room only: each is
+// made when first taken.
 uint16_t AllocateNetwork();
 // Empties the tables; their allocation stays for the next compilation.
 void ReleaseNetwork();
@@ -209,13 +209,16 @@ void ReleaseNetwork();
 inline void NoteRecordUsed(uint16_t& used, uint16_t index) {
   if (index >= used) used = static_cast<uint16_t>(index + 1);
 }
-// The record at `index` of a table, ready to be written as a new one: a record past
-// those in use is as made and only widens them; one among them is made anew.
+// The record at `index` (below the capacity) of a table, ready to be written as a new
+// one: a record past those in use is as made and only widens them, made first when no
+// compilation took it yet; one among them is made anew.
 template <class Record>
 Record& TakeRecord(std::vector<Record>& table, uint16_t& used, uint16_t index) {
   if (index < used) return RenewRecord(table[index]);
   used = static_cast<uint16_t>(index + 1);
-  return table[index];
+  if (index < table.size()) return table[index];
+  if (index > table.size()) table.resize(index);  // within the room reserved
+  return table.emplace_back();
 }
 // The lowest node without links, or kNodeCapacity when each has some.
 uint16_t FirstFreeNode(NetworkTables& t);

@@ -100,7 +100,7 @@ Thumb2PoolLabelText Label(uint16_t number, const PcodeRecord& r) { return {numbe
 void Comment(PrintedLines& lines, const PcodeRecord& r) {
   const std::string_view text = lines.Out().CommentText(r);
   const bool whole = (r.flags & PcodeRecord::kWholeComment) != 0;
-  if (!IsAssemblerSafe(text)) {
+  if (!lines.Out().IsAssemblerSafeComment(r)) {
     std::string written(text);
     MakeAssemblerSafe(written.data());
     return lines.Text(0, written);

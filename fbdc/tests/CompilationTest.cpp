@@ -12,6 +12,14 @@
 
 namespace {
 
+// What a static of the program made before main finds: a compilation already made,
+// whose tables the record accessors reach.
+const bool kMadeBeforeOtherStatics =
+    CurrentCompilation().pcode != nullptr && CurrentCompilation().varSegments != nullptr &&
+    &GetNetwork() == &CurrentCompilation().network && &GetPcodeBuffer() == CurrentCompilation().pcode.get();
+
+TEST(CompilationTest, TheCompilationIsMadeBeforeTheOtherStaticsOfTheProgram) { EXPECT_TRUE(kMadeBeforeOtherStatics); }
+
 TEST(CompilationTest, TheNextCompilationKeepsTheSettingsAndTheRoomAndStartsTheRestAnew) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);

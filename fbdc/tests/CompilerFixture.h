@@ -12,6 +12,7 @@
 #include "fbdc/CompilerState.h"
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/netlist/NetlistReader.h"
+#include "fbdc/netlist/NetworkTables.h"
 #include "msgcenter/msgcenter.h"
 #include "testsupport/CompilerMessageQueue.h"
 #include "testsupport/TempFile.h"
@@ -49,6 +50,15 @@ class CompilerTablesTest : public ::testing::Test {
     GetCompilerState().boundLibrary = nullptr;
   }
   static std::vector<uint16_t> Codes() { return TakeMessages().codes; }
+  // `count` components taken at the end of the tables, each as made, for a test to
+  // write directly; answers the first one's index.
+  static uint16_t TakeComponents(uint16_t count = 1) {
+    NetworkTables& t = GetNetwork();
+    const uint16_t first = t.componentCount;
+    for (; t.componentCount < first + count; ++t.componentCount)
+      TakeRecord(t.components, t.componentsUsed, t.componentCount);
+    return first;
+  }
   // Loads a netlist given as text through a temporary file.
   static uint16_t Load(const std::string& text) {
     qztest::TempFile file("sheet.net");

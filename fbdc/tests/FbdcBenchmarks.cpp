@@ -251,7 +251,9 @@ void PrintSheets(benchmark::State& state, bool timeLowering, void (*make)(int64_
   qztest::TempFile file("bench.asm");
   PcodeBuffer& out = GetPcodeBuffer();
   InitCompilerTables();
-  GetNetwork().componentCount = 1;
+  NetworkTables& t = GetNetwork();
+  TakeRecord(t.components, t.componentsUsed, 0);  // the component the records name
+  t.componentCount = 1;
   int64_t printed = 0;
   for (auto _ : state) {
     if (!timeLowering) state.PauseTiming();

@@ -68,6 +68,8 @@ TEST_F(AnalysisPhasesTest, EveryMismatchedInputIsCast) {
 }
 
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
+       NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));
   // A family keeps 200 members and 10 grounds; the next one is refused with 707.
   ResetFamily();
   for (std::size_t i = 0; i < kMaxFamily; ++i) ASSERT_TRUE(AddFamilyMember(1, 0));
@@ -77,8 +79,6 @@ TEST_F(AnalysisPhasesTest, LimitsAreReported) {
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{707, 707}));
   // A cut that finds no free node for a READ ends with 2006 instead of meeting the
   // same input again.
-  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
-       NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));
   FillNodes();
   EXPECT_EQ(ReadWriteSplit(1), 2006);
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{2006, 2006}));

@@ -16,12 +16,12 @@ class CodeGenReportTest : public CodegenFixture {
  protected:
   void SetUp() override {
     CodegenFixture::SetUp();
-    NetworkTables& t = GetNetwork();
-    t.componentCount = 5;
-    t.components[3].reference = "PWR4";
-    t.components[4].symbolName = "TON";
-    t.components[4].reference = "T1";
-    t.components[4].physical = "%MW3";
+    TakeComponents(5);
+    CompGetRecord(3).reference = "PWR4";
+    NetComponent& ton = CompGetRecord(4);
+    ton.symbolName = "TON";
+    ton.reference = "T1";
+    ton.physical = "%MW3";
   }
   CodeGenReport report;
 };

@@ -50,10 +50,9 @@ TEST_F(LoweringTest, CallsByRailMemberAndFlags) {
 }
 
 TEST_F(LoweringTest, ASumCallIsNamedByItsInputsAndType) {
-  NetworkTables& t = GetNetwork();
-  t.componentCount = 1;
-  t.components[0].flags = 0x100;
-  t.components[0].intrinsicCode = 0x050004;
+  NetComponent& sum = CompGetRecord(TakeComponents());
+  sum.flags = 0x100;
+  sum.intrinsicCode = 0x050004;
   LowerSumCall(0, kIecInt, 3);
   EXPECT_EQ(Last().kind, kPcodeCallBlock);
   EXPECT_EQ(Last().blockName, "sum3_int");
@@ -63,12 +62,11 @@ TEST_F(LoweringTest, ASumCallIsNamedByItsInputsAndType) {
 }
 
 TEST_F(LoweringTest, ThePreviousResultMakesRoomForTheStructurePointers) {
-  NetworkTables& t = GetNetwork();
-  t.componentCount = 4;
+  TakeComponents(4);
   const uint16_t types[] = {0, kTypePlugStructure, kTypeDataStructure, kTypePlugStructure | kTypeDataStructure};
   const uint8_t targets[] = {1, 2, 2, 3};
   for (uint16_t c = 0; c < 4; ++c) {
-    t.components[c].symbolType = types[c];
+    CompGetRecord(c).symbolType = types[c];
     LowerMovePreviousResult(c);
     EXPECT_EQ(Last().kind, kPcodeMove);
     EXPECT_EQ(Last().operand.reg, targets[c]) << c;
@@ -77,7 +75,7 @@ TEST_F(LoweringTest, ThePreviousResultMakesRoomForTheStructurePointers) {
 }
 
 TEST_F(LoweringTest, NetBreaksAddressTheirWordInTheNetBreakArea) {
-  GetNetwork().componentCount = 1;
+  TakeComponents();
   LowerNetBreakRead(0, 3);
   const PcodeRecord& read = Last();
   EXPECT_EQ(read.kind, kPcodeNetBreakRead);

@@ -153,6 +153,38 @@ TEST_F(NetworkTablesTest, RecordsTakenAgainAfterARestoreAreNew) {
   }
 }
 
+// Each table is made only as far as records are taken, with room for all of them:
+// records taken up to the capacity never move, and one more is refused.
+TEST_F(NetworkTablesTest, RecordsTakenUpToTheCapacityStayInPlace) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
+  NetworkTables& t = GetNetwork();
+  ASSERT_EQ(NetAddConstant("K", 0, kIecInt, TypedValue(), nullptr, 0, 0), 0);
+  const NetComponent* component = &CompGetRecord(0);
+  const NetPlug* plug = &PlugGetRecord(0);
+  const NetConstant* constant = &CompGetConstant(0, 0);
+  // At most 16 links a node and 255 plugs or constants a component.
+  const auto owner = [](uint16_t count) { return static_cast<uint16_t>(count / 200); };
+  while (t.componentCount < kComponentCapacity)
+    ASSERT_EQ(NetAddComponent("ADD", "A1", CompGetRecord(0), true, nullptr, 0, 0), 0);
+  while (t.plugCount < kPlugCapacity) {
+    const NewPlug added{0, static_cast<uint16_t>(100 + t.plugCount / 16), "IN", owner(t.plugCount), kIecInt, 'I', 0, 0};
+    ASSERT_EQ(NetAddPlug(added), 0);
+  }
+  while (t.constantCount < kConstantCapacity)
+    ASSERT_EQ(NetAddConstant("K", owner(t.constantCount), kIecInt, TypedValue(), nullptr, 0, 0), 0);
+  EXPECT_EQ(Codes(), std::vector<uint16_t>{});
+  EXPECT_NE(NetAddComponent("ADD", "A1", CompGetRecord(0), true, nullptr, 0, 0), 0);
+  EXPECT_NE(NetAddPlug({0, 7000, "IN", 0, kIecInt, 'I', 0, 0}), 0);
+  EXPECT_NE(NetAddConstant("K", 0, kIecInt, TypedValue(), nullptr, 0, 0), 0);
+  EXPECT_EQ(Codes().size(), 3u);
+  EXPECT_EQ(&CompGetRecord(0), component);
+  EXPECT_EQ(&PlugGetRecord(0), plug);
+  EXPECT_EQ(&CompGetConstant(0, 0), constant);
+  EXPECT_EQ(CompGetRecord(kComponentCapacity - 1).symbolName, "ADD");
+  EXPECT_EQ(PlugGetRecord(kPlugCapacity - 1).node, 100 + (kPlugCapacity - 1) / 16);
+  EXPECT_EQ(t.constants[kConstantCapacity - 1].name, "K");
+}
+
 // Generated names take four digits or more, up to the last seed, and each takes the next.
 TEST_F(NetworkTablesTest, GeneratedNamesCountUpFromTheSeed) {
   const struct {

@@ -30,8 +30,8 @@ class Thumb2PrinterTest : public CodegenFixture {
   // A component with one constant "VALUE" of the type.
   uint16_t ValueComponent(uint16_t type, uint32_t word) {
     NetworkTables& t = GetNetwork();
-    const uint16_t c = t.componentCount++;
-    NetConstant& constant = t.constants[t.constantCount];
+    const uint16_t c = TakeComponents();
+    NetConstant& constant = TakeRecord(t.constants, t.constantsUsed, t.constantCount);
     constant.name = "VALUE";
     constant.type = type;
     constant.value.type = type == kIecReal ? kIecReal : kIecDword;
@@ -174,14 +174,14 @@ TEST_F(Thumb2PrinterTest, ConstantsLoadOneLinePerNonZeroByteLane) {
 }
 
 TEST_F(Thumb2PrinterTest, AValueComponentWithoutValueLoadsZero) {
-  const uint16_t c = GetNetwork().componentCount++;
+  const uint16_t c = TakeComponents();
   LowerComponentCall(c, "IDENT", kIntrinsicValue, 0x010006);
   EXPECT_EQ(Print(), "\tmov r0,#0\n");
   EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
 TEST_F(Thumb2PrinterTest, R5IsLoadedOncePerAreaUntilACallOrALabel) {
-  const uint16_t c = GetNetwork().componentCount++;
+  const uint16_t c = TakeComponents();
   LowerNetBreakWrite(c, 3);
   EXPECT_EQ(LastSize(), 8);
   LowerNetBreakWrite(c, 3);
@@ -302,6 +302,37 @@ TEST_F(Thumb2PrinterTest, ACommentEndsAtItsFirstNulHoweverItWasMade) {
   EXPECT_EQ(Print(), "\t# one\n\t# two\t# four_\n\t# five\t# five\t# seven\n");
 }
 
+// Every '%' and '.' of a comment is written as '_' wherever the comment lies: at the
+// start or end of one of the buffer's blocks of comment texts, beside comments without
+// them, in a later block, or inserted ahead of comments made before it.
+TEST_F(Thumb2PrinterTest, EveryCommentIsMadeSafeWhereverItsTextLies) {
+  PcodeBuffer& out = GetPcodeBuffer();
+  const std::string filler(120, '-');
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1500; ++i) {  // about three blocks of texts
+    std::string text = "\t# " + std::to_string(i) + filler + "\n";
+    if (i % 7 == 3) text[4] = '.';
+    if (i % 11 == 5) text[text.size() - 2] = '%';
+    if (i % 13 == 0) text.replace(5, 2, "%.");
+    out.PrintPieces({text});
+    std::replace(text.begin(), text.end(), '.', '_');
+    std::replace(text.begin(), text.end(), '%', '_');
+    expected.push_back(text);
+    out.PlaceCodeLine(4, "nop");
+    expected.push_back("\tnop\n");
+  }
+  // Ahead of the last comments, whose texts lie before its own in the same block.
+  const int position = out.GetCount() - 20;
+  out.SetInsertMode(true);
+  out.SetInsertPosition(position);
+  out.PrintPieces({"\t# inserted 1.5%\n"});
+  out.SetInsertMode(false);
+  expected.insert(expected.begin() + position, "\t# inserted 1_5_\n");
+  std::string joined;
+  for (const std::string& line : expected) joined += line;
+  EXPECT_EQ(Print(), joined);
+}
+
 TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
   for (const uint8_t kind : {kPcodeLoadConstant, kPcodeLoadAnonymous}) {
     PcodeRecord record;
@@ -327,7 +358,7 @@ TEST_F(Thumb2PrinterTest, StructurePointersShareTheirPoolWordsWithinOnePool) {
 }
 
 TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
-  const uint16_t c = GetNetwork().componentCount++;
+  const uint16_t c = TakeComponents();
   EXPECT_EQ(__iltgt_MemoryIOWrite(c, "OUTPUT_S", Address('Q', 2, 5)), 8);
   EXPECT_EQ(LastSize(), 8);
   EXPECT_EQ(__iltgt_MemoryIORead(c, "NCINPUT", Address('I', 0, 3)), 8);
@@ -349,7 +380,7 @@ TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
 }
 
 TEST_F(Thumb2PrinterTest, EdgeContactsAndCoilsOnDirectAddressesAreRefused) {
-  NetComponent& component = CompGetRecord(GetNetwork().componentCount++);
+  NetComponent& component = CompGetRecord(TakeComponents());
   component.x = 40;
   component.y = 80;
   for (const char* block : {"INPUT_P", "INP_P", "INPUT_N", "INP_N"})
@@ -377,7 +408,7 @@ namespace {
 // A sheet of 5,000 records: loads of many pool words among long runs of lines whose
 // table size is 0 (casts cleared with bic, comments) or below their encoding.
 TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
-  GetNetwork().componentCount = 1;
+  TakeComponents();
   int records = 0;
   for (int round = 0; records < 5000; ++round) {
     for (int k = 0; k < 40; ++k, ++records) {
