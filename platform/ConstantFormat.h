@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -42,11 +43,27 @@ const char* > || std::same_as<std::decay_t<A>, char*> || std::same_as<std::decay
 template <class A>
 concept NumberArgument = std::is_integral_v<A> || std::is_enum_v<A>;
 
-// An argument as a conversion that takes a `V` takes it: a text, or the 32 bits of a
-// number.
+// A std::string's text taken with its length: looked at for a '%' (and a NUL, where
+// its C string would end) as it is copied.
+class SizedText {
+ public:
+  SizedText(const std::string& text) : text_(text.c_str()), size_(text.size()) {}
+
+  const char* c_str() const { return text_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const char* text_;
+  std::size_t size_;
+};
+
+// An argument as a conversion that takes a `V` takes it: a text known to hold no '%'
+// or a std::string's as it is, another text, or the 32 bits of a number.
 template <class V, class A>
 [[gnu::always_inline]] inline V PassAs(const A& arg) {
-  if constexpr (std::same_as<V, const char*>) {
+  if constexpr (std::same_as<V, PlainText> || std::same_as<V, SizedText>) {
+    return arg;
+  } else if constexpr (std::same_as<V, const char*>) {
     static_assert(TextArgument<A>, "a text for a text conversion");
     return FormatArg(arg).AsText();
   } else {
@@ -107,33 +124,47 @@ class ConstantFormat {
 
   // A text shown (a null one is left to the run-time expansion), or a number as it is.
   static bool Missing(const char* text) { return text == nullptr; }
+  static bool Missing(PlainText text) { return text.c_str() == nullptr; }
+  static bool Missing(SizedText) { return false; }
   template <std::integral V>
   static bool Missing(V) {
     return false;
   }
   static std::string_view Shown(const char* text, const char* percentText) { return ShownText(text, percentText); }
+  static std::string_view Shown(PlainText text, const char*) { return {text.c_str(), text.size()}; }
+  // A text not yet looked at for a '%' or a NUL.
+  struct UncheckedText {
+    std::string_view text;
+  };
+  static UncheckedText Shown(SizedText text, const char*) { return {{text.c_str(), text.size()}}; }
   template <std::integral V>
   static V Shown(V v, const char*) {
     return v;
   }
   static std::size_t Length(std::string_view text) { return text.size(); }
+  static std::size_t Length(UncheckedText text) { return text.text.size(); }
   template <std::integral V>
   static std::size_t Length(V) {
     return 0;
   }
-  [[gnu::always_inline]] static char* Put(char* at, std::string_view text) {
+  // A text copied; `percent` is set when one not looked at before holds a '%' or a NUL.
+  [[gnu::always_inline]] static char* Put(char* at, std::string_view text, bool&) {
     CopyShort(at, text.data(), text.size());
     return at + text.size();
   }
-  [[gnu::always_inline]] static char* Put(char* at, int32_t v) {
+  [[gnu::always_inline]] static char* Put(char* at, UncheckedText text, bool& percent) {
+    percent |= CopyShort<true>(at, text.text.data(), text.text.size());
+    return at + text.text.size();
+  }
+  [[gnu::always_inline]] static char* Put(char* at, int32_t v, bool&) {
     return PutDecimal<true>(at, static_cast<uint32_t>(v));
   }
-  [[gnu::always_inline]] static char* Put(char* at, uint32_t v) { return PutDecimal<false>(at, v); }
+  [[gnu::always_inline]] static char* Put(char* at, uint32_t v, bool&) { return PutDecimal<false>(at, v); }
 
   // Conversion `I` of `shown`, a number padded to its width.
   template <std::size_t I, class S>
-  [[gnu::always_inline]] static char* PutConversion(char* at, S shown) {
-    char* const end = Put(at, shown);
+  [[gnu::always_inline]] static char* PutConversion(char* at, S shown, bool& percent) {
+    char* const end = Put(at, shown, percent);
     constexpr std::size_t width = kConversions[I].width;
     if constexpr (width > 1) {
       const auto length = static_cast<std::size_t>(end - at);
@@ -159,10 +190,14 @@ class ConstantFormat {
       std::ranges::none_of(kConversions, [](const Conversion& c) { return c.shows == P::kNothing; });
   static constexpr std::size_t kConversionCount = kCount;
 
-  // What conversion `I` takes: a text, or the 32 bits of a signed or an unsigned number.
-  template <std::size_t I>
-  using Arg = std::conditional_t<kConversions[I].shows == P::kText, const char*,
-                                 std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>;
+  // What conversion `I` takes of an `A`: a text (known to hold no '%' when `A` is), or
+  // the 32 bits of a signed or an unsigned number.
+  template <std::size_t I, class A = const char*>
+  using Arg = std::conditional_t<
+      kConversions[I].shows == P::kText,
+      std::conditional_t<std::same_as<std::decay_t<A>, PlainText>, PlainText,
+                         std::conditional_t<std::same_as<std::decay_t<A>, std::string>, SizedText, const char*>>,
+      std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>;
 
   // Whether `A` are the arguments of the conversions, each of the kind it shows.
   template <class... A, std::size_t... I>
@@ -176,13 +211,14 @@ class ConstantFormat {
 
   // An argument of conversion `I` as that conversion takes it.
   template <std::size_t I, class A>
-  [[gnu::always_inline]] static Arg<I> Pass(const A& arg) {
-    return PassAs<Arg<I>>(arg);
+  [[gnu::always_inline]] static Arg<I, A> Pass(const A& arg) {
+    return PassAs<Arg<I, A>>(arg);
   }
 
   // Writes the expansion from `at` on, up to `limit` at most, as AppendFormatArgs
-  // expands it: past its last character, or null when the room is short or a text is
-  // null; the room may then hold anything.
+  // expands it: past its last character, or null when the room is short, a text is
+  // null or a std::string's text holds a '%' or a NUL (left to the run-time expansion,
+  // which shows its C string); the room may then hold anything.
   template <class... V>
   [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, V... args) {
     return WriteShown(at, limit, std::make_index_sequence<kCount>(), percentText, args...);
@@ -196,7 +232,9 @@ class ConstantFormat {
     [[maybe_unused]] const auto shown = std::make_tuple(Shown(args, percentText)...);
     const std::size_t room = kFixedRoom + (Length(std::get<I>(shown)) + ... + 0);
     if (room > static_cast<std::size_t>(limit - at)) return nullptr;
-    ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown))), ...);
+    [[maybe_unused]] bool percent = false;
+    ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown), percent)), ...);
+    if (percent) return nullptr;
     return PutRun<kCount>(at);
   }
 };

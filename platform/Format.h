@@ -25,6 +25,23 @@ concept HasCStr = requires(const T& t) {
   { t.c_str() } -> std::convertible_to<const char*>;
 };
 
+// A text known to hold no '%', ended by a NUL, with its length: a formatted line that
+// shows a text holding a '%' otherwise shows it without looking for one.
+class PlainText {
+ public:
+  // `text` (null or ended by a NUL at `size`) holds no '%'.
+  constexpr PlainText(const char* text, std::size_t size) : text_(text), size_(size) {}
+  // `text` (null or ended by a NUL) holds no '%': it is measured.
+  explicit PlainText(const char* text) : text_(text), size_(text ? std::char_traits<char>::length(text) : 0) {}
+
+  const char* c_str() const { return text_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const char* text_;
+  std::size_t size_;
+};
+
 // One argument of a format, captured with its kind.
 class FormatArg {
  public:

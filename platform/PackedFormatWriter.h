@@ -22,28 +22,54 @@ namespace platform {
   return {text, static_cast<std::size_t>(stop - text)};
 }
 
-// Copies the first and the last `Block` of `n` characters (at least one block).
+// Whether one of the characters of `block` is a '%' or a NUL: each word of it is
+// tested for a byte that is zero, or that its exclusive or with '%' in every byte
+// leaves zero (a test exact in every byte below the first such one, so that the bytes
+// a shorter block leaves zero above its own are left out).
 template <class Block>
-[[gnu::always_inline]] inline void CopyEnds(char* to, const char* from, std::size_t n) {
-  std::memcpy(to, from, sizeof(Block));
-  std::memcpy(to + n - sizeof(Block), from + n - sizeof(Block), sizeof(Block));
+[[gnu::always_inline]] inline bool HoldsPercentOrNul(const Block& block) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kTops =
+      sizeof(Block) >= 8 ? kOnes * 0x80 : kOnes * 0x80 & ((uint64_t{1} << (8 * sizeof(Block))) - 1);
+  std::array<uint64_t, (sizeof(Block) + 7) / 8> words{};
+  std::memcpy(words.data(), &block, sizeof(Block));
+  uint64_t zeros = 0;
+  for (const uint64_t word : words) {
+    const uint64_t x = word ^ (kOnes * '%');
+    zeros |= ((x - kOnes) & ~x) | ((word - kOnes) & ~word);
+  }
+  return (zeros & kTops) != 0;
+}
+
+// Copies the first and the last `Block` of `n` characters (at least one block); with
+// `Check`, tells whether one of them is a '%' or a NUL.
+template <class Block, bool Check>
+[[gnu::always_inline]] inline bool CopyEnds(char* to, const char* from, std::size_t n) {
+  Block first;
+  Block last;
+  std::memcpy(&first, from, sizeof(Block));
+  std::memcpy(&last, from + n - sizeof(Block), sizeof(Block));
+  std::memcpy(to, &first, sizeof(Block));
+  std::memcpy(to + n - sizeof(Block), &last, sizeof(Block));
+  if constexpr (Check) return HoldsPercentOrNul(first) || HoldsPercentOrNul(last);
+  return false;
 }
 
 // Copies `n` characters; up to 32 in two moves of a block that overlap in the middle,
-// with no loop and no call.
-[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t n) {
+// with no loop and no call. With `Check`, tells whether one of them is a '%' or a NUL.
+template <bool Check = false>
+[[gnu::always_inline]] inline bool CopyShort(char* to, const char* from, std::size_t n) {
   // Halving the lengths: two or three tests for most.
   if (n >= 8) {
-    if (n < 16) return CopyEnds<uint64_t>(to, from, n);
-    if (n <= 32) return CopyEnds<std::array<char, 16>>(to, from, n);
+    if (n < 16) return CopyEnds<uint64_t, Check>(to, from, n);
+    if (n <= 32) return CopyEnds<std::array<char, 16>, Check>(to, from, n);
     std::memcpy(to, from, n);
-  } else if (n >= 4) {
-    CopyEnds<uint32_t>(to, from, n);
-  } else if (n >= 2) {
-    CopyEnds<uint16_t>(to, from, n);
-  } else if (n == 1) {
-    *to = *from;
+    return Check && (std::memchr(from, '%', n) != nullptr || std::memchr(from, '\0', n) != nullptr);
   }
+  if (n >= 4) return CopyEnds<uint32_t, Check>(to, from, n);
+  if (n >= 2) return CopyEnds<uint16_t, Check>(to, from, n);
+  if (n == 1) *to = *from;
+  return Check && n == 1 && (*from == '%' || *from == '\0');
 }
 
 // The three digits of every number below a thousand, leading zeros included, and a

@@ -51,10 +51,10 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
   }
   DiagTrace<
       "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "
-      "COMPONENT <%s> REF=<%s>\n">(0, Iec1131TypeName(out.type), Iec1131TypeName(in.type), out.name,
-                                   CompGetSymbolName(out.component), CompGetPrintableReference(out.component, 0),
-                                   in.name, CompGetSymbolName(in.component),
-                                   CompGetPrintableReference(in.component, 1));
+      "COMPONENT <%s> REF=<%s>\n">(
+      0, Iec1131TypeName(out.type), Iec1131TypeName(in.type), out.name, CompGetRecord(out.component).symbolName,
+      CompGetPrintableReferenceText(out.component, 0), in.name, CompGetRecord(in.component).symbolName,
+      CompGetPrintableReferenceText(in.component, 1));
   InsertCastBlock(session, input, node, out.type, in.type);
 }
 
@@ -80,7 +80,7 @@ uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t
 }
 
 uint16_t PlaceCastBlocks(int16_t session) {
-  TraceBanner("[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]");
+  TraceBanner<"[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]">();
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const CastSite site = FindCastSite(NodeGetRecord(node));

@@ -29,7 +29,7 @@ using LinkBlocks = std::array<TreeInfo, kMaxLinks>;
 
 uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
-const char* Ref(uint16_t c, int slot = 0) { return CompGetPrintableReference(c, slot); }
+platform::PlainText Ref(uint16_t c, int slot = 0) { return CompGetPrintableReferenceText(c, slot); }
 
 NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
 
@@ -41,18 +41,18 @@ void Bump(uint8_t& counter) {
 void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const TreeInfo& child) {
   if (child[kCountSourced] == 0) return;
   DiagTrace<"Plug %s of %s %s at coords %d,%d produces source for the node %d\n">(
-      Depth(), NodeLinkPlugName(node, l), CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k), node);
+      Depth(), NodeLinkPlugName(node, l), CompGetRecord(k).symbolName, Ref(k), CompGetX(k), CompGetY(k), node);
   LinkOf(node, l).flags |= kLinkPowered;
   Bump(link[kCountSourced]);
 }
 
 // Explores the node of plug `q` from its link unless it was explored before.
 void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-                    trace::LineWriter<int32_t, const char*, const char*, const char*> invoking) {
+                    trace::LineWriter<int32_t, const char*, const char*, platform::PlainText> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
-    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name, CompGetSymbolName(k),
-                                                                              Ref(k));
+    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name,
+                                                                              CompGetRecord(k).symbolName, Ref(k));
     return;
   }
   invoking(Depth(), plug.node, plug.name, CompGetSymbolName(k), Ref(k));
@@ -93,7 +93,7 @@ void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
     n.links[l].flags |= kLinkLeadsInverse;
     DiagTrace<
         "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
-        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetSymbolName(k), Ref(k));
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetRecord(k).symbolName, Ref(k));
   }
 }
 
@@ -399,7 +399,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
       x.links[l][kCountSourced] = 1;
       DiagTrace<
           "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
-          "this link\n">(Depth(), CompGetSymbolName(k), Ref(k));
+          "this link\n">(Depth(), CompGetRecord(k).symbolName, Ref(k));
     }
     return;
   }
@@ -417,7 +417,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
-    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetSymbolName(k), Ref(k));
+    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetRecord(k).symbolName, Ref(k));
     if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
@@ -426,7 +426,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     x.links[l][kCountSourced] = 1;
     DiagTrace<
         "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
-        "REF=<%s>\n">(Depth(), lastOutput, CompGetSymbolName(k), Ref(k));
+        "REF=<%s>\n">(Depth(), lastOutput, CompGetRecord(k).symbolName, Ref(k));
   }
 }
 
@@ -489,8 +489,9 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), c.symbolName);
     return Step::kNext;
   }
-  const trace::LineWriter<const char*, const char*, int32_t, int32_t> write =
-      c.symbolType == 16 ? trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">
+  using ComponentLine = trace::LineWriter<const char*, platform::PlainText, int32_t, int32_t>;
+  const ComponentLine write =
+      c.symbolType == 16 ? ComponentLine(trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">)
                          : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
   write(Depth(), c.symbolName, Ref(k), c.x, c.y);
   if (c.symbolType & kTypeState) {
@@ -549,7 +550,8 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
   const NetNode& n = NodeGetRecord(node);
   if (depth >= kMaxWalkDepth) {
     const uint16_t k = NodeLinkComponent(node, static_cast<uint8_t>(only >= 0 ? only : entry));
-    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), Ref(k), CompGetX(k), CompGetY(k));
+    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), Ref(k).c_str(), CompGetX(k),
+                               CompGetY(k));
     return false;
   }
   ++depth;
@@ -626,7 +628,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   SetNodeSession(node, session);
   NetNode& n = NodeGetRecord(node);
   if (banner) {
-    TraceBanner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]");
+    TraceBanner<"[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]">();
     parent.fill(0);
   }
   DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);

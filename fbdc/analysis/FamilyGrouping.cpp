@@ -21,9 +21,9 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
   return true;
 }
 
-void TraceMember(trace::LineWriter<const char*, const char*, int32_t, int32_t, int32_t> write, uint16_t c,
+void TraceMember(trace::LineWriter<const char*, platform::PlainText, int32_t, int32_t, int32_t> write, uint16_t c,
                  uint8_t family) {
-  write(TheFamily().depth, CompGetSymbolName(c), CompGetPrintableReference(c, 0), CompGetX(c), CompGetY(c), family);
+  write(TheFamily().depth, CompGetSymbolName(c), CompGetPrintableReferenceText(c, 0), CompGetX(c), CompGetY(c), family);
 }
 
 // Walks on from every input of `k` that lies on another node than `node`.
@@ -61,7 +61,7 @@ bool AddFamilyMember(uint8_t family, uint16_t component) {
 }
 
 bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t link) {
-  TraceBanner("[                F A M I L Y    G R O U P I N G                   ]");
+  TraceBanner<"[                F A M I L Y    G R O U P I N G                   ]">();
   AddGroundTerminal(family, terminal);
   AddFamilyMember(family, terminal);
   return FamilyWalk(family, node, link);
@@ -94,22 +94,23 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       result = false;
       break;
     }
-    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetSymbolName(k), CompGetPrintableReference(k, 0));
+    DiagTrace<"{ exploring component %s %s }\n">(f.depth, CompGetRecord(k).symbolName,
+                                                 CompGetPrintableReferenceText(k, 0));
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
-      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, CompGetSymbolName(k),
-                                                            CompGetPrintableReference(k, 0));
+      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, CompGetRecord(k).symbolName,
+                                                            CompGetPrintableReferenceText(k, 0));
       return true;
     }
     if (type & kTypeGround) {
       result = AddGroundTerminal(family, k);
-      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, CompGetSymbolName(k),
-                                                                     CompGetPrintableReference(k, 0));
+      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, CompGetRecord(k).symbolName,
+                                                                     CompGetPrintableReferenceText(k, 0));
       continue;
     }
     if ((type & kTypeTerminator) && count == 2) {
-      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, CompGetSymbolName(k),
-                                                                CompGetPrintableReference(k, 0));
+      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, CompGetRecord(k).symbolName,
+                                                                CompGetPrintableReferenceText(k, 0));
       --f.depth;
       return true;
     }
@@ -126,7 +127,7 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
 }
 
 void ListGroundTerminals(uint8_t family) {
-  TraceBanner(" L I S T I N G    G R O U N D    T E R M I N A L S");
+  TraceBanner<" L I S T I N G    G R O U N D    T E R M I N A L S">();
   for (uint16_t g : TheFamily().grounds) {
     TraceMember(trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">, g, family);
   }
@@ -135,7 +136,7 @@ void ListGroundTerminals(uint8_t family) {
 void FamilyEndProcessing() {
   NetComponent* const components = GetNetwork().components.data();
   for (uint16_t c : TheFamily().members) components[c].visitCount = 0;
-  TraceBanner("[           F A M I L Y    E N D    P R O C E S S I N G           ]");
+  TraceBanner<"[           F A M I L Y    E N D    P R O C E S S I N G           ]">();
 }
 
 void FamilyRepolarization() {
@@ -144,7 +145,7 @@ void FamilyRepolarization() {
   for (uint16_t c : TheFamily().members) {
     const NetComponent& k = t.components[c];
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
-    DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReference(c, 0));
+    DiagTrace<"Depolarizing %s %s\n">(0, k.symbolName, CompGetPrintableReferenceText(c, 0));
     for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) t.plugs[CompGetPlugIndex(k, n)].workDirection = 'B';
   }
 }

@@ -79,7 +79,8 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol.c_str(), rail.what, ref);
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol, rail.what,
+                                                 CompGetPrintableReferenceText(c, 0));
   Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
   if (!emit) return;
   LowerRailValue(record);
@@ -89,7 +90,8 @@ void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
 void NetBreakTrace(uint16_t c, const char* mark, const char* what) {
   const NetComponent& r = CompGetRecord(c);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n">(
-      BlockDepth(), mark, Symbol(c), what, RefText(c), Iec1131TypeName(r.stateWord), r.netBreak);
+      BlockDepth(), mark, Symbol(c), what, CompGetPrintableReferenceText(c, 0), Iec1131TypeName(r.stateWord),
+      r.netBreak);
 }
 
 // The byte offset of every parked value, counted from the bottom of the area.
@@ -113,8 +115,8 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   const char* ref = RefText(c);
   DiagTrace<"(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n">(
       BlockDepth() + 1, n, type, value.size, index, offset, reg);
-  DiagTrace<"     Loading is associated to pin %s of component %s type %s with ref %s\n">(BlockDepth() + 1, plug.name,
-                                                                                          symbol, type, ref);
+  DiagTrace<"     Loading is associated to pin %s of component %s type %s with ref %s\n">(
+      BlockDepth() + 1, plug.name, symbol, type, CompGetPrintableReferenceText(c, 0));
   DiagTrace<"     Ref number is STKP_%ld\n">(BlockDepth() + 1, value.reference);
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
@@ -139,7 +141,7 @@ void LoadParkedValues(uint16_t c) {
   DiagTrace<"\n">(BlockDepth());
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
-  DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), symbol, ref);
+  DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
   Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref);
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
@@ -296,7 +298,8 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol.c_str(), ref);
+  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol,
+                                                              CompGetPrintableReferenceText(c, 0));
   NumberBuffer nodeText;
   NumberBuffer linkText;
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
@@ -308,7 +311,8 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol.c_str(), ref, r.x, r.y);
+  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol,
+                                                                       CompGetPrintableReferenceText(c, 0), r.x, r.y);
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<",
                           ref, ">)\n");
@@ -319,7 +323,7 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol.c_str(), ref);
+  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref,
                           ">)\n");
@@ -348,7 +352,8 @@ void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const char* symbol = Symbol(c);
   const char* ref = RefText(c);
   DiagTrace<"(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n">(
-      BlockDepth(), symbol, plugName, ref, Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+      BlockDepth(), symbol, plugName, CompGetPrintableReferenceText(c, 0), Iec1131TypeName(type), GetTempStackDepth(),
+      GetTempStackOffset());
   DiagTrace<"\n">(BlockDepth());
   Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), symbol,
                     plugName, ref, Iec1131TypeName(type));
@@ -368,7 +373,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol.c_str(), ref);
+  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces(kHead, symbol, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
@@ -393,7 +398,7 @@ void IlStackClearing(bool emit, uint16_t c) {
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const char* ref = RefText(c);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol.c_str(), member, ref);
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol, member, CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;

@@ -95,7 +95,7 @@ uint8_t TreeWalk::CompileTerminalTree(uint16_t terminal, uint16_t node, uint16_t
 
 uint8_t TreeWalk::TreeToPcode(uint16_t node, uint16_t entryLink, bool first) {
   if (WalkDepth() == kMaxDepth) GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "tree2pcode", __LINE__);
-  if (first) TraceBanner("[    P H A S E    4    -    G e n e r a t i n g    P - C o d e    ]");
+  if (first) TraceBanner<"[    P H A S E    4    -    G e n e r a t i n g    P - C o d e    ]">();
   ++WalkDepth();
   NetNode& n = NodeGetRecord(node);
   uint8_t result = kFollowed;

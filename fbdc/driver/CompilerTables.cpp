@@ -1,5 +1,6 @@
 #include "fbdc/driver/CompilerTables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "fbdc/Compilation.h"
@@ -44,7 +45,8 @@ void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
   tagCOMPILINGPROGRESSION record{};
   record.currentTree = tree;
   record.treeCount = trees;
-  std::strncpy(record.statusText, status, sizeof record.statusText - 1);
+  // The record is zeroed: the text's bytes alone are copied, not a padding of zeros.
+  std::memcpy(record.statusText, status, std::min(std::strlen(status), sizeof record.statusText - 1));
   DLL_Exchange_SetCompilingProgression(&record);
   if (Observer()) Observer()(record);
 }

@@ -288,18 +288,3 @@ void WriteTraceLine(int depth, LineFormat format, std::span<const platform::Form
 }
 
 }  // namespace trace
-
-void TraceBanner(const char* title) {
-  // A line feed, a rule of 67 dashes and a line feed, above the title and below it.
-  static constexpr platform::FormatLiteral kBanner = [] {
-    constexpr std::size_t kRule = 69;
-    std::array<char, kRule + 2 + kRule + 1> text{};
-    std::fill_n(text.begin(), kRule, '-');
-    std::fill_n(text.begin() + kRule + 2, kRule, '-');
-    text[0] = text[kRule - 1] = text[kRule + 2] = text[2 * kRule + 1] = '\n';
-    text[kRule] = '%';
-    text[kRule + 1] = 's';
-    return text;
-  }();
-  DiagTrace<kBanner>(0, title);
-}

@@ -148,17 +148,14 @@ inline std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_
 inline constexpr const char* kPercentText = "!PRCNT!";
 
 // The lines of a format known while the program is compiled: one writer for each
-// format, out of line, taking the arguments as its conversions show them. A line
-// that does not fit, or has a null text, is expanded at run time.
-template <platform::FormatLiteral F, bool Count,
-          class Indices = std::make_index_sequence<platform::ConstantFormat<F>::kConversionCount>>
-struct ConstantLine;
-
-template <platform::FormatLiteral F, bool Count, std::size_t... I>
-struct ConstantLine<F, Count, std::index_sequence<I...>> {
+// format and kinds of its texts, out of line, taking the arguments as its conversions
+// show them (`V`). A line that does not fit, or has a null text, is expanded at run
+// time.
+template <platform::FormatLiteral F, bool Count, class... V>
+struct ConstantLine {
   using Format = platform::ConstantFormat<F>;
 
-  [[gnu::noinline]] static void Write(int depth, typename Format::template Arg<I>... args) {
+  [[gnu::noinline]] static void Write(int depth, V... args) {
     LineBlock* const block = OpenLineBlock();
     if (block == nullptr) return;
     char* const at = Indent(block->end, block->limit, depth);
@@ -168,25 +165,39 @@ struct ConstantLine<F, Count, std::index_sequence<I...>> {
   }
 
   // The line expanded at run time, when the writer leaves it.
-  [[gnu::cold, gnu::noinline]] static void Expand(int depth, typename Format::template Arg<I>... args) {
+  [[gnu::cold, gnu::noinline]] static void Expand(int depth, V... args) {
     WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
-  }
-
-  // Writes a line of `args` through the writer when they are of the kinds the
-  // conversions show, or else expanded at run time.
-  template <class... A>
-  static void Take(int depth, const A&... args) {
-    if constexpr (Format::template Takes<A...>(std::index_sequence<I...>())) {
-      Write(depth, Format::template Pass<I>(args)...);
-    } else {
-      WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
-    }
   }
 };
 
+// The writer of format `F` for arguments of kinds `A` (one for each conversion): a
+// text known to hold no '%' is handed over as it is, any other text as a C string.
+template <platform::FormatLiteral F, bool Count, class Indices, class... A>
+struct ConstantLineOf;
+
+template <platform::FormatLiteral F, bool Count, std::size_t... I, class... A>
+struct ConstantLineOf<F, Count, std::index_sequence<I...>, A...> {
+  using Format = platform::ConstantFormat<F>;
+  using Line = ConstantLine<F, Count, typename Format::template Arg<I, A>...>;
+
+  static void Take(int depth, const A&... args) { Line::Write(depth, Format::template Pass<I>(args)...); }
+};
+
+// Writes a line of `args` through the writer of format `F` when they are of the kinds
+// its conversions show, or else expanded at run time.
+template <platform::FormatLiteral F, bool Count, class... A>
+void TakeLine(int depth, const A&... args) {
+  using Format = platform::ConstantFormat<F>;
+  if constexpr (Format::template Takes<A...>(std::index_sequence_for<A...>())) {
+    ConstantLineOf<F, Count, std::index_sequence_for<A...>, A...>::Take(depth, args...);
+  } else {
+    WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
+  }
+}
+
 // A constant format chosen at run time among several of the same conversions (from a
 // table, by a caller): the writer of its lines, handed the arguments as its
-// conversions take them. `kLineWriter<"%d\n">` is the writer of a format.
+// conversions take them (`V`: a text as a C string, or known to hold no '%').
 template <class... V>
 class LineWriter {
  public:
@@ -200,8 +211,24 @@ class LineWriter {
  private:
   void (*write_)(int, V...);
 };
+
+// `kLineWriter<"%d\n">`, the writer of a format, as a LineWriter of the kinds it is
+// taken for.
 template <platform::FormatLiteral F>
-requires platform::ConstantFormat<F>::kWritten inline constexpr LineWriter kLineWriter{&ConstantLine<F, true>::Write};
+requires platform::ConstantFormat<F>::kWritten struct LineWriterOf {
+  template <class... V>
+  constexpr operator LineWriter<V...>() const {
+    using Format = platform::ConstantFormat<F>;
+    static_assert(
+        []<std::size_t... I>(std::index_sequence<I...>) {
+          return (std::same_as<V, typename Format::template Arg<I, V>> && ...);
+        }(std::index_sequence_for<V...>()),
+        "the kinds of the format's conversions");
+    return LineWriter<V...>(&ConstantLine<F, true, V...>::Write);
+  }
+};
+template <platform::FormatLiteral F>
+inline constexpr LineWriterOf<F> kLineWriter{};
 
 // The intermediate listing and the p-code listing; null when closed.
 std::FILE* GetIntermediateListing();
@@ -219,11 +246,39 @@ void DiagTrace(int depth, trace::LineFormat format, const A&... args) {
 // The same for a format given as a template argument: `DiagTrace<"%s\n">(depth, text)`.
 template <platform::FormatLiteral F, class... A>
 void DiagTrace(int depth, const A&... args) {
-  trace::ConstantLine<F, true>::Take(depth, args...);
+  trace::TakeLine<F, true>(depth, args...);
 }
 
-// An empty line, a rule of dashes, the title line and the rule again.
-void TraceBanner(const char* title);
+namespace trace {
+
+// The line of a banner: an empty line, a rule of 67 dashes, the title (kPercentText for
+// one holding a '%', as a text argument is shown) and the rule again, made while the
+// program is compiled.
+template <platform::FormatLiteral Title>
+inline constexpr platform::FormatLiteral kBannerLine = [] {
+  constexpr std::string_view title =
+      Title.view().find('%') == std::string_view::npos ? Title.view() : std::string_view(kPercentText);
+  constexpr std::size_t kRule = 67;
+  std::array<char, 1 + kRule + 1 + title.size() + 1 + kRule + 2> text{};
+  auto at = text.begin();
+  const auto rule = [&] {
+    *at++ = '\n';
+    at = std::fill_n(at, kRule, '-');
+    *at++ = '\n';
+  };
+  rule();
+  at = std::copy(title.begin(), title.end(), at);
+  rule();
+  return text;
+}();
+
+}  // namespace trace
+
+// An empty line, a rule of dashes, the title line and the rule again: one line.
+template <platform::FormatLiteral Title>
+void TraceBanner() {
+  DiagTrace<trace::kBannerLine<Title>>(0);
+}
 
 template <class... A>
 void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
@@ -232,5 +287,5 @@ void DiagTraceNoCount(int depth, trace::LineFormat format, const A&... args) {
 
 template <platform::FormatLiteral F, class... A>
 void DiagTraceNoCount(int depth, const A&... args) {
-  trace::ConstantLine<F, false>::Take(depth, args...);
+  trace::TakeLine<F, false>(depth, args...);
 }

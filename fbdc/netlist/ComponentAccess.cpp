@@ -31,6 +31,10 @@ uint16_t CompIndexOfInstance(uint16_t instance) {
   return instance >= 1 && instance <= t.instanceMap.size() ? t.instanceMap[instance - 1u] : kNoInstance;
 }
 
+platform::PlainText CompPrintReference(const NetComponent& component, int slot) {
+  return platform::PlainText(MakePrintableName(component.reference.c_str(), slot));
+}
+
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
 bool CompIsIdentLike(uint16_t c) {

@@ -9,6 +9,7 @@
 
 #include "fbdc/LabelNames.h"
 #include "fbdc/netlist/NetworkTables.h"
+#include "platform/Format.h"
 
 class DataStructItem;
 
@@ -33,20 +34,26 @@ inline const std::string& CompGetSheetReference(const NetComponent& component) {
   return component.directAddress.empty() ? component.reference : component.directAddress;
 }
 // Gives the component its reference and notes, once, whether MakePrintableName would
-// leave it as it is (short enough for a label, no '%'). Every writer of a reference
-// goes through it.
+// leave it as it is (short enough for a label, no '%', no NUL before its end). Every
+// writer of a reference goes through it.
 inline void CompSetReference(NetComponent& component, std::string_view reference) {
   component.reference.clear();
   component.reference.append(reference);
-  component.referencePrintsAsIs = reference.size() < kLabelBufferSize && reference.find('%') == std::string_view::npos;
+  component.referencePrintsAsIs = reference.size() < kLabelBufferSize &&
+                                  reference.find('%') == std::string_view::npos &&
+                                  std::char_traits<char>::length(component.reference.c_str()) == reference.size();
 }
-// The reference as MakePrintableName prints it into label slot `slot`; a reference that
-// printing would not change is answered from its own text. In line: every trace line
-// that names a component asks for it.
-inline const char* CompGetPrintableReference(uint16_t c, int slot) {
+// The reference as MakePrintableName prints it into label slot `slot`, with its length
+// (it holds no '%'); a reference that printing would not change is answered from its
+// own text. In line: every trace line that names a component asks for it.
+platform::PlainText CompPrintReference(const NetComponent& component, int slot);
+inline platform::PlainText CompGetPrintableReferenceText(uint16_t c, int slot) {
   const NetComponent& component = CompGetRecord(c);
-  if (component.referencePrintsAsIs && slot >= 0 && slot <= 3) return component.reference.c_str();
-  return MakePrintableName(component.reference.c_str(), slot);
+  if (!component.referencePrintsAsIs || slot < 0 || slot > 3) return CompPrintReference(component, slot);
+  return {component.reference.c_str(), component.reference.size()};
+}
+inline const char* CompGetPrintableReference(uint16_t c, int slot) {
+  return CompGetPrintableReferenceText(c, slot).c_str();
 }
 inline int32_t CompGetX(uint16_t c) { return CompGetRecord(c).x; }
 inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }

@@ -94,7 +94,7 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
     CompGetRecord(g).flags |= kFlagRemovedGround;
     DiagTrace<
         "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
-        "component\n">(0, CompGetSymbolName(g), CompGetReference(g));
+        "component\n">(0, CompGetRecord(g).symbolName, CompGetRecord(g).reference);
   }
 }
 
@@ -130,23 +130,23 @@ uint16_t AddGroundFeeder(uint16_t* ground, int16_t session, uint16_t plug, int32
 }
 
 uint16_t CheckGNDWithINPUTConnection() {
-  TraceBanner("[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]");
+  TraceBanner<"[    G N D    T O    Z E R O    S U B S T I T U T I O N           ]">();
   return ForEachRail("GND", "net", ReplaceGroundOnInputs);
 }
 
 uint16_t SinglePowerFeeding() {
-  TraceBanner("[           S I N G L E    P O W E R    F E E D I N G            ]");
+  TraceBanner<"[           S I N G L E    P O W E R    F E E D I N G            ]">();
   return ForEachRail("PWR", "net", [](uint16_t power, uint16_t own) {
     SplitRailNode(own, [power](uint16_t pin) {
       AddPowerFeeder(-1, pin);
       DiagTrace<"Pin %s of Component %s %s was connected to a POWER component\n">(
-          0, PlugGetRecord(pin).name, CompGetSymbolName(power), CompGetReference(power));
+          0, PlugGetRecord(pin).name, CompGetRecord(power).symbolName, CompGetRecord(power).reference);
     });
   });
 }
 
 uint16_t SingleGroundFeeding() {
-  TraceBanner("[           S I N G L E    G R O U N D    F E E D I N G           ]");
+  TraceBanner<"[           S I N G L E    G R O U N D    F E E D I N G           ]">();
   return ForEachRail("GND", "singlegndfeeding", [](uint16_t, uint16_t own) {
     const uint16_t node = PlugGetRecord(own).node;
     SplitRailNode(own, [node](uint16_t pin) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -82,6 +83,42 @@ TEST(ConstantFormat, WritesNumbersOfEveryLength) {
                               int64_t{1000}, int64_t{999999}, int64_t{1000000}, int64_t{1000007}, int64_t{20030400},
                               int64_t{-5}, int64_t{-1000}, int64_t{INT_MAX}, int64_t{INT_MIN}, int64_t{4294967295}})
     ExpectWritesItsExpansion<"<%d|%u>">(static_cast<int32_t>(value), static_cast<uint32_t>(value));
+}
+
+// A text known to hold no '%' is shown as it is, with the length it comes with.
+TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
+  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, platform::PlainText>, platform::PlainText>);
+  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, std::string>, platform::SizedText>);
+  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, const char*>, const char*>);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string text(length, 'p');
+    ExpectWritesItsExpansion<"<%s|%s>">(platform::PlainText(text.c_str(), text.size()), "x");
+  }
+  ExpectWritesItsExpansion<"%s">(platform::PlainText("measured"));
+  using Format = ConstantFormat<"<%s>">;
+  std::vector<char> room(64);
+  EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::PlainText(nullptr)), nullptr);
+}
+
+// A std::string's text holding a '%' or a NUL anywhere, whatever its length, is left
+// to the run-time expansion (which shows the percent text, or the text up to its
+// NUL); the same text without it is written.
+TEST(ConstantFormat, LeavesAStringHoldingAPercentOrANulToTheExpansion) {
+  using Format = ConstantFormat<"<%s>">;
+  std::vector<char> room(256);
+  for (const char stop : {'%', '\0'}) {
+    for (std::size_t length = 1; length <= 70; ++length) {
+      for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+        std::string text(length, 't');
+        text[at] = stop;
+        EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::SizedText(text)),
+                  nullptr)
+            << length << " " << at;
+        text[at] = static_cast<char>(0x80 | stop);  // a byte sharing bits with it
+        ExpectWritesItsExpansion<"<%s>">(text);
+      }
+    }
+  }
 }
 
 // Texts of every length a copy takes apart; a null text writes nothing.

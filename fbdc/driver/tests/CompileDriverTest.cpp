@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/text/typ1131.h"
@@ -293,6 +294,25 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
   EXPECT_NE(trace.find("Tree is POWERED(+)"), std::string::npos);
   EXPECT_TRUE(Codes().empty());
   EXPECT_TRUE(internal.empty());
+}
+
+// A status fills the field at most up to its last byte, which stays NUL; the bytes
+// behind the text stay zero.
+TEST_F(CompileDriverTest, ProgressStatusIsCutToItsFieldAndPaddedWithZeros) {
+  const std::string longest(sizeof(tagCOMPILINGPROGRESSION{}.statusText) - 1, 'x');
+  for (const std::string& status : {std::string("Compiling tree 7"), longest, longest + "yz"}) {
+    Progress().clear();
+    PostProgress(status.c_str(), 6, 9);
+    ASSERT_EQ(Progress().size(), 1u);
+    const tagCOMPILINGPROGRESSION& r = Progress().front();
+    EXPECT_EQ(r.currentTree, 6);
+    EXPECT_EQ(r.treeCount, 9);
+    const std::string_view text(r.statusText, sizeof r.statusText);
+    EXPECT_EQ(text.substr(0, text.find('\0')), status.substr(0, longest.size())) << status.size();
+    EXPECT_EQ(text.find_first_not_of('\0', std::min(status.size(), longest.size())), std::string_view::npos);
+    EXPECT_EQ(r.flags, 0u);
+    EXPECT_EQ(r.buttonText[0], '\0');
+  }
 }
 
 TEST_F(CompileDriverTest, AnOutputThatCannotBeWrittenIsNamed) {

@@ -146,14 +146,14 @@ TEST_F(TraceFilesTest, FormatsOfOnePlaceOrOneTextExpandAsTheirOwnText) {
 // dashes, its title shown as a formatted text argument is.
 TEST_F(TraceFilesTest, BannersFrameTheirTitleAsATextArgument) {
   ASSERT_EQ(trace::OpenTraceFiles(), 0);
-  TraceBanner("[ P H A S E ]");
-  TraceBanner("at 50%");
-  TraceBanner(nullptr);
+  TraceBanner<"[ P H A S E ]">();
+  TraceBanner<"at 50%">();
+  TraceBanner<"">();
   EXPECT_EQ(trace::GetTraceLineCount(), 3u);
   trace::CloseTraceFiles();
   const std::string rule(67, '-');
   std::string expected;
-  for (const char* shown : {"[ P H A S E ]", "!PRCNT!", "(null)"})
+  for (const char* shown : {"[ P H A S E ]", "!PRCNT!", ""})
     expected += "\n" + rule + "\n" + shown + "\n" + rule + "\n";
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
 }
@@ -164,11 +164,12 @@ TEST_F(TraceFilesTest, LongLinesKeepTheirPlaceInBothTraces) {
   ASSERT_EQ(trace::OpenTraceFiles(), 0);
   trace::OpenTreeTrace(9);
   std::string expected;
+  const std::string rule(67, '-');
   for (const std::size_t length : {std::size_t{10}, std::size_t{70000}, std::size_t{1000000}, std::size_t{3000000}}) {
     const std::string text(length, 'x');
     DiagTrace(2, "<%s> %d\n", text, 5);
-    TraceBanner(text.c_str());
-    expected += "    <" + text + "> 5\n\n" + std::string(67, '-') + "\n" + text + "\n" + std::string(67, '-') + "\n";
+    DiagTrace<"\n%s\n%s\n%s\n">(0, rule, text, rule);
+    expected += "    <" + text + "> 5\n\n" + rule + "\n" + text + "\n" + rule + "\n";
   }
   DiagTrace(1, "end\n");
   expected += "  end\n";
@@ -220,6 +221,10 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s|%d|%u|%i|%d>\n">(3, "ab", -2147483647 - 1, 4294967295u, 1000000, 999999);
   expected += WriteConstantLine<"%d %u %d %u %d\n">(1, Colour::kRed, true, uint8_t{255}, int64_t{-5}, 'A');
   expected += WriteConstantLine<"<%s> <%s>\n">(2, "50%", std::string("kept"));
+  expected += WriteConstantLine<"<%s> <%s>\n">(1, platform::PlainText("plain", 5), std::string("50%"));
+  for (const char* text : {"%", "%abcdefghij", "abcdefghijklmnop%", "abcdefghijklmnopqrstuvwxyz0123456789%"})
+    expected += WriteConstantLine<"[%s|%s]\n">(0, std::string(text), std::string(text + 1));
+  expected += WriteConstantLine<"[%s]\n">(0, std::string("cut\0here", 8));
   expected += WriteConstantLine<"<%s> %d\n">(2, longText, 5);
   expected += WriteConstantLine<"<%s> %d\n">(120, hugeText, 6);
   expected += WriteConstantLine<"| %4d | %2u |\n">(1, 42, 123u);
@@ -229,10 +234,25 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
   DiagTraceNoCount<"uncounted %d\n">(0, 1);
   expected += "uncounted 1\n";
-  EXPECT_EQ(trace::GetTraceLineCount(), 11u);
+  EXPECT_EQ(trace::GetTraceLineCount(), 17u);
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
+}
+
+// A writer chosen at run time among formats of the same conversions writes what the
+// chosen format expands to, its texts taken as C strings or as known to hold no '%'.
+TEST_F(TraceFilesTest, WritersChosenAtRunTimeWriteTheirFormat) {
+  using Writer = trace::LineWriter<const char*, platform::PlainText, int32_t>;
+  const Writer writers[] = {trace::kLineWriter<"first <%s> <%s> %d\n">, trace::kLineWriter<"second %s%s|%d\n">};
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  for (const Writer& write : writers) {
+    write(1, std::string("a%"), platform::PlainText("ref"), -4);
+    write(0, "b", platform::PlainText(""), 70000);
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
+            "  first <!PRCNT!> <ref> -4\nfirst <b> <> 70000\n  second !PRCNT!ref|-4\nsecond b|70000\n");
 }
 
 // One tree session of a compilation: its start node and how many lines it traces.

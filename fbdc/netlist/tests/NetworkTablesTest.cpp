@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -81,7 +82,8 @@ TEST_F(NetworkTablesTest, FreeNodesComeLowestFirst) {
 }
 
 // A component's reference as the traces print it: as it is, or with every '%' made a
-// '_' and cut to a label's length; none for a slot out of range.
+// '_' and cut to a label's length, ending at a NUL; none for a slot out of range. Its
+// text comes with its length.
 TEST_F(NetworkTablesTest, PrintableReferences) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
   const std::string longName(kLabelBufferSize + 6, 'r');
@@ -92,11 +94,15 @@ TEST_F(NetworkTablesTest, PrintableReferences) {
     const char* printed;  // null: none
   };
   const Case cases[] = {
-      {"U3", 0, "U3"}, {"A%B%", 3, "A_B_"}, {longName, 1, cut.c_str()}, {"U3", 4, nullptr}, {"U3", -1, nullptr},
+      {"U3", 0, "U3"},    {"A%B%", 3, "A_B_"}, {longName, 1, cut.c_str()},
+      {"U3", 4, nullptr}, {"U3", -1, nullptr}, {std::string("U\0X", 3), 2, "U"},
   };
   for (const Case& c : cases) {
     CompSetReference(CompGetRecord(0), c.reference);
     const char* printed = CompGetPrintableReference(0, c.slot);
+    const platform::PlainText text = CompGetPrintableReferenceText(0, c.slot);
+    EXPECT_EQ(text.c_str(), printed);
+    EXPECT_EQ(text.size(), c.printed ? std::strlen(c.printed) : 0) << c.reference;
     if (c.printed == nullptr)
       EXPECT_EQ(printed, nullptr) << c.slot;
     else
