@@ -104,23 +104,31 @@ struct DecimalRead {
   const char* stop;
 };
 
-DecimalRead ReadDecimal(std::string_view text) {
+// The digits from `at` up to `stop` added to `magnitude`; where they end.
+[[gnu::always_inline]] inline const char* AddDigits(const char* at, const char* stop, uint64_t& magnitude) {
+  for (; at != stop; ++at) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
+  }
+  return at;
+}
+
+// Eighteen digits stay below the limit of either sign: no check for them.
+constexpr std::size_t kPlainDigits = 18;
+
+// Any number: blanks and a sign before its digits, and a magnitude that saturates.
+DecimalRead ReadSignedDecimal(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
   bool negative = false;
-  if (at != end && !IsDigit(*at)) {  // blanks and a sign before the digits
-    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
-    negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+')) ++at;
-  }
-  // Eighteen digits stay below the limit of either sign: no check for them.
-  const char* const plain = end - at > 18 ? at + 18 : end;
+  while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+  negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  const char* const plain = static_cast<std::size_t>(end - at) > kPlainDigits ? at + kPlainDigits : end;
   uint64_t magnitude = 0;
-  for (; at != plain; ++at) {
-    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0';
-    if (digit > 9) return {Signed(magnitude, negative), at};  // the commonest end: no limit to check
-    magnitude = magnitude * 10 + digit;
-  }
+  at = AddDigits(at, plain, magnitude);
+  if (at != plain) return {Signed(magnitude, negative), at};  // the commonest end: no limit to check
   // Past them the magnitude saturates at the limit: 2^63 - 1, or 2^63 when negative.
   const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   for (; at != end && IsDigit(*at); ++at) {
@@ -130,6 +138,17 @@ DecimalRead ReadDecimal(std::string_view text) {
   return {Signed(magnitude, negative), at};
 }
 
+// The netlist's numbers are a few plain digits: read in line, the rest handed on.
+[[gnu::always_inline]] inline DecimalRead ReadDecimal(std::string_view text) {
+  const char* const first = text.data();
+  const char* const plain = first + std::min(text.size(), kPlainDigits);
+  uint64_t magnitude = 0;
+  const char* const stop = AddDigits(first, plain, magnitude);
+  // No digit first (a blank or a sign), or the plain digits all taken with more text to come.
+  if (stop == first || (stop == plain && plain != first + text.size())) return ReadSignedDecimal(text);
+  return {static_cast<int64_t>(magnitude), stop};
+}
+
 // A short text of the line, zero-terminated for the C-string readers.
 template <std::size_t N>
 struct ShortText {
@@ -137,24 +156,38 @@ struct ShortText {
   char chars[N] = {};
 };
 
-// The run of signs, points and digits at `pos`; empty when it holds no digit or is
-// longer than 30 characters.
-std::string_view NumberText(std::string_view line, std::size_t& pos) {
+bool IsNumberCharacter(char ch) { return IsDigit(ch) || ch == '+' || ch == '-' || ch == '.'; }
+
+// The run of signs, points and digits at a tuple's value and the number of its leading
+// sign and digits, as DecimalPrefix reads it.
+struct NumberRun {
+  std::string_view text;  // empty when it holds no digit or is longer than 30 characters
+  int64_t prefix = 0;
+};
+
+// The run at `pos`, its number read on the way through it; `pos` moves past it.
+NumberRun ReadNumberRun(std::string_view line, std::size_t& pos) {
   const std::size_t start = pos;
-  bool digits = false;
-  for (; pos < line.size(); ++pos) {
+  // A run starts at a number character: no blank for the number's reading to pass.
+  if (start == line.size() || !IsNumberCharacter(line[start])) return {};
+  // Its first 31 characters tell a run that is too long.
+  const std::string_view head = line.substr(start, kMaxNumberText + 1);
+  const DecimalRead read = ReadDecimal(head);
+  bool digits = read.stop != head.data() && IsDigit(read.stop[-1]);
+  for (pos = static_cast<std::size_t>(read.stop - line.data()); pos < line.size(); ++pos) {
     const char ch = line[pos];
-    if (!IsDigit(ch) && ch != '+' && ch != '-' && ch != '.') break;
+    if (!IsNumberCharacter(ch)) break;
     digits = digits || IsDigit(ch);
   }
   const std::string_view run = line.substr(start, pos - start);
-  return run.size() > kMaxNumberText || !digits ? std::string_view() : run;
+  if (run.size() > kMaxNumberText || !digits) return {};
+  return {run, read.value};
 }
 
-uint16_t StoreNumber(NetTuple& out, std::string_view run, std::string_view typeField, bool integerOnly) {
+uint16_t StoreNumber(NetTuple& out, const NumberRun& run, std::string_view typeField, bool integerOnly) {
   if (integerOnly) {
     out.type = kIecDword;
-    StoreTypedValue(out.value, kIecDword, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
+    StoreTypedValue(out.value, kIecDword, static_cast<int32_t>(static_cast<uint32_t>(run.prefix)));
     return 0;
   }
   out.type = Iec1131TypeFromName(ShortText<32>(typeField).chars);
@@ -164,9 +197,9 @@ uint16_t StoreNumber(NetTuple& out, std::string_view run, std::string_view typeF
     return 0;
   }
   if (out.type == kIecReal) {
-    StoreRealValue(out.value, kIecReal, std::strtof(ShortText<kMaxNumberText + 1>(run).chars, nullptr));
+    StoreRealValue(out.value, kIecReal, std::strtof(ShortText<kMaxNumberText + 1>(run.text).chars, nullptr));
   } else {
-    StoreTypedValue(out.value, out.type, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(run))));
+    StoreTypedValue(out.value, out.type, static_cast<int32_t>(static_cast<uint32_t>(run.prefix)));
   }
   return 0;
 }
@@ -563,15 +596,15 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   if (pos < line.size() && line[pos] == '"') {
     if (!ReadText(line, pos, out, emptyTextAllowed)) return codes::kFbdNetSyntax;
   } else {
-    const std::string_view run = NumberText(line, pos);
-    if (run.empty()) return codes::kFbdNetSyntax;
+    const NumberRun run = ReadNumberRun(line, pos);
+    if (run.text.empty()) return codes::kFbdNetSyntax;
     StoreNumber(out, run, typeField, integerOnly);
   }
   if (pos < line.size() && line[pos] == ',') {
     ++pos;
-    const std::string_view index = NumberText(line, pos);
-    if (index.empty()) return codes::kFbdNetSyntax;
-    out.index = static_cast<uint32_t>(DecimalPrefix(index));
+    const NumberRun index = ReadNumberRun(line, pos);
+    if (index.text.empty()) return codes::kFbdNetSyntax;
+    out.index = static_cast<uint32_t>(index.prefix);
     out.report |= 1;
   }
   return 0;
@@ -580,9 +613,9 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
 uint16_t ProcessReference(uint16_t c) {
   NetComponent& component = CompGetRecord(c);
   const std::string& reference = component.reference;
-  if (CompIsConst(c)) return 0;
+  // A constant is among the value components, and its reference is left as it is.
   if (CompIsIdentLike(c)) {
-    CheckValueReference(c, reference);
+    if (!CompIsConst(c)) CheckValueReference(c, reference);
     return 0;
   }
   if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);

@@ -401,6 +401,9 @@ TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
                                "x9",
                                "007",
                                "3.75",
+                               "123456789012345678",
+                               "123456789012345678x",
+                               "1234567890123456789",
                                "9223372036854775807",
                                "9223372036854775808",
                                "-9223372036854775808",
@@ -462,6 +465,35 @@ TEST(ParseNetTuple, AValueEndsAfterItsNumberCharacters) {
   EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
   EXPECT_EQ(tuple.index, 0u);
   EXPECT_EQ(tuple.report, 0);
+}
+
+// A value's run of signs, points and digits holds a digit and at most 30 characters;
+// an integer takes the run's leading sign and digits, as DecimalPrefix reads them.
+TEST(ParseNetTuple, AValueIsTheDecimalPrefixOfItsRun) {
+  struct Case {
+    std::string value;
+    bool read;
+    int64_t number;
+  };
+  const std::string thirty(30, '7');
+  const Case cases[] = {
+      {"5", true, 5},           {"+5", true, 5},
+      {"-3", true, -3},         {"1.5", true, 1},
+      {".5", true, 0},          {"1-2+", true, 1},
+      {"+-4", true, 0},         {"4294967295", true, -1},
+      {"4294967296", true, 0},  {thirty, true, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(thirty)))},
+      {thirty + "7", false, 0}, {"-" + thirty, false, 0},
+      {"+", false, 0},          {"-.", false, 0},
+      {" 5", false, 0},         {"", false, 0},
+      {"x5", false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = "(\"X\",DINT," + c.value + ")";
+    NetTuple tuple;
+    ASSERT_EQ(ParseNetTuple(line, tuple, true, false) == 0, c.read) << line;
+    if (!c.read) continue;
+    EXPECT_EQ(ConstValueToInt64(tuple.value), c.number) << line;
+  }
 }
 
 }  // namespace
