@@ -24,9 +24,12 @@ echo "plain build and tests: $((SECONDS - start)) s"
 start=$SECONDS
 programs=$(grep -v '^#' scripts/sanitizer-tests.txt | xargs)
 # Light optimisation and line tables only: the sanitizer build costs about half the
-# compile time of a full debug build and still names file and line in its reports.
+# compile time of a full debug build and still names file and line in its reports. The
+# standard library checks its indexes too: a read past a vector's elements but within
+# its reserved room is one AddressSanitizer cannot see.
 QZ_BUILD_DIR=build-asan QZ_BUILD_TARGETS="$programs" bash scripts/build.sh -DQZ_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG"
+  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG -D_GLIBCXX_ASSERTIONS" \
+  -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG"
 echo "sanitizer build: $((SECONDS - start)) s"
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
