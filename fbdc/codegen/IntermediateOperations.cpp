@@ -207,14 +207,12 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
 
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
-  const std::string name = LowerCaseName(r.symbolName);
-  const std::string lowerMember = LowerCaseName(member ? member : "");
-  if (lowerMember.empty()) {
-    LowerCall(c, 0, name.c_str(), nullptr, r.flags, r.intrinsicCode);
+  if (member == nullptr || *member == '\0') {
+    LowerClassCall(c, nullptr, r.flags, r.intrinsicCode);
     return Report(c, "");
   }
   const bool ownName = (LibGetSymbolTypeEx(r.symbolIndex) & kSymbolCallsOwnName) != 0;
-  LowerCall(c, 0, name.c_str(), ownName ? "" : lowerMember.c_str(), r.flags, r.intrinsicCode);
+  LowerClassCall(c, ownName ? "" : member, r.flags, r.intrinsicCode);
   Report(c, member);
 }
 
@@ -245,10 +243,16 @@ void Place(bool emit, uint16_t c, const char* member) {
   PlaceCall(c, member);
 }
 
-// The member call of one instance, its structure pointers loaded first.
-void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
+// The structure pointers of instance c, loaded for a call of its members.
+void LoadInstanceStructures(uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
+}
+
+// The member call of one instance, its structure pointers loaded first.
+void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
+  LoadInstanceStructures(c);
+  const NetComponent& r = CompGetRecord(c);
   LowerMemberCall(c, name.c_str(), member.c_str(), r.flags, r.intrinsicCode);
 }
 
@@ -403,9 +407,8 @@ void IlMemberCall(bool emit, uint16_t c, const char* member) {
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
-  const NetComponent& r = CompGetRecord(c);
-  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
-  LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
+  LoadInstanceStructures(c);
+  LowerClassCall(c, member, 0, 0);
   Report(c, member);
 }
 
@@ -417,7 +420,9 @@ void IlComponentInitPass(bool emit) {
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     static constexpr Thumb2CommentHead kHead(" Initialising ");
     Out().PrintPieces({kHead, Symbol(c), " ", CompGetReference(c), "\n"});
-    InstanceCall(c, LowerCaseName(Symbol(c)), "init");
+    LoadInstanceStructures(c);
+    const NetComponent& r = CompGetRecord(c);
+    LowerClassCall(c, "init", r.flags, r.intrinsicCode);
   });
   Thumb2EmitInitRoutineTail();
 }

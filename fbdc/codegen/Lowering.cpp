@@ -47,7 +47,8 @@ void PlaceNetBreak(uint8_t kind, uint16_t c, uint16_t number) {
   Place();
 }
 
-void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
+// The call record; the names are copied only when given.
+void PlaceCall(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
   PcodeRecord& record = Fresh(kind);
   if (name) record.blockName = name;
   if (member) record.memberName = member;
@@ -55,7 +56,13 @@ void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32
   record.callValue = value;
   record.number = c;
   Place();
-  if ((flags & kIntrinsicInline) == 0) GetVarSegments().GetExternals().AddExternal(name, member);
+}
+
+bool IsListed(uint32_t flags) { return (flags & kIntrinsicInline) == 0; }
+
+void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
+  PlaceCall(kind, c, name, member, flags, value);
+  if (IsListed(flags)) GetVarSegments().GetExternals().AddExternal(name, member);
 }
 
 uint8_t CallKind(uint8_t plain, uint32_t flags) { return (flags & kIntrinsicInline) ? uint8_t{kPcodeInline} : plain; }
@@ -81,6 +88,14 @@ void LowerComponentCall(uint16_t c, const char* name, uint32_t flags, uint32_t v
 
 void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
   Call(CallKind(kPcodeCallMember, flags), c, name, member, flags, value);
+}
+
+void LowerClassCall(uint16_t c, const char* member, uint32_t flags, uint32_t value) {
+  const ExternalEntry& names = GetVarSegments().GetExternals().LowerCaseCall(
+      CompGetRecord(c).symbolName, member ? std::string_view(member) : std::string_view(), IsListed(flags));
+  if (member == nullptr)
+    return PlaceCall(CallKind(kPcodeCallBlock, flags), c, names.name.c_str(), nullptr, flags, value);
+  PlaceCall(CallKind(kPcodeCallMember, flags), c, names.name.c_str(), names.member.c_str(), flags, value);
 }
 
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {

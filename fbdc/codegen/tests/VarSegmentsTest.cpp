@@ -150,4 +150,53 @@ TEST_F(VarSegmentsTest, RoutinesAreListedOnceAndAgainAfterTheListIsRemade) {
   EXPECT_TRUE(internal.empty());
 }
 
+// A call's names as written come back in lower case; a call is listed once whatever case
+// it is written in, only when asked (an intrinsic inline call is not), and a list made
+// again for the next compilation lists it again.
+TEST_F(VarSegmentsTest, CallsWrittenInAnyCaseAreListedOnceInLowerCase) {
+  ExternalList& externals = registry.GetExternals();
+  struct Case {
+    const char* name;
+    const char* member;
+    bool list;
+    const char* lowerName;
+    const char* lowerMember;
+    uint16_t count;  // externals listed afterwards
+  };
+  const Case cases[] = {
+      {"TON", "Init", false, "ton", "init", 0}, {"TON", "Init", true, "ton", "init", 1},
+      {"ton", "INIT", true, "ton", "init", 1},  {"TON", "Init", true, "ton", "init", 1},
+      {"Ctu", "", true, "ctu", "", 2},          {"CTU", "", false, "ctu", "", 2},
+      {"TON_A", "Q", true, "ton_a", "q", 3},    {"TON", "_AQ", true, "ton", "_aq", 4},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + "/" + c.member);
+      const ExternalEntry& names = externals.LowerCaseCall(c.name, c.member, c.list);
+      EXPECT_EQ(names.name, c.lowerName);
+      EXPECT_EQ(names.member, c.lowerMember);
+      EXPECT_EQ(externals.GetCount(), c.count);
+    }
+    EXPECT_NE(externals.Find("__ton_init"), nullptr);
+    EXPECT_NE(externals.Find("__ctu"), nullptr);
+    EXPECT_NE(externals.Find("__ton_a_q"), nullptr);
+    EXPECT_NE(externals.Find("__ton__aq"), nullptr);
+    ASSERT_EQ(externals.Create(), 1);
+    EXPECT_EQ(externals.GetCount(), 0);
+  }
+  EXPECT_TRUE(internal.empty());
+}
+
+// A call the full list cannot take raises -2 each time it comes, as AddExternal does, and
+// still has its names.
+TEST_F(VarSegmentsTest, ACallTheFullListRefusesRaisesEachTime) {
+  ExternalList& externals = registry.GetExternals();
+  ASSERT_EQ(externals.Create(2), 1);
+  externals.LowerCaseCall("A", "", true);
+  externals.LowerCaseCall("B", "", true);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(externals.LowerCaseCall("C", "X", true).name, "c");
+  EXPECT_EQ(externals.Find("__c_x"), nullptr);
+  EXPECT_EQ(internal, (std::vector<int>{65534, 65534}));
+}
+
 }  // namespace
