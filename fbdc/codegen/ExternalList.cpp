@@ -28,10 +28,17 @@ int ExternalList::AddRoutine(const char* routine) {
   return listed;
 }
 
+namespace {
+
+// The text as a C text takes it: up to its first NUL character.
+std::string CText(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+
+}  // namespace
+
 const ExternalEntry& ExternalList::LowerCaseCall(std::string_view name, std::string_view member, bool list) {
   auto known = written_.find(WrittenView{name, member});
   if (known == written_.end()) {
-    WrittenCall call{{LowerCaseName(std::string(name)), LowerCaseName(std::string(member))}};
+    WrittenCall call{{LowerCaseName(CText(name)), LowerCaseName(CText(member))}};
     known = written_.emplace(WrittenKey{std::string(name), std::string(member)}, std::move(call)).first;
   }
   WrittenCall& call = known->second;

@@ -38,8 +38,9 @@ class ExternalList {
   // without its label being built and looked up again.
   int AddRoutine(const char* routine);
   // The names of a call of `name`'s `member` (empty: none) as written, in any case, put in
-  // lower case as the runtime's routines are named: made at the first such call and kept
-  // with the list. With `list` the call is listed too (AddExternal), once it could be.
+  // lower case as the runtime's routines are named (each up to a NUL character, as a C
+  // text ends): made at the first such call and kept with the list. With `list` the call
+  // is listed too (AddExternal), once it could be.
   const ExternalEntry& LowerCaseCall(std::string_view name, std::string_view member, bool list);
   uint16_t GetCount() const { return list_.GetCount(); }
   const ExternalEntry* GetItem(uint16_t index) const { return list_.GetAt(index); }

@@ -47,11 +47,20 @@ void PlaceNetBreak(uint8_t kind, uint16_t c, uint16_t number) {
   Place();
 }
 
+// A record's name copied from a text, when one is given.
+void CopyName(std::string& name, const char* text) {
+  if (text) name = text;
+}
+void CopyName(std::string& name, const std::string* text) {
+  if (text) name = *text;
+}
+
 // The call record; the names are copied only when given.
-void PlaceCall(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
+template <class Name>
+void PlaceCall(uint8_t kind, uint16_t c, Name name, Name member, uint32_t flags, uint32_t value) {
   PcodeRecord& record = Fresh(kind);
-  if (name) record.blockName = name;
-  if (member) record.memberName = member;
+  CopyName(record.blockName, name);
+  CopyName(record.memberName, member);
   record.callFlags = flags;
   record.callValue = value;
   record.number = c;
@@ -94,8 +103,8 @@ void LowerClassCall(uint16_t c, const char* member, uint32_t flags, uint32_t val
   const ExternalEntry& names = GetVarSegments().GetExternals().LowerCaseCall(
       CompGetRecord(c).symbolName, member ? std::string_view(member) : std::string_view(), IsListed(flags));
   if (member == nullptr)
-    return PlaceCall(CallKind(kPcodeCallBlock, flags), c, names.name.c_str(), nullptr, flags, value);
-  PlaceCall(CallKind(kPcodeCallMember, flags), c, names.name.c_str(), names.member.c_str(), flags, value);
+    return PlaceCall<const std::string*>(CallKind(kPcodeCallBlock, flags), c, &names.name, nullptr, flags, value);
+  PlaceCall(CallKind(kPcodeCallMember, flags), c, &names.name, &names.member, flags, value);
 }
 
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {

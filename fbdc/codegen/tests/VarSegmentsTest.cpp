@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -181,6 +182,9 @@ TEST_F(VarSegmentsTest, CallsWrittenInAnyCaseAreListedOnceInLowerCase) {
     EXPECT_NE(externals.Find("__ctu"), nullptr);
     EXPECT_NE(externals.Find("__ton_a_q"), nullptr);
     EXPECT_NE(externals.Find("__ton__aq"), nullptr);
+    // A name holding a NUL character ends there, as a C text does.
+    EXPECT_EQ(externals.LowerCaseCall(std::string_view("Ab\0Cd", 5), "X", true).name, "ab");
+    EXPECT_NE(externals.Find("__ab_x"), nullptr);
     ASSERT_EQ(externals.Create(), 1);
     EXPECT_EQ(externals.GetCount(), 0);
   }
