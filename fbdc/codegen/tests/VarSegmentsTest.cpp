@@ -69,8 +69,8 @@ TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
   for (uint32_t n = 1; n <= VarSegments::kMaxInstances; ++n) {
     ASSERT_EQ(registry.NewInstance(0, static_cast<uint16_t>(n), 1), n);
   }
-  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
-  EXPECT_EQ(registry.FindInstance(2134)->name.GetSafeString(), std::string("CINST_2134"));
+  EXPECT_EQ(registry.FindInstance(1)->name, "CINST_0001");
+  EXPECT_EQ(registry.FindInstance(2134)->name, "CINST_2134");
   EXPECT_EQ(registry.NewInstance(0, 0, 1), 0u);
   ASSERT_EQ(CompilerMessageCheck(), 1);
   EXPECT_EQ(CompilerMessageGetFirst()->code, 707);
@@ -89,7 +89,7 @@ TEST_F(VarSegmentsTest, InstancesAreFoundByTheirNumbersOnly) {
   EXPECT_EQ(registry.FindInstance(1), nullptr);
   ASSERT_EQ(registry.NewInstance(5, 9, 1), 1u);
   EXPECT_EQ(registry.FindInstance(1)->componentIndex, 5);
-  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+  EXPECT_EQ(registry.FindInstance(1)->name, "CINST_0001");
 }
 
 TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
@@ -100,7 +100,7 @@ TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->kind, VarEntry::kWithValues);
   EXPECT_EQ(entry->type, kIecWord);
-  EXPECT_EQ(entry->name.GetSafeString(), std::string("table"));
+  EXPECT_EQ(entry->name, "table");
   EXPECT_EQ(entry->valueCount, 4);
   EXPECT_EQ(entry->values[3], 40);
   EXPECT_EQ(registry.GetInstances().FindText("table"), entry);
