@@ -50,11 +50,12 @@ class LastTypeName {
 std::string_view Name(const std::string& name) { return name; }
 
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
-void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
+// Node `n`, whose number `count` holds.
+void AppendNode(TextCursor& out, uint16_t n, const DecimalCount& count, LastTypeName& types) {
   const NetNode& node = NodeGetRecord(n);
   NumberBuffer number;
   const std::string_view session = node.session == -1 ? "ALWAYS"sv : LayOutNumber<10>(number, node.session, 0, ' ');
-  out.Line("Node ", n, " has ", node.linkCount, " links - Session=", session, "\n");
+  out.Line("Node ", TextCursor::CountColumn{count, 0}, " has ", node.linkCount, " links - Session=", session, "\n");
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
@@ -66,11 +67,12 @@ void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
   }
 }
 
-void AppendPlug(TextCursor& out, uint16_t p) {
+// Plug `p`, whose number `count` holds.
+void AppendPlug(TextCursor& out, uint16_t p, const DecimalCount& count) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  out.Line("Index=", TextCursor::Column{p, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference), ") PLUG [",
-           Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
+  out.Line("Index=", TextCursor::CountColumn{count, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference),
+           ") PLUG [", Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
 }
 
 // The dump of the network's nodes in use, `used` of them with links, and its plugs.
@@ -78,11 +80,14 @@ void AppendDump(TextCursor& out, uint16_t inUse, std::size_t used) {
   const NetworkTables& t = GetNetwork();
   out.Line("----- NODES -----\n\n *** Net consists of ", static_cast<int32_t>(used), " nodes ***\n\n");
   LastTypeName types;
-  for (uint16_t n = 0; n < inUse; ++n) {
-    if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
+  // The numbers of the lines count up with the loops: stepped, not converted.
+  DecimalCount node;
+  for (uint16_t n = 0; n < inUse; ++n, node.Step()) {
+    if (t.nodes[n].linkCount != 0) AppendNode(out, n, node, types);
   }
   out.Line("\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");
-  for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
+  DecimalCount plug;
+  for (uint16_t p = 0; p < t.plugCount; ++p, plug.Step()) AppendPlug(out, p, plug);
   out.Line("\n----- END OF DUMP -----\n");
 }
 
