@@ -297,6 +297,39 @@ TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOn
   }
 }
 
+// A link line names its plug's type and working direction as the tables hold them,
+// while they change from link to link: a type met again in one direction after
+// another, the same type in each direction, and a direction the dump does not know.
+TEST_F(NetlistReaderTest, TheDumpNamesEachLinksTypeAndDirection) {
+  struct Case {
+    uint16_t type;
+    char direction;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {kIecBool, 'I', "BOOL> with direction <Input"},       {kIecInt, 'I', "INT> with direction <Input"},
+      {kIecBool, 'O', "BOOL> with direction <Output"},      {kIecBool, 'I', "BOOL> with direction <Input"},
+      {kIecInt, 'B', "INT> with direction <Bidirectional"}, {kIecInt, 'x', "INT> with direction <?"},
+      {kIecBool, '\0', "BOOL> with direction <?"},          {kIecInt, 'O', "INT> with direction <Output"},
+  };
+  std::vector<std::string> plugs;
+  for (int node = 1; node <= static_cast<int>(std::size(cases)); ++node)
+    plugs.push_back(NetlistPlug(platform::Format("IN%d", node).c_str(), "BOOL", node));
+  ASSERT_EQ(Load(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, plugs) + "END\n"), 0);
+  for (uint16_t p = 0; p < std::size(cases); ++p) {
+    PlugGetRecord(p).type = cases[p].type;
+    PlugGetRecord(p).workDirection = cases[p].direction;
+  }
+  const std::string dump = NetDumpText();
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    at = dump.find(" of type <", at);
+    ASSERT_NE(at, std::string::npos) << dump;
+    at += 10;
+    EXPECT_EQ(dump.substr(at, dump.find("> related to component [", at) - at), c.shown);
+  }
+}
+
 // A class name that a damaged file carries on past a NUL character is found in the
 // library by the part before it, and kept so: banners and listings show that part only.
 TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
