@@ -165,8 +165,10 @@ struct NumberRun {
   int64_t prefix = 0;
 };
 
-// The run at `pos`, its number read on the way through it; `pos` moves past it.
-NumberRun ReadNumberRun(std::string_view line, std::size_t& pos) {
+// The run at `pos`, its number read on the way through it; `pos` moves past it. In
+// line: a node number is a few digits, fewer instructions than a call and a record
+// returned through memory.
+[[gnu::always_inline]] inline NumberRun ReadNumberRun(std::string_view line, std::size_t& pos) {
   const std::size_t start = pos;
   // A run starts at a number character: no blank for the number's reading to pass.
   if (start == line.size() || !IsNumberCharacter(line[start])) return {};
