@@ -341,6 +341,36 @@ TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
   EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
 }
 
+// A NUL character anywhere in a netlist leaves the names before and after it whole:
+// one in a comment, at the very end of the text, and in the names of a later
+// component, which alone are cut at it.
+TEST_F(NetlistReaderTest, ANulCharacterCutsOnlyTheNameThatHoldsIt) {
+  const std::string nul("\0", 1);
+  const std::string first = NetlistBlock("ADD", "A1", "", 1, 10, 10, {});
+  const std::string second = NetlistBlock("ADD", "A2", "", 2, 20, 10, {});
+  struct Case {
+    std::string text;
+    const char* secondClass;
+    const char* secondReference;
+  };
+  const Case cases[] = {
+      {NetlistHeader() + "; a" + nul + "note\n" + first + second + "END\n", "ADD", "A2"},
+      {NetlistHeader() + first + second + "END\n" + nul, "ADD", "A2"},
+      {NetlistHeader() + first + "COMPONENT(\"AD" + nul + "D\",\"A" + nul + "2\",\"\",2,20,10)\n" +
+           second.substr(second.find('\n') + 1) + "END\n",
+       "AD", "A"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText(c.text);
+    ASSERT_EQ(GetNetwork().componentCount, 2);
+    EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
+    EXPECT_EQ(CompGetRecord(0).reference, "A1");
+    EXPECT_EQ(CompGetRecord(1).symbolName, c.secondClass);
+    EXPECT_EQ(CompGetRecord(1).reference, c.secondReference);
+  }
+}
+
 // The dump shows a class name, a pin name and a reference that a damaged file carries
 // on past a NUL character up to that character, as the tables and the library found
 // them.
