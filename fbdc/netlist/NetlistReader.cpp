@@ -560,6 +560,8 @@ int64_t DecimalPrefix(std::string_view text) { return ReadDecimal(text).value; }
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
+  // Both loops unrolled: three fields each, whose places in `out` are then known.
+#pragma GCC unroll 3
   for (std::string_view* text : texts) {
     const std::size_t open = Find(line, '"', pos);
     const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
@@ -568,6 +570,7 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
     pos = close + 1;
   }
   int32_t numbers[3] = {};
+#pragma GCC unroll 3
   for (int32_t& number : numbers) {
     const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
