@@ -483,6 +483,27 @@ TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
   }
 }
 
+// A component line cut anywhere before its last comma is refused, short of a quote or
+// a comma; cut after it, it is read with its texts whole, empty ones among them.
+TEST(ParseComponentLine, ALineCutShortOfAQuoteOrACommaIsRefused) {
+  for (const std::string full : {"\"CLS\",\"REF\",\"%MW4\",12,34,56)", "\"\",\"\",\"\",1,2,3)"}) {
+    const std::size_t lastComma = full.rfind(',');
+    for (std::size_t length = 0; length <= full.size(); ++length) {
+      const std::string line = full.substr(0, length);
+      ComponentLine parsed;
+      ASSERT_EQ(ParseComponentLine(line, parsed), length > lastComma) << line;
+      if (length <= lastComma) continue;
+      ComponentLine whole;
+      ASSERT_TRUE(ParseComponentLine(full, whole));
+      EXPECT_EQ(parsed.className, whole.className) << line;
+      EXPECT_EQ(parsed.reference, whole.reference) << line;
+      EXPECT_EQ(parsed.physical, whole.physical) << line;
+      EXPECT_EQ(parsed.instance, whole.instance) << line;
+      EXPECT_EQ(parsed.x, whole.x) << line;
+    }
+  }
+}
+
 // The three numbers of a component line are each read from the comma before them as
 // DecimalPrefix reads a text of 16 characters; a line short of a comma is refused.
 TEST(ParseComponentLine, ReadsEachNumberFromItsComma) {
