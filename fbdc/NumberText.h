@@ -64,7 +64,7 @@ class DecimalCount {
   }
   void Step() {
     char* at = text_ + kFieldRoom - 1;
-    for (; *at == '9'; --at) *at = '0';
+    for (; *at == '9' && at != text_; --at) *at = '0';
     if (*at == ' ') {
       *at = '1';
       ++digits_;
@@ -72,9 +72,12 @@ class DecimalCount {
       ++*at;
     }
   }
-  // The columns the count takes right-aligned in `width` (kFieldRoom at most): more
-  // when its digits need them.
-  std::size_t Columns(std::size_t width) const { return width > digits_ ? width : digits_; }
+  // The columns the count takes right-aligned in `width`: more when its digits need
+  // them, and never more than the field (a wider width is taken as the field's).
+  std::size_t Columns(std::size_t width) const {
+    const std::size_t columns = width > digits_ ? width : digits_;
+    return columns < kFieldRoom ? columns : kFieldRoom;
+  }
   // Where `columns` columns of it start; kFieldRoom characters may be read from there.
   const char* From(std::size_t columns) const { return text_ + kFieldRoom - columns; }
 

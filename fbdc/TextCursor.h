@@ -29,8 +29,8 @@ class TextCursor {
     uint32_t value;
     std::size_t width;
   };
-  // A count right-aligned in `width` columns of spaces (DecimalCount::kFieldRoom at
-  // most), as Column writes its number.
+  // A count right-aligned in `width` columns of spaces, as Column writes its number
+  // (DecimalCount::kFieldRoom columns at most).
   struct CountColumn {
     const DecimalCount& count;
     std::size_t width;

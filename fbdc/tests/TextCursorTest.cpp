@@ -79,6 +79,10 @@ TEST(TextCursor, ACountShowsAsItsNumberInAColumn) {
       ASSERT_EQ(counted, written) << value << " " << width;
     }
   }
+  // A column wider than the count's field is as wide as the field.
+  std::string counted;
+  TextCursor::AppendLine(counted, TextCursor::CountColumn{count, 3 * DecimalCount::kFieldRoom}, "|");
+  EXPECT_EQ(counted, std::string(DecimalCount::kFieldRoom - 6, ' ') + "120001|");
 }
 
 // A text column shows as the formatter's "%<w>s": widths on either side of those
