@@ -415,8 +415,10 @@ TEST_F(PcodeBufferTest, PiecesEndAtTheirFirstNul) {
   buffer.WritePieces("\t", {"b ", "LX0001"}, "\n");
   buffer.WritePieces("\t", {"bl ", std::string_view("__a\0b", 5), "_c"}, "\n");
   buffer.WriteFramed("", "LX0001:", "\n");
+  buffer.WriteJoined("\t", "bl ", std::string("__d\0e", 5), "_f", "\n");
+  buffer.WriteJoined("\t", "b ", std::string("LX0002"), "\n");
   ASSERT_EQ(buffer.CloseOutputFile(), 1);
-  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\tb LX0001\n\tbl __aLX0001:\n");
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\tb LX0001\n\tbl __aLX0001:\n\tbl __d\tb LX0002\n");
 }
 
 // The text reaches the file in order and whole, however much of it there is.
@@ -460,7 +462,11 @@ TEST_F(PcodeBufferTest, LinesOfAnySizeEndAtTheirFirstNul) {
     text[size / 2] = '\0';
     buffer.WritePieces("<", {"a", text, "b"}, ">");
     buffer.WritePieces("[", {std::string_view(text.data(), size / 2), "c"}, "]");
+    // Joined pieces: only a held name (a std::string) is looked at for a NUL.
+    buffer.WriteJoined("(", std::string_view(text.data(), size / 2), ")");
+    buffer.WriteJoined("{", text, "}");
     expected += "<a" + text.substr(0, size / 2) + "[" + text.substr(0, size / 2) + "c]";
+    expected += "(" + text.substr(0, size / 2) + ")" + "{" + text.substr(0, size / 2);
   }
   ASSERT_EQ(buffer.CloseOutputFile(), 1);
   EXPECT_EQ(qztest::ReadWholeFile(file.path()), expected);
