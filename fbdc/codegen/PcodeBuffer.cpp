@@ -53,7 +53,7 @@ void PcodeBuffer::Reset() {
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
-  poolNames_.Clear();  // a name is remembered only with its word
+  poolNames_.Reset();  // a name is remembered only with its word
   current_.Clear();
   address_ = 0;
   outputPass_ = false;
@@ -414,12 +414,13 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
 uint16_t PcodeBuffer::AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value) {
   const uint16_t id = ++lastPoolId_;
   try {
-    PoolEntry& entry = pool_.emplace_back();
+    PoolEntry entry;
     entry.id = id;
     entry.labelType = labelType;
     entry.value = value;
     entry.entryKind = entryKind;
-    entry.name = name;
+    poolNames_.Keep(name, entry);
+    pool_.push_back(entry);
   } catch (const std::bad_alloc&) {
     lost_ = true;
   }
@@ -477,12 +478,13 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (PoolEntry& entry : entries) {
+  for (const PoolEntry& entry : entries) {
     PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol.swap(entry.name);  // the entry is dropped: its name moves
+    word.keptAt = entry.nameAt;
+    word.keptSize = entry.nameSize;
     word.operand.value = static_cast<uint32_t>(entry.value);
     PlaceFlushed();
   }

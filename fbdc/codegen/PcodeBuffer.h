@@ -222,6 +222,12 @@ class PcodeBuffer {
   int GetPoolCount() const { return static_cast<int>(pool_.size()); }
   const PoolEntry* GetPoolEntry(int index) const;
   std::string GetPoolLabel(const PoolEntry& entry) const;
+  // The name of a pool word (empty for none), followed by a NUL character.
+  std::string_view GetPoolName(const PoolEntry& entry) const { return poolNames_.Text(entry.nameAt, entry.nameSize); }
+  // The same for a pool word's record, made by FlushPool.
+  std::string_view GetPoolWordName(const PcodeRecord& word) const {
+    return poolNames_.Text(word.keptAt, word.keptSize);
+  }
 
   // The output pass: every record printed, then the last pool without a branch.
   // 1, or 0 (nothing printed) when a record was lost.

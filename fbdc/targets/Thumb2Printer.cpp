@@ -223,8 +223,9 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeBranch: return lines.MadeInstruction([&r](auto put) { put("b ", Label(r.labelId, r)); });
     case kPcodeLabel: return lines.MadeLabelled(0, [&r](auto put) { put(Label(r.labelId, r), ":"); });
     case kPcodePoolWord:
-      return lines.MadeLabelled(4, [&r](auto put) {
-        put(Label(r.labelId, r), ":\t.word ", r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str());
+      return lines.MadeLabelled(4, [&lines, &r](auto put) {
+        const std::string_view name = lines.Out().GetPoolWordName(r);
+        put(Label(r.labelId, r), ":\t.word ", name.empty() ? "__error__" : name.data());
       });
     case kPcodeSupplyPower: return lines.Instruction("mov r0,#1");
     case kPcodeSupplyZero: return lines.Instruction("mov r0,#0");

@@ -53,7 +53,7 @@ class PrintingBuffer : public PcodeBuffer {
       case kPcodePoolWord:
         if (r.operand.operandKind == 2) {
           return b.WriteInstructionEnd(4, r.address, "%s:\t.word %s", Thumb2PoolLabel(r.labelId, r.operand.labelType),
-                                       r.operand.symbol);
+                                       b.GetPoolWordName(r).data());
         }
         return b.WriteInstructionEnd(4, r.address, "%s:\t.word 0x%08lX",
                                      Thumb2PoolLabel(r.labelId, r.operand.labelType), r.operand.value);
@@ -247,7 +247,7 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   std::string handed = name;
   const uint16_t word = buffer.FindOrAddPoolName(std::move(handed), 1, 0);
   EXPECT_EQ(buffer.FindOrAddPoolName(std::string(name), 1, 0), word);
-  EXPECT_EQ(buffer.GetPoolEntry(buffer.GetPoolCount() - 1)->name, name);
+  EXPECT_EQ(buffer.GetPoolName(*buffer.GetPoolEntry(buffer.GetPoolCount() - 1)), name);
   // A name found stays with the caller.
   std::string found = name;
   EXPECT_EQ(buffer.FindOrAddPoolName(found, 1, 0), word);
