@@ -86,4 +86,32 @@ TEST(PoolNamesTest, KeepsEveryWordsTextUntilReset) {
   }
 }
 
+// Names of every size around the eight bytes hashed at a time, alike but for one byte
+// (the first, one in the middle or the last), each find their own word.
+TEST(PoolNamesTest, NamesAlikeButForOneByteFindTheirOwnWords) {
+  std::vector<std::string> texts;
+  for (std::size_t size = 1; size <= 40; ++size) {
+    for (const std::size_t changed : {std::size_t{0}, size / 2, size - 1}) {
+      for (const char c : {'a', 'b'}) {
+        std::string text(size, 'x');
+        text[changed] = c;
+        texts.push_back(text);
+      }
+    }
+  }
+  std::vector<PoolEntry> pool;
+  PoolNames names(texts.size());
+  std::vector<std::ptrdiff_t> first(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::ptrdiff_t known = Take(names, pool, texts[i]);
+    first[i] = known >= 0 ? known : static_cast<std::ptrdiff_t>(pool.size() - 1);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::ptrdiff_t found = names.FindOrAdd(texts[i], pool);
+    ASSERT_GE(found, 0) << texts[i];
+    EXPECT_EQ(found, first[i]) << texts[i];
+    EXPECT_EQ(names.Text(pool[found].nameAt, pool[found].nameSize), texts[i]);
+  }
+}
+
 }  // namespace
