@@ -9,34 +9,25 @@ PoolNames::PoolNames(std::size_t limit) : limit_(limit), slots_(std::bit_ceil(2 
 
 namespace {
 
-// Eight bytes of a name from `at`, as one number.
-uint64_t Word(const char* at) {
-  uint64_t word = 0;
-  std::memcpy(&word, at, sizeof word);
-  return word;
+// The name hashed eight bytes at a time and then its last bytes one by one: a pool's
+// names are labels of a few words.
+uint64_t NameHash(std::string_view name) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  uint64_t hash = name.size();
+  std::size_t at = 0;
+  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + at, sizeof word);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kMultiplier;
+  return hash ^ hash >> 29;
 }
-
-uint64_t Mix(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x9E3779B97F4A7C15u; }
 
 }  // namespace
 
-// The names are labels of a few words: they are hashed eight bytes at a time, the last
-// eight overlapping the ones before when the size is no multiple of eight, and the bits
-// stirred at the end so that every byte reaches the low bits the table takes.
 std::size_t PoolNames::First(std::string_view name) const {
-  const char* const text = name.data();
-  const std::size_t size = name.size();
-  uint64_t hash = size;
-  if (size < sizeof(uint64_t)) {
-    for (std::size_t at = 0; at < size; ++at) hash = Mix(hash, static_cast<unsigned char>(text[at]));
-  } else {
-    for (std::size_t at = 0; at + sizeof(uint64_t) < size; at += sizeof(uint64_t)) hash = Mix(hash, Word(text + at));
-    hash = Mix(hash, Word(text + size - sizeof(uint64_t)));
-  }
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDu;
-  hash ^= hash >> 33;
-  return static_cast<std::size_t>(hash) & (slots_.size() - 1);
+  return static_cast<std::size_t>(NameHash(name)) & (slots_.size() - 1);
 }
 
 std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolEntry> pool) {
