@@ -42,7 +42,7 @@ class BufferedFile {
     }
     if (!file_) return false;
     path_ = path;
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kSize);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
     return true;
   }
