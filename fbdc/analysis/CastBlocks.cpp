@@ -69,7 +69,8 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
 // their nodes in order, as placing casts needs.
 bool AnyCastWanted(int16_t session) {
   bool wanted = false;
-  VisitSessionNodes(session, [&wanted](const NetNode& n) { wanted = wanted || FindCastSite(n).inputCount != 0; });
+  VisitSessionNodes(session,
+                    [&wanted](uint16_t node) { wanted = wanted || FindCastSite(NodeGetRecord(node)).inputCount != 0; });
   return wanted;
 }
 

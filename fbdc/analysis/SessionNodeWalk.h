@@ -52,15 +52,15 @@ class SessionNodeWalk {
   int32_t last_ = -1;
 };
 
-// The same nodes for a caller that gathers a set and does not edit the network while it
-// does: met in no order and perhaps more than once, without a walk's sorted copy.
+// The same nodes for a caller that does not add nodes to the session while it visits
+// them: met in no order and perhaps more than once, without a walk's sorted copy.
 template <class Visit>
 void VisitSessionNodes(int16_t session, Visit visit) {
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   const std::vector<NetNode>& nodes = GetNetwork().nodes;
   for (const std::vector<uint16_t>* list : {&saved.editedNodes, &saved.everySessionNodes}) {
     for (const uint16_t node : *list) {
-      if (NodeInSession(nodes[node], session)) visit(nodes[node]);
+      if (NodeInSession(nodes[node], session)) visit(node);
     }
   }
 }

@@ -89,6 +89,26 @@ TEST_F(AnalysisPhasesTest, OnlyTheSessionsOwnNodesAreCast) {
   EXPECT_TRUE(Codes().empty());
 }
 
+// A session cuts its own nodes alone, and marks their powered outputs though none is
+// cut.
+TEST_F(AnalysisPhasesTest, TheSplitCutsTheSessionsOwnNodesAndMarksTheirOutputs) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1) +
+       NetlistSource("IX", "BOOL", "I2", 3, 10, 60, 2) + NetlistOutput("QX", "BOOL", "Q2", 4, 80, 60, 2) +
+       NetlistOutput("QX", "BOOL", "Q3", 5, 80, 100, 2));
+  SetNodeSession(2, 2);
+  const NetworkTables& t = GetNetwork();
+  NetNode& node = NodeGetRecord(1);
+  for (uint8_t l = 0; l < node.linkCount; ++l) node.links[l].flags = 0;
+  ASSERT_EQ(ReadWriteSplit(1), 0);
+  EXPECT_EQ(t.componentCount, 5);
+  for (uint8_t l = 0; l < node.linkCount; ++l) {
+    EXPECT_EQ((node.links[l].flags & kLinkPowered) != 0, PlugGetRecord(node.links[l].plug).workDirection == 'O') << l;
+  }
+  ASSERT_EQ(ReadWriteSplit(2), 0);
+  EXPECT_EQ(t.componentCount, 8);  // WRITE and two READs
+  EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
   Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
        NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));

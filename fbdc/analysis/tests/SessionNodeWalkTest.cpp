@@ -43,8 +43,7 @@ class SessionNodeWalkTest : public CompilerTablesTest {
   // The nodes the unordered visit meets, lowest first, each once.
   static std::vector<uint16_t> VisitedSet(int16_t session) {
     std::vector<uint16_t> met;
-    VisitSessionNodes(
-        session, [&met](const NetNode& n) { met.push_back(static_cast<uint16_t>(&n - GetNetwork().nodes.data())); });
+    VisitSessionNodes(session, [&met](uint16_t node) { met.push_back(node); });
     std::sort(met.begin(), met.end());
     met.erase(std::unique(met.begin(), met.end()), met.end());
     return met;
