@@ -94,6 +94,10 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
+  // The path of the tree trace last opened: "<listing folder>/node_", made when the
+  // trace files open, then the start node's number and ".txt".
+  std::string nodePath;
+  std::size_t nodePathPrefix = 0;
   // The formats of the trace lines, each read once: a format's slot is found by where
   // its text lies and holds it while the texts agree.
   std::array<FormatSlot, 1024> formats;
@@ -207,6 +211,8 @@ uint16_t OpenTraceFiles(std::string* unopened) {
     return codes::kFbdCannotCreateTrace;
   }
   s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
+  s.nodePath = JoinPath(state.listingDir, "node_");
+  s.nodePathPrefix = s.nodePath.size();
   CurrentCompilation().traceLines = &s.lines;
   return 0;
 }
@@ -231,9 +237,9 @@ void OpenTreeTrace(int startNode) {
   HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
-  std::string path = JoinPath(GetCompilerState().listingDir, "node_");
-  AppendSigned(path, startNode) += ".txt";
-  s.writer.Open(path);
+  s.nodePath.resize(s.nodePathPrefix);
+  AppendSigned(s.nodePath, startNode) += ".txt";
+  s.writer.Open(s.nodePath);
 }
 
 void CloseTreeTrace() {
