@@ -586,7 +586,6 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
 }
 
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
-  out = NetTuple();
   const std::size_t open = Find(line, '"');
   const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
   if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return codes::kFbdNetSyntax;

@@ -545,10 +545,11 @@ TEST(ParseNetTuple, AValueEndsAfterItsNumberCharacters) {
   EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
   EXPECT_EQ(tuple.index, 3u);
   EXPECT_EQ(tuple.report, 1);
-  ASSERT_EQ(ParseNetTuple(std::string("(\"X\",DWORD,5\0,3)", 16), tuple, true, true), 0);
-  EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
-  EXPECT_EQ(tuple.index, 0u);
-  EXPECT_EQ(tuple.report, 0);
+  NetTuple cut;
+  ASSERT_EQ(ParseNetTuple(std::string("(\"X\",DWORD,5\0,3)", 16), cut, true, true), 0);
+  EXPECT_EQ(ConstValueToInt64(cut.value), 5);
+  EXPECT_EQ(cut.index, 0u);
+  EXPECT_EQ(cut.report, 0);
 }
 
 // A value's run of signs, points and digits holds a digit and at most 30 characters;
