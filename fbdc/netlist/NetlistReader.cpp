@@ -452,18 +452,17 @@ uint16_t CheckVariableReference(uint16_t c, const std::string& reference) {
   return 0;
 }
 
-// The reference of an input or output block: a direct address gets a generated name.
+// The reference of an input or output block without a direct address.
 uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
-  NetComponent& component = CompGetRecord(c);
-  if (reference.empty()) {
-    GetMessenger().PushErrorAt1(codes::kFbdEmptyIdentifier, kTagNet, component.symbolName.c_str(), component.x,
-                                component.y);
-    return 1;
-  }
-  if (!IsDirectAddressText(reference.c_str())) return 0;
-  // `reference` may be the component's own, which the generated name replaces.
-  component.directAddress = std::move(component.reference);
-  CompSetReference(component, NewComponentName());
+  if (!reference.empty()) return 0;
+  const NetComponent& component = CompGetRecord(c);
+  GetMessenger().PushErrorAt1(codes::kFbdEmptyIdentifier, kTagNet, component.symbolName.c_str(), component.x,
+                              component.y);
+  return 1;
+}
+
+// The direct address SetReference kept aside must name a physical resource.
+uint16_t CheckDirectAddress(NetComponent& component) {
   const char* text = component.directAddress.c_str();
   component.address = DirectAddress();
   if (Typ1131Parser().ParseDirectAddress(text, &component.address, 8) == 1) return 0;
@@ -488,15 +487,14 @@ bool TakeNumber(const NetComponent& component, uint16_t c) {
   const NetComponent& earlier = CompGetRecord(holder);
   GetMessenger().PushSheetError(codes::kFbdRepeatedNumber, component.x, component.y, earlier.symbolName,
                                 CompGetSheetReference(earlier), earlier.x, earlier.y, component.symbolName,
-                                component.reference, component.x, component.y, number);
+                                CompGetSheetReference(component), component.x, component.y, number);
   return false;
 }
 
+// An unknown class is reported by the caller.
 void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& facts) {
   component.symbolIndex = facts.symbolIndex;
   if (component.symbolIndex == kNoSymbol) {
-    GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
-                               component.x, component.y);
     component.identifier = uint32_t{c} << 16 | 0x10000000;
     return;
   }
@@ -514,6 +512,21 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
   if (facts.hasCallName) component.callName = facts.callName;
 }
 
+// Gives component `c` its reference; an input or output block's direct address is kept
+// aside and makes way for a generated name.
+void SetReference(NetComponent& component, uint16_t c, std::string_view reference) {
+  // A value component keeps its reference, as ProcessReference reads it.
+  if (CompIsIOBlock(c) && !CompIsIdentLike(c)) {
+    component.directAddress.append(reference);
+    if (IsDirectAddressText(component.directAddress.c_str())) {
+      CompSetReference(component, NewComponentName());
+      return;
+    }
+    component.directAddress.clear();
+  }
+  CompSetReference(component, reference);
+}
+
 // The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
 uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul) {
   NetworkTables& t = GetNetwork();
@@ -521,10 +534,10 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
   NetComponent& component = TakeRecord(t.components, t.componentsUsed, c);
   // Appended to the new record's empty texts: a copy each, without the general replace.
-  // The name is what the library found it by and the reference what every reader of it
-  // takes: their C strings, up to a NUL character a damaged file may hold.
+  // The name is what the library found it by and the reference (SetReference's, once the
+  // symbol type is known) what every reader of it takes: their C strings, up to a NUL
+  // character a damaged file may hold.
   component.symbolName.append(CString(line.className, netlistHoldsNul));
-  CompSetReference(component, CString(line.reference, netlistHoldsNul));
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
@@ -535,13 +548,18 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   component.x = line.x;
   component.y = line.y;
   component.positionKey = static_cast<uint32_t>(line.x) | static_cast<uint32_t>(line.y) << 16;
-  const bool numbered = TakeNumber(component, c);
   if (component.kind != kKindLibrary) {
     component.symbolIndex = kRailSymbol;
     component.symbolType = component.kind == kKindGround ? 9 : 4;
     component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{component.kind} + 512) << 6;
   } else {
     SetLibraryFields(component, c, facts);
+  }
+  SetReference(component, c, CString(line.reference, netlistHoldsNul));
+  const bool numbered = TakeNumber(component, c);
+  if (component.symbolIndex == kNoSymbol) {
+    GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
+                               component.x, component.y);
   }
   ProcessReference(c);
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
@@ -586,7 +604,6 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
 }
 
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
-  out = NetTuple();
   const std::size_t open = Find(line, '"');
   const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
   if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return codes::kFbdNetSyntax;
@@ -620,6 +637,7 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
 
 uint16_t ProcessReference(uint16_t c) {
   NetComponent& component = CompGetRecord(c);
+  if (!component.directAddress.empty()) return CheckDirectAddress(component);
   const std::string& reference = component.reference;
   // A constant is among the value components, and its reference is left as it is.
   if (CompIsIdentLike(c)) {

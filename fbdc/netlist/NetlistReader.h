@@ -58,7 +58,7 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out);
 // base 10 (blanks skipped, a sign, the digits up to the first other character, the
 // 64-bit limits for a longer number, 0 for none), without a copy of the text.
 int64_t DecimalPrefix(std::string_view text);
-// 0 or 798.
+// 0 or 798. `out` is a fresh tuple: only the fields the line holds are written.
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly);
 // Checks the reference of component `c`; 0, or 1 after a reference error was pushed.
 uint16_t ProcessReference(uint16_t c);

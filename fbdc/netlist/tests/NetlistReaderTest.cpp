@@ -256,6 +256,39 @@ TEST_F(NetlistReaderTest, ARepeatedComponentNumberIsRefused) {
   EXPECT_EQ(GetVarSegments().GetInstances().GetCount(), 1) << "one instance record for number 2";
 }
 
+// Only an input or output block's direct address makes way for a generated name, which
+// prints as it is; the sheet still shows the address.
+TEST_F(NetlistReaderTest, OnlyADirectAddressMakesWayForAGeneratedName) {
+  struct Case {
+    uint16_t c;
+    std::string reference;
+    std::string directAddress;
+  };
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IX", "IN1", "", 1, 0, 0, {}) +
+                            NetlistBlock("QX", "%QX0.1", "", 2, 0, 8, {}) +
+                            NetlistBlock("IDENT", "16#FF", "", 3, 0, 16, {}) + "END\n"),
+            0)
+      << ::testing::PrintToString(Codes());
+  const Case cases[] = {{0, "IN1", ""}, {1, "COMP_0000", "%QX0.1"}, {2, "16#FF", ""}};
+  for (const Case& c : cases) {
+    const NetComponent& component = CompGetRecord(c.c);
+    EXPECT_EQ(component.reference, c.reference);
+    EXPECT_EQ(component.directAddress, c.directAddress);
+    EXPECT_EQ(CompGetSheetReference(component), c.directAddress.empty() ? c.reference : c.directAddress);
+    EXPECT_EQ(std::string(CompGetPrintableReference(c.c, 0)), c.reference);
+  }
+}
+
+// A component with a repeated number and an unknown class gets both reports, in that order.
+TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Codes();
+  EXPECT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("TON", "T1", "", 2, 10, 20, {}) +
+                            NetlistBlock("NOSUCH", "N1", "", 2, 50, 20, {}) + "END\n"),
+            codes::kFbdNetHasErrors);
+  EXPECT_EQ(Codes(), (std::vector<uint16_t>{codes::kFbdRepeatedNumber, 20}));
+}
+
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
                             NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +
@@ -545,10 +578,11 @@ TEST(ParseNetTuple, AValueEndsAfterItsNumberCharacters) {
   EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
   EXPECT_EQ(tuple.index, 3u);
   EXPECT_EQ(tuple.report, 1);
-  ASSERT_EQ(ParseNetTuple(std::string("(\"X\",DWORD,5\0,3)", 16), tuple, true, true), 0);
-  EXPECT_EQ(ConstValueToInt64(tuple.value), 5);
-  EXPECT_EQ(tuple.index, 0u);
-  EXPECT_EQ(tuple.report, 0);
+  NetTuple cut;
+  ASSERT_EQ(ParseNetTuple(std::string("(\"X\",DWORD,5\0,3)", 16), cut, true, true), 0);
+  EXPECT_EQ(ConstValueToInt64(cut.value), 5);
+  EXPECT_EQ(cut.index, 0u);
+  EXPECT_EQ(cut.report, 0);
 }
 
 // A value's run of signs, points and digits holds a digit and at most 30 characters;
