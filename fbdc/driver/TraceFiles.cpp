@@ -261,6 +261,11 @@ std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
 bool IsTraceOpen() { return Open().running.get() != nullptr; }
 
+platform::PlainText ShownAsText(const char* text) {
+  const std::string_view shown = platform::ShownText(text, kPercentText);
+  return {shown.data(), shown.size()};
+}
+
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;

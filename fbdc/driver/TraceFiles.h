@@ -147,6 +147,19 @@ inline std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_
 // How a text argument of a trace line that holds a '%' is written.
 inline constexpr const char* kPercentText = "!PRCNT!";
 
+// A text kept with a mark of whether it prints as it is (no '%', no NUL before its
+// end), as a line shows it: with its length, or else as a C string argument is shown.
+platform::PlainText ShownAsText(const char* text);
+inline platform::PlainText Shown(const std::string& text, bool printsAsIs) {
+  if (printsAsIs) [[likely]]
+    return {text.c_str(), text.size()};
+  return ShownAsText(text.c_str());
+}
+// The names the network's tables keep, as a line shows them.
+inline platform::PlainText SymbolName(const NetComponent& c) { return Shown(c.symbolName, c.symbolNamePrintsAsIs); }
+inline platform::PlainText Reference(const NetComponent& c) { return Shown(c.reference, c.referencePrintsAsIs); }
+inline platform::PlainText PlugName(const NetPlug& p) { return Shown(p.name, p.namePrintsAsIs); }
+
 // The lines of a format known while the program is compiled: one writer for each
 // format and kinds of its texts, out of line, taking the arguments as its conversions
 // show them (`V`). A line that does not fit, or has a null text, is expanded at run

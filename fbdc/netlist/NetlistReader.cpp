@@ -518,7 +518,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   // Appended to the new record's empty texts: a copy each, without the general replace.
   // The name is what the library found it by and the reference what every reader of it
   // takes: their C strings, up to a NUL character a damaged file may hold.
-  component.symbolName.append(CString(line.className));
+  CompSetSymbolName(component, CString(line.className));
   CompSetReference(component, CString(line.reference));
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);

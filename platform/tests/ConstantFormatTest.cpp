@@ -95,6 +95,9 @@ TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
     ExpectWritesItsExpansion<"<%s|%s>">(platform::PlainText(text.c_str(), text.size()), "x");
   }
   ExpectWritesItsExpansion<"%s">(platform::PlainText("measured"));
+  static constexpr platform::PlainText kLiteral = "literal";
+  static_assert(kLiteral.size() == 7);
+  ExpectWritesItsExpansion<"<%s>">(kLiteral);
   using Format = ConstantFormat<"<%s>">;
   std::vector<char> room(64);
   EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::PlainText(nullptr)), nullptr);

@@ -12,6 +12,7 @@
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/ConstantFormat.h"
 #include "platform/Format.h"
@@ -253,6 +254,33 @@ TEST_F(TraceFilesTest, WritersChosenAtRunTimeWriteTheirFormat) {
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
             "  first <!PRCNT!> <ref> -4\nfirst <b> <> 70000\n  second !PRCNT!ref|-4\nsecond b|70000\n");
+}
+
+// The names the tables keep show in a line as their C strings show as text arguments,
+// whatever name the record held before (a mark left from an older name would be stale).
+TEST_F(TraceFilesTest, NamesOfTheTablesShowAsTheirCStrings) {
+  const std::string names[] = {
+      "ADD", "A%B", std::string("A\0B%", 4), "", "%", std::string(40, 'n'), "abcdefghijklmnop%"};
+  NetComponent component;
+  NetPlug plug;
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  std::string expected;
+  for (const std::string& before : names) {
+    for (const std::string& name : names) {
+      for (const std::string& given : {before, name}) {
+        CompSetSymbolName(component, given);
+        CompSetReference(component, given);
+        PlugSetName(plug, given);
+      }
+      DiagTrace<"<%s|%s|%s>\n">(1, trace::SymbolName(component), trace::Reference(component), trace::PlugName(plug));
+      const platform::FormatArg shown(name.c_str());
+      const platform::FormatArg list[] = {shown, shown, shown};
+      expected += "  ";
+      platform::AppendFormatArgs(expected, "<%s|%s|%s>\n", list, "!PRCNT!");
+    }
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
 }
 
 // One tree session of a compilation: its start node and how many lines it traces.
