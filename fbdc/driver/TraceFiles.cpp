@@ -21,10 +21,11 @@
 namespace trace {
 
 // A stdio stream with a buffer large enough that a compilation's trace reaches the
-// system in few writes. The buffer outlives the stream. The file is written over in
-// place and cut to what was written when closed, so a file that could not be opened
-// is left as it was, and one left empty and dropped keeps its older bytes (one made
-// by this stream is removed again).
+// system in few writes, or with none for bytes gathered in large blocks elsewhere
+// (which then go to the system as they are, not copied). The buffer outlives the
+// stream. The file is written over in place and cut to what was written when closed,
+// so a file that could not be opened is left as it was, and one left empty and
+// dropped keeps its older bytes (one made by this stream is removed again).
 class BufferedFile {
  public:
   BufferedFile() = default;
@@ -32,7 +33,7 @@ class BufferedFile {
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
-  bool Create(const std::string& path) {
+  bool Create(const std::string& path, bool buffered = true) {
     Close(true);
     made_ = false;
     file_ = std::fopen(path.c_str(), "r+");
@@ -42,6 +43,10 @@ class BufferedFile {
     }
     if (!file_) return false;
     path_ = path;
+    if (!buffered) {
+      std::setvbuf(file_, nullptr, _IONBF, 0);
+      return true;
+    }
     if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
     return true;
@@ -201,7 +206,8 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
-    if (files[i]->Create(paths[i])) continue;
+    // The running trace's lines reach its file in whole blocks: no buffer of its own.
+    if (files[i]->Create(paths[i], files[i] != &s.running)) continue;
     if (unopened) *unopened = paths[i];
     CloseTraceFiles(true);
     return codes::kFbdCannotCreateTrace;
