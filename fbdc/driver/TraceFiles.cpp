@@ -113,7 +113,7 @@ namespace {
 // The running trace's lines gather in memory and go to its file a block at a time,
 // once they fill one; behind them the block keeps room for the line being written.
 constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
-constexpr std::size_t kBlockRoom = kRunningBlock + (std::size_t{1} << 16);
+constexpr std::size_t kBlockRoom = kRunningBlock + kLineRoom;
 
 Streams& Open() { return *CurrentCompilation().traces; }
 

@@ -1,6 +1,7 @@
 // The compiler's messages as the message centre queues them, and its trace files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -201,7 +202,7 @@ template <platform::FormatLiteral F, class... A>
 std::string WriteConstantLine(int depth, const A&... args) {
   DiagTrace<F>(depth, args...);
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  std::string expected(static_cast<std::size_t>(depth) * 2, ' ');
+  std::string expected(static_cast<std::size_t>(std::max(depth, 0)) * 2, ' ');
   platform::AppendFormatArgs(expected, F.view(), std::span(list, sizeof...(A)), "!PRCNT!");
   return expected;
 }
@@ -239,6 +240,28 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
+}
+
+// Lines of every depth, the deepest past what a line is indented without measuring
+// its room, fill several blocks of the running trace and come out whole in both traces.
+TEST_F(TraceFilesTest, LinesOfAnyDepthFillingManyBlocksComeOutWhole) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  trace::OpenTreeTrace(2);
+  // Names about as long as a line's room without measuring it ("%d <%s>\n" takes 16
+  // characters besides its name at most).
+  const std::string names[] = {std::string(100, 'n'), std::string(trace::kAssuredRoom - 16, 'a'),
+                               std::string(trace::kAssuredRoom - 15, 'b')};
+  const int depths[] = {0, 1, 254, 255, 256, 300, -1};
+  std::string expected;
+  for (int k = 0; expected.size() < (std::size_t{3} << 20); ++k) {
+    const int depth = depths[k % std::size(depths)];
+    const std::string& name = names[k % std::size(names)];
+    expected += WriteConstantLine<"%d <%s>\n">(depth, k, platform::PlainText(name.c_str(), name.size()));
+    expected += WriteConstantLine<"line %u\n">(depth, static_cast<unsigned>(k));
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_2.txt"), expected);
 }
 
 // A writer chosen at run time among formats of the same conversions writes what the
