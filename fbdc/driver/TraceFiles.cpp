@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
@@ -92,8 +94,11 @@ struct FormatSlot {
 struct Streams {
   BufferedFile running;
   // The gathered lines of the running trace not yet written: the block up to the
-  // end of its lines.
-  std::unique_ptr<char[]> block;
+  // end of its lines. The tree traces take their lines where they lie, sharing the
+  // block until they are written; a block written out while they hold it waits among
+  // the spare ones.
+  std::shared_ptr<char[]> block;
+  std::vector<std::shared_ptr<char[]>> spareBlocks;
   LineBlock lines;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
@@ -137,23 +142,45 @@ const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
   return *slot.parsed;
 }
 
-// The lines of the running trace's block since the last call go to the tree trace being
-// gathered (none when no tree trace is open): a tree's lines are copied there in a few
-// pieces, not line by line.
 // How much of the block its lines take.
 std::size_t Used(const Streams& s) { return static_cast<std::size_t>(s.lines.end - s.block.get()); }
 
+// The lines of the running trace's block since the last call go to the tree trace being
+// gathered (none when no tree trace is open), where they lie in the block.
 void HandTreeLines(Streams& s) {
   const std::size_t used = Used(s);
-  if (used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom));
+  if (used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom), s.block);
   s.treeFrom = used;
+}
+
+// Whether no tree trace holds the block any more (their files are written).
+bool Unheld(const std::shared_ptr<char[]>& block) {
+  if (block.use_count() != 1) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);  // after the writer's last reading of it
+  return true;
+}
+
+// The lines start again in an empty block: the one written out when nothing holds
+// it, else a spare one that nothing holds, else a new one.
+void StartBlock(Streams& s) {
+  if (!s.block || !Unheld(s.block)) {
+    if (s.block) s.spareBlocks.push_back(std::move(s.block));
+    const auto spare = std::ranges::find_if(s.spareBlocks, Unheld);
+    if (spare == s.spareBlocks.end()) {
+      s.block = std::shared_ptr<char[]>(new char[kBlockRoom]);
+    } else {
+      s.block = std::move(*spare);
+      s.spareBlocks.erase(spare);
+    }
+  }
+  s.lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, s.lines.count};
+  s.treeFrom = 0;
 }
 
 void WriteRunningBlock(Streams& s) {
   HandTreeLines(s);
   if (s.running.get() && Used(s) != 0) std::fwrite(s.block.get(), 1, Used(s), s.running.get());
-  s.lines.end = s.block.get();
-  s.treeFrom = 0;
+  StartBlock(s);
 }
 
 char* BlockEnd(Streams& s) { return s.lines.end; }
@@ -201,8 +228,8 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   CloseTraceFiles();
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
-  if (!s.block) s.block = std::make_unique_for_overwrite<char[]>(kBlockRoom);
-  s.lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, 0};
+  StartBlock(s);
+  s.lines.count = 0;
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {

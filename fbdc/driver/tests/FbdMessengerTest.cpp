@@ -342,6 +342,22 @@ TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
   }
 }
 
+// Many tree traces whose lines fill several blocks of the running trace, some of them
+// crossing from one block into the next, each hold exactly their own lines, in a
+// compilation and in the next one that takes the same blocks again.
+TEST_F(TraceFilesTest, TreeTracesOverManyBlocksHoldTheirOwnLines) {
+  std::vector<TreeSessionLines> sessions;
+  for (int node = 0; node < 600; ++node) sessions.push_back({node, 100 + node % 7 * 40});
+  for (int compile = 0; compile < 2; ++compile) {
+    TraceCompile(sessions);
+    for (const auto& [node, lines] : sessions) {
+      ASSERT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_" + std::to_string(node) + ".txt"),
+                SessionText(node, lines))
+          << node;
+    }
+  }
+}
+
 // The trace files open before the compilation's tables are made afresh: its lines
 // go on into the same trace, and none is written once the trace closes.
 TEST_F(TraceFilesTest, LinesGoOnIntoTheOpenTraceWhenACompilationStarts) {
