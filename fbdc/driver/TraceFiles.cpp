@@ -104,6 +104,7 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
+  std::string treePath;         // the last tree trace's
   // The formats of the trace lines, each read once: a format's slot is found by where
   // its text lies and holds it while the texts agree.
   std::array<FormatSlot, 1024> formats;
@@ -218,9 +219,29 @@ std::string RunningTracePath(const std::string& netlistPath) {
   return path.GetSafeString();
 }
 
+namespace {
+
+// `folder` and `name` joined as JoinPath joins them, behind `out`.
+std::string& AppendJoinedPath(std::string& out, const std::string& folder, std::string_view name) {
+  out += folder;
+  if (!folder.empty() && !PathUtility::IsSeparator(folder.back())) out += '/';
+  return out += name;
+}
+
+// The path of a tree trace, made in the room of the last one.
+const std::string& TreeTracePath(Streams& s, int startNode) {
+  s.treePath.clear();
+  AppendJoinedPath(s.treePath, GetCompilerState().listingDir, "node_");
+  AppendSigned(s.treePath, startNode) += ".txt";
+  return s.treePath;
+}
+
+}  // namespace
+
 std::string JoinPath(const std::string& folder, const char* name) {
-  if (folder.empty() || PathUtility::IsSeparator(folder.back())) return folder + name;
-  return folder + "/" + name;
+  std::string path;
+  AppendJoinedPath(path, folder, name);
+  return path;
 }
 
 uint16_t OpenTraceFiles(std::string* unopened) {
@@ -264,9 +285,7 @@ void OpenTreeTrace(int startNode) {
   HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
-  std::string path = JoinPath(GetCompilerState().listingDir, "node_");
-  AppendSigned(path, startNode) += ".txt";
-  s.writer.Open(path);
+  s.writer.Open(TreeTracePath(s, startNode));
 }
 
 void CloseTreeTrace() {

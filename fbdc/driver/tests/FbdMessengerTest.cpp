@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -377,6 +378,25 @@ TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
   DiagTrace(0, "nowhere\n");  // no open trace: nothing
   EXPECT_EQ(trace::RunningTracePath("/a/b.c/sheet"), "/a/b.c/sheet.dia");
   EXPECT_EQ(trace::JoinPath("/a/Lst", "il.txt"), "/a/Lst/il.txt");
+  EXPECT_EQ(trace::JoinPath("/a/Lst/", "il.txt"), "/a/Lst/il.txt");
+  EXPECT_EQ(trace::JoinPath("", "il.txt"), "il.txt");
+}
+
+// Each compilation's tree traces go to its own listing folder, named with or without
+// a separator at its end, longer or shorter than the last one's.
+TEST_F(TraceFilesTest, TreeTracesGoToTheListingFolderOfTheirCompilation) {
+  const std::string folder = netlist.folder();
+  ASSERT_TRUE(std::filesystem::create_directory(folder + "deeper listing folder"));
+  const std::string folders[] = {folder, folder + "deeper listing folder", folder.substr(0, folder.size() - 1)};
+  for (std::size_t i = 0; i < std::size(folders); ++i) {
+    GetCompilerState().listingDir = folders[i];
+    ASSERT_EQ(trace::OpenTraceFiles(), 0);
+    trace::OpenTreeTrace(static_cast<int>(i) + 10);
+    DiagTrace<"tree %d\n">(0, static_cast<int>(i));
+    trace::CloseTraceFiles();
+    EXPECT_EQ(qztest::ReadWholeFile(trace::JoinPath(folders[i], "node_") + std::to_string(i + 10) + ".txt"),
+              "tree " + std::to_string(i) + "\n");
+  }
 }
 
 TEST_F(TraceFilesTest, InternalErrorsLeaveATraceLine) {
