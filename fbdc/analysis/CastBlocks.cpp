@@ -1,6 +1,5 @@
 #include "fbdc/analysis/CastBlocks.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 
@@ -19,26 +18,34 @@ uint16_t CastingError(int line) { return GetMessenger().PushFbdError(codes::kFbd
 // type differs from it.
 struct CastSite {
   int output = -1;
-  std::array<uint16_t, kMaxLinks> inputs{};
+  std::array<uint16_t, kMaxLinks> inputs;  // the first inputCount are set
   uint8_t inputCount = 0;
 
   std::span<const uint16_t> Inputs() const { return {inputs.data(), inputCount}; }
 };
 
+// The powered output of the node that does not lead to an inverse tree, the last one
+// met; -1 when there is none.
+int DrivingOutput(const NetNode& n, const NetworkTables& t) {
+  int output = -1;
+  for (uint8_t l = 0; l < n.linkCount; ++l) {
+    if ((n.links[l].flags & (kLinkLeadsInverse | kLinkPowered)) != kLinkPowered) continue;
+    if (t.plugs[n.links[l].plug].workDirection == 'O') output = n.links[l].plug;
+  }
+  return output;
+}
+
 CastSite FindCastSite(const NetNode& n) {
   const NetworkTables& t = GetNetwork();
   CastSite site;
+  site.output = DrivingOutput(n, t);
+  if (site.output < 0) return site;
+  const uint16_t source = t.plugs[static_cast<uint16_t>(site.output)].type;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     if (n.links[l].flags & kLinkLeadsInverse) continue;
     const NetPlug& p = t.plugs[n.links[l].plug];
-    if (p.workDirection == 'I') site.inputs[site.inputCount++] = n.links[l].plug;
-    if (p.workDirection == 'O' && (n.links[l].flags & kLinkPowered)) site.output = n.links[l].plug;
+    if (p.workDirection == 'I' && p.type != source) site.inputs[site.inputCount++] = n.links[l].plug;
   }
-  if (site.output < 0) return {};
-  const uint16_t source = t.plugs[static_cast<uint16_t>(site.output)].type;
-  const auto kept = std::remove_if(site.inputs.begin(), site.inputs.begin() + site.inputCount,
-                                   [source, &t](uint16_t plug) { return t.plugs[plug].type == source; });
-  site.inputCount = static_cast<uint8_t>(kept - site.inputs.begin());
   return site;
 }
 

@@ -17,6 +17,7 @@
 #include "fbdc/netlist/CompilerBlocks.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
@@ -642,7 +643,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
   ++depth;
   Exploration x(node, n.linkCount, n.links[entryLink].plug, session, group, parent);
-  PolarizeBidirectionalLinks(node, entryLink);
+  if (NetworkHoldsBidirectional()) PolarizeBidirectionalLinks(node, entryLink);
   for (uint8_t l = 0; l < x.count; ++l) {
     const Step step = ExploreLink(x, l);
     if (step == Step::kEndNode) return;

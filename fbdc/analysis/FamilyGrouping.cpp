@@ -6,6 +6,7 @@
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -143,6 +144,7 @@ void FamilyEndProcessing() {
 
 void FamilyRepolarization() {
   DiagTrace<"\nFamilyRepolarization\n">(0);
+  if (!NetworkHoldsBidirectional()) return;
   NetworkTables& t = GetNetwork();
   for (uint16_t c : TheFamily().members) {
     const NetComponent& k = t.components[c];

@@ -59,7 +59,6 @@ uint16_t CutNode(int16_t session, uint16_t node, uint16_t type) {
 struct NodeCensus {
   int inputs = 0;
   int outputs = 0;
-  uint16_t type = 0;    // the widest input type
   uint16_t output = 0;  // the component of the last output
 };
 
@@ -68,10 +67,7 @@ NodeCensus TakeCensus(NetNode& n) {
   NodeCensus census;
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const NetPlug& p = t.plugs[n.links[l].plug];
-    if (p.workDirection == 'I') {
-      ++census.inputs;
-      census.type = WiderType(census.type, p.type);
-    }
+    if (p.workDirection == 'I') ++census.inputs;
     if (p.workDirection != 'O') continue;
     ++census.outputs;
     n.links[l].flags |= kLinkPowered;
@@ -154,10 +150,11 @@ uint16_t ReadWriteSplit(int16_t session) {
           0, node, trace::SymbolName(o), CompGetPrintableReferenceText(census.output, 0));
       continue;
     }
-    if (TypeRank(census.type) == 0)
-      return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "readwritesplit", __LINE__);
-    DiagTrace<"(^) Found SPLIT-BLOCK in node <%d>, negotiated of type <%s>\n">(0, node, Iec1131TypeName(census.type));
-    if (const uint16_t status = CutNode(session, node, census.type)) return status;
+    // The widest input type, wanted only by a node that is cut.
+    const uint16_t type = NodeInputType(node);
+    if (TypeRank(type) == 0) return GetMessenger().PushFbdError(codes::kFbdInternalAtLine, "readwritesplit", __LINE__);
+    DiagTrace<"(^) Found SPLIT-BLOCK in node <%d>, negotiated of type <%s>\n">(0, node, Iec1131TypeName(type));
+    if (const uint16_t status = CutNode(session, node, type)) return status;
   }
   return 0;
 }

@@ -14,9 +14,10 @@ SessionNodeWalk::SessionNodeWalk(int16_t session, Compilation& compilation)
       nodes_(compilation.network.nodes),
       edited_(compilation.snapshot.editedNodes),
       ahead_(std::move(compilation.nodeWalkRoom)) {
+  // Nodes marked for every session are rare: their list is added only when it holds any.
   const std::vector<uint16_t>& every = compilation.snapshot.everySessionNodes;
-  ahead_.assign(every.begin(), every.end());
-  ahead_.insert(ahead_.end(), edited_.begin(), edited_.end());
+  ahead_.assign(edited_.begin(), edited_.end());
+  if (!every.empty()) ahead_.insert(ahead_.end(), every.begin(), every.end());
   editsTaken_ = edited_.size();
   // The edits often come in order already (an exploration notes the nodes of a tree
   // from its terminal back): they are sorted only when they are not.

@@ -97,8 +97,12 @@ void TerminalSearch::IndexReadingOrder() {
   for (uint16_t c = 0; c < t.componentCount; ++c) {
     if (t.components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
   }
-  std::stable_sort(byKey_.begin(), byKey_.end(),
-                   [&t](uint16_t a, uint16_t b) { return t.components[a].positionKey < t.components[b].positionKey; });
+  // A sheet is often listed in reading order already: it is sorted only when it is not.
+  const auto byPosition = [&t](uint16_t a, uint16_t b) {
+    return t.components[a].positionKey < t.components[b].positionKey;
+  };
+  if (!std::is_sorted(byKey_.begin(), byKey_.end(), byPosition))
+    std::stable_sort(byKey_.begin(), byKey_.end(), byPosition);
   indexedCount_ = t.componentCount;
   indexedGeneration_ = GetNetworkSnapshot().generation;
   ResumeAfterLastKey();

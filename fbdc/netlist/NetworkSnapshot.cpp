@@ -10,6 +10,14 @@ namespace {
 
 NetworkSnapshot& Saved() { return CurrentCompilation().snapshot; }
 
+// Whether a component from `first` up to the table count is bidirectional.
+bool AnyBidirectional(const NetworkTables& t, uint16_t first) {
+  for (uint16_t c = first; c < t.componentCount; ++c) {
+    if (t.components[c].bidirectional) return true;
+  }
+  return false;
+}
+
 void RestoreNode(NetworkTables& t, uint16_t n) {
   NetNode& node = t.nodes[n];
   node.linkCount = node.savedCount;
@@ -44,6 +52,7 @@ void SaveNetwork() {
   saved.nodeMark = t.nodeMark;
   saved.plugs = t.plugCount;
   saved.components = t.componentCount;
+  saved.bidirectional = AnyBidirectional(t, 0);
 }
 
 void ForgetSavedNetwork() {
@@ -53,6 +62,11 @@ void ForgetSavedNetwork() {
 }
 
 const NetworkSnapshot& GetNetworkSnapshot() { return Saved(); }
+
+bool NetworkHoldsBidirectional() {
+  const Compilation& c = CurrentCompilation();
+  return c.snapshot.bidirectional || AnyBidirectional(c.network, c.snapshot.components);
+}
 
 void NoteNodeEdit(uint16_t node) {
   Compilation& c = CurrentCompilation();

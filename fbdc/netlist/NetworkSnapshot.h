@@ -19,6 +19,7 @@ struct NetworkSnapshot {
   std::vector<uint16_t> editedNodes;
   std::vector<uint16_t> editedPlugs;
   std::vector<uint16_t> everySessionNodes;  // those marked for every session at the save
+  bool bidirectional = false;               // a saved component is bidirectional
 };
 
 void SaveNetwork();
@@ -26,6 +27,10 @@ void RestoreNetwork();
 // Nothing saved: the tables were made anew.
 void ForgetSavedNetwork();
 const NetworkSnapshot& GetNetworkSnapshot();
+// Whether a component of the network is bidirectional: the saved ones were looked at
+// by the save, those added since are looked at now. The phases that act only on such
+// components ask it before they look at every link.
+bool NetworkHoldsBidirectional();
 // Called by whatever changes a node's links or session mark, or a plug's node or slot.
 void NoteNodeEdit(uint16_t node);
 void NotePlugEdit(uint16_t plug);

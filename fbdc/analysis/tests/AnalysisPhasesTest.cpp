@@ -128,6 +128,42 @@ TEST_F(AnalysisPhasesTest, RestoringTakesASessionsBlocksAway) {
   EXPECT_TRUE(t.components[3].symbolName.empty());
 }
 
+// Whether the network holds a bidirectional component follows each save, the blocks
+// a session adds and restoring takes away, and a new load, saved or not.
+TEST_F(AnalysisPhasesTest, TheNetworkKnowsWhetherItHoldsABidirectionalComponent) {
+  const std::string plain =
+      NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 2);
+  const std::string crossed =
+      NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) +
+      NetlistBlock("BIC", "C1", "", 2, 40, 20, {NetlistPlug("A", "BOOL", 1), NetlistPlug("B", "BOOL", 2)}) +
+      NetlistOutput("QX", "BOOL", "Q1", 3, 80, 20, 2);
+  Load(plain);
+  EXPECT_FALSE(NetworkHoldsBidirectional());
+  SaveNetwork();
+  EXPECT_FALSE(NetworkHoldsBidirectional());
+  NetComponent pattern;
+  pattern.bidirectional = 1;
+  uint16_t added = 0;
+  ASSERT_EQ(NetAddComponent("BIC", "C9", pattern, true, &added, 0, 0), 0);
+  EXPECT_TRUE(NetworkHoldsBidirectional());
+  RestoreNetwork();
+  EXPECT_FALSE(NetworkHoldsBidirectional());
+
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(crossed);
+  ASSERT_TRUE(CompGetRecord(1).bidirectional);
+  EXPECT_TRUE(NetworkHoldsBidirectional());
+  SaveNetwork();
+  EXPECT_TRUE(NetworkHoldsBidirectional());
+  RestoreNetwork();
+  EXPECT_TRUE(NetworkHoldsBidirectional());
+
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(plain);
+  EXPECT_FALSE(NetworkHoldsBidirectional());
+  EXPECT_TRUE(Codes().empty());
+}
+
 // A restart of the reading order within one save meets the terminals as before, a
 // session's blocks come and gone; after a new load of as many components it meets
 // those of the new sheet.
