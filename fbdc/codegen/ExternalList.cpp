@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fbdc/LabelNames.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 
@@ -25,4 +26,32 @@ int ExternalList::AddRoutine(const char* routine) {
   const int listed = AddExternal(routine, nullptr);
   if (listed == 1 && routineCount_ < routines_.size()) routines_[routineCount_++] = routine;
   return listed;
+}
+
+namespace {
+
+// The text as a C text takes it: up to its first NUL character.
+std::string CText(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+
+}  // namespace
+
+const ExternalEntry& ExternalList::LowerCaseCall(std::string_view name, std::string_view member, bool list) {
+  auto known = written_.find(WrittenView{name, member});
+  if (known == written_.end()) {
+    WrittenCall call{{LowerCaseName(CText(name)), LowerCaseName(CText(member))}};
+    known = written_.emplace(WrittenKey{std::string(name), std::string(member)}, std::move(call)).first;
+  }
+  WrittenCall& call = known->second;
+  if (list && !call.listed) call.listed = AddExternal(call.lower.name.c_str(), call.lower.member.c_str()) == 1;
+  return call.lower;
+}
+
+// FNV-1a of the name, a NUL between, and the member.
+std::size_t ExternalList::WrittenHash::operator()(WrittenView call) const {
+  uint32_t hash = 2166136261u;
+  const auto add = [&hash](char ch) { hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u; };
+  for (const char ch : call.name) add(ch);
+  add('\0');
+  for (const char ch : call.member) add(ch);
+  return hash;
 }

@@ -40,7 +40,11 @@ uint8_t& BlockDepth() { return CurrentCompilation().blockDepth; }
 
 const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
-const char* RefText(uint16_t c) { return CompGetPrintableReference(c, 0); }
+// The reference as the banners print it, with its length (ended by a NUL there).
+std::string_view RefText(uint16_t c) {
+  const platform::PlainText text = CompGetPrintableReferenceText(c, 0);
+  return {text.c_str(), text.size()};
+}
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
 // The block depth as the banners show it: two digits at least (three at most), laid
 // out in `text`.
@@ -79,7 +83,7 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 // The rails: one value record and the report entry of their output.
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const std::string& symbol = CompGetRecord(c).symbolName;
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(CompGetRecord(c)),
                                                  rail.what, CompGetPrintableReferenceText(c, 0));
   Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
@@ -113,7 +117,7 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   const char* type = Iec1131TypeName(plug.type);
   const char* reg = Thumb2RegisterName(value.argumentSlot);
   const char* symbol = Symbol(c);
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n">(
       BlockDepth() + 1, n, type, value.size, index, offset, reg);
   DiagTrace<"     Loading is associated to pin %s of component %s type %s with ref %s\n">(
@@ -123,7 +127,7 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
   Out().Printf("\t%s     Popping is associated to pin %s of component %s type %s with ref %s\n", Prefix(), plug.name,
-               symbol, type, ref);
+               symbol, type, ref.data());
   Out().Printf("\t%s     Ref number is STKP_%ld\n", Prefix(), value.reference);
   LowerStackLoad(value.argumentSlot, value.type, offset);
 }
@@ -142,10 +146,10 @@ void LoadParkedValues(uint16_t c) {
   Out().PrintSeparator();
   DiagTrace<"\n">(BlockDepth());
   const char* symbol = Symbol(c);
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
                                                       CompGetPrintableReferenceText(c, 0));
-  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref);
+  Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref.data());
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
   std::vector<uint16_t> stackPins;
@@ -210,14 +214,12 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
 
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
-  const std::string name = LowerCaseName(r.symbolName);
-  const std::string lowerMember = LowerCaseName(member ? member : "");
-  if (lowerMember.empty()) {
-    LowerCall(c, 0, name.c_str(), nullptr, r.flags, r.intrinsicCode);
+  if (member == nullptr || *member == '\0') {
+    LowerClassCall(c, nullptr, r.flags, r.intrinsicCode);
     return Report(c, "");
   }
   const bool ownName = (LibGetSymbolTypeEx(r.symbolIndex) & kSymbolCallsOwnName) != 0;
-  LowerCall(c, 0, name.c_str(), ownName ? "" : lowerMember.c_str(), r.flags, r.intrinsicCode);
+  LowerClassCall(c, ownName ? "" : member, r.flags, r.intrinsicCode);
   Report(c, member);
 }
 
@@ -248,10 +250,16 @@ void Place(bool emit, uint16_t c, const char* member) {
   PlaceCall(c, member);
 }
 
-// The member call of one instance, its structure pointers loaded first.
-void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
+// The structure pointers of instance c, loaded for a call of its members.
+void LoadInstanceStructures(uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
+}
+
+// The member call of one instance, its structure pointers loaded first.
+void InstanceCall(uint16_t c, const std::string& name, const std::string& member) {
+  LoadInstanceStructures(c);
+  const NetComponent& r = CompGetRecord(c);
   LowerMemberCall(c, name.c_str(), member.c_str(), r.flags, r.intrinsicCode);
 }
 
@@ -301,7 +309,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
   const std::string& symbol = CompGetRecord(c).symbolName;
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(CompGetRecord(c)),
                                                               CompGetPrintableReferenceText(c, 0));
   NumberBuffer nodeText;
@@ -314,7 +322,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   const std::string& symbol = r.symbolName;
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r),
                                                                        CompGetPrintableReferenceText(c, 0), r.x, r.y);
   DepthText depth;
@@ -326,7 +334,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const std::string& symbol = CompGetRecord(c).symbolName;
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
                                                          CompGetPrintableReferenceText(c, 0));
   DepthText depth;
@@ -355,13 +363,13 @@ void IlNetBreakWrite(bool emit, uint16_t c) {
 void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const char* plugName = PlugGetRecord(plug).name.c_str();
   const char* symbol = Symbol(c);
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n">(
       BlockDepth(), trace::SymbolName(CompGetRecord(c)), trace::PlugName(PlugGetRecord(plug)),
       CompGetPrintableReferenceText(c, 0), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
   DiagTrace<"\n">(BlockDepth());
   Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), symbol,
-                    plugName, ref, Iec1131TypeName(type));
+                    plugName, ref.data(), Iec1131TypeName(type));
   if (emit) OperandStackPush(c, plug, kStoredType);
 }
 
@@ -377,7 +385,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
                                                      CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
@@ -403,15 +411,14 @@ void IlStackClearing(bool emit, uint16_t c) {
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
-  const char* ref = RefText(c);
+  const std::string_view ref = RefText(c);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)), member,
                                                      CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
-  const NetComponent& r = CompGetRecord(c);
-  LowerStructureReferences(CompHasInstanceData(c), r.variableHandle, r.instanceNumber);
-  LowerCall(c, 0, LowerCaseName(r.symbolName).c_str(), LowerCaseName(member).c_str(), 0, 0);
+  LoadInstanceStructures(c);
+  LowerClassCall(c, member, 0, 0);
   Report(c, member);
 }
 
@@ -423,7 +430,9 @@ void IlComponentInitPass(bool emit) {
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     static constexpr Thumb2CommentHead kHead(" Initialising ");
     Out().PrintPieces({kHead, Symbol(c), " ", CompGetReference(c), "\n"});
-    InstanceCall(c, LowerCaseName(Symbol(c)), "init");
+    LoadInstanceStructures(c);
+    const NetComponent& r = CompGetRecord(c);
+    LowerClassCall(c, "init", r.flags, r.intrinsicCode);
   });
   Thumb2EmitInitRoutineTail();
 }

@@ -47,15 +47,31 @@ void PlaceNetBreak(uint8_t kind, uint16_t c, uint16_t number) {
   Place();
 }
 
-void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
+// A record's name copied from a text, when one is given.
+void CopyName(std::string& name, const char* text) {
+  if (text) name = text;
+}
+void CopyName(std::string& name, const std::string* text) {
+  if (text) name = *text;
+}
+
+// The call record; the names are copied only when given.
+template <class Name>
+void PlaceCall(uint8_t kind, uint16_t c, Name name, Name member, uint32_t flags, uint32_t value) {
   PcodeRecord& record = Fresh(kind);
-  if (name) record.blockName = name;
-  if (member) record.memberName = member;
+  CopyName(record.blockName, name);
+  CopyName(record.memberName, member);
   record.callFlags = flags;
   record.callValue = value;
   record.number = c;
   Place();
-  if ((flags & kIntrinsicInline) == 0) GetVarSegments().GetExternals().AddExternal(name, member);
+}
+
+bool IsListed(uint32_t flags) { return (flags & kIntrinsicInline) == 0; }
+
+void Call(uint8_t kind, uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
+  PlaceCall(kind, c, name, member, flags, value);
+  if (IsListed(flags)) GetVarSegments().GetExternals().AddExternal(name, member);
 }
 
 uint8_t CallKind(uint8_t plain, uint32_t flags) { return (flags & kIntrinsicInline) ? uint8_t{kPcodeInline} : plain; }
@@ -81,6 +97,14 @@ void LowerComponentCall(uint16_t c, const char* name, uint32_t flags, uint32_t v
 
 void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value) {
   Call(CallKind(kPcodeCallMember, flags), c, name, member, flags, value);
+}
+
+void LowerClassCall(uint16_t c, const char* member, uint32_t flags, uint32_t value) {
+  const ExternalEntry& names = GetVarSegments().GetExternals().LowerCaseCall(
+      CompGetRecord(c).symbolName, member ? std::string_view(member) : std::string_view(), IsListed(flags));
+  if (member == nullptr)
+    return PlaceCall<const std::string*>(CallKind(kPcodeCallBlock, flags), c, &names.name, nullptr, flags, value);
+  PlaceCall(CallKind(kPcodeCallMember, flags), c, &names.name, &names.member, flags, value);
 }
 
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {

@@ -20,7 +20,7 @@ constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
 
 // A comment another may join: printed text ends at its first NUL character, so one that
 // holds it stays closed.
-bool IsOpenComment(const PcodeRecord& record) {
+[[gnu::always_inline]] inline bool IsOpenComment(const PcodeRecord& record) {
   return record.kind == kPcodeComment && record.text.find('\0') == std::string::npos;
 }
 

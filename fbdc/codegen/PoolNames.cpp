@@ -1,13 +1,32 @@
 #include "fbdc/codegen/PoolNames.h"
 
 #include <bit>
-#include <functional>
+#include <cstring>
 #include <limits>
 
 PoolNames::PoolNames(std::size_t limit) : limit_(limit), slots_(std::bit_ceil(2 * limit + 1)) { used_.reserve(limit); }
 
+namespace {
+
+// The name hashed eight bytes at a time and then its last bytes one by one: a pool's
+// names are labels of a few words.
+uint64_t NameHash(std::string_view name) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  uint64_t hash = name.size();
+  std::size_t at = 0;
+  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + at, sizeof word);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kMultiplier;
+  return hash ^ hash >> 29;
+}
+
+}  // namespace
+
 std::size_t PoolNames::First(std::string_view name) const {
-  return std::hash<std::string_view>()(name) & (slots_.size() - 1);
+  return static_cast<std::size_t>(NameHash(name)) & (slots_.size() - 1);
 }
 
 std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolEntry> pool) {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "commons/archive/KeyedList.h"
-#include "commons/text/kQC_String.h"
 #include "fbdc/codegen/ExternalList.h"
 
 class LibraryV200;
@@ -43,7 +42,7 @@ struct VarEntry {
   uint16_t type = 0;
   uint16_t componentIndex = 0;
   uint16_t netlistNumber = 0;
-  kQC_String name;
+  std::string name;
   uint8_t valueCount = 0;
   uint16_t values[4] = {};
 };

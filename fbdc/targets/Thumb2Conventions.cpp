@@ -29,15 +29,16 @@ const char* PoolLabelPrefix(uint16_t labelType) {
 }
 
 // `number` in four digits or more, zero-filled, written from `at`; answers the end. The
-// four digits of a number below 10000, the labels' common case, are written one by one
-// without counting them.
+// four digits of a number below 10000, the labels' common case, are written without
+// counting them, from its two halves of two digits (small divisions, cheap to make).
 [[gnu::always_inline]] inline char* WriteLabelNumber(char* at, uint16_t number) {
   if (number >= 10000) return WriteDecimal(at, uint32_t{number}, 4, '0');
-  const unsigned value = number;
-  at[0] = static_cast<char>('0' + value / 1000);
-  at[1] = static_cast<char>('0' + value / 100 % 10);
-  at[2] = static_cast<char>('0' + value / 10 % 10);
-  at[3] = static_cast<char>('0' + value % 10);
+  const unsigned high = number / 100u;
+  const unsigned low = number - high * 100u;
+  at[0] = static_cast<char>('0' + high / 10u);
+  at[1] = static_cast<char>('0' + high % 10u);
+  at[2] = static_cast<char>('0' + low / 10u);
+  at[3] = static_cast<char>('0' + low % 10u);
   return at + 4;
 }
 

@@ -48,7 +48,7 @@ uint8_t EmitCall(std::string_view routine, const DirectAddress& address) {
   PcodeRecord& record = out.NewRecord(routine.empty() ? kPcodeCode : kPcodeRuntimeCall);
   record.flags = PcodeRecord::kCallsRoutine;
   if (!routine.empty()) {
-    record.name.assign(routine);
+    record.name.append(routine);  // the record is cleared: its name is empty
     record.auxValue = Thumb2ResourceOperand(address);
   }
   out.PlaceBuilt(kCallSize);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -68,8 +69,8 @@ TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
   for (uint32_t n = 1; n <= VarSegments::kMaxInstances; ++n) {
     ASSERT_EQ(registry.NewInstance(0, static_cast<uint16_t>(n), 1), n);
   }
-  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
-  EXPECT_EQ(registry.FindInstance(2134)->name.GetSafeString(), std::string("CINST_2134"));
+  EXPECT_EQ(registry.FindInstance(1)->name, "CINST_0001");
+  EXPECT_EQ(registry.FindInstance(2134)->name, "CINST_2134");
   EXPECT_EQ(registry.NewInstance(0, 0, 1), 0u);
   ASSERT_EQ(CompilerMessageCheck(), 1);
   EXPECT_EQ(CompilerMessageGetFirst()->code, 707);
@@ -88,7 +89,7 @@ TEST_F(VarSegmentsTest, InstancesAreFoundByTheirNumbersOnly) {
   EXPECT_EQ(registry.FindInstance(1), nullptr);
   ASSERT_EQ(registry.NewInstance(5, 9, 1), 1u);
   EXPECT_EQ(registry.FindInstance(1)->componentIndex, 5);
-  EXPECT_EQ(registry.FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+  EXPECT_EQ(registry.FindInstance(1)->name, "CINST_0001");
 }
 
 TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
@@ -99,7 +100,7 @@ TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->kind, VarEntry::kWithValues);
   EXPECT_EQ(entry->type, kIecWord);
-  EXPECT_EQ(entry->name.GetSafeString(), std::string("table"));
+  EXPECT_EQ(entry->name, "table");
   EXPECT_EQ(entry->valueCount, 4);
   EXPECT_EQ(entry->values[3], 40);
   EXPECT_EQ(registry.GetInstances().FindText("table"), entry);
@@ -148,6 +149,58 @@ TEST_F(VarSegmentsTest, RoutinesAreListedOnceAndAgainAfterTheListIsRemade) {
   EXPECT_EQ(externals.GetCount(), 1);
   EXPECT_NE(externals.Find("__assign16"), nullptr);
   EXPECT_TRUE(internal.empty());
+}
+
+// A call's names as written come back in lower case; a call is listed once whatever case
+// it is written in, only when asked (an intrinsic inline call is not), and a list made
+// again for the next compilation lists it again.
+TEST_F(VarSegmentsTest, CallsWrittenInAnyCaseAreListedOnceInLowerCase) {
+  ExternalList& externals = registry.GetExternals();
+  struct Case {
+    const char* name;
+    const char* member;
+    bool list;
+    const char* lowerName;
+    const char* lowerMember;
+    uint16_t count;  // externals listed afterwards
+  };
+  const Case cases[] = {
+      {"TON", "Init", false, "ton", "init", 0}, {"TON", "Init", true, "ton", "init", 1},
+      {"ton", "INIT", true, "ton", "init", 1},  {"TON", "Init", true, "ton", "init", 1},
+      {"Ctu", "", true, "ctu", "", 2},          {"CTU", "", false, "ctu", "", 2},
+      {"TON_A", "Q", true, "ton_a", "q", 3},    {"TON", "_AQ", true, "ton", "_aq", 4},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + "/" + c.member);
+      const ExternalEntry& names = externals.LowerCaseCall(c.name, c.member, c.list);
+      EXPECT_EQ(names.name, c.lowerName);
+      EXPECT_EQ(names.member, c.lowerMember);
+      EXPECT_EQ(externals.GetCount(), c.count);
+    }
+    EXPECT_NE(externals.Find("__ton_init"), nullptr);
+    EXPECT_NE(externals.Find("__ctu"), nullptr);
+    EXPECT_NE(externals.Find("__ton_a_q"), nullptr);
+    EXPECT_NE(externals.Find("__ton__aq"), nullptr);
+    // A name holding a NUL character ends there, as a C text does.
+    EXPECT_EQ(externals.LowerCaseCall(std::string_view("Ab\0Cd", 5), "X", true).name, "ab");
+    EXPECT_NE(externals.Find("__ab_x"), nullptr);
+    ASSERT_EQ(externals.Create(), 1);
+    EXPECT_EQ(externals.GetCount(), 0);
+  }
+  EXPECT_TRUE(internal.empty());
+}
+
+// A call the full list cannot take raises -2 each time it comes, as AddExternal does, and
+// still has its names.
+TEST_F(VarSegmentsTest, ACallTheFullListRefusesRaisesEachTime) {
+  ExternalList& externals = registry.GetExternals();
+  ASSERT_EQ(externals.Create(2), 1);
+  externals.LowerCaseCall("A", "", true);
+  externals.LowerCaseCall("B", "", true);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(externals.LowerCaseCall("C", "X", true).name, "c");
+  EXPECT_EQ(externals.Find("__c_x"), nullptr);
+  EXPECT_EQ(internal, (std::vector<int>{65534, 65534}));
 }
 
 }  // namespace

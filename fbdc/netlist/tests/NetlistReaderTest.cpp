@@ -83,7 +83,7 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(CompByNetlistNumber(99), kNoInstance);
   // The state block with a data record has an instance record.
   EXPECT_EQ(CompGetRecord(3).variableHandle, 1u);
-  EXPECT_EQ(GetVarSegments().FindInstance(1)->name.GetSafeString(), std::string("CINST_0001"));
+  EXPECT_EQ(GetVarSegments().FindInstance(1)->name, "CINST_0001");
   EXPECT_EQ(GetVarSegments().FindInstance(1)->componentIndex, 3);
   EXPECT_EQ(CompGetRecord(4).variableHandle, 0u);
   EXPECT_TRUE(internal.empty());
