@@ -1,7 +1,8 @@
 // Compilation: what one compilation of a sheet works on (the compiler state, the
 // network tables and their snapshot, the running numbers of the edits, the session
 // marks, the family walk, the walks' depths, the temporary values, the p-code buffer,
-// the variable segments, the report, the messenger and the trace files), in one
+// the variable segments, the report, the messenger, the trace files and the progress
+// record posted last), in one
 // object reached through one accessor. A compilation starts by replacing it with a
 // new one (StartCompilation); the new one keeps of the last only the settings the
 // caller gave and the room the last one's tables, records and trace buffers took,
@@ -26,6 +27,7 @@
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "fbdc/netlist/NetworkTables.h"
+#include "xchgqueue/CompilingProgression.h"
 
 class PcodeBuffer;
 class VarSegments;
@@ -60,6 +62,7 @@ struct Compilation {
   FbdMessenger messenger;
   trace::StreamsHolder traces;
   trace::LineBlock* traceLines = nullptr;  // the running trace's block; null while it is closed
+  tagCOMPILINGPROGRESSION progress{};      // zero but for what PostProgress sets
 };
 
 // Holds the compilation under way for the life of the process. At the process's end

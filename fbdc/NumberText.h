@@ -50,6 +50,42 @@ template <class Integer>
   return end;
 }
 
+// A count from 0 kept as its decimal text, right-aligned in a field of spaces: the
+// next count changes a digit, and carries now and then, where a number written anew
+// would be converted. The field is followed by as many spaces again, so that
+// kFieldRoom characters read from any of its columns stay within it.
+class DecimalCount {
+ public:
+  static constexpr std::size_t kFieldRoom = 16;
+
+  DecimalCount() {
+    std::memset(text_, ' ', sizeof text_);
+    text_[kFieldRoom - 1] = '0';
+  }
+  void Step() {
+    char* at = text_ + kFieldRoom - 1;
+    for (; *at == '9' && at != text_; --at) *at = '0';
+    if (*at == ' ') {
+      *at = '1';
+      ++digits_;
+    } else {
+      ++*at;
+    }
+  }
+  // The columns the count takes right-aligned in `width`: more when its digits need
+  // them, and never more than the field (a wider width is taken as the field's).
+  std::size_t Columns(std::size_t width) const {
+    const std::size_t columns = width > digits_ ? width : digits_;
+    return columns < kFieldRoom ? columns : kFieldRoom;
+  }
+  // Where `columns` columns of it start; kFieldRoom characters may be read from there.
+  const char* From(std::size_t columns) const { return text_ + kFieldRoom - columns; }
+
+ private:
+  char text_[2 * kFieldRoom];
+  std::size_t digits_ = 1;
+};
+
 // The upper-case hexadecimal digits of `value`, written backwards a nibble each so
 // that they end at `end`; returns their start.
 inline char* WriteHexDigitsBackwards(char* end, uint32_t value) {

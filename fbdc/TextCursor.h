@@ -29,6 +29,12 @@ class TextCursor {
     uint32_t value;
     std::size_t width;
   };
+  // A count right-aligned in `width` columns of spaces, as Column writes its number
+  // (DecimalCount::kFieldRoom columns at most).
+  struct CountColumn {
+    const DecimalCount& count;
+    std::size_t width;
+  };
   // A text right-aligned in `width` columns of spaces; a longer text is kept whole.
   struct TextColumn {
     std::string_view text;
@@ -102,6 +108,7 @@ class TextCursor {
   static constexpr std::size_t Bound(Column column) { return Wider(column.width, kNumberRoom); }
   static constexpr std::size_t Bound(HexColumn column) { return Wider(column.width, 2 * sizeof(uint32_t)); }
   static std::size_t Bound(TextColumn column) { return Wider(column.width, column.text.size()); }
+  static constexpr std::size_t Bound(const CountColumn&) { return DecimalCount::kFieldRoom; }
 
   template <std::size_t N>
   static char* Place(char* at, const char (&text)[N]) {
@@ -128,6 +135,13 @@ class TextCursor {
     return end;
   }
   static char* Place(char* at, TextColumn column) { return Aligned(at, column.text, column.width, ' '); }
+  // The whole room copied at once (a fixed copy, no call); the cursor moves past the
+  // count's columns only.
+  static char* Place(char* at, const CountColumn& column) {
+    const std::size_t columns = column.count.Columns(column.width);
+    std::memcpy(at, column.count.From(columns), DecimalCount::kFieldRoom);
+    return at + columns;
+  }
   // A column of 8 to 16 is filled by two word stores, which overlap when it is
   // narrower than 16, and the text is written over its right end.
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {

@@ -20,7 +20,7 @@ constexpr uint32_t kFirstOwnKind = 512;
 constexpr uint32_t kNoMember = 0;
 constexpr uint32_t kMainFunction = 62;
 
-const char* const kOwnKindNames[] = {"", "GND", "PWR", "SUM", "CAST", "WRITE", "READ", "ZERO"};
+constexpr std::string_view kOwnKindNames[] = {"", "GND", "PWR", "SUM", "CAST", "WRITE", "READ", "ZERO"};
 
 std::string Rule() { return "+" + std::string(97, '-') + "\n"; }
 
@@ -100,6 +100,8 @@ void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library
   PlaceNumber(row, kIndexEnd, index);
   PlaceNumber(row, kLibraryEnd, library);
   PlaceNumber(row, kMemberEnd, member);
+  // Unrolled: four fixed columns, each a test and a copy, without the loop's count.
+#pragma GCC unroll 4
   for (std::size_t k = 0; k < std::size(texts); ++k) {
     if (!texts[k].empty()) std::memcpy(row + kTextEnds[k] - texts[k].size(), texts[k].data(), texts[k].size());
   }

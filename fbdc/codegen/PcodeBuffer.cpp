@@ -13,11 +13,6 @@
 
 namespace {
 
-// What gathers of the written text before it is handed to the file (the file takes
-// a block of this size without copying it), and the room it gathers in.
-constexpr std::size_t kOutputBlock = 64 * 1024;
-constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
-
 // A comment another may join: printed text ends at its first NUL character, so one that
 // holds it stays closed.
 [[gnu::always_inline]] inline bool IsOpenComment(const PcodeRecord& record) {
@@ -58,7 +53,7 @@ void PcodeBuffer::Reset() {
   fileName_.clear();
   DropOutputFile();
   pool_.clear();
-  poolNames_.Clear();  // a name is remembered only with its word
+  poolNames_.Reset();  // a name is remembered only with its word
   current_.Clear();
   address_ = 0;
   outputPass_ = false;
@@ -126,12 +121,8 @@ void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std
   char* const text = CopyTo(start, before);
   char* end = text;
   for (const std::string_view piece : pieces) end = CopyTo(end, piece);
-  if (void* const nul = std::memchr(text, '\0', static_cast<std::size_t>(end - text))) {
-    end = static_cast<char*>(nul);
-  } else {
-    end = CopyTo(end, after);
-  }
-  Gathered(start, end);
+  char* const cut = CutAtNul(text, end);
+  Gathered(start, cut != end ? cut : CopyTo(end, after));
 }
 
 void PcodeBuffer::WriteWhole(std::string_view text) {
@@ -139,21 +130,6 @@ void PcodeBuffer::WriteWhole(std::string_view text) {
   char* const start = RoomFor(text.size());
   if (start == nullptr) return WriteThrough("", {text}, "");
   Gathered(start, CopyTo(start, text));
-}
-
-// What gathered goes to the file first when the room left is too small; a text longer
-// than the whole room gets none.
-char* PcodeBuffer::RoomFor(std::size_t length) {
-  if (length > kOutputRoom - pendingSize_) {
-    FlushOutput();
-    if (length > kOutputRoom) return nullptr;
-  }
-  return pending_.get() + pendingSize_;
-}
-
-void PcodeBuffer::Gathered(const char* start, const char* end) {
-  pendingSize_ += static_cast<std::size_t>(end - start);
-  if (pendingSize_ >= kOutputBlock) FlushOutput();
 }
 
 void PcodeBuffer::WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces,
@@ -438,12 +414,13 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
 uint16_t PcodeBuffer::AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value) {
   const uint16_t id = ++lastPoolId_;
   try {
-    PoolEntry& entry = pool_.emplace_back();
+    PoolEntry entry;
     entry.id = id;
     entry.labelType = labelType;
     entry.value = value;
     entry.entryKind = entryKind;
-    entry.name = name;
+    poolNames_.Keep(name, entry);
+    pool_.push_back(entry);
   } catch (const std::bad_alloc&) {
     lost_ = true;
   }
@@ -501,12 +478,13 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
-  for (PoolEntry& entry : entries) {
+  for (const PoolEntry& entry : entries) {
     PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
     word.operand.labelType = entry.labelType;
     word.operand.operandKind = entry.entryKind;
-    word.operand.symbol.swap(entry.name);  // the entry is dropped: its name moves
+    word.keptAt = entry.nameAt;
+    word.keptSize = entry.nameSize;
     word.operand.value = static_cast<uint32_t>(entry.value);
     PlaceFlushed();
   }

@@ -26,11 +26,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "commons/streams/kQC_Stream.h"
@@ -220,6 +222,12 @@ class PcodeBuffer {
   int GetPoolCount() const { return static_cast<int>(pool_.size()); }
   const PoolEntry* GetPoolEntry(int index) const;
   std::string GetPoolLabel(const PoolEntry& entry) const;
+  // The name of a pool word (empty for none), followed by a NUL character.
+  std::string_view GetPoolName(const PoolEntry& entry) const { return poolNames_.Text(entry.nameAt, entry.nameSize); }
+  // The same for a pool word's record, made by FlushPool.
+  std::string_view GetPoolWordName(const PcodeRecord& word) const {
+    return poolNames_.Text(word.keptAt, word.keptSize);
+  }
 
   // The output pass: every record printed, then the last pool without a branch.
   // 1, or 0 (nothing printed) when a record was lost.
@@ -272,6 +280,15 @@ class PcodeBuffer {
   // A text that holds no NUL character (a comment marked PcodeRecord::kWholeComment),
   // written as it is without looking for one.
   void WriteWhole(std::string_view text);
+  // A line of `pieces` one after another, each a text or one convertible to a view (a
+  // string literal among them copied with its length known here). Only a name a record
+  // holds (a std::string) may hold a NUL character: a line with one ends at the first
+  // NUL, as WritePieces's texts do; any other piece is of the writer's own making and
+  // holds none.
+  template <class... P>
+  void WriteJoined(const P&... pieces) {
+    WriteViews<(std::is_same_v<P, std::string> || ...)>(std::string_view(pieces)...);
+  }
 
   RegisterContentTable& GetRegisters() { return registers_; }
 
@@ -353,10 +370,36 @@ class PcodeBuffer {
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
+  template <bool Cut, class... V>
+  void WriteViews(V... views) {
+    if (tempName_.empty()) return;
+    char* const start = RoomFor((views.size() + ...));
+    if (start == nullptr) return WriteThrough("", {views...}, "");
+    char* end = start;
+    ((end = PutPiece(end, views)), ...);
+    if constexpr (Cut) end = CutAtNul(start, end);
+    Gathered(start, end);
+  }
+  // The end of the text from `start`: its first NUL character, or `end`.
+  static char* CutAtNul(char* start, char* end) {
+    void* const nul = std::memchr(start, '\0', static_cast<std::size_t>(end - start));
+    return nul != nullptr ? static_cast<char*>(nul) : end;
+  }
   // Where a text of `length` bytes is copied to gather, or null when it is longer than
-  // the whole room; Gathered counts what was copied from `start` to `end`.
-  char* RoomFor(std::size_t length);
-  void Gathered(const char* start, const char* end);
+  // the whole room (what gathered goes to the file first when the room left is too
+  // small); Gathered counts what was copied from `start` to `end`, and hands what
+  // gathered to the file once it makes a block.
+  char* RoomFor(std::size_t length) {
+    if (length > kOutputRoom - pendingSize_) {
+      FlushOutput();
+      if (length > kOutputRoom) return nullptr;
+    }
+    return pending_.get() + pendingSize_;
+  }
+  void Gathered(const char* start, const char* end) {
+    pendingSize_ += static_cast<std::size_t>(end - start);
+    if (pendingSize_ >= kOutputBlock) FlushOutput();
+  }
   // The same line as WritePieces writes, handed to the file piece by piece.
   void WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
   void FlushOutput();
@@ -402,6 +445,10 @@ class PcodeBuffer {
   std::string fileName_;
   kQC_Stream out_;
   std::string tempName_;
+  // What gathers of the written text before it is handed to the file (the file takes a
+  // block of this size without copying it), and the room it gathers in.
+  static constexpr std::size_t kOutputBlock = 64 * 1024;
+  static constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
   // Written, not yet handed to the file: the first pendingSize_ bytes of a block made
   // when a file is first opened.
   std::unique_ptr<char[]> pending_;

@@ -80,7 +80,8 @@ struct PcodeRecord {
   // buffer sets and clears it as it stores comments.
   static constexpr uint32_t kWholeComment = 0x2;
   // flags bit 2: a comment the buffer made, whose text is the buffer's (in its block
-  // `keptBlock`, from byte `keptAt`, `keptSize` bytes) and not the record's own.
+  // `keptBlock`, from byte `keptAt`, `keptSize` bytes) and not the record's own. A pool
+  // word's name is the buffer's too: `keptSize` bytes from `keptAt` of its pool names.
   static constexpr uint32_t kKeptText = 0x4;
 
   uint32_t flags = 0;
@@ -123,7 +124,9 @@ struct PcodeRecord {
 struct PoolEntry {
   uint8_t entryKind = 0;  // 0 anonymous, 2 named
   uint16_t labelType = 0;
-  std::string name;
   uint16_t id = 0;
   int32_t value = 0;
+  // The name, kept by the buffer's pool names (PoolNames::Text); none when empty.
+  uint32_t nameAt = 0;
+  uint32_t nameSize = 0;
 };

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 
 PoolNames::PoolNames(std::size_t limit) : limit_(limit), slots_(std::bit_ceil(2 * limit + 1)) { used_.reserve(limit); }
 
@@ -33,10 +34,23 @@ std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolE
   std::size_t slot = First(name);
   for (; slots_[slot] != 0; slot = Next(slot)) {
     const std::size_t position = slots_[slot] - 1;
-    if (position < pool.size() && pool[position].name == name) return static_cast<std::ptrdiff_t>(position);
+    if (position < pool.size() && Text(pool[position].nameAt, pool[position].nameSize) == name) {
+      return static_cast<std::ptrdiff_t>(position);
+    }
   }
   Remember(slot, pool.size());
   return -1;
+}
+
+void PoolNames::Keep(std::string_view name, PoolEntry& entry) {
+  entry.nameAt = 0;
+  entry.nameSize = 0;
+  if (name.empty()) return;
+  const std::size_t at = texts_.size();
+  if (at > std::numeric_limits<uint32_t>::max() - name.size() - 1) throw std::bad_alloc();
+  texts_.append(name).push_back('\0');
+  entry.nameAt = static_cast<uint32_t>(at);
+  entry.nameSize = static_cast<uint32_t>(name.size());
 }
 
 void PoolNames::Remember(std::size_t slot, std::size_t position) {
@@ -48,4 +62,9 @@ void PoolNames::Remember(std::size_t slot, std::size_t position) {
 void PoolNames::Clear() {
   for (const uint32_t slot : used_) slots_[slot] = 0;
   used_.clear();
+}
+
+void PoolNames::Reset() {
+  Clear();
+  texts_.clear();
 }

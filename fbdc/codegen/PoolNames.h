@@ -1,12 +1,17 @@
-// The names of the current literal pool's words, so that a second load of a name
-// takes the word the first one made. An open-addressed table of positions in the
-// pool: a name is found by comparing it with the pool word's own name, so it is
-// neither copied nor given a node of its own.
+// The names of a compilation's named literal pool words, and those of the current pool
+// found again, so that a second load of a name takes the word the first one made.
+//
+// A word's name is kept here, not by the word: the texts lie one after another, each
+// followed by a NUL character (so that one prints as far as its first NUL, as a C text
+// does), until the compilation's records go (Reset). The current pool's names are found
+// through an open-addressed table of positions in the pool: a name is compared with the
+// text of the pool word there, so it is neither copied again nor given a node of its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,15 +19,22 @@
 
 class PoolNames {
  public:
-  // Room for `limit` names; the table stays at most half full.
+  // Room for `limit` names of one pool; the table stays at most half full.
   explicit PoolNames(std::size_t limit);
 
   // The position in `pool` of the word that names `name`. When no word does, -1, and
   // `name` is remembered as the name of the word the caller adds next, at pool.size()
   // (nothing is remembered once `limit` names are): the name is hashed once.
   std::ptrdiff_t FindOrAdd(std::string_view name, std::span<const PoolEntry> pool);
-  // Forgets every name (the pool's words went).
+  // Keeps `name` as the name of `entry` (an empty name takes no room); throws
+  // std::bad_alloc when memory runs out.
+  void Keep(std::string_view name, PoolEntry& entry);
+  // The name of a word: `size` bytes from `at`, followed by a NUL character.
+  std::string_view Text(uint32_t at, uint32_t size) const { return std::string_view(texts_).substr(at, size); }
+  // Forgets every name of the pool (its words went); their texts stay.
   void Clear();
+  // Forgets every name and drops every text (the records that printed them went).
+  void Reset();
 
  private:
   std::size_t First(std::string_view name) const;
@@ -32,4 +44,5 @@ class PoolNames {
   std::size_t limit_;
   std::vector<uint32_t> slots_;  // a position plus one; 0 is a free slot
   std::vector<uint32_t> used_;   // the slots taken, so a clear visits only them
+  std::string texts_;            // the names kept, each followed by a NUL character
 };

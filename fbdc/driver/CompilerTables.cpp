@@ -41,12 +41,18 @@ ProgressObserver SetProgressObserver(ProgressObserver observer) {
   return previous;
 }
 
+// The compilation's record is posted as one made afresh would be: zero but for the
+// tree numbers and the text. The text's bytes alone are copied, not a padding of zeros;
+// what a longer text before left behind them is cleared.
 void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
-  tagCOMPILINGPROGRESSION record{};
+  tagCOMPILINGPROGRESSION& record = CurrentCompilation().progress;
   record.currentTree = tree;
   record.treeCount = trees;
-  // The record is zeroed: the text's bytes alone are copied, not a padding of zeros.
-  std::memcpy(record.statusText, status, std::min(std::strlen(status), sizeof record.statusText - 1));
+  char* const text = record.statusText;
+  const std::size_t before = std::strlen(text);
+  const std::size_t length = std::min(std::strlen(status), sizeof record.statusText - 1);
+  std::memcpy(text, status, length);
+  if (before > length) std::memset(text + length, 0, before - length);
   DLL_Exchange_SetCompilingProgression(&record);
   if (Observer()) Observer()(record);
 }

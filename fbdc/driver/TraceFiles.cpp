@@ -49,7 +49,7 @@ class BufferedFile {
       std::setvbuf(file_, nullptr, _IONBF, 0);
       return true;
     }
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kSize);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kSize);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
     return true;
   }

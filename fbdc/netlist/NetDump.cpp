@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -14,34 +16,41 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::string_view DirectionName(char direction) {
-  switch (direction) {
-    case 'I': return "Input";
-    case 'O': return "Output";
-    case 'B': return "Bidirectional";
-    default: return "?";
-  }
-}
-
 std::string_view TypeName(uint16_t type) {
   const char* name = Typ1131::GetTypeName(type);
   return name ? name : "?";
 }
 
-// The name of the type met last: the links of a sheet mostly share one type.
-class LastTypeName {
+// The part of a link line from its plug's type to its direction, "BOOL> with direction
+// <Input", made anew only when the type changes among the links of one direction: the
+// links of a sheet mostly share one type.
+class LinkKinds {
  public:
-  std::string_view Of(uint16_t type) {
-    if (type != type_ || name_.empty()) {
-      type_ = type;
-      name_ = TypeName(type);
+  std::string_view Of(uint16_t type, char direction) {
+    const std::size_t slot = DirectionSlot(direction);
+    Kind& kind = kinds_[slot];
+    if (kind.text.empty() || kind.type != type) {
+      kind.type = type;
+      kind.text.assign(TypeName(type)).append("> with direction <").append(kDirectionNames[slot]);
     }
-    return name_;
+    return kind.text;
   }
 
  private:
-  uint16_t type_ = 0;
-  std::string_view name_;
+  static constexpr std::string_view kDirectionNames[] = {"Input", "Output", "Bidirectional", "?"};
+  static std::size_t DirectionSlot(char direction) {
+    switch (direction) {
+      case 'I': return 0;
+      case 'O': return 1;
+      case 'B': return 2;
+      default: return 3;
+    }
+  }
+  struct Kind {
+    uint16_t type = 0;
+    std::string text;
+  };
+  Kind kinds_[std::size(kDirectionNames)];
 };
 
 // A plug's or a class's name or a component's reference, with its length: each
@@ -50,39 +59,44 @@ class LastTypeName {
 std::string_view Name(const std::string& name) { return name; }
 
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
-void AppendNode(TextCursor& out, uint16_t n, LastTypeName& types) {
+// Node `n`, whose number `count` holds.
+void AppendNode(TextCursor& out, uint16_t n, const DecimalCount& count, LinkKinds& kinds) {
   const NetNode& node = NodeGetRecord(n);
   NumberBuffer number;
   const std::string_view session = node.session == -1 ? "ALWAYS"sv : LayOutNumber<10>(number, node.session, 0, ' ');
-  out.Line("Node ", n, " has ", node.linkCount, " links - Session=", session, "\n");
+  out.Line("Node ", TextCursor::CountColumn{count, 0}, " has ", node.linkCount, " links - Session=", session, "\n");
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
     out.Line((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k, " refers to plug ",
-             Name(plug.name), " (Index=", p, ") of type <", types.Of(plug.type), "> with direction <",
-             DirectionName(plug.workDirection), "> related to component [", Name(c.symbolName), "] (REF=<",
-             Name(c.reference), ">) (COORD ", c.x, ",", c.y, ")\n");
+             Name(plug.name), " (Index=", p, ") of type <", kinds.Of(plug.type, plug.workDirection),
+             "> related to component [", Name(c.symbolName), "] (REF=<", Name(c.reference), ">) (COORD ", c.x, ",", c.y,
+             ")\n");
   }
 }
 
-void AppendPlug(TextCursor& out, uint16_t p) {
+// Plug `p`, whose number `count` holds.
+void AppendPlug(TextCursor& out, uint16_t p, const DecimalCount& count) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
-  out.Line("Index=", TextCursor::Column{p, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference), ") PLUG [",
-           Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
+  out.Line("Index=", TextCursor::CountColumn{count, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference),
+           ") PLUG [", Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
 }
 
 // The dump of the network's nodes in use, `used` of them with links, and its plugs.
 void AppendDump(TextCursor& out, uint16_t inUse, std::size_t used) {
   const NetworkTables& t = GetNetwork();
   out.Line("----- NODES -----\n\n *** Net consists of ", static_cast<int32_t>(used), " nodes ***\n\n");
-  LastTypeName types;
-  for (uint16_t n = 0; n < inUse; ++n) {
-    if (t.nodes[n].linkCount != 0) AppendNode(out, n, types);
+  LinkKinds kinds;
+  // The numbers of the lines count up with the loops: stepped, not converted.
+  DecimalCount node;
+  for (uint16_t n = 0; n < inUse; ++n, node.Step()) {
+    if (t.nodes[n].linkCount != 0) AppendNode(out, n, node, kinds);
   }
   out.Line("\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");
-  for (uint16_t p = 0; p < t.plugCount; ++p) AppendPlug(out, p);
+  DecimalCount plug;
+  for (uint16_t p = 0; p < t.plugCount; ++p, plug.Step()) AppendPlug(out, p, plug);
   out.Line("\n----- END OF DUMP -----\n");
 }
 

@@ -165,8 +165,10 @@ struct NumberRun {
   int64_t prefix = 0;
 };
 
-// The run at `pos`, its number read on the way through it; `pos` moves past it.
-NumberRun ReadNumberRun(std::string_view line, std::size_t& pos) {
+// The run at `pos`, its number read on the way through it; `pos` moves past it. In
+// line: a node number is a few digits, fewer instructions than a call and a record
+// returned through memory.
+[[gnu::always_inline]] inline NumberRun ReadNumberRun(std::string_view line, std::size_t& pos) {
   const std::size_t start = pos;
   // A run starts at a number character: no blank for the number's reading to pass.
   if (start == line.size() || !IsNumberCharacter(line[start])) return {};
@@ -260,8 +262,11 @@ Section EndComponent() {
   return Section::kBetween;
 }
 
-// A text of the line as a C string of it reads: up to its first NUL character.
-std::string_view CString(std::string_view text) { return text.substr(0, text.find('\0')); }
+// A text of the line as a C string of it reads: up to its first NUL character, looked
+// for only when the netlist holds one (a damaged file).
+std::string_view CString(std::string_view text, bool netlistHoldsNul) {
+  return netlistHoldsNul ? text.substr(0, text.find('\0')) : text;
+}
 
 ComponentKind KindOf(std::string_view className) {
   return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
@@ -510,7 +515,7 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
 }
 
 // The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
+uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
@@ -518,8 +523,8 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts) {
   // Appended to the new record's empty texts: a copy each, without the general replace.
   // The name is what the library found it by and the reference what every reader of it
   // takes: their C strings, up to a NUL character a damaged file may hold.
-  CompSetSymbolName(component, CString(line.className));
-  CompSetReference(component, CString(line.reference));
+  CompSetSymbolName(component, CString(line.className, netlistHoldsNul));
+  CompSetReference(component, CString(line.reference, netlistHoldsNul));
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
@@ -555,6 +560,8 @@ int64_t DecimalPrefix(std::string_view text) { return ReadDecimal(text).value; }
 bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
+  // Both loops unrolled: three fields each, whose places in `out` are then known.
+#pragma GCC unroll 3
   for (std::string_view* text : texts) {
     const std::size_t open = Find(line, '"', pos);
     const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
@@ -563,6 +570,7 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
     pos = close + 1;
   }
   int32_t numbers[3] = {};
+#pragma GCC unroll 3
   for (int32_t& number : numbers) {
     const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
@@ -647,6 +655,8 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   Section section = Section::kBeforeGlobals;
   const std::string name(path);
   Place at{name.c_str(), 0};
+  // One look over the whole text rather than two per component.
+  const bool holdsNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
   ClassMemo classes;
   ClassFacts* current = nullptr;  // the class of the component being read
   while (!text.empty()) {
@@ -670,7 +680,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className);
-          status = AddComponent(parsed, *current);
+          status = AddComponent(parsed, *current, holdsNul);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }
         break;

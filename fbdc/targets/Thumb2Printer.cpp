@@ -37,22 +37,27 @@ class PrintedLines {
     if (!out_.IsOutputPass()) return Text(0, text);
     out_.WriteWhole(text);
   }
-  // A line of the printer's own making, in pieces: an instruction ("\t", its pieces, a
-  // line feed) of 4 bytes, or lines of `size` bytes given whole (the definition of a
-  // pool or jump label, whose word when it has one is its size, or a runtime call with
-  // its operand word); either reaches as far as its size.
-  void Instruction(std::initializer_list<std::string_view> pieces) { PutPieces(4, "\t", pieces); }
-  void Labelled(uint8_t size, std::initializer_list<std::string_view> pieces) { PutPieces(size, "", pieces); }
-  // The same lines with pieces that take work to make (labels, digits, register names):
-  // `make` is called with a writer of the pieces only when the line is written, so a
-  // record measured makes none of them.
+  // A line of the printer's own making, in pieces (see PcodeBuffer::WriteJoined): an
+  // instruction ("\t", its pieces, a line feed) of 4 bytes; it reaches as far as its size.
+  template <class... P>
+  void Instruction(const P&... pieces) {
+    if (out_.IsOutputPass()) out_.WriteJoined("\t", pieces..., "\n");
+    Count(4);
+  }
+  // The same with pieces that take work to make (labels, digits, register names): `make`
+  // is called with a writer of the pieces only when the line is written, so a record
+  // measured makes none of them. An instruction, or lines of `size` bytes given whole
+  // (the definition of a pool or jump label, whose word when it has one is its size, or
+  // a runtime call with its operand word); either reaches as far as its size.
   template <class Make>
-  void Instruction(const Make& make) {
-    PutMade(4, "\t", make);
+  void MadeInstruction(const Make& make) {
+    if (out_.IsOutputPass()) make([this](const auto&... pieces) { out_.WriteJoined("\t", pieces..., "\n"); });
+    Count(4);
   }
   template <class Make>
-  void Labelled(uint8_t size, const Make& make) {
-    PutMade(size, "", make);
+  void MadeLabelled(uint8_t size, const Make& make) {
+    if (out_.IsOutputPass()) make([this](const auto&... pieces) { out_.WriteJoined(pieces..., "\n"); });
+    Count(size);
   }
   uint8_t Size() const { return size_; }
   bool Measuring() const { return measuring_; }
@@ -67,19 +72,6 @@ class PrintedLines {
     if (out_.IsOutputPass()) out_.WriteFramed(before, text, after);
     size_ = static_cast<uint8_t>(size_ + size);
     if (measuring_) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
-  }
-
-  void PutPieces(uint8_t size, std::string_view before, std::initializer_list<std::string_view> pieces) {
-    if (out_.IsOutputPass()) out_.WritePieces(before, pieces, "\n");
-    Count(size);
-  }
-
-  template <class Make>
-  void PutMade(uint8_t size, std::string_view before, const Make& make) {
-    if (out_.IsOutputPass()) {
-      make([this, before](std::initializer_list<std::string_view> pieces) { out_.WritePieces(before, pieces, "\n"); });
-    }
-    Count(size);
   }
 
   // A line of the printer's own making reaches as far as its size.
@@ -143,7 +135,7 @@ void Indexed(PrintedLines& lines, PcodeRecord& r, bool store) {
   const std::string pool(Label(PoolWord(lines, r), r));
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
-    lines.Instruction({"ldr r5,", pool});
+    lines.Instruction("ldr r5,", pool);
     registers.SetSymbol(kThumb2AddressRegister, pool.c_str());
   }
   const char letter = AccessLetter(lines, r.operand.mode);
@@ -170,7 +162,7 @@ void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
 }
 
 void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
-  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Instruction({"bl __", r.blockName});
+  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Instruction("bl __", r.blockName);
   const auto c = static_cast<uint16_t>(r.number);
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
@@ -181,8 +173,8 @@ void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
 
 // "bl __<name>_<member>", or "bl __<name>" without a member (the extern label).
 void CallMember(PrintedLines& lines, const PcodeRecord& r) {
-  if (r.memberName.empty()) return lines.Instruction({"bl __", r.blockName});
-  lines.Instruction({"bl __", r.blockName, "_", r.memberName});
+  if (r.memberName.empty()) return lines.Instruction("bl __", r.blockName);
+  lines.Instruction("bl __", r.blockName, "_", r.memberName);
 }
 
 void Inline(PrintedLines& lines, const PcodeRecord& r) {
@@ -207,9 +199,9 @@ std::string_view WordDigits(NumberBuffer& digits, uint32_t value) { return LayOu
 
 // A runtime call with its operand word in line behind it, written in one piece.
 void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
-  lines.Labelled(8, [&r](auto put) {
+  lines.MadeLabelled(8, [&r](auto put) {
     NumberBuffer digits;
-    put({"\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue)});
+    put("\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue));
   });
 }
 
@@ -228,33 +220,33 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeDirective:
     case kPcodeVerbatim:
     case kPcodeCode: return lines.Text(0, r.text);
-    case kPcodeBranch: return lines.Instruction([&r](auto put) { put({"b ", Label(r.labelId, r)}); });
-    case kPcodeLabel: return lines.Labelled(0, [&r](auto put) { put({Label(r.labelId, r), ":"}); });
+    case kPcodeBranch: return lines.MadeInstruction([&r](auto put) { put("b ", Label(r.labelId, r)); });
+    case kPcodeLabel: return lines.MadeLabelled(0, [&r](auto put) { put(Label(r.labelId, r), ":"); });
     case kPcodePoolWord:
-      return lines.Labelled(4, [&r](auto put) {
-        put({Label(r.labelId, r), ":\t.word ", r.operand.symbol.empty() ? "__error__" : r.operand.symbol.c_str()});
+      return lines.MadeLabelled(4, [&lines, &r](auto put) {
+        const std::string_view name = lines.Out().GetPoolWordName(r);
+        put(Label(r.labelId, r), ":\t.word ", name.empty() ? "__error__" : name.data());
       });
-    case kPcodeSupplyPower: return lines.Instruction({"mov r0,#1"});
-    case kPcodeSupplyZero: return lines.Instruction({"mov r0,#0"});
+    case kPcodeSupplyPower: return lines.Instruction("mov r0,#1");
+    case kPcodeSupplyZero: return lines.Instruction("mov r0,#0");
     case kPcodeCallMember: return CallMember(lines, r);
     case kPcodeExtern: return lines.Line(0, ".extern " + r.name);
     case kPcodeRoutine: lines.Line(0, ".thumb_func"); return lines.End(0, r.name + ":");
-    case kPcodeBranchNamed: return lines.Instruction({"b ", r.name});
+    case kPcodeBranchNamed: return lines.Instruction("b ", r.name);
     case kPcodeLoadNamed: {
       const uint16_t word = PoolWord(lines, r);
-      return lines.Instruction([&r, word](auto put) {
-        put({"ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(word, r)});
-      });
+      return lines.MadeInstruction(
+          [&r, word](auto put) { put("ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(word, r)); });
     }
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
-      return lines.Instruction([&r](auto put) { put({"stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"}); });
+      return lines.MadeInstruction([&r](auto put) { put("stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"); });
     case kPcodeInstructionText: return lines.Line(0, r.text2);
     case kPcodeRuntimeCall: return RuntimeCall(lines, r);
     case kPcodeStackClear:
       lines.Line(0, platform::Format("# Stack Clearing, %d bytes", r.operand.stackBytes));
       return lines.Line(4, platform::Format("add sp,sp,#%d", r.operand.stackBytes));
-    case kPcodeCallNamed: return lines.Instruction({"bl ", r.blockName});
+    case kPcodeCallNamed: return lines.Instruction("bl ", r.blockName);
     case kPcodeCyclePrologue:
       lines.Line(0, "# House Left");
       lines.Line(4, "bl __HandleSysTick");
@@ -266,18 +258,17 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
       lines.Line(4, "cmp r0,#'R'");
       return lines.Line(4, "bne __exitcycle");
     case kPcodeMove:
-      return lines.Instruction([&r](auto put) {
-        put({"mov ", Thumb2RegisterName(r.operand.reg), ",", Thumb2RegisterName(r.operand.reg2)});
-      });
+      return lines.MadeInstruction(
+          [&r](auto put) { put("mov ", Thumb2RegisterName(r.operand.reg), ",", Thumb2RegisterName(r.operand.reg2)); });
     case kPcodeEntryWithLoop:
     case kPcodeEntry: return lines.Line(4, "stmfd sp!,{lr}");
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];
     case kPcodeReturn: lines.Line(4, "ldmfd sp!,{lr}"); return lines.Line(4, "mov pc,lr");
     case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
     case kPcodeDataWord:
-      return lines.Instruction([&r](auto put) {
+      return lines.MadeInstruction([&r](auto put) {
         NumberBuffer digits;
-        put({".word 0x", WordDigits(digits, r.auxValue)});
+        put(".word 0x", WordDigits(digits, r.auxValue));
       });
     case kPcodePoolAlign: return PoolAlign(lines);
     case kPcodeLoadConstant:

@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr uint16_t kResourceOperandSize = 4;
 
 constexpr std::string_view kDirectives[] = {"assert",   "define",  "elif",         "elifdef", "elifndef", "else",
@@ -94,7 +96,7 @@ void SizeLine(std::string& text, std::string_view name, int size) {
 
 // The rule under the sizes, their total and `after`.
 void SizeFooter(std::string& text, int total, std::string_view after) {
-  SizeLine(text.append("\t#                  ----\n"), "SIZE=", total);
+  SizeLine(text.append("\t#                  ----\n"sv), "SIZE=", total);
   text.append(after);
 }
 
@@ -222,7 +224,7 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
   const uint16_t c = instance.componentIndex;
-  text.append("\t# Component ").append(CompGetSymbolName(c)).append(" Consist Of:\n\t#\n\t# PROPSTR\n");
+  text.append("\t# Component "sv).append(CompGetSymbolName(c)).append(" Consist Of:\n\t#\n\t# PROPSTR\n"sv);
   PropertiesComment(text, c, "\t#\n\t#\n\t# DATASTR\n");
   DataComment(text, c, after);
 }
@@ -237,37 +239,39 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
   const std::string inst = Thumb2InstanceText(number);
   text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
-  text.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = ")
+  text.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = "sv)
       .append(CompGetReference(instance.componentIndex))
-      .append(",")
+      .append(","sv)
       .append(inst)
-      .append("\n\t#\n");
+      .append("\n\t#\n"sv);
   Thumb2AppendComponentComment(text, instance, "\t#---------------------------------------#\n");
   if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
   const std::size_t comment = text.size();
   // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts. Each of the two
   // segment labels (of one length) is made once; its second use copies the first.
-  const std::size_t data = text.append("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ").size();
+  const std::size_t data = text.append("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global "sv).size();
   const std::size_t length = AppendSegmentLabel(text, 1, sheet, number).size() - data;
-  const std::size_t properties = text.append("\n\t.global ").size();
-  AppendSegmentLabel(text, 2, sheet, number).append("\n");
+  const std::size_t properties = text.append("\n\t.global "sv).size();
+  AppendSegmentLabel(text, 2, sheet, number).append("\n"sv);
   AppendWatchForm(text, "\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst);
-  text.append("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n")
+  text.append("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n"sv)
       .append(text, data, length)
-      .append(":\n");
+      .append(":\n"sv);
   AppendWatchForm(text, "__dtptr_%s__:\n", inst);
-  text.append("__zdata_").append(inst).append("__:");
-  if (dataSize > 0) AppendDecimal(text.append("\t.space "), dataSize);
-  text.append("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n").append(text, properties, length).append(":\n");
+  text.append("__zdata_"sv).append(inst).append("__:"sv);
+  if (dataSize > 0) AppendDecimal(text.append("\t.space "sv), dataSize);
+  text.append("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n"sv)
+      .append(text, properties, length)
+      .append(":\n"sv);
   AppendWatchForm(text, "__prptr_%s__:\n", inst);
   Thumb2AppendByteLines(text, image, imageSize, 4)
-      .append("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_")
+      .append("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_"sv)
       .append(inst)
-      .append("__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_")
+      .append("__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_"sv)
       .append(inst)
-      .append("__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_")
+      .append("__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_"sv)
       .append(inst)
-      .append("__:\t# No RDATA\n\t#----------#\n\n");
+      .append("__:\t# No RDATA\n\t#----------#\n\n"sv);
   PcodeBuffer& out = GetPcodeBuffer();
   out.WriteFramed("", std::string_view(text).substr(0, comment), "");
   out.WriteWhole(std::string_view(text).substr(comment));

@@ -65,6 +65,26 @@ TEST(TextCursor, LongPiecesAreWrittenWhole) {
                       "-2147483648|BEEF|" + std::string(46, '0') + "BEEF|" + std::string(398, ' ') + "ab\n");
 }
 
+// A count stepped from 0 shows as the number it holds written in a column of the same
+// width, across every carry to a new digit, in columns narrower and wider than its
+// digits, with pieces after it that its whole room copied must not reach.
+TEST(TextCursor, ACountShowsAsItsNumberInAColumn) {
+  DecimalCount count;
+  for (int32_t value = 0; value <= 120000; ++value, count.Step()) {
+    for (const std::size_t width : {std::size_t{0}, std::size_t{4}, DecimalCount::kFieldRoom}) {
+      std::string counted = "<";
+      std::string written = "<";
+      TextCursor::AppendLine(counted, TextCursor::CountColumn{count, width}, ">");
+      TextCursor::AppendLine(written, TextCursor::Column{value, width}, ">");
+      ASSERT_EQ(counted, written) << value << " " << width;
+    }
+  }
+  // A column wider than the count's field is as wide as the field.
+  std::string counted;
+  TextCursor::AppendLine(counted, TextCursor::CountColumn{count, 3 * DecimalCount::kFieldRoom}, "|");
+  EXPECT_EQ(counted, std::string(DecimalCount::kFieldRoom - 6, ' ') + "120001|");
+}
+
 // A text column shows as the formatter's "%<w>s": widths on either side of those
 // filled by word stores (8 to 16), texts shorter than, as wide as and wider than the
 // column, with a piece after it that the fill must not reach.

@@ -86,7 +86,8 @@ TEST_F(LoweringTest, NetBreaksAddressTheirWordInTheNetBreakArea) {
   EXPECT_EQ(read.operand.reg, 1);
   EXPECT_EQ(read.poolId, 1) << "the pool word is reserved when the record is measured";
   ASSERT_EQ(GetPcodeBuffer().GetPoolCount(), 1);
-  EXPECT_EQ(GetPcodeBuffer().GetPoolEntry(0)->name, "__netbrk__") << "the record hands its symbol to the word";
+  EXPECT_EQ(GetPcodeBuffer().GetPoolName(*GetPcodeBuffer().GetPoolEntry(0)), "__netbrk__")
+      << "the record hands its symbol to the word";
   EXPECT_EQ(GetPcodeBuffer().GetPoolEntry(0)->entryKind, 2);
 }
 

@@ -53,7 +53,7 @@ class PrintingBuffer : public PcodeBuffer {
       case kPcodePoolWord:
         if (r.operand.operandKind == 2) {
           return b.WriteInstructionEnd(4, r.address, "%s:\t.word %s", Thumb2PoolLabel(r.labelId, r.operand.labelType),
-                                       r.operand.symbol);
+                                       b.GetPoolWordName(r).data());
         }
         return b.WriteInstructionEnd(4, r.address, "%s:\t.word 0x%08lX",
                                      Thumb2PoolLabel(r.labelId, r.operand.labelType), r.operand.value);
@@ -247,7 +247,7 @@ TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   std::string handed = name;
   const uint16_t word = buffer.FindOrAddPoolName(std::move(handed), 1, 0);
   EXPECT_EQ(buffer.FindOrAddPoolName(std::string(name), 1, 0), word);
-  EXPECT_EQ(buffer.GetPoolEntry(buffer.GetPoolCount() - 1)->name, name);
+  EXPECT_EQ(buffer.GetPoolName(*buffer.GetPoolEntry(buffer.GetPoolCount() - 1)), name);
   // A name found stays with the caller.
   std::string found = name;
   EXPECT_EQ(buffer.FindOrAddPoolName(found, 1, 0), word);
@@ -415,8 +415,10 @@ TEST_F(PcodeBufferTest, PiecesEndAtTheirFirstNul) {
   buffer.WritePieces("\t", {"b ", "LX0001"}, "\n");
   buffer.WritePieces("\t", {"bl ", std::string_view("__a\0b", 5), "_c"}, "\n");
   buffer.WriteFramed("", "LX0001:", "\n");
+  buffer.WriteJoined("\t", "bl ", std::string("__d\0e", 5), "_f", "\n");
+  buffer.WriteJoined("\t", "b ", std::string("LX0002"), "\n");
   ASSERT_EQ(buffer.CloseOutputFile(), 1);
-  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\tb LX0001\n\tbl __aLX0001:\n");
+  EXPECT_EQ(qztest::ReadWholeFile(file.path()), "\tb LX0001\n\tbl __aLX0001:\n\tbl __d\tb LX0002\n");
 }
 
 // The text reaches the file in order and whole, however much of it there is.
@@ -460,7 +462,11 @@ TEST_F(PcodeBufferTest, LinesOfAnySizeEndAtTheirFirstNul) {
     text[size / 2] = '\0';
     buffer.WritePieces("<", {"a", text, "b"}, ">");
     buffer.WritePieces("[", {std::string_view(text.data(), size / 2), "c"}, "]");
+    // Joined pieces: only a held name (a std::string) is looked at for a NUL.
+    buffer.WriteJoined("(", std::string_view(text.data(), size / 2), ")");
+    buffer.WriteJoined("{", text, "}");
     expected += "<a" + text.substr(0, size / 2) + "[" + text.substr(0, size / 2) + "c]";
+    expected += "(" + text.substr(0, size / 2) + ")" + "{" + text.substr(0, size / 2);
   }
   ASSERT_EQ(buffer.CloseOutputFile(), 1);
   EXPECT_EQ(qztest::ReadWholeFile(file.path()), expected);

@@ -7,16 +7,17 @@
 
 namespace {
 
-std::vector<PoolEntry> Pool(const std::vector<std::string>& names) {
-  std::vector<PoolEntry> pool(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) pool[i].name = names[i];
+// A pool of words named `texts`, their names kept by `names`.
+std::vector<PoolEntry> Pool(PoolNames& names, const std::vector<std::string>& texts) {
+  std::vector<PoolEntry> pool(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) names.Keep(texts[i], pool[i]);
   return pool;
 }
 
 // Asks for `name` as the pool does: a word not found is added behind the others.
 std::ptrdiff_t Take(PoolNames& names, std::vector<PoolEntry>& pool, const std::string& name) {
   const std::ptrdiff_t known = names.FindOrAdd(name, pool);
-  if (known < 0) pool.emplace_back().name = name;
+  if (known < 0) names.Keep(name, pool.emplace_back());
   return known;
 }
 
@@ -37,7 +38,7 @@ TEST(PoolNamesTest, ForgetsEverythingAtAClearAndTakesNamesAgain) {
   ASSERT_EQ(Take(names, pool, "a"), -1);
   ASSERT_EQ(Take(names, pool, "b"), -1);
   names.Clear();
-  EXPECT_EQ(names.FindOrAdd("a", Pool({"a", "b"})), -1);
+  EXPECT_EQ(names.FindOrAdd("a", Pool(names, {"a", "b"})), -1);
   names.Clear();
   pool.clear();
   EXPECT_EQ(Take(names, pool, "b"), -1);
@@ -56,8 +57,61 @@ TEST(PoolNamesTest, RemembersNoMoreThanItsLimit) {
 
 TEST(PoolNamesTest, AskedOfAShorterPoolItFindsNothingBeyondIt) {
   PoolNames names(4);
-  ASSERT_EQ(names.FindOrAdd("gone", Pool({"a", "b", "c"})), -1);  // remembered at position 3
-  EXPECT_EQ(names.FindOrAdd("gone", Pool({"a"})), -1);
+  ASSERT_EQ(names.FindOrAdd("gone", Pool(names, {"a", "b", "c"})), -1);  // remembered at position 3
+  EXPECT_EQ(names.FindOrAdd("gone", Pool(names, {"a"})), -1);
+}
+
+// The texts of a pool's words outlive the pool (their records print them later) and
+// each ends at a NUL character, so a name holding one prints as far as it; Reset drops
+// them all and the next texts start from the beginning again.
+TEST(PoolNamesTest, KeepsEveryWordsTextUntilReset) {
+  const std::vector<std::string> texts = {"__sym_a", std::string("b\0c", 3), "", "a_name_longer_than_any_small_text"};
+  PoolNames names(8);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<PoolEntry> pool = Pool(names, texts);
+    names.Clear();
+    EXPECT_EQ(names.FindOrAdd("__sym_a", Pool(names, {"x"})), -1);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::string_view text = names.Text(pool[i].nameAt, pool[i].nameSize);
+      EXPECT_EQ(text, texts[i]) << i;
+      if (!text.empty()) {
+        EXPECT_EQ(text.data()[text.size()], '\0') << i;
+      }
+    }
+    EXPECT_EQ(pool[2].nameSize, 0u) << "an empty name takes no room";
+    EXPECT_EQ(std::string_view(names.Text(pool[1].nameAt, pool[1].nameSize).data()), "b");
+    names.Reset();
+    EXPECT_EQ(Pool(names, {"z"})[0].nameAt, 0u);
+    names.Reset();
+  }
+}
+
+// Names of every size around the eight bytes hashed at a time, alike but for one byte
+// (the first, one in the middle or the last), each find their own word.
+TEST(PoolNamesTest, NamesAlikeButForOneByteFindTheirOwnWords) {
+  std::vector<std::string> texts;
+  for (std::size_t size = 1; size <= 40; ++size) {
+    for (const std::size_t changed : {std::size_t{0}, size / 2, size - 1}) {
+      for (const char c : {'a', 'b'}) {
+        std::string text(size, 'x');
+        text[changed] = c;
+        texts.push_back(text);
+      }
+    }
+  }
+  std::vector<PoolEntry> pool;
+  PoolNames names(texts.size());
+  std::vector<std::ptrdiff_t> first(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::ptrdiff_t known = Take(names, pool, texts[i]);
+    first[i] = known >= 0 ? known : static_cast<std::ptrdiff_t>(pool.size() - 1);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::ptrdiff_t found = names.FindOrAdd(texts[i], pool);
+    ASSERT_GE(found, 0) << texts[i];
+    EXPECT_EQ(found, first[i]) << texts[i];
+    EXPECT_EQ(names.Text(pool[found].nameAt, pool[found].nameSize), texts[i]);
+  }
 }
 
 }  // namespace

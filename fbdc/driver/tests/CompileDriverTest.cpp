@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -297,10 +298,12 @@ TEST_F(CompileDriverTest, ProgressAndFrameOfACleanSheet) {
 }
 
 // A status fills the field at most up to its last byte, which stays NUL; the bytes
-// behind the text stay zero.
+// behind the text stay zero, also where a longer status posted before lay: each record
+// is the one made afresh with the tree numbers and the text.
 TEST_F(CompileDriverTest, ProgressStatusIsCutToItsFieldAndPaddedWithZeros) {
   const std::string longest(sizeof(tagCOMPILINGPROGRESSION{}.statusText) - 1, 'x');
-  for (const std::string& status : {std::string("Compiling tree 7"), longest, longest + "yz"}) {
+  for (const std::string& status :
+       {std::string("Compiling tree 7"), longest, longest + "yz", std::string("Net checking"), std::string()}) {
     Progress().clear();
     PostProgress(status.c_str(), 6, 9);
     ASSERT_EQ(Progress().size(), 1u);
@@ -312,6 +315,11 @@ TEST_F(CompileDriverTest, ProgressStatusIsCutToItsFieldAndPaddedWithZeros) {
     EXPECT_EQ(text.find_first_not_of('\0', std::min(status.size(), longest.size())), std::string_view::npos);
     EXPECT_EQ(r.flags, 0u);
     EXPECT_EQ(r.buttonText[0], '\0');
+    tagCOMPILINGPROGRESSION fresh{};
+    fresh.currentTree = 6;
+    fresh.treeCount = 9;
+    status.copy(fresh.statusText, longest.size());
+    EXPECT_EQ(std::memcmp(&r, &fresh, sizeof fresh), 0) << status.size();
   }
 }
 

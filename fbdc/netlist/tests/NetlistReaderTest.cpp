@@ -297,6 +297,39 @@ TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOn
   }
 }
 
+// A link line names its plug's type and working direction as the tables hold them,
+// while they change from link to link: a type met again in one direction after
+// another, the same type in each direction, and a direction the dump does not know.
+TEST_F(NetlistReaderTest, TheDumpNamesEachLinksTypeAndDirection) {
+  struct Case {
+    uint16_t type;
+    char direction;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {kIecBool, 'I', "BOOL> with direction <Input"},       {kIecInt, 'I', "INT> with direction <Input"},
+      {kIecBool, 'O', "BOOL> with direction <Output"},      {kIecBool, 'I', "BOOL> with direction <Input"},
+      {kIecInt, 'B', "INT> with direction <Bidirectional"}, {kIecInt, 'x', "INT> with direction <?"},
+      {kIecBool, '\0', "BOOL> with direction <?"},          {kIecInt, 'O', "INT> with direction <Output"},
+  };
+  std::vector<std::string> plugs;
+  for (int node = 1; node <= static_cast<int>(std::size(cases)); ++node)
+    plugs.push_back(NetlistPlug(platform::Format("IN%d", node).c_str(), "BOOL", node));
+  ASSERT_EQ(Load(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, plugs) + "END\n"), 0);
+  for (uint16_t p = 0; p < std::size(cases); ++p) {
+    PlugGetRecord(p).type = cases[p].type;
+    PlugGetRecord(p).workDirection = cases[p].direction;
+  }
+  const std::string dump = NetDumpText();
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    at = dump.find(" of type <", at);
+    ASSERT_NE(at, std::string::npos) << dump;
+    at += 10;
+    EXPECT_EQ(dump.substr(at, dump.find("> related to component [", at) - at), c.shown);
+  }
+}
+
 // A class name that a damaged file carries on past a NUL character is found in the
 // library by the part before it, and kept so: banners and listings show that part only.
 TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
@@ -306,6 +339,36 @@ TEST_F(NetlistReaderTest, AClassNameEndsAtANulCharacter) {
   text.insert(at + 4, std::string("\0xyz", 4));
   ASSERT_EQ(LoadNetlistText(text), 0);
   EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
+}
+
+// A NUL character anywhere in a netlist leaves the names before and after it whole:
+// one in a comment, at the very end of the text, and in the names of a later
+// component, which alone are cut at it.
+TEST_F(NetlistReaderTest, ANulCharacterCutsOnlyTheNameThatHoldsIt) {
+  const std::string nul("\0", 1);
+  const std::string first = NetlistBlock("ADD", "A1", "", 1, 10, 10, {});
+  const std::string second = NetlistBlock("ADD", "A2", "", 2, 20, 10, {});
+  struct Case {
+    std::string text;
+    const char* secondClass;
+    const char* secondReference;
+  };
+  const Case cases[] = {
+      {NetlistHeader() + "; a" + nul + "note\n" + first + second + "END\n", "ADD", "A2"},
+      {NetlistHeader() + first + second + "END\n" + nul, "ADD", "A2"},
+      {NetlistHeader() + first + "COMPONENT(\"AD" + nul + "D\",\"A" + nul + "2\",\"\",2,20,10)\n" +
+           second.substr(second.find('\n') + 1) + "END\n",
+       "AD", "A"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText(c.text);
+    ASSERT_EQ(GetNetwork().componentCount, 2);
+    EXPECT_EQ(CompGetRecord(0).symbolName, "ADD");
+    EXPECT_EQ(CompGetRecord(0).reference, "A1");
+    EXPECT_EQ(CompGetRecord(1).symbolName, c.secondClass);
+    EXPECT_EQ(CompGetRecord(1).reference, c.secondReference);
+  }
 }
 
 // The dump shows a class name, a pin name and a reference that a damaged file carries
@@ -417,6 +480,27 @@ TEST(DecimalPrefix, ReadsAsTheCLibraryDoes) {
                                "-2147483649"};
   for (const std::string& text : cases) {
     EXPECT_EQ(DecimalPrefix(text), std::strtoll(text.c_str(), nullptr, 10)) << '"' << text << '"';
+  }
+}
+
+// A component line cut anywhere before its last comma is refused, short of a quote or
+// a comma; cut after it, it is read with its texts whole, empty ones among them.
+TEST(ParseComponentLine, ALineCutShortOfAQuoteOrACommaIsRefused) {
+  for (const std::string full : {"\"CLS\",\"REF\",\"%MW4\",12,34,56)", "\"\",\"\",\"\",1,2,3)"}) {
+    const std::size_t lastComma = full.rfind(',');
+    for (std::size_t length = 0; length <= full.size(); ++length) {
+      const std::string line = full.substr(0, length);
+      ComponentLine parsed;
+      ASSERT_EQ(ParseComponentLine(line, parsed), length > lastComma) << line;
+      if (length <= lastComma) continue;
+      ComponentLine whole;
+      ASSERT_TRUE(ParseComponentLine(full, whole));
+      EXPECT_EQ(parsed.className, whole.className) << line;
+      EXPECT_EQ(parsed.reference, whole.reference) << line;
+      EXPECT_EQ(parsed.physical, whole.physical) << line;
+      EXPECT_EQ(parsed.instance, whole.instance) << line;
+      EXPECT_EQ(parsed.x, whole.x) << line;
+    }
   }
 }
 
