@@ -66,6 +66,15 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
   InsertCastBlock(session, input, node, out.type, in.type);
 }
 
+// Whether a node of the session wants a cast. Few sessions place any: only those walk
+// their nodes in order, as placing casts needs.
+bool AnyCastWanted(int16_t session) {
+  bool wanted = false;
+  VisitSessionNodes(session,
+                    [&wanted](uint16_t node) { wanted = wanted || FindCastSite(NodeGetRecord(node)).inputCount != 0; });
+  return wanted;
+}
+
 }  // namespace
 
 uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t source, uint16_t target) {
@@ -89,6 +98,7 @@ uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t
 
 uint16_t PlaceCastBlocks(int16_t session) {
   TraceBanner<"[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]">();
+  if (!AnyCastWanted(session)) return 0;
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const CastSite site = FindCastSite(NodeGetRecord(node));

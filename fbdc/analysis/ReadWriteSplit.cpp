@@ -99,6 +99,23 @@ uint16_t AddNetBreakBlock(ComponentKind kind, uint16_t type, uint16_t netBreak, 
   return AddCompilerBlock(kind, shape, block);
 }
 
+// Whether the node has several outputs (reported), or one output and at least two
+// inputs (cut, unless the trace tells why not).
+bool NodeWantsSplitWork(const NetNode& n, const NodeCensus& census) {
+  return census.outputs >= 2 || (census.outputs == 1 && n.linkCount >= 3 && census.inputs >= 2);
+}
+
+// Marks the powered links of the session's nodes; whether one of them wants more. Few
+// sessions have such a node: only those walk their nodes in order, as a cut needs.
+bool AnySplitWork(int16_t session) {
+  bool wanted = false;
+  VisitSessionNodes(session, [&wanted](uint16_t node) {
+    NetNode& n = NodeGetRecord(node);
+    wanted = NodeWantsSplitWork(n, TakeCensus(n)) || wanted;
+  });
+  return wanted;
+}
+
 }  // namespace
 
 uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t netBreak) {
@@ -134,16 +151,16 @@ uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_
 
 uint16_t ReadWriteSplit(int16_t session) {
   TraceBanner<"[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]">();
+  if (!AnySplitWork(session)) return 0;
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     NetNode& n = NodeGetRecord(node);
     const NodeCensus census = TakeCensus(n);
-    if (census.outputs == 0) continue;
+    if (!NodeWantsSplitWork(n, census)) continue;
     if (census.outputs >= 2) {
       ReportSeveralOutputs(node, n);
       continue;
     }
-    if (n.linkCount < 3 || census.inputs < 2) continue;
     const NetComponent& o = CompGetRecord(census.output);
     if (o.symbolType & kTypeState) {
       DiagTrace<"(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n">(

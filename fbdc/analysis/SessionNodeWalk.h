@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetworkSnapshot.h"
 #include "fbdc/netlist/NetworkTables.h"
 
 struct Compilation;
@@ -49,3 +51,16 @@ class SessionNodeWalk {
   std::size_t editsTaken_ = 0;
   int32_t last_ = -1;
 };
+
+// The same nodes for a caller that does not add nodes to the session while it visits
+// them: met in no order and perhaps more than once, without a walk's sorted copy.
+template <class Visit>
+void VisitSessionNodes(int16_t session, Visit visit) {
+  const NetworkSnapshot& saved = GetNetworkSnapshot();
+  const std::vector<NetNode>& nodes = GetNetwork().nodes;
+  for (const std::vector<uint16_t>* list : {&saved.editedNodes, &saved.everySessionNodes}) {
+    for (const uint16_t node : *list) {
+      if (NodeInSession(nodes[node], session)) visit(node);
+    }
+  }
+}

@@ -159,14 +159,13 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
   resume_ = 0;
   // What ends a tree is settled before the search starts: the components that do not
   // are never a session's terminal and are left out here.
-  SessionNodeWalk walk(session);
-  for (uint16_t node = 0; walk.Next(node);) {
+  VisitSessionNodes(session, [this, &t](uint16_t node) {
     const NetNode& n = t.nodes[node];
     for (uint8_t l = 0; l < n.linkCount; ++l) {
       const uint16_t c = t.plugs[n.links[l].plug].component;
       if (EndsTree(t.components[c])) candidates_.push_back(c);
     }
-  }
+  });
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   if (badTerminalsGeneration_ != saved.generation) IndexBadTerminals();
   for (uint16_t c : badTerminals_) {

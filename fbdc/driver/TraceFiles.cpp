@@ -104,7 +104,10 @@ struct Streams {
   BufferedFile intermediate;
   BufferedFile pcode;
   BackgroundFileWriter writer;  // the tree traces "node_<n>.txt" and the whole listings
-  std::string treePath;         // the last tree trace's
+  // The path of the tree trace last opened: "<listing folder>/node_", made when the
+  // trace files open, then the start node's number and ".txt".
+  std::string nodePath;
+  std::size_t nodePathPrefix = 0;
   // The formats of the trace lines, each read once: a format's slot is found by where
   // its text lies and holds it while the texts agree.
   std::array<FormatSlot, 1024> formats;
@@ -219,29 +222,9 @@ std::string RunningTracePath(const std::string& netlistPath) {
   return path.GetSafeString();
 }
 
-namespace {
-
-// `folder` and `name` joined as JoinPath joins them, behind `out`.
-std::string& AppendJoinedPath(std::string& out, const std::string& folder, std::string_view name) {
-  out += folder;
-  if (!folder.empty() && !PathUtility::IsSeparator(folder.back())) out += '/';
-  return out += name;
-}
-
-// The path of a tree trace, made in the room of the last one.
-const std::string& TreeTracePath(Streams& s, int startNode) {
-  s.treePath.clear();
-  AppendJoinedPath(s.treePath, GetCompilerState().listingDir, "node_");
-  AppendSigned(s.treePath, startNode) += ".txt";
-  return s.treePath;
-}
-
-}  // namespace
-
 std::string JoinPath(const std::string& folder, const char* name) {
-  std::string path;
-  AppendJoinedPath(path, folder, name);
-  return path;
+  if (folder.empty() || PathUtility::IsSeparator(folder.back())) return folder + name;
+  return folder + "/" + name;
 }
 
 uint16_t OpenTraceFiles(std::string* unopened) {
@@ -261,6 +244,8 @@ uint16_t OpenTraceFiles(std::string* unopened) {
     return codes::kFbdCannotCreateTrace;
   }
   s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
+  s.nodePath = JoinPath(state.listingDir, "node_");
+  s.nodePathPrefix = s.nodePath.size();
   CurrentCompilation().traceLines = &s.lines;
   return 0;
 }
@@ -285,7 +270,9 @@ void OpenTreeTrace(int startNode) {
   HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
-  s.writer.Open(TreeTracePath(s, startNode));
+  s.nodePath.resize(s.nodePathPrefix);
+  AppendSigned(s.nodePath, startNode) += ".txt";
+  s.writer.Open(s.nodePath);
 }
 
 void CloseTreeTrace() {

@@ -1,5 +1,6 @@
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,12 +32,14 @@ constexpr BlockRoutine kCoils[] = {
     {"RELAY", "relay"},       {"OUTPUT", "output"},     {"EOUTPUT", "output"}, {"OUTPUT_I", "output_i"},
     {"OUTPUT_S", "output_s"}, {"OUTPUT_R", "output_r"}, {"OUT_P", {}},         {"OUT_N", {}}};
 
+// The row of the block name: compared as C texts (a row's name is a whole literal, ended
+// by its NUL), so the name is not measured first and only a row of its first letter is
+// compared in full.
 template <std::size_t N>
 const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
   if (block == nullptr) return nullptr;
-  const std::string_view name(block);
   for (const BlockRoutine& row : table) {
-    if (row.block == name) return &row;
+    if (row.block[0] == block[0] && std::strcmp(row.block.data(), block) == 0) return &row;
   }
   return nullptr;
 }

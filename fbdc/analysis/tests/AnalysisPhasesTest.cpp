@@ -68,6 +68,47 @@ TEST_F(AnalysisPhasesTest, EveryMismatchedInputIsCast) {
   EXPECT_TRUE(Codes().empty());
 }
 
+// A session casts the inputs of its own nodes alone; one without a node that wants a
+// cast places none.
+TEST_F(AnalysisPhasesTest, OnlyTheSessionsOwnNodesAreCast) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
+       NetlistSource("IX", "BOOL", "I2", 3, 10, 60, 2) + NetlistOutput("QW", "INT", "Q2", 4, 80, 60, 2));
+  SetNodeSession(2, 2);
+  NodeGetRecord(2).links[0].flags = kLinkPowered;  // I2's output
+  const NetworkTables& t = GetNetwork();
+  const auto inputNode = [](uint16_t c) { return PlugGetRecord(CompGetPlugIndex(c, 0)).node; };
+  ASSERT_EQ(PlaceCastBlocks(3), 0);
+  EXPECT_EQ(t.componentCount, 4);
+  ASSERT_EQ(PlaceCastBlocks(2), 0);
+  EXPECT_EQ(t.componentCount, 5);
+  EXPECT_NE(inputNode(3), 2);
+  EXPECT_EQ(inputNode(1), 1);
+  ASSERT_EQ(PlaceCastBlocks(1), 0);
+  EXPECT_EQ(t.componentCount, 6);
+  EXPECT_NE(inputNode(1), 1);
+  EXPECT_TRUE(Codes().empty());
+}
+
+// A session cuts its own nodes alone, and marks their powered outputs though none is
+// cut.
+TEST_F(AnalysisPhasesTest, TheSplitCutsTheSessionsOwnNodesAndMarksTheirOutputs) {
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1) +
+       NetlistSource("IX", "BOOL", "I2", 3, 10, 60, 2) + NetlistOutput("QX", "BOOL", "Q2", 4, 80, 60, 2) +
+       NetlistOutput("QX", "BOOL", "Q3", 5, 80, 100, 2));
+  SetNodeSession(2, 2);
+  const NetworkTables& t = GetNetwork();
+  NetNode& node = NodeGetRecord(1);
+  for (uint8_t l = 0; l < node.linkCount; ++l) node.links[l].flags = 0;
+  ASSERT_EQ(ReadWriteSplit(1), 0);
+  EXPECT_EQ(t.componentCount, 5);
+  for (uint8_t l = 0; l < node.linkCount; ++l) {
+    EXPECT_EQ((node.links[l].flags & kLinkPowered) != 0, PlugGetRecord(node.links[l].plug).workDirection == 'O') << l;
+  }
+  ASSERT_EQ(ReadWriteSplit(2), 0);
+  EXPECT_EQ(t.componentCount, 8);  // WRITE and two READs
+  EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
   Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
        NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));

@@ -3,6 +3,7 @@
 // noted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ class SessionNodeWalkTest : public CompilerTablesTest {
     }
     return met;
   }
+  // The nodes the unordered visit meets, lowest first, each once.
+  static std::vector<uint16_t> VisitedSet(int16_t session) {
+    std::vector<uint16_t> met;
+    VisitSessionNodes(session, [&met](uint16_t node) { met.push_back(node); });
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    return met;
+  }
 };
 
 // The session's own nodes and those of every session, lowest first; a node of
@@ -57,8 +66,9 @@ TEST_F(SessionNodeWalkTest, MeetsTheSessionsNodesInAscendingOrder) {
 }
 
 // The nodes are met lowest first whatever the order of their edits: noted from the
-// highest down (as an exploration notes a tree), from the lowest up or mixed, with a
-// node of every session among them or none.
+// highest down (as an exploration notes a tree), from the lowest up, mixed or more
+// than once, with a node of every session among them or none. The unordered visit
+// meets the same nodes.
 TEST_F(SessionNodeWalkTest, MeetsTheNodesInAscendingOrderWhateverTheOrderOfTheEdits) {
   struct Case {
     std::vector<uint16_t> edits;
@@ -68,6 +78,7 @@ TEST_F(SessionNodeWalkTest, MeetsTheNodesInAscendingOrderWhateverTheOrderOfTheEd
   const Case cases[] = {
       {{10, 7, 3}, false, {3, 7, 10}},   {{3, 7, 10}, false, {3, 7, 10}}, {{7, 10, 3}, false, {3, 7, 10}},
       {{10, 7, 3}, true, {3, 6, 7, 10}}, {{10}, true, {6, 10}},           {{}, true, {6}},
+      {{7, 3, 7, 9}, true, {3, 6, 7}},
   };
   for (const Case& c : cases) {
     ReleaseCompilerTables();
@@ -77,6 +88,7 @@ TEST_F(SessionNodeWalkTest, MeetsTheNodesInAscendingOrderWhateverTheOrderOfTheEd
     SaveNetwork();
     for (uint16_t node : c.edits) SetNodeSession(node, 1);
     EXPECT_EQ(Walk(1), c.met) << c.edits.size() << " edits, every session " << c.everySession;
+    EXPECT_EQ(VisitedSet(1), c.met) << c.edits.size() << " edits, every session " << c.everySession;
   }
 }
 

@@ -359,6 +359,19 @@ TEST_F(TraceFilesTest, TreeTracesOverManyBlocksHoldTheirOwnLines) {
   }
 }
 
+// A compilation into another listing folder writes its tree traces there, not where
+// the compilation before it wrote them.
+TEST_F(TraceFilesTest, TreeTracesGoToTheCompilationsOwnListingFolder) {
+  TraceCompile({{1, 2}, {5, 1}});
+  qztest::TempFolder other;
+  GetCompilerState().listingDir = other.path();
+  TraceCompile({{7, 3}, {5, 2}});
+  EXPECT_EQ(qztest::ReadWholeFile(other.path() + "node_7.txt"), SessionText(7, 3));
+  EXPECT_EQ(qztest::ReadWholeFile(other.path() + "node_5.txt"), SessionText(5, 2));
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_5.txt"), SessionText(5, 1));
+  EXPECT_FALSE(std::filesystem::exists(netlist.folder() + "node_7.txt"));
+}
+
 // The trace files open before the compilation's tables are made afresh: its lines
 // go on into the same trace, and none is written once the trace closes.
 TEST_F(TraceFilesTest, LinesGoOnIntoTheOpenTraceWhenACompilationStarts) {

@@ -379,6 +379,18 @@ TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
   EXPECT_EQ(internal, std::vector<int>{codes::kFbdImpossibleState});
 }
 
+TEST_F(Thumb2PrinterTest, OnlyAWholeBlockNameFindsItsContactOrCoil) {
+  const uint16_t c = TakeComponents();
+  for (const char* block : {"", "I", "INP", "INPUTS", "input", "NCINPUT_", "RELAY"})
+    EXPECT_EQ(__iltgt_MemoryIORead(c, block, Address('I', 0, 3)), 0) << block;
+  for (const char* block : {"", "O", "OUT", "OUTPUT_", "OUTPUT_SR", "relay", "INPUT"})
+    EXPECT_EQ(__iltgt_MemoryIOWrite(c, block, Address('Q', 1, 2)), 0) << block;
+  EXPECT_EQ(GetPcodeBuffer().GetCount(), 0);
+  EXPECT_EQ(MessageCodes(), std::vector<uint16_t>{});
+  EXPECT_EQ(__iltgt_MemoryIOWrite(c, "OUTPUT_R", Address('Q', 1, 2)), 8);
+  EXPECT_EQ(Print(), "\tbl __output_r\n\t.word 0x00000012\n");
+}
+
 TEST_F(Thumb2PrinterTest, EdgeContactsAndCoilsOnDirectAddressesAreRefused) {
   NetComponent& component = CompGetRecord(TakeComponents());
   component.x = 40;
