@@ -218,20 +218,22 @@ class ConstantFormat {
   // Writes the expansion from `at` on, up to `limit` at most, as AppendFormatArgs
   // expands it: past its last character, or null when the room is short, a text is
   // null or a std::string's text holds a '%' or a NUL (left to the run-time expansion,
-  // which shows its C string); the room may then hold anything.
-  template <class... V>
+  // which shows its C string); the room may then hold anything. `Assured` bytes at
+  // least lie between `at` and `limit`: an expansion that needs no more is written
+  // without measuring the room.
+  template <std::size_t Assured = 0, class... V>
   [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, V... args) {
-    return WriteShown(at, limit, std::make_index_sequence<kCount>(), percentText, args...);
+    return WriteShown<Assured>(at, limit, std::make_index_sequence<kCount>(), percentText, args...);
   }
 
  private:
-  template <std::size_t... I, class... V>
+  template <std::size_t Assured, std::size_t... I, class... V>
   [[gnu::always_inline]] static char* WriteShown(char* at, const char* limit, std::index_sequence<I...>,
                                                  [[maybe_unused]] const char* percentText, V... args) {
     if ((Missing(args) || ... || false)) return nullptr;
     [[maybe_unused]] const auto shown = std::make_tuple(Shown(args, percentText)...);
     const std::size_t room = kFixedRoom + (Length(std::get<I>(shown)) + ... + 0);
-    if (room > static_cast<std::size_t>(limit - at)) return nullptr;
+    if (room > Assured && room > static_cast<std::size_t>(limit - at)) return nullptr;
     [[maybe_unused]] bool percent = false;
     ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown), percent)), ...);
     if (percent) return nullptr;

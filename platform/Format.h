@@ -33,9 +33,16 @@ class PlainText {
   constexpr PlainText(const char* text, std::size_t size) : text_(text), size_(size) {}
   // `text` (null or ended by a NUL) holds no '%': it is measured.
   explicit PlainText(const char* text) : text_(text), size_(text ? std::char_traits<char>::length(text) : 0) {}
+  // A literal, looked at while the program is compiled: it must hold no '%' and no NUL.
+  template <std::size_t N>
+  consteval PlainText(const char (&text)[N]) : text_(text), size_(N - 1) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+      if (text[i] == '%' || text[i] == '\0') throw "a plain text holds no '%' and no NUL";
+    }
+  }
 
-  const char* c_str() const { return text_; }
-  std::size_t size() const { return size_; }
+  constexpr const char* c_str() const { return text_; }
+  constexpr std::size_t size() const { return size_; }
 
  private:
   const char* text_;

@@ -42,21 +42,23 @@ void Bump(uint8_t& counter) {
 void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const TreeInfo& child) {
   if (child[kCountSourced] == 0) return;
   DiagTrace<"Plug %s of %s %s at coords %d,%d produces source for the node %d\n">(
-      Depth(), NodeLinkPlugName(node, l), CompGetRecord(k).symbolName, Ref(k), CompGetX(k), CompGetY(k), node);
+      Depth(), trace::PlugName(PlugGetRecord(NodeLinkPlug(node, l))), trace::SymbolName(CompGetRecord(k)), Ref(k),
+      CompGetX(k), CompGetY(k), node);
   LinkOf(node, l).flags |= kLinkPowered;
   Bump(link[kCountSourced]);
 }
 
 // Explores the node of plug `q` from its link unless it was explored before.
-void ExploreThrough(uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-                    trace::LineWriter<int32_t, const char*, const char*, platform::PlainText> invoking) {
+void ExploreThrough(
+    uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
+    trace::LineWriter<int32_t, platform::PlainText, platform::PlainText, platform::PlainText> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
-    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), plug.name,
-                                                                              CompGetRecord(k).symbolName, Ref(k));
+    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(
+        Depth(), trace::PlugName(plug), trace::SymbolName(CompGetRecord(k)), Ref(k));
     return;
   }
-  invoking(Depth(), plug.node, plug.name, CompGetSymbolName(k), Ref(k));
+  invoking(Depth(), plug.node, trace::PlugName(plug), trace::SymbolName(CompGetRecord(k)), Ref(k));
   MarkExplored(q);
   TreeInfo child{};
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
@@ -68,8 +70,10 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
   NetComponent& c = CompGetRecord(k);
   static constexpr platform::FormatLiteral kFormat =
       "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
-  DiagTrace<kFormat>(Depth(), PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(p).node, "OUTPUT");
-  DiagTrace<kFormat>(Depth(), PlugGetRecord(q).name, c.symbolName, Ref(k), c.x, c.y, PlugGetRecord(q).node, "INPUT");
+  DiagTrace<kFormat>(Depth(), trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(k), c.x, c.y,
+                     PlugGetRecord(p).node, "OUTPUT");
+  DiagTrace<kFormat>(Depth(), trace::PlugName(PlugGetRecord(q)), trace::SymbolName(c), Ref(k), c.x, c.y,
+                     PlugGetRecord(q).node, "INPUT");
   TurnPlug(p, 'O');
   TurnPlug(q, 'I');
   Bump(c.crossings);
@@ -94,7 +98,8 @@ void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
     n.links[l].flags |= kLinkLeadsInverse;
     DiagTrace<
         "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
-        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, PlugGetRecord(p).name, CompGetRecord(k).symbolName, Ref(k));
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, trace::PlugName(PlugGetRecord(p)),
+                                           trace::SymbolName(CompGetRecord(k)), Ref(k));
   }
 }
 
@@ -104,15 +109,15 @@ void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetCom
   if (p.workDirection == 'I') {
     return DiagTrace<
         "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input and requires power\n">(
-        Depth(), l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y);
   }
   if (p.workDirection == 'O') {
     return DiagTrace<
         "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an OUTPUT and produces power\n">(
-        Depth(), l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y);
   }
   DiagTrace<"(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n">(
-      Depth(), l, node, p.name, k.symbolName, Ref(p.component));
+      Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component));
 }
 
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
@@ -134,7 +139,7 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
     }
     link.flags |= kLinkPowered;
     DiagTrace<"($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n">(
-        Depth(), l, node, p.name, k.symbolName, Ref(p.component), k.x, k.y);
+        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y);
     if (p.workDirection == 'O' && (k.symbolType & kTypeState)) {
       link.flags |= kLinkStateOutput;
       DiagTrace<
@@ -303,14 +308,14 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t ses
     const NetPlug& p = PlugGetRecord(drivers[i]);
     const NetComponent& k = CompGetRecord(p.component);
     DiagTrace<"  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n">(
-        Depth(), p.name, k.symbolName, Ref(p.component), k.x, k.y, node, driverLinks[i]);
+        Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y, node, driverLinks[i]);
     LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
     // A link the node gained while it was explored (a SUM placed on it deeper down)
     // has no counters.
     const bool grounded = driverLinks[i] < count && links[driverLinks[i]][kCountGrounded] != 0;
     if ((n.flags & kNodeStateTree) && grounded) {
       DiagTrace<"(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n">(
-          Depth(), p.name, k.symbolName, Ref(p.component), node, driverLinks[i]);
+          Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), node, driverLinks[i]);
       LostTreeTracking(node, driverLinks[i]);
     }
   }
@@ -327,7 +332,7 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t ses
   const NetPlug& in = PlugGetRecord(inputs[0]);
   const NetComponent& k = CompGetRecord(in.component);
   DiagTrace<"(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n">(
-      Depth(), in.name, k.symbolName, Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
+      Depth(), trace::PlugName(in), trace::SymbolName(k), Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
 }
 
 void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
@@ -343,7 +348,7 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
       if (link.flags & kLinkPowered) continue;
       link.flags |= kLinkStatedTrees | kLinkPowered;
       DiagTrace<"(#) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to STATED-TREES\n">(
-          Depth(), p.name, k.symbolName, Ref(p.component), node, l);
+          Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), node, l);
       continue;
     }
     if (link.flags & (kLinkPowered | kLinkStateOutput)) continue;
@@ -354,7 +359,8 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
     link.flags |= kLinkLeadsInverse;
     DiagTrace<
         "[ -<-| |-<-- ] Plug <%s> of %s %s at coords %d,%d Node/Link %d/%d leads to an inverse polarization "
-        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), p.name, k.symbolName, Ref(p.component), k.x, k.y, node, l);
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x,
+                                           k.y, node, l);
   }
 }
 
@@ -400,13 +406,13 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
       x.links[l][kCountSourced] = 1;
       DiagTrace<
           "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
-          "this link\n">(Depth(), CompGetRecord(k).symbolName, Ref(k));
+          "this link\n">(Depth(), trace::SymbolName(CompGetRecord(k)), Ref(k));
     }
     return;
   }
   int outputs = 0;
   int inputs = 0;
-  const char* lastOutput = "";
+  platform::PlainText lastOutput("", 0);
   const NetworkTables& t = GetNetwork();
   const NetComponent& c = t.components[k];
   for (uint8_t n = 0; n < c.plugCount; ++n) {
@@ -414,11 +420,12 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     const NetPlug& p = t.plugs[q];
     if (p.workDirection == 'O') {
       ++outputs;
-      lastOutput = p.name.c_str();
+      lastOutput = trace::PlugName(p);
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
-    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), p.name, CompGetRecord(k).symbolName, Ref(k));
+    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), trace::PlugName(p),
+                                                                 trace::SymbolName(CompGetRecord(k)), Ref(k));
     if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
     ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
@@ -427,7 +434,7 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     x.links[l][kCountSourced] = 1;
     DiagTrace<
         "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
-        "REF=<%s>\n">(Depth(), lastOutput, CompGetRecord(k).symbolName, Ref(k));
+        "REF=<%s>\n">(Depth(), lastOutput, trace::SymbolName(CompGetRecord(k)), Ref(k));
   }
 }
 
@@ -463,21 +470,22 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     if (c.symbolType & kTypeTerminator) {
       c.flags |= kFlagStatedTree;
       DiagTrace<"(i) Component %s %s was marked as STATED-TREE and will be processed later in this same session\n">(
-          Depth(), c.symbolName, Ref(k));
+          Depth(), trace::SymbolName(c), Ref(k));
     }
     DiagTrace<"(k) Link %d of Node %d was skipped because connected to the input %s of %s %s\n">(
-        Depth(), l, x.node, PlugGetRecord(p).name, c.symbolName, Ref(k));
+        Depth(), l, x.node, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(k));
     return Step::kNext;
   }
   if (c.stateGroup != 0 && x.group != 0) {
     DiagTrace<
         "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
-        "is %d\n">(Depth(), c.symbolName, Ref(k), c.stateGroup, x.group);
+        "is %d\n">(Depth(), trace::SymbolName(c), Ref(k), c.stateGroup, x.group);
   } else {
     c.stateGroup = x.group;
   }
   if (c.visitCount == 0) {
-    DiagTrace<"(i) Component %s %s is part of the population for node %d\n">(Depth(), c.symbolName, Ref(k), x.node);
+    DiagTrace<"(i) Component %s %s is part of the population for node %d\n">(Depth(), trace::SymbolName(c), Ref(k),
+                                                                             x.node);
     Bump(x.links[l][kCountPopulation]);
   }
   Bump(VisitCounter(k));
@@ -487,14 +495,14 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     return Step::kAbandon;
   }
   if (c.visitCount == 2) {
-    DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), c.symbolName);
+    DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), trace::SymbolName(c));
     return Step::kNext;
   }
-  using ComponentLine = trace::LineWriter<const char*, platform::PlainText, int32_t, int32_t>;
+  using ComponentLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t>;
   const ComponentLine write =
       c.symbolType == 16 ? ComponentLine(trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">)
                          : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
-  write(Depth(), c.symbolName, Ref(k), c.x, c.y);
+  write(Depth(), trace::SymbolName(c), Ref(k), c.x, c.y);
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);
     if (x.group == 0) {
@@ -502,14 +510,14 @@ Step ExploreLink(Exploration& x, uint8_t l) {
       c.stateGroup = x.group;
     }
     c.flags |= kFlagStateEvaluated;
-    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), c.symbolName, Ref(k));
+    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), trace::SymbolName(c), Ref(k));
   }
-  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), c.symbolName, Ref(k), c.plugCount);
+  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), trace::SymbolName(c), Ref(k), c.plugCount);
   if (((c.symbolType & kTypeSource) || (c.flags & kFlagProducesPower)) && x.count == 2) {
     link.flags |= kLinkPowered;
     Bump(x.links[l][kCountSourced]);
     DiagTrace<"($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n">(
-        Depth(), l, x.node, PlugGetRecord(p).name, c.symbolName, Ref(k), c.x, c.y);
+        Depth(), l, x.node, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(k), c.x, c.y);
     --Depth();
     NodeSummary(x.node, x.parent, x.results, x.links, x.count);
     DiagTrace<"{ End exploring node %d - Tree is POWERED(+) }\n">(Depth(), x.node);
@@ -562,7 +570,7 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
     NetComponent& c = CompGetRecord(k);
     if (c.bidirectional) {
       DiagTrace<"TreeTrackingSlave: Component %s ref %s is already polarized, skipping this link\n">(
-          depth, c.symbolName, Ref(k));
+          depth, trace::SymbolName(c), Ref(k));
       continue;
     }
     if ((c.symbolType & kTypeSource) && n.linkCount == 2) {
@@ -573,7 +581,7 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
     }
     if ((c.symbolType & (kTypeGround | kTypeTerminator)) && n.linkCount == 2) {
       Bump(block[kCountGrounded]);
-      DiagTrace<"[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n">(depth, c.symbolName, Ref(k));
+      DiagTrace<"[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n">(depth, trace::SymbolName(c), Ref(k));
       c.flags |= kFlagLostTree;
       --depth;
       return true;

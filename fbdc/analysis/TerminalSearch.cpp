@@ -76,7 +76,7 @@ TerminalSearch::Outcome TerminalSearch::SessionPass(int16_t session, TerminalPla
       continue;
     }
     DiagTrace<"\n| Terminal component found by session %d , %s %s attached to [%d/%d] |\n\n">(
-        0, session, CompGetRecord(c).symbolName, CompGetRecord(c).reference, out.node, out.link);
+        0, session, trace::SymbolName(CompGetRecord(c)), trace::Reference(CompGetRecord(c)), out.node, out.link);
     ++resume_;
     return Outcome::kFound;
   }
@@ -134,7 +134,7 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
   lastX_ = CompGetX(c);
   lastY_ = CompGetY(c);
   DiagTrace<"\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n">(
-      0, lastX_, lastY_, CompGetRecord(c).symbolName, CompGetRecord(c).reference, out.node, out.link);
+      0, lastX_, lastY_, trace::SymbolName(CompGetRecord(c)), trace::Reference(CompGetRecord(c)), out.node, out.link);
   return true;
 }
 

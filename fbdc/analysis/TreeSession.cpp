@@ -52,7 +52,7 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
   if (CompGetFlags(ground) & kFlagTerminalDone) return;
   if (CompGetPlugCount(ground) != 1) return;
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(ground, 0));
-  DiagTrace<"\n\nLaunching ExploreTree for %s %s\n">(0, CompGetRecord(ground).symbolName,
+  DiagTrace<"\n\nLaunching ExploreTree for %s %s\n">(0, trace::SymbolName(CompGetRecord(ground)),
                                                      CompGetPrintableReferenceText(ground, 0));
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), info, true, session, 0);
   if (info[kCountSourced] != 0 && GetRefusedNetCount() == 0) {

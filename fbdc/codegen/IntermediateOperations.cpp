@@ -24,6 +24,7 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 #include "fbdc/targets/Thumb2SheetPieces.h"
+#include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -66,8 +67,8 @@ void Report(uint16_t c, const char* member) {
 // A rail as the trace and the banner show it: its mark and name, and the banner's fixed
 // texts before and after the symbol.
 struct RailTexts {
-  const char* mark;
-  const char* what;
+  platform::PlainText mark;
+  platform::PlainText what;
   std::string_view head;
   std::string_view middle;
 };
@@ -83,18 +84,18 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const std::string_view ref = RefText(c);
-  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, symbol, rail.what,
-                                                 CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(CompGetRecord(c)),
+                                                 rail.what, CompGetPrintableReferenceText(c, 0));
   Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
 }
 
-void NetBreakTrace(uint16_t c, const char* mark, const char* what) {
+void NetBreakTrace(uint16_t c, platform::PlainText mark, platform::PlainText what) {
   const NetComponent& r = CompGetRecord(c);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n">(
-      BlockDepth(), mark, Symbol(c), what, CompGetPrintableReferenceText(c, 0), Iec1131TypeName(r.stateWord),
+      BlockDepth(), mark, trace::SymbolName(r), what, CompGetPrintableReferenceText(c, 0), Iec1131TypeName(r.stateWord),
       r.netBreak);
 }
 
@@ -120,7 +121,8 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   DiagTrace<"(%2d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d, processor register=<%s>\n">(
       BlockDepth() + 1, n, type, value.size, index, offset, reg);
   DiagTrace<"     Loading is associated to pin %s of component %s type %s with ref %s\n">(
-      BlockDepth() + 1, plug.name, symbol, type, CompGetPrintableReferenceText(c, 0));
+      BlockDepth() + 1, trace::PlugName(plug), trace::SymbolName(CompGetRecord(c)), type,
+      CompGetPrintableReferenceText(c, 0));
   DiagTrace<"     Ref number is STKP_%ld\n">(BlockDepth() + 1, value.reference);
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
@@ -145,7 +147,8 @@ void LoadParkedValues(uint16_t c) {
   DiagTrace<"\n">(BlockDepth());
   const char* symbol = Symbol(c);
   const std::string_view ref = RefText(c);
-  DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
+                                                      CompGetPrintableReferenceText(c, 0));
   Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref.data());
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
@@ -307,7 +310,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
   const std::string& symbol = CompGetRecord(c).symbolName;
   const std::string_view ref = RefText(c);
-  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, symbol,
+  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(CompGetRecord(c)),
                                                               CompGetPrintableReferenceText(c, 0));
   NumberBuffer nodeText;
   NumberBuffer linkText;
@@ -320,7 +323,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   const std::string& symbol = r.symbolName;
   const std::string_view ref = RefText(c);
-  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), symbol,
+  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r),
                                                                        CompGetPrintableReferenceText(c, 0), r.x, r.y);
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<",
@@ -332,7 +335,8 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const std::string& symbol = CompGetRecord(c).symbolName;
   const std::string_view ref = RefText(c);
-  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
+                                                         CompGetPrintableReferenceText(c, 0));
   DepthText depth;
   Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref,
                           ">)\n");
@@ -361,8 +365,8 @@ void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const char* symbol = Symbol(c);
   const std::string_view ref = RefText(c);
   DiagTrace<"(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n">(
-      BlockDepth(), symbol, plugName, CompGetPrintableReferenceText(c, 0), Iec1131TypeName(type), GetTempStackDepth(),
-      GetTempStackOffset());
+      BlockDepth(), trace::SymbolName(CompGetRecord(c)), trace::PlugName(PlugGetRecord(plug)),
+      CompGetPrintableReferenceText(c, 0), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
   DiagTrace<"\n">(BlockDepth());
   Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), symbol,
                     plugName, ref.data(), Iec1131TypeName(type));
@@ -382,7 +386,8 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const std::string_view ref = RefText(c);
-  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), symbol, CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
+                                                     CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces(kHead, symbol, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
@@ -407,7 +412,8 @@ void IlStackClearing(bool emit, uint16_t c) {
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
   const std::string& symbol = CompGetRecord(c).symbolName;
   const std::string_view ref = RefText(c);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), symbol, member, CompGetPrintableReferenceText(c, 0));
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)), member,
+                                                     CompGetPrintableReferenceText(c, 0));
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;

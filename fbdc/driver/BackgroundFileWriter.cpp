@@ -9,8 +9,8 @@ void BackgroundFileWriter::Batch::WriteAll() const {
   std::size_t path = 0;
   std::size_t start = 0;
   for (const File& file : files) {
-    platform::OverwriteFile(paths.substr(path, file.pathEnd - path),
-                            std::string_view(bytes).substr(start, file.bytesEnd - start));
+    const std::string_view copied = std::string_view(bytes).substr(start, file.bytesEnd - start);
+    platform::OverwriteFile(paths.substr(path, file.pathEnd - path), file.held.empty() ? copied : file.held);
     path = file.pathEnd;
     start = file.bytesEnd;
   }
@@ -21,23 +21,45 @@ void BackgroundFileWriter::Batch::Clear() {
   paths.clear();
   bytes.clear();
   files.clear();
+  owners.clear();
   whole.clear();
 }
 
 void BackgroundFileWriter::Open(std::string_view path) {
   Close();
   filling_.paths += path;
+  fileStart_ = filling_.bytes.size();
   open_ = true;
 }
 
+void BackgroundFileWriter::CopyHeld() {
+  filling_.bytes += held_;
+  held_ = {};
+}
+
 void BackgroundFileWriter::Append(std::string_view bytes) {
-  if (open_) filling_.bytes += bytes;
+  if (!open_) return;
+  CopyHeld();
+  filling_.bytes += bytes;
+}
+
+void BackgroundFileWriter::Append(std::string_view bytes, std::shared_ptr<const char[]> owner) {
+  if (!open_) return;
+  if (!held_.empty() && heldOwner_ == owner.get() && held_.data() + held_.size() == bytes.data()) {
+    held_ = {held_.data(), held_.size() + bytes.size()};
+    return;
+  }
+  if (!held_.empty() || filling_.bytes.size() != fileStart_) return Append(bytes);
+  held_ = bytes;
+  heldOwner_ = owner.get();
+  if (filling_.owners.empty() || filling_.owners.back() != owner) filling_.owners.push_back(std::move(owner));
 }
 
 void BackgroundFileWriter::Close() {
   if (!open_) return;
   open_ = false;
-  filling_.files.push_back({filling_.paths.size(), filling_.bytes.size()});
+  filling_.files.push_back({filling_.paths.size(), filling_.bytes.size(), held_});
+  held_ = {};
   if (filling_.files.size() >= kBatchFiles) HandOver();
 }
 
@@ -58,7 +80,6 @@ void BackgroundFileWriter::HandOver() {
       spare_.pop_back();
     }
   }
-  filling_.bytes.reserve(kBatchBytes);
   if (thread_.joinable() || StartThread()) {
     handedOver_.notify_one();
     return;

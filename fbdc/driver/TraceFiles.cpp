@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
@@ -21,10 +23,11 @@
 namespace trace {
 
 // A stdio stream with a buffer large enough that a compilation's trace reaches the
-// system in few writes. The buffer outlives the stream. The file is written over in
-// place and cut to what was written when closed, so a file that could not be opened
-// is left as it was, and one left empty and dropped keeps its older bytes (one made
-// by this stream is removed again).
+// system in few writes, or with none for bytes gathered in large blocks elsewhere
+// (which then go to the system as they are, not copied). The buffer outlives the
+// stream. The file is written over in place and cut to what was written when closed,
+// so a file that could not be opened is left as it was, and one left empty and
+// dropped keeps its older bytes (one made by this stream is removed again).
 class BufferedFile {
  public:
   BufferedFile() = default;
@@ -32,7 +35,7 @@ class BufferedFile {
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
-  bool Create(const std::string& path) {
+  bool Create(const std::string& path, bool buffered = true) {
     Close(true);
     made_ = false;
     file_ = std::fopen(path.c_str(), "r+");
@@ -42,6 +45,10 @@ class BufferedFile {
     }
     if (!file_) return false;
     path_ = path;
+    if (!buffered) {
+      std::setvbuf(file_, nullptr, _IONBF, 0);
+      return true;
+    }
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kSize);
     std::setvbuf(file_, buffer_.get(), _IOFBF, kSize);
     return true;
@@ -87,8 +94,11 @@ struct FormatSlot {
 struct Streams {
   BufferedFile running;
   // The gathered lines of the running trace not yet written: the block up to the
-  // end of its lines.
-  std::unique_ptr<char[]> block;
+  // end of its lines. The tree traces take their lines where they lie, sharing the
+  // block until they are written; a block written out while they hold it waits among
+  // the spare ones.
+  std::shared_ptr<char[]> block;
+  std::vector<std::shared_ptr<char[]>> spareBlocks;
   LineBlock lines;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
@@ -112,7 +122,7 @@ namespace {
 // The running trace's lines gather in memory and go to its file a block at a time,
 // once they fill one; behind them the block keeps room for the line being written.
 constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
-constexpr std::size_t kBlockRoom = kRunningBlock + (std::size_t{1} << 16);
+constexpr std::size_t kBlockRoom = kRunningBlock + kLineRoom;
 
 Streams& Open() { return *CurrentCompilation().traces; }
 
@@ -136,23 +146,45 @@ const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
   return *slot.parsed;
 }
 
-// The lines of the running trace's block since the last call go to the tree trace being
-// gathered (none when no tree trace is open): a tree's lines are copied there in a few
-// pieces, not line by line.
 // How much of the block its lines take.
 std::size_t Used(const Streams& s) { return static_cast<std::size_t>(s.lines.end - s.block.get()); }
 
+// The lines of the running trace's block since the last call go to the tree trace being
+// gathered (none when no tree trace is open), where they lie in the block.
 void HandTreeLines(Streams& s) {
   const std::size_t used = Used(s);
-  if (used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom));
+  if (used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom), s.block);
   s.treeFrom = used;
+}
+
+// Whether no tree trace holds the block any more (their files are written).
+bool Unheld(const std::shared_ptr<char[]>& block) {
+  if (block.use_count() != 1) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);  // after the writer's last reading of it
+  return true;
+}
+
+// The lines start again in an empty block: the one written out when nothing holds
+// it, else a spare one that nothing holds, else a new one.
+void StartBlock(Streams& s) {
+  if (!s.block || !Unheld(s.block)) {
+    if (s.block) s.spareBlocks.push_back(std::move(s.block));
+    const auto spare = std::ranges::find_if(s.spareBlocks, Unheld);
+    if (spare == s.spareBlocks.end()) {
+      s.block = std::shared_ptr<char[]>(new char[kBlockRoom]);
+    } else {
+      s.block = std::move(*spare);
+      s.spareBlocks.erase(spare);
+    }
+  }
+  s.lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, s.lines.count};
+  s.treeFrom = 0;
 }
 
 void WriteRunningBlock(Streams& s) {
   HandTreeLines(s);
   if (s.running.get() && Used(s) != 0) std::fwrite(s.block.get(), 1, Used(s), s.running.get());
-  s.lines.end = s.block.get();
-  s.treeFrom = 0;
+  StartBlock(s);
 }
 
 char* BlockEnd(Streams& s) { return s.lines.end; }
@@ -200,12 +232,13 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   CloseTraceFiles();
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
-  if (!s.block) s.block = std::make_unique_for_overwrite<char[]>(kBlockRoom);
-  s.lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, 0};
+  StartBlock(s);
+  s.lines.count = 0;
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
-    if (files[i]->Create(paths[i])) continue;
+    // The running trace's lines reach its file in whole blocks: no buffer of its own.
+    if (files[i]->Create(paths[i], files[i] != &s.running)) continue;
     if (unopened) *unopened = paths[i];
     CloseTraceFiles(true);
     return codes::kFbdCannotCreateTrace;
@@ -266,6 +299,11 @@ std::FILE* GetIntermediateListing() { return Open().intermediate.get(); }
 std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
 bool IsTraceOpen() { return Open().running.get() != nullptr; }
+
+platform::PlainText ShownAsText(const char* text) {
+  const std::string_view shown = platform::ShownText(text, kPercentText);
+  return {shown.data(), shown.size()};
+}
 
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();

@@ -129,23 +129,49 @@ void WriteFullBlock();
 // A line's indentation: two blanks per depth level.
 inline std::size_t Blanks(int depth) { return depth > 0 ? static_cast<std::size_t>(depth) * 2 : 0; }
 
-// The indentation written from `at`, a block of blanks at a time; null when the
-// blocks reach past `limit`.
-[[gnu::always_inline]] inline char* Indent(char* at, const char* limit, int depth) {
-  static constexpr auto kBlankBlock = [] {
-    std::array<char, 16> block{};
-    block.fill(' ');
-    return block;
-  }();
+// The indentation is written a block of blanks at a time.
+inline constexpr auto kBlankBlock = [] {
+  std::array<char, 16> block{};
+  block.fill(' ');
+  return block;
+}();
+
+// The indentation written from `at`, its blocks reaching a block past it at most.
+[[gnu::always_inline]] inline char* PutIndent(char* at, int depth) {
   const std::size_t blanks = Blanks(depth);
-  if (blanks + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
   for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
     std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
   return at + blanks;
 }
 
+// The indentation written from `at`; null when its blocks reach past `limit`.
+[[gnu::always_inline]] inline char* Indent(char* at, const char* limit, int depth) {
+  if (Blanks(depth) + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;
+  return PutIndent(at, depth);
+}
+
+// A line starts with kLineRoom left in the block at least (the block is written out
+// once a line ends within that room of its limit): a line indented kDeepestIndent
+// levels at most has kAssuredRoom left behind its indentation.
+inline constexpr std::size_t kLineRoom = std::size_t{1} << 16;
+inline constexpr unsigned kDeepestIndent = 255;
+inline constexpr std::size_t kAssuredRoom = kLineRoom - (2 * kDeepestIndent + kBlankBlock.size());
+
 // How a text argument of a trace line that holds a '%' is written.
 inline constexpr const char* kPercentText = "!PRCNT!";
+
+// A text kept with a mark of whether it prints as it is (no '%', no NUL before its
+// end), as a line shows it: with its length, or else as a C string argument is shown.
+platform::PlainText ShownAsText(const char* text);
+inline platform::PlainText Shown(const std::string& text, bool printsAsIs) {
+  if (printsAsIs) [[likely]]
+    return {text.c_str(), text.size()};
+  return ShownAsText(text.c_str());
+}
+// The names the network's tables keep, as a line shows them.
+inline platform::PlainText SymbolName(const NetComponent& c) { return Shown(c.symbolName, c.symbolNamePrintsAsIs); }
+inline platform::PlainText Reference(const NetComponent& c) { return Shown(c.reference, c.referencePrintsAsIs); }
+inline platform::PlainText PlugName(const NetPlug& p) { return Shown(p.name, p.namePrintsAsIs); }
 
 // The lines of a format known while the program is compiled: one writer for each
 // format and kinds of its texts, out of line, taking the arguments as its conversions
@@ -158,8 +184,9 @@ struct ConstantLine {
   [[gnu::noinline]] static void Write(int depth, V... args) {
     LineBlock* const block = OpenLineBlock();
     if (block == nullptr) return;
-    char* const at = Indent(block->end, block->limit, depth);
-    char* const end = at ? Format::Write(at, block->limit, kPercentText, args...) : nullptr;
+    if (static_cast<unsigned>(depth) > kDeepestIndent) return Expand(depth, args...);
+    char* const at = PutIndent(block->end, depth);
+    char* const end = Format::template Write<kAssuredRoom>(at, block->limit, kPercentText, args...);
     if (end == nullptr) return Expand(depth, args...);
     EndLine(*block, end, Count);
   }

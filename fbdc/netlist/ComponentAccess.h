@@ -3,6 +3,7 @@
 // callers keep them below the table counts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -34,15 +35,30 @@ inline const char* CompGetReference(uint16_t c) { return CompGetRecord(c).refere
 inline const std::string& CompGetSheetReference(const NetComponent& component) {
   return component.directAddress.empty() ? component.reference : component.directAddress;
 }
+// Whether a name prints as it is where a text argument is shown: it holds no '%', and
+// no NUL before its end.
+inline bool PrintsAsIs(std::string_view name) {
+  return std::ranges::none_of(name, [](char ch) { return ch == '%' || ch == '\0'; });
+}
 // Gives the component its reference and notes, once, whether MakePrintableName would
-// leave it as it is (short enough for a label, no '%', no NUL before its end). Every
-// writer of a reference goes through it.
+// leave it as it is (short enough for a label, and printing as it is). Every writer of
+// a reference goes through it.
 inline void CompSetReference(NetComponent& component, std::string_view reference) {
   component.reference.clear();
   component.reference.append(reference);
-  component.referencePrintsAsIs = reference.size() < kLabelBufferSize &&
-                                  reference.find('%') == std::string_view::npos &&
-                                  std::char_traits<char>::length(component.reference.c_str()) == reference.size();
+  component.referencePrintsAsIs = reference.size() < kLabelBufferSize && PrintsAsIs(reference);
+}
+// Gives the component its symbol name, and a plug its name, noting once whether it
+// prints as it is. Every writer of the names goes through them.
+inline void CompSetSymbolName(NetComponent& component, std::string_view name) {
+  component.symbolName.clear();
+  component.symbolName.append(name);
+  component.symbolNamePrintsAsIs = PrintsAsIs(name);
+}
+inline void PlugSetName(NetPlug& plug, std::string_view name) {
+  plug.name.clear();
+  plug.name.append(name);
+  plug.namePrintsAsIs = PrintsAsIs(name);
 }
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its

@@ -537,7 +537,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   // The name is what the library found it by and the reference (SetReference's, once the
   // symbol type is known) what every reader of it takes: their C strings, up to a NUL
   // character a damaged file may hold.
-  component.symbolName.append(CString(line.className, netlistHoldsNul));
+  CompSetSymbolName(component, CString(line.className, netlistHoldsNul));
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;

@@ -77,7 +77,7 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
   if (t.componentCount >= kComponentCapacity)
     return GetMessenger().PushInternalError(codes::kFbdLimitReached, "net", __LINE__);
   NetComponent& c = TakeRecord(t.components, t.componentsUsed, t.componentCount);
-  c.symbolName = name ? name : "";
+  CompSetSymbolName(c, name ? name : "");
   CompSetReference(c, reference ? reference : "");
   c.symbolIndex = pattern.symbolIndex;
   c.firstPlug = pattern.firstPlug;
@@ -121,7 +121,7 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   NetPlug& record = TakeRecord(t.plugs, t.plugsUsed, t.plugCount);
   record.component = plug.component;
   record.node = plug.node;
-  if (plug.name) record.name.append(plug.name);  // to the new record's empty name: no general replace
+  PlugSetName(record, plug.name ? plug.name : "");
   record.type = plug.type;
   record.direction = record.workDirection = plug.direction;
   record.pinOrdinal = pin.pinOrdinal;

@@ -128,7 +128,7 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
     CompGetRecord(g).flags |= kFlagRemovedGround;
     DiagTrace<
         "CheckGNDWithINPUTConnection: Component %s %s was marked as removed due substitution with ZERO "
-        "component\n">(0, CompGetRecord(g).symbolName, CompGetRecord(g).reference);
+        "component\n">(0, trace::SymbolName(CompGetRecord(g)), trace::Reference(CompGetRecord(g)));
   }
 }
 
@@ -157,7 +157,8 @@ uint16_t SinglePowerFeeding(const Rails& rails) {
     SplitRailNode(own, [power](uint16_t pin) {
       AddPowerFeeder(-1, pin);
       DiagTrace<"Pin %s of Component %s %s was connected to a POWER component\n">(
-          0, PlugGetRecord(pin).name, CompGetRecord(power).symbolName, CompGetRecord(power).reference);
+          0, trace::PlugName(PlugGetRecord(pin)), trace::SymbolName(CompGetRecord(power)),
+          trace::Reference(CompGetRecord(power)));
     });
   });
 }
@@ -173,7 +174,7 @@ uint16_t SingleGroundFeeding(const Rails& rails) {
       uint16_t ground = kNoInstance;
       AddGroundFeeder(&ground, 0, pin, c.x, c.y);
       DiagTrace<"Pin %s (%d/%d) of Component %s %s at coord %d,%d was connected to a GROUND component with ref <%s>\n">(
-          0, p.name, node, slot, c.symbolName, c.reference, c.x, c.y,
+          0, trace::PlugName(p), node, slot, trace::SymbolName(c), trace::Reference(c), c.x, c.y,
           ground == kNoInstance ? "" : CompGetPrintableReference(ground, 0));
     });
   });

@@ -88,11 +88,11 @@ void RestoreNetwork() {
     t.plugs[p].slot = t.plugs[p].savedSlot;
   }
   NoteCountsUsed(t);
-  for (uint16_t p = saved.plugs; p < t.plugCount; ++p) t.plugs[p].name.clear();
+  for (uint16_t p = saved.plugs; p < t.plugCount; ++p) PlugSetName(t.plugs[p], {});
   t.plugCount = saved.plugs;
   for (uint16_t c = saved.components; c < t.componentCount; ++c) {
     NetComponent& record = t.components[c];
-    record.symbolName.clear();
+    CompSetSymbolName(record, {});
     CompSetReference(record, {});
     record.physical.clear();
     record.callName.clear();

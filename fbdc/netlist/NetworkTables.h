@@ -86,8 +86,9 @@ struct NetComponent {
   uint32_t intrinsicCode = 0;
   std::string symbolName;
   std::string reference;
-  bool referencePrintsAsIs = false;  // kept by CompSetReference
-  std::string physical;              // empty: absent
+  bool referencePrintsAsIs = false;   // kept by CompSetReference
+  bool symbolNamePrintsAsIs = false;  // kept by CompSetSymbolName
+  std::string physical;               // empty: absent
   uint16_t instanceNumber = 0;
   uint32_t variableHandle = 0;
   std::string directAddress;  // of an input or output block
@@ -126,6 +127,7 @@ struct NetPlug {
   uint16_t slot = 0;
   uint16_t savedNode = 0;
   uint16_t savedSlot = 0;
+  bool namePrintsAsIs = false;  // kept by PlugSetName
   std::string name;
   uint16_t type = 0;
   char direction = 0;      // as declared

@@ -95,9 +95,34 @@ TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
     ExpectWritesItsExpansion<"<%s|%s>">(platform::PlainText(text.c_str(), text.size()), "x");
   }
   ExpectWritesItsExpansion<"%s">(platform::PlainText("measured"));
+  static constexpr platform::PlainText kLiteral = "literal";
+  static_assert(kLiteral.size() == 7);
+  ExpectWritesItsExpansion<"<%s>">(kLiteral);
   using Format = ConstantFormat<"<%s>">;
   std::vector<char> room(64);
   EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::PlainText(nullptr)), nullptr);
+}
+
+// An expansion that needs more than the room assured to lie before the limit is
+// measured against the room there is: written when it fits, left otherwise, and never
+// written past the limit.
+TEST(ConstantFormat, MeasuresAnExpansionPastTheAssuredRoom) {
+  using Format = ConstantFormat<"<%s>">;
+  constexpr std::size_t kAssured = 8;
+  for (const std::size_t size : {kAssured, std::size_t{64}}) {
+    for (const std::size_t length : {0, 5, 6, 7, 30, 62, 63}) {
+      const std::string text(length, 't');
+      std::vector<char> room(size + 64, '#');
+      char* const limit = room.data() + size;
+      char* const end = Format::Write<kAssured>(room.data(), limit, "!P!", platform::SizedText(text));
+      const bool fits = length + 2 <= size;
+      ASSERT_EQ(end != nullptr, fits) << length << " in " << size;
+      if (fits) {
+        EXPECT_EQ(std::string(room.data(), end), "<" + text + ">");
+      }
+      EXPECT_EQ(std::string(limit, room.data() + room.size()), std::string(64, '#')) << length << " in " << size;
+    }
+  }
 }
 
 // A std::string's text holding a '%' or a NUL anywhere, whatever its length, is left

@@ -3,7 +3,11 @@
 // with the buffers of its past batches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "testsupport/TempFile.h"
@@ -43,6 +47,61 @@ TEST(BackgroundFileWriterTest, EachPathHoldsTheLastBytesGatheredForIt) {
     }
   }
   writer.Finish();  // nothing gathered: returns at once
+}
+
+// Bytes that stay in place while their buffer is kept are written from where they lie,
+// following on in one buffer or not, mixed with copied ones; the buffers may go
+// before the files are written.
+TEST(BackgroundFileWriterTest, FilesTakenWhereTheirBytesLieHoldThemWhole) {
+  qztest::TempFolder folder;
+  BackgroundFileWriter writer;
+  const auto buffer = [](char fill) {
+    std::shared_ptr<char[]> bytes(new char[100]);
+    std::fill_n(bytes.get(), 100, fill);
+    return std::shared_ptr<const char[]>(std::move(bytes));
+  };
+  std::shared_ptr<const char[]> a = buffer('a');
+  std::shared_ptr<const char[]> b = buffer('b');
+  const auto view = [](const std::shared_ptr<const char[]>& bytes, std::size_t from, std::size_t n) {
+    return std::string_view(bytes.get() + from, n);
+  };
+  struct Piece {
+    const std::shared_ptr<const char[]>* owner;  // null: copied
+    std::size_t from;
+    std::size_t n;
+  };
+  const std::vector<std::vector<Piece>> files = {
+      {{&a, 0, 10}},                                // one piece
+      {{&a, 10, 5}, {&a, 15, 20}, {&a, 35, 0}},     // pieces following on
+      {{&a, 40, 5}, {&a, 50, 5}},                   // a gap between them
+      {{&a, 90, 10}, {&b, 0, 10}},                  // two buffers
+      {{&b, 10, 5}, {nullptr, 0, 3}, {&b, 15, 5}},  // a copy between
+      {{nullptr, 0, 4}, {&b, 20, 10}},              // a copy first
+      {},                                           // nothing
+  };
+  std::vector<std::string> expected;
+  for (std::size_t round = 0; round < 40; ++round) {  // more than a batch
+    const std::size_t file = round % files.size();
+    writer.Open(folder.path() + "f" + std::to_string(round) + ".txt");
+    std::string text;
+    for (const Piece& piece : files[file]) {
+      const std::string copied(piece.n, 'c');
+      const std::string_view bytes = piece.owner ? view(*piece.owner, piece.from, piece.n) : copied;
+      if (piece.owner) {
+        writer.Append(bytes, *piece.owner);
+      } else {
+        writer.Append(bytes);
+      }
+      text += bytes;
+    }
+    expected.push_back(text);
+  }
+  a.reset();
+  b.reset();
+  writer.Finish();
+  for (std::size_t round = 0; round < expected.size(); ++round) {
+    EXPECT_EQ(qztest::ReadWholeFile(folder.path() + "f" + std::to_string(round) + ".txt"), expected[round]) << round;
+  }
 }
 
 TEST(BackgroundFileWriterTest, AWholeFileHandedOverClosesTheOneBeingGathered) {

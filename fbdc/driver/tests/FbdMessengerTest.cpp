@@ -1,6 +1,7 @@
 // The compiler's messages as the message centre queues them, and its trace files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -13,6 +14,7 @@
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/driver/TraceFiles.h"
+#include "fbdc/netlist/ComponentAccess.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/ConstantFormat.h"
 #include "platform/Format.h"
@@ -201,7 +203,7 @@ template <platform::FormatLiteral F, class... A>
 std::string WriteConstantLine(int depth, const A&... args) {
   DiagTrace<F>(depth, args...);
   const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-  std::string expected(static_cast<std::size_t>(depth) * 2, ' ');
+  std::string expected(static_cast<std::size_t>(std::max(depth, 0)) * 2, ' ');
   platform::AppendFormatArgs(expected, F.view(), std::span(list, sizeof...(A)), "!PRCNT!");
   return expected;
 }
@@ -241,6 +243,28 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
 }
 
+// Lines of every depth, the deepest past what a line is indented without measuring
+// its room, fill several blocks of the running trace and come out whole in both traces.
+TEST_F(TraceFilesTest, LinesOfAnyDepthFillingManyBlocksComeOutWhole) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  trace::OpenTreeTrace(2);
+  // Names about as long as a line's room without measuring it ("%d <%s>\n" takes 16
+  // characters besides its name at most).
+  const std::string names[] = {std::string(100, 'n'), std::string(trace::kAssuredRoom - 16, 'a'),
+                               std::string(trace::kAssuredRoom - 15, 'b')};
+  const int depths[] = {0, 1, 254, 255, 256, 300, -1};
+  std::string expected;
+  for (int k = 0; expected.size() < (std::size_t{3} << 20); ++k) {
+    const int depth = depths[k % std::size(depths)];
+    const std::string& name = names[k % std::size(names)];
+    expected += WriteConstantLine<"%d <%s>\n">(depth, k, platform::PlainText(name.c_str(), name.size()));
+    expected += WriteConstantLine<"line %u\n">(depth, static_cast<unsigned>(k));
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_2.txt"), expected);
+}
+
 // A writer chosen at run time among formats of the same conversions writes what the
 // chosen format expands to, its texts taken as C strings or as known to hold no '%'.
 TEST_F(TraceFilesTest, WritersChosenAtRunTimeWriteTheirFormat) {
@@ -254,6 +278,33 @@ TEST_F(TraceFilesTest, WritersChosenAtRunTimeWriteTheirFormat) {
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
             "  first <!PRCNT!> <ref> -4\nfirst <b> <> 70000\n  second !PRCNT!ref|-4\nsecond b|70000\n");
+}
+
+// The names the tables keep show in a line as their C strings show as text arguments,
+// whatever name the record held before (a mark left from an older name would be stale).
+TEST_F(TraceFilesTest, NamesOfTheTablesShowAsTheirCStrings) {
+  const std::string names[] = {
+      "ADD", "A%B", std::string("A\0B%", 4), "", "%", std::string(40, 'n'), "abcdefghijklmnop%"};
+  NetComponent component;
+  NetPlug plug;
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  std::string expected;
+  for (const std::string& before : names) {
+    for (const std::string& name : names) {
+      for (const std::string& given : {before, name}) {
+        CompSetSymbolName(component, given);
+        CompSetReference(component, given);
+        PlugSetName(plug, given);
+      }
+      DiagTrace<"<%s|%s|%s>\n">(1, trace::SymbolName(component), trace::Reference(component), trace::PlugName(plug));
+      const platform::FormatArg shown(name.c_str());
+      const platform::FormatArg list[] = {shown, shown, shown};
+      expected += "  ";
+      platform::AppendFormatArgs(expected, "<%s|%s|%s>\n", list, "!PRCNT!");
+    }
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
 }
 
 // One tree session of a compilation: its start node and how many lines it traces.
@@ -292,6 +343,22 @@ TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
   }
 }
 
+// Many tree traces whose lines fill several blocks of the running trace, some of them
+// crossing from one block into the next, each hold exactly their own lines, in a
+// compilation and in the next one that takes the same blocks again.
+TEST_F(TraceFilesTest, TreeTracesOverManyBlocksHoldTheirOwnLines) {
+  std::vector<TreeSessionLines> sessions;
+  for (int node = 0; node < 600; ++node) sessions.push_back({node, 100 + node % 7 * 40});
+  for (int compile = 0; compile < 2; ++compile) {
+    TraceCompile(sessions);
+    for (const auto& [node, lines] : sessions) {
+      ASSERT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_" + std::to_string(node) + ".txt"),
+                SessionText(node, lines))
+          << node;
+    }
+  }
+}
+
 // A compilation into another listing folder writes its tree traces there, not where
 // the compilation before it wrote them.
 TEST_F(TraceFilesTest, TreeTracesGoToTheCompilationsOwnListingFolder) {
@@ -324,6 +391,25 @@ TEST_F(TraceFilesTest, AMissingListingFolderIsNotCreated) {
   DiagTrace(0, "nowhere\n");  // no open trace: nothing
   EXPECT_EQ(trace::RunningTracePath("/a/b.c/sheet"), "/a/b.c/sheet.dia");
   EXPECT_EQ(trace::JoinPath("/a/Lst", "il.txt"), "/a/Lst/il.txt");
+  EXPECT_EQ(trace::JoinPath("/a/Lst/", "il.txt"), "/a/Lst/il.txt");
+  EXPECT_EQ(trace::JoinPath("", "il.txt"), "il.txt");
+}
+
+// Each compilation's tree traces go to its own listing folder, named with or without
+// a separator at its end, longer or shorter than the last one's.
+TEST_F(TraceFilesTest, TreeTracesGoToTheListingFolderOfTheirCompilation) {
+  const std::string folder = netlist.folder();
+  ASSERT_TRUE(std::filesystem::create_directory(folder + "deeper listing folder"));
+  const std::string folders[] = {folder, folder + "deeper listing folder", folder.substr(0, folder.size() - 1)};
+  for (std::size_t i = 0; i < std::size(folders); ++i) {
+    GetCompilerState().listingDir = folders[i];
+    ASSERT_EQ(trace::OpenTraceFiles(), 0);
+    trace::OpenTreeTrace(static_cast<int>(i) + 10);
+    DiagTrace<"tree %d\n">(0, static_cast<int>(i));
+    trace::CloseTraceFiles();
+    EXPECT_EQ(qztest::ReadWholeFile(trace::JoinPath(folders[i], "node_") + std::to_string(i + 10) + ".txt"),
+              "tree " + std::to_string(i) + "\n");
+  }
 }
 
 TEST_F(TraceFilesTest, InternalErrorsLeaveATraceLine) {

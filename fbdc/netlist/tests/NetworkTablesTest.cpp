@@ -124,6 +124,26 @@ TEST_F(NetworkTablesTest, PrintableReferencesOfAddedComponents) {
   }
 }
 
+// The names of components and plugs the editing adds are marked by whether they
+// print as they are (no '%'), in records taken afresh or again.
+TEST_F(NetworkTablesTest, AddedNamesAreMarkedByWhetherTheyPrintAsTheyAre) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
+  const struct {
+    const char* name;
+    bool printsAsIs;
+  } cases[] = {{"ADD", true}, {"AD%", false}, {"", true}, {"%", false}};
+  SaveNetwork();
+  for (const auto& c : cases) {
+    uint16_t added = 0;
+    ASSERT_EQ(NetAddComponent(c.name, "R1", CompGetRecord(0), true, &added, 0, 0), 0);
+    uint16_t plug = 0;
+    ASSERT_EQ(NetAddPlug({0, 1, c.name, added, kIecBool, 'I', 0, 0}, nullptr, &plug), 0);
+    EXPECT_EQ(CompGetRecord(added).symbolNamePrintsAsIs, c.printsAsIs) << c.name;
+    EXPECT_EQ(PlugGetRecord(plug).namePrintsAsIs, c.printsAsIs) << c.name;
+    RestoreNetwork();  // the next case takes the same records again
+  }
+}
+
 // A block added in a session and taken away by the restore leaves nothing in the
 // records the next session's blocks take at the same places.
 TEST_F(NetworkTablesTest, RecordsTakenAgainAfterARestoreAreNew) {
