@@ -1,6 +1,7 @@
 #include "commons/archive/KeyIndexTable.h"
 
 #include <cstring>
+#include <new>
 
 #include "commons/archive/TextHash.h"
 
@@ -16,8 +17,7 @@ int KeyIndexTable::Create(uint32_t buckets, uint32_t overflow) {
   Destroy();
   // Positions are 16-bit and 32000 is the "none" mark: every position must stay below it.
   if (buckets == 0 || buckets > kMaxBuckets || overflow > kMaxBuckets - buckets) return 0;
-  taken_.assign(buckets + overflow, 0);
-  entries_.reserve(buckets + overflow);
+  entries_.assign(buckets + overflow, nullptr);
   buckets_ = static_cast<uint16_t>(buckets);
   overflow_ = static_cast<uint16_t>(overflow);
   positions_ = static_cast<uint16_t>(buckets + overflow);
@@ -40,7 +40,7 @@ uint16_t KeyIndexTable::HashValue(int32_t value) const {
 uint16_t KeyIndexTable::LastOfChain(uint16_t bucket) const {
   uint16_t at = bucket;
   for (uint32_t steps = 0; steps < positions_; ++steps) {
-    const uint16_t next = At(at).next_;
+    const uint16_t next = entries_[at]->next_;
     if (next == kKeyIndexNone) return at;
     at = next;
   }
@@ -51,7 +51,7 @@ uint16_t KeyIndexTable::LastOfChain(uint16_t bucket) const {
 // overflow position, the last entry of the bucket's chain in `last`.
 uint16_t KeyIndexTable::Place(uint16_t bucket, uint16_t* last) const {
   *last = kKeyIndexNone;
-  if (taken_[bucket] == 0) return bucket;
+  if (entries_[bucket] == nullptr) return bucket;
   if (overflowInUse_ >= overflow_) return kKeyIndexNone;
   *last = LastOfChain(bucket);
   if (*last == kKeyIndexNone) return kKeyIndexNone;
@@ -66,36 +66,36 @@ uint16_t KeyIndexTable::Insert(char kind, const char* text, int32_t value) {
   uint16_t last;
   const uint16_t position = Place(bucket, &last);
   if (position == kKeyIndexNone) return kKeyIndexNone;
-  KeyIndexEntry& entry = entries_.emplace_back();  // within the room made at creation
-  entry.position_ = position;
-  entry.kind_ = kind;
+  auto* entry = new (std::nothrow) KeyIndexEntry;
+  if (entry == nullptr) return kKeyIndexNone;
+  entry->kind_ = kind;
   if (kind == kKeyKindText) {
-    entry.hasText_ = text[0] != '\0';
-    entry.text_ = text;
+    entry->hasText_ = text[0] != '\0';
+    entry->text_ = text;
   } else {
-    entry.value_ = value;
+    entry->value_ = value;
   }
   if (position == bucket) {
     --freeBuckets_;
     ++bucketsInUse_;
   } else {
-    At(last).next_ = position;
-    entry.previous_ = last;
+    entries_[last]->next_ = position;
+    entry->previous_ = last;
     ++overflowInUse_;
   }
-  taken_[position] = static_cast<uint16_t>(entries_.size());
+  entries_[position] = entry;
   return position;
 }
 
 template <class Match>
 KeyIndexEntry* KeyIndexTable::Find(uint16_t bucket, Match match) const {
-  if (taken_.empty()) return nullptr;
+  if (entries_.empty()) return nullptr;
   uint16_t at = bucket;
   for (uint32_t steps = 0; at != kKeyIndexNone && steps < positions_; ++steps) {
-    if (taken_[at] == 0) return nullptr;
-    KeyIndexEntry& entry = At(at);
-    if (match(entry)) return &entry;
-    at = entry.next_;
+    KeyIndexEntry* entry = entries_[at];
+    if (entry == nullptr) return nullptr;
+    if (match(*entry)) return entry;
+    at = entry->next_;
   }
   return nullptr;
 }
@@ -113,12 +113,14 @@ KeyIndexEntry* KeyIndexTable::FindValue(int32_t value) const {
 }
 
 KeyIndexEntry* KeyIndexTable::GetEntry(uint16_t position) const {
-  return position < taken_.size() && taken_[position] != 0 ? &At(position) : nullptr;
+  return position < entries_.size() ? entries_[position] : nullptr;
 }
 
 int KeyIndexTable::Clear() {
-  for (const KeyIndexEntry& entry : entries_) taken_[entry.position_] = 0;
-  entries_.clear();
+  for (KeyIndexEntry*& entry : entries_) {
+    delete entry;
+    entry = nullptr;
+  }
   bucketsInUse_ = 0;
   overflowInUse_ = 0;
   freeBuckets_ = buckets_;
@@ -126,8 +128,9 @@ int KeyIndexTable::Clear() {
 }
 
 int KeyIndexTable::Destroy() {
-  taken_ = {};
-  entries_ = {};
+  Clear();
+  entries_.clear();
+  entries_.shrink_to_fit();
   bucketsInUse_ = buckets_ = positions_ = freeBuckets_ = overflowInUse_ = overflow_ = 0;
   return 0;
 }

@@ -4,10 +4,6 @@
 // Fixed bucket count and overflow area, both chosen at creation; positions are
 // 16-bit and kKeyIndexNone (32000) means "no entry" everywhere: an empty chain link,
 // a full table, a failed insertion. Keys are not checked for duplicates.
-//
-// The entries lie one after another in the order they were inserted, in room made for
-// all positions at creation (so an entry never moves); each position holds only the
-// number of its entry.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +30,6 @@ class KeyIndexEntry {
 
   uint16_t previous_ = kKeyIndexNone;
   uint16_t next_ = kKeyIndexNone;
-  uint16_t position_ = 0;
   char kind_ = 0;
   bool hasText_ = false;
   std::string text_;
@@ -78,8 +73,6 @@ class KeyIndexTable {
   uint16_t GetOverflowInUse() const { return overflowInUse_; }
 
  private:
-  // The entry at a position that holds one.
-  KeyIndexEntry& At(uint16_t position) const { return entries_[taken_[position] - 1]; }
   uint16_t LastOfChain(uint16_t bucket) const;
   uint16_t Place(uint16_t bucket, uint16_t* last) const;
   template <class Match>
@@ -91,9 +84,5 @@ class KeyIndexTable {
   uint16_t freeBuckets_ = 0;
   uint16_t overflowInUse_ = 0;
   uint16_t overflow_ = 0;
-  // Per position: 1 + the number of its entry, or 0 when the position is empty.
-  std::vector<uint16_t> taken_;
-  // The entries, as the table's pointers to them: a table read through a const reference
-  // still hands out entries whose slot the caller sets.
-  mutable std::vector<KeyIndexEntry> entries_;
+  std::vector<KeyIndexEntry*> entries_;
 };

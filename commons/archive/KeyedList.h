@@ -1,8 +1,7 @@
 // KeyedList<T>: an owning array of items of one record type, found by a text key or
 // by a 32-bit number key through two hashed indexes.
 //
-// The list holds at most `capacity` items, one after another in room made for them all
-// at creation, and each keeps its index and its place for its lifetime.
+// The list holds at most `capacity` items and each keeps its index for its lifetime.
 // Both indexes have `capacity` buckets and an overflow area of 25% of it. The number
 // index hashes the number divided by 16, so items that all carry the same number
 // fit only 1 + overflow times; callers without a natural number key pass their
@@ -12,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -40,7 +40,7 @@ class KeyedList {
         Clear();
         return 0;
       }
-      items_.reserve(capacity);
+      items_.resize(capacity);
     } catch (const std::bad_alloc&) {
       Clear();
       return 0;
@@ -56,35 +56,36 @@ class KeyedList {
     KeyIndexEntry* byText = text ? Index(byText_, byText_.Insert(kKeyKindText, text, 0)) : nullptr;
     if (text && !byText) return nullptr;
     KeyIndexEntry* byValue = Index(byValue_, byValue_.Insert(kKeyKindValue, nullptr, static_cast<int32_t>(value)));
-    if (!byValue) {
-      // The text key already indexed points nowhere, so lookups pass over it.
+    T* item = byValue ? new (std::nothrow) T() : nullptr;
+    if (!item) {
+      // The keys already indexed point nowhere, so lookups pass over them.
       if (byText) byText->SetSlot(kNone);
+      if (byValue) byValue->SetSlot(kNone);
       return nullptr;
     }
     if (byText) byText->SetSlot(count_);
     byValue->SetSlot(count_);
-    T& item = items_.emplace_back();  // within the room made at creation
+    items_[count_].reset(item);
     if (index) *index = count_;
     ++count_;
-    return &item;
+    return item;
   }
 
   // The item of the first live entry with that key, or null.
-  const T* FindText(const char* text) const {
+  T* FindText(const char* text) const {
     if (!text || capacity_ == 0) return nullptr;
     return FindAlong(byText_, byText_.HashName(text), [text](const KeyIndexEntry& e) {
       return e.GetKind() == kKeyKindText && e.GetText() && std::strcmp(e.GetText(), text) == 0;
     });
   }
-  const T* FindValue(uint32_t value) const {
+  T* FindValue(uint32_t value) const {
     if (capacity_ == 0) return nullptr;
     const auto key = static_cast<int32_t>(value);
     return FindAlong(byValue_, byValue_.HashValue(key),
                      [key](const KeyIndexEntry& e) { return e.GetKind() == kKeyKindValue && e.GetValue() == key; });
   }
 
-  T* GetAt(uint16_t index) { return index < count_ ? &items_[index] : nullptr; }
-  const T* GetAt(uint16_t index) const { return index < count_ ? &items_[index] : nullptr; }
+  T* GetAt(uint16_t index) const { return index < count_ ? items_[index].get() : nullptr; }
   uint16_t GetCount() const { return count_; }
   uint16_t GetCapacity() const { return capacity_; }
 
@@ -92,7 +93,7 @@ class KeyedList {
   void Empty() {
     byText_.Clear();
     byValue_.Clear();
-    items_.clear();
+    for (uint16_t i = 0; i < count_; ++i) items_[i].reset();
     count_ = 0;
   }
 
@@ -112,7 +113,7 @@ class KeyedList {
   }
 
   template <class Match>
-  const T* FindAlong(const HashIndex& index, uint16_t slot, Match match) const {
+  T* FindAlong(const HashIndex& index, uint16_t slot, Match match) const {
     for (uint32_t steps = 0; slot != kNone && steps <= uint32_t{capacity_} * 2; ++steps) {
       const KeyIndexEntry* entry = index.GetEntry(slot);
       if (!entry) return nullptr;
@@ -124,7 +125,7 @@ class KeyedList {
 
   HashIndex byText_;
   HashIndex byValue_;
-  std::vector<T> items_;
+  std::vector<std::unique_ptr<T>> items_;
   uint16_t capacity_ = 0;
   uint16_t count_ = 0;
 };
