@@ -4,6 +4,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commons/archive/KeyIndexTable.h"
 
@@ -149,6 +151,47 @@ TEST(KeyIndexTable, AgreesWithAModelOverRandomKeys) {
     }
     EXPECT_EQ(table.FindName("absent"), nullptr);
     EXPECT_EQ(table.FindValue(5000), nullptr);
+  }
+}
+
+// Entries are handed out as pointers: more insertions move none of them, and Clear
+// empties every position taken (buckets and overflow) so the next round starts as the
+// first did.
+TEST(KeyIndexTable, EntriesStayInPlaceAndClearEmptiesEveryPosition) {
+  struct Case {
+    uint16_t buckets;
+    uint16_t overflow;
+  };
+  for (const Case c : {Case{1, 0}, Case{3, 7}, Case{64, 16}, Case{500, 125}}) {
+    KeyIndexTable table;
+    ASSERT_EQ(table.Create(c.buckets, c.overflow), 1);
+    const int positions = c.buckets + c.overflow;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::pair<uint16_t, KeyIndexEntry*>> taken;
+      for (int32_t key = 0; key < 4 * positions; ++key) {
+        const uint16_t position = table.Insert(kKeyKindValue, nullptr, key);
+        if (position == kKeyIndexNone) continue;
+        KeyIndexEntry* entry = table.GetEntry(position);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetValue(), key);
+        EXPECT_EQ(entry->GetNext(), kKeyIndexNone) << "a new entry ends its chain";
+        entry->SetSlot(static_cast<uint16_t>(key));
+        taken.emplace_back(position, entry);
+      }
+      EXPECT_EQ(table.GetOverflowInUse(), c.overflow) << "the overflow area is full";
+      EXPECT_EQ(taken.size(), std::size_t{table.GetBucketsInUse()} + c.overflow);
+      for (const auto& [position, entry] : taken) {
+        EXPECT_EQ(table.GetEntry(position), entry) << position;
+        EXPECT_EQ(table.FindValue(entry->GetValue()), entry) << position;
+        EXPECT_EQ(entry->GetSlot(), entry->GetValue());
+      }
+      EXPECT_EQ(table.Clear(), 1);
+      for (int position = 0; position < positions; ++position) {
+        EXPECT_EQ(table.GetEntry(static_cast<uint16_t>(position)), nullptr) << position;
+      }
+      EXPECT_EQ(table.FindValue(0), nullptr);
+      EXPECT_EQ(table.GetBucketsInUse(), 0);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "commons/archive/HashTable.h"
 #include "commons/archive/KeyedList.h"
@@ -94,6 +95,34 @@ TEST(KeyedList, EmptyKeepsTheCapacityAndClearUncreates) {
   EXPECT_EQ(list.Create(0), 0);
   ASSERT_EQ(list.Create(5), 1);
   EXPECT_NE(list.Add("y", 0), nullptr);
+}
+
+// Items are handed out as pointers the callers keep: filling the list to its capacity
+// moves none of them, and after Empty the items made anew start fresh (default) at
+// index 0, over and over.
+TEST(KeyedList, ItemsStayInPlaceAndStartFreshAfterEmpty) {
+  constexpr uint16_t kCapacity = 300;
+  KeyedList<Item> list;
+  ASSERT_EQ(list.Create(kCapacity), 1);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Item*> made;
+    for (uint16_t i = 0; i < kCapacity; ++i) {
+      Item* item = list.Add(nullptr, uint32_t{i} * 16);
+      ASSERT_NE(item, nullptr) << round << " " << i;
+      EXPECT_EQ(item->payload, 0) << "a new item is a default one";
+      item->payload = round * 1000 + i;
+      made.push_back(item);
+    }
+    EXPECT_EQ(list.Add("one more", 99999), nullptr);
+    for (uint16_t i = 0; i < kCapacity; ++i) {
+      EXPECT_EQ(list.GetAt(i), made[i]) << i;
+      EXPECT_EQ(list.FindValue(uint32_t{i} * 16), made[i]) << i;
+      EXPECT_EQ(made[i]->payload, round * 1000 + i);
+    }
+    list.Empty();
+    EXPECT_EQ(list.GetAt(0), nullptr);
+    EXPECT_EQ(list.FindValue(0), nullptr);
+  }
 }
 
 }  // namespace
