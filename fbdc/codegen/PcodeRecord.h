@@ -47,14 +47,13 @@ enum PcodeKind : uint8_t {
 };
 
 struct PcodeOperand {
-  uint8_t operandKind = 0;  // 0 a number, 2 a named symbol
   uint32_t value = 0;
+  uint32_t stackBytes = 0;
   uint16_t labelType = 0;  // Thumb2LabelType of the pool word naming the operand
   uint16_t mode = 0;       // IEC type of the accessed value
-  uint8_t width = 0;       // 8, 16 or 32 bits
-  std::string symbol;
-  uint32_t stackBytes = 0;
   int16_t offset = 0;
+  uint8_t operandKind = 0;  // 0 a number, 2 a named symbol
+  uint8_t width = 0;        // 8, 16 or 32 bits
   uint8_t reg = 0;
   uint8_t reg2 = 0;
   // A structure pointer's load: the kind of its segment label (1 data, 2 properties),
@@ -63,14 +62,8 @@ struct PcodeOperand {
 
   bool operator==(const PcodeOperand&) const = default;
 
-  // Every number 0 and every text empty; the texts keep their room.
-  void Clear() {
-    operandKind = width = reg = reg2 = structKind = 0;
-    value = stackBytes = 0;
-    labelType = mode = 0;
-    offset = 0;
-    symbol.clear();
-  }
+  // Every number 0.
+  void Clear() { *this = PcodeOperand(); }
 };
 
 struct PcodeRecord {
@@ -84,26 +77,30 @@ struct PcodeRecord {
   // word's name is the buffer's too: `keptSize` bytes from `keptAt` of its pool names.
   static constexpr uint32_t kKeptText = 0x4;
 
+  // The numbers (the operand's too) lie together ahead of the texts, 64 bytes in all, so
+  // that a record is made and cleared with a few wide stores (a 64-bit build then makes
+  // a record 256 bytes, so that its slot is found by a shift).
   uint32_t flags = 0;
   uint32_t address = 0;
   uint32_t auxValue = 0;
-  uint8_t kind = 0;
+  uint32_t keptAt = 0;
+  uint32_t keptSize = 0;
+  uint32_t keptBlock = 0;
+  uint32_t callFlags = 0;
+  uint32_t callValue = 0;
+  uint32_t number = 0;
   uint16_t labelId = 0;
   uint16_t refNumber = 0;
   uint16_t poolId = 0;
-  uint32_t keptAt = 0;
-  PcodeOperand operand;
+  uint8_t kind = 0;
   uint8_t mark = 0;  // 1 on the branch over a flushed pool
+  PcodeOperand operand;
+  std::string symbol;  // the named symbol of an indexed access (operand.operandKind 2)
   std::string text2;
   std::string text;
   std::string blockName;
   std::string memberName;
-  uint32_t callFlags = 0;
-  uint32_t callValue = 0;
   std::string name;
-  uint32_t number = 0;
-  uint32_t keptSize = 0;
-  uint32_t keptBlock = 0;
 
   bool operator==(const PcodeRecord&) const = default;
 
@@ -113,6 +110,7 @@ struct PcodeRecord {
     kind = mark = 0;
     labelId = refNumber = poolId = 0;
     operand.Clear();
+    symbol.clear();
     text2.clear();
     text.clear();
     blockName.clear();

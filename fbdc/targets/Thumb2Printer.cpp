@@ -111,7 +111,7 @@ uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_v
 uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
   if (!lines.Measuring()) return r.poolId;
   if (r.operand.structKind == 0) {
-    r.poolId = FindOrAddPoolName(lines.Out(), r, r.operand.symbol);
+    r.poolId = FindOrAddPoolName(lines.Out(), r, r.symbol);
   } else {
     const Thumb2SegmentLabelText label(r.operand.structKind, r.refNumber, static_cast<uint16_t>(r.number));
     r.poolId = FindOrAddPoolName(lines.Out(), r, label);

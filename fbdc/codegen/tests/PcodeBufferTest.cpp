@@ -42,8 +42,8 @@ class PrintingBuffer : public PcodeBuffer {
     switch (r.kind) {
       case kPcodeLoadNamed:
         if (!print) {
-          r.poolId = b.FindOrAddPoolName(r.operand.symbol.c_str(), kLabelAddress, 0);
-          b.GetRegisters().SetSymbol(1, r.operand.symbol.c_str());
+          r.poolId = b.FindOrAddPoolName(r.symbol.c_str(), kLabelAddress, 0);
+          b.GetRegisters().SetSymbol(1, r.symbol.c_str());
         }
         return b.WriteInstruction(4, r.address, "ldr.w r0,%s", Thumb2PoolLabel(r.poolId, kLabelAddress));
       case kPcodeBranch:
@@ -69,7 +69,7 @@ class PcodeBufferTest : public ::testing::Test {
   void Load(const std::string& symbol) {
     PcodeRecord record;
     record.kind = kPcodeLoadNamed;
-    record.operand.symbol = symbol;
+    record.symbol = symbol;
     const uint8_t size = buffer.Measure(record);
     buffer.AddPoolDistance(size);
     buffer.Add(record, size, true);
@@ -339,7 +339,8 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   full.flags = full.auxValue = full.callFlags = full.callValue = full.number = 7;
   full.kind = kPcodeCallMember;
   full.labelId = full.refNumber = full.poolId = 9;
-  full.operand = {2, 5, kLabelData, 10, 32, "a_symbol_longer_than_short_texts", 12, -4, 3, 4, 2};
+  full.operand = {5, 12, kLabelData, 10, -4, 2, 32, 3, 4, 2};
+  full.symbol = "a_symbol_longer_than_short_texts";
   full.mark = 1;
   full.text = full.text2 = full.blockName = full.memberName = full.name = "a text longer than short texts";
   for (int i = 0; i < 3; ++i) buffer.Add(full, 4, false);
@@ -376,10 +377,10 @@ TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
   buffer.Reset();
   PcodeRecord load;
   load.kind = kPcodeLoadNamed;
-  load.operand.symbol = "a";
+  load.symbol = "a";
   EXPECT_EQ(buffer.Place(load), 4);
   PcodeRecord& built = buffer.NewRecord(kPcodeLoadNamed);
-  built.operand.symbol = "a";
+  built.symbol = "a";
   EXPECT_EQ(buffer.PlaceBuilt(), 4);
   ASSERT_EQ(buffer.GetCount(), 2);
   load.poolId = 1;

@@ -427,7 +427,7 @@ TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
       PcodeRecord load;
       load.kind = kPcodeLoadNamed;
       load.operand.labelType = kLabelData;
-      load.operand.symbol = platform::Format("__sym_%d_%d__", round, k);
+      load.symbol = platform::Format("__sym_%d_%d__", round, k);
       load.operand.reg = 1;
       GetPcodeBuffer().Place(load);
     }
