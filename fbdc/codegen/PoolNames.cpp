@@ -9,19 +9,23 @@ PoolNames::PoolNames(std::size_t limit) : limit_(limit), slots_(std::bit_ceil(2 
 
 namespace {
 
-// The name hashed eight bytes at a time and then its last bytes one by one: a pool's
-// names are labels of a few words.
+uint64_t Mixed(uint64_t hash) { return hash ^ hash >> 29; }
+
+// The name hashed eight bytes at a time, its last bytes (when it has eight at least) as
+// the word that ends it, else one by one: a pool's names are labels of a few words.
 uint64_t NameHash(std::string_view name) {
   constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  const auto word = [&name](std::size_t at) {
+    uint64_t bytes;
+    std::memcpy(&bytes, name.data() + at, sizeof bytes);
+    return bytes;
+  };
   uint64_t hash = name.size();
   std::size_t at = 0;
-  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) {
-    uint64_t word;
-    std::memcpy(&word, name.data() + at, sizeof word);
-    hash = (hash ^ word) * kMultiplier;
-  }
+  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) hash = (hash ^ word(at)) * kMultiplier;
+  if (at != name.size() && at != 0) return Mixed((hash ^ word(name.size() - sizeof(uint64_t))) * kMultiplier);
   for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kMultiplier;
-  return hash ^ hash >> 29;
+  return Mixed(hash);
 }
 
 }  // namespace

@@ -337,6 +337,7 @@ TEST_F(PcodeBufferTest, LongRunsKeepEveryWordWithinReachOfItsLoads) {
 TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   PcodeRecord full;
   full.flags = full.auxValue = full.callFlags = full.callValue = full.number = 7;
+  full.keptAt = full.keptSize = full.keptBlock = 7;
   full.kind = kPcodeCallMember;
   full.labelId = full.refNumber = full.poolId = 9;
   full.operand = {5, 12, kLabelData, 10, -4, 2, 32, 3, 4, 2};
