@@ -32,7 +32,7 @@ PcodeRecord& Indexed(uint8_t kind, const char* symbol, uint16_t mode, int32_t of
   record.operand.operandKind = 2;
   record.operand.labelType = kLabelConstant;
   record.operand.mode = mode;
-  record.symbol = symbol;
+  record.name = symbol;
   record.operand.offset = static_cast<int16_t>(offset);
   record.operand.reg = reg;
   return record;

@@ -78,8 +78,7 @@ struct PcodeRecord {
   static constexpr uint32_t kKeptText = 0x4;
 
   // The numbers (the operand's too) lie together ahead of the texts, 64 bytes in all, so
-  // that a record is made and cleared with a few wide stores (a 64-bit build then makes
-  // a record 256 bytes, so that its slot is found by a shift).
+  // that a record is made and cleared with a few wide stores.
   uint32_t flags = 0;
   uint32_t address = 0;
   uint32_t auxValue = 0;
@@ -95,11 +94,13 @@ struct PcodeRecord {
   uint8_t kind = 0;
   uint8_t mark = 0;  // 1 on the branch over a flushed pool
   PcodeOperand operand;
-  std::string symbol;  // the named symbol of an indexed access (operand.operandKind 2)
-  std::string text2;
+  // The text of a code, directive or verbatim record, as it is printed; an instruction
+  // text's (kPcodeInstructionText) without its tab and line feed.
   std::string text;
   std::string blockName;
   std::string memberName;
+  // The name a record carries: a runtime routine's, a label's, or the named symbol of an
+  // indexed access (operand.operandKind 2), loaded through its pool word.
   std::string name;
 
   bool operator==(const PcodeRecord&) const = default;
@@ -110,8 +111,6 @@ struct PcodeRecord {
     kind = mark = 0;
     labelId = refNumber = poolId = 0;
     operand.Clear();
-    symbol.clear();
-    text2.clear();
     text.clear();
     blockName.clear();
     memberName.clear();

@@ -111,7 +111,7 @@ uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_v
 uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
   if (!lines.Measuring()) return r.poolId;
   if (r.operand.structKind == 0) {
-    r.poolId = FindOrAddPoolName(lines.Out(), r, r.symbol);
+    r.poolId = FindOrAddPoolName(lines.Out(), r, r.name);
   } else {
     const Thumb2SegmentLabelText label(r.operand.structKind, r.refNumber, static_cast<uint16_t>(r.number));
     r.poolId = FindOrAddPoolName(lines.Out(), r, label);
@@ -241,7 +241,7 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
       return lines.MadeInstruction([&r](auto put) { put("stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"); });
-    case kPcodeInstructionText: return lines.Line(0, r.text2);
+    case kPcodeInstructionText: return lines.Line(0, r.text);
     case kPcodeRuntimeCall: return RuntimeCall(lines, r);
     case kPcodeStackClear:
       lines.Line(0, platform::Format("# Stack Clearing, %d bytes", r.operand.stackBytes));

@@ -81,7 +81,7 @@ void PcodeBufferRecords(benchmark::State& state) {
   PcodeBuffer buffer;
   buffer.SetPrinter([](PcodeBuffer& buffer, PcodeRecord& r, int print) -> uint8_t {
     if (r.kind != kPcodeLoadNamed) return 4;
-    if (!print) r.poolId = buffer.FindOrAddPoolName(r.symbol.c_str(), 1, 0);
+    if (!print) r.poolId = buffer.FindOrAddPoolName(r.name.c_str(), 1, 0);
     return 4;
   });
   const auto names = Names(500);
@@ -92,7 +92,7 @@ void PcodeBufferRecords(benchmark::State& state) {
       PcodeRecord& record = buffer.GetCurrent();
       record.Clear();
       record.kind = (i % 4 == 0) ? kPcodeLoadNamed : kPcodeCode;
-      record.symbol = names[static_cast<std::size_t>(i) % names.size()];
+      record.name = names[static_cast<std::size_t>(i) % names.size()];
       const uint8_t size = buffer.Measure(record);
       buffer.AddPoolDistance(size);
       buffer.AddCurrent(size, true);
@@ -227,7 +227,7 @@ void LowerSheet(int64_t count) {
     PcodeRecord load;
     load.kind = kPcodeLoadNamed;
     load.operand.labelType = 2;
-    load.symbol = platform::Format("__prptr_sheet_0001_inst_%04d__", static_cast<int>(i % 300));
+    load.name = platform::Format("__prptr_sheet_0001_inst_%04d__", static_cast<int>(i % 300));
     load.operand.reg = 1;
     GetPcodeBuffer().Place(load);
     IL_Cast(10, 8);

@@ -42,8 +42,8 @@ class PrintingBuffer : public PcodeBuffer {
     switch (r.kind) {
       case kPcodeLoadNamed:
         if (!print) {
-          r.poolId = b.FindOrAddPoolName(r.symbol.c_str(), kLabelAddress, 0);
-          b.GetRegisters().SetSymbol(1, r.symbol.c_str());
+          r.poolId = b.FindOrAddPoolName(r.name.c_str(), kLabelAddress, 0);
+          b.GetRegisters().SetSymbol(1, r.name.c_str());
         }
         return b.WriteInstruction(4, r.address, "ldr.w r0,%s", Thumb2PoolLabel(r.poolId, kLabelAddress));
       case kPcodeBranch:
@@ -69,7 +69,7 @@ class PcodeBufferTest : public ::testing::Test {
   void Load(const std::string& symbol) {
     PcodeRecord record;
     record.kind = kPcodeLoadNamed;
-    record.symbol = symbol;
+    record.name = symbol;
     const uint8_t size = buffer.Measure(record);
     buffer.AddPoolDistance(size);
     buffer.Add(record, size, true);
@@ -341,9 +341,8 @@ TEST_F(PcodeBufferTest, ARecordAfterResetKeepsNothingOfAnEarlierOne) {
   full.kind = kPcodeCallMember;
   full.labelId = full.refNumber = full.poolId = 9;
   full.operand = {5, 12, kLabelData, 10, -4, 2, 32, 3, 4, 2};
-  full.symbol = "a_symbol_longer_than_short_texts";
   full.mark = 1;
-  full.text = full.text2 = full.blockName = full.memberName = full.name = "a text longer than short texts";
+  full.text = full.blockName = full.memberName = full.name = "a text longer than short texts";
   for (int i = 0; i < 3; ++i) buffer.Add(full, 4, false);
   buffer.Reset();
   buffer.Printf("\t# %s\n", "comment");
@@ -378,10 +377,10 @@ TEST_F(PcodeBufferTest, ARecordBuiltInItsSlotIsPlacedAsAHandedOneIs) {
   buffer.Reset();
   PcodeRecord load;
   load.kind = kPcodeLoadNamed;
-  load.symbol = "a";
+  load.name = "a";
   EXPECT_EQ(buffer.Place(load), 4);
   PcodeRecord& built = buffer.NewRecord(kPcodeLoadNamed);
-  built.symbol = "a";
+  built.name = "a";
   EXPECT_EQ(buffer.PlaceBuilt(), 4);
   ASSERT_EQ(buffer.GetCount(), 2);
   load.poolId = 1;

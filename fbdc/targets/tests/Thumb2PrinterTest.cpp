@@ -271,11 +271,11 @@ TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
     record.blockName = "ctu";
     record.memberName = "count";
     record.name = "__ctu_count";
-    record.text = c.kind == kPcodeComment     ? "\t# U1.3 at 50%\n"
-                  : c.kind == kPcodeDirective ? "\t.extern __x\n"
-                  : c.kind == kPcodeVerbatim  ? "\t# CONST\n"
-                                              : "\tnop\n";
-    record.text2 = c.kind == kPcodeInstructionText ? "nop" : "";
+    record.text = c.kind == kPcodeComment           ? "\t# U1.3 at 50%\n"
+                  : c.kind == kPcodeDirective       ? "\t.extern __x\n"
+                  : c.kind == kPcodeVerbatim        ? "\t# CONST\n"
+                  : c.kind == kPcodeInstructionText ? "nop"
+                                                    : "\tnop\n";
     EXPECT_EQ(Thumb2PrintRecord(GetPcodeBuffer(), record, 0), c.size) << int{c.kind};
     GetPcodeBuffer().Add(record, c.size, false);
     expected += c.kind == kPcodeComment ? "\t# U1_3 at 50_\n" : c.text;
@@ -427,7 +427,7 @@ TEST_F(Thumb2PrinterTest, ALongSheetKeepsEveryPoolWordWithinReach) {
       PcodeRecord load;
       load.kind = kPcodeLoadNamed;
       load.operand.labelType = kLabelData;
-      load.symbol = platform::Format("__sym_%d_%d__", round, k);
+      load.name = platform::Format("__sym_%d_%d__", round, k);
       load.operand.reg = 1;
       GetPcodeBuffer().Place(load);
     }
