@@ -47,7 +47,7 @@ PcodeBuffer::~PcodeBuffer() { Reset(); }
 void PcodeBuffer::Reset() {
   insertMode_ = false;
   insertPosition_ = -1;
-  order_.clear();
+  storedCount_ = 0;
   for (CommentBlock& block : comments_) block.size = 0;
   commentBlock_ = 0;
   fileName_.clear();
@@ -222,7 +222,7 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 }
 
 PcodeRecord* PcodeBuffer::NextSlot() {
-  const std::size_t slot = order_.size();
+  const std::size_t slot = storedCount_;
   if (slot == chunks_.size() * kSlotsPerChunk && !AddChunk()) return nullptr;
   PcodeRecord& record = Slot(slot);
   if (slot < usedSlots_) {
@@ -235,8 +235,7 @@ PcodeRecord* PcodeBuffer::NextSlot() {
 
 bool PcodeBuffer::AddChunk() {
   try {
-    const std::size_t slots = (chunks_.size() + 1) * kSlotsPerChunk;
-    if (slots > order_.capacity()) order_.reserve(std::max(slots, 2 * order_.capacity()));
+    order_.resize((chunks_.size() + 1) * kSlotsPerChunk);
     chunks_.push_back(std::make_unique_for_overwrite<PcodeRecord[]>(kSlotsPerChunk));
   } catch (const std::bad_alloc&) {
     lost_ = true;
@@ -245,10 +244,9 @@ bool PcodeBuffer::AddChunk() {
   return true;
 }
 
-// Every slot handed out has its room in `order_` (AddChunk), so storing it allocates
-// nothing unless it is inserted.
-int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
-  const auto slot = static_cast<uint32_t>(order_.size());
+// Every slot handed out has its place in `order_` (AddChunk).
+void PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
+  const auto slot = static_cast<uint32_t>(storedCount_);
   PcodeRecord& stored = Slot(slot);
   MarkWhole(stored, open);
   if (insertMode_) return Insert(slot);
@@ -256,29 +254,26 @@ int PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
   if (stored.kind == kPcodeComment) size = 0;
   stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
-  order_.push_back(slot);
+  order_[storedCount_++] = slot;
   if (checkPool && IsPoolDue()) FlushPool(true);
-  return 1;
 }
 
-int PcodeBuffer::Insert(uint32_t slot) {
-  const int count = GetCount();
-  const int at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
-  try {
-    order_.insert(order_.begin() + at, slot);
-  } catch (const std::bad_alloc&) {
-    lost_ = true;
-    return 0;
-  }
-  insertPosition_ = at + 1;
-  return 1;
+void PcodeBuffer::Insert(uint32_t slot) {
+  const auto count = static_cast<std::ptrdiff_t>(storedCount_);
+  const std::ptrdiff_t at = insertPosition_ < 0 || insertPosition_ > count ? count : insertPosition_;
+  const auto place = order_.begin() + at;
+  std::copy_backward(place, order_.begin() + count, order_.begin() + count + 1);
+  *place = slot;
+  ++storedCount_;
+  insertPosition_ = static_cast<int>(at + 1);
 }
 
 int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
   PcodeRecord* slot = NextSlot();
   if (slot == nullptr) return 0;
   *slot = std::move(record);
-  return Store(size, checkPool, IsOpenComment(*slot));
+  Store(size, checkPool, IsOpenComment(*slot));
+  return 1;
 }
 
 const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
@@ -286,8 +281,8 @@ const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
 }
 
 PcodeRecord* PcodeBuffer::SlotForText(uint8_t kind, bool& joined) {
-  joined = kind == kPcodeComment && commentOpen_ && !insertMode_ && !order_.empty();
-  if (joined) return &Slot(order_.back());
+  joined = kind == kPcodeComment && commentOpen_ && !insertMode_ && storedCount_ != 0;
+  if (joined) return &Slot(LastSlot());
   PcodeRecord* slot = NextSlot();
   if (slot != nullptr) slot->kind = kind;
   return slot;
@@ -300,7 +295,7 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
   }
   if (open) return;
   commentOpen_ = false;
-  MarkWhole(Slot(order_.back()), false);
+  MarkWhole(Slot(LastSlot()), false);
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
@@ -514,9 +509,9 @@ void PcodeBuffer::MarkUnsafe(std::size_t block, std::size_t at) {
 void PcodeBuffer::PrintAll() {
   unsafe_ = UnsafeMarks();  // the blocks may have grown since the last pass
   if (printer_) {
-    for (const uint32_t slot : order_) printer_(*this, Slot(slot), 1);
+    for (std::size_t k = 0; k < storedCount_; ++k) printer_(*this, Slot(order_[k]), 1);
   }
-  order_.clear();
+  storedCount_ = 0;
   commentOpen_ = false;
 }
 

@@ -100,7 +100,7 @@ class PcodeBuffer {
   int Add(const PcodeRecord& record, uint8_t size, bool checkPool) { return Add(PcodeRecord(record), size, checkPool); }
   int AddCurrent(uint8_t size, bool checkPool) { return Add(current_, size, checkPool); }
   PcodeRecord& GetCurrent() { return current_; }
-  int GetCount() const { return static_cast<int>(order_.size()); }
+  int GetCount() const { return static_cast<int>(storedCount_); }
   const PcodeRecord* GetRecord(int index) const;
   // The text of a comment record: its own, or the buffer's text it was made in.
   std::string_view CommentText(const PcodeRecord& record) const {
@@ -327,8 +327,8 @@ class PcodeBuffer {
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
-  // One more chunk of slots, and room in `order_` for them all; false (the buffer
-  // marked) when memory ran out.
+  // One more chunk of slots, and their places in `order_`; false (the buffer marked)
+  // when memory ran out.
   [[gnu::cold]] bool AddChunk();
   // Where the text of a record of `kind` goes: the comment stored last when `kind` is a
   // comment that may join it, else the next free slot (null when memory ran out).
@@ -360,9 +360,11 @@ class PcodeBuffer {
   uint16_t AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value);
   // Stores the record in the slot NextSlot gave last; the next comment may join it when
   // it is `open`.
-  int Store(uint8_t size, bool checkPool, bool open);
-  // The slot put at the insert position in `order_`: 1, or 0 when memory ran out.
-  [[gnu::cold]] int Insert(uint32_t slot);
+  void Store(uint8_t size, bool checkPool, bool open);
+  // The slot put at the insert position in `order_`, the stored ones behind it moved.
+  [[gnu::cold]] void Insert(uint32_t slot);
+  // The slot of the record stored last (there is one).
+  uint32_t LastSlot() const { return order_[storedCount_ - 1]; }
   void PlaceFlushed();
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
@@ -408,11 +410,14 @@ class PcodeBuffer {
   // Every record lives in a slot, the n-th stored in slot n. The slots come in chunks
   // that never move; they and the room of their texts stay from one compilation to
   // the next, so that a compilation like the last allocates nothing for its records.
-  // `order_` holds the slots in output order (an insertion moves slot numbers only).
+  // `order_` has a place for every slot of the chunks: its first `storedCount_` hold the
+  // stored slots in output order (an insertion moves slot numbers only), so that storing
+  // a record, even inserting it, never allocates.
   static constexpr std::size_t kSlotsPerChunk = 256;
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
   std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
+  std::size_t storedCount_ = 0;
   // The texts of the comments the buffer made (AddPieces), one after another in blocks
   // of kCommentBlock bytes (a longer text gets a longer block): the text of the comment
   // stored last, which another may join, ends the block they go to now. There is always
