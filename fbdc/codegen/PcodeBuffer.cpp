@@ -191,7 +191,7 @@ uint8_t PcodeBuffer::PlaceBuilt(int size) {
   const uint8_t measured = Measure(slot != nullptr ? *slot : current_);
   const auto stored = static_cast<uint8_t>(size < 0 ? measured : size);
   AddPoolDistance(static_cast<uint8_t>(std::min<uint16_t>(255, std::max<uint16_t>(stored, lastReach_))));
-  if (slot != nullptr) Store(stored, true, IsOpenComment(*slot));
+  if (slot != nullptr) Store(*slot, stored, true, IsOpenComment(*slot));
   return stored;
 }
 
@@ -245,9 +245,8 @@ bool PcodeBuffer::AddChunk() {
 }
 
 // Every slot handed out has its place in `order_` (AddChunk).
-void PcodeBuffer::Store(uint8_t size, bool checkPool, bool open) {
+void PcodeBuffer::Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(storedCount_);
-  PcodeRecord& stored = Slot(slot);
   MarkWhole(stored, open);
   if (insertMode_) return Insert(slot);
   commentOpen_ = open;
@@ -272,7 +271,7 @@ int PcodeBuffer::Add(PcodeRecord&& record, uint8_t size, bool checkPool) {
   PcodeRecord* slot = NextSlot();
   if (slot == nullptr) return 0;
   *slot = std::move(record);
-  Store(size, checkPool, IsOpenComment(*slot));
+  Store(*slot, size, checkPool, IsOpenComment(*slot));
   return 1;
 }
 
@@ -290,7 +289,7 @@ PcodeRecord* PcodeBuffer::SlotForText(uint8_t kind, bool& joined) {
 
 void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool) {
   if (!joined) {
-    Store(size, checkPool, open);
+    Store(Slot(storedCount_), size, checkPool, open);
     return;
   }
   if (open) return;
@@ -453,7 +452,7 @@ void PcodeBuffer::PlaceFlushed() {
   PcodeRecord* slot = std::exchange(building_, nullptr);
   const uint8_t size = Measure(slot != nullptr ? *slot : current_);
   AddPoolDistance(size);
-  if (slot != nullptr) Store(size, false, IsOpenComment(*slot));
+  if (slot != nullptr) Store(*slot, size, false, IsOpenComment(*slot));
 }
 
 // The branch over a flushed pool, or the label it goes to.

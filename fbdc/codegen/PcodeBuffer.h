@@ -358,9 +358,9 @@ class PcodeBuffer {
   void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
   // A new pool word of entry kind `entryKind` (0 anonymous, 2 named) and its id.
   uint16_t AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value);
-  // Stores the record in the slot NextSlot gave last; the next comment may join it when
-  // it is `open`.
-  void Store(uint8_t size, bool checkPool, bool open);
+  // Stores the record in the slot NextSlot gave last, `stored`; the next comment may join
+  // it when it is `open`.
+  void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);
   // The slot put at the insert position in `order_`, the stored ones behind it moved.
   [[gnu::cold]] void Insert(uint32_t slot);
   // The slot of the record stored last (there is one).
