@@ -141,6 +141,28 @@ TEST_F(PcodeBufferTest, RecordsAndInsertionsAcrossManySlotChunksKeepOrderAndAddr
   EXPECT_EQ(buffer.GetAddress(), 4u * (kCode + 1));
 }
 
+// After a Reset the output order starts again: a compilation of fewer records than the
+// one before, with insertions among them, writes its own records only, in its order.
+TEST_F(PcodeBufferTest, AfterAResetOnlyTheNewRecordsAreWrittenInTheirOrder) {
+  for (int i = 0; i < 700; ++i) buffer.PrintDirective("\t.extern __old%d\n", i);
+  buffer.SetInsertPosition(0);
+  buffer.SetInsertMode(true);
+  buffer.PrintDirective("\t.extern __old_inserted\n");
+  buffer.SetInsertMode(false);
+  buffer.Reset();
+  buffer.PrintDirective("\t.extern __b\n");
+  buffer.PrintDirective("\t.extern __d\n");
+  for (const auto& [at, name] : {std::pair{1, "__c"}, std::pair{0, "__a"}}) {
+    buffer.SetInsertPosition(at);
+    buffer.SetInsertMode(true);
+    buffer.PrintDirective("\t.extern %s\n", name);
+    buffer.SetInsertMode(false);
+  }
+  ASSERT_EQ(buffer.GetCount(), 4);
+  const std::string text = WriteOut();
+  EXPECT_EQ(text.substr(text.find("\t.extern")), "\t.extern __a\n\t.extern __b\n\t.extern __c\n\t.extern __d\n");
+}
+
 TEST_F(PcodeBufferTest, FormatsTypeSafely) {
   buffer.PrintDirective("%%");
   buffer.PrintDirective("%d%s", 5, "x");
