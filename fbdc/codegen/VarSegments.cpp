@@ -27,6 +27,7 @@ constexpr std::size_t kMostDecimalDigits = 10;
 void VarSegments::Clear() {
   instanceCounter_ = 0;
   typeCounter_ = 0;
+  typeOfSymbol_.clear();
   types_.Clear();
   instances_.Clear();
   externals_.Clear();
@@ -35,12 +36,17 @@ void VarSegments::Clear() {
 int VarSegments::Create() {
   instanceCounter_ = 0;
   typeCounter_ = 0;
+  typeOfSymbol_.clear();
   return types_.Create(kTypeCapacity) && instances_.Create(kInstanceCapacity) && externals_.Create() ? 1 : 0;
 }
 
-uint32_t VarSegments::GetSymbolTypeId(const char* symbolName, uint16_t componentIndex) {
-  const SymbolV200* symbol = library_ && symbolName ? library_->GetSymbolByName(symbolName, nullptr) : nullptr;
-  return symbol ? DefineSymbolType(*symbol, componentIndex) : 0;
+uint32_t VarSegments::GetSymbolTypeId(int16_t symbolIndex, uint16_t componentIndex) {
+  const SymbolV200* symbol = library_ && symbolIndex >= 0 ? library_->GetSymbolPtr(symbolIndex) : nullptr;
+  if (!symbol) return 0;
+  const auto at = static_cast<std::size_t>(symbolIndex);
+  if (at >= typeOfSymbol_.size()) typeOfSymbol_.resize(at + 1);
+  if (typeOfSymbol_[at] == 0) typeOfSymbol_[at] = static_cast<uint16_t>(DefineSymbolType(*symbol, componentIndex));
+  return typeOfSymbol_[at];
 }
 
 const TypeEntry* VarSegments::FindType(const char* symbolName) const {

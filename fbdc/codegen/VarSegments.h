@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "commons/archive/KeyedList.h"
 #include "fbdc/codegen/ExternalList.h"
@@ -62,8 +63,9 @@ class VarSegments {
   // 0 when one cannot be had.
   int Create();
 
-  // 0 when the library has no such symbol.
-  uint32_t GetSymbolTypeId(const char* symbolName, uint16_t componentIndex);
+  // The type of the library's symbol `symbolIndex`, defined at its first instance and
+  // then known by the index; 0 when the library has no such symbol.
+  uint32_t GetSymbolTypeId(int16_t symbolIndex, uint16_t componentIndex);
   uint32_t DefineSymbolType(const SymbolV200& symbol, uint16_t componentIndex);
   // The new instance number, or 0 (707 pushed when the sheet has too many).
   uint32_t NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId);
@@ -94,6 +96,8 @@ class VarSegments {
   ExternalList externals_;
   uint32_t instanceCounter_ = 0;
   uint32_t typeCounter_ = 0;
+  // By symbol index: its type id, 0 while undefined; emptied with the types.
+  std::vector<uint16_t> typeOfSymbol_;
 };
 
 VarSegments& GetVarSegments();

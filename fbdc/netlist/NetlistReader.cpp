@@ -564,7 +564,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   ProcessReference(c);
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
     VarSegments& registry = GetVarSegments();
-    const uint32_t type = registry.GetSymbolTypeId(component.symbolName.c_str(), c);
+    const uint32_t type = registry.GetSymbolTypeId(component.symbolIndex, c);
     component.variableHandle = registry.NewInstance(c, line.instance, static_cast<uint16_t>(type));
     if (component.variableHandle == 0) Impossible(__LINE__);
   }

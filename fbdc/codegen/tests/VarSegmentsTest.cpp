@@ -40,28 +40,50 @@ class VarSegmentsTest : public ::testing::Test {
     SetRaiseErrorHandler([this](const RaiseErrorReport& r) { internal.push_back(r.code); });
   }
   void TearDown() override { SetRaiseErrorHandler({}); }
+  uint32_t TypeOf(const char* symbolName, uint16_t componentIndex) {
+    return registry.GetSymbolTypeId(library.GetSymbolIndex(symbolName), componentIndex);
+  }
   LibraryV200 library;
   VarSegments registry;
   std::vector<int> internal;
 };
 
 TEST_F(VarSegmentsTest, TypesAreDefinedOnceWithTheirMembers) {
-  const uint32_t id = registry.GetSymbolTypeId("TIMER", 4);
+  const uint32_t id = TypeOf("TIMER", 4);
   EXPECT_EQ(id, 1u);
-  EXPECT_EQ(registry.GetSymbolTypeId("TIMER", 9), id);
+  EXPECT_EQ(TypeOf("TIMER", 9), id);
   EXPECT_EQ(registry.GetTypes().GetCount(), 4);  // the head, elapsed, REFERENCE and PT
   EXPECT_EQ(registry.FindMember("TIMER", "elapsed")->flags, TypeEntry::kDataMember);
   EXPECT_EQ(registry.FindMember("TIMER", "PT")->iecType, kIecWord);
   EXPECT_EQ(registry.FindMember("TIMER", "none"), nullptr);
   EXPECT_EQ(registry.FindType("TIMER")->componentIndex, 4);
-  EXPECT_EQ(registry.GetSymbolTypeId("NOSUCH", 0), 0u);
+  EXPECT_EQ(TypeOf("NOSUCH", 0), 0u);
 }
 
 TEST_F(VarSegmentsTest, OneHundredAndFiftyTypesRegister) {
   for (int i = 0; i < 150; ++i) {
-    EXPECT_EQ(registry.GetSymbolTypeId(("blk" + std::to_string(i)).c_str(), 0), static_cast<uint32_t>(i + 1));
+    EXPECT_EQ(TypeOf(("blk" + std::to_string(i)).c_str(), 0), static_cast<uint32_t>(i + 1));
   }
   EXPECT_EQ(registry.FindType("blk149")->typeId, 150u);
+  EXPECT_TRUE(internal.empty());
+}
+
+// Made again for the next compilation, the registry numbers that compilation's types
+// afresh, in the order they are met, and defines each again with its members.
+TEST_F(VarSegmentsTest, TypesKnownByIndexAreForgottenWhenMadeAgain) {
+  struct Case {
+    const char* symbol;
+    uint32_t id;
+  };
+  const Case first[] = {{"blk3", 1}, {"TIMER", 2}, {"blk3", 1}, {"TIMER", 2}};
+  const Case second[] = {{"TIMER", 1}, {"blk7", 2}, {"blk3", 3}, {"TIMER", 1}, {"blk3", 3}};
+  for (const Case& c : first) EXPECT_EQ(TypeOf(c.symbol, 0), c.id) << c.symbol;
+  ASSERT_EQ(registry.Create(), 1);
+  for (const Case& c : second) EXPECT_EQ(TypeOf(c.symbol, 5), c.id) << c.symbol;
+  EXPECT_EQ(registry.FindType("TIMER")->typeId, 1u);
+  EXPECT_EQ(registry.FindMember("TIMER", "PT")->iecType, kIecWord);
+  EXPECT_EQ(registry.GetSymbolTypeId(-1, 0), 0u);
+  EXPECT_EQ(registry.GetSymbolTypeId(2000, 0), 0u);
   EXPECT_TRUE(internal.empty());
 }
 
