@@ -31,11 +31,13 @@ uint32_t CompilerBlockIdentifier(uint8_t kind, uint16_t index);
 uint16_t NetAddComponent(const char* name, const char* reference, const NetComponent& pattern, bool advance,
                          uint16_t* index, uint32_t flags, uint16_t state);
 
-// What a new plug takes from its component's symbol: its ordinal among the pins and,
-// for an input, its argument slot. The same for every component of one class.
+// What a new plug takes from its component's symbol: its ordinal among the pins, for an
+// input its argument slot, and whether its name prints as it is. The same for every
+// component of one class.
 struct PlugPin {
   uint8_t pinOrdinal = 0;
   uint8_t argumentSlot = 0;
+  bool namePrintsAsIs = false;
 };
 PlugPin NetPlugPin(const NewPlug& plug);
 // Appends a plug to the component (the last one of the table) and links it into its
