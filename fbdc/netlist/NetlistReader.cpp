@@ -264,7 +264,7 @@ Section EndComponent() {
 
 // A text of the line as a C string of it reads: up to its first NUL character, looked
 // for only when the netlist holds one (a damaged file).
-std::string_view CString(std::string_view text, bool netlistHoldsNul) {
+[[gnu::always_inline]] inline std::string_view CString(std::string_view text, bool netlistHoldsNul) {
   return netlistHoldsNul ? text.substr(0, text.find('\0')) : text;
 }
 
