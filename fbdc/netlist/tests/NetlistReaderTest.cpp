@@ -280,10 +280,11 @@ TEST_F(NetlistReaderTest, OnlyADirectAddressMakesWayForAGeneratedName) {
   }
 }
 
-// The marks of whether a name prints as it is, known once per class, pin and generated
-// name, match the names each record holds: classes and pins with and without a '%', read
-// again after one another, a NUL before or after a '%', a generated name, and the same
-// netlist read twice so that a mark of the first reading cannot stay.
+// The marks of whether a name prints as it is, and a pin name's length, known once per
+// class, pin and generated name, match the names each record holds: classes and pins
+// with and without a '%', read again after one another, a NUL before or after a '%', a
+// generated name, and the same netlist read twice so that a mark of the first reading
+// cannot stay.
 TEST_F(NetlistReaderTest, ReadNamesAreMarkedByWhetherTheyPrintAsTheyAre) {
   const std::string nul("\0", 1);
   const std::string blocks[] = {
@@ -311,7 +312,10 @@ TEST_F(NetlistReaderTest, ReadNamesAreMarkedByWhetherTheyPrintAsTheyAre) {
       EXPECT_EQ(component.referencePrintsAsIs, PrintsAsIs(component.reference)) << c;
     }
     for (uint16_t p = 0; p < t.plugCount; ++p) {
-      EXPECT_EQ(PlugGetRecord(p).namePrintsAsIs, PrintsAsIs(PlugGetRecord(p).name)) << p;
+      const std::string& name = PlugGetRecord(p).name;
+      EXPECT_EQ(PlugGetRecord(p).namePrintsAsIs, PrintsAsIs(name)) << p;
+      EXPECT_EQ(name.find('\0'), std::string::npos) << p;  // cut where its C string ends
+      EXPECT_NE(name, "") << p;
     }
     EXPECT_EQ(CompGetRecord(4).reference, "COMP_0000");
   }
