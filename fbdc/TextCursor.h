@@ -40,6 +40,13 @@ class TextCursor {
     std::string_view text;
     std::size_t width;
   };
+  // A stored text written whole, as long as it is (a name the tables hold, set from a C
+  // string). A short one is copied as a fixed block of kShortText bytes, no call: a
+  // string's own room holds that many, and the bytes past its end are written over by
+  // what follows it or cut with the cursor's room.
+  struct Held {
+    const std::string& text;
+  };
 
   // A line of pieces appended to `text` with room made once for them all: a text takes
   // its length, a number kNumberRoom, a column its width when wider; the text is cut
@@ -109,6 +116,7 @@ class TextCursor {
   static constexpr std::size_t Bound(HexColumn column) { return Wider(column.width, 2 * sizeof(uint32_t)); }
   static std::size_t Bound(TextColumn column) { return Wider(column.width, column.text.size()); }
   static constexpr std::size_t Bound(const CountColumn&) { return DecimalCount::kFieldRoom; }
+  static std::size_t Bound(Held held) { return Wider(held.text.size(), kShortText); }
 
   template <std::size_t N>
   static char* Place(char* at, const char (&text)[N]) {
@@ -142,6 +150,13 @@ class TextCursor {
     std::memcpy(at, column.count.From(columns), DecimalCount::kFieldRoom);
     return at + columns;
   }
+  [[gnu::always_inline]] static char* Place(char* at, Held held) {
+    const std::string& text = held.text;
+    if (text.size() >= kShortText || text.capacity() < kShortText - 1) return Place(at, std::string_view(text));
+    std::memcpy(at, text.data(), kShortText);
+    return at + text.size();
+  }
+  static constexpr std::size_t kShortText = 16;
   // A column of 8 to 16 is filled by two word stores, which overlap when it is
   // narrower than 16, and the text is written over its right end.
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {

@@ -43,23 +43,32 @@ inline bool PrintsAsIs(std::string_view name) {
 // Gives the component its reference and notes, once, whether MakePrintableName would
 // leave it as it is (short enough for a label, and printing as it is). Every writer of
 // a reference goes through it.
-inline void CompSetReference(NetComponent& component, std::string_view reference) {
+// The overloads taking `printsAsIs` are for a name whose PrintsAsIs is already known (a
+// name set again and again, or one the compiler makes).
+inline void CompSetReference(NetComponent& component, std::string_view reference, bool printsAsIs) {
   component.reference.clear();
   component.reference.append(reference);
-  component.referencePrintsAsIs = reference.size() < kLabelBufferSize && PrintsAsIs(reference);
+  component.referencePrintsAsIs = reference.size() < kLabelBufferSize && printsAsIs;
+}
+inline void CompSetReference(NetComponent& component, std::string_view reference) {
+  CompSetReference(component, reference, PrintsAsIs(reference));
 }
 // Gives the component its symbol name, and a plug its name, noting once whether it
 // prints as it is. Every writer of the names goes through them.
-inline void CompSetSymbolName(NetComponent& component, std::string_view name) {
+inline void CompSetSymbolName(NetComponent& component, std::string_view name, bool printsAsIs) {
   component.symbolName.clear();
   component.symbolName.append(name);
-  component.symbolNamePrintsAsIs = PrintsAsIs(name);
+  component.symbolNamePrintsAsIs = printsAsIs;
 }
-inline void PlugSetName(NetPlug& plug, std::string_view name) {
+inline void CompSetSymbolName(NetComponent& component, std::string_view name) {
+  CompSetSymbolName(component, name, PrintsAsIs(name));
+}
+inline void PlugSetName(NetPlug& plug, std::string_view name, bool printsAsIs) {
   plug.name.clear();
   plug.name.append(name);
-  plug.namePrintsAsIs = PrintsAsIs(name);
+  plug.namePrintsAsIs = printsAsIs;
 }
+inline void PlugSetName(NetPlug& plug, std::string_view name) { PlugSetName(plug, name, PrintsAsIs(name)); }
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its
 // own text. In line: every trace line that names a component asks for it.

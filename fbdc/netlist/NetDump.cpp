@@ -53,10 +53,10 @@ class LinkKinds {
   Kind kinds_[std::size(kDirectionNames)];
 };
 
-// A plug's or a class's name or a component's reference, with its length: each
-// reaches the tables as a C string (the reader cuts a class name and a reference at a
-// NUL character), so that it ends where a C string of it would and needs no count.
-std::string_view Name(const std::string& name) { return name; }
+// A plug's or a class's name or a component's reference, whole: each reaches the
+// tables as a C string (the reader cuts a class name and a reference at a NUL
+// character), so that it ends where a C string of it would and needs no count.
+TextCursor::Held Name(const std::string& name) { return {name}; }
 
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
 // Node `n`, whose number `count` holds.

@@ -264,7 +264,7 @@ Section EndComponent() {
 
 // A text of the line as a C string of it reads: up to its first NUL character, looked
 // for only when the netlist holds one (a damaged file).
-std::string_view CString(std::string_view text, bool netlistHoldsNul) {
+[[gnu::always_inline]] inline std::string_view CString(std::string_view text, bool netlistHoldsNul) {
   return netlistHoldsNul ? text.substr(0, text.find('\0')) : text;
 }
 
@@ -288,6 +288,7 @@ struct ClassFacts {
   uint32_t extendedType = 0;
   uint8_t bidirectional = 0;
   uint8_t infoByte = 0;
+  bool namePrintsAsIs = false;  // the name as its components hold it
   bool hasCallName = false;
   std::string callName;        // dash-mangled for a dashed class
   std::vector<PinFacts> pins;  // as the plug lines named them
@@ -296,9 +297,10 @@ struct ClassFacts {
 // The classes met in one load, each looked up once; keyed by views into the netlist.
 using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
 
-ClassFacts LookUpClass(std::string_view className) {
+ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
   ClassFacts facts;
+  facts.namePrintsAsIs = PrintsAsIs(CString(className, netlistHoldsNul));
   facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
   facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
   if (KindOf(className) != kKindLibrary) return facts;
@@ -316,10 +318,10 @@ ClassFacts LookUpClass(std::string_view className) {
   return facts;
 }
 
-ClassFacts& FactsOf(ClassMemo& memo, std::string_view className) {
+ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, bool netlistHoldsNul) {
   const auto known = memo.find(className);
   if (known != memo.end()) return known->second;
-  return memo.emplace(className, LookUpClass(className)).first->second;
+  return memo.emplace(className, LookUpClass(className, netlistHoldsNul)).first->second;
 }
 
 // The pin `name` of component `c` (the one being read), looked up at the first plug
@@ -519,7 +521,7 @@ void SetReference(NetComponent& component, uint16_t c, std::string_view referenc
   if (CompIsIOBlock(c) && !CompIsIdentLike(c)) {
     component.directAddress.append(reference);
     if (IsDirectAddressText(component.directAddress.c_str())) {
-      CompSetReference(component, NewComponentName());
+      CompSetReference(component, NewComponentName(), true);  // letters, '_' and digits
       return;
     }
     component.directAddress.clear();
@@ -537,7 +539,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   // The name is what the library found it by and the reference (SetReference's, once the
   // symbol type is known) what every reader of it takes: their C strings, up to a NUL
   // character a damaged file may hold.
-  CompSetSymbolName(component, CString(line.className, netlistHoldsNul));
+  CompSetSymbolName(component, CString(line.className, netlistHoldsNul), facts.namePrintsAsIs);
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = KindOf(line.className);
   component.intrinsicCode = facts.intrinsicCode;
@@ -697,7 +699,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
-          current = &FactsOf(classes, parsed.className);
+          current = &FactsOf(classes, parsed.className, holdsNul);
           status = AddComponent(parsed, *current, holdsNul);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }

@@ -103,6 +103,9 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
 PlugPin NetPlugPin(const NewPlug& plug) {
   const NetComponent& component = CompGetRecord(plug.component);
   PlugPin pin;
+  const std::string_view name = plug.name ? plug.name : "";
+  pin.namePrintsAsIs = PrintsAsIs(name);
+  pin.nameLength = name.size();
   pin.pinOrdinal = component.symbolIndex == kRailSymbol ? 0 : LibGetPinOrdinal(component.symbolIndex, plug.name);
   if (plug.direction != 'I') return pin;
   const int argument = ArgumentNumber(component, plug);
@@ -121,7 +124,7 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   NetPlug& record = TakeRecord(t.plugs, t.plugsUsed, t.plugCount);
   record.component = plug.component;
   record.node = plug.node;
-  PlugSetName(record, plug.name ? plug.name : "");
+  PlugSetName(record, {plug.name ? plug.name : "", pin.nameLength}, pin.namePrintsAsIs);
   record.type = plug.type;
   record.direction = record.workDirection = plug.direction;
   record.pinOrdinal = pin.pinOrdinal;

@@ -3,6 +3,7 @@
 // answers 0 or the code of the fault it reported through the messenger.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,17 +32,20 @@ uint32_t CompilerBlockIdentifier(uint8_t kind, uint16_t index);
 uint16_t NetAddComponent(const char* name, const char* reference, const NetComponent& pattern, bool advance,
                          uint16_t* index, uint32_t flags, uint16_t state);
 
-// What a new plug takes from its component's symbol: its ordinal among the pins and,
-// for an input, its argument slot. The same for every component of one class.
+// What a new plug takes from its component's symbol: its ordinal among the pins, for an
+// input its argument slot, and its name's length and whether it prints as it is. The
+// same for every component of one class.
 struct PlugPin {
   uint8_t pinOrdinal = 0;
   uint8_t argumentSlot = 0;
+  bool namePrintsAsIs = false;
+  std::size_t nameLength = 0;
 };
 PlugPin NetPlugPin(const NewPlug& plug);
 // Appends a plug to the component (the last one of the table) and links it into its
 // node with the link flag 0x0008; `slot` and `plug` receive its link and index.
 uint16_t NetAddPlug(const NewPlug& plug, uint16_t* slot = nullptr, uint16_t* index = nullptr);
-// The same with the pin's facts known.
+// The same with the pin's facts known: NetPlugPin's of a plug of the same class and name.
 uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot = nullptr, uint16_t* index = nullptr);
 // Appends a constant to the component; a STRING keeps only its text.
 uint16_t NetAddConstant(const char* name, uint16_t component, uint16_t type, const TypedValue& value, const char* text,

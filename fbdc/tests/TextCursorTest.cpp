@@ -65,6 +65,38 @@ TEST(TextCursor, LongPiecesAreWrittenWhole) {
                       "-2147483648|BEEF|" + std::string(46, '0') + "BEEF|" + std::string(398, ' ') + "ab\n");
 }
 
+// A held text shows whole and nothing past it: of every length either side of its
+// fixed copy, short in its own room or in room left from a longer text, as the last
+// piece of a line, before a one-character piece and before none at the cursor's end,
+// over many steps of room.
+TEST(TextCursor, AHeldTextShowsWholeAndNothingPastIt) {
+  std::vector<std::string> names;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    names.emplace_back(length, static_cast<char>('a' + length % 26));
+    std::string shortened(200, '#');
+    shortened.assign(length, static_cast<char>('A' + length % 26));
+    names.push_back(shortened);
+  }
+  for (const int lines : {1, 97, 3000}) {
+    std::string text = "head|";
+    std::string expected = text;
+    {
+      TextCursor cursor(text);
+      for (int k = 0; k < lines; ++k) {
+        const std::string& name = names[static_cast<std::size_t>(k) % names.size()];
+        cursor.Line("<", TextCursor::Held{name}, ">", TextCursor::Held{name}, "\n");
+        TextCursor::AppendLine(expected, "<", std::string_view(name), ">", std::string_view(name), "\n");
+        cursor.Line(TextCursor::Held{name});
+        TextCursor::AppendLine(expected, std::string_view(name));
+      }
+    }
+    EXPECT_EQ(text, expected) << lines;
+  }
+  std::string whole = "head|";
+  TextCursor::AppendLine(whole, TextCursor::Held{names[6]}, TextCursor::Held{names[7]});
+  EXPECT_EQ(whole, "head|dddDDD");
+}
+
 // A count stepped from 0 shows as the number it holds written in a column of the same
 // width, across every carry to a new digit, in columns narrower and wider than its
 // digits, with pieces after it that its whole room copied must not reach.

@@ -2,6 +2,7 @@
 // tables it fills, the editing operations, and mutated netlists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -276,6 +277,47 @@ TEST_F(NetlistReaderTest, OnlyADirectAddressMakesWayForAGeneratedName) {
     EXPECT_EQ(component.directAddress, c.directAddress);
     EXPECT_EQ(CompGetSheetReference(component), c.directAddress.empty() ? c.reference : c.directAddress);
     EXPECT_EQ(std::string(CompGetPrintableReference(c.c, 0)), c.reference);
+  }
+}
+
+// The marks of whether a name prints as it is, and a pin name's length, known once per
+// class, pin and generated name, match the names each record holds: classes and pins
+// with and without a '%', read again after one another, a NUL before or after a '%', a
+// generated name, and the same netlist read twice so that a mark of the first reading
+// cannot stay.
+TEST_F(NetlistReaderTest, ReadNamesAreMarkedByWhetherTheyPrintAsTheyAre) {
+  const std::string nul("\0", 1);
+  const std::string blocks[] = {
+      NetlistBlock("ADD", "A1", "", 1, 10, 10, {NetlistPlug("IN1", "INT", 1), NetlistPlug("I%N", "INT", 2)}),
+      NetlistBlock("AD%D", "A%2", "", 2, 20, 10, {NetlistPlug("IN1", "INT", 1), NetlistPlug("I%N", "INT", 2)}),
+      NetlistBlock("ADD", "A3", "", 3, 30, 10, {NetlistPlug("I%N", "INT", 3), NetlistPlug("IN1", "INT", 2)}),
+      NetlistBlock("AD%D", "A4", "", 4, 40, 10, {NetlistPlug("IN1", "INT", 3)}),
+      NetlistBlock("IX", "%IX0.3", "", 5, 50, 10, {NetlistPlug("OUT", "BOOL", 4)}),
+      NetlistBlock("ADX%", "AX%", "", 6, 60, 10, {NetlistPlug("IX%", "INT", 4)}),
+      NetlistBlock("A%XD", "A%X", "", 7, 70, 10, {NetlistPlug("I%X", "INT", 4)}),
+  };
+  std::string withoutNul = NetlistHeader();
+  for (int b = 0; b < 5; ++b) withoutNul += blocks[b];
+  std::string withNul = blocks[5] + blocks[6];
+  std::replace(withNul.begin(), withNul.end(), 'X', '\0');
+  withNul.insert(0, withoutNul);
+  for (const std::string& text : {withNul + "END\n", withoutNul + "END\n", withNul + "END\n"}) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText(text);
+    const NetworkTables& t = GetNetwork();
+    ASSERT_EQ(t.componentCount, text.find(nul) == std::string::npos ? 5 : 7);
+    for (uint16_t c = 0; c < t.componentCount; ++c) {
+      const NetComponent& component = CompGetRecord(c);
+      EXPECT_EQ(component.symbolNamePrintsAsIs, PrintsAsIs(component.symbolName)) << c;
+      EXPECT_EQ(component.referencePrintsAsIs, PrintsAsIs(component.reference)) << c;
+    }
+    for (uint16_t p = 0; p < t.plugCount; ++p) {
+      const std::string& name = PlugGetRecord(p).name;
+      EXPECT_EQ(PlugGetRecord(p).namePrintsAsIs, PrintsAsIs(name)) << p;
+      EXPECT_EQ(name.find('\0'), std::string::npos) << p;  // cut where its C string ends
+      EXPECT_NE(name, "") << p;
+    }
+    EXPECT_EQ(CompGetRecord(4).reference, "COMP_0000");
   }
 }
 
