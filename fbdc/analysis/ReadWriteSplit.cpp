@@ -72,9 +72,11 @@ NodeCensus TakeCensus(NetNode& n) {
   int driving = -1;  // the type of the last output that does not lead inverse
   int input = -1;    // the type of the first input that does not
   bool inputsDiffer = false;
-  for (uint8_t l = 0; l < n.linkCount; ++l) {
-    const NetPlug& p = t.plugs[n.links[l].plug];
-    const bool inverse = (n.links[l].flags & kLinkLeadsInverse) != 0;
+  const uint8_t count = n.linkCount;
+  for (uint8_t l = 0; l < count; ++l) {
+    NetLink& link = n.links[l];
+    const NetPlug& p = t.plugs[link.plug];
+    const bool inverse = (link.flags & kLinkLeadsInverse) != 0;
     if (p.workDirection == 'I') {
       ++census.inputs;
       if (inverse) continue;
@@ -84,7 +86,7 @@ NodeCensus TakeCensus(NetNode& n) {
     }
     if (p.workDirection != 'O') continue;
     ++census.outputs;
-    n.links[l].flags |= kLinkPowered;
+    link.flags |= kLinkPowered;
     census.output = p.component;
     if (!inverse) driving = p.type;
   }
