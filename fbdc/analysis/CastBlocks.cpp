@@ -96,9 +96,9 @@ uint16_t InsertCastBlock(int16_t session, uint16_t plug, uint16_t node, uint16_t
   return NetMovePlug(plug, free);
 }
 
-uint16_t PlaceCastBlocks(int16_t session) {
+uint16_t PlaceCastBlocks(int16_t session, bool mayBeWanted) {
   TraceBanner<"[    P H A S E    3    -    P l a c i n g    C A S T    B L O C K S    ]">();
-  if (!AnyCastWanted(session)) return 0;
+  if (!mayBeWanted || !AnyCastWanted(session)) return 0;
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     const CastSite site = FindCastSite(NodeGetRecord(node));

@@ -60,19 +60,37 @@ struct NodeCensus {
   int inputs = 0;
   int outputs = 0;
   uint16_t output = 0;  // the component of the last output
+  // Whether the cast phase finds an input to cast: one whose type differs from that of
+  // the last output, neither leading to an inverse tree.
+  bool castWanted = false;
 };
 
+// Counts the node's inputs and outputs and powers the outputs.
 NodeCensus TakeCensus(NetNode& n) {
   const NetworkTables& t = GetNetwork();
   NodeCensus census;
-  for (uint8_t l = 0; l < n.linkCount; ++l) {
-    const NetPlug& p = t.plugs[n.links[l].plug];
-    if (p.workDirection == 'I') ++census.inputs;
+  int driving = -1;  // the type of the last output that does not lead inverse
+  int input = -1;    // the type of the first input that does not
+  bool inputsDiffer = false;
+  const uint8_t count = n.linkCount;
+  for (uint8_t l = 0; l < count; ++l) {
+    NetLink& link = n.links[l];
+    const NetPlug& p = t.plugs[link.plug];
+    const bool inverse = (link.flags & kLinkLeadsInverse) != 0;
+    if (p.workDirection == 'I') {
+      ++census.inputs;
+      if (inverse) continue;
+      inputsDiffer = inputsDiffer || (input >= 0 && p.type != input);
+      if (input < 0) input = p.type;
+      continue;
+    }
     if (p.workDirection != 'O') continue;
     ++census.outputs;
-    n.links[l].flags |= kLinkPowered;
+    link.flags |= kLinkPowered;
     census.output = p.component;
+    if (!inverse) driving = p.type;
   }
+  census.castWanted = driving >= 0 && input >= 0 && (inputsDiffer || input != driving);
   return census;
 }
 
@@ -105,13 +123,16 @@ bool NodeWantsSplitWork(const NetNode& n, const NodeCensus& census) {
   return census.outputs >= 2 || (census.outputs == 1 && n.linkCount >= 3 && census.inputs >= 2);
 }
 
-// Marks the powered links of the session's nodes; whether one of them wants more. Few
-// sessions have such a node: only those walk their nodes in order, as a cut needs.
-bool AnySplitWork(int16_t session) {
+// Marks the powered links of the session's nodes; whether one of them wants more, and
+// in `castWanted` whether one wants a CAST. Few sessions have such a node: only those
+// walk their nodes in order, as a cut needs.
+bool AnySplitWork(int16_t session, bool& castWanted) {
   bool wanted = false;
-  VisitSessionNodes(session, [&wanted](uint16_t node) {
+  VisitSessionNodes(session, [&wanted, &castWanted](uint16_t node) {
     NetNode& n = NodeGetRecord(node);
-    wanted = NodeWantsSplitWork(n, TakeCensus(n)) || wanted;
+    const NodeCensus census = TakeCensus(n);
+    wanted = NodeWantsSplitWork(n, census) || wanted;
+    castWanted = castWanted || census.castWanted;
   });
   return wanted;
 }
@@ -149,9 +170,13 @@ uint16_t InsertWriteBlock(int16_t session, uint16_t node, uint16_t type, uint16_
   return 0;
 }
 
-uint16_t ReadWriteSplit(int16_t session) {
+uint16_t ReadWriteSplit(int16_t session, bool* castMayBeWanted) {
   TraceBanner<"[    P H A S E    2    -    P l a c i n g    R E A D    /    W R I T E    B l o c k s    ]">();
-  if (!AnySplitWork(session)) return 0;
+  bool castWanted = false;
+  const bool split = AnySplitWork(session, castWanted);
+  // A cut changes the nodes: the cast phase then looks again.
+  if (castMayBeWanted != nullptr) *castMayBeWanted = castWanted || split;
+  if (!split) return 0;
   SessionNodeWalk walk(session);
   for (uint16_t node = 0; walk.Next(node);) {
     NetNode& n = NodeGetRecord(node);

@@ -56,8 +56,9 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
                                                      CompGetPrintableReferenceText(ground, 0));
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), info, true, session, 0);
   if (info[kCountSourced] != 0 && GetRefusedNetCount() == 0) {
-    ReadWriteSplit(session);
-    PlaceCastBlocks(session);
+    bool castMayBeWanted = true;
+    ReadWriteSplit(session, &castMayBeWanted);
+    PlaceCastBlocks(session, castMayBeWanted);
     CompileSessionTerminals(options, compiler, session);
   }
   ClearExploreMarks();

@@ -89,6 +89,49 @@ TEST_F(AnalysisPhasesTest, OnlyTheSessionsOwnNodesAreCast) {
   EXPECT_TRUE(Codes().empty());
 }
 
+// The split tells the cast phase when no node wants a CAST; whenever it says so, a
+// full look places none.
+TEST_F(AnalysisPhasesTest, TheSplitTellsWhenNoCastIsWanted) {
+  enum Inverse { kNone, kInput, kOutput };
+  struct Case {
+    const char* name;
+    std::string blocks;
+    Inverse inverse;
+    bool castMayBeWanted;
+  };
+  const std::string source = NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1);
+  const Case cases[] = {
+      {"same type", source + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1), kNone, false},
+      {"other type", source + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1), kNone, true},
+      {"other type leading inverse", source + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1), kInput, false},
+      {"output leading inverse", source + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1), kOutput, false},
+      {"no output", NetlistOutput("QX", "BOOL", "Q1", 1, 80, 20, 1) + NetlistOutput("QW", "INT", "Q2", 2, 80, 60, 1),
+       kNone, false},
+      {"a cut node",
+       source + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1) + NetlistOutput("QX", "BOOL", "Q2", 3, 80, 60, 1),
+       kNone, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(InitCompilerTables(), 0);
+    Load(c.blocks);
+    NetNode& node = NodeGetRecord(1);
+    for (uint8_t l = 0; l < node.linkCount; ++l) {
+      const char direction = PlugGetRecord(node.links[l].plug).workDirection;
+      if ((c.inverse == kInput && direction == 'I') || (c.inverse == kOutput && direction == 'O'))
+        node.links[l].flags |= kLinkLeadsInverse;
+    }
+    bool castMayBeWanted = !c.castMayBeWanted;
+    ASSERT_EQ(ReadWriteSplit(1, &castMayBeWanted), 0);
+    EXPECT_EQ(castMayBeWanted, c.castMayBeWanted);
+    const uint16_t components = GetNetwork().componentCount;
+    ASSERT_EQ(PlaceCastBlocks(1), 0);
+    if (!castMayBeWanted) {
+      EXPECT_EQ(GetNetwork().componentCount, components);
+    }
+  }
+}
+
 // A session cuts its own nodes alone, and marks their powered outputs though none is
 // cut.
 TEST_F(AnalysisPhasesTest, TheSplitCutsTheSessionsOwnNodesAndMarksTheirOutputs) {
