@@ -179,9 +179,8 @@ void LoadStructureReferences(uint16_t c) {
   static constexpr Thumb2CommentHead kDataSecond(" R1 refers to DATASTR\n");
   static constexpr Thumb2CommentHead kEnd("\n");
   static constexpr std::string_view kLines[][2] = {{}, {kProperties, {}}, {kData, {}}, {kProperties, kDataSecond}};
-  const std::string& separator = Thumb2SeparatorLine();
-  Out().PrintPieces({separator, kLoading, kKind, Symbol(c), " and its reference is ", RefText(c), "\n", kLines[s][0],
-                     kLines[s][1], kEnd, separator});
+  Out().PrintBannerPieces(kLoading, kKind, std::string_view(Symbol(c)), " and its reference is ", RefText(c), "\n",
+                          kLines[s][0], kLines[s][1], kEnd);
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(s, r.variableHandle, r.instanceNumber);
 }
