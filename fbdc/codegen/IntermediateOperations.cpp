@@ -428,7 +428,7 @@ void IlComponentInitPass(bool emit) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     static constexpr Thumb2CommentHead kHead(" Initialising ");
-    Out().PrintPieces({kHead, Symbol(c), " ", CompGetReference(c), "\n"});
+    Out().PrintPieces(kHead, std::string_view(Symbol(c)), " ", std::string_view(CompGetReference(c)), "\n");
     LoadInstanceStructures(c);
     const NetComponent& r = CompGetRecord(c);
     LowerClassCall(c, "init", r.flags, r.intrinsicCode);
