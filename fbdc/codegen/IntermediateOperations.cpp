@@ -179,9 +179,8 @@ void LoadStructureReferences(uint16_t c) {
   static constexpr Thumb2CommentHead kDataSecond(" R1 refers to DATASTR\n");
   static constexpr Thumb2CommentHead kEnd("\n");
   static constexpr std::string_view kLines[][2] = {{}, {kProperties, {}}, {kData, {}}, {kProperties, kDataSecond}};
-  const std::string& separator = Thumb2SeparatorLine();
-  Out().PrintPieces({separator, kLoading, kKind, Symbol(c), " and its reference is ", RefText(c), "\n", kLines[s][0],
-                     kLines[s][1], kEnd, separator});
+  Out().PrintBannerPieces(kLoading, kKind, std::string_view(Symbol(c)), " and its reference is ", RefText(c), "\n",
+                          kLines[s][0], kLines[s][1], kEnd);
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(s, r.variableHandle, r.instanceNumber);
 }
@@ -429,7 +428,7 @@ void IlComponentInitPass(bool emit) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     static constexpr Thumb2CommentHead kHead(" Initialising ");
-    Out().PrintPieces({kHead, Symbol(c), " ", CompGetReference(c), "\n"});
+    Out().PrintPieces(kHead, std::string_view(Symbol(c)), " ", std::string_view(CompGetReference(c)), "\n");
     LoadInstanceStructures(c);
     const NetComponent& r = CompGetRecord(c);
     LowerClassCall(c, "init", r.flags, r.intrinsicCode);

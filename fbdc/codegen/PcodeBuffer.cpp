@@ -397,7 +397,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }
 
-void PcodeBuffer::PrintSeparator() { PrintPieces({kThumb2SeparatorLine}); }
+void PcodeBuffer::PrintSeparator() { PrintPieces(std::string_view(kThumb2SeparatorLine)); }
 
 // ---- literal pool ----------------------------------------------------------------
 

@@ -152,17 +152,13 @@ class PcodeBuffer {
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators, each string literal among them copied with
   // its length known here. The pieces hold no NUL character.
-  void PrintPieces(std::initializer_list<std::string_view> pieces) { AddPieces(kPcodeComment, 0, false, pieces); }
+  template <class... P>
+  void PrintPieces(const P&... pieces) {
+    PrintBoxedPieces({}, pieces...);
+  }
   template <class... P>
   void PrintBannerPieces(const P&... pieces) {
-    bool joined = false;
-    const std::string_view box = kThumb2SeparatorLine;
-    char* at = CommentRoom(2 * box.size() + (PieceLength(pieces) + ...), joined);
-    if (at == nullptr) return;
-    at = PutPiece(at, box);
-    ((at = PutPiece(at, pieces)), ...);
-    PutPiece(at, box);
-    StoreText(joined, true, 0, false);
+    PrintBoxedPieces(kThumb2SeparatorLine, pieces...);
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -319,6 +315,17 @@ class PcodeBuffer {
   // Where `length` more bytes of a comment's text are written (see SlotForText and
   // TextEnd), or null when memory ran out; StoreText stores it.
   char* CommentRoom(std::size_t length, bool& joined);
+  // A comment of `pieces` with a `box` line (none when empty) before and after them.
+  template <class... P>
+  void PrintBoxedPieces(std::string_view box, const P&... pieces) {
+    bool joined = false;
+    char* at = CommentRoom(2 * box.size() + (PieceLength(pieces) + ...), joined);
+    if (at == nullptr) return;
+    at = PutPiece(at, box);
+    ((at = PutPiece(at, pieces)), ...);
+    PutPiece(at, box);
+    StoreText(joined, true, 0, false);
+  }
   // The same with the text in pieces one after another, taken as they are: they hold no
   // NUL character unless `cut` says the text is cut short by one.
   void AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::initializer_list<std::string_view> pieces,

@@ -179,7 +179,7 @@ TEST_F(PcodeBufferTest, FormatsTypeSafely) {
 // short by a NUL character keeps the next one from being cut with it.
 TEST_F(PcodeBufferTest, CommentsInARowShareARecord) {
   buffer.Printf("# one\n");
-  buffer.PrintPieces({"# ", "two\n"});
+  buffer.PrintPieces("# ", "two\n");
   Code(4);
   buffer.Printf("# three\n");
   const int count = buffer.GetCount();
@@ -210,14 +210,14 @@ TEST_F(PcodeBufferTest, CommentTextsReadBackWholeAcrossBlocksAndResets) {
     std::string expected;
     for (int i = 0; i < 3000; ++i) {
       const std::string number = std::to_string(i);
-      buffer.PrintPieces({"\t# ", number, filler, "\n"});
+      buffer.PrintPieces("\t# ", number, filler, "\n");
       expected += "\t# " + number + filler + "\n";
       if (i % 10 == 9) {
         Code(4);
         expected += "\tnop.w\n";
       }
       if (i == 1500) {
-        buffer.PrintPieces({"\t# ", longest, "\n"});
+        buffer.PrintPieces("\t# ", longest, "\n");
         expected += "\t# " + longest + "\n";
       }
     }

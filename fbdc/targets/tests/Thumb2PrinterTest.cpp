@@ -314,7 +314,7 @@ TEST_F(Thumb2PrinterTest, EveryCommentIsMadeSafeWhereverItsTextLies) {
     if (i % 7 == 3) text[4] = '.';
     if (i % 11 == 5) text[text.size() - 2] = '%';
     if (i % 13 == 0) text.replace(5, 2, "%.");
-    out.PrintPieces({text});
+    out.PrintPieces(text);
     std::replace(text.begin(), text.end(), '.', '_');
     std::replace(text.begin(), text.end(), '%', '_');
     expected.push_back(text);
@@ -325,7 +325,7 @@ TEST_F(Thumb2PrinterTest, EveryCommentIsMadeSafeWhereverItsTextLies) {
   const int position = out.GetCount() - 20;
   out.SetInsertMode(true);
   out.SetInsertPosition(position);
-  out.PrintPieces({"\t# inserted 1.5%\n"});
+  out.PrintPieces("\t# inserted 1.5%\n");
   out.SetInsertMode(false);
   expected.insert(expected.begin() + position, "\t# inserted 1_5_\n");
   std::string joined;
