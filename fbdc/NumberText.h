@@ -63,6 +63,7 @@ class DecimalCount {
     text_[kFieldRoom - 1] = '0';
   }
   void Step() {
+    ++value_;
     char* at = text_ + kFieldRoom - 1;
     for (; *at == '9' && at != text_; --at) *at = '0';
     if (*at == ' ') {
@@ -71,6 +72,16 @@ class DecimalCount {
     } else {
       ++*at;
     }
+  }
+  // The count made `value`, for numbers that mostly stay or count up from one use to
+  // the next: kept when it is the same, stepped when it is the next, written anew
+  // otherwise.
+  void Reach(uint32_t value) {
+    if (value == value_) return;
+    if (value == value_ + 1) return Step();
+    value_ = value;
+    std::memset(text_, ' ', kFieldRoom);
+    digits_ = static_cast<std::size_t>(text_ + kFieldRoom - platform::WriteDecimalDigits(text_ + kFieldRoom, value));
   }
   // The columns the count takes right-aligned in `width`: more when its digits need
   // them, and never more than the field (a wider width is taken as the field's).
@@ -84,6 +95,7 @@ class DecimalCount {
  private:
   char text_[2 * kFieldRoom];
   std::size_t digits_ = 1;
+  uint64_t value_ = 0;  // wider than a number reached: the next of the largest is no 0
 };
 
 // The upper-case hexadecimal digits of `value`, written backwards a nibble each so

@@ -70,6 +70,7 @@ uint16_t AddCompilerBlock(ComponentKind kind, const BlockShape& shape, uint16_t*
   pattern.sumInputs = shape.sumInputs;
   pattern.identifier = CompilerBlockIdentifier(kind, t.componentCount);
   const uint32_t flags = kind == kKindSum ? Thumb2GetIntrinsicFlags(name.c_str()) | row.flags : row.flags;
-  return NetAddComponent(name.c_str(), NewComponentName().c_str(), pattern, true, index, flags,
-                         row.typed ? shape.type : 0);
+  std::string reference;
+  NewComponentName(reference);
+  return NetAddComponent(name.c_str(), reference.c_str(), pattern, true, index, flags, row.typed ? shape.type : 0);
 }

@@ -53,6 +53,12 @@ inline void CompSetReference(NetComponent& component, std::string_view reference
 inline void CompSetReference(NetComponent& component, std::string_view reference) {
   CompSetReference(component, reference, PrintsAsIs(reference));
 }
+// Gives the component the next generated name (letters, '_' and digits: short, printing
+// as it is).
+inline void CompSetGeneratedReference(NetComponent& component) {
+  NewComponentName(component.reference);
+  component.referencePrintsAsIs = true;
+}
 // Gives the component its symbol name, and a plug its name, noting once whether it
 // prints as it is. Every writer of the names goes through them.
 inline void CompSetSymbolName(NetComponent& component, std::string_view name, bool printsAsIs) {

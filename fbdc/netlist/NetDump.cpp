@@ -59,8 +59,9 @@ class LinkKinds {
 TextCursor::Held Name(const std::string& name) { return {name}; }
 
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
-// Node `n`, whose number `count` holds.
-void AppendNode(TextCursor& out, uint16_t n, const DecimalCount& count, LinkKinds& kinds) {
+// Node `n`, whose number `count` holds; `plugNumber` follows the plugs of its links,
+// which mostly count up from one link to the next.
+void AppendNode(TextCursor& out, uint16_t n, const DecimalCount& count, DecimalCount& plugNumber, LinkKinds& kinds) {
   const NetNode& node = NodeGetRecord(n);
   NumberBuffer number;
   const std::string_view session = node.session == -1 ? "ALWAYS"sv : LayOutNumber<10>(number, node.session, 0, ' ');
@@ -69,19 +70,23 @@ void AppendNode(TextCursor& out, uint16_t n, const DecimalCount& count, LinkKind
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);
     const NetComponent& c = CompGetRecord(plug.component);
+    plugNumber.Reach(p);
     out.Line((node.links[k].flags & kLinkPowered) ? "     Link # "sv : "   - Link # "sv, k, " refers to plug ",
-             Name(plug.name), " (Index=", p, ") of type <", kinds.Of(plug.type, plug.workDirection),
-             "> related to component [", Name(c.symbolName), "] (REF=<", Name(c.reference), ">) (COORD ", c.x, ",", c.y,
-             ")\n");
+             Name(plug.name), " (Index=", TextCursor::CountColumn{plugNumber, 0}, ") of type <",
+             kinds.Of(plug.type, plug.workDirection), "> related to component [", Name(c.symbolName), "] (REF=<",
+             Name(c.reference), ">) (COORD ", c.x, ",", c.y, ")\n");
   }
 }
 
-// Plug `p`, whose number `count` holds.
-void AppendPlug(TextCursor& out, uint16_t p, const DecimalCount& count) {
+// Plug `p`, whose number `count` holds; `nodeNumber` follows the plugs' nodes, which
+// mostly stay or count up from one plug to the next.
+void AppendPlug(TextCursor& out, uint16_t p, const DecimalCount& count, DecimalCount& nodeNumber) {
   const NetPlug& plug = PlugGetRecord(p);
   const NetComponent& c = CompGetRecord(plug.component);
+  nodeNumber.Reach(plug.node);
   out.Line("Index=", TextCursor::CountColumn{count, 4}, " [", Name(c.symbolName), "] (REF=", Name(c.reference),
-           ") PLUG [", Name(plug.name), "] linked to node/sub-link [", plug.node, "/", plug.slot, "]\n");
+           ") PLUG [", Name(plug.name), "] linked to node/sub-link [", TextCursor::CountColumn{nodeNumber, 0}, "/",
+           plug.slot, "]\n");
 }
 
 // The dump of the network's nodes in use, `used` of them with links, and its plugs.
@@ -91,12 +96,14 @@ void AppendDump(TextCursor& out, uint16_t inUse, std::size_t used) {
   LinkKinds kinds;
   // The numbers of the lines count up with the loops: stepped, not converted.
   DecimalCount node;
+  DecimalCount linkedPlug;
   for (uint16_t n = 0; n < inUse; ++n, node.Step()) {
-    if (t.nodes[n].linkCount != 0) AppendNode(out, n, node, kinds);
+    if (t.nodes[n].linkCount != 0) AppendNode(out, n, node, linkedPlug, kinds);
   }
   out.Line("\n----- PLUGS -----\n\n *** Net consists of ", t.plugCount, " PLUGS ***\n\n");
   DecimalCount plug;
-  for (uint16_t p = 0; p < t.plugCount; ++p, plug.Step()) AppendPlug(out, p, plug);
+  DecimalCount plugNode;
+  for (uint16_t p = 0; p < t.plugCount; ++p, plug.Step()) AppendPlug(out, p, plug, plugNode);
   out.Line("\n----- END OF DUMP -----\n");
 }
 

@@ -521,7 +521,7 @@ void SetReference(NetComponent& component, uint16_t c, std::string_view referenc
   if (CompIsIOBlock(c) && !CompIsIdentLike(c)) {
     component.directAddress.append(reference);
     if (IsDirectAddressText(component.directAddress.c_str())) {
-      CompSetReference(component, NewComponentName(), true);  // letters, '_' and digits
+      CompSetGeneratedReference(component);
       return;
     }
     component.directAddress.clear();

@@ -79,11 +79,12 @@ void ReleaseNetwork() {
   t.nodeMark = 0;
 }
 
-std::string NewComponentName() {
+void NewComponentName(std::string& name) {
   constexpr std::string_view kPrefix = "COMP_";
-  char name[kPrefix.size() + 10];  // a 32-bit number has ten digits at most
-  char* const end = WriteDecimal(kPrefix.copy(name, kPrefix.size()) + name, uint32_t{GetNetwork().nameSeed++}, 4, '0');
-  return std::string(name, end);
+  char text[kPrefix.size() + 10];  // a 32-bit number has ten digits at most
+  char* const end = WriteDecimal(kPrefix.copy(text, kPrefix.size()) + text, uint32_t{GetNetwork().nameSeed++}, 4, '0');
+  name.clear();  // appending takes the short copy, replacing the general one
+  name.append(text, static_cast<std::size_t>(end - text));
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {

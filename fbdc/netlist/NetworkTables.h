@@ -230,6 +230,7 @@ inline void NoteNodeMayBeFree(NetworkTables& t, uint16_t node) { t.mayBeFree[nod
 // counts are noted before they go down.
 void NoteCountsUsed(NetworkTables& t);
 
-// "COMP_%04d" of the name counter, which then advances.
-std::string NewComponentName();
+// "COMP_%04d" of the name counter, which then advances, written over `name` (a
+// record's, whose room it reuses).
+void NewComponentName(std::string& name);
 void SetComponentNameSeed(uint16_t seed);

@@ -117,6 +117,24 @@ TEST(TextCursor, ACountShowsAsItsNumberInAColumn) {
   EXPECT_EQ(counted, std::string(DecimalCount::kFieldRoom - 6, ' ') + "120001|");
 }
 
+// A count made to reach numbers shows as each number written in a column: the same
+// number again, the next one across a carry to a new digit, and jumps down to fewer
+// digits and up to more, in columns narrower and wider than its digits.
+TEST(TextCursor, ACountReachingNumbersShowsAsEachNumber) {
+  DecimalCount count;
+  for (const uint32_t value :
+       {0u, 0u, 1u, 9u, 10u, 10u, 11u, 99u, 100u, 7u, 8u, 65535u, 65536u, 12u, 4294967295u, 0u}) {
+    count.Reach(value);
+    for (const std::size_t width : {std::size_t{0}, std::size_t{4}, DecimalCount::kFieldRoom}) {
+      std::string counted = "<";
+      TextCursor::AppendLine(counted, TextCursor::CountColumn{count, width}, ">");
+      const std::string digits = std::to_string(value);
+      ASSERT_EQ(counted, "<" + std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits + ">")
+          << value << " " << width;
+    }
+  }
+}
+
 // A text column shows as the formatter's "%<w>s": widths on either side of those
 // filled by word stores (8 to 16), texts shorter than, as wide as and wider than the
 // column, with a piece after it that the fill must not reach.

@@ -211,7 +211,8 @@ TEST_F(NetworkTablesTest, RecordsTakenUpToTheCapacityStayInPlace) {
   EXPECT_EQ(t.constants[kConstantCapacity - 1].name, "K");
 }
 
-// Generated names take four digits or more, up to the last seed, and each takes the next.
+// Generated names take four digits or more, up to the last seed, and each takes the next;
+// each replaces the whole of what the string held, longer or shorter.
 TEST_F(NetworkTablesTest, GeneratedNamesCountUpFromTheSeed) {
   const struct {
     uint16_t seed;
@@ -220,8 +221,11 @@ TEST_F(NetworkTablesTest, GeneratedNamesCountUpFromTheSeed) {
   } cases[] = {{0, "COMP_0000", "COMP_0001"}, {9999, "COMP_9999", "COMP_10000"}, {65534, "COMP_65534", "COMP_65535"}};
   for (const auto& c : cases) {
     SetComponentNameSeed(c.seed);
-    EXPECT_EQ(NewComponentName(), c.first);
-    EXPECT_EQ(NewComponentName(), c.second);
+    std::string name(40, 'x');
+    NewComponentName(name);
+    EXPECT_EQ(name, c.first);
+    NewComponentName(name);
+    EXPECT_EQ(name, c.second);
   }
 }
 
