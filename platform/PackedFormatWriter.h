@@ -118,9 +118,12 @@ inline constexpr auto kLeadingDigits = [] {
   if (v < 1000) return PutDigitsBelowThousand(at, v);
   return PutDigitGroup(PutManyDigits(at, v / 1000), v % 1000);
 }
-[[gnu::always_inline]] inline char* PutDecimalDigits(char* at, uint32_t v) {
+[[gnu::always_inline]] inline char* PutDigitsBelowMillion(char* at, uint32_t v) {
   if (v < 1000) return PutDigitsBelowThousand(at, v);
-  if (v < 1000000) return PutDigitGroup(PutDigitsBelowThousand(at, v / 1000), v % 1000);
+  return PutDigitGroup(PutDigitsBelowThousand(at, v / 1000), v % 1000);
+}
+[[gnu::always_inline]] inline char* PutDecimalDigits(char* at, uint32_t v) {
+  if (v < 1000000) return PutDigitsBelowMillion(at, v);
   return PutManyDigits(at, v);
 }
 

@@ -85,6 +85,19 @@ TEST(ConstantFormat, WritesNumbersOfEveryLength) {
     ExpectWritesItsExpansion<"<%d|%u>">(static_cast<int32_t>(value), static_cast<uint32_t>(value));
 }
 
+// A short number is taken as it is, as every number conversion shows it, at each
+// number of digits up to its largest, padded to a width or not.
+TEST(ConstantFormat, WritesShortNumbersOfEveryLength) {
+  static_assert(std::same_as<ConstantFormat<"%d">::Arg<0, uint8_t>, uint8_t>);
+  static_assert(std::same_as<ConstantFormat<"%u">::Arg<0, const uint16_t&>, uint16_t>);
+  static_assert(std::same_as<ConstantFormat<"%d">::Arg<0, int16_t>, int32_t>);
+  static_assert(std::same_as<ConstantFormat<"%u">::Arg<0, char>, uint32_t>);
+  for (const uint8_t value : {0, 9, 10, 99, 100, 255})
+    ExpectWritesItsExpansion<"<%d|%u|%i|%4d|%2u>">(value, value, value, value, value);
+  for (const uint16_t value : {0, 9, 10, 999, 1000, 1001, 9999, 10000, 65535})
+    ExpectWritesItsExpansion<"<%d|%u|%i|%6d|%3u>">(value, value, value, value, value);
+}
+
 // A text known to hold no '%' is shown as it is, with the length it comes with.
 TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
   static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, platform::PlainText>, platform::PlainText>);
