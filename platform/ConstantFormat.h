@@ -178,8 +178,12 @@ class ConstantFormat {
     if constexpr (width > 1) {
       const auto length = static_cast<std::size_t>(end - at);
       if (length >= width) return end;
-      std::memmove(at + width - length, at, length);
-      std::memset(at, ' ', width - length);
+      // The digits moved behind the blanks in a block of fixed size, with the
+      // characters behind them.
+      std::array<char, kDecimalRoom> digits;
+      std::memcpy(digits.data(), at, digits.size());
+      std::memset(at, ' ', width);
+      std::memcpy(at + width - length, digits.data(), digits.size());
       return at + width;
     }
     return end;
@@ -188,8 +192,7 @@ class ConstantFormat {
   static constexpr std::size_t kFixedRoom = [] {
     std::size_t room = RunEnd(kCount) - RunStart(kCount);
     for (std::size_t i = 0; i < kCount; ++i)
-      room += RunEnd(i) - RunStart(i) +
-              (kConversions[i].shows == P::kText ? 0 : std::max(kDecimalRoom, kConversions[i].width + 1));
+      room += RunEnd(i) - RunStart(i) + (kConversions[i].shows == P::kText ? 0 : kConversions[i].width + kDecimalRoom);
     return room;
   }();
 
