@@ -162,6 +162,12 @@ TEST(ConstantFormat, LeavesAStringHoldingAPercentOrANulToTheExpansion) {
 // Texts of every length a copy takes apart; a null text writes nothing.
 TEST(ConstantFormat, CopiesTextsOfEveryLength) {
   for (std::size_t length = 0; length <= 70; ++length) ExpectWritesItsExpansion<"<%s>">(std::string(length, 't'));
+  // Every character in its place, in texts of several blocks and known to hold no '%'.
+  for (std::size_t length = 0; length <= 100; ++length) {
+    std::string text(length, ' ');
+    for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>('A' + k % 53);
+    ExpectWritesItsExpansion<"<%s|%s>">(text, platform::PlainText(text.c_str(), text.size()));
+  }
   using Format = ConstantFormat<"<%s>">;
   std::vector<char> room(64);
   EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", static_cast<const char*>(nullptr)),
