@@ -42,6 +42,10 @@ const char* > || std::same_as<std::decay_t<A>, char*> || std::same_as<std::decay
     HasCStr<A>;
 template <class A>
 concept NumberArgument = std::is_integral_v<A> || std::is_enum_v<A>;
+// A number that is never negative and has fewer digits than a 32-bit one: written
+// without a sign's test, by the digit writer of its range.
+template <class A>
+concept ShortNumber = std::same_as<std::decay_t<A>, uint8_t> || std::same_as<std::decay_t<A>, uint16_t>;
 
 // A std::string's text taken with its length: looked at for a '%' (and a NUL, where
 // its C string would end) as it is copied.
@@ -62,6 +66,9 @@ class SizedText {
 template <class V, class A>
 [[gnu::always_inline]] inline V PassAs(const A& arg) {
   if constexpr (std::same_as<V, PlainText> || std::same_as<V, SizedText>) {
+    return arg;
+  } else if constexpr (ShortNumber<V>) {
+    static_assert(std::same_as<std::decay_t<A>, V>, "a short number of its own kind");
     return arg;
   } else if constexpr (std::same_as<V, const char*>) {
     static_assert(TextArgument<A>, "a text for a text conversion");
@@ -160,6 +167,8 @@ class ConstantFormat {
     return PutDecimal<true>(at, static_cast<uint32_t>(v));
   }
   [[gnu::always_inline]] static char* Put(char* at, uint32_t v, bool&) { return PutDecimal<false>(at, v); }
+  [[gnu::always_inline]] static char* Put(char* at, uint16_t v, bool&) { return PutDigitsBelowMillion(at, v); }
+  [[gnu::always_inline]] static char* Put(char* at, uint8_t v, bool&) { return PutDigitsBelowThousand(at, v); }
 
   // Conversion `I` of `shown`, a number padded to its width.
   template <std::size_t I, class S>
@@ -169,8 +178,12 @@ class ConstantFormat {
     if constexpr (width > 1) {
       const auto length = static_cast<std::size_t>(end - at);
       if (length >= width) return end;
-      std::memmove(at + width - length, at, length);
-      std::memset(at, ' ', width - length);
+      // The digits moved behind the blanks in a block of fixed size, with the
+      // characters behind them.
+      std::array<char, kDecimalRoom> digits;
+      std::memcpy(digits.data(), at, digits.size());
+      std::memset(at, ' ', width);
+      std::memcpy(at + width - length, digits.data(), digits.size());
       return at + width;
     }
     return end;
@@ -179,8 +192,7 @@ class ConstantFormat {
   static constexpr std::size_t kFixedRoom = [] {
     std::size_t room = RunEnd(kCount) - RunStart(kCount);
     for (std::size_t i = 0; i < kCount; ++i)
-      room += RunEnd(i) - RunStart(i) +
-              (kConversions[i].shows == P::kText ? 0 : std::max(kDecimalRoom, kConversions[i].width + 1));
+      room += RunEnd(i) - RunStart(i) + (kConversions[i].shows == P::kText ? 0 : kConversions[i].width + kDecimalRoom);
     return room;
   }();
 
@@ -190,14 +202,15 @@ class ConstantFormat {
       std::ranges::none_of(kConversions, [](const Conversion& c) { return c.shows == P::kNothing; });
   static constexpr std::size_t kConversionCount = kCount;
 
-  // What conversion `I` takes of an `A`: a text (known to hold no '%' when `A` is), or
-  // the 32 bits of a signed or an unsigned number.
+  // What conversion `I` takes of an `A`: a text (known to hold no '%' when `A` is), a
+  // short number as it is, or the 32 bits of a signed or an unsigned number.
   template <std::size_t I, class A = const char*>
   using Arg = std::conditional_t<
       kConversions[I].shows == P::kText,
       std::conditional_t<std::same_as<std::decay_t<A>, PlainText>, PlainText,
                          std::conditional_t<std::same_as<std::decay_t<A>, std::string>, SizedText, const char*>>,
-      std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>;
+      std::conditional_t<ShortNumber<A>, std::decay_t<A>,
+                         std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>>;
 
   // Whether `A` are the arguments of the conversions, each of the kind it shows.
   template <class... A, std::size_t... I>

@@ -63,7 +63,8 @@ template <bool Check = false>
   if (n >= 8) {
     if (n < 16) return CopyEnds<uint64_t, Check>(to, from, n);
     if (n <= 32) return CopyEnds<std::array<char, 16>, Check>(to, from, n);
-    std::memcpy(to, from, n);
+    for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(to + k, from + k, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
     return Check && (std::memchr(from, '%', n) != nullptr || std::memchr(from, '\0', n) != nullptr);
   }
   if (n >= 4) return CopyEnds<uint32_t, Check>(to, from, n);
@@ -118,9 +119,12 @@ inline constexpr auto kLeadingDigits = [] {
   if (v < 1000) return PutDigitsBelowThousand(at, v);
   return PutDigitGroup(PutManyDigits(at, v / 1000), v % 1000);
 }
-[[gnu::always_inline]] inline char* PutDecimalDigits(char* at, uint32_t v) {
+[[gnu::always_inline]] inline char* PutDigitsBelowMillion(char* at, uint32_t v) {
   if (v < 1000) return PutDigitsBelowThousand(at, v);
-  if (v < 1000000) return PutDigitGroup(PutDigitsBelowThousand(at, v / 1000), v % 1000);
+  return PutDigitGroup(PutDigitsBelowThousand(at, v / 1000), v % 1000);
+}
+[[gnu::always_inline]] inline char* PutDecimalDigits(char* at, uint32_t v) {
+  if (v < 1000000) return PutDigitsBelowMillion(at, v);
   return PutManyDigits(at, v);
 }
 

@@ -51,7 +51,7 @@ void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const 
 // Explores the node of plug `q` from its link unless it was explored before.
 void ExploreThrough(
     uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-    trace::LineWriter<int32_t, platform::PlainText, platform::PlainText, platform::PlainText> invoking) {
+    trace::LineWriter<uint16_t, platform::PlainText, platform::PlainText, platform::PlainText> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
     DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(
@@ -163,7 +163,7 @@ void CheckShortCircuit(uint16_t node, const LinkBlocks& links, uint8_t count) {
 
 struct SummaryLine {
   TreeCounter counter;
-  trace::LineWriter<int32_t> write;
+  trace::LineWriter<uint8_t> write;
 };
 
 // The lines of the node summary, each at its counter's place: they are written in

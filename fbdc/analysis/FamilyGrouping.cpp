@@ -22,7 +22,7 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
   return true;
 }
 
-void TraceMember(trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, int32_t> write,
+void TraceMember(trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t> write,
                  uint16_t c, uint8_t family) {
   const NetComponent& component = CompGetRecord(c);
   write(TheFamily().depth, trace::SymbolName(component), CompGetPrintableReferenceText(c, 0), component.x, component.y,

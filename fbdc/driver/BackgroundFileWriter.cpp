@@ -43,7 +43,7 @@ void BackgroundFileWriter::Append(std::string_view bytes) {
   filling_.bytes += bytes;
 }
 
-void BackgroundFileWriter::Append(std::string_view bytes, std::shared_ptr<const char[]> owner) {
+void BackgroundFileWriter::Append(std::string_view bytes, const std::shared_ptr<const char[]>& owner) {
   if (!open_) return;
   if (!held_.empty() && heldOwner_ == owner.get() && held_.data() + held_.size() == bytes.data()) {
     held_ = {held_.data(), held_.size() + bytes.size()};
@@ -52,7 +52,7 @@ void BackgroundFileWriter::Append(std::string_view bytes, std::shared_ptr<const 
   if (!held_.empty() || filling_.bytes.size() != fileStart_) return Append(bytes);
   held_ = bytes;
   heldOwner_ = owner.get();
-  if (filling_.owners.empty() || filling_.owners.back() != owner) filling_.owners.push_back(std::move(owner));
+  if (filling_.owners.empty() || filling_.owners.back() != owner) filling_.owners.push_back(owner);
 }
 
 void BackgroundFileWriter::Close() {

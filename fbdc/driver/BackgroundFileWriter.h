@@ -28,12 +28,14 @@ class BackgroundFileWriter {
 
   // Starts gathering the file for `path`, closing the one being gathered.
   void Open(std::string_view path);
+  // Whether a file is being gathered.
+  bool Gathering() const { return open_; }
   // Appends to the file being gathered; nothing when none is.
   void Append(std::string_view bytes);
   // The same for bytes that stay in place while `owner` is kept: taken where they lie
   // (`owner` kept until they are written) when the file has nothing yet or they follow
   // on from its bytes in the same buffer, else copied.
-  void Append(std::string_view bytes, std::shared_ptr<const char[]> owner);
+  void Append(std::string_view bytes, const std::shared_ptr<const char[]>& owner);
   // Ends the file being gathered; it goes to the thread with its batch.
   void Close();
   // A whole file made elsewhere, handed over as it is (no copy), its bytes perhaps

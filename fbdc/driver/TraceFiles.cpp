@@ -15,7 +15,6 @@
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
-#include "fbdc/NumberText.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/PackedFormatWriter.h"
 #include "qzlang/MessageCodes.h"
@@ -153,8 +152,19 @@ std::size_t Used(const Streams& s) { return static_cast<std::size_t>(s.lines.end
 // gathered (none when no tree trace is open), where they lie in the block.
 void HandTreeLines(Streams& s) {
   const std::size_t used = Used(s);
-  if (used > s.treeFrom) s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom), s.block);
+  if (used > s.treeFrom && s.writer.Gathering())
+    s.writer.Append(std::string_view(s.block.get() + s.treeFrom, used - s.treeFrom), s.block);
   s.treeFrom = used;
+}
+
+// The path of the tree trace of a session from `startNode`.
+const std::string& TreeTracePath(Streams& s, int startNode) {
+  constexpr std::string_view kExtension = ".txt";
+  std::array<char, platform::kDecimalRoom + kExtension.size()> name;
+  char* const digitsEnd = platform::PutDecimal<true>(name.data(), static_cast<uint32_t>(startNode));
+  std::memcpy(digitsEnd, kExtension.data(), kExtension.size());
+  s.nodePath.resize(s.nodePathPrefix);
+  return s.nodePath.append(name.data(), static_cast<std::size_t>(digitsEnd - name.data()) + kExtension.size());
 }
 
 // Whether no tree trace holds the block any more (their files are written).
@@ -270,9 +280,7 @@ void OpenTreeTrace(int startNode) {
   HandTreeLines(s);
   s.writer.Close();
   if (!TraceFilesWanted()) return;
-  s.nodePath.resize(s.nodePathPrefix);
-  AppendSigned(s.nodePath, startNode) += ".txt";
-  s.writer.Open(s.nodePath);
+  s.writer.Open(TreeTracePath(s, startNode));
 }
 
 void CloseTreeTrace() {

@@ -136,10 +136,12 @@ inline constexpr auto kBlankBlock = [] {
   return block;
 }();
 
-// The indentation written from `at`, its blocks reaching a block past it at most.
+// The indentation written from `at`, its blocks reaching a block past it at most: one
+// block at least, the whole indentation of a line of few levels.
 [[gnu::always_inline]] inline char* PutIndent(char* at, int depth) {
   const std::size_t blanks = Blanks(depth);
-  for (std::size_t k = 0; k < blanks; k += kBlankBlock.size())
+  std::memcpy(at, kBlankBlock.data(), kBlankBlock.size());
+  for (std::size_t k = kBlankBlock.size(); k < blanks; k += kBlankBlock.size())
     std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
   return at + blanks;
 }

@@ -85,6 +85,19 @@ TEST(ConstantFormat, WritesNumbersOfEveryLength) {
     ExpectWritesItsExpansion<"<%d|%u>">(static_cast<int32_t>(value), static_cast<uint32_t>(value));
 }
 
+// A short number is taken as it is, as every number conversion shows it, at each
+// number of digits up to its largest, padded to a width or not.
+TEST(ConstantFormat, WritesShortNumbersOfEveryLength) {
+  static_assert(std::same_as<ConstantFormat<"%d">::Arg<0, uint8_t>, uint8_t>);
+  static_assert(std::same_as<ConstantFormat<"%u">::Arg<0, const uint16_t&>, uint16_t>);
+  static_assert(std::same_as<ConstantFormat<"%d">::Arg<0, int16_t>, int32_t>);
+  static_assert(std::same_as<ConstantFormat<"%u">::Arg<0, char>, uint32_t>);
+  for (const uint8_t value : {0, 9, 10, 99, 100, 255})
+    ExpectWritesItsExpansion<"<%d|%u|%i|%4d|%2u>">(value, value, value, value, value);
+  for (const uint16_t value : {0, 9, 10, 999, 1000, 1001, 9999, 10000, 65535})
+    ExpectWritesItsExpansion<"<%d|%u|%i|%6d|%3u>">(value, value, value, value, value);
+}
+
 // A text known to hold no '%' is shown as it is, with the length it comes with.
 TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
   static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, platform::PlainText>, platform::PlainText>);
@@ -149,6 +162,12 @@ TEST(ConstantFormat, LeavesAStringHoldingAPercentOrANulToTheExpansion) {
 // Texts of every length a copy takes apart; a null text writes nothing.
 TEST(ConstantFormat, CopiesTextsOfEveryLength) {
   for (std::size_t length = 0; length <= 70; ++length) ExpectWritesItsExpansion<"<%s>">(std::string(length, 't'));
+  // Every character in its place, in texts of several blocks and known to hold no '%'.
+  for (std::size_t length = 0; length <= 100; ++length) {
+    std::string text(length, ' ');
+    for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>('A' + k % 53);
+    ExpectWritesItsExpansion<"<%s|%s>">(text, platform::PlainText(text.c_str(), text.size()));
+  }
   using Format = ConstantFormat<"<%s>">;
   std::vector<char> room(64);
   EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", static_cast<const char*>(nullptr)),

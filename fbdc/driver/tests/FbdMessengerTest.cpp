@@ -343,6 +343,25 @@ TEST_F(TraceFilesTest, ASecondCompileLeavesExactlyItsOwnTreeTraces) {
   }
 }
 
+// A tree trace is named by its start node of any length, a shorter one after a longer
+// one too, and holds none of the lines traced between sessions.
+TEST_F(TraceFilesTest, TreeTracesAreNamedByTheirStartNodeAndHoldOnlyTheirSessionsLines) {
+  const int nodes[] = {123456, 7, 1000000, 0, 999, 1000, 65535, -12, 2147483647};
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  for (const int node : nodes) {
+    DiagTrace(0, "between sessions\n");
+    trace::OpenTreeTrace(node);
+    DiagTrace(1, "node %d line %d\n", node, 0);
+    trace::CloseTreeTrace();
+  }
+  DiagTrace(0, "after the sessions\n");
+  trace::CloseTraceFiles();
+  for (const int node : nodes) {
+    EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_" + std::to_string(node) + ".txt"), SessionText(node, 1))
+        << node;
+  }
+}
+
 // Many tree traces whose lines fill several blocks of the running trace, some of them
 // crossing from one block into the next, each hold exactly their own lines, in a
 // compilation and in the next one that takes the same blocks again.
