@@ -82,25 +82,24 @@ std::string_view CommentItemPrefix(std::string_view name) {
 }
 
 // "\t# " and the comment item of `name` right-aligned in 16 columns, then the pieces of
-// `rest`, all appended at once.
+// `rest`, as one line.
 template <class... Rest>
-void ItemLine(std::string& text, std::string_view name, const Rest&... rest) {
+void ItemLine(TextCursor& text, std::string_view name, const Rest&... rest) {
   const std::string_view prefix = CommentItemPrefix(name);
-  TextCursor::AppendLine(text, ItemLineStart(prefix.size() + name.size()), prefix, name, rest...);
+  text.Line(ItemLineStart(prefix.size() + name.size()), prefix, name, rest...);
 }
 
 // One "\t# %16s %4d" line.
-void SizeLine(std::string& text, std::string_view name, int size) {
+void SizeLine(TextCursor& text, std::string_view name, int size) {
   ItemLine(text, name, " ", TextCursor::Column{size, 4}, "\n");
 }
 
 // The rule under the sizes, their total (a size line of "SIZE=") and `after`.
-void SizeFooter(std::string& text, int total, std::string_view after) {
-  TextCursor::AppendLine(text, "\t#                  ----\n\t#            SIZE= ", TextCursor::Column{total, 4}, "\n",
-                         after);
+void SizeFooter(TextCursor& text, int total, std::string_view after) {
+  text.Line("\t#                  ----\n\t#            SIZE= ", TextCursor::Column{total, 4}, "\n", after);
 }
 
-void PropertiesComment(std::string& text, uint16_t c, std::string_view after) {
+void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
@@ -117,7 +116,7 @@ void PropertiesComment(std::string& text, uint16_t c, std::string_view after) {
   SizeFooter(text, total, after);
 }
 
-void DataComment(std::string& text, uint16_t c, std::string_view after) {
+void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   const uint16_t count = CompGetDataStructCount(c);
   for (uint16_t n = 0; n < count; ++n) {
@@ -224,9 +223,10 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
   const uint16_t c = instance.componentIndex;
-  TextCursor::AppendLine(text, "\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
-  PropertiesComment(text, c, "\t#\n\t#\n\t# DATASTR\n");
-  DataComment(text, c, after);
+  TextCursor lines(text);
+  lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
+  PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
+  DataComment(lines, c, after);
 }
 
 // The comment and the data are made in one text: the comment, written as a printed
