@@ -129,9 +129,17 @@ void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   SizeFooter(text, total, after);
 }
 
+// "Component ... Consist Of:", the PROPSTR and DATASTR items and their sizes, then `after`.
+void ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
+  lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
+  PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
+  DataComment(lines, c, after);
+}
+
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
-void AppendWatchForm(std::string& text, const char* format, const std::string& instance) {
-  if (GetCompilerState().sheetNumber == 0) platform::AppendFormat(text, format, instance, instance);
+template <class... P>
+void WatchFormLine(TextCursor& lines, uint16_t sheet, const P&... pieces) {
+  if (sheet == 0) lines.Line(pieces...);
 }
 
 }  // namespace
@@ -222,11 +230,8 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 }
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
-  const uint16_t c = instance.componentIndex;
   TextCursor lines(text);
-  lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
-  PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
-  DataComment(lines, c, after);
+  ComponentComment(lines, instance.componentIndex, after);
 }
 
 // The comment and the data are made in one text: the comment, written as a printed
@@ -240,9 +245,12 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
   const std::string_view name = inst;
   text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
-  TextCursor::AppendLine(text, "\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
-                         CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
-  Thumb2AppendComponentComment(text, instance, "\t#---------------------------------------#\n");
+  {
+    TextCursor lines(text);
+    lines.Line("\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
+               CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
+    ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n");
+  }
   if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
   const std::size_t comment = text.size();
   // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
@@ -250,15 +258,17 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
   const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
   const std::string_view data = dataLabel;
   const std::string_view properties = propertiesLabel;
-  TextCursor::AppendLine(text, "\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ",
-                         properties, "\n");
-  AppendWatchForm(text, "\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst);
-  TextCursor::AppendLine(text, "\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n");
-  AppendWatchForm(text, "__dtptr_%s__:\n", inst);
-  TextCursor::AppendLine(text, "__zdata_", name, "__:");
-  if (dataSize > 0) AppendDecimal(text.append("\t.space "sv), dataSize);
-  TextCursor::AppendLine(text, "\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n");
-  AppendWatchForm(text, "__prptr_%s__:\n", inst);
+  {
+    TextCursor lines(text);
+    lines.Line("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties, "\n");
+    WatchFormLine(lines, sheet, "\t.global __dtptr_", name, "__\n\t.global __prptr_", name, "__\n");
+    lines.Line("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n");
+    WatchFormLine(lines, sheet, "__dtptr_", name, "__:\n");
+    lines.Line("__zdata_", name, "__:");
+    if (dataSize > 0) lines.Line("\t.space ", int32_t{dataSize});
+    lines.Line("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n");
+    WatchFormLine(lines, sheet, "__prptr_", name, "__:\n");
+  }
   TextCursor::AppendLine(
       Thumb2AppendByteLines(text, image, imageSize, 4), "\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_",
       name, "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
