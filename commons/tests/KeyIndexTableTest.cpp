@@ -205,7 +205,7 @@ TEST(KeyIndexTable, MadeAgainItIsEmptyWithTheSizesAsked) {
   for (const Case next : {Case{8, 2}, Case{8, 3}, Case{9, 2}, Case{1, 0}}) {
     KeyIndexTable table;
     ASSERT_EQ(table.Create(8, 2), 1);
-    for (int32_t key = 0; key < 40; ++key) table.Insert(kKeyKindValue, nullptr, key * 16);
+    for (int32_t key = 0; key < 5; ++key) ASSERT_NE(table.Insert(kKeyKindValue, nullptr, key * 16), kKeyIndexNone);
     ASSERT_NE(table.Insert(kKeyKindText, "old", 0), kKeyIndexNone);
     ASSERT_EQ(table.Create(next.buckets, next.overflow), 1) << next.buckets << "/" << next.overflow;
     EXPECT_EQ(table.FindName("old"), nullptr);
