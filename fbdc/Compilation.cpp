@@ -15,7 +15,7 @@ Compilation::Compilation(Following following)
       network(std::move(following.last.network)),
       snapshot(std::move(following.last.snapshot)),
       pcode(std::move(following.last.pcode)),
-      varSegments(std::make_unique<VarSegments>()),
+      varSegments(std::move(following.last.varSegments)),
       traces(std::move(following.last.traces)),
       traceLines(following.last.traceLines) {}
 

@@ -5,8 +5,8 @@
 // record posted last), in one
 // object reached through one accessor. A compilation starts by replacing it with a
 // new one (StartCompilation); the new one keeps of the last only the settings the
-// caller gave and the room the last one's tables, records and trace buffers took,
-// emptied by what it used.
+// caller gave and the room the last one's tables, records, variable segments and trace
+// buffers took, emptied by what it used.
 //
 // What stays beside it for the life of the library: the command-line objects, the
 // installed tree-session compiler and driver, the progress observer, the intrinsic

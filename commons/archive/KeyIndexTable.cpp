@@ -1,7 +1,6 @@
 #include "commons/archive/KeyIndexTable.h"
 
 #include <cstring>
-#include <new>
 
 #include "commons/archive/TextHash.h"
 
@@ -14,10 +13,12 @@ constexpr uint32_t kMaxBuckets = 32000;
 KeyIndexTable::~KeyIndexTable() { Destroy(); }
 
 int KeyIndexTable::Create(uint32_t buckets, uint32_t overflow) {
+  if (buckets_ != 0 && buckets == buckets_ && overflow == overflow_) return Clear();
   Destroy();
   // Positions are 16-bit and 32000 is the "none" mark: every position must stay below it.
   if (buckets == 0 || buckets > kMaxBuckets || overflow > kMaxBuckets - buckets) return 0;
-  entries_.assign(buckets + overflow, nullptr);
+  taken_.assign(buckets + overflow, 0);
+  entries_.reserve(buckets + overflow);
   buckets_ = static_cast<uint16_t>(buckets);
   overflow_ = static_cast<uint16_t>(overflow);
   positions_ = static_cast<uint16_t>(buckets + overflow);
@@ -40,7 +41,7 @@ uint16_t KeyIndexTable::HashValue(int32_t value) const {
 uint16_t KeyIndexTable::LastOfChain(uint16_t bucket) const {
   uint16_t at = bucket;
   for (uint32_t steps = 0; steps < positions_; ++steps) {
-    const uint16_t next = entries_[at]->next_;
+    const uint16_t next = At(at).next_;
     if (next == kKeyIndexNone) return at;
     at = next;
   }
@@ -51,7 +52,7 @@ uint16_t KeyIndexTable::LastOfChain(uint16_t bucket) const {
 // overflow position, the last entry of the bucket's chain in `last`.
 uint16_t KeyIndexTable::Place(uint16_t bucket, uint16_t* last) const {
   *last = kKeyIndexNone;
-  if (entries_[bucket] == nullptr) return bucket;
+  if (taken_[bucket] == 0) return bucket;
   if (overflowInUse_ >= overflow_) return kKeyIndexNone;
   *last = LastOfChain(bucket);
   if (*last == kKeyIndexNone) return kKeyIndexNone;
@@ -66,36 +67,36 @@ uint16_t KeyIndexTable::Insert(char kind, const char* text, int32_t value) {
   uint16_t last;
   const uint16_t position = Place(bucket, &last);
   if (position == kKeyIndexNone) return kKeyIndexNone;
-  auto* entry = new (std::nothrow) KeyIndexEntry;
-  if (entry == nullptr) return kKeyIndexNone;
-  entry->kind_ = kind;
+  KeyIndexEntry& entry = entries_.emplace_back();  // within the room made at creation
+  entry.position_ = position;
+  entry.kind_ = kind;
   if (kind == kKeyKindText) {
-    entry->hasText_ = text[0] != '\0';
-    entry->text_ = text;
+    entry.hasText_ = text[0] != '\0';
+    entry.text_ = text;
   } else {
-    entry->value_ = value;
+    entry.value_ = value;
   }
   if (position == bucket) {
     --freeBuckets_;
     ++bucketsInUse_;
   } else {
-    entries_[last]->next_ = position;
-    entry->previous_ = last;
+    At(last).next_ = position;
+    entry.previous_ = last;
     ++overflowInUse_;
   }
-  entries_[position] = entry;
+  taken_[position] = static_cast<uint16_t>(entries_.size());
   return position;
 }
 
 template <class Match>
 KeyIndexEntry* KeyIndexTable::Find(uint16_t bucket, Match match) const {
-  if (entries_.empty()) return nullptr;
+  if (taken_.empty()) return nullptr;
   uint16_t at = bucket;
   for (uint32_t steps = 0; at != kKeyIndexNone && steps < positions_; ++steps) {
-    KeyIndexEntry* entry = entries_[at];
-    if (entry == nullptr) return nullptr;
-    if (match(*entry)) return entry;
-    at = entry->next_;
+    if (taken_[at] == 0) return nullptr;
+    KeyIndexEntry& entry = At(at);
+    if (match(entry)) return &entry;
+    at = entry.next_;
   }
   return nullptr;
 }
@@ -113,14 +114,12 @@ KeyIndexEntry* KeyIndexTable::FindValue(int32_t value) const {
 }
 
 KeyIndexEntry* KeyIndexTable::GetEntry(uint16_t position) const {
-  return position < entries_.size() ? entries_[position] : nullptr;
+  return position < taken_.size() && taken_[position] != 0 ? &At(position) : nullptr;
 }
 
 int KeyIndexTable::Clear() {
-  for (KeyIndexEntry*& entry : entries_) {
-    delete entry;
-    entry = nullptr;
-  }
+  for (const KeyIndexEntry& entry : entries_) taken_[entry.position_] = 0;
+  entries_.clear();
   bucketsInUse_ = 0;
   overflowInUse_ = 0;
   freeBuckets_ = buckets_;
@@ -128,9 +127,8 @@ int KeyIndexTable::Clear() {
 }
 
 int KeyIndexTable::Destroy() {
-  Clear();
-  entries_.clear();
-  entries_.shrink_to_fit();
+  taken_ = {};
+  entries_ = {};
   bucketsInUse_ = buckets_ = positions_ = freeBuckets_ = overflowInUse_ = overflow_ = 0;
   return 0;
 }

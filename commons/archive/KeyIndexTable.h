@@ -4,6 +4,10 @@
 // Fixed bucket count and overflow area, both chosen at creation; positions are
 // 16-bit and kKeyIndexNone (32000) means "no entry" everywhere: an empty chain link,
 // a full table, a failed insertion. Keys are not checked for duplicates.
+//
+// The entries lie one after another in the order they were inserted, in room made for
+// all positions at creation (so an entry never moves); each position holds only the
+// number of its entry.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,7 @@ class KeyIndexEntry {
 
   uint16_t previous_ = kKeyIndexNone;
   uint16_t next_ = kKeyIndexNone;
+  uint16_t position_ = 0;
   char kind_ = 0;
   bool hasText_ = false;
   std::string text_;
@@ -46,7 +51,8 @@ class KeyIndexTable {
 
   // `buckets` hash buckets (1 to 32000) and `overflow` overflow positions, all empty;
   // 1, or 0 when the sizes are refused (the table is then unusable). Every position
-  // stays below 32000, so buckets + overflow is at most 32000.
+  // stays below 32000, so buckets + overflow is at most 32000. A table made again with
+  // the sizes it has is emptied and keeps its room.
   int Create(uint32_t buckets, uint32_t overflow);
 
   // The position of a new entry with kind kKeyKindText (`text`) or kKeyKindValue
@@ -73,6 +79,8 @@ class KeyIndexTable {
   uint16_t GetOverflowInUse() const { return overflowInUse_; }
 
  private:
+  // The entry at a position that holds one.
+  KeyIndexEntry& At(uint16_t position) const { return entries_[taken_[position] - 1]; }
   uint16_t LastOfChain(uint16_t bucket) const;
   uint16_t Place(uint16_t bucket, uint16_t* last) const;
   template <class Match>
@@ -84,5 +92,9 @@ class KeyIndexTable {
   uint16_t freeBuckets_ = 0;
   uint16_t overflowInUse_ = 0;
   uint16_t overflow_ = 0;
-  std::vector<KeyIndexEntry*> entries_;
+  // Per position: 1 + the number of its entry, or 0 when the position is empty.
+  std::vector<uint16_t> taken_;
+  // The entries, as the table's pointers to them: a table read through a const reference
+  // still hands out entries whose slot the caller sets.
+  mutable std::vector<KeyIndexEntry> entries_;
 };

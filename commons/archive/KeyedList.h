@@ -1,7 +1,8 @@
 // KeyedList<T>: an owning array of items of one record type, found by a text key or
 // by a 32-bit number key through two hashed indexes.
 //
-// The list holds at most `capacity` items and each keeps its index for its lifetime.
+// The list holds at most `capacity` items, one after another in room made for them all
+// at creation, and each keeps its index and its place for its lifetime.
 // Both indexes have `capacity` buckets and an overflow area of 25% of it. The number
 // index hashes the number divided by 16, so items that all carry the same number
 // fit only 1 + overflow times; callers without a natural number key pass their
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -31,8 +31,13 @@ class KeyedList {
   KeyedList(const KeyedList&) = delete;
   KeyedList& operator=(const KeyedList&) = delete;
 
-  // 1, or 0 when a size is refused or memory runs out (the list is then uncreated).
+  // 1, or 0 when a size is refused or memory runs out (the list is then uncreated). A
+  // list made again with the capacity it has is emptied (Empty) and keeps its room.
   int Create(uint16_t capacity) {
+    if (capacity_ != 0 && capacity == capacity_) {
+      Empty();
+      return 1;
+    }
     Clear();
     const uint32_t overflow = uint32_t{capacity} * kOverflowPercent / 100;
     try {
@@ -40,7 +45,7 @@ class KeyedList {
         Clear();
         return 0;
       }
-      items_.resize(capacity);
+      items_.reserve(capacity);
     } catch (const std::bad_alloc&) {
       Clear();
       return 0;
@@ -56,36 +61,35 @@ class KeyedList {
     KeyIndexEntry* byText = text ? Index(byText_, byText_.Insert(kKeyKindText, text, 0)) : nullptr;
     if (text && !byText) return nullptr;
     KeyIndexEntry* byValue = Index(byValue_, byValue_.Insert(kKeyKindValue, nullptr, static_cast<int32_t>(value)));
-    T* item = byValue ? new (std::nothrow) T() : nullptr;
-    if (!item) {
-      // The keys already indexed point nowhere, so lookups pass over them.
+    if (!byValue) {
+      // The text key already indexed points nowhere, so lookups pass over it.
       if (byText) byText->SetSlot(kNone);
-      if (byValue) byValue->SetSlot(kNone);
       return nullptr;
     }
     if (byText) byText->SetSlot(count_);
     byValue->SetSlot(count_);
-    items_[count_].reset(item);
+    T& item = items_.emplace_back();  // within the room made at creation
     if (index) *index = count_;
     ++count_;
-    return item;
+    return &item;
   }
 
   // The item of the first live entry with that key, or null.
-  T* FindText(const char* text) const {
+  const T* FindText(const char* text) const {
     if (!text || capacity_ == 0) return nullptr;
     return FindAlong(byText_, byText_.HashName(text), [text](const KeyIndexEntry& e) {
       return e.GetKind() == kKeyKindText && e.GetText() && std::strcmp(e.GetText(), text) == 0;
     });
   }
-  T* FindValue(uint32_t value) const {
+  const T* FindValue(uint32_t value) const {
     if (capacity_ == 0) return nullptr;
     const auto key = static_cast<int32_t>(value);
     return FindAlong(byValue_, byValue_.HashValue(key),
                      [key](const KeyIndexEntry& e) { return e.GetKind() == kKeyKindValue && e.GetValue() == key; });
   }
 
-  T* GetAt(uint16_t index) const { return index < count_ ? items_[index].get() : nullptr; }
+  T* GetAt(uint16_t index) { return index < count_ ? &items_[index] : nullptr; }
+  const T* GetAt(uint16_t index) const { return index < count_ ? &items_[index] : nullptr; }
   uint16_t GetCount() const { return count_; }
   uint16_t GetCapacity() const { return capacity_; }
 
@@ -93,7 +97,7 @@ class KeyedList {
   void Empty() {
     byText_.Clear();
     byValue_.Clear();
-    for (uint16_t i = 0; i < count_; ++i) items_[i].reset();
+    items_.clear();
     count_ = 0;
   }
 
@@ -113,7 +117,7 @@ class KeyedList {
   }
 
   template <class Match>
-  T* FindAlong(const HashIndex& index, uint16_t slot, Match match) const {
+  const T* FindAlong(const HashIndex& index, uint16_t slot, Match match) const {
     for (uint32_t steps = 0; slot != kNone && steps <= uint32_t{capacity_} * 2; ++steps) {
       const KeyIndexEntry* entry = index.GetEntry(slot);
       if (!entry) return nullptr;
@@ -125,7 +129,7 @@ class KeyedList {
 
   HashIndex byText_;
   HashIndex byValue_;
-  std::vector<std::unique_ptr<T>> items_;
+  std::vector<T> items_;
   uint16_t capacity_ = 0;
   uint16_t count_ = 0;
 };

@@ -195,4 +195,32 @@ TEST(KeyIndexTable, EntriesStayInPlaceAndClearEmptiesEveryPosition) {
   }
 }
 
+// A table made again is empty whether it keeps its sizes (and its room) or takes new
+// ones: no old key is found, every bucket is free and the overflow area fills anew.
+TEST(KeyIndexTable, MadeAgainItIsEmptyWithTheSizesAsked) {
+  struct Case {
+    uint16_t buckets;
+    uint16_t overflow;
+  };
+  for (const Case next : {Case{8, 2}, Case{8, 3}, Case{9, 2}, Case{1, 0}}) {
+    KeyIndexTable table;
+    ASSERT_EQ(table.Create(8, 2), 1);
+    for (int32_t key = 0; key < 5; ++key) ASSERT_NE(table.Insert(kKeyKindValue, nullptr, key * 16), kKeyIndexNone);
+    ASSERT_NE(table.Insert(kKeyKindText, "old", 0), kKeyIndexNone);
+    ASSERT_EQ(table.Create(next.buckets, next.overflow), 1) << next.buckets << "/" << next.overflow;
+    EXPECT_EQ(table.FindName("old"), nullptr);
+    EXPECT_EQ(table.FindValue(0), nullptr);
+    EXPECT_EQ(table.GetBucketsInUse(), 0);
+    EXPECT_EQ(table.GetOverflowInUse(), 0);
+    int taken = 0;
+    for (int32_t key = 0; key < 40; ++key) {
+      const uint16_t position = table.Insert(kKeyKindValue, nullptr, 0);  // one bucket, then the overflow
+      if (position == kKeyIndexNone) break;
+      EXPECT_LT(position, next.buckets + next.overflow);
+      ++taken;
+    }
+    EXPECT_EQ(taken, 1 + next.overflow);
+  }
+}
+
 }  // namespace

@@ -125,4 +125,32 @@ TEST(KeyedList, ItemsStayInPlaceAndStartFreshAfterEmpty) {
   }
 }
 
+// A list made again starts empty whether it keeps its capacity (and its room) or takes
+// another: no old key is found, indexes start at 0 and it holds the capacity asked.
+TEST(KeyedList, MadeAgainItIsEmptyWithTheCapacityAsked) {
+  for (const uint16_t next : {uint16_t{12}, uint16_t{7}, uint16_t{20}}) {
+    KeyedList<Item> list;
+    ASSERT_EQ(list.Create(12), 1);
+    for (uint16_t i = 0; i < 12; ++i) {
+      const std::string name = "old" + std::to_string(i);
+      ASSERT_NE(list.Add(name.c_str(), uint32_t{i} * 16), nullptr);
+      list.GetAt(i)->payload = 7;
+    }
+    ASSERT_EQ(list.Create(next), 1) << next;
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCapacity(), next);
+    EXPECT_EQ(list.FindText("old0"), nullptr);
+    EXPECT_EQ(list.FindValue(0), nullptr);
+    for (uint16_t i = 0; i < next; ++i) {
+      uint16_t index = 999;
+      const std::string name = "new" + std::to_string(i);
+      Item* item = list.Add(name.c_str(), uint32_t{i} * 16, &index);
+      ASSERT_NE(item, nullptr) << next << " " << i;
+      EXPECT_EQ(index, i);
+      EXPECT_EQ(item->payload, 0) << "a new item is a default one";
+    }
+    EXPECT_EQ(list.Add(nullptr, 99999), nullptr) << "full at " << next;
+  }
+}
+
 }  // namespace

@@ -380,7 +380,7 @@ class PcodeBuffer {
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
   template <bool Cut, class... V>
-  void WriteViews(V... views) {
+  [[gnu::always_inline]] void WriteViews(V... views) {
     if (tempName_.empty()) return;
     char* const start = RoomFor((views.size() + ...));
     if (start == nullptr) return WriteThrough("", {views...}, "");

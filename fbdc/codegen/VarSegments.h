@@ -73,7 +73,7 @@ class VarSegments {
   // not kept); its number, or 0 as for NewInstance.
   uint32_t NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values, uint8_t count);
   // Instance n is the n-th added since the lists were made, so it is found by its place.
-  VarEntry* FindInstance(uint32_t number) const {
+  const VarEntry* FindInstance(uint32_t number) const {
     return number != 0 && number <= instances_.GetCount() ? instances_.GetAt(static_cast<uint16_t>(number - 1))
                                                           : nullptr;
   }

@@ -82,25 +82,24 @@ std::string_view CommentItemPrefix(std::string_view name) {
 }
 
 // "\t# " and the comment item of `name` right-aligned in 16 columns, then the pieces of
-// `rest`, all appended at once.
+// `rest`, as one line.
 template <class... Rest>
-void ItemLine(std::string& text, std::string_view name, const Rest&... rest) {
+void ItemLine(TextCursor& text, std::string_view name, const Rest&... rest) {
   const std::string_view prefix = CommentItemPrefix(name);
-  TextCursor::AppendLine(text, ItemLineStart(prefix.size() + name.size()), prefix, name, rest...);
+  text.Line(ItemLineStart(prefix.size() + name.size()), prefix, name, rest...);
 }
 
 // One "\t# %16s %4d" line.
-void SizeLine(std::string& text, std::string_view name, int size) {
+void SizeLine(TextCursor& text, std::string_view name, int size) {
   ItemLine(text, name, " ", TextCursor::Column{size, 4}, "\n");
 }
 
-// The rule under the sizes, their total and `after`.
-void SizeFooter(std::string& text, int total, std::string_view after) {
-  SizeLine(text.append("\t#                  ----\n"sv), "SIZE=", total);
-  text.append(after);
+// The rule under the sizes, their total (a size line of "SIZE=") and `after`.
+void SizeFooter(TextCursor& text, int total, std::string_view after) {
+  text.Line("\t#                  ----\n\t#            SIZE= ", TextCursor::Column{total, 4}, "\n", after);
 }
 
-void PropertiesComment(std::string& text, uint16_t c, std::string_view after) {
+void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
@@ -117,7 +116,7 @@ void PropertiesComment(std::string& text, uint16_t c, std::string_view after) {
   SizeFooter(text, total, after);
 }
 
-void DataComment(std::string& text, uint16_t c, std::string_view after) {
+void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   const uint16_t count = CompGetDataStructCount(c);
   for (uint16_t n = 0; n < count; ++n) {
@@ -130,9 +129,17 @@ void DataComment(std::string& text, uint16_t c, std::string_view after) {
   SizeFooter(text, total, after);
 }
 
+// "Component ... Consist Of:", the PROPSTR and DATASTR items and their sizes, then `after`.
+void ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
+  lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
+  PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
+  DataComment(lines, c, after);
+}
+
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
-void AppendWatchForm(std::string& text, const char* format, const std::string& instance) {
-  if (GetCompilerState().sheetNumber == 0) platform::AppendFormat(text, format, instance, instance);
+template <class... P>
+void WatchFormLine(TextCursor& lines, uint16_t sheet, const P&... pieces) {
+  if (sheet == 0) lines.Line(pieces...);
 }
 
 }  // namespace
@@ -223,10 +230,8 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 }
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
-  const uint16_t c = instance.componentIndex;
-  text.append("\t# Component "sv).append(CompGetSymbolName(c)).append(" Consist Of:\n\t#\n\t# PROPSTR\n"sv);
-  PropertiesComment(text, c, "\t#\n\t#\n\t# DATASTR\n");
-  DataComment(text, c, after);
+  TextCursor lines(text);
+  ComponentComment(lines, instance.componentIndex, after);
 }
 
 // The comment and the data are made in one text: the comment, written as a printed
@@ -237,41 +242,37 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
   const std::string inst = Thumb2InstanceText(number);
+  const std::string_view name = inst;
   text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
-  text.append("\t#---------------------------------------#\n\t# DPNBLOCK REF = "sv)
-      .append(CompGetReference(instance.componentIndex))
-      .append(","sv)
-      .append(inst)
-      .append("\n\t#\n"sv);
-  Thumb2AppendComponentComment(text, instance, "\t#---------------------------------------#\n");
+  {
+    TextCursor lines(text);
+    lines.Line("\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
+               CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
+    ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n");
+  }
   if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
   const std::size_t comment = text.size();
-  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts. Each of the two
-  // segment labels (of one length) is made once; its second use copies the first.
-  const std::size_t data = text.append("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global "sv).size();
-  const std::size_t length = AppendSegmentLabel(text, 1, sheet, number).size() - data;
-  const std::size_t properties = text.append("\n\t.global "sv).size();
-  AppendSegmentLabel(text, 2, sheet, number).append("\n"sv);
-  AppendWatchForm(text, "\t.global __dtptr_%s__\n\t.global __prptr_%s__\n", inst);
-  text.append("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n"sv)
-      .append(text, data, length)
-      .append(":\n"sv);
-  AppendWatchForm(text, "__dtptr_%s__:\n", inst);
-  text.append("__zdata_"sv).append(inst).append("__:"sv);
-  if (dataSize > 0) AppendDecimal(text.append("\t.space "sv), dataSize);
-  text.append("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n"sv)
-      .append(text, properties, length)
-      .append(":\n"sv);
-  AppendWatchForm(text, "__prptr_%s__:\n", inst);
-  Thumb2AppendByteLines(text, image, imageSize, 4)
-      .append("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_"sv)
-      .append(inst)
-      .append("__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_"sv)
-      .append(inst)
-      .append("__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_"sv)
-      .append(inst)
-      .append("__:\t# No RDATA\n\t#----------#\n\n"sv);
+  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
+  const Thumb2SegmentLabelText dataLabel(1, sheet, number);
+  const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
+  const std::string_view data = dataLabel;
+  const std::string_view properties = propertiesLabel;
+  {
+    TextCursor lines(text);
+    lines.Line("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties, "\n");
+    WatchFormLine(lines, sheet, "\t.global __dtptr_", name, "__\n\t.global __prptr_", name, "__\n");
+    lines.Line("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n");
+    WatchFormLine(lines, sheet, "__dtptr_", name, "__:\n");
+    lines.Line("__zdata_", name, "__:");
+    if (dataSize > 0) lines.Line("\t.space ", int32_t{dataSize});
+    lines.Line("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n");
+    WatchFormLine(lines, sheet, "__prptr_", name, "__:\n");
+  }
+  TextCursor::AppendLine(
+      Thumb2AppendByteLines(text, image, imageSize, 4), "\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_",
+      name, "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
+      "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name, "__:\t# No RDATA\n\t#----------#\n\n");
   PcodeBuffer& out = GetPcodeBuffer();
   out.WriteFramed("", std::string_view(text).substr(0, comment), "");
   out.WriteWhole(std::string_view(text).substr(comment));
