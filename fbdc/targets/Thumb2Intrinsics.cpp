@@ -121,10 +121,6 @@ void AddConversions() {
 
 int Thumb2BuildIntrinsicTable() {
   KeyedList<IntrinsicEntry>& table = Table();
-  // A build always enters every entry (the table and its indexes have room for them
-  // all) and entries are only ever added, so a table that holds as many as a build
-  // enters holds just those: it is kept as it is.
-  if (table.GetCount() == kIntrinsicCount) return 1;
   if (table.GetCapacity() == 0 && !table.Create(kIntrinsicTableSize)) {
     fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
     return 0;

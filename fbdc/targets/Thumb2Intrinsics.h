@@ -27,9 +27,8 @@ inline constexpr uint32_t kIntrinsicDashedName = 0x00010000;
 inline constexpr uint16_t kIntrinsicTableSize = 500;
 inline constexpr uint16_t kIntrinsicCount = 124;
 
-// Empties the table (creating it on the first call) and enters the 124 entries, unless
-// it holds just those already; 1, or 0 with internal error 6200 when the table cannot
-// be created.
+// Empties the table (creating it on the first call) and enters the 124 entries; 1,
+// or 0 with internal error 6200 when the table cannot be created.
 int Thumb2BuildIntrinsicTable();
 // 0 when the table is full or an index refuses the key.
 int Thumb2AddIntrinsic(const char* name, uint32_t code, uint32_t flags, uint8_t operands);
