@@ -158,7 +158,7 @@ void LowerStructureReferences(uint8_t s, uint32_t instance, uint16_t number) {
   }
   struct Pointer {
     uint8_t bit;        // of s
-    uint8_t labelKind;  // of Thumb2SegmentLabel
+    uint8_t labelKind;  // of Thumb2SegmentLabelText
   };
   const uint16_t sheet = GetCompilerState().sheetNumber;
   uint8_t n = 0;

@@ -70,16 +70,6 @@ std::string Thumb2SheetText(uint16_t sheetNumber) {
   return text;
 }
 
-std::string Thumb2SegmentLabel(uint8_t kind, uint16_t sheet, uint16_t instance) {
-  std::string label;
-  AppendSegmentLabel(label, kind, sheet, instance);
-  return label;
-}
-
-std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet, uint16_t instance) {
-  return label.append(Thumb2SegmentLabelText(kind, sheet, instance));
-}
-
 Thumb2SegmentLabelText::Thumb2SegmentLabelText(uint8_t kind, uint16_t sheet, uint16_t instance) {
   if (kind != 1 && kind != 2) {
     text_[size_++] = '?';

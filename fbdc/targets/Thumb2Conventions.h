@@ -70,11 +70,8 @@ const std::string& Thumb2SeparatorLine();
 std::string Thumb2InstanceText(uint16_t netlistNumber);
 std::string Thumb2SheetText(uint16_t sheetNumber);
 // Kind 1 "__dtptr_sheet_%04d_inst_%04d__", kind 2 "__prptr_sheet_%04d_inst_%04d__" of
-// the sheet's and the instance's numbers; "?" otherwise.
-std::string Thumb2SegmentLabel(uint8_t kind, uint16_t sheet, uint16_t instance);
-// The same label appended to `label`.
-std::string& AppendSegmentLabel(std::string& label, uint8_t kind, uint16_t sheet, uint16_t instance);
-// The same label held in place: no text is allocated.
+// the sheet's and the instance's numbers; "?" otherwise. The label is held in place: no
+// text is allocated.
 class Thumb2SegmentLabelText {
  public:
   Thumb2SegmentLabelText(uint8_t kind, uint16_t sheet, uint16_t instance);

@@ -41,10 +41,11 @@ TEST(Thumb2Conventions, LabelTexts) {
       {Thumb2PropertyPointerLabel(0, 4), "__prptr_inst_0004__"},
       {Thumb2PropertyPointerLabel(2, 4), "__prptr_sheet_0002_inst_0004__"},
       {Thumb2DataPointerLabel(2, 14), "__dtptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(1, 2, 14), "__dtptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(2, 2, 14), "__prptr_sheet_0002_inst_0014__"},
-      {Thumb2SegmentLabel(1, 0, 65535), "__dtptr_sheet_0000_inst_65535__"},
-      {Thumb2SegmentLabel(2, 9999, 10000), "__prptr_sheet_9999_inst_10000__"},
+      {std::string(Thumb2SegmentLabelText(1, 2, 14)), "__dtptr_sheet_0002_inst_0014__"},
+      {std::string(Thumb2SegmentLabelText(2, 2, 14)), "__prptr_sheet_0002_inst_0014__"},
+      {std::string(Thumb2SegmentLabelText(1, 0, 65535)), "__dtptr_sheet_0000_inst_65535__"},
+      {std::string(Thumb2SegmentLabelText(2, 9999, 10000)), "__prptr_sheet_9999_inst_10000__"},
+      {std::string(Thumb2SegmentLabelText(3, 2, 14)), "?"},
       {Thumb2SheetText(2) + "_" + Thumb2InstanceText(14), "sheet_0002_inst_0014"},
       {Thumb2HookLabel("AN-IN", "value", 0, 12), "__hk_AN_2D_IN_value_12"},
       {Thumb2HookLabel("ton", "et", 2, 5), "__hk_ton_et_sheet_0002_5"},
@@ -53,13 +54,6 @@ TEST(Thumb2Conventions, LabelTexts) {
       {MangleDashes("AB"), "AB"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
-}
-
-// The appending forms keep what the text held before.
-TEST(Thumb2Conventions, LabelsAppendToAText) {
-  std::string text = "x ";
-  EXPECT_EQ(AppendSegmentLabel(text, 1, 2, 14), "x __dtptr_sheet_0002_inst_0014__");
-  EXPECT_EQ(AppendSegmentLabel(text, 3, 2, 14), "x __dtptr_sheet_0002_inst_0014__?");
 }
 
 // A comment head is the comment line's start the printer would write: a tab, the
