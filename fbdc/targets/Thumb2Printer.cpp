@@ -194,13 +194,17 @@ void PoolAlign(PrintedLines& lines) {
   lines.Line(4, ".align 2");
 }
 
-// A word's eight hexadecimal digits, laid out in `digits`.
-std::string_view WordDigits(NumberBuffer& digits, uint32_t value) { return LayOutNumber<16>(digits, value, 8, '0'); }
+// A word's eight hexadecimal digits, written in `digits`.
+using WordText = char[8];
+std::string_view WordDigits(WordText& digits, uint32_t value) {
+  WriteHexWord(digits, value);
+  return {digits, sizeof digits};
+}
 
 // A runtime call with its operand word in line behind it, written in one piece.
 void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
   lines.MadeLabelled(8, [&r](auto put) {
-    NumberBuffer digits;
+    WordText digits;
     put("\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue));
   });
 }
@@ -267,7 +271,7 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
     case kPcodeGlobal: return lines.Line(0, ".global " + r.name);
     case kPcodeDataWord:
       return lines.MadeInstruction([&r](auto put) {
-        NumberBuffer digits;
+        WordText digits;
         put(".word 0x", WordDigits(digits, r.auxValue));
       });
     case kPcodePoolAlign: return PoolAlign(lines);
