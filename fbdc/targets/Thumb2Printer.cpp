@@ -20,11 +20,16 @@
 namespace {
 
 // The lines of one record: written in the output pass, counted always; their reach
-// is counted while the record is measured and noted in the buffer.
+// is counted while the record is measured and noted in the buffer. Whether the record
+// is measured is known when the printer is made, so that each pass carries only its
+// own work.
+template <bool Measuring>
 class PrintedLines {
  public:
-  PrintedLines(PcodeBuffer& out, bool measuring) : out_(out), measuring_(measuring) {}
-  ~PrintedLines() { out_.NoteReach(reach_); }
+  explicit PrintedLines(PcodeBuffer& out) : out_(out) {}
+  ~PrintedLines() {
+    if constexpr (Measuring) out_.NoteReach(reach_);
+  }
 
   // An instruction line: a tab, the text, a line feed.
   void Line(uint8_t size, std::string_view text) { Put(size, "\t", text, "\n"); }
@@ -34,14 +39,14 @@ class PrintedLines {
   void Text(uint8_t size, std::string_view text) { Put(size, "", text, ""); }
   // The text of a comment that holds no NUL character: written whole in the output pass.
   void WholeComment(std::string_view text) {
-    if (!out_.IsOutputPass()) return Text(0, text);
+    if constexpr (Measuring) return Text(0, text);
     out_.WriteWhole(text);
   }
   // A line of the printer's own making, in pieces (see PcodeBuffer::WriteJoined): an
   // instruction ("\t", its pieces, a line feed) of 4 bytes; it reaches as far as its size.
   template <class... P>
   void Instruction(const P&... pieces) {
-    if (out_.IsOutputPass()) out_.WriteJoined("\t", pieces..., "\n");
+    if constexpr (!Measuring) out_.WriteJoined("\t", pieces..., "\n");
     Count(4);
   }
   // The same with pieces that take work to make (labels, digits, register names): `make`
@@ -51,37 +56,35 @@ class PrintedLines {
   // a runtime call with its operand word); either reaches as far as its size.
   template <class Make>
   void MadeInstruction(const Make& make) {
-    if (out_.IsOutputPass()) make([this](const auto&... pieces) { out_.WriteJoined("\t", pieces..., "\n"); });
+    if constexpr (!Measuring) make([this](const auto&... pieces) { out_.WriteJoined("\t", pieces..., "\n"); });
     Count(4);
   }
   template <class Make>
   void MadeLabelled(uint8_t size, const Make& make) {
-    if (out_.IsOutputPass()) make([this](const auto&... pieces) { out_.WriteJoined(pieces..., "\n"); });
+    if constexpr (!Measuring) make([this](const auto&... pieces) { out_.WriteJoined(pieces..., "\n"); });
     Count(size);
   }
   uint8_t Size() const { return size_; }
-  bool Measuring() const { return measuring_; }
   // An impossible state, reported once: when the record is measured.
   void Impossible(int line) const {
-    if (measuring_) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
+    if constexpr (Measuring) fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", line);
   }
   PcodeBuffer& Out() { return out_; }
 
  private:
   void Put(uint8_t size, std::string_view before, std::string_view text, std::string_view after) {
-    if (out_.IsOutputPass()) out_.WriteFramed(before, text, after);
+    if constexpr (!Measuring) out_.WriteFramed(before, text, after);
     size_ = static_cast<uint8_t>(size_ + size);
-    if (measuring_) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
+    if constexpr (Measuring) reach_ = static_cast<uint16_t>(reach_ + std::max<uint16_t>(size, Thumb2TextReach(text)));
   }
 
   // A line of the printer's own making reaches as far as its size.
   void Count(uint8_t size) {
     size_ = static_cast<uint8_t>(size_ + size);
-    if (measuring_) reach_ = static_cast<uint16_t>(reach_ + size);
+    if constexpr (Measuring) reach_ = static_cast<uint16_t>(reach_ + size);
   }
 
   PcodeBuffer& out_;
-  bool measuring_;
   uint8_t size_ = 0;
   uint16_t reach_ = 0;
 };
@@ -89,7 +92,8 @@ class PrintedLines {
 Thumb2PoolLabelText Label(uint16_t number, const PcodeRecord& r) { return {number, r.operand.labelType}; }
 
 // A comment with every '%' and '.' written as '_'.
-void Comment(PrintedLines& lines, const PcodeRecord& r) {
+template <bool Measuring>
+void Comment(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   const std::string_view text = lines.Out().CommentText(r);
   const bool whole = (r.flags & PcodeRecord::kWholeComment) != 0;
   if (!lines.Out().IsAssemblerSafeComment(r)) {
@@ -108,8 +112,9 @@ uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_v
 // The pool word a record loads, reserved while the record is measured: one per named
 // symbol and pool. A structure pointer's load names its word by the structure's kind,
 // sheet and instance: its label is laid out in place, and only a new word copies it.
-uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
-  if (!lines.Measuring()) return r.poolId;
+template <bool Measuring>
+uint16_t PoolWord(PrintedLines<Measuring>& lines, PcodeRecord& r) {
+  if constexpr (!Measuring) return r.poolId;
   if (r.operand.structKind == 0) {
     r.poolId = FindOrAddPoolName(lines.Out(), r, r.name);
   } else {
@@ -120,7 +125,8 @@ uint16_t PoolWord(PrintedLines& lines, PcodeRecord& r) {
 }
 
 // The access letter of a value type by its size: byte "b", halfword "h", word " ".
-char AccessLetter(const PrintedLines& lines, uint16_t type) {
+template <bool Measuring>
+char AccessLetter(const PrintedLines<Measuring>& lines, uint16_t type) {
   switch (Iec1131TypeSize(type, 0, 0)) {
     case 1: return 'b';
     case 2: return 'h';
@@ -131,7 +137,8 @@ char AccessLetter(const PrintedLines& lines, uint16_t type) {
 
 // A store or load of operand.reg through the area address in r5, loaded from the
 // record's pool word unless r5 holds it already.
-void Indexed(PrintedLines& lines, PcodeRecord& r, bool store) {
+template <bool Measuring>
+void Indexed(PrintedLines<Measuring>& lines, PcodeRecord& r, bool store) {
   const std::string pool(Label(PoolWord(lines, r), r));
   RegisterContentTable& registers = lines.Out().GetRegisters();
   if (!registers.HoldsSymbol(kThumb2AddressRegister, pool.c_str())) {
@@ -148,7 +155,8 @@ void Indexed(PrintedLines& lines, PcodeRecord& r, bool store) {
   }
 }
 
-void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
+template <bool Measuring>
+void LoadConstant(PrintedLines<Measuring>& lines, const NetConstant& constant) {
   uint32_t value = 0;
   if (!ConstantWord(constant, value)) lines.Impossible(__LINE__);
   if (value == 0) return lines.Line(4, "mov r0,#0");
@@ -161,7 +169,8 @@ void LoadConstant(PrintedLines& lines, const NetConstant& constant) {
   }
 }
 
-void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
+template <bool Measuring>
+void CallOrValue(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   if ((r.callFlags & kIntrinsicValue) == 0) return lines.Instruction("bl __", r.blockName);
   const auto c = static_cast<uint16_t>(r.number);
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
@@ -172,12 +181,14 @@ void CallOrValue(PrintedLines& lines, const PcodeRecord& r) {
 }
 
 // "bl __<name>_<member>", or "bl __<name>" without a member (the extern label).
-void CallMember(PrintedLines& lines, const PcodeRecord& r) {
+template <bool Measuring>
+void CallMember(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   if (r.memberName.empty()) return lines.Instruction("bl __", r.blockName);
   lines.Instruction("bl __", r.blockName, "_", r.memberName);
 }
 
-void Inline(PrintedLines& lines, const PcodeRecord& r) {
+template <bool Measuring>
+void Inline(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   lines.Line(0, "## inline " + r.blockName);
   const InlineOperation* operation = FindInlineOperation(r.callValue);
   if (!operation) {
@@ -189,8 +200,9 @@ void Inline(PrintedLines& lines, const PcodeRecord& r) {
   }
 }
 
-void PoolAlign(PrintedLines& lines) {
-  if (lines.Out().IsOutputPass()) lines.Out().WriteBoxedComment("%s", "IL_Flush2ndPartPrefix");
+template <bool Measuring>
+void PoolAlign(PrintedLines<Measuring>& lines) {
+  if constexpr (!Measuring) lines.Out().WriteBoxedComment("%s", "IL_Flush2ndPartPrefix");
   lines.Line(4, ".align 2");
 }
 
@@ -202,7 +214,8 @@ std::string_view WordDigits(WordText& digits, uint32_t value) {
 }
 
 // A runtime call with its operand word in line behind it, written in one piece.
-void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
+template <bool Measuring>
+void RuntimeCall(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   lines.MadeLabelled(8, [&r](auto put) {
     WordText digits;
     put("\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue));
@@ -210,7 +223,8 @@ void RuntimeCall(PrintedLines& lines, const PcodeRecord& r) {
 }
 
 // The text of every kind.
-[[gnu::always_inline]] inline void Print(PrintedLines& lines, PcodeRecord& r) {
+template <bool Measuring>
+[[gnu::always_inline]] inline void Print(PrintedLines<Measuring>& lines, PcodeRecord& r) {
   switch (r.kind) {
     case kPcodeStoreIndirect:
     case kPcodeLoadIndirect:
@@ -321,6 +335,16 @@ uint16_t LineReach(std::string_view line) {
   return 0;
 }
 
+// The record printed in one pass; its size. The pass takes in whatever it calls that
+// can be inlined, so that the pieces of a line are copied with their lengths known.
+template <bool Measuring>
+[[gnu::flatten]] uint8_t PrintPass(PcodeBuffer& out, PcodeRecord& record) {
+  PrintedLines<Measuring> lines(out);
+  Print(lines, record);
+  if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
+  return lines.Size();
+}
+
 }  // namespace
 
 uint32_t Thumb2PoolLimit() { return kThumb2PoolLimit; }
@@ -338,10 +362,7 @@ void Thumb2Init() {
 }
 
 uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
-  PrintedLines lines(out, pass == 0);
-  Print(lines, record);
-  if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
-  return lines.Size();
+  return pass == 0 ? PrintPass<true>(out, record) : PrintPass<false>(out, record);
 }
 
 uint16_t Thumb2TextReach(std::string_view text) {
