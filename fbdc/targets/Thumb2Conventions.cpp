@@ -1,6 +1,8 @@
 #include "fbdc/targets/Thumb2Conventions.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
@@ -30,15 +32,21 @@ const char* PoolLabelPrefix(uint16_t labelType) {
 
 // `number` in four digits or more, zero-filled, written from `at`; answers the end. The
 // four digits of a number below 10000, the labels' common case, are written without
-// counting them, from its two halves of two digits (small divisions, cheap to make).
+// counting them: its two halves of two digits lie in the 16-bit lanes of a word and
+// are split into tens and units in both lanes at once (x * 103 >> 10 is x / 10 for
+// any x below 100, and no lane carries into the next), then stored in one go.
 [[gnu::always_inline]] inline char* WriteLabelNumber(char* at, uint16_t number) {
   if (number >= 10000) return WriteDecimal(at, uint32_t{number}, 4, '0');
-  const unsigned high = number / 100u;
-  const unsigned low = number - high * 100u;
-  at[0] = static_cast<char>('0' + high / 10u);
-  at[1] = static_cast<char>('0' + high % 10u);
-  at[2] = static_cast<char>('0' + low / 10u);
-  at[3] = static_cast<char>('0' + low % 10u);
+  const uint32_t high = number / 100u;
+  const uint32_t halves = high | (number - high * 100u) << 16;
+  const uint32_t tens = (halves * 103u) >> 10 & 0x000F000Fu;
+  const uint32_t units = halves - tens * 10u;
+  const uint32_t digits = 0x30303030u | tens | units << 8;  // the first digit in the lowest byte
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &digits, sizeof digits);
+  } else {
+    for (std::size_t k = 0; k < sizeof digits; ++k) at[k] = static_cast<char>(digits >> 8 * k);
+  }
   return at + 4;
 }
 

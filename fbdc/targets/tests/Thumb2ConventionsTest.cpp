@@ -56,6 +56,12 @@ TEST(Thumb2Conventions, LabelTexts) {
   for (const Case& c : cases) EXPECT_EQ(c.label, c.expected);
 }
 
+// Every number a label carries in its four digits, and the first that takes five.
+TEST(Thumb2Conventions, PoolLabelsCarryEveryNumberZeroFilled) {
+  for (uint16_t number = 0; number <= 10000; ++number)
+    ASSERT_EQ(std::string(Thumb2PoolLabelText(number, 2)), platform::Format("LD%04d", number)) << number;
+}
+
 // A comment head is the comment line's start the printer would write: a tab, the
 // prefix and the text, nothing more (no terminating NUL character).
 TEST(Thumb2Conventions, CommentHeadsStartACommentLine) {
