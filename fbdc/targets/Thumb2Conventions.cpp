@@ -66,10 +66,8 @@ const std::string& Thumb2SeparatorLine() {
   return line;
 }
 
-std::string Thumb2InstanceText(uint16_t netlistNumber) {
-  std::string text = "inst_";
-  AppendDecimal(text, netlistNumber, 4, '0');
-  return text;
+Thumb2InstanceText::Thumb2InstanceText(uint16_t netlistNumber) {
+  size_ = static_cast<uint8_t>(WriteLabelNumber(std::copy_n("inst_", 5, text_), netlistNumber) - text_);
 }
 
 std::string Thumb2SheetText(uint16_t sheetNumber) {

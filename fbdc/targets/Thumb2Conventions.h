@@ -66,8 +66,17 @@ inline constexpr Thumb2CommentHead kThumb2SeparatorLine(
     "------------------------------------------------------------\n");
 const std::string& Thumb2SeparatorLine();
 
-// "inst_%04d" and "sheet_%04d".
-std::string Thumb2InstanceText(uint16_t netlistNumber);
+// "inst_%04d", held in place: no text is allocated.
+class Thumb2InstanceText {
+ public:
+  explicit Thumb2InstanceText(uint16_t netlistNumber);
+  operator std::string_view() const { return {text_, size_}; }
+
+ private:
+  char text_[10];  // "inst_" and up to five digits
+  uint8_t size_ = 0;
+};
+// "sheet_%04d".
 std::string Thumb2SheetText(uint16_t sheetNumber);
 // Kind 1 "__dtptr_sheet_%04d_inst_%04d__", kind 2 "__prptr_sheet_%04d_inst_%04d__" of
 // the sheet's and the instance's numbers; "?" otherwise. The label is held in place: no

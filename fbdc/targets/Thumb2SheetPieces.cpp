@@ -241,7 +241,7 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
                            uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
-  const std::string inst = Thumb2InstanceText(number);
+  const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
   text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
