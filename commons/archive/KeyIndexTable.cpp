@@ -36,26 +36,14 @@ uint16_t KeyIndexTable::HashValue(int32_t value) const {
   return static_cast<uint16_t>(static_cast<uint16_t>(value) / 16 % buckets_);
 }
 
-// The last entry of the chain from `bucket`; kKeyIndexNone when the links run longer
-// than the table has positions (a broken chain).
-uint16_t KeyIndexTable::LastOfChain(uint16_t bucket) const {
-  uint16_t at = bucket;
-  for (uint32_t steps = 0; steps < positions_; ++steps) {
-    const uint16_t next = At(at).next_;
-    if (next == kKeyIndexNone) return at;
-    at = next;
-  }
-  return kKeyIndexNone;
-}
-
 // The position a new entry of `bucket` takes (kKeyIndexNone when full) and, for an
-// overflow position, the last entry of the bucket's chain in `last`.
+// overflow position, the last entry of the bucket's chain in `last`, which the bucket's
+// first entry keeps.
 uint16_t KeyIndexTable::Place(uint16_t bucket, uint16_t* last) const {
   *last = kKeyIndexNone;
   if (taken_[bucket] == 0) return bucket;
   if (overflowInUse_ >= overflow_) return kKeyIndexNone;
-  *last = LastOfChain(bucket);
-  if (*last == kKeyIndexNone) return kKeyIndexNone;
+  *last = At(bucket).last_;
   return static_cast<uint16_t>(buckets_ + overflowInUse_);
 }
 
@@ -76,6 +64,8 @@ uint16_t KeyIndexTable::Insert(char kind, const char* text, int32_t value) {
   } else {
     entry.value_ = value;
   }
+  taken_[position] = static_cast<uint16_t>(entries_.size());
+  At(bucket).last_ = position;
   if (position == bucket) {
     --freeBuckets_;
     ++bucketsInUse_;
@@ -84,7 +74,6 @@ uint16_t KeyIndexTable::Insert(char kind, const char* text, int32_t value) {
     entry.previous_ = last;
     ++overflowInUse_;
   }
-  taken_[position] = static_cast<uint16_t>(entries_.size());
   return position;
 }
 

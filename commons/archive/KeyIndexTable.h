@@ -40,6 +40,7 @@ class KeyIndexEntry {
   std::string text_;
   int32_t value_ = 0;
   uint16_t slot_ = 0;
+  uint16_t last_ = kKeyIndexNone;  // in a bucket's first entry: the last entry of its chain
 };
 
 class KeyIndexTable {
@@ -81,7 +82,6 @@ class KeyIndexTable {
  private:
   // The entry at a position that holds one.
   KeyIndexEntry& At(uint16_t position) const { return entries_[taken_[position] - 1]; }
-  uint16_t LastOfChain(uint16_t bucket) const;
   uint16_t Place(uint16_t bucket, uint16_t* last) const;
   template <class Match>
   KeyIndexEntry* Find(uint16_t bucket, Match match) const;
