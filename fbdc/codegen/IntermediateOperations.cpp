@@ -288,11 +288,9 @@ void WatchHooksOf(uint16_t c) {
 // The component of every block instance, in the instance list's order.
 template <class Visit>
 void ForEachInstance(Visit visit) {
-  const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-  for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-    const VarEntry* entry = instances.GetAt(i);
-    if (entry == nullptr || entry->kind != 0) continue;
-    const uint16_t c = CompByNetlistNumber(entry->netlistNumber);
+  for (const VarEntry& entry : GetVarSegments().GetInstances()) {
+    if (entry.kind != 0) continue;
+    const uint16_t c = CompByNetlistNumber(entry.netlistNumber);
     if (c != kNoInstance && CompGetRecord(c).kind == kKindLibrary) visit(c);
   }
 }

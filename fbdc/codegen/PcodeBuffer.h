@@ -335,8 +335,9 @@ class PcodeBuffer {
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
   // One more chunk of slots, and their places in `order_`; false (the buffer marked)
-  // when memory ran out.
-  [[gnu::cold]] bool AddChunk();
+  // when memory ran out. Not marked cold: code made for size would make the chunk's
+  // records a number at a time.
+  [[gnu::noinline]] bool AddChunk();
   // Where the text of a record of `kind` goes: the comment stored last when `kind` is a
   // comment that may join it, else the next free slot (null when memory ran out).
   // Comments print their text as it is, so comments in a row print as one.

@@ -66,19 +66,9 @@ struct PcodeOperand {
   void Clear() { *this = PcodeOperand(); }
 };
 
-struct PcodeRecord {
-  // flags bit 0: the record's code calls a routine, so register contents are lost.
-  static constexpr uint32_t kCallsRoutine = 0x1;
-  // flags bit 1: a comment whose text holds no NUL character, so it prints whole; the
-  // buffer sets and clears it as it stores comments.
-  static constexpr uint32_t kWholeComment = 0x2;
-  // flags bit 2: a comment the buffer made, whose text is the buffer's (in its block
-  // `keptBlock`, from byte `keptAt`, `keptSize` bytes) and not the record's own. A pool
-  // word's name is the buffer's too: `keptSize` bytes from `keptAt` of its pool names.
-  static constexpr uint32_t kKeptText = 0x4;
-
-  // The numbers (the operand's too) lie together ahead of the texts, 64 bytes in all, so
-  // that a record is made and cleared with a few wide stores.
+// The numbers of a record (its operand's too), 64 bytes together, so that a record is
+// made and cleared with a few wide stores (PcodeRecord).
+struct PcodeNumbers {
   uint32_t flags = 0;
   uint32_t address = 0;
   uint32_t auxValue = 0;
@@ -94,6 +84,25 @@ struct PcodeRecord {
   uint8_t kind = 0;
   uint8_t mark = 0;  // 1 on the branch over a flushed pool
   PcodeOperand operand;
+
+  bool operator==(const PcodeNumbers&) const = default;
+};
+
+struct PcodeRecord : PcodeNumbers {
+  // flags bit 0: the record's code calls a routine, so register contents are lost.
+  static constexpr uint32_t kCallsRoutine = 0x1;
+  // flags bit 1: a comment whose text holds no NUL character, so it prints whole; the
+  // buffer sets and clears it as it stores comments.
+  static constexpr uint32_t kWholeComment = 0x2;
+  // flags bit 2: a comment the buffer made, whose text is the buffer's (in its block
+  // `keptBlock`, from byte `keptAt`, `keptSize` bytes) and not the record's own. A pool
+  // word's name is the buffer's too: `keptSize` bytes from `keptAt` of its pool names.
+  static constexpr uint32_t kKeptText = 0x4;
+
+  // The numbers are value-initialised as one block ahead of the texts: a chunk of new
+  // records is made without a store for each number.
+  PcodeRecord() : PcodeNumbers() {}
+
   // The text of a code, directive or verbatim record, as it is printed; an instruction
   // text's (kPcodeInstructionText) without its tab and line feed.
   std::string text;
@@ -107,10 +116,7 @@ struct PcodeRecord {
 
   // Every number 0 and every text empty; the texts keep their room.
   void Clear() {
-    flags = address = auxValue = callFlags = callValue = number = keptAt = keptSize = keptBlock = 0;
-    kind = mark = 0;
-    labelId = refNumber = poolId = 0;
-    operand.Clear();
+    static_cast<PcodeNumbers&>(*this) = PcodeNumbers();
     text.clear();
     blockName.clear();
     memberName.clear();

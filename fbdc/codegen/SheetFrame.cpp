@@ -114,12 +114,10 @@ int GenWriteAll() {
 
 int GenInstanceData() {
   return Writing([] {
-    const KeyedList<VarEntry>& instances = GetVarSegments().GetInstances();
-    if (instances.GetCount() != 0) Thumb2EmitInstanceBanner();
+    const std::vector<VarEntry>& instances = GetVarSegments().GetInstances();
+    if (!instances.empty()) Thumb2EmitInstanceBanner();
     InstanceRoom room;
-    for (uint16_t i = 0; i < instances.GetCount(); ++i) {
-      if (const VarEntry* record = instances.GetAt(i)) InstanceData(*record, room);
-    }
+    for (const VarEntry& record : instances) InstanceData(record, room);
     return 1;
   });
 }

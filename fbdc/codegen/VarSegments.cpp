@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 #include "fbdc/Compilation.h"
 #include "fbdc/NumberText.h"
@@ -25,19 +26,23 @@ constexpr std::size_t kMostDecimalDigits = 10;
 }  // namespace
 
 void VarSegments::Clear() {
-  instanceCounter_ = 0;
   typeCounter_ = 0;
   typeOfSymbol_.clear();
   types_.Clear();
-  instances_.Clear();
+  std::vector<VarEntry>().swap(instances_);
   externals_.Clear();
 }
 
 int VarSegments::Create() {
-  instanceCounter_ = 0;
   typeCounter_ = 0;
   typeOfSymbol_.clear();
-  return types_.Create(kTypeCapacity) && instances_.Create(kInstanceCapacity) && externals_.Create() ? 1 : 0;
+  instances_.clear();
+  try {
+    instances_.reserve(kMaxInstances);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return types_.Create(kTypeCapacity) && externals_.Create() ? 1 : 0;
 }
 
 uint32_t VarSegments::GetSymbolTypeId(int16_t symbolIndex, uint16_t componentIndex) {
@@ -110,19 +115,17 @@ uint32_t VarSegments::DefineSymbolType(const SymbolV200& symbol, uint16_t compon
   return typeCounter_;
 }
 
-VarEntry* VarSegments::AddInstance(const char* name) {
-  const uint32_t number = instanceCounter_ + 1;
-  VarEntry* entry = number <= kMaxInstances ? instances_.Add(name, number) : nullptr;
-  if (!entry) {
+// Within the room Create made (a list that could not make it refuses every instance).
+VarEntry* VarSegments::AddInstance() {
+  if (instances_.size() >= kMaxInstances || instances_.size() == instances_.capacity()) {
     GetMessenger().PushInternalError(codes::kFbdLimitReached, "vars", __LINE__);
     return nullptr;
   }
-  instanceCounter_ = number;
-  return entry;  // a new default item
+  return &instances_.emplace_back();
 }
 
 uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId) {
-  VarEntry* entry = AddInstance(nullptr);
+  VarEntry* entry = AddInstance();
   if (!entry) return 0;
   entry->componentIndex = componentIndex;
   entry->netlistNumber = netlistNumber;
@@ -130,21 +133,22 @@ uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumbe
   // "CINST_" and the number in at least four digits.
   char name[sizeof kInstancePrefix + kMostDecimalDigits];
   char* const digits = std::copy_n(kInstancePrefix, sizeof kInstancePrefix - 1, name);
-  *WriteDecimal(digits, instanceCounter_, 4, '0') = '\0';
+  const auto number = static_cast<uint32_t>(instances_.size());
+  *WriteDecimal(digits, number, 4, '0') = '\0';
   entry->name = name;
-  return instanceCounter_;
+  return number;
 }
 
 uint32_t VarSegments::NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values,
                                             uint8_t count) {
-  VarEntry* entry = AddInstance(name);
+  VarEntry* entry = AddInstance();
   if (!entry) return 0;
   entry->kind = VarEntry::kWithValues;
   entry->type = valueType;
   entry->name = name ? name : "";
   entry->valueCount = std::min<uint8_t>(count, std::size(entry->values));
   std::copy_n(values, entry->valueCount, entry->values);
-  return instanceCounter_;
+  return static_cast<uint32_t>(instances_.size());
 }
 
 const TypeEntry* VarSegments::FindMember(const char* symbolName, const char* memberName) const {

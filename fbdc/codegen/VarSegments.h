@@ -1,9 +1,10 @@
 // The type and instance registry of a compilation. Each library symbol whose
 // components need instance data is defined once as a type, with the members of its
 // properties structure (its instance parameters) and of its data structure; each
-// such component gets an instance record "CINST_%04d". The registry also holds the
-// compilation's external symbols. Type ids and instance numbers restart from 1 in
-// every compilation.
+// such component gets an instance record "CINST_%04d". Instances are found only by
+// their numbers, so they lie in number order without an index. The registry also
+// holds the compilation's external symbols. Type ids and instance numbers restart
+// from 1 in every compilation.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +52,6 @@ struct VarEntry {
 class VarSegments {
  public:
   static constexpr uint16_t kTypeCapacity = 500;
-  static constexpr uint16_t kInstanceCapacity = 8000;
   // Instance numbers per sheet; the next one is refused with 707.
   static constexpr uint32_t kMaxInstances = 2134;
 
@@ -59,8 +59,8 @@ class VarSegments {
   // Counters to 0, every list freed.
   void Clear();
   void SetLibrary(LibraryV200* library) { library_ = library; }
-  // The types (500), instances (8000) and externals (3600), empty, and the counters at 0;
-  // 0 when one cannot be had.
+  // The types (500), instances (kMaxInstances) and externals (3600), empty, and the
+  // counters at 0; 0 when one cannot be had.
   int Create();
 
   // The type of the library's symbol `symbolIndex`, defined at its first instance and
@@ -69,32 +69,30 @@ class VarSegments {
   uint32_t DefineSymbolType(const SymbolV200& symbol, uint16_t componentIndex);
   // The new instance number, or 0 (707 pushed when the sheet has too many).
   uint32_t NewInstance(uint16_t componentIndex, uint16_t netlistNumber, uint16_t typeId);
-  // An instance keyed by `name` that holds up to four values of `valueType` (more are
-  // not kept); its number, or 0 as for NewInstance.
+  // An instance named `name` that holds up to four values of `valueType` (more are not
+  // kept); its number, or 0 as for NewInstance.
   uint32_t NewInstanceWithValues(uint16_t valueType, const char* name, const uint16_t* values, uint8_t count);
   // Instance n is the n-th added since the lists were made, so it is found by its place.
   const VarEntry* FindInstance(uint32_t number) const {
-    return number != 0 && number <= instances_.GetCount() ? instances_.GetAt(static_cast<uint16_t>(number - 1))
-                                                          : nullptr;
+    return number != 0 && number <= instances_.size() ? &instances_[number - 1] : nullptr;
   }
   const TypeEntry* FindType(const char* symbolName) const;
   const TypeEntry* FindMember(const char* symbolName, const char* memberName) const;
 
   const KeyedList<TypeEntry>& GetTypes() const { return types_; }
-  const KeyedList<VarEntry>& GetInstances() const { return instances_; }
+  // The instances in number order.
+  const std::vector<VarEntry>& GetInstances() const { return instances_; }
   ExternalList& GetExternals() { return externals_; }
 
  private:
-  // The next instance number's record, cleared, keyed by `name` when given; null
-  // after 707.
-  VarEntry* AddInstance(const char* name);
+  // The next instance number's record, cleared; null after 707.
+  VarEntry* AddInstance();
   void AddMember(uint16_t head, const char* name, uint32_t flags, uint16_t iecType);
 
   LibraryV200* library_ = nullptr;
   KeyedList<TypeEntry> types_;
-  KeyedList<VarEntry> instances_;
+  std::vector<VarEntry> instances_;  // room for kMaxInstances made by Create
   ExternalList externals_;
-  uint32_t instanceCounter_ = 0;
   uint32_t typeCounter_ = 0;
   // By symbol index: its type id, 0 while undefined; emptied with the types.
   std::vector<uint16_t> typeOfSymbol_;

@@ -62,7 +62,7 @@ TEST(CompilationTest, TheNextCompilationKeepsTheSettingsAndTheRoomAndStartsTheRe
   EXPECT_TRUE(c.family.members.empty());
   EXPECT_TRUE(c.sessionNotes.visited.empty());
   EXPECT_EQ(GetTempStackOffset(), 0);
-  EXPECT_EQ(GetVarSegments().GetInstances().GetCount(), 0);
+  EXPECT_TRUE(GetVarSegments().GetInstances().empty());
   ReleaseCompilerTables();
   state.boundLibrary = nullptr;
 }
@@ -76,11 +76,12 @@ TEST(CompilationTest, TheNextSetUpFindsNoInstanceOfTheCompilationBefore) {
 
   ASSERT_EQ(InitCompilerTables(), 0);
   const VarSegments& segments = GetVarSegments();
-  EXPECT_EQ(segments.GetInstances().GetCount(), 0);
+  EXPECT_TRUE(segments.GetInstances().empty());
   EXPECT_EQ(segments.FindInstance(last), nullptr);
-  EXPECT_EQ(segments.GetInstances().FindText("earlier"), nullptr);
-  // The numbers start again at 1.
+  // The numbers start again at 1, the first of them the new instance's.
   EXPECT_EQ(GetVarSegments().NewInstanceWithValues(1, "again", nullptr, 0), 1u);
+  ASSERT_EQ(segments.GetInstances().size(), 1u);
+  EXPECT_EQ(segments.FindInstance(1)->name, "again");
   ReleaseCompilerTables();
 }
 

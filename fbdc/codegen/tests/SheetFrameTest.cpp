@@ -240,7 +240,7 @@ TEST_F(SheetFrameTest, InstanceConstantsTakeResourceOperandsWhole) {
   second.flags = kConstantResourceOperand;
   second.number = 0x00000025;
   std::vector<uint8_t> out;
-  const VarEntry* record = GetVarSegments().GetInstances().GetAt(0);
+  const VarEntry* record = GetVarSegments().FindInstance(1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(EncodeInstanceConstants(out, *record, 1), 8);
   EXPECT_EQ(out, (std::vector<uint8_t>{0xE8, 0x03, 0, 0, 0x25, 0, 0, 0}));

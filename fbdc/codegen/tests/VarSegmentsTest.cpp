@@ -98,6 +98,7 @@ TEST_F(VarSegmentsTest, InstancesAreCappedPerSheet) {
   EXPECT_EQ(CompilerMessageGetFirst()->code, 707);
   registry.Clear();
   EXPECT_EQ(registry.FindInstance(1), nullptr);
+  EXPECT_EQ(registry.NewInstance(0, 1, 1), 0u) << "a cleared registry takes no instance until it is made again";
 }
 
 // An instance is found by the number it was given and by no other; lists made again
@@ -125,7 +126,7 @@ TEST_F(VarSegmentsTest, InstancesWithValuesShareTheNumbers) {
   EXPECT_EQ(entry->name, "table");
   EXPECT_EQ(entry->valueCount, 4);
   EXPECT_EQ(entry->values[3], 40);
-  EXPECT_EQ(registry.GetInstances().FindText("table"), entry);
+  EXPECT_EQ(&registry.GetInstances().back(), entry);
 }
 
 TEST_F(VarSegmentsTest, ExternalsAreListedOnce) {

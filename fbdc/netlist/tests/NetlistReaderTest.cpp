@@ -254,7 +254,7 @@ TEST_F(NetlistReaderTest, ARepeatedComponentNumberIsRefused) {
     EXPECT_EQ(queued.codes, std::vector<uint16_t>(c.texts.size(), codes::kFbdRepeatedNumber));
     EXPECT_EQ(CompByNetlistNumber(CompGetRecord(0).instanceNumber), 0);
   }
-  EXPECT_EQ(GetVarSegments().GetInstances().GetCount(), 1) << "one instance record for number 2";
+  EXPECT_EQ(GetVarSegments().GetInstances().size(), 1) << "one instance record for number 2";
 }
 
 // Only an input or output block's direct address makes way for a generated name, which
