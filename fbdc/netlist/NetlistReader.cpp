@@ -242,10 +242,13 @@ struct WriterLines {
 };
 // The section that opens a component's plug lines.
 constexpr WriterLines kPlugsOpened{"\tPLUGS\n", 1};
-// What follows the plugs of a component without constants and watches, to the blank
-// line after its end.
-constexpr WriterLines kEmptySections{
-    "\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n", 8};
+// What follows the last plug line of a component without constants and watches, to
+// the blank line after its end.
+constexpr std::string_view kPlugsToEnd =
+    "\tENDPLUGS\n\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
+constexpr WriterLines kPlugsClosed{kPlugsToEnd, 9};
+// The same past the ENDPLUGS line.
+constexpr WriterLines kEmptySections{kPlugsToEnd.substr("\tENDPLUGS\n"sv.size()), 8};
 
 // Whether `text` goes on with `usual`: then past it, its lines counted.
 [[gnu::always_inline]] inline bool TakeWriterLines(std::string_view& text, Place& at, const WriterLines& usual) {
@@ -716,7 +719,10 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
       }
       case Section::kPlugs:
         if (line != "ENDPLUGS"sv) {
-          status = ReadPlugLine(line, at, *current);
+          if (const uint16_t failed = ReadPlugLine(line, at, *current)) return failed;
+          // The last plug line is mostly followed by the rest of the component as the
+          // writer puts it: taken at once, not line by line.
+          if (TakeWriterLines(text, at, kPlugsClosed)) section = EndComponent();
           break;
         }
         section = TakeWriterLines(text, at, kEmptySections) ? EndComponent() : Section::kComponent;
