@@ -100,7 +100,9 @@ class TextCursor {
     text_.resize(written + (bound > kStep ? bound : kStep));
     Reach(written);
   }
-  static constexpr std::size_t kStep = 1024;
+  // The most the C library's memset clears by vector stores; past it the fill is one
+  // repeated string store.
+  static constexpr std::size_t kStep = 2048;
 
   static constexpr std::size_t Wider(std::size_t width, std::size_t room) { return width > room ? width : room; }
 
