@@ -57,8 +57,8 @@ TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
 }
 
 // An entry line shows as the formatter shows it, its fields within their columns or
-// wider: texts of 10 and 11 characters, library indexes of 3 and 4 digits, the widest
-// index and member number.
+// wider: texts of every length from 1 to 4 and of 6 to 11 characters, library indexes
+// of 3 and 4 digits, the widest index and member number.
 TEST_F(CodeGenReportTest, EntryLinesShowAsTheFormatterShowsThem) {
   struct Case {
     const char* component;
@@ -71,6 +71,7 @@ TEST_F(CodeGenReportTest, EntryLinesShowAsTheFormatterShowsThem) {
   };
   const Case cases[] = {
       {"TON", "T1", "%MW3", 2, 62, "TON", "ACTIONFX"},
+      {"SEVENCH", "R", "%MW300", 2, 0, "SEVENCH", "*INVALID*"},
       {"TENCHARSXY", "REFERENCE0", "0123456789", 2, 0, "TENCHARSXY", "*INVALID*"},
       {"ELEVENCHARS", "T1", "", 2, 62, "ELEVENCHARS", "ACTIONFX"},
       {"TON", "REFERENCE01", "%MW3", 2, 62, "TON", "ACTIONFX"},
