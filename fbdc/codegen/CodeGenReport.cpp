@@ -130,7 +130,7 @@ void AppendComponentEntry(TextCursor& out, uint32_t word) {
 
 }  // namespace
 
-int CodeGenReport::AddEntry(uint32_t word) {
+int CodeGenReport::AddEntryBeyondRoom(uint32_t word) {
   try {
     entries_.push_back(word);
   } catch (const std::bad_alloc&) {

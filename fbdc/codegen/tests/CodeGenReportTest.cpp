@@ -56,6 +56,18 @@ TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
                 rule + "All done ...\n\n");
 }
 
+// Entries are kept in the order they were added, each one, as their room fills and
+// grows, and again after the report was emptied.
+TEST_F(CodeGenReportTest, EntriesAreKeptInOrderAsTheirRoomGrows) {
+  for (int round = 0; round < 2; ++round) {
+    report.Clear();
+    for (uint32_t k = 0; k < 1000; ++k) ASSERT_EQ(report.AddEntry(CodeGenReport::kComponentEntry | k), 1);
+    ASSERT_EQ(report.GetCount(), 1000u);
+    for (uint32_t k = 0; k < 1000; ++k) EXPECT_EQ(*report.GetEntry(k), (CodeGenReport::kComponentEntry | k)) << k;
+    EXPECT_EQ(report.GetEntry(1000), nullptr);
+  }
+}
+
 // An entry line shows as the formatter shows it, its fields within their columns or
 // wider: texts of every length from 1 to 4 and of 6 to 11 characters, library indexes
 // of 3 and 4 digits, the widest index and member number.
