@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fbdc/NumberText.h"
+#include "platform/PackedFormatWriter.h"
 
 class TextCursor {
  public:
@@ -100,7 +101,9 @@ class TextCursor {
     text_.resize(written + (bound > kStep ? bound : kStep));
     Reach(written);
   }
-  static constexpr std::size_t kStep = 1024;
+  // The most the C library's memset clears by vector stores; past it the fill is one
+  // repeated string store.
+  static constexpr std::size_t kStep = 2048;
 
   static constexpr std::size_t Wider(std::size_t width, std::size_t room) { return width > room ? width : room; }
 
@@ -123,9 +126,10 @@ class TextCursor {
     std::memcpy(at, text, N - 1);
     return at + N - 1;
   }
+  // A text of a few words is copied in line, without a call (and none of an empty view,
+  // which may have no characters at all).
   static char* Place(char* at, std::string_view text) {
-    if (text.empty()) return at;  // an empty view may have no characters at all
-    std::memcpy(at, text.data(), text.size());
+    platform::CopyShort(at, text.data(), text.size());
     return at + text.size();
   }
   // A stored text up to its first zero, as a C string shows it.

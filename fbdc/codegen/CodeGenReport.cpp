@@ -13,6 +13,7 @@
 #include "fbdc/TextCursor.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "platform/Format.h"
+#include "platform/PackedFormatWriter.h"
 
 namespace {
 
@@ -100,10 +101,11 @@ void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library
   PlaceNumber(row, kIndexEnd, index);
   PlaceNumber(row, kLibraryEnd, library);
   PlaceNumber(row, kMemberEnd, member);
-  // Unrolled: four fixed columns, each a test and a copy, without the loop's count.
+  // Unrolled: four fixed columns, each a short copy without a call (none for an empty
+  // text), without the loop's count.
 #pragma GCC unroll 4
   for (std::size_t k = 0; k < std::size(texts); ++k) {
-    if (!texts[k].empty()) std::memcpy(row + kTextEnds[k] - texts[k].size(), texts[k].data(), texts[k].size());
+    platform::CopyShort(row + kTextEnds[k] - texts[k].size(), texts[k].data(), texts[k].size());
   }
 }
 
@@ -128,7 +130,7 @@ void AppendComponentEntry(TextCursor& out, uint32_t word) {
 
 }  // namespace
 
-int CodeGenReport::AddEntry(uint32_t word) {
+int CodeGenReport::AddEntryBeyondRoom(uint32_t word) {
   try {
     entries_.push_back(word);
   } catch (const std::bad_alloc&) {

@@ -19,8 +19,13 @@ class CodeGenReport {
   static constexpr uint32_t kTreeBegin = 0x20000000;
 
   void Clear() { entries_.clear(); }
-  // 1 when the entry was added, 0 when memory ran out (the entry is dropped).
-  int AddEntry(uint32_t word);
+  // 1 when the entry was added, 0 when memory ran out (the entry is dropped). In line
+  // while the room lasts: the code generation adds one for each of its operations.
+  int AddEntry(uint32_t word) {
+    if (entries_.size() == entries_.capacity()) return AddEntryBeyondRoom(word);
+    entries_.push_back(word);
+    return 1;
+  }
   int AddTreeBegin() { return AddEntry(kTreeBegin); }
   uint32_t GetCount() const { return static_cast<uint32_t>(entries_.size()); }
   // Null when the index is out of range.
@@ -33,6 +38,9 @@ class CodeGenReport {
   int Write(const char* base, const char* fileName) const;
 
  private:
+  // AddEntry when the room is full: the room grows.
+  int AddEntryBeyondRoom(uint32_t word);
+
   std::vector<uint32_t> entries_;
 };
 

@@ -88,6 +88,12 @@ int64_t Signed(uint64_t magnitude, bool negative) {
   return negative ? static_cast<int64_t>(uint64_t{0} - magnitude) : static_cast<int64_t>(magnitude);
 }
 
+// The characters strictly between two places `open` < `close` <= size of `line`, found
+// in it: no range check to pay, as substr would.
+std::string_view Between(std::string_view line, std::size_t open, std::size_t close) {
+  return {line.data() + open + 1, close - open - 1};
+}
+
 // The first `ch` of `line` at or after `from`, or npos. The fields of a line are a few
 // characters long: a plain scan reaches them sooner than a library search.
 std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
@@ -216,7 +222,7 @@ bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool empty
     if (!emptyTextAllowed) Impossible(__LINE__);
     return emptyTextAllowed;
   }
-  out.text = line.substr(pos + 1, close - pos - 1);
+  out.text = Between(line, pos, close);
   pos = close + 1;
   return out.text.size() <= kMaxNetText;
 }
@@ -242,10 +248,13 @@ struct WriterLines {
 };
 // The section that opens a component's plug lines.
 constexpr WriterLines kPlugsOpened{"\tPLUGS\n", 1};
-// What follows the plugs of a component without constants and watches, to the blank
-// line after its end.
-constexpr WriterLines kEmptySections{
-    "\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n", 8};
+// What follows the last plug line of a component without constants and watches, to
+// the blank line after its end.
+constexpr std::string_view kPlugsToEnd =
+    "\tENDPLUGS\n\tCONSTANTS\n\tENDCONSTANTS\n\tVARIABLES\n\tENDVARIABLES\n\tWATCHES\n\tENDWATCHES\nENDCOMPONENT\n\n";
+constexpr WriterLines kPlugsClosed{kPlugsToEnd, 9};
+// The same past the ENDPLUGS line.
+constexpr WriterLines kEmptySections{kPlugsToEnd.substr("\tENDPLUGS\n"sv.size()), 8};
 
 // Whether `text` goes on with `usual`: then past it, its lines counted.
 [[gnu::always_inline]] inline bool TakeWriterLines(std::string_view& text, Place& at, const WriterLines& usual) {
@@ -586,7 +595,7 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
     const std::size_t open = Find(line, '"', pos);
     const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
     if (close == std::string_view::npos) return false;
-    *text = line.substr(open + 1, close - open - 1);
+    *text = Between(line, open, close);
     pos = close + 1;
   }
   int32_t numbers[3] = {};
@@ -609,12 +618,12 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   const std::size_t open = Find(line, '"');
   const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
   if (close == std::string_view::npos || close - open - 1 > kMaxNetName) return codes::kFbdNetSyntax;
-  out.name = line.substr(open + 1, close - open - 1);
+  out.name = Between(line, open, close);
   const std::size_t typeStart = Find(line, ',', close + 1);
   if (typeStart == std::string_view::npos) return codes::kFbdNetSyntax;
   const std::size_t typeEnd = Find(line, ',', typeStart + 1);
   const std::string_view typeField =
-      typeEnd == std::string_view::npos ? std::string_view() : line.substr(typeStart + 1, typeEnd - typeStart - 1);
+      typeEnd == std::string_view::npos ? std::string_view() : Between(line, typeStart, typeEnd);
   if (typeField.empty() || typeField.size() >= 32) {
     Impossible(__LINE__);
     return codes::kFbdNetSyntax;
@@ -716,7 +725,10 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
       }
       case Section::kPlugs:
         if (line != "ENDPLUGS"sv) {
-          status = ReadPlugLine(line, at, *current);
+          if (const uint16_t failed = ReadPlugLine(line, at, *current)) return failed;
+          // The last plug line is mostly followed by the rest of the component as the
+          // writer puts it: taken at once, not line by line.
+          if (TakeWriterLines(text, at, kPlugsClosed)) section = EndComponent();
           break;
         }
         section = TakeWriterLines(text, at, kEmptySections) ? EndComponent() : Section::kComponent;

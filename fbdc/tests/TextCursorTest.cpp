@@ -53,6 +53,18 @@ TEST(TextCursor, ACursorWritesWhatLinesAppendedOneByOneWrite) {
   EXPECT_EQ(untouched, "kept");
 }
 
+// A text of any length up to a few blocks shows whole between its neighbours, none of
+// its characters moved or dropped and nothing written past it.
+TEST(TextCursor, ATextOfAnyLengthShowsWhole) {
+  std::string source;
+  for (int k = 0; k < 80; ++k) source += static_cast<char>('!' + k);
+  for (std::size_t length = 0; length <= source.size(); ++length) {
+    std::string text = "head|";
+    TextCursor::AppendLine(text, "<", std::string_view(source.data(), length), ">");
+    EXPECT_EQ(text, "head|<" + source.substr(0, length) + ">") << length;
+  }
+}
+
 // Pieces and columns far longer than a number's room are written whole and nothing
 // is written past the text.
 TEST(TextCursor, LongPiecesAreWrittenWhole) {

@@ -56,9 +56,21 @@ TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
                 rule + "All done ...\n\n");
 }
 
+// Entries are kept in the order they were added, each one, as their room fills and
+// grows, and again after the report was emptied.
+TEST_F(CodeGenReportTest, EntriesAreKeptInOrderAsTheirRoomGrows) {
+  for (int round = 0; round < 2; ++round) {
+    report.Clear();
+    for (uint32_t k = 0; k < 1000; ++k) ASSERT_EQ(report.AddEntry(CodeGenReport::kComponentEntry | k), 1);
+    ASSERT_EQ(report.GetCount(), 1000u);
+    for (uint32_t k = 0; k < 1000; ++k) EXPECT_EQ(*report.GetEntry(k), (CodeGenReport::kComponentEntry | k)) << k;
+    EXPECT_EQ(report.GetEntry(1000), nullptr);
+  }
+}
+
 // An entry line shows as the formatter shows it, its fields within their columns or
-// wider: texts of 10 and 11 characters, library indexes of 3 and 4 digits, the widest
-// index and member number.
+// wider: texts of every length from 1 to 4 and of 6 to 11 characters, library indexes
+// of 3 and 4 digits, the widest index and member number.
 TEST_F(CodeGenReportTest, EntryLinesShowAsTheFormatterShowsThem) {
   struct Case {
     const char* component;
@@ -71,6 +83,7 @@ TEST_F(CodeGenReportTest, EntryLinesShowAsTheFormatterShowsThem) {
   };
   const Case cases[] = {
       {"TON", "T1", "%MW3", 2, 62, "TON", "ACTIONFX"},
+      {"SEVENCH", "R", "%MW300", 2, 0, "SEVENCH", "*INVALID*"},
       {"TENCHARSXY", "REFERENCE0", "0123456789", 2, 0, "TENCHARSXY", "*INVALID*"},
       {"ELEVENCHARS", "T1", "", 2, 62, "ELEVENCHARS", "ACTIONFX"},
       {"TON", "REFERENCE01", "%MW3", 2, 62, "TON", "ACTIONFX"},
