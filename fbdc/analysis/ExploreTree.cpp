@@ -30,7 +30,13 @@ using LinkBlocks = std::array<TreeInfo, kMaxLinks>;
 
 uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
-platform::PlainText Ref(uint16_t c, int slot = 0) { return CompGetPrintableReferenceText(c, slot); }
+// The component's reference as a line shows it (CompGetPrintableReferenceText of
+// slot 0), read from the record in hand: its table is not looked up again after
+// every line.
+platform::PlainText Ref(const NetComponent& c) {
+  if (!c.referencePrintsAsIs) return CompPrintReference(c, 0);
+  return {c.reference.c_str(), c.reference.size()};
+}
 
 NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
 
@@ -39,26 +45,25 @@ void Bump(uint8_t& counter) {
 }
 
 // After a child exploration that found a source: the link carries power.
-void MarkNodeSource(uint16_t node, uint8_t l, uint16_t k, TreeInfo& link, const TreeInfo& child) {
+void MarkNodeSource(uint16_t node, uint8_t l, const NetComponent& k, TreeInfo& link, const TreeInfo& child) {
   if (child[kCountSourced] == 0) return;
   DiagTrace<"Plug %s of %s %s at coords %d,%d produces source for the node %d\n">(
-      Depth(), trace::PlugName(PlugGetRecord(NodeLinkPlug(node, l))), trace::SymbolName(CompGetRecord(k)), Ref(k),
-      CompGetX(k), CompGetY(k), node);
+      Depth(), trace::PlugName(PlugGetRecord(NodeLinkPlug(node, l))), trace::SymbolName(k), Ref(k), k.x, k.y, node);
   LinkOf(node, l).flags |= kLinkPowered;
   Bump(link[kCountSourced]);
 }
 
 // Explores the node of plug `q` from its link unless it was explored before.
 void ExploreThrough(
-    uint16_t node, uint8_t l, uint16_t k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
+    uint16_t node, uint8_t l, const NetComponent& k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
     trace::LineWriter<uint16_t, platform::PlainText, platform::PlainText, platform::PlainText> invoking) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
-    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(
-        Depth(), trace::PlugName(plug), trace::SymbolName(CompGetRecord(k)), Ref(k));
+    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), trace::PlugName(plug),
+                                                                              trace::SymbolName(k), Ref(k));
     return;
   }
-  invoking(Depth(), plug.node, trace::PlugName(plug), trace::SymbolName(CompGetRecord(k)), Ref(k));
+  invoking(Depth(), plug.node, trace::PlugName(plug), trace::SymbolName(k), Ref(k));
   MarkExplored(q);
   TreeInfo child{};
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
@@ -70,9 +75,9 @@ void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
   NetComponent& c = CompGetRecord(k);
   static constexpr platform::FormatLiteral kFormat =
       "Plug <%s> of Comp <%s> REF=<%s> at coords %d,%d Node <%d> assigned as %s\n";
-  DiagTrace<kFormat>(Depth(), trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(k), c.x, c.y,
+  DiagTrace<kFormat>(Depth(), trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(c), c.x, c.y,
                      PlugGetRecord(p).node, "OUTPUT");
-  DiagTrace<kFormat>(Depth(), trace::PlugName(PlugGetRecord(q)), trace::SymbolName(c), Ref(k), c.x, c.y,
+  DiagTrace<kFormat>(Depth(), trace::PlugName(PlugGetRecord(q)), trace::SymbolName(c), Ref(c), c.x, c.y,
                      PlugGetRecord(q).node, "INPUT");
   TurnPlug(p, 'O');
   TurnPlug(q, 'I');
@@ -89,17 +94,16 @@ void PolarizeBidirectionalLinks(uint16_t node, uint8_t entry) {
   for (uint8_t l = 0; l < n.linkCount; ++l) {
     const uint16_t p = n.links[l].plug;
     const NetPlug& plug = t.plugs[p];
-    const uint16_t k = plug.component;
-    if (l == entry || !t.components[k].bidirectional) continue;
+    const NetComponent& k = t.components[plug.component];
+    if (l == entry || !k.bidirectional) continue;
     if (plug.workDirection == 'B') {
-      AssignBidirectionalPlugs(k, p);
+      AssignBidirectionalPlugs(plug.component, p);
       continue;
     }
     n.links[l].flags |= kLinkLeadsInverse;
     DiagTrace<
         "(#) Link %d related to plug %s of %s %s leads to INVERSE-TREES and will not be explored "
-        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, trace::PlugName(PlugGetRecord(p)),
-                                           trace::SymbolName(CompGetRecord(k)), Ref(k));
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), l, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(k), Ref(k));
   }
 }
 
@@ -109,15 +113,15 @@ void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetCom
   if (p.workDirection == 'I') {
     return DiagTrace<
         "(x) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an input and requires power\n">(
-        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y);
+        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(k), k.x, k.y);
   }
   if (p.workDirection == 'O') {
     return DiagTrace<
         "(O) Link %d of node %d linked to plug %s of %s %s at coordinates %d,%d is an OUTPUT and produces power\n">(
-        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y);
+        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(k), k.x, k.y);
   }
   DiagTrace<"(*) Link %d of node %d linked to plug %s of %s %s doesn't produce power\n">(
-      Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component));
+      Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(k));
 }
 
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
@@ -139,7 +143,7 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
     }
     link.flags |= kLinkPowered;
     DiagTrace<"($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n">(
-        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y);
+        Depth(), l, node, trace::PlugName(p), trace::SymbolName(k), Ref(k), k.x, k.y);
     if (p.workDirection == 'O' && (k.symbolType & kTypeState)) {
       link.flags |= kLinkStateOutput;
       DiagTrace<
@@ -308,14 +312,14 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t ses
     const NetPlug& p = PlugGetRecord(drivers[i]);
     const NetComponent& k = CompGetRecord(p.component);
     DiagTrace<"  (+) Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d> Link=<%d> is an input for the sum\n">(
-        Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x, k.y, node, driverLinks[i]);
+        Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(k), k.x, k.y, node, driverLinks[i]);
     LinkOf(node, driverLinks[i]).flags |= kLinkFeedsSum;
     // A link the node gained while it was explored (a SUM placed on it deeper down)
     // has no counters.
     const bool grounded = driverLinks[i] < count && links[driverLinks[i]][kCountGrounded] != 0;
     if ((n.flags & kNodeStateTree) && grounded) {
       DiagTrace<"(L) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to LOST-TREES\n">(
-          Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), node, driverLinks[i]);
+          Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(k), node, driverLinks[i]);
       LostTreeTracking(node, driverLinks[i]);
     }
   }
@@ -332,7 +336,7 @@ void PlaceSum(uint16_t node, const LinkBlocks& links, uint8_t count, int16_t ses
   const NetPlug& in = PlugGetRecord(inputs[0]);
   const NetComponent& k = CompGetRecord(in.component);
   DiagTrace<"(+) Sum will feed the Plug <%s> of Comp <%s> Ref=<%s> at coords %d,%d Node=<%d>, negotiated type is %s\n">(
-      Depth(), trace::PlugName(in), trace::SymbolName(k), Ref(in.component), k.x, k.y, node, Iec1131TypeName(type));
+      Depth(), trace::PlugName(in), trace::SymbolName(k), Ref(k), k.x, k.y, node, Iec1131TypeName(type));
 }
 
 void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
@@ -348,7 +352,7 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
       if (link.flags & kLinkPowered) continue;
       link.flags |= kLinkStatedTrees | kLinkPowered;
       DiagTrace<"(#) Plug <%s> of Comp <%s> Ref=<%s> Node=<%d> Link=<%d> leads to STATED-TREES\n">(
-          Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), node, l);
+          Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(k), node, l);
       continue;
     }
     if (link.flags & (kLinkPowered | kLinkStateOutput)) continue;
@@ -359,8 +363,8 @@ void FinalPolarisation(uint16_t node, uint16_t entryPlug) {
     link.flags |= kLinkLeadsInverse;
     DiagTrace<
         "[ -<-| |-<-- ] Plug <%s> of %s %s at coords %d,%d Node/Link %d/%d leads to an inverse polarization "
-        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(p.component), k.x,
-                                           k.y, node, l);
+        "(LINKSTATE_LEADS_INVERSE_POL)\n">(Depth(), trace::PlugName(p), trace::SymbolName(k), Ref(k), k.x, k.y, node,
+                                           l);
   }
 }
 
@@ -398,15 +402,15 @@ bool EarlierInputOnNode(const NetComponent& k, uint8_t n, uint16_t node) {
 
 // Scans the inputs of a plain component from link `l`; the link is powered by a
 // state component's single output or by a SUM.
-void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
-  const uint32_t flags = CompGetFlags(k) & ~(kFlagStatedTree | kFlagStateEvaluated | kFlagBuiltIn);
+void ScanInputs(Exploration& x, uint8_t l, const NetComponent& c) {
+  const uint32_t flags = c.flags & ~(kFlagStatedTree | kFlagStateEvaluated | kFlagBuiltIn);
   const bool scanned = flags == 0 || (flags & (kFlagAssign | kFlagReadVariable | kFlagValue | kFlagMemoryAccess));
   if (!scanned) {
     if (flags & kFlagSum) {
       x.links[l][kCountSourced] = 1;
       DiagTrace<
           "(+SUM+) Node is powered by a SUM component %s %s, this means that the link is powered ... skipping "
-          "this link\n">(Depth(), trace::SymbolName(CompGetRecord(k)), Ref(k));
+          "this link\n">(Depth(), trace::SymbolName(c), Ref(c));
     }
     return;
   }
@@ -414,7 +418,6 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
   int inputs = 0;
   platform::PlainText lastOutput("", 0);
   const NetworkTables& t = GetNetwork();
-  const NetComponent& c = t.components[k];
   for (uint8_t n = 0; n < c.plugCount; ++n) {
     const uint16_t q = CompGetPlugIndex(c, n);
     const NetPlug& p = t.plugs[q];
@@ -424,17 +427,17 @@ void ScanInputs(Exploration& x, uint8_t l, uint16_t k) {
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
-    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), trace::PlugName(p),
-                                                                 trace::SymbolName(CompGetRecord(k)), Ref(k));
+    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), trace::PlugName(p), trace::SymbolName(c),
+                                                                 Ref(c));
     if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
-    ExploreThrough(x.node, l, k, q, x.links[l], x.session, x.group,
+    ExploreThrough(x.node, l, c, q, x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
   }
   if (outputs == 1 && inputs == 0) {
     x.links[l][kCountSourced] = 1;
     DiagTrace<
         "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
-        "REF=<%s>\n">(Depth(), lastOutput, trace::SymbolName(CompGetRecord(k)), Ref(k));
+        "REF=<%s>\n">(Depth(), lastOutput, trace::SymbolName(c), Ref(c));
   }
 }
 
@@ -470,21 +473,21 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     if (c.symbolType & kTypeTerminator) {
       c.flags |= kFlagStatedTree;
       DiagTrace<"(i) Component %s %s was marked as STATED-TREE and will be processed later in this same session\n">(
-          Depth(), trace::SymbolName(c), Ref(k));
+          Depth(), trace::SymbolName(c), Ref(c));
     }
     DiagTrace<"(k) Link %d of Node %d was skipped because connected to the input %s of %s %s\n">(
-        Depth(), l, x.node, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(k));
+        Depth(), l, x.node, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(c));
     return Step::kNext;
   }
   if (c.stateGroup != 0 && x.group != 0) {
     DiagTrace<
         "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
-        "is %d\n">(Depth(), trace::SymbolName(c), Ref(k), c.stateGroup, x.group);
+        "is %d\n">(Depth(), trace::SymbolName(c), Ref(c), c.stateGroup, x.group);
   } else {
     c.stateGroup = x.group;
   }
   if (c.visitCount == 0) {
-    DiagTrace<"(i) Component %s %s is part of the population for node %d\n">(Depth(), trace::SymbolName(c), Ref(k),
+    DiagTrace<"(i) Component %s %s is part of the population for node %d\n">(Depth(), trace::SymbolName(c), Ref(c),
                                                                              x.node);
     Bump(x.links[l][kCountPopulation]);
   }
@@ -502,7 +505,7 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   const ComponentLine write =
       c.symbolType == 16 ? ComponentLine(trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">)
                          : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
-  write(Depth(), trace::SymbolName(c), Ref(k), c.x, c.y);
+  write(Depth(), trace::SymbolName(c), Ref(c), c.x, c.y);
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);
     if (x.group == 0) {
@@ -510,14 +513,14 @@ Step ExploreLink(Exploration& x, uint8_t l) {
       c.stateGroup = x.group;
     }
     c.flags |= kFlagStateEvaluated;
-    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), trace::SymbolName(c), Ref(k));
+    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), trace::SymbolName(c), Ref(c));
   }
-  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), trace::SymbolName(c), Ref(k), c.plugCount);
+  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), trace::SymbolName(c), Ref(c), c.plugCount);
   if (((c.symbolType & kTypeSource) || (c.flags & kFlagProducesPower)) && x.count == 2) {
     link.flags |= kLinkPowered;
     Bump(x.links[l][kCountSourced]);
     DiagTrace<"($) Link %d of node %d linked to plug %s of %s %s at coords %d,%d DOES produce power\n">(
-        Depth(), l, x.node, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(k), c.x, c.y);
+        Depth(), l, x.node, trace::PlugName(PlugGetRecord(p)), trace::SymbolName(c), Ref(c), c.x, c.y);
     --Depth();
     NodeSummary(x.node, x.parent, x.results, x.links, x.count);
     DiagTrace<"{ End exploring node %d - Tree is POWERED(+) }\n">(Depth(), x.node);
@@ -534,12 +537,12 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     Bump(x.links[l][kCountDirectGround]);
   }
   if (c.bidirectional) {
-    ExploreThrough(x.node, l, k, CompGetOtherPlug(k, p, false), x.links[l], x.session, x.group,
+    ExploreThrough(x.node, l, c, CompGetOtherPlug(k, p, false), x.links[l], x.session, x.group,
                    trace::kLineWriter<"Invoking ExploreTree for Node %d coming from the bidirectional a PLUG <%s> of "
                                       "COMPONENT <%s> REF=<%s>\n">);
     return Step::kNext;
   }
-  ScanInputs(x, l, k);
+  ScanInputs(x, l, c);
   return Step::kNext;
 }
 
@@ -559,8 +562,8 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
   const NetNode& n = NodeGetRecord(node);
   if (depth >= kMaxWalkDepth) {
     const uint16_t k = NodeLinkComponent(node, static_cast<uint8_t>(only >= 0 ? only : entry));
-    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), Ref(k).c_str(), CompGetX(k),
-                               CompGetY(k));
+    GetMessenger().PushErrorAt(codes::kFbdPanic, kTagFbd, CompGetSymbolName(k), CompGetPrintableReference(k, 0),
+                               CompGetX(k), CompGetY(k));
     return false;
   }
   ++depth;
@@ -570,7 +573,7 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
     NetComponent& c = CompGetRecord(k);
     if (c.bidirectional) {
       DiagTrace<"TreeTrackingSlave: Component %s ref %s is already polarized, skipping this link\n">(
-          depth, trace::SymbolName(c), Ref(k));
+          depth, trace::SymbolName(c), Ref(c));
       continue;
     }
     if ((c.symbolType & kTypeSource) && n.linkCount == 2) {
@@ -581,7 +584,7 @@ bool TreeTrackingSlave(uint16_t node, int entry, int only, LostTreeWalk& walk) {
     }
     if ((c.symbolType & (kTypeGround | kTypeTerminator)) && n.linkCount == 2) {
       Bump(block[kCountGrounded]);
-      DiagTrace<"[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n">(depth, trace::SymbolName(c), Ref(k));
+      DiagTrace<"[LOST-TREES] : Comp <%s> Ref=<%s> MARKED AS LOST-TREE\n">(depth, trace::SymbolName(c), Ref(c));
       c.flags |= kFlagLostTree;
       --depth;
       return true;

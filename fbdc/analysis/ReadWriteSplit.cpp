@@ -65,8 +65,9 @@ struct NodeCensus {
   bool castWanted = false;
 };
 
-// Counts the node's inputs and outputs and powers the outputs.
-NodeCensus TakeCensus(NetNode& n) {
+// Counts the node's inputs and outputs and powers the outputs. In line: the census
+// is taken of every node of every session, a node of two links in most.
+[[gnu::always_inline]] inline NodeCensus TakeCensus(NetNode& n) {
   const NetworkTables& t = GetNetwork();
   NodeCensus census;
   int driving = -1;  // the type of the last output that does not lead inverse

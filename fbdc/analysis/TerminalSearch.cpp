@@ -127,14 +127,13 @@ bool TerminalSearch::ReadingOrderPass(TerminalPlace& out) {
     out = {};
     return false;
   }
-  lastKey_ = t.components[c].positionKey;
+  const NetComponent& terminal = t.components[c];
+  lastKey_ = terminal.positionKey;
   const auto past = std::find_if(next + 1, byKey_.end(),
                                  [&t, this](uint16_t other) { return t.components[other].positionKey != lastKey_; });
   afterLast_ = static_cast<std::size_t>(past - byKey_.begin());
-  lastX_ = CompGetX(c);
-  lastY_ = CompGetY(c);
   DiagTrace<"\n| terminal component found by coord (%d,%d), %s %s attached to [%d/%d] |\n\n">(
-      0, lastX_, lastY_, trace::SymbolName(CompGetRecord(c)), trace::Reference(CompGetRecord(c)), out.node, out.link);
+      0, terminal.x, terminal.y, trace::SymbolName(terminal), trace::Reference(terminal), out.node, out.link);
   return true;
 }
 

@@ -51,6 +51,4 @@ class TerminalSearch {
   std::vector<uint16_t> badTerminals_;
   uint32_t badTerminalsGeneration_ = 0;
   uint32_t lastKey_ = 0;
-  int32_t lastX_ = 0;
-  int32_t lastY_ = 0;
 };

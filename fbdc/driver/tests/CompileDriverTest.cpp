@@ -223,6 +223,29 @@ std::vector<Case> FixtureNetlists() {
        0,
        {2099, 2006},
        [](const CompileDriverTest&) { EXPECT_GT(CompilerGetPartialErrorCount(), 0); }},
+      {"references that print otherwise than they read",
+       NetlistSource("PWR", "BOOL", "P%1", 1, 10, 20, 1) +
+           NetlistBlock("INPUT", "C%1", "", 2, 40, 20, {Plug("IN", "BOOL", 1), Plug("OUT", "BOOL", 2)}) +
+           NetlistBlock("OUTPUT", "Q%1", "", 3, 80, 20, {Plug("IN", "BOOL", 2)}),
+       0,
+       {},
+       [](const CompileDriverTest& t) {
+         // The exploration names each component by its reference as the labels print it.
+         const std::string trace = t.Trace();
+         for (const char* line : {
+                  "(i) Component PWR P_1 is part of the population for node 1",
+                  "Scanning inputs for component <INPUT> <C_1> at coords 40,20",
+                  "(i) Component INPUT C_1 has 2 pins",
+                  "Scanning PLUG <IN> of COMPONENT <INPUT> REF=<C_1>",
+                  "Invoking ExploreTree for Node 1 PLUG <IN> of COMPONENT <INPUT> REF=<C_1>",
+                  "Plug OUT of INPUT C_1 at coords 40,20 produces source for the node 2",
+                  "($) Link 0 of node 2 linked to plug OUT of INPUT C_1 at coords 40,20 DOES produce power",
+                  "(x) Link 1 of node 2 linked to plug IN of OUTPUT Q_1 at coordinates 80,20 is an input and "
+                  "requires power",
+              }) {
+           EXPECT_NE(trace.find(line), std::string::npos) << line;
+         }
+       }},
       {"a READ/WRITE split of a REAL net",
        NetlistSource("RX", "REAL", "X1", 1, 10, 20, 1) + NetlistOutput("QR", "REAL", "R1", 2, 80, 20, 1) +
            NetlistOutput("QR", "REAL", "R2", 3, 80, 60, 1),
