@@ -33,12 +33,6 @@ void WireTempStack() {
       [](uint16_t bytes) { LowerStackRelease(bytes); });
 }
 
-// A sheet's trees are posted a hundredth of them at a time: a tree in the hundredth of
-// the tree posted last is not posted again (every tree of a sheet of up to a hundred is).
-bool PostedAlready(const tagCOMPILINGPROGRESSION& last, uint16_t tree, uint16_t trees) {
-  return trees > 100 && trees == last.treeCount && tree * 100u / trees == last.currentTree * 100u / trees;
-}
-
 }  // namespace
 
 ProgressObserver SetProgressObserver(ProgressObserver observer) {
@@ -52,7 +46,6 @@ ProgressObserver SetProgressObserver(ProgressObserver observer) {
 // what a longer text before left behind them is cleared.
 void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
   tagCOMPILINGPROGRESSION& record = CurrentCompilation().progress;
-  if (PostedAlready(record, tree, trees)) return;
   record.currentTree = tree;
   record.treeCount = trees;
   char* const text = record.statusText;

@@ -12,9 +12,7 @@ uint16_t InitCompilerTables();
 void ReleaseCompilerTables();
 struct tagCOMPILINGPROGRESSION;
 
-// Posts the status text with the tree index and count to the compiling dialog. A sheet
-// of more than a hundred trees has the first tree of each hundredth of them posted: a
-// tree in the hundredth of the tree posted last is not posted again.
+// Posts the status text with the tree index and count to the compiling dialog.
 void PostProgress(const char* status, uint16_t tree, uint16_t trees);
 // Sees every record posted after the exchange queue took it; the previous one is
 // returned.

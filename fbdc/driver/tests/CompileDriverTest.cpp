@@ -346,28 +346,6 @@ TEST_F(CompileDriverTest, ProgressStatusIsCutToItsFieldAndPaddedWithZeros) {
   }
 }
 
-// Every tree of a sheet of up to a hundred trees is posted; of a larger sheet only the
-// first tree of each hundredth of them, so a hundred posts at most.
-TEST_F(CompileDriverTest, TreesOfALargeSheetArePostedAHundredthAtATime) {
-  struct Case {
-    uint16_t trees;
-    std::size_t posts;
-    uint16_t last;  // the last tree posted
-  };
-  const Case cases[] = {{1, 1, 0}, {2, 2, 1}, {100, 100, 99}, {101, 100, 100}, {250, 100, 248}, {900, 100, 891}};
-  for (const Case& c : cases) {
-    PostProgress("Net checking", 0, 0);
-    Progress().clear();
-    for (uint16_t tree = 0; tree < c.trees; ++tree) PostProgress("Compiling tree", tree, c.trees);
-    ASSERT_EQ(Progress().size(), c.posts) << c.trees;
-    EXPECT_EQ(Progress().front().currentTree, 0) << c.trees;
-    EXPECT_EQ(Progress().back().currentTree, c.last) << c.trees;
-    tagCOMPILINGPROGRESSION posted{};
-    DLL_Exchange_GetCompilingProgression(&posted);
-    EXPECT_EQ(posted.currentTree, c.last) << c.trees;
-  }
-}
-
 TEST_F(CompileDriverTest, AnOutputThatCannotBeWrittenIsNamed) {
   qztest::WriteWholeFile(net.path(), NetlistHeader() + NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) +
                                          NetlistOutput("QX", "BOOL", "Q1", 2, 40, 20, 1) + "END\n");
