@@ -131,24 +131,28 @@ class ConstantFormat {
 
   // A text shown (a null one is left to the run-time expansion), or a number as it is.
   static bool Missing(const char* text) { return text == nullptr; }
-  static bool Missing(PlainText text) { return text.c_str() == nullptr; }
+  static bool Missing(const PlainText& text) { return text.c_str() == nullptr; }
   static bool Missing(SizedText) { return false; }
   template <std::integral V>
   static bool Missing(V) {
     return false;
   }
+  // A text as a line shows it; a text known to hold no '%' and a number stay where
+  // they lie, read again where they are written (an argument in memory is then held
+  // in no register meanwhile).
   static std::string_view Shown(const char* text, const char* percentText) { return ShownText(text, percentText); }
-  static std::string_view Shown(PlainText text, const char*) { return {text.c_str(), text.size()}; }
+  static const PlainText& Shown(const PlainText& text, const char*) { return text; }
   // A text not yet looked at for a '%' or a NUL.
   struct UncheckedText {
     std::string_view text;
   };
   static UncheckedText Shown(SizedText text, const char*) { return {{text.c_str(), text.size()}}; }
   template <std::integral V>
-  static V Shown(V v, const char*) {
+  static const V& Shown(const V& v, const char*) {
     return v;
   }
   static std::size_t Length(std::string_view text) { return text.size(); }
+  static std::size_t Length(const PlainText& text) { return text.size(); }
   static std::size_t Length(UncheckedText text) { return text.text.size(); }
   template <std::integral V>
   static std::size_t Length(V) {
@@ -157,6 +161,10 @@ class ConstantFormat {
   // A text copied; `percent` is set when one not looked at before holds a '%' or a NUL.
   [[gnu::always_inline]] static char* Put(char* at, std::string_view text, bool&) {
     CopyShort(at, text.data(), text.size());
+    return at + text.size();
+  }
+  [[gnu::always_inline]] static char* Put(char* at, const PlainText& text, bool&) {
+    CopyShort(at, text.c_str(), text.size());
     return at + text.size();
   }
   [[gnu::always_inline]] static char* Put(char* at, UncheckedText text, bool& percent) {
@@ -235,16 +243,16 @@ class ConstantFormat {
   // least lie between `at` and `limit`: an expansion that needs no more is written
   // without measuring the room.
   template <std::size_t Assured = 0, class... V>
-  [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, V... args) {
+  [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, const V&... args) {
     return WriteShown<Assured>(at, limit, std::make_index_sequence<kCount>(), percentText, args...);
   }
 
  private:
   template <std::size_t Assured, std::size_t... I, class... V>
   [[gnu::always_inline]] static char* WriteShown(char* at, const char* limit, std::index_sequence<I...>,
-                                                 [[maybe_unused]] const char* percentText, V... args) {
+                                                 [[maybe_unused]] const char* percentText, const V&... args) {
     if ((Missing(args) || ... || false)) return nullptr;
-    [[maybe_unused]] const auto shown = std::make_tuple(Shown(args, percentText)...);
+    [[maybe_unused]] const std::tuple<decltype(Shown(args, percentText))...> shown(Shown(args, percentText)...);
     const std::size_t room = kFixedRoom + (Length(std::get<I>(shown)) + ... + 0);
     if (room > Assured && room > static_cast<std::size_t>(limit - at)) return nullptr;
     [[maybe_unused]] bool percent = false;

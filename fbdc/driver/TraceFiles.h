@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "fbdc/Compilation.h"
@@ -175,15 +176,51 @@ inline platform::PlainText SymbolName(const NetComponent& c) { return Shown(c.sy
 inline platform::PlainText Reference(const NetComponent& c) { return Shown(c.reference, c.referencePrintsAsIs); }
 inline platform::PlainText PlugName(const NetPlug& p) { return Shown(p.name, p.namePrintsAsIs); }
 
+// How the writer of a line takes arguments of kinds `V`: as they are (in registers,
+// the last ones on the stack) while they take kArgumentWords words at most, else
+// gathered in memory and handed over by reference, so that the writer reads each where
+// it lies as it writes it and holds none meanwhile in registers it must save and
+// restore (what that saves outweighs the gathering only for that many).
+inline constexpr std::size_t kArgumentWords = 7;
+template <class... V>
+inline constexpr bool kArgumentsHeld = (((sizeof(V) + 7) / 8) + ... + 0) > kArgumentWords;
+
+// The writer of a line of arguments `V`, as a function taking them so.
+template <class... V>
+struct LineEntry {
+  using Type = void (*)(int, V...);
+};
+template <class... V>
+requires kArgumentsHeld<V...>
+struct LineEntry<V...> {
+  using Type = void (*)(int, const std::tuple<V...>&);
+};
+
+// Calls `write` with `args`, as it takes them.
+template <class... V>
+[[gnu::always_inline]] inline void CallLine(typename LineEntry<V...>::Type write, int depth, V... args) {
+  if constexpr (kArgumentsHeld<V...>) {
+    write(depth, std::tuple<V...>(args...));
+  } else {
+    write(depth, args...);
+  }
+}
+
 // The lines of a format known while the program is compiled: one writer for each
 // format and kinds of its texts, out of line, taking the arguments as its conversions
-// show them (`V`). A line that does not fit, or has a null text, is expanded at run
+// show them (`V`), handed over as CallLine hands them. A line that does not fit, or has a null text, is expanded at run
 // time.
 template <platform::FormatLiteral F, bool Count, class... V>
 struct ConstantLine {
   using Format = platform::ConstantFormat<F>;
 
-  [[gnu::noinline]] static void Write(int depth, V... args) {
+  [[gnu::noinline]] static void Write(int depth, V... args) requires(!kArgumentsHeld<V...>) { Put(depth, args...); }
+  [[gnu::noinline]] static void Write(int depth, const std::tuple<V...>& args) requires kArgumentsHeld<V...> {
+    std::apply([depth](const V&... held) { Put(depth, held...); }, args);
+  }
+
+ private:
+  [[gnu::always_inline]] static void Put(int depth, const V&... args) {
     LineBlock* const block = OpenLineBlock();
     if (block == nullptr) return;
     if (static_cast<unsigned>(depth) > kDeepestIndent) return Expand(depth, args...);
@@ -209,7 +246,9 @@ struct ConstantLineOf<F, Count, std::index_sequence<I...>, A...> {
   using Format = platform::ConstantFormat<F>;
   using Line = ConstantLine<F, Count, typename Format::template Arg<I, A>...>;
 
-  static void Take(int depth, const A&... args) { Line::Write(depth, Format::template Pass<I>(args)...); }
+  static void Take(int depth, const A&... args) {
+    CallLine<typename Format::template Arg<I, A>...>(&Line::Write, depth, Format::template Pass<I>(args)...);
+  }
 };
 
 // Writes a line of `args` through the writer of format `F` when they are of the kinds
@@ -230,15 +269,15 @@ void TakeLine(int depth, const A&... args) {
 template <class... V>
 class LineWriter {
  public:
-  constexpr LineWriter(void (*write)(int, V...)) : write_(write) {}
+  constexpr LineWriter(typename LineEntry<V...>::Type write) : write_(write) {}
 
   template <class... A>
   void operator()(int depth, const A&... args) const {
-    write_(depth, platform::PassAs<V>(args)...);
+    CallLine<V...>(write_, depth, platform::PassAs<V>(args)...);
   }
 
  private:
-  void (*write_)(int, V...);
+  typename LineEntry<V...>::Type write_;
 };
 
 // `kLineWriter<"%d\n">`, the writer of a format, as a LineWriter of the kinds it is

@@ -235,9 +235,17 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s|%d>\n">(0, 12, "t");
   expected += WriteConstantLine<"%d %d\n">(0, 1);
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
+  // More arguments than the registers take, handed over in memory: each in its place,
+  // and a line the writer leaves (a null text, a text holding a '%') expanded whole.
+  const platform::PlainText plain("abcdefghijklmnopq", 17);
+  expected += WriteConstantLine<"%d/%d <%s> <%s> <%s> %d,%d\n">(2, uint8_t{7}, uint16_t{65535}, plain,
+                                                                std::string("kept"), "c", -7, 1234567);
+  expected += WriteConstantLine<"%d/%d <%s> <%s> <%s> %d,%d\n">(3, uint8_t{0}, uint16_t{999}, plain, std::string("50%"),
+                                                                "c", 2147483647, -1);
+  expected += WriteConstantLine<"<%s> <%s> <%s> <%s>\n">(0, plain, platform::PlainText(nullptr, 0), plain, plain);
   DiagTraceNoCount<"uncounted %d\n">(0, 1);
   expected += "uncounted 1\n";
-  EXPECT_EQ(trace::GetTraceLineCount(), 17u);
+  EXPECT_EQ(trace::GetTraceLineCount(), 20u);
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
@@ -278,6 +286,22 @@ TEST_F(TraceFilesTest, WritersChosenAtRunTimeWriteTheirFormat) {
   trace::CloseTraceFiles();
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
             "  first <!PRCNT!> <ref> -4\nfirst <b> <> 70000\n  second !PRCNT!ref|-4\nsecond b|70000\n");
+}
+
+// The same for writers of more arguments than the registers take, handed over in memory.
+TEST_F(TraceFilesTest, WritersOfManyArgumentsChosenAtRunTimeWriteTheirFormat) {
+  using Writer = trace::LineWriter<platform::PlainText, platform::PlainText, platform::PlainText, int32_t, int32_t>;
+  const Writer writers[] = {trace::kLineWriter<"first <%s> <%s> <%s> %d,%d\n">,
+                            trace::kLineWriter<"second %s|%s|%s|%d|%d\n">};
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  for (const Writer& write : writers) {
+    write(1, platform::PlainText("a"), platform::PlainText("bb"), platform::PlainText("ccc"), -4, 1000000);
+    write(0, platform::PlainText(""), platform::PlainText("d"), platform::PlainText(nullptr, 0), 5, 6);
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"),
+            "  first <a> <bb> <ccc> -4,1000000\nfirst <> <d> <(null)> 5,6\n"
+            "  second a|bb|ccc|-4|1000000\nsecond |d|(null)|5|6\n");
 }
 
 // The names the tables keep show in a line as their C strings show as text arguments,
