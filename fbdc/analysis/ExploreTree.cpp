@@ -30,13 +30,9 @@ using LinkBlocks = std::array<TreeInfo, kMaxLinks>;
 
 uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
-// The component's reference as a line shows it (CompGetPrintableReferenceText of
-// slot 0), read from the record in hand: its table is not looked up again after
-// every line.
-platform::PlainText Ref(const NetComponent& c) {
-  if (!c.referencePrintsAsIs) return CompPrintReference(c, 0);
-  return {c.reference.c_str(), c.reference.size()};
-}
+// The component's reference as a line shows it, read from the record in hand: its
+// table is not looked up again after every line.
+platform::PlainText Ref(const NetComponent& c) { return CompGetPrintableReferenceText(c, 0); }
 
 NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
 

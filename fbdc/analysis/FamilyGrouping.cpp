@@ -25,8 +25,8 @@ bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t componen
 void TraceMember(trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t> write,
                  uint16_t c, uint8_t family) {
   const NetComponent& component = CompGetRecord(c);
-  write(TheFamily().depth, trace::SymbolName(component), CompGetPrintableReferenceText(c, 0), component.x, component.y,
-        family);
+  write(TheFamily().depth, trace::SymbolName(component), CompGetPrintableReferenceText(component, 0), component.x,
+        component.y, family);
 }
 
 // Walks on from every input of `k` that lies on another node than `node`.
@@ -97,23 +97,22 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       result = false;
       break;
     }
-    DiagTrace<"{ exploring component %s %s }\n">(f.depth, trace::SymbolName(CompGetRecord(k)),
-                                                 CompGetPrintableReferenceText(k, 0));
+    DiagTrace<"{ exploring component %s %s }\n">(f.depth, trace::SymbolName(c), CompGetPrintableReferenceText(c, 0));
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
-      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, trace::SymbolName(CompGetRecord(k)),
-                                                            CompGetPrintableReferenceText(k, 0));
+      DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, trace::SymbolName(c),
+                                                            CompGetPrintableReferenceText(c, 0));
       return true;
     }
     if (type & kTypeGround) {
       result = AddGroundTerminal(family, k);
-      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, trace::SymbolName(CompGetRecord(k)),
-                                                                     CompGetPrintableReferenceText(k, 0));
+      DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, trace::SymbolName(c),
+                                                                     CompGetPrintableReferenceText(c, 0));
       continue;
     }
     if ((type & kTypeTerminator) && count == 2) {
-      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, trace::SymbolName(CompGetRecord(k)),
-                                                                CompGetPrintableReferenceText(k, 0));
+      DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, trace::SymbolName(c),
+                                                                CompGetPrintableReferenceText(c, 0));
       --f.depth;
       return true;
     }
@@ -149,7 +148,7 @@ void FamilyRepolarization() {
   for (uint16_t c : TheFamily().members) {
     const NetComponent& k = t.components[c];
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
-    DiagTrace<"Depolarizing %s %s\n">(0, trace::SymbolName(k), CompGetPrintableReferenceText(c, 0));
+    DiagTrace<"Depolarizing %s %s\n">(0, trace::SymbolName(k), CompGetPrintableReferenceText(k, 0));
     for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) t.plugs[CompGetPlugIndex(k, n)].workDirection = 'B';
   }
 }

@@ -104,9 +104,9 @@ void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
     if (p.workDirection == 'O' && CompGetRecord(p.component).bidirectional) ++bidirectional;
   }
   if (bidirectional >= 2) return;
-  const uint16_t last = NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1));
+  const NetComponent& last = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1)));
   DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(
-      0, node, trace::SymbolName(CompGetRecord(last)), CompGetPrintableReferenceText(last, 0));
+      0, node, trace::SymbolName(last), CompGetPrintableReferenceText(last, 0));
   trace::FlushTraceFiles();
 }
 
@@ -142,9 +142,10 @@ bool AnySplitWork(int16_t session, bool& castWanted) {
 
 uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t netBreak) {
   const NetPlug& p = PlugGetRecord(plug);
+  const NetComponent& c = CompGetRecord(p.component);
   DiagTrace<"|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n">(
-      0, netBreak, Iec1131TypeName(type), trace::PlugName(p), trace::SymbolName(CompGetRecord(p.component)),
-      CompGetPrintableReferenceText(p.component, 0));
+      0, netBreak, Iec1131TypeName(type), trace::PlugName(p), trace::SymbolName(c),
+      CompGetPrintableReferenceText(c, 0));
   uint16_t read = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;
@@ -190,7 +191,7 @@ uint16_t ReadWriteSplit(int16_t session, bool* castMayBeWanted) {
     const NetComponent& o = CompGetRecord(census.output);
     if (o.symbolType & kTypeState) {
       DiagTrace<"(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n">(
-          0, node, trace::SymbolName(o), CompGetPrintableReferenceText(census.output, 0));
+          0, node, trace::SymbolName(o), CompGetPrintableReferenceText(o, 0));
       continue;
     }
     // The widest input type, wanted only by a node that is cut.

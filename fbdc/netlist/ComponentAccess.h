@@ -79,10 +79,12 @@ inline void PlugSetName(NetPlug& plug, std::string_view name) { PlugSetName(plug
 // (it holds no '%'); a reference that printing would not change is answered from its
 // own text. In line: every trace line that names a component asks for it.
 platform::PlainText CompPrintReference(const NetComponent& component, int slot);
-inline platform::PlainText CompGetPrintableReferenceText(uint16_t c, int slot) {
-  const NetComponent& component = CompGetRecord(c);
+inline platform::PlainText CompGetPrintableReferenceText(const NetComponent& component, int slot) {
   if (!component.referencePrintsAsIs || slot < 0 || slot > 3) return CompPrintReference(component, slot);
   return {component.reference.c_str(), component.reference.size()};
+}
+inline platform::PlainText CompGetPrintableReferenceText(uint16_t c, int slot) {
+  return CompGetPrintableReferenceText(CompGetRecord(c), slot);
 }
 inline const char* CompGetPrintableReference(uint16_t c, int slot) {
   return CompGetPrintableReferenceText(c, slot).c_str();
