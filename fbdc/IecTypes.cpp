@@ -22,23 +22,6 @@ constexpr NamedType kNetlistTypes[] = {
     {"REAL", kIecReal},   {"LREAL", kIecLreal},   {"BITFIELD", kIecBitfield},
 };
 
-// Bytes a stored value keeps of its 32-bit integer. A duration literal (TIME) keeps
-// its ticks and marker bit, so T#3S reaches the program as 60 ticks, not as 0.
-int StoredBytes(uint16_t type) {
-  switch (type) {
-    case kIecBool:
-    case kIecDint:
-    case kIecDword:
-    case kIecTime:
-    case kIecDuration32: return 4;
-    case kIecSint:
-    case kIecByte: return 1;
-    case kIecInt:
-    case kIecWord: return 2;
-    default: return 0;
-  }
-}
-
 template <class T>
 T Read(const TypedValue& value) {
   T out;
@@ -65,18 +48,6 @@ uint16_t Iec1131TypeFromName(const char* name) {
 uint16_t Iec1131TypeSize(uint16_t type, char stringForm, uint16_t stringLength) {
   if (type == kIecString) return Thumb2StringSize(stringForm, stringLength);
   return static_cast<uint16_t>(Typ1131::GetTypeSize(type, 0, 0));
-}
-
-void StoreTypedValue(TypedValue& out, uint16_t type, int32_t value) {
-  out.type = type;
-  unsigned char bytes[4];
-  EncodeLittleEndian(static_cast<uint32_t>(value), bytes);
-  const auto count = static_cast<std::size_t>(StoredBytes(type));
-  if (count == sizeof bytes) {  // the commonest: a copy of known length, no call
-    std::memcpy(out.bytes, bytes, sizeof bytes);
-    return;
-  }
-  std::memcpy(out.bytes, bytes, count);
 }
 
 void StoreRealValue(TypedValue& out, uint16_t type, float value) {
