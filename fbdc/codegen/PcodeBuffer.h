@@ -309,8 +309,7 @@ class PcodeBuffer {
   static char* PutPiece(char* at, const char (&piece)[N]) {
     return std::char_traits<char>::copy(at, piece, N - 1) + (N - 1);
   }
-  // Inlined wherever a line is joined: a call here would cost more than the copy.
-  [[gnu::always_inline]] static char* PutPiece(char* at, std::string_view piece) {
+  static char* PutPiece(char* at, std::string_view piece) {
     return std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
   }
   // Where `length` more bytes of a comment's text are written (see SlotForText and
