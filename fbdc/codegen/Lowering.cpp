@@ -55,7 +55,8 @@ void CopyName(std::string& name, const std::string* text) {
   if (text) name = *text;
 }
 
-// The call record; the names are copied only when given.
+// The call record; the names are copied only when given. They hold no NUL character
+// (C texts, or external names cut at their first NUL): the printer writes them unsearched.
 template <class Name>
 void PlaceCall(uint8_t kind, uint16_t c, Name name, Name member, uint32_t flags, uint32_t value) {
   PcodeRecord& record = Fresh(kind);

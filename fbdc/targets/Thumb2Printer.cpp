@@ -171,7 +171,7 @@ void LoadConstant(PrintedLines<Measuring>& lines, const NetConstant& constant) {
 
 template <bool Measuring>
 void CallOrValue(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
-  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Instruction("bl __", r.blockName);
+  if ((r.callFlags & kIntrinsicValue) == 0) return lines.Instruction("bl __", std::string_view(r.blockName));
   const auto c = static_cast<uint16_t>(r.number);
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     if (CompGetConstant(c, n).name == "VALUE") return LoadConstant(lines, CompGetConstant(c, n));
@@ -180,10 +180,12 @@ void CallOrValue(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   lines.Line(4, platform::Format("mov r0,#%d", 0));
 }
 
-// "bl __<name>_<member>", or "bl __<name>" without a member (the extern label).
+// "bl __<name>_<member>", or "bl __<name>" without a member (the extern label). A call
+// record's names hold no NUL character, so a lone name is written as a view, searched for
+// none (the view form of the two-name line costs more than the search it saves).
 template <bool Measuring>
 void CallMember(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
-  if (r.memberName.empty()) return lines.Instruction("bl __", r.blockName);
+  if (r.memberName.empty()) return lines.Instruction("bl __", std::string_view(r.blockName));
   lines.Instruction("bl __", r.blockName, "_", r.memberName);
 }
 

@@ -61,6 +61,18 @@ TEST_F(LoweringTest, ASumCallIsNamedByItsInputsAndType) {
   EXPECT_NE(Externals().Find("__sum3_int"), nullptr);
 }
 
+// A call record's names never hold a NUL character (the printer writes them without
+// looking for one): a symbol name holding one is cut there.
+TEST_F(LoweringTest, AClassCallsNamesEndAtASymbolNamesNul) {
+  const uint16_t c = TakeComponents();
+  CompGetRecord(c).symbolName = std::string("Ton\0Tof", 7);
+  LowerClassCall(c, "Q", 0, 0);
+  LowerClassCall(c, nullptr, 0, 0);
+  EXPECT_EQ(Kinds(), (std::vector<uint8_t>{kPcodeCallMember, kPcodeCallBlock}));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(GetPcodeBuffer().GetRecord(i)->blockName, "ton") << i;
+  EXPECT_EQ(GetPcodeBuffer().GetRecord(0)->memberName, "q");
+}
+
 TEST_F(LoweringTest, ThePreviousResultMakesRoomForTheStructurePointers) {
   TakeComponents(4);
   const uint16_t types[] = {0, kTypePlugStructure, kTypeDataStructure, kTypePlugStructure | kTypeDataStructure};
