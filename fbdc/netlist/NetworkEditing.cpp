@@ -56,8 +56,7 @@ std::size_t ConstantValueBytes(uint16_t type) {
 }
 
 // The link's saved plug stays: it belongs to the network's snapshot.
-void Link(NetNode& node, uint16_t plug, NetPlug& record) {
-  record.slot = node.linkCount;
+void Link(NetNode& node, uint16_t plug) {
   NetLink& link = node.links[node.linkCount];
   link.plug = plug;
   link.flags = kLinkPowered;
@@ -100,6 +99,19 @@ uint16_t NetAddComponent(const char* name, const char* reference, const NetCompo
   return 0;
 }
 
+inline NetPlug::NetPlug(const NewPlug& plug, const PlugPin& pin, uint16_t slot)
+    : component(plug.component),
+      node(plug.node),
+      slot(slot),
+      namePrintsAsIs(pin.namePrintsAsIs),
+      name(plug.name ? plug.name : "", pin.nameLength),
+      type(plug.type),
+      direction(plug.direction),
+      workDirection(plug.direction),
+      pinOrdinal(pin.pinOrdinal),
+      extra(plug.extra),
+      argumentSlot(pin.argumentSlot) {}
+
 PlugPin NetPlugPin(const NewPlug& plug) {
   const NetComponent& component = CompGetRecord(plug.component);
   PlugPin pin;
@@ -121,19 +133,11 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   NetworkTables& t = GetNetwork();
   if (t.plugCount >= kPlugCapacity) return NodeError(plug.node < kNodeCapacity ? plug.node : 0);
   if (plug.node >= kNodeCapacity) return GetMessenger().PushInternalError(codes::kFbdNodeTooBig, "net", __LINE__);
-  NetPlug& record = TakeRecord(t.plugs, t.plugsUsed, t.plugCount);
-  record.component = plug.component;
-  record.node = plug.node;
-  PlugSetName(record, {plug.name ? plug.name : "", pin.nameLength}, pin.namePrintsAsIs);
-  record.type = plug.type;
-  record.direction = record.workDirection = plug.direction;
-  record.pinOrdinal = pin.pinOrdinal;
-  record.extra = plug.extra;
-  record.argumentSlot = pin.argumentSlot;
   NetNode& node = t.nodes[plug.node];
   if (node.linkCount >= kMaxLinks) return NodeError(plug.node);
+  const NetPlug& record = TakeRecord(t.plugs, t.plugsUsed, t.plugCount, plug, pin, uint16_t{node.linkCount});
   NoteNodeEdit(plug.node);
-  Link(node, t.plugCount, record);
+  Link(node, t.plugCount);
   node.session = plug.session;
   if (slot) *slot = record.slot;
   if (index) *index = t.plugCount;
@@ -183,7 +187,8 @@ uint16_t NetMovePlug(uint16_t plug, uint16_t node) {
   t.plugs[last.plug].slot = record.slot;
   if (--source.linkCount == 0) NoteNodeMayBeFree(t, record.node);
   record.node = node;
-  Link(target, plug, record);
+  record.slot = target.linkCount;
+  Link(target, plug);
   return 0;
 }
 

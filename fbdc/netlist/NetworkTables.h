@@ -120,8 +120,14 @@ struct NetComponent {
   uint16_t stateGroup = 0;
 };
 
+struct NewPlug;
+struct PlugPin;
+
 struct NetPlug {
   NetPlug() {}
+  // A new plug's record, linked at `slot` of its node: each field written once. In line
+  // in NetworkEditing.cpp, where NetAddPlug, its only user, takes the record.
+  inline NetPlug(const NewPlug& plug, const PlugPin& pin, uint16_t slot);
   uint16_t component = 0;
   uint16_t node = 0;
   uint16_t slot = 0;
@@ -164,12 +170,12 @@ struct NetNode {
   int16_t session = 0;  // 0 none, -1 every session
 };
 
-// A table's record made anew in place, as a default one: cheaper than a default
-// record's fields moved into it one by one.
-template <class Record>
-Record& RenewRecord(Record& record) {
+// A table's record made anew in place of `values` (its constructor's arguments; a
+// default one without): cheaper than a new record's fields moved into it one by one.
+template <class Record, class... Values>
+Record& RenewRecord(Record& record, const Values&... values) {
   std::destroy_at(&record);
-  return *std::construct_at(&record);
+  return *std::construct_at(&record, values...);
 }
 
 struct NetworkTables {
@@ -211,16 +217,17 @@ void ReleaseNetwork();
 inline void NoteRecordUsed(uint16_t& used, uint16_t index) {
   if (index >= used) used = static_cast<uint16_t>(index + 1);
 }
-// The record at `index` (below the capacity) of a table, ready to be written as a new
-// one: a record past those in use is as made and only widens them, made first when no
-// compilation took it yet; one among them is made anew.
-template <class Record>
-Record& TakeRecord(std::vector<Record>& table, uint16_t& used, uint16_t index) {
-  if (index < used) return RenewRecord(table[index]);
+// The record at `index` (below the capacity) of a table, made of `values` (its
+// constructor's arguments; without them a default one, ready to be written as a new
+// one): a default record past those in use is as made and only widens them; a record
+// is made first when no compilation took it yet, anew otherwise.
+template <class Record, class... Values>
+inline Record& TakeRecord(std::vector<Record>& table, uint16_t& used, uint16_t index, const Values&... values) {
+  if (index < used) return RenewRecord(table[index], values...);
   used = static_cast<uint16_t>(index + 1);
-  if (index < table.size()) return table[index];
+  if (index < table.size()) return sizeof...(Values) ? RenewRecord(table[index], values...) : table[index];
   if (index > table.size()) table.resize(index);  // within the room reserved
-  return table.emplace_back();
+  return table.emplace_back(values...);
 }
 // The lowest node without links, or kNodeCapacity when each has some.
 uint16_t FirstFreeNode(NetworkTables& t);
