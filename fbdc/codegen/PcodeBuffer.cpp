@@ -405,7 +405,8 @@ uint16_t PcodeBuffer::AddPoolEntry(uint16_t labelType, const char* name, int32_t
   return name ? AddPoolWord(labelType, 2, name, value) : AddPoolWord(labelType, 0, {}, value);
 }
 
-uint16_t PcodeBuffer::AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value) {
+uint16_t PcodeBuffer::AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value,
+                                  uint64_t key) {
   const uint16_t id = ++lastPoolId_;
   try {
     PoolEntry entry;
@@ -413,6 +414,7 @@ uint16_t PcodeBuffer::AddPoolWord(uint16_t labelType, uint8_t entryKind, std::st
     entry.labelType = labelType;
     entry.value = value;
     entry.entryKind = entryKind;
+    entry.key = key;
     poolNames_.Keep(name, entry);
     pool_.push_back(entry);
   } catch (const std::bad_alloc&) {

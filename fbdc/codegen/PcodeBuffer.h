@@ -208,6 +208,13 @@ class PcodeBuffer {
   // The id of the pool word that names `name` in the current pool, made when missing:
   // only a new word copies the name.
   uint16_t FindOrAddPoolName(std::string_view name, uint16_t labelType, int32_t value);
+  // The same for a word found by a number that stands for its name (`key`, not 0): the
+  // name (`name()`) is made only for a new word.
+  template <class Name>
+  uint16_t FindOrAddPoolKey(uint64_t key, const Name& name, uint16_t labelType, int32_t value) {
+    if (const std::ptrdiff_t known = poolNames_.FindOrAddKey(key, pool_); known >= 0) return pool_[known].id;
+    return AddPoolWord(labelType, 2, name(), value, key);
+  }
   void AddPoolDistance(uint8_t bytes) { poolDistance_ += bytes; }
   uint32_t GetPoolDistance() const { return poolDistance_; }
   int IsPoolDue() const;
@@ -365,7 +372,7 @@ class PcodeBuffer {
   // `open`: the text is a comment's and holds no NUL character.
   void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
   // A new pool word of entry kind `entryKind` (0 anonymous, 2 named) and its id.
-  uint16_t AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value);
+  uint16_t AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value, uint64_t key = 0);
   // Stores the record in the slot NextSlot gave last, `stored`; the next comment may join
   // it when it is `open`.
   void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);

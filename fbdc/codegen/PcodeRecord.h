@@ -132,4 +132,7 @@ struct PoolEntry {
   // The name, kept by the buffer's pool names (PoolNames::Text); none when empty.
   uint32_t nameAt = 0;
   uint32_t nameSize = 0;
+  // A word found by a number that stands for its name (PoolNames::FindOrAddKey); 0 for
+  // one found by its name.
+  uint64_t key = 0;
 };

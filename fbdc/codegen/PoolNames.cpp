@@ -9,12 +9,13 @@ PoolNames::PoolNames(std::size_t limit) : limit_(limit), slots_(std::bit_ceil(2 
 
 namespace {
 
+constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15u;
+
 uint64_t Mixed(uint64_t hash) { return hash ^ hash >> 29; }
 
 // The name hashed eight bytes at a time, its last bytes (when it has eight at least) as
 // the word that ends it, else one by one: a pool's names are labels of a few words.
 uint64_t NameHash(std::string_view name) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
   const auto word = [&name](std::size_t at) {
     uint64_t bytes;
     std::memcpy(&bytes, name.data() + at, sizeof bytes);
@@ -22,28 +23,31 @@ uint64_t NameHash(std::string_view name) {
   };
   uint64_t hash = name.size();
   std::size_t at = 0;
-  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) hash = (hash ^ word(at)) * kMultiplier;
-  if (at != name.size() && at != 0) return Mixed((hash ^ word(name.size() - sizeof(uint64_t))) * kMultiplier);
-  for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kMultiplier;
+  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) hash = (hash ^ word(at)) * kHashMultiplier;
+  if (at != name.size() && at != 0) return Mixed((hash ^ word(name.size() - sizeof(uint64_t))) * kHashMultiplier);
+  for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kHashMultiplier;
   return Mixed(hash);
 }
 
 }  // namespace
 
-std::size_t PoolNames::First(std::string_view name) const {
-  return static_cast<std::size_t>(NameHash(name)) & (slots_.size() - 1);
-}
-
-std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolEntry> pool) {
-  std::size_t slot = First(name);
+template <class Same>
+std::ptrdiff_t PoolNames::Probe(std::size_t slot, std::span<const PoolEntry> pool, const Same& same) {
   for (; slots_[slot] != 0; slot = Next(slot)) {
     const std::size_t position = slots_[slot] - 1;
-    if (position < pool.size() && Text(pool[position].nameAt, pool[position].nameSize) == name) {
-      return static_cast<std::ptrdiff_t>(position);
-    }
+    if (position < pool.size() && same(pool[position])) return static_cast<std::ptrdiff_t>(position);
   }
   Remember(slot, pool.size());
   return -1;
+}
+
+std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolEntry> pool) {
+  return Probe(First(NameHash(name)), pool,
+               [this, name](const PoolEntry& word) { return Text(word.nameAt, word.nameSize) == name; });
+}
+
+std::ptrdiff_t PoolNames::FindOrAddKey(uint64_t key, std::span<const PoolEntry> pool) {
+  return Probe(First(Mixed(key * kHashMultiplier)), pool, [key](const PoolEntry& word) { return word.key == key; });
 }
 
 void PoolNames::Keep(std::string_view name, PoolEntry& entry) {

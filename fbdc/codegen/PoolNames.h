@@ -6,6 +6,8 @@
 // does), until the compilation's records go (Reset). The current pool's names are found
 // through an open-addressed table of positions in the pool: a name is compared with the
 // text of the pool word there, so it is neither copied again nor given a node of its own.
+// A word may be found by a number that stands for its name instead (its key), compared
+// with the key the word keeps.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,9 @@ class PoolNames {
   // `name` is remembered as the name of the word the caller adds next, at pool.size()
   // (nothing is remembered once `limit` names are): the name is hashed once.
   std::ptrdiff_t FindOrAdd(std::string_view name, std::span<const PoolEntry> pool);
+  // The same for a word found by a number that stands for its name (`key`, not 0, kept by
+  // the word the caller adds): the name need not be laid out to be found.
+  std::ptrdiff_t FindOrAddKey(uint64_t key, std::span<const PoolEntry> pool);
   // Keeps `name` as the name of `entry` (an empty name takes no room); throws
   // std::bad_alloc when memory runs out.
   void Keep(std::string_view name, PoolEntry& entry);
@@ -37,7 +42,11 @@ class PoolNames {
   void Reset();
 
  private:
-  std::size_t First(std::string_view name) const;
+  std::size_t First(uint64_t hash) const { return static_cast<std::size_t>(hash) & (slots_.size() - 1); }
+  // The position of the word in `pool` that `same` accepts, probed from `slot`; else -1,
+  // the free slot met remembered for a word at pool.size().
+  template <class Same>
+  std::ptrdiff_t Probe(std::size_t slot, std::span<const PoolEntry> pool, const Same& same);
   std::size_t Next(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
   void Remember(std::size_t slot, std::size_t position);
 

@@ -111,16 +111,20 @@ uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_v
 
 // The pool word a record loads, reserved while the record is measured: one per named
 // symbol and pool. A structure pointer's load names its word by the structure's kind,
-// sheet and instance: its label is laid out in place, and only a new word copies it.
+// sheet and instance, and finds it by them: its label is laid out only for a new word.
 template <bool Measuring>
 uint16_t PoolWord(PrintedLines<Measuring>& lines, PcodeRecord& r) {
   if constexpr (!Measuring) return r.poolId;
   if (r.operand.structKind == 0) {
     r.poolId = FindOrAddPoolName(lines.Out(), r, r.name);
-  } else {
-    const Thumb2SegmentLabelText label(r.operand.structKind, r.refNumber, static_cast<uint16_t>(r.number));
-    r.poolId = FindOrAddPoolName(lines.Out(), r, label);
+    return r.poolId;
   }
+  const uint8_t kind = r.operand.structKind;
+  const uint16_t sheet = r.refNumber;
+  const auto instance = static_cast<uint16_t>(r.number);
+  const uint64_t key = uint64_t{kind} << 32 | uint64_t{sheet} << 16 | instance;
+  const auto label = [kind, sheet, instance] { return Thumb2SegmentLabelText(kind, sheet, instance); };
+  r.poolId = lines.Out().FindOrAddPoolKey(key, label, r.operand.labelType, static_cast<int32_t>(r.operand.value));
   return r.poolId;
 }
 

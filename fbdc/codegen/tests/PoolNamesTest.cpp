@@ -114,4 +114,45 @@ TEST(PoolNamesTest, NamesAlikeButForOneByteFindTheirOwnWords) {
   }
 }
 
+// Keys alike but for one field (the kind, the sheet or the instance number, in the bits
+// the printer gives them) each keep their own word, found again by the key alone while
+// the pool lasts, even where their probes cross; a key remembered for a word the pool does
+// not reach (a shorter pool) finds nothing, and a clear forgets them all.
+TEST(PoolNamesTest, KeysAlikeButForOneFieldFindTheirOwnWords) {
+  std::vector<uint64_t> keys;
+  for (const uint64_t kind : {1, 2, 3, 255})
+    for (const uint64_t sheet : {0, 1, 2, 0xFFFF})
+      for (const uint64_t instance : {0, 1, 5, 0xFFFF}) keys.push_back(kind << 32 | sheet << 16 | instance);
+  std::vector<PoolEntry> pool;
+  PoolNames names(keys.size());
+  for (const uint64_t key : keys) {
+    ASSERT_EQ(names.FindOrAddKey(key, pool), -1) << key;
+    pool.emplace_back().key = key;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(names.FindOrAddKey(keys[i], pool), static_cast<std::ptrdiff_t>(i)) << keys[i];
+  EXPECT_EQ(names.FindOrAddKey(keys[0], std::span(pool).first(0)), -1);
+  names.Clear();
+  EXPECT_EQ(names.FindOrAddKey(keys[1], pool), -1) << "a clear forgets the keys";
+}
+
+// A key finds no word but its own: with one word remembered in a table of four slots, keys
+// that differ from its key in one field only, many of them probing its slot, find nothing.
+TEST(PoolNamesTest, AKeyFindsNoWordButItsOwn) {
+  constexpr uint64_t kKind = uint64_t{1} << 32;
+  constexpr uint64_t kSheet = 1 << 16;
+  constexpr uint64_t kKept = kKind | 2 * kSheet | 5;
+  PoolNames names(1);
+  std::vector<PoolEntry> pool;
+  ASSERT_EQ(names.FindOrAddKey(kKept, pool), -1);
+  pool.emplace_back().key = kKept;
+  ASSERT_EQ(names.FindOrAddKey(kKept, pool), 0);
+  for (const uint64_t field : {kKind, kSheet, uint64_t{1}}) {
+    for (uint64_t n = 1; n < 64; ++n) {
+      const uint64_t key = kKept + n * field;
+      EXPECT_EQ(names.FindOrAddKey(key, pool), -1) << key;
+    }
+  }
+}
+
 }  // namespace
