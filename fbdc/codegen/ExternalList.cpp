@@ -35,23 +35,27 @@ std::string CText(std::string_view text) { return std::string(text.substr(0, tex
 
 }  // namespace
 
+ExternalList::WrittenCall& ExternalList::Write(std::string_view name, std::string_view member) {
+  WrittenCall call{{LowerCaseName(CText(name)), LowerCaseName(CText(member))}};
+  return written_.emplace(WrittenKey{std::string(name), std::string(member)}, std::move(call)).first->second;
+}
+
 const ExternalEntry& ExternalList::LowerCaseCall(std::string_view name, std::string_view member, bool list) {
-  auto known = written_.find(WrittenView{name, member});
-  if (known == written_.end()) {
-    WrittenCall call{{LowerCaseName(CText(name)), LowerCaseName(CText(member))}};
-    known = written_.emplace(WrittenKey{std::string(name), std::string(member)}, std::move(call)).first;
-  }
-  WrittenCall& call = known->second;
+  const auto known = written_.find(WrittenView{name, member});
+  WrittenCall& call = known != written_.end() ? known->second : Write(name, member);
   if (list && !call.listed) call.listed = AddExternal(call.lower.name.c_str(), call.lower.member.c_str()) == 1;
   return call.lower;
 }
 
-// FNV-1a of the name, a NUL between, and the member.
+// The sizes and the first, middle and last bytes of the name and the member: a call's
+// names are short identifiers, told apart by these for the most part (the map compares
+// the names in full where the bytes agree).
 std::size_t ExternalList::WrittenHash::operator()(WrittenView call) const {
-  uint32_t hash = 2166136261u;
-  const auto add = [&hash](char ch) { hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u; };
-  for (const char ch : call.name) add(ch);
-  add('\0');
-  for (const char ch : call.member) add(ch);
-  return hash;
+  const auto bytes = [](std::string_view text) -> uint64_t {
+    if (text.empty()) return 0;
+    const auto byte = [&text](std::size_t at) { return uint64_t{static_cast<unsigned char>(text[at])}; };
+    return text.size() | byte(0) << 8 | byte(text.size() / 2) << 16 | byte(text.size() - 1) << 24;
+  };
+  const uint64_t hash = (bytes(call.name) | bytes(call.member) << 32) * 0x9E3779B97F4A7C15u;
+  return static_cast<std::size_t>(hash ^ hash >> 32);
 }

@@ -75,6 +75,10 @@ class ExternalList {
     }
   };
 
+  // The first call of `name`'s `member`: its lower-case names made and kept. Out of line,
+  // so that a call met before takes none of its work.
+  [[gnu::noinline]] WrittenCall& Write(std::string_view name, std::string_view member);
+
   KeyedList<ExternalEntry> list_;
   std::unordered_map<WrittenKey, WrittenCall, WrittenHash, WrittenEqual> written_;
   // The names of the routines AddRoutine listed, as long as there is room for them.

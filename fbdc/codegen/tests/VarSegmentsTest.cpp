@@ -214,6 +214,30 @@ TEST_F(VarSegmentsTest, CallsWrittenInAnyCaseAreListedOnceInLowerCase) {
   EXPECT_TRUE(internal.empty());
 }
 
+// Calls alike in the sizes and the first, middle and last bytes of their names, told
+// apart by the other bytes only, keep their own lower-case names and external entries.
+TEST_F(VarSegmentsTest, CallsAlikeButForAnInnerByteKeepTheirOwnNames) {
+  ExternalList& externals = registry.GetExternals();
+  struct Case {
+    const char* name;
+    const char* member;
+    const char* lowerName;
+    const char* lowerMember;
+  };
+  const Case cases[] = {{"TAxN", "Q", "taxn", "q"},       {"TBxN", "Q", "tbxn", "q"},
+                        {"TAxN", "IxOx", "taxn", "ixox"}, {"TAxN", "IyOx", "taxn", "iyox"},
+                        {"T1x2N", "Q", "t1x2n", "q"},     {"T2x1N", "Q", "t2x1n", "q"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      const ExternalEntry& names = externals.LowerCaseCall(c.name, c.member, true);
+      EXPECT_EQ(names.name, c.lowerName) << c.name << "/" << c.member;
+      EXPECT_EQ(names.member, c.lowerMember) << c.name << "/" << c.member;
+    }
+    EXPECT_EQ(externals.GetCount(), std::size(cases));
+  }
+  EXPECT_TRUE(internal.empty());
+}
+
 // A call the full list cannot take raises -2 each time it comes, as AddExternal does, and
 // still has its names.
 TEST_F(VarSegmentsTest, ACallTheFullListRefusesRaisesEachTime) {
