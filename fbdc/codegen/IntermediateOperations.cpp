@@ -40,18 +40,22 @@ uint8_t& BlockDepth() { return CurrentCompilation().blockDepth; }
 
 const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
-// The reference as the banners print it, with its length (ended by a NUL there).
-std::string_view RefText(uint16_t c) {
-  const platform::PlainText text = CompGetPrintableReferenceText(c, 0);
-  return {text.c_str(), text.size()};
-}
+// A reference as the banners print it, with its length (ended by a NUL there).
+std::string_view View(platform::PlainText text) { return {text.c_str(), text.size()}; }
+std::string_view RefText(uint16_t c) { return View(CompGetPrintableReferenceText(c, 0)); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
-// The block depth as the banners show it: two digits at least (three at most), laid
-// out in `text`.
-using DepthText = char[3];
+// The block depth as the banners show it, two digits at least (three at most), handed to
+// `print`: the commonest, under 100, as two characters of known length.
 constexpr Thumb2CommentHead kDepthHead(" (");
-std::string_view BlockDepthText(DepthText& text) {
-  return {text, static_cast<std::size_t>(WriteDecimal(text, uint32_t{BlockDepth()}, 2, '0') - text)};
+template <class Print>
+void WithBlockDepth(Print print) {
+  const uint8_t depth = BlockDepth();
+  if (depth < 100) {
+    const char digits[3] = {static_cast<char>('0' + depth / 10), static_cast<char>('0' + depth % 10), '\0'};
+    return print(digits);
+  }
+  char text[3];
+  print(std::string_view(text, static_cast<std::size_t>(WriteDecimal(text, uint32_t{depth}, 2, '0') - text)));
 }
 
 // The report's member number: none for no member, else the component's own number of it.
@@ -82,11 +86,10 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 
 // The rails: one value record and the report entry of their output.
 void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  const std::string_view ref = RefText(c);
-  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(CompGetRecord(c)),
-                                                 rail.what, CompGetPrintableReferenceText(c, 0));
-  Out().PrintBannerPieces(rail.head, symbol, rail.middle, ref, ">\n");
+  const NetComponent& r = CompGetRecord(c);
+  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(r), rail.what, ref);
+  Out().PrintBannerPieces(rail.head, r.symbolName, rail.middle, View(ref), ">\n");
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -304,39 +307,37 @@ const char* CompGetThirdText(uint16_t c) {
 
 void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
-  const uint16_t c = NodeLinkComponent(node, static_cast<uint8_t>(link));
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  const std::string_view ref = RefText(c);
-  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(CompGetRecord(c)),
-                                                              CompGetPrintableReferenceText(c, 0));
+  const NetComponent& r = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(link)));
+  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(r), ref);
   NumberBuffer nodeText;
   NumberBuffer linkText;
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
   Out().PrintBannerPieces(kHead, LayOutNumber<10>(nodeText, node, 0, ' '), "/",
-                          LayOutNumber<10>(linkText, link, 0, ' '), "] ", symbol, " ", ref, " <---]\n");
+                          LayOutNumber<10>(linkText, link, 0, ' '), "] ", r.symbolName, " ", View(ref), " <---]\n");
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  const std::string& symbol = r.symbolName;
-  const std::string_view ref = RefText(c);
-  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r),
-                                                                       CompGetPrintableReferenceText(c, 0), r.x, r.y);
-  DepthText depth;
-  Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (STARTING FUNCTION BLOCK <", symbol, "> REF=<",
-                          ref, ">)\n");
+  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r), ref, r.x,
+                                                                       r.y);
+  WithBlockDepth([&r, ref](const auto& depth) {
+    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (STARTING FUNCTION BLOCK <", r.symbolName, "> REF=<", View(ref),
+                            ">)\n");
+  });
   ++BlockDepth();
 }
 
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  const std::string_view ref = RefText(c);
-  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
-                                                         CompGetPrintableReferenceText(c, 0));
-  DepthText depth;
-  Out().PrintBannerPieces(kDepthHead, BlockDepthText(depth), ") IL : (ENDING FUNCTION BLOCK <", symbol, "> REF=<", ref,
-                          ">)\n");
+  const NetComponent& r = CompGetRecord(c);
+  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(r), ref);
+  WithBlockDepth([&r, ref](const auto& depth) {
+    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", View(ref),
+                            ">)\n");
+  });
 }
 
 void IlPower(bool emit, uint16_t c) { Rail(emit, c, kPower, kPcodeSupplyPower); }
@@ -381,12 +382,11 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 }
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  const std::string_view ref = RefText(c);
-  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
-                                                     CompGetPrintableReferenceText(c, 0));
+  const NetComponent& r = CompGetRecord(c);
+  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
-  Out().PrintBannerPieces(kHead, symbol, "> COMPONENT REF=<", ref, ">\n");
+  Out().PrintBannerPieces(kHead, r.symbolName, "> COMPONENT REF=<", View(ref), ">\n");
   if (emit) Place(emit, c, member);
 }
 
@@ -407,12 +407,11 @@ void IlStackClearing(bool emit, uint16_t c) {
 }
 
 void IlMemberCall(bool emit, uint16_t c, const char* member) {
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  const std::string_view ref = RefText(c);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)), member,
-                                                     CompGetPrintableReferenceText(c, 0));
+  const NetComponent& r = CompGetRecord(c);
+  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), member, ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
-  Out().PrintBannerPieces(kHead, symbol, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
+  Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", View(ref), ">\n");
   if (!emit) return;
   LoadInstanceStructures(c);
   LowerClassCall(c, member, 0, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fbdc/Compilation.h"
 #include "fbdc/analysis/TerminalSearch.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/codegen/IntermediateOperations.h"
@@ -214,6 +215,33 @@ TEST_F(TreeWalkTest, TheRailBannersNameTheirMarkAndKind) {
     EXPECT_EQ(GetPcodeBuffer().CommentText(*GetPcodeBuffer().GetRecord(0)),
               Thumb2SeparatorLine() + c.line + Thumb2SeparatorLine());
   }
+}
+
+// A block's banners show the block depth in two digits at least, a third one from 100;
+// the starting banner shows the depth it entered at, the ending one the depth it leaves to.
+TEST_F(TreeWalkTest, TheBlockBannersShowTheBlockDepth) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, {}) + "END\n"), 0);
+  struct Case {
+    uint8_t depth;
+    const char* shown;
+  };
+  const Case cases[] = {{0, "00"}, {7, "07"}, {10, "10"}, {99, "99"}, {100, "100"}, {254, "254"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    GetPcodeBuffer().Reset();
+    CurrentCompilation().blockDepth = c.depth;
+    IlStartBlock(false, 0);
+    EXPECT_EQ(CurrentCompilation().blockDepth, c.depth + 1);
+    IlEndBlock(false, 0);
+    EXPECT_EQ(CurrentCompilation().blockDepth, c.depth);
+    ASSERT_EQ(GetPcodeBuffer().GetCount(), 1);  // the two comments joined
+    const std::string shown(c.shown);
+    EXPECT_EQ(GetPcodeBuffer().CommentText(*GetPcodeBuffer().GetRecord(0)),
+              Thumb2SeparatorLine() + "\t# (" + shown + ") IL : (STARTING FUNCTION BLOCK <ADD> REF=<A1>)\n" +
+                  Thumb2SeparatorLine() + Thumb2SeparatorLine() + "\t# (" + shown +
+                  ") IL : (ENDING FUNCTION BLOCK <ADD> REF=<A1>)\n" + Thumb2SeparatorLine());
+  }
+  CurrentCompilation().blockDepth = 0;
 }
 
 }  // namespace
