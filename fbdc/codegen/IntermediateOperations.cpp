@@ -310,11 +310,14 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   const NetComponent& r = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(link)));
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(r), ref);
-  NumberBuffer nodeText;
-  NumberBuffer linkText;
+  // "node/link", laid out at once: five digits at most each.
+  char place[12];
+  char* end = WriteDecimal(place, node, 0, ' ');
+  *end++ = '/';
+  end = WriteDecimal(end, link, 0, ' ');
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
-  Out().PrintBannerPieces(kHead, LayOutNumber<10>(nodeText, node, 0, ' '), "/",
-                          LayOutNumber<10>(linkText, link, 0, ' '), "] ", r.symbolName, " ", View(ref), " <---]\n");
+  Out().PrintBannerPieces(kHead, std::string_view(place, static_cast<std::size_t>(end - place)), "] ", r.symbolName,
+                          " ", View(ref), " <---]\n");
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
