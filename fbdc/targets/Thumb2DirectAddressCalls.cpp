@@ -45,8 +45,9 @@ const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
 }
 
 // The runtime-call record of the routine (a view of a string literal) with its in-line
-// operand (an empty record for no routine).
-uint8_t EmitCall(std::string_view routine, const DirectAddress& address) {
+// operand (an empty record for no routine). In line: a contact's or a coil's call then
+// takes one frame, its block's.
+[[gnu::always_inline]] inline uint8_t EmitCall(std::string_view routine, const DirectAddress& address) {
   PcodeBuffer& out = GetPcodeBuffer();
   PcodeRecord& record = out.NewRecord(routine.empty() ? kPcodeCode : kPcodeRuntimeCall);
   record.flags = PcodeRecord::kCallsRoutine;
