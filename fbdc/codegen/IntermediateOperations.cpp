@@ -84,8 +84,10 @@ constexpr RailTexts kPower{"+", "POWER", kPowerHead, "> POWER COMPONENT REF=<"};
 constexpr RailTexts kZero{"Z", "ZERO", kZeroHead, "> ZERO COMPONENT REF=<"};
 constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=<"};
 
-// The rails: one value record and the report entry of their output.
-void Rail(bool emit, uint16_t c, const RailTexts& rail, uint8_t record) {
+// The rails: one value record and the report entry of their output. The texts are a
+// template's argument, so that the banner copies them with their lengths known.
+template <const RailTexts& rail>
+void Rail(bool emit, uint16_t c, uint8_t record) {
   const NetComponent& r = CompGetRecord(c);
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(r), rail.what, ref);
@@ -343,9 +345,9 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   });
 }
 
-void IlPower(bool emit, uint16_t c) { Rail(emit, c, kPower, kPcodeSupplyPower); }
-void IlZero(bool emit, uint16_t c) { Rail(emit, c, kZero, kPcodeSupplyZero); }
-void IlGround(bool emit, uint16_t c) { Rail(emit, c, kGround, kPcodeSupplyGround); }
+void IlPower(bool emit, uint16_t c) { Rail<kPower>(emit, c, kPcodeSupplyPower); }
+void IlZero(bool emit, uint16_t c) { Rail<kZero>(emit, c, kPcodeSupplyZero); }
+void IlGround(bool emit, uint16_t c) { Rail<kGround>(emit, c, kPcodeSupplyGround); }
 
 void IlNetBreakRead(bool emit, uint16_t c) {
   NetBreakTrace(c, "R", "BREAK TREE READ");
