@@ -191,13 +191,12 @@ void LoadStructureReferences(uint16_t c) {
 }
 
 // The component's direct address: an input or output block's as the reader parsed it,
-// else its physical text's (left cleared when it has none).
-DirectAddress ThirdAddress(uint16_t c) {
+// else its physical text's, parsed into `parsed` (a cleared address, left so when it has none).
+const DirectAddress& ThirdAddress(uint16_t c, DirectAddress& parsed) {
   const NetComponent& r = CompGetRecord(c);
   if (!r.directAddress.empty()) return r.address;
-  DirectAddress address;
-  if (!r.physical.empty()) Typ1131Parser().ParseDirectAddress(r.physical.c_str(), &address, kDirectAddressTag);
-  return address;
+  if (!r.physical.empty()) Typ1131Parser().ParseDirectAddress(r.physical.c_str(), &parsed, kDirectAddressTag);
+  return parsed;
 }
 
 // A contact or a coil on its direct address.
@@ -241,7 +240,8 @@ void Place(bool emit, uint16_t c, const char* member) {
   if (r.flags & kFlagWrite) return IlNetBreakWrite(emit, c);
   if (r.flags & kFlagRead) return;
   if ((r.symbolType & kTypeTerminator) && CompHasInstanceData(c)) IlLoadOperands(emit, c);
-  const DirectAddress address = ThirdAddress(c);
+  DirectAddress parsed;
+  const DirectAddress& address = ThirdAddress(c, parsed);
   if (r.flags & kFlagInputOutput) return PlaceInputOutput(c, address, member);
   if (r.flags & kFlagAssign) {
     Thumb2EmitAssign(address, LibGetSymbolValueType(r.symbolIndex));
@@ -401,7 +401,8 @@ bool IlInlineOperand(bool emit, uint16_t c) {
     fbdc::RaiseError(codes::kFbdImpossibleState, 1, "pcodebuck", __LINE__);
     return false;
   }
-  LowerInlineOperand(c, ThirdAddress(c));
+  DirectAddress parsed;
+  LowerInlineOperand(c, ThirdAddress(c, parsed));
   return true;
 }
 
