@@ -108,13 +108,13 @@ PlugInfo LibGetPlugInfo(int16_t index, uint8_t componentKind, const char* pin) {
   return {ordinal, plug->record.dataType, static_cast<char>(plug->record.direction)};
 }
 
-bool LibGetPin(int16_t index, uint8_t n, std::string& name, uint8_t& type, char& direction) {
-  name.clear();
+bool LibGetPin(int16_t index, uint8_t n, std::string_view& name, uint8_t& type, char& direction) {
+  name = {};
   const LibraryV200* library = GetLibrary();
   const kQC_Plugs* plug =
       library && index != kRailSymbol ? library->GetNetPlugBySymbolIndexAndPlugIndex(index, n) : nullptr;
   if (!plug) return false;
-  name = plug->GetName() ? plug->GetName() : "";
+  if (plug->GetName()) name = plug->GetName();
   type = plug->record.dataType;
   direction = static_cast<char>(plug->record.direction);
   return true;

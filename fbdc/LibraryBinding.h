@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class LibraryV200;
 class SymbolV200;
@@ -49,11 +50,12 @@ struct PlugInfo {
 };
 // A library pin by name; for the rails (0x3FFF) the component kind decides.
 PlugInfo LibGetPlugInfo(int16_t index, uint8_t componentKind, const char* pin);
-// The n-th pin: false (and an empty name) without symbol or pin, without a report.
-bool LibGetPin(int16_t index, uint8_t n, std::string& name, uint8_t& type, char& direction);
+// The n-th pin, its name viewing the library's own text: false (and an empty name)
+// without symbol or pin, without a report.
+bool LibGetPin(int16_t index, uint8_t n, std::string_view& name, uint8_t& type, char& direction);
 // The code generator's names: the pin by position, and the type of the value that an
 // assignment or variable-read symbol moves.
-inline bool LibGetPlugInfo(int16_t index, uint8_t n, std::string& name, uint8_t& type, char& direction) {
+inline bool LibGetPlugInfo(int16_t index, uint8_t n, std::string_view& name, uint8_t& type, char& direction) {
   return LibGetPin(index, n, name, type, direction);
 }
 inline uint16_t LibGetSymbolValueType(int16_t index) { return LibGetGlobalDataType(index); }

@@ -42,9 +42,9 @@ struct EntryTexts {
   std::string_view reference;
   std::string_view third;
   std::string_view member;  // a name of the report's own
-  std::string pin;          // else the member's name as the library gives it
+  std::string_view pin;     // else the member's name as the library gives it
 
-  std::string_view Member() const { return member.empty() ? std::string_view(pin) : member; }
+  std::string_view Member() const { return member.empty() ? pin : member; }
 };
 
 // The texts of a component entry; a component index beyond the table gives empty texts.

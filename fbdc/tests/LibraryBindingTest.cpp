@@ -95,7 +95,7 @@ TEST_F(LibraryBindingTest, PinsAndPlugs) {
   EXPECT_EQ(LibGetPlugInfo(0, 0, "NONE").direction, 0);
   EXPECT_EQ(LibGetPinOrdinal(0, "PT"), 2);
   EXPECT_EQ(LibGetPinOrdinal(0, "NONE"), 0);
-  std::string name;
+  std::string_view name;
   uint8_t type = 0;
   char direction = 0;
   EXPECT_TRUE(LibGetPin(0, 1, name, type, direction));
