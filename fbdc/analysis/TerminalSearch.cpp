@@ -180,7 +180,9 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
     if (EndsTree(t.components[c])) candidates_.push_back(c);
   }
   // The session's order: WRITE blocks first, each group by index.
-  // A session has few candidates, often one: they are sorted only when out of order.
+  // A session has few candidates, often one, which is in order as it is; more are
+  // sorted only when out of order.
+  if (candidates_.size() < 2) return;
   if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
   auto plain = candidates_.begin();
