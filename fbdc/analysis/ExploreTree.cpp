@@ -122,11 +122,19 @@ void TraceUnpoweredLink(uint8_t l, uint16_t node, const NetPlug& p, const NetCom
 
 bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCountNowhere] == 0; }
 
-void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+// One pass over the node's links once they are explored: each is marked powered or
+// not, a link that leads to a STATED-TREE puts the node in a state tree, and a node
+// with a sourced link and a directly grounded one is traced as a short circuit.
+void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
   NetworkTables& t = GetNetwork();
   NetNode& n = t.nodes[node];
+  bool anyGrounded = false;
+  bool anySourced = false;
   for (uint8_t l = 0; l < count; ++l) {
     NetLink& link = n.links[l];
+    anyGrounded |= links[l][kCountDirectGround] != 0;
+    anySourced |= links[l][kCountSourced] != 0;
+    if (link.flags & kLinkStatedTrees) n.flags |= kNodeStateTree;
     const NetPlug& p = t.plugs[link.plug];
     const NetComponent& k = t.components[p.component];
     const bool sourced = Sourced(links[l]);
@@ -147,16 +155,7 @@ void LinkPowerVerdict(uint16_t node, TreeInfo& results, const LinkBlocks& links,
           "next recurse sessions\n">(Depth());
     }
   }
-}
-
-void CheckShortCircuit(uint16_t node, const LinkBlocks& links, uint8_t count) {
-  bool grounded = false;
-  bool sourced = false;
-  for (uint8_t l = 0; l < count; ++l) {
-    grounded |= links[l][kCountDirectGround] != 0;
-    sourced |= links[l][kCountSourced] != 0;
-  }
-  if (grounded && sourced) {
+  if (anyGrounded && anySourced) {
     DiagTrace<"(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n">(Depth(), node);
   }
 }
@@ -651,11 +650,7 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
       return;
     }
   }
-  LinkPowerVerdict(node, x.results, x.links, x.count);
-  CheckShortCircuit(node, x.links, x.count);
-  for (uint8_t l = 0; l < x.count; ++l) {
-    if (n.links[l].flags & kLinkStatedTrees) n.flags |= kNodeStateTree;
-  }
+  LinkVerdicts(node, x.results, x.links, x.count);
   CountNodeKinds(node, x.results);
   if (x.results[kCountSourced] >= 2) {
     Bump(x.results[kCountSums]);

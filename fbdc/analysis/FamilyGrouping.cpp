@@ -13,20 +13,31 @@ namespace {
 
 FamilyState& TheFamily() { return CurrentCompilation().family; }
 
-bool Append(std::vector<uint16_t>& list, std::size_t capacity, uint16_t component) {
-  if (list.size() >= capacity) {
-    GetMessenger().PushInternalError(codes::kFbdLimitReached, "family", __LINE__);
-    return false;
-  }
-  NoteIndex(list, component);
-  return true;
+// The line of a family member or a ground terminal.
+using MemberLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t>;
+constexpr MemberLine kMemberLine = trace::kLineWriter<"A component %s %s at coordinates %d,%d is part of family %d\n">;
+constexpr MemberLine kGroundLine = trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">;
+
+[[gnu::always_inline]] inline void TraceMember(MemberLine write, const NetComponent& component, uint8_t depth,
+                                               uint8_t family) {
+  write(depth, trace::SymbolName(component), CompGetPrintableReferenceText(component, 0), component.x, component.y,
+        family);
 }
 
-void TraceMember(trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t> write,
-                 uint16_t c, uint8_t family) {
-  const NetComponent& component = CompGetRecord(c);
-  write(TheFamily().depth, trace::SymbolName(component), CompGetPrintableReferenceText(component, 0), component.x,
-        component.y, family);
+// A list full: 707 is pushed, out of the way of the lines.
+[[gnu::cold, gnu::noinline]] bool ListFull() {
+  GetMessenger().PushInternalError(codes::kFbdLimitReached, "family", __LINE__);
+  return false;
+}
+
+// Lists component `c` of record `component` and writes its line; false when the list
+// is full. In line: the walk lists each member from the record it holds.
+[[gnu::always_inline]] inline bool Note(FamilyState& f, std::vector<uint16_t>& list, std::size_t capacity,
+                                        MemberLine write, uint16_t c, const NetComponent& component, uint8_t family) {
+  if (list.size() >= capacity) return ListFull();
+  NoteIndex(list, c);
+  TraceMember(write, component, f.depth, family);
+  return true;
 }
 
 // Walks on from every input of `k` that lies on another node than `node`.
@@ -52,15 +63,13 @@ const std::vector<uint16_t>& GetGroundTerminals() { return TheFamily().grounds; 
 const std::vector<uint16_t>& GetFamilyMembers() { return TheFamily().members; }
 
 bool AddGroundTerminal(uint8_t family, uint16_t component) {
-  if (!Append(TheFamily().grounds, kMaxGrounds, component)) return false;
-  TraceMember(trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">, component, family);
-  return true;
+  FamilyState& f = TheFamily();
+  return Note(f, f.grounds, kMaxGrounds, kGroundLine, component, CompGetRecord(component), family);
 }
 
 bool AddFamilyMember(uint8_t family, uint16_t component) {
-  if (!Append(TheFamily().members, kMaxFamily, component)) return false;
-  TraceMember(trace::kLineWriter<"A component %s %s at coordinates %d,%d is part of family %d\n">, component, family);
-  return true;
+  FamilyState& f = TheFamily();
+  return Note(f, f.members, kMaxFamily, kMemberLine, component, CompGetRecord(component), family);
 }
 
 bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t link) {
@@ -93,7 +102,7 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
     const uint16_t k = t.plugs[plug].component;
     const NetComponent& c = t.components[k];
     const uint16_t type = c.symbolType;
-    if (!AddFamilyMember(family, k)) {
+    if (!Note(f, f.members, kMaxFamily, kMemberLine, k, c, family)) {
       result = false;
       break;
     }
@@ -105,7 +114,7 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       return true;
     }
     if (type & kTypeGround) {
-      result = AddGroundTerminal(family, k);
+      result = Note(f, f.grounds, kMaxGrounds, kGroundLine, k, c, family);
       DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, trace::SymbolName(c),
                                                                      CompGetPrintableReferenceText(c, 0));
       continue;
@@ -130,9 +139,8 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
 
 void ListGroundTerminals(uint8_t family) {
   TraceBanner<" L I S T I N G    G R O U N D    T E R M I N A L S">();
-  for (uint16_t g : TheFamily().grounds) {
-    TraceMember(trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">, g, family);
-  }
+  const FamilyState& f = TheFamily();
+  for (uint16_t g : f.grounds) TraceMember(kGroundLine, CompGetRecord(g), f.depth, family);
 }
 
 void FamilyEndProcessing() {

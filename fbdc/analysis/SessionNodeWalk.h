@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "fbdc/netlist/ComponentAccess.h"
@@ -53,14 +52,16 @@ class SessionNodeWalk {
 };
 
 // The same nodes for a caller that does not add nodes to the session while it visits
-// them: met in no order and perhaps more than once, without a walk's sorted copy.
+// them: met in no order and perhaps more than once, without a walk's sorted copy. Each
+// list is walked on its own, without a pass over the lists: the second is mostly empty.
 template <class Visit>
 void VisitSessionNodes(int16_t session, Visit visit) {
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   const std::vector<NetNode>& nodes = GetNetwork().nodes;
-  for (const std::vector<uint16_t>* list : {&saved.editedNodes, &saved.everySessionNodes}) {
-    for (const uint16_t node : *list) {
-      if (NodeInSession(nodes[node], session)) visit(node);
-    }
+  for (const uint16_t node : saved.editedNodes) {
+    if (NodeInSession(nodes[node], session)) visit(node);
+  }
+  for (const uint16_t node : saved.everySessionNodes) {
+    if (NodeInSession(nodes[node], session)) visit(node);
   }
 }

@@ -94,8 +94,11 @@ bool TerminalSearch::ReadingIndexCurrent() const {
 void TerminalSearch::IndexReadingOrder() {
   const NetworkTables& t = GetNetwork();
   byKey_.clear();
-  for (uint16_t c = 0; c < t.componentCount; ++c) {
-    if (t.components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
+  // The records and their count read once: the index growing leaves them as they are.
+  const NetComponent* const components = t.components.data();
+  const uint16_t count = t.componentCount;
+  for (uint16_t c = 0; c < count; ++c) {
+    if (components[c].symbolType & kTypeTerminator) byKey_.push_back(c);
   }
   // A sheet is often listed in reading order already: it is sorted only when it is not.
   const auto byPosition = [&t](uint16_t a, uint16_t b) {
@@ -146,8 +149,11 @@ bool TerminalSearch::ClearCompiledMarks() {
 void TerminalSearch::IndexBadTerminals() {
   const NetworkSnapshot& saved = GetNetworkSnapshot();
   badTerminals_.clear();
-  for (uint16_t c = 0; c < saved.components; ++c) {
-    if (EndsTree(CompGetRecord(c)) && CompGetPlugCount(c) != 1) badTerminals_.push_back(c);
+  // The records and their count read once; a plug count other than one, rare, is asked first.
+  const NetComponent* const components = GetNetwork().components.data();
+  const uint16_t count = saved.components;
+  for (uint16_t c = 0; c < count; ++c) {
+    if (components[c].plugCount != 1 && EndsTree(components[c])) badTerminals_.push_back(c);
   }
   badTerminalsGeneration_ = saved.generation;
 }
@@ -174,7 +180,9 @@ void TerminalSearch::CollectSessionCandidates(int16_t session) {
     if (EndsTree(t.components[c])) candidates_.push_back(c);
   }
   // The session's order: WRITE blocks first, each group by index.
-  // A session has few candidates, often one: they are sorted only when out of order.
+  // A session has few candidates, often one, which is in order as it is; more are
+  // sorted only when out of order.
+  if (candidates_.size() < 2) return;
   if (!std::is_sorted(candidates_.begin(), candidates_.end())) std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
   auto plain = candidates_.begin();

@@ -51,9 +51,9 @@ uint16_t Abandon(uint16_t status) {
 // "Compiling tree <n>", n counted from 1, posted for the tree `tree` of `trees`.
 void PostTreeProgress(uint16_t tree, uint16_t trees) {
   constexpr std::string_view kText = "Compiling tree ";
-  char status[kText.size() + TextCursor::kNumberRoom + 1];
-  *WriteDecimal(kText.copy(status, kText.size()) + status, uint32_t{tree} + 1, 0, ' ') = '\0';
-  PostProgress(status, tree, trees);
+  char status[kText.size() + TextCursor::kNumberRoom];
+  const char* const end = WriteDecimal(kText.copy(status, kText.size()) + status, uint32_t{tree} + 1, 0, ' ');
+  PostProgress({status, static_cast<std::size_t>(end - status)}, tree, trees);
 }
 
 uint16_t CountStartTerminals(TreeSessionCompiler& compiler) {

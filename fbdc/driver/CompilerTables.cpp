@@ -1,7 +1,6 @@
 #include "fbdc/driver/CompilerTables.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string_view>
 
 #include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
@@ -43,16 +42,14 @@ ProgressObserver SetProgressObserver(ProgressObserver observer) {
 
 // The compilation's record is posted as one made afresh would be: zero but for the
 // tree numbers and the text. The text's bytes alone are copied, not a padding of zeros;
-// what a longer text before left behind them is cleared.
-void PostProgress(const char* status, uint16_t tree, uint16_t trees) {
+// what a longer text before left behind them is cleared up to its end, the first zero
+// (the field's last byte is never written, so the clearing stops within it).
+void PostProgress(std::string_view status, uint16_t tree, uint16_t trees) {
   tagCOMPILINGPROGRESSION& record = CurrentCompilation().progress;
   record.currentTree = tree;
   record.treeCount = trees;
   char* const text = record.statusText;
-  const std::size_t before = std::strlen(text);
-  const std::size_t length = std::min(std::strlen(status), sizeof record.statusText - 1);
-  std::memcpy(text, status, length);
-  if (before > length) std::memset(text + length, 0, before - length);
+  for (char* rest = text + status.copy(text, sizeof record.statusText - 1); *rest != '\0'; ++rest) *rest = '\0';
   DLL_Exchange_SetCompilingProgression(&record);
   if (Observer()) Observer()(record);
 }

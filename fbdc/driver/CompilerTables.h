@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // 0, or 2007 when a table cannot be had.
 uint16_t InitCompilerTables();
@@ -13,7 +14,7 @@ void ReleaseCompilerTables();
 struct tagCOMPILINGPROGRESSION;
 
 // Posts the status text with the tree index and count to the compiling dialog.
-void PostProgress(const char* status, uint16_t tree, uint16_t trees);
+void PostProgress(std::string_view status, uint16_t tree, uint16_t trees);
 // Sees every record posted after the exchange queue took it; the previous one is
 // returned.
 using ProgressObserver = void (*)(const tagCOMPILINGPROGRESSION& record);

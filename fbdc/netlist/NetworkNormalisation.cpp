@@ -132,11 +132,23 @@ void ReplaceGroundOnInputs(uint16_t g, uint16_t own) {
   }
 }
 
-// Gives every pin on the rail's node after the first other one a rail of its own.
+// Whether the node's links, as many as InitialLinks keeps, may hold two plugs besides
+// `own`: false only when they cannot.
+bool MayFeedSeveralPins(uint16_t node, uint16_t own) {
+  const NetNode& n = NodeGetRecord(node);
+  const uint8_t count = std::min<uint8_t>(n.linkCount, kMaxLinks);
+  if (count != 2) return count > 2;
+  return n.links[0].plug != own && n.links[1].plug != own;
+}
+
+// Gives every pin on the rail's node after the first other one a rail of its own. Most
+// rails feed one pin: the links are copied only when there may be one to split off.
 template <class Split>
 void SplitRailNode(uint16_t own, Split split) {
+  const uint16_t node = PlugGetRecord(own).node;
+  if (!MayFeedSeveralPins(node, own)) return;
   bool first = true;
-  for (uint16_t p : InitialLinks(PlugGetRecord(own).node)) {
+  for (uint16_t p : InitialLinks(node)) {
     if (p == own) continue;
     if (first) {
       first = false;

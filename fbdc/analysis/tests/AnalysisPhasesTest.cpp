@@ -152,6 +152,34 @@ TEST_F(AnalysisPhasesTest, TheSplitCutsTheSessionsOwnNodesAndMarksTheirOutputs) 
   EXPECT_TRUE(Codes().empty());
 }
 
+// An exploration puts its node in a state tree when a link it leaves as it found
+// (one leading to an inverse tree) leads to a STATED-TREE, and powers each link by
+// what lies behind it.
+TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
+  struct Row {
+    uint16_t keptFlags;  // of the second output's link, left as they are
+    bool stateTree;
+  };
+  for (const Row& row : {Row{kLinkLeadsInverse, false}, Row{kLinkLeadsInverse | kLinkStatedTrees, true}}) {
+    SCOPED_TRACE(row.keptFlags);
+    ASSERT_EQ(InitCompilerTables(), 0);
+    Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1) +
+         NetlistOutput("QX", "BOOL", "Q2", 3, 80, 60, 1));
+    NetNode& node = NodeGetRecord(1);
+    const NetPlug& source = PlugGetRecord(CompGetPlugIndex(0, 0));
+    const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(1, 0));
+    const NetPlug& kept = PlugGetRecord(CompGetPlugIndex(2, 0));
+    node.links[kept.slot].flags = row.keptFlags;
+    ResetExploreDepth();
+    TreeInfo tree{};
+    ExploreTree(1, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
+    EXPECT_EQ((node.flags & kNodeStateTree) != 0, row.stateTree);
+    EXPECT_EQ(node.links[source.slot].flags & kLinkPowered, kLinkPowered);
+    EXPECT_EQ(node.links[kept.slot].flags & kLinkStatedTrees, row.stateTree ? kLinkStatedTrees : 0);
+    EXPECT_EQ(tree[kCountSourced], 1);
+  }
+}
+
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
   Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QW", "INT", "Q1", 2, 80, 20, 1) +
        NetlistOutput("QW", "INT", "Q2", 3, 80, 60, 1));
