@@ -225,8 +225,9 @@ struct NetworkTables {
   uint16_t nodesUsed = 0;
 };
 
-// The tables of the current compilation, whose place never changes (Compilation.cpp).
-extern NetworkTables& networkOfCompilation;
+// The tables of the current compilation, whose place never changes (Compilation.cpp),
+// read at a fixed distance from the code (hidden, as lastingCompilation).
+[[gnu::visibility("hidden")]] extern NetworkTables& networkOfCompilation;
 // Inline: every record accessor goes through it, in the analysis' loops too.
 inline NetworkTables& GetNetwork() { return networkOfCompilation; }
 // Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs
