@@ -76,8 +76,10 @@ union LastingCompilation {
 
 // The compilation under way, or the last one. It is made before the other statics of
 // the program (Compilation.cpp) and its address never changes, so every stage reaches
-// its state through it without a check of whether it is made yet.
-extern LastingCompilation lastingCompilation;
+// its state through it without a check of whether it is made yet. It lies in the
+// module that reaches it (hidden): its fields are read at a fixed distance from the
+// code, not through the table of global addresses.
+[[gnu::visibility("hidden")]] extern LastingCompilation lastingCompilation;
 inline Compilation& CurrentCompilation() { return lastingCompilation.compilation; }
 
 // Replaces the current compilation with the one that follows it.

@@ -134,9 +134,11 @@ inline constexpr auto kLeadingDigits = [] {
 inline constexpr std::size_t kDecimalRoom = 12;
 
 // A 32-bit decimal written from `at` on, as "%d" (`Signed`) or "%u" shows it: past its
-// last digit, with characters more written behind it, within kDecimalRoom of `at`.
+// last digit, with characters more written behind it, within kDecimalRoom of `at`. A
+// number below a thousand, the most common, is told by one test, of sign or none.
 template <bool Signed>
 [[gnu::always_inline]] inline char* PutDecimal(char* at, uint32_t bits) {
+  if (bits < 1000) return PutDigitsBelowThousand(at, bits);
   if (Signed && static_cast<int32_t>(bits) < 0) {
     *at++ = '-';
     bits = 0u - bits;

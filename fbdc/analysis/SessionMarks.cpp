@@ -1,5 +1,6 @@
 #include "fbdc/analysis/SessionMarks.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "fbdc/Compilation.h"
@@ -10,9 +11,11 @@ namespace {
 
 // Clears the mark of each noted record, and the notes. Records past the table count
 // are left alone: they are made anew when added. The records are reached through
-// the first, read once: a mark written cannot move it.
+// the first, read once: a mark written cannot move it. The mark may be a field of a
+// part of the record.
 template <class Record>
-void ClearNoted(std::vector<uint16_t>& notes, std::vector<Record>& table, uint16_t count, uint8_t Record::*mark) {
+void ClearNoted(std::vector<uint16_t>& notes, std::vector<Record>& table, uint16_t count,
+                std::type_identity_t<uint8_t Record::*> mark) {
   Record* const records = table.data();
   for (uint16_t i : notes) {
     if (i < count) records[i].*mark = 0;

@@ -43,7 +43,7 @@ void BackgroundFileWriter::Append(std::string_view bytes) {
   filling_.bytes += bytes;
 }
 
-void BackgroundFileWriter::Append(std::string_view bytes, const std::shared_ptr<const char[]>& owner) {
+void BackgroundFileWriter::Append(std::string_view bytes, const std::shared_ptr<char[]>& owner) {
   if (!open_) return;
   if (!held_.empty() && heldOwner_ == owner.get() && held_.data() + held_.size() == bytes.data()) {
     held_ = {held_.data(), held_.size() + bytes.size()};

@@ -35,7 +35,7 @@ class BackgroundFileWriter {
   // The same for bytes that stay in place while `owner` is kept: taken where they lie
   // (`owner` kept until they are written) when the file has nothing yet or they follow
   // on from its bytes in the same buffer, else copied.
-  void Append(std::string_view bytes, const std::shared_ptr<const char[]>& owner);
+  void Append(std::string_view bytes, const std::shared_ptr<char[]>& owner);
   // Ends the file being gathered; it goes to the thread with its batch.
   void Close();
   // A whole file made elsewhere, handed over as it is (no copy), its bytes perhaps

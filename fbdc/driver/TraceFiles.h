@@ -154,11 +154,12 @@ inline constexpr auto kBlankBlock = [] {
 }
 
 // A line starts with kLineRoom left in the block at least (the block is written out
-// once a line ends within that room of its limit): a line indented kDeepestIndent
-// levels at most has kAssuredRoom left behind its indentation.
+// once a line ends within that room of its limit): a line of kShallowIndent levels at
+// most, indented by one block of blanks (nearly every line is), has kAssuredRoom left
+// behind its indentation.
 inline constexpr std::size_t kLineRoom = std::size_t{1} << 16;
-inline constexpr unsigned kDeepestIndent = 255;
-inline constexpr std::size_t kAssuredRoom = kLineRoom - (2 * kDeepestIndent + kBlankBlock.size());
+inline constexpr unsigned kShallowIndent = kBlankBlock.size() / 2;
+inline constexpr std::size_t kAssuredRoom = kLineRoom - kBlankBlock.size();
 
 // How a text argument of a trace line that holds a '%' is written.
 inline constexpr const char* kPercentText = "!PRCNT!";
@@ -208,8 +209,9 @@ template <class... V>
 
 // The lines of a format known while the program is compiled: one writer for each
 // format and kinds of its texts, out of line, taking the arguments as its conversions
-// show them (`V`), handed over as CallLine hands them. A line that does not fit, or has a null text, is expanded at run
-// time.
+// show them (`V`), handed over as CallLine hands them. A line of more than
+// kShallowIndent levels (or fewer than none), one that does not fit, or one that has a
+// null text is expanded at run time.
 template <platform::FormatLiteral F, bool Count, class... V>
 struct ConstantLine {
   using Format = platform::ConstantFormat<F>;
@@ -223,8 +225,9 @@ struct ConstantLine {
   [[gnu::always_inline]] static void Put(int depth, const V&... args) {
     LineBlock* const block = OpenLineBlock();
     if (block == nullptr) return;
-    if (static_cast<unsigned>(depth) > kDeepestIndent) return Expand(depth, args...);
-    char* const at = PutIndent(block->end, depth);
+    if (static_cast<unsigned>(depth) > kShallowIndent) return Expand(depth, args...);
+    std::memcpy(block->end, kBlankBlock.data(), kBlankBlock.size());
+    char* const at = block->end + static_cast<unsigned>(depth) * 2;
     char* const end = Format::template Write<kAssuredRoom>(at, block->limit, kPercentText, args...);
     if (end == nullptr) return Expand(depth, args...);
     EndLine(*block, end, Count);

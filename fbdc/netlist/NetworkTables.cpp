@@ -34,16 +34,16 @@ void NoteCountUsed(uint16_t& used, uint16_t count, const std::vector<Record>& ta
   used = static_cast<uint16_t>(std::min<std::size_t>(used, table.size()));
 }
 
-// Every record written since the last set-up made anew, the counts 0.
+// Every record written since the last set-up made anew, the counts 0. A plug is made
+// whole of its values whenever it is taken: its records stay as they are, still in use.
 void Empty(NetworkTables& t) {
   NoteCountsUsed(t);
   Renew(t.components, t.componentsUsed);
-  Renew(t.plugs, t.plugsUsed);
   Renew(t.constants, t.constantsUsed);
   Renew(t.nodes, t.nodesUsed);
   std::fill(t.instanceMap.begin(), t.instanceMap.end(), kNoInstance);
   t.componentCount = t.plugCount = t.constantCount = t.nameSeed = 0;
-  t.componentsUsed = t.plugsUsed = t.constantsUsed = t.nodesUsed = 0;
+  t.componentsUsed = t.constantsUsed = t.nodesUsed = 0;
   std::fill(t.mayBeFree.begin(), t.mayBeFree.end(), ~uint64_t{0});
 }
 

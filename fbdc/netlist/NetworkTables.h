@@ -79,27 +79,24 @@ inline constexpr uint16_t kNodeStateTree = 0x0001;
 
 // The records' constructors are their own (each member has its initialiser): a table
 // of them is made without the zero fill that value-initialisation would do first.
-struct NetComponent {
-  NetComponent() {}
+//
+// The plain fields of a component's record, ahead of its texts: made anew together.
+struct NetComponentFields {
+  constexpr NetComponentFields() {}
   int16_t symbolIndex = 0;  // 0x3FFF for the symbol-less blocks
   uint8_t kind = kKindLibrary;
   uint32_t intrinsicCode = 0;
-  std::string symbolName;
-  std::string reference;
   bool referencePrintsAsIs = false;   // kept by CompSetReference
   bool symbolNamePrintsAsIs = false;  // kept by CompSetSymbolName
-  std::string physical;               // empty: absent
   uint16_t instanceNumber = 0;
   uint32_t variableHandle = 0;
-  std::string directAddress;  // of an input or output block
-  DirectAddress address;      // directAddress as the reader parsed it
+  DirectAddress address;  // directAddress as the reader parsed it
   uint8_t bidirectional = 0;
   uint16_t symbolType = 0;
   uint32_t flags = 0;
   uint16_t stateWord = 0;
   uint8_t castSource = 0;
   uint8_t castTarget = 0;
-  std::string callName;
   uint8_t plugCount = 0;
   uint16_t firstPlug = 0;
   uint8_t constantCount = 0;
@@ -118,6 +115,17 @@ struct NetComponent {
   uint8_t sumInputs = 0;
   uint16_t familyWord = 0;
   uint16_t stateGroup = 0;
+};
+
+// A component's record: its plain fields, then its texts (256 bytes in all, which an
+// index reaches by a shift).
+struct NetComponent : NetComponentFields {
+  NetComponent() {}
+  std::string symbolName;
+  std::string reference;
+  std::string physical;       // empty: absent
+  std::string directAddress;  // of an input or output block
+  std::string callName;
 };
 
 struct NewPlug;
@@ -178,6 +186,21 @@ Record& RenewRecord(Record& record, const Values&... values) {
   return *std::construct_at(&record, values...);
 }
 
+// The plain fields of a component as made, copied whole over a record's.
+inline constexpr NetComponentFields kMadeComponentFields;
+
+// A component made anew in place: its fields as made, its texts emptied in the room
+// they hold.
+inline NetComponent& RenewRecord(NetComponent& record) {
+  static_cast<NetComponentFields&>(record) = kMadeComponentFields;
+  record.symbolName.clear();
+  record.reference.clear();
+  record.physical.clear();
+  record.directAddress.clear();
+  record.callName.clear();
+  return record;
+}
+
 struct NetworkTables {
   std::vector<NetComponent> components;
   std::vector<NetPlug> plugs;
@@ -202,8 +225,9 @@ struct NetworkTables {
   uint16_t nodesUsed = 0;
 };
 
-// The tables of the current compilation, whose place never changes (Compilation.cpp).
-extern NetworkTables& networkOfCompilation;
+// The tables of the current compilation, whose place never changes (Compilation.cpp),
+// read at a fixed distance from the code (hidden, as lastingCompilation).
+[[gnu::visibility("hidden")]] extern NetworkTables& networkOfCompilation;
 // Inline: every record accessor goes through it, in the analysis' loops too.
 inline NetworkTables& GetNetwork() { return networkOfCompilation; }
 // Empty tables of full capacity, nothing saved of them; 0, or 2007 when memory runs

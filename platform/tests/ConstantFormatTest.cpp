@@ -79,9 +79,10 @@ TEST(ConstantFormat, WritesItsExpansionInItsRoom) {
 
 // Numbers of every length and sign, zeros inside them and at their ends included.
 TEST(ConstantFormat, WritesNumbersOfEveryLength) {
-  for (const int64_t value : {int64_t{0}, int64_t{7}, int64_t{10}, int64_t{99}, int64_t{100}, int64_t{909},
-                              int64_t{1000}, int64_t{999999}, int64_t{1000000}, int64_t{1000007}, int64_t{20030400},
-                              int64_t{-5}, int64_t{-1000}, int64_t{INT_MAX}, int64_t{INT_MIN}, int64_t{4294967295}})
+  for (const int64_t value :
+       {int64_t{0}, int64_t{7}, int64_t{10}, int64_t{99}, int64_t{100}, int64_t{909}, int64_t{999}, int64_t{1000},
+        int64_t{999999}, int64_t{1000000}, int64_t{1000007}, int64_t{20030400}, int64_t{-1}, int64_t{-5}, int64_t{-999},
+        int64_t{-1000}, int64_t{INT_MAX}, int64_t{INT_MIN}, int64_t{4294967295}})
     ExpectWritesItsExpansion<"<%d|%u>">(static_cast<int32_t>(value), static_cast<uint32_t>(value));
 }
 

@@ -58,15 +58,15 @@ TEST(BackgroundFileWriterTest, FilesTakenWhereTheirBytesLieHoldThemWhole) {
   const auto buffer = [](char fill) {
     std::shared_ptr<char[]> bytes(new char[100]);
     std::fill_n(bytes.get(), 100, fill);
-    return std::shared_ptr<const char[]>(std::move(bytes));
+    return bytes;
   };
-  std::shared_ptr<const char[]> a = buffer('a');
-  std::shared_ptr<const char[]> b = buffer('b');
-  const auto view = [](const std::shared_ptr<const char[]>& bytes, std::size_t from, std::size_t n) {
+  std::shared_ptr<char[]> a = buffer('a');
+  std::shared_ptr<char[]> b = buffer('b');
+  const auto view = [](const std::shared_ptr<char[]>& bytes, std::size_t from, std::size_t n) {
     return std::string_view(bytes.get() + from, n);
   };
   struct Piece {
-    const std::shared_ptr<const char[]>* owner;  // null: copied
+    const std::shared_ptr<char[]>* owner;  // null: copied
     std::size_t from;
     std::size_t n;
   };

@@ -260,7 +260,7 @@ TEST_F(TraceFilesTest, LinesOfAnyDepthFillingManyBlocksComeOutWhole) {
   // characters besides its name at most).
   const std::string names[] = {std::string(100, 'n'), std::string(trace::kAssuredRoom - 16, 'a'),
                                std::string(trace::kAssuredRoom - 15, 'b')};
-  const int depths[] = {0, 1, 254, 255, 256, 300, -1};
+  const int depths[] = {0, 1, 2, trace::kShallowIndent, trace::kShallowIndent + 1, 254, 255, 256, 300, -1};
   std::string expected;
   for (int k = 0; expected.size() < (std::size_t{3} << 20); ++k) {
     const int depth = depths[k % std::size(depths)];

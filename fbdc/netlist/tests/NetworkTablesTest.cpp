@@ -12,6 +12,7 @@
 
 #include "fbdc/LabelNames.h"
 #include "fbdc/netlist/ComponentAccess.h"
+#include "fbdc/netlist/NetDump.h"
 #include "fbdc/netlist/NetworkEditing.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "fbdc/netlist/NetworkTables.h"
@@ -55,6 +56,82 @@ TEST_F(NetworkTablesTest, ACompilationAfterALargerOneWritesTheSame) {
   EXPECT_EQ(CompGetRecord(0).symbolName, "");
   EXPECT_EQ(NodeGetRecord(1).linkCount, 0);
   EXPECT_EQ(CompIndexOfInstance(1), kNoInstance);
+}
+
+// A sheet loaded again after a release whose records were written all over reads as
+// it did the first time: the plugs and components it takes are as made, then its own.
+TEST_F(NetworkTablesTest, RecordsTakenAfterAReleaseAreNew) {
+  const std::string netlist = NetlistHeader() + LadderNetlists()[2].blocks + "END\n";
+  ASSERT_EQ(LoadNetlistText(netlist), 0);
+  const std::string first = NetDumpText();
+  NetworkTables& t = GetNetwork();
+  std::vector<char> areas;
+  for (uint16_t c = 0; c < t.componentCount; ++c) areas.push_back(t.components[c].address.area);
+  const std::string stale(40, 's');  // beyond a short text's room
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    NetComponent& record = t.components[c];
+    record.physical = record.directAddress = record.callName = stale;
+    record.visitCount = record.crossings = record.stateRoot = 7;
+    record.level = 3;
+    record.address.area = 'Q';
+  }
+  for (uint16_t p = 0; p < t.plugCount; ++p) {
+    NetPlug& record = t.plugs[p];
+    record.explored = record.spare = 1;
+    record.workDirection = 'X';
+    record.savedNode = record.savedSlot = 9;
+  }
+  const uint16_t components = t.componentCount;
+  const uint16_t plugs = t.plugCount;
+  ReleaseNetwork();
+  ASSERT_EQ(AllocateNetwork(), 0);
+  ASSERT_EQ(LoadNetlistText(netlist), 0);
+  EXPECT_EQ(NetDumpText(), first);
+  ASSERT_EQ(t.componentCount, components);
+  ASSERT_EQ(t.plugCount, plugs);
+  const NetComponent madeComponent;
+  for (uint16_t c = 0; c < t.componentCount; ++c) {
+    const NetComponent& record = t.components[c];
+    EXPECT_EQ(record.callName, "") << c;
+    EXPECT_EQ(record.physical, "") << c;
+    EXPECT_EQ(record.visitCount + record.crossings + record.stateRoot, 0) << c;
+    EXPECT_EQ(record.level, madeComponent.level) << c;
+    EXPECT_EQ(record.address.area, areas[c]) << c;
+  }
+  for (uint16_t p = 0; p < t.plugCount; ++p) {
+    const NetPlug& record = t.plugs[p];
+    EXPECT_EQ(record.explored + record.spare + record.savedNode + record.savedSlot, 0) << p;
+    EXPECT_EQ(record.workDirection, record.direction) << p;
+  }
+}
+
+// A component made anew in place is as made, field by field, and each of its texts is
+// emptied in the room it held.
+TEST_F(NetworkTablesTest, ARenewedComponentIsAsMadeInItsTextsRoom) {
+  std::string NetComponent::*const texts[] = {&NetComponent::symbolName, &NetComponent::reference,
+                                              &NetComponent::physical, &NetComponent::directAddress,
+                                              &NetComponent::callName};
+  const std::string stale(40, 's');
+  NetComponent record;
+  for (auto text : texts) record.*text = stale;
+  record.symbolIndex = 0x3FFF;
+  record.symbolNamePrintsAsIs = true;
+  record.address.type = 76;
+  record.level = 3;
+  record.x = -5;
+  record.stateGroup = 9;
+  RenewRecord(record);
+  const NetComponent made;
+  for (auto text : texts) {
+    EXPECT_EQ(record.*text, "");
+    EXPECT_GE((record.*text).capacity(), stale.size());
+  }
+  EXPECT_EQ(record.symbolIndex, made.symbolIndex);
+  EXPECT_EQ(record.symbolNamePrintsAsIs, made.symbolNamePrintsAsIs);
+  EXPECT_EQ(record.address.type, made.address.type);
+  EXPECT_EQ(record.level, made.level);
+  EXPECT_EQ(record.x, made.x);
+  EXPECT_EQ(record.stateGroup, made.stateGroup);
 }
 
 // The lowest node without links, whether never used, emptied by a move or emptied
