@@ -69,7 +69,12 @@ uint16_t CompGetPlugNodes(uint16_t c, uint16_t nodes[], uint16_t links[], uint16
 uint8_t CompGetPlugNumber(uint16_t c, const char* plug) {
   const NetComponent& record = CompGetRecord(c);
   if (record.symbolIndex == kRailSymbol) return 1;
-  if (!record.callName.empty() && record.callName == plug) return kCallNamePlug;
+  if (!record.callName.empty() && (plug == record.callName.c_str() || record.callName == plug)) return kCallNamePlug;
+  // Mostly the name is a plug's own text: its pin's place was noted when it was read.
+  for (uint8_t n = 0; n < record.plugCount; ++n) {
+    const NetPlug& own = PlugGetRecord(CompGetPlugIndex(record, n));
+    if (plug == own.name.c_str()) return static_cast<uint8_t>(1 + own.inputOrdinal);
+  }
   return static_cast<uint8_t>(1 + LibGetPlugInfo(record.symbolIndex, record.kind, plug).inputOrdinal);
 }
 

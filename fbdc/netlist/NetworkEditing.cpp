@@ -109,6 +109,7 @@ inline NetPlug::NetPlug(const NewPlug& plug, const PlugPin& pin, uint16_t slot)
       direction(plug.direction),
       workDirection(plug.direction),
       pinOrdinal(pin.pinOrdinal),
+      inputOrdinal(plug.argumentOrdinal),
       extra(plug.extra),
       argumentSlot(pin.argumentSlot) {}
 

@@ -331,6 +331,26 @@ TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{codes::kFbdRepeatedNumber, 20}));
 }
 
+// A member named by a plug's own text numbers as the same name in another text does:
+// 1 + the input pins before its pin, whatever the order of the plug lines.
+TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
+  ASSERT_EQ(Load(NetlistHeader() +
+                 NetlistBlock("TON", "T1", "", 1, 10, 20,
+                              {"(\"ET\",INT,1)", "(\"Q\",BOOL,2)", "(\"PT\",INT,3)", "(\"IN\",BOOL,4)"}) +
+                 "END\n"),
+            0);
+  const struct {
+    uint8_t plug;
+    uint8_t number;
+  } cases[] = {{0, 3}, {1, 3}, {2, 2}, {3, 1}};
+  for (const auto& c : cases) {
+    const std::string& name = PlugGetRecord(CompGetPlugIndex(0, c.plug)).name;
+    EXPECT_EQ(CompGetPlugNumber(0, name.c_str()), c.number) << name;
+    EXPECT_EQ(CompGetPlugNumber(0, std::string(name).c_str()), c.number) << name;
+  }
+  EXPECT_EQ(CompGetPlugNumber(0, CompGetRecord(0).callName.c_str()), 62);
+}
+
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
                             NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +
