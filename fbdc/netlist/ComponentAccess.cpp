@@ -37,16 +37,20 @@ platform::PlainText CompPrintReference(const NetComponent& component, int slot) 
 
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
-bool CompIsIdentLike(uint16_t c) {
+bool IsValueClassName(std::string_view symbol) {
   // Each name compared as a literal: a compare of a few words, no call.
-  const NetComponent& component = CompGetRecord(c);
-  const std::string_view symbol = component.symbolName;
-  if (symbol == "IDENT"sv || symbol == "IDENT32"sv || symbol == "MIDENT32"sv || symbol == "CONST"sv ||
-      symbol == "FIDENT32"sv)
-    return true;
-  if ((component.flags & kFlagValue) == 0) return false;
+  return symbol == "IDENT"sv || symbol == "IDENT32"sv || symbol == "MIDENT32"sv || symbol == "CONST"sv ||
+         symbol == "FIDENT32"sv;
+}
+
+bool CompValueFlagFault() {
   fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);
   return true;
+}
+
+bool CompIsIdentLike(uint16_t c) {
+  const NetComponent& component = CompGetRecord(c);
+  return CompIsIdentLike(component, IsValueClassName(component.symbolName));
 }
 
 bool CompIsNamed(uint16_t c, const char* name) {

@@ -301,6 +301,7 @@ struct ClassFacts {
   uint8_t bidirectional = 0;
   uint8_t infoByte = 0;
   bool namePrintsAsIs = false;  // the name as its components hold it
+  bool valueClass = false;      // the name's IsValueClassName
   bool hasCallName = false;
   std::string callName;        // dash-mangled for a dashed class
   std::vector<PinFacts> pins;  // as the plug lines named them
@@ -313,6 +314,7 @@ ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
   ClassFacts facts;
   facts.namePrintsAsIs = PrintsAsIs(CString(className, netlistHoldsNul));
+  facts.valueClass = IsValueClassName(CString(className, netlistHoldsNul));
   facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
   facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
   if (KindOf(className) != kKindLibrary) return facts;
@@ -533,13 +535,14 @@ uint16_t CheckDirectAddress(NetComponent& component, AddressMemo* addresses) {
   return 1;
 }
 
-// ProcessReference, with the addresses read so far in the load when given.
-uint16_t CheckReference(uint16_t c, AddressMemo* addresses) {
+// ProcessReference of a component whose name's IsValueClassName is `valueClass`, with
+// the addresses read so far in the load when given.
+uint16_t CheckReference(uint16_t c, bool valueClass, AddressMemo* addresses) {
   NetComponent& component = CompGetRecord(c);
   if (!component.directAddress.empty()) return CheckDirectAddress(component, addresses);
   const std::string& reference = component.reference;
   // A constant is among the value components, and its reference is left as it is.
-  if (CompIsIdentLike(c)) {
+  if (CompIsIdentLike(component, valueClass)) {
     if (!CompIsConst(c)) CheckValueReference(c, reference);
     return 0;
   }
@@ -584,7 +587,8 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
   if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
     component.flags |= kFlagMemoryAccess | kFlagInputOutput;
   if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
-  if (CompIsIdentLike(c) || (component.flags & kFlagReadVariable) || (extended & kExtendedProducesPower)) {
+  if (CompIsIdentLike(component, facts.valueClass) || (component.flags & kFlagReadVariable) ||
+      (extended & kExtendedProducesPower)) {
     component.flags |= kFlagProducesPower;
   }
   if (facts.hasCallName) component.callName = facts.callName;
@@ -592,9 +596,9 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
 
 // Gives component `c` its reference; an input or output block's direct address is kept
 // aside and makes way for a generated name.
-void SetReference(NetComponent& component, uint16_t c, std::string_view reference) {
+void SetReference(NetComponent& component, uint16_t c, std::string_view reference, const ClassFacts& facts) {
   // A value component keeps its reference, as ProcessReference reads it.
-  if (CompIsIOBlock(c) && !CompIsIdentLike(c)) {
+  if (CompIsIOBlock(c) && !CompIsIdentLike(component, facts.valueClass)) {
     component.directAddress.append(reference);
     if (IsDirectAddressText(component.directAddress.c_str())) {
       CompSetGeneratedReference(component);
@@ -634,13 +638,13 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   } else {
     SetLibraryFields(component, c, facts);
   }
-  SetReference(component, c, CString(line.reference, netlistHoldsNul));
+  SetReference(component, c, CString(line.reference, netlistHoldsNul), facts);
   const bool numbered = TakeNumber(component, c);
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
                                component.x, component.y);
   }
-  CheckReference(c, &addresses);
+  CheckReference(c, facts.valueClass, &addresses);
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
     VarSegments& registry = GetVarSegments();
     const uint32_t type = registry.GetSymbolTypeId(component.symbolIndex, c);
@@ -714,7 +718,9 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
   return 0;
 }
 
-uint16_t ProcessReference(uint16_t c) { return CheckReference(c, nullptr); }
+uint16_t ProcessReference(uint16_t c) {
+  return CheckReference(c, IsValueClassName(CompGetRecord(c).symbolName), nullptr);
+}
 
 uint16_t ApplyDataTypeConstants() {
   NetworkTables& t = GetNetwork();
