@@ -536,8 +536,9 @@ uint16_t CheckDirectAddress(NetComponent& component, AddressMemo* addresses) {
 }
 
 // ProcessReference of a component whose name's IsValueClassName is `valueClass`, with
-// the addresses read so far in the load when given.
-uint16_t CheckReference(uint16_t c, bool valueClass, AddressMemo* addresses) {
+// the addresses read so far in the load when given. In line: its checks are a few
+// words of the record, fewer instructions than the registers a call saves.
+[[gnu::always_inline]] inline uint16_t CheckReference(uint16_t c, bool valueClass, AddressMemo* addresses) {
   NetComponent& component = CompGetRecord(c);
   if (!component.directAddress.empty()) return CheckDirectAddress(component, addresses);
   const std::string& reference = component.reference;
