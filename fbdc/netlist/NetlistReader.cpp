@@ -516,8 +516,8 @@ uint64_t PackedText(std::string_view text) {
 
 // The direct address SetReference kept aside must name a physical resource. An address
 // read before (`addresses`, when given) is taken as it was read; a refused one is read
-// again, and reported again.
-uint16_t CheckDirectAddress(NetComponent& component, AddressMemo* addresses) {
+// again, and reported again. In line in CheckReference, as that is where it is read.
+[[gnu::always_inline]] inline uint16_t CheckDirectAddress(NetComponent& component, AddressMemo* addresses) {
   const char* text = component.directAddress.c_str();
   const uint64_t key = addresses ? PackedText(component.directAddress) : 0;
   AddressMemo::Entry* const slot = key != 0 ? addresses->SlotOf(key) : nullptr;
