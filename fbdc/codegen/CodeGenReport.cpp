@@ -47,8 +47,30 @@ struct EntryTexts {
   std::string_view Member() const { return member.empty() ? pin : member; }
 };
 
+// The names of member pins as the library gives them, a pin looked up again only when
+// it is not the one asked last: the entries that name a pin mostly name the same one.
+class PinNames {
+ public:
+  std::string_view Of(uint32_t library, uint32_t member) {
+    if (known_ && library == library_ && member == member_) return name_;
+    uint8_t type = 0;
+    char direction = 0;
+    LibGetPlugInfo(static_cast<int16_t>(library), static_cast<uint8_t>(member - 1), name_, type, direction);
+    known_ = true;
+    library_ = library;
+    member_ = member;
+    return name_;
+  }
+
+ private:
+  bool known_ = false;
+  uint32_t library_ = 0;
+  uint32_t member_ = 0;
+  std::string_view name_;
+};
+
 // The texts of a component entry; a component index beyond the table gives empty texts.
-EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
+EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member, PinNames& pins) {
   EntryTexts texts;
   const bool known = index < GetNetwork().componentCount;
   if (known) texts.reference = CompGetRecord(index).reference;  // written from C strings: no NUL within
@@ -64,11 +86,7 @@ EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member) {
     texts.component = CompGetRecord(index).symbolName;  // written from C strings: no NUL within
     texts.third = CompGetRecord(index).physical;
   }
-  if (texts.member.empty()) {
-    uint8_t type = 0;
-    char direction = 0;
-    LibGetPlugInfo(static_cast<int16_t>(library), static_cast<uint8_t>(member - 1), texts.pin, type, direction);
-  }
+  if (texts.member.empty()) texts.pin = pins.Of(library, member);
   return texts;
 }
 
@@ -111,13 +129,13 @@ void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library
 
 // "NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=%10s R=%10s(%10s) M=%10s" and a line feed:
 // laid out from the row when every field fits its column, else piece by piece.
-void AppendComponentEntry(TextCursor& out, uint32_t word) {
+void AppendComponentEntry(TextCursor& out, uint32_t word, PinNames& pins) {
   using Column = TextCursor::Column;
   using TextColumn = TextCursor::TextColumn;
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const auto library = static_cast<int32_t>(word >> 6 & 0x03FF);
   const auto member = static_cast<int32_t>(word & 0x3F);
-  const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member));
+  const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member), pins);
   const std::string_view texts[] = {t.component, t.reference, t.third, t.Member()};
   const bool fits =
       library < kLibraryLimit &&
@@ -149,9 +167,10 @@ std::string CodeGenReport::Format() const {
   text.reserve(text.size() + entries_.size() * kEntryLine + 2 * kEntryLine);
   {
     TextCursor cursor(text);
+    PinNames pins;
     for (const uint32_t word : entries_) {
       const uint32_t kind = word >> 28;
-      if (kind == kComponentEntry >> 28) AppendComponentEntry(cursor, word);
+      if (kind == kComponentEntry >> 28) AppendComponentEntry(cursor, word, pins);
       if (kind == kTreeBegin >> 28) cursor.Line("> Tree Begin <\n");
     }
   }

@@ -37,16 +37,20 @@ platform::PlainText CompPrintReference(const NetComponent& component, int slot) 
 
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }
 
-bool CompIsIdentLike(uint16_t c) {
+bool IsValueClassName(std::string_view symbol) {
   // Each name compared as a literal: a compare of a few words, no call.
-  const NetComponent& component = CompGetRecord(c);
-  const std::string_view symbol = component.symbolName;
-  if (symbol == "IDENT"sv || symbol == "IDENT32"sv || symbol == "MIDENT32"sv || symbol == "CONST"sv ||
-      symbol == "FIDENT32"sv)
-    return true;
-  if ((component.flags & kFlagValue) == 0) return false;
+  return symbol == "IDENT"sv || symbol == "IDENT32"sv || symbol == "MIDENT32"sv || symbol == "CONST"sv ||
+         symbol == "FIDENT32"sv;
+}
+
+bool CompValueFlagFault() {
   fbdc::RaiseError(codes::kFbdImpossibleState, 1, "complib", __LINE__);
   return true;
+}
+
+bool CompIsIdentLike(uint16_t c) {
+  const NetComponent& component = CompGetRecord(c);
+  return CompIsIdentLike(component, IsValueClassName(component.symbolName));
 }
 
 bool CompIsNamed(uint16_t c, const char* name) {
@@ -69,7 +73,12 @@ uint16_t CompGetPlugNodes(uint16_t c, uint16_t nodes[], uint16_t links[], uint16
 uint8_t CompGetPlugNumber(uint16_t c, const char* plug) {
   const NetComponent& record = CompGetRecord(c);
   if (record.symbolIndex == kRailSymbol) return 1;
-  if (!record.callName.empty() && record.callName == plug) return kCallNamePlug;
+  if (!record.callName.empty() && (plug == record.callName.c_str() || record.callName == plug)) return kCallNamePlug;
+  // Mostly the name is a plug's own text: its pin's place was noted when it was read.
+  for (uint8_t n = 0; n < record.plugCount; ++n) {
+    const NetPlug& own = PlugGetRecord(CompGetPlugIndex(record, n));
+    if (plug == own.name.c_str()) return static_cast<uint8_t>(1 + own.inputOrdinal);
+  }
   return static_cast<uint8_t>(1 + LibGetPlugInfo(record.symbolIndex, record.kind, plug).inputOrdinal);
 }
 

@@ -101,8 +101,17 @@ inline uint8_t CompHasInstanceData(uint16_t c) {
   return static_cast<uint8_t>(((type & kTypePlugStructure) ? 1 : 0) | ((type & kTypeDataStructure) ? 2 : 0));
 }
 bool CompIsConst(uint16_t c);
-// IDENT, IDENT32, MIDENT32, CONST, FIDENT32, or flag 0x20 (which on another class
-// also raises internal error 6200).
+// Whether a symbol name is a value class's: IDENT, IDENT32, MIDENT32, CONST, FIDENT32.
+bool IsValueClassName(std::string_view symbol);
+// Internal error 6200 of a component flagged as a value (0x20) whose class is none of
+// them; true.
+bool CompValueFlagFault();
+// A value class (`valueClass`, its name's IsValueClassName), or flag 0x20 (which on
+// another class also raises internal error 6200). In line for a reader that knows the
+// class of every component it reads.
+inline bool CompIsIdentLike(const NetComponent& component, bool valueClass) {
+  return valueClass || ((component.flags & kFlagValue) != 0 && CompValueFlagFault());
+}
 bool CompIsIdentLike(uint16_t c);
 // Whether the component is the library symbol of that name, or a ground for "GND".
 bool CompIsNamed(uint16_t c, const char* name);

@@ -1,6 +1,8 @@
 #include "fbdc/netlist/NetlistReader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "fbdc/targets/Thumb2Intrinsics.h"
 #include "msgcenter/msgcenter.h"
 #include "platform/File.h"
+#include "platform/PackedFormatWriter.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -298,6 +301,7 @@ struct ClassFacts {
   uint8_t bidirectional = 0;
   uint8_t infoByte = 0;
   bool namePrintsAsIs = false;  // the name as its components hold it
+  bool valueClass = false;      // the name's IsValueClassName
   bool hasCallName = false;
   std::string callName;        // dash-mangled for a dashed class
   std::vector<PinFacts> pins;  // as the plug lines named them
@@ -310,6 +314,7 @@ ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
   ClassFacts facts;
   facts.namePrintsAsIs = PrintsAsIs(CString(className, netlistHoldsNul));
+  facts.valueClass = IsValueClassName(CString(className, netlistHoldsNul));
   facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
   facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
   if (KindOf(className) != kKindLibrary) return facts;
@@ -472,14 +477,80 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   return 1;
 }
 
-// The direct address SetReference kept aside must name a physical resource.
-uint16_t CheckDirectAddress(NetComponent& component) {
+// The direct addresses of one load as the parser read them, each text parsed once: a
+// sheet names the same few addresses again and again. The first kSlots texts are kept,
+// each found from the place its packed text (PackedText) hashes to.
+class AddressMemo {
+ public:
+  struct Entry {
+    uint64_t key = 0;  // 0: free
+    DirectAddress address;
+  };
+  // The entry of the text packed as `key` (not 0), or the free one that would take it;
+  // null when every entry holds another text.
+  Entry* SlotOf(uint64_t key) {
+    std::size_t at = key * kSpread >> kShift;
+    for (std::size_t n = 0; n < kSlots; ++n, at = (at + 1) % kSlots) {
+      if (entries_[at].key == key || entries_[at].key == 0) return &entries_[at];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  static constexpr uint64_t kSpread = 0x9E3779B97F4A7C15u;  // 2^64 / the golden ratio
+  static constexpr int kShift = 64 - std::bit_width(kSlots - 1);
+  std::array<Entry, kSlots> entries_{};
+};
+
+// A text of up to eight characters packed in a word, or 0 for a longer one. The texts
+// packed hold no NUL character: no two of them pack alike.
+uint64_t PackedText(std::string_view text) {
+  char chars[sizeof(uint64_t)] = {};
+  if (text.size() > sizeof chars) return 0;
+  platform::CopyShort(chars, text.data(), text.size());
+  uint64_t word = 0;
+  std::memcpy(&word, chars, sizeof word);
+  return word;
+}
+
+// The direct address SetReference kept aside must name a physical resource. An address
+// read before (`addresses`, when given) is taken as it was read; a refused one is read
+// again, and reported again. In line in CheckReference, as that is where it is read.
+[[gnu::always_inline]] inline uint16_t CheckDirectAddress(NetComponent& component, AddressMemo* addresses) {
   const char* text = component.directAddress.c_str();
+  const uint64_t key = addresses ? PackedText(component.directAddress) : 0;
+  AddressMemo::Entry* const slot = key != 0 ? addresses->SlotOf(key) : nullptr;
+  if (slot && slot->key == key) {
+    component.address = slot->address;
+    return 0;
+  }
   component.address = DirectAddress();
-  if (Typ1131Parser().ParseDirectAddress(text, &component.address, 8) == 1) return 0;
+  if (Typ1131Parser().ParseDirectAddress(text, &component.address, 8) == 1) {
+    if (slot) *slot = {key, component.address};
+    return 0;
+  }
   GetMessenger().PushErrorAt(codes::kFbdWrongPhysicalResource, kTagNet, component.symbolName.c_str(), text, component.x,
                              component.y);
   return 1;
+}
+
+// ProcessReference of a component whose name's IsValueClassName is `valueClass`, with
+// the addresses read so far in the load when given. In line: its checks are a few
+// words of the record, fewer instructions than the registers a call saves.
+[[gnu::always_inline]] inline uint16_t CheckReference(uint16_t c, bool valueClass, AddressMemo* addresses) {
+  NetComponent& component = CompGetRecord(c);
+  if (!component.directAddress.empty()) return CheckDirectAddress(component, addresses);
+  const std::string& reference = component.reference;
+  // A constant is among the value components, and its reference is left as it is.
+  if (CompIsIdentLike(component, valueClass)) {
+    if (!CompIsConst(c)) CheckValueReference(c, reference);
+    return 0;
+  }
+  if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);
+  const bool variable =
+      (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
+  return variable ? CheckVariableReference(c, reference) : 0;
 }
 
 // Enters component `c` under its number; false when the number is out of range or an
@@ -517,7 +588,8 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
   if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
     component.flags |= kFlagMemoryAccess | kFlagInputOutput;
   if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
-  if (CompIsIdentLike(c) || (component.flags & kFlagReadVariable) || (extended & kExtendedProducesPower)) {
+  if (CompIsIdentLike(component, facts.valueClass) || (component.flags & kFlagReadVariable) ||
+      (extended & kExtendedProducesPower)) {
     component.flags |= kFlagProducesPower;
   }
   if (facts.hasCallName) component.callName = facts.callName;
@@ -525,9 +597,9 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
 
 // Gives component `c` its reference; an input or output block's direct address is kept
 // aside and makes way for a generated name.
-void SetReference(NetComponent& component, uint16_t c, std::string_view reference) {
+void SetReference(NetComponent& component, uint16_t c, std::string_view reference, const ClassFacts& facts) {
   // A value component keeps its reference, as ProcessReference reads it.
-  if (CompIsIOBlock(c) && !CompIsIdentLike(c)) {
+  if (CompIsIOBlock(c) && !CompIsIdentLike(component, facts.valueClass)) {
     component.directAddress.append(reference);
     if (IsDirectAddressText(component.directAddress.c_str())) {
       CompSetGeneratedReference(component);
@@ -539,7 +611,8 @@ void SetReference(NetComponent& component, uint16_t c, std::string_view referenc
 }
 
 // The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul) {
+uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul,
+                      AddressMemo& addresses) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
@@ -566,13 +639,13 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   } else {
     SetLibraryFields(component, c, facts);
   }
-  SetReference(component, c, CString(line.reference, netlistHoldsNul));
+  SetReference(component, c, CString(line.reference, netlistHoldsNul), facts);
   const bool numbered = TakeNumber(component, c);
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
                                component.x, component.y);
   }
-  ProcessReference(c);
+  CheckReference(c, facts.valueClass, &addresses);
   if (numbered && component.kind == kKindLibrary && component.symbolIndex != kNoSymbol && CompHasInstanceData(c)) {
     VarSegments& registry = GetVarSegments();
     const uint32_t type = registry.GetSymbolTypeId(component.symbolIndex, c);
@@ -647,18 +720,7 @@ uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllow
 }
 
 uint16_t ProcessReference(uint16_t c) {
-  NetComponent& component = CompGetRecord(c);
-  if (!component.directAddress.empty()) return CheckDirectAddress(component);
-  const std::string& reference = component.reference;
-  // A constant is among the value components, and its reference is left as it is.
-  if (CompIsIdentLike(c)) {
-    if (!CompIsConst(c)) CheckValueReference(c, reference);
-    return 0;
-  }
-  if (CompIsIOBlock(c)) return CheckInputOutputReference(c, reference);
-  const bool variable =
-      (component.flags & (kFlagAssign | kFlagReadVariable)) || (component.symbolType & kTypeMemoryAccess);
-  return variable ? CheckVariableReference(c, reference) : 0;
+  return CheckReference(c, IsValueClassName(CompGetRecord(c).symbolName), nullptr);
 }
 
 uint16_t ApplyDataTypeConstants() {
@@ -687,6 +749,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   // One look over the whole text rather than two per component.
   const bool holdsNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
   ClassMemo classes;
+  AddressMemo addresses;
   ClassFacts* current = nullptr;  // the class of the component being read
   while (!text.empty()) {
     const std::string_view line = NextLine(text);
@@ -709,7 +772,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className, holdsNul);
-          status = AddComponent(parsed, *current, holdsNul);
+          status = AddComponent(parsed, *current, holdsNul, addresses);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }
         break;

@@ -109,6 +109,7 @@ inline NetPlug::NetPlug(const NewPlug& plug, const PlugPin& pin, uint16_t slot)
       direction(plug.direction),
       workDirection(plug.direction),
       pinOrdinal(pin.pinOrdinal),
+      inputOrdinal(plug.argumentOrdinal),
       extra(plug.extra),
       argumentSlot(pin.argumentSlot) {}
 
@@ -136,7 +137,12 @@ uint16_t NetAddPlug(const NewPlug& plug, const PlugPin& pin, uint16_t* slot, uin
   NetNode& node = t.nodes[plug.node];
   if (node.linkCount >= kMaxLinks) return NodeError(plug.node);
   const NetPlug& record = TakeRecord(t.plugs, t.plugsUsed, t.plugCount, plug, pin, uint16_t{node.linkCount});
-  NoteNodeEdit(plug.node);
+  // Before the first save there is nothing to restore, and the save forgets the edits
+  // noted: a link of the network being loaded only widens the nodes in use.
+  if (CurrentCompilation().snapshot.held)
+    NoteNodeEdit(plug.node);
+  else
+    NoteRecordUsed(t.nodesUsed, plug.node);
   Link(node, t.plugCount);
   node.session = plug.session;
   if (slot) *slot = record.slot;

@@ -33,6 +33,7 @@ void SaveNetwork() {
   NetworkTables& t = GetNetwork();
   NetworkSnapshot& saved = Saved();
   ++saved.generation;
+  saved.held = true;
   saved.editedNodes.clear();
   saved.editedPlugs.clear();
   saved.everySessionNodes.clear();

@@ -11,6 +11,7 @@
 
 struct NetworkSnapshot {
   uint32_t generation = 0;  // advances at every save and forget
+  bool held = false;        // the network was saved since the tables were made
   uint16_t nodeMark = 0;
   uint16_t plugs = 0;
   uint16_t components = 0;

@@ -144,9 +144,10 @@ struct NetPlug {
   bool namePrintsAsIs = false;  // kept by PlugSetName
   std::string name;
   uint16_t type = 0;
-  char direction = 0;      // as declared
-  char workDirection = 0;  // as the phases see it
-  uint8_t pinOrdinal = 0;  // among all pins of the symbol
+  char direction = 0;        // as declared
+  char workDirection = 0;    // as the phases see it
+  uint8_t pinOrdinal = 0;    // among all pins of the symbol
+  uint8_t inputOrdinal = 0;  // the symbol's input pins before it
   uint8_t extra = 0;
   uint8_t explored = 0;
   uint8_t spare = 0;

@@ -56,6 +56,33 @@ TEST_F(CodeGenReportTest, EntriesNameComponentAndMember) {
                 rule + "All done ...\n\n");
 }
 
+// Each entry names the pin its own symbol has at its member number, whether the entry
+// before named the same pin, another pin of the symbol, the same number of another
+// symbol or a pin the symbol lacks.
+TEST_F(CodeGenReportTest, EachEntryNamesItsOwnPin) {
+  const auto ton = static_cast<uint32_t>(library.GetSymbolIndex("TON"));
+  const auto coil = static_cast<uint32_t>(library.GetSymbolIndex("COIL"));
+  struct Case {
+    uint32_t library;
+    uint32_t member;
+    const char* pin;
+  };
+  const Case cases[] = {{ton, 1, "IN"}, {ton, 2, "PT"}, {ton, 2, "PT"}, {coil, 2, ""},   {ton, 2, "PT"},
+                        {ton, 3, "Q"},  {ton, 9, ""},   {ton, 4, "ET"}, {coil, 1, "IN"}, {ton, 1, "IN"}};
+  std::string expected;
+  for (const Case& c : cases) {
+    const uint32_t word = CodeGenReport::kComponentEntry | 4u << 16 | c.library << 6 | c.member;
+    report.AddEntry(word);
+    expected +=
+        platform::Format("NQC=%08lXH Inst=   4 iLib=%3d iMemb=%4d C=       TON R=        T1(      %%MW3) M=%10s\n",
+                         static_cast<unsigned long>(word), c.library, c.member, c.pin);
+  }
+  const std::string text = report.Format();
+  const std::size_t start = text.find("NQC=");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(text.substr(start, expected.size()), expected);
+}
+
 // Entries are kept in the order they were added, each one, as their room fills and
 // grows, and again after the report was emptied.
 TEST_F(CodeGenReportTest, EntriesAreKeptInOrderAsTheirRoomGrows) {

@@ -227,6 +227,35 @@ TEST_F(NetlistReaderTest, ReferenceFaultsEndWith799) {
   }
 }
 
+// Every input or output block holds the address its own text reads as, however often
+// the text comes back and however many texts the sheet names (more than the reader
+// keeps), long or short; a refused address is reported at each block naming it.
+TEST_F(NetlistReaderTest, EachDirectAddressReadsAsItsOwnText) {
+  std::vector<std::string> texts;
+  for (int bit = 0; bit < 80; ++bit) texts.push_back(platform::Format("%%IX%d.%d", bit / 16, bit % 16));
+  texts.insert(texts.end(), {"%QX100.10", "%IW0.99.99.9", "%QX2.31", "%MW7"});
+  std::string sheet = NetlistHeader();
+  int instance = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& text : texts) sheet += NetlistBlock("IX", text.c_str(), "", ++instance, 0, 0, {});
+  }
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Codes();
+  EXPECT_EQ(LoadNetlistText(sheet + "END\n"), codes::kFbdNetHasErrors);
+  EXPECT_EQ(Codes(), std::vector<uint16_t>(2, codes::kFbdWrongPhysicalResource));
+  const auto fields = [](const DirectAddress& a) {
+    return std::make_tuple(a.tag, a.bits, a.bytes, a.levels, a.area, a.first, a.second, a.bit, a.byteOffset,
+                           a.bitInByte, a.areaCode, a.type);
+  };
+  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
+    const NetComponent& component = CompGetRecord(c);
+    EXPECT_EQ(component.directAddress, texts[c % texts.size()]);
+    DirectAddress expected;
+    Typ1131Parser().ParseDirectAddress(component.directAddress.c_str(), &expected, 8);
+    EXPECT_EQ(fields(component.address), fields(expected)) << component.directAddress;
+  }
+}
+
 // A number that an earlier component holds is refused, naming both components as the
 // sheet shows them; the first keeps the number and its instance record.
 TEST_F(NetlistReaderTest, ARepeatedComponentNumberIsRefused) {
@@ -329,6 +358,26 @@ TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
                             NetlistBlock("NOSUCH", "N1", "", 2, 50, 20, {}) + "END\n"),
             codes::kFbdNetHasErrors);
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{codes::kFbdRepeatedNumber, 20}));
+}
+
+// A member named by a plug's own text numbers as the same name in another text does:
+// 1 + the input pins before its pin, whatever the order of the plug lines.
+TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
+  ASSERT_EQ(Load(NetlistHeader() +
+                 NetlistBlock("TON", "T1", "", 1, 10, 20,
+                              {"(\"ET\",INT,1)", "(\"Q\",BOOL,2)", "(\"PT\",INT,3)", "(\"IN\",BOOL,4)"}) +
+                 "END\n"),
+            0);
+  const struct {
+    uint8_t plug;
+    uint8_t number;
+  } cases[] = {{0, 3}, {1, 3}, {2, 2}, {3, 1}};
+  for (const auto& c : cases) {
+    const std::string& name = PlugGetRecord(CompGetPlugIndex(0, c.plug)).name;
+    EXPECT_EQ(CompGetPlugNumber(0, name.c_str()), c.number) << name;
+    EXPECT_EQ(CompGetPlugNumber(0, std::string(name).c_str()), c.number) << name;
+  }
+  EXPECT_EQ(CompGetPlugNumber(0, CompGetRecord(0).callName.c_str()), 62);
 }
 
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {

@@ -256,6 +256,27 @@ TEST_F(NetworkTablesTest, RecordsTakenAgainAfterARestoreAreNew) {
   }
 }
 
+// A link made before the save belongs to the saved network, though not noted as an
+// edit; one made after the save, at the same node, goes at the restore.
+TEST_F(NetworkTablesTest, LinksBeforeTheSaveStayAndThoseAfterItGo) {
+  ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
+  constexpr uint16_t kFar = 50;  // past the nodes the netlist uses
+  uint16_t added = 0;
+  ASSERT_EQ(NetAddComponent("ADD", "A1", CompGetRecord(0), true, &added, 0, 0), 0);
+  ASSERT_EQ(NetAddPlug({0, kFar, "IN", added, kIecBool, 'I', 0, 0}), 0);
+  EXPECT_TRUE(GetNetworkSnapshot().editedNodes.empty());
+  SaveNetwork();
+  for (const uint16_t node : {uint16_t{1}, kFar}) {
+    const uint8_t links = NodeGetRecord(node).linkCount;
+    ASSERT_EQ(NetAddPlug({0, node, "IN", added, kIecBool, 'I', 0, 0}), 0);
+    ASSERT_FALSE(GetNetworkSnapshot().editedNodes.empty());
+    EXPECT_EQ(GetNetworkSnapshot().editedNodes.back(), node);
+    RestoreNetwork();
+    EXPECT_EQ(NodeGetRecord(node).linkCount, links) << node;
+  }
+  EXPECT_EQ(NodeGetRecord(kFar).linkCount, 1);
+}
+
 // Each table is made only as far as records are taken, with room for all of them:
 // records taken up to the capacity never move, and one more is refused.
 TEST_F(NetworkTablesTest, RecordsTakenUpToTheCapacityStayInPlace) {
