@@ -46,7 +46,7 @@ void InstanceData(const VarEntry& record, InstanceRoom& room) {
   if ((type->flags & TypeEntry::kHead) == 0 || !type->hasData) return;
   room.image.clear();
   const uint16_t count = EncodeInstanceConstants(room.image, record, kPropertiesSizeClass);
-  Thumb2EmitInstanceData(room.text, record, room.image.data(), CompGetDataStructSize(record.componentIndex), count);
+  Thumb2EmitInstanceData(room.text, record, room.image.data(), count);
 }
 
 }  // namespace

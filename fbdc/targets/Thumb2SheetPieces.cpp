@@ -116,7 +116,8 @@ void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   SizeFooter(text, total, after);
 }
 
-void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
+// Answers the items' total, the size of the instance's DATASTR record.
+int DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   const uint16_t count = CompGetDataStructCount(c);
   for (uint16_t n = 0; n < count; ++n) {
@@ -127,13 +128,15 @@ void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
     total += size;
   }
   SizeFooter(text, total, after);
+  return total;
 }
 
-// "Component ... Consist Of:", the PROPSTR and DATASTR items and their sizes, then `after`.
-void ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
+// "Component ... Consist Of:", the PROPSTR and DATASTR items and their sizes, then `after`;
+// answers the DATASTR record's size.
+int ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
   lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
   PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
-  DataComment(lines, c, after);
+  return DataComment(lines, c, after);
 }
 
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
@@ -237,19 +240,20 @@ void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, s
 // The comment and the data are made in one text: the comment, written as a printed
 // comment is, ends at its first NUL character; the data, of numbers and fixed texts,
 // holds none and is written whole.
-int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t dataSize,
-                           uint16_t imageSize) {
+int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
   const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
   text.clear();
-  text.reserve(1024);  // a block of a few items with its data, without growing
+  text.reserve(1024);     // a block of a few items with its data, without growing
+  uint16_t dataSize = 0;  // the record's size counted as its items are listed
   {
     TextCursor lines(text);
     lines.Line("\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
                CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
-    ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n");
+    dataSize = static_cast<uint16_t>(
+        ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n"));
   }
   if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
   const std::size_t comment = text.size();

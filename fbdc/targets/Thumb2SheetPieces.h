@@ -30,12 +30,11 @@ void Thumb2EmitHookLabel(const std::string& label);
 void Thumb2EmitHookEnter();
 void Thumb2EmitHookLeave();
 void Thumb2EmitInstanceBanner();
-// The data block of one instance: its PROPSTR image of `imageSize` bytes and a
-// DATASTR record of `dataSize` bytes, its comment written as a printed comment is
+// The data block of one instance: its PROPSTR image of `imageSize` bytes and its
+// DATASTR record (of the size its items add up to), its comment written as a printed comment is
 // ('%' and '.' as '_'). The block's text is made in `text` (emptied first: its room is
 // what one caller reuses from one instance to the next). Answers 1.
-int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t dataSize,
-                           uint16_t imageSize);
+int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t imageSize);
 // The image as ".byte" lines of at most `perLine` bytes each, appended to `lines`.
 std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uint16_t count, uint16_t perLine);
 // What the instance's PROPSTR and DATASTR consist of, as comment lines, and `after`,
