@@ -79,6 +79,9 @@ class TextCursor {
     return at;
   }
 
+  // The characters of the text up to the cursor.
+  std::size_t Size() const { return Written(); }
+
   // A line of pieces as AppendLine writes it.
   template <class... Pieces>
   [[gnu::always_inline]] void Line(const Pieces&... pieces) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <span>
 #include <string_view>
 
 #include "commons/text/typ1131.h"
@@ -139,6 +140,15 @@ int ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
   return DataComment(lines, c, after);
 }
 
+// The image as ".byte" lines of at most `perLine` bytes each.
+void ByteLines(TextCursor& lines, const uint8_t* image, uint16_t count, uint16_t perLine) {
+  for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
+    lines.Line("\t.byte 0x", TextCursor::HexColumn{image[i], 2});
+    for (uint16_t k = i + 1; k < count && k < i + perLine; ++k) lines.Line(",0x", TextCursor::HexColumn{image[k], 2});
+    lines.Line("\n");
+  }
+}
+
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
 template <class... P>
 void WatchFormLine(TextCursor& lines, uint16_t sheet, const P&... pieces) {
@@ -221,14 +231,8 @@ void Thumb2EmitHookLeave() {
 void Thumb2EmitInstanceBanner() { GetPcodeBuffer().WriteText(kBlockBanner, "DPN BLOCK(s)"); }
 
 std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uint16_t count, uint16_t perLine) {
-  for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
-    lines += "\t.byte ";
-    for (uint16_t k = i; k < count && k < i + perLine; ++k) {
-      if (k != i) lines += ',';
-      AppendHex(lines.append("0x"), image[k], 2);
-    }
-    lines += "\n";
-  }
+  TextCursor cursor(lines);
+  ByteLines(cursor, image, count, perLine);
   return lines;
 }
 
@@ -237,33 +241,29 @@ void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, s
   ComponentComment(lines, instance.componentIndex, after);
 }
 
-// The comment and the data are made in one text: the comment, written as a printed
-// comment is, ends at its first NUL character; the data, of numbers and fixed texts,
-// holds none and is written whole.
+// The comment and the data are laid out in one text at once: the comment, written as a
+// printed comment is, ends at its first NUL character; the data, of numbers and fixed
+// texts, holds none and is written whole.
 int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
   const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
   text.clear();
-  text.reserve(1024);     // a block of a few items with its data, without growing
-  uint16_t dataSize = 0;  // the record's size counted as its items are listed
+  text.reserve(1024);  // a block of a few items with its data, without growing
+  std::size_t comment = 0;
   {
     TextCursor lines(text);
     lines.Line("\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
                CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
-    dataSize = static_cast<uint16_t>(
+    const auto dataSize = static_cast<uint16_t>(
         ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n"));
-  }
-  if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
-  const std::size_t comment = text.size();
-  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
-  const Thumb2SegmentLabelText dataLabel(1, sheet, number);
-  const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
-  const std::string_view data = dataLabel;
-  const std::string_view properties = propertiesLabel;
-  {
-    TextCursor lines(text);
+    comment = lines.Size();
+    // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
+    const Thumb2SegmentLabelText dataLabel(1, sheet, number);
+    const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
+    const std::string_view data = dataLabel;
+    const std::string_view properties = propertiesLabel;
     lines.Line("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties, "\n");
     WatchFormLine(lines, sheet, "\t.global __dtptr_", name, "__\n\t.global __prptr_", name, "__\n");
     lines.Line("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n");
@@ -272,11 +272,14 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
     if (dataSize > 0) lines.Line("\t.space ", int32_t{dataSize});
     lines.Line("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n");
     WatchFormLine(lines, sheet, "__prptr_", name, "__:\n");
+    ByteLines(lines, image, imageSize, 4);
+    lines.Line("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_", name,
+               "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
+               "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name,
+               "__:\t# No RDATA\n\t#----------#\n\n");
   }
-  TextCursor::AppendLine(
-      Thumb2AppendByteLines(text, image, imageSize, 4), "\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_",
-      name, "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
-      "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name, "__:\t# No RDATA\n\t#----------#\n\n");
+  // The comment as every comment is printed.
+  if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
   PcodeBuffer& out = GetPcodeBuffer();
   out.WriteFramed("", std::string_view(text).substr(0, comment), "");
   out.WriteWhole(std::string_view(text).substr(comment));

@@ -172,6 +172,35 @@ TEST_F(SheetFrameTest, CommentItemsStandInSixteenColumns) {
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
+// An instance's comment prints as every comment does ('%' and '.' as '_', ending at a
+// NUL character), and its data follows whole, its dots kept.
+TEST_F(SheetFrameTest, AnInstanceCommentPrintsAsACommentAndItsDataWhole) {
+  struct Case {
+    std::string name;
+    std::string shown;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"P%T.X", "\t#            P_T_X    4\n", false},
+      {std::string("PT\0.%", 5), "\t#            PT\t# CONST\n", true},
+      {std::string("\0", 1), "\t#                \t# CONST\n", true},
+  };
+  for (const Case& c : cases) {
+    CompGetConstant(0, 0).name = c.name;
+    const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    EXPECT_EQ(text.find("\t# DATASTR\n") == std::string::npos, c.cut) << text;
+    EXPECT_NE(
+        text.find("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global __dtptr_sheet_0002_inst_0007__\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("__prptr_sheet_0002_inst_0007__:\n\t.byte 0xE8,0x03,0x00,0x00\n\t.byte 0x05,0x00\n\t# IDATA\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("__rdata_inst_0007__:\t# No RDATA\n\t#----------#\n\n"), std::string::npos) << text;
+  }
+}
+
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
   GetCompilerState().headerStampFlag = 1;
   GenFileHeader();
