@@ -278,11 +278,14 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
                "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name,
                "__:\t# No RDATA\n\t#----------#\n\n");
   }
-  // The comment as every comment is printed.
+  // The comment as every comment is printed, then the block written whole.
+  const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
+  if (nul != std::string_view::npos) {
+    text.erase(nul, comment - nul);
+    comment = nul;
+  }
   if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
-  PcodeBuffer& out = GetPcodeBuffer();
-  out.WriteFramed("", std::string_view(text).substr(0, comment), "");
-  out.WriteWhole(std::string_view(text).substr(comment));
+  GetPcodeBuffer().WriteWhole(text);
   return 1;
 }
 
