@@ -34,7 +34,7 @@ int Writing(Step step) {
 // What the data of one instance is made in; its room stays for the next instance.
 struct InstanceRoom {
   std::vector<uint8_t> image;
-  std::string text;
+  Thumb2InstanceRoom block;
 };
 
 void InstanceData(const VarEntry& record, InstanceRoom& room) {
@@ -46,7 +46,7 @@ void InstanceData(const VarEntry& record, InstanceRoom& room) {
   if ((type->flags & TypeEntry::kHead) == 0 || !type->hasData) return;
   room.image.clear();
   const uint16_t count = EncodeInstanceConstants(room.image, record, kPropertiesSizeClass);
-  Thumb2EmitInstanceData(room.text, record, room.image.data(), count);
+  Thumb2EmitInstanceData(room.block, record, room.image.data(), count);
 }
 
 }  // namespace

@@ -132,12 +132,26 @@ int DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   return total;
 }
 
-// "Component ... Consist Of:", the PROPSTR and DATASTR items and their sizes, then `after`;
-// answers the DATASTR record's size.
-int ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
+// "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR part
+// (DataComment's lines).
+void ComponentComment(TextCursor& lines, uint16_t c, std::string_view dataPart) {
   lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
   PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
-  return DataComment(lines, c, after);
+  lines.Line(dataPart);
+}
+
+constexpr std::string_view kBlockRule = "\t#---------------------------------------#\n";
+
+// The room's DATASTR part, ended by the block's rule, and record size for component `c`:
+// made anew only when its symbol is not the last block's (the instances of one symbol
+// have the same items).
+void MakeDataPart(Thumb2InstanceRoom& room, uint16_t c) {
+  const int32_t symbol = CompGetRecord(c).symbolIndex;
+  if (symbol == room.dataSymbol) return;
+  room.dataComment.clear();
+  TextCursor lines(room.dataComment);
+  room.dataSize = static_cast<uint16_t>(DataComment(lines, c, kBlockRule));
+  room.dataSymbol = symbol;
 }
 
 // The image as ".byte" lines of at most `perLine` bytes each.
@@ -237,27 +251,35 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 }
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
+  std::string dataPart;
+  {
+    TextCursor lines(dataPart);
+    DataComment(lines, instance.componentIndex, after);
+  }
   TextCursor lines(text);
-  ComponentComment(lines, instance.componentIndex, after);
+  ComponentComment(lines, instance.componentIndex, dataPart);
 }
 
 // The comment and the data are laid out in one text at once: the comment, written as a
 // printed comment is, ends at its first NUL character; the data, of numbers and fixed
 // texts, holds none and is written whole.
-int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t imageSize) {
+int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, const uint8_t* image,
+                           uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
   const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
+  MakeDataPart(room, instance.componentIndex);
+  const uint16_t dataSize = room.dataSize;
+  std::string& text = room.text;
   text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
   std::size_t comment = 0;
   {
     TextCursor lines(text);
-    lines.Line("\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
-               CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
-    const auto dataSize = static_cast<uint16_t>(
-        ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n"));
+    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", CompGetRecord(instance.componentIndex).reference, ",", name,
+               "\n\t#\n");
+    ComponentComment(lines, instance.componentIndex, room.dataComment);
     comment = lines.Size();
     // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
     const Thumb2SegmentLabelText dataLabel(1, sheet, number);

@@ -201,6 +201,35 @@ TEST_F(SheetFrameTest, AnInstanceCommentPrintsAsACommentAndItsDataWhole) {
   }
 }
 
+// Each block lists the items of its own symbol, as the comment of its instance alone
+// does, when instances of two symbols alternate (one without items), and reserves the
+// record they add up to.
+TEST_F(SheetFrameTest, EachInstanceBlockListsTheItemsOfItsOwnSymbol) {
+  ReleaseCompilerTables();
+  ASSERT_EQ(InitCompilerTables(), 0);
+  ASSERT_EQ(Load(NetlistHeader() +
+                 NetlistBlock("PULSE", "P1", "", 7, 40, 80, {"(\"IN\",BOOL,1)"},
+                              {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"}) +
+                 NetlistBlock("TON", "U2", "", 8, 40, 120, {"(\"IN\",BOOL,1)"}, {"(\"PT\",TIME,20)"}) +
+                 NetlistBlock("PULSE", "P3", "", 9, 40, 160, {"(\"IN\",BOOL,1)"},
+                              {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"}) +
+                 "END\n"),
+            0)
+      << ::testing::PrintToString(MessageCodes());
+  const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+  std::size_t at = 0;
+  for (const VarEntry& instance : GetVarSegments().GetInstances()) {
+    std::string comment;
+    Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
+    at = text.find(comment, at);
+    ASSERT_NE(at, std::string::npos) << comment << text;
+  }
+  EXPECT_EQ(GetVarSegments().GetInstances().size(), 3u);
+  for (const char* space :
+       {"__zdata_inst_0007__:\t.space 6\n", "__zdata_inst_0008__:\n\t# PROPSTR\n", "__zdata_inst_0009__:\t.space 6\n"})
+    EXPECT_NE(text.find(space), std::string::npos) << space << text;
+}
+
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
   GetCompilerState().headerStampFlag = 1;
   GenFileHeader();
