@@ -507,8 +507,10 @@ void PcodeBuffer::MarkUnsafe(std::size_t block, std::size_t at) {
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
   unsafe_ = UnsafeMarks();  // the blocks may have grown since the last pass
-  if (printer_) {
-    for (std::size_t k = 0; k < storedCount_; ++k) printer_(*this, Slot(order_[k]), 1);
+  if (passPrinter_) {
+    passPrinter_(*this);
+  } else if (printer_) {
+    for (std::size_t k = 0; k < storedCount_; ++k) printer_(*this, StoredRecord(k), 1);
   }
   storedCount_ = 0;
   commentOpen_ = false;

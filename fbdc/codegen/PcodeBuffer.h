@@ -46,6 +46,9 @@
 // print 1 the record written through the buffer's writers.
 class PcodeBuffer;
 using PcodePrinter = uint8_t (*)(PcodeBuffer& buffer, PcodeRecord& record, int print);
+// The printer of a whole output pass: every stored record written as the printer writes
+// it with print 1, one after another (PcodeBuffer::StoredRecord), in one call.
+using PcodePassPrinter = void (*)(PcodeBuffer& buffer);
 
 class PcodeBuffer {
  public:
@@ -64,7 +67,12 @@ class PcodeBuffer {
   void Reset();
   void SetFileName(const char* name) { fileName_ = name ? name : ""; }
   const std::string& GetFileName() const { return fileName_; }
-  void SetPrinter(PcodePrinter printer) { printer_ = printer; }
+  // The printer, and the printer of a whole pass when it has one (else the pass prints
+  // record by record through the printer).
+  void SetPrinter(PcodePrinter printer, PcodePassPrinter passPrinter = nullptr) {
+    printer_ = printer;
+    passPrinter_ = passPrinter;
+  }
   // 1, or 0 when the file cannot be created.
   int OpenOutputFile();
   // 1 when the file was closed and put in place, 0 otherwise (nothing is left behind).
@@ -229,6 +237,8 @@ class PcodeBuffer {
   // 1, or 0 (nothing printed) when a record was lost.
   int WriteAll();
   int IsOutputPass() const { return outputPass_ ? 1 : 0; }
+  // The record stored `index`-th in output order (below GetCount()), for a pass printer.
+  PcodeRecord& StoredRecord(std::size_t index) { return Slot(order_[index]); }
 
   // --- direct writers ------------------------------------------------------------
   template <class... A>
@@ -470,6 +480,7 @@ class PcodeBuffer {
   PcodeRecord current_;
   PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_ = nullptr;
+  PcodePassPrinter passPrinter_ = nullptr;
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;
   bool lost_ = false;

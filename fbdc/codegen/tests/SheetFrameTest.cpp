@@ -132,6 +132,15 @@ TEST_F(SheetFrameTest, AMainProgramSheetFollowsItsGoldenFile) {
   ExpectBuilds(text);
 }
 
+// The output pass printed record by record through the record printer, as a buffer
+// without a pass printer prints, writes the same file as the target's pass printer.
+TEST_F(SheetFrameTest, ARecordByRecordOutputPassFollowsTheSameGoldenFile) {
+  GetPcodeBuffer().SetPrinter(Thumb2PrintRecord);
+  EXPECT_EQ(Compile(false, true),
+            qztest::ReadWholeFile(std::string(std::getenv("QZ_TEST_DATA")) + "/MainFrame.golden"));
+  EXPECT_TRUE(internal.empty());
+}
+
 TEST_F(SheetFrameTest, ASheetRoutineWithoutNetBreaksEndsWithTheEndLine) {
   GetCompilerState().multisheetFlag = 1;
   const std::string text = Compile(true, false);
