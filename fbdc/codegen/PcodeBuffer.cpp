@@ -125,13 +125,6 @@ void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std
   Gathered(start, cut != end ? cut : CopyTo(end, after));
 }
 
-void PcodeBuffer::WriteWhole(std::string_view text) {
-  if (tempName_.empty()) return;
-  char* const start = RoomFor(text.size());
-  if (start == nullptr) return WriteThrough("", {text}, "");
-  Gathered(start, CopyTo(start, text));
-}
-
 void PcodeBuffer::WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces,
                                std::string_view after) {
   const auto write = [this](std::string_view text) {

@@ -285,7 +285,13 @@ class PcodeBuffer {
   void WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
   // A text that holds no NUL character (a comment marked PcodeRecord::kWholeComment),
   // written as it is without looking for one.
-  void WriteWhole(std::string_view text);
+  void WriteWhole(std::string_view text) {
+    if (tempName_.empty()) return;
+    char* const start = RoomFor(text.size());
+    if (start == nullptr) return WriteThrough("", {text}, "");
+    std::char_traits<char>::copy(start, text.data(), text.size());
+    Gathered(start, start + text.size());
+  }
   // A line of `pieces` one after another, each a text or one convertible to a view (a
   // string literal among them copied with its length known here). Only a name a record
   // holds (a std::string) may hold a NUL character: a line with one ends at the first
