@@ -50,8 +50,8 @@ class TextCursor {
   };
 
   // A line of pieces appended to `text` with room made once for them all: a text takes
-  // its length, a number kNumberRoom, a column its width when wider; the text is cut
-  // to what was written.
+  // its length, a number platform::kDecimalRoom, a column its width when wider (and
+  // kNumberRoom); the text is cut to what was written.
   template <class... Pieces>
   [[gnu::always_inline]] static void AppendLine(std::string& text, const Pieces&... pieces) {
     const std::size_t from = text.size();
@@ -117,7 +117,7 @@ class TextCursor {
   }
   static std::size_t Bound(std::string_view text) { return text.size(); }
   static std::size_t Bound(const std::string& text) { return text.size(); }
-  static constexpr std::size_t Bound(int32_t) { return kNumberRoom; }
+  static constexpr std::size_t Bound(int32_t) { return platform::kDecimalRoom; }
   static constexpr std::size_t Bound(Column column) { return Wider(column.width, kNumberRoom); }
   static constexpr std::size_t Bound(HexColumn column) { return Wider(column.width, 2 * sizeof(uint32_t)); }
   static std::size_t Bound(TextColumn column) { return Wider(column.width, column.text.size()); }
@@ -137,7 +137,11 @@ class TextCursor {
   }
   // A stored text up to its first zero, as a C string shows it.
   static char* Place(char* at, const std::string& text) { return Place(at, std::string_view(text.c_str())); }
-  [[gnu::always_inline]] static char* Place(char* at, int32_t value) { return WriteDecimal(at, value, 0, ' '); }
+  // A number's digits put forward by groups from a table, which write up to three
+  // characters past them (within its room): written over by what follows, or cut.
+  [[gnu::always_inline]] static char* Place(char* at, int32_t value) {
+    return platform::PutDecimal<true>(at, static_cast<uint32_t>(value));
+  }
   [[gnu::always_inline]] static char* Place(char* at, Column column) {
     return WriteDecimal(at, column.value, column.width, ' ');
   }
