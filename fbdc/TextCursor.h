@@ -163,11 +163,14 @@ class TextCursor {
   }
   [[gnu::always_inline]] static char* Place(char* at, Held held) {
     const std::string& text = held.text;
-    if (text.size() >= kShortText || text.capacity() < kShortText - 1) return Place(at, std::string_view(text));
+    if (text.size() >= kShortText) return Place(at, std::string_view(text));
     std::memcpy(at, text.data(), kShortText);
     return at + text.size();
   }
   static constexpr std::size_t kShortText = 16;
+  // A string's room never falls below the room it has empty, its own: so a short
+  // one's kShortText bytes are all its own.
+  static_assert(std::string().capacity() + 1 >= kShortText);
   // A column of 8 to 16 is filled by two word stores, which overlap when it is
   // narrower than 16, and the text is written over its right end.
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {
