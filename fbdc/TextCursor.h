@@ -122,7 +122,8 @@ class TextCursor {
   static constexpr std::size_t Bound(HexColumn column) { return Wider(column.width, 2 * sizeof(uint32_t)); }
   static std::size_t Bound(TextColumn column) { return Wider(column.width, column.text.size()); }
   static constexpr std::size_t Bound(const CountColumn&) { return DecimalCount::kFieldRoom; }
-  static std::size_t Bound(Held held) { return Wider(held.text.size(), kShortText); }
+  // Its length and a block more: an add, where the larger of the two takes a compare.
+  static std::size_t Bound(Held held) { return held.text.size() + kShortText; }
 
   template <std::size_t N>
   static char* Place(char* at, const char (&text)[N]) {
