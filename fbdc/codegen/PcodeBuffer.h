@@ -131,12 +131,12 @@ class PcodeBuffer {
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) {
     insertMode_ = on;
-    commentOpen_ = false;
+    openComment_ = nullptr;
   }
   // A position taken from GetCount() stays behind every comment stored before it.
   void SetInsertPosition(int index) {
     insertPosition_ = index;
-    commentOpen_ = false;
+    openComment_ = nullptr;
   }
   bool HasLostRecords() const { return lost_; }
 
@@ -387,8 +387,6 @@ class PcodeBuffer {
   void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);
   // The slot put at the insert position in `order_`, the stored ones behind it moved.
   [[gnu::cold]] void Insert(uint32_t slot);
-  // The slot of the record stored last (there is one).
-  uint32_t LastSlot() const { return order_[storedCount_ - 1]; }
   void PlaceFlushed();
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
@@ -490,7 +488,7 @@ class PcodeBuffer {
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;
   bool lost_ = false;
-  bool commentOpen_ = false;  // the record stored last is a comment another may join
+  PcodeRecord* openComment_ = nullptr;  // the record stored last, when a comment another may join
 };
 
 // The p-code buffer of the sheet compilations.
