@@ -64,6 +64,11 @@ class DecimalCount {
   }
   void Step() {
     ++value_;
+    // The last column always holds a digit: mostly one below 9, which steps alone.
+    if (text_[kFieldRoom - 1] != '9') {
+      ++text_[kFieldRoom - 1];
+      return;
+    }
     char* at = text_ + kFieldRoom - 1;
     for (; *at == '9' && at != text_; --at) *at = '0';
     if (*at == ' ') {
