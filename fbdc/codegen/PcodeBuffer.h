@@ -113,8 +113,8 @@ class PcodeBuffer {
   // The text of a comment record: its own, or the buffer's text it was made in.
   std::string_view CommentText(const PcodeRecord& record) const {
     if ((record.flags & PcodeRecord::kKeptText) == 0) return record.text;
-    const CommentBlock& block = comments_[record.keptBlock];
-    return std::string_view(block.bytes.get(), block.size).substr(record.keptAt, record.keptSize);
+    // A kept text lies within its block: it was counted into the block as it was written.
+    return {comments_[record.keptBlock].bytes.get() + record.keptAt, record.keptSize};
   }
   // Whether the comment's text holds no '%' nor '.' (IsAssemblerSafe). In the output
   // pass the text of a comment made in the buffer is answered from where the next of
