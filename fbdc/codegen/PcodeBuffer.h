@@ -481,7 +481,7 @@ class PcodeBuffer {
   std::string tempName_;
   // What gathers of the written text before it is handed to the file (the file takes a
   // block of this size without copying it), and the room it gathers in.
-  static constexpr std::size_t kOutputBlock = 64 * 1024;
+  static constexpr std::size_t kOutputBlock = 256 * 1024;
   static constexpr std::size_t kOutputRoom = 2 * kOutputBlock;
   // Written, not yet handed to the file: the first pendingSize_ bytes of a block made
   // when a file is first opened.
