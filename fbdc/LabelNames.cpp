@@ -38,11 +38,14 @@ const char* MakePrintableName(const char* text, int slot) {
 }
 
 int MakeAssemblerSafe(char* text) {
-  int n = 0;
-  for (; text && text[n]; ++n) {
-    if (text[n] == '%' || text[n] == '.') text[n] = '_';
-  }
-  return n;
+  const std::size_t length = text ? std::strlen(text) : 0;
+  MakeAssemblerSafe(std::span<char>(text, length));
+  return static_cast<int>(length);
+}
+
+void MakeAssemblerSafe(std::span<char> text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '%' || c == '.'; }, '_');
 }
 
 uint16_t GetSheetNumber() { return GetCompilerState().sheetNumber; }

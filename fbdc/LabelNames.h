@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ std::string DecorateLabelName(const char* name, uint16_t number, uint8_t kind);
 const char* MakePrintableName(const char* text, int slot);
 // Writes '_' for every '%' and '.' of the text; answers its length.
 int MakeAssemblerSafe(char* text);
+// The same for every character of `text`, a part of a longer one (no NUL ends it).
+void MakeAssemblerSafe(std::span<char> text);
 // Whether the text has no '%' nor '.', so MakeAssemblerSafe would leave it as it is: two
 // quick scans, for the long texts (comments) that seldom have either.
 inline bool IsAssemblerSafe(std::string_view text) {

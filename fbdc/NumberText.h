@@ -64,6 +64,11 @@ class DecimalCount {
   }
   void Step() {
     ++value_;
+    // The last column always holds a digit: mostly one below 9, which steps alone.
+    if (text_[kFieldRoom - 1] != '9') {
+      ++text_[kFieldRoom - 1];
+      return;
+    }
     char* at = text_ + kFieldRoom - 1;
     for (; *at == '9' && at != text_; --at) *at = '0';
     if (*at == ' ') {
@@ -84,10 +89,10 @@ class DecimalCount {
     digits_ = static_cast<std::size_t>(text_ + kFieldRoom - platform::WriteDecimalDigits(text_ + kFieldRoom, value));
   }
   // The columns the count takes right-aligned in `width`: more when its digits need
-  // them, and never more than the field (a wider width is taken as the field's).
+  // them, and never more than the field (a wider width is taken as the field's). Its
+  // digits never fill more than the field, so only the width is held to it.
   std::size_t Columns(std::size_t width) const {
-    const std::size_t columns = width > digits_ ? width : digits_;
-    return columns < kFieldRoom ? columns : kFieldRoom;
+    return width > digits_ ? (width < kFieldRoom ? width : kFieldRoom) : digits_;
   }
   // Where `columns` columns of it start; kFieldRoom characters may be read from there.
   const char* From(std::size_t columns) const { return text_ + kFieldRoom - columns; }

@@ -50,8 +50,8 @@ class TextCursor {
   };
 
   // A line of pieces appended to `text` with room made once for them all: a text takes
-  // its length, a number kNumberRoom, a column its width when wider; the text is cut
-  // to what was written.
+  // its length, a number platform::kDecimalRoom, a column its width when wider (and
+  // kNumberRoom); the text is cut to what was written.
   template <class... Pieces>
   [[gnu::always_inline]] static void AppendLine(std::string& text, const Pieces&... pieces) {
     const std::size_t from = text.size();
@@ -78,6 +78,9 @@ class TextCursor {
     at_ += count;
     return at;
   }
+
+  // The characters of the text up to the cursor.
+  std::size_t Size() const { return Written(); }
 
   // A line of pieces as AppendLine writes it.
   template <class... Pieces>
@@ -114,12 +117,13 @@ class TextCursor {
   }
   static std::size_t Bound(std::string_view text) { return text.size(); }
   static std::size_t Bound(const std::string& text) { return text.size(); }
-  static constexpr std::size_t Bound(int32_t) { return kNumberRoom; }
+  static constexpr std::size_t Bound(int32_t) { return platform::kDecimalRoom; }
   static constexpr std::size_t Bound(Column column) { return Wider(column.width, kNumberRoom); }
   static constexpr std::size_t Bound(HexColumn column) { return Wider(column.width, 2 * sizeof(uint32_t)); }
   static std::size_t Bound(TextColumn column) { return Wider(column.width, column.text.size()); }
   static constexpr std::size_t Bound(const CountColumn&) { return DecimalCount::kFieldRoom; }
-  static std::size_t Bound(Held held) { return Wider(held.text.size(), kShortText); }
+  // Its length and a block more: an add, where the larger of the two takes a compare.
+  static std::size_t Bound(Held held) { return held.text.size() + kShortText; }
 
   template <std::size_t N>
   static char* Place(char* at, const char (&text)[N]) {
@@ -134,7 +138,11 @@ class TextCursor {
   }
   // A stored text up to its first zero, as a C string shows it.
   static char* Place(char* at, const std::string& text) { return Place(at, std::string_view(text.c_str())); }
-  [[gnu::always_inline]] static char* Place(char* at, int32_t value) { return WriteDecimal(at, value, 0, ' '); }
+  // A number's digits put forward by groups from a table, which write up to three
+  // characters past them (within its room): written over by what follows, or cut.
+  [[gnu::always_inline]] static char* Place(char* at, int32_t value) {
+    return platform::PutDecimal<true>(at, static_cast<uint32_t>(value));
+  }
   [[gnu::always_inline]] static char* Place(char* at, Column column) {
     return WriteDecimal(at, column.value, column.width, ' ');
   }
@@ -156,11 +164,14 @@ class TextCursor {
   }
   [[gnu::always_inline]] static char* Place(char* at, Held held) {
     const std::string& text = held.text;
-    if (text.size() >= kShortText || text.capacity() < kShortText - 1) return Place(at, std::string_view(text));
+    if (text.size() >= kShortText) return Place(at, std::string_view(text));
     std::memcpy(at, text.data(), kShortText);
     return at + text.size();
   }
   static constexpr std::size_t kShortText = 16;
+  // A string's room never falls below the room it has empty, its own: so a short
+  // one's kShortText bytes are all its own.
+  static_assert(std::string().capacity() + 1 >= kShortText);
   // A column of 8 to 16 is filled by two word stores, which overlap when it is
   // narrower than 16, and the text is written over its right end.
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {

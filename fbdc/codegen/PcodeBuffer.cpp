@@ -58,7 +58,7 @@ void PcodeBuffer::Reset() {
   address_ = 0;
   outputPass_ = false;
   lost_ = false;
-  commentOpen_ = false;
+  openComment_ = nullptr;
 }
 
 // ---- output file ---------------------------------------------------------------
@@ -123,13 +123,6 @@ void PcodeBuffer::WritePieces(std::string_view before, std::initializer_list<std
   for (const std::string_view piece : pieces) end = CopyTo(end, piece);
   char* const cut = CutAtNul(text, end);
   Gathered(start, cut != end ? cut : CopyTo(end, after));
-}
-
-void PcodeBuffer::WriteWhole(std::string_view text) {
-  if (tempName_.empty()) return;
-  char* const start = RoomFor(text.size());
-  if (start == nullptr) return WriteThrough("", {text}, "");
-  Gathered(start, CopyTo(start, text));
 }
 
 void PcodeBuffer::WriteThrough(std::string_view before, std::initializer_list<std::string_view> pieces,
@@ -249,7 +242,7 @@ void PcodeBuffer::Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool 
   const auto slot = static_cast<uint32_t>(storedCount_);
   MarkWhole(stored, open);
   if (insertMode_) return Insert(slot);
-  commentOpen_ = open;
+  openComment_ = open ? &stored : nullptr;
   if (stored.kind == kPcodeComment) size = 0;
   stored.address = stored.kind == kPcodeComment ? 0 : address_;
   address_ += size;
@@ -280,8 +273,9 @@ const PcodeRecord* PcodeBuffer::GetRecord(int index) const {
 }
 
 PcodeRecord* PcodeBuffer::SlotForText(uint8_t kind, bool& joined) {
-  joined = kind == kPcodeComment && commentOpen_ && !insertMode_ && storedCount_ != 0;
-  if (joined) return &Slot(LastSlot());
+  // A comment is open only outside insert mode, behind a record stored since the last pass.
+  joined = kind == kPcodeComment && openComment_ != nullptr;
+  if (joined) return openComment_;
   PcodeRecord* slot = NextSlot();
   if (slot != nullptr) slot->kind = kind;
   return slot;
@@ -293,8 +287,7 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
     return;
   }
   if (open) return;
-  commentOpen_ = false;
-  MarkWhole(Slot(LastSlot()), false);
+  MarkWhole(*std::exchange(openComment_, nullptr), false);
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
@@ -509,11 +502,13 @@ void PcodeBuffer::MarkUnsafe(std::size_t block, std::size_t at) {
 // Prints the stored records and drops them (the printer adds none while printing).
 void PcodeBuffer::PrintAll() {
   unsafe_ = UnsafeMarks();  // the blocks may have grown since the last pass
-  if (printer_) {
-    for (std::size_t k = 0; k < storedCount_; ++k) printer_(*this, Slot(order_[k]), 1);
+  if (passPrinter_) {
+    passPrinter_(*this);
+  } else if (printer_) {
+    for (std::size_t k = 0; k < storedCount_; ++k) printer_(*this, StoredRecord(k), 1);
   }
   storedCount_ = 0;
-  commentOpen_ = false;
+  openComment_ = nullptr;
 }
 
 int PcodeBuffer::WriteAll() {

@@ -46,6 +46,9 @@
 // print 1 the record written through the buffer's writers.
 class PcodeBuffer;
 using PcodePrinter = uint8_t (*)(PcodeBuffer& buffer, PcodeRecord& record, int print);
+// The printer of a whole output pass: every stored record written as the printer writes
+// it with print 1, one after another (PcodeBuffer::StoredRecord), in one call.
+using PcodePassPrinter = void (*)(PcodeBuffer& buffer);
 
 class PcodeBuffer {
  public:
@@ -64,7 +67,12 @@ class PcodeBuffer {
   void Reset();
   void SetFileName(const char* name) { fileName_ = name ? name : ""; }
   const std::string& GetFileName() const { return fileName_; }
-  void SetPrinter(PcodePrinter printer) { printer_ = printer; }
+  // The printer, and the printer of a whole pass when it has one (else the pass prints
+  // record by record through the printer).
+  void SetPrinter(PcodePrinter printer, PcodePassPrinter passPrinter = nullptr) {
+    printer_ = printer;
+    passPrinter_ = passPrinter;
+  }
   // 1, or 0 when the file cannot be created.
   int OpenOutputFile();
   // 1 when the file was closed and put in place, 0 otherwise (nothing is left behind).
@@ -105,8 +113,8 @@ class PcodeBuffer {
   // The text of a comment record: its own, or the buffer's text it was made in.
   std::string_view CommentText(const PcodeRecord& record) const {
     if ((record.flags & PcodeRecord::kKeptText) == 0) return record.text;
-    const CommentBlock& block = comments_[record.keptBlock];
-    return std::string_view(block.bytes.get(), block.size).substr(record.keptAt, record.keptSize);
+    // A kept text lies within its block: it was counted into the block as it was written.
+    return {comments_[record.keptBlock].bytes.get() + record.keptAt, record.keptSize};
   }
   // Whether the comment's text holds no '%' nor '.' (IsAssemblerSafe). In the output
   // pass the text of a comment made in the buffer is answered from where the next of
@@ -123,12 +131,12 @@ class PcodeBuffer {
   uint32_t GetAddress() const { return address_; }
   void SetInsertMode(bool on) {
     insertMode_ = on;
-    commentOpen_ = false;
+    openComment_ = nullptr;
   }
   // A position taken from GetCount() stays behind every comment stored before it.
   void SetInsertPosition(int index) {
     insertPosition_ = index;
-    commentOpen_ = false;
+    openComment_ = nullptr;
   }
   bool HasLostRecords() const { return lost_; }
 
@@ -236,6 +244,8 @@ class PcodeBuffer {
   // 1, or 0 (nothing printed) when a record was lost.
   int WriteAll();
   int IsOutputPass() const { return outputPass_ ? 1 : 0; }
+  // The record stored `index`-th in output order (below GetCount()), for a pass printer.
+  PcodeRecord& StoredRecord(std::size_t index) { return Slot(order_[index]); }
 
   // --- direct writers ------------------------------------------------------------
   template <class... A>
@@ -282,7 +292,13 @@ class PcodeBuffer {
   void WritePieces(std::string_view before, std::initializer_list<std::string_view> pieces, std::string_view after);
   // A text that holds no NUL character (a comment marked PcodeRecord::kWholeComment),
   // written as it is without looking for one.
-  void WriteWhole(std::string_view text);
+  void WriteWhole(std::string_view text) {
+    if (tempName_.empty()) return;
+    char* const start = RoomFor(text.size());
+    if (start == nullptr) return WriteThrough("", {text}, "");
+    std::char_traits<char>::copy(start, text.data(), text.size());
+    Gathered(start, start + text.size());
+  }
   // A line of `pieces` one after another, each a text or one convertible to a view (a
   // string literal among them copied with its length known here). Only a name a record
   // holds (a std::string) may hold a NUL character: a line with one ends at the first
@@ -378,8 +394,6 @@ class PcodeBuffer {
   void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);
   // The slot put at the insert position in `order_`, the stored ones behind it moved.
   [[gnu::cold]] void Insert(uint32_t slot);
-  // The slot of the record stored last (there is one).
-  uint32_t LastSlot() const { return order_[storedCount_ - 1]; }
   void PlaceFlushed();
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
@@ -477,10 +491,11 @@ class PcodeBuffer {
   PcodeRecord current_;
   PcodeRecord* building_ = nullptr;  // the slot NewRecord gave, until it is placed
   PcodePrinter printer_ = nullptr;
+  PcodePassPrinter passPrinter_ = nullptr;
   uint16_t lastReach_ = 0;
   bool outputPass_ = false;
   bool lost_ = false;
-  bool commentOpen_ = false;  // the record stored last is a comment another may join
+  PcodeRecord* openComment_ = nullptr;  // the record stored last, when a comment another may join
 };
 
 // The p-code buffer of the sheet compilations.

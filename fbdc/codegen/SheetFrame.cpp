@@ -31,14 +31,28 @@ int Writing(Step step) {
   }
 }
 
-// What the data of one instance is made in; its room stays for the next instance.
+// What the data of one instance is made in; its room stays for the next instance. The
+// type of the symbol of the instance before is kept with the symbol's name: instances of
+// a symbol mostly come one after another.
 struct InstanceRoom {
   std::vector<uint8_t> image;
-  std::string text;
+  Thumb2InstanceRoom block;
+  bool typeKnown = false;
+  std::string typeName;
+  const TypeEntry* type = nullptr;
 };
 
+const TypeEntry* InstanceType(const VarEntry& record, InstanceRoom& room) {
+  const std::string& name = CompGetRecord(record.componentIndex).symbolName;
+  if (room.typeKnown && name == room.typeName) return room.type;
+  room.type = GetVarSegments().FindType(name.c_str());
+  room.typeName = name;
+  room.typeKnown = true;
+  return room.type;
+}
+
 void InstanceData(const VarEntry& record, InstanceRoom& room) {
-  const TypeEntry* type = GetVarSegments().FindType(CompGetSymbolName(record.componentIndex));
+  const TypeEntry* type = InstanceType(record, room);
   if (type == nullptr) {
     fbdc::RaiseError(fbdc::kListFull, 1, "vars", __LINE__);
     return;
@@ -46,7 +60,7 @@ void InstanceData(const VarEntry& record, InstanceRoom& room) {
   if ((type->flags & TypeEntry::kHead) == 0 || !type->hasData) return;
   room.image.clear();
   const uint16_t count = EncodeInstanceConstants(room.image, record, kPropertiesSizeClass);
-  Thumb2EmitInstanceData(room.text, record, room.image.data(), CompGetDataStructSize(record.componentIndex), count);
+  Thumb2EmitInstanceData(room.block, record, room.image.data(), count);
 }
 
 }  // namespace

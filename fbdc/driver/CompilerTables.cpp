@@ -63,7 +63,7 @@ uint16_t InitCompilerTables() {
   if (const uint16_t status = AllocateNetwork()) return status;
   PcodeBuffer& out = GetPcodeBuffer();
   out.Reset();
-  out.SetPrinter(Thumb2PrintRecord);
+  out.SetPrinter(Thumb2PrintRecord, Thumb2PrintPass);
   Thumb2Init();
   WireTempStack();
   VarSegments& registry = GetVarSegments();

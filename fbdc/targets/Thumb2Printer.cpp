@@ -341,14 +341,20 @@ uint16_t LineReach(std::string_view line) {
   return 0;
 }
 
-// The record printed in one pass; its size. The pass takes in whatever it calls that
-// can be inlined, so that the pieces of a line are copied with their lengths known.
+// The record printed in one pass; its size. Its callers take in whatever it calls that
+// can be inlined, so that the pieces of a line are copied with their lengths known: one
+// record's pass, or the loop of the output pass over every record.
 template <bool Measuring>
-[[gnu::flatten]] uint8_t PrintPass(PcodeBuffer& out, PcodeRecord& record) {
+[[gnu::always_inline]] inline uint8_t PrintOne(PcodeBuffer& out, PcodeRecord& record) {
   PrintedLines<Measuring> lines(out);
   Print(lines, record);
   if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
   return lines.Size();
+}
+
+template <bool Measuring>
+[[gnu::flatten]] uint8_t PrintPass(PcodeBuffer& out, PcodeRecord& record) {
+  return PrintOne<Measuring>(out, record);
 }
 
 }  // namespace
@@ -369,6 +375,12 @@ void Thumb2Init() {
 
 uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
   return pass == 0 ? PrintPass<true>(out, record) : PrintPass<false>(out, record);
+}
+
+// The records printed in one loop with the record's pass taken in: no call a record.
+[[gnu::flatten]] void Thumb2PrintPass(PcodeBuffer& out) {
+  const auto count = static_cast<std::size_t>(out.GetCount());
+  for (std::size_t k = 0; k < count; ++k) PrintOne<false>(out, out.StoredRecord(k));
 }
 
 uint16_t Thumb2TextReach(std::string_view text) {

@@ -39,6 +39,8 @@ void Thumb2Init();
 // without "VALUE", a constant or access of a type without a load) is reported when
 // the record is measured, and the record prints what it can.
 uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass);
+// The output pass of every record stored in `out`, each printed as pass 1 prints it.
+void Thumb2PrintPass(PcodeBuffer& out);
 
 // The most bytes the assembler can make of `text` (lines of instructions,
 // directives, labels and comments): 4 per instruction, 4 per ".word", 1 per ".byte"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <span>
 #include <string_view>
 
 #include "commons/text/typ1131.h"
@@ -116,7 +117,8 @@ void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   SizeFooter(text, total, after);
 }
 
-void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
+// Answers the items' total, the size of the instance's DATASTR record.
+int DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   const uint16_t count = CompGetDataStructCount(c);
   for (uint16_t n = 0; n < count; ++n) {
@@ -127,13 +129,38 @@ void DataComment(TextCursor& text, uint16_t c, std::string_view after) {
     total += size;
   }
   SizeFooter(text, total, after);
+  return total;
 }
 
-// "Component ... Consist Of:", the PROPSTR and DATASTR items and their sizes, then `after`.
-void ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
+// "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR part
+// (DataComment's lines).
+void ComponentComment(TextCursor& lines, uint16_t c, std::string_view dataPart) {
   lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
   PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
-  DataComment(lines, c, after);
+  lines.Line(dataPart);
+}
+
+constexpr std::string_view kBlockRule = "\t#---------------------------------------#\n";
+
+// The room's DATASTR part, ended by the block's rule, and record size for component `c`:
+// made anew only when its symbol is not the last block's (the instances of one symbol
+// have the same items).
+void MakeDataPart(Thumb2InstanceRoom& room, uint16_t c) {
+  const int32_t symbol = CompGetRecord(c).symbolIndex;
+  if (symbol == room.dataSymbol) return;
+  room.dataComment.clear();
+  TextCursor lines(room.dataComment);
+  room.dataSize = static_cast<uint16_t>(DataComment(lines, c, kBlockRule));
+  room.dataSymbol = symbol;
+}
+
+// The image as ".byte" lines of at most `perLine` bytes each.
+void ByteLines(TextCursor& lines, const uint8_t* image, uint16_t count, uint16_t perLine) {
+  for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
+    lines.Line("\t.byte 0x", TextCursor::HexColumn{image[i], 2});
+    for (uint16_t k = i + 1; k < count && k < i + perLine; ++k) lines.Line(",0x", TextCursor::HexColumn{image[k], 2});
+    lines.Line("\n");
+  }
 }
 
 // Sheet 0 also names its records as the watch table does: "__prptr_inst_%04d__".
@@ -218,48 +245,47 @@ void Thumb2EmitHookLeave() {
 void Thumb2EmitInstanceBanner() { GetPcodeBuffer().WriteText(kBlockBanner, "DPN BLOCK(s)"); }
 
 std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uint16_t count, uint16_t perLine) {
-  for (uint16_t i = 0; i < count; i = static_cast<uint16_t>(i + perLine)) {
-    lines += "\t.byte ";
-    for (uint16_t k = i; k < count && k < i + perLine; ++k) {
-      if (k != i) lines += ',';
-      AppendHex(lines.append("0x"), image[k], 2);
-    }
-    lines += "\n";
-  }
+  TextCursor cursor(lines);
+  ByteLines(cursor, image, count, perLine);
   return lines;
 }
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
+  std::string dataPart;
+  {
+    TextCursor lines(dataPart);
+    DataComment(lines, instance.componentIndex, after);
+  }
   TextCursor lines(text);
-  ComponentComment(lines, instance.componentIndex, after);
+  ComponentComment(lines, instance.componentIndex, dataPart);
 }
 
-// The comment and the data are made in one text: the comment, written as a printed
-// comment is, ends at its first NUL character; the data, of numbers and fixed texts,
-// holds none and is written whole.
-int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t dataSize,
+// The comment and the data are laid out in one text at once: the comment, written as a
+// printed comment is, ends at its first NUL character; the data, of numbers and fixed
+// texts, holds none and is written whole.
+int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, const uint8_t* image,
                            uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
   const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
+  MakeDataPart(room, instance.componentIndex);
+  const uint16_t dataSize = room.dataSize;
+  std::string& text = room.text;
   text.clear();
   text.reserve(1024);  // a block of a few items with its data, without growing
+  std::size_t comment = 0;
   {
     TextCursor lines(text);
-    lines.Line("\t#---------------------------------------#\n\t# DPNBLOCK REF = ",
-               CompGetRecord(instance.componentIndex).reference, ",", name, "\n\t#\n");
-    ComponentComment(lines, instance.componentIndex, "\t#---------------------------------------#\n");
-  }
-  if (!IsAssemblerSafe(text)) MakeAssemblerSafe(text.data());  // as every comment is printed
-  const std::size_t comment = text.size();
-  // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
-  const Thumb2SegmentLabelText dataLabel(1, sheet, number);
-  const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
-  const std::string_view data = dataLabel;
-  const std::string_view properties = propertiesLabel;
-  {
-    TextCursor lines(text);
+    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", CompGetRecord(instance.componentIndex).reference, ",", name,
+               "\n\t#\n");
+    ComponentComment(lines, instance.componentIndex, room.dataComment);
+    comment = lines.Size();
+    // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
+    const Thumb2SegmentLabelText dataLabel(1, sheet, number);
+    const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
+    const std::string_view data = dataLabel;
+    const std::string_view properties = propertiesLabel;
     lines.Line("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties, "\n");
     WatchFormLine(lines, sheet, "\t.global __dtptr_", name, "__\n\t.global __prptr_", name, "__\n");
     lines.Line("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n");
@@ -268,14 +294,20 @@ int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const ui
     if (dataSize > 0) lines.Line("\t.space ", int32_t{dataSize});
     lines.Line("\n\t# PROPSTR\n\t.section ._const , \"a\"\n\t.align 1\n", properties, ":\n");
     WatchFormLine(lines, sheet, "__prptr_", name, "__:\n");
+    ByteLines(lines, image, imageSize, 4);
+    lines.Line("\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_", name,
+               "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
+               "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name,
+               "__:\t# No RDATA\n\t#----------#\n\n");
   }
-  TextCursor::AppendLine(
-      Thumb2AppendByteLines(text, image, imageSize, 4), "\t# IDATA\n\t.section ._idata , \"aw\"\n\t.align 1\n__idata_",
-      name, "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
-      "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name, "__:\t# No RDATA\n\t#----------#\n\n");
-  PcodeBuffer& out = GetPcodeBuffer();
-  out.WriteFramed("", std::string_view(text).substr(0, comment), "");
-  out.WriteWhole(std::string_view(text).substr(comment));
+  // The comment as every comment is printed, then the block written whole.
+  const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
+  if (nul != std::string_view::npos) {
+    text.erase(nul, comment - nul);
+    comment = nul;
+  }
+  if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
+  GetPcodeBuffer().WriteWhole(text);
   return 1;
 }
 

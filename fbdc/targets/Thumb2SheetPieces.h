@@ -30,11 +30,19 @@ void Thumb2EmitHookLabel(const std::string& label);
 void Thumb2EmitHookEnter();
 void Thumb2EmitHookLeave();
 void Thumb2EmitInstanceBanner();
-// The data block of one instance: its PROPSTR image of `imageSize` bytes and a
-// DATASTR record of `dataSize` bytes, its comment written as a printed comment is
-// ('%' and '.' as '_'). The block's text is made in `text` (emptied first: its room is
-// what one caller reuses from one instance to the next). Answers 1.
-int Thumb2EmitInstanceData(std::string& text, const VarEntry& instance, const uint8_t* image, uint16_t dataSize,
+// What the data blocks of a sheet's instances are made in, kept from one block to the
+// next: the block's text, and the DATASTR part of its comment with the record's size, as
+// made for the symbol of `dataSymbol` (the instances of one symbol share them).
+struct Thumb2InstanceRoom {
+  std::string text;
+  int32_t dataSymbol = -1;  // none yet
+  std::string dataComment;
+  uint16_t dataSize = 0;
+};
+// The data block of one instance: its PROPSTR image of `imageSize` bytes and its
+// DATASTR record (of the size its items add up to), its comment written as a printed
+// comment is ('%' and '.' as '_'). The block is made in the room. Answers 1.
+int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, const uint8_t* image,
                            uint16_t imageSize);
 // The image as ".byte" lines of at most `perLine` bytes each, appended to `lines`.
 std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uint16_t count, uint16_t perLine);

@@ -38,7 +38,7 @@ class CodegenFixture : public CompilerTablesTest {
     ResetNetBreakNumber();
     ResetNetBreakHighWater();
     Thumb2Init();
-    GetPcodeBuffer().SetPrinter(Thumb2PrintRecord);
+    GetPcodeBuffer().SetPrinter(Thumb2PrintRecord, Thumb2PrintPass);
   }
   // The output pass of everything collected so far, with `after` run once it is over
   // (the pieces that write at once).

@@ -259,7 +259,7 @@ void PrintSheets(benchmark::State& state, bool timeLowering, void (*make)(int64_
     if (!timeLowering) state.PauseTiming();
     out.Reset();
     Thumb2Init();
-    out.SetPrinter(Thumb2PrintRecord);
+    out.SetPrinter(Thumb2PrintRecord, Thumb2PrintPass);
     make(state.range(0));
     printed += out.GetCount();
     out.SetFileName(file.c_str());

@@ -178,6 +178,27 @@ TEST(TextCursor, NumbersShowAsTheFormatterShowsThem) {
   }
 }
 
+// A number piece shows as the formatter's "%d" shows it on either side of every group
+// of three digits, whether a piece follows it (and writes over what its groups put past
+// it) or it ends the line (which is cut behind it), appended or written by a cursor.
+TEST(TextCursor, NumberPiecesShowAsTheFormatterShowsThem) {
+  for (const int32_t value : {0, 9, 10, 99, 100, 999, 1000, 1001, 99999, 999999, 1000000, 1000001, 999999999, INT32_MAX,
+                              -1, -999, -1000, -1000000, INT32_MIN}) {
+    std::string appended = "<";
+    TextCursor::AppendLine(appended, value, ">");
+    TextCursor::AppendLine(appended, value);
+    std::string written = "<";
+    {
+      TextCursor cursor(written);
+      cursor.Line(value, ">");
+      cursor.Line(value);
+    }
+    const std::string expected = platform::Format("<%d>%d", value, value);
+    EXPECT_EQ(appended, expected);
+    EXPECT_EQ(written, expected);
+  }
+}
+
 // A word's eight hexadecimal digits show as the formatter's "%08X" shows them: each
 // digit on either side of 9 and A in every place, and the words of one digit.
 TEST(TextCursor, AWordsHexadecimalDigitsShowAsTheFormatterShowsThem) {

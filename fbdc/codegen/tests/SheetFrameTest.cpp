@@ -132,6 +132,15 @@ TEST_F(SheetFrameTest, AMainProgramSheetFollowsItsGoldenFile) {
   ExpectBuilds(text);
 }
 
+// The output pass printed record by record through the record printer, as a buffer
+// without a pass printer prints, writes the same file as the target's pass printer.
+TEST_F(SheetFrameTest, ARecordByRecordOutputPassFollowsTheSameGoldenFile) {
+  GetPcodeBuffer().SetPrinter(Thumb2PrintRecord);
+  EXPECT_EQ(Compile(false, true),
+            qztest::ReadWholeFile(std::string(std::getenv("QZ_TEST_DATA")) + "/MainFrame.golden"));
+  EXPECT_TRUE(internal.empty());
+}
+
 TEST_F(SheetFrameTest, ASheetRoutineWithoutNetBreaksEndsWithTheEndLine) {
   GetCompilerState().multisheetFlag = 1;
   const std::string text = Compile(true, false);
@@ -170,6 +179,64 @@ TEST_F(SheetFrameTest, CommentItemsStandInSixteenColumns) {
   for (const char* line : {"\t# SIXTEEN_LETTERS_    4\n", "\t# SEVENTEEN_LETTERS    2\n", "\t#           _error    2\n",
                            "\t#              ACC    4\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
+// An instance's comment prints as every comment does ('%' and '.' as '_', ending at a
+// NUL character), and its data follows whole, its dots kept.
+TEST_F(SheetFrameTest, AnInstanceCommentPrintsAsACommentAndItsDataWhole) {
+  struct Case {
+    std::string name;
+    std::string shown;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"P%T.X", "\t#            P_T_X    4\n", false},
+      {std::string("PT\0.%", 5), "\t#            PT\t# CONST\n", true},
+      {std::string("\0", 1), "\t#                \t# CONST\n", true},
+  };
+  for (const Case& c : cases) {
+    CompGetConstant(0, 0).name = c.name;
+    const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    EXPECT_EQ(text.find("\t# DATASTR\n") == std::string::npos, c.cut) << text;
+    EXPECT_NE(
+        text.find("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global __dtptr_sheet_0002_inst_0007__\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("__prptr_sheet_0002_inst_0007__:\n\t.byte 0xE8,0x03,0x00,0x00\n\t.byte 0x05,0x00\n\t# IDATA\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("__rdata_inst_0007__:\t# No RDATA\n\t#----------#\n\n"), std::string::npos) << text;
+  }
+}
+
+// Each block lists the items of its own symbol, as the comment of its instance alone
+// does, when instances of two symbols alternate (one without items), and reserves the
+// record they add up to.
+TEST_F(SheetFrameTest, EachInstanceBlockListsTheItemsOfItsOwnSymbol) {
+  ReleaseCompilerTables();
+  ASSERT_EQ(InitCompilerTables(), 0);
+  ASSERT_EQ(Load(NetlistHeader() +
+                 NetlistBlock("PULSE", "P1", "", 7, 40, 80, {"(\"IN\",BOOL,1)"},
+                              {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"}) +
+                 NetlistBlock("TON", "U2", "", 8, 40, 120, {"(\"IN\",BOOL,1)"}, {"(\"PT\",TIME,20)"}) +
+                 NetlistBlock("PULSE", "P3", "", 9, 40, 160, {"(\"IN\",BOOL,1)"},
+                              {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"}) +
+                 "END\n"),
+            0)
+      << ::testing::PrintToString(MessageCodes());
+  const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+  std::size_t at = 0;
+  for (const VarEntry& instance : GetVarSegments().GetInstances()) {
+    std::string comment;
+    Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
+    at = text.find(comment, at);
+    ASSERT_NE(at, std::string::npos) << comment << text;
+  }
+  EXPECT_EQ(GetVarSegments().GetInstances().size(), 3u);
+  for (const char* space :
+       {"__zdata_inst_0007__:\t.space 6\n", "__zdata_inst_0008__:\n\t# PROPSTR\n", "__zdata_inst_0009__:\t.space 6\n"})
+    EXPECT_NE(text.find(space), std::string::npos) << space << text;
 }
 
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
