@@ -426,6 +426,13 @@ uint16_t PcodeBuffer::FindOrAddPoolName(std::string_view name, uint16_t labelTyp
   return AddPoolWord(labelType, 2, name, value);
 }
 
+uint16_t PcodeBuffer::FindOrAddStructurePointer(const PcodeRecord& load) {
+  const uint64_t key =
+      uint64_t{load.operand.structKind} << 32 | uint64_t{load.refNumber} << 16 | static_cast<uint16_t>(load.number);
+  if (const std::ptrdiff_t known = poolNames_.FindOrAddKey(key, pool_); known >= 0) return pool_[known].id;
+  return AddPoolWord(load.operand.labelType, 2, {}, static_cast<int32_t>(load.operand.value), key);
+}
+
 int PcodeBuffer::IsPoolDue() const { return poolDistance_ >= kThumb2PoolLimit ? 1 : 0; }
 
 void PcodeBuffer::ResetPoolCounters() {
@@ -474,6 +481,9 @@ void PcodeBuffer::FlushPool(bool withBranch) {
     word.operand.operandKind = entry.entryKind;
     word.keptAt = entry.nameAt;
     word.keptSize = entry.nameSize;
+    word.operand.structKind = static_cast<uint8_t>(entry.key >> 32);  // as FindOrAddStructurePointer made the key
+    word.refNumber = static_cast<uint16_t>(entry.key >> 16);
+    word.number = static_cast<uint16_t>(entry.key);
     word.operand.value = static_cast<uint32_t>(entry.value);
     PlaceFlushed();
   }

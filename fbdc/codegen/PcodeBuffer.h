@@ -216,13 +216,10 @@ class PcodeBuffer {
   // The id of the pool word that names `name` in the current pool, made when missing:
   // only a new word copies the name.
   uint16_t FindOrAddPoolName(std::string_view name, uint16_t labelType, int32_t value);
-  // The same for a word found by a number that stands for its name (`key`, not 0): the
-  // name (`name()`) is made only for a new word.
-  template <class Name>
-  uint16_t FindOrAddPoolKey(uint64_t key, const Name& name, uint16_t labelType, int32_t value) {
-    if (const std::ptrdiff_t known = poolNames_.FindOrAddKey(key, pool_); known >= 0) return pool_[known].id;
-    return AddPoolWord(labelType, 2, name(), value, key);
-  }
+  // The same for the word a structure pointer's load takes (`load.operand.structKind` not
+  // 0), found by the pointer's kind, sheet and instance: no name is laid out, the word's
+  // record carries the three for its printer to label it.
+  uint16_t FindOrAddStructurePointer(const PcodeRecord& load);
   void AddPoolDistance(uint8_t bytes) { poolDistance_ += bytes; }
   uint32_t GetPoolDistance() const { return poolDistance_; }
   int IsPoolDue() const;

@@ -56,8 +56,9 @@ struct PcodeOperand {
   uint8_t width = 0;        // 8, 16 or 32 bits
   uint8_t reg = 0;
   uint8_t reg2 = 0;
-  // A structure pointer's load: the kind of its segment label (1 data, 2 properties),
-  // the record's refNumber the sheet and number the instance; 0 on any other record.
+  // A structure pointer's load, or the pool word it loads: the kind of its segment label
+  // (1 data, 2 properties), the record's refNumber the sheet and number the instance; 0
+  // on any other record.
   uint8_t structKind = 0;
 
   bool operator==(const PcodeOperand&) const = default;
@@ -132,7 +133,8 @@ struct PoolEntry {
   // The name, kept by the buffer's pool names (PoolNames::Text); none when empty.
   uint32_t nameAt = 0;
   uint32_t nameSize = 0;
-  // A word found by a number that stands for its name (PoolNames::FindOrAddKey); 0 for
-  // one found by its name.
+  // A word found by a number that stands for its name (PoolNames::FindOrAddKey), a
+  // structure pointer's (PcodeBuffer::FindOrAddStructurePointer), which keeps no name; 0
+  // for one found by its name.
   uint64_t key = 0;
 };

@@ -110,22 +110,27 @@ uint16_t FindOrAddPoolName(PcodeBuffer& out, const PcodeRecord& r, std::string_v
 }
 
 // The pool word a record loads, reserved while the record is measured: one per named
-// symbol and pool. A structure pointer's load names its word by the structure's kind,
-// sheet and instance, and finds it by them: its label is laid out only for a new word.
+// symbol and pool. A structure pointer's load finds its word by the structure's kind,
+// sheet and instance, and its label is laid out only when the word is printed.
 template <bool Measuring>
 uint16_t PoolWord(PrintedLines<Measuring>& lines, PcodeRecord& r) {
   if constexpr (!Measuring) return r.poolId;
-  if (r.operand.structKind == 0) {
-    r.poolId = FindOrAddPoolName(lines.Out(), r, r.name);
-    return r.poolId;
-  }
-  const uint8_t kind = r.operand.structKind;
-  const uint16_t sheet = r.refNumber;
-  const auto instance = static_cast<uint16_t>(r.number);
-  const uint64_t key = uint64_t{kind} << 32 | uint64_t{sheet} << 16 | instance;
-  const auto label = [kind, sheet, instance] { return Thumb2SegmentLabelText(kind, sheet, instance); };
-  r.poolId = lines.Out().FindOrAddPoolKey(key, label, r.operand.labelType, static_cast<int32_t>(r.operand.value));
+  r.poolId =
+      r.operand.structKind == 0 ? FindOrAddPoolName(lines.Out(), r, r.name) : lines.Out().FindOrAddStructurePointer(r);
   return r.poolId;
+}
+
+// A pool word's line: a structure pointer's segment label, else the word's name.
+template <bool Measuring>
+void PoolWordLine(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
+  lines.MadeLabelled(4, [&lines, &r](auto put) {
+    if (r.operand.structKind != 0) {
+      return put(Label(r.labelId, r), ":\t.word ",
+                 Thumb2SegmentLabelText(r.operand.structKind, r.refNumber, static_cast<uint16_t>(r.number)));
+    }
+    const std::string_view name = lines.Out().GetPoolWordName(r);
+    put(Label(r.labelId, r), ":\t.word ", name.empty() ? "__error__" : name.data());
+  });
 }
 
 // The access letter of a value type by its size: byte "b", halfword "h", word " ".
@@ -246,11 +251,7 @@ template <bool Measuring>
     case kPcodeCode: return lines.Text(0, r.text);
     case kPcodeBranch: return lines.MadeInstruction([&r](auto put) { put("b ", Label(r.labelId, r)); });
     case kPcodeLabel: return lines.MadeLabelled(0, [&r](auto put) { put(Label(r.labelId, r), ":"); });
-    case kPcodePoolWord:
-      return lines.MadeLabelled(4, [&lines, &r](auto put) {
-        const std::string_view name = lines.Out().GetPoolWordName(r);
-        put(Label(r.labelId, r), ":\t.word ", name.empty() ? "__error__" : name.data());
-      });
+    case kPcodePoolWord: return PoolWordLine(lines, r);
     case kPcodeSupplyPower: return lines.Instruction("mov r0,#1");
     case kPcodeSupplyZero: return lines.Instruction("mov r0,#0");
     case kPcodeCallMember: return CallMember(lines, r);

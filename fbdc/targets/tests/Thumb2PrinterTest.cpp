@@ -357,6 +357,51 @@ TEST_F(Thumb2PrinterTest, StructurePointersShareTheirPoolWordsWithinOnePool) {
   EXPECT_EQ(internal, std::vector<int>{fbdc::kListFull});
 }
 
+// Each pool holds a named word between a structure's two pointer words: every word prints
+// its own label, whichever its sheet, kind and instance, and whichever pool it lies in.
+TEST_F(Thumb2PrinterTest, StructurePointerWordsPrintTheirOwnLabels) {
+  ASSERT_EQ(Load(NetlistHeader() + NetlistBlock("TON", "T1", "", 5, 10, 10, {"(\"IN\",BOOL,1)"}) + "END\n"), 0);
+  const uint32_t instance = CompGetRecord(0).variableHandle;
+  ASSERT_NE(instance, 0u);
+  struct Case {
+    uint16_t sheet;
+    uint16_t number;
+    const char* loads;  // of the second structure reference
+    const char* words;
+  };
+  const Case cases[] = {
+      {0, 5, "\tldr r0,LD0001\n\tldr r1,LD0003\n",
+       "\tb LX0004\nLD0001:\t.word __prptr_sheet_0000_inst_0005__\nLC0002:\t.word __netbrk__\n"
+       "LD0003:\t.word __dtptr_sheet_0000_inst_0005__\nLX0004:\n"},
+      {3, 65535, "\tldr r0,LD0005\n\tldr r1,LD0007\n",
+       "\tb LX0008\nLD0005:\t.word __prptr_sheet_0003_inst_65535__\nLC0006:\t.word __netbrk__\n"
+       "LD0007:\t.word __dtptr_sheet_0003_inst_65535__\nLX0008:\n"},
+      {9999, 10000, "\tldr r0,LD0009\n\tldr r1,LD0011\n",
+       "\tb LX0012\nLD0009:\t.word __prptr_sheet_9999_inst_10000__\nLC0010:\t.word __netbrk__\n"
+       "LD0011:\t.word __dtptr_sheet_9999_inst_10000__\nLX0012:\n"},
+  };
+  for (const Case& c : cases) {
+    GetCompilerState().sheetNumber = c.sheet;
+    LowerStructureReferences(1, instance, c.number);
+    LowerNetBreakWrite(0, 1);
+    LowerStructureReferences(3, instance, c.number);
+    GetPcodeBuffer().FlushPool(true);
+  }
+  const std::string text = Print();
+  for (const Case& c : cases) {
+    EXPECT_NE(text.find(c.loads), std::string::npos) << c.loads << text;
+    EXPECT_NE(text.find(c.words), std::string::npos) << c.words << text;
+  }
+  ExpectAssembles(Assembled(text + "__netbrk__: .space 4\n" + [&cases] {
+    std::string labels;
+    for (const Case& c : cases) {
+      labels += std::string(Thumb2SegmentLabelText(1, c.sheet, c.number)) + ": .word 0\n";
+      labels += std::string(Thumb2SegmentLabelText(2, c.sheet, c.number)) + ": .word 0\n";
+    }
+    return labels;
+  }()));
+}
+
 TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
   const uint16_t c = TakeComponents();
   EXPECT_EQ(__iltgt_MemoryIOWrite(c, "OUTPUT_S", Address('Q', 2, 5)), 8);
