@@ -238,7 +238,7 @@ bool PcodeBuffer::AddChunk() {
 }
 
 // Every slot handed out has its place in `order_` (AddChunk).
-void PcodeBuffer::Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open) {
+[[gnu::always_inline]] inline void PcodeBuffer::Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open) {
   const auto slot = static_cast<uint32_t>(storedCount_);
   MarkWhole(stored, open);
   if (insertMode_) return Insert(slot);
