@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fbdc/LabelNames.h"
+#include "fbdc/SpreadHash.h"
 #include "fbdc/driver/RaiseError.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 
@@ -56,6 +57,6 @@ std::size_t ExternalList::WrittenHash::operator()(WrittenView call) const {
     const auto byte = [&text](std::size_t at) { return uint64_t{static_cast<unsigned char>(text[at])}; };
     return text.size() | byte(0) << 8 | byte(text.size() / 2) << 16 | byte(text.size() - 1) << 24;
   };
-  const uint64_t hash = (bytes(call.name) | bytes(call.member) << 32) * 0x9E3779B97F4A7C15u;
+  const uint64_t hash = (bytes(call.name) | bytes(call.member) << 32) * kSpreadMultiplier;
   return static_cast<std::size_t>(hash ^ hash >> 32);
 }

@@ -5,11 +5,11 @@
 #include <limits>
 #include <new>
 
+#include "fbdc/SpreadHash.h"
+
 PoolNames::PoolNames(std::size_t limit) : limit_(limit), slots_(std::bit_ceil(2 * limit + 1)) { used_.reserve(limit); }
 
 namespace {
-
-constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15u;
 
 uint64_t Mixed(uint64_t hash) { return hash ^ hash >> 29; }
 
@@ -23,9 +23,9 @@ uint64_t NameHash(std::string_view name) {
   };
   uint64_t hash = name.size();
   std::size_t at = 0;
-  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) hash = (hash ^ word(at)) * kHashMultiplier;
-  if (at != name.size() && at != 0) return Mixed((hash ^ word(name.size() - sizeof(uint64_t))) * kHashMultiplier);
-  for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kHashMultiplier;
+  for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) hash = (hash ^ word(at)) * kSpreadMultiplier;
+  if (at != name.size() && at != 0) return Mixed((hash ^ word(name.size() - sizeof(uint64_t))) * kSpreadMultiplier);
+  for (; at < name.size(); ++at) hash = (hash ^ static_cast<unsigned char>(name[at])) * kSpreadMultiplier;
   return Mixed(hash);
 }
 
@@ -47,7 +47,7 @@ std::ptrdiff_t PoolNames::FindOrAdd(std::string_view name, std::span<const PoolE
 }
 
 std::ptrdiff_t PoolNames::FindOrAddKey(uint64_t key, std::span<const PoolEntry> pool) {
-  return Probe(First(Mixed(key * kHashMultiplier)), pool, [key](const PoolEntry& word) { return word.key == key; });
+  return Probe(First(Mixed(key * kSpreadMultiplier)), pool, [key](const PoolEntry& word) { return word.key == key; });
 }
 
 void PoolNames::Keep(std::string_view name, PoolEntry& entry) {

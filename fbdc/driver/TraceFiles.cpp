@@ -15,6 +15,7 @@
 #include "commons/streams/PathUtility.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/SpreadHash.h"
 #include "fbdc/driver/BackgroundFileWriter.h"
 #include "platform/PackedFormatWriter.h"
 #include "qzlang/MessageCodes.h"
@@ -132,7 +133,7 @@ bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) !
 const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
   constexpr std::size_t kProbes = 4;
   const auto where = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(format.text().data()));
-  const std::size_t first = static_cast<std::size_t>((where * 0x9E3779B97F4A7C15u) >> 54);
+  const std::size_t first = SpreadSlot(where, 10);
   FormatSlot* free = nullptr;
   for (std::size_t probe = 0; probe < kProbes; ++probe) {
     FormatSlot& slot = s.formats[(first + probe) % s.formats.size()];

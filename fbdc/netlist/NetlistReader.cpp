@@ -18,6 +18,7 @@
 #include "commons/text/typ1131.h"
 #include "fbdc/LabelNames.h"
 #include "fbdc/LibraryBinding.h"
+#include "fbdc/SpreadHash.h"
 #include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/RaiseError.h"
@@ -489,7 +490,7 @@ class AddressMemo {
   // The entry of the text packed as `key` (not 0), or the free one that would take it;
   // null when every entry holds another text.
   Entry* SlotOf(uint64_t key) {
-    std::size_t at = key * kSpread >> kShift;
+    std::size_t at = SpreadSlot(key, kBits);
     for (std::size_t n = 0; n < kSlots; ++n, at = (at + 1) % kSlots) {
       if (entries_[at].key == key || entries_[at].key == 0) return &entries_[at];
     }
@@ -498,8 +499,7 @@ class AddressMemo {
 
  private:
   static constexpr std::size_t kSlots = 64;
-  static constexpr uint64_t kSpread = 0x9E3779B97F4A7C15u;  // 2^64 / the golden ratio
-  static constexpr int kShift = 64 - std::bit_width(kSlots - 1);
+  static constexpr int kBits = std::bit_width(kSlots - 1);
   std::array<Entry, kSlots> entries_{};
 };
 
