@@ -1,6 +1,7 @@
 #include "fbdc/codegen/CodeGenReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -101,12 +102,33 @@ constexpr std::size_t kLibraryEnd = 32;
 constexpr std::size_t kMemberEnd = 43;
 constexpr std::size_t kTextEnds[] = {56, 69, 80, 94};
 constexpr std::size_t kTextWidth = 10;
-constexpr int32_t kLibraryLimit = 1000;  // 3 digits
+constexpr int32_t kThreeColumnLimit = 1000;  // 3 digits
 
-// A number right-aligned in the row's blank column that ends at `end`: its digits
-// written backwards from there.
-void PlaceNumber(char* row, std::size_t end, int32_t value) {
-  platform::WriteDecimalDigits(row + end, static_cast<uint32_t>(value));
+// Every number below a thousand right-aligned in three columns of spaces, and the
+// space that follows each number column of the row: an entry is copied whole.
+constexpr auto kRightAlignedThree = [] {
+  std::array<std::array<char, 4>, kThreeColumnLimit> table{};
+  for (std::size_t v = 0; v < table.size(); ++v) {
+    table[v] = platform::kThreeDigits[v];
+    if (v < 100) table[v][0] = ' ';
+    if (v < 10) table[v][1] = ' ';
+    table[v][3] = ' ';
+  }
+  return table;
+}();
+
+// A number below a thousand right-aligned in the row's blank column that ends at
+// `end`, copied whole with the space behind it.
+void PlaceNumber(char* row, std::size_t end, uint32_t value) {
+  std::memcpy(row + end - 3, kRightAlignedThree[value].data(), 4);
+}
+
+// The index in its four columns: below a thousand from the table, else its thousands
+// digit and the three digits after it.
+void PlaceIndex(char* row, uint16_t index) {
+  if (index < kThreeColumnLimit) return PlaceNumber(row, kIndexEnd, index);
+  row[kIndexEnd - 4] = static_cast<char>('0' + index / kThreeColumnLimit);
+  std::memcpy(row + kIndexEnd - 3, platform::kThreeDigits[index % kThreeColumnLimit].data(), 3);
 }
 
 // The entry laid out from the row: a copy of the row, and the fields written into
@@ -116,9 +138,9 @@ void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library
   char* const row = out.Take(kEntryRow.size());
   std::memcpy(row, kEntryRow.data(), kEntryRow.size());
   WriteHexWord(row + kWordStart, word);
-  PlaceNumber(row, kIndexEnd, index);
-  PlaceNumber(row, kLibraryEnd, library);
-  PlaceNumber(row, kMemberEnd, member);
+  PlaceIndex(row, index);
+  PlaceNumber(row, kLibraryEnd, static_cast<uint32_t>(library));
+  PlaceNumber(row, kMemberEnd, static_cast<uint32_t>(member));
   // Unrolled: four fixed columns, each a short copy without a call (none for an empty
   // text), without the loop's count.
 #pragma GCC unroll 4
@@ -138,7 +160,7 @@ void AppendComponentEntry(TextCursor& out, uint32_t word, PinNames& pins) {
   const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member), pins);
   const std::string_view texts[] = {t.component, t.reference, t.third, t.Member()};
   const bool fits =
-      library < kLibraryLimit &&
+      library < kThreeColumnLimit &&
       std::all_of(std::begin(texts), std::end(texts), [](std::string_view text) { return text.size() <= kTextWidth; });
   if (fits) return LayOutEntry(out, word, index, library, member, texts);
   out.Line("NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4}, " iLib=", Column{library, 3},
