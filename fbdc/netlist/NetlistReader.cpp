@@ -659,7 +659,11 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
 
 int64_t DecimalPrefix(std::string_view text) { return ReadDecimal(text).value; }
 
-bool ParseComponentLine(std::string_view line, ComponentLine& out) {
+namespace {
+
+// ParseComponentLine in line where the load reads a component: no call's saved
+// registers for a line of a few fields.
+[[gnu::always_inline]] inline bool ReadComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
   // Both loops unrolled: three fields each, whose places in `out` are then known.
@@ -676,8 +680,9 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   for (int32_t& number : numbers) {
     const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
-    // The next comma lies past the number's digits.
-    const DecimalRead read = ReadDecimal(line.substr(comma + 1, 16));
+    // The next comma lies past the number's digits. The comma lies in the line: no
+    // range check to pay, as substr would.
+    const DecimalRead read = ReadDecimal({line.data() + comma + 1, std::min<std::size_t>(line.size() - comma - 1, 16)});
     number = static_cast<int32_t>(read.value);
     pos = static_cast<std::size_t>(read.stop - line.data());
   }
@@ -686,6 +691,10 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   out.y = numbers[2];
   return true;
 }
+
+}  // namespace
+
+bool ParseComponentLine(std::string_view line, ComponentLine& out) { return ReadComponentLine(line, out); }
 
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
   const std::size_t open = Find(line, '"');
@@ -770,7 +779,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
       case Section::kBetween:
         if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
-        if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
+        if (ComponentLine parsed; line.size() > 10 && ReadComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className, holdsNul);
           status = AddComponent(parsed, *current, holdsNul, addresses);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
