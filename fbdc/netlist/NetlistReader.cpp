@@ -285,9 +285,34 @@ ComponentKind KindOf(std::string_view className) {
   return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
 }
 
+// A text of up to eight characters packed in a word, or 0 for a longer one. Two texts
+// without a NUL character, or of one length, pack alike only when they are alike.
+uint64_t PackedText(std::string_view text) {
+  char chars[sizeof(uint64_t)] = {};
+  if (text.size() > sizeof chars) return 0;
+  platform::CopyShort(chars, text.data(), text.size());
+  uint64_t word = 0;
+  std::memcpy(&word, chars, sizeof word);
+  return word;
+}
+
+// PackedText of a name in `line`, read as one word when the line holds eight characters
+// from the name's start: a short name is compared as a word.
+[[gnu::always_inline]] inline uint64_t PackedName(std::string_view name, std::string_view line) {
+  constexpr std::size_t kWord = sizeof(uint64_t);
+  const auto room = static_cast<std::size_t>(line.data() + line.size() - name.data());
+  if (name.size() - 1 >= kWord || room < kWord) return PackedText(name);
+  uint64_t word = 0;
+  std::memcpy(&word, name.data(), kWord);
+  // The characters past the name are cleared: those of the word's later bytes.
+  const std::size_t past = 8 * (kWord - name.size());
+  return word & (std::endian::native == std::endian::little ? ~uint64_t{0} >> past : ~uint64_t{0} << past);
+}
+
 // A pin of a class as the plug lines name it.
 struct PinFacts {
   std::string name;
+  uint64_t packedName = 0;  // its PackedText
   PlugInfo info;
   PlugPin placing;
 };
@@ -341,13 +366,17 @@ ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, bool netlistHol
 
 // The pin `name` of component `c` (the one being read), looked up at the first plug
 // of its class that names it.
-const PinFacts& PinOf(ClassFacts& facts, std::string_view name, uint16_t c) {
+const PinFacts& PinOf(ClassFacts& facts, std::string_view name, std::string_view line, uint16_t c) {
+  const uint64_t packedName = PackedName(name, line);
   for (const PinFacts& known : facts.pins) {
-    if (known.name == name) return known;
+    if (known.packedName != packedName || known.name.size() != name.size()) continue;
+    // Names of one length pack alike only when they are alike; a longer one packs as 0.
+    if (packedName != 0 || known.name == name) return known;
   }
   const NetComponent& component = CompGetRecord(c);
   PinFacts pin;
   pin.name = name;
+  pin.packedName = packedName;
   pin.info = LibGetPlugInfo(component.symbolIndex, component.kind, pin.name.c_str());
   NewPlug plug;
   plug.name = pin.name.c_str();
@@ -365,7 +394,7 @@ uint16_t ReadPlugLine(std::string_view line, Place at, ClassFacts& facts) {
     return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
   const uint16_t c = GetNetwork().componentCount;
-  const PinFacts& pin = PinOf(facts, tuple.name, c);
+  const PinFacts& pin = PinOf(facts, tuple.name, line, c);
   // The node number was stored as a DWORD; a text leaves its bytes 0.
   const auto node = DecodeLittleEndian<uint32_t>(tuple.value.bytes);
   NewPlug plug;
@@ -502,17 +531,6 @@ class AddressMemo {
   static constexpr int kBits = std::bit_width(kSlots - 1);
   std::array<Entry, kSlots> entries_{};
 };
-
-// A text of up to eight characters packed in a word, or 0 for a longer one. The texts
-// packed hold no NUL character: no two of them pack alike.
-uint64_t PackedText(std::string_view text) {
-  char chars[sizeof(uint64_t)] = {};
-  if (text.size() > sizeof chars) return 0;
-  platform::CopyShort(chars, text.data(), text.size());
-  uint64_t word = 0;
-  std::memcpy(&word, chars, sizeof word);
-  return word;
-}
 
 // The direct address SetReference kept aside must name a physical resource. An address
 // read before (`addresses`, when given) is taken as it was read; a refused one is read

@@ -380,6 +380,50 @@ TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
   EXPECT_EQ(CompGetPlugNumber(0, CompGetRecord(0).callName.c_str()), 62);
 }
 
+// Each plug takes the pin its own name names, among pins learnt from earlier plugs of
+// the class: names that one is the start of another ("P1", "P10"), a name read where
+// fewer than eight characters of its line are left, and long names alike in their
+// first eight characters.
+TEST_F(NetlistReaderTest, EachPlugTakesThePinItsNameNames) {
+  const struct {
+    const char* line;
+    const char* name;
+    uint8_t inputOrdinal;
+  } plugs[] = {
+      {"(\"P1\",INT,1)", "P1", 1},
+      {"(\"P10\",INT,2)", "P10", 10},
+      {"(\"P1\",I,3", "P1", 1},
+      {"(\"P16\",BOOL,4)", "P16", 16},
+      {"(\"P6\",I,5", "P6", 6},
+      {"(\"LONGNAME1\",INT,6)", "LONGNAME1", 0},
+      {"(\"LONGNAME2\",INT,7)", "LONGNAME2", 0},
+      {"(\"P16\",I,8", "P16", 16},
+  };
+  std::vector<std::string> lines;
+  for (const auto& plug : plugs) lines.emplace_back(plug.line);
+  // The second component finds every pin as the first one learnt it, the first
+  // component its second "P1" and "P16" too.
+  Load(NetlistHeader() + NetlistBlock("BIG17", "U1", "", 1, 10, 20, lines) +
+       NetlistBlock("BIG17", "U2", "", 2, 50, 20, lines) + "END\n");
+  ASSERT_EQ(GetNetwork().componentCount, 2);
+  for (uint16_t c = 0; c < 2; ++c) {
+    ASSERT_EQ(CompGetPlugCount(c), std::size(plugs));
+    for (uint8_t p = 0; p < std::size(plugs); ++p) {
+      const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, p));
+      EXPECT_EQ(plug.name, plugs[p].name) << c << ' ' << plugs[p].line;
+      if (plugs[p].inputOrdinal != 0) {
+        EXPECT_EQ(plug.inputOrdinal, plugs[p].inputOrdinal) << plugs[p].line;
+      }
+    }
+  }
+  // A name near the very end of the file is read within it.
+  ASSERT_EQ(InitCompilerTables(), 0);
+  EXPECT_EQ(Load(NetlistHeader() + "COMPONENT(\"BIG17\",\"U1\",\"\",1,10,20)\n\tPLUGS\n\t\t(\"P1\",I,3"),
+            codes::kFbdNetUnexpectedEnd);
+  ASSERT_EQ(CompGetPlugCount(0), 1);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(0, 0)).name, "P1");
+}
+
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + NetlistBlock("IDENT", "16#FF", "", 1, 0, 0, {}) +
                             NetlistBlock("FIDENT32", "2.5", "", 2, 0, 0, {}) +
