@@ -287,7 +287,7 @@ ComponentKind KindOf(std::string_view className) {
 
 // A text of up to eight characters packed in a word, or 0 for a longer one. Two texts
 // without a NUL character, or of one length, pack alike only when they are alike.
-uint64_t PackedText(std::string_view text) {
+[[gnu::always_inline]] inline uint64_t PackedText(std::string_view text) {
   char chars[sizeof(uint64_t)] = {};
   if (text.size() > sizeof chars) return 0;
   platform::CopyShort(chars, text.data(), text.size());
@@ -308,6 +308,35 @@ uint64_t PackedText(std::string_view text) {
   const std::size_t past = 8 * (kWord - name.size());
   return word & (std::endian::native == std::endian::little ? ~uint64_t{0} >> past : ~uint64_t{0} << past);
 }
+
+// What one load learnt of short texts, found again by their packed texts (PackedText,
+// of texts without a NUL character): a sheet names the same few again and again. The
+// first kSlots texts are kept, each found from the place its packed text hashes to.
+template <class Value>
+class PackedMemo {
+ public:
+  struct Entry {
+    uint64_t key = 0;  // 0: free
+    Value value;
+  };
+  // The entry of the text packed as `key` (not 0), or the free one that would take it;
+  // null when every entry holds another text.
+  Entry* SlotOf(uint64_t key) {
+    std::size_t at = SpreadSlot(key, kBits);
+    for (std::size_t n = 0; n < kSlots; ++n, at = (at + 1) % kSlots) {
+      if (entries_[at].key == key || entries_[at].key == 0) return &entries_[at];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  static constexpr int kBits = std::bit_width(kSlots - 1);
+  std::array<Entry, kSlots> entries_{};
+};
+
+// The direct addresses of one load as the parser read them, each text parsed once.
+using AddressMemo = PackedMemo<DirectAddress>;
 
 // A pin of a class as the plug lines name it.
 struct PinFacts {
@@ -333,8 +362,12 @@ struct ClassFacts {
   std::vector<PinFacts> pins;  // as the plug lines named them
 };
 
-// The classes met in one load, each looked up once; keyed by views into the netlist.
-using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
+// The classes met in one load, each looked up once; keyed by views into the netlist. A
+// short name is found first by its packed text.
+struct ClassMemo {
+  std::unordered_map<std::string_view, ClassFacts> byName;
+  PackedMemo<ClassFacts*> byPackedName;
+};
 
 ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
@@ -358,10 +391,18 @@ ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   return facts;
 }
 
-ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, bool netlistHoldsNul) {
-  const auto known = memo.find(className);
-  if (known != memo.end()) return known->second;
-  return memo.emplace(className, LookUpClass(className, netlistHoldsNul)).first->second;
+// The class `className`, a name in `line`. In a netlist that holds a NUL character a
+// class is found by its whole name only: texts with one may pack alike.
+ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, std::string_view line, bool netlistHoldsNul) {
+  const uint64_t key = netlistHoldsNul ? 0 : PackedName(className, line);
+  auto* const slot = key != 0 ? memo.byPackedName.SlotOf(key) : nullptr;
+  if (slot && slot->key == key) return *slot->value;
+  const auto known = memo.byName.find(className);
+  ClassFacts& facts = known != memo.byName.end()
+                          ? known->second
+                          : memo.byName.emplace(className, LookUpClass(className, netlistHoldsNul)).first->second;
+  if (slot) *slot = {key, &facts};
+  return facts;
 }
 
 // The pin `name` of component `c` (the one being read), looked up at the first plug
@@ -507,31 +548,6 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   return 1;
 }
 
-// The direct addresses of one load as the parser read them, each text parsed once: a
-// sheet names the same few addresses again and again. The first kSlots texts are kept,
-// each found from the place its packed text (PackedText) hashes to.
-class AddressMemo {
- public:
-  struct Entry {
-    uint64_t key = 0;  // 0: free
-    DirectAddress address;
-  };
-  // The entry of the text packed as `key` (not 0), or the free one that would take it;
-  // null when every entry holds another text.
-  Entry* SlotOf(uint64_t key) {
-    std::size_t at = SpreadSlot(key, kBits);
-    for (std::size_t n = 0; n < kSlots; ++n, at = (at + 1) % kSlots) {
-      if (entries_[at].key == key || entries_[at].key == 0) return &entries_[at];
-    }
-    return nullptr;
-  }
-
- private:
-  static constexpr std::size_t kSlots = 64;
-  static constexpr int kBits = std::bit_width(kSlots - 1);
-  std::array<Entry, kSlots> entries_{};
-};
-
 // The direct address SetReference kept aside must name a physical resource. An address
 // read before (`addresses`, when given) is taken as it was read; a refused one is read
 // again, and reported again. In line in CheckReference, as that is where it is read.
@@ -540,7 +556,7 @@ class AddressMemo {
   const uint64_t key = addresses ? PackedText(component.directAddress) : 0;
   AddressMemo::Entry* const slot = key != 0 ? addresses->SlotOf(key) : nullptr;
   if (slot && slot->key == key) {
-    component.address = slot->address;
+    component.address = slot->value;
     return 0;
   }
   component.address = DirectAddress();
@@ -798,7 +814,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ReadComponentLine(line.substr(10), parsed)) {
-          current = &FactsOf(classes, parsed.className, holdsNul);
+          current = &FactsOf(classes, parsed.className, line, holdsNul);
           status = AddComponent(parsed, *current, holdsNul, addresses);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }

@@ -12,6 +12,7 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/LibraryBinding.h"
 #include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -422,6 +423,29 @@ TEST_F(NetlistReaderTest, EachPlugTakesThePinItsNameNames) {
             codes::kFbdNetUnexpectedEnd);
   ASSERT_EQ(CompGetPlugCount(0), 1);
   EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(0, 0)).name, "P1");
+}
+
+// Each component takes the class its own name names, among the classes met before it:
+// names one of which starts another, a name of eight characters, and classes met after
+// more short names than the load keeps by their packed texts.
+TEST_F(NetlistReaderTest, EachComponentTakesTheClassItsNameNames) {
+  const char* const known[] = {"QW", "QWD", "QD", "ADD", "FIDENT32", "QW", "QWD", "FIDENT32", "QD"};
+  for (const int unknown : {0, 70}) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    std::string text = NetlistHeader();
+    uint16_t count = 0;
+    for (int k = 0; k < unknown; ++k)
+      text += NetlistBlock(("X" + std::to_string(k)).c_str(), "", "", ++count, 0, 0, {});
+    for (const char* name : known) text += NetlistBlock(name, "2.5", "", ++count, 0, 0, {});
+    LoadNetlistText(text + "END\n");
+    ASSERT_EQ(GetNetwork().componentCount, count);
+    for (std::size_t k = 0; k < std::size(known); ++k) {
+      const NetComponent& component = CompGetRecord(static_cast<uint16_t>(unknown + k));
+      EXPECT_EQ(component.symbolName, known[k]);
+      EXPECT_EQ(component.symbolIndex, LibGetSymbolIndexByName(known[k])) << known[k] << ' ' << unknown;
+      EXPECT_NE(component.symbolIndex, kNoSymbol) << known[k];
+    }
+  }
 }
 
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
