@@ -348,11 +348,11 @@ struct PinFacts {
 
 // What the components of one class take from the library and the intrinsic table.
 struct ClassFacts {
+  ComponentKind kind = kKindLibrary;  // of the name as the line has it
   uint32_t intrinsicCode = 0;
-  uint32_t intrinsicFlags = 0;  // the dashed-name bit included
+  uint32_t flags = 0;  // a component's: the intrinsic table's (the dashed-name bit included) and its symbol's
   int16_t symbolIndex = kNoSymbol;
   uint16_t symbolType = 0;
-  uint32_t extendedType = 0;
   uint8_t bidirectional = 0;
   uint8_t infoByte = 0;
   bool namePrintsAsIs = false;  // the name as its components hold it
@@ -369,25 +369,37 @@ struct ClassMemo {
   PackedMemo<ClassFacts*> byPackedName;
 };
 
+// The flags a library symbol gives its components, from its types and the class's
+// intrinsic flags. A value flag (0x20) on a class that is no value class makes its
+// components produce power as CompIsIdentLike has them be value components.
+uint32_t SymbolFlags(const ClassFacts& facts, uint32_t extendedType) {
+  uint32_t flags = 0;
+  if (facts.symbolType & (kTypeInputBlock | kTypeOutputBlock)) flags |= kFlagMemoryAccess | kFlagInputOutput;
+  if (extendedType & kExtendedMemoryAccess) flags |= kFlagMemoryAccess;
+  if (facts.valueClass || (facts.flags & (kFlagValue | kFlagReadVariable)) || (extendedType & kExtendedProducesPower))
+    flags |= kFlagProducesPower;
+  return flags;
+}
+
 ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
   ClassFacts facts;
   facts.namePrintsAsIs = PrintsAsIs(CString(className, netlistHoldsNul));
   facts.valueClass = IsValueClassName(CString(className, netlistHoldsNul));
   facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
-  facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
-  if (KindOf(className) != kKindLibrary) return facts;
+  facts.flags = Thumb2GetIntrinsicFlags(name.c_str());
+  facts.kind = KindOf(className);
+  if (facts.kind != kKindLibrary) return facts;
   facts.symbolIndex = LibGetSymbolIndexByName(name.c_str());
   if (facts.symbolIndex == kNoSymbol) return facts;
   const int16_t index = facts.symbolIndex;
   facts.symbolType = LibGetSymbolType(index);
-  facts.extendedType = LibGetSymbolTypeEx(index);
   facts.bidirectional = LibIsBidirectional(index) ? 1 : 0;
   facts.infoByte = LibGetSymbolInfoByte(index);
   std::string callName;
   facts.hasCallName = LibGetActionFxName(callName, index);
-  if (facts.hasCallName)
-    facts.callName = (facts.intrinsicFlags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  if (facts.hasCallName) facts.callName = (facts.flags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  facts.flags |= SymbolFlags(facts, LibGetSymbolTypeEx(index));
   return facts;
 }
 
@@ -618,14 +630,9 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
   component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(facts.symbolIndex)} << 6);
   component.bidirectional = facts.bidirectional;
   component.infoByte = facts.infoByte;
-  const uint32_t extended = facts.extendedType;
-  if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
-    component.flags |= kFlagMemoryAccess | kFlagInputOutput;
-  if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
-  if (CompIsIdentLike(component, facts.valueClass) || (component.flags & kFlagReadVariable) ||
-      (extended & kExtendedProducesPower)) {
-    component.flags |= kFlagProducesPower;
-  }
+  // The flags came with the class's (SymbolFlags); a value flag on a class that is no
+  // value class is reported for each component, as CompIsIdentLike does.
+  if (!facts.valueClass && (component.flags & kFlagValue)) CompValueFlagFault();
   if (facts.hasCallName) component.callName = facts.callName;
 }
 
@@ -657,9 +664,9 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   // character a damaged file may hold.
   CompSetSymbolName(component, CString(line.className, netlistHoldsNul), facts.namePrintsAsIs);
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
-  component.kind = KindOf(line.className);
+  component.kind = facts.kind;
   component.intrinsicCode = facts.intrinsicCode;
-  component.flags = facts.intrinsicFlags;
+  component.flags = facts.flags;
   component.instanceNumber = line.instance;
   component.firstPlug = t.plugCount;
   component.firstConstant = t.constantCount;

@@ -20,6 +20,7 @@
 #include "fbdc/netlist/NetDump.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "msgcenter/msgcenter.h"
@@ -445,6 +446,38 @@ TEST_F(NetlistReaderTest, EachComponentTakesTheClassItsNameNames) {
       EXPECT_EQ(component.symbolIndex, LibGetSymbolIndexByName(known[k])) << known[k] << ' ' << unknown;
       EXPECT_NE(component.symbolIndex, kNoSymbol) << known[k];
     }
+  }
+}
+
+// Each component takes the flags its class gives it, the second of a class as the
+// first: input and output blocks, a memory block, value classes, a library block,
+// rails, a dashed name and a class the library does not hold.
+TEST_F(NetlistReaderTest, EachComponentTakesTheFlagsOfItsClass) {
+  const struct {
+    const char* name;
+    uint32_t flags;
+  } classes[] = {
+      {"IX", kFlagMemoryAccess | kFlagInputOutput},
+      {"QW", kFlagMemoryAccess | kFlagInputOutput},
+      {"MEMREAD", kFlagMemoryAccess},
+      {"FIDENT32", kFlagValue | kFlagProducesPower},
+      {"IDENT", kFlagValue | kFlagProducesPower},
+      {"CONST", kFlagValue | kFlagProducesPower},
+      {"ADD", kIntrinsicInline},
+      {"PWR", 0},
+      {"GND", 0},
+      {"AN-IN", kFlagDashedName},
+      {"NOPE", 0},
+  };
+  std::string text = NetlistHeader();
+  uint16_t count = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : classes) text += NetlistBlock(c.name, "%IX0.1", "", ++count, 0, 0, {});
+  }
+  LoadNetlistText(text + "END\n");
+  ASSERT_EQ(GetNetwork().componentCount, count);
+  for (uint16_t n = 0; n < count; ++n) {
+    EXPECT_EQ(CompGetRecord(n).flags, classes[n % std::size(classes)].flags) << n << ' ' << CompGetRecord(n).symbolName;
   }
 }
 
