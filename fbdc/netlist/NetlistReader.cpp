@@ -285,20 +285,74 @@ ComponentKind KindOf(std::string_view className) {
   return className == "PWR"sv ? kKindPower : className == "GND"sv ? kKindGround : kKindLibrary;
 }
 
+// A text of up to eight characters packed in a word, or 0 for a longer one. Two texts
+// without a NUL character, or of one length, pack alike only when they are alike.
+[[gnu::always_inline]] inline uint64_t PackedText(std::string_view text) {
+  char chars[sizeof(uint64_t)] = {};
+  if (text.size() > sizeof chars) return 0;
+  platform::CopyShort(chars, text.data(), text.size());
+  uint64_t word = 0;
+  std::memcpy(&word, chars, sizeof word);
+  return word;
+}
+
+// PackedText of a name in `line`, read as one word when the line holds eight characters
+// from the name's start: a short name is compared as a word.
+[[gnu::always_inline]] inline uint64_t PackedName(std::string_view name, std::string_view line) {
+  constexpr std::size_t kWord = sizeof(uint64_t);
+  const auto room = static_cast<std::size_t>(line.data() + line.size() - name.data());
+  if (name.size() - 1 >= kWord || room < kWord) return PackedText(name);
+  uint64_t word = 0;
+  std::memcpy(&word, name.data(), kWord);
+  // The characters past the name are cleared: those of the word's later bytes.
+  const std::size_t past = 8 * (kWord - name.size());
+  return word & (std::endian::native == std::endian::little ? ~uint64_t{0} >> past : ~uint64_t{0} << past);
+}
+
+// What one load learnt of short texts, found again by their packed texts (PackedText,
+// of texts without a NUL character): a sheet names the same few again and again. The
+// first kSlots texts are kept, each found from the place its packed text hashes to.
+template <class Value>
+class PackedMemo {
+ public:
+  struct Entry {
+    uint64_t key = 0;  // 0: free
+    Value value;
+  };
+  // The entry of the text packed as `key` (not 0), or the free one that would take it;
+  // null when every entry holds another text.
+  Entry* SlotOf(uint64_t key) {
+    std::size_t at = SpreadSlot(key, kBits);
+    for (std::size_t n = 0; n < kSlots; ++n, at = (at + 1) % kSlots) {
+      if (entries_[at].key == key || entries_[at].key == 0) return &entries_[at];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  static constexpr int kBits = std::bit_width(kSlots - 1);
+  std::array<Entry, kSlots> entries_{};
+};
+
+// The direct addresses of one load as the parser read them, each text parsed once.
+using AddressMemo = PackedMemo<DirectAddress>;
+
 // A pin of a class as the plug lines name it.
 struct PinFacts {
   std::string name;
+  uint64_t packedName = 0;  // its PackedText
   PlugInfo info;
   PlugPin placing;
 };
 
 // What the components of one class take from the library and the intrinsic table.
 struct ClassFacts {
+  ComponentKind kind = kKindLibrary;  // of the name as the line has it
   uint32_t intrinsicCode = 0;
-  uint32_t intrinsicFlags = 0;  // the dashed-name bit included
+  uint32_t flags = 0;  // a component's: the intrinsic table's (the dashed-name bit included) and its symbol's
   int16_t symbolIndex = kNoSymbol;
   uint16_t symbolType = 0;
-  uint32_t extendedType = 0;
   uint8_t bidirectional = 0;
   uint8_t infoByte = 0;
   bool namePrintsAsIs = false;  // the name as its components hold it
@@ -308,8 +362,24 @@ struct ClassFacts {
   std::vector<PinFacts> pins;  // as the plug lines named them
 };
 
-// The classes met in one load, each looked up once; keyed by views into the netlist.
-using ClassMemo = std::unordered_map<std::string_view, ClassFacts>;
+// The classes met in one load, each looked up once; keyed by views into the netlist. A
+// short name is found first by its packed text.
+struct ClassMemo {
+  std::unordered_map<std::string_view, ClassFacts> byName;
+  PackedMemo<ClassFacts*> byPackedName;
+};
+
+// The flags a library symbol gives its components, from its types and the class's
+// intrinsic flags. A value flag (0x20) on a class that is no value class makes its
+// components produce power as CompIsIdentLike has them be value components.
+uint32_t SymbolFlags(const ClassFacts& facts, uint32_t extendedType) {
+  uint32_t flags = 0;
+  if (facts.symbolType & (kTypeInputBlock | kTypeOutputBlock)) flags |= kFlagMemoryAccess | kFlagInputOutput;
+  if (extendedType & kExtendedMemoryAccess) flags |= kFlagMemoryAccess;
+  if (facts.valueClass || (facts.flags & (kFlagValue | kFlagReadVariable)) || (extendedType & kExtendedProducesPower))
+    flags |= kFlagProducesPower;
+  return flags;
+}
 
 ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
@@ -317,37 +387,49 @@ ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   facts.namePrintsAsIs = PrintsAsIs(CString(className, netlistHoldsNul));
   facts.valueClass = IsValueClassName(CString(className, netlistHoldsNul));
   facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
-  facts.intrinsicFlags = Thumb2GetIntrinsicFlags(name.c_str());
-  if (KindOf(className) != kKindLibrary) return facts;
+  facts.flags = Thumb2GetIntrinsicFlags(name.c_str());
+  facts.kind = KindOf(className);
+  if (facts.kind != kKindLibrary) return facts;
   facts.symbolIndex = LibGetSymbolIndexByName(name.c_str());
   if (facts.symbolIndex == kNoSymbol) return facts;
   const int16_t index = facts.symbolIndex;
   facts.symbolType = LibGetSymbolType(index);
-  facts.extendedType = LibGetSymbolTypeEx(index);
   facts.bidirectional = LibIsBidirectional(index) ? 1 : 0;
   facts.infoByte = LibGetSymbolInfoByte(index);
   std::string callName;
   facts.hasCallName = LibGetActionFxName(callName, index);
-  if (facts.hasCallName)
-    facts.callName = (facts.intrinsicFlags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  if (facts.hasCallName) facts.callName = (facts.flags & kFlagDashedName) ? MangleDashes(callName.c_str()) : callName;
+  facts.flags |= SymbolFlags(facts, LibGetSymbolTypeEx(index));
   return facts;
 }
 
-ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, bool netlistHoldsNul) {
-  const auto known = memo.find(className);
-  if (known != memo.end()) return known->second;
-  return memo.emplace(className, LookUpClass(className, netlistHoldsNul)).first->second;
+// The class `className`, a name in `line`. In a netlist that holds a NUL character a
+// class is found by its whole name only: texts with one may pack alike.
+ClassFacts& FactsOf(ClassMemo& memo, std::string_view className, std::string_view line, bool netlistHoldsNul) {
+  const uint64_t key = netlistHoldsNul ? 0 : PackedName(className, line);
+  auto* const slot = key != 0 ? memo.byPackedName.SlotOf(key) : nullptr;
+  if (slot && slot->key == key) return *slot->value;
+  const auto known = memo.byName.find(className);
+  ClassFacts& facts = known != memo.byName.end()
+                          ? known->second
+                          : memo.byName.emplace(className, LookUpClass(className, netlistHoldsNul)).first->second;
+  if (slot) *slot = {key, &facts};
+  return facts;
 }
 
 // The pin `name` of component `c` (the one being read), looked up at the first plug
 // of its class that names it.
-const PinFacts& PinOf(ClassFacts& facts, std::string_view name, uint16_t c) {
+const PinFacts& PinOf(ClassFacts& facts, std::string_view name, std::string_view line, uint16_t c) {
+  const uint64_t packedName = PackedName(name, line);
   for (const PinFacts& known : facts.pins) {
-    if (known.name == name) return known;
+    if (known.packedName != packedName || known.name.size() != name.size()) continue;
+    // Names of one length pack alike only when they are alike; a longer one packs as 0.
+    if (packedName != 0 || known.name == name) return known;
   }
   const NetComponent& component = CompGetRecord(c);
   PinFacts pin;
   pin.name = name;
+  pin.packedName = packedName;
   pin.info = LibGetPlugInfo(component.symbolIndex, component.kind, pin.name.c_str());
   NewPlug plug;
   plug.name = pin.name.c_str();
@@ -365,7 +447,7 @@ uint16_t ReadPlugLine(std::string_view line, Place at, ClassFacts& facts) {
     return GetMessenger().PushInternalError(codes::kFbdNetSyntax, kSource, __LINE__);
   }
   const uint16_t c = GetNetwork().componentCount;
-  const PinFacts& pin = PinOf(facts, tuple.name, c);
+  const PinFacts& pin = PinOf(facts, tuple.name, line, c);
   // The node number was stored as a DWORD; a text leaves its bytes 0.
   const auto node = DecodeLittleEndian<uint32_t>(tuple.value.bytes);
   NewPlug plug;
@@ -478,42 +560,6 @@ uint16_t CheckInputOutputReference(uint16_t c, const std::string& reference) {
   return 1;
 }
 
-// The direct addresses of one load as the parser read them, each text parsed once: a
-// sheet names the same few addresses again and again. The first kSlots texts are kept,
-// each found from the place its packed text (PackedText) hashes to.
-class AddressMemo {
- public:
-  struct Entry {
-    uint64_t key = 0;  // 0: free
-    DirectAddress address;
-  };
-  // The entry of the text packed as `key` (not 0), or the free one that would take it;
-  // null when every entry holds another text.
-  Entry* SlotOf(uint64_t key) {
-    std::size_t at = SpreadSlot(key, kBits);
-    for (std::size_t n = 0; n < kSlots; ++n, at = (at + 1) % kSlots) {
-      if (entries_[at].key == key || entries_[at].key == 0) return &entries_[at];
-    }
-    return nullptr;
-  }
-
- private:
-  static constexpr std::size_t kSlots = 64;
-  static constexpr int kBits = std::bit_width(kSlots - 1);
-  std::array<Entry, kSlots> entries_{};
-};
-
-// A text of up to eight characters packed in a word, or 0 for a longer one. The texts
-// packed hold no NUL character: no two of them pack alike.
-uint64_t PackedText(std::string_view text) {
-  char chars[sizeof(uint64_t)] = {};
-  if (text.size() > sizeof chars) return 0;
-  platform::CopyShort(chars, text.data(), text.size());
-  uint64_t word = 0;
-  std::memcpy(&word, chars, sizeof word);
-  return word;
-}
-
 // The direct address SetReference kept aside must name a physical resource. An address
 // read before (`addresses`, when given) is taken as it was read; a refused one is read
 // again, and reported again. In line in CheckReference, as that is where it is read.
@@ -522,7 +568,7 @@ uint64_t PackedText(std::string_view text) {
   const uint64_t key = addresses ? PackedText(component.directAddress) : 0;
   AddressMemo::Entry* const slot = key != 0 ? addresses->SlotOf(key) : nullptr;
   if (slot && slot->key == key) {
-    component.address = slot->address;
+    component.address = slot->value;
     return 0;
   }
   component.address = DirectAddress();
@@ -584,14 +630,9 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
   component.identifier = uint32_t{c} << 16 | 0x10000000 | (uint32_t{static_cast<uint16_t>(facts.symbolIndex)} << 6);
   component.bidirectional = facts.bidirectional;
   component.infoByte = facts.infoByte;
-  const uint32_t extended = facts.extendedType;
-  if (component.symbolType & (kTypeInputBlock | kTypeOutputBlock))
-    component.flags |= kFlagMemoryAccess | kFlagInputOutput;
-  if (extended & kExtendedMemoryAccess) component.flags |= kFlagMemoryAccess;
-  if (CompIsIdentLike(component, facts.valueClass) || (component.flags & kFlagReadVariable) ||
-      (extended & kExtendedProducesPower)) {
-    component.flags |= kFlagProducesPower;
-  }
+  // The flags came with the class's (SymbolFlags); a value flag on a class that is no
+  // value class is reported for each component, as CompIsIdentLike does.
+  if (!facts.valueClass && (component.flags & kFlagValue)) CompValueFlagFault();
   if (facts.hasCallName) component.callName = facts.callName;
 }
 
@@ -623,9 +664,9 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   // character a damaged file may hold.
   CompSetSymbolName(component, CString(line.className, netlistHoldsNul), facts.namePrintsAsIs);
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
-  component.kind = KindOf(line.className);
+  component.kind = facts.kind;
   component.intrinsicCode = facts.intrinsicCode;
-  component.flags = facts.intrinsicFlags;
+  component.flags = facts.flags;
   component.instanceNumber = line.instance;
   component.firstPlug = t.plugCount;
   component.firstConstant = t.constantCount;
@@ -659,7 +700,11 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
 
 int64_t DecimalPrefix(std::string_view text) { return ReadDecimal(text).value; }
 
-bool ParseComponentLine(std::string_view line, ComponentLine& out) {
+namespace {
+
+// ParseComponentLine in line where the load reads a component: no call's saved
+// registers for a line of a few fields.
+[[gnu::always_inline]] inline bool ReadComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
   // Both loops unrolled: three fields each, whose places in `out` are then known.
@@ -676,8 +721,9 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   for (int32_t& number : numbers) {
     const std::size_t comma = Find(line, ',', pos);
     if (comma == std::string_view::npos) return false;
-    // The next comma lies past the number's digits.
-    const DecimalRead read = ReadDecimal(line.substr(comma + 1, 16));
+    // The next comma lies past the number's digits. The comma lies in the line: no
+    // range check to pay, as substr would.
+    const DecimalRead read = ReadDecimal({line.data() + comma + 1, std::min<std::size_t>(line.size() - comma - 1, 16)});
     number = static_cast<int32_t>(read.value);
     pos = static_cast<std::size_t>(read.stop - line.data());
   }
@@ -686,6 +732,10 @@ bool ParseComponentLine(std::string_view line, ComponentLine& out) {
   out.y = numbers[2];
   return true;
 }
+
+}  // namespace
+
+bool ParseComponentLine(std::string_view line, ComponentLine& out) { return ReadComponentLine(line, out); }
 
 uint16_t ParseNetTuple(std::string_view line, NetTuple& out, bool emptyTextAllowed, bool integerOnly) {
   const std::size_t open = Find(line, '"');
@@ -770,8 +820,8 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
       case Section::kBetween:
         if (line == "END"sv) break;
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
-        if (ComponentLine parsed; line.size() > 10 && ParseComponentLine(line.substr(10), parsed)) {
-          current = &FactsOf(classes, parsed.className, holdsNul);
+        if (ComponentLine parsed; line.size() > 10 && ReadComponentLine(line.substr(10), parsed)) {
+          current = &FactsOf(classes, parsed.className, line, holdsNul);
           status = AddComponent(parsed, *current, holdsNul, addresses);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }

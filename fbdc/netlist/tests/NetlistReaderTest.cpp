@@ -12,6 +12,7 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/LibraryBinding.h"
 #include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/CompilerTables.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -19,6 +20,7 @@
 #include "fbdc/netlist/NetDump.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
+#include "fbdc/targets/Thumb2Intrinsics.h"
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "msgcenter/msgcenter.h"
@@ -378,6 +380,105 @@ TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
     EXPECT_EQ(CompGetPlugNumber(0, std::string(name).c_str()), c.number) << name;
   }
   EXPECT_EQ(CompGetPlugNumber(0, CompGetRecord(0).callName.c_str()), 62);
+}
+
+// Each plug takes the pin its own name names, among pins learnt from earlier plugs of
+// the class: names that one is the start of another ("P1", "P10"), a name read where
+// fewer than eight characters of its line are left, and long names alike in their
+// first eight characters.
+TEST_F(NetlistReaderTest, EachPlugTakesThePinItsNameNames) {
+  const struct {
+    const char* line;
+    const char* name;
+    uint8_t inputOrdinal;
+  } plugs[] = {
+      {"(\"P1\",INT,1)", "P1", 1},
+      {"(\"P10\",INT,2)", "P10", 10},
+      {"(\"P1\",I,3", "P1", 1},
+      {"(\"P16\",BOOL,4)", "P16", 16},
+      {"(\"P6\",I,5", "P6", 6},
+      {"(\"LONGNAME1\",INT,6)", "LONGNAME1", 0},
+      {"(\"LONGNAME2\",INT,7)", "LONGNAME2", 0},
+      {"(\"P16\",I,8", "P16", 16},
+  };
+  std::vector<std::string> lines;
+  for (const auto& plug : plugs) lines.emplace_back(plug.line);
+  // The second component finds every pin as the first one learnt it, the first
+  // component its second "P1" and "P16" too.
+  Load(NetlistHeader() + NetlistBlock("BIG17", "U1", "", 1, 10, 20, lines) +
+       NetlistBlock("BIG17", "U2", "", 2, 50, 20, lines) + "END\n");
+  ASSERT_EQ(GetNetwork().componentCount, 2);
+  for (uint16_t c = 0; c < 2; ++c) {
+    ASSERT_EQ(CompGetPlugCount(c), std::size(plugs));
+    for (uint8_t p = 0; p < std::size(plugs); ++p) {
+      const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(c, p));
+      EXPECT_EQ(plug.name, plugs[p].name) << c << ' ' << plugs[p].line;
+      if (plugs[p].inputOrdinal != 0) {
+        EXPECT_EQ(plug.inputOrdinal, plugs[p].inputOrdinal) << plugs[p].line;
+      }
+    }
+  }
+  // A name near the very end of the file is read within it.
+  ASSERT_EQ(InitCompilerTables(), 0);
+  EXPECT_EQ(Load(NetlistHeader() + "COMPONENT(\"BIG17\",\"U1\",\"\",1,10,20)\n\tPLUGS\n\t\t(\"P1\",I,3"),
+            codes::kFbdNetUnexpectedEnd);
+  ASSERT_EQ(CompGetPlugCount(0), 1);
+  EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(0, 0)).name, "P1");
+}
+
+// Each component takes the class its own name names, among the classes met before it:
+// names one of which starts another, a name of eight characters, and classes met after
+// more short names than the load keeps by their packed texts.
+TEST_F(NetlistReaderTest, EachComponentTakesTheClassItsNameNames) {
+  const char* const known[] = {"QW", "QWD", "QD", "ADD", "FIDENT32", "QW", "QWD", "FIDENT32", "QD"};
+  for (const int unknown : {0, 70}) {
+    ASSERT_EQ(InitCompilerTables(), 0);
+    std::string text = NetlistHeader();
+    uint16_t count = 0;
+    for (int k = 0; k < unknown; ++k)
+      text += NetlistBlock(("X" + std::to_string(k)).c_str(), "", "", ++count, 0, 0, {});
+    for (const char* name : known) text += NetlistBlock(name, "2.5", "", ++count, 0, 0, {});
+    LoadNetlistText(text + "END\n");
+    ASSERT_EQ(GetNetwork().componentCount, count);
+    for (std::size_t k = 0; k < std::size(known); ++k) {
+      const NetComponent& component = CompGetRecord(static_cast<uint16_t>(unknown + k));
+      EXPECT_EQ(component.symbolName, known[k]);
+      EXPECT_EQ(component.symbolIndex, LibGetSymbolIndexByName(known[k])) << known[k] << ' ' << unknown;
+      EXPECT_NE(component.symbolIndex, kNoSymbol) << known[k];
+    }
+  }
+}
+
+// Each component takes the flags its class gives it, the second of a class as the
+// first: input and output blocks, a memory block, value classes, a library block,
+// rails, a dashed name and a class the library does not hold.
+TEST_F(NetlistReaderTest, EachComponentTakesTheFlagsOfItsClass) {
+  const struct {
+    const char* name;
+    uint32_t flags;
+  } classes[] = {
+      {"IX", kFlagMemoryAccess | kFlagInputOutput},
+      {"QW", kFlagMemoryAccess | kFlagInputOutput},
+      {"MEMREAD", kFlagMemoryAccess},
+      {"FIDENT32", kFlagValue | kFlagProducesPower},
+      {"IDENT", kFlagValue | kFlagProducesPower},
+      {"CONST", kFlagValue | kFlagProducesPower},
+      {"ADD", kIntrinsicInline},
+      {"PWR", 0},
+      {"GND", 0},
+      {"AN-IN", kFlagDashedName},
+      {"NOPE", 0},
+  };
+  std::string text = NetlistHeader();
+  uint16_t count = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : classes) text += NetlistBlock(c.name, "%IX0.1", "", ++count, 0, 0, {});
+  }
+  LoadNetlistText(text + "END\n");
+  ASSERT_EQ(GetNetwork().componentCount, count);
+  for (uint16_t n = 0; n < count; ++n) {
+    EXPECT_EQ(CompGetRecord(n).flags, classes[n % std::size(classes)].flags) << n << ' ' << CompGetRecord(n).symbolName;
+  }
 }
 
 TEST_F(NetlistReaderTest, ValueComponentsGetTheirConstant) {
