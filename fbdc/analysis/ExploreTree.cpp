@@ -125,11 +125,14 @@ bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCo
 // One pass over the node's links once they are explored: each is marked powered or
 // not, a link that leads to a STATED-TREE puts the node in a state tree, and a node
 // with a sourced link and a directly grounded one is traced as a short circuit.
-void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+// Whether every link but the entry's is powered, the node's links being those it was
+// entered with: the final polarisation then has nothing to do.
+bool LinkVerdicts(uint16_t node, uint16_t entryPlug, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
   NetworkTables& t = GetNetwork();
   NetNode& n = t.nodes[node];
   bool anyGrounded = false;
   bool anySourced = false;
+  bool polarised = n.linkCount == count;
   for (uint8_t l = 0; l < count; ++l) {
     NetLink& link = n.links[l];
     anyGrounded |= links[l][kCountDirectGround] != 0;
@@ -142,6 +145,7 @@ void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uin
     if (links[l][kCountGrounded]) Bump(results[kCountGrounded]);
     if (!sourced) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
+      polarised = polarised && link.plug == entryPlug;
       TraceUnpoweredLink(l, node, p, k);
       continue;
     }
@@ -158,6 +162,7 @@ void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uin
   if (anyGrounded && anySourced) {
     DiagTrace<"(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n">(Depth(), node);
   }
+  return polarised;
 }
 
 struct SummaryLine {
@@ -650,13 +655,14 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
       return;
     }
   }
-  LinkVerdicts(node, x.results, x.links, x.count);
+  bool polarised = LinkVerdicts(node, x.entryPlug, x.results, x.links, x.count);
   CountNodeKinds(node, x.results);
   if (x.results[kCountSourced] >= 2) {
     Bump(x.results[kCountSums]);
     PlaceSum(node, x.links, x.count, session);
+    polarised = false;
   }
-  FinalPolarisation(node, x.entryPlug);
+  if (!polarised) FinalPolarisation(node, x.entryPlug);
   --depth;
   NodeSummary(node, parent, x.results, x.links, x.count);
   DiagTrace<"{ End exploring node %d }\n">(Depth(), node);

@@ -154,7 +154,8 @@ TEST_F(AnalysisPhasesTest, TheSplitCutsTheSessionsOwnNodesAndMarksTheirOutputs) 
 
 // An exploration puts its node in a state tree when a link it leaves as it found
 // (one leading to an inverse tree) leads to a STATED-TREE, and powers each link by
-// what lies behind it.
+// what lies behind it; the unpowered link of a node in a state tree is powered at the
+// end as one leading to STATED-TREES.
 TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
   struct Row {
     uint16_t keptFlags;  // of the second output's link, left as they are
@@ -176,6 +177,7 @@ TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
     EXPECT_EQ((node.flags & kNodeStateTree) != 0, row.stateTree);
     EXPECT_EQ(node.links[source.slot].flags & kLinkPowered, kLinkPowered);
     EXPECT_EQ(node.links[kept.slot].flags & kLinkStatedTrees, row.stateTree ? kLinkStatedTrees : 0);
+    EXPECT_EQ(node.links[kept.slot].flags & kLinkPowered, row.stateTree ? kLinkPowered : 0);
     EXPECT_EQ(tree[kCountSourced], 1);
   }
 }
