@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -198,17 +199,19 @@ static_assert([] {
   return true;
 }());
 
-// Bit c set for each counter c that is not zero.
+// Bit c set for each counter c that is not zero: the sixteen compared at once, each
+// to a byte of 1 or 0.
 uint32_t NonZeroCounters(const TreeInfo& counters) {
+  using Bytes = int8_t __attribute__((vector_size(sizeof(TreeInfo))));
+  Bytes bytes;
+  std::memcpy(&bytes, counters.data(), sizeof(bytes));
+  const Bytes ones = -(bytes != 0);
+  unsigned char set[sizeof(TreeInfo)];
+  std::memcpy(set, &ones, sizeof(set));
   uint32_t bits = 0;
   for (std::size_t half = 0; half < counters.size(); half += sizeof(uint64_t)) {
-    uint64_t bytes = DecodeLittleEndian<uint64_t>(counters.data() + half);
-    bytes |= bytes >> 4;
-    bytes |= bytes >> 2;
-    bytes |= bytes >> 1;
-    bytes &= 0x0101010101010101u;  // the low bit of each byte: the byte is not zero
-    // The low bits gathered into the top byte, that of byte i as bit i.
-    bits |= static_cast<uint32_t>((bytes * 0x0102040810204080u) >> 56) << half;
+    // The bytes of 1 gathered into the top byte, that of byte i as bit i.
+    bits |= static_cast<uint32_t>((DecodeLittleEndian<uint64_t>(set + half) * 0x0102040810204080u) >> 56) << half;
   }
   return bits;
 }
