@@ -4,11 +4,14 @@
 // terminals across saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fbdc/CompilerState.h"
 #include "fbdc/analysis/CastBlocks.h"
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/FamilyGrouping.h"
@@ -16,6 +19,7 @@
 #include "fbdc/analysis/TerminalSearch.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/driver/CompilerTables.h"
+#include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
@@ -25,6 +29,8 @@
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "platform/Format.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -180,6 +186,37 @@ TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
     EXPECT_EQ(node.links[kept.slot].flags & kLinkPowered, row.stateTree ? kLinkPowered : 0);
     EXPECT_EQ(tree[kCountSourced], 1);
   }
+}
+
+// Below each node's results head its population is written a level deeper, at every
+// depth: in the trace's shallow levels and below them.
+TEST_F(AnalysisPhasesTest, AResultsHeadIsFollowedByItsPopulationOneLevelDeeper) {
+  Load(NetlistAdderChain(12));
+  const qztest::TempFile netlist("sheet.net");
+  CompilerState& state = GetCompilerState();
+  state.traceFlags = kTraceFiles;
+  state.netlistPath = netlist.path();
+  state.listingDir = netlist.folder();
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(13, 0));
+  ResetExploreDepth();
+  TreeInfo tree{};
+  ExploreTree(entry.node, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
+  trace::CloseTraceFiles();
+  state.traceFlags = 0;
+  std::istringstream lines(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"));
+  std::vector<std::size_t> headDepths;
+  std::string head;
+  for (std::string line; std::getline(lines, line); head = line) {
+    const std::size_t at = head.find("(R) After evaluating node <");
+    if (at == std::string::npos) continue;
+    EXPECT_EQ(line.find("-> "), at + 2) << head;
+    EXPECT_NE(line.find(" components result to be the population of the forest"), std::string::npos) << line;
+    headDepths.push_back(at / 2);
+  }
+  ASSERT_EQ(headDepths.size(), 13u);
+  EXPECT_EQ(*std::min_element(headDepths.begin(), headDepths.end()), 0u);
+  EXPECT_GT(*std::max_element(headDepths.begin(), headDepths.end()), trace::kShallowIndent);
 }
 
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
