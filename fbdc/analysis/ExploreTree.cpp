@@ -1,19 +1,18 @@
 #include "fbdc/analysis/ExploreTree.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "commons/records/LittleEndian.h"
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/FamilyGrouping.h"
+#include "fbdc/analysis/JoinedLines.h"
 #include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -237,43 +236,9 @@ void AddCounters(TreeInfo& into, const TreeInfo& from, const TreeInfo& mask) {
   into = sum;
 }
 
-// Two lines written as one line of `Depth` levels: `Upper`, then `Lower` a level
-// deeper, its indentation (two blanks a level) held in the format.
-template <platform::FormatLiteral Upper, platform::FormatLiteral Lower, std::size_t Depth>
-inline constexpr platform::FormatLiteral kLinePair = [] {
-  constexpr std::size_t kBlanks = 2 * (Depth + 1);
-  std::array<char, Upper.view().size() + kBlanks + Lower.view().size() + 1> text{};
-  auto at = std::copy(Upper.view().begin(), Upper.view().end(), text.begin());
-  at = std::fill_n(at, kBlanks, ' ');
-  std::copy(Lower.view().begin(), Lower.view().end(), at);
-  return text;
-}();
-
-// The writers of a pair of lines, one for each depth a line is written at by the
-// writer of its format (up to trace::kShallowIndent levels); a pair deeper is written
-// line by line.
-template <platform::FormatLiteral Upper, platform::FormatLiteral Lower, class... V>
-class LinePair {
- public:
-  template <class U, class L>
-  static void Write(int depth, const U& upper, const L& lower) {
-    if (static_cast<unsigned>(depth) < kByDepth.size())
-      return kByDepth[static_cast<unsigned>(depth)](depth, upper, lower);
-    DiagTrace<Upper>(depth, upper);
-    DiagTrace<Lower>(depth + 1, lower);
-  }
-
- private:
-  template <std::size_t... D>
-  static constexpr std::array<trace::LineWriter<V...>, sizeof...(D)> ByDepth(std::index_sequence<D...>) {
-    return {trace::kLineWriter<kLinePair<Upper, Lower, D>>...};
-  }
-  static constexpr auto kByDepth = ByDepth(std::make_index_sequence<trace::kShallowIndent + 1>());
-};
-
 // The head of a node's results: the node, and below it the population.
-using ResultsHead = LinePair<"(R) After evaluating node <%d> these are the results:\n",
-                             "-> %d components result to be the population of the forest\n", uint16_t, uint8_t>;
+using ResultsHead = LineAndDeeper<"(R) After evaluating node <%d> these are the results:\n",
+                                  "-> %d components result to be the population of the forest\n", uint16_t, uint8_t>;
 
 void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
   for (uint8_t l = 0; l < count; ++l) AddCounters(results, links[l], kSummedOverLinks);

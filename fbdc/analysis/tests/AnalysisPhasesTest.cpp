@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -44,6 +45,19 @@ class AnalysisPhasesTest : public CompilerTablesTest {
     for (uint8_t l = 0; l < node.linkCount; ++l) {
       node.links[l].flags = PlugGetRecord(node.links[l].plug).workDirection == 'O' ? kLinkPowered : 0;
     }
+  }
+  // The running trace written while `run` runs.
+  static std::string Traced(const std::function<void()>& run) {
+    const qztest::TempFile netlist("sheet.net");
+    CompilerState& state = GetCompilerState();
+    state.traceFlags = kTraceFiles;
+    state.netlistPath = netlist.path();
+    state.listingDir = netlist.folder();
+    EXPECT_EQ(trace::OpenTraceFiles(), 0);
+    run();
+    trace::CloseTraceFiles();
+    state.traceFlags = 0;
+    return qztest::ReadWholeFile(netlist.folder() + "sheet.dia");
   }
   // Every free node taken by a link to plug 0, outside every session.
   static void FillNodes() {
@@ -192,19 +206,12 @@ TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
 // depth: in the trace's shallow levels and below them.
 TEST_F(AnalysisPhasesTest, AResultsHeadIsFollowedByItsPopulationOneLevelDeeper) {
   Load(NetlistAdderChain(12));
-  const qztest::TempFile netlist("sheet.net");
-  CompilerState& state = GetCompilerState();
-  state.traceFlags = kTraceFiles;
-  state.netlistPath = netlist.path();
-  state.listingDir = netlist.folder();
-  ASSERT_EQ(trace::OpenTraceFiles(), 0);
-  const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(13, 0));
-  ResetExploreDepth();
-  TreeInfo tree{};
-  ExploreTree(entry.node, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
-  trace::CloseTraceFiles();
-  state.traceFlags = 0;
-  std::istringstream lines(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"));
+  std::istringstream lines(Traced([] {
+    const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(13, 0));
+    ResetExploreDepth();
+    TreeInfo tree{};
+    ExploreTree(entry.node, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
+  }));
   std::vector<std::size_t> headDepths;
   std::string head;
   for (std::string line; std::getline(lines, line); head = line) {
@@ -217,6 +224,38 @@ TEST_F(AnalysisPhasesTest, AResultsHeadIsFollowedByItsPopulationOneLevelDeeper) 
   ASSERT_EQ(headDepths.size(), 13u);
   EXPECT_EQ(*std::min_element(headDepths.begin(), headDepths.end()), 0u);
   EXPECT_GT(*std::max_element(headDepths.begin(), headDepths.end()), trace::kShallowIndent);
+}
+
+// A family's grouping starts with its banner and its terminal as its first ground and
+// its first member, then walks; a terminal that the full member list refuses (707, as
+// it refuses the member the walk meets) is listed as a ground alone.
+TEST_F(AnalysisPhasesTest, AFamilysGroupingListsItsTerminalFirst) {
+  const std::string rule(67, '-');
+  const std::string banner =
+      "\n" + rule + "\n[                F A M I L Y    G R O U P I N G                   ]\n" + rule + "\n";
+  const std::string ground = "A GND block QX Q1 at coordinates 80,20 is part of family 1\n";
+  const std::string member = "A component QX Q1 at coordinates 80,20 is part of family 1\n";
+  struct Case {
+    bool membersFull;
+    std::string head;
+    std::vector<uint16_t> codes;
+  };
+  for (const Case& c : {Case{false, banner + ground + member + "{ surfing node 1 }\n", {}},
+                        Case{true, banner + ground + "{ surfing node 1 }\n", {707, 707}}}) {
+    SCOPED_TRACE(c.membersFull);
+    ASSERT_EQ(InitCompilerTables(), 0);
+    Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1));
+    ResetFamily();
+    for (std::size_t i = 0; c.membersFull && i < kMaxFamily; ++i) ASSERT_TRUE(AddFamilyMember(1, 0));
+    const std::string lines = Traced([] {
+      const NetPlug& in = PlugGetRecord(CompGetPlugIndex(1, 0));
+      FamilyGrouping(1, 1, in.node, in.slot);
+    });
+    EXPECT_EQ(lines.substr(0, c.head.size()), c.head);
+    EXPECT_EQ(GetGroundTerminals(), std::vector<uint16_t>{1});
+    EXPECT_EQ(GetFamilyMembers().front(), c.membersFull ? 0 : 1);
+    EXPECT_EQ(Codes(), c.codes);
+  }
 }
 
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
