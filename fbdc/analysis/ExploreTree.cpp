@@ -646,11 +646,17 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   }
   SetNodeSession(node, session);
   NetNode& n = NodeGetRecord(node);
+  constexpr platform::FormatLiteral kTitle =
+      "[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]";
+  constexpr platform::FormatLiteral kExploring = "{ Exploring node %d which consist of %d links }\n";
+  // A banner opens an exploration, at depth 0: it is written with the node's first line
+  // as one line.
   if (banner) {
-    TraceBanner<"[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]">();
-    parent.fill(0);
+    parent = {};
+    DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, kExploring>>(0, node, n.linkCount);
+  } else {
+    DiagTrace<kExploring>(depth, node, n.linkCount);
   }
-  DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
   ++depth;
   Exploration x(node, n.linkCount, n.links[entryLink].plug, session, group, parent);
   if (NetworkHoldsBidirectional()) PolarizeBidirectionalLinks(node, entryLink);

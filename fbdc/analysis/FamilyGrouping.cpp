@@ -82,11 +82,11 @@ bool AddFamilyMember(uint8_t family, uint16_t component) {
   return Note(f, f.members, kMaxFamily, kMemberLine, component, CompGetRecord(component), family);
 }
 
-// The terminal is listed and its lines written with the banner as one line while the
-// walk is at depth 0 (the lines are then not indented) and the lists have room.
+// A grouping starts the walk, at depth 0: the terminal is listed and its lines written
+// with the banner as one line while the lists have room.
 bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t link) {
   FamilyState& f = TheFamily();
-  if (f.depth != 0 || f.grounds.size() >= kMaxGrounds || f.members.size() >= kMaxFamily) {
+  if (f.grounds.size() >= kMaxGrounds || f.members.size() >= kMaxFamily) {
     TraceBanner<kGroupingTitle>();
     AddGroundTerminal(family, terminal);
     AddFamilyMember(family, terminal);
@@ -159,20 +159,27 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   return result;
 }
 
+// The grounds are listed once the walk is over, at depth 0: the banner and the first
+// ground are written as one line.
 void ListGroundTerminals(uint8_t family) {
-  TraceBanner<" L I S T I N G    G R O U N D    T E R M I N A L S">();
+  constexpr platform::FormatLiteral kTitle = " L I S T I N G    G R O U N D    T E R M I N A L S";
   const FamilyState& f = TheFamily();
-  for (uint16_t g : f.grounds) TraceMember(kGroundLine, CompGetRecord(g), f.depth, family);
+  auto ground = f.grounds.begin();
+  if (ground == f.grounds.end()) {
+    TraceBanner<kTitle>();
+  } else {
+    const NetComponent& c = CompGetRecord(*ground++);
+    DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, kGroundFormat>>(
+        0, trace::SymbolName(c), CompGetPrintableReferenceText(c, 0), c.x, c.y, family);
+  }
+  for (; ground != f.grounds.end(); ++ground) TraceMember(kGroundLine, CompGetRecord(*ground), 0, family);
 }
 
 void FamilyEndProcessing() {
   NetComponent* const components = GetNetwork().components.data();
   for (uint16_t c : TheFamily().members) components[c].visitCount = 0;
-  TraceBanner<"[           F A M I L Y    E N D    P R O C E S S I N G           ]">();
-}
-
-void FamilyRepolarization() {
-  DiagTrace<"\nFamilyRepolarization\n">(0);
+  constexpr platform::FormatLiteral kTitle = "[           F A M I L Y    E N D    P R O C E S S I N G           ]";
+  DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, "\nFamilyRepolarization\n">>(0);
   if (!NetworkHoldsBidirectional()) return;
   NetworkTables& t = GetNetwork();
   for (uint16_t c : TheFamily().members) {

@@ -17,6 +17,7 @@
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/FamilyGrouping.h"
 #include "fbdc/analysis/ReadWriteSplit.h"
+#include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/analysis/TerminalSearch.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/driver/CompilerTables.h"
@@ -256,6 +257,43 @@ TEST_F(AnalysisPhasesTest, AFamilysGroupingListsItsTerminalFirst) {
     EXPECT_EQ(GetFamilyMembers().front(), c.membersFull ? 0 : 1);
     EXPECT_EQ(Codes(), c.codes);
   }
+}
+
+// The banners of a session's phases are each followed by their first lines: the
+// grounds listed (none, or each in turn), the node an exploration starts from, and the
+// repolarisation once the family's processing ends.
+TEST_F(AnalysisPhasesTest, ASessionsBannersAreFollowedByTheirFirstLines) {
+  const auto banner = [](const std::string& title) {
+    const std::string rule(67, '-');
+    return "\n" + rule + "\n" + title + "\n" + rule + "\n";
+  };
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1));
+  const std::string listing = banner(" L I S T I N G    G R O U N D    T E R M I N A L S");
+  const std::string q1 = "A GND block QX Q1 at coordinates 80,20 is part of family 1\n";
+  const std::string i1 = "A GND block IX I1 at coordinates 10,20 is part of family 1\n";
+  const std::vector<std::pair<std::vector<uint16_t>, std::string>> listings{{{}, listing}, {{1, 0}, listing + q1 + i1}};
+  for (const auto& [grounds, lines] : listings) {
+    ResetFamily();
+    for (uint16_t g : grounds) ASSERT_TRUE(AddGroundTerminal(1, g));
+    EXPECT_EQ(Traced([] { ListGroundTerminals(1); }), lines);
+  }
+  const NetPlug& in = PlugGetRecord(CompGetPlugIndex(1, 0));
+  const std::string explored = Traced([&in] {
+    ResetExploreDepth();
+    TreeInfo tree{};
+    ExploreTree(in.node, static_cast<uint8_t>(in.slot), tree, true, 1, 0);
+  });
+  const std::string start =
+      banner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]") +
+      "{ Exploring node 1 which consist of 2 links }\n  (|) Slowly opening door of link 0 in node 1\n";
+  EXPECT_EQ(explored.substr(0, start.size()), start);
+  ResetFamily();
+  ASSERT_TRUE(AddFamilyMember(1, 0));
+  ++VisitCounter(0);
+  EXPECT_EQ(Traced([] { FamilyEndProcessing(); }),
+            banner("[           F A M I L Y    E N D    P R O C E S S I N G           ]") + "\nFamilyRepolarization\n");
+  EXPECT_EQ(CompGetRecord(0).visitCount, 0);
+  EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
