@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fbdc/Compilation.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/analysis/FamilyGrouping.h"
+#include "fbdc/analysis/JoinedLines.h"
 #include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
@@ -125,11 +127,14 @@ bool Sourced(const TreeInfo& link) { return link[kCountSourced] != 0 && link[kCo
 // One pass over the node's links once they are explored: each is marked powered or
 // not, a link that leads to a STATED-TREE puts the node in a state tree, and a node
 // with a sourced link and a directly grounded one is traced as a short circuit.
-void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
+// Whether every link but the entry's is powered, the node's links being those it was
+// entered with: the final polarisation then has nothing to do.
+bool LinkVerdicts(uint16_t node, uint16_t entryPlug, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
   NetworkTables& t = GetNetwork();
   NetNode& n = t.nodes[node];
   bool anyGrounded = false;
   bool anySourced = false;
+  bool polarised = n.linkCount == count;
   for (uint8_t l = 0; l < count; ++l) {
     NetLink& link = n.links[l];
     anyGrounded |= links[l][kCountDirectGround] != 0;
@@ -142,6 +147,7 @@ void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uin
     if (links[l][kCountGrounded]) Bump(results[kCountGrounded]);
     if (!sourced) {
       link.flags &= static_cast<uint16_t>(~kLinkPowered);
+      polarised = polarised && link.plug == entryPlug;
       TraceUnpoweredLink(l, node, p, k);
       continue;
     }
@@ -158,6 +164,7 @@ void LinkVerdicts(uint16_t node, TreeInfo& results, const LinkBlocks& links, uin
   if (anyGrounded && anySourced) {
     DiagTrace<"(?E2?) SHORT-CIRCUIT DETECTED IN NODE %d,NODE HAS SOURCES BUT IT IS STUCKED TO GROUND\n">(Depth(), node);
   }
+  return polarised;
 }
 
 struct SummaryLine {
@@ -193,17 +200,19 @@ static_assert([] {
   return true;
 }());
 
-// Bit c set for each counter c that is not zero.
+// Bit c set for each counter c that is not zero: the sixteen compared at once, each
+// to a byte of 1 or 0.
 uint32_t NonZeroCounters(const TreeInfo& counters) {
+  using Bytes = int8_t __attribute__((vector_size(sizeof(TreeInfo))));
+  Bytes bytes;
+  std::memcpy(&bytes, counters.data(), sizeof(bytes));
+  const Bytes ones = -(bytes != 0);
+  unsigned char set[sizeof(TreeInfo)];
+  std::memcpy(set, &ones, sizeof(set));
   uint32_t bits = 0;
   for (std::size_t half = 0; half < counters.size(); half += sizeof(uint64_t)) {
-    uint64_t bytes = DecodeLittleEndian<uint64_t>(counters.data() + half);
-    bytes |= bytes >> 4;
-    bytes |= bytes >> 2;
-    bytes |= bytes >> 1;
-    bytes &= 0x0101010101010101u;  // the low bit of each byte: the byte is not zero
-    // The low bits gathered into the top byte, that of byte i as bit i.
-    bits |= static_cast<uint32_t>((bytes * 0x0102040810204080u) >> 56) << half;
+    // The bytes of 1 gathered into the top byte, that of byte i as bit i.
+    bits |= static_cast<uint32_t>((DecodeLittleEndian<uint64_t>(set + half) * 0x0102040810204080u) >> 56) << half;
   }
   return bits;
 }
@@ -227,12 +236,15 @@ void AddCounters(TreeInfo& into, const TreeInfo& from, const TreeInfo& mask) {
   into = sum;
 }
 
+// The head of a node's results: the node, and below it the population.
+using ResultsHead = LineAndDeeper<"(R) After evaluating node <%d> these are the results:\n",
+                                  "-> %d components result to be the population of the forest\n", uint16_t, uint8_t>;
+
 void NodeSummary(uint16_t node, TreeInfo& parent, TreeInfo& results, const LinkBlocks& links, uint8_t count) {
   for (uint8_t l = 0; l < count; ++l) AddCounters(results, links[l], kSummedOverLinks);
   AddCounters(parent, results, kHandedToParent);
   if (parent[kCountSourced] == 0 && results[kCountSourced] != 0) parent[kCountSourced] = 1;
-  DiagTrace<"(R) After evaluating node <%d> these are the results:\n">(Depth(), node);
-  DiagTrace<"-> %d components result to be the population of the forest\n">(Depth() + 1, results[kCountPopulation]);
+  ResultsHead::Write(Depth(), node, results[kCountPopulation]);
   constexpr uint32_t kSummarised = (uint32_t{1} << std::size(kSummary)) - 1;
   for (uint32_t due = NonZeroCounters(results) & kSummarised; due != 0; due &= due - 1) {
     const SummaryLine& line = kSummary[std::countr_zero(due)];
@@ -634,11 +646,17 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
   }
   SetNodeSession(node, session);
   NetNode& n = NodeGetRecord(node);
+  constexpr platform::FormatLiteral kTitle =
+      "[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]";
+  constexpr platform::FormatLiteral kExploring = "{ Exploring node %d which consist of %d links }\n";
+  // A banner opens an exploration, at depth 0: it is written with the node's first line
+  // as one line.
   if (banner) {
-    TraceBanner<"[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]">();
-    parent.fill(0);
+    parent = {};
+    DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, kExploring>>(0, node, n.linkCount);
+  } else {
+    DiagTrace<kExploring>(depth, node, n.linkCount);
   }
-  DiagTrace<"{ Exploring node %d which consist of %d links }\n">(Depth(), node, n.linkCount);
   ++depth;
   Exploration x(node, n.linkCount, n.links[entryLink].plug, session, group, parent);
   if (NetworkHoldsBidirectional()) PolarizeBidirectionalLinks(node, entryLink);
@@ -650,13 +668,14 @@ void ExploreTree(uint16_t node, uint8_t entryLink, TreeInfo& parent, bool banner
       return;
     }
   }
-  LinkVerdicts(node, x.results, x.links, x.count);
+  bool polarised = LinkVerdicts(node, x.entryPlug, x.results, x.links, x.count);
   CountNodeKinds(node, x.results);
   if (x.results[kCountSourced] >= 2) {
     Bump(x.results[kCountSums]);
     PlaceSum(node, x.links, x.count, session);
+    polarised = false;
   }
-  FinalPolarisation(node, x.entryPlug);
+  if (!polarised) FinalPolarisation(node, x.entryPlug);
   --depth;
   NodeSummary(node, parent, x.results, x.links, x.count);
   DiagTrace<"{ End exploring node %d }\n">(Depth(), node);

@@ -2,6 +2,7 @@
 
 #include "fbdc/Compilation.h"
 #include "fbdc/IndexNotes.h"
+#include "fbdc/analysis/JoinedLines.h"
 #include "fbdc/driver/FbdMessenger.h"
 #include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
@@ -14,9 +15,18 @@ namespace {
 FamilyState& TheFamily() { return CurrentCompilation().family; }
 
 // The line of a family member or a ground terminal.
+constexpr platform::FormatLiteral kMemberFormat = "A component %s %s at coordinates %d,%d is part of family %d\n";
+constexpr platform::FormatLiteral kGroundFormat = "A GND block %s %s at coordinates %d,%d is part of family %d\n";
 using MemberLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t>;
-constexpr MemberLine kMemberLine = trace::kLineWriter<"A component %s %s at coordinates %d,%d is part of family %d\n">;
-constexpr MemberLine kGroundLine = trace::kLineWriter<"A GND block %s %s at coordinates %d,%d is part of family %d\n">;
+constexpr MemberLine kMemberLine = trace::kLineWriter<kMemberFormat>;
+constexpr MemberLine kGroundLine = trace::kLineWriter<kGroundFormat>;
+
+// The banner of a family's grouping, then its terminal as its first ground and its
+// first member.
+constexpr platform::FormatLiteral kGroupingTitle =
+    "[                F A M I L Y    G R O U P I N G                   ]";
+constexpr platform::FormatLiteral kGroupingHead =
+    kJoinedLines<0, trace::kBannerLine<kGroupingTitle>, kGroundFormat, kMemberFormat>;
 
 [[gnu::always_inline]] inline void TraceMember(MemberLine write, const NetComponent& component, uint8_t depth,
                                                uint8_t family) {
@@ -72,10 +82,22 @@ bool AddFamilyMember(uint8_t family, uint16_t component) {
   return Note(f, f.members, kMaxFamily, kMemberLine, component, CompGetRecord(component), family);
 }
 
+// A grouping starts the walk, at depth 0: the terminal is listed and its lines written
+// with the banner as one line while the lists have room.
 bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t link) {
-  TraceBanner<"[                F A M I L Y    G R O U P I N G                   ]">();
-  AddGroundTerminal(family, terminal);
-  AddFamilyMember(family, terminal);
+  FamilyState& f = TheFamily();
+  if (f.grounds.size() >= kMaxGrounds || f.members.size() >= kMaxFamily) {
+    TraceBanner<kGroupingTitle>();
+    AddGroundTerminal(family, terminal);
+    AddFamilyMember(family, terminal);
+    return FamilyWalk(family, node, link);
+  }
+  NoteIndex(f.grounds, terminal);
+  NoteIndex(f.members, terminal);
+  const NetComponent& c = CompGetRecord(terminal);
+  const platform::PlainText symbol = trace::SymbolName(c);
+  const platform::PlainText reference = CompGetPrintableReferenceText(c, 0);
+  DiagTrace<kGroupingHead>(0, symbol, reference, c.x, c.y, family, symbol, reference, c.x, c.y, family);
   return FamilyWalk(family, node, link);
 }
 
@@ -137,20 +159,27 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
   return result;
 }
 
+// The grounds are listed once the walk is over, at depth 0: the banner and the first
+// ground are written as one line.
 void ListGroundTerminals(uint8_t family) {
-  TraceBanner<" L I S T I N G    G R O U N D    T E R M I N A L S">();
+  constexpr platform::FormatLiteral kTitle = " L I S T I N G    G R O U N D    T E R M I N A L S";
   const FamilyState& f = TheFamily();
-  for (uint16_t g : f.grounds) TraceMember(kGroundLine, CompGetRecord(g), f.depth, family);
+  auto ground = f.grounds.begin();
+  if (ground == f.grounds.end()) {
+    TraceBanner<kTitle>();
+  } else {
+    const NetComponent& c = CompGetRecord(*ground++);
+    DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, kGroundFormat>>(
+        0, trace::SymbolName(c), CompGetPrintableReferenceText(c, 0), c.x, c.y, family);
+  }
+  for (; ground != f.grounds.end(); ++ground) TraceMember(kGroundLine, CompGetRecord(*ground), 0, family);
 }
 
 void FamilyEndProcessing() {
   NetComponent* const components = GetNetwork().components.data();
   for (uint16_t c : TheFamily().members) components[c].visitCount = 0;
-  TraceBanner<"[           F A M I L Y    E N D    P R O C E S S I N G           ]">();
-}
-
-void FamilyRepolarization() {
-  DiagTrace<"\nFamilyRepolarization\n">(0);
+  constexpr platform::FormatLiteral kTitle = "[           F A M I L Y    E N D    P R O C E S S I N G           ]";
+  DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, "\nFamilyRepolarization\n">>(0);
   if (!NetworkHoldsBidirectional()) return;
   NetworkTables& t = GetNetwork();
   for (uint16_t c : TheFamily().members) {

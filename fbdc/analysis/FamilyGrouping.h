@@ -32,7 +32,6 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink);
 void ListGroundTerminals(uint8_t family);
 const std::vector<uint16_t>& GetGroundTerminals();
 const std::vector<uint16_t>& GetFamilyMembers();
-// Clears the visit counters of the family.
+// Clears the visit counters of the family, and gives the first two plugs of every
+// bidirectional member the working direction 'B'.
 void FamilyEndProcessing();
-// Gives the first two plugs of every bidirectional member the working direction 'B'.
-void FamilyRepolarization();

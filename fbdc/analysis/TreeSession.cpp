@@ -63,7 +63,6 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
   }
   ClearExploreMarks();
   FamilyEndProcessing();
-  FamilyRepolarization();
   CompGetRecord(ground).flags |= kFlagTerminalDone;
 }
 

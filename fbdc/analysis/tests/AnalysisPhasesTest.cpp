@@ -4,18 +4,24 @@
 // terminals across saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fbdc/CompilerState.h"
 #include "fbdc/analysis/CastBlocks.h"
 #include "fbdc/analysis/ExploreTree.h"
 #include "fbdc/analysis/FamilyGrouping.h"
 #include "fbdc/analysis/ReadWriteSplit.h"
+#include "fbdc/analysis/SessionMarks.h"
 #include "fbdc/analysis/TerminalSearch.h"
 #include "fbdc/analysis/TreeSessionCompiler.h"
 #include "fbdc/driver/CompilerTables.h"
+#include "fbdc/driver/TraceFiles.h"
 #include "fbdc/netlist/ComponentAccess.h"
 #include "fbdc/netlist/NetlistReader.h"
 #include "fbdc/netlist/NetworkEditing.h"
@@ -25,6 +31,8 @@
 #include "fbdc/tests/CompilerFixture.h"
 #include "fbdc/tests/NetlistText.h"
 #include "platform/Format.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -38,6 +46,19 @@ class AnalysisPhasesTest : public CompilerTablesTest {
     for (uint8_t l = 0; l < node.linkCount; ++l) {
       node.links[l].flags = PlugGetRecord(node.links[l].plug).workDirection == 'O' ? kLinkPowered : 0;
     }
+  }
+  // The running trace written while `run` runs.
+  static std::string Traced(const std::function<void()>& run) {
+    const qztest::TempFile netlist("sheet.net");
+    CompilerState& state = GetCompilerState();
+    state.traceFlags = kTraceFiles;
+    state.netlistPath = netlist.path();
+    state.listingDir = netlist.folder();
+    EXPECT_EQ(trace::OpenTraceFiles(), 0);
+    run();
+    trace::CloseTraceFiles();
+    state.traceFlags = 0;
+    return qztest::ReadWholeFile(netlist.folder() + "sheet.dia");
   }
   // Every free node taken by a link to plug 0, outside every session.
   static void FillNodes() {
@@ -154,7 +175,8 @@ TEST_F(AnalysisPhasesTest, TheSplitCutsTheSessionsOwnNodesAndMarksTheirOutputs) 
 
 // An exploration puts its node in a state tree when a link it leaves as it found
 // (one leading to an inverse tree) leads to a STATED-TREE, and powers each link by
-// what lies behind it.
+// what lies behind it; the unpowered link of a node in a state tree is powered at the
+// end as one leading to STATED-TREES.
 TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
   struct Row {
     uint16_t keptFlags;  // of the second output's link, left as they are
@@ -176,8 +198,102 @@ TEST_F(AnalysisPhasesTest, AnExploredNodeJoinsAStateTreeByItsLinks) {
     EXPECT_EQ((node.flags & kNodeStateTree) != 0, row.stateTree);
     EXPECT_EQ(node.links[source.slot].flags & kLinkPowered, kLinkPowered);
     EXPECT_EQ(node.links[kept.slot].flags & kLinkStatedTrees, row.stateTree ? kLinkStatedTrees : 0);
+    EXPECT_EQ(node.links[kept.slot].flags & kLinkPowered, row.stateTree ? kLinkPowered : 0);
     EXPECT_EQ(tree[kCountSourced], 1);
   }
+}
+
+// Below each node's results head its population is written a level deeper, at every
+// depth: in the trace's shallow levels and below them.
+TEST_F(AnalysisPhasesTest, AResultsHeadIsFollowedByItsPopulationOneLevelDeeper) {
+  Load(NetlistAdderChain(12));
+  std::istringstream lines(Traced([] {
+    const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(13, 0));
+    ResetExploreDepth();
+    TreeInfo tree{};
+    ExploreTree(entry.node, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
+  }));
+  std::vector<std::size_t> headDepths;
+  std::string head;
+  for (std::string line; std::getline(lines, line); head = line) {
+    const std::size_t at = head.find("(R) After evaluating node <");
+    if (at == std::string::npos) continue;
+    EXPECT_EQ(line.find("-> "), at + 2) << head;
+    EXPECT_NE(line.find(" components result to be the population of the forest"), std::string::npos) << line;
+    headDepths.push_back(at / 2);
+  }
+  ASSERT_EQ(headDepths.size(), 13u);
+  EXPECT_EQ(*std::min_element(headDepths.begin(), headDepths.end()), 0u);
+  EXPECT_GT(*std::max_element(headDepths.begin(), headDepths.end()), trace::kShallowIndent);
+}
+
+// A family's grouping starts with its banner and its terminal as its first ground and
+// its first member, then walks; a terminal that the full member list refuses (707, as
+// it refuses the member the walk meets) is listed as a ground alone.
+TEST_F(AnalysisPhasesTest, AFamilysGroupingListsItsTerminalFirst) {
+  const std::string rule(67, '-');
+  const std::string banner =
+      "\n" + rule + "\n[                F A M I L Y    G R O U P I N G                   ]\n" + rule + "\n";
+  const std::string ground = "A GND block QX Q1 at coordinates 80,20 is part of family 1\n";
+  const std::string member = "A component QX Q1 at coordinates 80,20 is part of family 1\n";
+  struct Case {
+    bool membersFull;
+    std::string head;
+    std::vector<uint16_t> codes;
+  };
+  for (const Case& c : {Case{false, banner + ground + member + "{ surfing node 1 }\n", {}},
+                        Case{true, banner + ground + "{ surfing node 1 }\n", {707, 707}}}) {
+    SCOPED_TRACE(c.membersFull);
+    ASSERT_EQ(InitCompilerTables(), 0);
+    Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1));
+    ResetFamily();
+    for (std::size_t i = 0; c.membersFull && i < kMaxFamily; ++i) ASSERT_TRUE(AddFamilyMember(1, 0));
+    const std::string lines = Traced([] {
+      const NetPlug& in = PlugGetRecord(CompGetPlugIndex(1, 0));
+      FamilyGrouping(1, 1, in.node, in.slot);
+    });
+    EXPECT_EQ(lines.substr(0, c.head.size()), c.head);
+    EXPECT_EQ(GetGroundTerminals(), std::vector<uint16_t>{1});
+    EXPECT_EQ(GetFamilyMembers().front(), c.membersFull ? 0 : 1);
+    EXPECT_EQ(Codes(), c.codes);
+  }
+}
+
+// The banners of a session's phases are each followed by their first lines: the
+// grounds listed (none, or each in turn), the node an exploration starts from, and the
+// repolarisation once the family's processing ends.
+TEST_F(AnalysisPhasesTest, ASessionsBannersAreFollowedByTheirFirstLines) {
+  const auto banner = [](const std::string& title) {
+    const std::string rule(67, '-');
+    return "\n" + rule + "\n" + title + "\n" + rule + "\n";
+  };
+  Load(NetlistSource("IX", "BOOL", "I1", 1, 10, 20, 1) + NetlistOutput("QX", "BOOL", "Q1", 2, 80, 20, 1));
+  const std::string listing = banner(" L I S T I N G    G R O U N D    T E R M I N A L S");
+  const std::string q1 = "A GND block QX Q1 at coordinates 80,20 is part of family 1\n";
+  const std::string i1 = "A GND block IX I1 at coordinates 10,20 is part of family 1\n";
+  const std::vector<std::pair<std::vector<uint16_t>, std::string>> listings{{{}, listing}, {{1, 0}, listing + q1 + i1}};
+  for (const auto& [grounds, lines] : listings) {
+    ResetFamily();
+    for (uint16_t g : grounds) ASSERT_TRUE(AddGroundTerminal(1, g));
+    EXPECT_EQ(Traced([] { ListGroundTerminals(1); }), lines);
+  }
+  const NetPlug& in = PlugGetRecord(CompGetPlugIndex(1, 0));
+  const std::string explored = Traced([&in] {
+    ResetExploreDepth();
+    TreeInfo tree{};
+    ExploreTree(in.node, static_cast<uint8_t>(in.slot), tree, true, 1, 0);
+  });
+  const std::string start =
+      banner("[    P H A S E    1    -    E x p l o r i n g    T R E E    ,    a d d    S U M    n o d e s    ]") +
+      "{ Exploring node 1 which consist of 2 links }\n  (|) Slowly opening door of link 0 in node 1\n";
+  EXPECT_EQ(explored.substr(0, start.size()), start);
+  ResetFamily();
+  ASSERT_TRUE(AddFamilyMember(1, 0));
+  ++VisitCounter(0);
+  EXPECT_EQ(Traced([] { FamilyEndProcessing(); }),
+            banner("[           F A M I L Y    E N D    P R O C E S S I N G           ]") + "\nFamilyRepolarization\n");
+  EXPECT_EQ(CompGetRecord(0).visitCount, 0);
+  EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(AnalysisPhasesTest, LimitsAreReported) {
