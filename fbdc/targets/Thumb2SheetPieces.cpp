@@ -272,11 +272,10 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
   MakeDataPart(room, instance.componentIndex);
   const uint16_t dataSize = room.dataSize;
   std::string& text = room.text;
-  text.clear();
-  text.reserve(1024);  // a block of a few items with its data, without growing
   std::size_t comment = 0;
+  std::size_t size = 0;
   {
-    TextCursor lines(text);
+    TextCursor lines(text, TextCursor::Overwrite{});
     lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", CompGetRecord(instance.componentIndex).reference, ",", name,
                "\n\t#\n");
     ComponentComment(lines, instance.componentIndex, room.dataComment);
@@ -299,15 +298,17 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
                "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
                "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name,
                "__:\t# No RDATA\n\t#----------#\n\n");
+    size = lines.Size();
   }
   // The comment as every comment is printed, then the block written whole.
   const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
   if (nul != std::string_view::npos) {
     text.erase(nul, comment - nul);
+    size -= comment - nul;
     comment = nul;
   }
   if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
-  GetPcodeBuffer().WriteWhole(text);
+  GetPcodeBuffer().WriteWhole(std::string_view(text).substr(0, size));
   return 1;
 }
 

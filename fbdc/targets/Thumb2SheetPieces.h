@@ -31,8 +31,9 @@ void Thumb2EmitHookEnter();
 void Thumb2EmitHookLeave();
 void Thumb2EmitInstanceBanner();
 // What the data blocks of a sheet's instances are made in, kept from one block to the
-// next: the block's text, and the DATASTR part of its comment with the record's size, as
-// made for the symbol of `dataSymbol` (the instances of one symbol share them).
+// next: the text each block is written over from its start (TextCursor::Overwrite), and
+// the DATASTR part of its comment with the record's size, as made for the symbol of
+// `dataSymbol` (the instances of one symbol share them).
 struct Thumb2InstanceRoom {
   std::string text;
   int32_t dataSymbol = -1;  // none yet
