@@ -100,10 +100,22 @@ void SizeFooter(TextCursor& text, int total, std::string_view after) {
   text.Line("\t#                  ----\n\t#            SIZE= ", TextCursor::Column{total, 4}, "\n", after);
 }
 
-void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
+// Whether a name from the tables stands in a printed comment as it is written: it holds
+// no '%' nor '.' to be made safe and no NUL character to end the comment. The names are
+// of a few characters: looked at one by one, without a call.
+bool IsPlainName(std::string_view name) {
+  for (const char ch : name)
+    if (ch == '%' || ch == '.' || ch == '\0') return false;
+  return true;
+}
+
+// Answers whether the names of the lines are plain (IsPlainName).
+bool PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
+  bool plain = true;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
+    plain = plain && IsPlainName(constant.name);
     if (constant.flags & kConstantResourceOperand) {
       ItemLine(text, constant.name, "\n");
       SizeLine(text, "(PLCRESID32)", kResourceOperandSize);
@@ -115,6 +127,7 @@ void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
     total += size;
   }
   SizeFooter(text, total, after);
+  return plain;
 }
 
 // Answers the items' total, the size of the instance's DATASTR record.
@@ -133,11 +146,14 @@ int DataComment(TextCursor& text, uint16_t c, std::string_view after) {
 }
 
 // "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR part
-// (DataComment's lines).
-void ComponentComment(TextCursor& lines, uint16_t c, std::string_view dataPart) {
-  lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
-  PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
+// (DataComment's lines). Answers whether the names it takes from the tables, the
+// DATASTR part's aside, are plain (IsPlainName).
+bool ComponentComment(TextCursor& lines, uint16_t c, std::string_view dataPart) {
+  const std::string& symbol = CompGetRecord(c).symbolName;
+  lines.Line("\t# Component ", symbol, " Consist Of:\n\t#\n\t# PROPSTR\n");
+  const bool plain = PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n") && IsPlainName(symbol);
   lines.Line(dataPart);
+  return plain;
 }
 
 constexpr std::string_view kBlockRule = "\t#---------------------------------------#\n";
@@ -149,9 +165,27 @@ void MakeDataPart(Thumb2InstanceRoom& room, uint16_t c) {
   const int32_t symbol = CompGetRecord(c).symbolIndex;
   if (symbol == room.dataSymbol) return;
   room.dataComment.clear();
-  TextCursor lines(room.dataComment);
-  room.dataSize = static_cast<uint16_t>(DataComment(lines, c, kBlockRule));
+  {
+    TextCursor lines(room.dataComment);
+    room.dataSize = static_cast<uint16_t>(DataComment(lines, c, kBlockRule));
+  }
+  const std::string_view part = room.dataComment;
+  room.dataPlain = part.find('\0') == std::string_view::npos && IsAssemblerSafe(part);
   room.dataSymbol = symbol;
+}
+
+// The first `comment` characters of a block of `size` laid out in `text` made as every
+// comment is printed: cut at their first NUL character, '%' and '.' written as '_'.
+// Answers the block's size.
+std::size_t PrintedComment(std::string& text, std::size_t comment, std::size_t size) {
+  const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
+  if (nul != std::string_view::npos) {
+    text.erase(nul, comment - nul);
+    size -= comment - nul;
+    comment = nul;
+  }
+  if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
+  return size;
 }
 
 // The image as ".byte" lines of at most `perLine` bytes each.
@@ -272,13 +306,15 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
   MakeDataPart(room, instance.componentIndex);
   const uint16_t dataSize = room.dataSize;
   std::string& text = room.text;
+  const std::string& reference = CompGetRecord(instance.componentIndex).reference;
   std::size_t comment = 0;
   std::size_t size = 0;
+  bool plain = false;
   {
     TextCursor lines(text, TextCursor::Overwrite{});
-    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", CompGetRecord(instance.componentIndex).reference, ",", name,
-               "\n\t#\n");
-    ComponentComment(lines, instance.componentIndex, room.dataComment);
+    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", reference, ",", name, "\n\t#\n");
+    plain =
+        ComponentComment(lines, instance.componentIndex, room.dataComment) && room.dataPlain && IsPlainName(reference);
     comment = lines.Size();
     // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
     const Thumb2SegmentLabelText dataLabel(1, sheet, number);
@@ -300,14 +336,10 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
                "__:\t# No RDATA\n\t#----------#\n\n");
     size = lines.Size();
   }
-  // The comment as every comment is printed, then the block written whole.
-  const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
-  if (nul != std::string_view::npos) {
-    text.erase(nul, comment - nul);
-    size -= comment - nul;
-    comment = nul;
-  }
-  if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
+  // The comment as every comment is printed, then the block written whole. Past the
+  // names the comment takes from the tables, its texts are fixed or made of digits and
+  // blanks: a comment of plain names is printed as it was written.
+  if (!plain) size = PrintedComment(text, comment, size);
   GetPcodeBuffer().WriteWhole(std::string_view(text).substr(0, size));
   return 1;
 }

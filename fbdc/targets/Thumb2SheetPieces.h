@@ -39,6 +39,7 @@ struct Thumb2InstanceRoom {
   int32_t dataSymbol = -1;  // none yet
   std::string dataComment;
   uint16_t dataSize = 0;
+  bool dataPlain = false;  // the DATASTR part holds no NUL character, '%' nor '.'
 };
 // The data block of one instance: its PROPSTR image of `imageSize` bytes and its
 // DATASTR record (of the size its items add up to), its comment written as a printed
