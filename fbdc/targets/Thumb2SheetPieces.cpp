@@ -109,13 +109,10 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-// Answers whether the names of the lines are plain (IsPlainName).
-bool PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
+void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
-  bool plain = true;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     const NetConstant& constant = CompGetConstant(c, n);
-    plain = plain && IsPlainName(constant.name);
     if (constant.flags & kConstantResourceOperand) {
       ItemLine(text, constant.name, "\n");
       SizeLine(text, "(PLCRESID32)", kResourceOperandSize);
@@ -127,7 +124,6 @@ bool PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
     total += size;
   }
   SizeFooter(text, total, after);
-  return plain;
 }
 
 // Answers the items' total, the size of the instance's DATASTR record.
@@ -145,33 +141,49 @@ int DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   return total;
 }
 
-// "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR part
-// (DataComment's lines). Answers whether the names it takes from the tables, the
-// DATASTR part's aside, are plain (IsPlainName).
-bool ComponentComment(TextCursor& lines, uint16_t c, std::string_view dataPart) {
-  const std::string& symbol = CompGetRecord(c).symbolName;
-  lines.Line("\t# Component ", symbol, " Consist Of:\n\t#\n\t# PROPSTR\n");
-  const bool plain = PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n") && IsPlainName(symbol);
-  lines.Line(dataPart);
-  return plain;
+// "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR items
+// and theirs, and `after`. Answers the DATASTR record's size.
+int ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
+  lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
+  PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
+  return DataComment(lines, c, after);
 }
 
 constexpr std::string_view kBlockRule = "\t#---------------------------------------#\n";
 
-// The room's DATASTR part, ended by the block's rule, and record size for component `c`:
-// made anew only when its symbol is not the last block's (the instances of one symbol
-// have the same items).
-void MakeDataPart(Thumb2InstanceRoom& room, uint16_t c) {
-  const int32_t symbol = CompGetRecord(c).symbolIndex;
-  if (symbol == room.dataSymbol) return;
-  room.dataComment.clear();
-  {
-    TextCursor lines(room.dataComment);
-    room.dataSize = static_cast<uint16_t>(DataComment(lines, c, kBlockRule));
+// Whether component `c` has the comment of component `made`: the same symbol by name
+// and index (the DATASTR items are the symbol's), and constants of the same names, types
+// and kinds (the PROPSTR items are the component's own).
+bool SharesComment(uint16_t c, uint16_t made) {
+  const NetComponent& component = CompGetRecord(c);
+  const NetComponent& other = CompGetRecord(made);
+  if (component.symbolIndex != other.symbolIndex || component.constantCount != other.constantCount ||
+      component.symbolName != other.symbolName)
+    return false;
+  for (uint8_t n = 0; n < component.constantCount; ++n) {
+    const NetConstant& constant = CompGetConstant(c, n);
+    const NetConstant& shown = CompGetConstant(made, n);
+    if (constant.type != shown.type || ((constant.flags ^ shown.flags) & kConstantResourceOperand) != 0 ||
+        constant.name != shown.name)
+      return false;
   }
-  const std::string_view part = room.dataComment;
-  room.dataPlain = part.find('\0') == std::string_view::npos && IsAssemblerSafe(part);
-  room.dataSymbol = symbol;
+  return true;
+}
+
+// The room's comment part for component `c`, ended by the block's rule, with its DATASTR
+// record's size: made anew only when the component does not share the last block's
+// (the instances of one symbol mostly do), and looked through once for what a printed
+// comment changes.
+void MakeComponentPart(Thumb2InstanceRoom& room, uint16_t c) {
+  if (room.partComponent >= 0 && SharesComment(c, static_cast<uint16_t>(room.partComponent))) return;
+  room.componentPart.clear();
+  {
+    TextCursor lines(room.componentPart);
+    room.dataSize = static_cast<uint16_t>(ComponentComment(lines, c, kBlockRule));
+  }
+  const std::string_view part = room.componentPart;
+  room.partPlain = part.find('\0') == std::string_view::npos && IsAssemblerSafe(part);
+  room.partComponent = c;
 }
 
 // The first `comment` characters of a block of `size` laid out in `text` made as every
@@ -285,13 +297,8 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 }
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
-  std::string dataPart;
-  {
-    TextCursor lines(dataPart);
-    DataComment(lines, instance.componentIndex, after);
-  }
   TextCursor lines(text);
-  ComponentComment(lines, instance.componentIndex, dataPart);
+  ComponentComment(lines, instance.componentIndex, after);
 }
 
 // The comment and the data are laid out in one text at once: the comment, written as a
@@ -303,7 +310,7 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
   const uint16_t number = instance.netlistNumber;
   const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
-  MakeDataPart(room, instance.componentIndex);
+  MakeComponentPart(room, instance.componentIndex);
   const uint16_t dataSize = room.dataSize;
   std::string& text = room.text;
   const std::string& reference = CompGetRecord(instance.componentIndex).reference;
@@ -312,9 +319,9 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
   bool plain = false;
   {
     TextCursor lines(text, TextCursor::Overwrite{});
-    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", reference, ",", name, "\n\t#\n");
-    plain =
-        ComponentComment(lines, instance.componentIndex, room.dataComment) && room.dataPlain && IsPlainName(reference);
+    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", reference, ",", name, "\n\t#\n",
+               std::string_view(room.componentPart));
+    plain = room.partPlain && IsPlainName(reference);
     comment = lines.Size();
     // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
     const Thumb2SegmentLabelText dataLabel(1, sheet, number);

@@ -288,6 +288,44 @@ TEST_F(SheetFrameTest, EachInstanceBlockListsTheItemsOfItsOwnSymbol) {
     EXPECT_NE(text.find(space), std::string::npos) << space << text;
 }
 
+// Instances of one symbol one after another each show their own constants: the middle
+// one the same as its neighbours', or with a constant renamed, of another type, taken as
+// a resource operand, or one fewer; the last one then shows the first one's again.
+TEST_F(SheetFrameTest, EachInstanceOfASymbolListsItsOwnConstants) {
+  struct Case {
+    const char* change;
+    void (*apply)();
+  };
+  const Case cases[] = {
+      {"none", [] {}},
+      {"renamed", [] { CompGetConstant(1, 0).name = "PX"; }},
+      {"retyped", [] { CompGetConstant(1, 0).type = kIecWord; }},
+      {"resource", [] { CompGetConstant(1, 1).flags = kConstantResourceOperand; }},
+      {"fewer", [] { CompGetRecord(1).constantCount = 1; }},
+  };
+  for (const Case& c : cases) {
+    ReleaseCompilerTables();
+    ASSERT_EQ(InitCompilerTables(), 0);
+    std::string blocks;
+    for (const char* reference : {"P1", "P2", "P3"}) {
+      blocks += NetlistBlock("PULSE", reference, "", 7 + (reference[1] - '1'), 40, 80, {"(\"IN\",BOOL,1)"},
+                             {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"});
+    }
+    ASSERT_EQ(Load(NetlistHeader() + blocks + "END\n"), 0) << ::testing::PrintToString(MessageCodes());
+    c.apply();
+    const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+    std::size_t at = 0;
+    for (const VarEntry& instance : GetVarSegments().GetInstances()) {
+      std::string comment = "\t# DPNBLOCK REF = " + CompGetRecord(instance.componentIndex).reference + ",inst_000" +
+                            std::to_string(instance.netlistNumber) + "\n\t#\n";
+      Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
+      at = text.find(comment, at);
+      ASSERT_NE(at, std::string::npos) << c.change << "\n" << comment << text;
+    }
+    EXPECT_EQ(GetVarSegments().GetInstances().size(), 3u) << c.change;
+  }
+}
+
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {
   GetCompilerState().headerStampFlag = 1;
   GenFileHeader();
