@@ -66,7 +66,15 @@ class TextCursor {
   // bound with what is left; the text is cut to what was written when the cursor goes.
   // The text is the cursor's alone while it lives.
   explicit TextCursor(std::string& text) : text_(text) { Reach(text.size()); }
-  ~TextCursor() { text_.resize(Written()); }
+  // A cursor writing over `text` from its start, for a text kept to lay out one block of
+  // lines after another: the text keeps its length when the cursor goes (it grows when a
+  // block needs more), so that its room is cleared once and not for every block; the
+  // block is its first Size() characters, and what stands behind them is left over.
+  struct Overwrite {};
+  TextCursor(std::string& text, Overwrite) : text_(text), keepsLength_(true) { Reach(0); }
+  ~TextCursor() {
+    if (!keepsLength_) text_.resize(Written());
+  }
   TextCursor(const TextCursor&) = delete;
   TextCursor& operator=(const TextCursor&) = delete;
 
@@ -188,4 +196,5 @@ class TextCursor {
   std::string& text_;
   char* at_ = nullptr;
   char* end_ = nullptr;
+  bool keepsLength_ = false;
 };

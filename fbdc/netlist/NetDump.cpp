@@ -23,34 +23,35 @@ std::string_view TypeName(uint16_t type) {
 
 // The part of a link line from its plug's type to its direction, "BOOL> with direction
 // <Input", made anew only when the type changes among the links of one direction: the
-// links of a sheet mostly share one type.
+// links of a sheet mostly share one type. A direction's text is found by the low bits of
+// its letter, which tell the three apart, and kept with its type and letter as one key.
 class LinkKinds {
  public:
   std::string_view Of(uint16_t type, char direction) {
-    const std::size_t slot = DirectionSlot(direction);
-    Kind& kind = kinds_[slot];
-    if (kind.text.empty() || kind.type != type) {
-      kind.type = type;
-      kind.text.assign(TypeName(type)).append("> with direction <").append(kDirectionNames[slot]);
+    const uint32_t key = kKnown | uint32_t{static_cast<unsigned char>(direction)} << 16 | type;
+    Kind& kind = kinds_[static_cast<unsigned char>(direction) & 3];
+    if (kind.key != key) {
+      kind.key = key;
+      kind.text.assign(TypeName(type)).append("> with direction <").append(DirectionName(direction));
     }
     return kind.text;
   }
 
  private:
-  static constexpr std::string_view kDirectionNames[] = {"Input", "Output", "Bidirectional", "?"};
-  static std::size_t DirectionSlot(char direction) {
+  static constexpr uint32_t kKnown = 1u << 24;  // no kind is known before its text is made
+  static std::string_view DirectionName(char direction) {
     switch (direction) {
-      case 'I': return 0;
-      case 'O': return 1;
-      case 'B': return 2;
-      default: return 3;
+      case 'I': return "Input";
+      case 'O': return "Output";
+      case 'B': return "Bidirectional";
+      default: return "?";
     }
   }
   struct Kind {
-    uint16_t type = 0;
+    uint32_t key = 0;
     std::string text;
   };
-  Kind kinds_[std::size(kDirectionNames)];
+  Kind kinds_[4];
 };
 
 // A plug's or a class's name or a component's reference, whole: each reaches the
@@ -58,14 +59,23 @@ class LinkKinds {
 // character), so that it ends where a C string of it would and needs no count.
 TextCursor::Held Name(const std::string& name) { return {name}; }
 
+// A node's line, numbered by `count`, with `links` and its session: "ALWAYS" or its
+// number, each a piece of the line's own.
+template <class Session>
+void NodeLine(TextCursor& out, const DecimalCount& count, uint8_t links, const Session& session) {
+  out.Line("Node ", TextCursor::CountColumn{count, 0}, " has ", links, " links - Session=", session, "\n");
+}
+
 // The dump's lines are written through a cursor: a sheet's dump runs to megabytes.
 // Node `n`, whose number `count` holds; `plugNumber` follows the plugs of its links,
 // which mostly count up from one link to the next.
 void AppendNode(TextCursor& out, uint16_t n, const DecimalCount& count, DecimalCount& plugNumber, LinkKinds& kinds) {
   const NetNode& node = NodeGetRecord(n);
-  NumberBuffer number;
-  const std::string_view session = node.session == -1 ? "ALWAYS"sv : LayOutNumber<10>(number, node.session, 0, ' ');
-  out.Line("Node ", TextCursor::CountColumn{count, 0}, " has ", node.linkCount, " links - Session=", session, "\n");
+  if (node.session == -1) {
+    NodeLine(out, count, node.linkCount, "ALWAYS");
+  } else {
+    NodeLine(out, count, node.linkCount, int32_t{node.session});
+  }
   for (uint8_t k = 0; k < node.linkCount; ++k) {
     const uint16_t p = node.links[k].plug;
     const NetPlug& plug = PlugGetRecord(p);

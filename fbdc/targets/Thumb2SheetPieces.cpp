@@ -100,6 +100,15 @@ void SizeFooter(TextCursor& text, int total, std::string_view after) {
   text.Line("\t#                  ----\n\t#            SIZE= ", TextCursor::Column{total, 4}, "\n", after);
 }
 
+// Whether a name from the tables stands in a printed comment as it is written: it holds
+// no '%' nor '.' to be made safe and no NUL character to end the comment. The names are
+// of a few characters: looked at one by one, without a call.
+bool IsPlainName(std::string_view name) {
+  for (const char ch : name)
+    if (ch == '%' || ch == '.' || ch == '\0') return false;
+  return true;
+}
+
 void PropertiesComment(TextCursor& text, uint16_t c, std::string_view after) {
   int total = 0;
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
@@ -132,26 +141,63 @@ int DataComment(TextCursor& text, uint16_t c, std::string_view after) {
   return total;
 }
 
-// "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR part
-// (DataComment's lines).
-void ComponentComment(TextCursor& lines, uint16_t c, std::string_view dataPart) {
+// "Component ... Consist Of:", the PROPSTR items and their sizes, then the DATASTR items
+// and theirs, and `after`. Answers the DATASTR record's size.
+int ComponentComment(TextCursor& lines, uint16_t c, std::string_view after) {
   lines.Line("\t# Component ", CompGetRecord(c).symbolName, " Consist Of:\n\t#\n\t# PROPSTR\n");
   PropertiesComment(lines, c, "\t#\n\t#\n\t# DATASTR\n");
-  lines.Line(dataPart);
+  return DataComment(lines, c, after);
 }
 
 constexpr std::string_view kBlockRule = "\t#---------------------------------------#\n";
 
-// The room's DATASTR part, ended by the block's rule, and record size for component `c`:
-// made anew only when its symbol is not the last block's (the instances of one symbol
-// have the same items).
-void MakeDataPart(Thumb2InstanceRoom& room, uint16_t c) {
-  const int32_t symbol = CompGetRecord(c).symbolIndex;
-  if (symbol == room.dataSymbol) return;
-  room.dataComment.clear();
-  TextCursor lines(room.dataComment);
-  room.dataSize = static_cast<uint16_t>(DataComment(lines, c, kBlockRule));
-  room.dataSymbol = symbol;
+// Whether component `c` has the comment of component `made`: the same symbol by name
+// and index (the DATASTR items are the symbol's), and constants of the same names, types
+// and kinds (the PROPSTR items are the component's own).
+bool SharesComment(uint16_t c, uint16_t made) {
+  const NetComponent& component = CompGetRecord(c);
+  const NetComponent& other = CompGetRecord(made);
+  if (component.symbolIndex != other.symbolIndex || component.constantCount != other.constantCount ||
+      component.symbolName != other.symbolName)
+    return false;
+  for (uint8_t n = 0; n < component.constantCount; ++n) {
+    const NetConstant& constant = CompGetConstant(c, n);
+    const NetConstant& shown = CompGetConstant(made, n);
+    if (constant.type != shown.type || ((constant.flags ^ shown.flags) & kConstantResourceOperand) != 0 ||
+        constant.name != shown.name)
+      return false;
+  }
+  return true;
+}
+
+// The room's comment part for component `c`, ended by the block's rule, with its DATASTR
+// record's size: made anew only when the component does not share the last block's
+// (the instances of one symbol mostly do), and looked through once for what a printed
+// comment changes.
+void MakeComponentPart(Thumb2InstanceRoom& room, uint16_t c) {
+  if (room.partComponent >= 0 && SharesComment(c, static_cast<uint16_t>(room.partComponent))) return;
+  room.componentPart.clear();
+  {
+    TextCursor lines(room.componentPart);
+    room.dataSize = static_cast<uint16_t>(ComponentComment(lines, c, kBlockRule));
+  }
+  const std::string_view part = room.componentPart;
+  room.partPlain = part.find('\0') == std::string_view::npos && IsAssemblerSafe(part);
+  room.partComponent = c;
+}
+
+// The first `comment` characters of a block of `size` laid out in `text` made as every
+// comment is printed: cut at their first NUL character, '%' and '.' written as '_'.
+// Answers the block's size.
+std::size_t PrintedComment(std::string& text, std::size_t comment, std::size_t size) {
+  const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
+  if (nul != std::string_view::npos) {
+    text.erase(nul, comment - nul);
+    size -= comment - nul;
+    comment = nul;
+  }
+  if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
+  return size;
 }
 
 // The image as ".byte" lines of at most `perLine` bytes each.
@@ -251,13 +297,8 @@ std::string& Thumb2AppendByteLines(std::string& lines, const uint8_t* image, uin
 }
 
 void Thumb2AppendComponentComment(std::string& text, const VarEntry& instance, std::string_view after) {
-  std::string dataPart;
-  {
-    TextCursor lines(dataPart);
-    DataComment(lines, instance.componentIndex, after);
-  }
   TextCursor lines(text);
-  ComponentComment(lines, instance.componentIndex, dataPart);
+  ComponentComment(lines, instance.componentIndex, after);
 }
 
 // The comment and the data are laid out in one text at once: the comment, written as a
@@ -269,17 +310,18 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
   const uint16_t number = instance.netlistNumber;
   const Thumb2InstanceText inst(number);
   const std::string_view name = inst;
-  MakeDataPart(room, instance.componentIndex);
+  MakeComponentPart(room, instance.componentIndex);
   const uint16_t dataSize = room.dataSize;
   std::string& text = room.text;
-  text.clear();
-  text.reserve(1024);  // a block of a few items with its data, without growing
+  const std::string& reference = CompGetRecord(instance.componentIndex).reference;
   std::size_t comment = 0;
+  std::size_t size = 0;
+  bool plain = false;
   {
-    TextCursor lines(text);
-    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", CompGetRecord(instance.componentIndex).reference, ",", name,
-               "\n\t#\n");
-    ComponentComment(lines, instance.componentIndex, room.dataComment);
+    TextCursor lines(text, TextCursor::Overwrite{});
+    lines.Line(kBlockRule, "\t# DPNBLOCK REF = ", reference, ",", name, "\n\t#\n",
+               std::string_view(room.componentPart));
+    plain = room.partPlain && IsPlainName(reference);
     comment = lines.Size();
     // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
     const Thumb2SegmentLabelText dataLabel(1, sheet, number);
@@ -299,15 +341,13 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
                "__:\n\t# ICONST\n\t.section ._iconst , \"a\"\n\t.align 1\n__iconst_", name,
                "__:\n\t# RDATA\n\t.section ._rdata , \"aw\"\n\t.align 1\n__rdata_", name,
                "__:\t# No RDATA\n\t#----------#\n\n");
+    size = lines.Size();
   }
-  // The comment as every comment is printed, then the block written whole.
-  const std::size_t nul = std::string_view(text).substr(0, comment).find('\0');
-  if (nul != std::string_view::npos) {
-    text.erase(nul, comment - nul);
-    comment = nul;
-  }
-  if (!IsAssemblerSafe(std::string_view(text).substr(0, comment))) MakeAssemblerSafe(std::span(text.data(), comment));
-  GetPcodeBuffer().WriteWhole(text);
+  // The comment as every comment is printed, then the block written whole. Past the
+  // names the comment takes from the tables, its texts are fixed or made of digits and
+  // blanks: a comment of plain names is printed as it was written.
+  if (!plain) size = PrintedComment(text, comment, size);
+  GetPcodeBuffer().WriteWhole(std::string_view(text).substr(0, size));
   return 1;
 }
 

@@ -31,13 +31,16 @@ void Thumb2EmitHookEnter();
 void Thumb2EmitHookLeave();
 void Thumb2EmitInstanceBanner();
 // What the data blocks of a sheet's instances are made in, kept from one block to the
-// next: the block's text, and the DATASTR part of its comment with the record's size, as
-// made for the symbol of `dataSymbol` (the instances of one symbol share them).
+// next: the text each block is written over from its start (TextCursor::Overwrite), and
+// the part of its comment from the component's symbol through its DATASTR items, with
+// the DATASTR record's size, as made for component `partComponent` (the instances of one
+// symbol mostly share it).
 struct Thumb2InstanceRoom {
   std::string text;
-  int32_t dataSymbol = -1;  // none yet
-  std::string dataComment;
+  int32_t partComponent = -1;  // none yet
+  std::string componentPart;
   uint16_t dataSize = 0;
+  bool partPlain = false;  // the part holds no NUL character, '%' nor '.'
 };
 // The data block of one instance: its PROPSTR image of `imageSize` bytes and its
 // DATASTR record (of the size its items add up to), its comment written as a printed

@@ -2,6 +2,7 @@
 // formatter's conversions write them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,40 @@ TEST(TextCursor, ACursorWritesWhatLinesAppendedOneByOneWrite) {
   std::string untouched = "kept";
   { TextCursor cursor(untouched); }
   EXPECT_EQ(untouched, "kept");
+}
+
+// Blocks written over one kept text, shorter and longer than the one before (longer
+// than the text and than a step of room among them), each read as its lines appended
+// to an empty text: the block is the text's first Size() characters, the text never
+// shrinks, and what stands behind a block is left as the longer one before wrote it.
+TEST(TextCursor, BlocksWrittenOverAKeptTextReadAsTheirLines) {
+  const std::string longText(3000, 'z');
+  std::string text;
+  std::size_t longest = 0;
+  for (const int lines : {3, 1, 0, 40, 2, 5}) {
+    std::string expected;
+    std::size_t size = 0;
+    {
+      TextCursor cursor(text, TextCursor::Overwrite{});
+      for (int32_t k = 0; k < lines; ++k) {
+        const std::string_view piece = k == 30 ? std::string_view(longText) : std::string_view("block");
+        cursor.Line("line ", k, " ", piece, TextCursor::Held{longText.substr(0, static_cast<std::size_t>(k))}, "\n");
+        TextCursor::AppendLine(expected, "line ", k, " ", piece, longText.substr(0, static_cast<std::size_t>(k)), "\n");
+      }
+      size = cursor.Size();
+    }
+    ASSERT_EQ(size, expected.size()) << lines;
+    EXPECT_EQ(text.substr(0, size), expected) << lines;
+    EXPECT_GE(text.size(), std::max(size, longest)) << lines;
+    longest = std::max(longest, text.size());
+  }
+  std::string kept = "before";
+  {
+    TextCursor cursor(kept, TextCursor::Overwrite{});
+    cursor.Line("ab");
+    EXPECT_EQ(cursor.Size(), 2u);
+  }
+  EXPECT_EQ(kept, "abfore");
 }
 
 // A text of any length up to a few blocks shows whole between its neighbours, none of

@@ -35,9 +35,9 @@ namespace {
 
 // A block with both records: PROPSTR (its constants) and DATASTR (ACC, error, and an
 // item not laid out).
-void AddPulseSymbol(LibraryV200& library) {
+void AddPulseSymbol(LibraryV200& library, const char* name = "PULSE", const char* errorItem = "error") {
   SymbolV200& symbol = *library.AppendNewSymbol();
-  symbol.SetName("PULSE");
+  symbol.SetName(name);
   symbol.GetHeader().typeFlags = kTypeState | kTypePlugStructure | kTypeDataStructure;
   kQC_Plugs pin;
   pin.record.size = tagPLUGSV200::kSize;
@@ -49,7 +49,8 @@ void AddPulseSymbol(LibraryV200& library) {
   symbol.SetActionFx("pulse");
   auto* items = new DataStructItemList;
   items->SetLanguage(254);
-  for (const auto& [name, type, kind] : {std::tuple{"ACC", kIecDword, 1}, {"error", kIecWord, 1}, {"X", kIecWord, 0}}) {
+  for (const auto& [name, type, kind] :
+       {std::tuple{"ACC", kIecDword, 1}, {errorItem, kIecWord, 1}, {"X", kIecWord, 0}}) {
     auto* item = new DataStructItem;
     item->name = name;
     item->dataType = type;
@@ -182,21 +183,32 @@ TEST_F(SheetFrameTest, CommentItemsStandInSixteenColumns) {
 }
 
 // An instance's comment prints as every comment does ('%' and '.' as '_', ending at a
-// NUL character), and its data follows whole, its dots kept.
+// NUL character), and its data follows whole, its dots kept: with a reference and item
+// names that print as they are or not, each or both.
 TEST_F(SheetFrameTest, AnInstanceCommentPrintsAsACommentAndItsDataWhole) {
   struct Case {
+    std::string reference;
     std::string name;
+    std::string shownReference;
     std::string shown;
     bool cut;
   };
+  const std::string plainItem = "\t#" + std::string(15, ' ') + "PT    4\n";
   const Case cases[] = {
-      {"P%T.X", "\t#            P_T_X    4\n", false},
-      {std::string("PT\0.%", 5), "\t#            PT\t# CONST\n", true},
-      {std::string("\0", 1), "\t#                \t# CONST\n", true},
+      {"P.1", "P%T.X", "REF = P_1,inst_0007\n", "\t#            P_T_X    4\n", false},
+      {"P.1", std::string("PT\0.%", 5), "REF = P_1,inst_0007\n", "\t#            PT\t# CONST\n", true},
+      {"P.1", std::string("\0", 1), "REF = P_1,inst_0007\n", "\t#                \t# CONST\n", true},
+      {"P1", "PT", "REF = P1,inst_0007\n", plainItem, false},
+      {"P%1", "PT", "REF = P_1,inst_0007\n", plainItem, false},
+      {std::string("P1\0.%", 5), "PT", "REF = P1,inst_0007\n", plainItem, false},
+      {"P1", "P.T", "REF = P1,inst_0007\n", "\t#              P_T    4\n", false},
+      {"P1", std::string("P\0", 2), "REF = P1,inst_0007\n", "\t#               P\t# CONST\n", true},
   };
   for (const Case& c : cases) {
+    CompGetRecord(0).reference = c.reference;
     CompGetConstant(0, 0).name = c.name;
     const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+    EXPECT_NE(text.find("\t# DPNBLOCK " + c.shownReference), std::string::npos) << text;
     EXPECT_NE(text.find(c.shown), std::string::npos) << text;
     EXPECT_EQ(text.find("\t# DATASTR\n") == std::string::npos, c.cut) << text;
     EXPECT_NE(
@@ -208,6 +220,43 @@ TEST_F(SheetFrameTest, AnInstanceCommentPrintsAsACommentAndItsDataWhole) {
         << text;
     EXPECT_NE(text.find("__rdata_inst_0007__:\t# No RDATA\n\t#----------#\n\n"), std::string::npos) << text;
   }
+}
+
+// A symbol's name and a DATASTR part with '%' and '.' in them print as every comment
+// does, each in a block of its own, and the part of the next instance's symbol, which has
+// neither, as it was made.
+TEST_F(SheetFrameTest, ASymbolAndItsDataItemsPrintAsACommentDoes) {
+  AddPulseSymbol(library, "PUL.SE%");
+  AddPulseSymbol(library, "DOTTED", "err.or%");
+  ReleaseCompilerTables();
+  ASSERT_EQ(InitCompilerTables(), 0);
+  std::string blocks;
+  int instance = 7;
+  for (const char* symbol : {"PUL.SE%", "DOTTED", "PULSE"}) {
+    blocks += NetlistBlock(symbol, "D1", "", instance++, 40, 80, {"(\"IN\",BOOL,1)"},
+                           {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"});
+  }
+  ASSERT_EQ(Load(NetlistHeader() + blocks + "END\n"), 0) << ::testing::PrintToString(MessageCodes());
+  const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+  const std::string plainItems = "\t# DATASTR\n\t#              ACC    4\n\t#           _error    2\n";
+  const std::string dottedItems = "\t# DATASTR\n\t#              ACC    4\n\t#          err_or_    2\n";
+  struct Block {
+    const char* head;
+    const std::string& items;
+  };
+  const Block expected[] = {
+      {"\t# DPNBLOCK REF = D1,inst_0007\n\t#\n\t# Component PUL_SE_ Consist Of:\n", plainItems},
+      {"\t# DPNBLOCK REF = D1,inst_0008\n\t#\n\t# Component DOTTED Consist Of:\n", dottedItems},
+      {"\t# DPNBLOCK REF = D1,inst_0009\n\t#\n\t# Component PULSE Consist Of:\n", plainItems},
+  };
+  std::size_t at = 0;
+  for (const Block& block : expected) {
+    at = text.find(block.head, at);
+    ASSERT_NE(at, std::string::npos) << block.head << text;
+    const std::size_t items = text.find("\t# DATASTR\n", at);
+    EXPECT_EQ(text.compare(items, block.items.size(), block.items), 0) << block.head << text;
+  }
+  EXPECT_EQ(text.find_first_of("%"), std::string::npos) << text;
 }
 
 // Each block lists the items of its own symbol, as the comment of its instance alone
@@ -237,6 +286,44 @@ TEST_F(SheetFrameTest, EachInstanceBlockListsTheItemsOfItsOwnSymbol) {
   for (const char* space :
        {"__zdata_inst_0007__:\t.space 6\n", "__zdata_inst_0008__:\n\t# PROPSTR\n", "__zdata_inst_0009__:\t.space 6\n"})
     EXPECT_NE(text.find(space), std::string::npos) << space << text;
+}
+
+// Instances of one symbol one after another each show their own constants: the middle
+// one the same as its neighbours', or with a constant renamed, of another type, taken as
+// a resource operand, or one fewer; the last one then shows the first one's again.
+TEST_F(SheetFrameTest, EachInstanceOfASymbolListsItsOwnConstants) {
+  struct Case {
+    const char* change;
+    void (*apply)();
+  };
+  const Case cases[] = {
+      {"none", [] {}},
+      {"renamed", [] { CompGetConstant(1, 0).name = "PX"; }},
+      {"retyped", [] { CompGetConstant(1, 0).type = kIecWord; }},
+      {"resource", [] { CompGetConstant(1, 1).flags = kConstantResourceOperand; }},
+      {"fewer", [] { CompGetRecord(1).constantCount = 1; }},
+  };
+  for (const Case& c : cases) {
+    ReleaseCompilerTables();
+    ASSERT_EQ(InitCompilerTables(), 0);
+    std::string blocks;
+    for (const char* reference : {"P1", "P2", "P3"}) {
+      blocks += NetlistBlock("PULSE", reference, "", 7 + (reference[1] - '1'), 40, 80, {"(\"IN\",BOOL,1)"},
+                             {"(\"PT\",DWORD,1000)", "(\"error\",WORD,5)"});
+    }
+    ASSERT_EQ(Load(NetlistHeader() + blocks + "END\n"), 0) << ::testing::PrintToString(MessageCodes());
+    c.apply();
+    const std::string text = Print([] { EXPECT_EQ(GenInstanceData(), 1); });
+    std::size_t at = 0;
+    for (const VarEntry& instance : GetVarSegments().GetInstances()) {
+      std::string comment = "\t# DPNBLOCK REF = " + CompGetRecord(instance.componentIndex).reference + ",inst_000" +
+                            std::to_string(instance.netlistNumber) + "\n\t#\n";
+      Thumb2AppendComponentComment(comment, instance, "\t#---------------------------------------#\n");
+      at = text.find(comment, at);
+      ASSERT_NE(at, std::string::npos) << c.change << "\n" << comment << text;
+    }
+    EXPECT_EQ(GetVarSegments().GetInstances().size(), 3u) << c.change;
+  }
 }
 
 TEST_F(SheetFrameTest, TheHeaderNamesTheReleaseAndTheLaunchWhenStamped) {

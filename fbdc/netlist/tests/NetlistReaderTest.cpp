@@ -524,7 +524,8 @@ TEST_F(NetlistReaderTest, EmptySectionsReadAtOnceFillTheTablesAsLinesReadOneByOn
 
 // A link line names its plug's type and working direction as the tables hold them,
 // while they change from link to link: a type met again in one direction after
-// another, the same type in each direction, and a direction the dump does not know.
+// another, the same type in each direction, directions the dump does not know (one of
+// them the first link's, of type 0, another with the low bits of a known one's).
 TEST_F(NetlistReaderTest, TheDumpNamesEachLinksTypeAndDirection) {
   struct Case {
     uint16_t type;
@@ -532,10 +533,18 @@ TEST_F(NetlistReaderTest, TheDumpNamesEachLinksTypeAndDirection) {
     const char* shown;
   };
   const Case cases[] = {
-      {kIecBool, 'I', "BOOL> with direction <Input"},       {kIecInt, 'I', "INT> with direction <Input"},
-      {kIecBool, 'O', "BOOL> with direction <Output"},      {kIecBool, 'I', "BOOL> with direction <Input"},
-      {kIecInt, 'B', "INT> with direction <Bidirectional"}, {kIecInt, 'x', "INT> with direction <?"},
-      {kIecBool, '\0', "BOOL> with direction <?"},          {kIecInt, 'O', "INT> with direction <Output"},
+      {0, '\0', "*> with direction <?"},
+      {kIecInt, 'I', "INT> with direction <Input"},
+      {kIecInt, 'E', "INT> with direction <?"},
+      {kIecInt, 'I', "INT> with direction <Input"},
+      {kIecBool, 'I', "BOOL> with direction <Input"},
+      {kIecInt, 'I', "INT> with direction <Input"},
+      {kIecBool, 'O', "BOOL> with direction <Output"},
+      {kIecBool, 'I', "BOOL> with direction <Input"},
+      {kIecInt, 'B', "INT> with direction <Bidirectional"},
+      {kIecInt, 'x', "INT> with direction <?"},
+      {kIecBool, '\0', "BOOL> with direction <?"},
+      {kIecInt, 'O', "INT> with direction <Output"},
   };
   std::vector<std::string> plugs;
   for (int node = 1; node <= static_cast<int>(std::size(cases)); ++node)
@@ -552,6 +561,26 @@ TEST_F(NetlistReaderTest, TheDumpNamesEachLinksTypeAndDirection) {
     ASSERT_NE(at, std::string::npos) << dump;
     at += 10;
     EXPECT_EQ(dump.substr(at, dump.find("> related to component [", at) - at), c.shown);
+  }
+}
+
+// A node line shows its session as "ALWAYS" or as its number, of one digit or more,
+// negative or not, from one node to the next.
+TEST_F(NetlistReaderTest, TheDumpShowsEachNodesSession) {
+  const int16_t sessions[] = {-1, 0, 7, -1, 1234, -5, 32767, -32768, 12};
+  std::vector<std::string> plugs;
+  for (int node = 1; node <= static_cast<int>(std::size(sessions)); ++node)
+    plugs.push_back(NetlistPlug(platform::Format("IN%d", node).c_str(), "BOOL", node));
+  ASSERT_EQ(Load(NetlistHeader() + NetlistBlock("ADD", "A1", "", 1, 10, 10, plugs) + "END\n"), 0);
+  for (uint16_t n = 0; n < std::size(sessions); ++n) NodeGetRecord(static_cast<uint16_t>(n + 1)).session = sessions[n];
+  const std::string dump = NetDumpText();
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < std::size(sessions); ++n) {
+    const std::string shown = sessions[n] == -1 ? "ALWAYS" : std::to_string(sessions[n]);
+    const std::string line =
+        platform::Format("Node %d has 1 links - Session=%s\n", static_cast<int>(n + 1), shown.c_str());
+    at = dump.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << dump;
   }
 }
 
