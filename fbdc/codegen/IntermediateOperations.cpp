@@ -68,6 +68,12 @@ void Report(uint16_t c, const char* member) {
   GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
 }
 
+// The same for a member named by one of c's own plugs (MemberNumber without the search).
+void Report(uint16_t c, const NetPlug& member) {
+  const uint8_t number = member.name.empty() ? kNoMemberNumber : CompGetPlugNumber(c, member);
+  GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | number);
+}
+
 // A rail as the trace and the banner show it: its mark and name, and the banner's fixed
 // texts before and after the symbol.
 struct RailTexts {
@@ -218,7 +224,7 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
   if (member == nullptr || *member == '\0') {
-    LowerClassCall(c, nullptr, r.flags, r.intrinsicCode);
+    LowerClassCall(c, r.flags, r.intrinsicCode);
     return Report(c, "");
   }
   const bool ownName = (LibGetSymbolTypeEx(r.symbolIndex) & kSymbolCallsOwnName) != 0;
@@ -412,16 +418,18 @@ void IlStackClearing(bool emit, uint16_t c) {
   if (bytes != 0) DiagTrace<"(C) STACK CLEARING %d bytes\n">(BlockDepth(), bytes);
 }
 
-void IlMemberCall(bool emit, uint16_t c, const char* member) {
+void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const NetComponent& r = CompGetRecord(c);
+  const NetPlug& p = PlugGetRecord(plug);
+  const std::string_view member = PlugNameText(p);
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), member, ref);
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", View(ref), ">\n");
   if (!emit) return;
   LoadInstanceStructures(c);
   LowerClassCall(c, member, 0, 0);
-  Report(c, member);
+  Report(c, p);
 }
 
 void IlComponentInitPass(bool emit) {

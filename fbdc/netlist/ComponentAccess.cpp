@@ -82,6 +82,13 @@ uint8_t CompGetPlugNumber(uint16_t c, const char* plug) {
   return static_cast<uint8_t>(1 + LibGetPlugInfo(record.symbolIndex, record.kind, plug).inputOrdinal);
 }
 
+uint8_t CompGetPlugNumber(uint16_t c, const NetPlug& plug) {
+  const NetComponent& record = CompGetRecord(c);
+  if (record.symbolIndex == kRailSymbol) return 1;
+  if (!record.callName.empty() && record.callName == PlugNameText(plug)) return kCallNamePlug;
+  return static_cast<uint8_t>(1 + plug.inputOrdinal);
+}
+
 NetConstant* CompFindConstant(uint16_t c, const char* name) {
   for (uint8_t n = 0; n < CompGetConstantCount(c); ++n) {
     NetConstant& constant = CompGetConstant(c, n);

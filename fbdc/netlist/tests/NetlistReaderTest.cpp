@@ -360,8 +360,9 @@ TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{codes::kFbdRepeatedNumber, 20}));
 }
 
-// A member named by a plug's own text numbers as the same name in another text does:
-// 1 + the input pins before its pin, whatever the order of the plug lines.
+// A member named by a plug's own text numbers as the same name in another text does, and
+// as the plug itself does: 1 + the input pins before its pin, whatever the order of the
+// plug lines.
 TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
   ASSERT_EQ(Load(NetlistHeader() +
                  NetlistBlock("TON", "T1", "", 1, 10, 20,
@@ -373,9 +374,11 @@ TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
     uint8_t number;
   } cases[] = {{0, 3}, {1, 3}, {2, 2}, {3, 1}};
   for (const auto& c : cases) {
-    const std::string& name = PlugGetRecord(CompGetPlugIndex(0, c.plug)).name;
+    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(0, c.plug));
+    const std::string& name = plug.name;
     EXPECT_EQ(CompGetPlugNumber(0, name.c_str()), c.number) << name;
     EXPECT_EQ(CompGetPlugNumber(0, std::string(name).c_str()), c.number) << name;
+    EXPECT_EQ(CompGetPlugNumber(0, plug), c.number) << name;
   }
   EXPECT_EQ(CompGetPlugNumber(0, CompGetRecord(0).callName.c_str()), 62);
 }
