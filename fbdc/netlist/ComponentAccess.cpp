@@ -1,6 +1,5 @@
 #include "fbdc/netlist/ComponentAccess.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "commons/text/typ1131.h"
@@ -53,9 +52,9 @@ bool CompIsIdentLike(uint16_t c) {
   return CompIsIdentLike(component, IsValueClassName(component.symbolName));
 }
 
-bool CompIsNamed(uint16_t c, const char* name) {
+bool CompIsNamed(uint16_t c, std::string_view name) {
   const NetComponent& record = CompGetRecord(c);
-  if (record.symbolIndex == kRailSymbol) return record.kind == kKindGround && std::strcmp(name, "GND") == 0;
+  if (record.symbolIndex == kRailSymbol) return record.kind == kKindGround && name == "GND"sv;
   return record.symbolName == name;
 }
 

@@ -117,9 +117,10 @@ inline bool CompIsIdentLike(const NetComponent& component, bool valueClass) {
   return valueClass || ((component.flags & kFlagValue) != 0 && CompValueFlagFault());
 }
 bool CompIsIdentLike(uint16_t c);
-// Whether the component is the library symbol of that name, or a ground for "GND".
-bool CompIsNamed(uint16_t c, const char* name);
-inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, name); }
+// Whether the component is the library symbol of that name, or a ground for "GND"; the
+// name is compared with its length known.
+bool CompIsNamed(uint16_t c, std::string_view name);
+inline bool CompIsSymbol(uint16_t c, std::string_view name) { return CompIsNamed(c, name); }
 inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
 
 inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }

@@ -65,6 +65,14 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(CompGetPlugNumber(3, "PT"), 2);
   EXPECT_EQ(CompGetPlugNumber(3, "ton"), 62);
   EXPECT_EQ(CompGetPlugNumber(0, "ANY"), 1);
+  // Names: a library block by its own name in full, a rail only as "GND" and only a ground.
+  const struct {
+    uint16_t component;
+    std::string_view name;
+    bool named;
+  } names[] = {{1, "GND", true}, {0, "GND", false}, {1, "GN", false},   {1, "GNDX", false},
+               {3, "TON", true}, {3, "TO", false},  {3, "TONX", false}, {3, "ton", false}};
+  for (const auto& n : names) EXPECT_EQ(CompIsSymbol(n.component, n.name), n.named) << n.component << n.name;
   EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(3, 1)).argumentSlot, 3);  // PT after the data record: r2
   EXPECT_EQ(NodeGetRecord(1).linkCount, 3);
   EXPECT_EQ(NodeInputType(3), kIecInt);
