@@ -143,6 +143,12 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   LowerStackLoad(value.argumentSlot, value.type, offset);
 }
 
+// Whether a value of c lies on top of the stack: whether c has parked values.
+bool HasParkedValues(uint16_t c) {
+  const uint16_t depth = GetTempStackDepth();
+  return depth != 0 && GetTempValue(static_cast<uint16_t>(depth - 1)).owner == c;
+}
+
 // The parked values of c, from the top of the stack down.
 std::vector<uint16_t> ValuesOf(uint16_t c) {
   std::vector<uint16_t> indexes;
@@ -151,9 +157,9 @@ std::vector<uint16_t> ValuesOf(uint16_t c) {
   return indexes;
 }
 
+// c's parked values (HasParkedValues), loaded.
 void LoadParkedValues(uint16_t c) {
   const std::vector<uint16_t> values = ValuesOf(c);
-  if (values.empty()) return;
   Out().PrintSeparator();
   DiagTrace<"\n">(BlockDepth());
   const char* symbol = Symbol(c);
@@ -179,10 +185,9 @@ void LoadParkedValues(uint16_t c) {
   Out().PrintSeparator();
 }
 
-// The comment on the structure references of c, as one record, then their loads.
-void LoadStructureReferences(uint16_t c) {
-  const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
-  if (s == 0) return;
+// The comment on the structure references `s` of c (bit 0 PROPSTR, bit 1 DATASTR; not
+// none), as one record, then their loads.
+void LoadStructureReferences(uint16_t c, uint8_t s) {
   static constexpr Thumb2CommentHead kLoading(" Loading references to DATASTR and PROPSTR\n");
   static constexpr Thumb2CommentHead kKind(" Component is of kind ");
   static constexpr Thumb2CommentHead kProperties(" R0 refers to PROPSTR\n");
@@ -384,8 +389,8 @@ void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
 
 void IlLoadOperands(bool emit, uint16_t c) {
   if (!emit) return;
-  LoadParkedValues(c);
-  LoadStructureReferences(c);
+  if (HasParkedValues(c)) LoadParkedValues(c);
+  if (const uint8_t s = CompHasInstanceData(c)) LoadStructureReferences(c, s);
 }
 
 void IlMovePreviousResult(bool emit, uint16_t c) {
