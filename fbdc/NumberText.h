@@ -3,6 +3,7 @@
 // the code generator builds piece by piece.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -113,21 +114,20 @@ inline char* WriteHexDigitsBackwards(char* end, uint32_t value) {
   return end;
 }
 
+// The two upper-case hexadecimal digits of every byte.
+inline constexpr auto kHexPairs = [] {
+  std::array<std::array<char, 2>, 256> table{};
+  for (std::size_t v = 0; v < table.size(); ++v) table[v] = {"0123456789ABCDEF"[v >> 4], "0123456789ABCDEF"[v & 15]};
+  return table;
+}();
+
 // The eight upper-case hexadecimal digits of `value`, leading zeros included, written
-// from `at` as "%08X" writes them: the nibbles spread a byte each, most significant
-// first, and made digits all at once.
+// from `at` as "%08X" writes them: a byte's two digits at a time, most significant first.
 inline void WriteHexWord(char* at, uint32_t value) {
-  uint64_t x = value;
-  x = (x & 0xFFFFu) << 32 | x >> 16;
-  x = (x & 0x000000FF000000FFu) << 16 | (x >> 8 & 0x000000FF000000FFu);
-  x = (x & 0x000F000F000F000Fu) << 8 | (x >> 4 & 0x000F000F000F000Fu);
-  const uint64_t letters = (x + 0x0606060606060606u) >> 4 & 0x0101010101010101u;  // the nibbles from 10
-  x += 0x3030303030303030u + letters * 7;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(at, &x, sizeof x);  // the first digit in the lowest byte
-  } else {
-    for (std::size_t k = 0; k < sizeof x; ++k) at[k] = static_cast<char>(x >> 8 * k);
-  }
+  std::memcpy(at, kHexPairs[value >> 24].data(), 2);
+  std::memcpy(at + 2, kHexPairs[value >> 16 & 0xFF].data(), 2);
+  std::memcpy(at + 4, kHexPairs[value >> 8 & 0xFF].data(), 2);
+  std::memcpy(at + 6, kHexPairs[value & 0xFF].data(), 2);
 }
 
 // `value` in `Base` (upper-case digits, a '-' when negative), right-aligned in

@@ -1,6 +1,7 @@
 #include "fbdc/codegen/CodeGenReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -37,15 +38,9 @@ std::string Head() {
          Rule();
 }
 
-struct EntryTexts {
-  std::string_view component;
-  std::string_view reference;
-  std::string_view third;
-  std::string_view member;  // a name of the report's own
-  std::string_view pin;     // else the member's name as the library gives it
-
-  std::string_view Member() const { return member.empty() ? pin : member; }
-};
+// The texts of a component entry in the order of their columns: the component's
+// symbol, its reference, its physical address and the member's name.
+using EntryTexts = std::array<std::string_view, 4>;
 
 // The names of member pins as the library gives them, a pin looked up again only when
 // it is not the one asked last: the entries that name a pin mostly name the same one.
@@ -69,25 +64,28 @@ class PinNames {
   std::string_view name_;
 };
 
-// The texts of a component entry; a component index beyond the table gives empty texts.
+// The member's name: one of the report's own, else the pin's as the library gives it.
+std::string_view MemberName(uint32_t library, uint32_t member, PinNames& pins) {
+  if (member == kNoMember) return "*INVALID*";
+  if (member == kMainFunction) return "ACTIONFX";
+  if (library >= kFirstOwnKind) return "OUT";
+  return pins.Of(library, member);
+}
+
+// The texts of a component entry; a component index beyond the table gives empty
+// texts of the component. Those of a record were written from C strings: no NUL within.
 EntryTexts Describe(uint16_t index, uint32_t library, uint32_t member, PinNames& pins) {
-  EntryTexts texts;
-  const bool known = index < GetNetwork().componentCount;
-  if (known) texts.reference = CompGetRecord(index).reference;  // written from C strings: no NUL within
-  if (member == kNoMember) texts.member = "*INVALID*";
-  if (member == kMainFunction) texts.member = "ACTIONFX";
+  const std::string_view memberName = MemberName(library, member, pins);
+  const NetworkTables& t = GetNetwork();
+  const bool known = index < t.componentCount;
   if (library >= kFirstOwnKind) {
     const uint32_t kind = library - kFirstOwnKind;
-    texts.component = kind < std::size(kOwnKindNames) ? kOwnKindNames[kind] : "";
-    if (texts.member.empty()) texts.member = "OUT";
-    return texts;
+    return {kind < std::size(kOwnKindNames) ? kOwnKindNames[kind] : "",
+            known ? std::string_view(t.components[index].reference) : "", "", memberName};
   }
-  if (known) {
-    texts.component = CompGetRecord(index).symbolName;  // written from C strings: no NUL within
-    texts.third = CompGetRecord(index).physical;
-  }
-  if (texts.member.empty()) texts.pin = pins.Of(library, member);
-  return texts;
+  if (!known) return {"", "", "", memberName};
+  const NetComponent& component = t.components[index];
+  return {component.symbolName, component.reference, component.physical, memberName};
 }
 
 // An entry line whose fields are all within their columns: its fixed texts with the
@@ -101,24 +99,45 @@ constexpr std::size_t kLibraryEnd = 32;
 constexpr std::size_t kMemberEnd = 43;
 constexpr std::size_t kTextEnds[] = {56, 69, 80, 94};
 constexpr std::size_t kTextWidth = 10;
-constexpr int32_t kLibraryLimit = 1000;  // 3 digits
+constexpr int32_t kThreeColumnLimit = 1000;  // 3 digits
 
-// A number right-aligned in the row's blank column that ends at `end`: its digits
-// written backwards from there.
-void PlaceNumber(char* row, std::size_t end, int32_t value) {
-  platform::WriteDecimalDigits(row + end, static_cast<uint32_t>(value));
+// Every number below a thousand right-aligned in three columns of spaces, and the
+// space that follows each number column of the row: an entry is copied whole.
+constexpr auto kRightAlignedThree = [] {
+  std::array<std::array<char, 4>, kThreeColumnLimit> table{};
+  for (std::size_t v = 0; v < table.size(); ++v) {
+    table[v] = platform::kThreeDigits[v];
+    if (v < 100) table[v][0] = ' ';
+    if (v < 10) table[v][1] = ' ';
+    table[v][3] = ' ';
+  }
+  return table;
+}();
+
+// A number below a thousand right-aligned in the row's blank column that ends at
+// `end`, copied whole with the space behind it.
+void PlaceNumber(char* row, std::size_t end, uint32_t value) {
+  std::memcpy(row + end - 3, kRightAlignedThree[value].data(), 4);
+}
+
+// The index in its four columns: below a thousand from the table, else its thousands
+// digit and the three digits after it.
+void PlaceIndex(char* row, uint16_t index) {
+  if (index < kThreeColumnLimit) return PlaceNumber(row, kIndexEnd, index);
+  row[kIndexEnd - 4] = static_cast<char>('0' + index / kThreeColumnLimit);
+  std::memcpy(row + kIndexEnd - 3, platform::kThreeDigits[index % kThreeColumnLimit].data(), 3);
 }
 
 // The entry laid out from the row: a copy of the row, and the fields written into
 // their columns.
 void LayOutEntry(TextCursor& out, uint32_t word, uint16_t index, int32_t library, int32_t member,
-                 const std::string_view (&texts)[4]) {
+                 const EntryTexts& texts) {
   char* const row = out.Take(kEntryRow.size());
   std::memcpy(row, kEntryRow.data(), kEntryRow.size());
   WriteHexWord(row + kWordStart, word);
-  PlaceNumber(row, kIndexEnd, index);
-  PlaceNumber(row, kLibraryEnd, library);
-  PlaceNumber(row, kMemberEnd, member);
+  PlaceIndex(row, index);
+  PlaceNumber(row, kLibraryEnd, static_cast<uint32_t>(library));
+  PlaceNumber(row, kMemberEnd, static_cast<uint32_t>(member));
   // Unrolled: four fixed columns, each a short copy without a call (none for an empty
   // text), without the loop's count.
 #pragma GCC unroll 4
@@ -135,15 +154,14 @@ void AppendComponentEntry(TextCursor& out, uint32_t word, PinNames& pins) {
   const auto index = static_cast<uint16_t>(word >> 16 & 0x0FFF);
   const auto library = static_cast<int32_t>(word >> 6 & 0x03FF);
   const auto member = static_cast<int32_t>(word & 0x3F);
-  const EntryTexts t = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member), pins);
-  const std::string_view texts[] = {t.component, t.reference, t.third, t.Member()};
-  const bool fits =
-      library < kLibraryLimit &&
-      std::all_of(std::begin(texts), std::end(texts), [](std::string_view text) { return text.size() <= kTextWidth; });
+  const EntryTexts texts = Describe(index, static_cast<uint32_t>(library), static_cast<uint32_t>(member), pins);
+  const bool fits = library < kThreeColumnLimit && std::all_of(texts.begin(), texts.end(), [](std::string_view text) {
+                      return text.size() <= kTextWidth;
+                    });
   if (fits) return LayOutEntry(out, word, index, library, member, texts);
   out.Line("NQC=", TextCursor::HexColumn{word, 8}, "H Inst=", Column{index, 4}, " iLib=", Column{library, 3},
-           " iMemb=", Column{member, 4}, " C=", TextColumn{t.component, 10}, " R=", TextColumn{t.reference, 10}, "(",
-           TextColumn{t.third, 10}, ") M=", TextColumn{t.Member(), 10}, "\n");
+           " iMemb=", Column{member, 4}, " C=", TextColumn{texts[0], 10}, " R=", TextColumn{texts[1], 10}, "(",
+           TextColumn{texts[2], 10}, ") M=", TextColumn{texts[3], 10}, "\n");
 }
 
 }  // namespace

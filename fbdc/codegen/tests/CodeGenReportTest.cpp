@@ -143,6 +143,32 @@ TEST_F(CodeGenReportTest, EntryLinesShowAsTheFormatterShowsThem) {
   }
 }
 
+// The numbers of an entry line stand right-aligned in their columns as the formatter
+// writes them, for every count of digits each can have: indexes of one to four
+// digits, library indexes of one to three, member numbers of one and two.
+TEST_F(CodeGenReportTest, EntryNumbersStandInTheirColumns) {
+  const uint32_t indexes[] = {0, 7, 10, 99, 100, 999, 1000, 1009, 2048, 4095};
+  const uint32_t libraries[] = {0, 9, 10, 99, 100, 511, 512, 999};
+  const uint32_t members[] = {0, 1, 9, 10, 62, 63};
+  for (const uint32_t index : indexes) {
+    report.Clear();
+    std::string expected;
+    for (const uint32_t library : libraries) {
+      for (const uint32_t member : members) {
+        const uint32_t word = CodeGenReport::kComponentEntry | index << 16 | library << 6 | member;
+        report.AddEntry(word);
+        expected += platform::Format("NQC=%08lXH Inst=%4d iLib=%3d iMemb=%4d C=", static_cast<unsigned long>(word),
+                                     index, library, member);
+      }
+    }
+    std::string shown;
+    const std::string text = report.Format();
+    for (std::size_t at = text.find("NQC="); at != std::string::npos; at = text.find("NQC=", at + 1))
+      shown += text.substr(at, text.find(" C=", at) + 3 - at);
+    EXPECT_EQ(shown, expected) << index;
+  }
+}
+
 TEST_F(CodeGenReportTest, TheFileIsWrittenWholeOrNotAtAll) {
   qztest::TempFolder folder;
   report.AddEntry(0x10038081);
