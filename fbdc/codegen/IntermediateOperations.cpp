@@ -219,9 +219,9 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
                                   CompGetReference(c), r.x, r.y);
   }
   if (output) {
-    __iltgt_MemoryIOWrite(c, Symbol(c), address);
+    __iltgt_MemoryIOWrite(c, r.symbolName, address);
   } else {
-    __iltgt_MemoryIORead(c, Symbol(c), address);
+    __iltgt_MemoryIORead(c, r.symbolName, address);
   }
   Report(c, member ? member : "");
 }
