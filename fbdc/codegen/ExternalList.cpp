@@ -1,7 +1,5 @@
 #include "fbdc/codegen/ExternalList.h"
 
-#include <algorithm>
-
 #include "fbdc/LabelNames.h"
 #include "fbdc/SpreadHash.h"
 #include "fbdc/driver/RaiseError.h"
@@ -21,9 +19,7 @@ int ExternalList::AddExternal(const char* name, const char* member) {
   return 1;
 }
 
-int ExternalList::AddRoutine(const char* routine) {
-  const auto known = routines_.begin() + routineCount_;
-  if (std::find(routines_.begin(), known, routine) != known) return 1;
+int ExternalList::ListRoutine(const char* routine) {
   const int listed = AddExternal(routine, nullptr);
   if (listed == 1 && routineCount_ < routines_.size()) routines_[routineCount_++] = routine;
   return listed;

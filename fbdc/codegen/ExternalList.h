@@ -2,6 +2,7 @@
 // file: (name, member) pairs keyed by their label text "__<name>_<member>".
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,10 @@ class ExternalList {
   // The same for a runtime routine (no member) whose name is a text that never changes
   // (a string literal): a routine listed before is known by the address of its name,
   // without its label being built and looked up again.
-  int AddRoutine(const char* routine);
+  int AddRoutine(const char* routine) {
+    const auto known = routines_.begin() + routineCount_;
+    return std::find(routines_.begin(), known, routine) != known ? 1 : ListRoutine(routine);
+  }
   // The names of a call of `name`'s `member` (empty: none) as written, in any case, put in
   // lower case as the runtime's routines are named (each up to a NUL character, as a C
   // text ends): made at the first such call and kept with the list. With `list` the call
@@ -75,6 +79,9 @@ class ExternalList {
     }
   };
 
+  // A routine not listed by AddRoutine before: listed, and known by its name's address
+  // afterwards. Out of line, so that a routine met before takes none of its work.
+  [[gnu::noinline]] int ListRoutine(const char* routine);
   // The first call of `name`'s `member`: its lower-case names made and kept. Out of line,
   // so that a call met before takes none of its work.
   [[gnu::noinline]] WrittenCall& Write(std::string_view name, std::string_view member);

@@ -68,6 +68,12 @@ void Report(uint16_t c, const char* member) {
   GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
 }
 
+// The same for a member named by one of c's own plugs (MemberNumber without the search).
+void Report(uint16_t c, const NetPlug& member) {
+  const uint8_t number = member.name.empty() ? kNoMemberNumber : CompGetPlugNumber(c, member);
+  GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | number);
+}
+
 // A rail as the trace and the banner show it: its mark and name, and the banner's fixed
 // texts before and after the symbol.
 struct RailTexts {
@@ -137,6 +143,12 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
   LowerStackLoad(value.argumentSlot, value.type, offset);
 }
 
+// Whether a value of c lies on top of the stack: whether c has parked values.
+bool HasParkedValues(uint16_t c) {
+  const uint16_t depth = GetTempStackDepth();
+  return depth != 0 && GetTempValue(static_cast<uint16_t>(depth - 1)).owner == c;
+}
+
 // The parked values of c, from the top of the stack down.
 std::vector<uint16_t> ValuesOf(uint16_t c) {
   std::vector<uint16_t> indexes;
@@ -145,9 +157,9 @@ std::vector<uint16_t> ValuesOf(uint16_t c) {
   return indexes;
 }
 
+// c's parked values (HasParkedValues), loaded.
 void LoadParkedValues(uint16_t c) {
   const std::vector<uint16_t> values = ValuesOf(c);
-  if (values.empty()) return;
   Out().PrintSeparator();
   DiagTrace<"\n">(BlockDepth());
   const char* symbol = Symbol(c);
@@ -173,10 +185,9 @@ void LoadParkedValues(uint16_t c) {
   Out().PrintSeparator();
 }
 
-// The comment on the structure references of c, as one record, then their loads.
-void LoadStructureReferences(uint16_t c) {
-  const uint8_t s = CompHasInstanceData(c);  // bit 0 PROPSTR, bit 1 DATASTR
-  if (s == 0) return;
+// The comment on the structure references `s` of c (bit 0 PROPSTR, bit 1 DATASTR; not
+// none), as one record, then their loads.
+void LoadStructureReferences(uint16_t c, uint8_t s) {
   static constexpr Thumb2CommentHead kLoading(" Loading references to DATASTR and PROPSTR\n");
   static constexpr Thumb2CommentHead kKind(" Component is of kind ");
   static constexpr Thumb2CommentHead kProperties(" R0 refers to PROPSTR\n");
@@ -208,9 +219,9 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
                                   CompGetReference(c), r.x, r.y);
   }
   if (output) {
-    __iltgt_MemoryIOWrite(c, Symbol(c), address);
+    __iltgt_MemoryIOWrite(c, r.symbolName, address);
   } else {
-    __iltgt_MemoryIORead(c, Symbol(c), address);
+    __iltgt_MemoryIORead(c, r.symbolName, address);
   }
   Report(c, member ? member : "");
 }
@@ -218,7 +229,7 @@ void PlaceInputOutput(uint16_t c, const DirectAddress& address, const char* memb
 void PlaceCall(uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
   if (member == nullptr || *member == '\0') {
-    LowerClassCall(c, nullptr, r.flags, r.intrinsicCode);
+    LowerClassCall(c, r.flags, r.intrinsicCode);
     return Report(c, "");
   }
   const bool ownName = (LibGetSymbolTypeEx(r.symbolIndex) & kSymbolCallsOwnName) != 0;
@@ -378,8 +389,8 @@ void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
 
 void IlLoadOperands(bool emit, uint16_t c) {
   if (!emit) return;
-  LoadParkedValues(c);
-  LoadStructureReferences(c);
+  if (HasParkedValues(c)) LoadParkedValues(c);
+  if (const uint8_t s = CompHasInstanceData(c)) LoadStructureReferences(c, s);
 }
 
 void IlMovePreviousResult(bool emit, uint16_t c) {
@@ -412,16 +423,18 @@ void IlStackClearing(bool emit, uint16_t c) {
   if (bytes != 0) DiagTrace<"(C) STACK CLEARING %d bytes\n">(BlockDepth(), bytes);
 }
 
-void IlMemberCall(bool emit, uint16_t c, const char* member) {
+void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const NetComponent& r = CompGetRecord(c);
+  const NetPlug& p = PlugGetRecord(plug);
+  const std::string_view member = PlugNameText(p);
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
-  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), member, ref);
+  DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", View(ref), ">\n");
   if (!emit) return;
   LoadInstanceStructures(c);
   LowerClassCall(c, member, 0, 0);
-  Report(c, member);
+  Report(c, p);
 }
 
 void IlComponentInitPass(bool emit) {

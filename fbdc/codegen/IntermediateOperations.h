@@ -33,8 +33,9 @@ void IlPlaceComponent(bool emit, uint16_t c, const char* member);
 bool IlInlineOperand(bool emit, uint16_t c);
 // c's parked values dropped; the processor stack given back what its stack pins took.
 void IlStackClearing(bool emit, uint16_t c);
-// The call of one member of a state component, with its structure pointers loaded.
-void IlMemberCall(bool emit, uint16_t c, const char* member);
+// The call of one member of a state component, the one named by its plug `plug`, with
+// its structure pointers loaded.
+void IlMemberCall(bool emit, uint16_t c, uint16_t plug);
 // The component initialisation routine and the watch hooks, after the last tree.
 void IlComponentInitPass(bool emit);
 void IlWatchHookPass(bool emit);

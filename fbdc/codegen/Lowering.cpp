@@ -100,12 +100,16 @@ void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t 
   Call(CallKind(kPcodeCallMember, flags), c, name, member, flags, value);
 }
 
-void LowerClassCall(uint16_t c, const char* member, uint32_t flags, uint32_t value) {
-  const ExternalEntry& names = GetVarSegments().GetExternals().LowerCaseCall(
-      CompGetRecord(c).symbolName, member ? std::string_view(member) : std::string_view(), IsListed(flags));
-  if (member == nullptr)
-    return PlaceCall<const std::string*>(CallKind(kPcodeCallBlock, flags), c, &names.name, nullptr, flags, value);
+void LowerClassCall(uint16_t c, std::string_view member, uint32_t flags, uint32_t value) {
+  const ExternalEntry& names =
+      GetVarSegments().GetExternals().LowerCaseCall(CompGetRecord(c).symbolName, member, IsListed(flags));
   PlaceCall(CallKind(kPcodeCallMember, flags), c, &names.name, &names.member, flags, value);
+}
+
+void LowerClassCall(uint16_t c, uint32_t flags, uint32_t value) {
+  const ExternalEntry& names =
+      GetVarSegments().GetExternals().LowerCaseCall(CompGetRecord(c).symbolName, {}, IsListed(flags));
+  PlaceCall<const std::string*>(CallKind(kPcodeCallBlock, flags), c, &names.name, nullptr, flags, value);
 }
 
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct DirectAddress;
 
@@ -21,9 +22,11 @@ void LowerCall(uint16_t c, uint8_t railType, const char* name, const char* membe
 void LowerComponentCall(uint16_t c, const char* name, uint32_t flags, uint32_t value);
 void LowerMemberCall(uint16_t c, const char* name, const char* member, uint32_t flags, uint32_t value);
 // The same for component c's block named by its symbol name as written, its `member`
-// too, in any case: the call takes them in lower case, as the runtime's routines are
-// named (each pair put in lower case once per external list).
-void LowerClassCall(uint16_t c, const char* member, uint32_t flags, uint32_t value);
+// too (the second form: the block itself), in any case: the call takes them in lower
+// case, as the runtime's routines are named (each pair put in lower case once per
+// external list).
+void LowerClassCall(uint16_t c, std::string_view member, uint32_t flags, uint32_t value);
+void LowerClassCall(uint16_t c, uint32_t flags, uint32_t value);
 // The call of "sum<inputs>_<type>" (lower case, the type of the runtime's routine
 // that adds `type`) with the component's flags and code.
 void LowerSumCall(uint16_t c, uint16_t type, uint8_t inputs);

@@ -136,7 +136,7 @@ TreeWalk::Step TreeWalk::Visit(uint16_t node, uint8_t link) {
   if (++VisitCounter(c) > r.plugCount) return Step::kAbandon;
   if (r.level == kNotVisited) r.level = WalkDepth();
   if (r.stateRoot) {
-    if (p.workDirection == 'O') IlMemberCall(emit_, c, p.name.c_str());
+    if (p.workDirection == 'O') IlMemberCall(emit_, c, plug);
     return Step::kFollowed;
   }
   if ((r.symbolType & kTypeSource) && n.linkCount == 2) {
@@ -215,7 +215,7 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   if (LibGetTypeExBit10(r.symbolIndex)) IlInlineOperand(emit_, c);
   IlStackClearing(emit_, c);
   IlEndBlock(emit_, c);
-  if (IsStateComponent(r)) IlMemberCall(emit_, c, PlugGetRecord(plug).name.c_str());
+  if (IsStateComponent(r)) IlMemberCall(emit_, c, plug);
 }
 
 uint8_t TreeWalk::Walk(uint16_t plug) {

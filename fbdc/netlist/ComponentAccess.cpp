@@ -1,6 +1,5 @@
 #include "fbdc/netlist/ComponentAccess.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "commons/text/typ1131.h"
@@ -53,9 +52,9 @@ bool CompIsIdentLike(uint16_t c) {
   return CompIsIdentLike(component, IsValueClassName(component.symbolName));
 }
 
-bool CompIsNamed(uint16_t c, const char* name) {
+bool CompIsNamed(uint16_t c, std::string_view name) {
   const NetComponent& record = CompGetRecord(c);
-  if (record.symbolIndex == kRailSymbol) return record.kind == kKindGround && std::strcmp(name, "GND") == 0;
+  if (record.symbolIndex == kRailSymbol) return record.kind == kKindGround && name == "GND"sv;
   return record.symbolName == name;
 }
 
@@ -80,6 +79,13 @@ uint8_t CompGetPlugNumber(uint16_t c, const char* plug) {
     if (plug == own.name.c_str()) return static_cast<uint8_t>(1 + own.inputOrdinal);
   }
   return static_cast<uint8_t>(1 + LibGetPlugInfo(record.symbolIndex, record.kind, plug).inputOrdinal);
+}
+
+uint8_t CompGetPlugNumber(uint16_t c, const NetPlug& plug) {
+  const NetComponent& record = CompGetRecord(c);
+  if (record.symbolIndex == kRailSymbol) return 1;
+  if (!record.callName.empty() && record.callName == PlugNameText(plug)) return kCallNamePlug;
+  return static_cast<uint8_t>(1 + plug.inputOrdinal);
 }
 
 NetConstant* CompFindConstant(uint16_t c, const char* name) {

@@ -75,6 +75,10 @@ inline void PlugSetName(NetPlug& plug, std::string_view name, bool printsAsIs) {
   plug.namePrintsAsIs = printsAsIs;
 }
 inline void PlugSetName(NetPlug& plug, std::string_view name) { PlugSetName(plug, name, PrintsAsIs(name)); }
+// A plug's name as its C text reads: up to its first NUL character.
+inline std::string_view PlugNameText(const NetPlug& plug) {
+  return plug.namePrintsAsIs ? std::string_view(plug.name) : std::string_view(plug.name.c_str());
+}
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its
 // own text. In line: every trace line that names a component asks for it.
@@ -113,9 +117,10 @@ inline bool CompIsIdentLike(const NetComponent& component, bool valueClass) {
   return valueClass || ((component.flags & kFlagValue) != 0 && CompValueFlagFault());
 }
 bool CompIsIdentLike(uint16_t c);
-// Whether the component is the library symbol of that name, or a ground for "GND".
-bool CompIsNamed(uint16_t c, const char* name);
-inline bool CompIsSymbol(uint16_t c, const char* name) { return CompIsNamed(c, name); }
+// Whether the component is the library symbol of that name, or a ground for "GND"; the
+// name is compared with its length known.
+bool CompIsNamed(uint16_t c, std::string_view name);
+inline bool CompIsSymbol(uint16_t c, std::string_view name) { return CompIsNamed(c, name); }
 inline bool CompIsValueComponent(uint16_t c) { return CompIsIdentLike(c); }
 
 inline uint8_t CompGetPlugCount(uint16_t c) { return CompGetRecord(c).plugCount; }
@@ -139,6 +144,8 @@ inline uint16_t CompGetPlugLinks(uint16_t c, uint16_t nodes[], uint16_t links[],
 // 1 for a rail; 62 for the call name; else 1 + the pin's ordinal among the
 // symbol's input pins (an unknown pin: 1).
 uint8_t CompGetPlugNumber(uint16_t c, const char* plug);
+// The same for one of c's own plugs, its name not searched for.
+uint8_t CompGetPlugNumber(uint16_t c, const NetPlug& plug);
 
 inline uint8_t CompGetConstantCount(uint16_t c) { return CompGetRecord(c).constantCount; }
 inline NetConstant& CompGetConstant(uint16_t c, uint8_t n) {

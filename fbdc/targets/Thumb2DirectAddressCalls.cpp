@@ -1,6 +1,5 @@
 #include "fbdc/targets/Thumb2DirectAddressCalls.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,11 +17,28 @@ namespace {
 
 constexpr uint8_t kCallSize = 8;
 
-// Names as views of their literals, so that they are compared and copied with their
-// lengths known; a routine's view also keeps its literal's address (see AddRoutine).
+// Four bytes of a name as one word, the first the lowest.
+constexpr uint32_t Quad(const char* bytes) {
+  const auto byte = [bytes](int at) { return uint32_t{static_cast<unsigned char>(bytes[at])}; };
+  return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
+
+// A name of 4 to 8 bytes as its first and its last four (which overlap in a shorter
+// one): with its length, the whole name. 0 for a name of another length.
+constexpr uint64_t NameKey(std::string_view name) {
+  if (name.size() < 4 || name.size() > 8) return 0;
+  return Quad(name.data()) | uint64_t{Quad(name.data() + name.size() - 4)} << 32;
+}
+
+// Names as views of their literals, so that they are copied with their lengths known; a
+// routine's view also keeps its literal's address (see AddRoutine). A block is found by
+// its name's key and length.
 struct BlockRoutine {
+  constexpr BlockRoutine(std::string_view blockName, std::string_view routineName)
+      : block(blockName), routine(routineName), key(NameKey(blockName)) {}
   std::string_view block;
   std::string_view routine;  // empty: an edge, refused
+  uint64_t key;
 };
 
 constexpr BlockRoutine kContacts[] = {{"INPUT", "input_no"},    {"EINPUT", "input_no"}, {"NCINPUT", "input_nc"},
@@ -32,21 +48,29 @@ constexpr BlockRoutine kCoils[] = {
     {"RELAY", "relay"},       {"OUTPUT", "output"},     {"EOUTPUT", "output"}, {"OUTPUT_I", "output_i"},
     {"OUTPUT_S", "output_s"}, {"OUTPUT_R", "output_r"}, {"OUT_P", {}},         {"OUT_N", {}}};
 
-// The row of the block name: compared as C texts (a row's name is a whole literal, ended
-// by its NUL), so the name is not measured first and only a row of its first letter is
-// compared in full.
 template <std::size_t N>
-const BlockRoutine* Find(const BlockRoutine (&table)[N], const char* block) {
-  if (block == nullptr) return nullptr;
+constexpr bool EveryNameKeyed(const BlockRoutine (&table)[N]) {
   for (const BlockRoutine& row : table) {
-    if (row.block[0] == block[0] && std::strcmp(row.block.data(), block) == 0) return &row;
+    if (row.key == 0) return false;
+  }
+  return true;
+}
+static_assert(EveryNameKeyed(kContacts) && EveryNameKeyed(kCoils), "a block name of 4 to 8 bytes");
+
+// The row of the block name.
+template <std::size_t N>
+const BlockRoutine* Find(const BlockRoutine (&table)[N], std::string_view block) {
+  const uint64_t key = NameKey(block);
+  if (key == 0) return nullptr;
+  for (const BlockRoutine& row : table) {
+    if (row.key == key && row.block.size() == block.size()) return &row;
   }
   return nullptr;
 }
 
 // The runtime-call record of the routine (a view of a string literal) with its in-line
 // operand (an empty record for no routine). In line: a contact's or a coil's call then
-// takes one frame, its block's.
+// takes one frame, its caller's.
 [[gnu::always_inline]] inline uint8_t EmitCall(std::string_view routine, const DirectAddress& address) {
   PcodeBuffer& out = GetPcodeBuffer();
   PcodeRecord& record = out.NewRecord(routine.empty() ? kPcodeCode : kPcodeRuntimeCall);
@@ -68,11 +92,13 @@ uint8_t RefuseEdge(uint16_t component, const char* block, const DirectAddress& a
   return 0;
 }
 
+// In line, as EmitCall.
 template <std::size_t N>
-uint8_t EmitBlock(const BlockRoutine (&table)[N], uint16_t component, const char* block, const DirectAddress& address) {
+[[gnu::always_inline]] inline uint8_t EmitBlock(const BlockRoutine (&table)[N], uint16_t component,
+                                                std::string_view block, const DirectAddress& address) {
   const BlockRoutine* row = Find(table, block);
   if (row == nullptr) return 0;
-  if (row->routine.empty()) return RefuseEdge(component, block, address);
+  if (row->routine.empty()) return RefuseEdge(component, row->block.data(), address);
   return EmitCall(row->routine, address);
 }
 
@@ -91,7 +117,7 @@ uint8_t EmitVariableCall(const DirectAddress& address, uint16_t type, std::strin
 
 }  // namespace
 
-uint8_t __iltgt_MemoryIORead(uint16_t component, const char* blockName, const DirectAddress& address) {
+uint8_t __iltgt_MemoryIORead(uint16_t component, std::string_view blockName, const DirectAddress& address) {
   if (address.area == 'M' && !HasBitNumber(address)) {
     fbdc::RaiseError(codes::kFbdImpossibleState, 1, "thumb2", __LINE__);
     return 0;
@@ -101,9 +127,9 @@ uint8_t __iltgt_MemoryIORead(uint16_t component, const char* blockName, const Di
   return 0;
 }
 
-uint8_t __iltgt_MemoryIOWrite(uint16_t component, const char* blockName, const DirectAddress& address) {
+uint8_t __iltgt_MemoryIOWrite(uint16_t component, std::string_view blockName, const DirectAddress& address) {
   if (address.area == 'M' && !HasBitNumber(address)) {
-    GetMessenger().PushWarning(codes::kFbdInvalidAddressing, kTagNet, "", blockName);
+    GetMessenger().PushWarning(codes::kFbdInvalidAddressing, kTagNet, "", std::string(blockName).c_str());
     return 0;
   }
   if (IsIoArea(address.area) || address.area == 'M') return EmitBlock(kCoils, component, blockName, address);

@@ -10,13 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 struct DirectAddress;
 
 // An input contact of the component: 8, or 0 when nothing was emitted.
-uint8_t __iltgt_MemoryIORead(uint16_t component, const char* blockName, const DirectAddress& address);
+uint8_t __iltgt_MemoryIORead(uint16_t component, std::string_view blockName, const DirectAddress& address);
 // A coil of the component: 8, or 0 when nothing was emitted.
-uint8_t __iltgt_MemoryIOWrite(uint16_t component, const char* blockName, const DirectAddress& address);
+uint8_t __iltgt_MemoryIOWrite(uint16_t component, std::string_view blockName, const DirectAddress& address);
 // r0 stored to, or read from, the address; 8.
 uint8_t Thumb2EmitAssign(const DirectAddress& address, uint16_t type);
 uint8_t Thumb2EmitReadVariable(const DirectAddress& address, uint16_t type);

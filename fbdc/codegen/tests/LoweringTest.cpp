@@ -67,7 +67,7 @@ TEST_F(LoweringTest, AClassCallsNamesEndAtASymbolNamesNul) {
   const uint16_t c = TakeComponents();
   CompGetRecord(c).symbolName = std::string("Ton\0Tof", 7);
   LowerClassCall(c, "Q", 0, 0);
-  LowerClassCall(c, nullptr, 0, 0);
+  LowerClassCall(c, 0, 0);
   EXPECT_EQ(Kinds(), (std::vector<uint8_t>{kPcodeCallMember, kPcodeCallBlock}));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(GetPcodeBuffer().GetRecord(i)->blockName, "ton") << i;
   EXPECT_EQ(GetPcodeBuffer().GetRecord(0)->memberName, "q");

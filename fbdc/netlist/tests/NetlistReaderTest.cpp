@@ -67,6 +67,14 @@ TEST_F(NetlistReaderTest, AWrittenNetlistLoads) {
   EXPECT_EQ(CompGetPlugNumber(3, "PT"), 2);
   EXPECT_EQ(CompGetPlugNumber(3, "ton"), 62);
   EXPECT_EQ(CompGetPlugNumber(0, "ANY"), 1);
+  // Names: a library block by its own name in full, a rail only as "GND" and only a ground.
+  const struct {
+    uint16_t component;
+    std::string_view name;
+    bool named;
+  } names[] = {{1, "GND", true}, {0, "GND", false}, {1, "GN", false},   {1, "GNDX", false},
+               {3, "TON", true}, {3, "TO", false},  {3, "TONX", false}, {3, "ton", false}};
+  for (const auto& n : names) EXPECT_EQ(CompIsSymbol(n.component, n.name), n.named) << n.component << n.name;
   EXPECT_EQ(PlugGetRecord(CompGetPlugIndex(3, 1)).argumentSlot, 3);  // PT after the data record: r2
   EXPECT_EQ(NodeGetRecord(1).linkCount, 3);
   EXPECT_EQ(NodeInputType(3), kIecInt);
@@ -362,8 +370,9 @@ TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
   EXPECT_EQ(Codes(), (std::vector<uint16_t>{codes::kFbdRepeatedNumber, 20}));
 }
 
-// A member named by a plug's own text numbers as the same name in another text does:
-// 1 + the input pins before its pin, whatever the order of the plug lines.
+// A member named by a plug's own text numbers as the same name in another text does, and
+// as the plug itself does: 1 + the input pins before its pin, whatever the order of the
+// plug lines.
 TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
   ASSERT_EQ(Load(NetlistHeader() +
                  NetlistBlock("TON", "T1", "", 1, 10, 20,
@@ -375,9 +384,11 @@ TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
     uint8_t number;
   } cases[] = {{0, 3}, {1, 3}, {2, 2}, {3, 1}};
   for (const auto& c : cases) {
-    const std::string& name = PlugGetRecord(CompGetPlugIndex(0, c.plug)).name;
+    const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(0, c.plug));
+    const std::string& name = plug.name;
     EXPECT_EQ(CompGetPlugNumber(0, name.c_str()), c.number) << name;
     EXPECT_EQ(CompGetPlugNumber(0, std::string(name).c_str()), c.number) << name;
+    EXPECT_EQ(CompGetPlugNumber(0, plug), c.number) << name;
   }
   EXPECT_EQ(CompGetPlugNumber(0, CompGetRecord(0).callName.c_str()), 62);
 }

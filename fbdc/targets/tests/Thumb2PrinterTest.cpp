@@ -426,9 +426,11 @@ TEST_F(Thumb2PrinterTest, DirectAddressCallsCarryTheirResourceOperand) {
 
 TEST_F(Thumb2PrinterTest, OnlyAWholeBlockNameFindsItsContactOrCoil) {
   const uint16_t c = TakeComponents();
-  for (const char* block : {"", "I", "INP", "INPUTS", "input", "NCINPUT_", "RELAY"})
+  // The last two of each begin and end as a block's name does (their first and last four
+  // bytes agree), at another length.
+  for (const char* block : {"", "I", "INP", "INPUTS", "input", "NCINPUT_", "RELAY", "INPUNPUT", "NCINNPUT"})
     EXPECT_EQ(__iltgt_MemoryIORead(c, block, Address('I', 0, 3)), 0) << block;
-  for (const char* block : {"", "O", "OUT", "OUTPUT_", "OUTPUT_SR", "relay", "INPUT"})
+  for (const char* block : {"", "O", "OUT", "OUTPUT_", "OUTPUT_SR", "relay", "INPUT", "RELAELAY", "EOUTTPUT"})
     EXPECT_EQ(__iltgt_MemoryIOWrite(c, block, Address('Q', 1, 2)), 0) << block;
   EXPECT_EQ(GetPcodeBuffer().GetCount(), 0);
   EXPECT_EQ(MessageCodes(), std::vector<uint16_t>{});
