@@ -211,7 +211,7 @@ template <class... V>
 // format and kinds of its texts, out of line, taking the arguments as its conversions
 // show them (`V`), handed over as CallLine hands them. A line of more than
 // kShallowIndent levels (or fewer than none), one that does not fit, or one that has a
-// null text is expanded at run time.
+// null C string is expanded at run time.
 template <platform::FormatLiteral F, bool Count, class... V>
 struct ConstantLine {
   using Format = platform::ConstantFormat<F>;
