@@ -114,9 +114,9 @@ void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args
   }
 }
 
-// The block of the running trace; null when the trace is closed. Inline: every line
-// of a constant format starts here.
-inline LineBlock* OpenLineBlock() { return CurrentCompilation().traceLines; }
+// The block of the running trace, at a fixed place. Inline: every line of a constant
+// format starts here.
+inline LineBlock& TraceLines() { return CurrentCompilation().traceLines; }
 // Writes out the lines gathered in the block.
 void WriteFullBlock();
 
@@ -223,18 +223,19 @@ struct ConstantLine {
 
  private:
   [[gnu::always_inline]] static void Put(int depth, const V&... args) {
-    LineBlock* const block = OpenLineBlock();
-    if (block == nullptr) return;
-    if (static_cast<unsigned>(depth) > kShallowIndent) return Expand(depth, args...);
-    std::memcpy(block->end, kBlankBlock.data(), kBlankBlock.size());
-    char* const at = block->end + static_cast<unsigned>(depth) * 2;
-    char* const end = Format::template Write<kAssuredRoom>(at, block->limit, kPercentText, args...);
+    LineBlock& block = TraceLines();
+    if (static_cast<unsigned>(depth) >= block.inLineDepths) return Expand(depth, args...);
+    std::memcpy(block.end, kBlankBlock.data(), kBlankBlock.size());
+    char* const at = block.end + static_cast<unsigned>(depth) * 2;
+    char* const end = Format::template Write<kAssuredRoom>(at, block.limit, kPercentText, args...);
     if (end == nullptr) return Expand(depth, args...);
-    EndLine(*block, end, Count);
+    EndLine(block, end, Count);
   }
 
-  // The line expanded at run time, when the writer leaves it.
+  // The line expanded at run time, when the writer leaves it (none while the running
+  // trace is closed).
   [[gnu::cold, gnu::noinline]] static void Expand(int depth, V... args) {
+    if (TraceLines().inLineDepths == 0) return;
     WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
   }
 };
