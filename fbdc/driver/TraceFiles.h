@@ -207,11 +207,12 @@ template <class... V>
   }
 }
 
-// The lines of a format known while the program is compiled: one writer for each
-// format and kinds of its texts, out of line, taking the arguments as its conversions
-// show them (`V`), handed over as CallLine hands them. A line of more than
-// kShallowIndent levels (or fewer than none), one that does not fit, or one that has a
-// null C string is expanded at run time.
+// The lines of a format known while the program is compiled, for each format and
+// kinds of its texts, taking the arguments as its conversions show them (`V`): written
+// where they are called, with no call (Put), or by one writer out of line for a format
+// chosen at run time (Write), handed the arguments as CallLine hands them. A line of
+// more than kShallowIndent levels (or fewer than none), one that does not fit, or one
+// that has a null C string is expanded at run time.
 template <platform::FormatLiteral F, bool Count, class... V>
 struct ConstantLine {
   using Format = platform::ConstantFormat<F>;
@@ -221,7 +222,6 @@ struct ConstantLine {
     std::apply([depth](const V&... held) { Put(depth, held...); }, args);
   }
 
- private:
   [[gnu::always_inline]] static void Put(int depth, const V&... args) {
     LineBlock& block = TraceLines();
     if (static_cast<unsigned>(depth) >= block.inLineDepths) return Expand(depth, args...);
@@ -232,6 +232,7 @@ struct ConstantLine {
     EndLine(block, end, Count);
   }
 
+ private:
   // The line expanded at run time, when the writer leaves it (none while the running
   // trace is closed).
   [[gnu::cold, gnu::noinline]] static void Expand(int depth, V... args) {
@@ -250,8 +251,8 @@ struct ConstantLineOf<F, Count, std::index_sequence<I...>, A...> {
   using Format = platform::ConstantFormat<F>;
   using Line = ConstantLine<F, Count, typename Format::template Arg<I, A>...>;
 
-  static void Take(int depth, const A&... args) {
-    CallLine<typename Format::template Arg<I, A>...>(&Line::Write, depth, Format::template Pass<I>(args)...);
+  [[gnu::always_inline]] static void Take(int depth, const A&... args) {
+    Line::Put(depth, Format::template Pass<I>(args)...);
   }
 };
 

@@ -235,8 +235,8 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s|%d>\n">(0, 12, "t");
   expected += WriteConstantLine<"%d %d\n">(0, 1);
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
-  // More arguments than the registers take, handed over in memory: each in its place,
-  // and a line the writer leaves (a null text, a text holding a '%') expanded whole.
+  // More arguments than the registers take: each in its place, and a line the writer
+  // leaves (a null text, a text holding a '%') expanded whole.
   const platform::PlainText plain("abcdefghijklmnopq", 17);
   expected += WriteConstantLine<"%d/%d <%s> <%s> <%s> %d,%d\n">(2, uint8_t{7}, uint16_t{65535}, plain,
                                                                 std::string("kept"), "c", -7, 1234567);
