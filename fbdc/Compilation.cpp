@@ -29,7 +29,7 @@ Compilation::~Compilation() = default;
 NetworkTables& networkOfCompilation = lastingCompilation.compilation.network;
 
 LastingCompilation::~LastingCompilation() {
-  compilation.traceLines = nullptr;  // no line reaches the streams once they are gone
+  compilation.traceLines.inLineDepths = 0;  // no line reaches the streams once they are gone
   compilation.traces.reset();
   if (compilation.pcode) compilation.pcode->Reset();
 }

@@ -61,8 +61,8 @@ struct Compilation {
   CodeGenReport report;
   FbdMessenger messenger;
   trace::StreamsHolder traces;
-  trace::LineBlock* traceLines = nullptr;  // the running trace's block; null while it is closed
-  tagCOMPILINGPROGRESSION progress{};      // zero but for what PostProgress sets
+  trace::LineBlock traceLines;         // the running trace's block
+  tagCOMPILINGPROGRESSION progress{};  // zero but for what PostProgress sets
 };
 
 // Holds the compilation under way for the life of the process. At the process's end

@@ -129,9 +129,13 @@ class ConstantFormat {
     return at + length;
   }
 
-  // A text shown (a null one is left to the run-time expansion), or a number as it is.
+  // How the run-time expansion shows a null text.
+  static constexpr std::string_view kNullText = "(null)";
+
+  // A null C string is left to the run-time expansion; a null text known to hold no
+  // '%' (its size is 0) is shown here as the expansion shows it.
   static bool Missing(const char* text) { return text == nullptr; }
-  static bool Missing(const PlainText& text) { return text.c_str() == nullptr; }
+  static bool Missing(const PlainText&) { return false; }
   static bool Missing(SizedText) { return false; }
   template <std::integral V>
   static bool Missing(V) {
@@ -151,6 +155,10 @@ class ConstantFormat {
   static const V& Shown(const V& v, const char*) {
     return v;
   }
+  // The room a text of kind `V` may take beside its length: a text known to hold no
+  // '%' may be a null one.
+  template <class V>
+  static constexpr std::size_t kNullRoom = std::same_as<V, PlainText> ? kNullText.size() : 0;
   static std::size_t Length(std::string_view text) { return text.size(); }
   static std::size_t Length(const PlainText& text) { return text.size(); }
   static std::size_t Length(UncheckedText text) { return text.text.size(); }
@@ -165,6 +173,11 @@ class ConstantFormat {
   }
   [[gnu::always_inline]] static char* Put(char* at, const PlainText& text, bool&) {
     CopyShort(at, text.c_str(), text.size());
+    // Tested behind the copy, where only its path for an empty text tests it again.
+    if (text.size() == 0 && text.c_str() == nullptr) [[unlikely]] {
+      std::memcpy(at, kNullText.data(), kNullText.size());
+      return at + kNullText.size();
+    }
     return at + text.size();
   }
   [[gnu::always_inline]] static char* Put(char* at, UncheckedText text, bool& percent) {
@@ -237,8 +250,8 @@ class ConstantFormat {
   }
 
   // Writes the expansion from `at` on, up to `limit` at most, as AppendFormatArgs
-  // expands it: past its last character, or null when the room is short, a text is
-  // null or a std::string's text holds a '%' or a NUL (left to the run-time expansion,
+  // expands it: past its last character, or null when the room is short, a C string
+  // is null or a std::string's text holds a '%' or a NUL (left to the run-time expansion,
   // which shows its C string); the room may then hold anything. `Assured` bytes at
   // least lie between `at` and `limit`: an expansion that needs no more is written
   // without measuring the room.
@@ -253,7 +266,7 @@ class ConstantFormat {
                                                  [[maybe_unused]] const char* percentText, const V&... args) {
     if ((Missing(args) || ... || false)) return nullptr;
     [[maybe_unused]] const std::tuple<decltype(Shown(args, percentText))...> shown(Shown(args, percentText)...);
-    const std::size_t room = kFixedRoom + (Length(std::get<I>(shown)) + ... + 0);
+    const std::size_t room = kFixedRoom + (kNullRoom<V> + ... + 0) + (Length(std::get<I>(shown)) + ... + 0);
     if (room > Assured && room > static_cast<std::size_t>(limit - at)) return nullptr;
     [[maybe_unused]] bool percent = false;
     ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown), percent)), ...);

@@ -29,7 +29,7 @@ concept HasCStr = requires(const T& t) {
 // shows a text holding a '%' otherwise shows it without looking for one.
 class PlainText {
  public:
-  // `text` (null or ended by a NUL at `size`) holds no '%'.
+  // `text` (null with a size of 0, or ended by a NUL at `size`) holds no '%'.
   constexpr PlainText(const char* text, std::size_t size) : text_(text), size_(size) {}
   // `text` (null or ended by a NUL) holds no '%': it is measured.
   explicit PlainText(const char* text) : text_(text), size_(text ? std::char_traits<char>::length(text) : 0) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -97,10 +98,13 @@ inline constexpr auto kLeadingDigits = [] {
 }();
 
 // The digits of `v` below a thousand, with up to three characters more written behind
-// them (four in all).
+// them (four in all): the entry is read once, as a word whose last character (its top
+// byte, or its low one on a big-endian machine) tells how many the digits are.
 [[gnu::always_inline]] inline char* PutDigitsBelowThousand(char* at, uint32_t v) {
-  std::memcpy(at, kLeadingDigits[v].data(), 4);
-  return at + kLeadingDigits[v][3];
+  uint32_t entry;
+  std::memcpy(&entry, kLeadingDigits[v].data(), sizeof entry);
+  std::memcpy(at, &entry, sizeof entry);
+  return at + (std::endian::native == std::endian::little ? entry >> 24 : entry & 0xff);
 }
 
 // The three digits of `v` below a thousand, leading zeros included, with one character

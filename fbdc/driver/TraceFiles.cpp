@@ -94,12 +94,11 @@ struct FormatSlot {
 struct Streams {
   BufferedFile running;
   // The gathered lines of the running trace not yet written: the block up to the
-  // end of its lines. The tree traces take their lines where they lie, sharing the
+  // end of its lines (the compilation's line block). The tree traces take their lines where they lie, sharing the
   // block until they are written; a block written out while they hold it waits among
   // the spare ones.
   std::shared_ptr<char[]> block;
   std::vector<std::shared_ptr<char[]>> spareBlocks;
-  LineBlock lines;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
   BufferedFile intermediate;
   BufferedFile pcode;
@@ -125,6 +124,8 @@ constexpr std::size_t kRunningBlock = std::size_t{1} << 20;
 constexpr std::size_t kBlockRoom = kRunningBlock + kLineRoom;
 
 Streams& Open() { return *CurrentCompilation().traces; }
+// Where the block's lines end and how far they may reach, kept by the compilation.
+LineBlock& Lines() { return CurrentCompilation().traceLines; }
 
 bool TraceFilesWanted() { return (GetCompilerState().traceFlags & kTraceFiles) != 0; }
 
@@ -147,7 +148,7 @@ const platform::ParsedFormat& Parsed(Streams& s, LineFormat format) {
 }
 
 // How much of the block its lines take.
-std::size_t Used(const Streams& s) { return static_cast<std::size_t>(s.lines.end - s.block.get()); }
+std::size_t Used(const Streams& s) { return static_cast<std::size_t>(Lines().end - s.block.get()); }
 
 // The lines of the running trace's block since the last call go to the tree trace being
 // gathered (none when no tree trace is open), where they lie in the block.
@@ -188,7 +189,8 @@ void StartBlock(Streams& s) {
       s.spareBlocks.erase(spare);
     }
   }
-  s.lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, s.lines.count};
+  LineBlock& lines = Lines();
+  lines = {s.block.get(), s.block.get() + kBlockRoom, s.block.get() + kRunningBlock, lines.count, lines.inLineDepths};
   s.treeFrom = 0;
 }
 
@@ -198,17 +200,17 @@ void WriteRunningBlock(Streams& s) {
   StartBlock(s);
 }
 
-char* BlockEnd(Streams& s) { return s.lines.end; }
-char* BlockLimit(Streams& s) { return s.lines.limit; }
+char* BlockEnd() { return Lines().end; }
+char* BlockLimit() { return Lines().limit; }
 
 // The expansion of `format` written into the block from `at` on: null when it does
 // not fit there.
 char* WriteFormatted(Streams& s, char* at, LineFormat format, std::span<const platform::FormatArg> args) {
   if (const uint64_t packed = format.packed(); packed != 0) {
-    char* const end = platform::WritePackedFormat(at, BlockLimit(s), format.data(), packed, args, kPercentText);
+    char* const end = platform::WritePackedFormat(at, BlockLimit(), format.data(), packed, args, kPercentText);
     if (end != nullptr) return end;
   }
-  return Parsed(s, format).Write(at, BlockLimit(s), args, kPercentText);
+  return Parsed(s, format).Write(at, BlockLimit(), args, kPercentText);
 }
 
 // A line made aside (a long one, or one of a format that is read at each line):
@@ -217,12 +219,12 @@ char* WriteFormatted(Streams& s, char* at, LineFormat format, std::span<const pl
 void EmitMadeLine(Streams& s, std::string_view line, bool count) {
   if (line.size() > kBlockRoom - Used(s)) WriteRunningBlock(s);
   if (line.size() <= kBlockRoom - Used(s)) {
-    std::memcpy(BlockEnd(s), line.data(), line.size());
-    return EndLine(s.lines, BlockEnd(s) + line.size(), count);
+    std::memcpy(BlockEnd(), line.data(), line.size());
+    return EndLine(Lines(), BlockEnd() + line.size(), count);
   }
   s.writer.Append(line);
   std::fwrite(line.data(), 1, line.size(), s.running.get());
-  if (count) ++s.lines.count;
+  if (count) ++Lines().count;
 }
 
 }  // namespace
@@ -244,7 +246,7 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   const CompilerState& state = GetCompilerState();
   Streams& s = Open();
   StartBlock(s);
-  s.lines.count = 0;
+  Lines().count = 0;
   const std::string paths[] = {RunningTracePath(state.netlistPath), JoinPath(state.listingDir, "il.txt")};
   BufferedFile* files[] = {&s.running, &s.intermediate};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
@@ -257,13 +259,13 @@ uint16_t OpenTraceFiles(std::string* unopened) {
   s.pcode.Create(JoinPath(state.listingDir, "pcode.txt"));
   s.nodePath = JoinPath(state.listingDir, "node_");
   s.nodePathPrefix = s.nodePath.size();
-  CurrentCompilation().traceLines = &s.lines;
+  Lines().inLineDepths = kShallowIndent + 1;
   return 0;
 }
 
 void CloseTraceFiles(bool failed) {
   Streams& s = Open();
-  CurrentCompilation().traceLines = nullptr;
+  Lines().inLineDepths = 0;
   WriteRunningBlock(s);
   s.writer.Finish();
   for (BufferedFile* file : {&s.running, &s.intermediate, &s.pcode}) file->Close(!failed);
@@ -302,7 +304,7 @@ void FinishListings() {
   s.writer.Finish();
 }
 
-uint32_t GetTraceLineCount() { return Open().lines.count; }
+uint32_t GetTraceLineCount() { return Lines().count; }
 
 std::FILE* GetIntermediateListing() { return Open().intermediate.get(); }
 std::FILE* GetPcodeListing() { return Open().pcode.get(); }
@@ -317,14 +319,14 @@ platform::PlainText ShownAsText(const char* text) {
 void WriteTraceLine(int depth, std::string_view text, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  char* const at = Indent(BlockEnd(s), BlockLimit(s), depth);
-  if (at == nullptr || text.size() > static_cast<std::size_t>(BlockLimit(s) - at)) {
+  char* const at = Indent(BlockEnd(), BlockLimit(), depth);
+  if (at == nullptr || text.size() > static_cast<std::size_t>(BlockLimit() - at)) {
     std::string line(Blanks(depth), ' ');
     line.append(text);
     return EmitMadeLine(s, line, count);
   }
   std::memcpy(at, text.data(), text.size());
-  EndLine(s.lines, at + text.size(), count);
+  EndLine(Lines(), at + text.size(), count);
 }
 
 void WriteFullBlock() { WriteRunningBlock(Open()); }
@@ -332,9 +334,9 @@ void WriteFullBlock() { WriteRunningBlock(Open()); }
 void WriteTraceLine(int depth, LineFormat format, std::span<const platform::FormatArg> args, bool count) {
   Streams& s = Open();
   if (!s.running.get()) return;
-  char* const text = Indent(BlockEnd(s), BlockLimit(s), depth);
+  char* const text = Indent(BlockEnd(), BlockLimit(), depth);
   char* const end = text ? WriteFormatted(s, text, format, args) : nullptr;
-  if (end != nullptr) return EndLine(s.lines, end, count);
+  if (end != nullptr) return EndLine(Lines(), end, count);
   std::string line(Blanks(depth), ' ');
   Parsed(s, format).Append(line, args, kPercentText);
   EmitMadeLine(s, line, count);

@@ -114,9 +114,9 @@ void WriteTraceLineOf(int depth, LineFormat format, bool count, const A&... args
   }
 }
 
-// The block of the running trace; null when the trace is closed. Inline: every line
-// of a constant format starts here.
-inline LineBlock* OpenLineBlock() { return CurrentCompilation().traceLines; }
+// The block of the running trace, at a fixed place. Inline: every line of a constant
+// format starts here.
+inline LineBlock& TraceLines() { return CurrentCompilation().traceLines; }
 // Writes out the lines gathered in the block.
 void WriteFullBlock();
 
@@ -207,11 +207,12 @@ template <class... V>
   }
 }
 
-// The lines of a format known while the program is compiled: one writer for each
-// format and kinds of its texts, out of line, taking the arguments as its conversions
-// show them (`V`), handed over as CallLine hands them. A line of more than
-// kShallowIndent levels (or fewer than none), one that does not fit, or one that has a
-// null text is expanded at run time.
+// The lines of a format known while the program is compiled, for each format and
+// kinds of its texts, taking the arguments as its conversions show them (`V`): written
+// where they are called, with no call (Put), or by one writer out of line for a format
+// chosen at run time (Write), handed the arguments as CallLine hands them. A line of
+// more than kShallowIndent levels (or fewer than none), one that does not fit, or one
+// that has a null C string is expanded at run time.
 template <platform::FormatLiteral F, bool Count, class... V>
 struct ConstantLine {
   using Format = platform::ConstantFormat<F>;
@@ -221,20 +222,21 @@ struct ConstantLine {
     std::apply([depth](const V&... held) { Put(depth, held...); }, args);
   }
 
- private:
   [[gnu::always_inline]] static void Put(int depth, const V&... args) {
-    LineBlock* const block = OpenLineBlock();
-    if (block == nullptr) return;
-    if (static_cast<unsigned>(depth) > kShallowIndent) return Expand(depth, args...);
-    std::memcpy(block->end, kBlankBlock.data(), kBlankBlock.size());
-    char* const at = block->end + static_cast<unsigned>(depth) * 2;
-    char* const end = Format::template Write<kAssuredRoom>(at, block->limit, kPercentText, args...);
+    LineBlock& block = TraceLines();
+    if (static_cast<unsigned>(depth) >= block.inLineDepths) return Expand(depth, args...);
+    std::memcpy(block.end, kBlankBlock.data(), kBlankBlock.size());
+    char* const at = block.end + static_cast<unsigned>(depth) * 2;
+    char* const end = Format::template Write<kAssuredRoom>(at, block.limit, kPercentText, args...);
     if (end == nullptr) return Expand(depth, args...);
-    EndLine(*block, end, Count);
+    EndLine(block, end, Count);
   }
 
-  // The line expanded at run time, when the writer leaves it.
+ private:
+  // The line expanded at run time, when the writer leaves it (none while the running
+  // trace is closed).
   [[gnu::cold, gnu::noinline]] static void Expand(int depth, V... args) {
+    if (TraceLines().inLineDepths == 0) return;
     WriteTraceLineOf(depth, LineFormat(F.chars), Count, args...);
   }
 };
@@ -249,8 +251,8 @@ struct ConstantLineOf<F, Count, std::index_sequence<I...>, A...> {
   using Format = platform::ConstantFormat<F>;
   using Line = ConstantLine<F, Count, typename Format::template Arg<I, A>...>;
 
-  static void Take(int depth, const A&... args) {
-    CallLine<typename Format::template Arg<I, A>...>(&Line::Write, depth, Format::template Pass<I>(args)...);
+  [[gnu::always_inline]] static void Take(int depth, const A&... args) {
+    Line::Put(depth, Format::template Pass<I>(args)...);
   }
 };
 

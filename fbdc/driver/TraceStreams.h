@@ -17,12 +17,15 @@ StreamsHolder MakeStreams();
 
 // Where the lines of the running trace gather: the next one is written from `end` on,
 // up to `limit` at most, and a line that ends at `full` or past it has the block
-// written out. `count` counts the lines.
+// written out. `count` counts the lines. A line of fewer than `inLineDepths` depth
+// levels is written in line; there are none while the running trace is closed, so
+// that one test tells a line of a closed trace too.
 struct LineBlock {
   char* end = nullptr;
   char* limit = nullptr;
   char* full = nullptr;
   uint32_t count = 0;
+  uint32_t inLineDepths = 0;
 };
 
 }  // namespace trace

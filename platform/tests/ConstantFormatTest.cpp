@@ -112,9 +112,18 @@ TEST(ConstantFormat, WritesTextsKnownToHoldNoPercent) {
   static constexpr platform::PlainText kLiteral = "literal";
   static_assert(kLiteral.size() == 7);
   ExpectWritesItsExpansion<"<%s>">(kLiteral);
-  using Format = ConstantFormat<"<%s>">;
-  std::vector<char> room(64);
-  EXPECT_EQ(WriteUnseen<Format>(room.data(), room.data() + room.size(), "!P!", platform::PlainText(nullptr)), nullptr);
+}
+
+// A null text known to hold no '%' is written as the run-time expansion shows it,
+// among texts of every length a copy takes apart, within its room.
+TEST(ConstantFormat, WritesNullTextsKnownToHoldNoPercent) {
+  const platform::PlainText none(nullptr);
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string text(length, 'p');
+    const platform::PlainText plain(text.c_str(), text.size());
+    ExpectWritesItsExpansion<"<%s|%s>">(none, plain);
+    ExpectWritesItsExpansion<"<%s|%s|%s>%d">(plain, none, platform::PlainText(nullptr, 0), 7);
+  }
 }
 
 // An expansion that needs more than the room assured to lie before the limit is

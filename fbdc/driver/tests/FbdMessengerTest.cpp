@@ -235,8 +235,8 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   expected += WriteConstantLine<"<%s|%d>\n">(0, 12, "t");
   expected += WriteConstantLine<"%d %d\n">(0, 1);
   expected += WriteConstantLine<"%5.2f|%+d|100%%\n">(1, 1.5, 2);
-  // More arguments than the registers take, handed over in memory: each in its place,
-  // and a line the writer leaves (a null text, a text holding a '%') expanded whole.
+  // More arguments than the registers take: each in its place, and a line the writer
+  // leaves (a null text, a text holding a '%') expanded whole.
   const platform::PlainText plain("abcdefghijklmnopq", 17);
   expected += WriteConstantLine<"%d/%d <%s> <%s> <%s> %d,%d\n">(2, uint8_t{7}, uint16_t{65535}, plain,
                                                                 std::string("kept"), "c", -7, 1234567);
@@ -416,7 +416,8 @@ TEST_F(TraceFilesTest, TreeTracesGoToTheCompilationsOwnListingFolder) {
 }
 
 // The trace files open before the compilation's tables are made afresh: its lines
-// go on into the same trace, and none is written once the trace closes.
+// go on into the same trace, and none is written or counted once the trace closes, at
+// any depth, of any kinds of arguments, in a compilation started then too.
 TEST_F(TraceFilesTest, LinesGoOnIntoTheOpenTraceWhenACompilationStarts) {
   ASSERT_EQ(trace::OpenTraceFiles(), 0);
   DiagTrace<"before %d\n">(0, 1);
@@ -424,7 +425,16 @@ TEST_F(TraceFilesTest, LinesGoOnIntoTheOpenTraceWhenACompilationStarts) {
   DiagTrace<"after %d\n">(1, 2);
   EXPECT_EQ(trace::GetTraceLineCount(), 2u);
   trace::CloseTraceFiles();
-  DiagTrace<"closed %d\n">(0, 3);
+  const int depths[] = {0, 1, trace::kShallowIndent, trace::kShallowIndent + 1, 300, -1};
+  for (const bool started : {false, true}) {
+    if (started) StartCompilation();
+    for (const int depth : depths) {
+      DiagTrace<"closed %d\n">(depth, 3);
+      DiagTrace<"closed <%s> <%s> %u\n">(depth, platform::PlainText("name"), std::string("50%"), 4u);
+      DiagTraceNoCount<"closed %s\n">(depth, "text");
+    }
+  }
+  EXPECT_EQ(trace::GetTraceLineCount(), 2u);
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), "before 1\n  after 2\n");
 }
 
