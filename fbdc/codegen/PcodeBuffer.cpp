@@ -216,7 +216,8 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = storedCount_;
-  if (slot == chunks_.size() * kSlotsPerChunk && !AddChunk()) return nullptr;
+  // A new chunk's slot is taken anew, so that no register is kept across the call.
+  if (slot == chunks_.size() * kSlotsPerChunk) return AddChunk() ? NextSlot() : nullptr;
   PcodeRecord& record = Slot(slot);
   if (slot < usedSlots_) {
     record.Clear();
