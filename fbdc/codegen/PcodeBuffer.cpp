@@ -216,7 +216,8 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = storedCount_;
-  if (slot == chunks_.size() * kSlotsPerChunk && !AddChunk()) return nullptr;
+  // A new chunk's slot is taken anew, so that no register is kept across the call.
+  if (slot == chunks_.size() * kSlotsPerChunk) return AddChunk() ? NextSlot() : nullptr;
   PcodeRecord& record = Slot(slot);
   if (slot < usedSlots_) {
     record.Clear();
@@ -307,18 +308,26 @@ inline char* PcodeBuffer::TextEnd(PcodeRecord& slot, bool joined, std::size_t le
   if (slot.kind != kPcodeComment || (joined && (slot.flags & PcodeRecord::kKeptText) == 0)) {
     return OwnTextEnd(slot, length);
   }
-  CommentBlock* block = &comments_[commentBlock_];
-  if (block->size + length > block->room) {
-    const std::size_t others = joined ? slot.keptAt : block->size;  // bytes of other comments in the block
-    block = others != 0 ? &NextCommentBlock(slot, joined, length) : &Grow(*block, block->size + length);
-  }
+  CommentBlock& block = comments_[commentBlock_];
+  if (block.size + length > block.room) return MovedTextEnd(slot, joined, length);
+  return KeptTextEnd(block, slot, joined, length);
+}
+
+char* PcodeBuffer::MovedTextEnd(PcodeRecord& slot, bool joined, std::size_t length) {
+  CommentBlock& block = comments_[commentBlock_];
+  const std::size_t others = joined ? slot.keptAt : block.size;  // bytes of other comments in the block
+  return KeptTextEnd(others != 0 ? NextCommentBlock(slot, joined, length) : Grow(block, block.size + length), slot,
+                     joined, length);
+}
+
+inline char* PcodeBuffer::KeptTextEnd(CommentBlock& block, PcodeRecord& slot, bool joined, std::size_t length) {
   if (!joined) {
     slot.flags |= PcodeRecord::kKeptText;
     slot.keptBlock = static_cast<uint32_t>(commentBlock_);
-    slot.keptAt = static_cast<uint32_t>(block->size);
+    slot.keptAt = static_cast<uint32_t>(block.size);
   }
-  char* const end = block->bytes.get() + block->size;
-  block->size += length;
+  char* const end = block.bytes.get() + block.size;
+  block.size += length;
   slot.keptSize += static_cast<uint32_t>(length);
   return end;
 }
@@ -364,6 +373,13 @@ PcodeBuffer::CommentBlock& PcodeBuffer::Grow(CommentBlock& block, std::size_t ro
 }
 
 char* PcodeBuffer::CommentRoom(std::size_t length, bool& joined) {
+  joined = openComment_ != nullptr;
+  if (joined) return TextEnd(*openComment_, true, length);
+  return NewCommentRoom(length);
+}
+
+char* PcodeBuffer::NewCommentRoom(std::size_t length) {
+  bool joined = false;
   PcodeRecord* slot = SlotForText(kPcodeComment, joined);
   return slot != nullptr ? TextEnd(*slot, joined, length) : nullptr;
 }

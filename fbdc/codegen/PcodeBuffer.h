@@ -335,6 +335,9 @@ class PcodeBuffer {
   // Where `length` more bytes of a comment's text are written (see SlotForText and
   // TextEnd), or null when memory ran out; StoreText stores it.
   char* CommentRoom(std::size_t length, bool& joined);
+  // The same for a comment that joins none: the common case, one that joins the comment
+  // open, makes no call and keeps no registers across one.
+  [[gnu::noinline]] char* NewCommentRoom(std::size_t length);
   // A comment of `pieces` with a `box` line (none when empty) before and after them.
   template <class... P>
   void PrintBoxedPieces(std::string_view box, const P&... pieces) {
@@ -372,6 +375,12 @@ class PcodeBuffer {
   // counted into it: behind the buffer's comment texts for a comment made here, else
   // behind the record's own text.
   char* TextEnd(PcodeRecord& slot, bool joined, std::size_t length);
+  // The same when the block of comment texts has no room left: the text moves to the
+  // next block, or the block grows when the text has it to itself. Out of line, so that
+  // the common case keeps no registers across a call.
+  [[gnu::noinline]] char* MovedTextEnd(PcodeRecord& slot, bool joined, std::size_t length);
+  // The same in `block`, which has room for it.
+  char* KeptTextEnd(CommentBlock& block, PcodeRecord& slot, bool joined, std::size_t length);
   // The same behind the record's own text.
   char* OwnTextEnd(PcodeRecord& slot, std::size_t length);
   // The last `length` bytes of the record's text dropped.

@@ -85,6 +85,20 @@ class Thumb2SegmentLabelText {
  public:
   Thumb2SegmentLabelText(uint8_t kind, uint16_t sheet, uint16_t instance);
   operator std::string_view() const { return {text_, size_}; }
+  // The label of kind 1 or 2 for the same sheet and instance as this one, itself of kind
+  // 1 or 2: the two kinds differ in the two letters after the leading "__".
+  Thumb2SegmentLabelText OfKind(uint8_t kind) const {
+    Thumb2SegmentLabelText label = *this;
+    label.text_[2] = kind == 1 ? 'd' : 'p';
+    label.text_[3] = kind == 1 ? 't' : 'r';
+    return label;
+  }
+  // "inst_%04d" of the instance's number, within this label of kind 1 or 2: it follows
+  // the sheet's four or five digits and a "_", and ends before the closing "__".
+  std::string_view InstancePart() const {
+    const std::size_t from = text_[18] == '_' ? 19 : 20;
+    return {text_ + from, size_ - 2u - from};
+  }
 
  private:
   char text_[32];  // the label with five-digit numbers

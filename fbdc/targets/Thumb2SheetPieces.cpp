@@ -308,8 +308,12 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
                            uint16_t imageSize) {
   const uint16_t sheet = GetCompilerState().sheetNumber;
   const uint16_t number = instance.netlistNumber;
-  const Thumb2InstanceText inst(number);
-  const std::string_view name = inst;
+  // The CONST, ZDATA and PROPSTR parts' labels; the instance's name is part of them.
+  const Thumb2SegmentLabelText dataLabel(1, sheet, number);
+  const Thumb2SegmentLabelText propertiesLabel = dataLabel.OfKind(2);
+  const std::string_view data = dataLabel;
+  const std::string_view properties = propertiesLabel;
+  const std::string_view name = dataLabel.InstancePart();
   MakeComponentPart(room, instance.componentIndex);
   const uint16_t dataSize = room.dataSize;
   std::string& text = room.text;
@@ -324,10 +328,6 @@ int Thumb2EmitInstanceData(Thumb2InstanceRoom& room, const VarEntry& instance, c
     plain = room.partPlain && IsPlainName(reference);
     comment = lines.Size();
     // The CONST, ZDATA and PROPSTR parts, then the IDATA and RDATA parts.
-    const Thumb2SegmentLabelText dataLabel(1, sheet, number);
-    const Thumb2SegmentLabelText propertiesLabel(2, sheet, number);
-    const std::string_view data = dataLabel;
-    const std::string_view properties = propertiesLabel;
     lines.Line("\t# CONST\n\t.section ._const , \"a\"\n\t.align 1\n\t.global ", data, "\n\t.global ", properties, "\n");
     WatchFormLine(lines, sheet, "\t.global __dtptr_", name, "__\n\t.global __prptr_", name, "__\n");
     lines.Line("\t# ZDATA (DATASTR)\n\t.section ._zdata , \"aw\"\n\t.align 1\n", data, ":\n");
