@@ -391,7 +391,7 @@ TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
 TEST_F(NetlistReaderTest, EachPlugTakesThePinItsNameNames) {
   const struct {
     const char* line;
-    const char* name;
+    std::string_view name;
     uint8_t inputOrdinal;
   } plugs[] = {
       {"(\"P1\",INT,1)", "P1", 1},
