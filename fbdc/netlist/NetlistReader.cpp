@@ -182,6 +182,16 @@ struct NumberRun {
   const std::size_t start = pos;
   // A run starts at a number character: no blank for the number's reading to pass.
   if (start == line.size() || !IsNumberCharacter(line[start])) return {};
+  // The commonest run, a few digits and no other number character, read at once.
+  const char* const first = line.data() + start;
+  const char* const end = line.data() + line.size();
+  uint64_t magnitude = 0;
+  const char* const stop = AddDigits(first, first + std::min(line.size() - start, kPlainDigits), magnitude);
+  if (stop != first && stop - first < static_cast<std::ptrdiff_t>(kPlainDigits) &&
+      (stop == end || !IsNumberCharacter(*stop))) {
+    pos = static_cast<std::size_t>(stop - line.data());
+    return {{first, pos - start}, static_cast<int64_t>(magnitude)};
+  }
   // Its first 31 characters tell a run that is too long.
   const std::string_view head = line.substr(start, kMaxNumberText + 1);
   const DecimalRead read = ReadDecimal(head);

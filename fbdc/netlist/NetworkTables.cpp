@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "fbdc/NumberText.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
+#include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -80,9 +80,12 @@ void ReleaseNetwork() {
 }
 
 void NewComponentName(std::string& name) {
-  constexpr std::string_view kPrefix = "COMP_";
-  char text[kPrefix.size() + 10];  // a 32-bit number has ten digits at most
-  char* const end = WriteDecimal(kPrefix.copy(text, kPrefix.size()) + text, uint32_t{GetNetwork().nameSeed++}, 4, '0');
+  const uint16_t seed = GetNetwork().nameSeed++;
+  // Four digits or more: the fill is in place, and the digits are written over it from
+  // the end, five of them past 9999.
+  char text[] = "COMP_00000";
+  char* const end = text + (seed < 10000 ? 9 : 10);
+  platform::WriteDecimalDigits(end, seed);
   name.clear();  // appending takes the short copy, replacing the general one
   name.append(text, static_cast<std::size_t>(end - text));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "commons/text/typ1131.h"
 #include "fbdc/CompilerState.h"
+#include "fbdc/IecTypes.h"
 #include "fbdc/LibraryBinding.h"
 #include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/CompilerTables.h"
@@ -400,7 +402,7 @@ TEST_F(NetlistReaderTest, APlugsOwnNameNumbersAsItsPin) {
 TEST_F(NetlistReaderTest, EachPlugTakesThePinItsNameNames) {
   const struct {
     const char* line;
-    const char* name;
+    std::string_view name;
     uint8_t inputOrdinal;
   } plugs[] = {
       {"(\"P1\",INT,1)", "P1", 1},
@@ -815,6 +817,18 @@ TEST(ParseNetTuple, AValueEndsAfterItsNumberCharacters) {
   EXPECT_EQ(ConstValueToInt64(cut.value), 5);
   EXPECT_EQ(cut.index, 0u);
   EXPECT_EQ(cut.report, 0);
+  // Digits followed by other number characters: the whole run is the value.
+  for (const char* run : {"12.5", "12-5", "12+"}) {
+    NetTuple tuple;
+    ASSERT_EQ(ParseNetTuple(std::string("(\"X\",DWORD,") + run + ",3)", tuple, true, false), 0) << run;
+    EXPECT_EQ(ConstValueToInt64(tuple.value), 12) << run;
+    EXPECT_EQ(tuple.index, 3u) << run;
+  }
+  NetTuple real;
+  ASSERT_EQ(ParseNetTuple("(\"X\",REAL,12.5)", real, true, false), 0);
+  TypedValue expected;
+  StoreRealValue(expected, kIecReal, 12.5f);
+  EXPECT_EQ(std::memcmp(real.value.bytes, expected.bytes, sizeof expected.bytes), 0);
 }
 
 // A value's run of signs, points and digits holds a digit and at most 30 characters;
@@ -826,23 +840,35 @@ TEST(ParseNetTuple, AValueIsTheDecimalPrefixOfItsRun) {
     int64_t number;
   };
   const std::string thirty(30, '7');
+  // A run of plain digits is read at once up to 17 of them; longer ones as any other.
+  const auto prefix = [](const std::string& digits) {
+    return static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(digits)));
+  };
+  const std::string d17 = "12345678901234567";
+  const std::string d18 = d17 + "8";
+  const std::string d19 = d18 + "9";
   const Case cases[] = {
       {"5", true, 5},           {"+5", true, 5},
       {"-3", true, -3},         {"1.5", true, 1},
       {".5", true, 0},          {"1-2+", true, 1},
       {"+-4", true, 0},         {"4294967295", true, -1},
-      {"4294967296", true, 0},  {thirty, true, static_cast<int32_t>(static_cast<uint32_t>(DecimalPrefix(thirty)))},
-      {thirty + "7", false, 0}, {"-" + thirty, false, 0},
-      {"+", false, 0},          {"-.", false, 0},
-      {" 5", false, 0},         {"", false, 0},
-      {"x5", false, 0},
+      {"4294967296", true, 0},  {thirty, true, prefix(thirty)},
+      {d17, true, prefix(d17)}, {d18, true, prefix(d18)},
+      {d19, true, prefix(d19)}, {"12.", true, 12},
+      {"12+", true, 12},        {thirty + "7", false, 0},
+      {"-" + thirty, false, 0}, {"+", false, 0},
+      {"-.", false, 0},         {" 5", false, 0},
+      {"", false, 0},           {"x5", false, 0},
   };
-  for (const Case& c : cases) {
-    const std::string line = "(\"X\",DINT," + c.value + ")";
-    NetTuple tuple;
-    ASSERT_EQ(ParseNetTuple(line, tuple, true, false) == 0, c.read) << line;
-    if (!c.read) continue;
-    EXPECT_EQ(ConstValueToInt64(tuple.value), c.number) << line;
+  // Closed, or ended by the line.
+  for (const char* close : {")", ""}) {
+    for (const Case& c : cases) {
+      const std::string line = "(\"X\",DINT," + c.value + close;
+      NetTuple tuple;
+      ASSERT_EQ(ParseNetTuple(line, tuple, true, false) == 0, c.read) << line;
+      if (!c.read) continue;
+      EXPECT_EQ(ConstValueToInt64(tuple.value), c.number) << line;
+    }
   }
 }
 
