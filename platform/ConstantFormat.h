@@ -254,15 +254,16 @@ class ConstantFormat {
   // is null or a std::string's text holds a '%' or a NUL (left to the run-time expansion,
   // which shows its C string); the room may then hold anything. `Assured` bytes at
   // least lie between `at` and `limit`: an expansion that needs no more is written
-  // without measuring the room.
+  // without measuring the room; `limit` is read only then.
   template <std::size_t Assured = 0, class... V>
-  [[gnu::always_inline]] static char* Write(char* at, const char* limit, const char* percentText, const V&... args) {
+  [[gnu::always_inline]] static char* Write(char* at, const char* const& limit, const char* percentText,
+                                            const V&... args) {
     return WriteShown<Assured>(at, limit, std::make_index_sequence<kCount>(), percentText, args...);
   }
 
  private:
   template <std::size_t Assured, std::size_t... I, class... V>
-  [[gnu::always_inline]] static char* WriteShown(char* at, const char* limit, std::index_sequence<I...>,
+  [[gnu::always_inline]] static char* WriteShown(char* at, const char* const& limit, std::index_sequence<I...>,
                                                  [[maybe_unused]] const char* percentText, const V&... args) {
     if ((Missing(args) || ... || false)) return nullptr;
     [[maybe_unused]] const std::tuple<decltype(Shown(args, percentText))...> shown(Shown(args, percentText)...);

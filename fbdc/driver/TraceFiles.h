@@ -225,8 +225,11 @@ struct ConstantLine {
   [[gnu::always_inline]] static void Put(int depth, const V&... args) {
     LineBlock& block = TraceLines();
     if (static_cast<unsigned>(depth) >= block.inLineDepths) return Expand(depth, args...);
-    std::memcpy(block.end, kBlankBlock.data(), kBlankBlock.size());
-    char* const at = block.end + static_cast<unsigned>(depth) * 2;
+    // The line's start read once: the store of the blanks is taken to be one that may
+    // change it.
+    char* const line = block.end;
+    std::memcpy(line, kBlankBlock.data(), kBlankBlock.size());
+    char* const at = line + static_cast<unsigned>(depth) * 2;
     char* const end = Format::template Write<kAssuredRoom>(at, block.limit, kPercentText, args...);
     if (end == nullptr) return Expand(depth, args...);
     EndLine(block, end, Count);
