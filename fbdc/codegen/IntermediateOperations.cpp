@@ -97,7 +97,7 @@ void Rail(bool emit, uint16_t c, uint8_t record) {
   const NetComponent& r = CompGetRecord(c);
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(r), rail.what, ref);
-  Out().PrintBannerPieces(rail.head, r.symbolName, rail.middle, View(ref), ">\n");
+  Out().PrintBannerPieces(rail.head, r.symbolName, rail.middle, ref, ">\n");
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -330,7 +330,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   end = WriteDecimal(end, link, 0, ' ');
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
   Out().PrintBannerPieces(kHead, std::string_view(place, static_cast<std::size_t>(end - place)), "] ", r.symbolName,
-                          " ", View(ref), " <---]\n");
+                          " ", ref, " <---]\n");
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
@@ -339,7 +339,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r), ref, r.x,
                                                                        r.y);
   WithBlockDepth([&r, ref](const auto& depth) {
-    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (STARTING FUNCTION BLOCK <", r.symbolName, "> REF=<", View(ref),
+    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (STARTING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref,
                             ">)\n");
   });
   ++BlockDepth();
@@ -351,8 +351,7 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(r), ref);
   WithBlockDepth([&r, ref](const auto& depth) {
-    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", View(ref),
-                            ">)\n");
+    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref, ">)\n");
   });
 }
 
@@ -402,7 +401,7 @@ void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
-  Out().PrintBannerPieces(kHead, r.symbolName, "> COMPONENT REF=<", View(ref), ">\n");
+  Out().PrintBannerPieces(kHead, r.symbolName, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
 }
 
@@ -430,7 +429,7 @@ void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
-  Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", View(ref), ">\n");
+  Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
   LoadInstanceStructures(c);
   LowerClassCall(c, member, 0, 0);

@@ -41,6 +41,7 @@
 #include "fbdc/targets/RegisterContentTable.h"
 #include "fbdc/targets/Thumb2Conventions.h"
 #include "platform/Format.h"
+#include "platform/PackedFormatWriter.h"
 
 // The printer: with print 0 the record's size in bytes (nothing is written), with
 // print 1 the record written through the buffer's writers.
@@ -325,12 +326,20 @@ class PcodeBuffer {
     return N - 1;
   }
   static std::size_t PieceLength(std::string_view piece) { return piece.size(); }
+  static std::size_t PieceLength(platform::PlainText piece) { return piece.size(); }
   template <std::size_t N>
   static char* PutPiece(char* at, const char (&piece)[N]) {
     return std::char_traits<char>::copy(at, piece, N - 1) + (N - 1);
   }
   static char* PutPiece(char* at, std::string_view piece) {
     return std::char_traits<char>::copy(at, piece.data(), piece.size()) + piece.size();
+  }
+  // A name or a reference, of a few words, is copied in line, without a call.
+  static char* PutPiece(char* at, const std::string& piece) { return PutShort(at, piece.data(), piece.size()); }
+  static char* PutPiece(char* at, platform::PlainText piece) { return PutShort(at, piece.c_str(), piece.size()); }
+  static char* PutShort(char* at, const char* text, std::size_t size) {
+    platform::CopyShort(at, text, size);
+    return at + size;
   }
   // Where `length` more bytes of a comment's text are written (see SlotForText and
   // TextEnd), or null when memory ran out; StoreText stores it.

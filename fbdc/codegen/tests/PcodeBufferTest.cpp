@@ -246,6 +246,25 @@ TEST_F(PcodeBufferTest, BannersJoinTheCommentsAroundThemAndKeepTheirBox) {
   EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
+// Names and references are copied in line by their lengths: pieces of every length, up
+// to past the longest so copied, come out whole and in order, none written over.
+TEST_F(PcodeBufferTest, NamesAndReferencesOfEveryLengthReadBackWhole) {
+  const auto letters = [](std::size_t size, char first) {
+    std::string text(size, ' ');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(first + (i + size) % 26);
+    return text;
+  };
+  std::string expected;
+  for (std::size_t size = 0; size <= 40; ++size) {
+    const std::string name = letters(size, 'a');
+    const std::string ref = letters(40 - size, 'A');
+    buffer.PrintBannerPieces("# ", name, "|", platform::PlainText(ref.c_str(), ref.size()), "\n");
+    expected += Thumb2SeparatorLine() + "# " + name + "|" + ref + "\n" + Thumb2SeparatorLine();
+  }
+  const std::string text = WriteOut();
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 TEST_F(PcodeBufferTest, OneNamePerPoolAndIdsCountPerFile) {
   Load("a");
   Load("b");
