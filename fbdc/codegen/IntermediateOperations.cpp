@@ -68,9 +68,10 @@ void Report(uint16_t c, const char* member) {
   GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | MemberNumber(c, member));
 }
 
-// The same for a member named by one of c's own plugs (MemberNumber without the search).
+// The same for a member named by one of c's own plugs (MemberNumber without the search):
+// its name as its C text reads, as MemberNumber takes it.
 void Report(uint16_t c, const NetPlug& member) {
-  const uint8_t number = member.name.empty() ? kNoMemberNumber : CompGetPlugNumber(c, member);
+  const uint8_t number = PlugNameText(member).empty() ? kNoMemberNumber : CompGetPlugNumber(c, member);
   GetCodeGenReport().AddEntry(CompGetRecord(c).identifier | number);
 }
 

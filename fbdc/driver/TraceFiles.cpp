@@ -94,9 +94,9 @@ struct FormatSlot {
 struct Streams {
   BufferedFile running;
   // The gathered lines of the running trace not yet written: the block up to the
-  // end of its lines (the compilation's line block). The tree traces take their lines where they lie, sharing the
-  // block until they are written; a block written out while they hold it waits among
-  // the spare ones.
+  // end of its lines (the compilation's line block). The tree traces take their lines
+  // where they lie, sharing the block until they are written; a block written out while
+  // they hold it waits among the spare ones.
   std::shared_ptr<char[]> block;
   std::vector<std::shared_ptr<char[]>> spareBlocks;
   std::size_t treeFrom = 0;  // where the block's lines not yet given to the tree trace start
