@@ -2,13 +2,15 @@
 // records collected and printed per second), of the netlist reader, of the network
 // analysis and the tables' set-up, of the Thumb-2 printer (records printed per
 // second), of whole sheet compilations against the assembler and of the floor
-// under them: their files written from memory.
+// under them: their files written from memory and their distinct bytes copied once.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -382,25 +384,58 @@ void SheetCompile(benchmark::State& state) {
 }
 BENCHMARK(SheetCompile)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3600)->Unit(benchmark::kMillisecond);
 
-// The floor under a compilation: the files one compilation of the sheet writes (the
-// sheet file, the traces, the listings, the dumps and the report), written again
-// from memory with the same names and bytes in the cheapest way a file is written
-// over (as the tree traces are), with the program's processor time.
-void SheetFilesFloor(benchmark::State& state) {
+using SheetFiles = std::vector<std::pair<std::string, std::string>>;
+
+// The files one compilation of a generated sheet of `components` writes (the sheet
+// file, the traces, the listings, the dumps and the report), with their names and
+// bytes; none if the sheet did not compile. `folder` keeps them on disk.
+SheetFiles CompiledSheetFiles(const LadderSheetFolder& folder) {
   LibraryV200 library;
   qztest::BuildTestSymbolLibrary(library);
   GetCompilerState().boundLibrary = &library;
-  const LadderSheetFolder sheet(static_cast<int>(state.range(0)));
-  const bool compiled = sheet.Compile();
+  const bool compiled = folder.Compile();
   GetCompilerState().boundLibrary = nullptr;
-  if (!compiled) return state.SkipWithError("the sheet did not compile");
-  std::vector<std::pair<std::string, std::string>> files;
-  std::size_t bytes = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(sheet.Path())) {
+  SheetFiles files;
+  if (!compiled) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
     if (!entry.is_regular_file() || entry.path().extension() == ".net") continue;
     files.emplace_back(entry.path().string(), qztest::ReadWholeFile(entry.path().string()));
-    bytes += files.back().second.size();
   }
+  return files;
+}
+
+std::size_t TotalBytes(const SheetFiles& files) {
+  std::size_t bytes = 0;
+  for (const auto& file : files) bytes += file.second.size();
+  return bytes;
+}
+
+// The texts among `files` that no other file holds whole (a tree's trace is a slice
+// of the sheet's trace, the second dump the first): the bytes a compilation must make
+// at least once, whatever it copies from them.
+std::vector<const std::string*> DistinctTexts(const SheetFiles& files) {
+  std::vector<const std::string*> texts;
+  for (const auto& file : files) texts.push_back(&file.second);
+  std::sort(texts.begin(), texts.end(),
+            [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
+  std::vector<const std::string*> distinct;
+  for (const std::string* text : texts) {
+    const std::boyer_moore_horspool_searcher searcher(text->begin(), text->end());
+    const auto heldBy = [&](const std::string* kept) {
+      return std::search(kept->begin(), kept->end(), searcher) != kept->end();
+    };
+    if (std::none_of(distinct.begin(), distinct.end(), heldBy)) distinct.push_back(text);
+  }
+  return distinct;
+}
+
+// The floor under a compilation: the files one compilation of the sheet writes,
+// written again from memory with the same names and bytes in the cheapest way a file
+// is written over (as the tree traces are), with the program's processor time.
+void SheetFilesFloor(benchmark::State& state) {
+  const LadderSheetFolder sheet(static_cast<int>(state.range(0)));
+  const SheetFiles files = CompiledSheetFiles(sheet);
+  if (files.empty()) return state.SkipWithError("the sheet did not compile");
   double cpu = 0;
   UserAndSystemTime split;
   for (auto _ : state) {
@@ -412,6 +447,7 @@ void SheetFilesFloor(benchmark::State& state) {
     split.Stop();
     cpu += CpuSince(cpuStart);
   }
+  const std::size_t bytes = TotalBytes(files);
   split.Report(state, "user_ms", "sys_ms", "faults");
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
@@ -419,5 +455,33 @@ void SheetFilesFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(SheetFilesFloor)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// The floor under making a compilation's bytes: the distinct texts of its files copied
+// once, from memory into one buffer kept across iterations, with no file written and
+// nothing computed; the processor time per copy.
+void SheetBytesFloor(benchmark::State& state) {
+  const LadderSheetFolder sheet(static_cast<int>(state.range(0)));
+  const SheetFiles files = CompiledSheetFiles(sheet);
+  if (files.empty()) return state.SkipWithError("the sheet did not compile");
+  const std::vector<const std::string*> distinct = DistinctTexts(files);
+  std::size_t bytes = 0;
+  for (const std::string* text : distinct) bytes += text->size();
+  std::string made(bytes, '\0');
+  double cpu = 0;
+  for (auto _ : state) {
+    const std::clock_t cpuStart = std::clock();
+    char* out = made.data();
+    for (const std::string* text : distinct) out = std::copy(text->begin(), text->end(), out);
+    benchmark::DoNotOptimize(made.data());
+    benchmark::ClobberMemory();
+    cpu += CpuSince(cpuStart);
+  }
+  state.counters["distinct_files"] = static_cast<double>(distinct.size());
+  state.counters["distinct_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["MB"] = static_cast<double>(TotalBytes(files)) / 1e6;
+  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(SheetBytesFloor)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
