@@ -170,13 +170,10 @@ uint8_t PcodeBuffer::Place(PcodeRecord&& record, int size) {
   return PlaceBuilt(size);
 }
 
-// A record that finds no slot is built aside in the current record, measured and dropped.
-PcodeRecord& PcodeBuffer::NewRecord(uint8_t kind) {
-  building_ = NextSlot();
-  PcodeRecord& record = building_ != nullptr ? *building_ : current_;
-  if (building_ == nullptr) record.Clear();
-  record.kind = kind;
-  return record;
+PcodeRecord& PcodeBuffer::RecordAside(uint8_t kind) {
+  current_.Clear();
+  current_.kind = kind;
+  return current_;
 }
 
 uint8_t PcodeBuffer::PlaceBuilt(int size) {

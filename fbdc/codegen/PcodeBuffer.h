@@ -88,7 +88,13 @@ class PcodeBuffer {
   // A record built where it is stored: NewRecord answers the cleared record of `kind`
   // (its texts keep their room), PlaceBuilt places it as Place does. Nothing else may
   // be stored in between.
-  PcodeRecord& NewRecord(uint8_t kind);
+  PcodeRecord& NewRecord(uint8_t kind) {
+    building_ = NextSlot();
+    if (building_ == nullptr) [[unlikely]]
+      return RecordAside(kind);
+    building_->kind = kind;
+    return *building_;
+  }
   uint8_t PlaceBuilt(int size = -1);
   // A code record (kind 25) with the text as it is, placed with `size`.
   uint8_t PlaceCode(uint8_t size, std::string_view text);
@@ -364,6 +370,9 @@ class PcodeBuffer {
                  std::string_view box = {}, bool cut = false);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  // The record NewRecord builds when no slot is left: the current record, cleared; it is
+  // measured and dropped.
+  [[gnu::cold]] PcodeRecord& RecordAside(uint8_t kind);
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
   // One more chunk of slots, and their places in `order_`; false (the buffer marked)
