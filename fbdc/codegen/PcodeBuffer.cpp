@@ -214,7 +214,7 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = storedCount_;
   // A new chunk's slot is taken anew, so that no register is kept across the call.
-  if (slot == chunks_.size() * kSlotsPerChunk) return AddChunk() ? NextSlot() : nullptr;
+  if (slot == slotRoom_) return AddChunk() ? NextSlot() : nullptr;
   PcodeRecord& record = Slot(slot);
   if (slot < usedSlots_) {
     record.Clear();
@@ -232,6 +232,7 @@ bool PcodeBuffer::AddChunk() {
     lost_ = true;
     return false;
   }
+  slotRoom_ += kSlotsPerChunk;
   return true;
 }
 

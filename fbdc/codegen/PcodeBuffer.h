@@ -468,6 +468,7 @@ class PcodeBuffer {
   // a record, even inserting it, never allocates.
   static constexpr std::size_t kSlotsPerChunk = 256;
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
+  std::size_t slotRoom_ = 0;   // the slots of the chunks: kSlotsPerChunk a chunk
   std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
   std::size_t storedCount_ = 0;
