@@ -545,5 +545,3 @@ int PcodeBuffer::WriteAll() {
   FlushOutput();
   return lost_ ? 0 : 1;
 }
-
-PcodeBuffer& GetPcodeBuffer() { return *CurrentCompilation().pcode; }

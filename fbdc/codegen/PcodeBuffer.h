@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "commons/streams/kQC_Stream.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/codegen/PcodeRecord.h"
 #include "fbdc/codegen/PoolNames.h"
 #include "fbdc/targets/RegisterContentTable.h"
@@ -524,4 +525,4 @@ class PcodeBuffer {
 };
 
 // The p-code buffer of the sheet compilations.
-PcodeBuffer& GetPcodeBuffer();
+inline PcodeBuffer& GetPcodeBuffer() { return *CurrentCompilation().pcode; }
