@@ -21,14 +21,19 @@ class ExternalList {
  public:
   static constexpr uint16_t kCapacity = 3600;
 
+  ExternalList() = default;
+  // A copy would keep the known calls of the list it was made from.
+  ExternalList(const ExternalList&) = delete;
+  ExternalList& operator=(const ExternalList&) = delete;
+
   int Create(uint16_t capacity = kCapacity) {
     routineCount_ = 0;
-    written_.clear();
+    ForgetWritten();
     return list_.Create(capacity);
   }
   void Clear() {
     routineCount_ = 0;
-    written_.clear();
+    ForgetWritten();
     list_.Clear();
   }
   // 1 when the external is listed afterwards (found or added); 0 with internal
@@ -73,21 +78,42 @@ class ExternalList {
     using is_transparent = void;
     static WrittenView View(WrittenView call) { return call; }
     static WrittenView View(const WrittenKey& call) { return {call.name, call.member}; }
+    // Whether the two are the same call, compared in line (in ExternalList.cpp, the only
+    // place calls are compared).
+    static bool Same(WrittenView a, WrittenView b);
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return View(a).name == View(b).name && View(a).member == View(b).member;
+      return Same(View(a), View(b));
     }
   };
 
   // A routine not listed by AddRoutine before: listed, and known by its name's address
   // afterwards. Out of line, so that a routine met before takes none of its work.
   [[gnu::noinline]] int ListRoutine(const char* routine);
-  // The first call of `name`'s `member`: its lower-case names made and kept. Out of line,
-  // so that a call met before takes none of its work.
-  [[gnu::noinline]] WrittenCall& Write(std::string_view name, std::string_view member);
+  // A call as it was met last in its slot (see known_).
+  struct KnownCall {
+    const WrittenKey* key = nullptr;  // null: the slot is free
+    WrittenCall* call = nullptr;
+  };
+
+  // The slot of known_ a call is kept in, by the top bits of its hash.
+  static std::size_t KnownSlot(const WrittenView& call);
+  // LowerCaseCall for a call not known, or to be listed first: the call found in the map
+  // (at its first call, its lower-case names made and kept), listed when asked, and
+  // known afterwards. Out of line, so that a call known before takes none of its work.
+  [[gnu::noinline]] const ExternalEntry& LearnCall(std::string_view name, std::string_view member, bool list);
+  void ForgetWritten() {
+    written_.clear();
+    known_.fill({});
+  }
 
   KeyedList<ExternalEntry> list_;
   std::unordered_map<WrittenKey, WrittenCall, WrittenHash, WrittenEqual> written_;
+  // The calls of written_ met last, by the top bits of their hash: a sheet calls the
+  // members of a few classes, each many times, and such a call is found here with one
+  // comparison of its names, not through the map.
+  static constexpr int kKnownBits = 6;
+  std::array<KnownCall, std::size_t{1} << kKnownBits> known_{};
   // The names of the routines AddRoutine listed, as long as there is room for them.
   std::array<const char*, 16> routines_{};
   uint8_t routineCount_ = 0;

@@ -170,13 +170,10 @@ uint8_t PcodeBuffer::Place(PcodeRecord&& record, int size) {
   return PlaceBuilt(size);
 }
 
-// A record that finds no slot is built aside in the current record, measured and dropped.
-PcodeRecord& PcodeBuffer::NewRecord(uint8_t kind) {
-  building_ = NextSlot();
-  PcodeRecord& record = building_ != nullptr ? *building_ : current_;
-  if (building_ == nullptr) record.Clear();
-  record.kind = kind;
-  return record;
+PcodeRecord& PcodeBuffer::RecordAside(uint8_t kind) {
+  current_.Clear();
+  current_.kind = kind;
+  return current_;
 }
 
 uint8_t PcodeBuffer::PlaceBuilt(int size) {
@@ -217,7 +214,7 @@ uint8_t PcodeBuffer::Measure(PcodeRecord& record) {
 PcodeRecord* PcodeBuffer::NextSlot() {
   const std::size_t slot = storedCount_;
   // A new chunk's slot is taken anew, so that no register is kept across the call.
-  if (slot == chunks_.size() * kSlotsPerChunk) return AddChunk() ? NextSlot() : nullptr;
+  if (slot == slotRoom_) return AddChunk() ? NextSlot() : nullptr;
   PcodeRecord& record = Slot(slot);
   if (slot < usedSlots_) {
     record.Clear();
@@ -235,6 +232,7 @@ bool PcodeBuffer::AddChunk() {
     lost_ = true;
     return false;
   }
+  slotRoom_ += kSlotsPerChunk;
   return true;
 }
 
@@ -547,5 +545,3 @@ int PcodeBuffer::WriteAll() {
   FlushOutput();
   return lost_ ? 0 : 1;
 }
-
-PcodeBuffer& GetPcodeBuffer() { return *CurrentCompilation().pcode; }

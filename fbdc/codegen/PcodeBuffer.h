@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "commons/streams/kQC_Stream.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/codegen/PcodeRecord.h"
 #include "fbdc/codegen/PoolNames.h"
 #include "fbdc/targets/RegisterContentTable.h"
@@ -88,7 +89,13 @@ class PcodeBuffer {
   // A record built where it is stored: NewRecord answers the cleared record of `kind`
   // (its texts keep their room), PlaceBuilt places it as Place does. Nothing else may
   // be stored in between.
-  PcodeRecord& NewRecord(uint8_t kind);
+  PcodeRecord& NewRecord(uint8_t kind) {
+    building_ = NextSlot();
+    if (building_ == nullptr) [[unlikely]]
+      return RecordAside(kind);
+    building_->kind = kind;
+    return *building_;
+  }
   uint8_t PlaceBuilt(int size = -1);
   // A code record (kind 25) with the text as it is, placed with `size`.
   uint8_t PlaceCode(uint8_t size, std::string_view text);
@@ -364,6 +371,9 @@ class PcodeBuffer {
                  std::string_view box = {}, bool cut = false);
   PcodeRecord& Slot(std::size_t slot) { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
   const PcodeRecord& Slot(std::size_t slot) const { return chunks_[slot / kSlotsPerChunk][slot % kSlotsPerChunk]; }
+  // The record NewRecord builds when no slot is left: the current record, cleared; it is
+  // measured and dropped.
+  [[gnu::cold]] PcodeRecord& RecordAside(uint8_t kind);
   // The next free slot, cleared (its texts keep their room), or null when memory ran out.
   PcodeRecord* NextSlot();
   // One more chunk of slots, and their places in `order_`; false (the buffer marked)
@@ -459,6 +469,7 @@ class PcodeBuffer {
   // a record, even inserting it, never allocates.
   static constexpr std::size_t kSlotsPerChunk = 256;
   std::vector<std::unique_ptr<PcodeRecord[]>> chunks_;
+  std::size_t slotRoom_ = 0;   // the slots of the chunks: kSlotsPerChunk a chunk
   std::size_t usedSlots_ = 0;  // the slots handed out at least once, from slot 0
   std::vector<uint32_t> order_;
   std::size_t storedCount_ = 0;
@@ -514,4 +525,4 @@ class PcodeBuffer {
 };
 
 // The p-code buffer of the sheet compilations.
-PcodeBuffer& GetPcodeBuffer();
+inline PcodeBuffer& GetPcodeBuffer() { return *CurrentCompilation().pcode; }

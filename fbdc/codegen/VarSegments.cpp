@@ -161,5 +161,3 @@ const TypeEntry* VarSegments::FindMember(const char* symbolName, const char* mem
   }
   return nullptr;
 }
-
-VarSegments& GetVarSegments() { return *CurrentCompilation().varSegments; }

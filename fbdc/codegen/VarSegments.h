@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commons/archive/KeyedList.h"
+#include "fbdc/Compilation.h"
 #include "fbdc/codegen/ExternalList.h"
 
 class LibraryV200;
@@ -98,4 +99,4 @@ class VarSegments {
   std::vector<uint16_t> typeOfSymbol_;
 };
 
-VarSegments& GetVarSegments();
+inline VarSegments& GetVarSegments() { return *CurrentCompilation().varSegments; }

@@ -1,6 +1,7 @@
 // The type and instance registry and the external list of a compilation.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -234,6 +235,42 @@ TEST_F(VarSegmentsTest, CallsAlikeButForAnInnerByteKeepTheirOwnNames) {
       EXPECT_EQ(names.member, c.lowerMember) << c.name << "/" << c.member;
     }
     EXPECT_EQ(externals.GetCount(), std::size(cases));
+  }
+  EXPECT_TRUE(internal.empty());
+}
+
+// Calls whose name or member differs from another's in one byte only, at any place and
+// for any length (shorter than a word, one or two words, longer), keep their own names,
+// met first or again, one after another.
+TEST_F(VarSegmentsTest, CallsDifferingInAnyOneByteKeepTheirOwnNames) {
+  ExternalList& externals = registry.GetExternals();
+  struct Call {
+    std::string name;
+    std::string member;
+  };
+  std::vector<Call> calls;
+  for (std::size_t length = 1; length <= 20; ++length) {
+    const std::string base(length, 'K');
+    calls.push_back({base, "M"});
+    calls.push_back({"N", base});
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string changed = base;
+      changed[at] = 'Q';
+      calls.push_back({changed, "M"});
+      calls.push_back({"N", changed});
+    }
+  }
+  const auto lower = [](std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Call& call : calls) {
+      const ExternalEntry& names = externals.LowerCaseCall(call.name, call.member, true);
+      ASSERT_EQ(names.name, lower(call.name)) << call.name << "/" << call.member;
+      ASSERT_EQ(names.member, lower(call.member)) << call.name << "/" << call.member;
+    }
+    EXPECT_EQ(externals.GetCount(), calls.size());
   }
   EXPECT_TRUE(internal.empty());
 }
