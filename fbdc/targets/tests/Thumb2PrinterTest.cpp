@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -279,6 +280,50 @@ TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
     EXPECT_EQ(Thumb2PrintRecord(GetPcodeBuffer(), record, 0), c.size) << int{c.kind};
     GetPcodeBuffer().Add(record, c.size, false);
     expected += c.kind == kPcodeComment ? "\t# U1_3 at 50_\n" : c.text;
+  }
+  EXPECT_EQ(Print(), expected);
+}
+
+struct CallNamesCase {
+  std::string name;
+  std::string member;
+};
+
+// The names of a routine's call print whole beside the line's fixed pieces, whatever
+// their length, in every form of call; a line whose record's name holds a NUL character
+// ends there, as a line of the record's texts does.
+TEST_F(Thumb2PrinterTest, CallNamesOfEveryLengthPrintWhole) {
+  std::vector<CallNamesCase> cases;
+  std::string letters;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    cases.push_back({letters, "m" + std::string(letters.rbegin(), letters.rend())});
+    letters += static_cast<char>('a' + n % 26);
+  }
+  cases.push_back({std::string("ctu\0count_up_to_a_long_name", 28), "q"});
+  cases.push_back({"ton", std::string("elapsed\0time", 12)});
+  PcodeBuffer& out = GetPcodeBuffer();
+  std::string expected;
+  const auto cut = [](const std::string& line) { return line.substr(0, line.find('\0')); };
+  for (const CallNamesCase& c : cases) {
+    const auto word = static_cast<uint32_t>(0x1A2B3C00u + c.name.size());
+    PcodeRecord call;
+    call.kind = kPcodeRuntimeCall;
+    call.name = c.name;
+    call.auxValue = word;
+    out.Add(call, 8, false);
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", word);
+    expected += cut("\tbl __" + c.name + "\n\t.word 0x" + digits + "\n");
+    PcodeRecord member;
+    member.kind = kPcodeCallMember;
+    member.blockName = c.name;
+    member.memberName = c.member;
+    out.Add(member, 4, false);
+    expected += cut("\tbl __" + c.name + "_" + c.member + "\n");
+    if (c.name.find('\0') != std::string::npos) continue;  // a lone call name holds none
+    member.memberName.clear();
+    out.Add(member, 4, false);
+    expected += "\tbl __" + c.name + "\n";
   }
   EXPECT_EQ(Print(), expected);
 }
