@@ -301,7 +301,8 @@ class PcodeBuffer {
   // string literal among them copied with its length known here). Only a name a record
   // holds (a std::string) may hold a NUL character: a line with one ends at the first
   // NUL, as WritePieces's texts do; any other piece is of the writer's own making and
-  // holds none. A name is copied in line, as a banner's are (PutPiece).
+  // holds none. A name is copied in line, as a banner's are (PutPiece), and so is a
+  // name handed over as a platform::PlainText, which holds no NUL character.
   template <class... P>
   void WriteJoined(const P&... pieces) {
     WriteViews<(std::is_same_v<P, std::string> || ...)>(JoinedPiece(pieces)...);
@@ -418,15 +419,18 @@ class PcodeBuffer {
   void WriteBox(const std::string& text);
   // A piece of WriteJoined: a name as it is, any other as a view.
   static const std::string& JoinedPiece(const std::string& piece) { return piece; }
+  static platform::PlainText JoinedPiece(platform::PlainText piece) { return piece; }
   template <class P>
   static std::string_view JoinedPiece(const P& piece) {
     return std::string_view(piece);
   }
+  static std::string_view ViewOf(std::string_view piece) { return piece; }
+  static std::string_view ViewOf(platform::PlainText piece) { return {piece.c_str(), piece.size()}; }
   template <bool Cut, class... V>
   [[gnu::always_inline]] void WriteViews(const V&... views) {
     if (tempName_.empty()) return;
     char* const start = RoomFor((PieceLength(views) + ...));
-    if (start == nullptr) return WriteThrough("", {std::string_view(views)...}, "");
+    if (start == nullptr) return WriteThrough("", {ViewOf(views)...}, "");
     char* end = start;
     ((end = PutPiece(end, views)), ...);
     if constexpr (Cut) end = CutAtNul(start, end);

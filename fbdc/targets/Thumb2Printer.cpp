@@ -224,12 +224,13 @@ std::string_view WordDigits(WordText& digits, uint32_t value) {
   return {digits, sizeof digits};
 }
 
-// A runtime call with its operand word in line behind it, written in one piece.
+// A runtime call with its operand word in line behind it, written in one piece. The
+// routine's name is one of the runtime's, which hold no NUL character nor '%'.
 template <bool Measuring>
 void RuntimeCall(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   lines.MadeLabelled(8, [&r](auto put) {
     WordText digits;
-    put("\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue));
+    put("\tbl __", platform::PlainText(r.name.c_str(), r.name.size()), "\n\t.word 0x", WordDigits(digits, r.auxValue));
   });
 }
 

@@ -290,8 +290,9 @@ struct CallNamesCase {
 };
 
 // The names of a routine's call print whole beside the line's fixed pieces, whatever
-// their length, in every form of call; a line whose record's name holds a NUL character
-// ends there, as a line of the record's texts does.
+// their length, in every form of call; a member call whose names hold a NUL character
+// ends there, as a line of the record's texts does (a runtime routine's name and a lone
+// block name hold none).
 TEST_F(Thumb2PrinterTest, CallNamesOfEveryLengthPrintWhole) {
   std::vector<CallNamesCase> cases;
   std::string letters;
@@ -303,8 +304,18 @@ TEST_F(Thumb2PrinterTest, CallNamesOfEveryLengthPrintWhole) {
   cases.push_back({"ton", std::string("elapsed\0time", 12)});
   PcodeBuffer& out = GetPcodeBuffer();
   std::string expected;
-  const auto cut = [](const std::string& line) { return line.substr(0, line.find('\0')); };
   for (const CallNamesCase& c : cases) {
+    PcodeRecord member;
+    member.kind = kPcodeCallMember;
+    member.blockName = c.name;
+    member.memberName = c.member;
+    out.Add(member, 4, false);
+    const std::string line = "\tbl __" + c.name + "_" + c.member + "\n";
+    expected += line.substr(0, line.find('\0'));
+    if (c.name.find('\0') != std::string::npos) continue;
+    member.memberName.clear();
+    out.Add(member, 4, false);
+    expected += "\tbl __" + c.name + "\n";
     const auto word = static_cast<uint32_t>(0x1A2B3C00u + c.name.size());
     PcodeRecord call;
     call.kind = kPcodeRuntimeCall;
@@ -313,17 +324,7 @@ TEST_F(Thumb2PrinterTest, CallNamesOfEveryLengthPrintWhole) {
     out.Add(call, 8, false);
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08X", word);
-    expected += cut("\tbl __" + c.name + "\n\t.word 0x" + digits + "\n");
-    PcodeRecord member;
-    member.kind = kPcodeCallMember;
-    member.blockName = c.name;
-    member.memberName = c.member;
-    out.Add(member, 4, false);
-    expected += cut("\tbl __" + c.name + "_" + c.member + "\n");
-    if (c.name.find('\0') != std::string::npos) continue;  // a lone call name holds none
-    member.memberName.clear();
-    out.Add(member, 4, false);
-    expected += "\tbl __" + c.name + "\n";
+    expected += "\tbl __" + c.name + "\n\t.word 0x" + digits + "\n";
   }
   EXPECT_EQ(Print(), expected);
 }
