@@ -329,6 +329,30 @@ TEST_F(Thumb2PrinterTest, CallNamesOfEveryLengthPrintWhole) {
   EXPECT_EQ(Print(), expected);
 }
 
+// Every register's name prints whole in the lines that name registers, whatever its
+// length, and a number that names no register prints as nothing.
+TEST_F(Thumb2PrinterTest, EveryRegisterPrintsItsName) {
+  const auto name = [](int n) {
+    if (n >= 1 && n <= 16) return "r" + std::to_string(n - 1);
+    if (n >= kRegisterStack && n < kRegisterStack + 16) return "stack#" + std::to_string(n - kRegisterStack);
+    return std::string();
+  };
+  PcodeBuffer& out = GetPcodeBuffer();
+  std::string expected;
+  for (int n = 0; n < 256; ++n) {
+    PcodeRecord record;
+    record.kind = kPcodeMove;
+    record.operand.reg = static_cast<uint8_t>(n);
+    record.operand.reg2 = static_cast<uint8_t>(255 - n);
+    record.operand.width = 32;
+    out.Add(record, 4, false);
+    record.kind = kPcodePush;
+    out.Add(record, 4, false);
+    expected += "\tmov " + name(n) + "," + name(255 - n) + "\n\tstmfd sp!,{" + name(n) + "}\n";
+  }
+  EXPECT_EQ(Print(), expected);
+}
+
 // A comment prints up to its first NUL character however it was made: joined to the
 // comment before it, placed whole, or handed in marked as holding none; a comment
 // without one prints whole, '%' and '.' written as '_'.
