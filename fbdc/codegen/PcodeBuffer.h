@@ -410,7 +410,7 @@ class PcodeBuffer {
   void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);
   // The slot put at the insert position in `order_`, the stored ones behind it moved.
   [[gnu::cold]] void Insert(uint32_t slot);
-  void PlaceFlushed();
+  uint8_t PlaceFlushed(int size = -1);
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
   // The format expanded into the line buffer.
