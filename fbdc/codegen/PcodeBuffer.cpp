@@ -462,13 +462,15 @@ std::string PcodeBuffer::GetPoolLabel(const PoolEntry& entry) const {
   return Thumb2PoolLabel(entry.id, entry.labelType);
 }
 
-// Measures the record NewRecord gave, counts its size into the pool distance and
-// stores it without a pool check: a record of the flush.
-void PcodeBuffer::PlaceFlushed() {
+// Measures the record NewRecord gave unless its `size` is given (not negative), counts
+// its size into the pool distance and stores it without a pool check: a record of the
+// flush. Answers the size.
+uint8_t PcodeBuffer::PlaceFlushed(int size) {
   PcodeRecord* slot = std::exchange(building_, nullptr);
-  const uint8_t size = Measure(slot != nullptr ? *slot : current_);
-  AddPoolDistance(size);
-  if (slot != nullptr) Store(*slot, size, false, IsOpenComment(*slot));
+  const uint8_t placed = size < 0 ? Measure(slot != nullptr ? *slot : current_) : static_cast<uint8_t>(size);
+  AddPoolDistance(placed);
+  if (slot != nullptr) Store(*slot, placed, false, IsOpenComment(*slot));
+  return placed;
 }
 
 // The branch over a flushed pool, or the label it goes to.
@@ -483,11 +485,15 @@ void PcodeBuffer::PlaceJump(uint8_t kind, uint16_t jump) {
 void PcodeBuffer::FlushPool(bool withBranch) {
   if (pool_.empty()) return;
   const uint16_t jump = ++lastPoolId_;
-  PrintBanner("\t%s Immediate data access section\n", Thumb2CommentPrefix());
+  static constexpr Thumb2CommentHead kHead(" Immediate data access section\n");
+  PrintBannerPieces(kHead);
   EmitKindUnchecked(kPcodePoolAlign, 0, "");
   if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;
   entries.swap(pool_);
+  // A pool word is one word whatever it holds: the first is measured, the others take
+  // its size.
+  int wordSize = -1;
   for (const PoolEntry& entry : entries) {
     PcodeRecord& word = NewRecord(kPcodePoolWord);
     word.labelId = entry.id;
@@ -499,7 +505,7 @@ void PcodeBuffer::FlushPool(bool withBranch) {
     word.refNumber = static_cast<uint16_t>(entry.key >> 16);
     word.number = static_cast<uint16_t>(entry.key);
     word.operand.value = static_cast<uint32_t>(entry.value);
-    PlaceFlushed();
+    wordSize = PlaceFlushed(wordSize);
   }
   poolNames_.Clear();
   entries.clear();

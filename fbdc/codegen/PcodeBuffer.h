@@ -308,10 +308,11 @@ class PcodeBuffer {
   // string literal among them copied with its length known here). Only a name a record
   // holds (a std::string) may hold a NUL character: a line with one ends at the first
   // NUL, as WritePieces's texts do; any other piece is of the writer's own making and
-  // holds none.
+  // holds none. A name is copied in line, as a banner's are (PutPiece), and so is a
+  // name handed over as a platform::PlainText, which holds no NUL character.
   template <class... P>
   void WriteJoined(const P&... pieces) {
-    WriteViews<(std::is_same_v<P, std::string> || ...)>(std::string_view(pieces)...);
+    WriteViews<(std::is_same_v<P, std::string> || ...)>(JoinedPiece(pieces)...);
   }
 
   RegisterContentTable& GetRegisters() { return registers_; }
@@ -419,18 +420,27 @@ class PcodeBuffer {
   void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);
   // The slot put at the insert position in `order_`, the stored ones behind it moved.
   [[gnu::cold]] void Insert(uint32_t slot);
-  void PlaceFlushed();
+  uint8_t PlaceFlushed(int size = -1);
   void PlaceJump(uint8_t kind, uint16_t jump);
   void PrintAll();
   // The format expanded into the line buffer.
   const std::string& FormatLine(std::string_view format, std::span<const platform::FormatArg> args);
   void WriteFormatted(Framing line, std::span<const platform::FormatArg> args);
   void WriteBox(const std::string& text);
+  // A piece of WriteJoined: a name as it is, any other as a view.
+  static const std::string& JoinedPiece(const std::string& piece) { return piece; }
+  static platform::PlainText JoinedPiece(platform::PlainText piece) { return piece; }
+  template <class P>
+  static std::string_view JoinedPiece(const P& piece) {
+    return std::string_view(piece);
+  }
+  static std::string_view ViewOf(std::string_view piece) { return piece; }
+  static std::string_view ViewOf(platform::PlainText piece) { return {piece.c_str(), piece.size()}; }
   template <bool Cut, class... V>
-  [[gnu::always_inline]] void WriteViews(V... views) {
+  [[gnu::always_inline]] void WriteViews(const V&... views) {
     if (tempName_.empty()) return;
-    char* const start = RoomFor((views.size() + ...));
-    if (start == nullptr) return WriteThrough("", {views...}, "");
+    char* const start = RoomFor((PieceLength(views) + ...));
+    if (start == nullptr) return WriteThrough("", {ViewOf(views)...}, "");
     char* end = start;
     ((end = PutPiece(end, views)), ...);
     if constexpr (Cut) end = CutAtNul(start, end);

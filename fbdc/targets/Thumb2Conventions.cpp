@@ -11,11 +11,11 @@
 
 namespace {
 
-const char* const kRegisterNames[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r6",  "r7",
-                                      "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"};
-const char* const kStackNames[] = {"stack#0",  "stack#1",  "stack#2",  "stack#3", "stack#4",  "stack#5",
-                                   "stack#6",  "stack#7",  "stack#8",  "stack#9", "stack#10", "stack#11",
-                                   "stack#12", "stack#13", "stack#14", "stack#15"};
+constexpr platform::PlainText kRegisterNames[] = {"r0", "r1", "r2",  "r3",  "r4",  "r5",  "r6",  "r7",
+                                                  "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"};
+constexpr platform::PlainText kStackNames[] = {"stack#0",  "stack#1",  "stack#2",  "stack#3", "stack#4",  "stack#5",
+                                               "stack#6",  "stack#7",  "stack#8",  "stack#9", "stack#10", "stack#11",
+                                               "stack#12", "stack#13", "stack#14", "stack#15"};
 
 // The letters of a pool or jump label, null for a label type outside the table.
 const char* PoolLabelPrefix(uint16_t labelType) {
@@ -122,7 +122,7 @@ Thumb2PoolLabelText::Thumb2PoolLabelText(uint16_t number, uint16_t labelType) {
   size_ = static_cast<uint8_t>(WriteLabelNumber(text_ + 2, number) - text_);
 }
 
-const char* Thumb2RegisterName(uint8_t number) {
+platform::PlainText Thumb2RegisterText(uint8_t number) {
   if (number >= 1 && number <= 16) return kRegisterNames[number - 1];
   if (number >= kRegisterStack && number < kRegisterStack + 16) return kStackNames[number - kRegisterStack];
   return "";

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Format.h"
+
 struct DirectAddress;
 
 // Label classes of pool words and jump targets.
@@ -126,8 +128,9 @@ class Thumb2PoolLabelText {
   uint8_t size_ = 0;
 };
 
-// "r0".."r15", "stack#0".."stack#15", or "" for any other number.
-const char* Thumb2RegisterName(uint8_t number);
+// "r0".."r15", "stack#0".."stack#15", or "" for any other number, with its length.
+platform::PlainText Thumb2RegisterText(uint8_t number);
+inline const char* Thumb2RegisterName(uint8_t number) { return Thumb2RegisterText(number).c_str(); }
 // Operand slots 0-3 are r0-r3, 4-19 the stack slots; 0 for any other slot.
 uint8_t Thumb2OperandRegister(uint8_t slot);
 inline uint8_t Thumb2AccumulatorRegister() { return 1; }

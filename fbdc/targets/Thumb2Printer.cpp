@@ -224,12 +224,13 @@ std::string_view WordDigits(WordText& digits, uint32_t value) {
   return {digits, sizeof digits};
 }
 
-// A runtime call with its operand word in line behind it, written in one piece.
+// A runtime call with its operand word in line behind it, written in one piece. The
+// routine's name is one of the runtime's, which hold no NUL character nor '%'.
 template <bool Measuring>
 void RuntimeCall(PrintedLines<Measuring>& lines, const PcodeRecord& r) {
   lines.MadeLabelled(8, [&r](auto put) {
     WordText digits;
-    put("\tbl __", r.name, "\n\t.word 0x", WordDigits(digits, r.auxValue));
+    put("\tbl __", platform::PlainText(r.name.c_str(), r.name.size()), "\n\t.word 0x", WordDigits(digits, r.auxValue));
   });
 }
 
@@ -261,11 +262,11 @@ template <bool Measuring>
     case kPcodeLoadNamed: {
       const uint16_t word = PoolWord(lines, r);
       return lines.MadeInstruction(
-          [&r, word](auto put) { put("ldr ", Thumb2RegisterName(r.operand.reg), ",", Label(word, r)); });
+          [&r, word](auto put) { put("ldr ", Thumb2RegisterText(r.operand.reg), ",", Label(word, r)); });
     }
     case kPcodePush:
       if (r.operand.width != 8 && r.operand.width != 16 && r.operand.width != 32) return;
-      return lines.MadeInstruction([&r](auto put) { put("stmfd sp!,{", Thumb2RegisterName(r.operand.reg), "}"); });
+      return lines.MadeInstruction([&r](auto put) { put("stmfd sp!,{", Thumb2RegisterText(r.operand.reg), "}"); });
     case kPcodeInstructionText: return lines.Line(0, r.text);
     case kPcodeRuntimeCall: return RuntimeCall(lines, r);
     case kPcodeStackClear:
@@ -284,7 +285,7 @@ template <bool Measuring>
       return lines.Line(4, "bne __exitcycle");
     case kPcodeMove:
       return lines.MadeInstruction(
-          [&r](auto put) { put("mov ", Thumb2RegisterName(r.operand.reg), ",", Thumb2RegisterName(r.operand.reg2)); });
+          [&r](auto put) { put("mov ", Thumb2RegisterText(r.operand.reg), ",", Thumb2RegisterText(r.operand.reg2)); });
     case kPcodeEntryWithLoop:
     case kPcodeEntry: return lines.Line(4, "stmfd sp!,{lr}");
     case kPcodeExitWithLoop: lines.End(0, "__exitcycle:"); [[fallthrough]];

@@ -334,6 +334,27 @@ TEST_F(PcodeBufferTest, AFlushReadsBannerAlignmentBranchWordsAndLabel) {
   EXPECT_EQ(result.exitCode, 0) << result.messages;
 }
 
+// Each word of a flushed pool takes one word, named or not: the words lie four bytes
+// apart, and the label behind the pool follows the last of them.
+TEST_F(PcodeBufferTest, EachPoolWordTakesOneWord) {
+  for (const char* name : {"a", "b", "c"}) Load(name);
+  buffer.AddNamedPoolEntry(nullptr, kLabelConstant, 0x1234);
+  buffer.AddNamedPoolEntry(nullptr, kLabelConstant, 0x5678);
+  buffer.FlushPool(true);
+  const uint32_t end = buffer.GetAddress();
+  WriteOut();
+  std::vector<uint32_t> words;
+  uint32_t label = 0;
+  for (const Printed& p : buffer.printed) {
+    if (p.kind == kPcodePoolWord) words.push_back(p.address);
+    if (p.kind == kPcodeLabel) label = p.address;
+  }
+  ASSERT_EQ(words.size(), 5u);
+  for (std::size_t k = 1; k < words.size(); ++k) EXPECT_EQ(words[k], words[k - 1] + 4) << k;
+  EXPECT_EQ(label, words.back() + 4);
+  EXPECT_EQ(end, label);
+}
+
 TEST_F(PcodeBufferTest, AnEmptyPoolPrintsNothing) {
   Code(2400);  // past the limit, but no pool word was made
   EXPECT_EQ(buffer.GetCount(), 600);

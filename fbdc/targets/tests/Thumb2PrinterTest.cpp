@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -279,6 +280,75 @@ TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
     EXPECT_EQ(Thumb2PrintRecord(GetPcodeBuffer(), record, 0), c.size) << int{c.kind};
     GetPcodeBuffer().Add(record, c.size, false);
     expected += c.kind == kPcodeComment ? "\t# U1_3 at 50_\n" : c.text;
+  }
+  EXPECT_EQ(Print(), expected);
+}
+
+struct CallNamesCase {
+  std::string name;
+  std::string member;
+};
+
+// The names of a routine's call print whole beside the line's fixed pieces, whatever
+// their length, in every form of call; a member call whose names hold a NUL character
+// ends there, as a line of the record's texts does (a runtime routine's name and a lone
+// block name hold none).
+TEST_F(Thumb2PrinterTest, CallNamesOfEveryLengthPrintWhole) {
+  std::vector<CallNamesCase> cases;
+  std::string letters;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    cases.push_back({letters, "m" + std::string(letters.rbegin(), letters.rend())});
+    letters += static_cast<char>('a' + n % 26);
+  }
+  cases.push_back({std::string("ctu\0count_up_to_a_long_name", 28), "q"});
+  cases.push_back({"ton", std::string("elapsed\0time", 12)});
+  PcodeBuffer& out = GetPcodeBuffer();
+  std::string expected;
+  for (const CallNamesCase& c : cases) {
+    PcodeRecord member;
+    member.kind = kPcodeCallMember;
+    member.blockName = c.name;
+    member.memberName = c.member;
+    out.Add(member, 4, false);
+    const std::string line = "\tbl __" + c.name + "_" + c.member + "\n";
+    expected += line.substr(0, line.find('\0'));
+    if (c.name.find('\0') != std::string::npos) continue;
+    member.memberName.clear();
+    out.Add(member, 4, false);
+    expected += "\tbl __" + c.name + "\n";
+    const auto word = static_cast<uint32_t>(0x1A2B3C00u + c.name.size());
+    PcodeRecord call;
+    call.kind = kPcodeRuntimeCall;
+    call.name = c.name;
+    call.auxValue = word;
+    out.Add(call, 8, false);
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", word);
+    expected += "\tbl __" + c.name + "\n\t.word 0x" + digits + "\n";
+  }
+  EXPECT_EQ(Print(), expected);
+}
+
+// Every register's name prints whole in the lines that name registers, whatever its
+// length, and a number that names no register prints as nothing.
+TEST_F(Thumb2PrinterTest, EveryRegisterPrintsItsName) {
+  const auto name = [](int n) {
+    if (n >= 1 && n <= 16) return "r" + std::to_string(n - 1);
+    if (n >= kRegisterStack && n < kRegisterStack + 16) return "stack#" + std::to_string(n - kRegisterStack);
+    return std::string();
+  };
+  PcodeBuffer& out = GetPcodeBuffer();
+  std::string expected;
+  for (int n = 0; n < 256; ++n) {
+    PcodeRecord record;
+    record.kind = kPcodeMove;
+    record.operand.reg = static_cast<uint8_t>(n);
+    record.operand.reg2 = static_cast<uint8_t>(255 - n);
+    record.operand.width = 32;
+    out.Add(record, 4, false);
+    record.kind = kPcodePush;
+    out.Add(record, 4, false);
+    expected += "\tmov " + name(n) + "," + name(255 - n) + "\n\tstmfd sp!,{" + name(n) + "}\n";
   }
   EXPECT_EQ(Print(), expected);
 }
