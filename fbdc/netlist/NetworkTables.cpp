@@ -9,6 +9,7 @@
 
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "platform/Format.h"
+#include "platform/PackedFormatWriter.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -81,13 +82,21 @@ void ReleaseNetwork() {
 
 void NewComponentName(std::string& name) {
   const uint16_t seed = GetNetwork().nameSeed++;
-  // Four digits or more: the fill is in place, and the digits are written over it from
-  // the end, five of them past 9999.
-  char text[] = "COMP_00000";
-  char* const end = text + (seed < 10000 ? 9 : 10);
-  platform::WriteDecimalDigits(end, seed);
-  name.clear();  // appending takes the short copy, replacing the general one
-  name.append(text, static_cast<std::size_t>(end - text));
+  // Four digits or more: the fill is appended, a copy of known length (no call), and the
+  // digits are written over it; below 10000 the thousands digit and the group of the
+  // other three from the table, copied whole with the NUL behind them over the string's
+  // own.
+  constexpr std::string_view kFill = "COMP_00000";
+  name.clear();
+  if (seed >= 10000) {
+    name.append(kFill);
+    platform::WriteDecimalDigits(name.data() + name.size(), seed);
+    return;
+  }
+  name.append(kFill.data(), kFill.size() - 1);
+  char* const digits = name.data() + kFill.size() - 5;
+  digits[0] = static_cast<char>('0' + seed / 1000);
+  platform::PutDigitGroup(digits + 1, seed % 1000u);
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {
