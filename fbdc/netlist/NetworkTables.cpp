@@ -7,9 +7,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "fbdc/NumberText.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "platform/Format.h"
-#include "platform/PackedFormatWriter.h"
 #include "qzlang/MessageCodes.h"
 
 namespace {
@@ -81,22 +81,8 @@ void ReleaseNetwork() {
 }
 
 void NewComponentName(std::string& name) {
-  const uint16_t seed = GetNetwork().nameSeed++;
-  // Four digits or more: the fill is appended, a copy of known length (no call), and the
-  // digits are written over it; below 10000 the thousands digit and the group of the
-  // other three from the table, copied whole with the NUL behind them over the string's
-  // own.
-  constexpr std::string_view kFill = "COMP_00000";
   name.clear();
-  if (seed >= 10000) {
-    name.append(kFill);
-    platform::WriteDecimalDigits(name.data() + name.size(), seed);
-    return;
-  }
-  name.append(kFill.data(), kFill.size() - 1);
-  char* const digits = name.data() + kFill.size() - 5;
-  digits[0] = static_cast<char>('0' + seed / 1000);
-  platform::PutDigitGroup(digits + 1, seed % 1000u);
+  AppendGeneratedName(name, "COMP_0000", GetNetwork().nameSeed++);
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {
