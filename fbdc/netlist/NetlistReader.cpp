@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "commons/records/LittleEndian.h"
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
@@ -105,6 +109,20 @@ std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
     if (line[from] == ch) return from;
   }
   return std::string_view::npos;
+}
+
+// Find for a character some way on: sixteen characters are compared at once while
+// sixteen remain in the line from `from` (at most its size), the rest one by one.
+[[gnu::always_inline]] inline std::size_t FindFar(std::string_view line, char ch, std::size_t from) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(ch);
+  for (; line.size() - from >= 16; from += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + from));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+    if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  return Find(line, ch, from);
 }
 
 // The number DecimalPrefix reads and where its reading stopped: past the digits, or
@@ -717,11 +735,15 @@ namespace {
 [[gnu::always_inline]] inline bool ReadComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
-  // Both loops unrolled: three fields each, whose places in `out` are then known.
+  // Both loops unrolled: three fields each, whose places in `out` are then known. The
+  // class name and the reference are some characters long, the mapped address mostly
+  // empty.
 #pragma GCC unroll 3
   for (std::string_view* text : texts) {
     const std::size_t open = Find(line, '"', pos);
-    const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
+    const std::size_t close = open == std::string_view::npos ? open
+                              : text == &out.physical        ? Find(line, '"', open + 1)
+                                                             : FindFar(line, '"', open + 1);
     if (close == std::string_view::npos) return false;
     *text = Between(line, open, close);
     pos = close + 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -767,6 +768,31 @@ TEST(ParseComponentLine, ALineCutShortOfAQuoteOrACommaIsRefused) {
       EXPECT_EQ(parsed.physical, whole.physical) << line;
       EXPECT_EQ(parsed.instance, whole.instance) << line;
       EXPECT_EQ(parsed.x, whole.x) << line;
+    }
+  }
+}
+
+// A class name and a reference of any length are read whole, and a line cut anywhere
+// short of its last comma is refused. Each cut line is read from a copy of its own
+// length: a look past its end is a fault under the address sanitizer.
+TEST(ParseComponentLine, TextsOfAnyLengthAreReadWithinTheLine) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (const std::size_t m : {0, 1, 7, 14, 15, 16, 17, 30, 31, 32, 33, 40}) {
+      const std::string className(n, 'C');
+      const std::string reference(m, 'R');
+      const std::string line = "\"" + className + "\",\"" + reference + "\",\"\",1,2,3)";
+      const std::size_t lastComma = line.rfind(',');
+      for (std::size_t length = 0; length <= line.size(); ++length) {
+        const auto copy = std::make_unique<char[]>(length);
+        std::copy_n(line.data(), length, copy.get());
+        ComponentLine parsed;
+        ASSERT_EQ(ParseComponentLine({copy.get(), length}, parsed), length > lastComma)
+            << n << ' ' << m << ' ' << length;
+        if (length <= lastComma) continue;
+        EXPECT_EQ(parsed.className, className);
+        EXPECT_EQ(parsed.reference, reference);
+        EXPECT_EQ(parsed.physical, "");
+      }
     }
   }
 }
