@@ -125,6 +125,22 @@ std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
   return Find(line, ch, from);
 }
 
+// PrintsAsIs of a text of the netlist, which ends at `textEnd`: a text of up to sixteen
+// characters with sixteen from its start in the netlist is looked at as one block.
+[[gnu::always_inline]] inline bool PrintsAsIsInNetlist(std::string_view text, const char* textEnd) {
+#if defined(__SSE2__)
+  constexpr std::size_t kBlock = 16;
+  if (text.size() <= kBlock && textEnd - text.data() >= static_cast<std::ptrdiff_t>(kBlock)) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i marked =
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('%')), _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    const uint32_t within = (uint32_t{1} << text.size()) - 1;
+    return (static_cast<uint32_t>(_mm_movemask_epi8(marked)) & within) == 0;
+  }
+#endif
+  return PrintsAsIs(text);
+}
+
 // The number DecimalPrefix reads and where its reading stopped: past the digits, or
 // past the blanks and the sign when no digit follows them.
 struct DecimalRead {
@@ -666,7 +682,8 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
 
 // Gives component `c` its reference; an input or output block's direct address is kept
 // aside and makes way for a generated name.
-void SetReference(NetComponent& component, uint16_t c, std::string_view reference, const ClassFacts& facts) {
+void SetReference(NetComponent& component, uint16_t c, std::string_view reference, const char* textEnd,
+                  const ClassFacts& facts) {
   // A value component keeps its reference, as ProcessReference reads it.
   if (CompIsIOBlock(c) && !CompIsIdentLike(component, facts.valueClass)) {
     component.directAddress.append(reference);
@@ -676,12 +693,13 @@ void SetReference(NetComponent& component, uint16_t c, std::string_view referenc
     }
     component.directAddress.clear();
   }
-  CompSetReference(component, reference);
+  CompSetReference(component, reference, PrintsAsIsInNetlist(reference, textEnd));
 }
 
-// The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul,
-                      AddressMemo& addresses) {
+// The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007. The
+// line lies in the netlist, which ends at `textEnd`.
+uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul, AddressMemo& addresses,
+                      const char* textEnd) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
@@ -708,7 +726,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   } else {
     SetLibraryFields(component, c, facts);
   }
-  SetReference(component, c, CString(line.reference, netlistHoldsNul), facts);
+  SetReference(component, c, CString(line.reference, netlistHoldsNul), textEnd, facts);
   const bool numbered = TakeNumber(component, c);
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
@@ -830,6 +848,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   Place at{name.c_str(), 0};
   // One look over the whole text rather than two per component.
   const bool holdsNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
+  const char* const textEnd = text.data() + text.size();
   ClassMemo classes;
   AddressMemo addresses;
   ClassFacts* current = nullptr;  // the class of the component being read
@@ -854,7 +873,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ReadComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className, line, holdsNul);
-          status = AddComponent(parsed, *current, holdsNul, addresses);
+          status = AddComponent(parsed, *current, holdsNul, addresses, textEnd);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }
         break;

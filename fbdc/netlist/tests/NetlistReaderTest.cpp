@@ -363,6 +363,42 @@ TEST_F(NetlistReaderTest, ReadNamesAreMarkedByWhetherTheyPrintAsTheyAre) {
   }
 }
 
+// A reference of any length is marked as PrintsAsIs tells, wherever a '%' in it lies
+// and with one in the line behind it, within the netlist and in a netlist that ends
+// right after its line (read from a copy of its own length: a look past its end is a
+// fault under the address sanitizer).
+TEST_F(NetlistReaderTest, AReferenceIsMarkedWhereverItsPercentLies) {
+  std::vector<std::string> references;
+  for (std::size_t length = 0; length <= 20; ++length) {
+    references.emplace_back(length, 'R');
+    for (std::size_t at = 0; at < length; ++at) {
+      references.emplace_back(length, 'R');
+      references.back()[at] = '%';
+    }
+  }
+  std::string text = NetlistHeader();
+  for (std::size_t r = 0; r < references.size(); ++r) {
+    const int number = static_cast<int>(r) + 1;
+    text += NetlistBlock("ADD", references[r].c_str(), "%MW4", number, number, 10, {NetlistPlug("IN1", "INT", 1)});
+  }
+  ASSERT_EQ(InitCompilerTables(), 0);
+  LoadNetlistText(text + "END\n");
+  ASSERT_EQ(GetNetwork().componentCount, references.size());
+  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
+    EXPECT_EQ(CompGetRecord(c).reference, references[c]);
+    EXPECT_EQ(CompGetRecord(c).referencePrintsAsIs, PrintsAsIs(references[c])) << references[c];
+  }
+  for (const std::string& reference : references) {
+    const std::string line = "COMPONENT(\"ADD\",\"" + reference + "\",\"\",1,2,3)";
+    const std::string cut = NetlistHeader() + line;
+    const auto copy = std::make_unique<char[]>(cut.size());
+    std::copy(cut.begin(), cut.end(), copy.get());
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText({copy.get(), cut.size()});
+    EXPECT_EQ(CompGetRecord(0).referencePrintsAsIs, PrintsAsIs(reference)) << reference;
+  }
+}
+
 // A component with a repeated number and an unknown class gets both reports, in that order.
 TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
   ASSERT_EQ(InitCompilerTables(), 0);
