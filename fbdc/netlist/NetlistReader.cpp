@@ -111,18 +111,28 @@ std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
   return std::string_view::npos;
 }
 
-// Find for a character some way on: sixteen characters are compared at once while
-// sixteen remain in the line from `from` (at most its size), the rest one by one.
-[[gnu::always_inline]] inline std::size_t FindFar(std::string_view line, char ch, std::size_t from) {
+// The first `ch` in the blocks of sixteen characters from `at` on that end before `end`,
+// each block compared at once; null when they hold none, and `at` then past them (at
+// the rest, fewer than sixteen characters, which the caller looks at as it sees fit).
+[[gnu::always_inline]] inline const char* FindInBlocks(const char*& at, const char* end, char ch) {
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(ch);
-  for (; line.size() - from >= 16; from += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + from));
+  for (; end - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-    if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
+    if (found != 0) return at + std::countr_zero(found);
   }
 #endif
-  return Find(line, ch, from);
+  return nullptr;
+}
+
+// Find for a character some way on: sixteen characters compared at once while sixteen
+// remain in the line from `from` (at most its size), the rest one by one.
+[[gnu::always_inline]] inline std::size_t FindFar(std::string_view line, char ch, std::size_t from) {
+  const char* at = line.data() + from;
+  if (const char* found = FindInBlocks(at, line.data() + line.size(), ch))
+    return static_cast<std::size_t>(found - line.data());
+  return Find(line, ch, static_cast<std::size_t>(at - line.data()));
 }
 
 // PrintsAsIs of a text of the netlist, which ends at `textEnd`: a text of up to sixteen
@@ -275,11 +285,18 @@ bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool empty
   return out.text.size() <= kMaxNetText;
 }
 
+// The first '\n' from `at` on, or null when `end` comes first: a netlist line is a few
+// tens of characters, looked at in blocks while sixteen remain.
+[[gnu::always_inline]] inline const char* FindLineFeed(const char* at, const char* end) {
+  if (const char* found = FindInBlocks(at, end, '\n')) return found;
+  return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
 // The first line of `text` without its '\n', a '\r' before it and the tabs it starts
 // with; `text` moves past it.
 std::string_view NextLine(std::string_view& text) {
   const char* const end = text.data() + text.size();
-  const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+  const char* const feed = FindLineFeed(text.data(), end);
   const char* first = text.data();
   const char* stop = feed ? feed : end;
   text = feed ? std::string_view(feed + 1, static_cast<std::size_t>(end - feed - 1)) : std::string_view();

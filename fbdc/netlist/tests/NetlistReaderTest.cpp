@@ -399,6 +399,32 @@ TEST_F(NetlistReaderTest, AReferenceIsMarkedWhereverItsPercentLies) {
   }
 }
 
+// Lines of every length, comments among them, are each read to their own line feed, and
+// the last line to the text's end with or without one, however many characters are
+// left after the last feed; the text is read from a copy of its own length (a look past
+// its end is a fault under the address sanitizer).
+TEST_F(NetlistReaderTest, EachLineIsReadToItsOwnFeed) {
+  std::string text = NetlistHeader();
+  std::vector<std::string> references;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    references.emplace_back(n + 1, 'R');
+    text += ";" + std::string(n, 'c') + "\n";
+    const int number = static_cast<int>(n) + 1;
+    text += NetlistBlock("ADD", references.back().c_str(), "", number, number, 10, {NetlistPlug("IN1", "INT", 1)});
+  }
+  std::vector<std::string> ends = {"END", "END\n", "END\r\n"};
+  for (std::size_t k = 0; k <= 16; ++k) ends.push_back("END\n;" + std::string(k, 'c'));
+  for (const std::string& end : ends) {
+    const std::string whole = text + end;
+    const auto copy = std::make_unique<char[]>(whole.size());
+    std::copy(whole.begin(), whole.end(), copy.get());
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText({copy.get(), whole.size()});
+    ASSERT_EQ(GetNetwork().componentCount, references.size()) << end;
+    for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) EXPECT_EQ(CompGetRecord(c).reference, references[c]);
+  }
+}
+
 // A component with a repeated number and an unknown class gets both reports, in that order.
 TEST_F(NetlistReaderTest, ARepeatedNumberIsReportedBeforeAnUnknownClass) {
   ASSERT_EQ(InitCompilerTables(), 0);
