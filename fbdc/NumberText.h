@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/Format.h"
+#include "platform/PackedFormatWriter.h"
 
 // `text` right-aligned in `width` columns of `fill`; a longer text is kept whole.
 inline std::string& AppendAligned(std::string& out, std::string_view text, std::size_t width, char fill = ' ') {
@@ -157,6 +158,26 @@ std::string& AppendNumber(std::string& out, Integer value, std::size_t width, ch
 
 inline std::string& AppendDecimal(std::string& out, uint32_t value, std::size_t width = 0, char fill = ' ') {
   return AppendNumber<10>(out, value, width, fill);
+}
+
+// A generated name appended to `out`: `filled`, a prefix with the four zeros of the
+// number behind it, with `number` written over them, in more digits past 9999. The
+// filled text is appended at its known length (a move or two, no call); below 10000
+// the thousands digit is written and the other three are copied from the table with
+// the NUL behind them, over the string's own.
+template <std::size_t N>
+[[gnu::always_inline]] inline void AppendGeneratedName(std::string& out, const char (&filled)[N], uint32_t number) {
+  constexpr std::size_t kDigits = 4;
+  static_assert(N > kDigits);
+  out.append(filled, N - 1);
+  if (number >= 10000) {
+    out.erase(out.size() - kDigits);
+    AppendDecimal(out, number);
+    return;
+  }
+  char* const digits = out.data() + out.size() - kDigits;
+  digits[0] = static_cast<char>('0' + number / 1000);
+  platform::PutDigitGroup(digits + 1, number % 1000);
 }
 
 inline std::string& AppendSigned(std::string& out, int32_t value, std::size_t width = 0) {

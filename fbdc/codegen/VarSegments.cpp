@@ -19,9 +19,6 @@ namespace {
 
 constexpr uint16_t kPlugStructure = 0x100;
 constexpr uint16_t kDataStructure = 0x200;
-constexpr char kInstancePrefix[] = "CINST_";
-// The digits of a 32-bit number.
-constexpr std::size_t kMostDecimalDigits = 10;
 
 }  // namespace
 
@@ -130,12 +127,9 @@ uint32_t VarSegments::NewInstance(uint16_t componentIndex, uint16_t netlistNumbe
   entry->componentIndex = componentIndex;
   entry->netlistNumber = netlistNumber;
   entry->type = typeId;
-  // "CINST_" and the number in at least four digits.
-  char name[sizeof kInstancePrefix + kMostDecimalDigits];
-  char* const digits = std::copy_n(kInstancePrefix, sizeof kInstancePrefix - 1, name);
+  // "CINST_" and the number in at least four digits, in the new entry's empty name.
   const auto number = static_cast<uint32_t>(instances_.size());
-  *WriteDecimal(digits, number, 4, '0') = '\0';
-  entry->name = name;
+  AppendGeneratedName(entry->name, "CINST_0000", number);
   return number;
 }
 

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "commons/records/LittleEndian.h"
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
@@ -105,6 +109,46 @@ std::size_t Find(std::string_view line, char ch, std::size_t from = 0) {
     if (line[from] == ch) return from;
   }
   return std::string_view::npos;
+}
+
+// The first `ch` in the blocks of sixteen characters from `at` on that end before `end`,
+// each block compared at once; null when they hold none, and `at` then past them (at
+// the rest, fewer than sixteen characters, which the caller looks at as it sees fit).
+[[gnu::always_inline]] inline const char* FindInBlocks(const char*& at, const char* end, char ch) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(ch);
+  for (; end - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+    if (found != 0) return at + std::countr_zero(found);
+  }
+#endif
+  return nullptr;
+}
+
+// Find for a character some way on: sixteen characters compared at once while sixteen
+// remain in the line from `from` (at most its size), the rest one by one.
+[[gnu::always_inline]] inline std::size_t FindFar(std::string_view line, char ch, std::size_t from) {
+  const char* at = line.data() + from;
+  if (const char* found = FindInBlocks(at, line.data() + line.size(), ch))
+    return static_cast<std::size_t>(found - line.data());
+  return Find(line, ch, static_cast<std::size_t>(at - line.data()));
+}
+
+// PrintsAsIs of a text of the netlist, which ends at `textEnd`: a text of up to sixteen
+// characters with sixteen from its start in the netlist is looked at as one block.
+[[gnu::always_inline]] inline bool PrintsAsIsInNetlist(std::string_view text, const char* textEnd) {
+#if defined(__SSE2__)
+  constexpr std::size_t kBlock = 16;
+  if (text.size() <= kBlock && textEnd - text.data() >= static_cast<std::ptrdiff_t>(kBlock)) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i marked =
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('%')), _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    const uint32_t within = (uint32_t{1} << text.size()) - 1;
+    return (static_cast<uint32_t>(_mm_movemask_epi8(marked)) & within) == 0;
+  }
+#endif
+  return PrintsAsIs(text);
 }
 
 // The number DecimalPrefix reads and where its reading stopped: past the digits, or
@@ -241,11 +285,18 @@ bool ReadText(std::string_view line, std::size_t& pos, NetTuple& out, bool empty
   return out.text.size() <= kMaxNetText;
 }
 
+// The first '\n' from `at` on, or null when `end` comes first: a netlist line is a few
+// tens of characters, looked at in blocks while sixteen remain.
+[[gnu::always_inline]] inline const char* FindLineFeed(const char* at, const char* end) {
+  if (const char* found = FindInBlocks(at, end, '\n')) return found;
+  return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
 // The first line of `text` without its '\n', a '\r' before it and the tabs it starts
 // with; `text` moves past it.
 std::string_view NextLine(std::string_view& text) {
   const char* const end = text.data() + text.size();
-  const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+  const char* const feed = FindLineFeed(text.data(), end);
   const char* first = text.data();
   const char* stop = feed ? feed : end;
   text = feed ? std::string_view(feed + 1, static_cast<std::size_t>(end - feed - 1)) : std::string_view();
@@ -648,7 +699,8 @@ void SetLibraryFields(NetComponent& component, uint16_t c, const ClassFacts& fac
 
 // Gives component `c` its reference; an input or output block's direct address is kept
 // aside and makes way for a generated name.
-void SetReference(NetComponent& component, uint16_t c, std::string_view reference, const ClassFacts& facts) {
+void SetReference(NetComponent& component, uint16_t c, std::string_view reference, const char* textEnd,
+                  const ClassFacts& facts) {
   // A value component keeps its reference, as ProcessReference reads it.
   if (CompIsIOBlock(c) && !CompIsIdentLike(component, facts.valueClass)) {
     component.directAddress.append(reference);
@@ -658,12 +710,13 @@ void SetReference(NetComponent& component, uint16_t c, std::string_view referenc
     }
     component.directAddress.clear();
   }
-  CompSetReference(component, reference);
+  CompSetReference(component, reference, PrintsAsIsInNetlist(reference, textEnd));
 }
 
-// The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007.
-uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul,
-                      AddressMemo& addresses) {
+// The component of a COMPONENT line, counted at its ENDCOMPONENT; 0, 707 or 2007. The
+// line lies in the netlist, which ends at `textEnd`.
+uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool netlistHoldsNul, AddressMemo& addresses,
+                      const char* textEnd) {
   NetworkTables& t = GetNetwork();
   const uint16_t c = t.componentCount;
   if (c >= kComponentCapacity) return GetMessenger().PushInternalError(codes::kFbdLimitReached, kSource, __LINE__);
@@ -690,7 +743,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   } else {
     SetLibraryFields(component, c, facts);
   }
-  SetReference(component, c, CString(line.reference, netlistHoldsNul), facts);
+  SetReference(component, c, CString(line.reference, netlistHoldsNul), textEnd, facts);
   const bool numbered = TakeNumber(component, c);
   if (component.symbolIndex == kNoSymbol) {
     GetMessenger().PushErrorAt(kUnknownClass, kTagNet, component.symbolName.c_str(), component.reference.c_str(),
@@ -717,11 +770,15 @@ namespace {
 [[gnu::always_inline]] inline bool ReadComponentLine(std::string_view line, ComponentLine& out) {
   std::string_view* texts[] = {&out.className, &out.reference, &out.physical};
   std::size_t pos = 0;
-  // Both loops unrolled: three fields each, whose places in `out` are then known.
+  // Both loops unrolled: three fields each, whose places in `out` are then known. The
+  // class name and the reference are some characters long, the mapped address mostly
+  // empty.
 #pragma GCC unroll 3
   for (std::string_view* text : texts) {
     const std::size_t open = Find(line, '"', pos);
-    const std::size_t close = open == std::string_view::npos ? open : Find(line, '"', open + 1);
+    const std::size_t close = open == std::string_view::npos ? open
+                              : text == &out.physical        ? Find(line, '"', open + 1)
+                                                             : FindFar(line, '"', open + 1);
     if (close == std::string_view::npos) return false;
     *text = Between(line, open, close);
     pos = close + 1;
@@ -808,6 +865,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
   Place at{name.c_str(), 0};
   // One look over the whole text rather than two per component.
   const bool holdsNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
+  const char* const textEnd = text.data() + text.size();
   ClassMemo classes;
   AddressMemo addresses;
   ClassFacts* current = nullptr;  // the class of the component being read
@@ -832,7 +890,7 @@ uint16_t LoadNetlistText(std::string_view text, std::string_view path) {
         if (!StartsWith(line, "COMPONENT")) return Refuse(at, "COMPONENT or END", __LINE__);
         if (ComponentLine parsed; line.size() > 10 && ReadComponentLine(line.substr(10), parsed)) {
           current = &FactsOf(classes, parsed.className, line, holdsNul);
-          status = AddComponent(parsed, *current, holdsNul, addresses);
+          status = AddComponent(parsed, *current, holdsNul, addresses, textEnd);
           section = TakeWriterLines(text, at, kPlugsOpened) ? Section::kPlugs : Section::kComponent;
         }
         break;

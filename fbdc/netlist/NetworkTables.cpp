@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "fbdc/NumberText.h"
 #include "fbdc/netlist/NetworkSnapshot.h"
 #include "platform/Format.h"
 #include "qzlang/MessageCodes.h"
@@ -80,14 +81,8 @@ void ReleaseNetwork() {
 }
 
 void NewComponentName(std::string& name) {
-  const uint16_t seed = GetNetwork().nameSeed++;
-  // Four digits or more: the fill is in place, and the digits are written over it from
-  // the end, five of them past 9999.
-  char text[] = "COMP_00000";
-  char* const end = text + (seed < 10000 ? 9 : 10);
-  platform::WriteDecimalDigits(end, seed);
-  name.clear();  // appending takes the short copy, replacing the general one
-  name.append(text, static_cast<std::size_t>(end - text));
+  name.clear();
+  AppendGeneratedName(name, "COMP_0000", GetNetwork().nameSeed++);
 }
 
 uint16_t FirstFreeNode(NetworkTables& t) {

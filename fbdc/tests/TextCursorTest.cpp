@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,23 @@ TEST(TextCursor, DigitsAreCountedAtEveryPowerOfTen) {
   }
   EXPECT_EQ(DecimalDigitCount(UINT32_MAX), 10u);
   EXPECT_EQ(Decimal(UINT32_MAX), "4294967295");
+}
+
+// A generated name shows its number as "%04u" does, behind what the string held, in a
+// string of its own room and in a longer one: every number to past the fifth digit and
+// the largest.
+TEST(TextCursor, GeneratedNamesShowTheirNumberInFourDigitsOrMore) {
+  for (const std::string head : {"", "a head longer than the string's own room|"}) {
+    std::vector<uint32_t> numbers(12000);
+    std::iota(numbers.begin(), numbers.end(), 0u);
+    numbers.insert(numbers.end(), {65535u, 99999u, 100000u, UINT32_MAX});
+    for (const uint32_t number : numbers) {
+      std::string name = head;
+      AppendGeneratedName(name, "CINST_0000", number);
+      ASSERT_EQ(name, head + platform::Format("CINST_%04u", number)) << number;
+      ASSERT_EQ(std::char_traits<char>::length(name.c_str()), name.size()) << number;
+    }
+  }
 }
 
 }  // namespace

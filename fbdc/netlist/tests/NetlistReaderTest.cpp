@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -359,6 +360,68 @@ TEST_F(NetlistReaderTest, ReadNamesAreMarkedByWhetherTheyPrintAsTheyAre) {
       EXPECT_NE(name, "") << p;
     }
     EXPECT_EQ(CompGetRecord(4).reference, "COMP_0000");
+  }
+}
+
+// A reference of any length is marked as PrintsAsIs tells, wherever a '%' in it lies
+// and with one in the line behind it, within the netlist and in a netlist that ends
+// right after its line (read from a copy of its own length: a look past its end is a
+// fault under the address sanitizer).
+TEST_F(NetlistReaderTest, AReferenceIsMarkedWhereverItsPercentLies) {
+  std::vector<std::string> references;
+  for (std::size_t length = 0; length <= 20; ++length) {
+    references.emplace_back(length, 'R');
+    for (std::size_t at = 0; at < length; ++at) {
+      references.emplace_back(length, 'R');
+      references.back()[at] = '%';
+    }
+  }
+  std::string text = NetlistHeader();
+  for (std::size_t r = 0; r < references.size(); ++r) {
+    const int number = static_cast<int>(r) + 1;
+    text += NetlistBlock("ADD", references[r].c_str(), "%MW4", number, number, 10, {NetlistPlug("IN1", "INT", 1)});
+  }
+  ASSERT_EQ(InitCompilerTables(), 0);
+  LoadNetlistText(text + "END\n");
+  ASSERT_EQ(GetNetwork().componentCount, references.size());
+  for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) {
+    EXPECT_EQ(CompGetRecord(c).reference, references[c]);
+    EXPECT_EQ(CompGetRecord(c).referencePrintsAsIs, PrintsAsIs(references[c])) << references[c];
+  }
+  for (const std::string& reference : references) {
+    const std::string line = "COMPONENT(\"ADD\",\"" + reference + "\",\"\",1,2,3)";
+    const std::string cut = NetlistHeader() + line;
+    const auto copy = std::make_unique<char[]>(cut.size());
+    std::copy(cut.begin(), cut.end(), copy.get());
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText({copy.get(), cut.size()});
+    EXPECT_EQ(CompGetRecord(0).referencePrintsAsIs, PrintsAsIs(reference)) << reference;
+  }
+}
+
+// Lines of every length, comments among them, are each read to their own line feed, and
+// the last line to the text's end with or without one, however many characters are
+// left after the last feed; the text is read from a copy of its own length (a look past
+// its end is a fault under the address sanitizer).
+TEST_F(NetlistReaderTest, EachLineIsReadToItsOwnFeed) {
+  std::string text = NetlistHeader();
+  std::vector<std::string> references;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    references.emplace_back(n + 1, 'R');
+    text += ";" + std::string(n, 'c') + "\n";
+    const int number = static_cast<int>(n) + 1;
+    text += NetlistBlock("ADD", references.back().c_str(), "", number, number, 10, {NetlistPlug("IN1", "INT", 1)});
+  }
+  std::vector<std::string> ends = {"END", "END\n", "END\r\n"};
+  for (std::size_t k = 0; k <= 16; ++k) ends.push_back("END\n;" + std::string(k, 'c'));
+  for (const std::string& end : ends) {
+    const std::string whole = text + end;
+    const auto copy = std::make_unique<char[]>(whole.size());
+    std::copy(whole.begin(), whole.end(), copy.get());
+    ASSERT_EQ(InitCompilerTables(), 0);
+    LoadNetlistText({copy.get(), whole.size()});
+    ASSERT_EQ(GetNetwork().componentCount, references.size()) << end;
+    for (uint16_t c = 0; c < GetNetwork().componentCount; ++c) EXPECT_EQ(CompGetRecord(c).reference, references[c]);
   }
 }
 
@@ -767,6 +830,31 @@ TEST(ParseComponentLine, ALineCutShortOfAQuoteOrACommaIsRefused) {
       EXPECT_EQ(parsed.physical, whole.physical) << line;
       EXPECT_EQ(parsed.instance, whole.instance) << line;
       EXPECT_EQ(parsed.x, whole.x) << line;
+    }
+  }
+}
+
+// A class name and a reference of any length are read whole, and a line cut anywhere
+// short of its last comma is refused. Each cut line is read from a copy of its own
+// length: a look past its end is a fault under the address sanitizer.
+TEST(ParseComponentLine, TextsOfAnyLengthAreReadWithinTheLine) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (const std::size_t m : {0, 1, 7, 14, 15, 16, 17, 30, 31, 32, 33, 40}) {
+      const std::string className(n, 'C');
+      const std::string reference(m, 'R');
+      const std::string line = "\"" + className + "\",\"" + reference + "\",\"\",1,2,3)";
+      const std::size_t lastComma = line.rfind(',');
+      for (std::size_t length = 0; length <= line.size(); ++length) {
+        const auto copy = std::make_unique<char[]>(length);
+        std::copy_n(line.data(), length, copy.get());
+        ComponentLine parsed;
+        ASSERT_EQ(ParseComponentLine({copy.get(), length}, parsed), length > lastComma)
+            << n << ' ' << m << ' ' << length;
+        if (length <= lastComma) continue;
+        EXPECT_EQ(parsed.className, className);
+        EXPECT_EQ(parsed.reference, reference);
+        EXPECT_EQ(parsed.physical, "");
+      }
     }
   }
 }

@@ -316,7 +316,9 @@ TEST_F(NetworkTablesTest, GeneratedNamesCountUpFromTheSeed) {
     uint16_t seed;
     const char* first;
     const char* second;
-  } cases[] = {{0, "COMP_0000", "COMP_0001"}, {9999, "COMP_9999", "COMP_10000"}, {65534, "COMP_65534", "COMP_65535"}};
+  } cases[] = {{0, "COMP_0000", "COMP_0001"},      {9, "COMP_0009", "COMP_0010"},    {99, "COMP_0099", "COMP_0100"},
+               {999, "COMP_0999", "COMP_1000"},    {3059, "COMP_3059", "COMP_3060"}, {9999, "COMP_9999", "COMP_10000"},
+               {65534, "COMP_65534", "COMP_65535"}};
   for (const auto& c : cases) {
     SetComponentNameSeed(c.seed);
     std::string name(40, 'x');
