@@ -17,7 +17,7 @@ FamilyState& TheFamily() { return CurrentCompilation().family; }
 // The line of a family member or a ground terminal.
 constexpr platform::FormatLiteral kMemberFormat = "A component %s %s at coordinates %d,%d is part of family %d\n";
 constexpr platform::FormatLiteral kGroundFormat = "A GND block %s %s at coordinates %d,%d is part of family %d\n";
-using MemberLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t>;
+using MemberLine = trace::LineWriter<platform::HeldText, platform::HeldText, int32_t, int32_t, uint8_t>;
 constexpr MemberLine kMemberLine = trace::kLineWriter<kMemberFormat>;
 constexpr MemberLine kGroundLine = trace::kLineWriter<kGroundFormat>;
 
@@ -95,8 +95,8 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
   NoteIndex(f.grounds, terminal);
   NoteIndex(f.members, terminal);
   const NetComponent& c = CompGetRecord(terminal);
-  const platform::PlainText symbol = trace::SymbolName(c);
-  const platform::PlainText reference = CompGetPrintableReferenceText(c, 0);
+  const platform::HeldText symbol = trace::SymbolName(c);
+  const platform::HeldText reference = CompGetPrintableReferenceText(c, 0);
   DiagTrace<kGroupingHead>(0, symbol, reference, c.x, c.y, family, symbol, reference, c.x, c.y, family);
   return FamilyWalk(family, node, link);
 }

@@ -96,7 +96,7 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 template <const RailTexts& rail>
 void Rail(bool emit, uint16_t c, uint8_t record) {
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(r), rail.what, ref);
   Out().PrintBannerPieces(rail.head, r.symbolName, rail.middle, ref, ">\n");
   if (!emit) return;
@@ -322,7 +322,7 @@ const char* CompGetThirdText(uint16_t c) {
 void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const NetComponent& r = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(link)));
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(r), ref);
   // "node/link", laid out at once: five digits at most each.
   char place[12];
@@ -336,7 +336,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r), ref, r.x,
                                                                        r.y);
   WithBlockDepth([&r, ref](const auto& depth) {
@@ -349,7 +349,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(r), ref);
   WithBlockDepth([&r, ref](const auto& depth) {
     Out().PrintBannerPieces(kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref, ">)\n");
@@ -399,7 +399,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces(kHead, r.symbolName, "> COMPONENT REF=<", ref, ">\n");
@@ -427,7 +427,7 @@ void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const NetComponent& r = CompGetRecord(c);
   const NetPlug& p = PlugGetRecord(plug);
   const std::string_view member = PlugNameText(p);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r, 0);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");

@@ -82,12 +82,12 @@ inline std::string_view PlugNameText(const NetPlug& plug) {
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its
 // own text. In line: every trace line that names a component asks for it.
-platform::PlainText CompPrintReference(const NetComponent& component, int slot);
-inline platform::PlainText CompGetPrintableReferenceText(const NetComponent& component, int slot) {
+platform::HeldText CompPrintReference(const NetComponent& component, int slot);
+inline platform::HeldText CompGetPrintableReferenceText(const NetComponent& component, int slot) {
   if (!component.referencePrintsAsIs || slot < 0 || slot > 3) return CompPrintReference(component, slot);
-  return {component.reference.c_str(), component.reference.size()};
+  return platform::HeldText(component.reference);
 }
-inline platform::PlainText CompGetPrintableReferenceText(uint16_t c, int slot) {
+inline platform::HeldText CompGetPrintableReferenceText(uint16_t c, int slot) {
   return CompGetPrintableReferenceText(CompGetRecord(c), slot);
 }
 inline const char* CompGetPrintableReference(uint16_t c, int slot) {
