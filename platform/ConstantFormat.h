@@ -156,8 +156,8 @@ class ConstantFormat {
   static const V& Shown(const V& v, const char*) {
     return v;
   }
-  // The room a text of kind `V` may take beside its length: a text known to hold no
-  // '%' may be a null one, and a held one is copied a block at a time.
+  // The room a text of kind `V` may take beside its length: a held one is copied a
+  // block at a time, and another text known to hold no '%' may be a null one.
   template <class V>
   static constexpr std::size_t kTextRoom = std::same_as<V, HeldText>    ? HeldText::kRoom
                                            : std::same_as<V, PlainText> ? kNullText.size()
@@ -184,12 +184,13 @@ class ConstantFormat {
     return at + text.size();
   }
   // A held text of up to a block's characters is copied as the whole block.
-  [[gnu::always_inline]] static char* Put(char* at, const HeldText& text, bool& percent) {
-    if (text.size() - 1 < HeldText::kRoom) {
+  [[gnu::always_inline]] static char* Put(char* at, const HeldText& text, bool&) {
+    if (text.size() <= HeldText::kRoom) {
       std::memcpy(at, text.c_str(), HeldText::kRoom);
-      return at + text.size();
+    } else {
+      CopyShort(at, text.c_str(), text.size());
     }
-    return Put(at, static_cast<const PlainText&>(text), percent);
+    return at + text.size();
   }
   [[gnu::always_inline]] static char* Put(char* at, UncheckedText text, bool& percent) {
     percent |= CopyShort<true>(at, text.text.data(), text.text.size());

@@ -49,10 +49,10 @@ class PlainText {
   std::size_t size_;
 };
 
-// A plain text whose first kRoom bytes may all be read, whatever its length (when it
-// has a character at least): a std::string's, whose own room never falls below that
-// many, or one lying in a block at least that large. A writer copies a short one as
-// one block of kRoom bytes, on its length alone.
+// A plain text, never null, whose first kRoom bytes may all be read whatever its
+// length: a std::string's, whose own room never falls below that many, or one lying in
+// a block at least that large. A writer copies a short one as one block of kRoom
+// bytes, on its length alone.
 class HeldText : public PlainText {
  public:
   static constexpr std::size_t kRoom = 16;
@@ -60,7 +60,7 @@ class HeldText : public PlainText {
 
   // The text of `text`, which holds no '%' and no NUL.
   explicit HeldText(const std::string& text) : PlainText(text.c_str(), text.size()) {}
-  // `text` (null with a size of 0) lies in a block of kRoom bytes at least.
+  // `text` lies in a block of kRoom bytes at least.
   constexpr HeldText(const char* text, std::size_t size) : PlainText(text, size) {}
 };
 

@@ -34,7 +34,7 @@ uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
 // The component's reference as a line shows it, read from the record in hand: its
 // table is not looked up again after every line.
-platform::HeldText Ref(const NetComponent& c) { return CompGetPrintableReferenceText(c, 0); }
+platform::HeldText Ref(const NetComponent& c) { return CompGetPrintableReferenceText(c); }
 
 NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
 

@@ -30,10 +30,8 @@ uint16_t CompIndexOfInstance(uint16_t instance) {
   return instance >= 1 && instance <= t.instanceMap.size() ? t.instanceMap[instance - 1u] : kNoInstance;
 }
 
-platform::HeldText CompPrintReference(const NetComponent& component, int slot) {
-  static_assert(kLabelBufferSize >= platform::HeldText::kRoom, "a printed name lies in a block");
-  const platform::PlainText printed(MakePrintableName(component.reference.c_str(), slot));
-  return {printed.c_str(), printed.size()};
+platform::PlainText CompPrintReference(const NetComponent& component, int slot) {
+  return platform::PlainText(MakePrintableName(component.reference.c_str(), slot));
 }
 
 bool CompIsConst(uint16_t c) { return Named(c, "CONST"); }

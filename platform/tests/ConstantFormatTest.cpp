@@ -127,8 +127,8 @@ TEST(ConstantFormat, WritesNullTextsKnownToHoldNoPercent) {
 }
 
 // A held text is copied a block at a time, whatever its length and whatever its block
-// holds past it: only its own characters show, the room it takes is measured with the
-// block, and a null one is shown as the run-time expansion shows it.
+// holds past it: only its own characters show, and the room it takes is measured with
+// the block.
 TEST(ConstantFormat, WritesHeldTextsABlockAtATime) {
   static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, platform::HeldText>, platform::HeldText>);
   for (std::size_t length = 0; length <= 40; ++length) {
@@ -136,7 +136,7 @@ TEST(ConstantFormat, WritesHeldTextsABlockAtATime) {
     for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>('a' + k % 26);
     const platform::HeldText held(text);
     ExpectWritesItsExpansion<"<%s|%s>">(held, held);
-    ExpectWritesItsExpansion<"%s%d%s">(held, 7, platform::HeldText(nullptr, 0));
+    ExpectWritesItsExpansion<"%s%d%s">(held, 7, held);
   }
   static constexpr char kBlock[platform::HeldText::kRoom] = "four\0 past it";
   ExpectWritesItsExpansion<"<%s>">(platform::HeldText(kBlock, 4));
