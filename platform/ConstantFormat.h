@@ -65,7 +65,7 @@ class SizedText {
 // or a std::string's as it is, another text, or the 32 bits of a number.
 template <class V, class A>
 [[gnu::always_inline]] inline V PassAs(const A& arg) {
-  if constexpr (std::same_as<V, PlainText> || std::same_as<V, SizedText>) {
+  if constexpr (std::same_as<V, PlainText> || std::same_as<V, HeldText> || std::same_as<V, SizedText>) {
     return arg;
   } else if constexpr (ShortNumber<V>) {
     static_assert(std::same_as<std::decay_t<A>, V>, "a short number of its own kind");
@@ -146,6 +146,7 @@ class ConstantFormat {
   // in no register meanwhile).
   static std::string_view Shown(const char* text, const char* percentText) { return ShownText(text, percentText); }
   static const PlainText& Shown(const PlainText& text, const char*) { return text; }
+  static const HeldText& Shown(const HeldText& text, const char*) { return text; }
   // A text not yet looked at for a '%' or a NUL.
   struct UncheckedText {
     std::string_view text;
@@ -155,10 +156,12 @@ class ConstantFormat {
   static const V& Shown(const V& v, const char*) {
     return v;
   }
-  // The room a text of kind `V` may take beside its length: a text known to hold no
-  // '%' may be a null one.
+  // The room a text of kind `V` may take beside its length: a held one is copied a
+  // block at a time, and another text known to hold no '%' may be a null one.
   template <class V>
-  static constexpr std::size_t kNullRoom = std::same_as<V, PlainText> ? kNullText.size() : 0;
+  static constexpr std::size_t kTextRoom = std::same_as<V, HeldText>    ? HeldText::kRoom
+                                           : std::same_as<V, PlainText> ? kNullText.size()
+                                                                        : 0;
   static std::size_t Length(std::string_view text) { return text.size(); }
   static std::size_t Length(const PlainText& text) { return text.size(); }
   static std::size_t Length(UncheckedText text) { return text.text.size(); }
@@ -177,6 +180,15 @@ class ConstantFormat {
     if (text.size() == 0 && text.c_str() == nullptr) [[unlikely]] {
       std::memcpy(at, kNullText.data(), kNullText.size());
       return at + kNullText.size();
+    }
+    return at + text.size();
+  }
+  // A held text of up to a block's characters is copied as the whole block.
+  [[gnu::always_inline]] static char* Put(char* at, const HeldText& text, bool&) {
+    if (text.size() <= HeldText::kRoom) {
+      std::memcpy(at, text.c_str(), HeldText::kRoom);
+    } else {
+      CopyShort(at, text.c_str(), text.size());
     }
     return at + text.size();
   }
@@ -228,8 +240,10 @@ class ConstantFormat {
   template <std::size_t I, class A = const char*>
   using Arg = std::conditional_t<
       kConversions[I].shows == P::kText,
-      std::conditional_t<std::same_as<std::decay_t<A>, PlainText>, PlainText,
-                         std::conditional_t<std::same_as<std::decay_t<A>, std::string>, SizedText, const char*>>,
+      std::conditional_t<
+          std::same_as<std::decay_t<A>, PlainText>, PlainText,
+          std::conditional_t<std::same_as<std::decay_t<A>, HeldText>, HeldText,
+                             std::conditional_t<std::same_as<std::decay_t<A>, std::string>, SizedText, const char*>>>,
       std::conditional_t<ShortNumber<A>, std::decay_t<A>,
                          std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>>;
 
@@ -267,7 +281,7 @@ class ConstantFormat {
                                                  [[maybe_unused]] const char* percentText, const V&... args) {
     if ((Missing(args) || ... || false)) return nullptr;
     [[maybe_unused]] const std::tuple<decltype(Shown(args, percentText))...> shown(Shown(args, percentText)...);
-    const std::size_t room = kFixedRoom + (kNullRoom<V> + ... + 0) + (Length(std::get<I>(shown)) + ... + 0);
+    const std::size_t room = kFixedRoom + (kTextRoom<V> + ... + 0) + (Length(std::get<I>(shown)) + ... + 0);
     if (room > Assured && room > static_cast<std::size_t>(limit - at)) return nullptr;
     [[maybe_unused]] bool percent = false;
     ((at = PutRun<I>(at), at = PutConversion<I>(at, std::get<I>(shown), percent)), ...);

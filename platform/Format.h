@@ -49,6 +49,21 @@ class PlainText {
   std::size_t size_;
 };
 
+// A plain text, never null, whose first kRoom bytes may all be read whatever its
+// length: a std::string's, whose own room never falls below that many, or one lying in
+// a block at least that large. A writer copies a short one as one block of kRoom
+// bytes, on its length alone.
+class HeldText : public PlainText {
+ public:
+  static constexpr std::size_t kRoom = 16;
+  static_assert(std::string().capacity() + 1 >= kRoom, "a string's own room holds a block");
+
+  // The text of `text`, which holds no '%' and no NUL.
+  explicit HeldText(const std::string& text) : PlainText(text.c_str(), text.size()) {}
+  // `text` lies in a block of kRoom bytes at least.
+  constexpr HeldText(const char* text, std::size_t size) : PlainText(text, size) {}
+};
+
 // One argument of a format, captured with its kind.
 class FormatArg {
  public:

@@ -60,7 +60,7 @@ void Cast(int16_t session, uint16_t node, uint16_t output, uint16_t input) {
       "[C] Placing CAST block (%s)->(%s) between PLUG <%s> of COMPONENT <%s> REF=<%s> and PLUG <%s> of "
       "COMPONENT <%s> REF=<%s>\n">(0, Iec1131TypeName(out.type), Iec1131TypeName(in.type), trace::PlugName(out),
                                    trace::SymbolName(CompGetRecord(out.component)),
-                                   CompGetPrintableReferenceText(out.component, 0), trace::PlugName(in),
+                                   CompGetPrintableReferenceText(out.component), trace::PlugName(in),
                                    trace::SymbolName(CompGetRecord(in.component)),
                                    CompGetPrintableReferenceText(in.component, 1));
   InsertCastBlock(session, input, node, out.type, in.type);

@@ -34,7 +34,7 @@ uint8_t& Depth() { return CurrentCompilation().exploreDepth; }
 
 // The component's reference as a line shows it, read from the record in hand: its
 // table is not looked up again after every line.
-platform::PlainText Ref(const NetComponent& c) { return CompGetPrintableReferenceText(c, 0); }
+platform::HeldText Ref(const NetComponent& c) { return CompGetPrintableReferenceText(c); }
 
 NetLink& LinkOf(uint16_t node, uint8_t l) { return NodeGetRecord(node).links[l]; }
 
@@ -51,17 +51,18 @@ void MarkNodeSource(uint16_t node, uint8_t l, const NetComponent& k, TreeInfo& l
   Bump(link[kCountSourced]);
 }
 
-// Explores the node of plug `q` from its link unless it was explored before.
-void ExploreThrough(
-    uint16_t node, uint8_t l, const NetComponent& k, uint16_t q, TreeInfo& link, int16_t session, uint16_t group,
-    trace::LineWriter<uint16_t, platform::PlainText, platform::PlainText, platform::PlainText> invoking) {
+// Explores the node of plug `q` from its link unless it was explored before, saying so
+// by line `Invoking`.
+template <platform::FormatLiteral Invoking>
+void ExploreThrough(uint16_t node, uint8_t l, const NetComponent& k, uint16_t q, TreeInfo& link, int16_t session,
+                    uint16_t group) {
   NetPlug& plug = PlugGetRecord(q);
   if (plug.explored) {
     DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), trace::PlugName(plug),
                                                                               trace::SymbolName(k), Ref(k));
     return;
   }
-  invoking(Depth(), plug.node, trace::PlugName(plug), trace::SymbolName(k), Ref(k));
+  DiagTrace<Invoking>(Depth(), plug.node, trace::PlugName(plug), trace::SymbolName(k), Ref(k));
   MarkExplored(q);
   TreeInfo child{};
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
@@ -437,8 +438,8 @@ void ScanInputs(Exploration& x, uint8_t l, const NetComponent& c) {
     DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), trace::PlugName(p), trace::SymbolName(c),
                                                                  Ref(c));
     if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
-    ExploreThrough(x.node, l, c, q, x.links[l], x.session, x.group,
-                   trace::kLineWriter<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">);
+    ExploreThrough<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(
+        x.node, l, c, q, x.links[l], x.session, x.group);
   }
   if (outputs == 1 && inputs == 0) {
     x.links[l][kCountSourced] = 1;
@@ -508,11 +509,12 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), trace::SymbolName(c));
     return Step::kNext;
   }
-  using ComponentLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t>;
-  const ComponentLine write =
-      c.symbolType == 16 ? ComponentLine(trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">)
-                         : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
-  write(Depth(), trace::SymbolName(c), Ref(c), c.x, c.y);
+  if (c.symbolType == 16) {
+    DiagTrace<"Walking through component <%s> <%s> at coords %d,%d\n">(Depth(), trace::SymbolName(c), Ref(c), c.x, c.y);
+  } else {
+    DiagTrace<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">(Depth(), trace::SymbolName(c), Ref(c), c.x,
+                                                                           c.y);
+  }
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);
     if (x.group == 0) {
@@ -544,9 +546,9 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     Bump(x.links[l][kCountDirectGround]);
   }
   if (c.bidirectional) {
-    ExploreThrough(x.node, l, c, CompGetOtherPlug(k, p, false), x.links[l], x.session, x.group,
-                   trace::kLineWriter<"Invoking ExploreTree for Node %d coming from the bidirectional a PLUG <%s> of "
-                                      "COMPONENT <%s> REF=<%s>\n">);
+    ExploreThrough<
+        "Invoking ExploreTree for Node %d coming from the bidirectional a PLUG <%s> of COMPONENT <%s> "
+        "REF=<%s>\n">(x.node, l, c, CompGetOtherPlug(k, p, false), x.links[l], x.session, x.group);
     return Step::kNext;
   }
   ScanInputs(x, l, c);

@@ -17,7 +17,7 @@ FamilyState& TheFamily() { return CurrentCompilation().family; }
 // The line of a family member or a ground terminal.
 constexpr platform::FormatLiteral kMemberFormat = "A component %s %s at coordinates %d,%d is part of family %d\n";
 constexpr platform::FormatLiteral kGroundFormat = "A GND block %s %s at coordinates %d,%d is part of family %d\n";
-using MemberLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t, uint8_t>;
+using MemberLine = trace::LineWriter<platform::HeldText, platform::HeldText, int32_t, int32_t, uint8_t>;
 constexpr MemberLine kMemberLine = trace::kLineWriter<kMemberFormat>;
 constexpr MemberLine kGroundLine = trace::kLineWriter<kGroundFormat>;
 
@@ -30,7 +30,7 @@ constexpr platform::FormatLiteral kGroupingHead =
 
 [[gnu::always_inline]] inline void TraceMember(MemberLine write, const NetComponent& component, uint8_t depth,
                                                uint8_t family) {
-  write(depth, trace::SymbolName(component), CompGetPrintableReferenceText(component, 0), component.x, component.y,
+  write(depth, trace::SymbolName(component), CompGetPrintableReferenceText(component), component.x, component.y,
         family);
 }
 
@@ -95,8 +95,8 @@ bool FamilyGrouping(uint8_t family, uint16_t terminal, uint16_t node, uint16_t l
   NoteIndex(f.grounds, terminal);
   NoteIndex(f.members, terminal);
   const NetComponent& c = CompGetRecord(terminal);
-  const platform::PlainText symbol = trace::SymbolName(c);
-  const platform::PlainText reference = CompGetPrintableReferenceText(c, 0);
+  const platform::HeldText symbol = trace::SymbolName(c);
+  const platform::HeldText reference = CompGetPrintableReferenceText(c);
   DiagTrace<kGroupingHead>(0, symbol, reference, c.x, c.y, family, symbol, reference, c.x, c.y, family);
   return FamilyWalk(family, node, link);
 }
@@ -128,22 +128,22 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
       result = false;
       break;
     }
-    DiagTrace<"{ exploring component %s %s }\n">(f.depth, trace::SymbolName(c), CompGetPrintableReferenceText(c, 0));
+    DiagTrace<"{ exploring component %s %s }\n">(f.depth, trace::SymbolName(c), CompGetPrintableReferenceText(c));
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
       DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, trace::SymbolName(c),
-                                                            CompGetPrintableReferenceText(c, 0));
+                                                            CompGetPrintableReferenceText(c));
       return true;
     }
     if (type & kTypeGround) {
       result = Note(f, f.grounds, kMaxGrounds, kGroundLine, k, c, family);
       DiagTrace<"{ skipping link %d due GROUND component %s %s }\n">(f.depth, l, trace::SymbolName(c),
-                                                                     CompGetPrintableReferenceText(c, 0));
+                                                                     CompGetPrintableReferenceText(c));
       continue;
     }
     if ((type & kTypeTerminator) && count == 2) {
       DiagTrace<"{ exiting due terminator component %s %s }\n">(f.depth, trace::SymbolName(c),
-                                                                CompGetPrintableReferenceText(c, 0));
+                                                                CompGetPrintableReferenceText(c));
       --f.depth;
       return true;
     }
@@ -170,7 +170,7 @@ void ListGroundTerminals(uint8_t family) {
   } else {
     const NetComponent& c = CompGetRecord(*ground++);
     DiagTrace<kJoinedLines<0, trace::kBannerLine<kTitle>, kGroundFormat>>(
-        0, trace::SymbolName(c), CompGetPrintableReferenceText(c, 0), c.x, c.y, family);
+        0, trace::SymbolName(c), CompGetPrintableReferenceText(c), c.x, c.y, family);
   }
   for (; ground != f.grounds.end(); ++ground) TraceMember(kGroundLine, CompGetRecord(*ground), 0, family);
 }
@@ -185,7 +185,7 @@ void FamilyEndProcessing() {
   for (uint16_t c : TheFamily().members) {
     const NetComponent& k = t.components[c];
     if (!k.bidirectional || k.plugCount == 0 || k.plugCount > kMaxLinks) continue;
-    DiagTrace<"Depolarizing %s %s\n">(0, trace::SymbolName(k), CompGetPrintableReferenceText(k, 0));
+    DiagTrace<"Depolarizing %s %s\n">(0, trace::SymbolName(k), CompGetPrintableReferenceText(k));
     for (uint8_t n = 0; n < k.plugCount && n < 2; ++n) t.plugs[CompGetPlugIndex(k, n)].workDirection = 'B';
   }
 }

@@ -105,8 +105,8 @@ void ReportSeveralOutputs(uint16_t node, const NetNode& n) {
   }
   if (bidirectional >= 2) return;
   const NetComponent& last = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(n.linkCount - 1)));
-  DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(
-      0, node, trace::SymbolName(last), CompGetPrintableReferenceText(last, 0));
+  DiagTrace<"\n(SAD!) Node <%d> - ERROR PLACING SPLIT BLOCK AFTER <%s> <%s>\n\n">(0, node, trace::SymbolName(last),
+                                                                                  CompGetPrintableReferenceText(last));
   trace::FlushTraceFiles();
 }
 
@@ -144,8 +144,7 @@ uint16_t InsertReadBlock(int16_t session, uint16_t plug, uint16_t type, uint16_t
   const NetPlug& p = PlugGetRecord(plug);
   const NetComponent& c = CompGetRecord(p.component);
   DiagTrace<"|-> A READ block (Instance=%d) of type <%s> will supply the Plug <%s> of Comp <%s> REF=<%s>\n">(
-      0, netBreak, Iec1131TypeName(type), trace::PlugName(p), trace::SymbolName(c),
-      CompGetPrintableReferenceText(c, 0));
+      0, netBreak, Iec1131TypeName(type), trace::PlugName(p), trace::SymbolName(c), CompGetPrintableReferenceText(c));
   uint16_t read = 0;
   if (const uint16_t status = AddNetBreakBlock(kKindRead, type, netBreak, &read)) return status;
   uint16_t free = 0;
@@ -191,7 +190,7 @@ uint16_t ReadWriteSplit(int16_t session, bool* castMayBeWanted) {
     const NetComponent& o = CompGetRecord(census.output);
     if (o.symbolType & kTypeState) {
       DiagTrace<"(&) Node <%d> - Avoiding SPLIT-BLOCK because <%s> REF=<%s> is a state component\n">(
-          0, node, trace::SymbolName(o), CompGetPrintableReferenceText(o, 0));
+          0, node, trace::SymbolName(o), CompGetPrintableReferenceText(o));
       continue;
     }
     // The widest input type, wanted only by a node that is cut.

@@ -53,7 +53,7 @@ void ExploreGround(CompileOptions& options, TreeSessionCompiler& compiler, uint1
   if (CompGetPlugCount(ground) != 1) return;
   const NetPlug& plug = PlugGetRecord(CompGetPlugIndex(ground, 0));
   DiagTrace<"\n\nLaunching ExploreTree for %s %s\n">(0, trace::SymbolName(CompGetRecord(ground)),
-                                                     CompGetPrintableReferenceText(ground, 0));
+                                                     CompGetPrintableReferenceText(ground));
   ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), info, true, session, 0);
   if (info[kCountSourced] != 0 && GetRefusedNetCount() == 0) {
     bool castMayBeWanted = true;

@@ -42,7 +42,7 @@ const char* Prefix() { return Thumb2CommentPrefix(); }
 PcodeBuffer& Out() { return GetPcodeBuffer(); }
 // A reference as the banners print it, with its length (ended by a NUL there).
 std::string_view View(platform::PlainText text) { return {text.c_str(), text.size()}; }
-std::string_view RefText(uint16_t c) { return View(CompGetPrintableReferenceText(c, 0)); }
+std::string_view RefText(uint16_t c) { return View(CompGetPrintableReferenceText(c)); }
 const char* Symbol(uint16_t c) { return CompGetSymbolName(c); }
 // The block depth as the banners show it, two digits at least (three at most), handed to
 // `print`: the commonest, under 100, as two characters of known length.
@@ -96,7 +96,7 @@ constexpr RailTexts kGround{"-", "GROUND", kGroundHead, "> GROUND COMPONENT REF=
 template <const RailTexts& rail>
 void Rail(bool emit, uint16_t c, uint8_t record) {
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(r), rail.what, ref);
   Out().PrintBannerPieces(rail.head, r.symbolName, rail.middle, ref, ">\n");
   if (!emit) return;
@@ -107,7 +107,7 @@ void Rail(bool emit, uint16_t c, uint8_t record) {
 void NetBreakTrace(uint16_t c, platform::PlainText mark, platform::PlainText what) {
   const NetComponent& r = CompGetRecord(c);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s> NEGOTIATED TYPE %s R/W INSTANCE %d\n">(
-      BlockDepth(), mark, trace::SymbolName(r), what, CompGetPrintableReferenceText(c, 0), Iec1131TypeName(r.stateWord),
+      BlockDepth(), mark, trace::SymbolName(r), what, CompGetPrintableReferenceText(c), Iec1131TypeName(r.stateWord),
       r.netBreak);
 }
 
@@ -134,7 +134,7 @@ void LoadSlot(uint16_t c, int n, uint16_t index, uint16_t offset) {
       BlockDepth() + 1, n, type, value.size, index, offset, reg);
   DiagTrace<"     Loading is associated to pin %s of component %s type %s with ref %s\n">(
       BlockDepth() + 1, trace::PlugName(plug), trace::SymbolName(CompGetRecord(c)), type,
-      CompGetPrintableReferenceText(c, 0));
+      CompGetPrintableReferenceText(c));
   DiagTrace<"     Ref number is STKP_%ld\n">(BlockDepth() + 1, value.reference);
   Out().Printf("\t%s (%d) Size, for a %s type, is %d bytes, stack index=%d, stack offset=%d Register=<%s>\n", Prefix(),
                n, type, value.size, index, offset, reg);
@@ -166,7 +166,7 @@ void LoadParkedValues(uint16_t c) {
   const char* symbol = Symbol(c);
   const std::string_view ref = RefText(c);
   DiagTrace<"(PARMS) Loading pins for %s ref %s :\n">(BlockDepth(), trace::SymbolName(CompGetRecord(c)),
-                                                      CompGetPrintableReferenceText(c, 0));
+                                                      CompGetPrintableReferenceText(c));
   Out().Printf("\t%s Loading pins for %s ref %s :\n", Prefix(), symbol, ref.data());
   const std::vector<uint16_t> offsets = SlotOffsets();
   int n = 0;
@@ -322,7 +322,7 @@ const char* CompGetThirdText(uint16_t c) {
 void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   BlockDepth() = 0;
   const NetComponent& r = CompGetRecord(NodeLinkComponent(node, static_cast<uint8_t>(link)));
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"\n[---> STARTING TREE [%d/%d] %s %s <---] \n\n">(0, node, link, trace::SymbolName(r), ref);
   // "node/link", laid out at once: five digits at most each.
   char place[12];
@@ -336,7 +336,7 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r), ref, r.x,
                                                                        r.y);
   WithBlockDepth([&r, ref](const auto& depth) {
@@ -349,7 +349,7 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
 void IlEndBlock(bool /*emit*/, uint16_t c) {
   --BlockDepth();
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(r), ref);
   WithBlockDepth([&r, ref](const auto& depth) {
     Out().PrintBannerPieces(kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref, ">)\n");
@@ -380,7 +380,7 @@ void IlStoreValue(bool emit, uint16_t c, uint16_t plug, uint16_t type) {
   const std::string_view ref = RefText(c);
   DiagTrace<"(S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s> INDEX %d OFS %d\n">(
       BlockDepth(), trace::SymbolName(CompGetRecord(c)), trace::PlugName(PlugGetRecord(plug)),
-      CompGetPrintableReferenceText(c, 0), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
+      CompGetPrintableReferenceText(c), Iec1131TypeName(type), GetTempStackDepth(), GetTempStackOffset());
   DiagTrace<"\n">(BlockDepth());
   Out().PrintBanner("\t%s IL : (S) <%s> STORING VALUE FOR PLUG <%s> REF=<%s> OF TYPE <%s>\n", Prefix(), symbol,
                     plugName, ref.data(), Iec1131TypeName(type));
@@ -399,7 +399,7 @@ void IlMovePreviousResult(bool emit, uint16_t c) {
 
 void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const NetComponent& r = CompGetRecord(c);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
   Out().PrintBannerPieces(kHead, r.symbolName, "> COMPONENT REF=<", ref, ">\n");
@@ -427,7 +427,7 @@ void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const NetComponent& r = CompGetRecord(c);
   const NetPlug& p = PlugGetRecord(plug);
   const std::string_view member = PlugNameText(p);
-  const platform::PlainText ref = CompGetPrintableReferenceText(r, 0);
+  const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
   Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");

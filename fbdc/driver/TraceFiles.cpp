@@ -311,8 +311,9 @@ std::FILE* GetPcodeListing() { return Open().pcode.get(); }
 
 bool IsTraceOpen() { return Open().running.get() != nullptr; }
 
-platform::PlainText ShownAsText(const char* text) {
-  const std::string_view shown = platform::ShownText(text, kPercentText);
+platform::HeldText ShownAsText(const std::string& text) {
+  // The string's own text (cut at a NUL), or the block of kPercentText.
+  const std::string_view shown = platform::ShownText(text.c_str(), kPercentText);
   return {shown.data(), shown.size()};
 }
 

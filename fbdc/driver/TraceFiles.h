@@ -161,21 +161,23 @@ inline constexpr std::size_t kLineRoom = std::size_t{1} << 16;
 inline constexpr unsigned kShallowIndent = kBlankBlock.size() / 2;
 inline constexpr std::size_t kAssuredRoom = kLineRoom - kBlankBlock.size();
 
-// How a text argument of a trace line that holds a '%' is written.
-inline constexpr const char* kPercentText = "!PRCNT!";
+// How a text argument of a trace line that holds a '%' is written: from a block a held
+// text may be read as.
+inline constexpr char kPercentBlock[platform::HeldText::kRoom] = "!PRCNT!";
+inline constexpr const char* kPercentText = kPercentBlock;
 
 // A text kept with a mark of whether it prints as it is (no '%', no NUL before its
 // end), as a line shows it: with its length, or else as a C string argument is shown.
-platform::PlainText ShownAsText(const char* text);
-inline platform::PlainText Shown(const std::string& text, bool printsAsIs) {
+platform::HeldText ShownAsText(const std::string& text);
+inline platform::HeldText Shown(const std::string& text, bool printsAsIs) {
   if (printsAsIs) [[likely]]
-    return {text.c_str(), text.size()};
-  return ShownAsText(text.c_str());
+    return platform::HeldText(text);
+  return ShownAsText(text);
 }
 // The names the network's tables keep, as a line shows them.
-inline platform::PlainText SymbolName(const NetComponent& c) { return Shown(c.symbolName, c.symbolNamePrintsAsIs); }
-inline platform::PlainText Reference(const NetComponent& c) { return Shown(c.reference, c.referencePrintsAsIs); }
-inline platform::PlainText PlugName(const NetPlug& p) { return Shown(p.name, p.namePrintsAsIs); }
+inline platform::HeldText SymbolName(const NetComponent& c) { return Shown(c.symbolName, c.symbolNamePrintsAsIs); }
+inline platform::HeldText Reference(const NetComponent& c) { return Shown(c.reference, c.referencePrintsAsIs); }
+inline platform::HeldText PlugName(const NetPlug& p) { return Shown(p.name, p.namePrintsAsIs); }
 
 // How the writer of a line takes arguments of kinds `V`: as they are (in registers,
 // the last ones on the stack) while they take kArgumentWords words at most, else

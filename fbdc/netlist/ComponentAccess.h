@@ -81,7 +81,7 @@ inline std::string_view PlugNameText(const NetPlug& plug) {
 }
 // The reference as MakePrintableName prints it into label slot `slot`, with its length
 // (it holds no '%'); a reference that printing would not change is answered from its
-// own text. In line: every trace line that names a component asks for it.
+// own text.
 platform::PlainText CompPrintReference(const NetComponent& component, int slot);
 inline platform::PlainText CompGetPrintableReferenceText(const NetComponent& component, int slot) {
   if (!component.referencePrintsAsIs || slot < 0 || slot > 3) return CompPrintReference(component, slot);
@@ -89,6 +89,16 @@ inline platform::PlainText CompGetPrintableReferenceText(const NetComponent& com
 }
 inline platform::PlainText CompGetPrintableReferenceText(uint16_t c, int slot) {
   return CompGetPrintableReferenceText(CompGetRecord(c), slot);
+}
+// The same in slot 0, as the trace lines print it: a held text (its own or the slot's).
+// In line: every trace line that names a component asks for it.
+inline platform::HeldText CompGetPrintableReferenceText(const NetComponent& component) {
+  static_assert(kLabelBufferSize >= platform::HeldText::kRoom, "a slot holds a block");
+  const platform::PlainText printed = CompGetPrintableReferenceText(component, 0);
+  return {printed.c_str(), printed.size()};
+}
+inline platform::HeldText CompGetPrintableReferenceText(uint16_t c) {
+  return CompGetPrintableReferenceText(CompGetRecord(c));
 }
 inline const char* CompGetPrintableReference(uint16_t c, int slot) {
   return CompGetPrintableReferenceText(c, slot).c_str();

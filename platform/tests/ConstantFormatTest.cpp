@@ -126,6 +126,22 @@ TEST(ConstantFormat, WritesNullTextsKnownToHoldNoPercent) {
   }
 }
 
+// A held text is copied a block at a time, whatever its length and whatever its block
+// holds past it: only its own characters show, and the room it takes is measured with
+// the block.
+TEST(ConstantFormat, WritesHeldTextsABlockAtATime) {
+  static_assert(std::same_as<ConstantFormat<"%s %d">::Arg<0, platform::HeldText>, platform::HeldText>);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string text(length, ' ');
+    for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>('a' + k % 26);
+    const platform::HeldText held(text);
+    ExpectWritesItsExpansion<"<%s|%s>">(held, held);
+    ExpectWritesItsExpansion<"%s%d%s">(held, 7, held);
+  }
+  static constexpr char kBlock[platform::HeldText::kRoom] = "four\0 past it";
+  ExpectWritesItsExpansion<"<%s>">(platform::HeldText(kBlock, 4));
+}
+
 // An expansion that needs more than the room assured to lie before the limit is
 // measured against the room there is: written when it fits, left otherwise, and never
 // written past the limit.

@@ -227,6 +227,45 @@ TEST_F(AnalysisPhasesTest, AResultsHeadIsFollowedByItsPopulationOneLevelDeeper) 
   EXPECT_GT(*std::max_element(headDepths.begin(), headDepths.end()), trace::kShallowIndent);
 }
 
+// An exploration names each component it passes by what it does there (walking through
+// one of type 16, scanning the inputs of any other) and each node it enters by the plug
+// it enters from (the other plug of a bidirectional component), at every depth: in the
+// trace's shallow levels and below them.
+TEST_F(AnalysisPhasesTest, AnExplorationNamesTheComponentsItPassesAndTheNodesItEnters) {
+  const auto explored = [](uint16_t output) {
+    return Traced([output] {
+      const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(output, 0));
+      ResetExploreDepth();
+      TreeInfo tree{};
+      ExploreTree(entry.node, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
+    });
+  };
+  // Adder A<i> (component i + 1, every other one of type 16) is met at depth 12 - i.
+  constexpr int kAdders = 12;
+  Load(NetlistAdderChain(kAdders));
+  for (uint16_t k = 1; k <= kAdders; k += 2) CompGetRecord(k).symbolType = 16;
+  const std::string chain = explored(kAdders + 1);
+  for (int i = 0; i < kAdders; ++i) {
+    const std::string indent(static_cast<std::size_t>(2 * (kAdders - i)), ' ');
+    const std::string a = std::to_string(i);
+    const std::string passed = (i % 2 == 0 ? "Walking through" : "Scanning inputs for") +
+                               std::string(" component <ADD> <A") + a + "> at coords " + std::to_string(40 + i) + ",10";
+    const std::string entered =
+        "Invoking ExploreTree for Node " + std::to_string(i + 1) + " PLUG <IN1> of COMPONENT <ADD> REF=<A" + a + ">";
+    for (const std::string& line : {passed, entered})
+      EXPECT_NE(chain.find("\n" + indent + line + "\n"), std::string::npos) << indent.size() << ": " << line;
+  }
+  ASSERT_EQ(InitCompilerTables(), 0);
+  Load(NetlistSource("PWR", "BOOL", "P1", 1, 10, 20, 1) +
+       NetlistBlock("BIC", "C1", "", 2, 40, 20, {NetlistPlug("A", "BOOL", 1), NetlistPlug("B", "BOOL", 2)}) +
+       NetlistOutput("QX", "BOOL", "Q1", 3, 80, 20, 2));
+  EXPECT_NE(explored(2).find("\n  Scanning inputs for component <BIC> <C1> at coords 40,20\n  (i) Component BIC C1 "
+                             "has 2 pins\n  Invoking ExploreTree for Node 1 coming from the bidirectional a PLUG <A> "
+                             "of COMPONENT <BIC> REF=<C1>\n  { Exploring node 1 "),
+            std::string::npos);
+  EXPECT_TRUE(Codes().empty());
+}
+
 // A family's grouping starts with its banner and its terminal as its first ground and
 // its first member, then walks; a terminal that the full member list refuses (707, as
 // it refuses the member the walk meets) is listed as a ground alone.

@@ -307,8 +307,10 @@ TEST_F(TraceFilesTest, WritersOfManyArgumentsChosenAtRunTimeWriteTheirFormat) {
 // The names the tables keep show in a line as their C strings show as text arguments,
 // whatever name the record held before (a mark left from an older name would be stale).
 TEST_F(TraceFilesTest, NamesOfTheTablesShowAsTheirCStrings) {
-  const std::string names[] = {
+  std::vector<std::string> names = {
       "ADD", "A%B", std::string("A\0B%", 4), "", "%", std::string(40, 'n'), "abcdefghijklmnop%"};
+  // Short ones are copied as blocks: lengths about a block's.
+  for (const std::size_t length : {15, 16, 17}) names.emplace_back(length, 'o');
   NetComponent component;
   NetPlug plug;
   ASSERT_EQ(trace::OpenTraceFiles(), 0);

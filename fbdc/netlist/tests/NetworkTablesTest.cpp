@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -160,22 +162,37 @@ TEST_F(NetworkTablesTest, FreeNodesComeLowestFirst) {
 
 // A component's reference as the traces print it: as it is, or with every '%' made a
 // '_' and cut to a label's length, ending at a NUL; none for a slot out of range. Its
-// text comes with its length.
+// text comes with its length, and in slot 0 as a held text, whole from its first block.
 TEST_F(NetworkTablesTest, PrintableReferences) {
   ASSERT_EQ(LoadNetlistText(NetlistHeader() + LadderNetlists()[2].blocks + "END\n"), 0);
   const std::string longName(kLabelBufferSize + 6, 'r');
   const std::string cut = longName.substr(0, kLabelBufferSize - 1);
+  const std::string block(platform::HeldText::kRoom - 1, 'r');
+  const std::string blockPrinted = block + "_";
   struct Case {
     std::string reference;
     int slot;
     const char* printed;  // null: none
   };
   const Case cases[] = {
-      {"U3", 0, "U3"},    {"A%B%", 3, "A_B_"}, {longName, 1, cut.c_str()},
-      {"U3", 4, nullptr}, {"U3", -1, nullptr}, {std::string("U\0X", 3), 2, "U"},
+      {"U3", 0, "U3"},
+      {"A%B%", 3, "A_B_"},
+      {longName, 1, cut.c_str()},
+      {"U3", 4, nullptr},
+      {"U3", -1, nullptr},
+      {std::string("U\0X", 3), 2, "U"},
+      {"U%", 0, "U_"},
+      {block + "%", 0, blockPrinted.c_str()},
   };
   for (const Case& c : cases) {
     CompSetReference(CompGetRecord(0), c.reference);
+    const platform::HeldText held = CompGetPrintableReferenceText(0);
+    const platform::PlainText first = CompGetPrintableReferenceText(0, 0);
+    EXPECT_EQ(std::string_view(held.c_str(), held.size()), std::string_view(first.c_str(), first.size()));
+    std::array<char, platform::HeldText::kRoom> read;
+    std::memcpy(read.data(), held.c_str(), read.size());
+    EXPECT_EQ(std::string_view(read.data(), std::min(held.size(), read.size())),
+              std::string_view(first.c_str(), std::min(first.size(), read.size())));
     const char* printed = CompGetPrintableReference(0, c.slot);
     const platform::PlainText text = CompGetPrintableReferenceText(0, c.slot);
     EXPECT_EQ(text.c_str(), printed);
