@@ -61,11 +61,37 @@ class SizedText {
   std::size_t size_;
 };
 
-// An argument as a conversion that takes a `V` takes it: a text known to hold no '%'
-// or a std::string's as it is, another text, or the 32 bits of a number.
+// Blanks that indent a line written behind another in one format, as the text of a
+// "%s" conversion: up to a block of them are written as the whole block, the room of
+// which a line holds for them; more are left to the run-time expansion, which shows
+// them as a C string.
+class Indentation {
+ public:
+  static constexpr std::size_t kBlock = 16;
+  static constexpr std::size_t kMost = 512;
+
+  // `blanks`: kMost at most.
+  constexpr explicit Indentation(std::size_t blanks) : blanks_(blanks) {}
+
+  const char* c_str() const { return kBlanks.data() + kMost - blanks_; }
+  std::size_t size() const { return blanks_; }
+
+  // kMost blanks ended by a NUL.
+  static constexpr auto kBlanks = [] {
+    std::array<char, kMost + 1> blanks{};
+    std::fill_n(blanks.begin(), kMost, ' ');
+    return blanks;
+  }();
+
+ private:
+  std::size_t blanks_;
+};
+
+// An argument as a conversion that takes a `V` takes it: a text known to hold no '%',
+// a std::string's or an indentation as it is, another text, or the 32 bits of a number.
 template <class V, class A>
 [[gnu::always_inline]] inline V PassAs(const A& arg) {
-  if constexpr (std::same_as<V, PlainText> || std::same_as<V, SizedText>) {
+  if constexpr (std::same_as<V, PlainText> || std::same_as<V, SizedText> || std::same_as<V, Indentation>) {
     return arg;
   } else if constexpr (ShortNumber<V>) {
     static_assert(std::same_as<std::decay_t<A>, V>, "a short number of its own kind");
@@ -137,6 +163,7 @@ class ConstantFormat {
   static bool Missing(const char* text) { return text == nullptr; }
   static bool Missing(const PlainText&) { return false; }
   static bool Missing(SizedText) { return false; }
+  static bool Missing(Indentation blanks) { return blanks.size() > Indentation::kBlock; }
   template <std::integral V>
   static bool Missing(V) {
     return false;
@@ -151,6 +178,7 @@ class ConstantFormat {
     std::string_view text;
   };
   static UncheckedText Shown(SizedText text, const char*) { return {{text.c_str(), text.size()}}; }
+  static Indentation Shown(Indentation blanks, const char*) { return blanks; }
   template <std::integral V>
   static const V& Shown(const V& v, const char*) {
     return v;
@@ -162,6 +190,7 @@ class ConstantFormat {
   static std::size_t Length(std::string_view text) { return text.size(); }
   static std::size_t Length(const PlainText& text) { return text.size(); }
   static std::size_t Length(UncheckedText text) { return text.text.size(); }
+  static std::size_t Length(Indentation) { return Indentation::kBlock; }
   template <std::integral V>
   static std::size_t Length(V) {
     return 0;
@@ -183,6 +212,10 @@ class ConstantFormat {
   [[gnu::always_inline]] static char* Put(char* at, UncheckedText text, bool& percent) {
     percent |= CopyShort<true>(at, text.text.data(), text.text.size());
     return at + text.text.size();
+  }
+  [[gnu::always_inline]] static char* Put(char* at, Indentation blanks, bool&) {
+    std::memcpy(at, Indentation::kBlanks.data(), Indentation::kBlock);
+    return at + blanks.size();
   }
   [[gnu::always_inline]] static char* Put(char* at, int32_t v, bool&) {
     return PutDecimal<true>(at, static_cast<uint32_t>(v));
@@ -223,13 +256,16 @@ class ConstantFormat {
       std::ranges::none_of(kConversions, [](const Conversion& c) { return c.shows == P::kNothing; });
   static constexpr std::size_t kConversionCount = kCount;
 
-  // What conversion `I` takes of an `A`: a text (known to hold no '%' when `A` is), a
-  // short number as it is, or the 32 bits of a signed or an unsigned number.
+  // What conversion `I` takes of an `A`: a text (known to hold no '%' when `A` is, an
+  // indentation as it is), a short number as it is, or the 32 bits of a signed or an
+  // unsigned number.
   template <std::size_t I, class A = const char*>
   using Arg = std::conditional_t<
       kConversions[I].shows == P::kText,
-      std::conditional_t<std::same_as<std::decay_t<A>, PlainText>, PlainText,
-                         std::conditional_t<std::same_as<std::decay_t<A>, std::string>, SizedText, const char*>>,
+      std::conditional_t<
+          std::same_as<std::decay_t<A>, PlainText>, PlainText,
+          std::conditional_t<std::same_as<std::decay_t<A>, std::string>, SizedText,
+                             std::conditional_t<std::same_as<std::decay_t<A>, Indentation>, Indentation, const char*>>>,
       std::conditional_t<ShortNumber<A>, std::decay_t<A>,
                          std::conditional_t<kConversions[I].shows == P::kSigned, int32_t, uint32_t>>>;
 

@@ -147,6 +147,10 @@ inline constexpr auto kBlankBlock = [] {
   return at + blanks;
 }
 
+// The indentation of a line of `depth` levels written behind another line in one
+// format, as the text of a "%s" conversion.
+inline platform::Indentation IndentationOf(int depth) { return platform::Indentation(Blanks(depth)); }
+
 // The indentation written from `at`; null when its blocks reach past `limit`.
 [[gnu::always_inline]] inline char* Indent(char* at, const char* limit, int depth) {
   if (Blanks(depth) + kBlankBlock.size() > static_cast<std::size_t>(limit - at)) return nullptr;

@@ -30,6 +30,7 @@ static_assert(!ConstantFormat<"%-5d">::Takes<int>(std::make_index_sequence<1>())
 static_assert(!ConstantFormat<"%5s">::Takes<const char*>(std::make_index_sequence<1>()));
 static_assert(!ConstantFormat<"%ld">::Takes<int>(std::make_index_sequence<1>()));
 static_assert(!ConstantFormat<"%d%%">::Takes<int>(std::make_index_sequence<2>()));
+static_assert(ConstantFormat<"%d\n%s%d">::Takes<int, platform::Indentation, int>(std::make_index_sequence<3>()));
 
 // Writes through `Format` out of the compiler's sight of the texts, whose sizes would
 // have it warn of copies of lengths they never take.
@@ -123,6 +124,28 @@ TEST(ConstantFormat, WritesNullTextsKnownToHoldNoPercent) {
     const platform::PlainText plain(text.c_str(), text.size());
     ExpectWritesItsExpansion<"<%s|%s>">(none, plain);
     ExpectWritesItsExpansion<"<%s|%s|%s>%d">(plain, none, platform::PlainText(nullptr, 0), 7);
+  }
+}
+
+// An indentation of up to a block of blanks is written as its blanks, among texts and
+// numbers, within its room; a longer one is left to the run-time expansion, which shows
+// each of its blanks.
+TEST(ConstantFormat, WritesAnIndentationOfABlockAtMost) {
+  using platform::Indentation;
+  for (std::size_t blanks = 0; blanks <= Indentation::kBlock; ++blanks) {
+    ExpectWritesItsExpansion<"%s|">(Indentation(blanks));
+    ExpectWritesItsExpansion<"<%d\n%s%s|%u\n">(7, Indentation(blanks), platform::PlainText("text"), blanks);
+  }
+  std::vector<char> room(1024);
+  for (const std::size_t blanks :
+       {Indentation::kBlock, Indentation::kBlock + 1, std::size_t{100}, Indentation::kMost}) {
+    const FormatArg list[] = {FormatArg(Indentation(blanks))};
+    std::string shown;
+    platform::AppendFormatArgs(shown, "%s|", list, "!P!");
+    EXPECT_EQ(shown, std::string(blanks, ' ') + "|");
+    char* const end =
+        WriteUnseen<ConstantFormat<"%s|">>(room.data(), room.data() + room.size(), "!P!", Indentation(blanks));
+    EXPECT_EQ(end != nullptr, blanks <= Indentation::kBlock) << blanks;
   }
 }
 
