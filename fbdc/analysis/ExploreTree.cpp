@@ -488,6 +488,30 @@ template <platform::FormatLiteral Then, class... A>
   if (c.visitCount == 0) DiagTrace<kPopulation>(Depth(), trace::SymbolName(c), Ref(c), node);
 }
 
+// The lines of component `c` as a link enters it, as one line: walking through it or
+// scanning its inputs, a state component's mark, and its pins. Out of line: the link's
+// step stays small enough to be taken in line by the exploration.
+[[gnu::noinline]] void TraceEntered(const NetComponent& c) {
+  constexpr platform::FormatLiteral kScanning = "Scanning inputs for component <%s> <%s> at coords %d,%d\n";
+  constexpr platform::FormatLiteral kPins = "(i) Component %s %s has %d pins\n";
+  const uint8_t depth = Depth();
+  const platform::Indentation indentation = trace::IndentationOf(depth);
+  const platform::PlainText symbol = trace::SymbolName(c);
+  const platform::PlainText reference = Ref(c);
+  if (c.symbolType & kTypeState) {
+    DiagTrace<
+        kLineAndSameDepth<kLineAndSameDepth<kScanning, "(i) State component %s %s was marked as evaluated\n">, kPins>>(
+        depth, symbol, reference, c.x, c.y, indentation, symbol, reference, indentation, symbol, reference,
+        c.plugCount);
+  } else if (c.symbolType == 16) {
+    DiagTrace<kLineAndSameDepth<"Walking through component <%s> <%s> at coords %d,%d\n", kPins>>(
+        depth, symbol, reference, c.x, c.y, indentation, symbol, reference, c.plugCount);
+  } else {
+    DiagTrace<kLineAndSameDepth<kScanning, kPins>>(depth, symbol, reference, c.x, c.y, indentation, symbol, reference,
+                                                   c.plugCount);
+  }
+}
+
 Step ExploreLink(Exploration& x, uint8_t l) {
   NetworkTables& t = GetNetwork();
   NetLink& link = t.nodes[x.node].links[l];
@@ -547,11 +571,6 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), trace::SymbolName(c));
     return Step::kNext;
   }
-  using ComponentLine = trace::LineWriter<platform::PlainText, platform::PlainText, int32_t, int32_t>;
-  const ComponentLine write =
-      c.symbolType == 16 ? ComponentLine(trace::kLineWriter<"Walking through component <%s> <%s> at coords %d,%d\n">)
-                         : trace::kLineWriter<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">;
-  write(Depth(), trace::SymbolName(c), Ref(c), c.x, c.y);
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);
     if (x.group == 0) {
@@ -559,9 +578,8 @@ Step ExploreLink(Exploration& x, uint8_t l) {
       c.stateGroup = x.group;
     }
     c.flags |= kFlagStateEvaluated;
-    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), trace::SymbolName(c), Ref(c));
   }
-  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), trace::SymbolName(c), Ref(c), c.plugCount);
+  TraceEntered(c);
   if (((c.symbolType & kTypeSource) || (c.flags & kFlagProducesPower)) && x.count == 2) {
     link.flags |= kLinkPowered;
     Bump(x.links[l][kCountSourced]);

@@ -229,8 +229,8 @@ TEST_F(AnalysisPhasesTest, AResultsHeadIsFollowedByItsPopulationOneLevelDeeper) 
 
 // A line that always has another of its depth behind it is written with it: a link's
 // opening with its drop or its population, a scanned plug with the exploration it
-// invokes and a family member with its exploring, each at depths within the shallow
-// indent and beyond it.
+// invokes, a scanned component with its pins and a family member with its exploring,
+// each at depths within the shallow indent and beyond it.
 TEST_F(AnalysisPhasesTest, ALineIsFollowedByItsLineOfTheSameDepth) {
   Load(NetlistAdderChain(12));
   const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(13, 0));
@@ -255,6 +255,7 @@ TEST_F(AnalysisPhasesTest, ALineIsFollowedByItsLineOfTheSameDepth) {
                               " was skipped because connected to the input "},
                              38},
                         Case{&explored, "Scanning PLUG <IN1>", {"Invoking ExploreTree for Node "}, 12},
+                        Case{&explored, "Scanning inputs for component <ADD> ", {" has 3 pins"}, 12},
                         Case{&grouped, "A component ADD ", {"{ exploring component ADD "}, 24}}) {
     SCOPED_TRACE(c.upper);
     std::istringstream lines(*c.lines);
