@@ -148,8 +148,11 @@ inline constexpr auto kBlankBlock = [] {
 }
 
 // The indentation of a line of `depth` levels written behind another line in one
-// format, as the text of a "%s" conversion.
-inline platform::Indentation IndentationOf(int depth) { return platform::Indentation(Blanks(depth)); }
+// format, as the text of a "%s" conversion: a depth of any level it may take.
+inline platform::Indentation IndentationOf(uint8_t depth) {
+  static_assert(2 * UINT8_MAX <= platform::Indentation::kMost, "every depth's blanks");
+  return platform::Indentation(Blanks(depth));
+}
 
 // The indentation written from `at`; null when its blocks reach past `limit`.
 [[gnu::always_inline]] inline char* Indent(char* at, const char* limit, int depth) {
