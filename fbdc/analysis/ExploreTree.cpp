@@ -51,22 +51,34 @@ void MarkNodeSource(uint16_t node, uint8_t l, const NetComponent& k, TreeInfo& l
   Bump(link[kCountSourced]);
 }
 
+// The line of plug `plug` of `k`, explored before.
+void TraceExploredBefore(const NetPlug& plug, const NetComponent& k) {
+  DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), trace::PlugName(plug),
+                                                                            trace::SymbolName(k), Ref(k));
+}
+
+// Explores the node of plug `q`, not explored before, from its link once the line that
+// invokes it is written.
+void ExploreFrom(uint16_t node, uint8_t l, const NetComponent& k, uint16_t q, TreeInfo& link, int16_t session,
+                 uint16_t group) {
+  const NetPlug& plug = PlugGetRecord(q);
+  MarkExplored(q);
+  TreeInfo child{};
+  ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
+  MarkNodeSource(node, l, k, link, child);
+}
+
+constexpr platform::FormatLiteral kScanningPlug = "Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n";
+
 // Explores the node of plug `q` from its link unless it was explored before, saying so
 // by line `Invoking`.
 template <platform::FormatLiteral Invoking>
 void ExploreThrough(uint16_t node, uint8_t l, const NetComponent& k, uint16_t q, TreeInfo& link, int16_t session,
                     uint16_t group) {
-  NetPlug& plug = PlugGetRecord(q);
-  if (plug.explored) {
-    DiagTrace<"(v) PLUG <%s> of COMPONENT <%s> REF=<%s> already evaluated\n">(Depth(), trace::PlugName(plug),
-                                                                              trace::SymbolName(k), Ref(k));
-    return;
-  }
+  const NetPlug& plug = PlugGetRecord(q);
+  if (plug.explored) return TraceExploredBefore(plug, k);
   DiagTrace<Invoking>(Depth(), plug.node, trace::PlugName(plug), trace::SymbolName(k), Ref(k));
-  MarkExplored(q);
-  TreeInfo child{};
-  ExploreTree(plug.node, static_cast<uint8_t>(plug.slot), child, false, session, group);
-  MarkNodeSource(node, l, k, link, child);
+  ExploreFrom(node, l, k, q, link, session, group);
 }
 
 void AssignBidirectionalPlugs(uint16_t k, uint16_t p) {
@@ -435,17 +447,69 @@ void ScanInputs(Exploration& x, uint8_t l, const NetComponent& c) {
     }
     if (p.workDirection != 'I') continue;
     ++inputs;
-    DiagTrace<"Scanning PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(Depth(), trace::PlugName(p), trace::SymbolName(c),
-                                                                 Ref(c));
-    if (p.node == x.node || EarlierInputOnNode(c, n, p.node)) continue;
-    ExploreThrough<"Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">(
-        x.node, l, c, q, x.links[l], x.session, x.group);
+    // A plug explored from here has its line followed by the one that invokes it.
+    const bool passed = p.node == x.node || EarlierInputOnNode(c, n, p.node);
+    if (passed || p.explored) {
+      DiagTrace<kScanningPlug>(Depth(), trace::PlugName(p), trace::SymbolName(c), Ref(c));
+      if (!passed) TraceExploredBefore(p, c);
+      continue;
+    }
+    const uint8_t depth = Depth();
+    DiagTrace<
+        kLineAndSameDepth<kScanningPlug, "Invoking ExploreTree for Node %d PLUG <%s> of COMPONENT <%s> REF=<%s>\n">>(
+        depth, trace::PlugName(p), trace::SymbolName(c), Ref(c), trace::IndentationOf(depth), p.node,
+        trace::PlugName(p), trace::SymbolName(c), Ref(c));
+    ExploreFrom(x.node, l, c, q, x.links[l], x.session, x.group);
   }
   if (outputs == 1 && inputs == 0) {
     x.links[l][kCountSourced] = 1;
     DiagTrace<
         "(+S+) Assuming link is powered by %s which is the single output of a state component COMPONENT=<%s> "
         "REF=<%s>\n">(Depth(), lastOutput, trace::SymbolName(c), Ref(c));
+  }
+}
+
+constexpr platform::FormatLiteral kOpeningDoor = "(|) Slowly opening door of link %d in node %d\n";
+constexpr platform::FormatLiteral kPopulation = "(i) Component %s %s is part of the population for node %d\n";
+
+// The line of link `l` of `node` opening, and below it the line `Then` of `args`.
+template <platform::FormatLiteral Then, class... A>
+[[gnu::always_inline]] inline void OpenDoor(uint8_t l, uint16_t node, const A&... args) {
+  const uint8_t depth = Depth();
+  DiagTrace<kLineAndSameDepth<kOpeningDoor, Then>>(depth, l, node, trace::IndentationOf(depth), args...);
+}
+
+// The lines of link `l` of `node` when its component `c` is given `group` while it
+// has a group: the link's opening, the attempt and the population it joins.
+[[gnu::cold, gnu::noinline]] void TraceRegrouping(uint8_t l, uint16_t node, const NetComponent& c, uint16_t group) {
+  DiagTrace<kOpeningDoor>(Depth(), l, node);
+  DiagTrace<
+      "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
+      "is %d\n">(Depth(), trace::SymbolName(c), Ref(c), c.stateGroup, group);
+  if (c.visitCount == 0) DiagTrace<kPopulation>(Depth(), trace::SymbolName(c), Ref(c), node);
+}
+
+// The lines of component `c` as a link enters it, as one line: walking through it or
+// scanning its inputs, a state component's mark, and its pins. Out of line: the link's
+// step stays small enough to be taken in line by the exploration.
+[[gnu::noinline]] void TraceEntered(const NetComponent& c) {
+  constexpr platform::FormatLiteral kScanning = "Scanning inputs for component <%s> <%s> at coords %d,%d\n";
+  constexpr platform::FormatLiteral kPins = "(i) Component %s %s has %d pins\n";
+  const uint8_t depth = Depth();
+  const platform::HeldText indentation = trace::IndentationOf(depth);
+  const platform::HeldText symbol = trace::SymbolName(c);
+  const platform::HeldText reference = Ref(c);
+  if (c.symbolType & kTypeState) {
+    DiagTrace<
+        kLineAndSameDepth<kLineAndSameDepth<kScanning, "(i) State component %s %s was marked as evaluated\n">, kPins>>(
+        depth, symbol, reference, c.x, c.y, indentation, symbol, reference, indentation, symbol, reference,
+        c.plugCount);
+  } else if (c.symbolType == 16) {
+    DiagTrace<kLineAndSameDepth<"Walking through component <%s> <%s> at coords %d,%d\n", kPins>>(
+        depth, symbol, reference, c.x, c.y, indentation, symbol, reference, c.plugCount);
+  } else {
+    DiagTrace<kLineAndSameDepth<kScanning, kPins>>(depth, symbol, reference, c.x, c.y, indentation, symbol, reference,
+                                                   c.plugCount);
   }
 }
 
@@ -458,7 +522,6 @@ Step ExploreLink(Exploration& x, uint8_t l) {
         "inverse tree\n">(Depth(), l, x.node);
     return Step::kNext;
   }
-  DiagTrace<"(|) Slowly opening door of link %d in node %d\n">(Depth(), l, x.node);
   link.flags = 0;
   const uint16_t p = link.plug;
   const NetPlug& plug = t.plugs[p];
@@ -466,17 +529,18 @@ Step ExploreLink(Exploration& x, uint8_t l) {
   NetComponent& c = t.components[k];
   if (c.visitCount != 0 && LinkLeadsToStateOutput(x.node, l)) {
     Bump(x.links[l][kCountSourced]);
-    DiagTrace<
+    OpenDoor<
         "[STATE]--> Link %d of node %d is leading to a state component's OUTPUT and further processing are "
-        "skipped, this link also produces power\n">(Depth(), l, x.node);
+        "skipped, this link also produces power\n">(l, x.node, l, x.node);
     return Step::kNext;
   }
   if (p == x.entryPlug) {
     x.results[kCountEntry] = 1;
-    DiagTrace<"(i) Link %d of node %d dropped because it is the enter node\n">(Depth(), l, x.node);
+    OpenDoor<"(i) Link %d of node %d dropped because it is the enter node\n">(l, x.node, l, x.node);
     return Step::kNext;
   }
   if (plug.workDirection == 'I') {
+    DiagTrace<kOpeningDoor>(Depth(), l, x.node);
     if (!c.bidirectional) link.flags |= kLinkPlainInput;
     if (c.symbolType & kTypeTerminator) {
       c.flags |= kFlagStatedTree;
@@ -488,17 +552,16 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     return Step::kNext;
   }
   if (c.stateGroup != 0 && x.group != 0) {
-    DiagTrace<
-        "(?E1?) trying to reassign a state-tree group to Component %s %s. Assigned group is %d, local new group "
-        "is %d\n">(Depth(), trace::SymbolName(c), Ref(c), c.stateGroup, x.group);
+    TraceRegrouping(l, x.node, c, x.group);
   } else {
     c.stateGroup = x.group;
+    if (c.visitCount == 0) {
+      OpenDoor<kPopulation>(l, x.node, trace::SymbolName(c), Ref(c), x.node);
+    } else {
+      DiagTrace<kOpeningDoor>(Depth(), l, x.node);
+    }
   }
-  if (c.visitCount == 0) {
-    DiagTrace<"(i) Component %s %s is part of the population for node %d\n">(Depth(), trace::SymbolName(c), Ref(c),
-                                                                             x.node);
-    Bump(x.links[l][kCountPopulation]);
-  }
+  if (c.visitCount == 0) Bump(x.links[l][kCountPopulation]);
   Bump(VisitCounter(k));
   if (c.visitCount > c.plugCount) {
     DiagTrace<"* * * * *     K I L L E R     L O O P     E R R O R     * * * * *\n">(Depth());
@@ -509,12 +572,6 @@ Step ExploreLink(Exploration& x, uint8_t l) {
     DiagTrace<"Component <%s> already evaluated ... skipping\n">(Depth(), trace::SymbolName(c));
     return Step::kNext;
   }
-  if (c.symbolType == 16) {
-    DiagTrace<"Walking through component <%s> <%s> at coords %d,%d\n">(Depth(), trace::SymbolName(c), Ref(c), c.x, c.y);
-  } else {
-    DiagTrace<"Scanning inputs for component <%s> <%s> at coords %d,%d\n">(Depth(), trace::SymbolName(c), Ref(c), c.x,
-                                                                           c.y);
-  }
   if (c.symbolType & kTypeState) {
     Bump(x.results[kCountState]);
     if (x.group == 0) {
@@ -522,9 +579,8 @@ Step ExploreLink(Exploration& x, uint8_t l) {
       c.stateGroup = x.group;
     }
     c.flags |= kFlagStateEvaluated;
-    DiagTrace<"(i) State component %s %s was marked as evaluated\n">(Depth(), trace::SymbolName(c), Ref(c));
   }
-  DiagTrace<"(i) Component %s %s has %d pins\n">(Depth(), trace::SymbolName(c), Ref(c), c.plugCount);
+  TraceEntered(c);
   if (((c.symbolType & kTypeSource) || (c.flags & kFlagProducesPower)) && x.count == 2) {
     link.flags |= kLinkPowered;
     Bump(x.links[l][kCountSourced]);

@@ -40,12 +40,18 @@ constexpr platform::FormatLiteral kGroupingHead =
   return false;
 }
 
+// Lists component `c`; false when the list is full.
+[[gnu::always_inline]] inline bool List(std::vector<uint16_t>& list, std::size_t capacity, uint16_t c) {
+  if (list.size() >= capacity) return ListFull();
+  NoteIndex(list, c);
+  return true;
+}
+
 // Lists component `c` of record `component` and writes its line; false when the list
 // is full. In line: the walk lists each member from the record it holds.
 [[gnu::always_inline]] inline bool Note(FamilyState& f, std::vector<uint16_t>& list, std::size_t capacity,
                                         MemberLine write, uint16_t c, const NetComponent& component, uint8_t family) {
-  if (list.size() >= capacity) return ListFull();
-  NoteIndex(list, c);
+  if (!List(list, capacity, c)) return false;
   TraceMember(write, component, f.depth, family);
   return true;
 }
@@ -124,11 +130,14 @@ bool FamilyWalk(uint8_t family, uint16_t node, uint16_t entryLink) {
     const uint16_t k = t.plugs[plug].component;
     const NetComponent& c = t.components[k];
     const uint16_t type = c.symbolType;
-    if (!Note(f, f.members, kMaxFamily, kMemberLine, k, c, family)) {
+    if (!List(f.members, kMaxFamily, k)) {
       result = false;
       break;
     }
-    DiagTrace<"{ exploring component %s %s }\n">(f.depth, trace::SymbolName(c), CompGetPrintableReferenceText(c));
+    const platform::HeldText symbol = trace::SymbolName(c);
+    const platform::HeldText reference = CompGetPrintableReferenceText(c);
+    DiagTrace<kLineAndSameDepth<kMemberFormat, "{ exploring component %s %s }\n">>(
+        f.depth, symbol, reference, c.x, c.y, family, trace::IndentationOf(f.depth), symbol, reference);
     if ((type & kTypeSource) && count == 2) {
       --f.depth;
       DiagTrace<"{ exiting due source component %s %s }\n">(f.depth, trace::SymbolName(c),

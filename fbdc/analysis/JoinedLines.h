@@ -23,6 +23,12 @@ inline constexpr platform::FormatLiteral kJoinedLines = [] {
   return text;
 }();
 
+// A line `Upper` with a line `Lower` at the same depth below it: one format, the
+// indentation of `Lower` (trace::IndentationOf the depth) an argument behind those of
+// `Upper`.
+template <platform::FormatLiteral Upper, platform::FormatLiteral Lower>
+inline constexpr platform::FormatLiteral kLineAndSameDepth = kJoinedLines<0, Upper, "%s", Lower>;
+
 // A line `Upper` with a line `Lower` one level deeper below it, taking arguments of
 // kinds `V` (those of `Upper`, then that of `Lower`): written as one line by a writer
 // for each depth a line is written at by the writer of its format (up to

@@ -10,6 +10,7 @@
 // as "!PRCNT!".
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -145,6 +146,22 @@ inline constexpr auto kBlankBlock = [] {
   for (std::size_t k = kBlankBlock.size(); k < blanks; k += kBlankBlock.size())
     std::memcpy(at + k, kBlankBlock.data(), kBlankBlock.size());
   return at + blanks;
+}
+
+// The blanks of every depth a line may take, ended by a NUL and followed by the rest of
+// a held text's block.
+inline constexpr std::size_t kMostBlanks = 2 * UINT8_MAX;
+inline constexpr auto kIndentBlanks = [] {
+  std::array<char, kMostBlanks + platform::HeldText::kRoom> blanks{};
+  std::fill_n(blanks.begin(), kMostBlanks, ' ');
+  return blanks;
+}();
+
+// The indentation of a line of `depth` levels written behind another line in one
+// format, as the text of a "%s" conversion: the tail of the blanks of every depth.
+inline platform::HeldText IndentationOf(uint8_t depth) {
+  const std::size_t blanks = Blanks(depth);
+  return platform::HeldText(kIndentBlanks.data() + kMostBlanks - blanks, blanks);
 }
 
 // The indentation written from `at`; null when its blocks reach past `limit`.

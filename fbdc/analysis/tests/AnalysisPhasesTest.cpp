@@ -266,6 +266,55 @@ TEST_F(AnalysisPhasesTest, AnExplorationNamesTheComponentsItPassesAndTheNodesItE
   EXPECT_TRUE(Codes().empty());
 }
 
+// A line that always has another of its depth behind it is written with it: a link's
+// opening with its drop or its population, a scanned plug with the exploration it
+// invokes, a scanned component with its pins and a family member with its exploring,
+// each at depths within the shallow indent and beyond it.
+TEST_F(AnalysisPhasesTest, ALineIsFollowedByItsLineOfTheSameDepth) {
+  Load(NetlistAdderChain(12));
+  const NetPlug& entry = PlugGetRecord(CompGetPlugIndex(13, 0));
+  const std::string explored = Traced([&entry] {
+    ResetExploreDepth();
+    TreeInfo tree{};
+    ExploreTree(entry.node, static_cast<uint8_t>(entry.slot), tree, true, 1, 0);
+  });
+  const std::string grouped = Traced([&entry] {
+    ResetFamily();
+    FamilyGrouping(1, 13, entry.node, entry.slot);
+  });
+  struct Case {
+    const std::string* lines;
+    std::string upper;
+    std::vector<std::string> lowers;
+    std::size_t count;
+  };
+  for (const Case& c : {Case{&explored,
+                             "(|) Slowly opening door of link ",
+                             {" dropped because it is the enter node", " is part of the population for node ",
+                              " was skipped because connected to the input "},
+                             38},
+                        Case{&explored, "Scanning PLUG <IN1>", {"Invoking ExploreTree for Node "}, 12},
+                        Case{&explored, "Scanning inputs for component <ADD> ", {" has 3 pins"}, 12},
+                        Case{&grouped, "A component ADD ", {"{ exploring component ADD "}, 24}}) {
+    SCOPED_TRACE(c.upper);
+    std::istringstream lines(*c.lines);
+    std::vector<std::size_t> depths;
+    std::string upper;
+    for (std::string line; std::getline(lines, line); upper = line) {
+      const std::size_t at = upper.find(c.upper);
+      if (at == std::string::npos) continue;
+      EXPECT_EQ(line.find_first_not_of(' '), at) << upper << "\n" << line;
+      EXPECT_TRUE(std::ranges::any_of(c.lowers, [&line](const std::string& lower) {
+        return line.find(lower) != std::string::npos;
+      })) << line;
+      depths.push_back(at / 2);
+    }
+    ASSERT_EQ(depths.size(), c.count);
+    EXPECT_LE(*std::min_element(depths.begin(), depths.end()), trace::kShallowIndent);
+    EXPECT_GT(*std::max_element(depths.begin(), depths.end()), trace::kShallowIndent);
+  }
+}
+
 // A family's grouping starts with its banner and its terminal as its first ground and
 // its first member, then walks; a terminal that the full member list refuses (707, as
 // it refuses the member the walk meets) is listed as a ground alone.

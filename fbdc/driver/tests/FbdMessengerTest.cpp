@@ -251,6 +251,24 @@ TEST_F(TraceFilesTest, ConstantFormatsWriteWhatTheirTextExpandsTo) {
   EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "node_3.txt"), expected);
 }
 
+// The indentation of a line written behind another in one format is its depth's
+// blanks at every depth a line takes, read as a block from within the blanks, and it
+// is written as the format expands.
+TEST_F(TraceFilesTest, ALineBehindAnotherIsIndentedByItsDepth) {
+  ASSERT_EQ(trace::OpenTraceFiles(), 0);
+  const char* const blanksEnd = trace::kIndentBlanks.data() + trace::kIndentBlanks.size();
+  std::string expected;
+  for (int depth = 0; depth <= UINT8_MAX; ++depth) {
+    const platform::HeldText indentation = trace::IndentationOf(static_cast<uint8_t>(depth));
+    ASSERT_EQ(std::string(indentation.c_str()), std::string(trace::Blanks(depth), ' ')) << depth;
+    ASSERT_EQ(indentation.size(), trace::Blanks(depth));
+    ASSERT_LE(indentation.c_str() + platform::HeldText::kRoom, blanksEnd) << depth;
+    expected += WriteConstantLine<"upper %d\n%slower\n">(depth, depth, indentation);
+  }
+  trace::CloseTraceFiles();
+  EXPECT_EQ(qztest::ReadWholeFile(netlist.folder() + "sheet.dia"), expected);
+}
+
 // Lines of every depth, the deepest past what a line is indented without measuring
 // its room, fill several blocks of the running trace and come out whole in both traces.
 TEST_F(TraceFilesTest, LinesOfAnyDepthFillingManyBlocksComeOutWhole) {
