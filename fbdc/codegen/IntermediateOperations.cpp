@@ -98,7 +98,7 @@ void Rail(bool emit, uint16_t c, uint8_t record) {
   const NetComponent& r = CompGetRecord(c);
   const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(%s) <%s> %s COMPONENT REF=<%s>\n">(BlockDepth(), rail.mark, trace::SymbolName(r), rail.what, ref);
-  Out().PrintBannerPieces(rail.head, r.symbolName, rail.middle, ref, ">\n");
+  Out().PrintBannerPieces(CompNamesAssemblerSafe(r), rail.head, r.symbolName, rail.middle, ref, ">\n");
   if (!emit) return;
   LowerRailValue(record);
   Report(c, "OUT");
@@ -196,8 +196,8 @@ void LoadStructureReferences(uint16_t c, uint8_t s) {
   static constexpr Thumb2CommentHead kDataSecond(" R1 refers to DATASTR\n");
   static constexpr Thumb2CommentHead kEnd("\n");
   static constexpr std::string_view kLines[][2] = {{}, {kProperties, {}}, {kData, {}}, {kProperties, kDataSecond}};
-  Out().PrintBannerPieces(kLoading, kKind, std::string_view(Symbol(c)), " and its reference is ", RefText(c), "\n",
-                          kLines[s][0], kLines[s][1], kEnd);
+  Out().PrintBannerPieces(CompNamesAssemblerSafe(c), kLoading, kKind, std::string_view(Symbol(c)),
+                          " and its reference is ", RefText(c), "\n", kLines[s][0], kLines[s][1], kEnd);
   const NetComponent& r = CompGetRecord(c);
   LowerStructureReferences(s, r.variableHandle, r.instanceNumber);
 }
@@ -330,8 +330,9 @@ void IlStartingTree(bool /*emit*/, uint16_t node, uint16_t link) {
   *end++ = '/';
   end = WriteDecimal(end, link, 0, ' ');
   static constexpr Thumb2CommentHead kHead(" IL : [---> STARTING TREE [");
-  Out().PrintBannerPieces(kHead, std::string_view(place, static_cast<std::size_t>(end - place)), "] ", r.symbolName,
-                          " ", ref, " <---]\n");
+  Out().PrintBannerPieces(CompNamesAssemblerSafe(r), kHead,
+                          std::string_view(place, static_cast<std::size_t>(end - place)), "] ", r.symbolName, " ", ref,
+                          " <---]\n");
 }
 
 void IlStartBlock(bool /*emit*/, uint16_t c) {
@@ -339,8 +340,8 @@ void IlStartBlock(bool /*emit*/, uint16_t c) {
   const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(STARTING FUNCTION BLOCK <%s> REF=<%s> COORD=<%d,%d>)\n">(BlockDepth(), trace::SymbolName(r), ref, r.x,
                                                                        r.y);
-  WithBlockDepth([&r, ref](const auto& depth) {
-    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (STARTING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref,
+  WithBlockDepth([&r, ref, safe = CompNamesAssemblerSafe(r)](const auto& depth) {
+    Out().PrintBannerPieces(safe, kDepthHead, depth, ") IL : (STARTING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref,
                             ">)\n");
   });
   ++BlockDepth();
@@ -351,8 +352,9 @@ void IlEndBlock(bool /*emit*/, uint16_t c) {
   const NetComponent& r = CompGetRecord(c);
   const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(ENDING FUNCTION BLOCK <%s> REF=<%s>)\n\n">(BlockDepth(), trace::SymbolName(r), ref);
-  WithBlockDepth([&r, ref](const auto& depth) {
-    Out().PrintBannerPieces(kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref, ">)\n");
+  WithBlockDepth([&r, ref, safe = CompNamesAssemblerSafe(r)](const auto& depth) {
+    Out().PrintBannerPieces(safe, kDepthHead, depth, ") IL : (ENDING FUNCTION BLOCK <", r.symbolName, "> REF=<", ref,
+                            ">)\n");
   });
 }
 
@@ -402,7 +404,7 @@ void IlPlaceComponent(bool emit, uint16_t c, const char* member) {
   const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(C) PLACING <%s> COMPONENT REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (C) <");
-  Out().PrintBannerPieces(kHead, r.symbolName, "> COMPONENT REF=<", ref, ">\n");
+  Out().PrintBannerPieces(CompNamesAssemblerSafe(r), kHead, r.symbolName, "> COMPONENT REF=<", ref, ">\n");
   if (emit) Place(emit, c, member);
 }
 
@@ -430,7 +432,8 @@ void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
-  Out().PrintBannerPieces(kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
+  const bool safe = CompNamesAssemblerSafe(r) && p.namePrintsAsIs && member.find('.') == std::string_view::npos;
+  Out().PrintBannerPieces(safe, kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
   LoadInstanceStructures(c);
   LowerClassCall(c, member, 0, 0);
@@ -444,7 +447,8 @@ void IlComponentInitPass(bool emit) {
     const SymbolV200* symbol = LibGetSymbolPtr(CompGetRecord(c).symbolIndex);
     if (symbol == nullptr || (symbol->GetSectionEnable() & kInitSection) == 0) return;
     static constexpr Thumb2CommentHead kHead(" Initialising ");
-    Out().PrintPieces(kHead, std::string_view(Symbol(c)), " ", std::string_view(CompGetReference(c)), "\n");
+    Out().PrintPieces(CompNamesAssemblerSafe(c), kHead, std::string_view(Symbol(c)), " ",
+                      std::string_view(CompGetReference(c)), "\n");
     LoadInstanceStructures(c);
     const NetComponent& r = CompGetRecord(c);
     LowerClassCall(c, "init", r.flags, r.intrinsicCode);

@@ -19,9 +19,12 @@ namespace {
   return record.kind == kPcodeComment && record.text.find('\0') == std::string::npos;
 }
 
-// Notes whether the record is a comment that holds no NUL character (`open`).
-void MarkWhole(PcodeRecord& record, bool open) {
-  record.flags = open ? record.flags | PcodeRecord::kWholeComment : record.flags & ~PcodeRecord::kWholeComment;
+// Notes whether the record is a comment that holds no NUL character (`open`), and one
+// its writers said holds no '%' nor '.' (`safe`).
+void MarkComment(PcodeRecord& record, bool open, bool safe) {
+  constexpr uint32_t kMarks = PcodeRecord::kWholeComment | PcodeRecord::kSafeComment;
+  record.flags =
+      (record.flags & ~kMarks) | (open ? PcodeRecord::kWholeComment : 0) | (safe ? PcodeRecord::kSafeComment : 0);
 }
 
 // `text` copied to `at`; answers the end of the copy.
@@ -237,9 +240,10 @@ bool PcodeBuffer::AddChunk() {
 }
 
 // Every slot handed out has its place in `order_` (AddChunk).
-[[gnu::always_inline]] inline void PcodeBuffer::Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open) {
+[[gnu::always_inline]] inline void PcodeBuffer::Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open,
+                                                      bool safe) {
   const auto slot = static_cast<uint32_t>(storedCount_);
-  MarkWhole(stored, open);
+  MarkComment(stored, open, safe);
   if (insertMode_) return Insert(slot);
   openComment_ = open ? &stored : nullptr;
   if (stored.kind == kPcodeComment) size = 0;
@@ -285,8 +289,14 @@ void PcodeBuffer::StoreText(bool joined, bool open, uint8_t size, bool checkPool
     Store(Slot(storedCount_), size, checkPool, open);
     return;
   }
+  openComment_->flags &= ~PcodeRecord::kSafeComment;
   if (open) return;
-  MarkWhole(*std::exchange(openComment_, nullptr), false);
+  MarkComment(*std::exchange(openComment_, nullptr), false, false);
+}
+
+void PcodeBuffer::StoreComment(bool joined, bool safe) {
+  if (!joined) return Store(Slot(storedCount_), 0, false, true, safe);
+  if (!safe) openComment_->flags &= ~PcodeRecord::kSafeComment;
 }
 
 void PcodeBuffer::AddFormatted(uint8_t kind, uint8_t size, bool checkPool, Framing line,
@@ -404,7 +414,7 @@ void PcodeBuffer::AddPieces(uint8_t kind, uint8_t size, bool checkPool, std::ini
   if (cut && !box.empty()) AddPieces(kind, 0, false, {box});
 }
 
-void PcodeBuffer::PrintSeparator() { PrintPieces(std::string_view(kThumb2SeparatorLine)); }
+void PcodeBuffer::PrintSeparator() { PrintPieces(true, std::string_view(kThumb2SeparatorLine)); }
 
 // ---- literal pool ----------------------------------------------------------------
 
@@ -486,7 +496,7 @@ void PcodeBuffer::FlushPool(bool withBranch) {
   if (pool_.empty()) return;
   const uint16_t jump = ++lastPoolId_;
   static constexpr Thumb2CommentHead kHead(" Immediate data access section\n");
-  PrintBannerPieces(kHead);
+  PrintBannerPieces(true, kHead);
   EmitKindUnchecked(kPcodePoolAlign, 0, "");
   if (withBranch) PlaceJump(kPcodeBranch, jump);
   std::vector<PoolEntry> entries;

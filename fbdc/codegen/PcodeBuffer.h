@@ -124,11 +124,13 @@ class PcodeBuffer {
     // A kept text lies within its block: it was counted into the block as it was written.
     return {comments_[record.keptBlock].bytes.get() + record.keptAt, record.keptSize};
   }
-  // Whether the comment's text holds no '%' nor '.' (IsAssemblerSafe). In the output
-  // pass the text of a comment made in the buffer is answered from where the next of
+  // Whether the comment's text holds no '%' nor '.' (IsAssemblerSafe): a comment its
+  // writers said is so (PcodeRecord::kSafeComment) is not searched. In the output pass
+  // the text of any other comment made in the buffer is answered from where the next of
   // them lies in its block: a block's comments print in turn, so it is searched about
   // once per pass rather than once per comment.
   bool IsAssemblerSafeComment(const PcodeRecord& record) {
+    if ((record.flags & PcodeRecord::kSafeComment) != 0) return true;
     if (!outputPass_ || (record.flags & PcodeRecord::kKeptText) == 0) return IsAssemblerSafeText(record);
     const std::size_t at = record.keptAt;
     if (unsafe_.block != record.keptBlock || at < unsafe_.from || unsafe_.percent < at || unsafe_.dot < at)
@@ -167,14 +169,16 @@ class PcodeBuffer {
   }
   // A comment line of `pieces` one after another, taken as they are (no format), and
   // the same line between two separators, each string literal among them copied with
-  // its length known here. The pieces hold no NUL character.
+  // its length known here. The pieces hold no NUL character; `safe`: the caller knows
+  // they hold no '%' nor '.' either (fixed texts, and names it has looked at), so the
+  // output pass writes the comment without searching it.
   template <class... P>
-  void PrintPieces(const P&... pieces) {
-    PrintBoxedPieces({}, pieces...);
+  void PrintPieces(bool safe, const P&... pieces) {
+    PrintBoxedPieces({}, safe, pieces...);
   }
   template <class... P>
-  void PrintBannerPieces(const P&... pieces) {
-    PrintBoxedPieces(kThumb2SeparatorLine, pieces...);
+  void PrintBannerPieces(bool safe, const P&... pieces) {
+    PrintBoxedPieces(kThumb2SeparatorLine, safe, pieces...);
   }
   template <class... A>
   void EmitKind(uint8_t kind, uint8_t size, std::string_view format, const A&... args) {
@@ -357,14 +361,14 @@ class PcodeBuffer {
   [[gnu::noinline]] char* NewCommentRoom(std::size_t length);
   // A comment of `pieces` with a `box` line (none when empty) before and after them.
   template <class... P>
-  void PrintBoxedPieces(std::string_view box, const P&... pieces) {
+  void PrintBoxedPieces(std::string_view box, bool safe, const P&... pieces) {
     bool joined = false;
     char* at = CommentRoom(2 * box.size() + (PieceLength(pieces) + ...), joined);
     if (at == nullptr) return;
     at = PutPiece(at, box);
     ((at = PutPiece(at, pieces)), ...);
     PutPiece(at, box);
-    StoreText(joined, true, 0, false);
+    StoreComment(joined, safe);
   }
   // The same with the text in pieces one after another, taken as they are: they hold no
   // NUL character unless `cut` says the text is cut short by one.
@@ -413,11 +417,14 @@ class PcodeBuffer {
   // Stores the record whose text SlotForText gave, unless it joined the comment before;
   // `open`: the text is a comment's and holds no NUL character.
   void StoreText(bool joined, bool open, uint8_t size, bool checkPool);
+  // The same for an open comment whose text CommentRoom gave; `safe`: its writer said it
+  // holds no '%' nor '.' (a comment it joins stays safe only when both are).
+  void StoreComment(bool joined, bool safe);
   // A new pool word of entry kind `entryKind` (0 anonymous, 2 named) and its id.
   uint16_t AddPoolWord(uint16_t labelType, uint8_t entryKind, std::string_view name, int32_t value, uint64_t key = 0);
   // Stores the record in the slot NextSlot gave last, `stored`; the next comment may join
-  // it when it is `open`.
-  void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open);
+  // it when it is `open`; it is marked safe (PcodeRecord::kSafeComment) only when `safe`.
+  void Store(PcodeRecord& stored, uint8_t size, bool checkPool, bool open, bool safe = false);
   // The slot put at the insert position in `order_`, the stored ones behind it moved.
   [[gnu::cold]] void Insert(uint32_t slot);
   uint8_t PlaceFlushed(int size = -1);

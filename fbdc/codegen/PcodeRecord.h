@@ -99,6 +99,10 @@ struct PcodeRecord : PcodeNumbers {
   // `keptBlock`, from byte `keptAt`, `keptSize` bytes) and not the record's own. A pool
   // word's name is the buffer's too: `keptSize` bytes from `keptAt` of its pool names.
   static constexpr uint32_t kKeptText = 0x4;
+  // flags bit 3: a comment whose text holds no '%' nor '.' (IsAssemblerSafe), as the
+  // writers of all its pieces said: the output pass prints it without looking; the buffer
+  // sets and clears it as it stores comments.
+  static constexpr uint32_t kSafeComment = 0x8;
 
   // The numbers are value-initialised as one block ahead of the texts: a chunk of new
   // records is made without a store for each number.

@@ -206,7 +206,7 @@ void TreeWalk::PlaceEvaluated(uint16_t c, uint16_t plug, uint8_t inputs) {
   const uint8_t data = CompHasInstanceData(c);
   if (inputs == 1 && data) {
     static constexpr Thumb2CommentHead kMoving(" Moving previous result to input unique input pin \n");
-    GetPcodeBuffer().PrintBannerPieces(kMoving);
+    GetPcodeBuffer().PrintBannerPieces(true, kMoving);
     IlMovePreviousResult(emit_, c);
   }
   const uint16_t operands = r.intrinsicCode ? Thumb2GetIntrinsicOperands(r.intrinsicCode) : inputs;

@@ -40,6 +40,11 @@ inline const std::string& CompGetSheetReference(const NetComponent& component) {
 inline bool PrintsAsIs(std::string_view name) {
   return std::ranges::none_of(name, [](char ch) { return ch == '%' || ch == '\0'; });
 }
+// Whether a name that prints as it is (`printsAsIs`) is written as it is in a comment too:
+// it holds no '.' either (IsAssemblerSafe).
+inline bool PrintsInComments(std::string_view name, bool printsAsIs) {
+  return printsAsIs && name.find('.') == std::string_view::npos;
+}
 // Gives the component its reference and notes, once, whether MakePrintableName would
 // leave it as it is (short enough for a label, and printing as it is). Every writer of
 // a reference goes through it.
@@ -49,6 +54,7 @@ inline void CompSetReference(NetComponent& component, std::string_view reference
   component.reference.clear();
   component.reference.append(reference);
   component.referencePrintsAsIs = reference.size() < kLabelBufferSize && printsAsIs;
+  component.referenceInComments = PrintsInComments(reference, component.referencePrintsAsIs);
 }
 inline void CompSetReference(NetComponent& component, std::string_view reference) {
   CompSetReference(component, reference, PrintsAsIs(reference));
@@ -58,16 +64,20 @@ inline void CompSetReference(NetComponent& component, std::string_view reference
 inline void CompSetGeneratedReference(NetComponent& component) {
   NewComponentName(component.reference);
   component.referencePrintsAsIs = true;
+  component.referenceInComments = true;
 }
 // Gives the component its symbol name, and a plug its name, noting once whether it
-// prints as it is. Every writer of the names goes through them.
-inline void CompSetSymbolName(NetComponent& component, std::string_view name, bool printsAsIs) {
+// prints as it is (and a symbol name whether in a comment too). Every writer of the names
+// goes through them.
+inline void CompSetSymbolName(NetComponent& component, std::string_view name, bool printsAsIs, bool inComments) {
   component.symbolName.clear();
   component.symbolName.append(name);
   component.symbolNamePrintsAsIs = printsAsIs;
+  component.symbolNameInComments = inComments;
 }
 inline void CompSetSymbolName(NetComponent& component, std::string_view name) {
-  CompSetSymbolName(component, name, PrintsAsIs(name));
+  const bool printsAsIs = PrintsAsIs(name);
+  CompSetSymbolName(component, name, printsAsIs, PrintsInComments(name, printsAsIs));
 }
 inline void PlugSetName(NetPlug& plug, std::string_view name, bool printsAsIs) {
   plug.name.clear();
@@ -103,6 +113,13 @@ inline platform::HeldText CompGetPrintableReferenceText(uint16_t c) {
 inline const char* CompGetPrintableReference(uint16_t c, int slot) {
   return CompGetPrintableReferenceText(c, slot).c_str();
 }
+// Whether the component's symbol name and printable reference are written as they are in
+// a comment (PrintsInComments), so that a comment made of them and of fixed texts needs
+// no search for what printing changes.
+inline bool CompNamesAssemblerSafe(const NetComponent& component) {
+  return component.symbolNameInComments && component.referenceInComments;
+}
+inline bool CompNamesAssemblerSafe(uint16_t c) { return CompNamesAssemblerSafe(CompGetRecord(c)); }
 inline int32_t CompGetX(uint16_t c) { return CompGetRecord(c).x; }
 inline int32_t CompGetY(uint16_t c) { return CompGetRecord(c).y; }
 inline uint32_t CompGetFlags(uint16_t c) { return CompGetRecord(c).flags; }

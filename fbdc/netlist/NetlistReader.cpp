@@ -417,6 +417,7 @@ struct ClassFacts {
   uint8_t bidirectional = 0;
   uint8_t infoByte = 0;
   bool namePrintsAsIs = false;  // the name as its components hold it
+  bool nameInComments = false;  // the same
   bool valueClass = false;      // the name's IsValueClassName
   bool hasCallName = false;
   std::string callName;        // dash-mangled for a dashed class
@@ -446,6 +447,7 @@ ClassFacts LookUpClass(std::string_view className, bool netlistHoldsNul) {
   const std::string name(className);
   ClassFacts facts;
   facts.namePrintsAsIs = PrintsAsIs(CString(className, netlistHoldsNul));
+  facts.nameInComments = PrintsInComments(CString(className, netlistHoldsNul), facts.namePrintsAsIs);
   facts.valueClass = IsValueClassName(CString(className, netlistHoldsNul));
   facts.intrinsicCode = Thumb2GetIntrinsicCode(name.c_str());
   facts.flags = Thumb2GetIntrinsicFlags(name.c_str());
@@ -725,7 +727,7 @@ uint16_t AddComponent(const ComponentLine& line, const ClassFacts& facts, bool n
   // The name is what the library found it by and the reference (SetReference's, once the
   // symbol type is known) what every reader of it takes: their C strings, up to a NUL
   // character a damaged file may hold.
-  CompSetSymbolName(component, CString(line.className, netlistHoldsNul), facts.namePrintsAsIs);
+  CompSetSymbolName(component, CString(line.className, netlistHoldsNul), facts.namePrintsAsIs, facts.nameInComments);
   if (!line.physical.empty()) component.physical.append(line.physical);  // mostly absent
   component.kind = facts.kind;
   component.intrinsicCode = facts.intrinsicCode;

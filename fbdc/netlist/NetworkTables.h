@@ -102,6 +102,8 @@ struct NetComponentFields {
   uint8_t constantCount = 0;
   uint16_t firstConstant = 0;
   uint8_t visitCount = 0;
+  bool referenceInComments = false;   // kept by CompSetReference (PrintsInComments)
+  bool symbolNameInComments = false;  // kept by CompSetSymbolName (PrintsInComments)
   int32_t x = 0;
   int32_t y = 0;
   uint32_t positionKey = 0;  // x | y << 16

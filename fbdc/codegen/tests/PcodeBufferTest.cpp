@@ -179,7 +179,7 @@ TEST_F(PcodeBufferTest, FormatsTypeSafely) {
 // short by a NUL character keeps the next one from being cut with it.
 TEST_F(PcodeBufferTest, CommentsInARowShareARecord) {
   buffer.Printf("# one\n");
-  buffer.PrintPieces("# ", "two\n");
+  buffer.PrintPieces(false, "# ", "two\n");
   Code(4);
   buffer.Printf("# three\n");
   const int count = buffer.GetCount();
@@ -210,14 +210,14 @@ TEST_F(PcodeBufferTest, CommentTextsReadBackWholeAcrossBlocksAndResets) {
     std::string expected;
     for (int i = 0; i < 3000; ++i) {
       const std::string number = std::to_string(i);
-      buffer.PrintPieces("\t# ", number, filler, "\n");
+      buffer.PrintPieces(false, "\t# ", number, filler, "\n");
       expected += "\t# " + number + filler + "\n";
       if (i % 10 == 9) {
         Code(4);
         expected += "\tnop.w\n";
       }
       if (i == 1500) {
-        buffer.PrintPieces("\t# ", longest, "\n");
+        buffer.PrintPieces(false, "\t# ", longest, "\n");
         expected += "\t# " + longest + "\n";
       }
     }
@@ -236,7 +236,7 @@ TEST_F(PcodeBufferTest, BannersJoinTheCommentsAroundThemAndKeepTheirBox) {
   const std::string separator = Thumb2SeparatorLine();
   buffer.Printf("# before\n");
   const std::string one = "one";
-  buffer.PrintBannerPieces("# ", one, "\n");
+  buffer.PrintBannerPieces(false, "# ", one, "\n");
   buffer.PrintBanner("# cut%c short\n", 0);
   buffer.Printf("# after\n");
   EXPECT_EQ(buffer.GetCount(), 2);
@@ -258,7 +258,7 @@ TEST_F(PcodeBufferTest, NamesAndReferencesOfEveryLengthReadBackWhole) {
   for (std::size_t size = 0; size <= 40; ++size) {
     const std::string name = letters(size, 'a');
     const std::string ref = letters(40 - size, 'A');
-    buffer.PrintBannerPieces("# ", name, "|", platform::PlainText(ref.c_str(), ref.size()), "\n");
+    buffer.PrintBannerPieces(false, "# ", name, "|", platform::PlainText(ref.c_str(), ref.size()), "\n");
     expected += Thumb2SeparatorLine() + "# " + name + "|" + ref + "\n" + Thumb2SeparatorLine();
   }
   const std::string text = WriteOut();

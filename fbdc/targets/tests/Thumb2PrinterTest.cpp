@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commons/text/typ1131.h"
+#include "fbdc/codegen/IntermediateOperations.h"
 #include "fbdc/codegen/Lowering.h"
 #include "fbdc/codegen/VarSegments.h"
 #include "fbdc/driver/RaiseError.h"
@@ -384,7 +385,7 @@ TEST_F(Thumb2PrinterTest, EveryCommentIsMadeSafeWhereverItsTextLies) {
     if (i % 7 == 3) text[4] = '.';
     if (i % 11 == 5) text[text.size() - 2] = '%';
     if (i % 13 == 0) text.replace(5, 2, "%.");
-    out.PrintPieces(text);
+    out.PrintPieces(false, text);
     std::replace(text.begin(), text.end(), '.', '_');
     std::replace(text.begin(), text.end(), '%', '_');
     expected.push_back(text);
@@ -395,12 +396,109 @@ TEST_F(Thumb2PrinterTest, EveryCommentIsMadeSafeWhereverItsTextLies) {
   const int position = out.GetCount() - 20;
   out.SetInsertMode(true);
   out.SetInsertPosition(position);
-  out.PrintPieces("\t# inserted 1.5%\n");
+  out.PrintPieces(false, "\t# inserted 1.5%\n");
   out.SetInsertMode(false);
   expected.insert(expected.begin() + position, "\t# inserted 1_5_\n");
   std::string joined;
   for (const std::string& line : expected) joined += line;
   EXPECT_EQ(Print(), joined);
+}
+
+// A comment is written unsearched only when every piece of it was said to hold no '%'
+// nor '.': one that joins a comment said so, or is joined by it, has its '%' and '.'
+// written as '_' all the same, in a row of comments or inserted ahead of them.
+TEST_F(Thumb2PrinterTest, ACommentIsWrittenUnsearchedOnlyWhenAllItsPiecesAreSafe) {
+  enum class Made { kSafePieces, kPieces, kFormatted, kCode };
+  struct Piece {
+    Made made;
+    const char* text;
+  };
+  struct Case {
+    std::vector<Piece> pieces;
+    bool inserted;  // the last piece inserted ahead of the others
+    const char* printed;
+  };
+  const Piece nop{Made::kCode, "nop"};
+  const Case cases[] = {
+      {{{Made::kSafePieces, "\t# a\n"}, {Made::kPieces, "\t# 1.5%\n"}}, false, "\t# a\n\t# 1_5_\n"},
+      {{{Made::kSafePieces, "\t# a\n"}, {Made::kFormatted, "\t# 1.5%\n"}}, false, "\t# a\n\t# 1_5_\n"},
+      {{{Made::kPieces, "\t# 1.5\n"}, {Made::kSafePieces, "\t# b\n"}}, false, "\t# 1_5\n\t# b\n"},
+      {{{Made::kFormatted, "\t# 1.5\n"}, {Made::kSafePieces, "\t# b\n"}}, false, "\t# 1_5\n\t# b\n"},
+      {{{Made::kSafePieces, "\t# a\n"}, {Made::kSafePieces, "\t# b\n"}, {Made::kPieces, "\t# c.d\n"}},
+       false,
+       "\t# a\n\t# b\n\t# c_d\n"},
+      {{{Made::kSafePieces, "\t# a\n"}, {Made::kPieces, "\t# c.d\n"}, {Made::kSafePieces, "\t# e\n"}},
+       false,
+       "\t# a\n\t# c_d\n\t# e\n"},
+      {{{Made::kSafePieces, "\t# a\n"}, nop, {Made::kPieces, "\t# c%d\n"}}, false, "\t# a\n\tnop\n\t# c_d\n"},
+      {{{Made::kPieces, "\t# c.d\n"}, nop, {Made::kSafePieces, "\t# e\n"}}, false, "\t# c_d\n\tnop\n\t# e\n"},
+      {{{Made::kSafePieces, "\t# a\n"}, {Made::kPieces, "\t# f.g\n"}}, true, "\t# f_g\n\t# a\n"},
+      {{{Made::kPieces, "\t# f.g\n"}, {Made::kSafePieces, "\t# h\n"}}, true, "\t# h\n\t# f_g\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    PcodeBuffer& out = GetPcodeBuffer();
+    out.Reset();
+    for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+      if (c.inserted && k + 1 == c.pieces.size()) {
+        out.SetInsertMode(true);
+        out.SetInsertPosition(0);
+      }
+      const std::string_view text = c.pieces[k].text;
+      switch (c.pieces[k].made) {
+        case Made::kSafePieces: out.PrintPieces(true, text); break;
+        case Made::kPieces: out.PrintPieces(false, text); break;
+        case Made::kFormatted: out.Printf("%s", c.pieces[k].text); break;
+        case Made::kCode: out.PlaceCodeLine(4, text); break;
+      }
+    }
+    out.SetInsertMode(false);
+    EXPECT_EQ(Print(), c.printed);
+  }
+}
+
+// A banner naming a component is written unsearched only when its symbol name, its
+// reference and the member it calls hold no '%' nor '.': otherwise they are written
+// with '_' for them, as every comment is.
+TEST_F(Thumb2PrinterTest, ComponentBannersWriteEveryPercentAndDotOfTheirNamesSafe) {
+  struct Case {
+    const char* symbol;
+    const char* reference;
+    const char* member;
+  };
+  const Case cases[] = {{"ADD", "A1", "OUT"},  {"ADD", "A.1", "OUT"}, {"ADD", "A%1", "OUT"}, {"AD.D", "A1", "OUT"},
+                        {"AD%D", "A1", "OUT"}, {"ADD", "A1", "O.UT"}, {"ADD", "A1", "O%UT"}, {"A.D%D", "A%.1", "O.%"}};
+  const auto safe = [](std::string text) {
+    std::replace(text.begin(), text.end(), '.', '_');
+    std::replace(text.begin(), text.end(), '%', '_');
+    return text;
+  };
+  std::string netlist = NetlistHeader();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const std::string plug = std::string("(\"") + cases[k].member + "\",BOOL,1)";
+    const std::string reference = "R" + std::to_string(k);
+    netlist += NetlistBlock("ADD", reference.c_str(), "", static_cast<int>(k + 1), static_cast<int>(10 + 40 * k), 10,
+                            {plug.c_str()});
+  }
+  ASSERT_EQ(Load(netlist + "END\n"), 0);
+  for (uint16_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(std::string(c.symbol) + " " + c.reference + " " + c.member);
+    CompSetSymbolName(CompGetRecord(k), c.symbol);  // as the editing names a component
+    CompSetReference(CompGetRecord(k), c.reference);
+    GetPcodeBuffer().Reset();
+    IlPower(false, k);
+    IlPlaceComponent(false, k, nullptr);
+    GetPcodeBuffer().PlaceCodeLine(4, "nop");
+    IlMemberCall(false, k, CompGetRecord(k).firstPlug);
+    const std::string symbol = safe(c.symbol);
+    const std::string reference = safe(c.reference);
+    const std::string& rule = Thumb2SeparatorLine();
+    EXPECT_EQ(Print(), rule + "\t# IL : (+) <" + symbol + "> POWER COMPONENT REF=<" + reference + ">\n" + rule + rule +
+                           "\t# IL : (C) <" + symbol + "> COMPONENT REF=<" + reference + ">\n" + rule + "\tnop\n" +
+                           rule + "\t# IL : (M) <" + symbol + "/" + safe(c.member) + "> MEMBER CALLING REF=<" +
+                           reference + ">\n" + rule);
+  }
 }
 
 TEST_F(Thumb2PrinterTest, KindsTheLoweringNeverMakesAreRefused) {
