@@ -316,6 +316,25 @@ bool ForgetsRegisters(const PcodeRecord& r) {
   }
 }
 
+// The size of a record of a kind printed as a fixed count of the printer's own
+// instructions, whatever its operands, each reaching as far as its size, that reserves
+// no pool word; 0 for every other kind. Such a record is measured without the
+// printer's pass: its reach is its size, and a call's registers are forgotten.
+uint8_t FixedSize(const PcodeRecord& r) {
+  switch (r.kind) {
+    case kPcodeBranch:
+    case kPcodeSupplyPower:
+    case kPcodeSupplyZero:
+    case kPcodeCallMember:
+    case kPcodeBranchNamed:
+    case kPcodeCallNamed:
+    case kPcodeMove:
+    case kPcodeDataWord: return 4;
+    case kPcodeRuntimeCall: return 8;
+    default: return 0;
+  }
+}
+
 // Where a line's first word ends: its first blank, comma, bracket or colon (the size
 // of the line when it has none).
 std::size_t WordEnd(std::string_view line) {
@@ -376,7 +395,12 @@ void Thumb2Init() {
 }
 
 uint8_t Thumb2PrintRecord(PcodeBuffer& out, PcodeRecord& record, int pass) {
-  return pass == 0 ? PrintPass<true>(out, record) : PrintPass<false>(out, record);
+  if (pass != 0) return PrintPass<false>(out, record);
+  const uint8_t fixed = FixedSize(record);
+  if (fixed == 0) return PrintPass<true>(out, record);
+  if (ForgetsRegisters(record)) out.GetRegisters().InvalidateAll();
+  out.NoteReach(fixed);
+  return fixed;
 }
 
 // The records printed in one loop with the record's pass taken in: no call a record.

@@ -285,6 +285,46 @@ TEST_F(Thumb2PrinterTest, EveryKindPrintsItsTextAndSize) {
   EXPECT_EQ(Print(), expected);
 }
 
+struct PlacedKindCase {
+  uint8_t kind;
+  uint32_t flags;
+  uint8_t size;
+  bool forgetsR5;
+};
+
+// A record of a kind whose size its operands never change is placed with that size, its
+// reach (its size) counted into the pool distance, and r5 forgotten only by a call.
+TEST_F(Thumb2PrinterTest, RecordsOfAFixedSizeCountTheirReachAndForgetR5OnlyWhenTheyCall) {
+  const PlacedKindCase cases[] = {
+      {kPcodeBranch, 0, 4, false},
+      {kPcodeSupplyPower, 0, 4, false},
+      {kPcodeSupplyZero, 0, 4, false},
+      {kPcodeCallMember, 0, 4, true},
+      {kPcodeBranchNamed, 0, 4, false},
+      {kPcodeCallNamed, 0, 4, false},
+      {kPcodeMove, 0, 4, false},
+      {kPcodeDataWord, 0, 4, false},
+      {kPcodeDataWord, PcodeRecord::kCallsRoutine, 4, true},
+      {kPcodeRuntimeCall, PcodeRecord::kCallsRoutine, 8, true},
+      {kPcodeRuntimeCall, 0, 8, false},
+  };
+  const uint16_t c = TakeComponents();
+  PcodeBuffer& out = GetPcodeBuffer();
+  for (const PlacedKindCase& k : cases) {
+    LowerNetBreakRead(c, 1);
+    PcodeRecord& record = out.NewRecord(k.kind);
+    record.flags = k.flags;
+    record.name = "assign32";
+    record.blockName = "ctu";
+    const uint32_t distance = out.GetPoolDistance();
+    EXPECT_EQ(out.PlaceBuilt(), k.size) << int{k.kind};
+    EXPECT_EQ(out.GetPoolDistance() - distance, k.size) << int{k.kind};
+    EXPECT_EQ(LastSize(), k.size) << int{k.kind};
+    LowerNetBreakRead(c, 1);
+    EXPECT_EQ(LastSize(), k.forgetsR5 ? 8 : 4) << int{k.kind} << " " << k.flags;
+  }
+}
+
 struct CallNamesCase {
   std::string name;
   std::string member;
