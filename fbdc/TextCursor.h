@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fbdc/NumberText.h"
+#include "platform/Format.h"
 #include "platform/PackedFormatWriter.h"
 
 class TextCursor {
@@ -42,12 +43,9 @@ class TextCursor {
     std::size_t width;
   };
   // A stored text written whole, as long as it is (a name the tables hold, set from a C
-  // string). A short one is copied as a fixed block of kShortText bytes, no call: a
-  // string's own room holds that many, and the bytes past its end are written over by
-  // what follows it or cut with the cursor's room.
-  struct Held {
-    const std::string& text;
-  };
+  // string). A short one is copied as a fixed block of a held text's room, no call: the
+  // bytes past its end are written over by what follows it or cut with the cursor's room.
+  using Held = platform::HeldText;
 
   // A line of pieces appended to `text` with room made once for them all: a text takes
   // its length, a number platform::kDecimalRoom, a column its width when wider (and
@@ -131,7 +129,7 @@ class TextCursor {
   static std::size_t Bound(TextColumn column) { return Wider(column.width, column.text.size()); }
   static constexpr std::size_t Bound(const CountColumn&) { return DecimalCount::kFieldRoom; }
   // Its length and a block more: an add, where the larger of the two takes a compare.
-  static std::size_t Bound(Held held) { return held.text.size() + kShortText; }
+  static std::size_t Bound(Held held) { return held.size() + Held::kRoom; }
 
   template <std::size_t N>
   static char* Place(char* at, const char (&text)[N]) {
@@ -171,15 +169,10 @@ class TextCursor {
     return at + columns;
   }
   [[gnu::always_inline]] static char* Place(char* at, Held held) {
-    const std::string& text = held.text;
-    if (text.size() >= kShortText) return Place(at, std::string_view(text));
-    std::memcpy(at, text.data(), kShortText);
-    return at + text.size();
+    if (held.size() >= Held::kRoom) return Place(at, std::string_view(held.c_str(), held.size()));
+    std::memcpy(at, held.c_str(), Held::kRoom);
+    return at + held.size();
   }
-  static constexpr std::size_t kShortText = 16;
-  // A string's room never falls below the room it has empty, its own: so a short
-  // one's kShortText bytes are all its own.
-  static_assert(std::string().capacity() + 1 >= kShortText);
   // A column of 8 to 16 is filled by two word stores, which overlap when it is
   // narrower than 16, and the text is written over its right end.
   static char* Aligned(char* at, std::string_view text, std::size_t width, char fill) {

@@ -432,7 +432,7 @@ void IlMemberCall(bool emit, uint16_t c, uint16_t plug) {
   const platform::HeldText ref = CompGetPrintableReferenceText(r);
   DiagTrace<"(M) <%s/%s> MEMBER CALLING REF=<%s>\n">(BlockDepth(), trace::SymbolName(r), p.name.c_str(), ref);
   static constexpr Thumb2CommentHead kHead(" IL : (M) <");
-  const bool safe = CompNamesAssemblerSafe(r) && p.namePrintsAsIs && member.find('.') == std::string_view::npos;
+  const bool safe = CompNamesAssemblerSafe(r) && PrintsInComments(member, p.namePrintsAsIs);
   Out().PrintBannerPieces(safe, kHead, r.symbolName, "/", member, "> MEMBER CALLING REF=<", ref, ">\n");
   if (!emit) return;
   LoadInstanceStructures(c);

@@ -57,7 +57,7 @@ class LinkKinds {
 // A plug's or a class's name or a component's reference, whole: each reaches the
 // tables as a C string (the reader cuts a class name and a reference at a NUL
 // character), so that it ends where a C string of it would and needs no count.
-TextCursor::Held Name(const std::string& name) { return {name}; }
+TextCursor::Held Name(const std::string& name) { return TextCursor::Held(name); }
 
 // A node's line, numbered by `count`, with `links` and its session: "ALWAYS" or its
 // number, each a piece of the line's own.
