@@ -194,6 +194,9 @@ class Schema {
   uint32_t GetTimeStamp() const { return currentTime_; }
   uint32_t GetMaximumTime() const { return maximumTime_; }
   uint32_t AdvanceTime(bool notifyNets);
+  // Whether the step AdvanceTime closed last created or deleted an item; a step that
+  // only selected did not change the sheet.
+  bool StepChangedItems() const { return stepChangedItems_; }
   bool RecordHistory(uint8_t kind, const SelectionRecord* record);
   bool CanUndo() const;
   bool CanRedo() const;
@@ -306,6 +309,7 @@ class Schema {
   uint32_t ResolveTime(uint32_t time) const { return time == kAtCurrentTime ? currentTime_ : time; }
   bool IsAliveNow(const SchemaItem& item) const { return IsAlive(currentTime_, item.creationTime, item.deletionTime); }
   void TakeSnapshot();
+  bool CreatedOrDeletedAt(uint32_t t) const;
   void RestoreFlags(uint32_t s);
   void Compact();
   void DropOldestEntries();
@@ -346,6 +350,7 @@ class Schema {
   std::vector<uint16_t> snapshots_;  // kHistorySize flag copies per slot, 0xFFFF = never written
   uint8_t editMode_ = kEditModePointer;
   bool deletionsPending_ = false;
+  bool stepChangedItems_ = false;
   ClipboardTransfer* transfer_ = nullptr;
   kQC_Stream clipboardStream_;
   int16_t pickRadius_ = 0;

@@ -184,8 +184,9 @@ bool SchemaEditor::OnObjectInserted(SchemaObject* object, uint16_t index) {
   return true;
 }
 
+// Only a step that changed the sheet's items marks the document; a selection does not.
 int SchemaEditor::OnModified() {
-  if (view_ && !debugMode_) view_->OnDocumentChanged();
+  if (view_ && !debugMode_ && StepChangedItems()) view_->OnDocumentChanged();
   return 0;
 }
 

@@ -173,6 +173,18 @@ class SchemaEditor : public Schema {
   static constexpr const char* kSheetFileExtension = "dfb";
   static constexpr const char* kImportedSheetExtension = "fbd";
   static constexpr int kNotASheetFile = 2;
+  // Answered by the readers' callers for a file that cannot be opened for reading,
+  // and for a read that ran past the end of the file (a short read throws).
+  static constexpr int kSheetUnreadable = 3;
+  static constexpr int kSheetCutShort = 4;
+  // What is wrong with a sheet file whose read answered `result` (other than 1 and
+  // kSheetPartial), in words for the user: "it is not a sheet file", ...
+  static const char* DescribeReadFault(int result);
+  // "Unable to open file \"<path>\": <what is wrong>".
+  static std::string RefusedFileText(const std::string& path, const std::string& why);
+  // The signature and version (66 bytes) at the stream's place; false for a file too
+  // short to hold them, which is no sheet file.
+  static bool ReadFileSignature(kQC_Stream& stream, unsigned char* header);
   int SerializeSheetFile(kQC_Stream& stream, bool quiet);
   // Reads a sheet file of the signature (the 64-byte text) as SerializeSheetFile
   // reads its own: the older single-sheet project files carry chunks of their own

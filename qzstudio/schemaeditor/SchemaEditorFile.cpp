@@ -315,6 +315,29 @@ int SchemaEditor::SerializeSummary(kQC_Stream& stream, SummaryInfo& record) {
 
 // ---- The sheet file --------------------------------------------------------------
 
+const char* SchemaEditor::DescribeReadFault(int result) {
+  switch (result) {
+    case kNotASheetFile: return "it is not a sheet file";
+    case kSheetUnreadable: return "it cannot be read";
+    case kSheetCutShort: return "it is cut short";
+    case kSheetPartial: return "it holds symbols the library does not have";
+    default: return "it is damaged";
+  }
+}
+
+bool SchemaEditor::ReadFileSignature(kQC_Stream& stream, unsigned char* header) {
+  try {
+    stream.ReadSignature(header);
+    return true;
+  } catch (const kQC_FileError&) {
+    return false;
+  }
+}
+
+std::string SchemaEditor::RefusedFileText(const std::string& path, const std::string& why) {
+  return platform::Format("Unable to open file \"%s\": %s", path, why);
+}
+
 int SchemaEditor::SerializeSheetFile(kQC_Stream& stream, bool quiet) {
   Synchronize();
   if (stream.IsStoring()) {
@@ -348,9 +371,9 @@ int SchemaEditor::ReadSheetFile(kQC_Stream& stream, const char* signature, bool 
   instanceCounter_ = 0;
   stream.Rewind();
   unsigned char header[kQC_Stream::kHeaderSize] = {};
-  stream.ReadSignature(header);
   const std::size_t signatureLength = std::strlen(signature);
-  if (std::memcmp(header, signature, signatureLength) != 0 || header[signatureLength] != 0) {
+  if (!ReadFileSignature(stream, header) || std::memcmp(header, signature, signatureLength) != 0 ||
+      header[signatureLength] != 0) {
     stream.Close();
     RaiseSheetFault("not a sheet file");
     return kNotASheetFile;

@@ -42,8 +42,17 @@ void Schema::RestoreFlags(uint32_t s) {
   }
 }
 
+bool Schema::CreatedOrDeletedAt(uint32_t t) const {
+  for (int32_t i = 0; i < used_; ++i) {
+    const SchemaItem* item = InUse(static_cast<uint16_t>(i));
+    if (item != nullptr && (item->creationTime == t || item->deletionTime == t)) return true;
+  }
+  return false;
+}
+
 uint32_t Schema::AdvanceTime(bool notifyNets) {
   TakeSnapshot();
+  stepChangedItems_ = CreatedOrDeletedAt(currentTime_);
   if (currentTime_ >= kCompactionTime) {
     Compact();
   } else {

@@ -91,9 +91,9 @@ int SchemaEditorDoc::SerializeSheet(kQC_Stream& stream) {
   try {
     result = GetSheet()->SerializeSheetFile(stream, false);
   } catch (const kQC_FileError&) {
-    result = 0;
+    result = stream.IsStoring() ? 0 : SchemaEditor::kSheetCutShort;
   }
-  if (!stream.IsStoring() && result != SchemaEditor::kNotASheetFile) {
+  if (!stream.IsStoring() && (result == 1 || result == SchemaEditor::kSheetPartial)) {
     RebuildNets();
     if (view_ != nullptr) view_->OnEditRefresh();
   }
@@ -115,29 +115,39 @@ int SchemaEditorDoc::OnNewDocument() {
   return 1;
 }
 
-int SchemaEditorDoc::OnOpenDocument(const char* path) {
+int SchemaEditorDoc::OnOpenDocument(const char* path, std::string* why) {
   const std::string full = InWorkspaceFolder(path != nullptr ? path : "");
   LogMessage(full.c_str(), kSource, __LINE__);
-  const std::string refused = platform::Format("Unable to open file \"%s\"\n", full);
   kQC_Stream stream;
   if (!stream.Open(full.c_str(), kQC_Stream::kRead)) {
+    const std::string refused = platform::Format("Unable to open file \"%s\"\n", full);
     Trace(refused);
     LogMessage(refused.c_str(), kSource, __LINE__);
+    if (why != nullptr) *why = SchemaEditor::DescribeReadFault(SchemaEditor::kSheetUnreadable);
     return 0;
   }
   const int result = SerializeSheet(stream);
   stream.Close();
-  if (result == SchemaEditor::kNotASheetFile) {
-    Trace(refused);
-    LogMessage(refused.c_str(), kSource, __LINE__);
-    platform::ShowMessage("Sheet", refused, platform::MessageButtons::Ok, platform::MessageIcon::Error);
-    return 0;
-  }
   if (result != 1) RaiseError(kSheetFileError, 0, 1, kSource, __LINE__, full.c_str());
+  if (result != 1 && result != SchemaEditor::kSheetPartial) return RefuseFile(full, result, why);
   partialFile_ = result == SchemaEditor::kSheetPartial ? full : std::string();
   SetDocumentName(full.c_str());
   if (mode_ == kNormal) MarkItemClean();
   return 1;
+}
+
+// A file that is not a whole sheet opens as no document: what is wrong goes to the
+// trace and the log, and to the user (in a box, or to the caller that tells it).
+int SchemaEditorDoc::RefuseFile(const std::string& path, int result, std::string* why) {
+  const std::string refused = SchemaEditor::RefusedFileText(path, SchemaEditor::DescribeReadFault(result));
+  Trace(refused + "\n");
+  LogMessage(refused.c_str(), kSource, __LINE__);
+  if (why != nullptr) {
+    *why = SchemaEditor::DescribeReadFault(result);
+  } else {
+    platform::ShowMessage("Sheet", refused, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  }
+  return 0;
 }
 
 int SchemaEditorDoc::OnSaveDocument(const char* path) {
@@ -224,4 +234,17 @@ int SchemaEditorDoc::SetBookmarkArea(const platform::Rect& area) {
   if (SchemaObject* copy = sheet.GetObject(sheet.GetSelectionEntry(0).copy)) copy->MakeRectPicks(area);
   sheet.EndModify(t);
   return 1;
+}
+
+int SchemaEditorDoc::ChangeObject(uint16_t index, const std::function<void(SchemaObject& copy)>& change) {
+  SchemaEditor& sheet = *GetSheet();
+  if (!IsEditingAllowed() || sheet.GetObject(index) == nullptr) return 0;
+  sheet.SelectOnly(index);
+  const uint32_t t = sheet.StartModify();
+  const uint16_t position = sheet.GetSelectionPosition(index);
+  SchemaObject* copy =
+      position < sheet.GetSelectionCount() ? sheet.GetObject(sheet.GetSelectionEntry(position).copy) : nullptr;
+  if (copy != nullptr) change(*copy);
+  sheet.EndModify(t);
+  return copy != nullptr ? 1 : 0;
 }

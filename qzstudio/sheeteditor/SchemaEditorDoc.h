@@ -61,9 +61,11 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   // ---- Document operations -----------------------------------------------------------
   int OnNewDocument() override;
   // Opens the sheet file named by `path` (in the workspace folder when one is set);
-  // 0 when it cannot be opened or is not a sheet file (logged and told). Error marks
-  // are not read back: they belong to the last build.
-  int OnOpenDocument(const char* path);
+  // 0 when it cannot be read (logged) or is not a whole sheet file: foreign, cut
+  // short or damaged (logged and told in a box, or with `why` given, what is wrong
+  // handed back there instead). A sheet read with symbols missing opens partial.
+  // Error marks are not read back: they belong to the last build.
+  int OnOpenDocument(const char* path, std::string* why = nullptr);
   // Saves through a temporary file that replaces `path`; 0 when it cannot be
   // written (the old file and the modified state stay, internal error 18) or when the
   // sheet opened partial from that very file.
@@ -108,6 +110,10 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   int MoveWireEnd(int pick, platform::Point to, uint8_t routing);
   // Gives the only selected bookmark square a new area (its eight picks anew).
   int SetBookmarkArea(const platform::Rect& area);
+  // Changes the object at `index` as one step: the object alone is selected and
+  // copied, and `change` is made on the copy, which takes its place; undo shows the
+  // object as it was. 1, or 0 when editing is not allowed or there is no object.
+  int ChangeObject(uint16_t index, const std::function<void(SchemaObject& copy)>& change);
 
   // The main frame's hand for documents that are not workspace sheets when they close.
   using CloseHook = std::function<void(SchemaEditorDoc&)>;
@@ -115,6 +121,7 @@ class SchemaEditorDoc : public QZ3BaseDoc {
 
  private:
   void RebuildNets();
+  int RefuseFile(const std::string& path, int result, std::string* why);
   // A document of a workspace item tells the workspace; one outside it has no item.
   void MarkItemClean();
 

@@ -2,12 +2,14 @@
 
 #include <atomic>
 
+#include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 
 namespace {
 
 std::atomic<BuildWorkspace*> g_workspace{nullptr};
+constexpr uint16_t kSheetNotLoaded = 18;
 
 }  // namespace
 
@@ -34,6 +36,15 @@ bool FindWorkspaceItemById(uint16_t id, BuildWorkspaceItem& out) {
     return true;
   }
   return false;
+}
+
+int LoadBuildSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item) {
+  BuildWorkspace* workspace = GetBuildWorkspace();
+  std::string why = "there is no workspace";
+  if (workspace != nullptr && workspace->LoadItemSheet(sheet, item, &why) == 1) return 1;
+  const std::string told = SchemaEditor::RefusedFileText(item.fileName, why) + "\n";
+  CompilerMessagePushError(told.c_str(), "SYS", kSheetNotLoaded);
+  return 0;
 }
 
 void ForEachSheetComponent(const SchemaEditor& sheet, const std::function<void(const SchemaComponent&)>& visit) {

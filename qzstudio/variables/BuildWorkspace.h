@@ -27,8 +27,10 @@ class BuildWorkspace {
  public:
   virtual ~BuildWorkspace() = default;
   virtual std::vector<BuildWorkspaceItem> Items() const = 0;
-  // 1 when the sheet was loaded (with its library bound), 0 otherwise.
-  virtual int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item) = 0;
+  // 1 when the sheet was loaded (with its library bound), 0 otherwise: a file it
+  // refuses is told to the user, or with `why` given, what is wrong with it is
+  // handed back there.
+  virtual int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item, std::string* why = nullptr) = 0;
 };
 
 // The registered workspace, or null when no workspace is open.
@@ -39,6 +41,11 @@ BuildWorkspace* GetBuildWorkspace();
 std::vector<BuildWorkspaceItem> WorkspaceItemsOfType(uint8_t type);
 // The item with that id; false when there is none.
 bool FindWorkspaceItemById(uint16_t id, BuildWorkspaceItem& out);
+
+// The item's sheet loaded for a build through the registered workspace. A sheet
+// file the workspace refuses becomes an error message of the build (source "SYS",
+// code 18) naming the file and what is wrong with it. 1, or 0.
+int LoadBuildSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item);
 
 // Calls `visit` for every live component of a loaded sheet, in database order.
 void ForEachSheetComponent(const SchemaEditor& sheet, const std::function<void(const SchemaComponent&)>& visit);

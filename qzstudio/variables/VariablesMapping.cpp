@@ -98,16 +98,14 @@ kQC_String VariablesMapping_MapFilePath() {
 
 int VariablesMapping_CollectDiagramVariables(AliasVariableList& target) {
   target.RemoveAllItems();
-  BuildWorkspace* workspace = GetBuildWorkspace();
-  if (workspace == nullptr) return 1;
+  if (GetBuildWorkspace() == nullptr) return 1;
   SchemaEditor& sheet = ScratchSheet();
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
     sheet.Init(kScratchCapacity);
     sheet.SetPickRadius(kScratchPickRadius);
     sheet.SetSheetSize(kScratchSheetSize, kScratchSheetSize);
-    if (workspace->LoadItemSheet(sheet, item) != 1) {
+    if (LoadBuildSheet(sheet, item) != 1) {
       sheet.Free();
-      RaiseError(18, 1, 1, __FILE__, __LINE__, item.fileName.c_str());
       return 0;
     }
     const int count = CollectSheet(sheet, item.id, target);

@@ -60,9 +60,8 @@ WatchWindowModel::~WatchWindowModel() {
 
 void WatchWindowModel::InstallSheetHooks() {
   WatchInfoHooks hooks;
-  hooks.componentRemoved = [this](uint16_t sheet, const SchemaObject* object) {
-    if (object && object->GetType() == kSchemaComponent)
-      RemoveComponentWatches(static_cast<int16_t>(sheet), *static_cast<const SchemaComponent*>(object));
+  hooks.componentRemoved = [this](uint16_t, const SchemaObject* object) {
+    ForgetComponent(object);
     return 1;
   };
   SetWatchInfoHooks(std::move(hooks));
@@ -331,6 +330,14 @@ void WatchWindowModel::RemoveAllWatches() {
 void WatchWindowModel::ResetWatchDocuments() {
   const auto lock = watches_.LockEntries();
   watches_.ClearEntryComponents();
+}
+
+void WatchWindowModel::ForgetComponent(const void* component) {
+  const auto lock = watches_.LockEntries();
+  const WatchEntryList& entries = watches_.GetEntries();
+  for (int i = 0; i < entries.GetCount(); ++i) {
+    if (entries.Get(i)->component == component) entries.Get(i)->component = nullptr;
+  }
 }
 
 void WatchWindowModel::RelinkWatches(const SchemaEditor& sheet) {

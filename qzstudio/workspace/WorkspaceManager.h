@@ -164,7 +164,7 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   // loaded symbol library is bound. 1, or 0 after internal error -5 (shown, logged)
   // when the item is unknown or its file cannot be opened, or 18 (logged) when the
   // file does not read as a sheet.
-  int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item) override;
+  int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item, std::string* why = nullptr) override;
 
   // The .qzw file.
   // 1 when written; 0, the old file and the modified flag kept, when it could not be.
@@ -186,14 +186,17 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   // variables, watches and environment go to the project and the configuration
   // (its target name, archive value and pins are read and dropped), read into the
   // sheet; `size` the stored sheet size (0 x 0 when the file has no header). 1, or 0
-  // after internal error -5 (shown, logged) when it cannot be opened, or 3500 (shown,
-  // logged) for another kind of file or a wrong chunk.
-  static int ReadSheetFile(SchemaEditor& sheet, const char* path, SheetFileSize& size);
+  // for a file that cannot be read or is not a whole sheet file (foreign, cut short,
+  // damaged, or with symbols the library lacks): 3500 goes to the log with where it
+  // was found, and what is wrong with the file to the user in a box, or with `why`
+  // given, back there instead.
+  static int ReadSheetFile(SchemaEditor& sheet, const char* path, SheetFileSize& size, std::string* why = nullptr);
   // The default tree without a project, then the file read into the sheet and made
   // project T (the file's title) with its Source Files, a folder "Sources" and the
   // sheet T, whose file is the path with the extension "dfb" (written by the caller's
   // first save), tied to the document. 1, or 0.
-  int ImportSheetAsProject(QZ3BaseDoc* document, SchemaEditor& sheet, const char* path, const char* folder);
+  int ImportSheetAsProject(QZ3BaseDoc* document, SchemaEditor& sheet, const char* path, const char* folder,
+                           std::string* why = nullptr);
   // The sheet file read into the sheet and added under the parent as the sheet of
   // the path with the extension "dfb", tied to the document (which takes its new id);
   // `size` as ReadSheetFile gives it. 1, or 0.

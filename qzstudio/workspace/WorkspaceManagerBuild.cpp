@@ -30,7 +30,7 @@ std::vector<BuildWorkspaceItem> WorkspaceManager::Items() const {
   return items;
 }
 
-int WorkspaceManager::LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& wanted) {
+int WorkspaceManager::LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& wanted, std::string* why) {
   std::string path;
   QZ3BaseDoc* document = nullptr;
   {
@@ -47,5 +47,5 @@ int WorkspaceManager::LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceIte
   SchemaEditor* open = document != nullptr ? document->GetSheet() : nullptr;
   if (open != nullptr) return CopyDocumentSheet(sheet, *open);
   SheetFileSize size;
-  return ReadSheetFile(sheet, path.c_str(), size);
+  return ReadSheetFile(sheet, path.c_str(), size, why);
 }

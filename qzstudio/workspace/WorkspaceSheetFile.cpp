@@ -9,6 +9,7 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/streams/kQC_Stream.h"
+#include "platform/MessageBox.h"
 #include "qzlang/MessageCodes.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
@@ -129,28 +130,21 @@ std::pair<std::string, std::string> SheetPathAndTitle(const char* path) {
   return {sheetPath.GetSafeString(), title};
 }
 
-int NotAdded(int line) {
-  RaiseError(kInternal, 0, 0, kSheetFileSource, line, nullptr);
-  return 0;
-}
-
-}  // namespace
-
-int WorkspaceManager::ReadSheetFile(SchemaEditor& sheet, const char* path, SheetFileSize& size) {
-  size = {};
+// The file read into the sheet: 1, or what the read answered for a file it refused
+// (SchemaEditor's kSheetUnreadable, kNotASheetFile, kSheetCutShort, kSheetPartial, 0).
+int ReadSheetStream(SchemaEditor& sheet, const char* path, SheetFileSize& size) {
   kQC_Stream stream;
-  if (path == nullptr || stream.Open(path, kQC_Stream::kRead) != 1) {
-    RaiseError(kInternal, 1, 1, kSheetFileSource, __LINE__, path);
-    return 0;
-  }
+  if (path == nullptr || stream.Open(path, kQC_Stream::kRead) != 1) return SchemaEditor::kSheetUnreadable;
   try {
     unsigned char header[kQC_Stream::kHeaderSize] = {};
-    stream.ReadSignature(header);
-    const bool legacy = HasSignature(header, kLegacySheetSignature);
+    if (!SchemaEditor::ReadFileSignature(stream, header)) {
+      stream.Close();
+      return SchemaEditor::kNotASheetFile;
+    }
+    const bool legacy = HasSignature(header, WorkspaceManager::kLegacySheetSignature);
     if (!legacy && !HasSignature(header, kCurrentSheetSignature)) {
       stream.Close();
-      RaiseError(codes::kSheetFault, 1, 1, kSheetFileSource, __LINE__, path);
-      return 0;
+      return SchemaEditor::kNotASheetFile;
     }
     if (U16(header + 64) >= kHeaderFromVersion) {
       stream.Rewind();
@@ -159,20 +153,42 @@ int WorkspaceManager::ReadSheetFile(SchemaEditor& sheet, const char* path, Sheet
     }
     SchemaEditor::SheetFileChunks chunks;
     if (legacy) chunks = {ReadProjectChunks, ReadEnvironmentChunk};
-    const int read = sheet.ReadSheetFile(stream, legacy ? kLegacySheetSignature : kCurrentSheetSignature, true, chunks);
-    if (read == 1) return 1;
+    return sheet.ReadSheetFile(stream, legacy ? WorkspaceManager::kLegacySheetSignature : kCurrentSheetSignature, true,
+                               chunks);
   } catch (const kQC_FileError&) {
     stream.Close();
+    return SchemaEditor::kSheetCutShort;
   }
-  RaiseError(codes::kSheetFault, 1, 1, kSheetFileSource, __LINE__, path);
+}
+
+int NotAdded(int line) {
+  RaiseError(kInternal, 0, 0, kSheetFileSource, line, nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int WorkspaceManager::ReadSheetFile(SchemaEditor& sheet, const char* path, SheetFileSize& size, std::string* why) {
+  size = {};
+  const int read = ReadSheetStream(sheet, path, size);
+  if (read == 1) return 1;
+  const std::string refused =
+      SchemaEditor::RefusedFileText(path != nullptr ? path : "", SchemaEditor::DescribeReadFault(read));
+  const int code = read == SchemaEditor::kSheetUnreadable ? kInternal : codes::kSheetFault;
+  RaiseError(code, 0, 1, kSheetFileSource, __LINE__, refused.c_str());
+  if (why != nullptr) {
+    *why = SchemaEditor::DescribeReadFault(read);
+  } else {
+    platform::ShowMessage("Sheet", refused, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  }
   return 0;
 }
 
 int WorkspaceManager::ImportSheetAsProject(QZ3BaseDoc* document, SchemaEditor& sheet, const char* path,
-                                           const char* folder) {
+                                           const char* folder, std::string* why) {
   CreateDefaultTree(0, nullptr, 1);
   SheetFileSize size;
-  if (ReadSheetFile(sheet, path, size) == 0) return 0;
+  if (ReadSheetFile(sheet, path, size, why) == 0) return 0;
   const auto [sheetPath, title] = SheetPathAndTitle(path);
   TreeNode sources = kNoNode;
   TreeNode folderNode = kNoNode;

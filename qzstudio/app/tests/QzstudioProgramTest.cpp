@@ -194,7 +194,7 @@ TEST_F(QzstudioProgramTest, RefusedStartsSayWhy) {
   } cases[] = {
       {{root_ + "damaged.qzw"}, "damaged.qzw: not a workspace file"},
       {{root_ + "cut.qzw"}, "cut.qzw: not a workspace file"},
-      {{root_ + "Main.dfb"}, "Main.dfb: not a sheet file, or it cannot be read"},
+      {{root_ + "Main.dfb"}, "Main.dfb: it is not a sheet file"},
       {{root_ + "Main.txt"}, "Main.txt: only a workspace file (.qzw) or a sheet file (.dfb, .fbd) opens"},
       {{"--verbose"}, "unknown option --verbose"},
       {{root_ + "plant.qzw", root_ + "cut.qzw"}, "only one workspace file opens at a time"},

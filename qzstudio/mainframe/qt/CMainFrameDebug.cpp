@@ -54,7 +54,12 @@ int CMainFrame::OpenDebugDocument(WorkspaceItem* item) {
     LogMissing(__LINE__);
     return 1;
   }
-  auto* frame = static_cast<SchemaEditorFrame*>(GetDocumentFrame(debugDocument_));
+  auto* frame = dynamic_cast<SchemaEditorFrame*>(GetDocumentFrame(debugDocument_));
+  if (frame == nullptr) {  // a document no frame shows is no longer open
+    debugDocument_ = nullptr;
+    LogMissing(__LINE__);
+    return 1;
+  }
   frame->GetDebugBar()->FillSheetList();
   frame->GetView().SetColorScheme(kDebugColorScheme);
   debugDocument_->GetSheet()->SetNetTracking(false);

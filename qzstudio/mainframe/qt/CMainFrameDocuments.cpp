@@ -94,6 +94,7 @@ void CMainFrame::RetireDocument(QZ3BaseDoc* document) {
   if (open == documents_.end()) return;
   UntieItem(document);
   if (activeDocument_ == document) activeDocument_ = nullptr;
+  if (debugDocument_ == document) debugDocument_ = nullptr;
   const uint32_t number = ++retiredCount_;
   retired_.emplace(number, std::move(open->document));
   documents_.erase(open);
@@ -138,8 +139,7 @@ QZ3BaseDoc* CMainFrame::OpenSheetFile(const std::string& path, std::string* why)
     if (why != nullptr) *why = "the sheet's window could not be made";
     return nullptr;
   }
-  if (document->OnOpenDocument(path.c_str()) == 0) {
-    if (why != nullptr) *why = "not a sheet file, or it cannot be read";
+  if (document->OnOpenDocument(path.c_str(), why) == 0) {
     GetDocumentFrame(document)->close();
     return nullptr;
   }
@@ -176,9 +176,12 @@ void CMainFrame::PassInitCompleteToSheets() {
   }
 }
 
-// Frames first: their views hold the documents. The documents leave the open ones
-// before their frames go, so the frames' ends find nothing to retire.
+// The debug document first, so that the live-control thread stops animating its
+// sheet before the sheet goes. Frames next: their views hold the documents. The
+// documents leave the open ones before their frames go, so the frames' ends find
+// nothing to retire.
 void CMainFrame::CloseAllDocuments() {
+  CloseDebugDocument();
   std::vector<OpenDocument> closing = std::exchange(documents_, {});
   activeDocument_ = nullptr;
   for (OpenDocument& open : closing) {

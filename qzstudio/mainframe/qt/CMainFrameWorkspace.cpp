@@ -246,12 +246,13 @@ int CMainFrame::OpenSheetAsWorkspace(const std::string& chosen, std::string* why
   if (document == nullptr) return Impossible(__LINE__);
   WorkspaceManager& workspace = GetWorkspaceManager();
   workspace.SetFolder(state.GetProjectFolder().GetSafeString());
+  std::string refused;
   if (workspace.ImportSheetAsProject(document, *document->GetSheet(), path.c_str(),
-                                     state.GetProjectFolder().GetSafeString()) == 0) {
+                                     state.GetProjectFolder().GetSafeString(), &refused) == 0) {
     GetDocumentFrame(document)->close();
     workspace.CreateDefaultTree(0, nullptr, 1);
     state.ClearPaths();
-    if (why != nullptr) *why = "not a sheet file, or it cannot be read";
+    if (why != nullptr) *why = refused;
     return 0;
   }
   WorkspaceItem* item = workspace.GetItemByDocument(document);
@@ -395,8 +396,9 @@ int CMainFrame::AddExistingSheetCommand(TreeNode parent) {
   SchemaEditor scratch;
   scratch.SetLibrary(GetSymbolLibrary());
   SheetFileSize size;
-  if (WorkspaceManager::ReadSheetFile(scratch, chosen->c_str(), size) == 0) {
-    Tell(platform::Format("An error occourred loading the file\n%s", *chosen));
+  std::string why;
+  if (WorkspaceManager::ReadSheetFile(scratch, chosen->c_str(), size, &why) == 0) {
+    Tell(platform::Format("An error occourred loading the file\n%s", *chosen) + "\n" + why);
     return 0;
   }
   if (workspace.AddSheetItem(nullptr, parent, TitleOf(*chosen).c_str(), chosen->c_str(), workspace.GetFolder().c_str(),

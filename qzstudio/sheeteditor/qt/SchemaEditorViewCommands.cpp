@@ -15,7 +15,6 @@
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaConstants.h"
-#include "qzstudio/schemaeditor/WatchInfoHooks.h"
 #include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -196,7 +195,7 @@ int SchemaEditorView::CutSelection() {
   for (int p = 0; p < sheet.GetSelectionCount(); ++p) {
     const SchemaObject* object = sheet.GetObject(sheet.GetSelectionObjectIndex(p));
     if (object != nullptr && object->GetType() == kSchemaComponent)
-      WatchInfo_ComponentRemoved(doc_.GetDocumentId(), object);
+      GetSheetEditorHost().RemoveComponentWatches(doc_.GetDocumentId(), *static_cast<const SchemaComponent*>(object));
   }
   sheet.Cut(kSheetClipboardObjectType, 0);  // its new step marks the document modified
   sheet.RefreshLabels();

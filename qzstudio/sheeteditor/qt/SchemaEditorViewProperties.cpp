@@ -46,6 +46,18 @@ bool OneOf(const std::array<std::string_view, N>& names, const char* name) {
   return name != nullptr && std::find(names.begin(), names.end(), std::string_view(name)) != names.end();
 }
 
+// The component takes the data a property dialog edited, with the reference it
+// holds as its reference text (and as its direct address when it is one).
+void TakeComponentData(SchemaComponent& component, const ComponentV200& edited) {
+  ComponentV200& data = *component.GetData();
+  data = edited;
+  const char* own = data.GetOwnDataReference();
+  const std::string reference = own != nullptr ? own : "";
+  data.SetPrivateReference(reference.c_str());
+  component.reference = reference.c_str();
+  component.address = reference.starts_with('%') ? reference.c_str() : "";
+}
+
 }  // namespace
 
 bool SchemaEditorView::IsInputComponent(const char* symbol) { return OneOf(kInputSymbols, symbol); }
@@ -87,18 +99,24 @@ int SchemaEditorView::OpenObjectProperties(uint16_t index) {
   ComponentV200& data = *component->GetData();
   const unsigned int flags = library->IsMemoryAccessBlock(name) != 0 ? 1 : 0;
   GetSheetEditorHost().ProvideVariableNames();
+  const ComponentV200 before(data);
   unsigned short result = 0;
   data.RunModalDialog(window(), &result, flags);
   sheet.SetLabelsDirty(1);
   if (result == kDialogChanged) {
-    const char* own = data.GetOwnDataReference();
-    const std::string reference = own != nullptr ? own : "";
-    data.SetPrivateReference(reference.c_str());
-    component->reference = reference.c_str();
-    component->address = reference.starts_with('%') ? reference.c_str() : "";
-    GetSheetEditorHost().UpdateComponentWatches(doc_.GetDocumentId(), *component);
-    NewVariableForBlock(*component);
-    OnDocumentChanged();
+    // The change is a step of its own: the component stays as it was, for undo, and
+    // its copy takes the dialog's values.
+    const ComponentV200 edited(data);
+    data = before;
+    SchemaComponent* changed = nullptr;
+    doc_.ChangeObject(index, [&](SchemaObject& copy) {
+      changed = static_cast<SchemaComponent*>(&copy);
+      TakeComponentData(*changed, edited);
+    });
+    if (changed != nullptr) {
+      GetSheetEditorHost().UpdateComponentWatches(doc_.GetDocumentId(), *changed);
+      NewVariableForBlock(*changed);
+    }
   }
   InvalidateSelection();
   return 1;

@@ -175,21 +175,59 @@ TEST_F(SheetDocument, ClosingOnlyANormalDocumentGoesToTheWorkspace) {
   EXPECT_EQ(closed, (std::vector<char>{'D', 'L'}));
 }
 
-TEST_F(SheetDocument, AForeignFileIsRefusedWithABoxAndALogLine) {
-  const std::string path = folder.path() + "/notes.dfb";
-  qztest::WriteFileBytes(path, Bytes(400, 'x'));
+// A file that is not a whole sheet opens as no document: a foreign file, a text of
+// five bytes, a sheet cut to half, a sheet with a chunk marker's byte flipped. The
+// box names the file and what is wrong, the log has the line, the file and the
+// document's sheet stay as they were; with a place for the reason, no box.
+TEST_F(SheetDocument, AFileThatIsNoWholeSheetIsRefusedAndLeftAlone) {
   Fill();
-  EXPECT_EQ(doc.OnOpenDocument(path.c_str()), 0);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("Unable to open file \"" + path + "\""), std::string::npos);
-  bool logged = false;
-  for (const std::string& line : faults.traces) logged = logged || line.find("Unable to open file") == 0;
-  EXPECT_TRUE(logged);
-  EXPECT_EQ(doc.GetSheet()->GetActiveCount(), Sheet().GetActiveCount());  // the sheet as it was
-  EXPECT_EQ(doc.GetDocumentName(), nullptr);
+  const std::string good = folder.path() + "/good.dfb";
+  ASSERT_EQ(doc.OnSaveDocument(good.c_str()), 1);
+  const Bytes whole = qztest::ReadFileBytes(good);
+  Bytes flipped = whole;
+  const std::string marker = "@@CHUNK@@FBD_OBJECTS_END@@";
+  const auto at = std::search(flipped.begin(), flipped.end(), marker.begin(), marker.end());
+  ASSERT_NE(at, flipped.end());
+  at[9] ^= 0x20;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* why;
+  } cases[] = {
+      {"notes.dfb", Bytes(400, 'x'), "it is not a sheet file"},
+      {"five.dfb", Bytes{'h', 'e', 'l', 'l', 'o'}, "it is not a sheet file"},
+      {"half.dfb", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)), "it is cut short"},
+      {"flipped.dfb", flipped, "it is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path() + "/" + c.name;
+    qztest::WriteFileBytes(path, c.bytes);
+    boxes.clear();
+    faults.traces.clear();
+    SchemaEditorDoc opened;
+    opened.GetSheet()->SetLibrary(&library);
+    EXPECT_EQ(opened.OnOpenDocument(path.c_str()), 0);
+    const std::string told = "Unable to open file \"" + path + "\": " + c.why;
+    EXPECT_EQ(boxes, std::vector<std::string>{told});
+    EXPECT_NE(std::find(faults.traces.begin(), faults.traces.end(), told), faults.traces.end());
+    EXPECT_EQ(opened.GetDocumentName(), nullptr);
+    EXPECT_EQ(qztest::ReadFileBytes(path), c.bytes);
+    std::string why;
+    EXPECT_EQ(opened.OnOpenDocument(path.c_str(), &why), 0);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(boxes.size(), 1u);
+  }
+  // A file read as a foreign one leaves the document's sheet as it was.
+  EXPECT_EQ(doc.OnOpenDocument((folder.path() + "/notes.dfb").c_str()), 0);
+  EXPECT_EQ(doc.GetSheet()->GetActiveCount(), Sheet().GetActiveCount());
   // A missing file: refused without a box.
+  boxes.clear();
+  std::string why;
   EXPECT_EQ(doc.OnOpenDocument((folder.path() + "/none.dfb").c_str()), 0);
-  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(doc.OnOpenDocument((folder.path() + "/none.dfb").c_str(), &why), 0);
+  EXPECT_EQ(why, "it cannot be read");
 }
 
 TEST_F(SheetDocument, APartialSheetRefusesToSaveOverItsFile) {

@@ -191,8 +191,12 @@ TEST_F(VariablesMappingTest, NoSheetsAndUnreadableSheets) {
   WorkspaceDouble workspace(library, folder.path());
   workspace.Add(kWorkspaceSheetItem, "Missing.dfb", "Gone", 3);
   AliasVariableList diagram;
+  CompilerMessageClear();
   EXPECT_EQ(VariablesMapping_CollectDiagramVariables(diagram), 0);
-  EXPECT_EQ(raised, std::vector<int>{18});
+  EXPECT_TRUE(raised.empty()) << "no box: the build's messages tell it";
+  ASSERT_EQ(CompilerMessageCheck(), 1);
+  EXPECT_STREQ(CompilerMessageGetFirst()->text.GetSafeString(),
+               "ERROR: (SYS0018) Unable to open file \"Missing.dfb\": it cannot be read\n");
   EXPECT_EQ(VariablesMapping_Run(GetProjectVariables()), 1) << "the run goes on without the sheet";
   EXPECT_EQ(Assigned(0), "%MW1000");
 }

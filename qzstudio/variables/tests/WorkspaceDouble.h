@@ -27,20 +27,23 @@ class WorkspaceDouble : public BuildWorkspace {
 
   std::vector<BuildWorkspaceItem> Items() const override { return items; }
 
-  int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item) override {
+  int LoadItemSheet(SchemaEditor& sheet, const BuildWorkspaceItem& item, std::string* why = nullptr) override {
     ++loads;
     sheet.SetLibrary(&library_);
     const auto open = opened.find(item.fileName);
     if (open != opened.end()) return sheet.CopyFrom(open->second.get()) == 1 ? 1 : 0;
+    int loaded = SchemaEditor::kSheetUnreadable;
     kQC_Stream stream;
-    if (stream.Open((folder_ + item.fileName).c_str(), 1) == 0) return 0;
-    try {
-      const int loaded = sheet.SerializeSheetFile(stream, true);
-      stream.Close();
-      return loaded == 1 ? 1 : 0;
-    } catch (...) {
-      return 0;
+    if (stream.Open((folder_ + item.fileName).c_str(), 1) != 0) {
+      try {
+        loaded = sheet.SerializeSheetFile(stream, true);
+        stream.Close();
+      } catch (...) {
+        loaded = SchemaEditor::kSheetCutShort;
+      }
     }
+    if (loaded != 1 && why != nullptr) *why = SchemaEditor::DescribeReadFault(loaded);
+    return loaded == 1 ? 1 : 0;
   }
 
   void Add(uint8_t type, const std::string& fileName, const std::string& name, uint16_t id) {

@@ -321,10 +321,12 @@ TEST_F(WatchWindowModelTest, ChangesAskForAnUploadOnlyWhileTheLiveControlRuns) {
   EXPECT_EQ(model.RequestUpload(), 1);
 }
 
-TEST_F(WatchWindowModelTest, ADeletedComponentLeavesTheSectionThroughTheSheetHook) {
+// A component freed with its sheet (closed, a build's copy, a purged step) keeps its
+// watches: the entries only forget the object, and the section shows them all still.
+TEST_F(WatchWindowModelTest, AFreedComponentKeepsItsWatchesAndIsForgotten) {
   model.InstallSheetHooks();
-  SchemaEditor sheet;
-  sheet.SetSheetNumber(3);
+  auto sheet = std::make_unique<SchemaEditor>();
+  sheet->SetSheetNumber(3);
   auto* counter = new SchemaComponent;
   counter->EnsureData()->SetSymbolPtr(&symbol);
   counter->reference = "%MW1000";
@@ -332,9 +334,14 @@ TEST_F(WatchWindowModelTest, ADeletedComponentLeavesTheSectionThroughTheSheetHoo
   model.AddComponentWatches(3, *counter, 0);
   model.AddComponentWatches(3, Place(10, "%MW1001"), 0);
   ASSERT_EQ(model.Rows().size(), 6u);
-  sheet.DestroyObject(counter);
-  EXPECT_EQ(model.Rows().size(), 3u);
-  EXPECT_EQ(Column(9), (std::vector<std::string>{"10", "10", "10"}));
+  sheet->DestroyObject(counter);
+  sheet.reset();
+  EXPECT_EQ(model.Rows().size(), 6u);
+  EXPECT_EQ(watches.GetEntries().GetCount(), 6);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(watches.GetEntries().Get(i)->component, nullptr) << i;
+  EXPECT_NE(watches.GetEntries().Get(3)->component, nullptr) << "the other component is still there";
+  model.ShowSection(3, 0);  // resolving the addresses touches no freed component
+  EXPECT_EQ(Column(9), (std::vector<std::string>{"9", "9", "9", "10", "10", "10"}));
 }
 
 TEST_F(WatchWindowModelTest, TheSectionsDialogOnACopy) {

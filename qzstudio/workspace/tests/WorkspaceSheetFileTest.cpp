@@ -196,18 +196,21 @@ TEST_F(WorkspaceSheetFile, FilesThatDoNotReadAreReported) {
   struct Case {
     std::string path;
     std::vector<int> errors;
+    const char* why;
   };
   const Case cases[] = {
-      {Path("missing.fbd"), {kInternal}},
-      {Path("notes.fbd"), {codes::kSheetFault}},
-      {wrong, {codes::kSheetFault, codes::kSheetFault}},  // the sheet's wrong chunk, then the file's
-      {Path("cut.fbd"), {codes::kSheetFault}},
+      {Path("missing.fbd"), {kInternal}, "it cannot be read"},
+      {Path("notes.fbd"), {codes::kSheetFault}, "it is not a sheet file"},
+      {wrong, {codes::kSheetFault, codes::kSheetFault}, "it is damaged"},  // the sheet's wrong chunk, then the file's
+      {Path("cut.fbd"), {codes::kSheetFault}, "it is cut short"},
   };
   for (const Case& c : cases) {
     SchemaEditor sheet;
     sheet.SetLibrary(&library_);
     SheetFileSize size;
-    EXPECT_EQ(WorkspaceManager::ReadSheetFile(sheet, c.path.c_str(), size), 0) << c.path;
+    std::string why;
+    EXPECT_EQ(WorkspaceManager::ReadSheetFile(sheet, c.path.c_str(), size, &why), 0) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
     EXPECT_EQ(TakeErrors(), c.errors) << c.path;
     EXPECT_EQ(ws_.ImportSheetAsProject(&document_, sheet, c.path.c_str(), folder_.path().c_str()), 0) << c.path;
     EXPECT_EQ(Outline(), "Workspace(Variables)") << "the default tree only";

@@ -10,11 +10,13 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/tests/FrameRecorder.h"
+#include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/docview/qt/kQC_TabCtrl.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
@@ -22,6 +24,7 @@
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -215,6 +218,34 @@ TEST_F(FrameDocumentsTest, ARightClickOnTheTabsAsksForTheActiveDocumentsMenu) {
     const QPoint global = tabs->mapToGlobal(at);
     EXPECT_EQ(menus[0].lParam, (global.x() & 0xFFFF) | (global.y() & 0xFFFF) << 16);
   }
+}
+
+// A sheet file cut to half opens as no document, from its node in the WorkSpace pane
+// and through File > Open: one box names the file and what is wrong, and the file
+// stays as it was.
+TEST_F(FrameDocumentsTest, ASheetFileCutShortOpensAsNoDocument) {
+  WorkspaceItem& item = SampleSheet("counter");
+  const std::string path = item.filePath;
+  const std::string whole = qztest::ReadWholeFile(path);
+  const std::string half = whole.substr(0, whole.size() / 2);
+  qztest::WriteWholeFile(path, half);
+
+  EXPECT_EQ(frame_->OpenItemDocumentById(item.documentId), nullptr);
+  EXPECT_EQ(shown_, std::vector<std::string>{"Unable to open file \"" + path + "\": it is cut short"});
+  EXPECT_EQ(item.document, nullptr);
+  EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); }));
+
+  shown_.clear();
+  const std::string imported = std::filesystem::path(path).replace_extension("fbd").string();
+  qztest::WriteWholeFile(imported, half);
+  {
+    ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(imported); });
+    frame_->FindAction(kCmdOpenWorkspace)->trigger();
+  }
+  EXPECT_EQ(shown_, std::vector<std::string>{"The workspace " + imported + " could not be opened: it is cut short"});
+  EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); }));
+  EXPECT_EQ(qztest::ReadWholeFile(path), half);
+  EXPECT_EQ(qztest::ReadWholeFile(imported), half);
 }
 
 }  // namespace

@@ -6,16 +6,23 @@
 // watch added from its block menu; the debug bar's word monitor gives two rising
 // edges on the count input, the watch counts them and the coil's LED lights (the
 // unedited program would need three); the reset input clears both; F8 stops,
-// Disconnect and Close Workspace end the road.
+// Disconnect and Close Workspace end the road. Beside it: watches that outlive the
+// sheet's window and the run; F10 in a second workspace opened while online; a sheet
+// opened, clicked and left through Cancel that stays clean; a property change undone
+// and redone as one step.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <filesystem>
+#include <functional>
 
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ImageCompare.h"
@@ -45,6 +52,7 @@
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/LinkControllerChild.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -117,6 +125,12 @@ bool LedShows(const QImage& grabbed, const QImage& image, const QImage& other) {
 class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
   ~FrameRoadTest() override {
+    // The workspace goes unsaved: the next test's frame finds none open.
+    const platform::MessageHandler fixture =
+        platform::SetMessageHandler([](const std::string&, const std::string&, platform::MessageButtons,
+                                       platform::MessageIcon) { return int{platform::kAnswerNo}; });
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+    platform::SetMessageHandler(fixture);
     StopLiveControlThread();
     PLCControl_Disconnect();
     SetPlcRequestLayer(nullptr);
@@ -141,11 +155,12 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
         QRegularExpression("\\(_*([RS])_*\\)").match(frame_->StatusPane(kPaneConnection)->text());
     return activity.hasMatch() ? activity.captured(1).at(0).toLatin1() : '\0';
   }
-  // Keys into the frame's window, which has the focus.
-  void Keys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  // Keys typed into the frame's window: the window system hands them to the window's
+  // focus, and the window's shortcuts take theirs first.
+  void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
-    QTest::keyClick(target, key, modifiers);
+    QTest::keyClick(frame_->windowHandle(), key, modifiers);
   }
   // The watch row's value column; empty without the row.
   QString WatchValue(int row) const {
@@ -179,6 +194,105 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     }
     return {};
   }
+  // A double click on the node of the workspace's first sheet; its document, painted
+  // (null when it does not open).
+  SchemaEditorDoc* DoubleClickSheetNode() {
+    WorkspaceItem* item = CMainFrame::FirstSheetItem();
+    auto* pane = dynamic_cast<WorkSpaceBarWnd*>(frame_->FindPaneById(kWorkSpacePaneId));
+    if (item == nullptr || pane == nullptr) return nullptr;
+    WorkSpaceTreeCtrl& tree = pane->GetTree();
+    QTreeWidgetItem* row = tree.ItemOf(item->treeNode);
+    if (row == nullptr) return nullptr;
+    tree.scrollToItem(row);
+    const QRect label = tree.visualItemRect(row);
+    DoubleClick(tree.viewport(), QPoint(label.left() + tree.iconSize().width() + 12, label.center().y()));
+    if (!PumpFor(5000, [&] { return item->document != nullptr; })) return nullptr;
+    auto* document = dynamic_cast<SchemaEditorDoc*>(item->document);
+    if (document == nullptr || !PumpFor(5000, [&] { return ViewOf(document).IsPainted(); })) return nullptr;
+    return document;
+  }
+  // Open Workspace with the chooser on a copy of the sample, then its sheet opened
+  // from its node.
+  SchemaEditorDoc* OpenSampleSheet(const char* sample) {
+    const std::string workspace = CopySample(sample);
+    {
+      ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(workspace); });
+      frame_->FindAction(kCmdOpenWorkspace)->trigger();
+    }
+    return DoubleClickSheetNode();
+  }
+  // A double click on the component; in the property dialog it opens, `keys` are
+  // typed into the dialog's text field. False when no dialog came.
+  bool InPropertyDialog(SchemaEditorView& view, const SchemaComponent& component,
+                        const std::function<void(QLineEdit*)>& keys) {
+    bool typed = false;
+    QTimer dialogWatch;
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+      QLineEdit* entry = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != frame_ && window->isVisible() && window->findChild<QLineEdit*>() != nullptr)
+          entry = window->findChild<QLineEdit*>();
+      }
+      if (typed || entry == nullptr) return;
+      Click(entry, Qt::LeftButton, entry->rect().center());
+      typed = true;
+      keys(entry);
+    });
+    dialogWatch.start(50);
+    DoubleClick(view.viewport(), CentreOf(view, component));
+    return typed;
+  }
+  // The component selected with a click, then the command chosen in its menu; false
+  // when the menu did not offer it.
+  bool ChooseInComponentMenu(SchemaEditorView& view, const SchemaComponent& component, int command) {
+    bool chosen = false;
+    int ticks = 0;
+    QTimer menuWatch;
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (chosen || menu == nullptr || !menu->isVisible()) continue;
+        for (QAction* action : menu->actions()) {
+          if (action->data().toInt() != command || !action->isEnabled()) continue;
+          chosen = true;
+          Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
+        }
+        if (!chosen && ++ticks > 100) menu->close();  // no hang on a menu without the command
+      }
+    });
+    menuWatch.start(50);
+    Click(view.viewport(), Qt::LeftButton, CentreOf(view, component));
+    QTest::qWait(100);
+    Click(view.viewport(), Qt::RightButton, CentreOf(view, component));
+    return chosen;
+  }
+  // The close button of the document's tab in the document area, clicked.
+  void CloseByItsTab(QZ3BaseDoc* document) {
+    auto* area = frame_->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    auto* tabs = area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(tabs, nullptr);
+    const int index = static_cast<int>(area->subWindowList().indexOf(frame_->GetDocumentFrame(document)));
+    ASSERT_GE(index, 0);
+    QWidget* close = tabs->tabButton(index, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    Click(close, Qt::LeftButton, close->rect().center());
+  }
+  // F10, then the run on the controller with the debug document.
+  bool CompileDownloadRun() {
+    Keys(Qt::Key_F10);
+    return PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; });
+  }
+  int WatchRows() const { return frame_->GetWatchPane()->List()->GetRowCount(); }
+  // The objects of the sheet that are alive now.
+  static int LiveObjects(SchemaEditor& sheet) {
+    int count = 0;
+    uint16_t index = 0;
+    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime))
+      ++count;
+    return count;
+  }
   QImage LedImage(SchemaEditorView& view, bool on) const {
     const int index = SchemaAnimation::LedImage(GetEnvironmentBlock().ani_led_pos, true, on, false);
     return platform::ToQImage(view.GetImageList()[static_cast<std::size_t>(index)]);
@@ -200,56 +314,26 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   animtest::MarkAnimatedLamp(*coil, animtest::LampAddress::kMapped);
 
   // 1. Open Workspace on a copy of the sample; a double click on its sheet opens it.
-  const std::string workspace = CopySample("counter");
-  {
-    ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(workspace); });
-    frame_->FindAction(kCmdOpenWorkspace)->trigger();
-  }
-  WorkspaceItem* item = CMainFrame::FirstSheetItem();
-  ASSERT_NE(item, nullptr);
-  auto* pane = dynamic_cast<WorkSpaceBarWnd*>(frame_->FindPaneById(kWorkSpacePaneId));
-  ASSERT_NE(pane, nullptr);
-  WorkSpaceTreeCtrl& tree = pane->GetTree();
-  QTreeWidgetItem* row = tree.ItemOf(item->treeNode);
-  ASSERT_NE(row, nullptr);
-  tree.scrollToItem(row);
-  const QRect label = tree.visualItemRect(row);
-  DoubleClick(tree.viewport(), QPoint(label.left() + tree.iconSize().width() + 12, label.center().y()));
-  ASSERT_TRUE(PumpFor(5000, [&] { return item->document != nullptr; }));
-  auto* document = dynamic_cast<SchemaEditorDoc*>(item->document);
+  SchemaEditorDoc* document = OpenSampleSheet("counter");
   ASSERT_NE(document, nullptr);
   SchemaEditorView& view = ViewOf(document);
-  ASSERT_TRUE(PumpFor(5000, [&] { return view.IsPainted(); }));
 
   // 2. The literal's property dialog: 2 typed over the 3, OK; Ctrl+S saves.
   const SchemaComponent* literal = FindComponent(*document->GetSheet(), "IDENT", "3");
   ASSERT_NE(literal, nullptr);
-  bool typed = false;
-  QTimer dialogWatch;
-  QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
-    QLineEdit* entry = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window != frame_ && window->isVisible() && window->findChild<QLineEdit*>() != nullptr)
-        entry = window->findChild<QLineEdit*>();
-    }
-    if (typed || entry == nullptr) return;
-    Click(entry, Qt::LeftButton, entry->rect().center());
+  ASSERT_TRUE(InPropertyDialog(view, *literal, [](QLineEdit* entry) {
     QTest::keyClick(entry, Qt::Key_End);
     QTest::keyClick(entry, Qt::Key_Backspace);
     QTest::keyClick(entry, Qt::Key_2);
-    typed = true;
     QTest::keyClick(entry, Qt::Key_Return);
-  });
-  dialogWatch.start(50);
-  DoubleClick(view.viewport(), CentreOf(view, *literal));
-  ASSERT_TRUE(typed);
+  }));
   ASSERT_NE(FindComponent(*document->GetSheet(), "IDENT", "2"), nullptr);
   EXPECT_TRUE(document->IsModified());
-  Keys(&view, Qt::Key_S, Qt::ControlModifier);
+  Keys(Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(PumpFor(5000, [&] { return !document->IsModified(); }));
 
   // 3. F10: compile, connect, synchronise, download, run; the debug document opens.
-  Keys(&view, Qt::Key_F10);
+  Keys(Qt::Key_F10);
   EXPECT_EQ(frame_->GetProcessController().QueuedCodes(),
             (std::vector<uint8_t>{PROCESS_COMPILE, PROCESS_CONNECT, PROCESS_SYNC, PROCESS_DOWNLOAD, PROCESS_RUN}));
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
@@ -270,28 +354,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   // 4. "Add watch" from the counter's block menu: its row shows the count, 0.
   const SchemaComponent* counter = FindComponent(*debug->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
-  bool chosen = false;
-  int ticks = 0;
-  QTimer menuWatch;
-  QObject::connect(&menuWatch, &QTimer::timeout, [&] {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* menu = qobject_cast<QMenu*>(window);
-      if (chosen || menu == nullptr || !menu->isVisible()) continue;
-      for (QAction* action : menu->actions()) {
-        if (action->data().toInt() != kAddWatch) continue;
-        chosen = true;
-        Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
-      }
-      if (!chosen && ++ticks > 100) menu->close();  // no hang on a menu without the command
-    }
-  });
-  menuWatch.start(50);
-  // Selected with a click, then its menu.
-  Click(debugView.viewport(), Qt::LeftButton, CentreOf(debugView, *counter));
-  QTest::qWait(100);
-  Click(debugView.viewport(), Qt::RightButton, CentreOf(debugView, *counter));
-  ASSERT_TRUE(chosen);
-  menuWatch.stop();
+  ASSERT_TRUE(ChooseInComponentMenu(debugView, *counter, kAddWatch));
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
   EXPECT_EQ(frame_->GetWatchPane()->List()->GetRowCount(), 1);
 
@@ -319,7 +382,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return LedShows(GrabLed(debugView), off, on); }));
 
   // 6. F8 stops; Disconnect, Close Workspace: the animation off and empty.
-  Keys(&debugView, Qt::Key_F8);
+  Keys(Qt::Key_F8);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
   frame_->FindAction(kCmdDisconnect)->trigger();
   EXPECT_TRUE(
@@ -339,6 +402,170 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
   controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// A watch added from a block's menu stays while its sheet's window is closed with
+// the tab's button and opened again, and through F10 and F8: closing a sheet frees
+// its components, and that leaves the watches where the project keeps them.
+TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
+  frame_->resize(1240, 900);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NE(controller.Port(), 0);
+  UseLinkController(controller.Port());
+
+  SchemaEditorDoc* document = OpenSampleSheet("counter");
+  ASSERT_NE(document, nullptr);
+  const SchemaComponent* counter = FindComponent(*document->GetSheet(), "CTU", "C1");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_TRUE(ChooseInComponentMenu(ViewOf(document), *counter, kAddWatch));
+  const int rows = WatchRows();
+  ASSERT_GT(rows, 0);
+  const uint32_t section = GetWatchInfoManager().GetWatchManager().GetEntries().Get(0)->sectionMask;
+
+  CloseByItsTab(document);
+  WorkspaceItem* item = CMainFrame::FirstSheetItem();
+  ASSERT_TRUE(PumpFor(5000, [&] { return item->document == nullptr; }));
+  EXPECT_EQ(WatchRows(), rows) << "closed";
+  SchemaEditorDoc* reopened = DoubleClickSheetNode();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(WatchRows(), rows) << "opened again";
+
+  // The watch touched the workspace: F10 asks to save first, and is told to.
+  std::vector<std::string> asked;
+  const platform::MessageHandler fixture = platform::SetMessageHandler(
+      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        asked.push_back(text);
+        return int{platform::kAnswerYes};
+      });
+  const bool ran = CompileDownloadRun();
+  platform::SetMessageHandler(fixture);
+  ASSERT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
+  EXPECT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+  EXPECT_EQ(WatchRows(), rows) << "running";
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
+  Keys(Qt::Key_F8);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  EXPECT_EQ(WatchRows(), rows) << "stopped";
+  const WatchEntryList& entries = GetWatchInfoManager().GetWatchManager().GetEntries();
+  ASSERT_EQ(entries.GetCount(), rows);
+  for (int i = 0; i < entries.GetCount(); ++i) EXPECT_EQ(entries.Get(i)->sectionMask, section) << i;
+  frame_->FindAction(kCmdDisconnect)->trigger();
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  controller.Kill();
+}
+
+// Online with the counter running, Open Workspace on the blinker, its sheet opened
+// from its node and F10: the blinker is built, downloaded and run, and its sheet is
+// the debug document. The first workspace's debug document went with it.
+TEST_F(FrameRoadTest, F10InAWorkspaceOpenedWhileOnlineRunsThatWorkspace) {
+  frame_->resize(1240, 900);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NE(controller.Port(), 0);
+  UseLinkController(controller.Port());
+
+  SchemaEditorDoc* counter = OpenSampleSheet("counter");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+
+  SchemaEditorDoc* blinker = OpenSampleSheet("blinker");
+  ASSERT_NE(blinker, nullptr);
+  EXPECT_EQ(DebugDocumentCount(), 0) << "the debug document closed with its workspace";
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_EQ(DebugDocumentCount(), 1);
+  EXPECT_NE(FindComponent(*frame_->GetDebugDocument()->GetSheet(), "TON", "T1"), nullptr);
+  EXPECT_EQ(FindComponent(*frame_->GetDebugDocument()->GetSheet(), "CTU", "C1"), nullptr);
+  const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
+  EXPECT_NE(build.find("Warnings and 0 Errors"), std::string::npos) << build;
+  Keys(Qt::Key_F8);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  frame_->FindAction(kCmdDisconnect)->trigger();
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  controller.Kill();
+}
+
+// A sheet opened from its node, clicked, its literal's dialog opened and cancelled
+// with Escape, saved with Ctrl+S and closed with its tab's button, then the
+// workspace closed: no change was made, so nothing is marked modified, the file
+// keeps its bytes and nothing asks to save.
+TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  SchemaEditorDoc* document = OpenSampleSheet("counter");
+  ASSERT_NE(document, nullptr);
+  const std::string file = CMainFrame::FirstSheetItem()->filePath;
+  const std::string bytes = qztest::ReadWholeFile(file);
+  EXPECT_FALSE(document->IsModified()) << "opened";
+  EXPECT_EQ(GetWorkspaceManager().IsModified(), 0) << "opened";
+  SchemaEditorView& view = ViewOf(document);
+  const SchemaComponent* counter = FindComponent(*document->GetSheet(), "CTU", "C1");
+  ASSERT_NE(counter, nullptr);
+  Click(view.viewport(), Qt::LeftButton, CentreOf(view, *counter));
+  EXPECT_FALSE(document->IsModified()) << "a click only selects";
+  const SchemaComponent* literal = FindComponent(*document->GetSheet(), "IDENT", "3");
+  ASSERT_NE(literal, nullptr);
+  ASSERT_TRUE(InPropertyDialog(view, *literal, [](QLineEdit* entry) {
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClick(entry, Qt::Key_Escape);
+  }));
+  EXPECT_NE(FindComponent(*document->GetSheet(), "IDENT", "3"), nullptr);
+  EXPECT_FALSE(document->IsModified()) << "cancelled";
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  PumpFor(300, [] { return false; });
+  EXPECT_EQ(qztest::ReadWholeFile(file), bytes);
+
+  std::vector<std::string> asked;
+  const platform::MessageHandler fixture = platform::SetMessageHandler(
+      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        asked.push_back(text);
+        return int{platform::kAnswerYes};
+      });
+  CloseByItsTab(document);
+  EXPECT_TRUE(PumpFor(5000, [] { return CMainFrame::FirstSheetItem()->document == nullptr; }));
+  frame_->FindAction(kCmdCloseWorkspace)->trigger();
+  platform::SetMessageHandler(fixture);
+  EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(qztest::ReadWholeFile(file), bytes);
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The literal's value changed in its property dialog is one step: Ctrl+Z shows the
+// literal as it was (one literal, one label), Ctrl+Y the change again.
+TEST_F(FrameRoadTest, APropertyChangeIsOneStepOfUndoAndRedo) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  SchemaEditorDoc* document = OpenSampleSheet("counter");
+  ASSERT_NE(document, nullptr);
+  SchemaEditor& sheet = *document->GetSheet();
+  SchemaEditorView& view = ViewOf(document);
+  const int objects = LiveObjects(sheet);
+  const SchemaComponent* literal = FindComponent(sheet, "IDENT", "3");
+  ASSERT_NE(literal, nullptr);
+  ASSERT_TRUE(InPropertyDialog(view, *literal, [](QLineEdit* entry) {
+    QTest::keyClick(entry, Qt::Key_End);
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClick(entry, Qt::Key_2);
+    QTest::keyClick(entry, Qt::Key_Return);
+  }));
+  const struct {
+    Qt::Key key;  // Qt::Key_unknown: the dialog's change itself
+    const char* shown;
+    const char* gone;
+  } steps[] = {{Qt::Key_unknown, "2", "3"}, {Qt::Key_Z, "3", "2"}, {Qt::Key_Y, "2", "3"}, {Qt::Key_Z, "3", "2"}};
+  for (const auto& step : steps) {
+    if (step.key != Qt::Key_unknown) Keys(step.key, Qt::ControlModifier);
+    SCOPED_TRACE(step.shown);
+    EXPECT_NE(FindComponent(sheet, "IDENT", step.shown), nullptr);
+    EXPECT_EQ(FindComponent(sheet, "IDENT", step.gone), nullptr);
+    EXPECT_EQ(LiveObjects(sheet), objects) << "one literal and one label";
+    EXPECT_TRUE(document->IsModified());
+  }
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 

@@ -109,15 +109,18 @@ TEST_F(FrameSheetPropertiesTest, TheLiteralsDialogRewritesItOnlyWhenItChanged) {
   };
   ASSERT_NE(doc_, nullptr);
   for (const Case& c : cases) {
-    SchemaComponent* literal = SelectLiteral();
-    ASSERT_NE(literal, nullptr);
+    SchemaComponent* before = SelectLiteral();
+    ASSERT_NE(before, nullptr);
     doc_->SetModifiedFlag(false);
-    EXPECT_TRUE(EditProperties(*literal, c.typed, c.key)) << c.typed;
+    EXPECT_TRUE(EditProperties(*before, c.typed, c.key)) << c.typed;
+    EXPECT_EQ(doc_->IsModified(), c.modified) << c.typed;
+    // The literal the sheet shows now: a change made a new version of it.
+    const SchemaComponent* literal = SelectLiteral();
+    ASSERT_NE(literal, nullptr);
     EXPECT_STREQ(literal->reference.GetSafeString(), c.reference) << c.typed;
     EXPECT_STREQ(literal->GetData()->GetOwnDataReference(), c.reference) << c.typed;
     EXPECT_STREQ(literal->GetData()->GetPrivateReference(), c.reference) << c.typed;
     EXPECT_STREQ(literal->address.GetSafeString(), c.address) << c.typed;
-    EXPECT_EQ(doc_->IsModified(), c.modified) << c.typed;
   }
 }
 
