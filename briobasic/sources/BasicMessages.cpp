@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "briobasic/sources/CharacterSource.h"
+#include "briobasic/sources/CommandLine.h"
 #include "briobasic/sources/Compilation.h"
 #include "briobasic/sources/TraceLog.h"
 #include "briobasic/sources/parser/BasicToken.h"
@@ -32,9 +33,20 @@ void ShowBox(std::string_view text) {
   platform::ShowMessage("ERROR", Printable(text), platform::MessageButtons::Ok, platform::MessageIcon::Error);
 }
 
-// "line N: " before the text when the line is known.
+// The script's file name (without its folders), as messages name it.
+std::string ScriptName() {
+  const std::string& path = GetCommandLine().scriptPath;
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The script and "line N" before the text: "<script> line N: ", "<script>: " when
+// the line is not known, "line N: " when no script file is compiled.
 void PushOnLine(uint16_t code, int32_t line, std::string_view text) {
-  PushBasicMessage(code, line > 0 ? platform::Format("line %d: %s", line, std::string(text)) : std::string(text));
+  const std::string script = ScriptName();
+  std::string where = script.empty() ? "" : script + (line > 0 ? " " : ": ");
+  if (line > 0) where += platform::Format("line %d: ", line);
+  PushBasicMessage(code, where + std::string(text));
 }
 
 }  // namespace

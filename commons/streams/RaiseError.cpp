@@ -30,9 +30,9 @@ void ReportToTraceAndBox(const RaiseErrorReport& report) {
 }  // namespace
 
 std::string FormatRaiseErrorMessage(const RaiseErrorReport& report) {
-  const std::string text = platform::Format("RCODE=%d: %s", report.code, FormatRaiseErrorLine(report));
-  if (report.info == nullptr) return text;
-  return platform::Format("%s\n\nAdditional Info:\n\n%s", text, report.info);
+  const std::string code = platform::Format("Internal error %d", report.code);
+  if (report.info == nullptr) return code;
+  return platform::Format("%s\n\n%s", report.info, code);
 }
 
 std::string FormatRaiseErrorLine(const RaiseErrorReport& report) {

@@ -35,8 +35,9 @@ int RaiseError(int code, int show, int log, const char* source, int line, const 
 // "RaiseError : Code=%d Source=<%s> Line=<%d>", or "RaiseError : Code=%d" without a source.
 std::string FormatRaiseErrorLine(const RaiseErrorReport& report);
 
-// The message box text: "RCODE=%d: <line>", followed by "\n\nAdditional Info:\n\n<info>"
-// when the report carries an additional text.
+// The message box text, for the user: the additional text when the report carries
+// one, then "Internal error <code>". Where it was raised (the report line) goes to
+// the trace and the log, not into the box.
 std::string FormatRaiseErrorMessage(const RaiseErrorReport& report);
 
 // The title of the message box.

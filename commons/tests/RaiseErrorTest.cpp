@@ -21,12 +21,12 @@ TEST(RaiseError, DefaultReportTracesAndShowsOnlyWhenAsked) {
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_NE(trace.find("RaiseError : Code=215 Source=<datetime.cpp> Line=<42>"), std::string::npos);
   EXPECT_NE(trace.find("RaiseError : Code=-3 Source=<clipboard.cpp> Line=<7>"), std::string::npos);
-  EXPECT_EQ(box, "RaiseError|RCODE=-3: RaiseError : Code=-3 Source=<clipboard.cpp> Line=<7>");
+  EXPECT_EQ(box, "RaiseError|Internal error -3") << "where it was raised is in the trace only";
 
   testing::internal::CaptureStderr();
   RaiseError(9800, 1, 0, nullptr, 0, "queue full");
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(box, "RaiseError|RCODE=9800: RaiseError : Code=9800\n\nAdditional Info:\n\nqueue full");
+  EXPECT_EQ(box, "RaiseError|queue full\n\nInternal error 9800");
   platform::SetMessageHandler({});
 }
 

@@ -111,18 +111,27 @@ void CollectWatchEntries(const SchemaEditor& sheet, uint16_t number) {
 
 bool HasQuote(const kQC_String& path) { return std::strchr(path.GetSafeString(), '"') != nullptr; }
 
-// The compiled sheets and scripts of the workspace, appended to the object list.
-void CompileItems(BuildContext& context, std::vector<std::string>& objects) {
+// The error count after a step; a step that counted errors ended the build.
+bool Failed(BuildContext& context) {
+  ArmBuild_GetMessageCounts(context);
+  return context.errorCount != 0;
+}
+
+// The compiled sheets and scripts of the workspace, appended to the object list;
+// false at the first one that failed (its messages tell why).
+bool CompileItems(BuildContext& context, std::vector<std::string>& objects) {
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
     kQC_String object;
-    if (ArmBuild_CompileSheet(object, item, context) == 0 && object.GetStrLength() != 0)
-      objects.push_back(Path(object));
+    if (ArmBuild_CompileSheet(object, item, context) != 0 || Failed(context)) return false;
+    objects.push_back(Path(object));
   }
   int index = 0;
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
     kQC_String object;
-    if (ArmBuild_CompileScript(index++, object, item, context) == 0) objects.push_back(Path(object));
+    if (ArmBuild_CompileScript(index++, object, item, context) != 0 || Failed(context)) return false;
+    objects.push_back(Path(object));
   }
+  return true;
 }
 
 void WriteParameterTable(const kQC_String& path) {
@@ -204,15 +213,18 @@ void PrepareFolders(BuildContext& context) {
   context.errorCount = context.warningCount = context.messageCount = 0;
 }
 
-// Runs the installed script compiler on the line; its result, or 1 (told) when none
-// is installed.
+// Runs the installed script compiler on the line: its result, kBuildErrors when it
+// took the line but reported errors in the script (it answers 0 then), or 1 (told)
+// when none is installed.
 uint16_t CompileScriptLine(const std::string& line) {
   const auto compile = GetBuildCompilers().compileScript;
   if (compile == nullptr) {
     Error("No BrioBASIC compiler is installed\n");
     return 1;
   }
-  return compile(line.c_str());
+  CompilerResetPartialCounters();
+  const uint16_t result = compile(line.c_str());
+  return result == 0 && CompilerGetPartialErrorCount() != 0 ? kBuildErrors : result;
 }
 
 // Assembles the assembler file the compiler wrote beside the script.
@@ -262,14 +274,14 @@ uint16_t ArmBuild_CompileSheet(kQC_String& object, const BuildWorkspaceItem& ite
   const kQC_String folder = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
   if (!platform::IsDirectory(PathUtility::NativePath(folder.GetSafeString()))) {
     LogPrintf("Error accessing path <%s>\n", __FILE__, __LINE__, folder.GetSafeString());
-    Internal(__LINE__);
+    Error(platform::Format("Error accessing path <%s>\n", folder.GetSafeString()));
+    Abort(context);
     return kWorkspaceFolderMissing;
   }
   SchemaEditor sheet;
   sheet.SetNetTracking(true);
-  BuildWorkspace* workspace = GetBuildWorkspace();
-  if (workspace == nullptr || workspace->LoadItemSheet(sheet, item) != 1) {
-    RaiseError(1, 1, 1, __FILE__, __LINE__, item.fileName.c_str());
+  if (LoadBuildSheet(sheet, item) != 1) {
+    Abort(context);
     return kSheetNotLoaded;
   }
   const kQC_String source = item.fileName.c_str();
@@ -362,9 +374,8 @@ int ArmBuild_CreateWatchInfo(const kQC_String& path) {
   sheet.GetNodeManager().Reset();
   sheet.Init(kScratchCapacity);
   WitConstList().RemoveAllItems();
-  BuildWorkspace* workspace = GetBuildWorkspace();
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
-    if (workspace->LoadItemSheet(sheet, item) != 1) continue;
+    if (LoadBuildSheet(sheet, item) != 1) continue;
     CollectWatchEntries(sheet, item.id);
     sheet.Clear();
   }
@@ -390,6 +401,8 @@ int ArmBuild_CreateWatchInfo(const kQC_String& path) {
   return closed ? 1 : 0;
 }
 
+// The steps in their order; the first that counts an error ends the build with the
+// summary, after the message that the compilation was aborted.
 uint16_t ArmBuild(BuildContext& context) {
   StartBuild(context);
   FBDC_SetLibraryPointerV200(GetSymbolLibrary());
@@ -401,29 +414,38 @@ uint16_t ArmBuild(BuildContext& context) {
   PrepareFolders(context);
 
   VariablesMapping_Run(GetProjectVariables());
+  if (Failed(context)) {
+    Abort(context);
+    return Summary(context);
+  }
   std::vector<std::string> objects;
   kQC_String object;
   kQC_String startup = PathUtility::WithTrailingBackslash(context.config.libobjFolder);
   startup += "startup/startup.s02";
   ArmBuild_Assemble(&object, startup, context);
+  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
-  CompileItems(context, objects);
+  if (!CompileItems(context, objects)) return Summary(context);
   ArmBuild_CreateMainFile(object, context);
+  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
 
   const kQC_String wit = Join(context.outputFolder, "wit.asm");
   if (ArmBuild_CreateWatchInfo(wit) == 0) return Fail(context, __LINE__);
   ArmBuild_Assemble(&object, wit, context);
+  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
   const kQC_String parms = Join(context.outputFolder, "parmstbl.asm");
   WriteParameterTable(parms);
   ArmBuild_Assemble(&object, parms, context);
+  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
   const kQC_String io = Join(context.outputFolder, "ioconfig.asm");
   if (GetBuildCompilers().createIOConfigTable(io.GetSafeString(), 3, &GetPinConfiguration()) == 0) {
     return Fail(context, __LINE__);
   }
   ArmBuild_Assemble(&object, io, context);
+  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
 
   context.libraries.clear();
@@ -433,14 +455,11 @@ uint16_t ArmBuild(BuildContext& context) {
   for (int i = 0; i < names.GetCount(); ++i) context.libraries.push_back(Path(Join(libobj, Path(*names.Get(i)))));
   context.objects = objects;
 
-  ArmBuild_GetMessageCounts(context);
-  if (context.errorCount == 0) {
-    const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
-    const kQC_String map = ArmBuild_MapPath(context);
-    if (ArmBuild_Link(image, map, context) == 1) {
-      WriteScriptDebugFiles(map);
-      if (!AfterLink(context, image, map)) return Fail(context, __LINE__);
-    }
+  const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
+  const kQC_String map = ArmBuild_MapPath(context);
+  if (ArmBuild_Link(image, map, context) == 1) {
+    WriteScriptDebugFiles(map);
+    if (!AfterLink(context, image, map)) return Fail(context, __LINE__);
   }
   return Summary(context);
 }
@@ -451,7 +470,7 @@ uint16_t ArmBuild_ScriptsOnly(BuildContext& context) {
   int index = 0;
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceScriptItem)) {
     kQC_String object;
-    ArmBuild_CompileScript(index++, object, item, context);
+    if (ArmBuild_CompileScript(index++, object, item, context) != 0 || Failed(context)) break;
   }
   return Summary(context);
 }

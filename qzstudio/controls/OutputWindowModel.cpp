@@ -53,7 +53,13 @@ int OutputWindowModel::AddText(std::string_view text, const OutputLineAttributes
 }
 
 int OutputWindowModel::AddMessage(const CompilerMessageItem& item) {
-  return AddText(item.text.GetSafeString(), {item.sheetNumber, item.x, item.y, item.tag, item.kind, item.code});
+  {
+    std::lock_guard lock(mutex_);
+    openLine_ = static_cast<int32_t>(lines_.size());  // an unfinished line ends here
+  }
+  std::string text = item.text.GetSafeString();
+  if (text.empty() || text.back() != '\n') text += '\n';
+  return AddText(text, {item.sheetNumber, item.x, item.y, item.tag, item.kind, item.code});
 }
 
 void OutputWindowModel::ScrollToEndLocked() {

@@ -63,6 +63,8 @@ class OutputWindowModel {
   // line past 128 characters starts a new line. Then scrolls so that the last line
   // is in view. 1.
   int AddText(std::string_view text, const OutputLineAttributes& attributes);
+  // A compiler message on lines of its own: an unfinished line before it ends, and
+  // so does its own last line.
   int AddMessage(const CompilerMessageItem& item);
   void Clear();
 

@@ -74,7 +74,8 @@ void HandleRaiseError(const RaiseErrorReport& raised) {
   const std::string message = FormatRaiseErrorLine(report);
   DiagTrace(message.c_str());
   if (report.show) CompilerMessagePushInfo((message + "\n").c_str());
-  if (report.log) LogRaisedError(report.code, message);
+  // A report the user sees keeps where it was raised in the log.
+  if (report.log || report.show) LogRaisedError(report.code, message);
   if (!report.show) return;
   platform::ShowMessage("", FormatRaiseErrorMessage(report), platform::MessageButtons::Ok, platform::MessageIcon::None);
   DiagTrace(message.c_str());

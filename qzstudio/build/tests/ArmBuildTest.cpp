@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,22 +141,58 @@ TEST_F(ArmBuildTest, WorkspaceBuildsWithItsFilesAndImageForms) {
   EXPECT_STREQ(GetProjectVariables().Get(0)->assignedAddress.GetSafeString(), "%MW1001");
 }
 
-TEST_F(ArmBuildTest, AnErrorInASheetOrTheScriptLinksNothing) {
-  g_standIns.failingSheet = "Motor_1_A";
-  EXPECT_EQ(Build(), kBuildErrors);
-  EXPECT_EQ(g_standIns.sheetLines.size(), 2u) << "the other sheet is compiled all the same";
-  EXPECT_TRUE(platform::PathExists(Out("Valves.obj")));
-  EXPECT_TRUE(platform::PathExists(Out("ioconfig.obj")));
-  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
-  EXPECT_FALSE(platform::PathExists(project.path() + "prjinfar.xml"));
-  EXPECT_TRUE(g_standIns.debugRequests.empty()) << "no debug files without a link";
-  EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Error});
-
+// The first step that fails ends the build with its messages, the common error and
+// the summary: a sheet the compiler refuses, a script it refuses, a script in which
+// it reports errors while answering 0, a sheet file that is cut short. Nothing after
+// that step is compiled, assembled or linked.
+TEST_F(ArmBuildTest, AFailedStepEndsTheBuildWithItsMessage) {
+  const std::string whole = qztest::ReadWholeFile(Path("Valves.dfb"));
+  const struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::size_t sheetsCompiled;
+    std::size_t scriptsCompiled;
+    const char* told;  // the error message before the common one
+  } cases[] = {
+      {"sheet", [] { g_standIns.failingSheet = "Motor_1_A"; }, 1, 0, nullptr},
+      {"script refused", [] { g_standIns.failScript = true; }, 2, 1, nullptr},
+      {"script errors", [] { g_standIns.scriptErrors = true; }, 2, 1,
+       "BBA:ERROR: (BBA20000) Calc.bas line 1: Undefined identifier <x>"},
+      {"sheet file cut short", [&] { qztest::WriteWholeFile(Path("Valves.dfb"), whole.substr(0, whole.size() / 2)); },
+       0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CompilerMessageClear();
+    g_standIns = StandIns{};
+    beeps.clear();
+    qztest::WriteWholeFile(Path("Valves.dfb"), whole);
+    for (const char* made : {"Calc.obj", "Out/main.obj", "Out/ioconfig.obj", "Out/Plant.out"})
+      platform::RemoveFile(Path(made));
+    c.arrange();
+    EXPECT_EQ(Build(), kBuildErrors);
+    EXPECT_EQ(g_standIns.sheetLines.size(), c.sheetsCompiled);
+    EXPECT_EQ(g_standIns.scriptLines.size(), c.scriptsCompiled);
+    for (const char* made : {"Calc.obj", "Out/main.obj", "Out/ioconfig.obj", "Out/Plant.out"})
+      EXPECT_FALSE(platform::PathExists(Path(made))) << made;
+    EXPECT_FALSE(platform::PathExists(project.path() + "prjinfar.xml"));
+    EXPECT_TRUE(g_standIns.debugRequests.empty()) << "no debug files without a link";
+    EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Error});
+    const std::vector<std::string> all = Messages(0);
+    ASSERT_GE(all.size(), 3u);
+    const std::size_t n = all.size();
+    EXPECT_EQ(all[n - 2], "SYS:ERROR: (SYS7999) Compilation aborted due errors");
+    EXPECT_EQ(all[n - 1].find(":Compiling with 0 Warnings and "), 0u) << all[n - 1];
+    if (c.told != nullptr) EXPECT_EQ(all[n - 3].find(c.told), 0u) << all[n - 3];
+  }
+  // The cut sheet is named with what is wrong with it.
+  qztest::WriteWholeFile(Path("Valves.dfb"), whole.substr(0, whole.size() / 2));
   CompilerMessageClear();
-  g_standIns = StandIns{};
-  g_standIns.failScript = true;
-  EXPECT_EQ(Build(), kBuildErrors);
-  EXPECT_FALSE(platform::PathExists(Out("Plant.out")));
+  Build();
+  const std::vector<std::string> errors = Messages('E');
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(), "SYS:ERROR: (SYS0018) Unable to open file \"Valves.dfb\": it is cut short\n");
+  EXPECT_EQ(qztest::ReadWholeFile(Path("Valves.dfb")), whole.substr(0, whole.size() / 2)) << "the file as it was";
 }
 
 // One script compiled outside a build, in a workspace folder with a blank: the

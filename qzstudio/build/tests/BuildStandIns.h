@@ -4,10 +4,12 @@
 // asked for.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fbdc/fbdc.h"
+#include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "testsupport/WholeFile.h"
 
@@ -19,6 +21,7 @@ struct StandIns {
   std::vector<std::string> debugRequests;  // "<script> <map>"
   std::string failingSheet;                // a -S label that fails
   bool failScript = false;
+  bool scriptErrors = false;  // the script compiler reports an error and answers 0, as BrioBASIC does
 };
 inline StandIns g_standIns;
 
@@ -56,6 +59,15 @@ inline unsigned short CompileSheetStandIn(const char* commandLine) {
 inline unsigned short CompileScriptStandIn(const char* commandLine) {
   g_standIns.scriptLines.push_back(commandLine);
   if (g_standIns.failScript) return 5;
+  if (g_standIns.scriptErrors) {
+    CompilerMessageItem item;
+    item.kind = 'E';
+    std::memcpy(item.tag, "BBA", sizeof "BBA");
+    item.code = 20000;
+    item.text = "Calc.bas line 1: Undefined identifier <x>";
+    CompilerMessagePush(&item);
+    return 0;
+  }
   // The script's path comes first, in double quotes.
   std::string path = commandLine;
   path = path.substr(1, path.find('"', 1) - 1);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "msgcenter/CompilerMessageItem.h"
 #include "platform/RecordingDC.h"
 #include "qzstudio/controls/OutputWindowModel.h"
 
@@ -40,6 +41,28 @@ TEST(OutputWindowModel, AppendRules) {
     EXPECT_EQ(Texts(model), c.lines) << c.adds[0];
     EXPECT_EQ(model.GetOpenLine(), c.openLine) << c.adds[0];
   }
+}
+
+// Each compiler message stands on lines of its own, whether or not its text or the
+// text before it ends its line: two messages never run together.
+TEST(OutputWindowModel, EveryCompilerMessageHasLinesOfItsOwn) {
+  OutputWindowModel model;
+  const auto message = [](char kind, const char* text) {
+    CompilerMessageItem item;
+    item.kind = kind;
+    item.text = text;
+    return item;
+  };
+  model.AddText("Processing Main (main.dfb)", kPlain);
+  model.AddMessage(message('E', "ERROR: S1 (NET0702) Component TON has a hanged plug IN"));
+  model.AddMessage(message('E', "ERROR: (SYS7999) Compilation aborted due errors\n"));
+  model.AddMessage(message('M', "first\nsecond"));
+  model.AddText("as: done\n", kPlain);
+  EXPECT_EQ(Texts(model), (std::vector<std::string>{
+                              "Processing Main (main.dfb)", "ERROR: S1 (NET0702) Component TON has a hanged plug IN",
+                              "ERROR: (SYS7999) Compilation aborted due errors", "first", "second", "as: done"}));
+  EXPECT_EQ(model.GetLine(1)->kind, 'E');
+  EXPECT_EQ(model.GetLine(4)->kind, 'M');
 }
 
 TEST(OutputWindowModel, OpenLineKeepsItsAttributesAndLongSegmentsStayWhole) {

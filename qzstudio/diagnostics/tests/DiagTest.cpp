@@ -81,16 +81,18 @@ TEST_F(DiagTest, RaiseErrorLogsWithoutShowingAndMarksStartAndClose) {
   EXPECT_EQ(CompilerMessageCheck(), 0);
 }
 
-TEST_F(DiagTest, RaiseErrorShownGoesToTheBoxAndTheMessages) {
+// The box tells the user the text; the source file and line go to the log, also
+// when the caller did not ask for it.
+TEST_F(DiagTest, RaiseErrorShownGoesToTheBoxTheMessagesAndTheLog) {
   EXPECT_EQ(RaiseError(3500, 1, 0, "build.cpp", 7, "disk full"), 3500);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0],
-            "RCODE=3500: RaiseError : Code=3500 Source=<build.cpp> Line=<7>\n\nAdditional Info:\n\ndisk full");
-  ASSERT_EQ(CompilerMessageCheck(), 1);
+  EXPECT_EQ(RaiseError(-5, 1, 1, "frame.cpp", 12, nullptr), -5);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"disk full\n\nInternal error 3500", "Internal error 65531"}));
+  ASSERT_EQ(CompilerMessageCheck(), 2);
   const CompilerMessageItem* item = CompilerMessageGetFirst();
   EXPECT_EQ(item->kind, 'M');
   EXPECT_STREQ(item->text.GetSafeString(), "RaiseError : Code=3500 Source=<build.cpp> Line=<7>\n");
-  EXPECT_EQ(CoreLog(), "") << "log 0 writes no line";
+  EXPECT_EQ(Unstamp(CoreLog()), kStamp + kBuild + "RaiseError : Code=3500 Source=<build.cpp> Line=<7>\n" + kStamp +
+                                    kBuild + "RaiseError : Code=65531 Source=<frame.cpp> Line=<12>\n");
 }
 
 TEST_F(DiagTest, LogAndChannelLines) {

@@ -62,7 +62,7 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   SetDiagSettings({tree_.path(), 0, 0});
   RaiseError(-5, 1, 1, "frame.cpp", 12, nullptr);
   const std::string line = "RaiseError : Code=65531 Source=<frame.cpp> Line=<12>";
-  EXPECT_EQ(shown_, std::vector<std::string>{"RCODE=65531: " + line});
+  EXPECT_EQ(shown_, std::vector<std::string>{"Internal error 65531"});
   EXPECT_NE(qztest::ReadWholeFile(tree_.path() + "corelog.txt").find(line), std::string::npos);
   COutputWnd* output = app_.GetFrame()->GetOutputPane();
   output->PumpMessages();
