@@ -242,6 +242,17 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     DoubleClick(view.viewport(), CentreOf(view, component));
     return typed;
   }
+  // The counter's preset literal, 3, double-clicked: 2 typed over the 3 in its
+  // property dialog and OK. False when there was no literal or no dialog.
+  bool TypeTwoOverThePreset(SchemaEditorView& view, SchemaEditor& sheet) {
+    const SchemaComponent* literal = FindComponent(sheet, "IDENT", "3");
+    return literal != nullptr && InPropertyDialog(view, *literal, [](QLineEdit* entry) {
+             QTest::keyClick(entry, Qt::Key_End);
+             QTest::keyClick(entry, Qt::Key_Backspace);
+             QTest::keyClick(entry, Qt::Key_2);
+             QTest::keyClick(entry, Qt::Key_Return);
+           });
+  }
   // The component selected with a click, then the command chosen in its menu; false
   // when the menu did not offer it.
   bool ChooseInComponentMenu(SchemaEditorView& view, const SchemaComponent& component, int command) {
@@ -278,6 +289,23 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     ASSERT_NE(close, nullptr);
     Click(close, Qt::LeftButton, close->rect().center());
   }
+  // The frame widened, as a user does, so that the debug bar's word monitor is on
+  // the screen; the port settings on the controller's link program.
+  void ShowOnline(const qztest::LinkControllerChild& controller) {
+    frame_->resize(1240, 900);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    frame_->ActivatePaneTab();
+    ASSERT_NE(controller.Port(), 0);
+    UseLinkController(controller.Port());
+  }
+  // F8 stops the program, Disconnect ends the link.
+  void StopAndDisconnect() {
+    Keys(Qt::Key_F8);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+    frame_->FindAction(kCmdDisconnect)->trigger();
+    EXPECT_TRUE(
+        PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  }
   // F10, then the run on the controller with the debug document.
   bool CompileDownloadRun() {
     Keys(Qt::Key_F10);
@@ -301,13 +329,8 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
 
 TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
-  // Widened, as a user does, so that the debug bar's word monitor is on the screen.
-  frame_->resize(1240, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  frame_->ActivatePaneTab();
   qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
-  ASSERT_NE(controller.Port(), 0);
-  UseLinkController(controller.Port());
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   // Coils are drawn with a LED on the debug diagram.
   SymbolV200* coil = GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr);
   ASSERT_NE(coil, nullptr);
@@ -319,14 +342,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   SchemaEditorView& view = ViewOf(document);
 
   // 2. The literal's property dialog: 2 typed over the 3, OK; Ctrl+S saves.
-  const SchemaComponent* literal = FindComponent(*document->GetSheet(), "IDENT", "3");
-  ASSERT_NE(literal, nullptr);
-  ASSERT_TRUE(InPropertyDialog(view, *literal, [](QLineEdit* entry) {
-    QTest::keyClick(entry, Qt::Key_End);
-    QTest::keyClick(entry, Qt::Key_Backspace);
-    QTest::keyClick(entry, Qt::Key_2);
-    QTest::keyClick(entry, Qt::Key_Return);
-  }));
+  ASSERT_TRUE(TypeTwoOverThePreset(view, *document->GetSheet()));
   ASSERT_NE(FindComponent(*document->GetSheet(), "IDENT", "2"), nullptr);
   EXPECT_TRUE(document->IsModified());
   Keys(Qt::Key_S, Qt::ControlModifier);
@@ -382,11 +398,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return LedShows(GrabLed(debugView), off, on); }));
 
   // 6. F8 stops; Disconnect, Close Workspace: the animation off and empty.
-  Keys(Qt::Key_F8);
-  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
-  frame_->FindAction(kCmdDisconnect)->trigger();
-  EXPECT_TRUE(
-      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  StopAndDisconnect();
   // The watch added touched the workspace: Close Workspace asks, and is told to save.
   std::vector<std::string> asked;
   const platform::MessageHandler fixture = platform::SetMessageHandler(
@@ -409,12 +421,8 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
 // the tab's button and opened again, and through F10 and F8: closing a sheet frees
 // its components, and that leaves the watches where the project keeps them.
 TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
-  frame_->resize(1240, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  frame_->ActivatePaneTab();
   qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
-  ASSERT_NE(controller.Port(), 0);
-  UseLinkController(controller.Port());
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
 
   SchemaEditorDoc* document = OpenSampleSheet("counter");
   ASSERT_NE(document, nullptr);
@@ -446,15 +454,11 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
   EXPECT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
   EXPECT_EQ(WatchRows(), rows) << "running";
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
-  Keys(Qt::Key_F8);
-  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  StopAndDisconnect();
   EXPECT_EQ(WatchRows(), rows) << "stopped";
   const WatchEntryList& entries = GetWatchInfoManager().GetWatchManager().GetEntries();
   ASSERT_EQ(entries.GetCount(), rows);
   for (int i = 0; i < entries.GetCount(); ++i) EXPECT_EQ(entries.Get(i)->sectionMask, section) << i;
-  frame_->FindAction(kCmdDisconnect)->trigger();
-  EXPECT_TRUE(
-      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
   controller.Kill();
 }
 
@@ -462,12 +466,8 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
 // from its node and F10: the blinker is built, downloaded and run, and its sheet is
 // the debug document. The first workspace's debug document went with it.
 TEST_F(FrameRoadTest, F10InAWorkspaceOpenedWhileOnlineRunsThatWorkspace) {
-  frame_->resize(1240, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  frame_->ActivatePaneTab();
   qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
-  ASSERT_NE(controller.Port(), 0);
-  UseLinkController(controller.Port());
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
 
   SchemaEditorDoc* counter = OpenSampleSheet("counter");
   ASSERT_NE(counter, nullptr);
@@ -482,11 +482,7 @@ TEST_F(FrameRoadTest, F10InAWorkspaceOpenedWhileOnlineRunsThatWorkspace) {
   EXPECT_EQ(FindComponent(*frame_->GetDebugDocument()->GetSheet(), "CTU", "C1"), nullptr);
   const std::string build = frame_->GetOutputPane()->BuildWindow().GetAllText();
   EXPECT_NE(build.find("Warnings and 0 Errors"), std::string::npos) << build;
-  Keys(Qt::Key_F8);
-  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
-  frame_->FindAction(kCmdDisconnect)->trigger();
-  EXPECT_TRUE(
-      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  StopAndDisconnect();
   controller.Kill();
 }
 
@@ -518,7 +514,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   EXPECT_FALSE(document->IsModified()) << "cancelled";
   Keys(Qt::Key_S, Qt::ControlModifier);
   PumpFor(300, [] { return false; });
-  EXPECT_EQ(qztest::ReadWholeFile(file), bytes);
+  EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
 
   std::vector<std::string> asked;
   const platform::MessageHandler fixture = platform::SetMessageHandler(
@@ -531,7 +527,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   frame_->FindAction(kCmdCloseWorkspace)->trigger();
   platform::SetMessageHandler(fixture);
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
-  EXPECT_EQ(qztest::ReadWholeFile(file), bytes);
+  EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
@@ -545,14 +541,7 @@ TEST_F(FrameRoadTest, APropertyChangeIsOneStepOfUndoAndRedo) {
   SchemaEditor& sheet = *document->GetSheet();
   SchemaEditorView& view = ViewOf(document);
   const int objects = LiveObjects(sheet);
-  const SchemaComponent* literal = FindComponent(sheet, "IDENT", "3");
-  ASSERT_NE(literal, nullptr);
-  ASSERT_TRUE(InPropertyDialog(view, *literal, [](QLineEdit* entry) {
-    QTest::keyClick(entry, Qt::Key_End);
-    QTest::keyClick(entry, Qt::Key_Backspace);
-    QTest::keyClick(entry, Qt::Key_2);
-    QTest::keyClick(entry, Qt::Key_Return);
-  }));
+  ASSERT_TRUE(TypeTwoOverThePreset(view, sheet));
   const struct {
     Qt::Key key;  // Qt::Key_unknown: the dialog's change itself
     const char* shown;
