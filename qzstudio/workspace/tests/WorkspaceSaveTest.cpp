@@ -2,10 +2,17 @@
 // configuration file, the questions for the modified workspace and documents, and
 // the modified flags.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -201,6 +208,62 @@ TEST_F(WorkspaceSaving, OpeningSaysWhenTheTwoFilesWereNotSavedTogether) {
   SetOutputWnd(nullptr);
 }
 
+// A save stopped between its two renames leaves the new project file beside the old
+// workspace file and the new workspace file as the save's temporary file: opening
+// puts that file in place, so both are of the newer save, says so, and removes only
+// what no longer belongs to the pair. A temporary file of another save does not match
+// and changes nothing.
+TEST_F(WorkspaceSaving, OpeningCompletesASaveStoppedBetweenItsRenames) {
+  OpenPlant();
+  AddVariables(1);
+  const std::string workspace = Path();
+  const std::string project = WorkspaceProjectFilePath(workspace.c_str());
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  const std::string olderWorkspace = qztest::ReadWholeFile(workspace);
+  TreeNode project2 = kNoNode, sources2 = kNoNode;
+  ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
+  AddVariables(2);
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  const std::string newerWorkspace = qztest::ReadWholeFile(workspace);
+  const std::string newerProject = qztest::ReadWholeFile(project);
+  ws_.Close();
+  GetProjectVariables().RemoveAllItems();
+
+  RecordingOutput output;
+  SetOutputWnd(&output);
+  for (const bool newerLeft : {true, false}) {
+    qztest::WriteWholeFile(workspace, olderWorkspace);
+    qztest::WriteWholeFile(project, newerProject);
+    const std::string half = workspace + ".~h4lf00";
+    qztest::WriteWholeFile(half, newerWorkspace.substr(0, newerWorkspace.size() / 2));
+    const std::string left = workspace + ".~n3wer0";
+    if (newerLeft) qztest::WriteWholeFile(left, newerWorkspace);
+    output.lines.clear();
+
+    ASSERT_EQ(OpenWorkspaceFile(workspace.c_str()), kWorkspaceOpened) << newerLeft;
+    ASSERT_EQ(output.lines.size(), 1u) << newerLeft;
+    if (newerLeft) {
+      EXPECT_EQ(qztest::ReadWholeFile(workspace), newerWorkspace);
+      EXPECT_TRUE(WorkspaceProjectFileMatches(workspace.c_str()));
+      EXPECT_NE(output.lines[0].find("the last save of " + workspace + " stopped between its two files"),
+                std::string::npos)
+          << output.lines[0];
+      EXPECT_EQ(ws_.CountOfType(WSITEM_PROJECT), 2) << "the tree of the newer save is open";
+    } else {
+      EXPECT_EQ(qztest::ReadWholeFile(workspace), olderWorkspace);
+      EXPECT_NE(output.lines[0].find(project + " was not saved together with " + workspace), std::string::npos)
+          << output.lines[0];
+    }
+    EXPECT_EQ(qztest::ReadWholeFile(project), newerProject);
+    EXPECT_EQ(GetProjectVariables().GetCount(), 3);
+    EXPECT_FALSE(platform::PathExists(half));
+    EXPECT_FALSE(platform::PathExists(left));
+    ws_.Close();
+    GetProjectVariables().RemoveAllItems();
+  }
+  SetOutputWnd(nullptr);
+}
+
 // Both files are written whole before either replaces its old self: a project file
 // that cannot be written leaves the workspace file as it was, not a new workspace
 // beside an old project file.
@@ -231,6 +294,69 @@ TEST_F(WorkspaceSaving, AProjectFileThatCannotBeWrittenLeavesBothFilesAsTheyWere
   EXPECT_EQ(ws_.IsModified(), 1) << "nothing was saved";
   ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
   EXPECT_GT(qztest::ReadWholeFile(project).size(), kLimit);
+}
+
+// Saves killed at any point: a child process saves two versions of the workspace in
+// turn until it is killed at a random moment; after each kill the workspace opens
+// with both files of one save, each whole. The figures say how often a kill fell
+// between the two renames (the pair on the disk mixed until the open completed it);
+// --gtest_repeat runs more kills.
+TEST_F(WorkspaceSaving, KilledSavesLeaveOnePairThatOpens) {
+  constexpr int kKills = 40;
+  OpenPlant();
+  const std::string workspace = Path();
+  const auto makeVersion = [this](int version) {
+    ws_.RenameItem(ws_.GetItemByType(WSITEM_PROJECT), version == 0 ? "Plant" : "Packing");
+    GetProjectVariables().RemoveAllItems();
+    AddVariables(1 + version);
+    ws_.SetModified(1);
+  };
+  std::set<std::string> versions;
+  const auto started = std::chrono::steady_clock::now();
+  for (int version : {0, 1}) {
+    makeVersion(version);
+    ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+    versions.insert(qztest::ReadWholeFile(workspace));
+  }
+  const auto save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  ASSERT_EQ(versions.size(), 2u);
+
+  RecordingOutput output;
+  SetOutputWnd(&output);
+  std::mt19937 rng(98);
+  int mixedOnDisk = 0;
+  int completed = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int version = 0;; version ^= 1) {
+        makeVersion(version);
+        SaveWorkspace(workspace.c_str());
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % (2 * save.count() + 1)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+    ws_.Close();
+    ASSERT_EQ(LoadWorkspaceProjectFile(workspace.c_str()), 1) << "kill " << kill;
+    if (!WorkspaceProjectFileMatches(workspace.c_str())) ++mixedOnDisk;
+    output.lines.clear();
+    ASSERT_EQ(OpenWorkspaceFile(workspace.c_str()), kWorkspaceOpened) << "kill " << kill;
+    ASSERT_TRUE(WorkspaceProjectFileMatches(workspace.c_str())) << "kill " << kill;
+    ASSERT_EQ(versions.count(qztest::ReadWholeFile(workspace)), 1u) << "kill " << kill;
+    for (const std::string& line : output.lines) {
+      ASSERT_NE(line.find("stopped between its two files"), std::string::npos) << "kill " << kill << ": " << line;
+      ++completed;
+    }
+  }
+  SetOutputWnd(nullptr);
+  std::printf(
+      "%d kills during saves of %lld us: %d left the pair mixed on the disk, %d completed on opening, 0 mixed "
+      "after opening\n",
+      kKills, static_cast<long long>(save.count() / 2), mixedOnDisk, completed);
+  EXPECT_EQ(completed, mixedOnDisk);
 }
 
 TEST_F(WorkspaceSaving, AClosedWorkspaceOrNoPathWritesNothing) {
