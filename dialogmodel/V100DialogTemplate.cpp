@@ -137,9 +137,9 @@ void V100DialogTemplate::AppendControl(int index, DialogControlList& controls) c
     if (type == kControlButton) win.commandValue = Read<uint16_t>(record, kIdOffset);
   }
 
-  // A static text, or a control of no class we know, keeps a long text in both fields:
-  // one that fills the name field goes on in the caption field.
-  const bool longText = conversion == nullptr || conversion->type == kControlText;
+  // A static text, or a control without a class, keeps a long text in both fields: one
+  // that fills the name field goes on in the caption field.
+  const bool longText = conversion != nullptr ? conversion->type == kControlText : record[kClassOffset] == 0;
   const std::string runOn = longText && textA.size() == kTextASize
                                 ? std::string(FieldText(record + kTextAOffset, kLongTextSize))
                                 : std::string();
