@@ -165,6 +165,36 @@ int ImportBytes(LibraryV200& library, const Bytes& bytes) {
   return V100LibraryImport(library).ImportFileBytes(copy.get(), bytes.size());
 }
 
+// The files fuzz runs found, from the test data: a dialog's short caption, a parameter
+// of a type without a letter and its value, a long static text.
+std::vector<Bytes> FoundFiles() {
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  std::vector<Bytes> files;
+  for (const char* name : {"v100-dialog-short-caption-roundtrip.sli", "v100-roundtrip-entry-value-byte-lost.sli",
+                           "v100-roundtrip-changes-on-every-cycle.sli"}) {
+    files.push_back(ReadFileBytes(std::string(folder != nullptr ? folder : "data") + "/" + name));
+  }
+  return files;
+}
+
+// Imports `bytes` and exports the library: false when either is refused; else true,
+// with the export checked to import and export again to the same bytes.
+bool ReexportsAlike(const Bytes& bytes, int round) {
+  LibraryV200 first;
+  std::string once;
+  if (ImportBytes(first, bytes) != 0 || V100LibraryExport(first).Compose(once) != V100LibraryExport::kExported) {
+    return false;
+  }
+  LibraryV200 second;
+  EXPECT_EQ(0, ImportBytes(second, Bytes(once.begin(), once.end()))) << "round " << round;
+  second.SetName(first.GetName());
+  std::string twice;
+  EXPECT_EQ(V100LibraryExport::kExported, V100LibraryExport(second).Compose(twice)) << "round " << round;
+  const auto differs = std::mismatch(twice.begin(), twice.end(), once.begin(), once.end()).first - twice.begin();
+  EXPECT_EQ(twice, once) << "round " << round << " differs from byte " << differs;
+  return true;
+}
+
 // Offsets into the exported sample.
 constexpr std::size_t kGate = 100;
 uint16_t U16At(const Bytes& b, std::size_t at) { return DecodeLittleEndian<uint16_t>(b.data() + at); }
@@ -407,9 +437,8 @@ TEST(V100RoundTrip, ExportThenImportGivesBackWhatWasExported) {
 
 // Export after import is the identity on what an export writes: a file exported
 // once comes back byte for byte from importing and exporting it again. The first
-// exports are of libraries built in code and of files fuzz runs found (a dialog's
-// short caption, a parameter of a type without a letter and its value, a long static
-// text); the name of an imported library is its file's, which the loading gives it.
+// exports are of libraries built in code and of the files fuzz runs found; the name
+// of an imported library is its file's, which the loading gives it.
 TEST(V100RoundTrip, WhatAnExportWritesComesBackAlike) {
   struct Exported {
     std::string bytes;
@@ -426,14 +455,11 @@ TEST(V100RoundTrip, WhatAnExportWritesComesBackAlike) {
       exports.push_back(out);
     }
   }
-  const char* folder = std::getenv("QZ_TEST_DATA");
-  for (const char* name : {"v100-dialog-short-caption-roundtrip.sli", "v100-roundtrip-entry-value-byte-lost.sli",
-                           "v100-roundtrip-changes-on-every-cycle.sli"}) {
-    const Bytes found = ReadFileBytes(std::string(folder != nullptr ? folder : "data") + "/" + name);
+  for (const Bytes& found : FoundFiles()) {
     LibraryV200 fromFile;
-    ASSERT_EQ(0, ImportBytes(fromFile, found)) << name;
+    ASSERT_EQ(0, ImportBytes(fromFile, found));
     Exported out{"", fromFile.GetName()};
-    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(fromFile).Compose(out.bytes)) << name;
+    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(fromFile).Compose(out.bytes));
     exports.push_back(out);
   }
 
@@ -759,28 +785,16 @@ TEST(V100Import, SurvivesMutatedFiles) {
 // A file whose first symbol's dialog is mutated imports as something that an export
 // writes so that its import and export give back the same bytes.
 TEST(V100Import, MutatedDialogsExportAndReimportAlike) {
-  const char* folder = std::getenv("QZ_TEST_DATA");
-  const std::vector<Bytes> seeds = {ExportSample(), ReadFileBytes(std::string(folder != nullptr ? folder : "data") +
-                                                                  "/v100-dialog-short-caption-roundtrip.sli")};
+  const std::vector<Bytes> seeds = {ExportSample(), FoundFiles().front()};
   std::mt19937 random(20261214);
   int checked = 0;
-  for (int round = 0; round < 4000; ++round) {
-    LibraryV200 first;
+  for (int round = 0; round < 4000 && !HasFailure(); ++round) {
     const Bytes& seed = seeds[round % seeds.size()];
     const std::size_t dialog = kGate + U16At(seed, kGate + 10) - U16At(seed, kGate + 56);
     Bytes bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(dialog));
     const Bytes tail = qztest::Mutated(Bytes(seed.begin() + static_cast<std::ptrdiff_t>(dialog), seed.end()), random);
     bytes.insert(bytes.end(), tail.begin(), tail.end());
-    if (ImportBytes(first, bytes) != 0) continue;
-    std::string once;
-    if (V100LibraryExport(first).Compose(once) != V100LibraryExport::kExported) continue;
-    LibraryV200 second;
-    ASSERT_EQ(0, ImportBytes(second, Bytes(once.begin(), once.end()))) << "round " << round;
-    second.SetName(first.GetName());
-    std::string twice;
-    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(second).Compose(twice)) << "round " << round;
-    EXPECT_EQ(twice, once) << "round " << round;
-    ++checked;
+    if (ReexportsAlike(bytes, round)) ++checked;
   }
   EXPECT_GT(checked, 500);
 }
@@ -789,28 +803,12 @@ TEST(V100Import, MutatedDialogsExportAndReimportAlike) {
 // import takes exports so that importing and exporting that export gives back the
 // same bytes.
 TEST(V100RoundTrip, MutatedFilesExportAndReimportAlike) {
-  const char* folder = std::getenv("QZ_TEST_DATA");
-  std::vector<Bytes> seeds = {ExportSample()};
-  for (const char* name : {"v100-dialog-short-caption-roundtrip.sli", "v100-roundtrip-entry-value-byte-lost.sli",
-                           "v100-roundtrip-changes-on-every-cycle.sli"}) {
-    seeds.push_back(ReadFileBytes(std::string(folder != nullptr ? folder : "data") + "/" + name));
-  }
+  std::vector<Bytes> seeds = FoundFiles();
+  seeds.push_back(ExportSample());
   std::mt19937 random(20261298);
   int checked = 0;
-  for (int round = 0; round < 8000; ++round) {
-    LibraryV200 first;
-    if (ImportBytes(first, qztest::Mutated(seeds[round % seeds.size()], random, 8)) != 0) continue;
-    std::string once;
-    if (V100LibraryExport(first).Compose(once) != V100LibraryExport::kExported) continue;
-    LibraryV200 second;
-    ASSERT_EQ(0, ImportBytes(second, Bytes(once.begin(), once.end()))) << "round " << round;
-    second.SetName(first.GetName());
-    std::string twice;
-    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(second).Compose(twice)) << "round " << round;
-    const std::size_t differs =
-        std::mismatch(twice.begin(), twice.end(), once.begin(), once.end()).first - twice.begin();
-    ASSERT_EQ(twice, once) << "round " << round << " differs from byte " << differs;
-    ++checked;
+  for (int round = 0; round < 8000 && !HasFailure(); ++round) {
+    if (ReexportsAlike(qztest::Mutated(seeds[round % seeds.size()], random, 8), round)) ++checked;
   }
   EXPECT_GT(checked, 1000);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -44,6 +45,16 @@ class DocumentFrame : public WorkspaceFrame {
   void CloseItemDocument(const WorkspaceItem& item) override { closed.push_back(item.displayName); }
   std::vector<std::string> saved, closed;
 };
+
+void AddVariables(int count) {
+  for (int i = 0; i < count; ++i) {
+    AliasVariable variable;
+    variable.kind = 'v';
+    variable.tagName = ("Level" + std::to_string(i)).c_str();
+    variable.description = "a level switch of the second filling line";
+    GetProjectVariables().AddItem(&variable, true);
+  }
+}
 
 class WorkspaceSaving : public ::testing::Test {
  protected:
@@ -83,6 +94,29 @@ class WorkspaceSaving : public ::testing::Test {
   }
 
   std::string Path() const { return folder_.path() + "plant.qzw"; }
+
+  // The bytes of the two files after a save.
+  struct Pair {
+    std::string workspace, project;
+  };
+  // Two saves of the open workspace: with one variable, then with a second project
+  // and two more variables.
+  std::array<Pair, 2> SaveTwoVersions() {
+    const std::string workspace = Path();
+    const std::string project = WorkspaceProjectFilePath(workspace.c_str());
+    std::array<Pair, 2> saved;
+    AddVariables(1);
+    EXPECT_EQ(SaveWorkspace(workspace.c_str()), 1);
+    saved[0] = {qztest::ReadWholeFile(workspace), qztest::ReadWholeFile(project)};
+    TreeNode project2 = kNoNode, sources2 = kNoNode;
+    EXPECT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
+    AddVariables(2);
+    EXPECT_EQ(SaveWorkspace(workspace.c_str()), 1);
+    saved[1] = {qztest::ReadWholeFile(workspace), qztest::ReadWholeFile(project)};
+    EXPECT_NE(saved[0].workspace, saved[1].workspace);
+    EXPECT_NE(saved[0].project, saved[1].project);
+    return saved;
+  }
 
   MemoryTree store_;
   TreeControl tree_;
@@ -139,35 +173,18 @@ class RecordingOutput : public OutputReceiver {
   std::vector<std::string> lines;
 };
 
-void AddVariables(int count) {
-  for (int i = 0; i < count; ++i) {
-    AliasVariable variable;
-    variable.kind = 'v';
-    variable.tagName = ("Level" + std::to_string(i)).c_str();
-    variable.description = "a level switch of the second filling line";
-    GetProjectVariables().AddItem(&variable, true);
-  }
-}
-
 // The pair as two saves left it, each file taken from either save: opening says so
 // when the two were not saved together, and says nothing for a pair saved together
 // or a project file that holds no stamp (written before stamps were kept).
 TEST_F(WorkspaceSaving, OpeningSaysWhenTheTwoFilesWereNotSavedTogether) {
   OpenPlant();
-  AddVariables(1);
   const std::string workspace = Path();
   const std::string project = WorkspaceProjectFilePath(workspace.c_str());
-  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
-  const std::string firstWorkspace = qztest::ReadWholeFile(workspace);
-  const std::string firstProject = qztest::ReadWholeFile(project);
-  TreeNode project2 = kNoNode, sources2 = kNoNode;
-  ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
-  AddVariables(2);
-  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
-  const std::string secondWorkspace = qztest::ReadWholeFile(workspace);
-  const std::string secondProject = qztest::ReadWholeFile(project);
-  ASSERT_NE(firstWorkspace, secondWorkspace);
-  ASSERT_NE(firstProject, secondProject);
+  const std::array<Pair, 2> saved = SaveTwoVersions();
+  const std::string& firstWorkspace = saved[0].workspace;
+  const std::string& firstProject = saved[0].project;
+  const std::string& secondWorkspace = saved[1].workspace;
+  const std::string& secondProject = saved[1].project;
 
   ArchivePlus emptyTree;
   ConfigurationArchive emptyArchive(emptyTree);
@@ -215,17 +232,12 @@ TEST_F(WorkspaceSaving, OpeningSaysWhenTheTwoFilesWereNotSavedTogether) {
 // and changes nothing.
 TEST_F(WorkspaceSaving, OpeningCompletesASaveStoppedBetweenItsRenames) {
   OpenPlant();
-  AddVariables(1);
   const std::string workspace = Path();
   const std::string project = WorkspaceProjectFilePath(workspace.c_str());
-  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
-  const std::string olderWorkspace = qztest::ReadWholeFile(workspace);
-  TreeNode project2 = kNoNode, sources2 = kNoNode;
-  ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
-  AddVariables(2);
-  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
-  const std::string newerWorkspace = qztest::ReadWholeFile(workspace);
-  const std::string newerProject = qztest::ReadWholeFile(project);
+  const std::array<Pair, 2> saved = SaveTwoVersions();
+  const std::string& olderWorkspace = saved[0].workspace;
+  const std::string& newerWorkspace = saved[1].workspace;
+  const std::string& newerProject = saved[1].project;
   ws_.Close();
   GetProjectVariables().RemoveAllItems();
 
