@@ -12,5 +12,8 @@ uint32_t CurrentUserId();
 // The current folder; empty when the system cannot tell.
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& folder);
+// Ends this process (a termination signal) when the process that started it ends,
+// at once when it has ended already; false when the system cannot arrange it.
+bool EndWithParent();
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "commons/os/LinkControllerChild.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
@@ -44,7 +45,6 @@
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "testsupport/LinkControllerChild.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   frame_->resize(1240, 900);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NE(controller.Port(), 0);
   UseLinkController(controller.Port());
   // Coils are drawn with a LED on the debug diagram.
