@@ -93,6 +93,8 @@ TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
   EXPECT_EQ(c.stationAddress, 1);
   EXPECT_EQ(c.lanAdapterType, 1);
   EXPECT_EQ(c.lanAddress, kDefaultControllerAddress);
+  EXPECT_EQ(c.lanPort, 1855);
+  EXPECT_EQ(S(c.serialDevice), "");
   EXPECT_EQ(c.tunnelUsesSerialBaudRate, 1);
   EXPECT_EQ(c.tunnelBaudRate, 38400u);
   const ModbusSection& m = config.modbus;
@@ -137,6 +139,7 @@ TEST_F(ConfigTest, StoredValuesAndNegativeAddresses) {
   IDEConfiguration config;
   Load(config);
   EXPECT_EQ(config.comm.lanAddress, 0xC0A80164u);
+  EXPECT_EQ(config.comm.lanPort, 1855) << "a file older than the key";
   EXPECT_EQ(S(config.ideOptions.folder_log), "/home/u/qzdata/log");
   EXPECT_EQ(S(config.ideOptions.active_target), "Board");
   EXPECT_EQ(config.ideOptions.display.colours[3].colour, 255u);
@@ -263,6 +266,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   c.stopBits = 1;
   c.lanAdapterType = 2;
   c.lanAddress = 0xFFFFFFFEu;
+  c.lanPort = 40123;
+  c.serialDevice = "/dev/ttyUSB0";
   c.tunnelUsesSerialBaudRate = 0;
   c.tunnelBaudRate = 9600;
   c.stationAddress = 65535;
@@ -314,6 +319,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_EQ(bc.stopBits, 1);
   EXPECT_EQ(bc.lanAdapterType, 2);
   EXPECT_EQ(bc.lanAddress, 0xFFFFFFFEu);
+  EXPECT_EQ(bc.lanPort, 40123);
+  EXPECT_EQ(S(bc.serialDevice), "/dev/ttyUSB0");
   EXPECT_EQ(bc.tunnelUsesSerialBaudRate, 0);
   EXPECT_EQ(bc.tunnelBaudRate, 9600u);
   EXPECT_EQ(bc.stationAddress, 65535);
@@ -324,7 +331,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_EQ(bm.baudRate, 19200u);
   EXPECT_EQ(bm.rs485TxPin, 9);
   const std::string text = qztest::ReadWholeFile(file.path());
-  EXPECT_NE(text.find("<lan_ip value=\"-2\""), std::string::npos);
+  EXPECT_NE(text.find("<lan_ip value=\"-2\" port=\"40123\""), std::string::npos);
+  EXPECT_NE(text.find("slaveaddress16=\"65535\" device=\"/dev/ttyUSB0\""), std::string::npos);
   EXPECT_NE(text.find("<complibrary load_under_dev=\"0\""), std::string::npos);
 }
 

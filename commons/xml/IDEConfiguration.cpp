@@ -197,10 +197,17 @@ std::vector<NumberKey> CommNumbers(CommSection& s) {
           {"serial_commport", "stopbits", &s.stopBits, 0},
           {"lan_adptyp", "value", &s.lanAdapterType, 1},
           {"lan_ip", "value", &s.lanAddress, static_cast<int32_t>(kDefaultControllerAddress)},
+          {"lan_ip", "port", &s.lanPort, kDefaultControllerPort},
           {"ip_tunneling", "useserialbr", &s.tunnelUsesSerialBaudRate, 1},
           {"ip_tunneling", "baudrate", &s.tunnelBaudRate, 38400},
           {"serial_commport", "slaveaddress16", &s.stationAddress, 1}};
 }
+
+// The serial device's path, beside the port number.
+constexpr struct {
+  const char* element;
+  const char* attribute;
+} kSerialDevice = {"serial_commport", "device"};
 
 std::vector<NumberKey> ModbusNumbers(ModbusSection& s) {
   return {{"mbch1krnen", "value", &s.kernelEnable, 0},
@@ -286,10 +293,16 @@ int32_t DirectoriesSection::Save(XMLManager& xml) {
 }
 
 int32_t CommSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
-  return LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder);
+  if (LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder) == 0) return 0;
+  serialDevice = xml.ReadString(kSerialDevice.element, kSerialDevice.attribute, "");
+  return 1;
 }
 
-int32_t CommSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}); }
+int32_t CommSection::Save(XMLManager& xml) {
+  if (RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}) == 0) return 0;
+  xml.WriteString(kSerialDevice.element, kSerialDevice.attribute, serialDevice.GetSafeString());
+  return 1;
+}
 
 int32_t ModbusSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   word = 0;

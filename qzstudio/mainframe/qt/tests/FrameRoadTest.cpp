@@ -1,21 +1,29 @@
 // The whole road in the main frame's real window, against the simulated controller's
-// link program on loopback UDP: a copy of the counter sample opened through Open
-// Workspace, its preset literal changed from 3 to 2 in the literal's property dialog
-// and saved with Ctrl+S; F10 compiles with the real compiler and toolchain, connects,
-// synchronises, downloads and runs, and opens the debug document; the counter's
-// watch added from its block menu; the debug bar's word monitor gives two rising
-// edges on the count input, the watch counts them and the coil's LED lights (the
-// unedited program would need three); the reset input clears both; F8 stops,
-// Disconnect and Close Workspace end the road.
+// link program on this machine: its loopback UDP address and port typed into the
+// LAN page of Project > Port... (Ctrl+F6); a copy of the counter sample opened
+// through Open Workspace, its preset literal changed from 3 to 2 in the literal's
+// property dialog and saved with Ctrl+S; F10 compiles with the real compiler and
+// toolchain, connects, synchronises, downloads and runs, and opens the debug
+// document; the counter's watch added from its block menu; the debug bar's word
+// monitor gives two rising edges on the count input, the watch counts them and the
+// coil's LED lights (the unedited program would need three); the reset input clears
+// both; F8 stops, Disconnect and Close Workspace end the road. The same sample runs
+// with F10 on the link program's pseudo-terminal typed into the serial page.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <optional>
 
 #include "commons/os/LinkControllerChild.h"
 #include "platform/qt/QtBitmap.h"
@@ -26,11 +34,14 @@
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
@@ -74,6 +85,31 @@ const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, co
 void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
   QWindow* window = widget->window()->windowHandle();
   QTest::mouseClick(window, button, {}, window->mapFromGlobal(widget->mapToGlobal(at)));
+}
+
+// Where a person clicks a control: a check box on its box, anything else at its centre.
+QPoint ClickPoint(QWidget* control) {
+  auto* box = qobject_cast<QCheckBox*>(control);
+  if (box == nullptr) return control->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(box);
+  return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
+
+// Clicks the control where a person does (at `at`, else ClickPoint); true when the
+// control is the widget the window has under that point.
+bool ClickControl(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+  const QPoint point = at.value_or(ClickPoint(control));
+  QWidget* under = control->window()->childAt(control->mapTo(control->window(), point));
+  Click(control, Qt::LeftButton, point);
+  return under == control || control->isAncestorOf(under);
+}
+
+// Keys typed into the window over what its focused field holds (Ctrl+A selects it).
+void TypeOver(QWidget* window, const std::string& text) {
+  QWindow* handle = window->windowHandle();
+  QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+  for (const char c : text) QTest::keyClick(handle, c);
 }
 
 // A double click: a click, the pause between a person's clicks in which the window
@@ -141,6 +177,56 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
         QRegularExpression("\\(_*([RS])_*\\)").match(frame_->StatusPane(kPaneConnection)->text());
     return activity.hasMatch() ? activity.captured(1).at(0).toLatin1() : '\0';
   }
+  // Project > Port... opened with its keys; `user` plays the person on the sheet in
+  // its window, then OK is clicked where it is.
+  void EditPorts(const std::function<void(DlgPorts&)>& user) {
+    RegisterConfigurationDialogs();
+    bool played = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      DlgPorts* sheet = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* ports = dynamic_cast<DlgPorts*>(window); ports != nullptr && ports->isVisible()) sheet = ports;
+      }
+      if (played || sheet == nullptr || !sheet->isActiveWindow()) return;
+      played = true;
+      user(*sheet);
+      EXPECT_TRUE(ClickControl(sheet->GetControl(kIdOk)));
+    });
+    watch.start(50);
+    Keys(frame_, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_TRUE(played);
+  }
+  // The sheet's tab of that page, clicked.
+  static void ChooseTab(DlgPorts& sheet, int page) {
+    auto* bar = sheet.findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(ClickControl(bar, bar->tabRect(page).center()));
+    EXPECT_EQ(sheet.GetActivePageIndex(), page);
+  }
+  // The counter sample copied and opened through Open Workspace, its sheet opened with
+  // a double click in the WorkSpace pane; its view.
+  SchemaEditorView* OpenCounterSheet() {
+    const std::string workspace = CopySample("counter");
+    {
+      ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(workspace); });
+      frame_->FindAction(kCmdOpenWorkspace)->trigger();
+    }
+    WorkspaceItem* item = CMainFrame::FirstSheetItem();
+    auto* pane = dynamic_cast<WorkSpaceBarWnd*>(frame_->FindPaneById(kWorkSpacePaneId));
+    if (item == nullptr || pane == nullptr) return nullptr;
+    WorkSpaceTreeCtrl& tree = pane->GetTree();
+    QTreeWidgetItem* row = tree.ItemOf(item->treeNode);
+    if (row == nullptr) return nullptr;
+    tree.scrollToItem(row);
+    const QRect label = tree.visualItemRect(row);
+    DoubleClick(tree.viewport(), QPoint(label.left() + tree.iconSize().width() + 12, label.center().y()));
+    if (!PumpFor(5000, [&] { return item->document != nullptr; })) return nullptr;
+    auto* document = dynamic_cast<SchemaEditorDoc*>(item->document);
+    if (document == nullptr) return nullptr;
+    SchemaEditorView& view = ViewOf(document);
+    return PumpFor(5000, [&] { return view.IsPainted(); }) ? &view : nullptr;
+  }
   // Keys into the frame's window, which has the focus.
   void Keys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     frame_->activateWindow();
@@ -191,37 +277,41 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   frame_->resize(1240, 900);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   frame_->ActivatePaneTab();
+  InstallPLCControlLayer();
+  // 1. The link program on this machine's loopback address at a free port, typed into
+  // the LAN page as a person does.
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
-  ASSERT_NE(controller.Port(), 0);
-  UseLinkController(controller.Port());
+  ASSERT_NE(controller.Port(), 0) << controller.FirstLine();
+  EditPorts([&](DlgPorts& sheet) {
+    ChooseTab(sheet, kLanPageIndex);
+    kQC_PropertyPage& lan = *sheet.GetPage(kLanPageIndex);
+    EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdUseLan)));
+    EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdAddress)));
+    TypeOver(&sheet, "127.0.0.1");
+    EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdPort)));
+    TypeOver(&sheet, std::to_string(controller.Port()));
+  });
+  const CommSection& comm = GetIDEConfiguration().comm;
+  EXPECT_EQ(comm.portType, plclink::kPortUdp);
+  EXPECT_EQ(comm.lanAddress, 0x7F000001u);
+  EXPECT_EQ(comm.lanPort, controller.Port());
+  frame_->UpdateStatusPanes();
+  EXPECT_TRUE(frame_->StatusPane(kPaneConnection)
+                  ->text()
+                  .startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(controller.Port())))
+      << frame_->StatusPane(kPaneConnection)->text().toStdString();
   // Coils are drawn with a LED on the debug diagram.
   SymbolV200* coil = GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr);
   ASSERT_NE(coil, nullptr);
   animtest::MarkAnimatedLamp(*coil, animtest::LampAddress::kMapped);
 
-  // 1. Open Workspace on a copy of the sample; a double click on its sheet opens it.
-  const std::string workspace = CopySample("counter");
-  {
-    ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(workspace); });
-    frame_->FindAction(kCmdOpenWorkspace)->trigger();
-  }
-  WorkspaceItem* item = CMainFrame::FirstSheetItem();
-  ASSERT_NE(item, nullptr);
-  auto* pane = dynamic_cast<WorkSpaceBarWnd*>(frame_->FindPaneById(kWorkSpacePaneId));
-  ASSERT_NE(pane, nullptr);
-  WorkSpaceTreeCtrl& tree = pane->GetTree();
-  QTreeWidgetItem* row = tree.ItemOf(item->treeNode);
-  ASSERT_NE(row, nullptr);
-  tree.scrollToItem(row);
-  const QRect label = tree.visualItemRect(row);
-  DoubleClick(tree.viewport(), QPoint(label.left() + tree.iconSize().width() + 12, label.center().y()));
-  ASSERT_TRUE(PumpFor(5000, [&] { return item->document != nullptr; }));
-  auto* document = dynamic_cast<SchemaEditorDoc*>(item->document);
-  ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = ViewOf(document);
-  ASSERT_TRUE(PumpFor(5000, [&] { return view.IsPainted(); }));
+  // 2. Open Workspace on a copy of the sample; a double click on its sheet opens it.
+  SchemaEditorView* opened = OpenCounterSheet();
+  ASSERT_NE(opened, nullptr);
+  SchemaEditorView& view = *opened;
+  auto* document = dynamic_cast<SchemaEditorDoc*>(CMainFrame::FirstSheetItem()->document);
 
-  // 2. The literal's property dialog: 2 typed over the 3, OK; Ctrl+S saves.
+  // 3. The literal's property dialog: 2 typed over the 3, OK; Ctrl+S saves.
   const SchemaComponent* literal = FindComponent(*document->GetSheet(), "IDENT", "3");
   ASSERT_NE(literal, nullptr);
   bool typed = false;
@@ -248,7 +338,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   Keys(&view, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(PumpFor(5000, [&] { return !document->IsModified(); }));
 
-  // 3. F10: compile, connect, synchronise, download, run; the debug document opens.
+  // 4. F10: compile, connect, synchronise, download, run; the debug document opens.
   Keys(&view, Qt::Key_F10);
   EXPECT_EQ(frame_->GetProcessController().QueuedCodes(),
             (std::vector<uint8_t>{PROCESS_COMPILE, PROCESS_CONNECT, PROCESS_SYNC, PROCESS_DOWNLOAD, PROCESS_RUN}));
@@ -267,7 +357,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   SchemaEditorView& debugView = debugFrame->GetView();
   ASSERT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
 
-  // 4. "Add watch" from the counter's block menu: its row shows the count, 0.
+  // 5. "Add watch" from the counter's block menu: its row shows the count, 0.
   const SchemaComponent* counter = FindComponent(*debug->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
   bool chosen = false;
@@ -295,7 +385,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
   EXPECT_EQ(frame_->GetWatchPane()->List()->GetRowCount(), 1);
 
-  // 5. Two rising edges on %IX0.0 count to the edited preset: the LED lights.
+  // 6. Two rising edges on %IX0.0 count to the edited preset: the LED lights.
   struct Step {
     const char* word;
     const char* count;  // the watch row after the write; null: unchanged
@@ -318,7 +408,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return LedShows(GrabLed(debugView), off, on); }));
 
-  // 6. F8 stops; Disconnect, Close Workspace: the animation off and empty.
+  // 7. F8 stops; Disconnect, Close Workspace: the animation off and empty.
   Keys(&debugView, Qt::Key_F8);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
   frame_->FindAction(kCmdDisconnect)->trigger();
@@ -339,6 +429,47 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
   controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The link program's pseudo-terminal typed into the serial page's port field: F10
+// builds, downloads and runs the sample over it, F8 stops it.
+TEST_F(FrameRoadTest, TheCounterRunsOverThePseudoTerminalTypedIntoTheSerialPage) {
+  // The frame tells its initialisation once a process (the first test of this program
+  // saw it), which brings the WorkSpace pane to the front: done here as it does.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  InstallPLCControlLayer();
+  LinkControllerChild controller(PLCSIM_LINK, {"--pty"});
+  const std::string line = controller.FirstLine();
+  ASSERT_EQ(line.rfind("pty: /dev/", 0), 0u) << line;
+  const std::string device = line.substr(5);
+  EditPorts([&](DlgPorts& sheet) {
+    ChooseTab(sheet, kSerialPageIndex);
+    kQC_PropertyPage& serial = *sheet.GetPage(kSerialPageIndex);
+    EXPECT_EQ(serial.GetCheck(DlgPorts_Page_CommPort::kIdUseSerial), 1);
+    // The field, left of the list's arrow.
+    QWidget* port = serial.GetControl(DlgPorts_Page_CommPort::kIdPort);
+    EXPECT_TRUE(ClickControl(port, QPoint(20, port->height() / 2)));
+    TypeOver(&sheet, device);
+  });
+  EXPECT_EQ(GetIDEConfiguration().comm.portType, plclink::kPortSerial);
+  EXPECT_EQ(std::string(GetIDEConfiguration().comm.serialDevice.GetSafeString()), device);
+  frame_->UpdateStatusPanes();
+  EXPECT_TRUE(frame_->StatusPane(kPaneConnection)->text().startsWith(QString::fromStdString(device + ": 38400 N81")))
+      << frame_->StatusPane(kPaneConnection)->text().toStdString();
+
+  SchemaEditorView* view = OpenCounterSheet();
+  ASSERT_NE(view, nullptr);
+  Keys(view, Qt::Key_F10);
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
+  Keys(&static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()))->GetView(), Qt::Key_F8);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  frame_->FindAction(kCmdDisconnect)->trigger();
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
