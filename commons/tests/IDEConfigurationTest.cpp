@@ -454,7 +454,8 @@ TEST(ConfigFuzz, MutatedConfigurationFilesLoadSafely) {
   const std::string seed =
       "<?xml version=\"1.0\"?><XML_kQ_Tarvex><configuration><ide><misc><active_target value=\"B\"/>"
       "<folder_log path=\"{default}\"/></misc><colors><colorid_1 rgb=\"5\"/></colors>"
-      "<comm><lan_ip value=\"-5\"/><serial_commport port=\"3\" baudrate=\"9600\"/></comm></ide>"
+      "<comm><lan_ip value=\"-5\" port=\"40123\"/>"
+      "<serial_commport port=\"3\" baudrate=\"9600\" device=\"/dev/ttyUSB0\"/></comm></ide>"
       "<directories><temp path=\"/t\"/></directories><modbus><mbch1br value=\"1\"/></modbus>"
       "</configuration></XML_kQ_Tarvex>";
   qztest::TempFile file("configfuzz");
