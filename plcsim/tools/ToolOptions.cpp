@@ -55,4 +55,17 @@ std::string ToolCommandLine::Usage() const {
   return text;
 }
 
+int ToolCommandLine::Take(int argc, char** argv) const {
+  bool help = false;
+  std::string refused = Parse(argc, argv, help);
+  if (help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (refused.empty() && complete) refused = complete();
+  if (refused.empty()) return -1;
+  std::fprintf(stderr, "%s: %s\n(%s --help tells the usage)\n", program, refused.c_str(), program);
+  return 2;
+}
+
 }  // namespace plcsim::tools

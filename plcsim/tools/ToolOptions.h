@@ -5,6 +5,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ struct ToolCommandLine {
   std::vector<ToolOption> options;
   // A word that is no option (null: none is taken); as `take`.
   std::function<std::string(std::string_view)> positional;
+  // What the whole line still lacks once it is read (empty: nothing).
+  std::function<std::string()> complete;
 
   // Parses the words after the program's name: empty when they are taken, else the
   // message that refuses them. `help` is set by "--help" or "-h" (the rest is then
@@ -35,6 +38,9 @@ struct ToolCommandLine {
   std::string Parse(int argc, char** argv, bool& help) const;
   // The text --help prints.
   std::string Usage() const;
+  // Reads the line and answers for it: -1 when the program goes on; 0 once the usage
+  // is printed for --help; 2 once a refusal is told on stderr.
+  int Take(int argc, char** argv) const;
 };
 
 // A whole decimal number (or, with `base` 16, hexadecimal) that fits `T`.

@@ -123,7 +123,8 @@ plcsim::tools::ToolCommandLine CommandLine(Settings& s) {
               s.endWithParent = true;
               return std::string();
             }}},
-          nullptr};
+          nullptr,
+          [&s] { return s.endpoint.kind.empty() ? "give one of --udp, --gateway and --pty" : std::string(); }};
 }
 
 // Opens the endpoint: empty, or why it cannot be opened; `where` names it.
@@ -148,18 +149,7 @@ std::string Open(plcsim::LinkServer& server, const Endpoint& e, std::string& whe
 
 int main(int argc, char** argv) {
   Settings settings;
-  const plcsim::tools::ToolCommandLine line = CommandLine(settings);
-  bool help = false;
-  std::string refused = line.Parse(argc, argv, help);
-  if (help) {
-    std::fputs(line.Usage().c_str(), stdout);
-    return 0;
-  }
-  if (refused.empty() && settings.endpoint.kind.empty()) refused = "give one of --udp, --gateway and --pty";
-  if (!refused.empty()) {
-    std::fprintf(stderr, "plcsim_link: %s\n(plcsim_link --help tells the usage)\n", refused.c_str());
-    return 2;
-  }
+  if (const int exitCode = CommandLine(settings).Take(argc, argv); exitCode >= 0) return exitCode;
   if (settings.endWithParent && !platform::EndWithParent()) {
     std::fputs("plcsim_link: cannot be tied to the program that started it\n", stderr);
     return 1;

@@ -132,7 +132,8 @@ plcsim::tools::ToolCommandLine CommandLine(Options& o) {
             if (!o.image.empty()) return std::string("only one image runs at a time");
             o.image = word;
             return std::string();
-          }};
+          },
+          [&o] { return o.image.empty() ? "give the program image IMAGE.hex" : std::string(); }};
 }
 
 const char* OutcomeText(plcsim::RunReport::Outcome outcome) {
@@ -169,18 +170,7 @@ void Report(plcsim::Simulator& sim, const plcsim::RunReport& report, const Optio
 
 int main(int argc, char** argv) {
   Options options;
-  const plcsim::tools::ToolCommandLine line = CommandLine(options);
-  bool help = false;
-  std::string refused = line.Parse(argc, argv, help);
-  if (help) {
-    std::fputs(line.Usage().c_str(), stdout);
-    return 0;
-  }
-  if (refused.empty() && options.image.empty()) refused = "give the program image IMAGE.hex";
-  if (!refused.empty()) {
-    std::fprintf(stderr, "plcsim: %s\n(plcsim --help tells the usage)\n", refused.c_str());
-    return 2;
-  }
+  if (const int exitCode = CommandLine(options).Take(argc, argv); exitCode >= 0) return exitCode;
   plcsim::HexImage image;
   plcsim::HexResult hex = plcsim::ReadIntelHexFile(options.image, image);
   if (!hex.ok) {
