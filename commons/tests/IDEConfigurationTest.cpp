@@ -148,6 +148,23 @@ TEST_F(ConfigTest, StoredValuesAndNegativeAddresses) {
   EXPECT_EQ(config.modbus.kernelEnable, 1);  // low 8 bits
 }
 
+// A stored controller port that names no UDP port reads as the controller's own, not
+// as its low 16 bits.
+TEST_F(ConfigTest, AStoredControllerPortOutsideOneTo65535ReadsAs1855) {
+  const struct {
+    const char* stored;
+    uint16_t read;
+  } cases[] = {{"1", 1},        {"65535", 65535}, {"40123", 40123}, {"0", 1855},
+               {"65536", 1855}, {"99999", 1855},  {"-1", 1855},     {"port", 1855}};
+  for (const auto& c : cases) {
+    WriteConfig(std::string("<configuration><ide><comm><lan_ip value=\"-2\" port=\"") + c.stored +
+                "\"/></comm></ide></configuration>");
+    IDEConfiguration config;
+    Load(config);
+    EXPECT_EQ(config.comm.lanPort, c.read) << c.stored;
+  }
+}
+
 // Each section element holds a marker child that only emptying removes.
 const char* kMarked =
     "<configuration><ide><misc><keep/></misc><docking><keep/></docking><colors><keep/></colors>"
