@@ -19,11 +19,10 @@ std::string CurrentFolder() {
 
 bool SetCurrentFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
-bool EndWithParent() {
-  const pid_t parent = ::getppid();
+bool EndWithParent(uint32_t parent) {
   if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) return false;
   // The parent went before the request took hold: the signal will never come.
-  if (::getppid() != parent) std::raise(SIGTERM);
+  if (static_cast<uint32_t>(::getppid()) != parent) std::raise(SIGTERM);
   return true;
 }
 

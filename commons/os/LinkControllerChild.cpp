@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/Process.h"
+
 namespace {
 
 constexpr std::size_t kLongestLine = 256;
@@ -27,6 +29,7 @@ LinkControllerChild::LinkControllerChild(const std::string& program, const std::
   options.argv = {program};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   options.argv.emplace_back(kEndWithParent);
+  options.argv.push_back(std::to_string(platform::ProcessId()));
   options.captureOutput = true;
   const int error = child_.Start(options);
   started_ = error == 0;

@@ -38,6 +38,8 @@ TEST(ToolCommandLineTest, EveryRefusalNamesTheOptionAndWhy) {
       {PLCSIM_LINK, {"--pty", "--delay", "0.5"}, 2, "--delay 0.5: give P:MS"},
       {PLCSIM_LINK, {"--pty", "--seed", "-1"}, 2, "--seed -1: give a number"},
       {PLCSIM_LINK, {"--pty", "--pace"}, 2, "--pace needs BAUD"},
+      {PLCSIM_LINK, {"--pty", "--end-with-parent", "0"}, 2, "--end-with-parent 0: give the process id"},
+      {PLCSIM_LINK, {"--pty", "--end-with-parent"}, 2, "--end-with-parent needs PID"},
       {PLCSIM_LINK, {}, 2, "give one of --udp, --gateway and --pty"},
       {PLCSIM_LINK, {"--udp", "127.0.0.1:0", "extra"}, 2, "unknown option extra"},
       {PLCSIM_LINK, {"--udp", "192.0.2.1:0"}, 1, "cannot serve udp on 192.0.2.1:0: "},
@@ -70,7 +72,7 @@ TEST(ToolCommandLineTest, HelpExplainsEveryOption) {
   } programs[] = {
       {PLCSIM_LINK,
        {"--udp ADDRESS:PORT", "--gateway ADDRESS:PORT:PARAMETER_PORT", "--pty", "--loss P", "--corrupt P",
-        "--delay P:MS", "--seed N", "--pace BAUD", "--end-with-parent", "--help"}},
+        "--delay P:MS", "--seed N", "--pace BAUD", "--end-with-parent PID", "--help"}},
       {PLCSIM,
        {"--cycles N", "--ticks-per-cycle N", "--set WORD[.BIT]=VALUE[@CYCLE]", "--words FIRST[-LAST]", "--each-cycle",
         "--trace", "--max-instructions N", "--help"}},
@@ -102,16 +104,21 @@ TEST(ToolCommandLineTest, ABusyPortIsRefused) {
   EXPECT_EQ(output, "plcsim_link: cannot serve udp on " + endpoint + ": Address already in use\n");
 }
 
-// Started by a shell that then ends, the link program tied to its parent ends too.
+// Started by a shell that then ends, the link program tied to it ends too: whether
+// the shell ends while it runs, or had ended before it started (its parent is then
+// another process).
 TEST(ToolCommandLineTest, ALinkProgramTiedToItsParentEndsWithIt) {
-  int exitCode = -1;
-  const std::string pid = qztest::RunTool(
-      {"/bin/sh", "-c", std::string("\"$0\" --udp 127.0.0.1:0 --end-with-parent >/dev/null & echo $!; sleep 0.3"),
-       PLCSIM_LINK},
-      exitCode);
-  ASSERT_EQ(exitCode, 0);
-  ASSERT_FALSE(pid.empty());
-  EXPECT_TRUE(qztest::WaitProcessGone(std::stoi(pid), std::chrono::seconds(5)));
+  const char* lines[] = {
+      "\"$0\" --udp 127.0.0.1:0 --end-with-parent $$ >/dev/null 2>&1 & echo $!; sleep 0.3",
+      "(sleep 0.5; exec \"$0\" --udp 127.0.0.1:0 --end-with-parent $$ >/dev/null 2>&1) & echo $!",
+  };
+  for (const char* line : lines) {
+    int exitCode = -1;
+    const std::string pid = qztest::RunTool({"/bin/sh", "-c", line, PLCSIM_LINK}, exitCode);
+    ASSERT_EQ(exitCode, 0) << line;
+    ASSERT_FALSE(pid.empty()) << line;
+    EXPECT_TRUE(qztest::WaitProcessGone(std::stoi(pid), std::chrono::seconds(5))) << line;
+  }
 }
 
 }  // namespace

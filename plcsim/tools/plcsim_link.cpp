@@ -37,7 +37,7 @@ struct Settings {
   Endpoint endpoint;
   plcsim::LinkFaults faults;
   plcsim::LinkServerOptions options;
-  bool endWithParent = false;
+  uint32_t parent = 0;  // the process it ends with; 0: none
 };
 
 constexpr const char* kPortRange = "a port is a number from 0 to 65535 (0 takes a free one)";
@@ -118,10 +118,10 @@ plcsim::tools::ToolCommandLine CommandLine(Settings& s) {
               return ParseNumber(text, s.options.paceBaud) ? std::string()
                                                            : "give a number of bits a second, such as 38400";
             }},
-           {"--end-with-parent", nullptr, "ends when the program that started it ends",
-            [&s](std::string_view) {
-              s.endWithParent = true;
-              return std::string();
+           {"--end-with-parent", "PID", "ends when the program that started it, process PID, ends",
+            [&s](std::string_view text) {
+              return ParseNumber(text, s.parent) && s.parent > 0 ? std::string()
+                                                                 : "give the process id of the program that starts it";
             }}},
           nullptr,
           [&s] { return s.endpoint.kind.empty() ? "give one of --udp, --gateway and --pty" : std::string(); }};
@@ -150,7 +150,7 @@ std::string Open(plcsim::LinkServer& server, const Endpoint& e, std::string& whe
 int main(int argc, char** argv) {
   Settings settings;
   if (const int exitCode = CommandLine(settings).Take(argc, argv); exitCode >= 0) return exitCode;
-  if (settings.endWithParent && !platform::EndWithParent()) {
+  if (settings.parent != 0 && !platform::EndWithParent(settings.parent)) {
     std::fputs("plcsim_link: cannot be tied to the program that started it\n", stderr);
     return 1;
   }
