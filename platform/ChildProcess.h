@@ -56,6 +56,8 @@ class ChildProcess {
   // The exit code of a child that ended (128 + signal number when a signal ended it).
   int GetExitCode() const { return exitCode_; }
   bool HasEnded() const { return reaped_; }
+  // The child's process id; -1 before a start.
+  int Id() const { return pid_; }
 
   // Reads up to `size` bytes of output, waiting for them: the count read, 0 at the
   // end of the output (the pipe is then closed), -1 on a failure (the pipe is closed).

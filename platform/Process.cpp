@@ -1,8 +1,10 @@
 #include "platform/Process.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 
 namespace platform {
 
@@ -16,5 +18,12 @@ std::string CurrentFolder() {
 }
 
 bool SetCurrentFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+bool EndWithParent(uint32_t parent) {
+  if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) return false;
+  // The parent went before the request took hold: the signal will never come.
+  if (static_cast<uint32_t>(::getppid()) != parent) std::raise(SIGTERM);
+  return true;
+}
 
 }  // namespace platform

@@ -6,10 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string_view>
+
+#include "platform/File.h"
 
 namespace platform {
 namespace {
@@ -41,6 +45,20 @@ bool SpeedOf(uint32_t baud, speed_t& code) {
   return false;
 }
 
+// The kinds of serial device names, in the order they are listed.
+constexpr std::string_view kSerialKinds[] = {"ttyS", "ttyUSB", "ttyACM"};
+
+// The number behind a kind's name ("ttyUSB12" -> 12); false for any other name.
+bool SerialNumber(std::string_view name, std::string_view kind, unsigned& number) {
+  if (name.size() <= kind.size() || name.size() > kind.size() + 4 || !name.starts_with(kind)) return false;
+  number = 0;
+  for (const char c : name.substr(kind.size())) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<unsigned>(c - '0');
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetSerialDevicePath(int number, const std::string& path) {
@@ -59,6 +77,24 @@ std::string SerialDevicePath(int number) {
     if (it != PathOverrides().end()) return it->second;
   }
   return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::vector<std::string> ListSerialDevices(const std::string& folder) {
+  std::vector<std::string> devices;
+  std::vector<std::string> names;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+  for (const std::string_view kind : kSerialKinds) {
+    names.clear();
+    ListFolder(folder, kind, names);
+    std::vector<std::pair<unsigned, std::string>> numbered;
+    for (const std::string& name : names) {
+      unsigned number = 0;
+      if (SerialNumber(name, kind, number)) numbered.emplace_back(number, name);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [number, name] : numbered) devices.push_back(prefix + name);
+  }
+  return devices;
 }
 
 bool MakeRaw(int fd, uint32_t baud) {

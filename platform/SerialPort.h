@@ -1,6 +1,7 @@
 // Serial ports over termios. The system names its ports "COM1" to "COM32"; each
 // number maps to a device path, by default /dev/ttyS(n-1), and a setting moves any
-// number to another device (a USB adapter, or a pseudo-terminal in tests).
+// number to another device (a USB adapter, or a pseudo-terminal in tests). A port
+// also opens by its device path.
 //
 // An open port is raw 8N1 without flow control, exclusive and non-blocking: a read
 // answers at once with what the driver holds.
@@ -10,12 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The device of port `number`; an empty `path` restores the default.
 void SetSerialDevicePath(int number, const std::string& path);
 std::string SerialDevicePath(int number);
+// The serial devices of `folder` (the system's /dev): ttyS<n>, then ttyUSB<n>, then
+// ttyACM<n>, each kind by its number, as paths in that folder.
+std::vector<std::string> ListSerialDevices(const std::string& folder = "/dev");
 
 class SerialPort {
  public:

@@ -18,6 +18,7 @@ UdpSocket::~UdpSocket() { Close(); }
 bool UdpSocket::Open() {
   Close();
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  error_ = fd_ >= 0 ? 0 : errno;
   return fd_ >= 0;
 }
 
@@ -30,8 +31,10 @@ bool UdpSocket::Close() {
 
 bool UdpSocket::Bind(const std::string& address, uint16_t port) {
   sockaddr_in local;
+  error_ = fd_ < 0 ? EBADF : EINVAL;
   if (fd_ < 0 || !MakeSocketAddress(address, port, local)) return false;
-  return ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+  error_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
+  return error_ == 0;
 }
 
 uint16_t UdpSocket::LocalPort() const { return BoundPort(fd_); }

@@ -28,6 +28,9 @@ class UdpSocket {
   int Descriptor() const { return fd_; }
   // Binds to `address` (empty: any) and `port` (0: a free port). False on failure.
   bool Bind(const std::string& address, uint16_t port);
+  // Why the last Open or Bind failed: the system's error number (EINVAL for an
+  // address text that is no address), 0 after a success.
+  int Error() const { return error_; }
   // The port the socket is bound to, 0 when unbound.
   uint16_t LocalPort() const;
   bool SendTo(const void* data, std::size_t n, const std::string& address, uint16_t port);
@@ -39,6 +42,7 @@ class UdpSocket {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/ReplaceFile.h"
 #include "platform/Format.h"
+#include "platform/SerialPort.h"
 #include "platform/SocketAddress.h"
 #include "plclink/AsciiCommands.h"
 #include "plclink/Download.h"
@@ -52,7 +53,10 @@ int OpenPort(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   }
   if (r.portKind != kPortSerial) return 0;
   link.channels.serialIn.Clear();
-  if (!link.channels.Serial().OpenNumber(ValidComPort(r.comPort), ValidSerialBaud(r.baudRate)))
+  const std::string device = TextOf(r.filePath, sizeof r.filePath);
+  platform::SerialPort& serial = link.channels.Serial();
+  const uint32_t baud = ValidSerialBaud(r.baudRate);
+  if (!(device.empty() ? serial.OpenNumber(ValidComPort(r.comPort), baud) : serial.Open(device, baud)))
     return codes::kPortNotOpened;
   link.portState = kPortSerial;
   return 0;
@@ -127,6 +131,7 @@ int MakeImage(Link&, tagPLCLINK& r, const tagDEVICE_INFO* device) {
 
 int SetAddress(Link& link, tagPLCLINK& r, const tagDEVICE_INFO*) {
   link.udp.SetRemoteAddress(platform::DottedAddress(r.ipAddress));
+  link.udp.SetRemotePort(r.udpPort);
   return 0;
 }
 

@@ -71,9 +71,20 @@ std::string UdpWorkers::RemoteAddress() {
   return remote_;
 }
 
+void UdpWorkers::SetRemotePort(uint16_t port) {
+  std::lock_guard lock(mutex_);
+  remotePort_ = port;
+}
+
+uint16_t UdpWorkers::RemotePort() {
+  std::lock_guard lock(mutex_);
+  return remotePort_ != 0 ? remotePort_ : ports_.frameRemote;
+}
+
 void UdpWorkers::ResetState() {
   open_.store(false);
   SetRemoteAddress("192.168.1.250");
+  SetRemotePort(0);
 }
 
 bool UdpWorkers::KeepRunning() const { return !stop_.load() && !time_.BreakSet(); }
@@ -136,8 +147,9 @@ bool UdpWorkers::Receive(platform::UdpSocket& socket, uint8_t* buffer, std::size
 void UdpWorkers::Run(int kind) {
   const UdpPorts ports = Ports();
   Sockets& s = kind == kStream ? stream_ : frame_;
+  const uint16_t frameSecond = RemotePort() == ports.frameRemote ? ports.frameSecond : 0;
   const bool opened = kind == kStream ? OpenSockets(s, ports.streamFirst, ports.streamSecond)
-                                      : OpenSockets(s, ports.frameFirst, ports.frameSecond);
+                                      : OpenSockets(s, ports.frameFirst, frameSecond);
   if (opened) {
     if (kind == kFrame) channels_.frameOut.Create(Channels::kPacketSlots, Channels::kPacketSize);
     open_.store(true);
@@ -166,12 +178,12 @@ void UdpWorkers::StreamLoop(Sockets& s) {
 }
 
 void UdpWorkers::FrameLoop(Sockets& s) {
-  const UdpPorts ports = Ports();
   uint8_t buffer[kFrameDatagram];
   while (KeepRunning()) {
     platform::WaitReadableOrWoken(s.second.Descriptor(), channels_.transmitted, kPollMs);
     std::size_t length = 0;
-    while (Receive(s.second, buffer, sizeof buffer, length, ports.frameRemote)) {
+    const uint16_t remotePort = RemotePort();
+    while (Receive(s.second, buffer, sizeof buffer, length, remotePort)) {
       if (length == 0 || buffer[0] != frames::kStart) {
         PLCLINK_INTERNAL_ERROR();
         dropped_.fetch_add(1);
@@ -182,8 +194,7 @@ void UdpWorkers::FrameLoop(Sockets& s) {
       channels_.frameIn.PutBlock(buffer, length);
     }
     std::size_t n = 0;
-    while (channels_.frameOut.Get(buffer, n, sizeof buffer))
-      s.second.SendTo(buffer, n, RemoteAddress(), ports.frameRemote);
+    while (channels_.frameOut.Get(buffer, n, sizeof buffer)) s.second.SendTo(buffer, n, RemoteAddress(), remotePort);
   }
 }
 

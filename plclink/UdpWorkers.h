@@ -5,6 +5,13 @@
 //
 // Datagrams are taken only from the controller's address and port; any other sender
 // is dropped and counted. The ports are the system's; a test setting moves them.
+//
+// The frame link sends and receives on one socket. A controller served at its own
+// port (1855) may answer the fixed port 1856 whatever the sender's, so frames to it
+// go from 1856, as that controller expects; a controller told at any other port (the
+// simulated one on this machine) answers the sender, so the link takes a free port
+// and cannot clash with it. The link's second frame socket, which receives nothing,
+// takes a free port too.
 #pragma once
 
 #include <atomic>
@@ -14,6 +21,7 @@
 #include <thread>
 
 #include "platform/UdpSocket.h"
+#include "plclink/plclink.h"
 
 namespace plclink {
 
@@ -27,9 +35,9 @@ struct UdpPorts {
   uint16_t streamSecond = 9999;  // sends and receives the stream
   uint16_t streamRemote = 5600;
   uint16_t parameterRemote = 4096;
-  uint16_t frameFirst = 1855;
-  uint16_t frameSecond = 1856;  // sends and receives frames
-  uint16_t frameRemote = 1855;
+  uint16_t frameFirst = 0;                    // bound, receives nothing
+  uint16_t frameSecond = 1856;                // sends and receives frames of a controller at its own port
+  uint16_t frameRemote = kControllerUdpPort;  // the controller's own port
 };
 
 // The gateway's code of a baud rate (7 for a rate it does not list).
@@ -53,6 +61,9 @@ class UdpWorkers {
   UdpPorts Ports();
   void SetRemoteAddress(const std::string& address);
   std::string RemoteAddress();
+  // The controller's frame port; 0 stands for its own (UdpPorts::frameRemote).
+  void SetRemotePort(uint16_t port);
+  uint16_t RemotePort();
 
   // Starts the worker of `kind` unless it runs; 1 once its sockets are open, 0 when
   // it ended before (or for another kind).
@@ -88,6 +99,7 @@ class UdpWorkers {
   std::mutex mutex_;  // ports, remote address, the stream sockets
   UdpPorts ports_;
   std::string remote_ = "192.168.1.250";
+  uint16_t remotePort_ = 0;
   Sockets stream_;
   Sockets frame_;
   std::thread threads_[2];

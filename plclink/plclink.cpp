@@ -70,14 +70,5 @@ LinkUi* InstallLinkUi(LinkUi* ui) { return theLink.dialogs.Install(ui); }
 RecordingLinkUi& LinkUiRecorder() { return theLink.dialogs.Recorder(); }
 void PressAbort() { theLink.dialogs.Abort(); }
 void PressRetry() { theLink.dialogs.RetryNow(); }
-void SetUdpPortsForTesting(const UdpPorts& ports) { theLink.udp.SetPorts(ports); }
-
-void UseLoopbackFrameLink(uint16_t controllerPort) {
-  UdpPorts ports;
-  ports.localAddress = "127.0.0.1";
-  ports.frameFirst = ports.frameSecond = 0;
-  ports.frameRemote = controllerPort;
-  SetUdpPortsForTesting(ports);
-}
 
 }  // namespace plclink

@@ -111,6 +111,8 @@ namespace plclink {
 inline constexpr uint8_t kPortNone = 0;
 inline constexpr uint8_t kPortSerial = 1;
 inline constexpr uint8_t kPortUdp = 3;
+// The UDP port a controller serves its frame link on.
+inline constexpr uint16_t kControllerUdpPort = 1855;
 
 }  // namespace plclink
 
@@ -126,8 +128,9 @@ struct tagPLCLINK {
   uint32_t baudRate;
   uint8_t reserved2[5];
   uint32_t ipAddress;  // most significant byte = first number of the dotted text
-  uint8_t reserved3[8];
-  char filePath[512];
+  uint16_t udpPort;    // command 26: the controller's UDP port; 0 its own, 1855
+  uint8_t reserved3[6];
+  char filePath[512];  // the file commands' file; command 2: the serial device (empty: comPort's)
   char secondPath[512];
   char device;  // 'D', 'E', 'F' or 'G'
   uint8_t area;

@@ -1,7 +1,6 @@
 #include "plcsim/IntelHex.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/File.h"
 
 namespace plcsim {
 namespace {
@@ -135,11 +134,11 @@ HexResult ParseIntelHex(std::string_view text, HexImage& image) {
 
 HexResult ReadIntelHexFile(const std::string& path, HexImage& image) {
   image = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, 0, "cannot open " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseIntelHex(text.str(), image);
+  if (!platform::PathExists(path)) return {false, 0, "no such file"};
+  std::string text;
+  if (!platform::IsRegularFile(path)) return {false, 0, "not a file"};
+  if (!platform::ReadWholeFile(path, text)) return {false, 0, "cannot be read"};
+  return ParseIntelHex(text, image);
 }
 
 }  // namespace plcsim

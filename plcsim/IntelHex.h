@@ -22,7 +22,7 @@ struct HexImage {
 
 struct HexResult {
   bool ok = true;
-  uint32_t line = 0;  // 1-based line of the fault
+  uint32_t line = 0;  // 1-based line of the fault; 0 for the file itself
   std::string error;
 };
 
@@ -33,6 +33,8 @@ struct HexResult {
 // is refused with the line it was found on; `image` is then left empty.
 HexResult ParseIntelHex(std::string_view text, HexImage& image);
 
+// A file that is missing ("no such file"), no regular file ("not a file") or cannot
+// be read ("cannot be read") is refused at line 0.
 HexResult ReadIntelHexFile(const std::string& path, HexImage& image);
 
 }  // namespace plcsim

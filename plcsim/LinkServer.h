@@ -59,6 +59,8 @@ class LinkServer {
   // datagram on `parameterPort` (0: free ports).
   bool ListenGateway(const std::string& address, uint16_t port, uint16_t parameterPort);
   uint16_t ParameterPort() const { return parameters_.LocalPort(); }
+  // Why the last ListenUdp or ListenGateway failed: the system's error number.
+  int ListenError() const { return udp_.Error() != 0 ? udp_.Error() : parameters_.Error(); }
   // Opens a pseudo-terminal; the link opens `slavePath`.
   bool OpenPty(std::string& slavePath);
 

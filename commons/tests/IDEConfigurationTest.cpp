@@ -93,6 +93,8 @@ TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
   EXPECT_EQ(c.stationAddress, 1);
   EXPECT_EQ(c.lanAdapterType, 1);
   EXPECT_EQ(c.lanAddress, kDefaultControllerAddress);
+  EXPECT_EQ(c.lanPort, 1855);
+  EXPECT_EQ(S(c.serialDevice), "");
   EXPECT_EQ(c.tunnelUsesSerialBaudRate, 1);
   EXPECT_EQ(c.tunnelBaudRate, 38400u);
   const ModbusSection& m = config.modbus;
@@ -137,12 +139,30 @@ TEST_F(ConfigTest, StoredValuesAndNegativeAddresses) {
   IDEConfiguration config;
   Load(config);
   EXPECT_EQ(config.comm.lanAddress, 0xC0A80164u);
+  EXPECT_EQ(config.comm.lanPort, 1855) << "a file older than the key";
   EXPECT_EQ(S(config.ideOptions.folder_log), "/home/u/qzdata/log");
   EXPECT_EQ(S(config.ideOptions.active_target), "Board");
   EXPECT_EQ(config.ideOptions.display.colours[3].colour, 255u);
   EXPECT_EQ(S(config.directories.dataroot), "/home/u/qzdata");
   EXPECT_EQ(S(config.directories.temp), "/t");
   EXPECT_EQ(config.modbus.kernelEnable, 1);  // low 8 bits
+}
+
+// A stored controller port that names no UDP port reads as the controller's own, not
+// as its low 16 bits.
+TEST_F(ConfigTest, AStoredControllerPortOutsideOneTo65535ReadsAs1855) {
+  const struct {
+    const char* stored;
+    uint16_t read;
+  } cases[] = {{"1", 1},        {"65535", 65535}, {"40123", 40123}, {"0", 1855},
+               {"65536", 1855}, {"99999", 1855},  {"-1", 1855},     {"port", 1855}};
+  for (const auto& c : cases) {
+    WriteConfig(std::string("<configuration><ide><comm><lan_ip value=\"-2\" port=\"") + c.stored +
+                "\"/></comm></ide></configuration>");
+    IDEConfiguration config;
+    Load(config);
+    EXPECT_EQ(config.comm.lanPort, c.read) << c.stored;
+  }
 }
 
 // Each section element holds a marker child that only emptying removes.
@@ -263,6 +283,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   c.stopBits = 1;
   c.lanAdapterType = 2;
   c.lanAddress = 0xFFFFFFFEu;
+  c.lanPort = 40123;
+  c.serialDevice = "/dev/ttyUSB0";
   c.tunnelUsesSerialBaudRate = 0;
   c.tunnelBaudRate = 9600;
   c.stationAddress = 65535;
@@ -314,6 +336,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_EQ(bc.stopBits, 1);
   EXPECT_EQ(bc.lanAdapterType, 2);
   EXPECT_EQ(bc.lanAddress, 0xFFFFFFFEu);
+  EXPECT_EQ(bc.lanPort, 40123);
+  EXPECT_EQ(S(bc.serialDevice), "/dev/ttyUSB0");
   EXPECT_EQ(bc.tunnelUsesSerialBaudRate, 0);
   EXPECT_EQ(bc.tunnelBaudRate, 9600u);
   EXPECT_EQ(bc.stationAddress, 65535);
@@ -324,7 +348,8 @@ TEST_F(ConfigTest, ARoundTripKeepsEveryValue) {
   EXPECT_EQ(bm.baudRate, 19200u);
   EXPECT_EQ(bm.rs485TxPin, 9);
   const std::string text = qztest::ReadWholeFile(file.path());
-  EXPECT_NE(text.find("<lan_ip value=\"-2\""), std::string::npos);
+  EXPECT_NE(text.find("<lan_ip value=\"-2\" port=\"40123\""), std::string::npos);
+  EXPECT_NE(text.find("slaveaddress16=\"65535\" device=\"/dev/ttyUSB0\""), std::string::npos);
   EXPECT_NE(text.find("<complibrary load_under_dev=\"0\""), std::string::npos);
 }
 
@@ -446,7 +471,8 @@ TEST(ConfigFuzz, MutatedConfigurationFilesLoadSafely) {
   const std::string seed =
       "<?xml version=\"1.0\"?><XML_kQ_Tarvex><configuration><ide><misc><active_target value=\"B\"/>"
       "<folder_log path=\"{default}\"/></misc><colors><colorid_1 rgb=\"5\"/></colors>"
-      "<comm><lan_ip value=\"-5\"/><serial_commport port=\"3\" baudrate=\"9600\"/></comm></ide>"
+      "<comm><lan_ip value=\"-5\" port=\"40123\"/>"
+      "<serial_commport port=\"3\" baudrate=\"9600\" device=\"/dev/ttyUSB0\"/></comm></ide>"
       "<directories><temp path=\"/t\"/></directories><modbus><mbch1br value=\"1\"/></modbus>"
       "</configuration></XML_kQ_Tarvex>";
   qztest::TempFile file("configfuzz");

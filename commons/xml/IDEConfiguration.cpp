@@ -187,6 +187,17 @@ std::vector<FolderKey> DirectoryFolders(DirectoriesSection& s) {
           {"project", &s.project, FolderBase::Program, "projects"}};
 }
 
+// An element and its attribute.
+struct AttributeKey {
+  const char* element;
+  const char* attribute;
+};
+
+// The serial device's path, beside the port number.
+constexpr AttributeKey kSerialDevice = {"serial_commport", "device"};
+// The controller's UDP port, beside its address.
+constexpr AttributeKey kControllerPort = {"lan_ip", "port"};
+
 // Keys in the order the saver writes them.
 std::vector<NumberKey> CommNumbers(CommSection& s) {
   return {{"port_type", "type", &s.portType, 1},
@@ -197,6 +208,7 @@ std::vector<NumberKey> CommNumbers(CommSection& s) {
           {"serial_commport", "stopbits", &s.stopBits, 0},
           {"lan_adptyp", "value", &s.lanAdapterType, 1},
           {"lan_ip", "value", &s.lanAddress, static_cast<int32_t>(kDefaultControllerAddress)},
+          {kControllerPort.element, kControllerPort.attribute, &s.lanPort, kDefaultControllerPort},
           {"ip_tunneling", "useserialbr", &s.tunnelUsesSerialBaudRate, 1},
           {"ip_tunneling", "baudrate", &s.tunnelBaudRate, 38400},
           {"serial_commport", "slaveaddress16", &s.stationAddress, 1}};
@@ -286,10 +298,19 @@ int32_t DirectoriesSection::Save(XMLManager& xml) {
 }
 
 int32_t CommSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
-  return LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder);
+  if (LoadWholeSection(xml, kComm, {{}, CommNumbers(*this)}, programFolder, dataFolder) == 0) return 0;
+  serialDevice = xml.ReadString(kSerialDevice.element, kSerialDevice.attribute, "");
+  // A stored port that names no UDP port is the controller's own, not its low 16 bits.
+  const int32_t port = xml.ReadInt(kControllerPort.element, kControllerPort.attribute, kDefaultControllerPort);
+  if (port < 1 || port > 65535) lanPort = kDefaultControllerPort;
+  return 1;
 }
 
-int32_t CommSection::Save(XMLManager& xml) { return RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}); }
+int32_t CommSection::Save(XMLManager& xml) {
+  if (RewriteSection(*this, xml, kComm, {{}, CommNumbers(*this)}) == 0) return 0;
+  xml.WriteString(kSerialDevice.element, kSerialDevice.attribute, serialDevice.GetSafeString());
+  return 1;
+}
 
 int32_t ModbusSection::Load(XMLManager& xml, const kQC_String& programFolder, const kQC_String& dataFolder) {
   word = 0;

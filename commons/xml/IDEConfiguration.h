@@ -119,6 +119,9 @@ constexpr const char* kDefaultToolchainFolder = "/usr/bin";
 
 // The controller's LAN address until one is configured: 192.168.1.100.
 constexpr uint32_t kDefaultControllerAddress = 0xC0A80164;
+// The controller's UDP port until one is configured (and in files older than the
+// key): the port a controller serves its link on.
+constexpr uint16_t kDefaultControllerPort = 1855;
 
 class CommSection : public ConfigSection {
  public:
@@ -126,13 +129,16 @@ class CommSection : public ConfigSection {
   int32_t Save(XMLManager& xml);
 
   uint8_t serialPort = 0;
+  // The serial port's device path ("/dev/ttyUSB0"); empty: the port number's device.
+  kQC_String serialDevice;
   uint8_t portType = 0;
   uint32_t serialBaudRate = 0;
   uint8_t wordLength = 0;
   uint8_t parity = 0;
   uint8_t stopBits = 0;
   uint16_t lanAdapterType = 0;
-  uint32_t lanAddress = 0;  // IPv4, first octet in the most significant byte
+  uint32_t lanAddress = 0;                    // IPv4, first octet in the most significant byte
+  uint16_t lanPort = kDefaultControllerPort;  // the controller's UDP port
   int32_t tunnelUsesSerialBaudRate = 0;
   uint32_t tunnelBaudRate = 0;
   uint16_t stationAddress = 0;

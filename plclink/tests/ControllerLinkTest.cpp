@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "commons/os/LinkControllerChild.h"
 #include "platform/SerialPort.h"
 #include "plclink/CommandTable.h"
 #include "plclink/FrameCommands.h"
@@ -16,7 +17,6 @@
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
 #include "qzlang/MessageCodes.h"
-#include "testsupport/LinkControllerChild.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -368,7 +368,7 @@ TEST_P(ControllerLinkTest, PollingUnderLossGives3002AndRecovers) {
 
 // The controller as a child process: polling gives 3002 once it is killed and
 // recovers when a controller answers on the same port again.
-class ChildController : public qztest::LinkControllerChild {
+class ChildController : public LinkControllerChild {
  public:
   explicit ChildController(const std::string& endpoint) : LinkControllerChild(PLCSIM_LINK, {"--udp", endpoint}) {}
 };

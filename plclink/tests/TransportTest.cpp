@@ -3,6 +3,7 @@
 // gateway's parameter datagram.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "LinkTestSupport.h"
@@ -59,6 +60,31 @@ TEST(SerialTransportTest, PortNumbersAndRates) {
   platform::SetSerialDevicePath(9, "");
 }
 
+// Command 2 opens the serial device the record names (a USB adapter, the simulated
+// controller's pseudo-terminal) in place of the port number's; a device that cannot
+// be opened is refused.
+TEST(SerialTransportTest, TheOpenCommandTakesADevicePath) {
+  PtyWire pty;
+  const struct {
+    std::string device;
+    int result;
+  } cases[] = {{pty.SlavePath(), 0}, {"/nonexistent/ttyUSB0", codes::kPortNotOpened}};
+  for (const auto& c : cases) {
+    Link link;
+    tagPLCLINK r{};
+    r.command = CommandCode(PlcCommand::kOpenPort);
+    r.portKind = kPortSerial;
+    r.comPort = 40;
+    r.baudRate = 38400;
+    std::snprintf(r.filePath, sizeof r.filePath, "%s", c.device.c_str());
+    EXPECT_EQ(RunCommand(link, r, nullptr), c.result) << c.device;
+    EXPECT_EQ(link.channels.Serial().IsOpen(), c.result == 0) << c.device;
+    if (c.result != 0) continue;
+    link.channels.SendText(0, "*1,R\r");
+    EXPECT_EQ(pty.Receive(500), Bytes({'*', '1', ',', 'R', '\r'}));
+  }
+}
+
 TEST(UdpTransportTest, StreamCutsTheGatewaysLongDatagram) {
   LinkOnWire l = LinkOnWire::Make(Over::Udp, UdpWorkers::kStream);
   auto& udp = static_cast<UdpWire&>(*l.wire);
@@ -92,6 +118,68 @@ TEST(UdpTransportTest, FramesAreCutToTheirHeaderAndForeignSendersIgnored) {
   udp.Send({'n', 'o', 't'});
   EXPECT_TRUE(Drain(*l.link, 2, 1000, 300).empty());
   EXPECT_EQ(l.link->udp.Dropped(), dropped + 2);
+}
+
+// A free local port (held by nobody once the probe is closed).
+uint16_t FreePort() {
+  platform::UdpSocket probe;
+  probe.Open();
+  probe.Bind("127.0.0.1", 0);
+  return probe.LocalPort();
+}
+
+// The controller's address and port set by command 26 as the IDE sends it; port 0
+// names the controller's own port.
+void SetController(Link& link, uint16_t port) {
+  tagPLCLINK r{};
+  r.command = CommandCode(PlcCommand::kSetAddress);
+  r.ipAddress = 0x7F000001;
+  r.udpPort = port;
+  ASSERT_EQ(RunCommand(link, r, nullptr), 0);
+}
+
+// A controller served at its own port may answer the fixed reply port, so frames go
+// to it from that port; one told at any other port is reached from a free port, so the
+// link starts even while another program holds the fixed reply port, and the answer
+// to the sender comes back.
+TEST(UdpTransportTest, OnlyAControllerAtItsOwnPortIsSentToFromTheFixedReplyPort) {
+  for (const bool ownPort : {true, false}) {
+    UdpWire controller;
+    platform::UdpSocket holder;  // another program on the fixed reply port
+    ASSERT_TRUE(holder.Open() && holder.Bind("127.0.0.1", 0));
+    Link link;
+    UdpPorts ports;
+    ports.localAddress = "127.0.0.1";
+    ports.frameRemote = ownPort ? controller.Port() : FreePort();
+    ports.frameSecond = ownPort ? FreePort() : holder.LocalPort();
+    link.udp.SetPorts(ports);
+    SetController(link, ownPort ? 0 : controller.Port());
+    ASSERT_EQ(link.udp.Start(UdpWorkers::kFrame), 1) << ownPort;
+    const Bytes hello = MakeFrame(0xE0, 1, {});
+    link.channels.PutBuffer(2, hello.data(), hello.size());
+    ASSERT_EQ(controller.Receive(2000), hello) << ownPort;
+    if (ownPort) {
+      EXPECT_EQ(controller.PeerPort(), ports.frameSecond);
+    } else {
+      EXPECT_NE(controller.PeerPort(), ports.frameSecond);
+    }
+    const Bytes answer = MakeFrame(0xE0, 1, {7});
+    controller.Send(answer);
+    EXPECT_EQ(Drain(link, 2, 1000, 1000), answer) << ownPort;
+    link.udp.StopAll();
+  }
+}
+
+// The link's reset forgets the port command 26 named.
+TEST(UdpTransportTest, TheResetForgetsTheControllersPort) {
+  Link link;
+  SetController(link, 40000);
+  EXPECT_EQ(link.udp.RemotePort(), 40000);
+  EXPECT_EQ(link.udp.RemoteAddress(), "127.0.0.1");
+  link.udp.ResetState();
+  EXPECT_EQ(link.udp.RemotePort(), kControllerUdpPort);
+  SetController(link, 0);
+  EXPECT_EQ(link.udp.RemotePort(), kControllerUdpPort);
 }
 
 TEST(UdpTransportTest, ParameterDatagramsFor9600And115200) {

@@ -101,11 +101,16 @@ TEST(IntelHex, RefusesBrokenRecordsNamingTheLine) {
   }
 }
 
-TEST(IntelHex, MissingFileIsAnError) {
-  HexImage image;
-  HexResult result = ReadIntelHexFile("/nonexistent/plcsim/image.hex", image);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("cannot open"), std::string::npos);
+// A file that is not there, or is a folder, is told as such at line 0.
+TEST(IntelHex, AFileThatCannotBeReadIsNamedForWhatItIs) {
+  for (const auto& [path, error] :
+       {std::pair{"/nonexistent/plcsim/image.hex", "no such file"}, std::pair{"/", "not a file"}}) {
+    HexImage image;
+    HexResult result = ReadIntelHexFile(path, image);
+    EXPECT_FALSE(result.ok) << path;
+    EXPECT_EQ(result.line, 0u) << path;
+    EXPECT_EQ(result.error, error) << path;
+  }
 }
 
 // Mutated images never crash the reader; whatever it accepts is well formed.

@@ -1,27 +1,20 @@
 // plcsim: runs a controller program image on the simulated controller.
-//
-//   plcsim [--cycles N] [--ticks-per-cycle N] [--set WORD[.BIT]=VALUE[@CYCLE]]...
-//          [--words FIRST[-LAST]] [--each-cycle] [--trace] [--max-instructions N]
-//          <image.hex>
-//
-// --set gives an input: word WORD (or its bit BIT, 0 to 15) takes VALUE (a bit 0 or
-// 1; a word 0 to 65535, decimal or 0x hexadecimal) from cycle CYCLE on (1, the
-// first, when not given), set in the word table before that cycle runs; later
-// --set options of the same cycle win. Prints how the run ended, the text the
-// program printed, the last firmware calls (those the call log keeps) with --trace
-// and the word table range asked for, at the end or with --each-cycle after every
-// cycle. --max-instructions limits each cycle. Exit code 0 when the program ran its
-// cycles and returned, 1 when it did not, 2 for a bad command line.
-#include <charconv>
+// `plcsim --help` prints the options. Exit code 0 when the program ran its cycles and
+// returned, 1 when it did not (or the image cannot be read), 2 for a bad command line.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Format.h"
 #include "plcsim/Simulator.h"
+#include "plcsim/tools/ToolOptions.h"
 
 namespace {
+
+using plcsim::tools::ParseNumber;
+using plcsim::tools::ParseValue;
 
 // One input of the command line: a word, or one bit of it, from a cycle on.
 struct Input {
@@ -43,19 +36,6 @@ struct Options {
   uint64_t maxInstructions = plcsim::Simulator::kDefaultInstructionLimit;
   std::string image;
 };
-
-template <class T>
-bool ParseNumber(std::string_view text, T& value, int base = 10) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-// A decimal number, or a hexadecimal one after "0x".
-template <class T>
-bool ParseValue(std::string_view text, T& value) {
-  if (text.starts_with("0x") || text.starts_with("0X")) return ParseNumber(text.substr(2), value, 16);
-  return ParseNumber(text, value);
-}
 
 // "WORD[.BIT]=VALUE[@CYCLE]"
 bool ParseInput(std::string_view text, Input& input) {
@@ -102,32 +82,58 @@ bool ParseWords(std::string_view text, Options& options) {
          options.firstWord <= options.lastWord && options.lastWord < plcsim::FirmwareLayout::kWordTableWords;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (arg == "--trace")
-      options.trace = true;
-    else if (arg == "--cycles" && hasValue) {
-      if (!ParseNumber(std::string_view(argv[++i]), options.cycles)) return false;
-    } else if (arg == "--ticks-per-cycle" && hasValue) {
-      if (!ParseNumber(std::string_view(argv[++i]), options.ticksPerCycle)) return false;
-    } else if (arg == "--max-instructions" && hasValue) {
-      if (!ParseNumber(std::string_view(argv[++i]), options.maxInstructions)) return false;
-    } else if (arg == "--words" && hasValue) {
-      if (!ParseWords(argv[++i], options)) return false;
-    } else if (arg == "--set" && hasValue) {
-      Input input;
-      if (!ParseInput(argv[++i], input)) return false;
-      options.inputs.push_back(input);
-    } else if (arg == "--each-cycle") {
-      options.eachCycle = true;
-    } else if (!arg.starts_with("--") && options.image.empty())
-      options.image = arg;
-    else
-      return false;
-  }
-  return !options.image.empty() && options.cycles > 0;
+// A number option's taker: empty, or `form` when the text is no number of the type
+// or is 0 where it must not be.
+template <class T>
+std::function<std::string(std::string_view)> Number(T& field, const char* form) {
+  return [&field, form](std::string_view text) { return ParseNumber(text, field) && field > 0 ? "" : form; };
+}
+
+std::function<std::string(std::string_view)> Flag(bool& field) {
+  return [&field](std::string_view) {
+    field = true;
+    return std::string();
+  };
+}
+
+plcsim::tools::ToolCommandLine CommandLine(Options& o) {
+  static const std::string kWords = std::to_string(plcsim::FirmwareLayout::kWordTableWords - 1);
+  static const std::string kWordRange = "give FIRST or FIRST-LAST, words from 0 to " + kWords + ", such as 20-23";
+  static const std::string kInputForm = "give WORD=VALUE or WORD.BIT=VALUE, optionally @CYCLE: a word from 0 to " +
+                                        kWords +
+                                        ", a bit from 0 to 15 set to 0 or 1, a word's value from 0 to "
+                                        "65535 (0x for hexadecimal) and a cycle from 1, such as 20.0=1@3";
+  return {"plcsim",
+          "[OPTION]... IMAGE.hex",
+          "Runs the program image IMAGE.hex (Intel HEX) on the simulated controller and prints how the run\n"
+          "ended, the text the program printed and the words asked for. Exit code 0 when the program ran its\n"
+          "cycles and returned, 1 when it did not or the image cannot be read, 2 for a bad command line.",
+          {{"--cycles", "N", "runs N cycles (from 1; 1 when not given)",
+            Number(o.cycles, "give a number of cycles from 1 to 4294967295")},
+           {"--ticks-per-cycle", "N", "lets the system tick advance N times a cycle (1 to 65535; 1 when not given)",
+            Number(o.ticksPerCycle, "give a number of ticks from 1 to 65535")},
+           {"--set", "WORD[.BIT]=VALUE[@CYCLE]",
+            "sets word WORD (or its bit BIT, 0 to 15) to VALUE (a bit 0 or 1, a word 0 to 65535,\n"
+            "decimal or 0x hexadecimal) before cycle CYCLE (1 when not given) runs; may be repeated,\n"
+            "and a later --set of the same cycle wins",
+            [&o](std::string_view text) {
+              Input input;
+              if (!ParseInput(text, input)) return kInputForm;
+              o.inputs.push_back(input);
+              return std::string();
+            }},
+           {"--words", "FIRST[-LAST]", "prints the word table from FIRST to LAST at the end",
+            [&o](std::string_view text) { return ParseWords(text, o) ? std::string() : kWordRange; }},
+           {"--each-cycle", nullptr, "prints the --words range after every cycle instead", Flag(o.eachCycle)},
+           {"--trace", nullptr, "prints the last firmware calls the call log keeps", Flag(o.trace)},
+           {"--max-instructions", "N", "stops a cycle that runs more than N instructions (from 1)",
+            Number(o.maxInstructions, "give a number of instructions from 1")}},
+          [&o](std::string_view word) {
+            if (!o.image.empty()) return std::string("only one image runs at a time");
+            o.image = word;
+            return std::string();
+          },
+          [&o] { return o.image.empty() ? "give the program image IMAGE.hex" : std::string(); }};
 }
 
 const char* OutcomeText(plcsim::RunReport::Outcome outcome) {
@@ -164,17 +170,12 @@ void Report(plcsim::Simulator& sim, const plcsim::RunReport& report, const Optio
 
 int main(int argc, char** argv) {
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fputs(
-        "usage: plcsim [--cycles N] [--ticks-per-cycle N] [--set WORD[.BIT]=VALUE[@CYCLE]]... "
-        "[--words FIRST[-LAST]] [--each-cycle] [--trace] [--max-instructions N] <image.hex>\n",
-        stderr);
-    return 2;
-  }
+  if (const int exitCode = CommandLine(options).Take(argc, argv); exitCode >= 0) return exitCode;
   plcsim::HexImage image;
   plcsim::HexResult hex = plcsim::ReadIntelHexFile(options.image, image);
   if (!hex.ok) {
-    std::fputs(platform::Format("%s: line %lu: %s\n", options.image, hex.line, hex.error).c_str(), stderr);
+    const std::string where = hex.line == 0 ? std::string() : platform::Format(": line %lu", hex.line);
+    std::fputs(platform::Format("plcsim: %s%s: %s\n", options.image, where, hex.error).c_str(), stderr);
     return 1;
   }
   plcsim::Simulator sim;

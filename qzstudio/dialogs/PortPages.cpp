@@ -1,12 +1,36 @@
 #include "qzstudio/dialogs/PortPages.h"
 
-#include <vector>
+#include <algorithm>
+#include <charconv>
+
+#include "platform/SerialPort.h"
+#include "platform/TextCompare.h"
 
 namespace {
 
+constexpr uint32_t kComPorts = 32;
+constexpr const char* kComPrefix = "COM";
+
+// A whole decimal number from `low` to `high`.
+std::optional<uint32_t> Decimal(const std::string& text, uint32_t low, uint32_t high) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// The number of "COM1" to "COM32" (in any case).
+std::optional<uint32_t> ComNumber(const std::string& text) {
+  if (text.size() <= 3 || platform::CompareNoCase(text.substr(0, 3).c_str(), kComPrefix) != 0) return std::nullopt;
+  return Decimal(text.substr(3), 1, kComPorts);
+}
+
+bool IsDevicePath(const std::string& text) { return text.size() > 1 && text[0] == '/'; }
+
 std::vector<ListEntry> MakePortEntries() {
   std::vector<ListEntry> entries;
-  for (uint32_t port = 1; port <= 32; ++port) entries.push_back({"COM" + std::to_string(port), port});
+  for (uint32_t port = 1; port <= kComPorts; ++port) entries.push_back({kComPrefix + std::to_string(port), port});
   return entries;
 }
 
@@ -17,6 +41,19 @@ const std::vector<ListEntry> kBaudRates = {{"1200", 1200},   {"2400", 2400},   {
 }  // namespace
 
 std::span<const ListEntry> SerialPortEntries() { return kPorts; }
+
+std::vector<std::string> SerialListTexts(const std::vector<std::string>& devices) {
+  std::vector<std::string> texts;
+  std::vector<std::string> reached;
+  for (const ListEntry& entry : kPorts) {
+    texts.push_back(entry.text);
+    reached.push_back(platform::SerialDevicePath(static_cast<int>(entry.data)));
+  }
+  for (const std::string& device : devices) {
+    if (std::find(reached.begin(), reached.end(), device) == reached.end()) texts.push_back(device);
+  }
+  return texts;
+}
 
 std::span<const ListEntry> BaudRateEntries() { return kBaudRates; }
 
@@ -33,19 +70,36 @@ uint32_t EntryData(std::span<const ListEntry> entries, int index) {
 
 void SerialPage::Load(const CommSection& comm) {
   useSerial = comm.portType == plclink::kPortSerial;
-  port = FindEntry(SerialPortEntries(), comm.serialPort);
+  const int entry = FindEntry(SerialPortEntries(), comm.serialPort);
+  port = comm.serialDevice.GetStrLength() > 0 ? comm.serialDevice.GetSafeString()
+         : entry >= 0                         ? SerialPortEntries()[entry].text
+                                              : std::string();
   baud = FindEntry(BaudRateEntries(), comm.serialBaudRate);
 }
 
-void SerialPage::Save(CommSection& comm) const {
+bool SerialPage::Accepts() const { return port.empty() || ComNumber(port) || IsDevicePath(port); }
+
+bool SerialPage::Refuses() const { return useSerial && !Accepts(); }
+
+// An empty field is no selection: the port number 0. A text that names no port
+// leaves the port as it was while the box is clear.
+bool SerialPage::Save(CommSection& comm) const {
+  if (Refuses()) return false;
   if (useSerial) comm.portType = plclink::kPortSerial;
-  comm.serialPort = static_cast<uint8_t>(EntryData(SerialPortEntries(), port));
+  if (IsDevicePath(port)) {
+    comm.serialDevice = port.c_str();
+  } else if (Accepts()) {
+    comm.serialDevice = "";
+    comm.serialPort = static_cast<uint8_t>(ComNumber(port).value_or(0));
+  }
   comm.serialBaudRate = EntryData(BaudRateEntries(), baud);
+  return true;
 }
 
 void LanPage::Load(const CommSection& comm) {
   useLan = comm.portType == plclink::kPortUdp;
   address = comm.lanAddress;
+  port = std::to_string(comm.lanPort);
   sameBaud = comm.tunnelUsesSerialBaudRate != 0;
   // While the serial rate is used, the copy's tunnelling rate is the serial one (the
   // page saved it so): the list keeps the rate of its own it showed last.
@@ -53,12 +107,19 @@ void LanPage::Load(const CommSection& comm) {
   tunnelKnown = true;
 }
 
-void LanPage::Save(CommSection& comm) const {
-  if (!shown) return;
+bool LanPage::Accepts() const { return Decimal(port, 1, 65535).has_value(); }
+
+bool LanPage::Refuses() const { return shown && useLan && !Accepts(); }
+
+bool LanPage::Save(CommSection& comm) const {
+  if (Refuses()) return false;
+  if (!shown) return true;
   if (useLan) comm.portType = plclink::kPortUdp;
   comm.lanAddress = address;
+  if (Accepts()) comm.lanPort = static_cast<uint16_t>(*Decimal(port, 1, 65535));
   comm.tunnelUsesSerialBaudRate = sameBaud ? 1 : 0;
   comm.tunnelBaudRate = sameBaud ? comm.serialBaudRate : EntryData(BaudRateEntries(), tunnelBaud);
+  return true;
 }
 
 void LanPage::ClickSameBaud(bool checked, CommSection& comm) {
@@ -92,8 +153,8 @@ bool SlaveAddressPage::Save(CommSection& comm) const {
 
 bool PortPages::Leave(int page, CommSection& comm) {
   switch (page) {
-    case kSerialPageIndex: serial.Save(comm); return true;
-    case kLanPageIndex: lan.Save(comm); return true;
+    case kSerialPageIndex: return serial.Save(comm);
+    case kLanPageIndex: return lan.Save(comm);
     default: return slave.Save(comm);
   }
 }
@@ -109,8 +170,21 @@ void PortPages::Enter(int page, const CommSection& comm) {
   }
 }
 
-bool PortPages::Ok(int active, CommSection& comm) {
-  if (!slave.Parse()) return false;
+const char* PortPages::Refusal(int page) {
+  switch (page) {
+    case kSerialPageIndex: return "The serial port must be COM1 to COM32 or a device path such as /dev/ttyUSB0.";
+    case kLanPageIndex: return "The controller's UDP port must be a number from 1 to 65535.";
+    default: return "The slave address must be a number from 0 to 65535.";
+  }
+}
+
+bool PortPages::Ok(int active, CommSection& comm, int* refused) {
+  const bool refuses[] = {serial.Refuses(), lan.Refuses(), slave.Refuses()};
+  for (const int page : {kSerialPageIndex, kLanPageIndex, kSlaveAddressPageIndex}) {
+    if (!refuses[page]) continue;
+    if (refused != nullptr) *refused = page;
+    return false;
+  }
   comm.portType = 0;
   for (const int page : {kSerialPageIndex, kLanPageIndex, kSlaveAddressPageIndex}) Leave(page, comm);
   if (comm.portType == 0) comm.portType = plclink::kPortSerial;

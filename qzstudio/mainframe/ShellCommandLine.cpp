@@ -2,7 +2,24 @@
 
 namespace {
 
-constexpr const char* kScreenshotOption = "--screenshot";
+// An option followed by its value, the field it fills and what its absence tells.
+struct ValueOption {
+  const char* name;
+  std::string ShellCommandLine::*field;
+  const char* missing;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--screenshot", &ShellCommandLine::screenshot, "--screenshot needs the name of the picture file"},
+    {"--simulator", &ShellCommandLine::simulator, "--simulator needs the simulated controller's link program"},
+};
+
+const ValueOption* FindValueOption(const std::string& argument) {
+  for (const ValueOption& option : kValueOptions) {
+    if (argument == option.name) return &option;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -12,11 +29,11 @@ ShellCommandLine ShellCommandLine::Parse(const std::vector<std::string>& argumen
     const std::string& argument = arguments[n];
     if (argument == "--help" || argument == "-h") {
       line.help = true;
-    } else if (argument == kScreenshotOption) {
+    } else if (const ValueOption* option = FindValueOption(argument)) {
       if (++n < arguments.size() && !arguments[n].empty()) {
-        line.screenshot = arguments[n];
+        line.*option->field = arguments[n];
       } else {
-        line.error = "--screenshot needs the name of the picture file";
+        line.error = option->missing;
       }
     } else if (argument.size() > 1 && argument[0] == '-') {
       line.error = "unknown option " + argument;
@@ -29,11 +46,15 @@ ShellCommandLine ShellCommandLine::Parse(const std::vector<std::string>& argumen
 }
 
 const char* ShellCommandLine::Usage() {
-  return "usage: qzstudio [FILE.qzw | SHEET.dfb] [--screenshot PICTURE.png]\n"
+  return "usage: qzstudio [FILE.qzw | SHEET.dfb] [--screenshot PICTURE.png] [--simulator PROGRAM]\n"
          "       qzstudio --help\n"
          "Starts the programming environment, opening the workspace FILE.qzw or the sheet\n"
          "SHEET.dfb (or .fbd) when given.\n"
          "  --screenshot PICTURE.png  saves a picture of the window once it is up, then closes;\n"
          "                            message boxes of that run answer on stderr\n"
+         "  --simulator PROGRAM       starts the simulated controller's link program PROGRAM\n"
+         "                            (build/plcsim/plcsim_link) on a free local port and points\n"
+         "                            the controller link at it while Project > Port... names\n"
+         "                            no controller of your own; it ends with the program\n"
          "  --help                    prints this text\n";
 }

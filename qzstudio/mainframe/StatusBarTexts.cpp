@@ -18,8 +18,19 @@ std::string ActivityString(const PLCStatus& status) {
   return activity;
 }
 
-std::string SerialPortName(uint8_t port) {
+// The serial device's path, else "COM1" to "COM32" (empty for another number).
+std::string SerialPortName(const CommSection& comm) {
+  if (comm.serialDevice.GetStrLength() > 0) return comm.serialDevice.GetSafeString();
+  const uint8_t port = comm.serialPort;
   return port >= 1 && port <= 32 ? platform::Format("COM%d", port) : std::string();
+}
+
+// The controller's address, with its UDP port behind a ':' unless it is the
+// controller's own.
+std::string LanEndpoint(const CommSection& comm) {
+  const std::string address = platform::DottedAddress(comm.lanAddress);
+  if (comm.lanPort == 0 || comm.lanPort == kDefaultControllerPort) return address;
+  return platform::Format("%s:%d", address.c_str(), comm.lanPort);
 }
 
 }  // namespace
@@ -39,17 +50,20 @@ void StatusBarTexts::SetCursorText(int32_t x, int32_t y, const char* name) {
   cursorText_ = platform::Format("X: %d,Y: %d (%s)", x, y, name != nullptr ? name : "");
 }
 
+std::string StatusBarTexts::LinkName(const CommSection& comm) {
+  return comm.portType == plclink::kPortUdp ? LanEndpoint(comm) : SerialPortName(comm);
+}
+
 std::string StatusBarTexts::ConnectionText(const CommSection& comm, const PLCStatus& status) {
   const std::string activity = ActivityString(status);
   const std::string counter = platform::Format("%d", status.GetCycleCounter(3));
   if (comm.portType == plclink::kPortSerial)
-    return platform::Format("%s: %d N81 - Adr = %d (%s)(%s)", SerialPortName(comm.serialPort).c_str(),
-                            comm.serialBaudRate, comm.stationAddress, activity.c_str(), counter.c_str());
+    return platform::Format("%s: %d N81 - Adr = %d (%s)(%s)", SerialPortName(comm).c_str(), comm.serialBaudRate,
+                            comm.stationAddress, activity.c_str(), counter.c_str());
   if (comm.portType == plclink::kPortUdp) {
     const uint32_t baud = comm.tunnelUsesSerialBaudRate != 0 ? comm.serialBaudRate : comm.tunnelBaudRate;
-    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH",
-                            platform::DottedAddress(comm.lanAddress).c_str(), baud, comm.stationAddress,
-                            activity.c_str(), counter.c_str());
+    return platform::Format("%s: IP %s - TNL %d N81 - Adr = %d (%s)(%s)", "ETH", LanEndpoint(comm).c_str(), baud,
+                            comm.stationAddress, activity.c_str(), counter.c_str());
   }
   return {};
 }

@@ -54,8 +54,14 @@ class StatusBarTexts {
   void SetCursorText(int32_t x, int32_t y, const char* name);
   const std::string& GetCursorText() const { return cursorText_; }
 
-  // kPaneConnection from the communication settings and the controller's status.
+  // kPaneConnection from the communication settings and the controller's status: the
+  // serial port by its device path when one is set, the controller's UDP port beside
+  // its address when it is not the controller's own.
   static std::string ConnectionText(const CommSection& comm, const PLCStatus& status);
+  // The port the link uses, as the connection pane names it: the serial device's path
+  // or "COM1" to "COM32", or the controller's address with its UDP port unless that
+  // is the controller's own.
+  static std::string LinkName(const CommSection& comm);
   // kPaneModified: "" or "*", "W" and/or "D", "*".
   static std::string ModifiedFlagsText(uint32_t flags);
 

@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/plclink/SessionController.h"
 
 namespace {
 
@@ -138,12 +139,14 @@ void PLCControl_SetOwnerWindow(void* window) { g_owner = window; }
 void* PLCControl_GetOwnerWindow() { return g_owner.load(); }
 tagDEVICE_INFO& PLCControl_GetDeviceInfo() { return g_device; }
 
-uint8_t PLCControl_GetPortKind() { return Comm().portType; }
+uint8_t PLCControl_GetPortKind() { return GetLinkTarget(Comm()).portType; }
 
 char PLCControl_GetDeviceLetter(int sendAddress) {
   if (sendAddress == 1) {
+    const LinkTarget target = GetLinkTarget(Comm());
     tagPLCLINK r = Request(PlcCommand::kSetAddress, true);
-    r.ipAddress = Comm().lanAddress;
+    r.ipAddress = target.address;
+    r.udpPort = target.port;
     r.station = Comm().stationAddress;
     Send(r, false);
   }
@@ -156,6 +159,7 @@ int PLCControl_OpenPort() {
   r.comPort = Comm().serialPort;
   r.portKind = PLCControl_GetPortKind();
   r.baudRate = Comm().serialBaudRate;
+  std::strncpy(r.filePath, Comm().serialDevice.GetSafeString(), sizeof r.filePath - 1);
   if (r.portKind == plclink::kPortUdp && Comm().tunnelUsesSerialBaudRate == 0) r.baudRate = Comm().tunnelBaudRate;
   r.reserved2[0] = 1;
   return Send(r);

@@ -12,12 +12,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <chrono>
+#include <cstdlib>
 #include <pugixml.hpp>
 #include <string>
 
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
+#include "testsupport/ProcessGone.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -259,6 +262,69 @@ TEST_F(QzstudioProgramTest, ASecondInstanceReportsAndLeavesConfigXmlAloneAndAKil
   Start(third, {"--screenshot", root_ + "third.png"});
   EXPECT_EQ(Finish(third), 0);
   EXPECT_TRUE(QFile::exists(root_ + "third.png"));
+}
+
+// The process id the line of a started simulated controller names; -1 without one.
+int SimulatorId(const std::string& told) {
+  const std::string marker = "(plcsim_link, process ";
+  const std::size_t at = told.find(marker);
+  return at == std::string::npos ? -1 : std::atoi(told.c_str() + at + marker.size());
+}
+
+// With --simulator the program starts the simulated controller for a configuration
+// that names no controller, tells where it answers in one line, and ends it as it
+// ends; a configuration naming a controller, or a program that cannot be started,
+// is told instead.
+TEST_F(QzstudioProgramTest, StartsTheSimulatedControllerForAConfigurationThatNamesNone) {
+  const std::string fresh = Config();
+  std::string lan = fresh;
+  const std::string serialType = "<port_type type=\"1\"";
+  ASSERT_NE(lan.find(serialType), std::string::npos);
+  lan.replace(lan.find(serialType), serialType.size(), "<port_type type=\"3\"");
+  const struct {
+    const std::string* config;
+    const char* program;
+    std::string told;
+  } cases[] = {
+      {&fresh, PLCSIM_LINK, "qzstudio: The simulated controller (plcsim_link, process "},
+      {&lan, PLCSIM_LINK,
+       "qzstudio: Project > Port... names the controller at 192.168.1.100: no simulated controller was started.\n"},
+      {&fresh, "/nonexistent/plcsim_link",
+       "qzstudio: The simulated controller could not be started: /nonexistent/plcsim_link: No such file or "
+       "directory\n"},
+  };
+  for (const auto& c : cases) {
+    qztest::WriteWholeFile(tree_.path() + "data/config.xml", *c.config);
+    QProcess program;
+    Start(program, {"--simulator", c.program, "--screenshot", root_ + "shot.png"});
+    EXPECT_EQ(Finish(program), 0) << c.told;
+    const std::string told = program.readAllStandardOutput().toStdString();
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    const int simulator = SimulatorId(told);
+    EXPECT_EQ(simulator > 0, c.program == std::string(PLCSIM_LINK) && c.config == &fresh) << told;
+    if (simulator > 0) {
+      EXPECT_NE(told.find(" answers at 127.0.0.1:"), std::string::npos) << told;
+      EXPECT_TRUE(qztest::WaitProcessGone(simulator, std::chrono::seconds(5))) << told;
+    }
+  }
+}
+
+// A killed program leaves no simulated controller behind: it ends with its parent.
+TEST_F(QzstudioProgramTest, AKilledProgramLeavesNoSimulatedController) {
+  QProcess program;
+  Start(program, {"--simulator", PLCSIM_LINK});
+  std::string told;
+  QElapsedTimer waited;
+  waited.start();
+  while (told.find('\n') == std::string::npos && waited.elapsed() < kRunMs) {
+    program.waitForReadyRead(100);
+    told += program.readAllStandardOutput().toStdString();
+  }
+  const int simulator = SimulatorId(told);
+  ASSERT_GT(simulator, 0) << told;
+  program.kill();
+  program.waitForFinished();
+  EXPECT_TRUE(qztest::WaitProcessGone(simulator, std::chrono::seconds(5)));
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "data/SampleSheets.h"
 #include "fbdc/fbdc.h"
 #include "platform/File.h"
-#include "plclink/LinkSettings.h"
 #include "plcsim/LinkServer.h"
 #include "plcsim/Simulator.h"
 #include "qzstudio/build/ArmBuild.h"
@@ -155,7 +154,7 @@ TEST_F(ArmBuildEndToEnd, WorkspaceBuildsDownloadsAndRuns) {
   plcsim::Simulator sim;
   plcsim::LinkServer server{sim};
   ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
-  plclink::UseLoopbackFrameLink(server.UdpPort());
+  GetIDEConfiguration().comm.lanPort = server.UdpPort();
   server.Start();
   ASSERT_EQ(PLCControl_Connect(), 0);
   ASSERT_EQ(PLCControl_Download(), codes::kDownloadComplete);

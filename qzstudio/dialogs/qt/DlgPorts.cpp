@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 
 #include "platform/MessageBox.h"
+#include "platform/SerialPort.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/qt/IpAddressEdit.h"
@@ -46,19 +48,23 @@ int DlgPorts_Page_Base::LoadPageData() {
 int DlgPorts_Page_Base::SavePageData() {
   ReadControls();
   if (Pages().Leave(GetIndex(), Comm())) return 1;
-  platform::ShowMessage(GetUiText(59), kSlaveAddressRefused);
+  platform::ShowMessage(GetUiText(59), PortPages::Refusal(GetIndex()));
   return 0;
 }
 
 // ------------------------------------------------------------------ serial
 
+// The controls are made in the order they stack, a group box below what it frames.
 DlgPorts_Page_CommPort::DlgPorts_Page_CommPort(DlgPorts& sheet) : DlgPorts_Page_Base(60, sheet) {
   AddControl(403, MakeGroup(this, "", QRect(6, 4, 330, 200)));
   auto* use = Check(this, QRect(18, 18, 200, 20));
   AddControl(kIdUseSerial, use);
   AddControl(546, MakeGroup(this, "@", QRect(18, 46, 306, 66)));
   AddControl(398, MakeLabel(this, "@TA@", QRect(30, 72, 90, 18)));
-  AddControl(kIdPort, Combo(this, kIdPort, QRect(130, 70, 120, 24)));
+  port_ = Combo(this, kIdPort, QRect(130, 70, 180, 24));
+  port_->setEditable(true);
+  port_->setInsertPolicy(QComboBox::NoInsert);
+  AddControl(kIdPort, port_);
   AddControl(582, MakeGroup(this, "@", QRect(18, 122, 306, 66)));
   AddControl(399, MakeLabel(this, "@TA@", QRect(30, 148, 90, 18)));
   AddControl(kIdBaud, Combo(this, kIdBaud, QRect(130, 146, 120, 24)));
@@ -67,7 +73,8 @@ DlgPorts_Page_CommPort::DlgPorts_Page_CommPort(DlgPorts& sheet) : DlgPorts_Page_
 
 int DlgPorts_Page_CommPort::OnInitDialog() {
   TranslateTexts(60);
-  Fill(*this, kIdPort, SerialPortEntries());
+  ResetComboContent(kIdPort);
+  for (const std::string& text : SerialListTexts(platform::ListSerialDevices())) AddComboString(kIdPort, text.c_str());
   Fill(*this, kIdBaud, BaudRateEntries());
   ApplyEnabling();
   return 1;
@@ -76,7 +83,9 @@ int DlgPorts_Page_CommPort::OnInitDialog() {
 void DlgPorts_Page_CommPort::ShowModel() {
   const SerialPage& page = Pages().serial;
   SetCheck(kIdUseSerial, page.useSerial ? 1 : 0);
-  Select(*this, kIdPort, page.port);
+  const QString port = QString::fromStdString(page.port);
+  port_->setCurrentIndex(port_->findText(port, Qt::MatchExactly));
+  port_->setEditText(port);
   Select(*this, kIdBaud, page.baud);
   ApplyEnabling();
 }
@@ -84,7 +93,7 @@ void DlgPorts_Page_CommPort::ShowModel() {
 void DlgPorts_Page_CommPort::ReadControls() {
   SerialPage& page = Pages().serial;
   page.useSerial = GetCheck(kIdUseSerial) != 0;
-  page.port = GetComboSelection(kIdPort);
+  page.port = port_->currentText().trimmed().toStdString();
   page.baud = GetComboSelection(kIdBaud);
 }
 
@@ -98,26 +107,34 @@ void DlgPorts_Page_CommPort::ApplyEnabling() {
 
 namespace {
 
-constexpr int kLanControls[] = {404, 405, 406, 407, 545, 591, 605, 548, 608};
+constexpr int kLanControls[] = {404, 405, 406, 407, 545, DlgPorts_Page_Lan::kIdPortLabel, DlgPorts_Page_Lan::kIdPort,
+                                591, 605, 548, 608};
+constexpr int kLanShift = 30;  // the rows below the controller's port
 
 }  // namespace
 
-DlgPorts_Page_Lan::DlgPorts_Page_Lan(DlgPorts& sheet)
-    : DlgPorts_Page_Base(58, sheet), address_(new IpAddressEdit(this)) {
-  AddControl(577, MakeGroup(this, "", QRect(6, 4, 330, 230)));
+DlgPorts_Page_Lan::DlgPorts_Page_Lan(DlgPorts& sheet) : DlgPorts_Page_Base(58, sheet) {
+  AddControl(577, MakeGroup(this, "", QRect(6, 4, 330, 230 + kLanShift)));
   auto* use = Check(this, QRect(18, 18, 200, 20));
   AddControl(kIdUseLan, use);
-  AddControl(404, MakeGroup(this, "@TA@", QRect(18, 46, 306, 86)));
+  AddControl(404, MakeGroup(this, "@TA@", QRect(18, 46, 306, 86 + kLanShift)));
   AddControl(407, MakeLabel(this, "@TA@", QRect(30, 70, 90, 18)));
   AddControl(kIdAdapter, Combo(this, kIdAdapter, QRect(130, 68, 180, 24)));
   AddControl(406, MakeLabel(this, "@TA@", QRect(30, 100, 90, 18)));
+  address_ = new IpAddressEdit(this);
   address_->setGeometry(130, 98, 180, 22);
   AddControl(kIdAddress, address_);
-  AddControl(591, MakeGroup(this, "@TA@", QRect(18, 140, 306, 86)));
-  auto* same = Check(this, QRect(30, 160, 290, 34));
+  AddControl(kIdPortLabel, MakeLabel(this, "UDP Port", QRect(30, 130, 90, 18)));
+  auto* port = new QLineEdit(this);
+  port->setGeometry(130, 128, 70, 22);
+  port->setMaxLength(5);
+  port->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), port));
+  AddControl(kIdPort, port);
+  AddControl(591, MakeGroup(this, "@TA@", QRect(18, 140 + kLanShift, 306, 86)));
+  auto* same = Check(this, QRect(30, 160 + kLanShift, 290, 34));
   AddControl(kIdSameBaud, same);
-  AddControl(548, MakeLabel(this, "@TA@", QRect(30, 200, 90, 18)));
-  AddControl(kIdTunnelBaud, Combo(this, kIdTunnelBaud, QRect(130, 198, 120, 24)));
+  AddControl(548, MakeLabel(this, "@TA@", QRect(30, 200 + kLanShift, 90, 18)));
+  AddControl(kIdTunnelBaud, Combo(this, kIdTunnelBaud, QRect(130, 198 + kLanShift, 120, 24)));
   connect(use, &QCheckBox::clicked, this, [this] {
     Pages().lan.useLan = GetCheck(kIdUseLan) != 0;
     ApplyEnabling();
@@ -145,6 +162,7 @@ void DlgPorts_Page_Lan::ShowModel() {
   const LanPage& page = Pages().lan;
   SetCheck(kIdUseLan, page.useLan ? 1 : 0);
   address_->SetAddress(page.address);
+  SetControlText(kIdPort, page.port.c_str());
   SetCheck(kIdSameBaud, page.sameBaud ? 1 : 0);
   ApplyEnabling();
 }
@@ -154,6 +172,7 @@ void DlgPorts_Page_Lan::ReadControls() {
   page.useLan = GetCheck(kIdUseLan) != 0;
   page.sameBaud = GetCheck(kIdSameBaud) != 0;
   address_->GetAddress(page.address);
+  GetControlText(kIdPort, page.port);
   if (!page.sameBaud) page.tunnelBaud = GetComboSelection(kIdTunnelBaud);
 }
 
@@ -191,7 +210,7 @@ void DlgPorts_Page_SlaveAddress::ReadControls() { GetControlText(kIdAddress, Pag
 
 DlgPorts::DlgPorts(QWidget* parent) : kQC_PropertySheet("", parent, 0, 0), serial_(*this), lan_(*this), slave_(*this) {
   setObjectName("DlgPorts");
-  resize(360, 320);
+  resize(360, 320 + kLanShift);
   AddPageWithTitle(&serial_, nullptr, 0);
   AddPageWithTitle(&lan_, nullptr, 0);
   AddPageWithTitle(&slave_, nullptr, 0);
@@ -223,8 +242,9 @@ void DlgPorts::OnCommand(int id) {
   for (DlgPorts_Page_Base* page : {static_cast<DlgPorts_Page_Base*>(&serial_), static_cast<DlgPorts_Page_Base*>(&lan_),
                                    static_cast<DlgPorts_Page_Base*>(&slave_)})
     page->ReadControls();
-  if (!pages_.Ok(GetActivePageIndex(), comm_)) {
-    platform::ShowMessage(GetUiText(59), kSlaveAddressRefused);
+  int refused = -1;
+  if (!pages_.Ok(GetActivePageIndex(), comm_, &refused)) {
+    platform::ShowMessage(GetUiText(59), PortPages::Refusal(refused));
     return;
   }
   if (configuration_ != nullptr) configuration_->comm = comm_;

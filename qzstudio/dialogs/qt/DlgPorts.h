@@ -3,8 +3,11 @@
 // pages edit the sheet's own copy of that section, which OK hands back to the lent
 // configuration; Cancel leaves it untouched. Pages load when entered and save when
 // left, and OK runs the sequence of PortPages::Ok, so the port type comes out as the
-// save order and the active tab decide. A slave address that is not a number up to
-// 65535 is refused with a message: the page stays and the copy keeps its value.
+// save order and the active tab decide. The serial port is chosen from the list
+// (COM1 to COM32 and the machine's serial devices) or typed as a device path; the LAN
+// page takes the controller's UDP port beside its address. A value a page refuses
+// (PortPages::Refusal) is told in a message: the sheet stays and the copy keeps its
+// value.
 #pragma once
 
 #include "qzstudio/dialogs/PortPages.h"
@@ -38,6 +41,10 @@ class DlgPorts_Page_Base : public kQC_PropertyPage {
   DlgPorts& sheet_;
 };
 
+namespace ide {
+class kQC_ComboBox;
+}
+
 class DlgPorts_Page_CommPort : public DlgPorts_Page_Base {
  public:
   enum : int { kIdUseSerial = 401, kIdPort = 544, kIdBaud = 501 };
@@ -48,11 +55,21 @@ class DlgPorts_Page_CommPort : public DlgPorts_Page_Base {
  private:
   void ShowModel() override;
   void ApplyEnabling();
+
+  ide::kQC_ComboBox* port_ = nullptr;  // editable: an entry of the list or a typed device path
 };
 
 class DlgPorts_Page_Lan : public DlgPorts_Page_Base {
  public:
-  enum : int { kIdUseLan = 397, kIdAdapter = 545, kIdAddress = 405, kIdSameBaud = 605, kIdTunnelBaud = 608 };
+  enum : int {
+    kIdUseLan = 397,
+    kIdAdapter = 545,
+    kIdAddress = 405,
+    kIdPortLabel = 411,
+    kIdPort = 412,
+    kIdSameBaud = 605,
+    kIdTunnelBaud = 608
+  };
   explicit DlgPorts_Page_Lan(DlgPorts& sheet);
   int OnInitDialog() override;
   void ReadControls() override;
@@ -61,7 +78,7 @@ class DlgPorts_Page_Lan : public DlgPorts_Page_Base {
   void ShowModel() override;
   void ApplyEnabling();
 
-  IpAddressEdit* address_;
+  IpAddressEdit* address_ = nullptr;
 };
 
 class DlgPorts_Page_SlaveAddress : public DlgPorts_Page_Base {
@@ -96,6 +113,3 @@ class DlgPorts : public kQC_PropertySheet {
   DlgPorts_Page_Lan lan_;
   DlgPorts_Page_SlaveAddress slave_;
 };
-
-// The text of the refusal of a slave address.
-inline constexpr const char* kSlaveAddressRefused = "The slave address must be a number from 0 to 65535.";

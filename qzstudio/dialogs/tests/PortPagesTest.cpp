@@ -182,7 +182,7 @@ TEST(PortPagesTest, ValuesOutsideTheListsSelectNothing) {
   comm.serialBaudRate = 300;
   PortPages pages;
   pages.Enter(kSerialPageIndex, comm);
-  EXPECT_EQ(pages.serial.port, -1);
+  EXPECT_EQ(pages.serial.port, "");
   EXPECT_EQ(pages.serial.baud, -1);
   // Opening the sheet visits every page: the serial page saves 0 for no selection.
   CommSection opened = comm;
@@ -190,12 +190,96 @@ TEST(PortPagesTest, ValuesOutsideTheListsSelectNothing) {
   EXPECT_EQ(opened.serialPort, 0);
   comm.serialPort = 32;
   pages.Enter(kSerialPageIndex, comm);
-  EXPECT_EQ(SerialPortEntries()[pages.serial.port].text, "COM32");
+  EXPECT_EQ(pages.serial.port, "COM32");
   comm.serialPort = 33;
   pages.Enter(kSerialPageIndex, comm);
   ASSERT_TRUE(pages.Ok(kSerialPageIndex, comm));
   EXPECT_EQ(comm.serialPort, 0);
   EXPECT_EQ(comm.serialBaudRate, 0u);
+}
+
+// The serial field takes an entry of the list or a typed device path; while the box
+// is checked a text that names no port is refused and the copy keeps its port.
+TEST(PortPagesTest, TheSerialPortIsAComNameOrADevicePath) {
+  const struct {
+    const char* typed;
+    bool useSerial;
+    bool accepted;
+    uint8_t port;
+    const char* device;
+  } cases[] = {
+      {"COM5", true, true, 5, ""},
+      {"com12", true, true, 12, ""},
+      {"/dev/pts/3", true, true, 2, "/dev/pts/3"},
+      {"/dev/ttyUSB0", false, true, 2, "/dev/ttyUSB0"},
+      {"", true, true, 0, ""},
+      {"COM33", true, false, 2, "/dev/ttyACM1"},
+      {"COM0", true, false, 2, "/dev/ttyACM1"},
+      {"COMx", true, false, 2, "/dev/ttyACM1"},
+      {"ttyUSB0", true, false, 2, "/dev/ttyACM1"},
+      {"/", true, false, 2, "/dev/ttyACM1"},
+      {"ttyUSB0", false, true, 2, "/dev/ttyACM1"},
+  };
+  for (const auto& c : cases) {
+    CommSection comm = Comm();
+    comm.portType = plclink::kPortUdp;
+    comm.serialDevice = "/dev/ttyACM1";
+    PortPages pages;
+    pages.Enter(kSlaveAddressPageIndex, comm);
+    pages.Enter(kSerialPageIndex, comm);
+    EXPECT_EQ(pages.serial.port, "/dev/ttyACM1");
+    pages.serial.useSerial = c.useSerial;
+    pages.serial.port = c.typed;
+    int refused = -1;
+    EXPECT_EQ(pages.Ok(kSerialPageIndex, comm, &refused), c.accepted) << c.typed;
+    EXPECT_EQ(refused, c.accepted ? -1 : kSerialPageIndex) << c.typed;
+    // Neither box checked at OK means serial.
+    EXPECT_EQ(comm.portType, c.accepted ? plclink::kPortSerial : plclink::kPortUdp) << c.typed;
+    EXPECT_EQ(comm.serialPort, c.port) << c.typed;
+    EXPECT_EQ(std::string(comm.serialDevice.GetSafeString()), c.device) << c.typed;
+  }
+  EXPECT_STREQ(PortPages::Refusal(kSerialPageIndex),
+               "The serial port must be COM1 to COM32 or a device path such as /dev/ttyUSB0.");
+}
+
+// The LAN page keeps the controller's UDP port beside its address.
+TEST(PortPagesTest, TheLanPageTakesTheControllersPort) {
+  const struct {
+    const char* typed;
+    bool useLan;
+    bool accepted;
+    uint16_t stored;
+  } cases[] = {{"40123", true, true, 40123}, {"1", true, true, 1},         {"65535", true, true, 65535},
+               {"0", true, false, 1855},     {"65536", true, false, 1855}, {"", true, false, 1855},
+               {"18a", true, false, 1855},   {"-5", true, false, 1855},    {"x", false, true, 1855}};
+  for (const auto& c : cases) {
+    CommSection comm = Comm();
+    comm.lanPort = 1855;
+    PortPages pages;
+    pages.Enter(kSlaveAddressPageIndex, comm);
+    pages.Enter(kLanPageIndex, comm);
+    EXPECT_EQ(pages.lan.port, "1855");
+    pages.lan.useLan = c.useLan;
+    pages.lan.address = 0x7F000001;
+    pages.lan.port = c.typed;
+    int refused = -1;
+    EXPECT_EQ(pages.Ok(kLanPageIndex, comm, &refused), c.accepted) << c.typed;
+    EXPECT_EQ(refused, c.accepted ? -1 : kLanPageIndex) << c.typed;
+    EXPECT_EQ(comm.lanPort, c.stored) << c.typed;
+    EXPECT_EQ(comm.lanAddress, c.accepted ? 0x7F000001u : 0xC0A80164u) << c.typed;
+    EXPECT_EQ(comm.portType, c.accepted && c.useLan ? plclink::kPortUdp : plclink::kPortSerial) << c.typed;
+  }
+}
+
+// The list names COM1 to COM32 and then the machine's devices no COM number reaches.
+TEST(PortPagesTest, TheSerialListAddsTheMachinesOtherDevices) {
+  const std::vector<std::string> texts =
+      SerialListTexts({"/dev/ttyS0", "/dev/ttyS31", "/dev/ttyS32", "/dev/ttyUSB0", "/dev/ttyACM3"});
+  ASSERT_EQ(texts.size(), 35u);
+  EXPECT_EQ(texts.front(), "COM1");
+  EXPECT_EQ(texts[31], "COM32");
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 32, texts.end()),
+            (std::vector<std::string>{"/dev/ttyS32", "/dev/ttyUSB0", "/dev/ttyACM3"}));
 }
 
 }  // namespace

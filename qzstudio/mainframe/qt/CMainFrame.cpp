@@ -39,6 +39,7 @@
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/MainFrameSheetHost.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/plclink/SessionController.h"
 #include "qzstudio/plclink/qt/QtLinkUi.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -630,7 +631,8 @@ void CMainFrame::UpdateStatusPanes() {
   if (statusBar_ == nullptr) return;
   const std::pair<int, std::string> texts[] = {
       {kPaneActivity, statusTexts_.ActivityText()},
-      {kPaneConnection, StatusBarTexts::ConnectionText(GetIDEConfiguration().comm, GetPLCStatus())},
+      {kPaneConnection,
+       StatusBarTexts::ConnectionText(WithSessionController(GetIDEConfiguration().comm), GetPLCStatus())},
       {kPaneTarget, GetWorkspaceState().GetTargetName().GetSafeString()},
       {kPaneMode, "ADV"},
       {kPaneCursor, statusTexts_.GetCursorText()},
@@ -847,6 +849,8 @@ void CMainFrame::EditPorts() {
   copy.CopyFrom(GetIDEConfiguration());
   if (GetDialogTable().Run(kDialogPorts, this, copy) != kIdOk) return;
   GetIDEConfiguration().CopyFrom(copy);
+  // A controller of the user's own takes the place of a simulated one.
+  if (NamesOwnController(GetIDEConfiguration().comm)) SetSessionController(std::nullopt);
   GetIDEConfiguration().comm.SetModified(1);
   SaveXmlConfiguration(0);
 }

@@ -13,6 +13,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtUiEvents.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
@@ -123,6 +124,13 @@ bool CqzstudioApp::ScreenVisible() const {
   return platform != "offscreen" && platform != "minimal";
 }
 
+void CqzstudioApp::StartSimulatedController(const std::string& program) {
+  const std::string told = simulator_.Start(program, GetIDEConfiguration().comm);
+  std::printf("qzstudio: %s\n", told.c_str());
+  std::fflush(stdout);
+  OutputPrintf("%s\n", told.c_str());
+}
+
 void CqzstudioApp::RefuseStart(const std::string& why, bool boxShown) {
   std::fprintf(stderr, "qzstudio: %s\n", why.c_str());
   if (!boxShown && ScreenVisible())
@@ -164,6 +172,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
     return false;
   }
   if (ScreenVisible()) platform::InstallQtMessageHandler(frame_.get());
+  if (!line.simulator.empty()) StartSimulatedController(line.simulator);
   if (!ProcessShellCommand(line)) return false;
   // Without a window manager a maximised window keeps its size: give it the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
@@ -174,6 +183,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
 int CqzstudioApp::ExitInstance() {
   const bool screenshotFailed = frame_ != nullptr && !frame_->ScreenshotSaved() && frame_->HasScreenshotRequest();
   frame_.reset();
+  simulator_.Stop();
   SetRaiseErrorHandler({});
   platform::SetSystemClipboard(nullptr);
   ReleaseGlobalData();

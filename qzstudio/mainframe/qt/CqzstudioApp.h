@@ -14,6 +14,7 @@
 
 #include "platform/qt/QtClipboard.h"
 #include "qzstudio/mainframe/RootFile.h"
+#include "qzstudio/mainframe/SimulatedController.h"
 
 class CMainFrame;
 struct ShellCommandLine;
@@ -38,11 +39,14 @@ class CqzstudioApp {
   ~CqzstudioApp();
 
   // The start-up; true when the main window is shown. `arguments` without the
-  // program name (ShellCommandLine): none, a document path, or "--screenshot FILE"
-  // (a run whose message boxes go to stderr with their default answer). A refused
+  // program name (ShellCommandLine): none, a document path, "--screenshot FILE" (a
+  // run whose message boxes go to stderr with their default answer), or "--simulator
+  // PROGRAM" (the simulated controller started once the configuration is read, and
+  // told on stdout and in the Output pane). A refused
   // start says why on stderr, and in a box when a screen is visible.
   bool InitInstance(const QStringList& arguments, const std::string& executableFolder);
-  // At the end of the message loop; the program's exit code.
+  // At the end of the message loop (the simulated controller ends after the frame);
+  // the program's exit code.
   int ExitInstance();
 
   // Opens an empty document of the template with that id and name; 1 in every case.
@@ -73,8 +77,12 @@ class CqzstudioApp {
   // Tells why the start ends: on stderr, and in a box unless `boxShown` or no screen is visible.
   void RefuseStart(const std::string& why, bool boxShown = false);
   void LoadRecentFiles();
+  // Starts the simulated controller that `program` runs, unless the configuration
+  // names a controller; tells what was done.
+  void StartSimulatedController(const std::string& program);
 
   platform::QtClipboard clipboard_;
+  SimulatedController simulator_;
   std::array<DocumentTemplate, kTemplateSlots> templates_;
   RootFileFolders folders_;
   std::vector<std::string> candidates_;

@@ -27,6 +27,8 @@ TEST(ShellCommandLine, Lines) {
       {{"--verbose"}, false, "", {}, "unknown option --verbose"},
       {{"a.qzw", "b.qzw"}, false, "", {"a.qzw", "b.qzw"}, "only one workspace file opens at a time"},
       {{"-"}, false, "", {"-"}, ""},
+      {{"--simulator", "/b/plcsim_link", "a.qzw"}, false, "", {"a.qzw"}, ""},
+      {{"--simulator"}, false, "", {}, "--simulator needs the simulated controller's link program"},
   };
   for (const auto& c : cases) {
     const ShellCommandLine line = ShellCommandLine::Parse(c.arguments);
@@ -35,6 +37,7 @@ TEST(ShellCommandLine, Lines) {
     EXPECT_EQ(line.screenshot, c.screenshot) << what;
     EXPECT_EQ(line.documents, c.documents) << what;
     EXPECT_EQ(line.error, c.error) << what;
+    EXPECT_EQ(line.simulator, what == "--simulator" && c.error.empty() ? "/b/plcsim_link" : "") << what;
   }
   EXPECT_NE(std::string(ShellCommandLine::Usage()).find("usage: qzstudio"), std::string::npos);
 }

@@ -46,6 +46,16 @@ TEST(StatusBarTextsTest, ConnectionTextsBySerialAndLanPorts) {
   comm.tunnelUsesSerialBaudRate = 1;
   EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
             "ETH: IP 192.168.1.100 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
+  comm.lanPort = 1855;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
+            "ETH: IP 192.168.1.100 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
+  comm.lanAddress = 0x7F000001;
+  comm.lanPort = 40123;
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status),
+            "ETH: IP 127.0.0.1:40123 - TNL 38400 N81 - Adr = 5 (___S______)(77)");
+  comm.portType = 1;
+  comm.serialDevice = "/dev/pts/7";
+  EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "/dev/pts/7: 38400 N81 - Adr = 5 (___S______)(77)");
   comm.portType = 2;
   EXPECT_EQ(StatusBarTexts::ConnectionText(comm, status), "");
 }

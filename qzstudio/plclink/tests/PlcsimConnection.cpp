@@ -6,8 +6,6 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/File.h"
-#include "platform/SerialPort.h"
-#include "plclink/LinkSettings.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
@@ -26,16 +24,12 @@ PlcsimConnection::PlcsimConnection(char device) {
   comm.lanAddress = kLoopback;
   if (device == 'G') {
     if (!server.ListenUdp("127.0.0.1", 0)) throw std::runtime_error("no UDP port");
-    plclink::UdpPorts ports;
-    ports.localAddress = "127.0.0.1";
-    ports.frameFirst = ports.frameSecond = 0;
-    ports.frameRemote = server.UdpPort();
-    plclink::SetUdpPortsForTesting(ports);
+    comm.lanPort = server.UdpPort();
     comm.portType = plclink::kPortUdp;
   } else {
     std::string slave;
     if (!server.OpenPty(slave)) throw std::runtime_error("no pty");
-    platform::SetSerialDevicePath(kSerialPort, slave);
+    comm.serialDevice = slave.c_str();
     comm.portType = plclink::kPortSerial;
   }
   server.Start();

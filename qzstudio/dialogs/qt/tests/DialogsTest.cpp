@@ -335,6 +335,73 @@ TEST_F(DialogsTest, CancelLeavesTheLentCopyAndOkTakesTheAddress) {
   }
 }
 
+// A click at any field of the port pages reaches that field, not a group box made
+// over it.
+TEST_F(DialogsTest, EveryPortFieldIsWhatAClickAtItReaches) {
+  const struct {
+    int page;
+    std::vector<int> fields;
+  } pages[] = {
+      {kSerialPageIndex,
+       {DlgPorts_Page_CommPort::kIdUseSerial, DlgPorts_Page_CommPort::kIdPort, DlgPorts_Page_CommPort::kIdBaud}},
+      {kLanPageIndex,
+       {DlgPorts_Page_Lan::kIdUseLan, DlgPorts_Page_Lan::kIdAdapter, DlgPorts_Page_Lan::kIdAddress,
+        DlgPorts_Page_Lan::kIdPort, DlgPorts_Page_Lan::kIdSameBaud, DlgPorts_Page_Lan::kIdTunnelBaud}},
+      {kSlaveAddressPageIndex, {DlgPorts_Page_SlaveAddress::kIdAddress}},
+  };
+  IDEConfiguration configuration = PortsConfiguration(1);
+  RunScripted<DlgPorts>(kDialogPorts, configuration, [&](DlgPorts& sheet) {
+    for (const auto& p : pages) {
+      kQC_PropertyPage& page = Page(sheet, p.page);
+      for (const int id : p.fields) {
+        QWidget* field = page.GetControl(id);
+        QWidget* under = page.childAt(field->geometry().center());
+        EXPECT_TRUE(under == field || field->isAncestorOf(under)) << p.page << " " << id;
+      }
+    }
+    Click(sheet, kIdCancel);
+  });
+}
+
+// The serial port typed as a device path, the controller's UDP port typed beside its
+// address; a port that is no number from 1 to 65535 is told and the sheet stays.
+TEST_F(DialogsTest, ThePortsAreTypedIntoTheirFields) {
+  IDEConfiguration serial = PortsConfiguration(3);
+  QStringList listed;
+  RunScripted<DlgPorts>(kDialogPorts, serial, [&](DlgPorts& sheet) {
+    auto* port = Control<ide::kQC_ComboBox>(Page(sheet, kSerialPageIndex), DlgPorts_Page_CommPort::kIdPort);
+    for (int i = 0; i < port->count(); ++i) listed << port->itemText(i);
+    EXPECT_EQ(port->currentText(), "COM2");
+    Play(sheet, {kClickSerial});
+    TypeInto(port->lineEdit(), "/dev/pts/9");
+    Play(sheet, {kOk});
+  });
+  ASSERT_GE(listed.size(), 32);
+  EXPECT_EQ(listed.mid(0, 2), (QStringList{"COM1", "COM2"}));
+  EXPECT_EQ(listed[31], "COM32");
+  EXPECT_EQ(serial.comm.portType, 1);
+  EXPECT_STREQ(serial.comm.serialDevice.GetSafeString(), "/dev/pts/9");
+
+  IDEConfiguration lan = PortsConfiguration(1);
+  std::vector<int> results;
+  RunScripted<DlgPorts>(kDialogPorts, lan, [&](DlgPorts& sheet) {
+    Play(sheet, {kClickSerial, kLanTab, kClickLan});
+    kQC_PropertyPage& page = Page(sheet, kLanPageIndex);
+    EXPECT_EQ(Control<QLineEdit>(page, DlgPorts_Page_Lan::kIdPort)->text(), "1855");
+    Type(page, DlgPorts_Page_Lan::kIdAddress, "127.0.0.1");
+    Type(page, DlgPorts_Page_Lan::kIdPort, "0");
+    Play(sheet, {kOk});
+    results.push_back(sheet.isVisible() ? 1 : 0);
+    Type(page, DlgPorts_Page_Lan::kIdPort, "40123");
+    Play(sheet, {kOk});
+  });
+  EXPECT_EQ(results, std::vector<int>{1});
+  EXPECT_EQ(shown_, std::vector<std::string>{"The controller's UDP port must be a number from 1 to 65535."});
+  EXPECT_EQ(lan.comm.portType, 3);
+  EXPECT_EQ(lan.comm.lanAddress, 0x7F000001u);
+  EXPECT_EQ(lan.comm.lanPort, 40123);
+}
+
 TEST_F(DialogsTest, ASlaveAddressThatIsNoNumberUpTo65535IsRefused) {
   for (const char* typed : {"70000", "x"}) {
     IDEConfiguration configuration = PortsConfiguration(1);

@@ -41,6 +41,7 @@
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
+#include "qzstudio/plclink/SessionController.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/WatchData.h"
@@ -338,6 +339,36 @@ TEST_F(CMainFrameTest, SettingsCommandsFollowTheDialogTable) {
       EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "config.xml") != before, ok) << c.command << " " << button;
     }
   }
+}
+
+// A session's simulated controller holds while the Port settings name no controller of
+// the user's own; OK on one ends it, and the configuration never holds it.
+TEST_F(CMainFrameTest, APortChosenInTheSettingsEndsTheSimulatedController) {
+  RegisterConfigurationDialogs();
+  const struct {
+    bool chooseLan;
+    bool kept;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SetSessionController(SessionController{0x7F000001, 40123});
+    frame_->UpdateStatusPanes();
+    EXPECT_TRUE(frame_->StatusPane(kPaneConnection)->text().startsWith("ETH: IP 127.0.0.1:40123 - TNL"));
+    ScopedModalScript script([&](QDialog& dialog) {
+      auto* ports = dynamic_cast<DlgPorts*>(&dialog);
+      ASSERT_NE(ports, nullptr);
+      if (c.chooseLan) {
+        ports->SetActivePage(kLanPageIndex);
+        ports->GetPage(kLanPageIndex)->SetCheck(DlgPorts_Page_Lan::kIdUseLan, 1);
+      }
+      ports->OnCommand(kIdOk);
+    });
+    EXPECT_EQ(frame_->ExecuteCommand(kCmdPort), 1);
+    EXPECT_EQ(GetSessionController().has_value(), c.kept) << c.chooseLan;
+    const std::string saved = qztest::ReadWholeFile(folder_.path() + "config.xml");
+    EXPECT_EQ(saved.find("40123"), std::string::npos);
+    EXPECT_NE(saved.find(c.chooseLan ? "<port_type type=\"3\"" : "<port_type type=\"1\""), std::string::npos);
+  }
+  SetSessionController(std::nullopt);
 }
 
 // The three clock and timer commands open the one sheet while the table holds it.

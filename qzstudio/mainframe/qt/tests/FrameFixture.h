@@ -2,9 +2,9 @@
 // config.xml and component.xml as the program and data folders, message boxes answered OK and kept,
 // the frame created, shown at 1000 x 760 and through its initialisation, and the
 // trace lines its Output pane drops kept; a sample project of the build copied into
-// the folder and opened; the port settings on the controller's link program.
-// Shared by the frame's widget tests and its real-window
-// program.
+// the folder and opened; the port settings naming the controller's link program, as a
+// stored config.xml names it. Shared by the frame's widget tests and its real-window
+// programs.
 #pragma once
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtUiEvents.h"
-#include "plclink/LinkSettings.h"
 #include "plclink/plclink.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -102,14 +101,14 @@ class FrameFixture {
     const std::string workspace = CopySample(name);
     return frame_->OpenWorkspace(workspace) ? workspace : std::string();
   }
-  // The port settings on the controller's link program at that loopback UDP port,
+  // The port settings naming the controller's link program at that loopback UDP port,
   // and the controller layer installed, as at start-up.
   static void UseLinkController(uint16_t port) {
     constexpr uint32_t kLoopback = 0x7F000001;
     CommSection& comm = GetIDEConfiguration().comm;
     comm.portType = plclink::kPortUdp;
     comm.lanAddress = kLoopback;
-    plclink::UseLoopbackFrameLink(port);
+    comm.lanPort = port;
     InstallPLCControlLayer();
   }
   // The sample's folder copied into the private folder; its workspace file's path.

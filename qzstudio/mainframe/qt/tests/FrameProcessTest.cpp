@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
+#include "commons/os/LinkControllerChild.h"
 #include "commons/os/dispatcher.h"
 #include "commons/xml/IdeGlobals.h"
 #include "data/SampleSheets.h"
@@ -26,7 +27,6 @@
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
-#include "testsupport/LinkControllerChild.h"
 #include "xchgqueue/xchgqueue.h"
 
 namespace {
@@ -218,7 +218,7 @@ TEST_F(FrameProcessTest, ClosingSwitchesTheAnimationOffAndEmptiesIt) {
 // Connect ends in "Connection OK"; the program ended by its process, the link is
 // lost and the user is told once, with 3900.
 TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NE(controller.Port(), 0);
   UseLinkController(controller.Port());
   ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "commons/os/LinkControllerChild.h"
 #include "commons/os/dispatcher.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/mainframe/FrameCommands.h"
@@ -22,7 +23,6 @@
 #include "qzstudio/threads/RunningProcessMask.h"
 #include "qzstudio/threads/tests/Recorders.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "testsupport/LinkControllerChild.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ class RoadBench : public qztest::FrameFixture {
   // either fails.
   template <class Run, class End>
   std::optional<double> OnFreshController(Run run, End end) {
-    qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+    LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
     if (controller.Port() == 0) return std::nullopt;
     UseLinkController(controller.Port());
     QElapsedTimer timer;

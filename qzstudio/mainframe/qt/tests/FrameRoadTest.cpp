@@ -1,29 +1,36 @@
 // The whole road in the main frame's real window, against the simulated controller's
-// link program on loopback UDP: a copy of the counter sample opened through Open
-// Workspace, its preset literal changed from 3 to 2 in the literal's property dialog
-// and saved with Ctrl+S; F10 compiles with the real compiler and toolchain, connects,
-// synchronises, downloads and runs, and opens the debug document; the counter's
-// watch added from its block menu; the debug bar's word monitor gives two rising
-// edges on the count input, the watch counts them and the coil's LED lights (the
-// unedited program would need three); the reset input clears both; F8 stops,
-// Disconnect and Close Workspace end the road. Beside it: watches that outlive the
-// sheet's window and the run; F10 in a second workspace opened while online; a sheet
-// opened, clicked and left through Cancel that stays clean; a property change undone
-// and redone as one step.
+// link program on this machine: its loopback UDP address and port typed into the
+// LAN page of Project > Port... (Ctrl+F6); a copy of the counter sample opened
+// through Open Workspace, its preset literal changed from 3 to 2 in the literal's
+// property dialog and saved with Ctrl+S; F10 compiles with the real compiler and
+// toolchain, connects, synchronises, downloads and runs, and opens the debug
+// document; the counter's watch added from its block menu; the debug bar's word
+// monitor gives two rising edges on the count input, the watch counts them and the
+// coil's LED lights (the unedited program would need three); the reset input clears
+// both; F8 stops, Disconnect and Close Workspace end the road. The same sample runs
+// with F10 on the link program's pseudo-terminal typed into the serial page. Beside
+// it: watches that outlive the sheet's window and the run; F10 in a second workspace
+// opened while online; a sheet opened, clicked and left through Cancel that stays
+// clean; a property change undone and redone as one step.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
+#include "commons/os/LinkControllerChild.h"
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
@@ -32,11 +39,14 @@
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
@@ -51,7 +61,6 @@
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
-#include "testsupport/LinkControllerChild.h"
 #include "testsupport/WholeFile.h"
 
 namespace {
@@ -82,6 +91,31 @@ const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, co
 void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
   QWindow* window = widget->window()->windowHandle();
   QTest::mouseClick(window, button, {}, window->mapFromGlobal(widget->mapToGlobal(at)));
+}
+
+// Where a person clicks a control: a check box on its box, anything else at its centre.
+QPoint ClickPoint(QWidget* control) {
+  auto* box = qobject_cast<QCheckBox*>(control);
+  if (box == nullptr) return control->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(box);
+  return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
+
+// Clicks the control where a person does (at `at`, else ClickPoint); true when the
+// control is the widget the window has under that point.
+bool ClickControl(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+  const QPoint point = at.value_or(ClickPoint(control));
+  QWidget* under = control->window()->childAt(control->mapTo(control->window(), point));
+  Click(control, Qt::LeftButton, point);
+  return under == control || control->isAncestorOf(under);
+}
+
+// Keys typed into the window over what its focused field holds (Ctrl+A selects it).
+void TypeOver(QWidget* window, const std::string& text) {
+  QWindow* handle = window->windowHandle();
+  QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+  for (const char c : text) QTest::keyClick(handle, c);
 }
 
 // A double click: a click, the pause between a person's clicks in which the window
@@ -154,6 +188,33 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     const QRegularExpressionMatch activity =
         QRegularExpression("\\(_*([RS])_*\\)").match(frame_->StatusPane(kPaneConnection)->text());
     return activity.hasMatch() ? activity.captured(1).at(0).toLatin1() : '\0';
+  }
+  // Project > Port... opened with its keys; `user` plays the person on the sheet in
+  // its window, then OK is clicked where it is.
+  void EditPorts(const std::function<void(DlgPorts&)>& user) {
+    RegisterConfigurationDialogs();
+    bool played = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      DlgPorts* sheet = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* ports = dynamic_cast<DlgPorts*>(window); ports != nullptr && ports->isVisible()) sheet = ports;
+      }
+      if (played || sheet == nullptr || !sheet->isActiveWindow()) return;
+      played = true;
+      user(*sheet);
+      EXPECT_TRUE(ClickControl(sheet->GetControl(kIdOk)));
+    });
+    watch.start(50);
+    Keys(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_TRUE(played);
+  }
+  // The sheet's tab of that page, clicked.
+  static void ChooseTab(DlgPorts& sheet, int page) {
+    auto* bar = sheet.findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(ClickControl(bar, bar->tabRect(page).center()));
+    EXPECT_EQ(sheet.GetActivePageIndex(), page);
   }
   // Keys typed into the frame's window: the window system hands them to the window's
   // focus, and the window's shortcuts take theirs first.
@@ -290,13 +351,23 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     Click(close, Qt::LeftButton, close->rect().center());
   }
   // The frame widened, as a user does, so that the debug bar's word monitor is on
-  // the screen; the port settings on the controller's link program.
-  void ShowOnline(const qztest::LinkControllerChild& controller) {
+  // the screen; the link program's loopback address and port typed into the LAN page
+  // of the port settings as a person does.
+  void ShowOnline(const LinkControllerChild& controller) {
     frame_->resize(1240, 900);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
     frame_->ActivatePaneTab();
-    ASSERT_NE(controller.Port(), 0);
-    UseLinkController(controller.Port());
+    InstallPLCControlLayer();
+    ASSERT_NE(controller.Port(), 0) << controller.FirstLine();
+    EditPorts([&](DlgPorts& sheet) {
+      ChooseTab(sheet, kLanPageIndex);
+      kQC_PropertyPage& lan = *sheet.GetPage(kLanPageIndex);
+      EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdUseLan)));
+      EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdAddress)));
+      TypeOver(&sheet, "127.0.0.1");
+      EXPECT_TRUE(ClickControl(lan.GetControl(DlgPorts_Page_Lan::kIdPort)));
+      TypeOver(&sheet, std::to_string(controller.Port()));
+    });
   }
   // F8 stops the program, Disconnect ends the link.
   void StopAndDisconnect() {
@@ -329,8 +400,17 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
 
 TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  const CommSection& comm = GetIDEConfiguration().comm;
+  EXPECT_EQ(comm.portType, plclink::kPortUdp);
+  EXPECT_EQ(comm.lanAddress, 0x7F000001u);
+  EXPECT_EQ(comm.lanPort, controller.Port());
+  frame_->UpdateStatusPanes();
+  EXPECT_TRUE(frame_->StatusPane(kPaneConnection)
+                  ->text()
+                  .startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(controller.Port())))
+      << frame_->StatusPane(kPaneConnection)->text().toStdString();
   // Coils are drawn with a LED on the debug diagram.
   SymbolV200* coil = GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr);
   ASSERT_NE(coil, nullptr);
@@ -421,7 +501,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
 // the tab's button and opened again, and through F10 and F8: closing a sheet frees
 // its components, and that leaves the watches where the project keeps them.
 TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
 
   SchemaEditorDoc* document = OpenSampleSheet("counter");
@@ -466,7 +546,7 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
 // from its node and F10: the blinker is built, downloaded and run, and its sheet is
 // the debug document. The first workspace's debug document went with it.
 TEST_F(FrameRoadTest, F10InAWorkspaceOpenedWhileOnlineRunsThatWorkspace) {
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
 
   SchemaEditorDoc* counter = OpenSampleSheet("counter");
@@ -555,6 +635,42 @@ TEST_F(FrameRoadTest, APropertyChangeIsOneStepOfUndoAndRedo) {
     EXPECT_EQ(LiveObjects(sheet), objects) << "one literal and one label";
     EXPECT_TRUE(document->IsModified());
   }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The link program's pseudo-terminal typed into the serial page's port field: F10
+// builds, downloads and runs the sample over it, F8 stops it.
+TEST_F(FrameRoadTest, TheCounterRunsOverThePseudoTerminalTypedIntoTheSerialPage) {
+  // The frame tells its initialisation once a process (the first test of this program
+  // saw it), which brings the WorkSpace pane to the front: done here as it does.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  InstallPLCControlLayer();
+  LinkControllerChild controller(PLCSIM_LINK, {"--pty"});
+  const std::string line = controller.FirstLine();
+  ASSERT_EQ(line.rfind("pty: /dev/", 0), 0u) << line;
+  const std::string device = line.substr(5);
+  EditPorts([&](DlgPorts& sheet) {
+    ChooseTab(sheet, kSerialPageIndex);
+    kQC_PropertyPage& serial = *sheet.GetPage(kSerialPageIndex);
+    EXPECT_EQ(serial.GetCheck(DlgPorts_Page_CommPort::kIdUseSerial), 1);
+    // The field, left of the list's arrow.
+    QWidget* port = serial.GetControl(DlgPorts_Page_CommPort::kIdPort);
+    EXPECT_TRUE(ClickControl(port, QPoint(20, port->height() / 2)));
+    TypeOver(&sheet, device);
+  });
+  EXPECT_EQ(GetIDEConfiguration().comm.portType, plclink::kPortSerial);
+  EXPECT_EQ(std::string(GetIDEConfiguration().comm.serialDevice.GetSafeString()), device);
+  frame_->UpdateStatusPanes();
+  EXPECT_TRUE(frame_->StatusPane(kPaneConnection)->text().startsWith(QString::fromStdString(device + ": 38400 N81")))
+      << frame_->StatusPane(kPaneConnection)->text().toStdString();
+
+  ASSERT_NE(OpenSampleSheet("counter"), nullptr);
+  Keys(Qt::Key_F10);
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
+  StopAndDisconnect();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 

@@ -1,6 +1,7 @@
-// The simulated controller's link program (plcsim_link) as a child process of a test:
-// started with its arguments, its first line read for the endpoint it names
-// ("udp: 127.0.0.1:PORT"), ended by its process when the test says or goes.
+// The simulated controller's link program (plcsim_link) as a child process: started
+// with its arguments and told to end with this process (so a killed parent leaves
+// none behind), its first line read for the endpoint it names ("udp: 127.0.0.1:PORT")
+// or for why it refused to start, ended by its process id when the owner says or goes.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,6 @@
 #include <vector>
 
 #include "platform/ChildProcess.h"
-
-namespace qztest {
 
 class LinkControllerChild {
  public:
@@ -20,6 +19,11 @@ class LinkControllerChild {
 
   // The port of the endpoint its first line names; 0 when it did not start.
   uint16_t Port() const { return port_; }
+  // Its first line without the line end: the endpoint ("udp: 127.0.0.1:PORT"), or
+  // why it did not start.
+  const std::string& FirstLine() const { return firstLine_; }
+  // Its process id; -1 when it could not be started.
+  int Id() const { return child_.Id(); }
   // Ends it (nothing when it has ended).
   void Kill();
 
@@ -27,6 +31,5 @@ class LinkControllerChild {
   platform::ChildProcess child_;
   bool started_ = false;
   uint16_t port_ = 0;
+  std::string firstLine_;
 };
-
-}  // namespace qztest

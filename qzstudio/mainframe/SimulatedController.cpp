@@ -1,0 +1,36 @@
+#include "qzstudio/mainframe/SimulatedController.h"
+
+#include "platform/Format.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/plclink/SessionController.h"
+
+namespace {
+
+constexpr uint32_t kLoopback = 0x7F000001;
+
+}  // namespace
+
+std::string SimulatedController::Start(const std::string& program, const CommSection& comm) {
+  Stop();
+  if (NamesOwnController(comm))
+    return "Project > Port... names the controller at " + StatusBarTexts::LinkName(comm) +
+           ": no simulated controller was started.";
+  child_ = std::make_unique<LinkControllerChild>(program, std::vector<std::string>{"--udp", "127.0.0.1:0"});
+  const uint16_t port = child_->Port();
+  if (port == 0) {
+    const std::string why = child_->FirstLine();
+    child_.reset();
+    return "The simulated controller could not be started: " + why;
+  }
+  SetSessionController(SessionController{kLoopback, port});
+  return platform::Format(
+      "The simulated controller (plcsim_link, process %d) answers at 127.0.0.1:%d; a real controller is chosen in "
+      "Project > Port...",
+      child_->Id(), port);
+}
+
+void SimulatedController::Stop() {
+  if (child_ == nullptr) return;
+  SetSessionController(std::nullopt);
+  child_.reset();
+}

@@ -1,0 +1,13 @@
+// Whether a process of the machine has ended, by its id (tests that prove a child
+// leaves nothing running behind it).
+#pragma once
+
+#include <chrono>
+
+namespace qztest {
+
+// Waits at most `limit` for process `id` to end: true once it is gone or has ended
+// and waits only to be collected by its parent.
+bool WaitProcessGone(int id, std::chrono::milliseconds limit);
+
+}  // namespace qztest
