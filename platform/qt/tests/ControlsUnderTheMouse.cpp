@@ -75,7 +75,8 @@ QString Probe(QWidget& window, QWidget* control) {
   if (!IsSelfOrInside(focus, control) && (focus == nullptr || focus != control->focusProxy()))
     fault = Describe(control) + where + "the focus went to " + Describe(focus);
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(-50, -50));
+  const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
+  QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, button ? QPoint(-50, -50) : centre);
   QApplication::processEvents();
   return fault;
 }

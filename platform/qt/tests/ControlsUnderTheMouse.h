@@ -3,9 +3,10 @@
 // of its own kind that is neither a label nor a frame), the widget under the centre of
 // its visible part is the control or one of its children, and a press of the left
 // button there, delivered by the window system to the window, gives the control (or its
-// child) the focus when it takes the focus on a click. The press is released outside
-// the control, so that no button is clicked; a popup it opened is closed. Every tab of
-// every tab widget of the window is visited, the current ones coming back at the end.
+// child) the focus when it takes the focus on a click. A button's press is released
+// away from it, so that it is not clicked, any other where it was pressed (no drag
+// starts); a popup the press opened is closed. Every tab of every tab widget of the
+// window is visited, the current ones coming back at the end.
 #pragma once
 
 #include <QWidget>

@@ -100,6 +100,8 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
   void Look(QDialog& dialog, const DialogCase& c) {
     dialog.move(frame_->geometry().topLeft() + QPoint(60, 60));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << c.name;
+    dialog.activateWindow();  // the pictures show the focus as the active window does
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.name;
     auto* sheet = dynamic_cast<kQC_PropertySheet*>(&dialog);
     for (const Picture& picture : c.pictures) {
       if (sheet != nullptr) sheet->SetActivePage(picture.page);
