@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -58,6 +57,7 @@ namespace {
 using platform::testing::ControlsMissedByTheMouse;
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
+using platform::testing::ScreenOf;
 using platform::testing::TestDataPath;
 using platform::testing::TextsThatDoNotFit;
 
@@ -86,16 +86,6 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
   }
   ~FrameDialogsWindowTest() override { GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL); }
 
-  // What the X server shows of the window.
-  static QImage Screen(QWidget& window) {
-    QTest::qWait(300);
-    const QRect shown(window.mapToGlobal(QPoint(0, 0)), window.size());
-    return window.screen()
-        ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
-
   // The dialog shown: pictured on the pages asked for, then every control probed.
   void Look(QDialog& dialog, const DialogCase& c) {
     dialog.move(frame_->geometry().topLeft() + QPoint(60, 60));
@@ -106,7 +96,7 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
     for (const Picture& picture : c.pictures) {
       if (sheet != nullptr) sheet->SetActivePage(picture.page);
       QApplication::processEvents();
-      EXPECT_TRUE(MatchesGolden(Screen(dialog), TestDataPath(picture.golden), ImageTolerance{24, 600})) << c.name;
+      EXPECT_TRUE(MatchesGolden(ScreenOf(dialog), TestDataPath(picture.golden), ImageTolerance{24, 600})) << c.name;
     }
     for (int page = 0; page < (sheet != nullptr ? sheet->GetPageCount() : 1); ++page) {
       if (sheet != nullptr) sheet->SetActivePage(page);
