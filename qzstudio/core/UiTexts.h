@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+// The product's name in every text a user sees (window titles, message boxes, the
+// about box, the splash); stored names (config.xml's root element, the root file's
+// keys, file signatures) keep their own.
+inline constexpr const char* kProductName = "Tarvex";
+
 inline constexpr uint8_t kUiLanguageNone = 0;
 inline constexpr uint8_t kUiLanguageEnglish = 2;
 

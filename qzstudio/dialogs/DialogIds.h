@@ -2,7 +2,9 @@
 // number, for a property sheet the template number of its first page.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr int kDialogEnvironment = 30;           // the environment sheet (Colors first)
 inline constexpr int kDialogCompiling = 42;             // the modeless compiling window
@@ -27,6 +29,7 @@ inline constexpr int kDialogRename = 898;               // a new name for a work
 inline constexpr int kDialogNewWorkspace = 899;         // the name and folder of a new workspace
 inline constexpr int kDialogNewScript = 1172;           // the name of a new script
 inline constexpr int kDialogCrashRecover = 1171;        // the files of a backup archive (CrashRecoverRequest)
+inline constexpr int kDialogWindowList = 32774;         // the open windows (WindowListRequest), by its command
 // The bitmap file chooser with its preview is kDialogBitmapFile (docview/qt/FileChooser.h).
 
 // What the clock and timer sheet is opened with: nothing, it owns its data.
@@ -37,4 +40,16 @@ struct ClockTimerSheetRequest {};
 // while no workspace is open). The dialog chooses the archive it lists.
 struct CrashRecoverRequest {
   std::string backupFolder;
+};
+
+// What the window list is opened with: how its opener tells the open document
+// windows (their titles in the order they opened, the index of the active one, -1
+// for none) and what it does with the one of an index: brings it to the front, saves
+// its document (false when it could not), closes it.
+struct WindowListRequest {
+  std::function<std::vector<std::string>()> titles;
+  std::function<int()> active;
+  std::function<void(int)> activate;
+  std::function<bool(int)> save;
+  std::function<void(int)> close;
 };

@@ -8,11 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "qzstudio/core/UiTexts.h"
+
 class DockingLayout;
 class IDEConfiguration;
 
 // Message boxes go through platform::ShowMessage with this title.
-inline constexpr const char* kConfigurationMessageTitle = "qzstudio";
+inline constexpr const char* kConfigurationMessageTitle = kProductName;
 
 class ConfigurationFile {
  public:

@@ -44,10 +44,10 @@ enum FrameCommandId : uint16_t {
   kCmdToolbarNewWorkspace = 32869,
   kCmdToolbarOpenWorkspace = 32870,
   kCmdToolbarSaveWorkspace = 32871,
-  kCmdNotes = 32872,
-  kCmdBringToFront = 32873,
-  kCmdSendToBack = 32874,
-  kCmdAlign = 32875,
+  kCmdNotes = 32872,        // a toolbar button without action
+  kCmdNoAction = 32873,     // a toolbar button without action
+  kCmdNodeNumbers = 32874,  // the sheets' node numbers shown or hidden
+  kCmdPinHelp = 32875,      // the pins' help under the mouse shown or not
   kCmdReferenceGrid = 32876,
   kCmdConnect = 32877,
   kCmdDisconnect = 32878,

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "qzstudio/core/UiTexts.h"
+
 // The message boxes of the search go through platform::ShowMessage with this title.
-inline constexpr const char* kRootFileMessageTitle = "qzstudio";
+inline constexpr const char* kRootFileMessageTitle = kProductName;
 
 struct RootFileFolders {
   std::string rootFile;  // the accepted root file

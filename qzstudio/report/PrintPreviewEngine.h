@@ -42,6 +42,8 @@ class PrintPreviewEngine {
   virtual int Run(PrintJobDescription& job) = 0;
   // The scale the preview gives the sheets' renderers.
   virtual float GetPreviewScale() const { return 1.0f; }
+  // Prints the sheets as the preview's Print does, once they are collected.
+  virtual void PrintWhenReady() {}
 };
 
 // Makes an engine; null when it cannot be made.

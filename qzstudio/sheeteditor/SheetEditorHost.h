@@ -26,6 +26,13 @@ class SheetEditorHost {
   virtual void SaveConfiguration() {}
   // The grid or reference-grid switch changed: every open sheet view shows it.
   virtual void ApplyDisplaySwitches() {}
+  // The mouse moved over a sheet: the sheet point under it and the zone of the
+  // reference frame there ("--" outside the frame band), for the status bar.
+  virtual void ShowCursorPosition(int32_t x, int32_t y, const char* zone) {
+    (void)x;
+    (void)y;
+    (void)zone;
+  }
   // The main frame's flag that enables the GND, INPUT, OUTPUT and PWR shortcuts.
   virtual bool LibraryShortcutsEnabled() const { return false; }
   // The names the component property dialogs offer for a block's variable: the list

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "commons/xml/pinproperties.h"
+#include "qzstudio/core/UiTexts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void PaintSplashPanel(QPainter& painter, const QRect& panel, const char* subtitl
   painter.fillRect(panel, gradient);
   painter.setPen(QColor(255, 255, 255));
   painter.setFont(TitleFont(40, true));
-  painter.drawText(panel.adjusted(24, 40, -24, 0), Qt::AlignLeft | Qt::AlignTop, "qzstudio");
+  painter.drawText(panel.adjusted(24, 40, -24, 0), Qt::AlignLeft | Qt::AlignTop, kProductName);
   painter.setFont(TitleFont(14, false));
   painter.drawText(panel.adjusted(24, 100, -24, 0), Qt::AlignLeft | Qt::AlignTop, subtitle);
   painter.drawText(panel.adjusted(24, 0, -24, -16), Qt::AlignLeft | Qt::AlignBottom, "Veltrona Research");

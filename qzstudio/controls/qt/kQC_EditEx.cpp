@@ -74,6 +74,11 @@ bool kQC_EditEx::event(QEvent* event) {
   return QLineEdit::event(event);
 }
 
+void kQC_EditEx::SetReadOnly(int flag) {
+  model_.SetReadOnly(flag);
+  setReadOnly(flag != 0);
+}
+
 void kQC_EditEx::keyPressEvent(QKeyEvent* event) {
   const EditScreening s = model_.ScreenKey(TypedCharacter(*event), IsEnterKey(*event), platform::FromQString(text()));
   if (s.postInputChanged) Post(USERMSG_INPUT_CHANGED);

@@ -31,7 +31,9 @@ class kQC_EditEx : public QLineEdit {
   void SetNotifyChar(int flag) { model_.SetNotifyChar(flag != 0); }
   void SetNotifyKillFocus(int flag) { model_.SetNotifyKillFocus(flag != 0); }
   // 1 refuses all input; another non-zero value refuses typing and the context menu.
-  void SetReadOnly(int flag) { model_.SetReadOnly(flag); }
+  // The line edit itself is read-only too, so that what looks for a field to type in
+  // passes it by.
+  void SetReadOnly(int flag);
 
   void SetTextColor(platform::Color color);
   void SetBackgroundColor(platform::Color color);

@@ -49,7 +49,7 @@ TEST_F(UiTextsTest, EnglishTextsAsListed) {
        "like a carriage return"},
       {621, "Duplicated variable names was detected,please select a merging option"},
       {807, "Address is in the form\n% [ I | Q | M ] [ X | W ] a.b.c"},
-      {32861, "New zoRIRIR Script (VantoBASIC)"},
+      {32861, "New BrioBASIC Script"},
       {86, "Yes"},
       {87, "No"},
       {1297, "Backup archive folder"},

@@ -28,7 +28,8 @@ QWidget* MainWindow() {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), text_(new QPlainTextEdit(this)), centreOn_(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : kQC_DialogBase(100, parent), text_(new QPlainTextEdit(this)), centreOn_(parent) {
   setObjectName("CAboutDlg");
   setWindowTitle("@@TA@@");
   setFixedSize(480, 230);
@@ -45,13 +46,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), text_(new QPlainTextEdi
   connect(ok, &QPushButton::clicked, this, [this] { accept(); });
 }
 
-void CAboutDlg::showEvent(QShowEvent* event) {
-  if (!initialised_) Initialise();
-  QDialog::showEvent(event);
-}
-
-void CAboutDlg::Initialise() {
-  initialised_ = true;
+int CAboutDlg::OnInitDialog() {
+  kQC_DialogBase::OnInitDialog();
   QWidget* centre = centreOn_ != nullptr ? centreOn_.data() : MainWindow();
   if (centre != nullptr) move(centre->geometry().center() - rect().center());
   setWindowTitle(QString::fromStdString(Cp1252ToUtf8(caption_.GetSafeString())));
@@ -65,4 +61,5 @@ void CAboutDlg::Initialise() {
   text_->setPalette(colours);
   text_->setReadOnly(true);
   text_->setPlainText(QString::fromStdString(Cp1252ToUtf8(AboutText())).replace(QStringLiteral("\r\n"), "\n"));
+  return 1;
 }

@@ -2,14 +2,14 @@
 // version block, centred on its parent (the main window without one), closed by OK.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 
 #include "commons/text/kQC_String.h"
+#include "qzstudio/docview/qt/kQC_DialogBase.h"
 
 class QPlainTextEdit;
 
-class CAboutDlg : public QDialog {
+class CAboutDlg : public kQC_DialogBase {
  public:
   enum : int { kIdPicture = 976, kIdText = 373 };
 
@@ -18,14 +18,10 @@ class CAboutDlg : public QDialog {
   void SetCaption(const char* caption) { caption_ = caption; }
   QPlainTextEdit& Text() const { return *text_; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
+  int OnInitDialog() override;
 
  private:
-  void Initialise();
-
   kQC_String caption_;
   QPlainTextEdit* text_;
   QPointer<QWidget> centreOn_;
-  bool initialised_ = false;
 };

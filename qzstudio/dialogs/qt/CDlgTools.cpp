@@ -56,7 +56,7 @@ QRadioButton* MakeRadio(QWidget* parent, const char* text, const QRect& rect) {
 CDlgTools::CDlgTools(QWidget* parent) : kQC_DialogBase(38, parent) {
   setObjectName("CDlgTools");
   setWindowTitle("Tools");
-  setFixedSize(470, 420);
+  setFixedSize(520, 420);
   MakeLabel(this, "Current selected tool", QRect(10, 12, 140, 20));
   auto* tool = new QComboBox(this);
   tool->setGeometry(160, 10, 150, 24);
@@ -66,13 +66,13 @@ CDlgTools::CDlgTools(QWidget* parent) : kQC_DialogBase(38, parent) {
   const auto edit = [this](int id, const char* label, int top) {
     MakeLabel(this, label, QRect(10, top, 200, 18));
     auto* e = new QLineEdit(this);
-    e->setGeometry(10, top + 18, 410, 22);
+    e->setGeometry(10, top + 18, 460, 22);
     AddControl(id, e);
   };
   edit(kIdWorkingFolder, "Working folder", 44);
-  AddControl(kIdBrowseFolder, MakeButton(this, "...", QRect(426, 61, 34, 24), [this] { OnBrowseFolder(); }));
+  AddControl(kIdBrowseFolder, MakeButton(this, "...", QRect(476, 61, 34, 24), [this] { OnBrowseFolder(); }));
   edit(kIdCommand, "Command", 88);
-  AddControl(kIdBrowseCommand, MakeButton(this, "...", QRect(426, 105, 34, 24), [this] { OnBrowseCommand(); }));
+  AddControl(kIdBrowseCommand, MakeButton(this, "...", QRect(476, 105, 34, 24), [this] { OnBrowseCommand(); }));
   edit(kIdArguments, "Arguments", 132);
 
   QGroupBox* activation = MakeGroup(this, " Process activation mode ", QRect(10, 180, 220, 110));
@@ -88,17 +88,17 @@ CDlgTools::CDlgTools(QWidget* parent) : kQC_DialogBase(38, parent) {
     EnableControl(kIdTimeoutSpin, on ? 1 : 0);
   });
 
-  QGroupBox* console = MakeGroup(this, " Console screen mode ", QRect(240, 180, 220, 110));
-  AddControl(kIdDefaultConsole, MakeRadio(console, "Default console (Command prompt)", QRect(10, 20, 205, 20)));
-  AddControl(kIdVirtualConsole, MakeRadio(console, "Redirect to virtual console", QRect(10, 44, 205, 20)));
+  QGroupBox* console = MakeGroup(this, " Console screen mode ", QRect(240, 180, 270, 110));
+  AddControl(kIdDefaultConsole, MakeRadio(console, "Default console (Command prompt)", QRect(10, 20, 250, 20)));
+  AddControl(kIdVirtualConsole, MakeRadio(console, "Redirect to virtual console", QRect(10, 44, 250, 20)));
 
   MakeLabel(this, "Enviroment", QRect(10, 296, 200, 18));
   auto* environment = new QPlainTextEdit(this);
-  environment->setGeometry(10, 314, 450, 64);
+  environment->setGeometry(10, 314, 500, 64);
   AddControl(kIdEnvironment, environment);
 
-  AddControl(2, MakeButton(this, "Cancel", QRect(294, 388, 80, 24), [this] { reject(); }));
-  QPushButton* ok = MakeButton(this, "OK", QRect(380, 388, 80, 24), [this] { accept(); });
+  AddControl(2, MakeButton(this, "Cancel", QRect(344, 388, 80, 24), [this] { reject(); }));
+  QPushButton* ok = MakeButton(this, "OK", QRect(430, 388, 80, 24), [this] { accept(); });
   ok->setDefault(true);
   AddControl(1, ok);
   connect(tool, &QComboBox::currentIndexChanged, this, [this](int index) { OnSelectTool(index); });
@@ -157,6 +157,7 @@ void CDlgTools::OnSelectTool(int index) {
 void CDlgTools::OnBrowseFolder() {
   FileChooserRequest request;
   request.chooseFolder = true;
+  request.caption = "Working Folder of the Tool";
   request.folder = tools_[current_].workingFolder;
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return;
@@ -165,7 +166,7 @@ void CDlgTools::OnBrowseFolder() {
 }
 
 void CDlgTools::OnBrowseCommand() {
-  FileChooserRequest request = FileChooserRequest::Make(false, nullptr, kCommandFilter);
+  FileChooserRequest request = FileChooserRequest::Make(false, "Command of the Tool", kCommandFilter);
   request.fileName = tools_[current_].command;
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return;

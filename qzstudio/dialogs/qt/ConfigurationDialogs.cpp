@@ -6,6 +6,7 @@
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
 #include "qzstudio/dialogs/qt/DProjectCrashRecover.h"
+#include "qzstudio/dialogs/qt/DWindowList.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dialogs/qt/NameEntryDialogs.h"
 #include "qzstudio/dialogs/qt/OnlineDialogs.h"
@@ -28,6 +29,7 @@ void RegisterConfigurationDialogs() {
     dialog.SetBackupFolder(request.backupFolder);
     return ExecModal(dialog);
   });
+  table.Register<WindowListRequest>(kDialogWindowList, DWindowList::Run);
   table.Register<IDEConfiguration>(kDialogPorts, [](QWidget* parent, IDEConfiguration& copy) {
     DlgPorts sheet(parent);
     sheet.SetConfiguration(&copy);

@@ -46,7 +46,6 @@ int DChangeIOStatus::OnInitDialog() {
   TranslateTexts(319);
   auto* wordAndBit = static_cast<ide::kQC_EditEx*>(GetControl(kIdWordAndBit));
   wordAndBit->SetReadOnly(1);
-  wordAndBit->setReadOnly(true);
   wordAndBit->SetColors(0xFFF000, 0x000000);
   SetControlText(kIdWordAndBit, platform::Format("Word %d, Bit %d", word_, bit_).c_str());
   RequestState();

@@ -14,7 +14,6 @@ DChangeIOType::DChangeIOType(QWidget* parent)
   setFixedSize(300, 280);
   AddControl(434, MakeGroup(this, "@", QRect(8, 6, 284, 176)));
   selector_->setGeometry(18, 26, 264, 146);
-  selector_->raise();  // above its frame, which would take the mouse
   AddControl(kIdSelector, selector_);
   AddControl(439, MakeLabel(this, "@", QRect(12, 188, 276, 18)));
   AddControl(kIdDescription, MakeLabel(this, "", QRect(12, 208, 276, 18)));

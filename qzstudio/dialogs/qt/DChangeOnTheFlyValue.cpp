@@ -56,7 +56,6 @@ int DChangeOnTheFlyValue::OnInitDialog() {
   for (const int id : {kIdReference, kIdAddress}) {
     auto* edit = static_cast<ide::kQC_EditEx*>(GetControl(id));
     edit->SetReadOnly(1);
-    edit->setReadOnly(true);
     edit->SetColors(kShownText, kBlack);
   }
   SetControlText(kIdReference, reference_.c_str());

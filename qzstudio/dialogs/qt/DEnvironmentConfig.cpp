@@ -137,11 +137,11 @@ Page_SheetSetup::Page_SheetSetup(DEnvironmentConfig& sheet) : EnvironmentPage(48
   AddControl(646, MakeGroup(this, "@", QRect(6, 4, 404, 296)));
   AddControl(144, MakeGroup(this, "@", QRect(16, 22, 186, 100)));
   AddControl(142, MakeLabel(this, "@", QRect(26, 46, 50, 18)));
-  AddSpin(194, 198, QRect(80, 44, 70, 22));
-  AddControl(143, MakeLabel(this, "@", QRect(156, 46, 40, 18)));
+  AddSpin(194, 198, QRect(80, 44, 60, 22));
+  AddControl(143, MakeLabel(this, "@", QRect(164, 46, 36, 18)));
   AddControl(126, MakeLabel(this, "@", QRect(26, 80, 50, 18)));
-  AddSpin(131, 201, QRect(80, 78, 70, 22));
-  AddControl(134, MakeLabel(this, "@", QRect(156, 80, 40, 18)));
+  AddSpin(131, 201, QRect(80, 78, 60, 22));
+  AddControl(134, MakeLabel(this, "@", QRect(164, 80, 36, 18)));
   AddControl(394, MakeGroup(this, "@", QRect(214, 22, 186, 100)));
   for (const auto& [id, top] : {std::pair{586, 44}, std::pair{589, 78}}) {
     auto* edit = new ide::kQC_EditEx(this, id);
@@ -150,11 +150,11 @@ Page_SheetSetup::Page_SheetSetup(DEnvironmentConfig& sheet) : EnvironmentPage(48
   }
   AddControl(145, MakeGroup(this, "@", QRect(16, 134, 186, 100)));
   AddControl(135, MakeLabel(this, "@", QRect(26, 158, 50, 18)));
-  AddSpin(136, 181, QRect(80, 156, 70, 22));
-  AddControl(137, MakeLabel(this, "@", QRect(156, 158, 40, 18)));
+  AddSpin(136, 181, QRect(80, 156, 60, 22));
+  AddControl(137, MakeLabel(this, "@", QRect(164, 158, 36, 18)));
   AddControl(138, MakeLabel(this, "@", QRect(26, 192, 50, 18)));
-  AddSpin(139, 697, QRect(80, 190, 70, 22));
-  AddControl(140, MakeLabel(this, "@", QRect(156, 192, 40, 18)));
+  AddSpin(139, 697, QRect(80, 190, 60, 22));
+  AddControl(140, MakeLabel(this, "@", QRect(164, 192, 36, 18)));
 }
 
 int Page_SheetSetup::OnInitDialog() {

@@ -46,7 +46,8 @@ int DFBDImport::OnInitDialog() {
 }
 
 void DFBDImport::OnBrowse() {
-  FileChooserRequest request = FileChooserRequest::Make(false, nullptr, "FBD Files (*.fbd)|*.fbd||", "fbd");
+  FileChooserRequest request =
+      FileChooserRequest::Make(false, "FBD Sheet to Import", "FBD Files (*.fbd)|*.fbd||", "fbd");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return;

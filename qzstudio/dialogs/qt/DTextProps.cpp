@@ -79,9 +79,9 @@ DTextProps::DTextProps(QWidget* parent)
 }
 
 ColorPicker* DTextProps::AddPicker(int id, const char* label, int top) {
-  MakeLabel(this, label, QRect(28, top + 4, 100, 16));
+  MakeLabel(this, label, QRect(28, top + 4, 110, 16));
   auto* picker = new ColorPicker(this);
-  picker->setGeometry(132, top, 90, 24);
+  picker->setGeometry(142, top, 80, 24);
   AddControl(id, picker);
   return picker;
 }

@@ -85,10 +85,11 @@ int NameEntryDialog::OnInitDialog() {
   TranslateTexts(layout_.captionCode);
   if (!IsNewFileDialog()) setWindowTitle(platform::ToQString(title_));
   nameEdit_->SetAllowedChars(std::string(kNameCharacters).c_str());
-  nameEdit_->SetColors(kWhite, kBlack);
+  // The name of a new file is typed in an ordinary field; the file it makes shows white
+  // on black, as does the name of the plain dialogs.
+  if (!IsNewFileDialog()) nameEdit_->SetColors(kWhite, kBlack);
   if (fileEdit_ != nullptr) {
     fileEdit_->SetReadOnly(1);
-    fileEdit_->setReadOnly(true);
     fileEdit_->SetColors(kWhite, kBlack);
   }
   nameEdit_->setText(platform::ToQString(initialName_));
@@ -113,6 +114,7 @@ void NameEntryDialog::SetFolderAndRefresh(const std::string& folder) {
 void NameEntryDialog::OnBrowse() {
   FileChooserRequest request;
   request.chooseFolder = true;
+  request.caption = "Folder of the Workspace";
   if (const std::optional<std::string> chosen = ChooseFile(this, request)) SetFolderAndRefresh(*chosen);
 }
 

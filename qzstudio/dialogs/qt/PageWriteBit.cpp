@@ -30,11 +30,10 @@ PageWriteBit::PageWriteBit() : RegisterPage(36, "R/W Bit", {kIdRead, kIdSet, kId
     AddControl(b.id, button);
   }
   MakeLabel(this, " -----> ", QRect(296, 94, 50, 18));
-  MakeLabel(this, "Current Value", QRect(346, 72, 60, 18));
+  MakeLabel(this, "Current Value", QRect(346, 72, 90, 18));
   auto* value = new ide::kQC_EditEx(this, kIdValue);
   value->setGeometry(346, 92, 50, 22);
   value->SetReadOnly(1);
-  value->setReadOnly(true);
   AddControl(kIdValue, value);
   connect(static_cast<QPushButton*>(GetControl(kIdSet)), &QPushButton::clicked, this, [this] { OnSet(true); });
   connect(static_cast<QPushButton*>(GetControl(kIdReset)), &QPushButton::clicked, this, [this] { OnSet(false); });

@@ -271,7 +271,7 @@ TEST(AboutText, TitleLinesThenTheVersionBlock) {
   const std::string block = "\r\n\r\nSoftware Version:\r\n   4.31.N\r\n   02.01.2018 12:57:49\r\n   BuildNo 6458";
   ASSERT_GE(text.size(), block.size());
   EXPECT_EQ(text.substr(text.size() - block.size()), block);
-  EXPECT_EQ(text.rfind("qzstudio", 0), 0u);
+  EXPECT_EQ(text.rfind("Tarvex\r\n", 0), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "qzstudio/docview/qt/DialogControls.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,6 +85,44 @@ void DialogControls::EnsureInitialised() {
   if (initialised_) return;
   initialised_ = true;
   OnInitDialog();
+}
+
+void DialogControls::PrepareToShow() {
+  EnsureInitialised();
+  StackFramesLowest(window_);
+  if (shown_ || !window_->isWindow()) return;
+  shown_ = true;
+  if (window_->focusWidget() != nullptr) return;
+  if (QWidget* field = FirstEditableField(window_)) field->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+int Area(const QWidget* widget) { return widget->width() * widget->height(); }
+
+bool TakesTyping(const QWidget* widget) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return !edit->isReadOnly();
+  if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget)) return !edit->isReadOnly();
+  if (const auto* edit = qobject_cast<const QTextEdit*>(widget)) return !edit->isReadOnly();
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
+  return false;
+}
+
+}  // namespace
+
+void StackFramesLowest(QWidget* window) {
+  QList<QGroupBox*> frames = window->findChildren<QGroupBox*>();
+  std::stable_sort(frames.begin(), frames.end(), [](const QWidget* a, const QWidget* b) { return Area(a) < Area(b); });
+  for (QGroupBox* frame : frames) frame->lower();
+}
+
+QWidget* FirstEditableField(QWidget* window) {
+  for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isEnabled() || !w->isVisibleTo(window)) continue;
+    if (TakesTyping(w)) return w;
+  }
+  return nullptr;
 }
 
 int DialogControls::TranslateTexts(uint16_t code) {

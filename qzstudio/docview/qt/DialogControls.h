@@ -39,6 +39,10 @@ class DialogControls {
   // Runs OnInitDialog the first time only.
   void EnsureInitialised();
   virtual int OnInitDialog() = 0;
+  // Before the window shows: initialised, every frame (group box) below the controls
+  // it surrounds and, the first time a dialog shows, the caret in its first editable
+  // field unless it gave the focus to a control of its own.
+  void PrepareToShow();
 
   // Caption = GetUiText(code); every registered control whose text begins with '@'
   // gets the UI text of its id. Controls are visited in creation order. 1.
@@ -92,8 +96,16 @@ class DialogControls {
 
   QWidget* window_;
   bool initialised_ = false;
+  bool shown_ = false;
   std::vector<std::pair<int, QPointer<QWidget>>> controls_;
 };
+
+// The group boxes of the window lowest among their siblings, the larger of two lower:
+// a frame drawn around controls (its siblings) never lies over them and takes their clicks.
+void StackFramesLowest(QWidget* window);
+// The first field of the window's focus chain that takes typing (a line edit, text
+// edit, editable combo box or spin box, visible, enabled and not read-only), or null.
+QWidget* FirstEditableField(QWidget* window);
 
 // The text of a widget as its kind shows it (labels, buttons, group titles, edits,
 // editable combo boxes), in the 8-bit code page; and setting it.

@@ -15,6 +15,12 @@ void DialogTable::Unregister(int id) { entries_.erase(id); }
 
 bool DialogTable::IsRegistered(int id) const { return entries_.count(id) != 0; }
 
+std::vector<int> DialogTable::Ids() const {
+  std::vector<int> ids;
+  for (const auto& entry : entries_) ids.push_back(entry.first);
+  return ids;
+}
+
 int DialogTable::RunErased(int id, std::type_index type, QWidget* parent, void* data) const {
   const auto found = entries_.find(id);
   if (found == entries_.end() || found->second.type != type) return kDialogNotRegistered;

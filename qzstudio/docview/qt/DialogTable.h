@@ -16,6 +16,7 @@
 #include <map>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -36,6 +37,8 @@ class DialogTable {
   }
   void Unregister(int id);
   bool IsRegistered(int id) const;
+  // The ids the table holds, ascending.
+  std::vector<int> Ids() const;
   // The runner's answer, or kDialogNotRegistered.
   template <class Data>
   int Run(int id, QWidget* parent, Data& data) const {

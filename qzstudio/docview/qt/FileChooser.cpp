@@ -16,6 +16,13 @@ FileChooserScript& Script() {
 
 QString Path(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
+// The request's caption, or without one at least what the chooser does.
+QString Caption(const FileChooserRequest& request) {
+  if (!request.caption.empty()) return QString::fromStdString(Cp1252ToUtf8(request.caption.c_str()));
+  if (request.chooseFolder) return "Choose Folder";
+  return request.save ? "Save As" : "Open";
+}
+
 }  // namespace
 
 FileChooserRequest FileChooserRequest::Make(bool save, const char* caption, const char* systemFilter,
@@ -45,7 +52,7 @@ std::optional<std::string> ChooseFile(QWidget* parent, const FileChooserRequest&
 }
 
 void PrepareFileDialog(QFileDialog& dialog, const FileChooserRequest& request) {
-  dialog.setWindowTitle(QString::fromStdString(Cp1252ToUtf8(request.caption.c_str())));
+  dialog.setWindowTitle(Caption(request));
   if (!request.folder.empty()) dialog.setDirectory(Path(request.folder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

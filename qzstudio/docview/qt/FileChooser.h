@@ -19,7 +19,7 @@ inline constexpr int kDialogBitmapFile = 5000;
 struct FileChooserRequest {
   bool save = false;             // a file to write (it need not exist) instead of one to open
   bool chooseFolder = false;     // an existing folder instead of a file
-  std::string caption;           // the window title; empty for the default
+  std::string caption;           // the window title, what is chosen; empty: "Open", "Save As" or "Choose Folder"
   std::string folder;            // the folder shown first; empty for the current one
   std::string fileName;          // the name proposed
   std::string defaultExtension;  // appended to a typed name without one ("fbd"); empty for none

@@ -11,7 +11,7 @@ int kQC_DialogBase::NotifyParent() {
 }
 
 void kQC_DialogBase::showEvent(QShowEvent* event) {
-  EnsureInitialised();
+  PrepareToShow();
   QDialog::showEvent(event);
 }
 

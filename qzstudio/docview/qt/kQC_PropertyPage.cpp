@@ -16,6 +16,6 @@ void kQC_PropertyPage::AttachToSheet(kQC_PropertySheet* sheet, int index, int ta
 }
 
 void kQC_PropertyPage::showEvent(QShowEvent* event) {
-  EnsureInitialised();
+  PrepareToShow();
   QWidget::showEvent(event);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <functional>
 
 #include "platform/TextCodec.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr int kButtonMargin = 6;
 constexpr int kButtonWidth = 75;  // the smallest button of a sheet
 constexpr int kButtonHeight = 23;
+// The tab widget's frame beside its tab bar.
+constexpr int kTabWidgetEdges = 4;
 
 // A tab widget that takes our tab bar.
 class SheetTabWidget : public QTabWidget {
@@ -39,6 +42,7 @@ kQC_PropertySheet::kQC_PropertySheet(const char* caption, QWidget* parent, int f
   okButton_->setDefault(true);
   AddButton(kIdCancel, "Cancel");
   AddButton(kIdApply, "&Apply");
+  tabBar_->setElideMode(Qt::ElideNone);
   resize(440, 360);
   qApp->installEventFilter(this);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
@@ -215,7 +219,24 @@ bool kQC_PropertySheet::eventFilter(QObject* watched, QEvent* event) {
   return kQC_DialogBase::eventFilter(watched, event);
 }
 
+void kQC_PropertySheet::showEvent(QShowEvent* event) {
+  kQC_DialogBase::showEvent(event);
+  const int needed = tabBar_->sizeHint().width() + 2 * kButtonMargin + kTabWidgetEdges;
+  if (needed <= width()) return;
+  if (minimumWidth() == maximumWidth()) {
+    setFixedWidth(needed);
+  } else {
+    resize(needed, height());
+  }
+}
+
 void kQC_PropertySheet::resizeEvent(QResizeEvent* event) {
+  if (event->oldSize().isValid()) {
+    const QSize grown = event->size() - event->oldSize();
+    for (const int id : {kIdOk, kIdSheetOk, kIdCancel, kIdApply}) {
+      if (QWidget* button = GetControl(id)) button->move(button->pos() + QPoint(grown.width(), grown.height()));
+    }
+  }
   tabs_->setGeometry(kButtonMargin, kButtonMargin, width() - 2 * kButtonMargin,
                      height() - okButton_->height() - 3 * kButtonMargin);
   kQC_DialogBase::resizeEvent(event);

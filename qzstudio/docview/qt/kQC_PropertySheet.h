@@ -89,6 +89,9 @@ class kQC_PropertySheet : public kQC_DialogBase {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The sheet grows, when it shows, to show every tab's whole title.
+  void showEvent(QShowEvent* event) override;
+  // The buttons keep their distance from the bottom right corner.
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -196,7 +196,7 @@ int CMainFrame::OnCreate(const RootFileFolders& folders) {
   SetUiLanguage(kUiLanguageEnglish);
   mdiClient_->LoadBackgroundBitmap();
   timer_.start();
-  setWindowTitle("qzstudio");
+  setWindowTitle(kProductName);
   LoadXmlConfiguration();
   RestoreToolbarLayout();
   LoadTargetInformation();
@@ -346,8 +346,9 @@ void CMainFrame::AddCommandHandlers() {
     handlers_[toolbar.toggleCommand].run = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
   for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id].run = [this, id] { OnApplicationLook(id); };
   handlers_[kCmdViewStatusBar].run = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
-  handlers_[kCmdCascade].run = [this] { mdiClient_->cascadeSubWindows(); };
-  handlers_[kCmdTile].run = [this] { mdiClient_->tileSubWindows(); };
+  handlers_[kCmdCascade].run = [this] { mdiClient_->CascadeDocuments(); };
+  handlers_[kCmdTile].run = [this] { mdiClient_->TileDocuments(); };
+  AddDialogCommand(kCmdWindowList, kDialogWindowList, [this] { OpenWindowList(); });
   handlers_[kCmdExit].run = [this] { close(); };
   handlers_[kCmdResetPaneLayout].run = [this] { ResetPaneLayout(); };
   handlers_[kCmdCaptureEditToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
@@ -368,6 +369,8 @@ void CMainFrame::AddCommandHandlers() {
       GetDialogTable().Run(kDialogClockTimers, this, request);
     });
   }
+  // No menu holds these two: their actions (Ctrl+Alt+T) live on the window.
+  for (const uint16_t id : {kCmdRtcTest, kCmdRtcWeekTimerAlt}) addAction(MakeAction(id));
   AddHelpCommands();
   AddAutoTestCommands();
   AddWorkspaceCommandHandlers();
@@ -379,6 +382,7 @@ void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void(
 }
 
 bool CMainFrame::IsCommandEnabled(uint16_t id) const {
+  if (const std::optional<bool> script = IsScriptCommandEnabled(id)) return *script;
   const auto found = handlers_.find(id);
   if (SchemaEditorView* view = ActiveSheetView()) {
     const SheetCommandState state = view->QueryCommand(id);
@@ -389,6 +393,10 @@ bool CMainFrame::IsCommandEnabled(uint16_t id) const {
 
 int CMainFrame::ExecuteCommand(uint16_t id) {
   if (!IsCommandEnabled(id)) return 0;
+  if (RunScriptCommand(id)) {
+    UpdateCommandStates();
+    return 1;
+  }
   SchemaEditorView* view = ActiveSheetView();
   if (view != nullptr && view->OnCommand(id)) {
     UpdateCommandStates();
@@ -641,6 +649,11 @@ void CMainFrame::UpdateStatusPanes() {
   for (const auto& [id, text] : texts) StatusPane(id)->setText(Text(text.c_str()));
 }
 
+void CMainFrame::SetCursorText(int32_t x, int32_t y, const char* name) {
+  statusTexts_.SetCursorText(x, y, name);
+  if (QLabel* pane = StatusPane(kPaneCursor)) pane->setText(Text(statusTexts_.GetCursorText().c_str()));
+}
+
 int CMainFrame::ShowStatusMessage(const char* text) {
   SetStatusText(text);
   CompilerMessagePushInfo(text);
@@ -687,7 +700,7 @@ int CMainFrame::CreateDockingWindows() {
 bool CMainFrame::OpenWorkspace(const std::string& path, std::string* why) {
   switch (OpenWorkspaceFile(path.c_str(), why)) {
     case kWorkspaceNotLoaded: return false;
-    case kWorkspaceProjectMissing: setWindowTitle("Quenby PLC Studio (ERROR IN LOADING PROJECT)"); return true;
+    case kWorkspaceProjectMissing: SetEmptyTitle("ERROR IN LOADING PROJECT"); return true;
     case kWorkspaceOpened: break;
   }
   SetMainTitle(path);
@@ -909,7 +922,9 @@ void CMainFrame::ReleaseGlobalObjects() {
 
 // ------------------------------------------------------------------ documents
 
-void CMainFrame::SetMainTitle(const std::string& text) { setWindowTitle(QString::fromStdString("Tarvex - " + text)); }
+void CMainFrame::SetMainTitle(const std::string& text) {
+  setWindowTitle(QString::fromStdString(std::string(kProductName) + " - " + text));
+}
 
 int CMainFrame::OnLibraryInputChanged() {
   if (GetPLCStatus().IsRunning() != 0) return 0;

@@ -7,12 +7,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QTabBar>
 #include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,7 @@ class DockingPane;
 class LibraryV200;
 class MainFrameSheetHost;
 class SchemaEditorView;
+class BasicScriptEditorView;
 class MDIClientWindow;
 class QZ3BaseDoc;
 class kQC_LibraryDockBar;
@@ -59,7 +63,6 @@ class QActionGroup;
 class QDockWidget;
 class QLabel;
 class QMdiSubWindow;
-class QTabBar;
 class QZToolBar;
 class WatchWindow;
 
@@ -93,7 +96,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
 
   // Status bar.
   void SetStatusText(const char* text) { statusTexts_.SetStatusText(text); }
-  void SetCursorText(int32_t x, int32_t y, const char* name) { statusTexts_.SetCursorText(x, y, name); }
+  // "X: %d,Y: %d (%s)" in the cursor pane, at once.
+  void SetCursorText(int32_t x, int32_t y, const char* name);
   int ShowStatusMessage(const char* text);
   QLabel* StatusPane(int id) const;
 
@@ -181,6 +185,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // The open documents, in the order they opened, and the frame that shows one.
   std::vector<QZ3BaseDoc*> GetDocuments() const;
   QMdiSubWindow* GetDocumentFrame(const QZ3BaseDoc* document) const;
+  // Window > Windows...: the window list over the shown document windows in the order
+  // they opened, which brings one to the front, saves or closes documents. Its answer.
+  int OpenWindowList();
   QZ3BaseDoc* GetActiveDocument() const { return activeDocument_; }
   void SetActiveDocument(QZ3BaseDoc* document);
   // Scripts (CMainFrameScripts.cpp). Opens the script of the tree node's item, or
@@ -215,7 +222,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // is not used.
   void OpenCrashRecoverDialog();
   // The tab bar of the document area, whose right click posts the document menu.
-  QTabBar* GetDocumentTabBar() const { return documentTabs_; }
+  QTabBar* GetDocumentTabBar() const { return documentTabs_.data(); }
 
   // ---- Workspace commands (CMainFrameWorkspace.cpp) -------------------------------------
   // The File menu: a new workspace named in its dialog (only in memory until saved;
@@ -296,6 +303,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
 
   // The print preview (57609 in, 0x593 out); see CMainFramePreview.cpp.
   int EnterPrintPreview();
+  // File > Print (57607): the preview opened, and its Print pressed once the sheets are
+  // collected; 0 when no preview opens.
+  int PrintSheets();
   int LeavePrintPreview();
   bool IsInPrintPreview() const { return previewLayout_; }
   FBD_Print& GetPrintRender() { return printRender_; }
@@ -397,6 +407,13 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // The view of the current sheet window, which has the first word on the commands
   // it knows (CMainFrameSheetCommands.cpp); null when the current window is no sheet.
   SchemaEditorView* ActiveSheetView() const;
+  // The editor of the current script window, which takes the Edit menu's undo, redo
+  // and clipboard commands (CMainFrameScripts.cpp); null when the current window is
+  // no script. Whether it enables such a command (nothing for another command or
+  // without a script window), and the command run on it (false when it was not).
+  BasicScriptEditorView* ActiveScriptView() const;
+  std::optional<bool> IsScriptCommandEnabled(uint16_t id) const;
+  bool RunScriptCommand(uint16_t id);
   // The check marks of the current sheet view's commands; none while the current
   // window is another document's.
   void UpdateSheetCommandChecks();
@@ -447,6 +464,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void RetireDocument(QZ3BaseDoc* document);
   // The workspace item of the document, if any, no longer has it.
   static void UntieItem(const QZ3BaseDoc* document);
+  // The frames of the open documents not closed, in the order they opened.
+  std::vector<QMdiSubWindow*> DocumentWindows() const;
   void InstallOtherDocumentCloser();
   void CloseAllDocuments();
   void PostDocumentMenu(QPoint global);
@@ -482,6 +501,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // Steps whose work other modules of the IDE add.
   void ResetCompilingDialogState();
   void InitSheetFrameMap();
+  // The right click on the document area's tabs, watched on its tab bar of the moment.
+  void WatchDocumentTabs();
   void TickDocuments();
   // The sheet views learn that the start-up is complete: they may paint, from a reset.
   void PassInitCompleteToSheets();
@@ -521,7 +542,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // loop's next turn.
   std::map<uint32_t, std::unique_ptr<QZ3BaseDoc>> retired_;
   uint32_t retiredCount_ = 0;
-  QTabBar* documentTabs_ = nullptr;
+  // The document area's tab bar while the documents are tabs (Cascade and Tile take it away).
+  QPointer<QTabBar> documentTabs_;
   DockingLayout dockingLayout_;
   ConfigurationFile configurationFile_;
   int newDocumentCounter_ = 0;

@@ -14,9 +14,11 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageSink.h"
+#include "platform/qt/QtText.h"
 #include "qzstudio/basicscriptlanguageeditor/BasicScriptEditorDoc.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -161,6 +163,50 @@ QMdiSubWindow* CMainFrame::GetDocumentFrame(const QZ3BaseDoc* document) const {
   return nullptr;
 }
 
+// ------------------------------------------------------------------ the window list
+
+std::vector<QMdiSubWindow*> CMainFrame::DocumentWindows() const {
+  std::vector<QMdiSubWindow*> windows;
+  for (const OpenDocument& open : documents_) {
+    if (open.frame != nullptr && !open.frame->isHidden()) windows.push_back(open.frame);
+  }
+  return windows;
+}
+
+int CMainFrame::OpenWindowList() {
+  const auto window = [this](int index) -> QMdiSubWindow* {
+    const std::vector<QMdiSubWindow*> windows = DocumentWindows();
+    return index >= 0 && index < static_cast<int>(windows.size()) ? windows[index] : nullptr;
+  };
+  WindowListRequest request;
+  request.titles = [this] {
+    std::vector<std::string> titles;
+    for (const QMdiSubWindow* frame : DocumentWindows()) titles.push_back(platform::FromQString(frame->windowTitle()));
+    return titles;
+  };
+  request.active = [this] {
+    const std::vector<QMdiSubWindow*> windows = DocumentWindows();
+    const auto found = std::find(windows.begin(), windows.end(), mdiClient_->activeSubWindow());
+    return found != windows.end() ? static_cast<int>(found - windows.begin()) : -1;
+  };
+  request.activate = [this, window](int index) {
+    if (QMdiSubWindow* frame = window(index)) mdiClient_->setActiveSubWindow(frame);
+  };
+  request.save = [this, window](int index) {
+    QMdiSubWindow* frame = window(index);
+    for (const OpenDocument& open : documents_) {
+      if (open.frame != frame || frame == nullptr) continue;
+      const WorkspaceItem* item = GetWorkspaceManager().GetItemByDocument(open.document.get());
+      return item != nullptr && SaveItemDocument(*item) != 0;
+    }
+    return false;
+  };
+  request.close = [window](int index) {
+    if (QMdiSubWindow* frame = window(index)) frame->close();
+  };
+  return GetDialogTable().Run(kDialogWindowList, this, request);
+}
+
 void CMainFrame::SetActiveDocument(QZ3BaseDoc* document) {
   if (document == nullptr || GetDocumentFrame(document) != nullptr) activeDocument_ = document;
 }
@@ -245,6 +291,11 @@ void CMainFrame::CloseItemDocument(const WorkspaceItem& item) {
 // ------------------------------------------------------------------ the document tabs
 
 void CMainFrame::InitSheetFrameMap() {
+  WatchDocumentTabs();
+  mdiClient_->SetTabsShown([this] { WatchDocumentTabs(); });
+}
+
+void CMainFrame::WatchDocumentTabs() {
   documentTabs_ = mdiClient_->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
   if (documentTabs_ != nullptr) documentTabs_->installEventFilter(this);
 }

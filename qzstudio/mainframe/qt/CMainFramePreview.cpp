@@ -13,8 +13,9 @@
 #include "symengine/libraryv200/LibraryV200.h"
 
 void CMainFrame::AddPreviewCommands() {
-  handlers_[kCmdPrintPreview] = {[this] { EnterPrintPreview(); },
-                                 [this] { return !previewLayout_ && HasPrintPreviewFactory(); }};
+  const auto offered = [this] { return !previewLayout_ && HasPrintPreviewFactory(); };
+  handlers_[kCmdPrintPreview] = {[this] { EnterPrintPreview(); }, offered};
+  handlers_[kCmdPrint] = {[this] { PrintSheets(); }, offered};
 }
 
 void CMainFrame::SetPreviewLayout(int normal) {
@@ -57,6 +58,12 @@ int CMainFrame::EnterPrintPreview() {
   printEngine_->SetMargins(options.prt_marginL / 100, options.prt_marginT / 100, options.prt_marginR / 100,
                            options.prt_marginB / 100);
   printEngine_->Run(printJob_);
+  return 1;
+}
+
+int CMainFrame::PrintSheets() {
+  if (EnterPrintPreview() == 0) return 0;
+  printEngine_->PrintWhenReady();
   return 1;
 }
 

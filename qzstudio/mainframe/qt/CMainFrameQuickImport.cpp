@@ -27,7 +27,7 @@ int Failed(int line, const std::string& what) {
 }  // namespace
 
 int CMainFrame::PickFbdFile(std::string& path) {
-  FileChooserRequest request = FileChooserRequest::Make(false, "", "FBD Files (*.fbd)|*.fbd||", "qzw");
+  FileChooserRequest request = FileChooserRequest::Make(false, "Quick FBD Import", "FBD Files (*.fbd)|*.fbd||", "qzw");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return 0;

@@ -1,7 +1,8 @@
 // The main frame's script documents: a script item of the workspace opened in its
 // editor (or brought to the front), a new script named through the new-script
 // dialog, made empty under a folder of the tree, and one script compiled and
-// assembled from the tree's menu.
+// assembled from the tree's menu; the Edit menu's undo, redo and clipboard commands
+// on the script editor of the current window.
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
@@ -11,11 +12,13 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
+#include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/threads/RunningProcessMask.h"
@@ -31,7 +34,53 @@ int FailScript(int line) {
   return 0;
 }
 
+using ScriptView = BasicScriptEditorView;
+
+// An Edit command as the script editor takes it: when it is enabled and what it does.
+struct ScriptEditCommand {
+  uint16_t id;
+  bool (*enabled)(const ScriptView&);
+  void (*run)(ScriptView&);
+};
+constexpr ScriptEditCommand kScriptEditCommands[] = {
+    {kCmdUndo, [](const ScriptView& v) { return v.isUndoAvailable(); }, [](ScriptView& v) { v.undo(); }},
+    {kCmdRedo, [](const ScriptView& v) { return v.isRedoAvailable(); }, [](ScriptView& v) { v.redo(); }},
+    {kCmdCut, [](const ScriptView& v) { return v.hasSelectedText() && !v.isReadOnly(); },
+     [](ScriptView& v) { v.cut(); }},
+    {kCmdCopy, [](const ScriptView& v) { return v.hasSelectedText(); }, [](ScriptView& v) { v.copy(); }},
+    {kCmdPaste,
+     [](const ScriptView& v) { return !v.isReadOnly() && v.SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0; },
+     [](ScriptView& v) { v.paste(); }},
+};
+
+const ScriptEditCommand* FindScriptEditCommand(uint16_t id) {
+  for (const ScriptEditCommand& command : kScriptEditCommands) {
+    if (command.id == id) return &command;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+BasicScriptEditorView* CMainFrame::ActiveScriptView() const {
+  auto* frame = mdiClient_ != nullptr ? dynamic_cast<BasicScriptEditorFrame*>(mdiClient_->currentSubWindow()) : nullptr;
+  return frame != nullptr ? &frame->GetView() : nullptr;
+}
+
+std::optional<bool> CMainFrame::IsScriptCommandEnabled(uint16_t id) const {
+  const ScriptEditCommand* command = FindScriptEditCommand(id);
+  const BasicScriptEditorView* view = command != nullptr ? ActiveScriptView() : nullptr;
+  if (view == nullptr) return std::nullopt;
+  return command->enabled(*view);
+}
+
+bool CMainFrame::RunScriptCommand(uint16_t id) {
+  const ScriptEditCommand* command = FindScriptEditCommand(id);
+  BasicScriptEditorView* view = command != nullptr ? ActiveScriptView() : nullptr;
+  if (view == nullptr) return false;
+  command->run(*view);
+  return true;
+}
 
 QZ3BaseDoc* CMainFrame::NewBasicScriptDocument() {
   auto owned = std::make_unique<BasicScriptEditorDoc>();

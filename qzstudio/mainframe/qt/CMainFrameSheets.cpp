@@ -176,7 +176,7 @@ void CMainFrame::ApplyColorsToAllSheets() {
     for (int index = kViewColourSlots + 1; index < kFirstLibraryColour; ++index) {
       if (table[index].present != 0) renderer.SetColor(index, table[index].colour);
     }
-    view.update();
+    view.InvalidateDrawing();  // its screen picture is drawn again, not only shown again
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "qzlang/qzlang.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/FbdImportPaths.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr const char* kWorkspaceSource = "mainframe/workspace";
-constexpr const char* kApplicationTitle = "Quenby PLC Studio";
 constexpr const char* kWorkspaceFilter = "Tarvex Workspace Files (*.qzw)|*.qzw|FBD Files (*.fbd)|*.fbd||";
 constexpr const char* kSheetFilter = "FBD/DFB Files (*.fbd;*.dfb)|*.fbd|*.dfb||";
 constexpr int kImpossibleState = 1;
@@ -66,7 +66,8 @@ int Impossible(int line, const char* info = nullptr) {
 std::string TitleOf(const std::string& path) { return PathUtility::GetTitle(kQC_String(path.c_str())).GetSafeString(); }
 
 FileChooserRequest WorkspaceFileRequest(bool save) {
-  FileChooserRequest request = FileChooserRequest::Make(save, "", kWorkspaceFilter, "qzw");
+  FileChooserRequest request =
+      FileChooserRequest::Make(save, save ? "Save Workspace As" : "Open Workspace", kWorkspaceFilter, "qzw");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
   return request;
 }
@@ -164,7 +165,7 @@ bool CMainFrame::HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intp
 // ------------------------------------------------------------------ File menu
 
 void CMainFrame::SetEmptyTitle(const char* what) {
-  setWindowTitle(QString::fromStdString(platform::Format("%s (%s)", kApplicationTitle, what)));
+  setWindowTitle(QString::fromStdString(platform::Format("%s (%s)", kProductName, what)));
 }
 
 int CMainFrame::NewWorkspace() {
@@ -384,7 +385,7 @@ int CMainFrame::NewSheetCommand(TreeNode parent) {
 }
 
 int CMainFrame::AddExistingSheetCommand(TreeNode parent) {
-  FileChooserRequest request = FileChooserRequest::Make(false, "", kSheetFilter, "dfb");
+  FileChooserRequest request = FileChooserRequest::Make(false, "Add Existing Sheet", kSheetFilter, "dfb");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
   const std::optional<std::string> chosen = ChooseFile(this, request);
   if (!chosen) return 0;

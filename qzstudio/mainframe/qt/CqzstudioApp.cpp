@@ -14,6 +14,7 @@
 #include "platform/qt/QtUiEvents.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/core/UiTexts.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
@@ -156,7 +157,8 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
   }
   splash_ = ShowSplash();
   QCoreApplication::setOrganizationName("Veltrona Research");
-  QCoreApplication::setApplicationName("qzstudio");
+  QCoreApplication::setApplicationName("qzstudio");  // the settings' folder
+  QGuiApplication::setApplicationDisplayName(kProductName);
   QSettings::setDefaultFormat(QSettings::IniFormat);
   LoadRecentFiles();
   RegisterTemplates();

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QMdiSubWindow>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTabBar>
+#include <algorithm>
 #include <cstdint>
 
 #include "qzstudio/splashscreen/BitmapResources.h"
@@ -57,6 +61,58 @@ void MDIClientWindow::showEvent(QShowEvent* event) {
 void MDIClientWindow::resizeEvent(QResizeEvent* event) {
   QMdiArea::resizeEvent(event);
   viewport()->update();
+}
+
+QList<QMdiSubWindow*> MDIClientWindow::ShowAsWindows() {
+  const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+  if (viewMode() == QMdiArea::TabbedView) setViewMode(QMdiArea::SubWindowView);
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* window : windows) {
+    window->installEventFilter(this);
+    if (window->isHidden()) continue;
+    window->showNormal();
+    shown.push_back(window);
+  }
+  return shown;
+}
+
+void MDIClientWindow::CascadeDocuments() {
+  QMdiSubWindow* active = activeSubWindow();
+  const QList<QMdiSubWindow*> windows = ShowAsWindows();
+  const QSize area = viewport()->size();
+  const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int steps = std::max(static_cast<int>(windows.size()) - 1, 0);
+  const auto length = [step, steps](int whole) {
+    return std::max(std::min(whole * 3 / 4, whole - steps * step), whole / 2);
+  };
+  const QSize size(length(area.width()), length(area.height()));
+  const int room = std::min(area.width() - size.width(), area.height() - size.height());
+  int offset = 0;
+  for (QMdiSubWindow* window : windows) {
+    window->setGeometry(QRect(QPoint(offset, offset), size));
+    window->raise();
+    offset = offset + step <= room ? offset + step : 0;
+  }
+  if (active != nullptr) setActiveSubWindow(active);
+}
+
+void MDIClientWindow::TileDocuments() {
+  ShowAsWindows();
+  tileSubWindows();
+}
+
+void MDIClientWindow::ShowAsTabs() {
+  setViewMode(QMdiArea::TabbedView);
+  if (tabsShown_) tabsShown_();
+}
+
+bool MDIClientWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* window = qobject_cast<QMdiSubWindow*>(watched);
+  if (event->type() == QEvent::WindowStateChange && window != nullptr && window->isMaximized() &&
+      viewMode() == QMdiArea::SubWindowView)
+    QMetaObject::invokeMethod(
+        this, [this] { ShowAsTabs(); }, Qt::QueuedConnection);
+  return QMdiArea::eventFilter(watched, event);
 }
 
 void MDIClientWindow::mousePressEvent(QMouseEvent* event) {

@@ -36,6 +36,10 @@ void MainFrameSheetHost::ApplyDisplaySwitches() {
   }
 }
 
+void MainFrameSheetHost::ShowCursorPosition(int32_t x, int32_t y, const char* zone) {
+  frame_.SetCursorText(x, y, zone);
+}
+
 bool MainFrameSheetHost::LibraryShortcutsEnabled() const {
   return frame_.GetLibraryPane() != nullptr && frame_.GetLibraryPane()->HasLibrary();
 }

@@ -15,6 +15,8 @@ class MainFrameSheetHost : public SheetEditorHost {
   void SaveAllDocuments() override;
   void SaveConfiguration() override;
   void ApplyDisplaySwitches() override;
+  // The frame's cursor pane shows "X: %d,Y: %d (zone)".
+  void ShowCursorPosition(int32_t x, int32_t y, const char* zone) override;
   bool LibraryShortcutsEnabled() const override;
   // The frame's list of the project variables' names (the sheet documents' components
   // point at it: the frame closes its documents before the list goes), refilled by

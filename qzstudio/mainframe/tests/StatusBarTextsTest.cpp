@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "commons/xml/IDEConfiguration.h"
 #include "qzstudio/core/PLCStatus.h"
@@ -70,8 +72,42 @@ TEST(StatusBarTextsTest, ModifiedFlags) {
 TEST(FrameCommandsTest, TooltipsAreTheWholeCommandStringOrQuestionMarks) {
   char text[200];
   EXPECT_STREQ(ToolbarTooltipText(32880, text), "Compiles the project\nCompile");
-  EXPECT_STREQ(ToolbarTooltipText(32872, text), "???");
   EXPECT_STREQ(ToolbarTooltipText(1, text), "???");
+}
+
+// Every toolbar button and menu item has a command string, so none shows "???"; the
+// three buttons between the separators of "Standard & Edit" say what the sheets do
+// with them.
+TEST(FrameCommandsTest, EveryButtonAndMenuItemSaysWhatItDoes) {
+  std::vector<uint16_t> ids;
+  for (const MenuRow& row : MainMenuRows()) {
+    if (row.kind == MenuRowKind::kItem) ids.push_back(row.id);
+  }
+  for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
+    for (const uint16_t button : toolbar.buttons) {
+      if (button != 0) ids.push_back(button);
+    }
+  }
+  for (const uint16_t id : ids) {
+    const char* prompt = GetCommandString(id);
+    ASSERT_NE(prompt, nullptr) << id;
+    const std::string_view text(prompt);
+    EXPECT_NE(text.find('\n'), std::string_view::npos) << id;  // status text and tooltip
+    EXPECT_EQ(text.find("???"), std::string_view::npos) << id;
+  }
+  struct Case {
+    uint16_t id;
+    const char* text;
+    const char* image;
+  };
+  const Case cases[] = {{32873, "No Action", "edit-none"},
+                        {32874, "Node Numbers", "format-list-ordered"},
+                        {32875, "Pin Help", "help-contextual"}};
+  for (const Case& c : cases) {
+    EXPECT_STREQ(FindFrameCommand(c.id)->text, c.text);
+    EXPECT_STREQ(CommandImageName(c.id), c.image);
+    EXPECT_NE(std::string_view(GetCommandString(c.id)).find(c.text), std::string_view::npos);
+  }
 }
 
 // Popups nest and close; every item and toolbar button names a command of the table.

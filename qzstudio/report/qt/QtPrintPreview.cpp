@@ -1,5 +1,6 @@
 #include "qzstudio/report/qt/QtPrintPreview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
 
@@ -19,6 +20,7 @@ QtPrintPreview::QtPrintPreview() : engine_(std::make_unique<PrintEngine>(*this))
         if (dialog_ == nullptr) return;
         dialog_->RefreshList();
         dialog_->RefreshControls();
+        PrintIfAsked();
       },
       [this] {
         CloseProgress();
@@ -68,6 +70,17 @@ int QtPrintPreview::Run(PrintJobDescription& job) {
   view_->FitToParent();
   view_->Redraw();
   return 1;
+}
+
+void QtPrintPreview::PrintWhenReady() {
+  printAsked_ = true;
+  PrintIfAsked();
+}
+
+void QtPrintPreview::PrintIfAsked() {
+  if (!printAsked_ || !engine_->ArePagesReady() || dialog_ == nullptr) return;
+  printAsked_ = false;
+  if (auto* print = qobject_cast<QAbstractButton*>(dialog_->GetControl(kQDialogPrintPreview::kIdPrint))) print->click();
 }
 
 void QtPrintPreview::RunOnUiThread(const std::function<void()>& call) { platform::RunOnUiThread(call); }

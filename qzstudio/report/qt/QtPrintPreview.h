@@ -24,6 +24,8 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
   void SetRender(kQPrintingRender* render) override { engine_->SetRender(render); }
   void SetMargins(int left, int top, int right, int bottom) override { engine_->SetMargins(left, top, right, bottom); }
   int Run(PrintJobDescription& job) override;
+  // The panel's Print pressed once the sheets are collected (at once when they are).
+  void PrintWhenReady() override;
 
   PrintEngine& GetEngine() { return *engine_; }
   kQClientView* GetView() const { return view_.get(); }
@@ -43,11 +45,14 @@ class QtPrintPreview : public PrintPreviewEngine, public PrintEngineWindows {
 
  private:
   void CloseProgress();
+  // The panel's Print pressed when a print waits for the sheets and they are ready.
+  void PrintIfAsked();
 
   std::unique_ptr<kQClientView> view_;
   QPointer<kQDialogPrintPreview> dialog_;
   QPointer<DPrintProgress> progress_;
   QPointer<kQC_PreviewBar> bar_;
+  bool printAsked_ = false;
   // Last: it goes first, after its threads have ended.
   std::unique_ptr<PrintEngine> engine_;
 };

@@ -274,6 +274,8 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   // Shows a balloon with the text at the device point; 1.
   int ShowBalloon(const std::string& text, platform::Point device);
   QWidget* GetBalloon() const { return balloon_; }
+  // The balloon shown last goes (a key or a command may change what it tells of).
+  void CloseBalloon();
 
  protected:
   void OnDraw(platform::MappedDeviceContext& dc) override;

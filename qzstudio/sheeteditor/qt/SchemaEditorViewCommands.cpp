@@ -81,6 +81,7 @@ SheetCommandState SchemaEditorView::QueryCommand(uint16_t id) { return GetSheetC
 bool SchemaEditorView::OnCommand(uint16_t id) {
   const SheetCommandState state = QueryCommand(id);
   if (!state.handled || !state.enabled) return false;
+  CloseBalloon();
   if (id >= kSheetCmdShortcutFirst && id <= kSheetCmdShortcutLast) {
     CancelPlacement();
     SelectLibraryComponentByName(kShortcutComponents[id - kSheetCmdShortcutFirst]);
@@ -265,7 +266,7 @@ int SchemaEditorView::ExportBlock() {
   SchemaEditor& sheet = Sheet();
   if (!sheet.CanCopy()) return 0;
   const std::optional<std::string> path =
-      ChooseInImpExpFolder(FileChooserRequest::Make(true, nullptr, kBlockFilter, kBlockExtension), "*.ieb");
+      ChooseInImpExpFolder(FileChooserRequest::Make(true, "Export Block", kBlockFilter, kBlockExtension), "*.ieb");
   if (!path) return 0;
   kQC_Stream stream;
   if (!stream.Open(path->c_str(), kQC_Stream::kWrite)) {
@@ -294,7 +295,7 @@ int SchemaEditorView::ExportBlock() {
 
 int SchemaEditorView::ImportBlock() {
   const std::optional<std::string> path =
-      ChooseInImpExpFolder(FileChooserRequest::Make(false, nullptr, kBlockFilter, kBlockExtension), "*.ieb");
+      ChooseInImpExpFolder(FileChooserRequest::Make(false, "Import Block", kBlockFilter, kBlockExtension), "*.ieb");
   if (!path) {
     SelectPointerTool();
     return 0;

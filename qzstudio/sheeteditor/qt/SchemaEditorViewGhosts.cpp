@@ -296,7 +296,7 @@ void SchemaEditorView::PlaceText() {
 // The picture file comes from the file chooser (its bitmap variant with a preview
 // where one is registered), in the import and export folder.
 void SchemaEditorView::PlaceBitmap() {
-  FileChooserRequest request = FileChooserRequest::Make(false, nullptr, kBitmapFilter, "bmp");
+  FileChooserRequest request = FileChooserRequest::Make(false, "Place Bitmap", kBitmapFilter, "bmp");
   request.dialogId = kDialogBitmapFile;  // the chooser with a preview, once registered
   const std::optional<std::string> chosen = ChooseInImpExpFolder(request, "*.bmp");
   if (!chosen) return;

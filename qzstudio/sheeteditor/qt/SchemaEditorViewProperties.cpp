@@ -119,6 +119,9 @@ int SchemaEditorView::OpenObjectProperties(uint16_t index) {
     }
   }
   InvalidateSelection();
+  // The component's labels are laid out again and may reach past the selection: the
+  // whole picture is drawn again, not only the selection's part.
+  InvalidateDrawing();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "qzstudio/schemaeditor/SchemaBookmarkSquare.h"
 #include "qzstudio/schemaeditor/SchemaWire.h"
 #include "qzstudio/schemaeditor/qt/RulerView.h"
+#include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -229,6 +230,7 @@ void SchemaEditorView::OnMouseMove(Point device) {
   const Point p = Geometry().DeviceToSheet(device);
   if (topRuler_ != nullptr) topRuler_->SetMarker(p.x);
   if (leftRuler_ != nullptr) leftRuler_->SetMarker(p.y);
+  GetSheetEditorHost().ShowCursorPosition(p.x, p.y, Geometry().GetZoneReference(p).c_str());
   if (moved) {
     tickState_ = 0;
     RearmTimer(kPinHelpTimer);
@@ -432,6 +434,7 @@ bool SchemaEditorView::OnKeyDown(int key, bool control) {
 }
 
 void SchemaEditorView::keyPressEvent(QKeyEvent* event) {
+  CloseBalloon();
   const Qt::KeyboardModifiers modifiers =
       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   // "+" takes Shift on most keyboards.

@@ -60,7 +60,7 @@ bool SchemaEditorView::ShowComponentTooltip(Point p) {
 }
 
 // The balloon closes itself when its time runs out or the mouse moves away; the
-// view only remembers the last one shown.
+// view only remembers the last one shown, and takes it away on a key or a command.
 int SchemaEditorView::ShowBalloon(const std::string& text, Point device) {
   auto* balloon = new kQBalloon2();
   if (balloon->Show(viewport(), QPoint(device.x, device.y), text.c_str()) != 1) {
@@ -71,3 +71,5 @@ int SchemaEditorView::ShowBalloon(const std::string& text, Point device) {
   std::fputs("balloon2 .. create\n", stderr);
   return 1;
 }
+
+void SchemaEditorView::CloseBalloon() { delete balloon_.data(); }

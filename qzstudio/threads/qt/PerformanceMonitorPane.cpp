@@ -1,6 +1,7 @@
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 
 #include <QEvent>
+#include <algorithm>
 
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtText.h"
@@ -18,23 +19,30 @@ constexpr platform::Color kSliceColor = 0x800000;
 constexpr platform::Color kSliceLabelColor = 0xFFFFFF;
 constexpr uint32_t kFill = 0x10000000;
 
-// The fields by group and row, with their layout names and labels.
+// The fields by group and row, with their layout names, labels and the widest text
+// each shows: one field a row, each as wide as its widest text.
 struct FieldPlace {
   int field;
   int group;
   int row;
   const char* name;
   const char* label;
+  const char* widest;
 };
 constexpr FieldPlace kFieldPlaces[] = {
-    {kFieldPlcDate, 0, 0, "PLC Date", "PLC Date"},
-    {kFieldPlcTime, 0, 0, "PLC Time", "PLC Time"},
-    {kFieldFastestCycle, 1, 0, "Fastest-Cycle", "Fastest Cycle"},
-    {kFieldSlowestCycle, 1, 0, "Slowest-Cycle", "Slowest Cycle"},
-    {kFieldCurrentCycle, 1, 1, "Current-Cycle", "Current Cycle"},
-    {kFieldAverageCycle, 1, 1, "Average-Cycle", "Average Cycle"},
-    {kFieldWrittenBytes, 3, 0, "NVM Written Bytes", "NVM Written Bytes"},
+    {kFieldPlcDate, 0, 0, "PLC Date", "PLC Date", "00/00/0000 00:00:00"},
+    {kFieldPlcTime, 0, 1, "PLC Time", "PLC Time", "00:00:00"},
+    {kFieldFastestCycle, 1, 0, "Fastest-Cycle", "Fastest Cycle", "-0000000000 Cycles/sec"},
+    {kFieldSlowestCycle, 1, 1, "Slowest-Cycle", "Slowest Cycle", "-0000000000 Cycles/sec"},
+    {kFieldCurrentCycle, 1, 2, "Current-Cycle", "Current Cycle", "-0000000000 Cycles"},
+    {kFieldAverageCycle, 1, 3, "Average-Cycle", "Average Cycle", "-0000000000 Cycles/sec"},
+    {kFieldWrittenBytes, 3, 0, "NVM Written Bytes", "NVM Written Bytes", "-0000000000 Bytes"},
 };
+// The field's frame and the edit's margins beside its text.
+constexpr int kFieldEdges = 10;
+constexpr int32_t kFieldWidth = 120;  // the narrowest a field is laid out
+constexpr int32_t kFieldHeight = 24;
+constexpr int32_t kPieHeight = 120;
 
 }  // namespace
 
@@ -73,13 +81,16 @@ void PerformanceMonitorPane::LayOut() {
                            layout.AddGroup("grpStats", 1, 0, 0, 0, 0, root, " Statistics "),
                            layout.AddGroup("grpPerformanceControl", 2, 0, 0, 0, 0, root, " Performances "), nullptr};
   layout.AddLabeledControl("Speed Perf.", 0, 0, 160, 24, 160, 24, groups[2], bar_, "Cycle Speed Perf. Check");
-  layout.AddLabeledControl("m_pieRAM", 0, 3, 60, 60, 200, 200, root, dataPie_, "Data Usage", kFill);
-  layout.AddLabeledControl("m_pieROM", 0, 3, 60, 60, 200, 200, root, codePie_, "Code Usage", kFill);
+  // The pies no smaller than a readable disc: below the fields the pane scrolls to them.
+  layout.AddLabeledControl("m_pieRAM", 0, 3, 60, kPieHeight, 200, 200, root, dataPie_, "Data Usage", kFill);
+  layout.AddLabeledControl("m_pieROM", 0, 3, 60, kPieHeight, 200, 200, root, codePie_, "Code Usage", kFill);
   groups[3] = layout.AddGroup("grpPerformanceControl", 4, 0, 0, 0, 0, root, " NVM ");
   for (const FieldPlace& place : kFieldPlaces) {
     const uint32_t style = place.field == kFieldWrittenBytes ? kFill : 0;
-    layout.AddLabeledControl(place.name, 0, place.row, 80, 24, 120, 24, groups[place.group], Field(place.field),
-                             place.label, style);
+    ide::kQC_EditEx* field = Field(place.field);
+    const int32_t width = std::max(field->fontMetrics().horizontalAdvance(place.widest) + kFieldEdges, kFieldWidth);
+    layout.AddLabeledControl(place.name, 0, place.row, width, kFieldHeight, width, kFieldHeight, groups[place.group],
+                             field, place.label, style);
   }
   Pane()->ArrangeLayout();
 }

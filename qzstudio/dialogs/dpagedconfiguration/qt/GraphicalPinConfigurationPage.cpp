@@ -378,7 +378,8 @@ int GraphicalPinConfigurationPage::AssignLearnedPoint() {
 }
 
 void GraphicalPinConfigurationPage::ExportCoordinates() {
-  FileChooserRequest request = FileChooserRequest::Make(true, "", "C Files (*.c *.h)|*.c;*.h||", "c");
+  FileChooserRequest request =
+      FileChooserRequest::Make(true, "Export Pin Coordinates", "C Files (*.c *.h)|*.c;*.h||", "c");
   request.folder = ImportExportFolder();
   request.fileName = "*.c";
   const std::optional<std::string> chosen = ChooseFile(this, request);

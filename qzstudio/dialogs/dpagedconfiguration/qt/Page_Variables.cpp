@@ -242,7 +242,7 @@ void Page_Variables::StoreExchangeFolder(const std::string& path) {
 }
 
 void Page_Variables::ImportFile() {
-  FileChooserRequest request = FileChooserRequest::Make(false, "", kImportFilter, "xml");
+  FileChooserRequest request = FileChooserRequest::Make(false, "Import Variables", kImportFilter, "xml");
   request.folder = ImportExportFolder();
   request.fileName = "*.xml";
   const std::optional<std::string> chosen = ChooseFile(this, request);
@@ -260,7 +260,7 @@ void Page_Variables::ImportFile() {
 }
 
 void Page_Variables::ExportFile() {
-  FileChooserRequest request = FileChooserRequest::Make(true, "", kExportFilter, "txt");
+  FileChooserRequest request = FileChooserRequest::Make(true, "Export Variables", kExportFilter, "txt");
   request.folder = ImportExportFolder();
   request.fileName = "*.txt";
   const std::optional<std::string> chosen = ChooseFile(this, request);

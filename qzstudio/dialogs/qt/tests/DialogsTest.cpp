@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,6 +30,7 @@
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DCompiling.h"
 #include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
+#include "qzstudio/dialogs/qt/DWindowList.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dialogs/qt/IpAddressEdit.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -482,6 +484,45 @@ TEST_F(DialogsTest, TheCompilingWindowShowsWhatTheFlagsSelect) {
     frame_.posted.clear();
     delete dialog;
   }
+}
+
+// ------------------------------------------------------------------ window list
+
+// The window list over three windows: the active one chosen first; Activate takes
+// one choice only and ends the list; Save saves each chosen window; Close Window
+// closes them and the list shows what is left.
+TEST_F(DialogsTest, TheWindowListActsOnTheChosenWindows) {
+  std::vector<std::string> titles{"main.dfb", "pump.bas", "valve.dfb"};
+  std::vector<std::string> saved, activated;
+  WindowListRequest request;
+  request.titles = [&] { return titles; };
+  request.active = [] { return 1; };
+  request.activate = [&](int index) { activated.push_back(titles[index]); };
+  request.save = [&](int index) { return saved.push_back(titles[index]), true; };
+  request.close = [&](int index) { titles.erase(titles.begin() + index); };
+  const auto listed = [](DWindowList& dialog) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < dialog.List()->count(); ++row)
+      rows.push_back(dialog.List()->item(row)->text().toStdString());
+    return rows;
+  };
+  const int result = RunScripted<DWindowList>(kDialogWindowList, request, [&](DWindowList& dialog) {
+    QListWidget& list = *dialog.List();
+    EXPECT_EQ(list.currentRow(), 1);
+    list.item(0)->setSelected(true);
+    list.item(2)->setSelected(true);
+    list.item(1)->setSelected(false);
+    EXPECT_FALSE(dialog.GetControl(DWindowList::kIdActivate)->isEnabled());
+    Click(dialog, DWindowList::kIdSave);
+    Click(dialog, DWindowList::kIdCloseWindow);
+    EXPECT_EQ(listed(dialog), (std::vector<std::string>{"pump.bas"}));
+    EXPECT_FALSE(dialog.GetControl(DWindowList::kIdCloseWindow)->isEnabled());
+    list.setCurrentRow(0);
+    Click(dialog, DWindowList::kIdActivate);
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(saved, (std::vector<std::string>{"main.dfb", "valve.dfb"}));
+  EXPECT_EQ(activated, (std::vector<std::string>{"pump.bas"}));
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(NameDialogs, TheNewFileKeepsTheCaseTyped) {
   };
   const Case cases[] = {
       {kDialogNewSheet, "/Prj/", "Main Sheet", "/Prj/Main Sheet.dfb", "New FBD"},
-      {kDialogNewScript, "/Ws", "Main", "/Ws/Main.bas", "New Basic Script Source"},
+      {kDialogNewScript, "/Ws", "Main", "/Ws/Main.bas", "New BrioBASIC Script Source"},
       {kDialogNewWorkspace, "/Work", "Plant", "/Work/Plant.qzw", "New Workspace"},
   };
   for (const Case& c : cases) {
@@ -151,8 +151,37 @@ TEST_F(NameDialogs, BrowseChoosesTheWorkspaceFolder) {
                 }),
             QDialog::Accepted);
   EXPECT_TRUE(asked.chooseFolder);
+  EXPECT_EQ(asked.caption, "Folder of the Workspace");  // the chooser says what it chooses
   EXPECT_EQ(entry.folder, "/Plants/North");
   EXPECT_EQ(entry.fileName, "/Plants/North/Plant.qzw");
+}
+
+// The name of a new file is typed in an ordinary field, dark text on a light ground;
+// the file it makes shows white on black, as does the name of the plain dialogs.
+TEST_F(NameDialogs, TheNewFileNamesAreTypedInOrdinaryFields) {
+  const struct {
+    int id;
+    bool ordinaryName;
+  } cases[] = {{kDialogNewSheet, true},
+               {kDialogNewScript, true},
+               {kDialogNewWorkspace, true},
+               {kDialogRename, false},
+               {kDialogNewFolder, false}};
+  const auto dark = [](const QColor& colour) { return colour.lightness() < 128; };
+  for (const auto& c : cases) {
+    NameEntry entry;
+    QPalette name, file;
+    bool hasFile = false;
+    Run(c.id, entry, [&](NameEntryDialog& dialog) {
+      name = dialog.NameEdit().palette();
+      hasFile = dialog.IsNewFileDialog();
+      if (hasFile)
+        file = dialog.GetControl(c.id == kDialogNewSheet ? 661 : c.id == kDialogNewScript ? 950 : 1077)->palette();
+    });
+    EXPECT_EQ(dark(name.color(QPalette::Base)), !c.ordinaryName) << c.id;
+    EXPECT_EQ(dark(name.color(QPalette::Text)), c.ordinaryName) << c.id;
+    if (hasFile) EXPECT_TRUE(dark(file.color(QPalette::Base))) << c.id;
+  }
 }
 
 TEST_F(NameDialogs, PlainDialogsShowTheirTitleAndName) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -361,6 +363,60 @@ TEST_F(DialogBasesTest, PlainSheetEndsWithTheButtonId) {
   sheet.show();
   static_cast<QPushButton*>(sheet.GetControl(kIdOk))->click();
   EXPECT_EQ(sheet.result(), kIdOk);
+}
+
+// A frame made after the controls it surrounds lies below them once the dialog
+// shows, the larger of two frames lowest; the caret starts in the first field that
+// takes typing (not a read-only one), unless the dialog chose a control itself.
+TEST_F(DialogBasesTest, FramesLieBelowTheirControlsAndTheFirstFieldTakesTheCaret) {
+  kQC_DialogBase dialog(313, nullptr);
+  dialog.resize(300, 200);
+  auto* button = new QPushButton("Browse", &dialog);
+  button->setGeometry(200, 20, 80, 24);
+  auto* shown = new QLineEdit("shown", &dialog);
+  shown->setReadOnly(true);
+  shown->setGeometry(20, 20, 160, 22);
+  auto* name = new QLineEdit(&dialog);
+  name->setGeometry(20, 60, 160, 22);
+  auto* inner = new QGroupBox("inner", &dialog);
+  inner->setGeometry(10, 50, 180, 40);
+  auto* outer = new QGroupBox("outer", &dialog);
+  outer->setGeometry(4, 4, 290, 190);
+  dialog.show();
+  EXPECT_EQ(dialog.childAt(name->geometry().center()), name);
+  EXPECT_EQ(dialog.childAt(button->geometry().center()), button);
+  EXPECT_EQ(dialog.childAt(QPoint(12, 52)), inner);  // the inner frame over the outer one
+  EXPECT_EQ(dialog.focusWidget(), name);
+
+  kQC_DialogBase chosen(313, nullptr);
+  auto* first = new QLineEdit(&chosen);
+  auto* list = new QComboBox(&chosen);
+  list->setFocus();
+  chosen.show();
+  EXPECT_EQ(chosen.focusWidget(), list);
+  EXPECT_NE(chosen.focusWidget(), first);
+}
+
+// A sheet shows every tab's whole title: it grows as wide as its tabs need, and its
+// buttons keep their place at the bottom right corner.
+TEST_F(DialogBasesTest, ASheetGrowsToShowItsTabsWhole) {
+  kQC_PropertySheet sheet("Sheet", nullptr, 0, 0);
+  sheet.setFixedSize(200, 160);
+  for (const char* title : {"Communication Parameters", "LAN Settings", "Slave Address"}) {
+    sheet.AddPageWithTitle(new kQC_PropertyPage(0), title, 0);
+  }
+  sheet.ArrangeButtons(0);
+  QWidget* ok = sheet.GetControl(kIdOk);
+  const QPoint fromCorner = QPoint(sheet.width(), sheet.height()) - ok->geometry().bottomRight();
+  sheet.show();
+  QApplication::processEvents();
+  const QTabBar* tabs = sheet.GetTabControl();
+  EXPECT_GT(sheet.width(), 200);
+  for (int index = 0; index < tabs->count(); ++index) {
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(index))) << index;
+    EXPECT_GE(tabs->tabRect(index).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(index))) << index;
+  }
+  EXPECT_EQ(QPoint(sheet.width(), sheet.height()) - ok->geometry().bottomRight(), fromCorner);
 }
 
 }  // namespace

@@ -146,4 +146,25 @@ TEST(DialogTableTest, ARegisteredVariantServesTheRequestsThatNameIt) {
   EXPECT_TRUE(plain);
 }
 
+// A chooser is titled with what it chooses; one asked without a caption still says
+// what it does.
+TEST(DialogTableTest, AChooserSaysWhatItChooses) {
+  struct Case {
+    bool save, folder;
+    const char* caption;
+    const char* title;
+  };
+  const Case cases[] = {{false, false, "Import Block", "Import Block"},
+                        {false, false, "", "Open"},
+                        {true, false, "", "Save As"},
+                        {false, true, "", "Choose Folder"}};
+  for (const Case& c : cases) {
+    FileChooserRequest request = FileChooserRequest::Make(c.save, c.caption, "Blocks (*.ieb)|*.ieb||");
+    request.chooseFolder = c.folder;
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, request);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), c.title);
+  }
+}
+
 }  // namespace

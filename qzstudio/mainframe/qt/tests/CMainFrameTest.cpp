@@ -17,6 +17,7 @@
 #include <QTest>
 #include <cstdio>
 #include <pugixml.hpp>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/core/UiTexts.h"
+#include "qzstudio/dialogs/AboutText.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DCompiling.h"
@@ -153,7 +156,6 @@ TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
   std::vector<int> buttons;
   for (const QAction* action : frame_->FindToolbar(89)->actions()) buttons.push_back(action->data().toInt());
   EXPECT_EQ(buttons, (std::vector<int>{32877, 32878, 32879, 32880, 32881, 32882, 32883, 32884, 32885, 32886, 32887}));
-  EXPECT_EQ(frame_->FindAction(32872)->toolTip(), "???");
   EXPECT_EQ(frame_->FindAction(32880)->toolTip(), "Compiles the project\nCompile");
   // Commands of later work show disabled; the frame's own are enabled.
   EXPECT_FALSE(frame_->FindAction(32884)->isEnabled());
@@ -166,6 +168,63 @@ TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
   EXPECT_FALSE(frame_->FindToolbar(89)->isHidden());
   EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
   EXPECT_EQ(frame_->ExecuteCommand(32884), 0);  // Pause has no handler
+}
+
+// The actions of a menu and its submenus.
+void CollectMenuActions(const QMenu& menu, std::vector<QAction*>& out) {
+  for (QAction* action : menu.actions()) {
+    if (action->menu() != nullptr) {
+      CollectMenuActions(*action->menu(), out);
+    } else if (!action->isSeparator()) {
+      out.push_back(action);
+    }
+  }
+}
+
+// Every button of the four toolbars and every item of the menus says what it does in
+// its tooltip and its status text: none is empty or reads "???".
+TEST_F(CMainFrameTest, EveryToolbarButtonAndMenuItemSaysWhatItDoes) {
+  std::vector<QAction*> actions;
+  for (const int id : {89, 93, 117, 738}) {
+    for (QAction* action : frame_->FindToolbar(id)->actions()) {
+      if (!action->isSeparator()) actions.push_back(action);
+    }
+  }
+  for (QAction* top : frame_->menuBar()->actions()) CollectMenuActions(*top->menu(), actions);
+  ASSERT_GT(actions.size(), 100u);
+  for (const QAction* action : actions) {
+    const std::string name = action->text().toStdString();
+    EXPECT_FALSE(action->toolTip().isEmpty()) << name;
+    EXPECT_FALSE(action->toolTip().contains("???")) << name;
+    EXPECT_FALSE(action->statusTip().isEmpty()) << name;
+    EXPECT_FALSE(action->statusTip().contains("???")) << name;
+  }
+}
+
+// One name for the product and one for its script language in what a user reads: the
+// window's title, every menu and toolbar text, every UI text (the panes' menus and the
+// dialogs' labels) and the about box.
+TEST_F(CMainFrameTest, OneProductNameAndOneScriptLanguageName) {
+  std::vector<std::string> texts{frame_->windowTitle().toStdString(), AboutText()};
+  for (QAction* action : frame_->findChildren<QAction*>()) {
+    for (const QString& text : {action->text(), action->toolTip(), action->statusTip()})
+      texts.push_back(text.toStdString());
+  }
+  for (const QWidget* window : frame_->findChildren<QWidget*>()) texts.push_back(window->windowTitle().toStdString());
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    const char* text = GetUiText(static_cast<uint16_t>(code));
+    if (text != nullptr && std::string(text) != MissingUiText(static_cast<uint16_t>(code))) texts.push_back(text);
+  }
+  EXPECT_EQ(frame_->windowTitle(), "Tarvex");
+  EXPECT_EQ(GetUiText(32861), std::string("New BrioBASIC Script"));
+  const std::regex strayName("qzstudio|Quenby PLC|VantoBASIC|zoRIRIR", std::regex::icase);
+  const std::regex otherBasic("(^|[^o])BASIC", std::regex::icase);  // any BASIC but BrioBASIC
+  for (const std::string& text : texts) {
+    EXPECT_FALSE(std::regex_search(text, strayName)) << text;
+    EXPECT_FALSE(std::regex_search(text, otherBasic)) << text;
+  }
+  ASSERT_FALSE(OpenSample("counter").empty());
+  EXPECT_EQ(frame_->windowTitle().toStdString().rfind("Tarvex - ", 0), 0u);
 }
 
 QImage Picture(const QIcon& icon) { return icon.pixmap(kToolbarImageSize, kToolbarImageSize).toImage(); }

@@ -6,9 +6,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScreen>
-#include <QTest>
 
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 
 namespace qztest {
@@ -25,12 +24,7 @@ class FrameWindowFixture : public FrameFixture {
       return true;
     };
     EXPECT_TRUE(PumpUntil(framesAlone));
-    QTest::qWait(300);
-    const QRect frame = frame_->geometry();
-    return frame_->screen()
-        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    return platform::testing::ScreenOf(*frame_);
   }
 };
 

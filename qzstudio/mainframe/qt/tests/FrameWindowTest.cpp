@@ -2,11 +2,19 @@
 // a tab beside the WorkSpace pane and the Performance pane a tab beside the Library
 // pane, as the default layout puts them; what the X server shows. A sample's sheet
 // opened from its workspace item, edited with the mouse and the keys and saved for
-// the build; its pin help in a balloon window.
+// the build; its pin help in a balloon window, gone with a key. The mouse over a
+// sheet in the status bar, the toolbar's sheet switches, the window list, the
+// clock sheet's keys, the colours of the environment settings at once, File > Print
+// from its keys, and a script edited through the Edit menu beside a cascade.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -14,6 +22,7 @@
 #include <filesystem>
 
 #include "commons/streams/kQC_Stream.h"
+#include "platform/Format.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
@@ -22,9 +31,18 @@
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/controls/qt/kQBalloon2.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/EnvironmentCopies.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/dialogs/qt/DEnvironmentConfig.h"
+#include "qzstudio/dialogs/qt/DWindowList.h"
+#include "qzstudio/dockingpanes/QZToolBar.h"
+#include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/StatusBarTexts.h"
+#include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
 #include "qzstudio/report/qt/QtPrintPreview.h"
 #include "qzstudio/report/qt/kQClientView.h"
@@ -32,6 +50,9 @@
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "symengine/EngineServices.h"
+#include "symengine/ResourcePlugItem.h"
+#include "symengine/compnent/ComponentV200.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/TempFile.h"
 
@@ -120,6 +141,28 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameWindowFix
     EXPECT_TRUE(stream.Open(path.c_str(), kQC_Stream::kRead));
     EXPECT_EQ(sheet->SerializeSheetFile(stream, false), 1);
     return sheet;
+  }
+
+  // The sample's first sheet opened from its workspace item and painted; null when it
+  // did not open.
+  SchemaEditorDoc* OpenFirstSheet(const char* sample) {
+    if (OpenSample(sample).empty()) return nullptr;
+    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    auto* document =
+        item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
+    if (document == nullptr || !qztest::PumpUntil([&] { return View(*document).IsPainted(); })) return nullptr;
+    return document;
+  }
+  SchemaEditorView& View(SchemaEditorDoc& document) const {
+    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(&document))->GetView();
+  }
+  // The window's point of a view's device point.
+  QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
+    return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
+  }
+  void ActivateFrame() {
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
   }
 
   // The print preview's window of that class below the frame, or null.
@@ -244,6 +287,102 @@ TEST_F(FrameWindowTest, PinHelpShowsInABalloonWindowAfterAnIdleSecond) {
   EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
+// A balloon over a pin does not outlive a Cut typed into the window: the selection
+// (the coil) goes to the clipboard and the balloon goes away.
+TEST_F(FrameWindowTest, ABalloonGoesWithCut) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  SchemaEditorDoc* document = OpenFirstSheet("start_stop");
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = View(*document);
+  platform::ManualSteadyClock clock;
+  view.SetClock(clock);
+  GetIDEConfiguration().ideOptions.pinhelp = 1;
+  kQBalloon2::SetCountdownInterval(3600 * 1000);
+  SchemaEditor& sheet = *document->GetSheet();
+  const SelfHolding contact = FindSelfHolding(sheet);
+  ASSERT_NE(contact.wire, kNoIndex);
+  const auto coil = [&sheet] {
+    uint16_t index = 0;
+    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+      const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+      if (component != nullptr && std::string(component->symbolName.GetSafeString()) == "OUTPUT") return index;
+    }
+    return kNoIndex;
+  };
+  const uint16_t other = coil();
+  ASSERT_NE(other, kNoIndex);
+  platform::Rect band;
+  sheet.GetObject(other)->GetExtent(band, nullptr);
+  Band(view, {band.left - 4, band.top - 4, band.right + 4, band.bottom + 4});
+  ASSERT_TRUE(sheet.IsSelected(other));
+  ASSERT_FALSE(sheet.IsSelected(contact.contact));
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  ActivateFrame();
+  view.setFocus();
+  QTest::mouseMove(frame_->windowHandle(), InFrame(view, view.Geometry().SheetToDevice(contact.wireFrom)));
+  clock.Advance(std::chrono::milliseconds(1000));
+  QPointer<QWidget> balloon;
+  ASSERT_TRUE(qztest::PumpUntil([&] { return (balloon = view.GetBalloon()) != nullptr && balloon->isVisible(); }));
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(coil(), kNoIndex);
+  EXPECT_TRUE(balloon.isNull() || !balloon->isVisible());
+  kQBalloon2::SetCountdownInterval(100);
+  GetIDEConfiguration().ideOptions.pinhelp = 0;
+  document->SetModifiedFlag(false);
+}
+
+// The property dialog of a component as a script: OK with a longer reference.
+int LongerReference(void*, kQC_PropertyDialog*, tagRUNMODALDIALOGDATA* data, unsigned char* values,
+                    unsigned short* result, unsigned, int) {
+  const ResourcePlugItem* reference = data->parameters->SearchResourceItemByName("REFERENCE");
+  if (reference == nullptr) return 0;
+  SymEngine_Context_kQC_String_SetText(&SymEngine_Context_StringCell(values, reference->offset)->GetText(),
+                                       "%QX80.0 MOTOR RUNNING");
+  *result = kDialogResultOk;
+  return 1;
+}
+
+// A coil double-clicked in the window and given a longer reference in its dialog: the
+// screen shows its whole new label at once, as a full repaint draws it.
+TEST_F(FrameWindowTest, ACoilsLabelIsDrawnWholeAfterItsDialog) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  SchemaEditorDoc* document = OpenFirstSheet("start_stop");
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = View(*document);
+  SchemaEditor& sheet = *document->GetSheet();
+  const SchemaComponent* coil = nullptr;
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == "OUTPUT") coil = component;
+  }
+  ASSERT_NE(coil, nullptr);
+  platform::Rect extent;
+  coil->GetExtent(extent, nullptr);
+  const platform::Point centre{(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2};
+  const QPoint at = InFrame(view, view.Geometry().SheetToDevice(centre));
+  const PropertyDialogRunner previous = SymEngine_RegisterDialogEngine(&LongerReference, nullptr);
+  // A click selects the coil; once the selection shows, the second click of a double
+  // click reaches the widget under the point.
+  QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
+  QWidget* under = frame_->childAt(at);
+  ASSERT_EQ(under, view.viewport());
+  const QPoint local = under->mapFrom(frame_, at);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, local, under->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(under, &twice);
+  QTest::mouseRelease(frame_->windowHandle(), Qt::LeftButton, {}, at);
+  SymEngine_RegisterDialogEngine(previous, nullptr);
+  EXPECT_EQ(std::string(coil->reference.GetSafeString()), "%QX80.0 MOTOR RUNNING");
+  const QImage shown = ScreenShot();  // what the dialog's end left on the screen
+  view.InvalidateDrawing();
+  EXPECT_TRUE(shown == ScreenShot());
+  document->SetModifiedFlag(false);
+}
+
 // The main road of one placed component: a click on the INPUT cell of the Library
 // pane reaches the main frame, whose sheet view takes the place tool; a move and a
 // press on the sheet put INPUT at the ghost point. A script beside it shows its
@@ -349,6 +488,189 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   platform::SetPdfPrintFile("");
   SetPrintPreviewFactory(nullptr);
   EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The mouse moving over the sheet (delivered by the window system to the widget under
+// it) shows its sheet point and frame zone in the status bar's cursor pane at once.
+TEST_F(FrameWindowTest, TheCursorPaneFollowsTheMouseOverTheSheet) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  SchemaEditorDoc* document = OpenFirstSheet("start_stop");
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = View(*document);
+  QLabel* pane = frame_->StatusPane(kPaneCursor);
+  for (const platform::Point sheet : {platform::Point{400, 200}, platform::Point{120, 40}}) {
+    const platform::Point device = view.Geometry().SheetToDevice(sheet);
+    QTest::mouseMove(frame_->windowHandle(), InFrame(view, device));
+    const platform::Point seen = view.Geometry().DeviceToSheet(device);
+    EXPECT_EQ(pane->text().toStdString(),
+              platform::Format("X: %d,Y: %d (%s)", seen.x, seen.y, view.Geometry().GetZoneReference(seen).c_str()));
+  }
+  EXPECT_GE(pane->width(), pane->fontMetrics().horizontalAdvance(pane->text()));  // the text fits its pane
+}
+
+// The two switches between the separators of "Standard & Edit" are what the sheet does
+// with them: a click on "Node Numbers" shows the node numbers, on "Pin Help" the pin help.
+TEST_F(FrameWindowTest, TheSheetSwitchesOfTheToolbarSayWhatTheyDo) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_NE(OpenFirstSheet("start_stop"), nullptr);
+  IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
+  QZToolBar* toolbar = frame_->FindToolbar(117);
+  const struct {
+    uint16_t id;
+    const char* text;
+    int IdeOptionsSection::*option;
+  } cases[] = {{kCmdNodeNumbers, "Node Numbers", &IdeOptionsSection::nodenums},
+               {kCmdPinHelp, "Pin Help", &IdeOptionsSection::pinhelp}};
+  for (const auto& c : cases) {
+    QAction* action = frame_->FindAction(c.id);
+    EXPECT_EQ(action->text(), c.text);
+    EXPECT_TRUE(action->toolTip().contains(c.text));
+    const int before = options.*c.option;
+    QWidget* button = toolbar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, button->mapTo(frame_, button->rect().center()));
+    EXPECT_NE(options.*c.option, before) << c.text;
+    EXPECT_EQ(action->isChecked(), options.*c.option != 0) << c.text;
+    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, button->mapTo(frame_, button->rect().center()));
+    EXPECT_EQ(options.*c.option, before) << c.text;
+  }
+}
+
+// Window > Windows... lists the open documents; Activate brings the chosen one to the
+// front. Ctrl+Alt+T typed into the window opens the clock and timer sheet, and 32955
+// has its action too.
+TEST_F(FrameWindowTest, TheWindowListAndTheClockSheetKeys) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  RegisterConfigurationDialogs();
+  SchemaEditorDoc* sheet = OpenFirstSheet("start_stop");
+  ASSERT_NE(sheet, nullptr);
+  QZ3BaseDoc* script = frame_->CreateDocumentFromTemplate(kScriptTemplate);
+  ASSERT_NE(script, nullptr);
+  ASSERT_EQ(frame_->GetMDIClient()->activeSubWindow(), frame_->GetDocumentFrame(script));
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->FindAction(kCmdWindowList)->isEnabled());
+  QStringList listed;
+  {
+    ScopedModalScript user([&](QDialog& dialog) {
+      auto* list = dynamic_cast<DWindowList&>(dialog).List();
+      for (int row = 0; row < list->count(); ++row) listed << list->item(row)->text();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+      auto* activate =
+          static_cast<QPushButton*>(dynamic_cast<DWindowList&>(dialog).GetControl(DWindowList::kIdActivate));
+      QTest::mouseClick(activate, Qt::LeftButton);
+    });
+    EXPECT_EQ(frame_->ExecuteCommand(kCmdWindowList), 1);
+  }
+  EXPECT_EQ(listed, (QStringList{frame_->GetDocumentFrame(sheet)->windowTitle(),
+                                 frame_->GetDocumentFrame(script)->windowTitle()}));
+  EXPECT_EQ(frame_->GetMDIClient()->activeSubWindow(), frame_->GetDocumentFrame(sheet));
+
+  int opened = 0;
+  ScopedDialog clock(kDialogClockTimers, DialogTable::Runner<ClockTimerSheetRequest>([&](QWidget*, auto&) {
+                       ++opened;
+                       return QDialog::Accepted;
+                     }));
+  ActivateFrame();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(opened, 1);
+  ASSERT_NE(frame_->FindAction(kCmdRtcWeekTimerAlt), nullptr);
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdRtcWeekTimerAlt), 1);
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// OK of the environment settings shows the sheet in the colours chosen at once, as a
+// full repaint shows them, without a click on the sheet.
+TEST_F(FrameWindowTest, EnvironmentOkRepaintsTheOpenSheet) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  RegisterConfigurationDialogs();
+  SchemaEditorDoc* document = OpenFirstSheet("start_stop");
+  ASSERT_NE(document, nullptr);
+  SchemaEditorView& view = View(*document);
+  const QRect sheet(view.viewport()->mapTo(frame_, QPoint(0, 0)), view.viewport()->size());
+  const QImage before = ScreenShot().copy(sheet);
+  ScopedModalScript user([](QDialog& dialog) {
+    auto& environment = dynamic_cast<DEnvironmentConfig&>(dialog);
+    environment.ColorsPage().OnPresetChosen(1);  // "70's Workstation"
+    environment.OnCommand(kIdSheetOk);
+  });
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdEnvironment), 1);
+  const QImage shown = ScreenShot().copy(sheet);
+  view.InvalidateDrawing();
+  const QImage repainted = ScreenShot().copy(sheet);
+  EXPECT_FALSE(repainted == before);  // the colours changed
+  EXPECT_TRUE(shown == repainted);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// Ctrl+P typed into the window starts the preview's print: the sheets go to the
+// printer (a PDF file here) without a click on the preview's Print.
+TEST_F(FrameWindowTest, CtrlPPrintsTheSheets) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_FALSE(OpenSample("counter").empty());
+  qztest::TempFile pdf("printed.pdf");
+  platform::SetPdfPrintFile(pdf.path());
+  QtPrintPreview::Register();
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->FindAction(kCmdPrint)->isEnabled());
+  ActivateFrame();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(frame_->IsInPrintPreview());
+  ASSERT_TRUE(qztest::PumpFor(
+      20000, [&] { return std::filesystem::exists(pdf.path()) && std::filesystem::file_size(pdf.path()) > 0; }));
+  kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetControl(kQDialogPrintPreview::kIdClose)->isEnabled(); }));
+  EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
+  EXPECT_FALSE(frame_->IsInPrintPreview());
+  platform::SetPdfPrintFile("");
+  SetPrintPreviewFactory(nullptr);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// A script typed into: the Edit menu's Undo, Cut, Copy and Paste follow the editor;
+// Cut and Paste through the menu move the text. Window > Cascade leaves every document
+// a usable window.
+TEST_F(FrameWindowTest, AScriptTakesTheEditMenuAndCascadeKeepsWindowsUsable) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  SchemaEditorDoc* sheet = OpenFirstSheet("start_stop");
+  ASSERT_NE(sheet, nullptr);
+  auto* script = dynamic_cast<BasicScriptEditorDoc*>(frame_->CreateDocumentFromTemplate(kScriptTemplate));
+  ASSERT_NE(script, nullptr);
+  BasicScriptEditorView& editor = static_cast<BasicScriptEditorFrame*>(frame_->GetDocumentFrame(script))->GetView();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  const auto enabled = [this](uint16_t id) {
+    frame_->UpdateCommandStates();
+    return frame_->FindAction(id)->isEnabled();
+  };
+  EXPECT_FALSE(enabled(kCmdUndo));
+  EXPECT_FALSE(enabled(kCmdCut));
+  ActivateFrame();
+  editor.setFocus();
+  QTest::keyClicks(&editor, "Dim Level");
+  EXPECT_TRUE(enabled(kCmdUndo));
+  EXPECT_FALSE(enabled(kCmdCopy));
+  editor.selectAll();
+  EXPECT_TRUE(enabled(kCmdCut));
+  EXPECT_TRUE(enabled(kCmdCopy));
+  frame_->FindAction(kCmdCut)->trigger();
+  EXPECT_EQ(editor.text(), "");
+  EXPECT_TRUE(enabled(kCmdPaste));
+  frame_->FindAction(kCmdPaste)->trigger();
+  EXPECT_EQ(editor.text(), "Dim Level");
+  frame_->FindAction(kCmdUndo)->trigger();
+  EXPECT_EQ(editor.text(), "");
+
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdCascade), 1);
+  QApplication::processEvents();
+  const QSize area = frame_->GetMDIClient()->viewport()->size();
+  for (QMdiSubWindow* window : frame_->GetMDIClient()->subWindowList()) {
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_GE(window->width(), area.width() / 2) << window->windowTitle().toStdString();
+    EXPECT_GE(window->height(), area.height() / 2) << window->windowTitle().toStdString();
+  }
+  script->SetModifiedFlag(false);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(FrameWorkspaceTest, ASessionMakesSavesClosesAndOpensTheSameTree) {
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdSaveWorkspace));
   for (const char* file : {"Main.dfb", "Plant.qzw", "Plant.pcf"}) EXPECT_TRUE(Exists(file)) << file;
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
-  EXPECT_EQ(Title(), "Quenby PLC Studio (*empty*)");
+  EXPECT_EQ(Title(), "Tarvex (*empty*)");
   EXPECT_TRUE(GetWorkspaceState().GetProjectFile().GetStrLength() == 0);
   EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); }));
 
@@ -135,7 +135,7 @@ TEST_F(FrameWorkspaceTest, ASessionMakesSavesClosesAndOpensTheSameTree) {
   const std::string before = qztest::ReadWholeFile(folder_.path() + "Plant.qzw");
   names = {""};
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdNewWorkspace));
-  EXPECT_EQ(Title(), "Quenby PLC Studio (*empty*)");
+  EXPECT_EQ(Title(), "Tarvex (*empty*)");
   EXPECT_TRUE(GetWorkspaceState().GetProjectFile().GetStrLength() == 0);
   EXPECT_EQ(frame_->SaveWorkspaceCommand(), 0);
   EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "Plant.qzw"), before);

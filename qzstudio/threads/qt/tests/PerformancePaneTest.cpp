@@ -91,6 +91,21 @@ TEST_F(PerformancePaneTest, ARecordFromAWorkerIsShownOnTheUserInterfaceThread) {
   EXPECT_EQ(FieldText(kFieldAverageCycle), "40 Cycles/sec");
 }
 
+// At the dock size each field shows its whole text, the widest figures too.
+TEST_F(PerformancePaneTest, EveryFieldShowsItsWholeTextAtTheDockSize) {
+  PerformanceRecord record = Statistics(20000);
+  record.currentCycle = 4000000000u;
+  record.slowestCycle = 19999;
+  record.fastestCycle = 2000000000u;
+  record.controllerTime = 86400 * 3652 + 86399;
+  record.writtenBytes = 1000000000u;
+  Show(record);
+  for (int field = 0; field < kPerformanceFields; ++field) {
+    const QLineEdit* edit = pane.Field(field);
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 8, edit->width()) << FieldText(field);
+  }
+}
+
 TEST_F(PerformancePaneTest, EmptyAndFilledAtTheDockSize) {
   QApplication::processEvents();
   EXPECT_TRUE(MatchesGolden(pane.grab().toImage(), TestDataPath("performance_empty.png"), {24, 200}));

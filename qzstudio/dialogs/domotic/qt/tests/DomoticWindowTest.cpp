@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <functional>
 
@@ -29,6 +28,7 @@ namespace {
 
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
+using platform::testing::ScreenOf;
 using platform::testing::TestDataPath;
 
 // Plays the live-control thread: answers every request waiting in its queue as a
@@ -112,15 +112,6 @@ class DomoticWindowTest : public ::testing::Test, protected qztest::FrameFixture
     AnswerAll(programme_, clock_);
     return GetDispatcher().GetRequestCount() == 0;
   }
-  // What the X server shows of the widget, once its paints have reached it.
-  static QImage Screen(QWidget& widget) {
-    QTest::qWait(300);
-    const QRect shown(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    return widget.screen()
-        ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
 
   const uint32_t clock_ = DateTimeToSeconds(2024, 5, 14, 10, 42, 7);
   WeekTimerRecord programme_;
@@ -137,7 +128,7 @@ TEST_F(DomoticWindowTest, TheAnalogClockAndTheWeeklyTimerPageAfterAReload) {
     clockPage.Tick();
     ASSERT_TRUE(
         qztest::PumpUntil([&] { return Answered() && SecondsFromCalendar(clockPage.Clock()->Time()) == clock_; }));
-    clock = Screen(*clockPage.Clock());
+    clock = ScreenOf(*clockPage.Clock());
 
     sheet.SetActivePage(1);
     Page_DomoticFunctions_PCTim& page = sheet.TimerTab();
@@ -148,7 +139,7 @@ TEST_F(DomoticWindowTest, TheAnalogClockAndTheWeeklyTimerPageAfterAReload) {
     auto* days = dynamic_cast<QComboBox*>(page.GetControl(Page_DomoticFunctions_PCTim::kIdDay));
     days->setCurrentIndex(1);
     emit days->activated(1);
-    timers = Screen(sheet);
+    timers = ScreenOf(sheet);
   });
   EXPECT_TRUE(MatchesGolden(clock, TestDataPath("analog_clock.png"), ImageTolerance{24, 400}));
   EXPECT_TRUE(MatchesGolden(timers, TestDataPath("weekly_timer_page.png"), ImageTolerance{24, 2000}));
