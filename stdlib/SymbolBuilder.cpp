@@ -28,31 +28,31 @@ std::size_t LongestName(const SymbolDescription& description, char direction) {
   return longest;
 }
 
-bool IsLadderElement(const SymbolDescription& description) {
-  return (description.typeFlags & (kSymbolInput | kSymbolOutput)) != 0;
-}
+// The item a contact's or a coil's lamp watches: the bit at its address.
+constexpr const char* kLampItem = "STATE";
 
 }  // namespace
 
 SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description) {
-  if (IsLadderElement(description)) return {2 * kGrid, 2 * kGrid};
+  if (description.IsLadderElement()) return {2 * kGrid, 2 * kGrid};
   const auto inputs = std::count_if(description.pins.begin(), description.pins.end(),
                                     [](const PinDescription& p) { return p.direction == 'I'; });
   const auto outputs = static_cast<long>(description.pins.size()) - inputs;
   const int labels = static_cast<int>(LongestName(description, 'I') + LongestName(description, 'O')) * kCharWidth;
   const int title = static_cast<int>(description.name.size()) * kCharWidth;
   const int16_t width = RoundUp(std::max({static_cast<int>(kMinBlockWidth), labels + 2 * kGrid, title + kGrid}));
-  const int16_t height = static_cast<int16_t>(kGrid * (std::max<long>({inputs, outputs, 1}) + 1));
-  return {width, height};
+  const long rows = std::max<long>({inputs, outputs, 1});
+  const long nameRow = description.form == SymbolForm::kBlock ? 1 : 0;
+  return {width, static_cast<int16_t>(kGrid * (rows + nameRow + 1))};
 }
 
-void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library) {
+void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library, const TextWidth& width) {
   library.SetName(description.name.c_str());
   for (const GroupDescription& group : description.groups) library.AppendGroup(group.name.c_str(), group.code);
-  for (const SymbolDescription& symbol : description.symbols) BuildSymbol(symbol, *library.AppendNewSymbol());
+  for (const SymbolDescription& symbol : description.symbols) BuildSymbol(symbol, *library.AppendNewSymbol(), width);
 }
 
-void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200& symbol) {
+void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200& symbol, const TextWidth& width) {
   symbol.SetName(description.name.c_str());
   symbol.SetDescp(description.text.c_str());
   symbol.SetPrefix(description.prefix.c_str());
@@ -72,8 +72,28 @@ void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200
   AddPins(description, layout, symbol);
   AddParameters(description, symbol);
   AddDataStructure(description, symbol);
-  SymbolDrawing::Draw(description, layout, symbol);
+  MarkAnimated(description, symbol);
+  SymbolDrawing::Draw(description, layout, width, symbol);
   SymbolDialog::Build(description, *symbol.GetPropertyDialog());
+}
+
+void SymbolBuilder::MarkAnimated(const SymbolDescription& description, SymbolV200& symbol) {
+  if (description.IsLadderElement()) {
+    const bool closed = description.form == SymbolForm::kContact && description.formLetter == '/';
+    symbol.SetExtendedTypeMask(symbol.GetExtendedTypeMask() | kSymbolExAnimated | kSymbolExLampOnly | kSymbolExValue |
+                               (closed ? kSymbolExInvertedLamp : 0));
+    DataStructItemList items;
+    items.SetLanguage(kCompilerDataLanguage);
+    DataStructItem lamp;
+    lamp.byte4 = kWatchOnlyItem;
+    lamp.name = kLampItem;
+    lamp.dataType = kIecBool;
+    lamp.exportFlag = 1;  // read at the address, without a hook
+    items.AddItem(&lamp, 1);
+    symbol.GetDataStruct()->AddItem(&items, 1);
+    return;
+  }
+  if (description.HasWatchedItems()) symbol.SetExtendedTypeMask(symbol.GetExtendedTypeMask() | kSymbolExAnimated);
 }
 
 void SymbolBuilder::AddPins(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
