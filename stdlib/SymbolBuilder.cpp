@@ -1,6 +1,7 @@
 #include "stdlib/SymbolBuilder.h"
 
 #include <algorithm>
+#include <string>
 
 #include "commons/text/typ1131.h"
 #include "stdlib/SymbolDialog.h"
@@ -31,6 +32,14 @@ std::size_t LongestName(const SymbolDescription& description, char direction) {
 // The item a contact's or a coil's lamp watches: the bit at its address.
 constexpr const char* kLampItem = "STATE";
 
+// The help the sheet shows for a pin: its type, its direction and its mark.
+std::string PinHelp(const PinDescription& pin) {
+  static constexpr const char* kMarks[] = {"", ", on its rising edge", ", on its falling edge", ", inverted"};
+  const char* type = Typ1131::GetTypeName(pin.type);
+  return std::string(type ? type : "") + (pin.direction == 'I' ? " input" : " output") +
+         kMarks[static_cast<std::size_t>(pin.mark)];
+}
+
 }  // namespace
 
 SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description) {
@@ -43,7 +52,11 @@ SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description) {
   const int16_t width = RoundUp(std::max({static_cast<int>(kMinBlockWidth), labels + 2 * kGrid, title + kGrid}));
   const long rows = std::max<long>({inputs, outputs, 1});
   const long nameRow = description.form == SymbolForm::kBlock ? 1 : 0;
-  return {width, static_cast<int16_t>(kGrid * (rows + nameRow + 1))};
+  const int16_t height = static_cast<int16_t>(kGrid * (rows + nameRow + 1));
+  // A variable stored by its input (no output pin to keep in place) is as wide as its box.
+  if (description.form == SymbolForm::kValue && outputs == 0)
+    return {std::max(width, SymbolDrawing::kVariableWidth), height};
+  return {width, height};
 }
 
 void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library, const TextWidth& width) {
@@ -112,6 +125,7 @@ void SymbolBuilder::AddPins(const SymbolDescription& description, const SymbolLa
     pin.record.x = input ? 0 : layout.width;
     pin.record.y = y;
     pin.SetName(spec.name.c_str());
+    pin.SetHelpText(PinHelp(spec).c_str());
     symbol.AppendPlug(&pin);
   }
 }

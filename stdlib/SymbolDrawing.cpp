@@ -17,10 +17,10 @@ constexpr int16_t kStub = 4;
 constexpr int16_t kTextGap = 1;
 // The wedge of a rising or falling input, on its pin line at the box.
 constexpr int16_t kWedge = 3;
-// The reference text a value's box holds lies from 8 units above the symbol, in a box
-// this wide at least.
+// The reference text a value's box holds lies from 8 units above the symbol; the box
+// keeps this margin round it.
 constexpr int16_t kLabelAbove = 8;
-constexpr int16_t kValueWidth = 48;
+constexpr int16_t kValueMargin = 2;
 // Half the height of the ladder forms around their pins' line.
 constexpr int16_t kHalf = 4;
 // The ladder coil: two arcs of this radius round its centre, their chords this far
@@ -96,7 +96,7 @@ void SymbolDrawing::Draw(const SymbolDescription& description, const SymbolLayou
   switch (description.form) {
     case SymbolForm::kContact: Contact(description, layout, symbol); break;
     case SymbolForm::kCoil: Coil(description, layout, symbol); break;
-    case SymbolForm::kValue: Value(layout, symbol); break;
+    case SymbolForm::kValue: Value(description, layout, symbol); break;
     case SymbolForm::kPower: Power(layout, symbol); break;
     case SymbolForm::kGround: Ground(symbol); break;
     case SymbolForm::kBlock: Block(description, layout, width, symbol); break;
@@ -169,8 +169,12 @@ void SymbolDrawing::Coil(const SymbolDescription& description, const SymbolLayou
   if (Lettered(letter)) Text(symbol, centre, kG, kAnchorCentre, std::string(1, letter));
 }
 
-void SymbolDrawing::Value(const SymbolLayout& layout, SymbolV200& symbol) {
-  Box(symbol, -kTextGap, -kLabelAbove - kTextGap, std::max(layout.width, kValueWidth), kG);
+void SymbolDrawing::Value(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
+  // A literal's box runs one grid square along the wire past its output; a variable's
+  // holds an address such as "%QX80.0".
+  const bool variable = (description.extended & kSymbolExValue) != 0;
+  const int right = variable ? std::max<int>(layout.width, kVariableWidth) : layout.width + kG;
+  Box(symbol, -kValueMargin, -kLabelAbove - kValueMargin, right, kG);
 }
 
 void SymbolDrawing::Power(const SymbolLayout& layout, SymbolV200& symbol) {

@@ -26,6 +26,8 @@ class SymbolDrawing {
   static constexpr int32_t kTextHeight = 7;
   // Where a block's watched item shows its value: centred this far below the block.
   static constexpr int16_t kValueBelow = 16;
+  // The width of a variable's box: its address or name is its reference.
+  static constexpr int16_t kVariableWidth = 56;
 
   // The symbol's pins are built already.
   static void Draw(const SymbolDescription& description, const SymbolLayout& layout, const TextWidth& width,
@@ -39,7 +41,7 @@ class SymbolDrawing {
   static void BlockPin(const PinDescription& pin, int16_t x, int16_t y, const SymbolLayout& layout, SymbolV200& symbol);
   static void Contact(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol);
   static void Coil(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol);
-  static void Value(const SymbolLayout& layout, SymbolV200& symbol);
+  static void Value(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol);
   static void Power(const SymbolLayout& layout, SymbolV200& symbol);
   static void Ground(SymbolV200& symbol);
   static void WatchedFields(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol);

@@ -158,6 +158,24 @@ TEST_F(SymbolBuilderTest, PinsStayWhereStoredSheetsMeetThem) {
   }
 }
 
+// The sheet's pin help tells each pin's type and direction, and how a marked pin acts.
+TEST_F(SymbolBuilderTest, EveryPinHasItsHelp) {
+  const struct {
+    const char* symbol;
+    const char* pin;
+    const char* help;
+  } kHelp[] = {{"TON", "PT", "DURATION32 input"},
+               {"CTU", "CU", "BOOL input, on its rising edge"},
+               {"F_TRIG", "CLK", "BOOL input, on its falling edge"},
+               {"FFD", "NOUT", "BOOL output, inverted"},
+               {"SCRIPT", "OUT", "WORD output"}};
+  for (const auto& h : kHelp) {
+    const kQC_Plugs* pin = library->GetNetPlugBySymbolNameAndPlugName(h.symbol, h.pin);
+    ASSERT_NE(pin, nullptr) << h.symbol << " " << h.pin;
+    EXPECT_STREQ(pin->GetHelpText(), h.help) << h.symbol << " " << h.pin;
+  }
+}
+
 // A debug diagram lights contacts and coils as lamps on their address's bit (a normally
 // closed contact's lamp lit while the bit is clear) and shows a block's watched items
 // in the fields named like them.

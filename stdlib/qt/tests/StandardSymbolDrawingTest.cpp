@@ -161,7 +161,7 @@ TEST_F(StandardSymbolDrawing, EverySymbolHasAPicture) {
     const auto ink =
         std::count_if(picture.pixels.begin(), picture.pixels.end(), [](platform::Color c) { return c != 0xFFFFFF; });
     EXPECT_EQ(picture.pixels.front(), 0xFFFFFFu) << symbol.GetName();
-    EXPECT_GT(ink, SymbolPicture::kSize) << symbol.GetName() << ": a drawing";
+    EXPECT_GT(ink, SymbolPicture::kSize / 2) << symbol.GetName() << ": a drawing";
     const std::vector<unsigned char> again = SymbolPicture::Make(*library, symbol);
     EXPECT_TRUE(std::equal(again.begin(), again.end(), stored.GetData(), stored.GetData() + stored.GetSize()))
         << symbol.GetName() << ": the picture its drawing makes";

@@ -58,7 +58,7 @@ TEST_P(SampleSheetWindow, ShowsTheSheetAsAnEngineerReadsIt) {
   view.OnEditRefresh();
   QApplication::processEvents();
   view.SetZoom(2.0f, false);
-  view.CenterOnPoint(platform::Point{220, 80}, true);
+  view.CenterOnPoint(platform::Point{232, 100}, true);  // its marker clear of the parts
   QApplication::processEvents();
   view.InvalidateDrawing();
   QApplication::processEvents();
