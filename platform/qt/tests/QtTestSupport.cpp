@@ -1,6 +1,10 @@
 #include "platform/qt/tests/QtTestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPixmap>
+#include <QScreen>
 #include <cstdlib>
 
 #include "platform/qt/QtColor.h"
@@ -20,6 +24,16 @@ Color PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixel
 std::string TestDataPath(std::string_view name) {
   const char* folder = std::getenv("QZ_TEST_DATA");
   return std::string(folder != nullptr ? folder : ".") + "/" + std::string(name);
+}
+
+QImage ScreenShot(QWidget& widget, int settleMs) {
+  const QDeadlineTimer settled(settleMs);
+  while (!settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+  return widget.screen()
+      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace platform::testing

@@ -1,9 +1,11 @@
-// Helpers of the Qt tests: an image's PNG bytes, its pixels as stored colours, and
-// the path of a file in the test's data folder (QZ_TEST_DATA).
+// Helpers of the Qt tests: an image's PNG bytes, its pixels as stored colours, the
+// path of a file in the test's data folder (QZ_TEST_DATA), and what the screen shows
+// of a widget.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
+#include <QWidget>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,8 @@ namespace platform::testing {
 QByteArray Png(const QImage& image);
 Color PixelAt(const QImage& image, int x, int y);
 std::string TestDataPath(std::string_view name);
+// What the screen shows of a widget (a real window's test), once the events of
+// `settleMs` have been handled and its paints have reached the X server.
+QImage ScreenShot(QWidget& widget, int settleMs = 150);
 
 }  // namespace platform::testing

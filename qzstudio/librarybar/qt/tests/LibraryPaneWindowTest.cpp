@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QScreen>
 #include <QTest>
 #include <string>
 
@@ -20,17 +19,8 @@ namespace {
 
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
+using platform::testing::ScreenShot;
 using platform::testing::TestDataPath;
-
-// What the screen shows of a widget, once its paints have reached the X server.
-QImage ScreenShot(QWidget& widget) {
-  QTest::qWait(200);
-  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
-  return widget.screen()
-      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
 
 TEST(LibraryPaneWindow, ShowsTheStandardSymbolsPicturesWithTheirNames) {
   const std::string data = std::string(QZ_DATA_DIR) + "/";

@@ -3,29 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <string>
 
 #include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/schemaeditor/qt/tests/SheetTestView.h"
 
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
+using platform::testing::ScreenShot;
 
 namespace {
-
-// What the screen shows of a widget, once its paints have reached the X server.
-QImage ScreenShot(QWidget& widget) {
-  QTest::qWait(150);
-  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
-  return widget.screen()
-      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
 
 TEST(SheetWindow, TheScreenShowsTheViewsPictureThroughABandDrag) {
   SheetTestHost host;

@@ -3,7 +3,7 @@
 // with the standard library as it is. The start_stop sample's bar writes the start and
 // stop words and reads the output word while the coil's LED follows the controller;
 // the samples' diagrams light the LED of every output that is on and show the
-// counter's count.
+// counter's count; the scaling sample's script works on the word its sheet passes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "commons/os/dispatcher.h"
 #include "commons/text/typ1131.h"
@@ -61,14 +62,17 @@ class DebugDiagramRoad : public ::testing::Test {
     GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &frame, 20);
     GetPLCStatus().connectState = 0;
   }
-  // The sample's project, copied, is the workspace the build reads.
+  // The sample's project, copied, is the workspace the build reads: its sheet and, when
+  // it has one, its script.
   void UseSample(const std::string& name) {
-    std::filesystem::copy(std::string(QZ_DATA_DIR) + "/samples/" + name, project.path(),
-                          std::filesystem::copy_options::recursive);
+    const std::string folder = std::string(QZ_DATA_DIR) + "/samples/" + name;
+    std::filesystem::copy(folder, project.path(), std::filesystem::copy_options::recursive);
     GetWorkspaceState().SetWorkspace((project.path() + name + ".qzw").c_str());
     GetWorkspaceState().SetTargetName("Kestrel");
     TargetBoard_BuildPinTable(GetPinConfiguration());
     workspace.Add(kWorkspaceSheetItem, name + ".dfb", name, kSheetNumber);
+    if (std::filesystem::exists(folder + "/" + name + ".bas"))
+      workspace.Add(kWorkspaceScriptItem, name + ".bas", "Script", kSheetNumber + 1);
   }
   // F10's road for the sample, then its debug diagram (template 1075) shown, its
   // animation collected and uploaded and the first values in.
@@ -91,7 +95,6 @@ class DebugDiagramRoad : public ::testing::Test {
     ASSERT_EQ(debug->GetView().GetAnimation().CollectAnimationItems(0), 1);
     debug->GetView().GetAnimation().RequestAnimationUpload();
     ASSERT_TRUE(Pump([] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
-    ASSERT_TRUE(Pump([&] { return Lamp("OUTPUT", "%QX80.0") == 0; }));
   }
   void TearDown() override {
     debug.reset();
@@ -189,6 +192,7 @@ class DebugDiagramRoad : public ::testing::Test {
 
 TEST_F(DebugDiagramRoad, TheCoilsLampFollowsStartAndStopWrittenFromTheBar) {
   RunAndShow("start_stop");
+  ASSERT_TRUE(Pump([&] { return Lamp("OUTPUT", "%QX80.0") == 0; }));
   SchemaDebugBar& bar = *debug->GetDebugBar();
   struct Step {
     const char* value;
@@ -214,6 +218,7 @@ class StandardSymbolDrawing : public DebugDiagramRoad {};
 // the input is on.
 TEST_F(StandardSymbolDrawing, RunningSamplesShowLedsAndValues) {
   RunAndShow("counter");
+  ASSERT_TRUE(Pump([&] { return Lamp("OUTPUT", "%QX80.0") == 0; }));
   EXPECT_EQ(Label("CTU", "C1"), "0\n0000H");
   EXPECT_FALSE(ShowsLitLed("OUTPUT", "%QX80.0"));
   SchemaDebugBar& bar = *debug->GetDebugBar();
@@ -230,6 +235,21 @@ TEST_F(StandardSymbolDrawing, RunningSamplesShowLedsAndValues) {
   EXPECT_EQ(ControllerWord(kOutputs) & 1, 1);
   EXPECT_TRUE(ShowsLitLed("OUTPUT", "%QX80.0"));
   EXPECT_FALSE(ShowsLitLed("INPUT", "%IX0.0"));
+}
+
+// The scaling sample's project built as F10 builds it, its script compiled and linked
+// with the sheet: a word written to %MW100 comes back from %MW101 through the
+// script's procedure (x * 3 + 7).
+TEST_F(DebugDiagramRoad, TheScalingSampleRunsItsScriptOnTheController) {
+  RunAndShow("scaling");
+  SchemaDebugBar& bar = *debug->GetDebugBar();
+  for (const auto& [in, out] : {std::pair{"5", "22"}, std::pair{"1000", "3007"}}) {
+    ASSERT_TRUE(WriteAndReadBack(bar, "100", in)) << in;
+    bar.WordNumber().setText("101");
+    bar.ReadValue().clear();
+    EXPECT_TRUE(Pump([&] { return bar.ReadValue().text() == out; }))
+        << in << " read " << bar.ReadValue().text().toStdString();
+  }
 }
 
 }  // namespace
