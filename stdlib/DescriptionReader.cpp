@@ -265,6 +265,7 @@ bool DescriptionReader::Pin(const std::vector<std::string>& words, SymbolDescrip
     const auto found = std::find_if(std::begin(kPinMarks), std::end(kPinMarks),
                                     [&](const NamedMark& m) { return words[3] == m.name; });
     if (found == std::end(kPinMarks)) return Fail("unknown pin mark " + words[3]);
+    if (pin.direction == 'O' && found->mark != PinMark::kNegated) return Fail("an output acts on no edge");
     pin.mark = found->mark;
   }
   symbol.pins.push_back(pin);

@@ -10,7 +10,7 @@
 //     ext ident|value|ownname|inline...
 //     value TYPE  body NAME  init  calls ROUTINE...
 //     propstr CTYPE  datastr CTYPE
-//     in NAME TYPE [MARK]  out NAME TYPE [MARK]   MARK: rising|falling|negated
+//     in NAME TYPE [rising|falling|negated]  out NAME TYPE [negated]
 //     form contact|coil|value|power|ground [LETTER]   a block without it; LETTER: / S R P N
 //     parm NAME TYPE [address|pad]  data NAME TYPE [watch]  watch NAME TYPE
 //   op NAME GROUP TYPE... -> TYPE     an operator: inputs IN (or IN1, IN2...), output OUT

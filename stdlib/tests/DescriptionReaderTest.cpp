@@ -77,6 +77,7 @@ TEST(DescriptionReaderTest, BadLinesAreRefusedWithTheirLine) {
       {"include ../../etc/passwd\n", 1},
       {"symbol X 1\n  in CLK BOOL sideways\nend\n", 2},
       {"symbol X 1\n  in CLK BOOL rising falling\nend\n", 2},
+      {"symbol X 1\n  out Q BOOL rising\nend\n", 2},
       {"symbol X 1\n  form lamp\nend\n", 2},
       {"symbol X 1\n  form coil Q\nend\n", 2},
       {"symbol X 1\n  form coil SR\nend\n", 2},
