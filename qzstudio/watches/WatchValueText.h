@@ -34,8 +34,8 @@ void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* byte
                             int lines);
 
 // The text of a value label on an animated sheet: a REAL or a DURATION32 in decimal
-// alone; else the
-// forms of `mask` on lines of their own, decimal over hexadecimal without a mask.
+// alone; else the forms of `mask` on lines of their own, decimal over hexadecimal
+// without a mask.
 void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask);
 
 // The value at `offset` of a packet of `size` bytes: BOOL "TRUE" or "FALSE" by
