@@ -111,21 +111,21 @@ void SymbolBuilder::MarkAnimated(const SymbolDescription& description, SymbolV20
 
 void SymbolBuilder::AddPins(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
   int16_t row[2] = {0, 0};
-  for (const PinDescription& spec : description.pins) {
-    const bool input = spec.direction == 'I';
+  for (const PinDescription& described : description.pins) {
+    const bool input = described.direction == 'I';
     const int16_t y = static_cast<int16_t>(kGrid * ++row[input ? 0 : 1]);
     kQC_Plugs pin;
     pin.record = {};
     pin.record.size = tagPLUGSV200::kSize;
-    pin.record.direction = static_cast<uint8_t>(spec.direction);
+    pin.record.direction = static_cast<uint8_t>(described.direction);
     pin.record.kind = kNetPlugKind;
-    pin.record.dataType = static_cast<uint8_t>(spec.type);
+    pin.record.dataType = static_cast<uint8_t>(described.type);
     pin.record.edge = input ? 'L' : 'R';
     pin.record.edgeIndex = static_cast<uint16_t>(y / kGrid);
     pin.record.x = input ? 0 : layout.width;
     pin.record.y = y;
-    pin.SetName(spec.name.c_str());
-    pin.SetHelpText(PinHelp(spec).c_str());
+    pin.SetName(described.name.c_str());
+    pin.SetHelpText(PinHelp(described).c_str());
     symbol.AppendPlug(&pin);
   }
 }
