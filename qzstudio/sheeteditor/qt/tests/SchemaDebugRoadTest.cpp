@@ -3,7 +3,7 @@
 // with the standard library as it is. The start_stop sample's bar writes the start and
 // stop words and reads the output word while the coil's LED follows the controller;
 // the samples' diagrams light the LED of every output that is on and show the
-// counter's count; the scaling sample's script works on the word its sheet passes.
+// counter's count and the timers' elapsed times; the scaling sample's script works on the word its sheet passes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -235,6 +235,25 @@ TEST_F(StandardSymbolDrawing, RunningSamplesShowLedsAndValues) {
   EXPECT_EQ(ControllerWord(kOutputs) & 1, 1);
   EXPECT_TRUE(ShowsLitLed("OUTPUT", "%QX80.0"));
   EXPECT_FALSE(ShowsLitLed("INPUT", "%IX0.0"));
+}
+
+// The blinker sample: with %IX0.0 on, the on-delay timer's label counts its elapsed
+// time until the output's LED lights, then the off-delay timer's counts until it goes
+// out again.
+TEST_F(StandardSymbolDrawing, TheBlinkersTimersCountTheirElapsedTimeWhileItsLedBlinks) {
+  RunAndShow("blinker");
+  ASSERT_TRUE(Pump([&] { return Lamp("OUTPUT", "%QX80.0") == 0; }));
+  EXPECT_EQ(Label("TON", "T1"), "T#0MS");
+  ASSERT_TRUE(WriteAndReadBack(*debug->GetDebugBar(), "0", "1"));
+  const auto counting = [](const std::string& label) {
+    return label.rfind("T#", 0) == 0 && label != "T#0MS" && label.ends_with("MS");
+  };
+  ASSERT_TRUE(Pump([&] { return counting(Label("TON", "T1")); })) << Label("TON", "T1");
+  ASSERT_TRUE(Pump([&] { return Lamp("OUTPUT", "%QX80.0") == 1; }));
+  EXPECT_TRUE(ShowsLitLed("OUTPUT", "%QX80.0"));
+  ASSERT_TRUE(Pump([&] { return counting(Label("TOF", "T2")); })) << Label("TOF", "T2");
+  ASSERT_TRUE(Pump([&] { return Lamp("OUTPUT", "%QX80.0") == 0; }));
+  EXPECT_FALSE(ShowsLitLed("OUTPUT", "%QX80.0"));
 }
 
 // The scaling sample's project built as F10 builds it, its script compiled and linked
