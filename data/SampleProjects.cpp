@@ -1,6 +1,7 @@
 #include "data/SampleProjects.h"
 
 #include "commons/archive/ArchivePlus.h"
+#include "commons/streams/ReplaceFile.h"
 #include "commons/vars/AliasVariable.h"
 #include "commons/vars/WatchManager.h"
 #include "commons/xml/pinproperties.h"
@@ -25,6 +26,7 @@ bool SampleProjects::WriteAll(LibraryV200& library, const std::string& samples) 
     const std::string folder = Folder(samples, sample);
     if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return false;
     if (!SampleSheets::Write(sample, library, File(samples, sample, "dfb"))) return false;
+    if (!sample.script.empty() && !ReplaceFileContents(File(samples, sample, "bas"), sample.script)) return false;
     if (!WriteWorkspace(samples, sample) || !WriteConfiguration(samples, sample)) return false;
   }
   return true;
@@ -43,6 +45,10 @@ bool SampleProjects::WriteWorkspace(const std::string& samples, const SampleShee
   if (workspace.AddProject(sample.name.c_str(), &project, &sources) == 0) return false;
   if (workspace.AddSheetItem(&sheet, sources, sample.name.c_str(), File(samples, sample, "dfb").c_str(), folder.c_str(),
                              nullptr, workspace.GetNewDocumentId(), kSheetTemplate) == 0)
+    return false;
+  if (!sample.script.empty() &&
+      workspace.AddScriptItem(nullptr, sources, kScriptName, File(samples, sample, "bas").c_str(), folder.c_str(),
+                              nullptr, workspace.GetNewDocumentId(), kScriptTemplate) == 0)
     return false;
   return workspace.SaveWorkspaceFile(File(samples, sample, "qzw").c_str()) == 1;
 }

@@ -45,36 +45,68 @@ bool Wire(SchemaEditor& sheet, platform::Point a, platform::Point b) {
 }  // namespace
 
 const std::vector<SampleSheet>& SampleSheets::All() {
+  // Contacts stand off the rail, their references' labels clear of it; blocks and
+  // values keep a grid square or more between labels, and below a block the room its
+  // watched values take on a debug diagram.
+  constexpr int kRail = SampleWire::kLeftRail;
   static const std::vector<SampleSheet> kSamples = {
       {"start_stop",
-       {{"INPUT", "%IX0.0", 0, 32},
-        {"INPUT", "%QX80.0", 0, 64},
-        {"NCINPUT", "%IX0.1", 64, 32},
-        {"OUTPUT", "%QX80.0", 160, 32}},
-       {{0, "OUT", 2, "IN", 48}, {1, "OUT", 2, "IN", 48}, {2, "OUT", 3, "IN", 0}}},
+       {{"INPUT", "%IX0.0", 16, 32},
+        {"INPUT", "%QX80.0", 16, 72},
+        {"NCINPUT", "%IX0.1", 96, 32},
+        {"OUTPUT", "%QX80.0", 176, 32}},
+       {{kRail, "", 0, "IN", 0},
+        {kRail, "", 1, "IN", 0},
+        {0, "OUT", 2, "IN", 0},
+        {1, "OUT", 2, "IN", 80},
+        {2, "OUT", 3, "IN", 0}}},
       {"blinker",
-       {{"INPUT", "%IX0.0", 0, 32},
-        {"NCINPUT", "%QX80.0", 48, 32},
-        {"TON", "T1", 120, 32},
-        {"IDENT32", "T#1S", 48, 64},
-        {"TOF", "T2", 200, 32},
-        {"IDENT32", "T#1S", 136, 80},
-        {"OUTPUT", "%QX80.0", 280, 32}},
-       {{0, "OUT", 1, "IN", 0},
+       {{"INPUT", "%IX0.0", 16, 32},
+        {"NCINPUT", "%QX80.0", 96, 32},
+        {"TON", "T1", 176, 32},
+        {"IDENT32", "T#1S", 112, 72},
+        {"TOF", "T2", 288, 32},
+        {"IDENT32", "T#1S", 224, 72},
+        {"OUTPUT", "%QX80.0", 384, 32}},
+       {{kRail, "", 0, "IN", 0},
+        {0, "OUT", 1, "IN", 0},
         {1, "OUT", 2, "IN", 0},
-        {3, "OUT", 2, "PT", 104},
+        {3, "OUT", 2, "PT", 168},
         {2, "Q", 4, "IN", 0},
-        {5, "OUT", 4, "PT", 184},
+        {5, "OUT", 4, "PT", 280},
         {4, "Q", 6, "IN", 0}}},
       {"counter",
-       {{"INPUT", "%IX0.0", 0, 32},
-        {"INPUT", "%IX0.1", 0, 64},
-        {"CTU", "C1", 120, 32},
-        {"IDENT", "3", 40, 96},
-        {"OUTPUT", "%QX80.0", 200, 32}},
-       {{0, "OUT", 2, "CU", 0}, {1, "OUT", 2, "R", 96}, {3, "OUT", 2, "PV", 104}, {2, "Q", 4, "IN", 0}}},
+       {{"INPUT", "%IX0.0", 16, 32},
+        {"INPUT", "%IX0.1", 16, 72},
+        {"CTU", "C1", 136, 32},
+        {"IDENT", "3", 64, 104},
+        {"OUTPUT", "%QX80.0", 232, 32}},
+       {{kRail, "", 0, "IN", 0},
+        {kRail, "", 1, "IN", 0},
+        {0, "OUT", 2, "CU", 0},
+        {1, "OUT", 2, "R", 104},
+        {3, "OUT", 2, "PV", 120},
+        {2, "Q", 4, "IN", 0}}},
+      {"scaling",
+       {{"READVAR", "%MW100", 16, 40}, {"SCRIPT", "U1", 104, 40}, {"ASSIGN", "%MW101", 192, 40}},
+       {{0, "OUT", 1, "IN", 0}, {1, "OUT", 2, "IN", 0}},
+       "' The sample's script: the sheet's SCRIPT block passes the word it reads from\n"
+       "' %MW100 through Script, and stores what Script answers in %MW101.\n"
+       "sub Script(x as Word) as Word\n"
+       "  return x * 3 + 7\n"
+       "end sub\n"
+       "\n"
+       "entrypoint\n"
+       "end entrypoint\n"},
   };
   return kSamples;
+}
+
+const SampleSheet* SampleSheets::Find(const std::string& name) {
+  for (const SampleSheet& sample : All()) {
+    if (sample.name == name) return &sample;
+  }
+  return nullptr;
 }
 
 bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, SchemaEditor& sheet) {
@@ -95,8 +127,10 @@ bool SampleSheets::Build(const SampleSheet& sample, LibraryV200& library, Schema
   }
   for (const SampleWire& wire : sample.wires) {
     platform::Point a, b;
-    if (!PinAt(library, sample.parts[wire.from], wire.fromPin, a) ||
-        !PinAt(library, sample.parts[wire.to], wire.toPin, b))
+    if (!PinAt(library, sample.parts[wire.to], wire.toPin, b)) return false;
+    if (wire.from == SampleWire::kLeftRail)
+      a = {kLeftRail, b.y};
+    else if (!PinAt(library, sample.parts[wire.from], wire.fromPin, a))
       return false;
     if (wire.viaX == 0) {
       if (!Wire(sheet, a, b)) return false;

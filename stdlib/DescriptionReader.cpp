@@ -20,6 +20,25 @@ constexpr NamedBit kTypeFlags[] = {
 constexpr NamedBit kExtendedFlags[] = {
     {"ident", kSymbolExIdent}, {"value", kSymbolExValue}, {"ownname", kSymbolExOwnName}, {"inline", kSymbolExInline}};
 
+struct NamedForm {
+  const char* name;
+  SymbolForm form;
+};
+constexpr NamedForm kForms[] = {{"contact", SymbolForm::kContact},
+                                {"coil", SymbolForm::kCoil},
+                                {"value", SymbolForm::kValue},
+                                {"power", SymbolForm::kPower},
+                                {"ground", SymbolForm::kGround}};
+// The letters a contact or a coil may carry.
+constexpr std::string_view kFormLetters = "/SRPN";
+
+struct NamedMark {
+  const char* name;
+  PinMark mark;
+};
+constexpr NamedMark kPinMarks[] = {
+    {"rising", PinMark::kRising}, {"falling", PinMark::kFalling}, {"negated", PinMark::kNegated}};
+
 // The types a pin, a properties-record field and a data-record field may have.
 constexpr uint16_t kPinTypes[] = {kIecBool, kIecByte, kIecWord, kIecInt, kIecDint, kIecDword, kIecReal, kIecDuration32};
 constexpr uint16_t kParmTypes[] = {kIecBool, kIecByte, kIecWord, kIecDint, kIecDword, kIecReal, kIecString};
@@ -226,7 +245,8 @@ bool DescriptionReader::SymbolStatement(const std::vector<std::string>& words, S
     (key == "propstr" ? symbol.propstr : symbol.datastr) = words[1];
     return true;
   }
-  if ((key == "in" || key == "out") && n == 3) return Pin(words, symbol);
+  if ((key == "in" || key == "out") && (n == 3 || n == 4)) return Pin(words, symbol);
+  if (key == "form" && (n == 2 || n == 3)) return Form(words, symbol);
   if (key == "parm") return Field(words, symbol.parms, true);
   if (key == "data" || key == "watch") return Field(words, symbol.data, false);
   return Fail("unknown symbol statement " + key);
@@ -241,7 +261,27 @@ bool DescriptionReader::Pin(const std::vector<std::string>& words, SymbolDescrip
   if (pin.type == 0) return Fail("a pin cannot have the type " + words[2]);
   if (std::any_of(symbol.pins.begin(), symbol.pins.end(), [&](const PinDescription& p) { return p.name == pin.name; }))
     return Fail("pin " + pin.name + " given twice");
+  if (words.size() == 4) {
+    const auto found = std::find_if(std::begin(kPinMarks), std::end(kPinMarks),
+                                    [&](const NamedMark& m) { return words[3] == m.name; });
+    if (found == std::end(kPinMarks)) return Fail("unknown pin mark " + words[3]);
+    if (pin.direction == 'O' && found->mark != PinMark::kNegated) return Fail("an output acts on no edge");
+    pin.mark = found->mark;
+  }
   symbol.pins.push_back(pin);
+  return true;
+}
+
+bool DescriptionReader::Form(const std::vector<std::string>& words, SymbolDescription& symbol) {
+  const auto found =
+      std::find_if(std::begin(kForms), std::end(kForms), [&](const NamedForm& f) { return words[1] == f.name; });
+  if (found == std::end(kForms)) return Fail("unknown form " + words[1]);
+  symbol.form = found->form;
+  if (words.size() == 2) return true;
+  const bool ladder = symbol.form == SymbolForm::kContact || symbol.form == SymbolForm::kCoil;
+  if (!ladder || words[2].size() != 1 || kFormLetters.find(words[2][0]) == std::string_view::npos)
+    return Fail("a contact or a coil is marked with one of " + std::string(kFormLetters));
+  symbol.formLetter = words[2][0];
   return true;
 }
 

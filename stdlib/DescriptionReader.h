@@ -10,7 +10,8 @@
 //     ext ident|value|ownname|inline...
 //     value TYPE  body NAME  init  calls ROUTINE...
 //     propstr CTYPE  datastr CTYPE
-//     in NAME TYPE  out NAME TYPE
+//     in NAME TYPE [rising|falling|negated]  out NAME TYPE [negated]
+//     form contact|coil|value|power|ground [LETTER]   a block without it; LETTER: / S R P N
 //     parm NAME TYPE [address|pad]  data NAME TYPE [watch]  watch NAME TYPE
 //   op NAME GROUP TYPE... -> TYPE     an operator: inputs IN (or IN1, IN2...), output OUT
 // A line the grammar refuses, an unknown type or group, a name that is too long or
@@ -48,6 +49,7 @@ class DescriptionReader {
   bool EndSymbol(SymbolDescription& symbol, LibraryDescription& out);
   bool Field(const std::vector<std::string>& words, std::vector<FieldDescription>& fields, bool parameter);
   bool Pin(const std::vector<std::string>& words, SymbolDescription& symbol);
+  bool Form(const std::vector<std::string>& words, SymbolDescription& symbol);
   bool Fail(const std::string& text);
 
   int line_ = 0;

@@ -74,6 +74,7 @@ constexpr Family kFamilies[] = {{"TIMER", kPD},
                                 {"MIN_S32", 0},
                                 {"MAX_S32", 0},
                                 {"SEVENSEG", 0},
+                                {"SCRIPT", 0},
                                 {"MUX", 0}};
 
 // The compiler's component classes: bits 16-23 of an intrinsic code word.

@@ -1,6 +1,7 @@
 #include "stdlib/SymbolBuilder.h"
 
 #include <algorithm>
+#include <string>
 
 #include "commons/text/typ1131.h"
 #include "stdlib/SymbolDialog.h"
@@ -28,31 +29,43 @@ std::size_t LongestName(const SymbolDescription& description, char direction) {
   return longest;
 }
 
-bool IsLadderElement(const SymbolDescription& description) {
-  return (description.typeFlags & (kSymbolInput | kSymbolOutput)) != 0;
+// The item a contact's or a coil's lamp watches: the bit at its address.
+constexpr const char* kLampItem = "STATE";
+
+// The help the sheet shows for a pin: its type, its direction and its mark.
+std::string PinHelp(const PinDescription& pin) {
+  static constexpr const char* kMarks[] = {"", ", on its rising edge", ", on its falling edge", ", inverted"};
+  const char* type = Typ1131::GetTypeName(pin.type);
+  return std::string(type ? type : "") + (pin.direction == 'I' ? " input" : " output") +
+         kMarks[static_cast<std::size_t>(pin.mark)];
 }
 
 }  // namespace
 
 SymbolLayout SymbolBuilder::Layout(const SymbolDescription& description) {
-  if (IsLadderElement(description)) return {2 * kGrid, 2 * kGrid};
+  if (description.IsLadderElement()) return {2 * kGrid, 2 * kGrid};
   const auto inputs = std::count_if(description.pins.begin(), description.pins.end(),
                                     [](const PinDescription& p) { return p.direction == 'I'; });
   const auto outputs = static_cast<long>(description.pins.size()) - inputs;
   const int labels = static_cast<int>(LongestName(description, 'I') + LongestName(description, 'O')) * kCharWidth;
   const int title = static_cast<int>(description.name.size()) * kCharWidth;
   const int16_t width = RoundUp(std::max({static_cast<int>(kMinBlockWidth), labels + 2 * kGrid, title + kGrid}));
-  const int16_t height = static_cast<int16_t>(kGrid * (std::max<long>({inputs, outputs, 1}) + 1));
+  const long rows = std::max<long>({inputs, outputs, 1});
+  const long nameRow = description.form == SymbolForm::kBlock ? 1 : 0;
+  const int16_t height = static_cast<int16_t>(kGrid * (rows + nameRow + 1));
+  // A variable stored by its input (no output pin to keep in place) is as wide as its box.
+  if (description.form == SymbolForm::kValue && outputs == 0)
+    return {std::max(width, SymbolDrawing::kVariableWidth), height};
   return {width, height};
 }
 
-void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library) {
+void SymbolBuilder::BuildLibrary(const LibraryDescription& description, LibraryV200& library, const TextWidth& width) {
   library.SetName(description.name.c_str());
   for (const GroupDescription& group : description.groups) library.AppendGroup(group.name.c_str(), group.code);
-  for (const SymbolDescription& symbol : description.symbols) BuildSymbol(symbol, *library.AppendNewSymbol());
+  for (const SymbolDescription& symbol : description.symbols) BuildSymbol(symbol, *library.AppendNewSymbol(), width);
 }
 
-void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200& symbol) {
+void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200& symbol, const TextWidth& width) {
   symbol.SetName(description.name.c_str());
   symbol.SetDescp(description.text.c_str());
   symbol.SetPrefix(description.prefix.c_str());
@@ -72,26 +85,47 @@ void SymbolBuilder::BuildSymbol(const SymbolDescription& description, SymbolV200
   AddPins(description, layout, symbol);
   AddParameters(description, symbol);
   AddDataStructure(description, symbol);
-  SymbolDrawing::Draw(description, layout, symbol);
+  MarkAnimated(description, symbol);
+  SymbolDrawing::Draw(description, layout, width, symbol);
   SymbolDialog::Build(description, *symbol.GetPropertyDialog());
+}
+
+void SymbolBuilder::MarkAnimated(const SymbolDescription& description, SymbolV200& symbol) {
+  if (description.IsLadderElement()) {
+    const bool closed = description.form == SymbolForm::kContact && description.formLetter == '/';
+    symbol.SetExtendedTypeMask(symbol.GetExtendedTypeMask() | kSymbolExAnimated | kSymbolExLampOnly | kSymbolExValue |
+                               (closed ? kSymbolExInvertedLamp : 0));
+    DataStructItemList items;
+    items.SetLanguage(kCompilerDataLanguage);
+    DataStructItem lamp;
+    lamp.byte4 = kWatchOnlyItem;
+    lamp.name = kLampItem;
+    lamp.dataType = kIecBool;
+    lamp.exportFlag = 1;  // read at the address, without a hook
+    items.AddItem(&lamp, 1);
+    symbol.GetDataStruct()->AddItem(&items, 1);
+    return;
+  }
+  if (description.HasWatchedItems()) symbol.SetExtendedTypeMask(symbol.GetExtendedTypeMask() | kSymbolExAnimated);
 }
 
 void SymbolBuilder::AddPins(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
   int16_t row[2] = {0, 0};
-  for (const PinDescription& spec : description.pins) {
-    const bool input = spec.direction == 'I';
+  for (const PinDescription& described : description.pins) {
+    const bool input = described.direction == 'I';
     const int16_t y = static_cast<int16_t>(kGrid * ++row[input ? 0 : 1]);
     kQC_Plugs pin;
     pin.record = {};
     pin.record.size = tagPLUGSV200::kSize;
-    pin.record.direction = static_cast<uint8_t>(spec.direction);
+    pin.record.direction = static_cast<uint8_t>(described.direction);
     pin.record.kind = kNetPlugKind;
-    pin.record.dataType = static_cast<uint8_t>(spec.type);
+    pin.record.dataType = static_cast<uint8_t>(described.type);
     pin.record.edge = input ? 'L' : 'R';
     pin.record.edgeIndex = static_cast<uint16_t>(y / kGrid);
     pin.record.x = input ? 0 : layout.width;
     pin.record.y = y;
-    pin.SetName(spec.name.c_str());
+    pin.SetName(described.name.c_str());
+    pin.SetHelpText(PinHelp(described).c_str());
     symbol.AppendPlug(&pin);
   }
 }

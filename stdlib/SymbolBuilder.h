@@ -4,6 +4,9 @@
 // drawing and the property dialog.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "stdlib/SymbolDescription.h"
 
 class LibraryV200;
@@ -20,19 +23,27 @@ struct SymbolLayout {
   int16_t height = 0;
 };
 
+// The width a text of the drawings takes at zoom 1 (SymbolDrawing::TextFont), as the
+// block of the drawn text measures: the symbols are laid out round their texts.
+using TextWidth = std::function<int32_t(const std::string& text)>;
+
 class SymbolBuilder {
  public:
   static constexpr int16_t kGrid = 8;
 
   // Names the library, adds its groups and one symbol per description entry.
-  static void BuildLibrary(const LibraryDescription& description, LibraryV200& library);
-  static void BuildSymbol(const SymbolDescription& description, SymbolV200& symbol);
-  // The body size of a symbol: contacts and coils a grid square wide, blocks wide
-  // enough for their pin names, one grid row per pin of the longer edge.
+  static void BuildLibrary(const LibraryDescription& description, LibraryV200& library, const TextWidth& width);
+  static void BuildSymbol(const SymbolDescription& description, SymbolV200& symbol, const TextWidth& width);
+  // The body size of a symbol: contacts and coils a grid square wide, the others as
+  // wide as sheets have wired them (an output pin stays where stored sheets meet it),
+  // one grid row per pin of the longer edge and, for a block, one for its name.
   static SymbolLayout Layout(const SymbolDescription& description);
 
  private:
   static void AddPins(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol);
   static void AddParameters(const SymbolDescription& description, SymbolV200& symbol);
   static void AddDataStructure(const SymbolDescription& description, SymbolV200& symbol);
+  // A contact or a coil shows its address's bit as a lamp on a debug diagram; a symbol
+  // with watched items shows their values there.
+  static void MarkAnimated(const SymbolDescription& description, SymbolV200& symbol);
 };

@@ -1,5 +1,7 @@
 #include "stdlib/SymbolDescription.h"
 
+#include <algorithm>
+
 #include "commons/text/typ1131.h"
 
 uint16_t FieldDescription::Width() const {
@@ -21,3 +23,9 @@ uint16_t SymbolDescription::RecordSize(const std::vector<FieldDescription>& fiel
   for (const FieldDescription& field : fields) size = static_cast<uint16_t>(size + field.Width());
   return size;
 }
+
+bool SymbolDescription::HasWatchedItems() const {
+  return std::any_of(data.begin(), data.end(), [](const FieldDescription& f) { return f.watched; });
+}
+
+bool SymbolDescription::IsLadderElement() const { return (typeFlags & (kSymbolInput | kSymbolOutput)) != 0; }

@@ -8,11 +8,24 @@
 #include <string>
 #include <vector>
 
+// How a block marks a pin beside its name.
+enum class PinMark : uint8_t {
+  kNone,
+  kRising,   // acts on the rising edge of the input
+  kFalling,  // acts on the falling edge of the input
+  kNegated,  // the pin's value inverted
+};
+
 struct PinDescription {
   char direction = 'I';  // 'I' or 'O'
   std::string name;
   uint16_t type = 0;  // IEC type code
+  PinMark mark = PinMark::kNone;
 };
+
+// What a symbol looks like: a function block (its name and its pins' names in a box),
+// or one of the ladder and rail forms, or a box round the reference text of a value.
+enum class SymbolForm : uint8_t { kBlock, kContact, kCoil, kValue, kPower, kGround };
 
 struct FieldDescription {
   std::string name;  // the C field's name
@@ -42,9 +55,13 @@ struct SymbolDescription {
   std::vector<PinDescription> pins;
   std::vector<FieldDescription> parms;  // properties-record fields in order
   std::vector<FieldDescription> data;   // data-record fields in order, then watch-only items
-  int line = 0;                         // where the symbol starts in the description
+  SymbolForm form = SymbolForm::kBlock;
+  char formLetter = 0;  // inside a contact or a coil: '/' (crossed), 'S', 'R', 'P', 'N'; 0 none
+  int line = 0;         // where the symbol starts in the description
 
   bool HasPropstr() const { return !propstr.empty(); }
+  bool IsLadderElement() const;
+  bool HasWatchedItems() const;
   bool HasDatastr() const { return !datastr.empty(); }
   // The lower-case name the runtime's routines carry.
   std::string RuntimeName() const;
@@ -77,4 +94,9 @@ inline constexpr uint32_t kSymbolExIdent = 0x0004;
 inline constexpr uint32_t kSymbolExValue = 0x0008;  // assignment and variable read
 inline constexpr uint32_t kSymbolExOwnName = 0x0100;
 inline constexpr uint32_t kSymbolExInline = 0x0400;
+// What a debug diagram reads: an animated symbol, shown by a lamp only, the lamp lit
+// while the bit is clear; a lamp's bit is the one kSymbolExValue's address names.
+inline constexpr uint32_t kSymbolExAnimated = 0x0020;
+inline constexpr uint32_t kSymbolExLampOnly = 0x0040;
+inline constexpr uint32_t kSymbolExInvertedLamp = 0x1000;
 inline constexpr uint16_t kSectionInit = 0x0002;

@@ -1,74 +1,207 @@
 #include "stdlib/SymbolDrawing.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "symengine/DrawingRecord.h"
+#include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
 
 constexpr int16_t kG = SymbolBuilder::kGrid;
+// A block's pins reach its box over this length; a negated pin's circle fills it.
+constexpr int16_t kStub = 4;
+// From a box line or a pin's mark to a text.
+constexpr int16_t kTextGap = 1;
+// The wedge of a rising or falling input, on its pin line at the box.
+constexpr int16_t kWedge = 3;
+// The reference text a value's box holds lies from 8 units above the symbol; the box
+// keeps this margin round it.
+constexpr int16_t kLabelAbove = 8;
+constexpr int16_t kValueMargin = 2;
+// Half the height of the ladder forms around their pins' line.
+constexpr int16_t kHalf = 4;
+// The ladder coil: two arcs of this radius round its centre, their chords this far
+// from it.
+constexpr int16_t kCoilRadius = 5;
+constexpr int16_t kCoilChord = 3;
+
+// Anchor codes of a text: left, centre and right of its middle line.
+constexpr uint8_t kAnchorLeft = 4;
 constexpr uint8_t kAnchorCentre = 5;
-constexpr int32_t kLetterHeight = 8;
+constexpr uint8_t kAnchorRight = 6;
+constexpr const char* kFace = "Verdana";
 
 void Append(SymbolV200& symbol, const std::vector<unsigned char>& record) {
   symbol.AppendDrawingData(0, record.data(), static_cast<short>(record.size()));
 }
 
-// The letter of a coil: set, reset, inverted; none for a plain coil.
-const char* CoilLetter(const std::string& name) {
-  if (name.ends_with("_S")) return "S";
-  if (name.ends_with("_R")) return "R";
-  if (name.ends_with("_I")) return "/";
-  return nullptr;
-}
-
-}  // namespace
-
-void SymbolDrawing::Draw(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
-  if (description.typeFlags & kSymbolInput) return Contact(description, symbol);
-  if (description.typeFlags & kSymbolOutput) return Coil(description, symbol);
-  const int16_t w = layout.width;
-  const int16_t h = layout.height;
-  Line(symbol, 0, 0, w, 0);
-  Line(symbol, w, 0, w, h);
-  Line(symbol, w, h, 0, h);
-  Line(symbol, 0, h, 0, 0);
-}
-
-void SymbolDrawing::Contact(const SymbolDescription& description, SymbolV200& symbol) {
-  Line(symbol, 0, kG, 6, kG);
-  Line(symbol, 6, 2, 6, 14);
-  Line(symbol, 10, 2, 10, 14);
-  Line(symbol, 10, kG, 2 * kG, kG);
-  if (description.name.find("NC") != std::string::npos) Line(symbol, 4, 14, 12, 2);
-}
-
-void SymbolDrawing::Coil(const SymbolDescription& description, SymbolV200& symbol) {
-  Line(symbol, 0, kG, 4, kG);
-  Shape(symbol, DrawingRecord::kEllipse, 4, 2, 16, 14);
-  if (const char* letter = CoilLetter(description.name)) Text(symbol, 10, kG, letter);
-}
-
-void SymbolDrawing::Shape(SymbolV200& symbol, uint8_t kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void Shape(SymbolV200& symbol, uint8_t kind, std::initializer_list<tagSHORTPOINT> points) {
   DrawingShape shape;
   shape.kind = kind;
-  shape.points[0] = {x1, y1};
-  shape.points[1] = {x2, y2};
+  std::copy(points.begin(), points.end(), shape.points.begin());
   Append(symbol, shape.Store());
 }
 
-void SymbolDrawing::Line(SymbolV200& symbol, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Shape(symbol, DrawingRecord::kLine, x1, y1, x2, y2);
+void Line(SymbolV200& symbol, int x1, int y1, int x2, int y2) {
+  Shape(symbol, DrawingRecord::kLine,
+        {{static_cast<int16_t>(x1), static_cast<int16_t>(y1)}, {static_cast<int16_t>(x2), static_cast<int16_t>(y2)}});
 }
 
-void SymbolDrawing::Text(SymbolV200& symbol, int16_t x, int16_t y, const char* text) {
+void Box(SymbolV200& symbol, int left, int top, int right, int bottom) {
+  Line(symbol, left, top, right, top);
+  Line(symbol, right, top, right, bottom);
+  Line(symbol, right, bottom, left, bottom);
+  Line(symbol, left, bottom, left, top);
+}
+
+// The circle of a negated pin on the pin's line from x to x + kStub.
+void Circle(SymbolV200& symbol, int x, int y) {
+  Shape(symbol, DrawingRecord::kEllipse,
+        {{static_cast<int16_t>(x), static_cast<int16_t>(y - kStub / 2)},
+         {static_cast<int16_t>(x + kStub), static_cast<int16_t>(y + kStub / 2)}});
+}
+
+// An arc round the centre, counter-clockwise from start to end.
+void Arc(SymbolV200& symbol, tagSHORTPOINT centre, tagSHORTPOINT start, tagSHORTPOINT end) {
+  Shape(symbol, DrawingRecord::kArc, {centre, start, end});
+}
+
+void Text(SymbolV200& symbol, int x, int y, uint8_t anchor, const std::string& text) {
   DrawingText record;
-  FONTDESCRIPTOR_Default(&record.font);
-  record.font.height = kLetterHeight;
+  record.font = SymbolDrawing::TextFont();
   TEXTATTRIBUTES_Default(&record.attributes);
-  record.attributes.anchor = kAnchorCentre;
-  record.anchor = {x, y};
+  record.attributes.anchor = anchor;
+  record.anchor = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
   record.text = text;
   Append(symbol, record.Store());
+}
+
+bool Lettered(char letter) { return letter != 0 && letter != '/'; }
+
+}  // namespace
+
+tagFONTDESCRIPTOR SymbolDrawing::TextFont() {
+  tagFONTDESCRIPTOR font;
+  FONTDESCRIPTOR_Default(&font);
+  std::copy_n(kFace, std::char_traits<char>::length(kFace) + 1, font.face);
+  font.height = kTextHeight;
+  return font;
+}
+
+void SymbolDrawing::Draw(const SymbolDescription& description, const SymbolLayout& layout, const TextWidth& width,
+                         SymbolV200& symbol) {
+  switch (description.form) {
+    case SymbolForm::kContact: Contact(description, layout, symbol); break;
+    case SymbolForm::kCoil: Coil(description, layout, symbol); break;
+    case SymbolForm::kValue: Value(description, layout, symbol); break;
+    case SymbolForm::kPower: Power(layout, symbol); break;
+    case SymbolForm::kGround: Ground(symbol); break;
+    case SymbolForm::kBlock: Block(description, layout, width, symbol); break;
+  }
+  WatchedFields(description, layout, symbol);
+}
+
+void SymbolDrawing::Block(const SymbolDescription& description, const SymbolLayout& layout, const TextWidth& width,
+                          SymbolV200& symbol) {
+  // The name's row under the pins; a name wider than the box stands under it.
+  const int16_t nameRow = static_cast<int16_t>(layout.height - kG);
+  const bool inside = width(description.name) <= layout.width - 2 * (kStub + kTextGap);
+  Box(symbol, kStub, kTop, layout.width - kStub, (inside ? nameRow : nameRow - kG) + kTop);
+  const PlugList& plugs = *symbol.GetPlugList();
+  for (int p = 0; p < plugs.GetCount() && p < static_cast<int>(description.pins.size()); ++p) {
+    const tagPLUGSV200& pin = plugs.Get(p)->record;
+    BlockPin(description.pins[static_cast<std::size_t>(p)], pin.x, pin.y, layout, symbol);
+  }
+  Text(symbol, layout.width / 2, nameRow, kAnchorCentre, description.name);
+}
+
+void SymbolDrawing::BlockPin(const PinDescription& pin, int16_t x, int16_t y, const SymbolLayout& layout,
+                             SymbolV200& symbol) {
+  const bool input = pin.direction == 'I';
+  const int box = input ? kStub : layout.width - kStub;
+  if (pin.mark == PinMark::kNegated)
+    Circle(symbol, std::min<int>(x, box), y);
+  else
+    Line(symbol, x, y, box, y);
+  if (!input) {
+    Text(symbol, box - kTextGap, y, kAnchorRight, pin.name);
+    return;
+  }
+  if (pin.mark == PinMark::kRising || pin.mark == PinMark::kFalling) {
+    const bool rising = pin.mark == PinMark::kRising;
+    const int tip = rising ? box : box - kWedge;
+    const int base = rising ? box - kWedge : box;
+    Line(symbol, base, y - kWedge, tip, y);
+    Line(symbol, tip, y, base, y + kWedge);
+  }
+  Text(symbol, box + kTextGap, y, kAnchorLeft, pin.name);
+}
+
+void SymbolDrawing::Contact(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
+  const char letter = description.formLetter;
+  const int centre = layout.width / 2;
+  const int half = Lettered(letter) ? kHalf : kHalf / 2;
+  Line(symbol, 0, kG, centre - half, kG);
+  Line(symbol, centre + half, kG, layout.width, kG);
+  for (const int plate : {centre - half, centre + half}) Line(symbol, plate, kG - kHalf, plate, kG + kHalf);
+  if (letter == '/') Line(symbol, centre - half - 1, kG + kHalf, centre + half + 1, kG - kHalf);
+  if (Lettered(letter)) Text(symbol, centre, kG, kAnchorCentre, std::string(1, letter));
+}
+
+void SymbolDrawing::Coil(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
+  const char letter = description.formLetter;
+  const bool through = std::any_of(description.pins.begin(), description.pins.end(),
+                                   [](const PinDescription& p) { return p.direction == 'O'; });
+  // A coil with an output passes its wire on to it, centred; a plain one ends the rung.
+  const int16_t centre = static_cast<int16_t>(through ? layout.width / 2 : layout.width / 2 + 1);
+  const int16_t left = static_cast<int16_t>(centre - kCoilChord);
+  const int16_t right = static_cast<int16_t>(centre + kCoilChord);
+  const int16_t top = kG - kHalf;
+  const int16_t bottom = kG + kHalf;
+  Line(symbol, 0, kG, centre - kCoilRadius, kG);
+  if (through) Line(symbol, centre + kCoilRadius, kG, layout.width, kG);
+  Arc(symbol, {centre, kG}, {left, top}, {left, bottom});
+  Arc(symbol, {centre, kG}, {right, bottom}, {right, top});
+  if (letter == '/') Line(symbol, centre - 2, bottom - 1, centre + 2, top + 1);
+  if (Lettered(letter)) Text(symbol, centre, kG, kAnchorCentre, std::string(1, letter));
+}
+
+void SymbolDrawing::Value(const SymbolDescription& description, const SymbolLayout& layout, SymbolV200& symbol) {
+  // A literal's box runs one grid square along the wire past its output; a variable's
+  // holds an address such as "%QX80.0".
+  const bool variable = (description.extended & kSymbolExValue) != 0;
+  const int right = variable ? std::max<int>(layout.width, kVariableWidth) : layout.width + kG;
+  Box(symbol, -kValueMargin, -kLabelAbove - kValueMargin, right, kG);
+}
+
+void SymbolDrawing::Power(const SymbolLayout& layout, SymbolV200& symbol) {
+  for (const int x : {int{kStub}, kStub + 2}) Line(symbol, x, kG - kHalf, x, kG + kHalf);
+  Line(symbol, kStub + 2, kG, layout.width, kG);
+}
+
+void SymbolDrawing::Ground(SymbolV200& symbol) {
+  constexpr int kEarth = 2 * kStub;
+  Line(symbol, 0, kG, kEarth, kG);
+  for (int step = 0; step < 3; ++step)
+    Line(symbol, kEarth + 2 * step, kG - kHalf + step, kEarth + 2 * step, kG + kHalf - step);
+}
+
+void SymbolDrawing::WatchedFields(const SymbolDescription& description, const SymbolLayout& layout,
+                                  SymbolV200& symbol) {
+  int16_t below = static_cast<int16_t>(layout.height + kValueBelow);
+  for (const FieldDescription& item : description.data) {
+    if (!item.watched) continue;
+    DrawingField field;
+    field.font = TextFont();
+    TEXTATTRIBUTES_Default(&field.attributes);
+    field.attributes.anchor = kAnchorCentre;
+    field.dataType = item.type;
+    field.position = {static_cast<int16_t>(layout.width / 2), below};
+    field.name = item.name.c_str();
+    Append(symbol, field.Store());
+    below = static_cast<int16_t>(below + 2 * kValueBelow);
+  }
 }

@@ -1,10 +1,15 @@
 // The sample projects on the simulated controller: each opened from its workspace,
-// its sheet compiled, linked with the Kestrel board's libraries under its memory map
-// and run with its inputs set between cycles, one tick (50 ms) per cycle.
+// its sheet compiled (and its script, as the build compiles the workspace's scripts),
+// linked with the Kestrel board's libraries under its memory map and run with its
+// inputs set between cycles, one tick (50 ms) per cycle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "briobasic/briobasic.h"
 #include "data/SampleSheets.h"
 #include "data/tests/SampleProject.h"
+#include "msgcenter/msgcenter.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "tests/IoWords.h"
 #include "tests/SheetProgram.h"
@@ -17,30 +22,48 @@ class SampleProjectRun : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(library_.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk); }
 
-  // Opens the sample, builds its program and answers %QX80.0 after each cycle, the
-  // input word set before it.
-  std::vector<bool> Lamp(const std::string& name, const std::vector<uint16_t>& inputs) {
-    const SampleSheet* sample = nullptr;
-    for (const SampleSheet& s : SampleSheets::All())
-      if (s.name == name) sample = &s;
+  // Opens the sample, builds its program and answers the words `read` after each
+  // cycle, the words of each row set before it.
+  std::vector<std::vector<uint16_t>> Run(const std::string& name, const std::vector<qztest::WordValues>& rows,
+                                         const std::vector<uint32_t>& read) {
+    const SampleSheet* sample = SampleSheets::Find(name);
     EXPECT_NE(sample, nullptr) << name;
     if (sample == nullptr) return {};
     SampleProject project(*sample);
     SchemaEditor sheet;
     EXPECT_TRUE(project.LoadSheet(library_, sheet)) << name;
     SheetProgram program(library_, SampleProjects::kBoard);
+    if (!sample->script.empty() && !CompileScript(project.File("bas"), program)) return {};
     qztest::ControllerRun run;
     if (!program.Compile(sheet, name, 1) || !program.Build(run)) {
       ADD_FAILURE() << program.Messages();
       return {};
     }
+    std::string error;
+    std::vector<std::vector<uint16_t>> words = run.RunTable(rows, read, error);
+    EXPECT_EQ(error, "") << name;
+    return words;
+  }
+  // %QX80.0 after each cycle, the input word set before it.
+  std::vector<bool> Lamp(const std::string& name, const std::vector<uint16_t>& inputs) {
     std::vector<qztest::WordValues> rows;
     for (const uint16_t word : inputs) rows.push_back({{kInputs, word}});
-    std::string error;
     std::vector<bool> lamp;
-    for (const std::vector<uint16_t>& row : run.RunTable(rows, {kOutputs}, error)) lamp.push_back(row[0] & kLamp);
-    EXPECT_EQ(error, "") << name;
+    for (const std::vector<uint16_t>& row : Run(name, rows, {kOutputs})) lamp.push_back(row[0] & kLamp);
     return lamp;
+  }
+  // The project's script compiled beside the program as the build compiles it, its
+  // assembler file linked with the program.
+  static bool CompileScript(const std::string& script, SheetProgram& program) {
+    const std::filesystem::path copy = std::filesystem::path(program.Folder()) / "script.bas";
+    std::filesystem::copy_file(script, copy);
+    CompilerMessageClear();
+    if (BrioBASICEntryPoint(("\"" + copy.string() + "\" -d1").c_str()) != 0 || CompilerGetErrorCount() != 0) {
+      ADD_FAILURE() << "the script does not compile";
+      return false;
+    }
+    program.AddAssembler(std::filesystem::path(copy).replace_extension("asm").string());
+    return true;
   }
 
   LibraryV200 library_;
@@ -85,6 +108,18 @@ TEST_F(SampleProjectRun, CounterLightsAtThreeAndResets) {
   const std::vector<bool> expected = {false, false, false, false, false, true, true,
                                       false, false, false, false, false, true};
   EXPECT_EQ(Lamp("counter", inputs), expected);
+}
+
+// The SCRIPT block passes the word of %MW100 through the script's Script (x * 3 + 7)
+// into %MW101, at the next cycle after the word changed.
+TEST_F(SampleProjectRun, ScalingPassesTheWordThroughTheScript) {
+  constexpr uint32_t kIn = 100;
+  constexpr uint32_t kOut = 101;
+  const std::vector<qztest::WordValues> rows = {{{kIn, 0}}, {{kIn, 5}}, {{kIn, 1000}}, {{kIn, 30000}}};
+  const std::vector<std::vector<uint16_t>> words = Run("scaling", rows, {kOut});
+  ASSERT_EQ(words.size(), rows.size());
+  const uint16_t expected[] = {7, 22, 3007, static_cast<uint16_t>(90007)};
+  for (std::size_t c = 0; c < rows.size(); ++c) EXPECT_EQ(words[c][0], expected[c]) << "cycle " << c;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Blocks that work on memory only: latches and the D flip-flop, clocks, the
 // delay and debounce filters, limiters and selectors, comparators, scaling
-// and the queue stub.
+// and the queue stub; the script block without a script.
 #include <cmath>
 #include <limits>
 
@@ -177,6 +177,10 @@ TEST_F(LogicTest, LimitersAndSelectors) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Call(c.routine, c.args), c.result) << c.routine << " " << c.args[0] << " " << c.args[1];
+}
+
+TEST_F(LogicTest, TheScriptBlockPassesItsWordOnInAProgramWithoutAScript) {
+  for (const uint32_t word : {0u, 1234u, 0xFFFFu}) EXPECT_EQ(Call("__script", {word}), word);
 }
 
 TEST_F(LogicTest, DecoderSelectsOneOfEightOutputs) {

@@ -19,8 +19,7 @@ constexpr uint16_t kTypeTime = 11;
 constexpr int kMaxIntegerDigits = 16;
 constexpr int kDurationFractionDigits = 2;
 
-// Durations: ticks of 50 ms, marked by bit 28.
-constexpr int64_t kDurationMarker = 0x10000000;
+constexpr int64_t kDurationMarker = LiteralScanner::kDurationMarker;
 
 // Duration units in the order of their keyword codes (MS, S, M, H, D): the length
 // of one unit in ticks (the millisecond count is divided by 50 instead), and the
@@ -28,7 +27,7 @@ constexpr int64_t kDurationMarker = 0x10000000;
 constexpr int kUnitCount = 5;
 constexpr std::array<int64_t, kUnitCount> kUnitTicks = {1, 20, 1200, 72000, 24 * 72000};
 constexpr std::array<int64_t, kUnitCount> kUnitLimits = {99900, 5900, 5900, 2300, 200000};
-constexpr int kMillisecondsPerTick = 50;
+constexpr int kMillisecondsPerTick = LiteralScanner::kMillisecondsPerTick;
 
 constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";

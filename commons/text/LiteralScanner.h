@@ -69,6 +69,11 @@ class LiteralScanner {
   // The longest identifier is one character shorter than this.
   static constexpr int kIdentifierLimit = 32;
 
+  // A duration is stored as ticks of 50 ms in bits 0-27, marked by bit 28.
+  static constexpr int64_t kDurationMarker = 0x10000000;
+  static constexpr uint32_t kDurationTickMask = 0x0FFFFFFF;
+  static constexpr int kMillisecondsPerTick = 50;
+
   LiteralScanner() = default;
   LiteralScanner(const LiteralScanner&) = delete;
   LiteralScanner& operator=(const LiteralScanner&) = delete;

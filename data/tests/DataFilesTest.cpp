@@ -301,8 +301,9 @@ std::pair<uint16_t, std::string> CompilerReads(LibraryV200& library, const std::
   return {result, messages};
 }
 
-// Each sample project opens: one project named after it with its sheet in Source
-// Files, the Kestrel board with its connector pins; both files save again alike.
+// Each sample project opens: one project named after it with its sheet (and its
+// script) in Source Files, the Kestrel board with its connector pins; both files save
+// again alike.
 TEST(SampleProjectsTest, EachProjectOpensAndSavesAgainAlike) {
   GetWorkspaceState().SetTargetName(SampleProjects::kBoard);
   PinPropertiesList boardPins;
@@ -317,6 +318,13 @@ TEST(SampleProjectsTest, EachProjectOpensAndSavesAgainAlike) {
     const WorkspaceItem* named = project.Workspace().GetItemByType(WSITEM_PROJECT);
     ASSERT_NE(named, nullptr) << sample.name;
     EXPECT_EQ(named->displayName, sample.name);
+    const WorkspaceItem* script = project.Workspace().GetItemByType(WSITEM_SCRIPT);
+    EXPECT_EQ(script != nullptr, !sample.script.empty()) << sample.name;
+    if (script != nullptr) {
+      EXPECT_EQ(script->displayName, SampleProjects::kScriptName);
+      EXPECT_EQ(script->relativePath, "./" + sample.name + ".bas");
+      EXPECT_EQ(qztest::ReadWholeFile(script->filePath), sample.script);
+    }
 
     ASSERT_EQ(project.LoadConfiguration(), 1) << sample.name;
     EXPECT_STREQ(project.Archive().TargetName().GetSafeString(), SampleProjects::kBoard);
@@ -345,6 +353,7 @@ TEST(SampleProjectsTest, EachSheetLoadsAndWritesItsNetlist) {
        {"COMPONENT(\"TON\",\"U", "COMPONENT(\"TOF\",\"U", "COMPONENT(\"IDENT32\",\"T#1S\"",
         "COMPONENT(\"NCINPUT\",\"%QX80.0\""}},
       {"counter", {"COMPONENT(\"CTU\",\"U", "COMPONENT(\"IDENT\",\"3\"", "(\"PV\",WORD,"}},
+      {"scaling", {"COMPONENT(\"READVAR\",\"%MW100\"", "COMPONENT(\"SCRIPT\",\"U", "COMPONENT(\"ASSIGN\",\"%MW101\""}},
   };
   for (const SampleSheet& sample : SampleSheets::All()) {
     const std::vector<const char*>& lines = kExpected.at(sample.name);
@@ -366,6 +375,26 @@ TEST(SampleProjectsTest, EachSheetLoadsAndWritesItsNetlist) {
     EXPECT_EQ(result, 0) << sample.name << "\n" << messages;
     EXPECT_EQ(messages, "") << sample.name;
   }
+}
+
+// F1 opens the help folder's guide: a plain page, without scripts, whose contents
+// reach their headings and that takes each sample and each command-line tool in turn.
+TEST(HelpGuide, TheHelpFolderHoldsAPlainGuideToTheSamplesAndTools) {
+  const std::string page = qztest::ReadWholeFile(std::string(QZ_PROGRAM_FOLDER) + "help/MAIN_INDEX.htm");
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  int links = 0;
+  for (std::size_t at = page.find("href=\"#"); at != std::string::npos; at = page.find("href=\"#", at + 1)) {
+    const std::size_t from = at + 7;
+    const std::string target = page.substr(from, page.find('"', from) - from);
+    EXPECT_NE(page.find("id=\"" + target + "\""), std::string::npos) << target;
+    ++links;
+  }
+  EXPECT_GE(links, 4);
+  for (const SampleSheet& sample : SampleSheets::All())
+    EXPECT_NE(page.find("<dt>" + sample.name + "</dt>"), std::string::npos) << sample.name;
+  for (const char* tool : {"qzstudio", "fbdc_main", "briobasic_main", "plcsim", "plcsim_link"})
+    EXPECT_NE(page.find(std::string("<code>") + tool + "</code>"), std::string::npos) << tool;
 }
 
 }  // namespace

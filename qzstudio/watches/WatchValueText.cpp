@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "commons/records/LittleEndian.h"
+#include "commons/text/LiteralScanner.h"
 #include "commons/text/typ1131.h"
 #include "platform/Format.h"
 
@@ -70,6 +71,12 @@ std::string Fixed(uint16_t type, const uint8_t* bytes, const FormatRule& rule) {
                           static_cast<int32_t>(fraction));
 }
 
+// A duration as the literal of its milliseconds (its ticks without their mark).
+std::string Duration(const uint8_t* bytes) {
+  const uint32_t ticks = DecodeLittleEndian<uint32_t>(bytes) & LiteralScanner::kDurationTickMask;
+  return platform::Format("T#%lluMS", uint64_t{ticks} * LiteralScanner::kMillisecondsPerTick);
+}
+
 std::string Real(const uint8_t* bytes) {
   return platform::Format("%f", static_cast<double>(std::bit_cast<float>(DecodeLittleEndian<uint32_t>(bytes))));
 }
@@ -84,7 +91,8 @@ std::size_t WatchValue_Width(uint16_t type) {
     case kIecWord: return 2;
     case kIecDint:
     case kIecDword:
-    case kIecReal: return 4;
+    case kIecReal:
+    case kIecDuration32: return 4;
     default: return 0;
   }
 }
@@ -96,6 +104,10 @@ void WatchValue_Format(std::string& out, uint16_t type, const uint8_t* bytes, st
   const FormatRule rule = RuleOf(format);
   if (type == kIecReal) {
     if (rule.kind != Kind::None) out = Real(bytes);
+    return;
+  }
+  if (type == kIecDuration32) {
+    if (rule.kind == Kind::Decimal) out = Duration(bytes);
     return;
   }
   switch (rule.kind) {
@@ -124,7 +136,7 @@ void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* byte
 }
 
 void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask) {
-  if (type == kIecReal) {
+  if (type == kIecReal || type == kIecDuration32) {
     WatchValue_Format(out, type, bytes, size, WATCHFORMAT_DECIMAL);
     return;
   }

@@ -5,8 +5,9 @@
 // fixed point in tenths; 0x4000 in thousandths; 4 in sixteenths; 8 in sixteenths of
 // the value times ten. A fixed-point text is the sign, the whole part and the
 // fraction in decimal digits (one, three for thousandths), truncated: 24 sixteenths
-// are "+1.5". A REAL shows "%f" in every format. A type and format without a rule
-// give "?".
+// are "+1.5". A REAL shows "%f" in every format; a DURATION32 (ticks of 50 ms)
+// shows its milliseconds as a literal, "T#650MS", in decimal. A type and format
+// without a rule give "?".
 #pragma once
 
 #include <cstddef>
@@ -32,8 +33,9 @@ void WatchValue_Format(std::string& out, uint16_t type, const uint8_t* bytes, st
 void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask,
                             int lines);
 
-// The text of a value label on an animated sheet: a REAL in decimal alone; else the
-// forms of `mask` on lines of their own, decimal over hexadecimal without a mask.
+// The text of a value label on an animated sheet: a REAL or a DURATION32 in decimal
+// alone; else the forms of `mask` on lines of their own, decimal over hexadecimal
+// without a mask.
 void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask);
 
 // The value at `offset` of a packet of `size` bytes: BOOL "TRUE" or "FALSE" by

@@ -75,6 +75,13 @@ TEST(DescriptionReaderTest, BadLinesAreRefusedWithTheirLine) {
       {"op ADD 1 WORD WORD WORD\n", 1},
       {"frobnicate\n", 1},
       {"include ../../etc/passwd\n", 1},
+      {"symbol X 1\n  in CLK BOOL sideways\nend\n", 2},
+      {"symbol X 1\n  in CLK BOOL rising falling\nend\n", 2},
+      {"symbol X 1\n  out Q BOOL rising\nend\n", 2},
+      {"symbol X 1\n  form lamp\nend\n", 2},
+      {"symbol X 1\n  form coil Q\nend\n", 2},
+      {"symbol X 1\n  form coil SR\nend\n", 2},
+      {"symbol X 1\n  form value S\nend\n", 2},
   };
   for (const auto& c : kCases) {
     LibraryDescription out;
@@ -83,6 +90,25 @@ TEST(DescriptionReaderTest, BadLinesAreRefusedWithTheirLine) {
     EXPECT_EQ(reader.FaultLine(), c.line + 2) << c.body << reader.FaultText();
     EXPECT_FALSE(reader.FaultText().empty());
   }
+}
+
+TEST(DescriptionReaderTest, FormsAndPinMarksRead) {
+  LibraryDescription out;
+  DescriptionReader reader;
+  const std::string text = std::string(kHead) +
+                           "symbol FFD 1\n  in CLK BOOL rising\n  in E BOOL falling\n  out NOUT BOOL negated\n"
+                           "  out Q BOOL\nend\n"
+                           "symbol OUTPUT_S 1\n  form coil S\n  in IN BOOL\nend\n"
+                           "symbol IDENT 1\n  form value\n  out OUT WORD\nend\n";
+  ASSERT_EQ(Read(text, out, reader), DescriptionReader::kRead) << reader.FaultText();
+  const SymbolDescription& ffd = out.symbols[0];
+  EXPECT_EQ(ffd.form, SymbolForm::kBlock);
+  const PinMark marks[] = {PinMark::kRising, PinMark::kFalling, PinMark::kNegated, PinMark::kNone};
+  for (std::size_t p = 0; p < std::size(marks); ++p) EXPECT_EQ(ffd.pins[p].mark, marks[p]) << ffd.pins[p].name;
+  EXPECT_EQ(out.symbols[1].form, SymbolForm::kCoil);
+  EXPECT_EQ(out.symbols[1].formLetter, 'S');
+  EXPECT_EQ(out.symbols[2].form, SymbolForm::kValue);
+  EXPECT_EQ(out.symbols[2].formLetter, 0);
 }
 
 TEST(DescriptionReaderTest, MoreSymbolsThanTheCompilerIndexesAreRefused) {

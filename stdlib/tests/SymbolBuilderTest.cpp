@@ -14,6 +14,8 @@
 #include "stdlib/SymbolBuilder.h"
 #include "symengine/DataStructItem.h"
 #include "symengine/ResourcePlugItem.h"
+#include "symengine/compnent/ComponentV200.h"
+#include "symengine/compnent/ShowFieldItem.h"
 #include "symengine/kQC_Plugs.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
@@ -27,7 +29,8 @@ class SymbolBuilderTest : public ::testing::Test {
     DescriptionReader reader;
     ASSERT_EQ(reader.ReadFile(QZ_STDLIB_DESCRIPTION, description), DescriptionReader::kRead);
     LibraryV200 built;
-    SymbolBuilder::BuildLibrary(description, built);
+    SymbolBuilder::BuildLibrary(description, built,
+                                [](const std::string& text) { return static_cast<int32_t>(5 * text.size()); });
     qztest::TempFile file("standard.slx");
     ASSERT_EQ(built.Save(file.c_str()), LibraryV200::kLoadOk);
     library = new LibraryV200;
@@ -120,11 +123,93 @@ TEST_F(SymbolBuilderTest, ElementsAndValueComponentsAreMarked) {
   EXPECT_EQ(ident.GetOptionByteA(), 0);
   EXPECT_EQ(ident.GetPlugList()->Get(0)->record.dataType, kIecDword);
   SymbolV200& edge = Symbol("INP_P");
-  EXPECT_EQ(edge.GetExtendedTypeMask(), kSymbolExOwnName);
+  EXPECT_EQ(edge.GetExtendedTypeMask(), kSymbolExOwnName | kSymbolExAnimated);
   const ResourcePlugItem* address = edge.GetResourcePlugItemList()->SearchResourceItemByName("resid32");
   ASSERT_NE(address, nullptr);
   EXPECT_EQ(address->dataType, kIecString);
   EXPECT_EQ(address->flags, ResourcePlugItem::kFlagNetlistString);
+}
+
+// Sheets store a component's origin and wire its pins where the library put them: the
+// pins of these symbols stay where sheets saved before have them.
+TEST_F(SymbolBuilderTest, PinsStayWhereStoredSheetsMeetThem) {
+  const struct {
+    const char* symbol;
+    const char* pin;
+    int16_t x, y;
+  } kPins[] = {
+      {"INPUT", "OUT", 16, 8},
+      {"OUTPUT", "IN", 0, 8},
+      {"TON", "Q", 32, 8},
+      {"TON", "ET", 32, 16},
+      {"CTU", "PV", 0, 24},
+      {"CTUD", "CV", 32, 24},
+      {"IDENT32", "OUT", 40, 8},
+      {"READVAR", "OUT", 40, 8},
+      {"DEC1_8", "OUT7", 40, 64},
+      {"SCALE_W", "OUT", 40, 8},
+      {"DURATION32_TO_DINT", "OUT", 80, 8},
+  };
+  for (const auto& p : kPins) {
+    const kQC_Plugs* pin = library->GetNetPlugBySymbolNameAndPlugName(p.symbol, p.pin);
+    ASSERT_NE(pin, nullptr) << p.symbol << " " << p.pin;
+    EXPECT_EQ(pin->record.x, p.x) << p.symbol << " " << p.pin;
+    EXPECT_EQ(pin->record.y, p.y) << p.symbol << " " << p.pin;
+  }
+}
+
+// The sheet's pin help tells each pin's type and direction, and how a marked pin acts.
+TEST_F(SymbolBuilderTest, EveryPinHasItsHelp) {
+  const struct {
+    const char* symbol;
+    const char* pin;
+    const char* help;
+  } kHelp[] = {{"TON", "PT", "DURATION32 input"},
+               {"CTU", "CU", "BOOL input, on its rising edge"},
+               {"F_TRIG", "CLK", "BOOL input, on its falling edge"},
+               {"FFD", "NOUT", "BOOL output, inverted"},
+               {"SCRIPT", "OUT", "WORD output"}};
+  for (const auto& h : kHelp) {
+    const kQC_Plugs* pin = library->GetNetPlugBySymbolNameAndPlugName(h.symbol, h.pin);
+    ASSERT_NE(pin, nullptr) << h.symbol << " " << h.pin;
+    EXPECT_STREQ(pin->GetHelpText(), h.help) << h.symbol << " " << h.pin;
+  }
+}
+
+// A debug diagram lights contacts and coils as lamps on their address's bit (a normally
+// closed contact's lamp lit while the bit is clear) and shows a block's watched items
+// in the fields named like them.
+TEST_F(SymbolBuilderTest, ContactsAndCoilsAreLampsAndBlocksShowTheirWatchedItems) {
+  const uint32_t kLamp = kSymbolExAnimated | kSymbolExLampOnly | kSymbolExValue;
+  for (const char* name : {"INPUT", "NCINPUT", "OUTPUT", "OUTPUT_R", "RELAY"}) {
+    SymbolV200& symbol = Symbol(name);
+    const bool closed = std::string(name) == "NCINPUT";
+    EXPECT_EQ(symbol.GetExtendedTypeMask(), kLamp | (closed ? kSymbolExInvertedLamp : 0)) << name;
+    const DataStructItemList* items = symbol.GetLanguagePertinentDataStructure(kCompilerDataLanguage);
+    ASSERT_NE(items, nullptr) << name;
+    ASSERT_EQ(items->GetCount(), 1) << name;
+    EXPECT_EQ(items->Get(0)->dataType, kIecBool);
+    EXPECT_EQ(items->Get(0)->exportFlag, 1) << "watched";
+    EXPECT_EQ(items->Get(0)->generationFlag, 0) << "at its address, without a hook";
+  }
+  const struct {
+    const char* symbol;
+    std::vector<std::string> fields;
+  } kBlocks[] = {{"TON", {"ET"}}, {"CTU", {"Current"}}, {"QEIA", {"pos", "rpm"}}, {"LIMIT", {}}, {"RS", {}}};
+  for (const auto& b : kBlocks) {
+    SymbolV200& symbol = Symbol(b.symbol);
+    EXPECT_EQ(symbol.IsCompTypeEx(kSymbolExAnimated), b.fields.empty() ? 0 : 1) << b.symbol;
+    EXPECT_EQ(symbol.IsCompTypeEx(kSymbolExLampOnly), 0) << b.symbol;
+    ComponentV200 component(library, &symbol, nullptr);
+    component.BuildFieldInfo();
+    std::vector<std::string> fields;
+    for (int f = 0; f < component.GetFieldCount(); ++f) {
+      const ShowFieldItem* field = component.GetField(f);
+      fields.emplace_back(field->name.GetSafeString());
+      EXPECT_GE(field->y, symbol.GetPureYSize()) << b.symbol << ": under the block";
+    }
+    EXPECT_EQ(fields, b.fields) << b.symbol;
+  }
 }
 
 TEST_F(SymbolBuilderTest, TheDialogEditsEveryShownParameter) {

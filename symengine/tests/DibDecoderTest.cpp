@@ -7,6 +7,7 @@
 #include "commons/records/LittleEndian.h"
 #include "platform/RecordingDC.h"
 #include "symengine/libraryv200/DibDecoder.h"
+#include "symengine/libraryv200/DibEncoder.h"
 #include "symengine/libraryv200/LibraryBitmaps.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/ByteFixture.h"
@@ -64,6 +65,17 @@ TEST(DibDecoder, EveryDepthDecodesTopRowFirst) {
   // A negative height stores the rows top-down.
   EXPECT_EQ((V{kRed, kGreen, kBlue, kWhite}),
             Decoded(Dib(2, -2, 8, Palette({kRed, kGreen, kBlue, kWhite}, 256), {0, 1, 0, 0, 2, 3, 0, 0})));
+}
+
+TEST(DibEncoder, APictureReadsBackAsItWasStoredWithPaddedRows) {
+  // Three pixels a row: 9 bytes padded to 12; two rows stored bottom-up.
+  platform::Bitmap bitmap{3, 2, {kRed, kGreen, kBlue, kWhite, 0x123456, kRed}};
+  const Bytes dib = DibEncoder::Encode(bitmap);
+  ASSERT_EQ(dib.size(), 40u + 2 * 12);
+  EXPECT_EQ(DecodeLittleEndian<uint16_t>(dib.data() + 14), 24);
+  EXPECT_EQ((Bytes(dib.begin() + 40, dib.begin() + 52)), (Bytes{255, 255, 255, 0x12, 0x34, 0x56, 0, 0, 255, 0, 0, 0}));
+  EXPECT_EQ(Decoded(dib), bitmap.pixels);
+  EXPECT_TRUE(DibEncoder::Encode(platform::Bitmap{2, 2, {kRed}}).empty()) << "fewer pixels than the size";
 }
 
 TEST(DibDecoder, MalformedPicturesAreRefused) {

@@ -1,8 +1,10 @@
 #include "platform/qt/tests/QtTestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPixmap>
 #include <QScreen>
-#include <QTest>
 #include <cstdlib>
 
 #include "platform/qt/QtColor.h"
@@ -24,11 +26,12 @@ std::string TestDataPath(std::string_view name) {
   return std::string(folder != nullptr ? folder : ".") + "/" + std::string(name);
 }
 
-QImage ScreenOf(const QWidget& widget) {
-  QTest::qWait(300);
-  const QRect shown(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+QImage ScreenOf(const QWidget& widget, int settleMs) {
+  const QDeadlineTimer settled(settleMs);
+  while (!settled.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
   return widget.screen()
-      ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
+      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
 }

@@ -1,6 +1,6 @@
-// Helpers of the Qt tests: an image's PNG bytes, its pixels as stored colours, the path
-// of a file in the test's data folder (QZ_TEST_DATA) and what the screen shows of a
-// window.
+// Helpers of the Qt tests: an image's PNG bytes, its pixels as stored colours, the
+// path of a file in the test's data folder (QZ_TEST_DATA), and what the screen shows
+// of a widget.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +16,8 @@ namespace platform::testing {
 QByteArray Png(const QImage& image);
 Color PixelAt(const QImage& image, int x, int y);
 std::string TestDataPath(std::string_view name);
-// What the X server shows where the widget lies, once its last paints have reached it.
-QImage ScreenOf(const QWidget& widget);
+// What the screen shows where the widget lies (a real window's test), once the events
+// of `settleMs` have been handled and its paints have reached the X server.
+QImage ScreenOf(const QWidget& widget, int settleMs = 300);
 
 }  // namespace platform::testing

@@ -345,7 +345,8 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
 
   // ---- Help and small commands (CMainFrameHelp.cpp) -------------------------------------
   // F1: the help folder's "MAIN_INDEX.htm" in the desktop's browser; 1, or 0 after
-  // "Failed to open help file <folder>MAIN_INDEX.htm".
+  // "Failed to open help file <folder>MAIN_INDEX.htm", followed by a line saying that
+  // no browser could be started when the page is there.
   int OnHelpCommand();
   // Who shows a help page (tests replace it); an empty one restores the browser. The former.
   using DocumentOpener = std::function<bool(const std::string& path)>;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kHelpIndex = "MAIN_INDEX.htm";
+// Said under the failure when the page is there but no browser opened it.
+constexpr const char* kNoBrowser = "\nNo web browser could be started to show it.";
 
 bool OpenInBrowser(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
@@ -48,7 +50,9 @@ int CMainFrame::OnHelpCommand() {
   kQC_String folder;
   GetDirectory(kDirHelp, folder, 1);
   const std::string path = std::string(folder.GetSafeString()) + kHelpIndex;
-  if (PathUtility::FileExists(path.c_str()) == 1 && HelpOpener()(path)) return 1;
-  platform::ShowMessage("", platform::Format("Failed to open help file %s%s", folder.GetSafeString(), kHelpIndex));
+  const bool present = PathUtility::FileExists(path.c_str()) == 1;
+  if (present && HelpOpener()(path)) return 1;
+  platform::ShowMessage("", platform::Format("Failed to open help file %s%s", folder.GetSafeString(), kHelpIndex) +
+                                (present ? kNoBrowser : ""));
   return 0;
 }

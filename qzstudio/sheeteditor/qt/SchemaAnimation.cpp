@@ -155,6 +155,7 @@ int SchemaAnimation::CollectComponent(SchemaComponent& component, int& total) {
       RaiseError(kMissing, 0, 1, kSource, __LINE__, operand);
     if (dataItem.generationFlag != 0) {
       entry.constant = 1;
+      entry.hook = 1;  // the controller supplies a constant item from the block's hook
     } else if (mapped && text.GetSafeString()[0] != '\0') {
       entry.mappedByteOffset = address.byteOffset;
       entry.mappedBit = address.bitInByte;

@@ -57,6 +57,10 @@ TEST(WatchValueText, FormatsByTypeAndCode) {
       {kIecReal, 0x3FC00000, 8, "1.500000"},
       {kIecReal, 0x3FC00000, 0x5000, "?"},
       {kIecWord, 7, 0x5000, "?"},
+      // A duration's ticks of 50 ms, their mark dropped; it has a decimal form only.
+      {kIecDuration32, 0x1000000D, WATCHFORMAT_DECIMAL, "T#650MS"},
+      {kIecDuration32, 0x0FFFFFFF, 1, "T#13421772750MS"},
+      {kIecDuration32, 0x1000000D, WATCHFORMAT_HEX, "?"},
   };
   for (const ValueCase& c : cases) {
     uint8_t bytes[8] = {static_cast<uint8_t>(c.value), static_cast<uint8_t>(c.value >> 8),
@@ -82,6 +86,7 @@ TEST(WatchValueText, LabelsOfAnimatedValues) {
       {kIecInt, 7, 2, "?"},                   // an INT has no hexadecimal form
       {kIecReal, 0x3FC00000, 3, "1.500000"},  // a REAL in decimal alone
       {kIecReal, 0x3FC00000, 0, "1.500000"},
+      {kIecDuration32, 0x10000014, 0, "T#1000MS"},  // a timer's elapsed time, in decimal alone
       {kIecSint, 0xFE, 1 | 2 | 4 | 8 | 16, "-2\n-0.2\nFFFFFFFEH\n-0.1\n-1.2"},
   };
   for (const LabelCase& c : cases) {

@@ -17,7 +17,6 @@
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
-#include "qzstudio/sheeteditor/qt/tests/AnimatedLamp.h"
 #include "qzstudio/threads/OnlineProcessHooks.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
@@ -30,11 +29,7 @@ constexpr int kRoadMs = 120000;
 
 class RoadBench : public qztest::FrameFixture {
  public:
-  RoadBench() {
-    SymbolV200* coil = GetSymbolLibrary() != nullptr ? GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr) : nullptr;
-    if (coil != nullptr) animtest::MarkAnimatedLamp(*coil, animtest::LampAddress::kMapped);
-    ready_ = initialised_ && coil != nullptr && !OpenSample("counter").empty();
-  }
+  RoadBench() { ready_ = initialised_ && GetSymbolLibrary() != nullptr && !OpenSample("counter").empty(); }
 
   // The frame: F10 until the coil's LED shows a value the controller sent; then
   // Disconnect and the debug document closed.

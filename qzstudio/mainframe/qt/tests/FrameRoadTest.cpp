@@ -52,7 +52,6 @@
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
-#include "qzstudio/sheeteditor/qt/tests/AnimatedLamp.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
@@ -243,7 +242,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   QImage GrabLed(SchemaEditorView& view) {
     QTest::qWait(300);  // the paints reach the X server
     for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot()) {
-      if ((item.flags & SchemaAnimation::kLedItem) == 0) continue;
+      if ((item.flags & SchemaAnimation::kLedItem) == 0 || item.component->symbolName != kQC_String("OUTPUT")) continue;
       const platform::Point offset = SchemaAnimation::LedOffset(GetEnvironmentBlock().ani_led_pos);
       const platform::Point d = view.Geometry().SheetToDevice({item.centre.x + offset.x, item.centre.y + offset.y});
       const QPoint at = view.viewport()->mapToGlobal(QPoint(d.x, d.y));
@@ -411,10 +410,6 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
                   ->text()
                   .startsWith(QString("ETH: IP 127.0.0.1:%1 - TNL").arg(controller.Port())))
       << frame_->StatusPane(kPaneConnection)->text().toStdString();
-  // Coils are drawn with a LED on the debug diagram.
-  SymbolV200* coil = GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr);
-  ASSERT_NE(coil, nullptr);
-  animtest::MarkAnimatedLamp(*coil, animtest::LampAddress::kMapped);
 
   // 1. Open Workspace on a copy of the sample; a double click on its sheet opens it.
   SchemaEditorDoc* document = OpenSampleSheet("counter");

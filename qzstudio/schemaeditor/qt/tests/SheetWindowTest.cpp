@@ -3,29 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <string>
 
 #include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/schemaeditor/qt/tests/SheetTestView.h"
 
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
+using platform::testing::ScreenOf;
 
 namespace {
-
-// What the screen shows of a widget, once its paints have reached the X server.
-QImage ScreenShot(QWidget& widget) {
-  QTest::qWait(150);
-  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
-  return widget.screen()
-      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
 
 TEST(SheetWindow, TheScreenShowsTheViewsPictureThroughABandDrag) {
   SheetTestHost host;
@@ -38,20 +28,20 @@ TEST(SheetWindow, TheScreenShowsTheViewsPictureThroughABandDrag) {
   view.CenterOnPoint(platform::Point{200, 150}, true);
   QTest::qWait(50);  // the scroll bars come and the view keeps its centre
   host.UpdateRulers();
-  EXPECT_TRUE(MatchesGolden(ScreenShot(host), GoldenPath("sheet_window.png"), ImageTolerance{8, 40}));
+  EXPECT_TRUE(MatchesGolden(ScreenOf(host), GoldenPath("sheet_window.png"), ImageTolerance{8, 40}));
 
   view.SetTool(kQC_ClientView::kToolSelect);
   QWidget* viewport = view.viewport();
-  const QImage before = ScreenShot(*viewport);
+  const QImage before = ScreenOf(*viewport);
   EXPECT_EQ(before, view.ScreenPicture());
   QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(viewport, QPoint(180, 140));
   QTest::mouseMove(viewport, QPoint(260, 200));
-  const QImage during = ScreenShot(*viewport);
+  const QImage during = ScreenOf(*viewport);
   EXPECT_EQ(during, view.ScreenPicture());
   EXPECT_NE(during, before);  // the band shows
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(260, 200));
-  const QImage after = ScreenShot(*viewport);
+  const QImage after = ScreenOf(*viewport);
   EXPECT_EQ(after, view.ScreenPicture());
   EXPECT_EQ(after, before);
   ASSERT_EQ(view.selections.size(), 1u);

@@ -10,10 +10,12 @@
 #include "platform/qt/tests/ImageCompare.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
-#include "qzstudio/sheeteditor/qt/tests/AnimatedLamp.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "symengine/DataStructItem.h"
 #include "symengine/compnent/ComponentV200.h"
+#include "symengine/compnent/ShowFieldItem.h"
+#include "symengine/libraryv200/SymbolV200.h"
 
 namespace {
 
@@ -84,28 +86,14 @@ TEST(SchemaAnimationLabels, FormsOfTheValueAtTheEntrysOffset) {
   EXPECT_EQ(form, "+1.5");
 }
 
-// The fixture sheet as a debug diagram whose coil is an animated output block (a LED)
-// and whose timer shows its elapsed time in a value label.
+// The fixture sheet as a debug diagram, with the standard library as it is: its
+// contacts and its coil are lamps (input and output blocks shown by a LED) and its
+// timer shows its elapsed time in a value label.
 class SchemaAnimationView : public viewtest::SheetViewFixture {
  protected:
   void SetUp() override {
     doc.SetMode(SchemaEditorDoc::kDebug);
     SheetViewFixture::SetUp();
-    SymbolV200* output = library.GetSymbolByName("OUTPUT", nullptr);
-    ASSERT_NE(output, nullptr);
-    animtest::MarkAnimatedLamp(*output, animtest::LampAddress::kConstant);
-    SymbolV200* ton = library.GetSymbolByName("TON", nullptr);
-    ton->SetExtendedTypeMask(ton->GetExtendedTypeMask() | SchemaAnimation::kAnimatedSymbol);
-    DataStructItemList* timerItems = ton->GetLanguagePertinentDataStructure(SchemaAnimation::kTargetLanguage);
-    ASSERT_NE(timerItems, nullptr);
-    for (int i = 0; i < timerItems->GetCount(); ++i) {
-      if (timerItems->Get(i)->exportFlag) timerItems->Get(i)->dataType = kIecDint;  // the elapsed time
-    }
-    ShowFieldItem field;
-    field.name = "ET";
-    field.x = 24;
-    field.y = -24;
-    TimerData().GetFields()->AddItem(&field, 1);
     GetWatchInfoManager().RemoveAll();
   }
   void TearDown() override {
@@ -170,7 +158,7 @@ TEST_F(SchemaAnimationView, CollectsTheLedAndTheValueOfTheComponentsInView) {
   ASSERT_EQ(view.GetAnimation().CollectAnimationItems(1), 1);
   EXPECT_EQ(List().GetActive(), 0);  // until the live-control thread has uploaded it
   const std::vector<SchemaAnimation::Item> items = SchemaAnimation::Snapshot();
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 4u);
   int leds = 0;
   for (const SchemaAnimation::Item& item : items) {
     platform::Rect extent;
@@ -180,8 +168,15 @@ TEST_F(SchemaAnimationView, CollectsTheLedAndTheValueOfTheComponentsInView) {
     leds += (item.flags & SchemaAnimation::kLedItem) != 0;
     EXPECT_EQ(item.flags & WATCHENTRY_SHOWN, 0u);
   }
-  EXPECT_EQ(leds, 1);
-  EXPECT_EQ(TimerData().pSearchFieldByName("ET")->dataType, kIecDint);
+  EXPECT_EQ(leds, 3);  // two contacts and the coil
+  EXPECT_EQ(TimerData().pSearchFieldByName("ET")->dataType, kIecDuration32);
+  // The controller reads a lamp's bit at its address and gives a block's member from
+  // the block's hook.
+  const WatchEntryList& entries = List().GetEntries();
+  for (int i = 0; i < entries.GetCount(); ++i) {
+    const WatchEntry& e = *entries.Get(i);
+    EXPECT_EQ(e.hook != 0, (e.flags & SchemaAnimation::kLedItem) == 0) << e.itemName.GetSafeString();
+  }
   EXPECT_EQ(view.GetAnimation().CollectAnimationItems(0), 0);  // the controller is not running
 }
 
@@ -213,16 +208,14 @@ TEST_F(SchemaAnimationView, CollectsAComponentWithin56UnitsLeftOrAboveTheWindow)
 }
 
 TEST_F(SchemaAnimationView, StopsAfterTheComponentThatReaches64Entries) {
-  // 61 lamps with the fixture's coil and timer make 63 entries; a timer of two
+  // 59 lamps with the fixture's three lamps and timer make 63 entries; a timer of two
   // watched fields brings 65, and the lamps after it are left out.
-  for (int i = 0; i < 61; ++i) PlaceAt("OUTPUT", platform::Point{40 + 40 * (i % 14), 360 + 40 * (i / 14)});
+  for (int i = 0; i < 59; ++i) PlaceAt("OUTPUT", platform::Point{40 + 40 * (i % 14), 360 + 40 * (i / 14)});
   const uint16_t wide = PlaceAt("TON", platform::Point{100, 300});
   auto* data = static_cast<SchemaComponent*>(DocSheet().GetObject(wide))->GetData();
-  for (const char* name : {"ET", "current"}) {
-    ShowFieldItem field;
-    field.name = name;
-    data->GetFields()->AddItem(&field, 1);
-  }
+  ShowFieldItem field;
+  field.name = "current";
+  data->GetFields()->AddItem(&field, 1);
   SymbolV200* ton = library.GetSymbolByName("TON", nullptr);
   DataStructItemList* items = ton->GetLanguagePertinentDataStructure(SchemaAnimation::kTargetLanguage);
   for (int i = 0; i < items->GetCount(); ++i) {

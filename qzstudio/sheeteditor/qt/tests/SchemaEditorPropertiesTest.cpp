@@ -144,10 +144,10 @@ TEST_F(SheetProperties, ATextsPropertiesAreOneStepOfTheSheet) {
 }
 
 TEST_F(SheetProperties, AReferenceTheMappingDoesNotKnowOpensNoOnlineDialog) {
-  const uint16_t contact = First(kSchemaComponent);
+  ASSERT_STREQ(static_cast<SchemaComponent*>(DocSheet().GetObject(unnamed))->reference.GetSafeString(), "");
   for (const int command : {32849, 32850}) {
     faults.codes.clear();
-    view.RunComponentCommand(command, contact);
+    view.RunComponentCommand(command, unnamed);
     EXPECT_EQ(faults.codes, std::vector<int>{-5}) << command;
   }
   EXPECT_EQ(host.runs, 0);
