@@ -38,6 +38,11 @@ class MappingWatchResolver : public WatchSymbolResolver {
     return library != nullptr ? library->GetSymbolByName(name, nullptr) : nullptr;
   }
   int MapItem(DirectAddress* address, SymbolV200* symbol, const char* reference) override {
+    // A symbol that maps no operand of its own (a contact, a coil) is watched at the
+    // I/O bit or the variable its reference names.
+    if (address != nullptr && symbol != nullptr && symbol->IsCompTypeEx(SchemaEditor::kMappedAddressBit) == 0 &&
+        VariablesMapping_ResolveAddress(*address, reference) == 0)
+      return 1;
     kQC_String text;
     return VariablesMapping_MapItem(address, text, symbol, reference, reference);
   }

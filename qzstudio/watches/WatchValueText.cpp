@@ -139,7 +139,5 @@ void WatchValue_FormatEntry(std::string& out, uint16_t type, const uint8_t* pack
     out = (packet[offset] >> (bit & 7)) & 1 ? "TRUE" : "FALSE";
     return;
   }
-  if (type == kIecByte || type == kIecWord || type == kIecDword) {
-    WatchValue_Format(out, type, packet + offset, size - offset, format);
-  }
+  WatchValue_Format(out, type == kIecDuration32 ? kIecDword : type, packet + offset, size - offset, format);
 }

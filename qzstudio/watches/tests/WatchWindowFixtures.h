@@ -25,9 +25,11 @@ class FakeHost : public WatchWindowHost {
     const auto found = sheets.find(sheet);
     return found != sheets.end() ? found->second : SheetState::kOpen;
   }
+  // A direct address, or a variable of `variables` by its address.
   int ResolveAddress(DirectAddress& record, const char* text) override {
+    const auto variable = variables.find(text);
     Typ1131Parser parser;
-    return parser.ParseDirectAddress(text, &record, 0) ? 0 : 1;
+    return parser.ParseDirectAddress(variable != variables.end() ? variable->second.c_str() : text, &record, 0) ? 0 : 1;
   }
   void MarkWorkspaceModified() override { ++modified; }
   int PushWatchesUpload() override {
@@ -40,6 +42,7 @@ class FakeHost : public WatchWindowHost {
   int RunPropertiesDialog(WatchEntry& entry) override { return propertiesDialog(entry); }
 
   std::map<int16_t, SheetState> sheets;
+  std::map<std::string, std::string> variables;  // project variables: name, address
   int modified = 0;
   int uploads = 0;
   bool dialogs = true;

@@ -274,8 +274,9 @@ TEST_F(SheetCommands, TheRightButtonsMenuFollowsTheSelectionAndThePress) {
   SelectOnly(contact);
   const Texts shown = RightClick(Inside(contact));
   ASSERT_EQ(shown.size(), 8u);
+  // A host without a watch window has nothing to watch with.
   EXPECT_EQ(Texts(shown.begin(), shown.begin() + 5),
-            (Texts{"Copy", "Delete", "Properties", "Add Watch", "Remove Watch"}));
+            (Texts{"Copy", "Delete", "Properties", "Add Watch (grey)", "Remove Watch"}));
   EXPECT_EQ(shown[6], "Change I/O Status (grey)");  // only while the controller runs
   EXPECT_EQ(shown[7], "Change Value (grey)");
   SelectEverything();
