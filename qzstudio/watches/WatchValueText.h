@@ -38,6 +38,7 @@ void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* byte
 
 // The value at `offset` of a packet of `size` bytes: BOOL "TRUE" or "FALSE" by
 // `bit` of that byte; every type WatchValue_Format knows in `format`, a duration as
-// its 32-bit count; any other type, or a value that lies past the packet, "?".
+// its count of ticks (without the tag of its top four bits); any other type, or a
+// value that lies past the packet, "?".
 void WatchValue_FormatEntry(std::string& out, uint16_t type, const uint8_t* packet, std::size_t size,
                             std::size_t offset, uint8_t bit, uint32_t format);

@@ -113,12 +113,12 @@ TEST(WatchValueText, SeveralFormatsAndPacketEntries) {
   WatchValue_FormatEntry(text, kIecDword, packet, 4, 2, 0, 0);  // past the packet
   EXPECT_EQ(text, "?");
   // The members the standard blocks watch: a signed count, a timer's elapsed time.
-  const uint8_t members[8] = {0xFE, 0xFF, 0, 0, 0xE8, 0x03, 0, 0};
+  const uint8_t members[8] = {0xFE, 0xFF, 0, 0, 0xE8, 0x03, 0, 0x10};  // a duration's tag in the top bits
   const struct {
     uint16_t type;
     std::size_t offset;
     const char* text;
-  } kMembers[] = {{kIecInt, 0, "-2"},          {kIecSint, 0, "-2"},  {kIecDint, 4, "1000"},
+  } kMembers[] = {{kIecInt, 0, "-2"},          {kIecSint, 0, "-2"},  {kIecDint, 4, "268436456"},
                   {kIecDuration32, 4, "1000"}, {kIecString, 0, "?"}, {kIecDuration32, 6, "?"}};
   for (const auto& m : kMembers) {
     WatchValue_FormatEntry(text, m.type, members, sizeof members, m.offset, 0, WATCHFORMAT_DECIMAL);

@@ -9,8 +9,11 @@
 // Disconnect and Close Workspace end the road.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
@@ -178,6 +182,45 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
           .convertToFormat(QImage::Format_RGB32);
     }
     return {};
+  }
+  // The block's menu opened as a user does (a click selects it, the right button
+  // opens its menu): the texts of its items, greyed ones marked, and the command
+  // `choose` taken when it is there and enabled.
+  std::vector<std::string> BlockMenu(SchemaEditorView& view, const SchemaComponent& block, int choose) {
+    std::vector<std::string> items;
+    bool done = false;
+    QTimer menuWatch;
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (done || menu == nullptr || !menu->isVisible()) continue;
+        done = true;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator()) continue;
+          items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (grey)"));
+          if (action->data().toInt() == choose && action->isEnabled()) chosen = action;
+        }
+        if (chosen != nullptr) {
+          Click(menu, Qt::LeftButton, menu->actionGeometry(chosen).center());
+        } else {
+          menu->close();
+        }
+      }
+    });
+    menuWatch.start(50);
+    Click(view.viewport(), Qt::LeftButton, CentreOf(view, block));
+    QTest::qWait(100);
+    Click(view.viewport(), Qt::RightButton, CentreOf(view, block));
+    return items;
+  }
+  // The watch rows' texts of a column.
+  std::vector<std::string> WatchColumn(int column) const {
+    std::vector<std::string> texts;
+    kQC_ListCtrl* list = frame_->GetWatchPane()->List();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      texts.push_back(list->topLevelItem(row)->text(column).toStdString());
+    return texts;
   }
   QImage LedImage(SchemaEditorView& view, bool on) const {
     const int index = SchemaAnimation::LedImage(GetEnvironmentBlock().ani_led_pos, true, on, false);
@@ -338,6 +381,96 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_EQ(animation.GetActive(), 0);
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
+  controller.Kill();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kChangeIoStatus = 32849;
+
+// The blinker runs on the controller: Add Watch on its timer, its coil and its
+// contact on the coil's output bit gives a row each, with the timer's elapsed time
+// and the bits' states; "Change I/O Status" on the enabling contact sets its input
+// in the controller, and the coil's watch then blinks.
+TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced) {
+  ASSERT_TRUE(initialised_);
+  RegisterConfigurationDialogs();  // as the program does
+  frame_->resize(1240, 900);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NE(controller.Port(), 0);
+  UseLinkController(controller.Port());
+  ASSERT_FALSE(OpenSample("blinker").empty());
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdCompileDownloadRun), 1);
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(debug))->GetView();
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
+
+  const SchemaComponent* timer = FindComponent(*debug->GetSheet(), "TON", "T1");
+  const SchemaComponent* coil = FindComponent(*debug->GetSheet(), "OUTPUT", "%QX80.0");
+  const SchemaComponent* held = FindComponent(*debug->GetSheet(), "NCINPUT", "%QX80.0");
+  const SchemaComponent* enable = FindComponent(*debug->GetSheet(), "INPUT", "%IX0.0");
+  ASSERT_TRUE(timer && coil && held && enable);
+  for (const SchemaComponent* block : {timer, coil, held}) {
+    const std::vector<std::string> items = BlockMenu(view, *block, kAddWatch);
+    EXPECT_NE(std::find(items.begin(), items.end(), "Add Watch"), items.end()) << ::testing::PrintToString(items);
+  }
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(4).size() == 3; }))
+      << ::testing::PrintToString(WatchColumn(4));
+  EXPECT_EQ(WatchColumn(4), (std::vector<std::string>{"TON", "OUTPUT", "NCINPUT"}));
+  EXPECT_EQ(WatchColumn(6), (std::vector<std::string>{"DURATION32", "BOOL", "BOOL"}));
+  // The values arrive: the timer stands at 0 and the coil is off while nothing enables it.
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    return WatchColumn(1) == std::vector<std::string>{"0", "FALSE", "FALSE"};
+  })) << ::testing::PrintToString(WatchColumn(1));
+
+  // The enabling contact forced on through its menu: SET and Apply in its dialog, then
+  // Close.
+  bool applied = false, closed = false;
+  QTimer dialogWatch;
+  QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (closed || window->windowTitle() != "Change I/O Status" || !window->isVisible()) continue;
+      const QList<QRadioButton*> states = window->findChildren<QRadioButton*>();
+      QAbstractButton* set = states.isEmpty() ? nullptr : states.front();  // "Assert input (SET)"
+      QAbstractButton *apply = nullptr, *close = nullptr;
+      for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == "Apply") apply = button;
+        if (button->text() == "Close") close = button;
+      }
+      if (set == nullptr || apply == nullptr || close == nullptr) continue;
+      // The buttons of the modal dialog take their clicks themselves.
+      if (!applied) {
+        QTest::mouseClick(set, Qt::LeftButton);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        applied = true;
+      } else {
+        QTest::mouseClick(close, Qt::LeftButton);
+        closed = true;
+      }
+    }
+  });
+  dialogWatch.start(50);
+  const std::vector<std::string> items = BlockMenu(view, *enable, kChangeIoStatus);
+  EXPECT_NE(std::find(items.begin(), items.end(), "Change I/O Status"), items.end()) << ::testing::PrintToString(items);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return closed; }));
+  dialogWatch.stop();
+  // The blinker blinks: its coil goes on, and off again.
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(1).size() == 3 && WatchColumn(1)[1] == "TRUE"; }))
+      << ::testing::PrintToString(WatchColumn(1));
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(1)[1] == "FALSE"; }));
+
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdStop), 1);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdDisconnect), 1);
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
   controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }

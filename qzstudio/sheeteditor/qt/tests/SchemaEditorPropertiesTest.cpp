@@ -31,10 +31,14 @@ class ScriptedHost : public SheetEditorHost {
     text.SetText("Pump room 2");
     return 1;
   }
-  int RunIOStatusDialog(IOStatusRequest&) override { return ++runs, 1; }
+  int RunIOStatusDialog(IOStatusRequest& request) override {
+    status = request;
+    return ++runs, 1;
+  }
   int RunChangeValueDialog(OnlineValueRequest&) override { return ++runs, 1; }
   SummaryInfo answer{};
-  int ok = 1;  // the summary dialog's answer
+  IOStatusRequest status{99, 99};  // the last I/O status dialog's
+  int ok = 1;                      // the summary dialog's answer
   int runs = 0;
 };
 
@@ -143,14 +147,26 @@ TEST_F(SheetProperties, ATextsPropertiesAreOneStepOfTheSheet) {
   EXPECT_EQ(static_cast<const SchemaText*>(DocSheet().GetObject(First(kSchemaText)))->GetText(), before);
 }
 
-TEST_F(SheetProperties, AReferenceTheMappingDoesNotKnowOpensNoOnlineDialog) {
+// A contact stands for the bit its reference names: Change I/O Status opens on it.
+// A reference the mapping does not know reports -5 and opens nothing, so nothing is
+// written at a bit it does not name.
+TEST_F(SheetProperties, AContactsBitOpensTheIoStatusDialogAndAnUnknownReferenceNothing) {
   const uint16_t contact = First(kSchemaComponent);
+  auto& component = *static_cast<SchemaComponent*>(DocSheet().GetObject(contact));
+  component.reference = "%IX2.5";
+  view.RunComponentCommand(32849, contact);
+  EXPECT_TRUE(faults.codes.empty());
+  ASSERT_EQ(host.runs, 1);
+  EXPECT_EQ(host.status.word, 2);
+  EXPECT_EQ(host.status.bit, 5);
+
+  component.reference = "Nobody";
   for (const int command : {32849, 32850}) {
     faults.codes.clear();
     view.RunComponentCommand(command, contact);
     EXPECT_EQ(faults.codes, std::vector<int>{-5}) << command;
   }
-  EXPECT_EQ(host.runs, 0);
+  EXPECT_EQ(host.runs, 1);
 }
 
 }  // namespace
