@@ -174,25 +174,11 @@ TEST_F(WatchWindowModelTest, WithoutWatchableMembersTheReferencesAddressIsWatche
 // its reference instead.
 TEST_F(WatchWindowModelTest, ATimersElapsedTimeIsWatchedFromItsHook) {
   SymbolV200 timer;
-  timer.SetName("TON");
-  DataStructItemList items;
-  items.SetLanguage(254);
-  const struct {
-    const char* name;
-    uint16_t type;
-    uint8_t watched;
-  } members[] = {
-      {"Status", kIecByte, 0}, {"mode", kIecByte, 0}, {"current", kIecDuration32, 0}, {"ET", kIecDuration32, 1}};
-  for (const auto& m : members) {
-    DataStructItem item;
-    item.name = m.name;
-    item.dataType = m.type;
-    item.exportFlag = m.watched;
-    item.generationFlag = m.watched;
-    item.value = static_cast<uint32_t>(items.GetCount());
-    items.AddItem(&item, 1);
-  }
-  timer.GetDataStruct()->AddItem(&items, 1);
+  qztest::BuildBlockSymbol(timer, "TON",
+                           {{"Status", kIecByte, 0, 0},
+                            {"mode", kIecByte, 0, 0},
+                            {"current", kIecDuration32, 0, 0},
+                            {"ET", kIecDuration32, 1, 1}});
   SchemaComponent& t1 = Place(4, "%MW7", &timer);
   EXPECT_TRUE(model.CanWatch(t1));
   ASSERT_EQ(model.AddComponentWatches(1, t1, 0), 1);

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/qt/QtBitmap.h"
 #include "platform/qt/tests/ImageCompare.h"
@@ -127,6 +130,18 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     RunningProcessMask_Set(0);
   }
 
+  // The frame widened, as a user does, so that the debug bar's word monitor is on
+  // the screen, with the controller's link program as the port settings name it.
+  std::unique_ptr<qztest::LinkControllerChild> ShowFrameWithController() {
+    frame_->resize(1240, 900);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    frame_->ActivatePaneTab();
+    auto controller =
+        std::make_unique<qztest::LinkControllerChild>(PLCSIM_LINK, std::vector<std::string>{"--udp", "127.0.0.1:0"});
+    if (controller->Port() == 0) return nullptr;
+    UseLinkController(controller->Port());
+    return controller;
+  }
   SchemaEditorView& ViewOf(QZ3BaseDoc* document) const {
     return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
   }
@@ -230,13 +245,8 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
 
 TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) {
   ASSERT_TRUE(initialised_);
-  // Widened, as a user does, so that the debug bar's word monitor is on the screen.
-  frame_->resize(1240, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  frame_->ActivatePaneTab();
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
-  ASSERT_NE(controller.Port(), 0);
-  UseLinkController(controller.Port());
+  const std::unique_ptr<qztest::LinkControllerChild> controller = ShowFrameWithController();
+  ASSERT_NE(controller, nullptr);
   // Coils are drawn with a LED on the debug diagram.
   SymbolV200* coil = GetSymbolLibrary()->GetSymbolByName("OUTPUT", nullptr);
   ASSERT_NE(coil, nullptr);
@@ -381,7 +391,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   EXPECT_EQ(animation.GetActive(), 0);
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
-  controller.Kill();
+  controller->Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
@@ -398,12 +408,8 @@ constexpr int kChangeIoStatus = 32849;
 TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced) {
   ASSERT_TRUE(initialised_);
   RegisterConfigurationDialogs();  // as the program does
-  frame_->resize(1240, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
-  frame_->ActivatePaneTab();
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
-  ASSERT_NE(controller.Port(), 0);
-  UseLinkController(controller.Port());
+  const std::unique_ptr<qztest::LinkControllerChild> controller = ShowFrameWithController();
+  ASSERT_NE(controller, nullptr);
   ASSERT_FALSE(OpenSample("blinker").empty());
   ASSERT_EQ(frame_->ExecuteCommand(kCmdCompileDownloadRun), 1);
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
@@ -471,7 +477,7 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   EXPECT_EQ(frame_->ExecuteCommand(kCmdDisconnect), 1);
   EXPECT_TRUE(
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
-  controller.Kill();
+  controller->Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
