@@ -35,9 +35,13 @@ class ScriptedHost : public SheetEditorHost {
     status = request;
     return ++runs, 1;
   }
-  int RunChangeValueDialog(OnlineValueRequest&) override { return ++runs, 1; }
+  int RunChangeValueDialog(OnlineValueRequest& request) override {
+    value = request;
+    return ++runs, 1;
+  }
   SummaryInfo answer{};
   IOStatusRequest status{99, 99};  // the last I/O status dialog's
+  OnlineValueRequest value;        // the last change-value dialog's
   int ok = 1;                      // the summary dialog's answer
   int runs = 0;
 };
@@ -167,6 +171,36 @@ TEST_F(SheetProperties, AContactsBitOpensTheIoStatusDialogAndAnUnknownReferenceN
     EXPECT_EQ(faults.codes, std::vector<int>{-5}) << command;
   }
   EXPECT_EQ(host.runs, 1);
+}
+
+// A variable reader's Change Value opens on the word its reference names, with the
+// address in its canonical form and the reader's width.
+TEST_F(SheetProperties, AVariableReadersValueDialogOpensOnItsWordAndWidth) {
+  const struct {
+    const char* symbol;
+    const char* reference;
+    uint16_t word;
+    const char* address;
+    int width;
+  } cases[] = {{"READVAR", "%MW10", 10, "%MW10", 16}, {"RDVAR32", "%MD6", 6, "%MD6", 32}};
+  int32_t x = 104;
+  for (const auto& c : cases) {
+    ComponentPlacement placement;
+    placement.symbolName = c.symbol;
+    placement.reference = c.reference;
+    placement.rect = platform::Rect{x, 720, x + 16, 736};
+    x += 200;
+    uint16_t index = kNoIndex;
+    ASSERT_EQ(DocSheet().PlaceComponent(placement, nullptr, &index), 1) << c.symbol;
+    host.value = OnlineValueRequest{};
+    faults.codes.clear();
+    view.RunComponentCommand(32850, index);
+    EXPECT_TRUE(faults.codes.empty()) << c.symbol;
+    EXPECT_EQ(host.value.word, c.word) << c.symbol;
+    EXPECT_EQ(host.value.reference, c.reference) << c.symbol;
+    EXPECT_EQ(host.value.address, c.address) << c.symbol;
+    EXPECT_EQ(host.value.width, c.width) << c.symbol;
+  }
 }
 
 }  // namespace
