@@ -474,6 +474,17 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
 
   EXPECT_EQ(frame_->ExecuteCommand(kCmdStop), 1);
   EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  // The program that Compile & Download & Run left on the controller runs again with
+  // F7 and stops with F8, typed into the frame (the stop closed the debug diagram), as
+  // often as the user likes.
+  for (int round = 0; round < 2; ++round) {
+    frame_->OnTimer();
+    ASSERT_TRUE(frame_->FindAction(kCmdRun)->isEnabled()) << round;
+    Keys(frame_, Qt::Key_F7);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'R'; })) << round;
+    Keys(frame_, Qt::Key_F8);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; })) << round;
+  }
   EXPECT_EQ(frame_->ExecuteCommand(kCmdDisconnect), 1);
   EXPECT_TRUE(
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
