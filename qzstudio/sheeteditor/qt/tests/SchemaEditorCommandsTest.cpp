@@ -291,16 +291,8 @@ TEST_F(SheetCommands, TheRightButtonsMenuFollowsTheSelectionAndThePress) {
 // debug diagram as on the sheet; a coil and a timer offer neither; Change I/O Type is
 // offered only on an I/O block of a sheet, while the controller stands.
 TEST_F(SheetCommands, TheOnLineItemsFollowTheBlockAndTheControllersRunState) {
-  const auto place = [this](const char* symbol, int32_t x) {
-    ComponentPlacement placement;
-    placement.symbolName = symbol;
-    placement.reference = "%MW10";
-    placement.rect = Rect{x, 720, x + 16, 736};
-    uint16_t index = kNoIndex;
-    EXPECT_EQ(DocSheet().PlaceComponent(placement, nullptr, &index), 1) << symbol;
-    return index;
-  };
-  const uint16_t reader = place("READVAR", 104), wideReader = place("RDVAR32", 304);
+  const uint16_t reader = PlaceOnDocument("READVAR", {104, 720}, "%MW10");
+  const uint16_t wideReader = PlaceOnDocument("RDVAR32", {304, 720}, "%MD10");
   using Texts = std::vector<std::string>;
   const uint16_t input = First(kSchemaComponent);  // the contact
   Settle();

@@ -185,13 +185,9 @@ TEST_F(SheetProperties, AVariableReadersValueDialogOpensOnItsWordAndWidth) {
   } cases[] = {{"READVAR", "%MW10", 10, "%MW10", 16}, {"RDVAR32", "%MD6", 6, "%MD6", 32}};
   int32_t x = 104;
   for (const auto& c : cases) {
-    ComponentPlacement placement;
-    placement.symbolName = c.symbol;
-    placement.reference = c.reference;
-    placement.rect = platform::Rect{x, 720, x + 16, 736};
+    const uint16_t index = PlaceOnDocument(c.symbol, {x, 720}, c.reference);
+    ASSERT_NE(index, kNoIndex) << c.symbol;
     x += 200;
-    uint16_t index = kNoIndex;
-    ASSERT_EQ(DocSheet().PlaceComponent(placement, nullptr, &index), 1) << c.symbol;
     host.value = OnlineValueRequest{};
     faults.codes.clear();
     view.RunComponentCommand(32850, index);
