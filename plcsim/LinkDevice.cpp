@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commons/text/datetime.h"
 #include "plclink/FrameTypes.h"
 #include "plcsim/Simulator.h"
 
@@ -226,6 +227,7 @@ std::vector<Bytes> LinkDevice::Acknowledge(const LinkFrame& f) { return {Reply(f
 std::vector<Bytes> LinkDevice::RunStop(const LinkFrame& f) {
   if (!f.data.empty() && f.data[0] == 'R') {
     if (!HasProgram()) return {};
+    if (run_ != 'R') rates_.Start(sim_.Bios().CyclesDone(), steady_.Now());
     run_ = 'R';
   } else {
     run_ = 'S';
@@ -322,18 +324,38 @@ std::vector<Bytes> LinkDevice::ReadWords(const LinkFrame& f) {
   return {Reply(f.type, f.station, reply)};
 }
 
+// The date and time of a clock frame: 0, 0, year u16, month, day, hour, minute,
+// second, then three zero bytes.
 std::vector<Bytes> LinkDevice::WriteClock(const LinkFrame& f) {
-  clock_.assign(f.data.begin(), f.data.end());
-  clock_.resize(12, 0);
+  const Bytes& d = f.data;
+  if (d.size() < 9) return {Refusal(f)};
+  const uint16_t year = U16(d, 2);
+  const uint8_t month = d[4], day = d[5], hour = d[6], minute = d[7], second = d[8];
+  const bool valid = year >= 2000 && year <= 2135 && day >= 1 && day <= GetDaysInMonth(year, month) && hour < 24 &&
+                     minute < 60 && second < 60;
+  if (!valid) return {Refusal(f)};
+  clock_.Set(DateTimeToSeconds(year, month, day, hour, minute, second));
   return {Reply(f.type, f.station, {0})};
 }
 
-std::vector<Bytes> LinkDevice::ReadClock(const LinkFrame& f) { return {Reply(f.type, f.station, clock_)}; }
+std::vector<Bytes> LinkDevice::ReadClock(const LinkFrame& f) {
+  uint16_t year = 0;
+  uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  SecondsToDateTime(clock_.Seconds(), &year, &month, &day, &hour, &minute, &second);
+  Bytes reply = {0, 0};
+  Put16(reply, year);
+  reply.insert(reply.end(), {month, day, hour, minute, second, 0, 0, 0});
+  return {Reply(f.type, f.station, reply)};
+}
 
+// Values 1 to 4 (the cycle count, the slowest, fastest and average cycles a second),
+// the clock as value 5 and the bytes written to non-volatile memory (none) as 6.
 std::vector<Bytes> LinkDevice::CycleStatistics(const LinkFrame& f) {
+  const uint32_t cycles = sim_.Bios().CyclesDone();
+  if (run_ == 'R') rates_.Sample(cycles, steady_.Now());
   Bytes reply(38, 0);
   reply[12] = 1;
-  const uint32_t values[6] = {sim_.Bios().CyclesDone(), 10, 20, 30, 5, 6};
+  const uint32_t values[6] = {cycles, rates_.Slowest(), rates_.Fastest(), rates_.Average(), clock_.Seconds(), 0};
   for (int i = 0; i < 4; ++i) {
     for (int k = 0; k < 4; ++k) reply[14 + 4 * i + k] = static_cast<uint8_t>(values[i] >> (8 * k));
   }

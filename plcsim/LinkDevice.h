@@ -1,6 +1,6 @@
 // The controller's side of the binary command family: what the board keeps (the
-// stored program and its run state, the watch tables, the clock, timers) and the
-// reply to each request frame.
+// stored program and its run state, the watch tables, the running clock, the cycle
+// statistics, timers) and the reply to each request frame.
 //
 // No partial image ever runs: a download is staged and committed at its end frame
 // only when its blocks came in order from 0, the program information block (kind 3
@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/SteadyClock.h"
+#include "plcsim/BoardClock.h"
+#include "plcsim/CycleRates.h"
 #include "plcsim/LinkFrames.h"
 
 namespace plcsim {
@@ -67,7 +70,9 @@ class LinkDevice {
   // The program information a read (kProgramInfo) answers: the bytes from the block on.
   static constexpr std::size_t kProgramInfoSize = 256;
 
-  explicit LinkDevice(Simulator& sim) : sim_(sim) {}
+  // The board's clock and its cycle rates read `steady`.
+  explicit LinkDevice(Simulator& sim, const platform::SteadyClock& steady = platform::SystemSteadyClock())
+      : sim_(sim), steady_(steady), clock_(steady) {}
 
   // The replies to one request frame (none when the board stays silent).
   std::vector<Bytes> Handle(const LinkFrame& request);
@@ -158,7 +163,9 @@ class LinkDevice {
   uint32_t commits_ = 0;
   bool locked_ = false;
   std::vector<WatchRecord> wit_[2];
-  Bytes clock_ = Bytes(12, 0);
+  const platform::SteadyClock& steady_;
+  BoardClock clock_;
+  CycleRates rates_;
   std::map<uint16_t, Bytes> weekTimers_;
   int baudCode_ = -1;
 };

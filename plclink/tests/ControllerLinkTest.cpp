@@ -238,8 +238,14 @@ TEST_P(ControllerLinkTest, ClockStatisticsVersionAndProgramInformation) {
   stats.status.statistics.kind = 3;
   EXPECT_EQ(Send(stats), 0);
   EXPECT_EQ(stats.status.statistics.byte8, 1);
-  EXPECT_EQ(Copy(stats.status.statistics.values[1]), 10u);
-  EXPECT_EQ(Copy(stats.status.statistics.value6), 6u);
+  // A board that has not run has measured no rate; its clock runs on from the time it
+  // was set, and nothing went to its non-volatile memory.
+  EXPECT_EQ(Copy(stats.status.statistics.values[1]), 0u);
+  EXPECT_EQ(Copy(stats.status.statistics.values[3]), 0u);
+  const uint32_t clock = Copy(stats.status.statistics.value5);
+  EXPECT_GE(clock, seconds);
+  EXPECT_LE(clock, seconds + 5);
+  EXPECT_EQ(Copy(stats.status.statistics.value6), 0u);
 
   tagPLCLINK version = Request(25);
   EXPECT_EQ(Send(version), 0);

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "commons/text/datetime.h"
+#include "platform/SteadyClock.h"
 #include "platform/UdpSocket.h"
 #include "plcsim/LinkDevice.h"
 #include "plcsim/LinkServer.h"
@@ -245,6 +247,45 @@ TEST(LinkBoundsTest, ADownloadPastTheCodeAreaEnds) {
   EXPECT_EQ(Answer(device, 0xA1, block, n), 0xA4);
   EXPECT_EQ(Answer(device, 0xA1, block, n + 1), 0xA4) << "the download has ended";
   EXPECT_FALSE(device.HasProgram());
+}
+
+// The data of the first reply to one request (short frames: five header bytes and
+// a two-byte check).
+Bytes ReplyData(LinkDevice& device, uint8_t type, const Bytes& data) {
+  const std::vector<Bytes> replies = device.Handle({type, 1, 0, data});
+  if (replies.empty() || replies[0].size() < 7) return {};
+  return Bytes(replies[0].begin() + 5, replies[0].end() - 2);
+}
+
+// A clock frame's date and time: 0, 0, year, month, day, hour, minute, second, 0, 0, 0.
+Bytes ClockData(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
+  return {0, 0, static_cast<uint8_t>(year), static_cast<uint8_t>(year >> 8), month, day, hour, minute, second, 0, 0, 0};
+}
+
+// The clock runs on from the time it was set, across a day and a month's end, and
+// the statistics carry it as value 5; a date that does not exist is refused and
+// leaves the clock running as it was.
+TEST(BoardClockTest, TheClockRunsOnFromTheTimeItWasSet) {
+  platform::ManualSteadyClock steady;
+  Simulator sim;
+  LinkDevice device(sim, steady);
+  steady.Advance(std::chrono::seconds(5));
+  EXPECT_EQ(ReplyData(device, 0xB9, {}), ClockData(2000, 1, 1, 0, 0, 5)) << "a board powered runs from 2000";
+  ASSERT_EQ(Answer(device, 0xB8, ClockData(2024, 2, 29, 23, 59, 30)), 0xB8);
+  EXPECT_EQ(ReplyData(device, 0xB9, {}), ClockData(2024, 2, 29, 23, 59, 30));
+  steady.Advance(std::chrono::milliseconds(44500));
+  EXPECT_EQ(ReplyData(device, 0xB9, {}), ClockData(2024, 3, 1, 0, 0, 14));
+  const Bytes statistics = ReplyData(device, 0xE1, Bytes(12, 0));
+  ASSERT_GE(statistics.size(), 34u);
+  const uint32_t value5 = statistics[30] | statistics[31] << 8 | statistics[32] << 16 | uint32_t{statistics[33]} << 24;
+  EXPECT_EQ(value5, DateTimeToSeconds(2024, 3, 1, 0, 0, 14));
+
+  for (const Bytes& wrong : {ClockData(2023, 2, 29, 0, 0, 0), ClockData(2024, 13, 1, 0, 0, 0),
+                             ClockData(2024, 1, 1, 24, 0, 0), ClockData(1999, 12, 31, 0, 0, 0), Bytes{0, 0, 0xE8}}) {
+    EXPECT_EQ(Answer(device, 0xB8, wrong), 0xA3) << ::testing::PrintToString(wrong);
+  }
+  steady.Advance(std::chrono::seconds(1));
+  EXPECT_EQ(ReplyData(device, 0xB9, {}), ClockData(2024, 3, 1, 0, 0, 15));
 }
 
 // A hook record reads the answer of the hook routine that the program's watch

@@ -21,6 +21,7 @@ enum : uint32_t {
   kMenuCanChangeStatus = 0x400,  // kind 7
   kMenuCanChangeValue = 0x800,   // kind 7
   kMenuDebugWindow = 0x1000,     // kind 6
+  kMenuCanAddWatch = 0x2000,     // kind 7
 };
 
 inline constexpr int kContextMenuKinds = 23;

@@ -42,7 +42,7 @@ EditScreening EditExModel::ScreenKey(char character, bool enter, std::string_vie
     screening.pass = false;
     return screening;
   }
-  if (enter || character == 0) return screening;
+  if (enter || character == 0 || character == kSelectAll || character == kCopy) return screening;
   return ScreenCharacter(character, text);
 }
 

@@ -41,6 +41,8 @@ class EditExModel {
   // The identifier scanner's maximum (an identifier has fewer characters).
   static constexpr int kIdentifierMaximum = 64;
   static constexpr char kBackspace = 8;
+  static constexpr char kSelectAll = 1;  // Ctrl+A
+  static constexpr char kCopy = 3;       // Ctrl+C
   static constexpr EditColors kValidColors{0x000000, 0xFFFFFF};
   static constexpr EditColors kErrorColors{0x0000FF, 0x000000};
 
@@ -79,7 +81,8 @@ class EditExModel {
   bool IsModified() const { return modified_; }
 
   // A key press that types `character` (0 for none, kBackspace for backspace) or is
-  // Enter, with the edit's text before it.
+  // Enter, with the edit's text before it. Select-all (Ctrl+A) and copy (Ctrl+C)
+  // change no text and pass unscreened.
   EditScreening ScreenKey(char character, bool enter, std::string_view text);
   // Mouse input: refused entirely while read-only is 1, the right button (and so the
   // context menu) while it is any non-zero value.

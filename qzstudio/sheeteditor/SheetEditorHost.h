@@ -41,6 +41,11 @@ class SheetEditorHost {
   // Fills that list with the project's variable names, before a property dialog opens.
   virtual void ProvideVariableNames() {}
 
+  // Whether Add Watch has anything to watch of the component.
+  virtual bool CanWatchComponent(const SchemaComponent& component) {
+    (void)component;
+    return false;
+  }
   // Watches of a component of the document: 1 when the watches changed.
   virtual int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
     (void)documentId;

@@ -23,38 +23,47 @@ std::optional<int64_t> Whole(std::string_view text, int64_t low, int64_t high) {
   return value;
 }
 
+constexpr int32_t kLowestValue = -32768;
+constexpr int32_t kHighestValue = 65535;
+
+// 0, with the refusal of the field's text when there is one to tell.
+int Refuse(std::string* refusal, const char* field, std::string_view text, int32_t low, int32_t high) {
+  if (refusal) *refusal = WordMonitor::RangeRefusal(field, text, low, high);
+  return 0;
+}
+
 }  // namespace
 
 std::optional<uint16_t> WordMonitor::ParseWord(std::string_view text) {
-  const auto value = Whole(text, 0, 65535);
+  const auto value = Whole(text, 0, kWordTableWords - 1);
   return value ? std::optional<uint16_t>(static_cast<uint16_t>(*value)) : std::nullopt;
 }
 
 std::optional<uint16_t> WordMonitor::ParseValue(std::string_view text) {
-  const auto value = Whole(text, -32768, 65535);
+  const auto value = Whole(text, kLowestValue, kHighestValue);
   return value ? std::optional<uint16_t>(static_cast<uint16_t>(*value)) : std::nullopt;
 }
 
-int WordMonitor::ReadWord(std::string_view word, bool* refused) {
-  if (refused) *refused = false;
+std::string WordMonitor::RangeRefusal(const char* field, std::string_view text, int32_t low, int32_t high) {
+  return platform::Format("The field \"%s\" (%s)\nmust be in the range %d to %d", field, std::string(text).c_str(), low,
+                          high);
+}
+
+int WordMonitor::ReadWord(std::string_view word, std::string* refusal) {
+  if (refusal) refusal->clear();
   if (word.empty()) return 0;
   const auto address = ParseWord(word);
-  if (!address) {
-    if (refused) *refused = true;
-    return 0;
-  }
+  if (!address) return Refuse(refusal, kWordField, word, 0, kWordTableWords - 1);
   return LiveControl_ReadWord(kSubscriber, *address) != 0 ? 1 : 0;
 }
 
-int WordMonitor::WriteWord(std::string_view word, std::string_view value, bool* refused) {
-  if (refused) *refused = false;
+int WordMonitor::WriteWord(std::string_view word, std::string_view value, std::string* refusal) {
+  if (refusal) refusal->clear();
   if (word.empty() || value.empty()) return 0;
   const auto address = ParseWord(word);
+  if (!address) return Refuse(refusal, kWordField, word, 0, kWordTableWords - 1);
   const auto bits = ParseValue(value);
-  if (!address || !bits) {
-    if (refused) *refused = true;
-    return 0;
-  }
+  if (!bits) return Refuse(refusal, kValueField, value, kLowestValue, kHighestValue);
   return LiveControl_WriteWord(kSubscriber, *address, *bits) != 0 ? 1 : 0;
 }
 

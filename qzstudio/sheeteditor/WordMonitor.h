@@ -1,9 +1,10 @@
 // WordMonitor: the debug diagram bar's reading and writing of one 16-bit controller
 // word through the live-control thread, and the texts the bar shows. The texts typed
-// are taken strictly: a word number 0 to 65535, a value -32768 to 65535 (a negative
-// value is written as its 16-bit pattern); anything else is refused and nothing is
-// sent. Reads are paced to at most one a second on the bar's clock; the replies come
-// back to the debug frame's dispatcher queue.
+// are taken strictly: a word number of the controller's word table (0 to 19999), a
+// value -32768 to 65535 (a negative value is written as its 16-bit pattern); anything
+// else is refused with the text a property dialog gives a number out of its range,
+// and nothing is sent. Reads are paced to at most one a second on the bar's clock;
+// the replies come back to the debug frame's dispatcher queue.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,11 @@ class WordMonitor {
   static constexpr auto kPollPeriod = std::chrono::milliseconds(1000);
   // The word number the bar starts with.
   static constexpr const char* kDefaultWord = "2000";
+  // The controller's word table: words 0 to kWordTableWords - 1.
+  static constexpr int32_t kWordTableWords = 20000;
+  // The bar's fields as a refusal names them.
+  static constexpr const char* kWordField = "Word Number";
+  static constexpr const char* kValueField = "Value To Write";
   // The status record's flag of the cycle count.
   static constexpr uint32_t kCyclesFlag = 2;
 
@@ -34,11 +40,16 @@ class WordMonitor {
   static std::optional<uint16_t> ParseWord(std::string_view text);
   static std::optional<uint16_t> ParseValue(std::string_view text);
 
+  // The refusal of a field's text: "The field \"%s\" (%s)\nmust be in the range %d
+  // to %d" with the field's name, the text and the field's bounds.
+  static std::string RangeRefusal(const char* field, std::string_view text, int32_t low, int32_t high);
+
   // Asks for the word: 1 when the request went out, 0 for an empty text, a refused
-  // one (with `refused` set) or no live-control thread.
-  int ReadWord(std::string_view word, bool* refused = nullptr);
-  // Writes the value to the word (mask 0xFFFF): 1 when the request went out, else 0.
-  int WriteWord(std::string_view word, std::string_view value, bool* refused = nullptr);
+  // one (with `refusal` set to its text) or no live-control thread.
+  int ReadWord(std::string_view word, std::string* refusal = nullptr);
+  // Writes the value to the word (mask 0xFFFF): 1 when the request went out, else 0
+  // (`refusal` tells a refused word number, else a refused value).
+  int WriteWord(std::string_view word, std::string_view value, std::string* refusal = nullptr);
   // After a good status poll: reads the word when a second has passed since the
   // last poll that read. 1 when a read went out.
   int PollWord(std::string_view word);

@@ -188,8 +188,10 @@ void RunOrStop(const Request& r, Reply& reply) {
   reply.Status(accepted == 1, accepted);
 }
 
+// A connect ends with a status read of its own: the link is online when it succeeds.
 void Connect(const Request&, Reply& reply) {
   const int result = GetPlcRequestLayer().Connect();
+  TrackCommunicationErrors(result, kSource, __LINE__);
   reply.Status(result == 0, result);
 }
 

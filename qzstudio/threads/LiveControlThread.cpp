@@ -21,6 +21,7 @@ constexpr uint16_t kQueueSlots = 100;
 constexpr int kReconnectAttempts = 3;
 constexpr int kMaxPaceMs = 500;
 constexpr int kPumpTrace = 1000;
+constexpr int kConnectWaitMs = 20;
 
 std::mutex threadMutex;
 std::thread liveThread;
@@ -79,6 +80,13 @@ struct PollState {
 
 void Poll(PollState& poll) {
   PLCStatus& plc = GetPLCStatus();
+  // While a connect is on its way and has not made the link (before its request is
+  // served, or after it failed), a poll would only wait out a silent controller once
+  // more: the connect's reply decides.
+  if (!poll.reached && plc.connectionInProgress.load() == 1 && plc.online.load() == 0) {
+    Sleep(kConnectWaitMs);
+    return;
+  }
   char state = 0;
   if (GetPlcRequestLayer().ReadStatusChar(state) != 0) {
     plc.online = 0;

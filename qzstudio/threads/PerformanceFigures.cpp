@@ -22,6 +22,12 @@ int PerformanceFigures::BarPosition(uint32_t averageRate) {
 }
 
 void PerformanceFigures::Apply(const PerformanceRecord& record) {
+  if (record.flags & PERFORMANCE_LINK_LOST) {
+    for (int field : {kFieldPlcDate, kFieldPlcTime, kFieldFastestCycle, kFieldSlowestCycle, kFieldCurrentCycle,
+                      kFieldAverageCycle, kFieldWrittenBytes})
+      fields_[static_cast<std::size_t>(field)].clear();
+    bar_ = kInitialBar;
+  }
   if (record.flags & PERFORMANCE_USAGE) {
     hasUsage_ = true;
     data_ = Pie("DATA (%.2f%%)", record.dataUsage);

@@ -2,7 +2,8 @@
 // and slices (code and data usage), the seven fields (controller date and time,
 // cycle statistics, bytes written to non-volatile memory) and the position of the
 // bar that rates the average cycle rate. Each record changes only the parts its
-// flag word marks; texts are in the C locale.
+// flag word marks; a record of a lost link clears what the controller told.
+// Texts are in the C locale.
 #pragma once
 
 #include <array>

@@ -11,6 +11,9 @@ enum : uint32_t {
   PERFORMANCE_CYCLES = 0x2,
   PERFORMANCE_TIME = 0x4,
   PERFORMANCE_WRITTEN = 0x8,
+  // The link is gone: the controller's figures (cycles, date and time, written
+  // bytes) no longer hold and are cleared; the usage stays.
+  PERFORMANCE_LINK_LOST = 0x10,
 };
 
 struct PerformanceRecord {

@@ -46,6 +46,28 @@ bool IsSuccessCode(int code) {
 
 void CopyText(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
+// Bit 0x02 of the workspace state's status: the connected controller holds a
+// program, so Run may start it (as often as the user likes).
+constexpr int32_t kControllerHoldsProgram = 0x02;
+
+void SetControllerHoldsProgram(bool holds) {
+  WorkspaceState& state = GetWorkspaceState();
+  const int32_t value = state.GetStatusValue();
+  state.SetStatusValue(holds ? value | kControllerHoldsProgram : value & ~kControllerHoldsProgram);
+}
+
+// What a synchronisation learnt of the controller's program: one there (ours, one
+// of another build or one without our information file), none, or nothing known
+// after a failure of the link.
+void NoteSynchronisedProgram(const std::vector<uint8_t>& reply) {
+  const uint16_t result = ResultOf(reply);
+  if (StatusOf(reply) == 0 || result == codes::kSyncNoInfoFile || result == codes::kSyncMismatch) {
+    SetControllerHoldsProgram(true);
+  } else if (result == codes::kSyncProgramAreaEmpty) {
+    SetControllerHoldsProgram(false);
+  }
+}
+
 }  // namespace
 
 ProcessController::ProcessController(ProcessUi& ui, ProcessHooks hooks) : ui_(ui), hooks_(std::move(hooks)) {}
@@ -230,6 +252,11 @@ void ProcessController::DisconnectCleanup() {
   PLCStatus& plc = GetPLCStatus();
   ui_.ShowStatusMessage("Disconnecting ...");
   plc.disconnecting = 1;
+  // The live-control thread may be waiting out a silent controller's reply time with
+  // the link: the link's break ends that wait, and the thread's keeps it from asking
+  // again, so the disconnect takes the link at once.
+  SendBreakToLiveControlThread();
+  __PLC_SetBreak(1);
   ui_.CloseDebugDocument();
   GetPlcRequestLayer().Disconnect();
   __PLC_SetBreak(1);
@@ -326,6 +353,7 @@ bool ProcessController::OpEndConnect(const std::vector<uint8_t>& reply) {
 }
 
 bool ProcessController::OpEndSync(const std::vector<uint8_t>& reply) {
+  NoteSynchronisedProgram(reply);
   if (StatusOf(reply) != 0) {
     if (queue_.Contains(PROCESS_DOWNLOAD, nullptr)) {
       ui_.ShowStatusMessage("Sync FAILED ... continue ");
@@ -358,10 +386,13 @@ bool ProcessController::OpEndSync(const std::vector<uint8_t>& reply) {
 }
 
 bool ProcessController::OpEndDownload(const std::vector<uint8_t>& reply) {
+  // A download erases what the controller held before it writes.
   if (StatusOf(reply) == 0xFF) {
+    SetControllerHoldsProgram(false);
     ui_.ShowStatusMessage(platform::Format("Download failed... (RCODE=%d)", ResultOf(reply)));
     return false;
   }
+  SetControllerHoldsProgram(true);
   ui_.ShowStatusMessage("Download complete...");
   return true;
 }
@@ -401,17 +432,24 @@ int ProcessController::EndLiveControl() {
   plc.connectState = 0;
   plc.connectionInProgress = 0;
   plc.runState = PLCStatus::kStopped;
+  SetControllerHoldsProgram(false);  // until the next connection tells
   int shown = -1;
   if (plc.userDisconnect.load()) {
     TraceWrite('B', "User disconnection request ...\n");
   } else {
     TraceWrite('B', "Disconnected for communication broken...\n");
-    if (!(hooks_.closing && hooks_.closing())) shown = kConnectionBroken;
+    // A link the IDE took down itself (a failed connect has shown its own box) is
+    // not a broken one.
+    const bool tornDown = plc.disconnecting.load() == 1;
+    if (!tornDown && !(hooks_.closing && hooks_.closing())) shown = kConnectionBroken;
   }
   GetPlcRequestLayer().Disconnect();
   plc.connectState = 0;
   ui_.CloseDebugDocument();
   GetDispatcher().Unsubscribe(SUBSCRIBER_LIVECONTROL);
+  PerformanceRecord lost;
+  lost.flags = PERFORMANCE_LINK_LOST;
+  PerformanceMonitor_Update(lost);
   return shown;
 }
 

@@ -38,8 +38,12 @@ class MappingWatchResolver : public WatchSymbolResolver {
     return library != nullptr ? library->GetSymbolByName(name, nullptr) : nullptr;
   }
   int MapItem(DirectAddress* address, SymbolV200* symbol, const char* reference) override {
-    kQC_String text;
-    return VariablesMapping_MapItem(address, text, symbol, reference, reference);
+    DirectAddress found;
+    const int mapped = VariablesMapping_MapBlockAddress(found, symbol, reference, reference);
+    if (address != nullptr) *address = mapped == 1 ? found : DirectAddress{};
+    // A block member read from a hook needs no address: a block that maps no
+    // operand and names no bit keeps an empty one.
+    return mapped == 1 || symbol == nullptr || symbol->IsCompTypeEx(SchemaEditor::kMappedAddressBit) == 0 ? 1 : 0;
   }
 };
 
@@ -192,6 +196,17 @@ int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const Symbo
   out = address;
   if (record != nullptr && !Parse(address.GetSafeString(), *record)) return Internal(__LINE__);
   return 1;
+}
+
+int VariablesMapping_MapBlockAddress(DirectAddress& record, const SymbolV200* symbol, const char* reference,
+                                     const char* variable) {
+  if (symbol != nullptr && symbol->IsCompTypeEx(SchemaEditor::kMappedAddressBit) != 0) {
+    kQC_String text;
+    return VariablesMapping_MapItem(&record, text, symbol, reference, variable) == 1 && text.GetSafeString()[0] != '\0'
+               ? 1
+               : 0;
+  }
+  return VariablesMapping_ResolveAddress(record, reference) == 0 ? 1 : 0;
 }
 
 int VariablesMapping_ResolveWatchSymbols(WatchManager& manager) {

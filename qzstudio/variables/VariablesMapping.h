@@ -31,9 +31,14 @@ int VariablesMapping_ResolveAddress(DirectAddress& record, const char* text);
 // variable; 1 and nothing mapped for a symbol that is no memory component.
 int VariablesMapping_MapItem(DirectAddress* record, kQC_String& out, const SymbolV200* symbol, const char* name,
                              const char* variable);
+// The controller address a block stands for: a memory block's operand through
+// VariablesMapping_MapItem; a contact's or a coil's bit, which its reference names
+// as a direct address or a project variable's name. 1 with `record` set, else 0.
+int VariablesMapping_MapBlockAddress(DirectAddress& record, const SymbolV200* symbol, const char* reference,
+                                     const char* variable);
 // Stores in every watch entry the address its item stands for: its component's
 // symbol from the IDE's symbol library, its reference through
-// VariablesMapping_MapItem (ResolveWatchSymbols with the IDE's lookups); 1.
+// VariablesMapping_MapBlockAddress (ResolveWatchSymbols with the IDE's lookups); 1.
 int VariablesMapping_ResolveWatchSymbols(WatchManager& manager);
 // True when the text starts with "%" and M, I or Q; the letter in `letter`.
 bool VariablesMapping_IsDirectAddress(const char* text, char* letter);

@@ -215,25 +215,49 @@ std::string WatchWindowModel::CommentOf(const char* reference) const {
 
 // ------------------------------------------------------------------ watches
 
+std::vector<WatchWindowModel::WatchableItem> WatchWindowModel::WatchableItems(const SchemaComponent& component) const {
+  std::vector<WatchableItem> items;
+  const ComponentV200* data = component.GetData();
+  const SymbolV200* symbol = data ? data->GetSymbol() : nullptr;
+  if (!symbol) return items;
+  if (const DataStructItemList* members = symbol->GetLanguagePertinentDataStructure(kTargetLanguage)) {
+    for (int i = 0; i < members->GetCount(); ++i) {
+      const DataStructItem* item = members->Get(i);
+      if (item && item->exportFlag) {
+        items.push_back({item->name.GetSafeString(), item->dataType, item->generationFlag, ItemNumber(*item)});
+      }
+    }
+  }
+  if (!items.empty()) return items;
+  const char* reference = component.reference.GetSafeString();
+  DirectAddress address;
+  if (reference[0] != '\0' && host_.ResolveAddress(address, reference) == 0 && address.type != kIecNone) {
+    items.push_back({reference, address.type, 0, 0});
+  }
+  return items;
+}
+
+bool WatchWindowModel::CanWatch(const SchemaComponent& component) const {
+  return watches_.GetEntries().GetCount() < kMaxWatches && !WatchableItems(component).empty();
+}
+
 int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& component, int /*flag*/) {
   if (watches_.GetEntries().GetCount() >= kMaxWatches) return 0;
-  ComponentV200* data = component.GetData();
-  const SymbolV200* symbol = data ? data->GetSymbol() : nullptr;
-  const DataStructItemList* items = symbol ? symbol->GetLanguagePertinentDataStructure(kTargetLanguage) : nullptr;
-  if (!items) return 0;
+  const std::vector<WatchableItem> items = WatchableItems(component);
+  if (items.empty()) return 0;
   {
     const auto lock = Pause(watches_);
     const uint32_t section = watches_.GetSectionMask();
     const WatchEntryList& entries = watches_.GetEntries();
+    ComponentV200* data = component.GetData();
     const char* reference = data->GetPrivateReference() ? data->GetPrivateReference() : "";
     const platform::Point centre = component.GetCenter();
-    for (int i = 0; i < items->GetCount() && entries.GetCount() < kMaxWatches; ++i) {
-      const DataStructItem* item = items->Get(i);
-      if (!item || !item->exportFlag) continue;
+    for (std::size_t i = 0; i < items.size() && entries.GetCount() < kMaxWatches; ++i) {
+      const WatchableItem& item = items[i];
       WatchEntry* watched = nullptr;
       for (int k = 0; k < entries.GetCount() && !watched; ++k) {
         WatchEntry* e = entries.Get(k);
-        if (e->sheet == sheet && e->instance == component.instance && e->offset == ItemNumber(*item)) watched = e;
+        if (e->sheet == sheet && e->instance == component.instance && e->offset == item.number) watched = e;
       }
       if (watched) {
         watched->sectionMask |= section;
@@ -246,10 +270,10 @@ int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& 
       entry.component = const_cast<SchemaComponent*>(&component);
       entry.componentName = component.symbolName;
       entry.reference = reference;
-      entry.itemName = item->name;
-      entry.type = item->dataType;
-      entry.hook = item->generationFlag;
-      entry.offset = ItemNumber(*item);
+      entry.itemName = item.name.c_str();
+      entry.type = item.type;
+      entry.hook = item.hook;
+      entry.offset = item.number;
       entry.number = watches_.GetNextEntryId();
       entry.fromComponent = 1;
       entry.centreX = centre.x;

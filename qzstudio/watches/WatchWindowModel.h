@@ -81,8 +81,12 @@ class WatchWindowModel : public WatchValueModel {
   void ShowSection(int16_t sheet, uint8_t section);
   // Adds a watch for every watchable item of the component (an item watched
   // already only joins the current section): 1, or 0 when 100 watches exist or the
-  // component's symbol has no data for the target.
+  // component has nothing to watch. Its symbol's members marked watchable are its
+  // items; a component without them is watched at the I/O bit or the variable its
+  // reference names (a direct address or a project variable's name).
   int AddComponentWatches(int16_t sheet, const SchemaComponent& component, int flag);
+  // Whether Add Watch can add anything for the component.
+  bool CanWatch(const SchemaComponent& component) const;
   // Takes the component's watches out of the current section (an entry of no
   // section is deleted).
   void RemoveComponentWatches(int16_t sheet, const SchemaComponent& component);
@@ -143,6 +147,15 @@ class WatchWindowModel : public WatchValueModel {
     std::string text;
   };
 
+  // One thing of a component that a watch reads: a member of its data (by its item
+  // number, from a hook or from the table) or the address its reference names.
+  struct WatchableItem {
+    std::string name;
+    uint16_t type;
+    uint32_t hook;
+    int32_t number;
+  };
+  std::vector<WatchableItem> WatchableItems(const SchemaComponent& component) const;
   void ResolveAddresses();
   void FillRows();
   WatchRow MakeRow(const WatchEntry& entry) const;

@@ -145,6 +145,24 @@ TEST(EditExModel, AllowedSetAndBackspace) {
   EXPECT_EQ(Type(model, "x5", "124a-!").text, "124a-!5");
 }
 
+// Ctrl+A and Ctrl+C change no text: they pass in every mode, without a beep, so that
+// what is typed next replaces the selection; Ctrl+V still meets the filter.
+TEST(EditExModel, SelectAllAndCopyPassTheFilter) {
+  constexpr char kPaste = 22;
+  for (int mode = 0; mode < 3; ++mode) {
+    EditExModel model;
+    if (mode == 0) model.SetAllowedChars("0123456789+-");
+    if (mode == 1) model.SetIdentifierMode(true);
+    if (mode == 2) model.SetDirectAddressMode(true);
+    for (char key : {EditExModel::kSelectAll, EditExModel::kCopy}) {
+      const EditScreening s = model.ScreenKey(key, false, "2000");
+      EXPECT_TRUE(s.pass) << mode << " " << int(key);
+      EXPECT_FALSE(s.beep) << mode << " " << int(key);
+    }
+    EXPECT_FALSE(model.ScreenKey(kPaste, false, "2000").pass) << mode;
+  }
+}
+
 TEST(EditExModel, ReadOnlyRefusesInput) {
   const struct {
     int32_t flag;

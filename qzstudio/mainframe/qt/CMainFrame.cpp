@@ -66,9 +66,6 @@ constexpr const char* kLookValueName = "ApplicationLook";
 constexpr uint16_t kSubscriberLiveControl = 1000;
 constexpr int32_t kAlignTop = 0x2000;
 
-// Set once the initialisation-complete message has been posted in this run.
-bool initCompletePosted = false;
-
 struct PaneToggle {
   uint16_t command;
   int pane;
@@ -263,8 +260,8 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::PostInitComplete() {
-  if (initCompletePosted) return;
-  initCompletePosted = true;
+  if (initCompletePosted_) return;
+  initCompletePosted_ = true;
   TraceWrite('B', "Posting: USERMSG_IDE_INIT_COMPLETE\n");
   Post(USERMSG_IDE_INIT_COMPLETE, 0, 0);
 }

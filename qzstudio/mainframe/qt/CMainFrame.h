@@ -573,6 +573,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   std::unique_ptr<LibraryV200> library_;
   QString screenshotPath_;
   bool screenshotSaved_ = false;
+  bool initCompletePosted_ = false;  // the initialisation-complete message went out
   bool destroyed_ = false;
   ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
   // The workspace and sheet commands' state.

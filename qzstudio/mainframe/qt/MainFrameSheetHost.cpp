@@ -48,6 +48,11 @@ ResourceBrowsingList* MainFrameSheetHost::GetResourceBrowsingList() { return &fr
 
 void MainFrameSheetHost::ProvideVariableNames() { frame_.RebuildResourceBrowsingList(); }
 
+bool MainFrameSheetHost::CanWatchComponent(const SchemaComponent& component) {
+  WatchWindow* pane = frame_.GetWatchPane();
+  return pane != nullptr && pane->Model().CanWatch(component);
+}
+
 int MainFrameSheetHost::AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
   WatchWindow* pane = frame_.GetWatchPane();
   return pane != nullptr ? pane->Model().AddComponentWatches(static_cast<int16_t>(documentId), component, 1) : 0;

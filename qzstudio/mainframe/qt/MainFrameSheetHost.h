@@ -23,6 +23,7 @@ class MainFrameSheetHost : public SheetEditorHost {
   // ProvideVariableNames.
   ResourceBrowsingList* GetResourceBrowsingList() override;
   void ProvideVariableNames() override;
+  bool CanWatchComponent(const SchemaComponent& component) override;
   int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
   int RemoveComponentWatches(uint16_t documentId, const SchemaComponent& component) override;
   void UpdateComponentWatches(uint16_t documentId, const SchemaComponent& component) override;

@@ -216,7 +216,7 @@ TEST_P(PLCControlTest, StatisticsAndDebuggerRequests) {
   std::memset(&status, 0xEE, sizeof status);
   EXPECT_EQ(PLCControl_ReadCycleStatistics(status), 1);
   EXPECT_EQ(status.statistics.byte8, 1);
-  EXPECT_EQ(status.statistics.values[1], 10u);
+  EXPECT_EQ(status.statistics.values[1], 0u) << "no cycle rate before the program runs";
 
   uint8_t record[42] = {11};
   uint8_t reply[256] = {};

@@ -34,13 +34,16 @@ struct BarItem {
   const char* name;
   uint8_t type;  // 1 a drop-down combo box
   int32_t minW, nomW;
+  int secondRow;  // the row of the item when the bar takes two
 };
-// The bar's items in its one row, each 24 pixels high.
-constexpr BarItem kBarItems[] = {{"Sheet-Selection", 1, 140, 140}, {"Overlay-Selection", 1, 80, 140},
-                                 {"DebugInfoFormat", 1, 80, 80},   {"Cycle & Info", 0, 140, 140},
-                                 {"Word Number", 0, 60, 80},       {"Readed Value", 0, 140, 140},
-                                 {"Value To Write", 0, 60, 80},    {"Write Button", 0, 60, 80}};
+// The bar's items in order, each 24 pixels high; the word monitor's may take a row
+// of their own.
+constexpr BarItem kBarItems[] = {{"Sheet-Selection", 1, 140, 140, 0}, {"Overlay-Selection", 1, 80, 140, 0},
+                                 {"DebugInfoFormat", 1, 80, 80, 0},   {"Cycle & Info", 0, 140, 140, 0},
+                                 {"Word Number", 0, 60, 80, 1},       {"Readed Value", 0, 140, 140, 1},
+                                 {"Value To Write", 0, 60, 80, 1},    {"Write Button", 0, 60, 80, 1}};
 constexpr int32_t kItemHeight = 24;
+constexpr int32_t kBarLeft = 4, kBarTop = 4, kBarMargin = 20;
 
 constexpr platform::Color kEditBackground = 0x000000;
 
@@ -83,15 +86,18 @@ SchemaDebugBar::SchemaDebugBar(SchemaEditorView& view, QWidget* parent)
   ApplyFont(*write_, 3);
   write_->SetNotifyWindow(this);
 
-  layout_.SetColor(1, kLayoutColor);
-  if (const platform::Font* font = GetIdeFont(3)) layout_.SetFont(*font);
   QWidget* const windows[] = {sheets_, overlay_, format_, cycles_, word_, read_, value_, write_};
-  for (std::size_t i = 0; i < std::size(kBarItems); ++i) {
-    const BarItem& item = kBarItems[i];
-    layout_.AddControl(item.name, item.type, 0, item.minW, kItemHeight, item.nomW, kItemHeight, layout_.GetRoot(),
-                       windows[i], kLayoutFramed);
+  for (LayoutTree* layout : {&layout_, &twoRowLayout_}) {
+    layout->SetColor(1, kLayoutColor);
+    if (const platform::Font* font = GetIdeFont(3)) layout->SetFont(*font);
+    for (std::size_t i = 0; i < std::size(kBarItems); ++i) {
+      const BarItem& item = kBarItems[i];
+      const int row = layout == &twoRowLayout_ ? item.secondRow : 0;
+      layout->AddControl(item.name, item.type, row, item.minW, kItemHeight, item.nomW, kItemHeight, layout->GetRoot(),
+                         windows[i], kLayoutFramed);
+    }
+    layout->ArrangeDefault();
   }
-  layout_.ArrangeDefault();
 
   word_->setText(WordMonitor::kDefaultWord);
   const DisplayOptions& environment = GetEnvironmentBlock();
@@ -104,9 +110,13 @@ SchemaDebugBar::~SchemaDebugBar() {
 }
 
 void SchemaDebugBar::Arrange(int cx, int cy) {
-  layout_.Arrange(4, 4, cx - 20, cy - 8, kLayoutNoRootInset);
+  const int32_t width = cx - kBarMargin;
+  layout_.Arrange(kBarLeft, kBarTop, width, cy - 2 * kBarTop, kLayoutNoRootInset);
+  // Past the width the items' smallest sizes need, the root reaches beyond the area.
+  twoRows_ = layout_.GetRoot()->rect.right > kBarLeft + width;
+  if (twoRows_) twoRowLayout_.Arrange(kBarLeft, kBarTop, width, cy - 2 * kBarTop, kLayoutNoRootInset);
   // A Qt combo box drops its list by itself: each control keeps its item's height.
-  layout_.MoveWindows(LayoutOffset{0, 0, true}, [](void* window, const platform::Rect& r) {
+  Layout().MoveWindows(LayoutOffset{0, 0, true}, [](void* window, const platform::Rect& r) {
     static_cast<QWidget*>(window)->setGeometry(r.left, r.top, r.Width(), r.Height());
   });
 }
@@ -134,10 +144,11 @@ void SchemaDebugBar::ShowCycles(uint32_t flags, uint32_t counter) {
 int SchemaDebugBar::PollWord() { return monitor_.PollWord(word_->text().left(31).toStdString()); }
 
 int SchemaDebugBar::WriteWord() {
-  bool refused = false;
+  std::string refusal;
   const int sent =
-      monitor_.WriteWord(word_->text().left(31).toStdString(), value_->text().left(31).toStdString(), &refused);
-  if (refused) platform::MessageBeep(platform::BeepKind::Simple);
+      monitor_.WriteWord(word_->text().left(31).toStdString(), value_->text().left(31).toStdString(), &refusal);
+  if (!refusal.empty())
+    platform::ShowMessage(kRefusalTitle, refusal, platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return sent;
 }
 

@@ -3,7 +3,10 @@
 // choice asks the main frame for that sheet), the overlay-position and value-format
 // selectors of the animation (kept in the environment; the sheet is repainted), the
 // cycle display, and the word monitor (word number, read value, value to write,
-// Write). It paints the client area's face and bump edge.
+// Write). It paints the client area's face and bump edge. The controls stand in one
+// row when the frame is wide enough for their smallest widths; otherwise the word
+// monitor takes a second row and the band above the sheet grows, so that every
+// control stays inside the frame.
 //
 // As dispatcher subscriber 1240 it receives the word monitor's replies; the
 // live-control thread's status record reaches it on the user-interface thread
@@ -37,12 +40,17 @@ class SchemaDebugBar : public QWidget {
     kWriteButton = 929,
   };
   static constexpr platform::Color kLayoutColor = 0xF0CCCC;
+  // The band above the sheet with the controls in one row, and what a second row adds.
+  static constexpr int kOneRowBand = 40;
+  static constexpr int kRowPitch = 32;
 
   SchemaDebugBar(SchemaEditorView& view, QWidget* parent);
   ~SchemaDebugBar() override;
 
-  // Places the controls in the client area of that size.
+  // Places the controls in the client area of that size, in one row or two.
   void Arrange(int cx, int cy);
+  // The height of the band the controls take since the last Arrange.
+  int BandHeight() const { return twoRows_ ? kOneRowBand + kRowPitch : kOneRowBand; }
   // Subscribes 1240 with a queue of 20 messages. 1.
   int RegisterWithDispatcher();
   // The workspace's sheets in workspace order, each with its item id. 1.
@@ -53,7 +61,9 @@ class SchemaDebugBar : public QWidget {
   void ShowCycles(uint32_t flags, uint32_t counter);
   // Reads the word number shown, at most once a second. 1 when a read went out.
   int PollWord();
-  // The Write button: 1 when the request went out; a refused text beeps.
+  // The Write button: 1 when the request went out; a refused text is told in a box
+  // of that title.
+  static constexpr const char* kRefusalTitle = "Debug";
   int WriteWord();
   WordMonitor& Monitor() { return monitor_; }
 
@@ -65,7 +75,7 @@ class SchemaDebugBar : public QWidget {
   ide::kQC_EditEx& ReadValue() { return *read_; }
   ide::kQC_EditEx& ValueToWrite() { return *value_; }
   MultiPurposeButton& WriteButton() { return *write_; }
-  const LayoutTree& Layout() const { return layout_; }
+  const LayoutTree& Layout() const { return twoRows_ ? twoRowLayout_ : layout_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -84,7 +94,10 @@ class SchemaDebugBar : public QWidget {
   ide::kQC_EditEx* read_;
   ide::kQC_EditEx* value_;
   MultiPurposeButton* write_;
+  // The controls in one row, and the word monitor in a second row.
   LayoutTree layout_;
+  LayoutTree twoRowLayout_;
+  bool twoRows_ = false;
   WordMonitor monitor_;
   platform::QtMessageSink sink_{this};
   bool subscribed_ = false;

@@ -25,7 +25,6 @@ SchemaEditorFrame::SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent)
   if (mode_ == SchemaEditorDoc::kDebug) {
     tabs_->addTab("Debug");
     bottomMargin_ = kDebugBottomMargin;
-    topBand_ = kDebugTopBand;
   } else {
     tabs_->addTab("Diagram");
     tabs_->addTab("Summary");
@@ -80,14 +79,15 @@ void SchemaEditorFrame::closeEvent(QCloseEvent* event) {
 
 void SchemaEditorFrame::Layout() {
   const int cx = widget()->width(), cy = widget()->height();
+  if (bar_) {
+    bar_->setGeometry(0, 0, cx, cy);
+    bar_->Arrange(cx, cy);
+    topBand_ = bar_->BandHeight();  // a narrow frame gives the bar a second row
+  }
   tabs_->setGeometry(0, topBand_, cx, cy - topBand_);
   GetSplitter().Place(QRect(4, topBand_ + 4, cx - 8, cy - topBand_ - bottomMargin_));
   const int d = view_->mapTo(widget(), QPoint(0, 0)).y() - GetSplitter().y();
   summary_->setGeometry(4, d + 4, cx - 8, cy - d - 8);
-  if (bar_) {
-    bar_->setGeometry(0, 0, cx, cy);
-    bar_->Arrange(cx, cy);
-  }
 }
 
 std::string SchemaEditorFrame::SummaryText() {

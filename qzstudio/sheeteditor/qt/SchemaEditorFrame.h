@@ -22,7 +22,6 @@ class SchemaEditorFrame : public QZ3DocViewFrameBase {
   static constexpr int kTabControlId = 120;
   static constexpr int kNormalBottomMargin = 10;
   static constexpr int kDebugBottomMargin = 24;
-  static constexpr int kDebugTopBand = 40;
 
   explicit SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaConstants.h"
+#include "qzstudio/sheeteditor/SheetEditorHost.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 
 using platform::Point;
@@ -62,9 +63,11 @@ int SchemaEditorView::ObjectMenuKind(uint16_t index, uint32_t& flags) {
   flags = 0;
   switch (object->GetType()) {
     case kSchemaComponent: {
-      const char* symbol = static_cast<const SchemaComponent*>(object)->symbolName.GetSafeString();
+      const auto& component = *static_cast<const SchemaComponent*>(object);
+      const char* symbol = component.symbolName.GetSafeString();
       int width = 0;
       if (!debug) flags |= kMenuCanDelete;
+      if (GetSheetEditorHost().CanWatchComponent(component)) flags |= kMenuCanAddWatch;
       if (IsIoComponent(symbol) && !debug && !running) flags |= kMenuCanChangeType;
       if (IsInputComponent(symbol) && running) flags |= kMenuCanChangeStatus;
       if (IsVariableReader(symbol, width) && running) flags |= kMenuCanChangeValue;

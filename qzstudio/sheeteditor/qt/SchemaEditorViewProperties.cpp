@@ -203,15 +203,14 @@ void SchemaEditorView::RunComponentCommand(int command, uint16_t index) {
     case kCmdChangeValue: break;
     default: return;
   }
-  // The on-line dialogs need the controller address the reference maps to; a
-  // reference the mapping does not know opens nothing.
+  // The on-line dialogs need the controller address the block stands for (a
+  // contact's bit, a variable reader's operand); a reference the mapping does not
+  // know opens nothing, so nothing is written at an address it does not name.
   DirectAddress address;
-  kQC_String mapped;
   const SymbolV200* found =
       Sheet().GetLibrary() != nullptr ? Sheet().GetLibrary()->GetSymbolByName(symbol, nullptr) : nullptr;
-  if (VariablesMapping_MapItem(&address, mapped, found, component.reference.GetSafeString(),
-                               component.address.GetSafeString()) == 0 ||
-      mapped.GetSafeString()[0] == '\0') {
+  if (VariablesMapping_MapBlockAddress(address, found, component.reference.GetSafeString(),
+                                       component.address.GetSafeString()) == 0) {
     RaiseError(-5, 0, 1, kPropertiesSource, __LINE__, component.reference.GetSafeString());
     return;
   }

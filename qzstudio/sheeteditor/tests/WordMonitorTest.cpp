@@ -51,7 +51,9 @@ TEST(WordMonitorTexts, StrictWordNumbersAndValues) {
       {"0", 0, 0},
       {"2000", 2000, 2000},
       {"+7", 7, 7},
-      {"65535", 65535, 65535},
+      {"19999", 19999, 19999},
+      {"20000", std::nullopt, 20000},
+      {"65535", std::nullopt, 65535},
       {"65536", std::nullopt, std::nullopt},
       {"70000", std::nullopt, std::nullopt},
       {"-1", std::nullopt, 0xFFFF},
@@ -71,19 +73,30 @@ TEST(WordMonitorTexts, StrictWordNumbersAndValues) {
   }
 }
 
+// A word past the controller's word table, or a value that is no 16-bit number, is
+// refused with the text a property dialog gives a number out of range.
 TEST_F(WordMonitorQueue, WritesTheWordOrSendsNothing) {
   struct Case {
     const char* word;
     const char* value;
-    bool sent, refused;
+    bool sent;
+    const char* refusal;
   };
-  const Case cases[] = {{"80", "1", true, false},    {"80", "", false, false},     {"", "1", false, false},
-                        {"80", "abc", false, true},  {"80", "70000", false, true}, {"x", "1", false, true},
-                        {"65535", "-2", true, false}};
+  const Case cases[] = {
+      {"80", "1", true, ""},
+      {"80", "", false, ""},
+      {"", "1", false, ""},
+      {"80", "abc", false, "The field \"Value To Write\" (abc)\nmust be in the range -32768 to 65535"},
+      {"80", "70000", false, "The field \"Value To Write\" (70000)\nmust be in the range -32768 to 65535"},
+      {"x", "1", false, "The field \"Word Number\" (x)\nmust be in the range 0 to 19999"},
+      {"20000080", "1", false, "The field \"Word Number\" (20000080)\nmust be in the range 0 to 19999"},
+      {"20000", "abc", false, "The field \"Word Number\" (20000)\nmust be in the range 0 to 19999"},
+      {"19999", "-2", true, ""},
+  };
   for (const Case& c : cases) {
-    bool refused = false;
-    EXPECT_EQ(monitor.WriteWord(c.word, c.value, &refused), c.sent ? 1 : 0) << c.word << " " << c.value;
-    EXPECT_EQ(refused, c.refused) << c.word << " " << c.value;
+    std::string refusal = "left over";
+    EXPECT_EQ(monitor.WriteWord(c.word, c.value, &refusal), c.sent ? 1 : 0) << c.word << " " << c.value;
+    EXPECT_EQ(refusal, c.refusal) << c.word << " " << c.value;
     const std::vector<Request> sent = Drain();
     ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.word << " " << c.value;
     if (!c.sent) continue;
@@ -106,6 +119,8 @@ TEST_F(WordMonitorQueue, PollsAtMostOnceASecond) {
   clock.Advance(milliseconds(400));
   EXPECT_EQ(monitor.PollWord("2000"), 0);
   EXPECT_EQ(monitor.PollWord(""), 0);
+  clock.Advance(milliseconds(1000));
+  EXPECT_EQ(monitor.PollWord("20000"), 0) << "past the word table";
   const std::vector<Request> sent = Drain();
   ASSERT_EQ(sent.size(), 2u);
   for (const Request& r : sent) {

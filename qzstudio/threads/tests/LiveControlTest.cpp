@@ -359,9 +359,9 @@ TEST_P(LiveThread, RunWatchAndLoseTheController) {
   EXPECT_EQ(reply.bytes[0], 0);
   ASSERT_TRUE(WaitFor([] { return GetPLCStatus().GetRunState() == 'R'; }));
   EXPECT_GT(monitor.Count(), 0);
-  EXPECT_EQ(monitor.Cycles().slowestCycle, 10u);
-  EXPECT_EQ(monitor.Cycles().writtenBytes, 6u);
   EXPECT_EQ(monitor.Cycles().flags, 14u);
+  EXPECT_LE(monitor.Cycles().slowestCycle, monitor.Cycles().averageCycle);
+  EXPECT_LE(monitor.Cycles().averageCycle, monitor.Cycles().fastestCycle);
 
   LiveControl_Push(REQ_LIVECONTROLMSG_UPLOAD_WATCHES, 0);
   ASSERT_TRUE(WaitFor([] { return GetWatchInfoManager().IsUploaded(0); }));

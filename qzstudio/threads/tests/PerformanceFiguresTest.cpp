@@ -59,6 +59,25 @@ TEST(PerformanceFigures, StatisticsDateAndBytesLeaveThePies) {
   EXPECT_EQ(figures.DataPie().slice, 360);
 }
 
+// When the link goes, what the controller told is cleared; the usage of the program
+// stays, and the next poll fills the fields again.
+TEST(PerformanceFigures, ALostLinkClearsTheControllersFiguresAndKeepsTheUsage) {
+  PerformanceFigures figures;
+  PerformanceRecord usage;
+  usage.flags = PERFORMANCE_USAGE;
+  usage.codeUsage = 25;
+  figures.Apply(usage);
+  figures.Apply(Cycles());
+  PerformanceRecord lost;
+  lost.flags = PERFORMANCE_LINK_LOST;
+  figures.Apply(lost);
+  for (int field = 0; field < kPerformanceFields; ++field) EXPECT_EQ(figures.Field(field), "") << field;
+  EXPECT_EQ(figures.Bar(), PerformanceFigures::kInitialBar);
+  EXPECT_EQ(figures.CodePie().title, "CODE (25.00%)");
+  figures.Apply(Cycles());
+  EXPECT_EQ(figures.Field(kFieldCurrentCycle), "812 Cycles");
+}
+
 TEST(PerformanceFigures, TheBarRatesTheAverageCycleRate) {
   const std::pair<uint32_t, int> cases[] = {{0, 100},   {40, 100},  {41, 99},   {10020, 50},
                                             {19999, 1}, {20000, 1}, {25000, 1}, {4294967295u, 1}};

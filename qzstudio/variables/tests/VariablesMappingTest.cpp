@@ -148,7 +148,8 @@ TEST_F(VariablesMappingTest, MapItemAndResolveAddress) {
 }
 
 // Watched items take the address of their reference through the IDE's library and
-// the mapping; an unknown component or variable keeps its address.
+// the mapping, a coil the bit its direct address or variable names; an unknown
+// component or variable keeps its address.
 TEST_F(VariablesMappingTest, WatchSymbolsResolveThroughTheMapping) {
   WorkspaceDouble workspace(library, folder.path());
   VariablesMapping_Run(GetProjectVariables());
@@ -160,10 +161,8 @@ TEST_F(VariablesMappingTest, WatchSymbolsResolveThroughTheMapping) {
     uint32_t byteOffset;
     uint8_t bit;
   };
-  const Case cases[] = {{"MEMREAD", "Speed", 2000, 0},
-                        {"MEMREAD", "%MX7.2", 14, 2},
-                        {"NOSUCH", "Speed", 99, 1},
-                        {"MEMREAD", "Nobody", 99, 1}};
+  const Case cases[] = {{"MEMREAD", "Speed", 2000, 0}, {"MEMREAD", "%MX7.2", 14, 2}, {"COIL", "%QX80.11", 161, 3},
+                        {"COIL", "Speed", 2000, 0},    {"NOSUCH", "Speed", 99, 1},   {"MEMREAD", "Nobody", 99, 1}};
   for (const Case& c : cases) {
     WatchEntry entry;
     entry.componentName = c.component;
@@ -174,7 +173,7 @@ TEST_F(VariablesMappingTest, WatchSymbolsResolveThroughTheMapping) {
   }
   EXPECT_EQ(VariablesMapping_ResolveWatchSymbols(watches), 1);
   SetSymbolLibrary(nullptr);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     EXPECT_EQ(watches.GetEntries().Get(i)->mappedByteOffset, cases[i].byteOffset) << i;
     EXPECT_EQ(watches.GetEntries().Get(i)->mappedBit, cases[i].bit) << i;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,9 +26,11 @@ class FakeHost : public WatchWindowHost {
     const auto found = sheets.find(sheet);
     return found != sheets.end() ? found->second : SheetState::kOpen;
   }
+  // A direct address, or a variable of `variables` by its address.
   int ResolveAddress(DirectAddress& record, const char* text) override {
+    const auto variable = variables.find(text);
     Typ1131Parser parser;
-    return parser.ParseDirectAddress(text, &record, 0) ? 0 : 1;
+    return parser.ParseDirectAddress(variable != variables.end() ? variable->second.c_str() : text, &record, 0) ? 0 : 1;
   }
   void MarkWorkspaceModified() override { ++modified; }
   int PushWatchesUpload() override {
@@ -40,6 +43,7 @@ class FakeHost : public WatchWindowHost {
   int RunPropertiesDialog(WatchEntry& entry) override { return propertiesDialog(entry); }
 
   std::map<int16_t, SheetState> sheets;
+  std::map<std::string, std::string> variables;  // project variables: name, address
   int modified = 0;
   int uploads = 0;
   bool dialogs = true;
@@ -47,19 +51,22 @@ class FakeHost : public WatchWindowHost {
   std::function<int(WatchEntry&)> propertiesDialog = [](WatchEntry&) { return 0; };
 };
 
-// The counter block "CTU": Q (BOOL), CV (WORD) and ET (DWORD, from a hook) are
-// watchable in the target's data structure, PV (INT) is not.
-inline void BuildCounterSymbol(SymbolV200& symbol) {
-  symbol.SetName("CTU");
+// A member of a block's data structure for the target: its type, whether a watch
+// reads it and whether from the block's hook.
+struct BlockMember {
+  const char* name;
+  uint16_t type;
+  uint8_t watchable;
+  uint8_t hook;
+};
+
+// A block symbol of that name whose target data structure holds the members, each
+// with its place as its item number.
+inline void BuildBlockSymbol(SymbolV200& symbol, const char* name, std::initializer_list<BlockMember> members) {
+  symbol.SetName(name);
   DataStructItemList items;
   items.SetLanguage(254);
-  const struct {
-    const char* name;
-    uint16_t type;
-    uint8_t watchable;
-    uint8_t hook;
-  } members[] = {{"Q", kIecBool, 1, 0}, {"PV", kIecInt, 0, 0}, {"CV", kIecWord, 1, 0}, {"ET", kIecDword, 1, 1}};
-  for (const auto& m : members) {
+  for (const BlockMember& m : members) {
     DataStructItem item;
     item.name = m.name;
     item.dataType = m.type;
@@ -69,6 +76,13 @@ inline void BuildCounterSymbol(SymbolV200& symbol) {
     items.AddItem(&item, 1);
   }
   symbol.GetDataStruct()->AddItem(&items, 1);
+}
+
+// The counter block "CTU": Q (BOOL), CV (WORD) and ET (DWORD, from a hook) are
+// watchable in the target's data structure, PV (INT) is not.
+inline void BuildCounterSymbol(SymbolV200& symbol) {
+  BuildBlockSymbol(symbol, "CTU",
+                   {{"Q", kIecBool, 1, 0}, {"PV", kIecInt, 0, 0}, {"CV", kIecWord, 1, 0}, {"ET", kIecDword, 1, 1}});
 }
 
 // A block of that symbol placed with the instance number and reference.

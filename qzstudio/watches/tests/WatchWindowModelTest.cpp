@@ -122,12 +122,71 @@ TEST_F(WatchWindowModelTest, AnEntryTakesTheItemNumberOfItsMember) {
   EXPECT_EQ(data, (std::vector<int32_t>{5 * 256 + 0x140, 5 * 256 + 0x142, 5 * 256 + 0x143}));
 }
 
-TEST_F(WatchWindowModelTest, NoDataForTheTargetIsRefused) {
-  SymbolV200 plain;
-  EXPECT_EQ(model.AddComponentWatches(1, Place(1, "%MW1", &plain), 0), 0);
+// A component whose symbol marks no member watchable is watched at what its
+// reference names: a coil's or a contact's I/O bit, a memory block's word, a project
+// variable through its address. A reference that names none leaves nothing to watch
+// (Add Watch is greyed for it), as does a component without a symbol.
+TEST_F(WatchWindowModelTest, WithoutWatchableMembersTheReferencesAddressIsWatched) {
+  host.variables["Lamp"] = "%QX80.1";
+  host.variables["Speed"] = "%MD1002";
+  SymbolV200 plain;  // no data for the target
+  struct Case {
+    const char* reference;
+    bool watched;
+    const char* type;
+    const char* offsetBit;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"%QX80.0", true, "BOOL", "160,0", "%QX80.0"},
+      {"%IX0.3", true, "BOOL", "0,3", "%IX0.3"},
+      {"%MW1", true, "WORD", "2,0", "%MW1"},
+      {"Lamp", true, "BOOL", "160,1", "%QX80.1"},
+      {"Speed", true, "DWORD", "2004,0", "%MD1002"},
+      {"T7", false, "", "", ""},
+      {"", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    model.RemoveAllWatches();
+    addSection(0, "Watch Section");
+    SchemaComponent& component = Place(9, c.reference, &plain);
+    EXPECT_EQ(model.CanWatch(component), c.watched) << c.reference;
+    ASSERT_EQ(model.AddComponentWatches(1, component, 0), c.watched ? 1 : 0) << c.reference;
+    if (!c.watched) {
+      EXPECT_EQ(watches.GetEntries().GetCount(), 0) << c.reference;
+      continue;
+    }
+    ASSERT_EQ(model.Rows().size(), 1u) << c.reference;
+    const WatchRow& row = model.Rows()[0];
+    EXPECT_EQ(row.cells[5], c.reference);
+    EXPECT_EQ(row.cells[6], c.type) << c.reference;
+    EXPECT_EQ(row.cells[11], c.offsetBit) << c.reference;
+    EXPECT_EQ(row.cells[12], c.address) << c.reference;
+    EXPECT_EQ(watches.GetEntries().Get(0)->hook, 0u) << "read from the word table";
+  }
   SchemaComponent bare;
+  EXPECT_FALSE(model.CanWatch(bare));
   EXPECT_EQ(model.AddComponentWatches(1, bare, 0), 0);
-  EXPECT_EQ(watches.GetEntries().GetCount(), 0);
+}
+
+// A timer's elapsed time is an item only a watch reads, from the block's hook: it is
+// watched like any member, and it keeps a symbol with such items from being watched at
+// its reference instead.
+TEST_F(WatchWindowModelTest, ATimersElapsedTimeIsWatchedFromItsHook) {
+  SymbolV200 timer;
+  qztest::BuildBlockSymbol(timer, "TON",
+                           {{"Status", kIecByte, 0, 0},
+                            {"mode", kIecByte, 0, 0},
+                            {"current", kIecDuration32, 0, 0},
+                            {"ET", kIecDuration32, 1, 1}});
+  SchemaComponent& t1 = Place(4, "%MW7", &timer);
+  EXPECT_TRUE(model.CanWatch(t1));
+  ASSERT_EQ(model.AddComponentWatches(1, t1, 0), 1);
+  ASSERT_EQ(model.Rows().size(), 1u);
+  EXPECT_EQ(model.Rows()[0].cells[5], "ET");
+  EXPECT_EQ(model.Rows()[0].cells[6], "DURATION32");
+  EXPECT_EQ(model.Rows()[0].cells[10], "1,4,3,1");
+  EXPECT_EQ(model.Rows()[0].cells[12], "Hook");
 }
 
 TEST_F(WatchWindowModelTest, SectionsShareEntries) {

@@ -117,8 +117,18 @@ TEST(WatchValueText, SeveralFormatsAndPacketEntries) {
   EXPECT_EQ(text, "1234H");
   WatchValue_FormatEntry(text, kIecDword, packet, 4, 2, 0, 0);  // past the packet
   EXPECT_EQ(text, "?");
-  WatchValue_FormatEntry(text, kIecDint, packet, 4, 0, 0, 0);
-  EXPECT_EQ(text, "?");
+  // The members the standard blocks watch: a signed count, a timer's elapsed time.
+  const uint8_t members[8] = {0xFE, 0xFF, 0, 0, 0xE8, 0x03, 0, 0x10};  // a duration's tag in the top bits
+  const struct {
+    uint16_t type;
+    std::size_t offset;
+    const char* text;
+  } kMembers[] = {{kIecInt, 0, "-2"},          {kIecSint, 0, "-2"},  {kIecDint, 4, "268436456"},
+                  {kIecDuration32, 4, "1000"}, {kIecString, 0, "?"}, {kIecDuration32, 6, "?"}};
+  for (const auto& m : kMembers) {
+    WatchValue_FormatEntry(text, m.type, members, sizeof members, m.offset, 0, WATCHFORMAT_DECIMAL);
+    EXPECT_EQ(text, m.text) << m.type << " at " << m.offset;
+  }
 }
 
 WatchEntry Entry(uint16_t type, int16_t sheet, uint16_t instance, int32_t item, int32_t byteOffset, uint8_t bit,

@@ -5,8 +5,12 @@
 // copied from an open sheet with its unsaved changes, closed).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "commons/os/LinkControllerChild.h"
 #include "commons/os/dispatcher.h"
@@ -15,16 +19,19 @@
 #include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
+#include "qzstudio/plclink/tests/PlcsimConnection.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/threads/ProcessController.h"
 #include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "xchgqueue/xchgqueue.h"
@@ -41,6 +48,24 @@ class FrameProcessTest : public ::testing::Test, protected qztest::FrameFixture 
     plc.online = 0;
     plc.runState = PLCStatus::kStopped;
     plc.userDisconnect = 0;
+    plc.disconnecting = 0;
+    GetWorkspaceState().SetStatusValue(0);
+  }
+  // The commands of the controller the menus and toolbars offer now, of those given.
+  std::vector<uint16_t> Offered(std::initializer_list<uint16_t> ids) {
+    frame_->OnTimer();
+    std::vector<uint16_t> on;
+    for (const uint16_t id : ids) {
+      if (frame_->FindAction(id)->isEnabled()) on.push_back(id);
+    }
+    return on;
+  }
+  // The command chosen from the menu, and the link's reply awaited until `done`.
+  bool Choose(uint16_t id, const std::function<bool()>& done) {
+    frame_->OnTimer();
+    if (!frame_->FindAction(id)->isEnabled()) return false;
+    frame_->FindAction(id)->trigger();
+    return PumpFor(20000, done);
   }
 
   // The debug documents among the frame's documents.
@@ -241,6 +266,85 @@ TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
   EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
   EXPECT_FALSE(RunningProcessMask_AnyOf(RUNNING_LIVECONTROL));
   PLCControl_Disconnect();
+  SetPlcRequestLayer(nullptr);
+}
+
+// A connected controller that holds a program is run and stopped as often as the
+// user likes: Run comes back after Stop, after a download, a synchronisation and a
+// new connection, and stays away while the controller holds no program.
+TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
+  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NE(controller.Port(), 0);
+  UseLinkController(controller.Port());
+  PrepareDownloadImage(folder_.path(), E2E_PROGRAMS "/cycle.hex");
+  const auto connected = [] { return GetPLCStatus().GetConnectState() == 1 && GetPLCStatus().IsOnline(); };
+  const auto running = [] { return GetPLCStatus().IsRunning() != 0; };
+  const auto stopped = [] { return GetPLCStatus().IsRunning() == 0; };
+  const auto said = [&](const char* text) {
+    return [this, text] { return frame_->GetOutputPane()->BuildWindow().GetAllText().find(text) != std::string::npos; };
+  };
+
+  ASSERT_TRUE(Choose(kCmdConnect, [&] { return connected() && !shown_.empty(); }));
+  EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{}) << "an empty controller has nothing to run";
+  ASSERT_TRUE(Choose(kCmdDownload, said("Download complete...")));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{kCmdRun});
+    ASSERT_TRUE(Choose(kCmdRun, running));
+    EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{kCmdStop});
+    if (round == 0) {
+      // The Performance pane's rates once a window of the controller's has closed: the
+      // average between the slowest and the fastest.
+      const auto rate = [this](int field) {
+        return std::atol(frame_->GetPerformancePane()->Field(field)->text().toStdString().c_str());
+      };
+      ASSERT_TRUE(PumpFor(10000, [&] { return rate(kFieldFastestCycle) > 0; }));
+      EXPECT_LE(rate(kFieldSlowestCycle), rate(kFieldAverageCycle));
+      EXPECT_LE(rate(kFieldAverageCycle), rate(kFieldFastestCycle));
+    }
+    ASSERT_TRUE(Choose(kCmdStop, stopped));
+  }
+  ASSERT_TRUE(Choose(kCmdSync, said("Sync FAILED!...")));  // the program has no information file here
+  EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{kCmdRun});
+  ASSERT_TRUE(Choose(kCmdDisconnect, [] { return !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
+  EXPECT_EQ(Offered({kCmdRun, kCmdStop}), std::vector<uint16_t>{});
+  QCoreApplication::processEvents();
+  for (int field = 0; field < kPerformanceFields; ++field) {
+    EXPECT_EQ(frame_->GetPerformancePane()->Field(field)->text(), "") << "the figures of a link gone, field " << field;
+  }
+  ASSERT_TRUE(Choose(kCmdConnect, connected));
+  ASSERT_TRUE(PumpFor(20000, [&] { return Offered({kCmdRun}) == std::vector<uint16_t>{kCmdRun}; }));
+  ASSERT_TRUE(Choose(kCmdRun, running));
+  ASSERT_TRUE(Choose(kCmdStop, stopped));
+  frame_->FindAction(kCmdDisconnect)->trigger();
+  PumpFor(20000, [] { return !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); });
+  PLCControl_Disconnect();
+  SetPlcRequestLayer(nullptr);
+}
+
+// Connecting to a controller that does not answer ends, once the link's own tries
+// are over, with one box that tells why; the end of the live-control thread that the
+// failed connect takes down adds none.
+TEST_F(FrameProcessTest, AFailedConnectEndsInOneBox) {
+  uint16_t port = 0;
+  {
+    qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+    port = controller.Port();
+  }
+  ASSERT_NE(port, 0);
+  UseLinkController(port);  // nothing listens there any more
+  QElapsedTimer took;
+  took.start();
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);
+  ASSERT_TRUE(PumpFor(60000, [&] { return !shown_.empty() && !RunningProcessMask_AnyOf(RUNNING_LIVECONTROL); }));
+  const qint64 ms = took.elapsed();
+  PumpFor(1000, [] { return false; });
+  EXPECT_EQ(shown_, std::vector<std::string>{"Can't talk with PLC\n\nERROR CODE=3002"});
+  EXPECT_EQ(GetPLCStatus().GetConnectState(), 0);
+  frame_->OnTimer();
+  EXPECT_TRUE(frame_->FindAction(kCmdConnect)->isEnabled()) << "it may be tried again";
+  RecordProperty("failed_connect_ms", static_cast<int>(ms));
+  std::printf("a failed connect took %lld ms\n", static_cast<long long>(ms));
   SetPlcRequestLayer(nullptr);
 }
 

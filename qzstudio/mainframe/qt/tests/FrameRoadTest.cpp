@@ -14,10 +14,13 @@
 // clean; a property change undone and redone as one step.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -26,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -313,29 +317,52 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
              QTest::keyClick(entry, Qt::Key_Return);
            });
   }
-  // The component selected with a click, then the command chosen in its menu; false
-  // when the menu did not offer it.
-  bool ChooseInComponentMenu(SchemaEditorView& view, const SchemaComponent& component, int command) {
-    bool chosen = false;
-    int ticks = 0;
+  // The block's menu opened as a user does (a click selects it, the right button
+  // opens its menu): the texts of its items, greyed ones marked, and the command
+  // `choose` taken when it is there and enabled (`chosen` tells whether it was).
+  std::vector<std::string> BlockMenu(SchemaEditorView& view, const SchemaComponent& block, int choose,
+                                     bool* chosen = nullptr) {
+    std::vector<std::string> items;
+    bool done = false;
     QTimer menuWatch;
     QObject::connect(&menuWatch, &QTimer::timeout, [&] {
       for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* menu = qobject_cast<QMenu*>(window);
-        if (chosen || menu == nullptr || !menu->isVisible()) continue;
+        if (done || menu == nullptr || !menu->isVisible()) continue;
+        done = true;
+        QAction* taken = nullptr;
         for (QAction* action : menu->actions()) {
-          if (action->data().toInt() != command || !action->isEnabled()) continue;
-          chosen = true;
-          Click(menu, Qt::LeftButton, menu->actionGeometry(action).center());
+          if (action->isSeparator()) continue;
+          items.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (grey)"));
+          if (action->data().toInt() == choose && action->isEnabled()) taken = action;
         }
-        if (!chosen && ++ticks > 100) menu->close();  // no hang on a menu without the command
+        if (chosen != nullptr) *chosen = taken != nullptr;
+        if (taken != nullptr) {
+          Click(menu, Qt::LeftButton, menu->actionGeometry(taken).center());
+        } else {
+          menu->close();
+        }
       }
     });
     menuWatch.start(50);
-    Click(view.viewport(), Qt::LeftButton, CentreOf(view, component));
+    Click(view.viewport(), Qt::LeftButton, CentreOf(view, block));
     QTest::qWait(100);
-    Click(view.viewport(), Qt::RightButton, CentreOf(view, component));
+    Click(view.viewport(), Qt::RightButton, CentreOf(view, block));
+    return items;
+  }
+  // The component's menu with the command chosen; false when it did not offer it.
+  bool ChooseInComponentMenu(SchemaEditorView& view, const SchemaComponent& component, int command) {
+    bool chosen = false;
+    BlockMenu(view, component, command, &chosen);
     return chosen;
+  }
+  // The watch rows' texts of a column.
+  std::vector<std::string> WatchColumn(int column) const {
+    std::vector<std::string> texts;
+    kQC_ListCtrl* list = frame_->GetWatchPane()->List();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      texts.push_back(list->topLevelItem(row)->text(column).toStdString());
+    return texts;
   }
   // The close button of the document's tab in the document area, clicked.
   void CloseByItsTab(QZ3BaseDoc* document) {
@@ -666,6 +693,98 @@ TEST_F(FrameRoadTest, TheCounterRunsOverThePseudoTerminalTypedIntoTheSerialPage)
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
   EXPECT_TRUE(PumpFor(kControllerMs, [] { return GetWatchInfoManager().GetAnimationManager().GetActive() == 1; }));
   StopAndDisconnect();
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+constexpr int kChangeIoStatus = 32849;
+
+// The blinker runs on the controller: Add Watch on its timer, its coil and its
+// contact on the coil's output bit gives a row each, with the timer's elapsed time
+// and the bits' states; "Change I/O Status" on the enabling contact sets its input
+// in the controller, and the coil's watch then blinks.
+TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced) {
+  ASSERT_TRUE(initialised_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_FALSE(OpenSample("blinker").empty());
+  ASSERT_EQ(frame_->ExecuteCommand(kCmdCompileDownloadRun), 1);
+  ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
+      << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(debug))->GetView();
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
+
+  const SchemaComponent* timer = FindComponent(*debug->GetSheet(), "TON", "T1");
+  const SchemaComponent* coil = FindComponent(*debug->GetSheet(), "OUTPUT", "%QX80.0");
+  const SchemaComponent* held = FindComponent(*debug->GetSheet(), "NCINPUT", "%QX80.0");
+  const SchemaComponent* enable = FindComponent(*debug->GetSheet(), "INPUT", "%IX0.0");
+  ASSERT_TRUE(timer && coil && held && enable);
+  for (const SchemaComponent* block : {timer, coil, held}) {
+    const std::vector<std::string> items = BlockMenu(view, *block, kAddWatch);
+    EXPECT_NE(std::find(items.begin(), items.end(), "Add Watch"), items.end()) << ::testing::PrintToString(items);
+  }
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(4).size() == 3; }))
+      << ::testing::PrintToString(WatchColumn(4));
+  EXPECT_EQ(WatchColumn(4), (std::vector<std::string>{"TON", "OUTPUT", "NCINPUT"}));
+  EXPECT_EQ(WatchColumn(6), (std::vector<std::string>{"DURATION32", "BOOL", "BOOL"}));
+  // The values arrive: the timer stands at 0 and the coil is off while nothing enables it.
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    return WatchColumn(1) == std::vector<std::string>{"0", "FALSE", "FALSE"};
+  })) << ::testing::PrintToString(WatchColumn(1));
+
+  // The enabling contact forced on through its menu: SET and Apply in its dialog, then
+  // Close.
+  bool applied = false, closed = false;
+  QTimer dialogWatch;
+  QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (closed || window->windowTitle() != "Change I/O Status" || !window->isVisible()) continue;
+      const QList<QRadioButton*> states = window->findChildren<QRadioButton*>();
+      QAbstractButton* set = states.isEmpty() ? nullptr : states.front();  // "Assert input (SET)"
+      QAbstractButton *apply = nullptr, *close = nullptr;
+      for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == "Apply") apply = button;
+        if (button->text() == "Close") close = button;
+      }
+      if (set == nullptr || apply == nullptr || close == nullptr) continue;
+      // The buttons of the modal dialog take their clicks themselves.
+      if (!applied) {
+        QTest::mouseClick(set, Qt::LeftButton);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        applied = true;
+      } else {
+        QTest::mouseClick(close, Qt::LeftButton);
+        closed = true;
+      }
+    }
+  });
+  dialogWatch.start(50);
+  const std::vector<std::string> items = BlockMenu(view, *enable, kChangeIoStatus);
+  EXPECT_NE(std::find(items.begin(), items.end(), "Change I/O Status"), items.end()) << ::testing::PrintToString(items);
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return closed; }));
+  dialogWatch.stop();
+  // The blinker blinks: its coil goes on, and off again.
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(1).size() == 3 && WatchColumn(1)[1] == "TRUE"; }))
+      << ::testing::PrintToString(WatchColumn(1));
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(1)[1] == "FALSE"; }));
+
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdStop), 1);
+  EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  // The program that Compile & Download & Run left on the controller runs again with
+  // F7 and stops with F8, typed into the frame (the stop closed the debug diagram), as
+  // often as the user likes.
+  for (int round = 0; round < 2; ++round) {
+    frame_->OnTimer();
+    ASSERT_TRUE(frame_->FindAction(kCmdRun)->isEnabled()) << round;
+    Keys(Qt::Key_F7);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'R'; })) << round;
+    Keys(Qt::Key_F8);
+    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; })) << round;
+  }
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdDisconnect), 1);
+  EXPECT_TRUE(
+      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+  controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 

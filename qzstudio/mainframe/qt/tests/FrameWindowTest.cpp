@@ -29,7 +29,10 @@
 #include "qzstudio/basicscriptlanguageeditor/ParseLine.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/controls/qt/MultiPurposeButton.h"
 #include "qzstudio/controls/qt/kQBalloon2.h"
+#include "qzstudio/controls/qt/kQC_ComboBox.h"
+#include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
@@ -48,6 +51,7 @@
 #include "qzstudio/report/qt/kQClientView.h"
 #include "qzstudio/report/qt/kQDialogPrintPreview.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "symengine/EngineServices.h"
@@ -445,6 +449,59 @@ TEST_F(FrameWindowTest, AComponentPickedInTheLibraryPaneLiesOnTheSheet) {
   EXPECT_EQ(style(2, 8), kColorNumber);
   EXPECT_TRUE(MatchesGolden(ScreenShot(), TestDataPath("frame_library_and_script.png"), ImageTolerance{24, 4000}));
   EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+// The debug diagram's bar at 1,280 x 1,024 pixels with the Library pane open: every
+// control of the bar is the window under its own centre, inside the frame; typed as a
+// user types, Ctrl+A selects a field's text so that what follows replaces it, and
+// Write, clicked where it lies, refuses a word past the controller's word table.
+TEST_F(FrameWindowTest, EveryControlOfTheDebugBarIsWithinReachAt1280) {
+  frame_->setGeometry(0, 0, 1280, 1024);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_FALSE(OpenSample("counter").empty());
+  frame_->GetLibraryPane()->raise();
+  ASSERT_TRUE(qztest::PumpUntil([this] { return frame_->GetLibraryPane()->isVisible(); }));
+  ASSERT_EQ(frame_->OpenDebugDocument(CMainFrame::FirstSheetItem()), 1);
+  auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
+  SchemaDebugBar& bar = *debugFrame->GetDebugBar();
+  ASSERT_TRUE(qztest::PumpUntil([&bar] { return bar.WriteButton().isVisible(); }));
+  QTest::qWait(200);
+
+  QWidget* const controls[] = {&bar.SheetSelector(), &bar.OverlaySelector(), &bar.FormatSelector(), &bar.CycleDisplay(),
+                               &bar.WordNumber(),    &bar.ReadValue(),       &bar.ValueToWrite(),   &bar.WriteButton()};
+  const QRect shown = frame_->geometry();
+  for (QWidget* control : controls) {
+    const QPoint centre = control->mapToGlobal(control->rect().center());
+    EXPECT_TRUE(shown.contains(control->mapToGlobal(control->rect().bottomRight())))
+        << control->metaObject()->className() << " reaches past the frame";
+    QWidget* under = QApplication::widgetAt(centre);
+    EXPECT_TRUE(under == control || control->isAncestorOf(under))
+        << control->metaObject()->className() << " is covered by "
+        << (under != nullptr ? under->metaObject()->className() : "nothing");
+  }
+
+  QWindow* window = frame_->windowHandle();
+  const auto clickAt = [window](QWidget* widget) {
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
+  };
+  const auto typeOver = [&](QWidget* field, const char* text) {
+    clickAt(field);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window, *c);
+  };
+  typeOver(&bar.WordNumber(), "20000");
+  EXPECT_EQ(bar.WordNumber().text(), "20000") << "the typing replaced 2000";
+  typeOver(&bar.ValueToWrite(), "5");
+  clickAt(&bar.WriteButton());
+  ASSERT_TRUE(qztest::PumpUntil([this] { return !shown_.empty(); }));
+  EXPECT_EQ(shown_, std::vector<std::string>{"The field \"Word Number\" (20000)\nmust be in the range 0 to 19999"});
+  shown_.clear();
+  typeOver(&bar.WordNumber(), "19999");
+  EXPECT_EQ(bar.WordNumber().text(), "19999");
+  clickAt(&bar.WriteButton());
+  QTest::qWait(200);
+  EXPECT_TRUE(shown_.empty()) << "a word of the table is taken";
+  frame_->CloseDebugDocument();
 }
 
 // The print preview of a sample workspace: 57609 gives the frame's client area to the

@@ -96,24 +96,40 @@ class DebugBarFrame : public ::testing::Test {
   int beeps = 0;
 };
 
+// A frame wide enough shows the eight controls in one row in a 40-pixel band; a
+// narrower one puts the word monitor in a second row and gives the band 32 pixels
+// more, so that no control reaches past the frame. The sheet starts 4 pixels under
+// the band and ends 20 pixels above the bottom.
 TEST_F(DebugBarFrame, TheSheetSitsBetweenTheBarAndTheBottomMargin) {
-  const QSize client = frame->widget()->size();
-  const QRect splitter = frame->GetSplitter().geometry();
-  // The frame asks for the sheet 44 pixels below the top, under the 40-pixel band;
-  // the splitter keeps the tab strip's 20 pixels above itself, as in every frame.
-  EXPECT_EQ(frame->GetTabs().geometry().top(), 40);
-  EXPECT_EQ(splitter.top(), 44 + Splitter::kTopOffset);
-  EXPECT_EQ(client.height() - splitter.bottom() - 1, 20);
-  EXPECT_EQ(bar->geometry(), QRect(QPoint(0, 0), client));
-  // The eight controls in one row inside the band above the tab strip.
-  QWidget* const controls[] = {&bar->SheetSelector(), &bar->OverlaySelector(), &bar->FormatSelector(),
-                               &bar->CycleDisplay(),  &bar->WordNumber(),      &bar->ReadValue(),
-                               &bar->ValueToWrite(),  &bar->WriteButton()};
-  int right = 0;
-  for (QWidget* control : controls) {
-    EXPECT_GE(control->geometry().left(), right);
-    EXPECT_LT(control->geometry().top(), 40);
-    right = control->geometry().right();
+  struct Case {
+    int width;
+    int band;
+    std::size_t firstOfSecondRow;  // 8: none
+  };
+  for (const Case& c : {Case{1000, 40, 8}, Case{900, 72, 4}, Case{700, 72, 4}}) {
+    SCOPED_TRACE(c.width);
+    frame->resize(c.width, 600);
+    QCoreApplication::processEvents();
+    const QSize client = frame->widget()->size();
+    const QRect splitter = frame->GetSplitter().geometry();
+    // The splitter keeps the tab strip's 20 pixels above itself, as in every frame.
+    EXPECT_EQ(frame->GetTabs().geometry().top(), c.band);
+    EXPECT_EQ(splitter.top(), c.band + 4 + Splitter::kTopOffset);
+    EXPECT_EQ(client.height() - splitter.bottom() - 1, 20);
+    EXPECT_EQ(bar->geometry(), QRect(QPoint(0, 0), client));
+    QWidget* const controls[] = {&bar->SheetSelector(), &bar->OverlaySelector(), &bar->FormatSelector(),
+                                 &bar->CycleDisplay(),  &bar->WordNumber(),      &bar->ReadValue(),
+                                 &bar->ValueToWrite(),  &bar->WriteButton()};
+    int right = 0;
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+      const QRect r = controls[i]->geometry();
+      if (i == c.firstOfSecondRow) right = 0;
+      EXPECT_GE(r.left(), right) << i;
+      EXPECT_LE(r.right(), client.width() - 1) << i;
+      EXPECT_EQ(r.top(), i < c.firstOfSecondRow ? 4 : 36) << i;
+      EXPECT_LT(r.top() + 24, c.band) << i;
+      right = r.right();
+    }
   }
   if (std::getenv("QZ_DEBUGBAR_PICTURE")) frame->grab().save(std::getenv("QZ_DEBUGBAR_PICTURE"));
 }
@@ -164,25 +180,43 @@ TEST_F(DebugBarFrame, ChoicesAreStoredAndRepaintTheSheet) {
   EXPECT_EQ(posted[0].lParam, 9);
 }
 
+// A word past the controller's word table or a value that is no 16-bit number is
+// refused in a box and nothing is sent.
 TEST_F(DebugBarFrame, TheWriteButtonSendsOnlyAStrictValue) {
+  std::vector<std::string> boxes;
+  const platform::MessageHandler previous = platform::SetMessageHandler(
+      [&](const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        boxes.push_back(title + ": " + text);
+        return int{platform::kAnswerOk};
+      });
   struct Case {
+    const char* word;
     const char* value;
     bool sent;
-    int beeps;
+    const char* box;
   };
-  bar->WordNumber().setText("0");
-  for (const Case& c : {Case{"", false, 0}, Case{"abc", false, 1}, Case{"70000", false, 1}, Case{"1", true, 0}}) {
-    beeps = 0;
+  const Case cases[] = {
+      {"0", "", false, nullptr},
+      {"0", "abc", false, "Debug: The field \"Value To Write\" (abc)\nmust be in the range -32768 to 65535"},
+      {"0", "70000", false, "Debug: The field \"Value To Write\" (70000)\nmust be in the range -32768 to 65535"},
+      {"20000", "1", false, "Debug: The field \"Word Number\" (20000)\nmust be in the range 0 to 19999"},
+      {"0", "1", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    bar->WordNumber().setText(c.word);
     bar->ValueToWrite().setText(c.value);
     QTest::mouseClick(&bar->WriteButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     const auto sent = Drain();
-    EXPECT_EQ(sent.size(), c.sent ? 1u : 0u) << c.value;
+    EXPECT_EQ(sent.size(), c.sent ? 1u : 0u) << c.word << " " << c.value;
     if (c.sent) {
       EXPECT_EQ(sent[0].first, REQ_LIVECONTROLMSG_WRITE_WORDS);
     }
-    EXPECT_EQ(beeps, c.beeps) << c.value;
+    EXPECT_EQ(boxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.word << " " << c.value;
   }
+  EXPECT_EQ(beeps, 0);
+  platform::SetMessageHandler(previous);
 }
 
 TEST_F(DebugBarFrame, TheStatusShowsCyclesAndReadsTheWordOnceASecond) {

@@ -13,6 +13,8 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/schemaeditor/SchemaConstants.h"
@@ -274,13 +276,69 @@ TEST_F(SheetCommands, TheRightButtonsMenuFollowsTheSelectionAndThePress) {
   SelectOnly(contact);
   const Texts shown = RightClick(Inside(contact));
   ASSERT_EQ(shown.size(), 8u);
+  // A host without a watch window has nothing to watch with.
   EXPECT_EQ(Texts(shown.begin(), shown.begin() + 5),
-            (Texts{"Copy", "Delete", "Properties", "Add Watch", "Remove Watch"}));
+            (Texts{"Copy", "Delete", "Properties", "Add Watch (grey)", "Remove Watch"}));
   EXPECT_EQ(shown[6], "Change I/O Status (grey)");  // only while the controller runs
   EXPECT_EQ(shown[7], "Change Value (grey)");
   SelectEverything();
   EXPECT_EQ(RightClick(Inside(contact)),
             (Texts{"Copy", "Delete", "Paste", "Paste (Cursor Point)", "Reset to pointer", "Deselect All"}));
+}
+
+// The on-line items of a block's menu follow the controller: while it runs, an input
+// offers Change I/O Status and a variable reader (16 or 32 bits) Change Value, in the
+// debug diagram as on the sheet; a coil and a timer offer neither; Change I/O Type is
+// offered only on an I/O block of a sheet, while the controller stands.
+TEST_F(SheetCommands, TheOnLineItemsFollowTheBlockAndTheControllersRunState) {
+  const uint16_t reader = PlaceOnDocument("READVAR", {104, 720}, "%MW10");
+  const uint16_t wideReader = PlaceOnDocument("RDVAR32", {304, 720}, "%MD10");
+  using Texts = std::vector<std::string>;
+  const uint16_t input = First(kSchemaComponent);  // the contact
+  Settle();
+  const struct {
+    const char* what;
+    char mode, runState;
+    std::vector<uint16_t> blocks;
+    Texts expected;  // Change I/O Type, Change I/O Status, Change Value
+  } cases[] = {
+      {"an input, running", 'D', 'R', {input}, {"Change I/O Type (grey)", "Change I/O Status", "Change Value (grey)"}},
+      {"an input, running, on the sheet",
+       'N',
+       'R',
+       {input},
+       {"Change I/O Type (grey)", "Change I/O Status", "Change Value (grey)"}},
+      {"an input, stopped", 'N', 'S', {input}, {"Change I/O Type", "Change I/O Status (grey)", "Change Value (grey)"}},
+      {"a variable reader, running",
+       'D',
+       'R',
+       {reader, wideReader},
+       {"Change I/O Type (grey)", "Change I/O Status (grey)", "Change Value"}},
+      {"a coil and a timer, running",
+       'D',
+       'R',
+       {coil, timer},
+       {"Change I/O Type (grey)", "Change I/O Status (grey)", "Change Value (grey)"}},
+      {"a variable reader, stopped",
+       'D',
+       'S',
+       {reader, wideReader},
+       {"Change I/O Type (grey)", "Change I/O Status (grey)", "Change Value (grey)"}},
+  };
+  const char runState = GetPLCStatus().GetRunState();
+  for (const auto& c : cases) {
+    doc.SetMode(c.mode);
+    GetPLCStatus().runState = c.runState;
+    for (const uint16_t block : c.blocks) {
+      ASSERT_NE(block, kNoIndex) << c.what;
+      SelectOnly(block);
+      const Texts shown = RightClick(Inside(block));
+      ASSERT_EQ(shown.size(), 8u) << c.what;
+      EXPECT_EQ(Texts(shown.begin() + 5, shown.end()), c.expected) << c.what;
+    }
+  }
+  GetPLCStatus().runState = runState;
+  doc.SetMode(SchemaEditorDoc::kNormal);
 }
 
 // In a debug diagram the empty sheet's menu is the sheet menu, whatever the clipboard holds.

@@ -31,10 +31,18 @@ class ScriptedHost : public SheetEditorHost {
     text.SetText("Pump room 2");
     return 1;
   }
-  int RunIOStatusDialog(IOStatusRequest&) override { return ++runs, 1; }
-  int RunChangeValueDialog(OnlineValueRequest&) override { return ++runs, 1; }
+  int RunIOStatusDialog(IOStatusRequest& request) override {
+    status = request;
+    return ++runs, 1;
+  }
+  int RunChangeValueDialog(OnlineValueRequest& request) override {
+    value = request;
+    return ++runs, 1;
+  }
   SummaryInfo answer{};
-  int ok = 1;  // the summary dialog's answer
+  IOStatusRequest status{99, 99};  // the last I/O status dialog's
+  OnlineValueRequest value;        // the last change-value dialog's
+  int ok = 1;                      // the summary dialog's answer
   int runs = 0;
 };
 
@@ -143,14 +151,54 @@ TEST_F(SheetProperties, ATextsPropertiesAreOneStepOfTheSheet) {
   EXPECT_EQ(static_cast<const SchemaText*>(DocSheet().GetObject(First(kSchemaText)))->GetText(), before);
 }
 
-TEST_F(SheetProperties, AReferenceTheMappingDoesNotKnowOpensNoOnlineDialog) {
-  ASSERT_STREQ(static_cast<SchemaComponent*>(DocSheet().GetObject(unnamed))->reference.GetSafeString(), "");
-  for (const int command : {32849, 32850}) {
-    faults.codes.clear();
-    view.RunComponentCommand(command, unnamed);
-    EXPECT_EQ(faults.codes, std::vector<int>{-5}) << command;
+// A contact stands for the bit its reference names: Change I/O Status opens on it.
+// A reference the mapping does not know (or none) reports -5 and opens nothing, so nothing is
+// written at a bit it does not name.
+TEST_F(SheetProperties, AContactsBitOpensTheIoStatusDialogAndAnUnknownReferenceNothing) {
+  const uint16_t contact = First(kSchemaComponent);
+  auto& component = *static_cast<SchemaComponent*>(DocSheet().GetObject(contact));
+  component.reference = "%IX2.5";
+  view.RunComponentCommand(32849, contact);
+  EXPECT_TRUE(faults.codes.empty());
+  ASSERT_EQ(host.runs, 1);
+  EXPECT_EQ(host.status.word, 2);
+  EXPECT_EQ(host.status.bit, 5);
+
+  component.reference = "Nobody";
+  for (const uint16_t index : {contact, unnamed}) {
+    for (const int command : {32849, 32850}) {
+      faults.codes.clear();
+      view.RunComponentCommand(command, index);
+      EXPECT_EQ(faults.codes, std::vector<int>{-5}) << command << " " << index;
+    }
   }
-  EXPECT_EQ(host.runs, 0);
+  EXPECT_EQ(host.runs, 1);
+}
+
+// A variable reader's Change Value opens on the word its reference names, with the
+// address in its canonical form and the reader's width.
+TEST_F(SheetProperties, AVariableReadersValueDialogOpensOnItsWordAndWidth) {
+  const struct {
+    const char* symbol;
+    const char* reference;
+    uint16_t word;
+    const char* address;
+    int width;
+  } cases[] = {{"READVAR", "%MW10", 10, "%MW10", 16}, {"RDVAR32", "%MD6", 6, "%MD6", 32}};
+  int32_t x = 104;
+  for (const auto& c : cases) {
+    const uint16_t index = PlaceOnDocument(c.symbol, {x, 720}, c.reference);
+    ASSERT_NE(index, kNoIndex) << c.symbol;
+    x += 200;
+    host.value = OnlineValueRequest{};
+    faults.codes.clear();
+    view.RunComponentCommand(32850, index);
+    EXPECT_TRUE(faults.codes.empty()) << c.symbol;
+    EXPECT_EQ(host.value.word, c.word) << c.symbol;
+    EXPECT_EQ(host.value.reference, c.reference) << c.symbol;
+    EXPECT_EQ(host.value.address, c.address) << c.symbol;
+    EXPECT_EQ(host.value.width, c.width) << c.symbol;
+  }
 }
 
 }  // namespace

@@ -62,6 +62,16 @@ class SheetViewFixture : public rendertest::SheetFixture {
     GetRunningProcessMask() = 0;
   }
 
+  // A component of the symbol placed on the document's sheet at the point with the
+  // reference; its index, kNoIndex when it could not be placed.
+  uint16_t PlaceOnDocument(const char* symbol, platform::Point at, const char* reference) {
+    ComponentPlacement placement;
+    placement.symbolName = symbol;
+    placement.reference = reference;
+    placement.rect = platform::Rect{at.x, at.y, at.x + 16, at.y + 16};
+    uint16_t index = kNoIndex;
+    return DocSheet().PlaceComponent(placement, nullptr, &index) == 1 ? index : kNoIndex;
+  }
   // Pending events handled and the view painted.
   void Settle() {
     QCoreApplication::processEvents();

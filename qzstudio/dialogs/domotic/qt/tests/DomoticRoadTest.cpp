@@ -61,6 +61,8 @@ TEST(DomoticRoad, SetsThePlcClockAndWritesAWeeklyTimerReadBackEqual) {
       const uint32_t seconds = SecondsFromCalendar(clock.Clock()->Time());
       return seconds >= set && seconds <= set + 5;
     }));
+    // The controller's clock runs on from there, and the page follows it.
+    EXPECT_TRUE(PumpUntil([&] { return SecondsFromCalendar(clock.Clock()->Time()) >= set + 2; }));
 
     // Tuesday's set hour of timer 2's first channel goes out with "@send" and
     // comes back with "@reload".
