@@ -273,7 +273,7 @@ TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
 // user likes: Run comes back after Stop, after a download, a synchronisation and a
 // new connection, and stays away while the controller holds no program.
 TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
-  qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NE(controller.Port(), 0);
   UseLinkController(controller.Port());
   PrepareDownloadImage(folder_.path(), E2E_PROGRAMS "/cycle.hex");
@@ -328,7 +328,7 @@ TEST_F(FrameProcessTest, RunAndStopComeBackAsOftenAsTheUserLikes) {
 TEST_F(FrameProcessTest, AFailedConnectEndsInOneBox) {
   uint16_t port = 0;
   {
-    qztest::LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+    LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
     port = controller.Port();
   }
   ASSERT_NE(port, 0);
