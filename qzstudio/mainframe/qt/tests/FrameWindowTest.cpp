@@ -355,13 +355,18 @@ TEST_F(FrameWindowTest, ACoilsLabelIsDrawnWholeAfterItsDialog) {
   ASSERT_NE(document, nullptr);
   SchemaEditorView& view = View(*document);
   SchemaEditor& sheet = *document->GetSheet();
-  const SchemaComponent* coil = nullptr;
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
-    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == "OUTPUT") coil = component;
-  }
+  // The sheet's coil; a change in its dialog replaces it with the changed copy.
+  const auto findCoil = [&sheet]() -> const SchemaComponent* {
+    const SchemaComponent* coil = nullptr;
+    uint16_t index = 0;
+    for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+         item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+      const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+      if (component != nullptr && std::string(component->symbolName.GetSafeString()) == "OUTPUT") coil = component;
+    }
+    return coil;
+  };
+  const SchemaComponent* coil = findCoil();
   ASSERT_NE(coil, nullptr);
   platform::Rect extent;
   coil->GetExtent(extent, nullptr);
@@ -380,6 +385,8 @@ TEST_F(FrameWindowTest, ACoilsLabelIsDrawnWholeAfterItsDialog) {
   QApplication::sendEvent(under, &twice);
   QTest::mouseRelease(frame_->windowHandle(), Qt::LeftButton, {}, at);
   SymEngine_RegisterDialogEngine(previous, nullptr);
+  coil = findCoil();
+  ASSERT_NE(coil, nullptr);
   EXPECT_EQ(std::string(coil->reference.GetSafeString()), "%QX80.0 MOTOR RUNNING");
   const QImage shown = ScreenShot();  // what the dialog's end left on the screen
   view.InvalidateDrawing();

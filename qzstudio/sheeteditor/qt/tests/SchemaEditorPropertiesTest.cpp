@@ -152,19 +152,21 @@ TEST_F(SheetProperties, ATextsPropertiesAreOneStepOfTheSheet) {
 }
 
 // A contact stands for the bit its reference names: Change I/O Status opens on it.
-// A reference the mapping does not know (or none) reports -5 and opens nothing, so nothing is
-// written at a bit it does not name.
+// A reference the mapping does not know (or none) reports -5 and opens nothing, so
+// nothing is written at a bit it does not name.
 TEST_F(SheetProperties, AContactsBitOpensTheIoStatusDialogAndAnUnknownReferenceNothing) {
   const uint16_t contact = First(kSchemaComponent);
   auto& component = *static_cast<SchemaComponent*>(DocSheet().GetObject(contact));
-  component.reference = "%IX2.5";
+  // Named as the property dialog names it: the reference and the address it stands for.
+  const auto name = [&](const char* reference) { component.reference = component.address = reference; };
+  name("%IX2.5");
   view.RunComponentCommand(32849, contact);
   EXPECT_TRUE(faults.codes.empty());
   ASSERT_EQ(host.runs, 1);
   EXPECT_EQ(host.status.word, 2);
   EXPECT_EQ(host.status.bit, 5);
 
-  component.reference = "Nobody";
+  name("Nobody");
   for (const uint16_t index : {contact, unnamed}) {
     for (const int command : {32849, 32850}) {
       faults.codes.clear();
