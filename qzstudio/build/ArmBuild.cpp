@@ -18,6 +18,7 @@
 #include "qzlang/MessageCodes.h"
 #include "qzstudio/boards/BuildParameterTable.h"
 #include "qzstudio/build/ArmToolchain.h"
+#include "qzstudio/build/AssemblyBatch.h"
 #include "qzstudio/build/ImageForms.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -43,8 +44,10 @@ void Abort(BuildContext& context) {
   ArmBuild_GetMessageCounts(context);
 }
 
-// A step that cannot go on: -5, the common error and fresh counts.
+// A step that cannot go on: the assemblies so far reported, -5, the common error
+// and fresh counts.
 uint16_t Fail(BuildContext& context, int line) {
+  ArmBuild_FinishAssemblies(context);
   Internal(line);
   Abort(context);
   return 0;
@@ -203,6 +206,15 @@ void PrepareFolders(BuildContext& context) {
   ArmBuild_SetOutputFolders(context);
   context.errorCount = context.warningCount = context.messageCount = 0;
 }
+
+// Finishes the build's assemblies on every way out of the build.
+struct AssemblyScope {
+  explicit AssemblyScope(BuildContext& c) : context(c) {}
+  ~AssemblyScope() { ArmBuild_FinishAssemblies(context); }
+  AssemblyScope(const AssemblyScope&) = delete;
+  AssemblyScope& operator=(const AssemblyScope&) = delete;
+  BuildContext& context;
+};
 
 // Runs the installed script compiler on the line; its result, or 1 (told) when none
 // is installed.
@@ -399,6 +411,8 @@ uint16_t ArmBuild(BuildContext& context) {
   std::snprintf(progress.statusText, sizeof progress.statusText, "Initialising memory mapping");
   DLL_Exchange_SetCompilingProgression(&progress);
   PrepareFolders(context);
+  ArmBuild_StartAssemblies(context);
+  const AssemblyScope assemblies(context);
 
   VariablesMapping_Run(GetProjectVariables());
   std::vector<std::string> objects;
@@ -433,6 +447,7 @@ uint16_t ArmBuild(BuildContext& context) {
   for (int i = 0; i < names.GetCount(); ++i) context.libraries.push_back(Path(Join(libobj, Path(*names.Get(i)))));
   context.objects = objects;
 
+  ArmBuild_FinishAssemblies(context);
   ArmBuild_GetMessageCounts(context);
   if (context.errorCount == 0) {
     const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");

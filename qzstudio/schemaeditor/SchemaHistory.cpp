@@ -43,6 +43,7 @@ void Schema::RestoreFlags(uint32_t s) {
 }
 
 uint32_t Schema::AdvanceTime(bool notifyNets) {
+  NoteChanged();
   TakeSnapshot();
   if (currentTime_ >= kCompactionTime) {
     Compact();
@@ -177,6 +178,7 @@ bool Schema::CanRedo() const {
 }
 
 int Schema::Undo() {
+  NoteChanged();
   if (!CanUndo()) return 0;
   Synchronize();
   std::optional<uint32_t> a;
@@ -197,6 +199,7 @@ int Schema::Undo() {
 }
 
 int Schema::Redo() {
+  NoteChanged();
   if (!CanRedo()) return 0;
   Synchronize();
   const uint32_t a = history_[static_cast<std::size_t>(historyCount_)].time;
@@ -285,6 +288,7 @@ uint32_t Schema::CloneGroup(uint16_t& copy, uint16_t primary, uint16_t position)
 }
 
 bool Schema::EndModify(uint32_t t) {
+  NoteChanged();
   SetSelectionDeletionTime(t);
   return SwitchSelectionToCopies(t);
 }
