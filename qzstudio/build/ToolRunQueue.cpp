@@ -27,7 +27,7 @@ void ToolRunQueue::Submit(std::function<void()> task) {
     if (threads_.size() < workers_ && threads_.size() < tasks_.size() + running_)
       threads_.emplace_back([this] { Work(); });
   }
-  changed_.notify_one();
+  changed_.notify_all();
 }
 
 void ToolRunQueue::Wait() {

@@ -72,6 +72,11 @@ bool Quadrants::Intersect(platform::Rect* out, const platform::Rect& a, const pl
   return true;
 }
 
+void Quadrants::Restart(int32_t width, int32_t height) {
+  ResetCellBounds();
+  SetSheetSize(width, height);
+}
+
 bool Quadrants::Holds(const platform::Rect& rect) const {
   int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   CellOf(rect.left, rect.top, c1, r1);

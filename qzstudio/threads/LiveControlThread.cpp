@@ -77,8 +77,17 @@ struct PollState {
   int result = 0;
 };
 
-void Poll(PollState& poll) {
+void Poll(PollState& poll, const LiveControlThreadControl& control) {
   PLCStatus& plc = GetPLCStatus();
+  // A status read before the connection cannot be answered, and it would hold the
+  // link (one request at a time) for its whole reply wait: the build's image requests
+  // and the connect would wait behind it.
+  if (control.linked.load() == 0) {
+    plc.online = 0;
+    plc.previousOnline = 0;
+    Sleep(100);
+    return;
+  }
   char state = 0;
   if (GetPlcRequestLayer().ReadStatusChar(state) != 0) {
     plc.online = 0;
@@ -121,7 +130,7 @@ void ThreadLiveControl(LiveControlThreadControl* control) {
     ++poll.passes;
     DispatcherQueue* queue = GetDispatcher().GetQueue(SUBSCRIBER_LIVECONTROL);
     if (plc.connectionInProgress.load() == 1 && queue && queue->GetPendingCount() > 0) LiveControl_HandleNextRequest(0);
-    Poll(poll);
+    Poll(poll, *control);
     if (control->breakFlag.load()) poll.stop = true;
     if (poll.stop) {
       Sleep(200);
@@ -161,6 +170,7 @@ int StartLiveControlThread(int& alreadyRunning) {
   control.exited = 0;
   if (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) return 1;
   RunningProcessMask_Add(RUNNING_LIVECONTROL);
+  control.linked = 0;
   std::lock_guard lock(threadMutex);
   if (liveThread.joinable()) liveThread.join();  // a thread that ended on its own
   liveThread = std::thread(ThreadLiveControl, &control);

@@ -4,8 +4,9 @@
 // how a sheet is drawn: screen or printer, colour or black and white, the drawing
 // scale, the document's mode letter and the sheet size. Drawing for a view it visits
 // only the objects that can reach into the area drawn (the context's clip, else the
-// view's window): it keeps a spatial index of the live objects, made again whenever
-// the sheet's revision moved. Printing, or detached, it draws every object. It draws on any
+// view's window): it keeps the spatial index of the live objects its view gives it,
+// made again whenever the sheet's revision moved. Printing, detached or without an
+// index, it draws every object. It draws on any
 // platform::DeviceContext already prepared for sheet units: one drawing unit is one
 // sheet unit, and drawing coordinates are sheet coordinates plus the view's origin
 // offset (SheetToDrawing). It reaches the view it draws for through RenderingView.
@@ -23,15 +24,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commons/drawing/FontCache.h"
 #include "platform/DeviceContext.h"
-#include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/schemaeditor/renderer/RenderingView.h"
+#include "qzstudio/schemaeditor/renderer/SheetAreaIndex.h"
 #include "qzstudio/schemaeditor/renderer/TextBlockDrawer.h"
 #include "qzstudio/schemaeditor/renderer/kQC_BackView.h"
 
@@ -142,6 +144,8 @@ class SchemaEditorBackView : public kQC_BackView {
   // What the library's symbols are drawn with: a drawing of the renderer's own (a print
   // job's, apart from the windows'), or null for the library's.
   void SetSymbolDrawing(LibraryDrawing* drawing) { symbolDrawing_ = drawing; }
+  // The spatial index the drawing for a view finds its objects with (null: none).
+  void SetAreaIndex(std::unique_ptr<SheetAreaIndex> index);
 
   // ---- Coordinates --------------------------------------------------------------------
   // Sheet to drawing coordinates: the source point (when given) copied in first, then
@@ -166,7 +170,8 @@ class SchemaEditorBackView : public kQC_BackView {
   void DrawReferences(platform::DeviceContext& dc, const platform::Rect* area = nullptr);
   void DrawBitmaps(platform::DeviceContext& dc, const platform::Rect* area = nullptr);
   // The area a drawing on `dc` for the view can reach (its clip, else the view's
-  // window, widened by kSeenMargin); none when printing or detached: everything.
+  // window, widened by kSeenMargin); none when printing, detached or without an
+  // index: everything.
   std::optional<platform::Rect> SeenArea(const platform::DeviceContext& dc) const;
   // The live objects that may draw into the area (drawing coordinates), in database
   // order: those the spatial index lists under it, those it cannot hold (outside
@@ -270,7 +275,7 @@ class SchemaEditorBackView : public kQC_BackView {
   float scale_ = 0.0f;
   bool small_ = false;
   LibraryDrawing* symbolDrawing_ = nullptr;
-  Quadrants index_;
+  std::unique_ptr<SheetAreaIndex> index_;
   std::vector<uint16_t> unindexed_;
   std::vector<uint16_t> meeting_;
   std::optional<uint32_t> indexedRevision_;

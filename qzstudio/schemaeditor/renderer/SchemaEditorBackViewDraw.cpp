@@ -112,8 +112,13 @@ bool SchemaEditorBackView::ExtentMeets(const SchemaObject& object, const Rect& c
 
 bool SchemaEditorBackView::IsSmall() const { return rendering_.LogicalToDeviceSize(Size{10, 10}).cy < 10; }
 
+void SchemaEditorBackView::SetAreaIndex(std::unique_ptr<SheetAreaIndex> index) {
+  index_ = std::move(index);
+  indexedRevision_.reset();
+}
+
 std::optional<Rect> SchemaEditorBackView::SeenArea(const DeviceContext& dc) const {
-  if (printing_ || !rendering_.Culls()) return std::nullopt;
+  if (printing_ || !rendering_.Culls() || index_ == nullptr) return std::nullopt;
   const Rect window = rendering_.DeviceToLogicalRect(rendering_.GetClientRect(Rect{}));
   return dc.State().clip.value_or(window).Inflated(kSeenMargin);
 }
@@ -130,12 +135,11 @@ void SchemaEditorBackView::RefreshIndex() {
     if (extent.left <= extent.right) right = std::max(right, extent.right);
     if (extent.top <= extent.bottom) bottom = std::max(bottom, extent.bottom);
   });
-  index_.ResetCellBounds();
-  index_.SetSheetSize(right + 1, bottom + 1);
+  index_->Restart(right + 1, bottom + 1);
   unindexed_.clear();
   for (const auto& [index, extent] : extents) {
-    if (extent.left <= extent.right && extent.top <= extent.bottom && index_.Holds(extent)) {
-      index_.Insert(extent, index);
+    if (extent.left <= extent.right && extent.top <= extent.bottom && index_->Holds(extent)) {
+      index_->Insert(extent, index);
     } else {
       unindexed_.push_back(index);
     }
@@ -145,7 +149,7 @@ void SchemaEditorBackView::RefreshIndex() {
 const std::vector<uint16_t>& SchemaEditorBackView::ObjectsMeeting(const Rect& area) {
   RefreshIndex();
   const Point origin = ToDrawing(Point{});
-  index_.Collect(Shifted(area, Point{-origin.x, -origin.y}), meeting_);
+  index_->Collect(Shifted(area, Point{-origin.x, -origin.y}), meeting_);
   meeting_.insert(meeting_.end(), unindexed_.begin(), unindexed_.end());
   for (int i = 0; i < sheet_.GetSelectionCount(); ++i) {
     const SelectionEntry& entry = sheet_.GetSelectionEntry(i);
@@ -532,12 +536,13 @@ void SchemaEditorBackView::DrawNodes(DeviceContext& dc, bool hideNumbers) {
   dc.SelectFont(*fonts_.GetFont());
   const Pen border{PenStyle::kSolid, 0, GetColor(16)};
   const Brush label = Brush::Solid(GetColor(15));
+  const Point origin = ToDrawing(Point{});  // the same offset for every node
   for (int slot = 0; slot < nodes.GetNodeCount(); ++slot) {
     const SchemaNode* node = nodes.GetNode(static_cast<uint16_t>(slot));
     if (node == nullptr) continue;
     if (mode_ == 'L' && NodeManager::IsRailNode(*node)) continue;
     if (!(node->flags & NodeManager::kInUse) || (node->flags & NodeManager::kDetached)) continue;
-    const Point at = ToDrawing(Point{node->x, node->y});
+    const Point at{node->x + origin.x, node->y + origin.y};
     if (BelowOrRightOfClip(clip, at)) continue;  // so is the number placed below and right of it
     if (rendering_.Culls() && (at.x < clip.left - kNodeNumberReach || at.y < clip.top - kNodeNumberReach))
       continue;  // the number cannot reach the clip

@@ -3,9 +3,6 @@
 // references, and a text every fourth rung) and the node numbers into the view's
 // off-screen image, at zoom 1 and fit to the window. "frame" is the time of one
 // drawing as a share of a 60 Hz frame (16.7 ms); "objects" the sheet's live objects.
-// The quarter drawing paints only the top-left quarter of the view (the context
-// clipped to it) at zoom 1, of sheets twelve rungs wide; its time should not grow
-// with the sheet.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -28,13 +25,8 @@ class SheetView : public kQC_ClientView {
     renderer.SetSheetSize(4000, 20000);
   }
 
-  void DrawSheet(bool quarter = false) {
+  void DrawSheet() {
     OffscreenDC memory(*this);
-    if (quarter) {
-      const platform::Rect window = renderer.GetRenderingView().DeviceToLogicalRect(
-          platform::Rect{0, 0, viewport()->width() / 2, viewport()->height() / 2});
-      memory.SetClipRect(window);
-    }
     renderer.SetPrintScale(Geometry().GetZoom());
     renderer.DrawSheet(memory);
     renderer.DrawNodes(memory, false);
@@ -73,25 +65,5 @@ BENCHMARK(BM_DrawSheet)
     ->ArgNames({"objects", "fit"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-void BM_DrawQuarter(benchmark::State& state) {
-  static LibraryV200 library;
-  if (library.IsEmpty() && library.Load(QZ_STDLIB_SLX, 0, 0) != LibraryV200::kLoadOk) {
-    state.SkipWithError("the standard library did not load");
-    return;
-  }
-  SheetView view;
-  rendertest::GenerateRungs(view.renderer.GetSchemaEditor(), library, static_cast<int>(state.range(0)), 12);
-  view.resize(1920, 1080);
-  view.show();
-  QCoreApplication::processEvents();
-  view.SetZoom(1.0f, false);
-  view.DrawSheet(true);
-  for (auto _ : state) view.DrawSheet(true);
-  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
-                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["objects"] = view.renderer.GetSchemaEditor().GetActiveCount();
-}
-BENCHMARK(BM_DrawQuarter)->Arg(2000)->Arg(19900)->ArgName("objects")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

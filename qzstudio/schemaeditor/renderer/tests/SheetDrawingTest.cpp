@@ -276,7 +276,7 @@ TEST_F(SheetDrawing, ForAViewOnlyWhatReachesTheDrawnAreaIsDrawn) {
   EXPECT_TRUE(drawn) << "a wire across the window, both ends outside it";
 }
 
-// Printing, or detached, every object is drawn wherever it lies.
+// Printing, detached or without a spatial index, every object is drawn wherever it lies.
 TEST_F(SheetDrawing, PrintingDrawsEveryObject) {
   WindowlessView view(1.0f);
   renderer.SetView(&view);
@@ -292,6 +292,11 @@ TEST_F(SheetDrawing, PrintingDrawsEveryObject) {
   RecordingDC detached;
   renderer.DrawSheet(detached);
   EXPECT_EQ(Count(detached.DrawnTexts(), "Far away"), 1);
+  renderer.GetRenderingView().SetDetached(0);
+  renderer.SetAreaIndex(nullptr);
+  RecordingDC unindexed;
+  renderer.DrawSheet(unindexed);
+  EXPECT_EQ(Count(unindexed.DrawnTexts(), "Far away"), 1);
 }
 
 TEST_F(SheetDrawing, TheFilterCountsWhatItLetsThrough) {
