@@ -149,7 +149,15 @@ void SchemaEditorBackView::RefreshIndex() {
 const std::vector<uint16_t>& SchemaEditorBackView::ObjectsMeeting(const Rect& area) {
   RefreshIndex();
   const Point origin = ToDrawing(Point{});
-  index_->Collect(Shifted(area, Point{-origin.x, -origin.y}), meeting_);
+  const Rect sheetArea = Shifted(area, Point{-origin.x, -origin.y});
+  index_->Collect(sheetArea, meeting_);
+  // The cells are coarse on a large sheet: only the objects themselves meeting the area.
+  std::erase_if(meeting_, [&](uint16_t index) {
+    const SchemaObject* object = sheet_.GetObject(index);
+    Rect extent;
+    if (object != nullptr) object->GetPicksExtent(extent, nullptr);
+    return object == nullptr || !Meet(extent, sheetArea);
+  });
   meeting_.insert(meeting_.end(), unindexed_.begin(), unindexed_.end());
   for (int i = 0; i < sheet_.GetSelectionCount(); ++i) {
     const SelectionEntry& entry = sheet_.GetSelectionEntry(i);
