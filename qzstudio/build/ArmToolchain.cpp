@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "qzstudio/build/LinkScript.h"
 #include "qzstudio/build/ObjectCache.h"
+#include "qzstudio/build/StagedOutputs.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "xchgqueue/xchgqueue.h"
@@ -223,34 +224,50 @@ kQC_String ArmBuild_ObjectPath(const kQC_String& source, const char* extension) 
   return path;
 }
 
+namespace {
+
+// The runs of one assembly by the descriptor, writing the object, the listing and,
+// after cc1, the preprocessed file at `outputs` (in that order).
+std::vector<ToolRun> AssemblyRuns(const BuildDescriptor& d, ToolRun cc1, ToolRun as, const std::string& source,
+                                  const std::vector<std::string>& outputs) {
+  if (d.first == 2 && d.second == 0x8000) {
+    as.arguments = platform::Format("-mcpu=arm7tdmi \"%s\" -adhlns=\"%s\" -o \"%s\"", source, outputs[1], outputs[0]);
+    return {as};
+  }
+  if (d.first != 2 || d.second != 0x8001) return {};
+  cc1.arguments = platform::Format(
+      "-E -lang-asm -mfpu=vfp -mfloat-abi=soft -quiet -nostdinc -mcpu=cortex-m3 -mthumb -mlittle-endian "
+      "-D__ARCH_ARM_CORTEXM3_v7m__=1  \"%s\" -o \"%s\"",
+      source, outputs[2]);
+  as.arguments = platform::Format(
+      "-mcpu=cortex-m3 -mthumb -mlittle-endian -mfpu=vfp -mfloat-abi=soft \"%s\" -adhlns=\"%s\" -o \"%s\"", outputs[2],
+      outputs[1], outputs[0]);
+  return {cc1, as};
+}
+
+}  // namespace
+
 AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolchainFolder,
                                   const kQC_String& workingFolder, const kQC_String& source, const kQC_String& object,
                                   const kQC_String& listing) {
   Progress("Assembling ...");
   CompilerMessagePushInfo(platform::Format("Assembling %s\n", source.GetSafeString()).c_str());
   const kQC_String src = ForwardSlashes(source), obj = ForwardSlashes(object), lst = ForwardSlashes(listing);
-  const kQC_String tmp = ArmBuild_ObjectPath(obj, ".tmp");
   AssemblyJob job;
   job.source = PathUtility::NativePath(src.GetSafeString());
   job.outputs = {PathUtility::NativePath(obj.GetSafeString()), PathUtility::NativePath(lst.GetSafeString())};
   const BuildDescriptor& d = context.config.descriptor;
-  const auto add = [&](ArmTool tool, const std::string& arguments) {
-    job.runs.push_back(ArmBuild_DescribeRun(context, toolchainFolder, tool, arguments, workingFolder));
-  };
-  if (d.first == 2 && d.second == 0x8000) {
-    add(ArmTool::As, platform::Format("-mcpu=arm7tdmi \"%s\" -adhlns=\"%s\" -o \"%s\"", src.GetSafeString(),
-                                      lst.GetSafeString(), obj.GetSafeString()));
-  } else if (d.first == 2 && d.second == 0x8001) {
-    add(ArmTool::Cc1,
-        platform::Format("-E -lang-asm -mfpu=vfp -mfloat-abi=soft -quiet -nostdinc -mcpu=cortex-m3 -mthumb "
-                         "-mlittle-endian -D__ARCH_ARM_CORTEXM3_v7m__=1  \"%s\" -o \"%s\"",
-                         src.GetSafeString(), tmp.GetSafeString()));
-    add(ArmTool::As,
-        platform::Format("-mcpu=cortex-m3 -mthumb -mlittle-endian -mfpu=vfp -mfloat-abi=soft \"%s\" -adhlns=\"%s\" "
-                         "-o \"%s\"",
-                         tmp.GetSafeString(), lst.GetSafeString(), obj.GetSafeString()));
-    job.outputs.push_back(PathUtility::NativePath(tmp.GetSafeString()));
+  if (d.first == 2 && d.second == 0x8001) {
+    job.outputs.push_back(PathUtility::NativePath(ArmBuild_ObjectPath(obj, ".tmp").GetSafeString()));
   }
+  const ToolRun cc1 = job.outputs.size() == 3
+                          ? ArmBuild_DescribeRun(context, toolchainFolder, ArmTool::Cc1, "", workingFolder)
+                          : ToolRun{};
+  const ToolRun as = ArmBuild_DescribeRun(context, toolchainFolder, ArmTool::As, "", workingFolder);
+  job.runsWriting = [d, cc1, as, source = job.source](const std::vector<std::string>& outputs) {
+    return AssemblyRuns(d, cc1, as, source, outputs);
+  };
+  job.runs = job.runsWriting(job.outputs);
   return job;
 }
 
@@ -263,13 +280,18 @@ void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache) {
     job.restored = true;
     return;
   }
-  for (const ToolRun& run : job.runs) {
-    job.outcomes.push_back(ArmBuild_Execute(run));
-    if (job.outcomes.back().pipeFailed) return;
+  StagedOutputs staged(job.outputs);
+  for (const ToolRun& run : staged.IsReady() ? job.runsWriting(staged.Paths()) : job.runs) {
+    ToolRunOutcome& outcome = job.outcomes.emplace_back(ArmBuild_Execute(run));
+    for (ToolLine& line : outcome.lines) line.text = staged.AsTargets(line.text);
+    if (outcome.pipeFailed) return;
   }
   const bool clean =
       std::all_of(job.outcomes.begin(), job.outcomes.end(), [](const ToolRunOutcome& o) { return o.Clean(); });
-  if (cached && clean) cache.Keep(slot, key, job.outputs);
+  if (cached && clean) cache.Keep(slot, key, staged.IsReady() ? staged.Paths() : job.outputs);
+  if (staged.IsReady() && !staged.PutInPlace()) {
+    job.outcomes.back().fault = platform::Format("%s could not be put in place", job.outputs[0]);
+  }
 }
 
 int ArmBuild_ReportAssembly(BuildContext& context, const AssemblyJob& job, uint32_t& exitCode) {

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,8 @@ struct AssemblyJob {
   std::vector<ToolRunOutcome> outcomes;
   std::string source;
   std::vector<std::string> outputs;
+  // The runs as they write the outputs at other paths (in the order of `outputs`).
+  std::function<std::vector<ToolRun>(const std::vector<std::string>&)> runsWriting;
   bool restored = false;
 };
 
@@ -103,7 +106,9 @@ AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolc
                                   const kQC_String& workingFolder, const kQC_String& source, const kQC_String& object,
                                   const kQC_String& listing);
 // Takes the outputs back from the cache, or runs the tools (stopping at a run without
-// a pipe) and keeps the outputs of clean runs. Safe on any thread.
+// a pipe) with the outputs staged beside their targets, keeps the outputs of clean runs
+// and puts them in place (a fault of the last run when one cannot be). Safe on any
+// thread.
 void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache);
 // The outcomes as messages: 1 with the last run's exit code in `exitCode` (0 when
 // restored), 0 when a pipe could not be made.

@@ -4,17 +4,23 @@
 // asked of gcc once; link.cmd byte for byte; sheet labels and memory areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/File.h"
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/build/ArmToolchain.h"
 #include "qzstudio/build/AssemblyBatch.h"
 #include "qzstudio/build/LinkScript.h"
+#include "qzstudio/build/ObjectCache.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -222,6 +228,39 @@ TEST_F(KeptAssembliesTest, ABatchReportsInOrderUpToItsFirstFailure) {
   ArmBuild_Assemble(nullptr, Source("three.asm", "\tNOP\n").c_str(), context);
   EXPECT_TRUE(ArmBuild_FinishAssemblies(context));
   EXPECT_TRUE(ArmBuild_FinishAssemblies(context)) << "no batch";
+}
+
+// Two builds assemble one source at once (as every project does with the start-up
+// file of the shared library objects) while a third reads its outputs: the reader
+// finds no output or the whole of it, never a part, and nothing staged is left.
+TEST_F(KeptAssembliesTest, TwoAssembliesOfOneSourceAtOnceNeverShowHalfAnOutput) {
+  Tool("as", "printf 'first half,' > \"$9\"; sleep 0.02; printf 'second half' >> \"$9\"; cp \"$6\" \"${7#-adhlns=}\"");
+  const std::string out = project.path() + "Out/";
+  const AssemblyJob job = ArmBuild_PlanAssembly(context, context.config.toolchainFolder, project.path().c_str(),
+                                                Source("startup.s02", "\tNOP\n").c_str(), (out + "startup.obj").c_str(),
+                                                (out + "startup.lst").c_str());
+  std::atomic<int> running{2};
+  const auto build = [&] {
+    for (int i = 0; i < 5; ++i) {
+      AssemblyJob run = job;
+      ArmBuild_RunAssembly(run, ObjectCache(""));
+    }
+    --running;
+  };
+  std::thread first(build), second(build);
+  std::set<std::string> objects, listings;
+  for (std::string bytes; running > 0;) {
+    if (platform::ReadWholeFile(out + "startup.obj", bytes)) objects.insert(bytes);
+    if (platform::ReadWholeFile(out + "startup.lst", bytes)) listings.insert(bytes);
+  }
+  first.join();
+  second.join();
+  EXPECT_EQ(objects, std::set<std::string>{"first half,second half"});
+  EXPECT_EQ(listings, std::set<std::string>{"\tNOP\n"});
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"startup.lst", "startup.obj", "startup.s02", "startup.tmp"}));
 }
 
 TEST_F(ToolchainRunsTest, Cc1IsAskedOfGccOnce) {
