@@ -122,6 +122,14 @@ void MessageCenter::RemoveFirst() {
   if (!queue_.empty()) queue_.pop_front();
 }
 
+bool MessageCenter::TakeFirst(CompilerMessageItem& out) {
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) return false;
+  out = *queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
 void MessageCenter::ClearQueue() {
   std::lock_guard lock(mutex_);
   queue_.clear();

@@ -39,6 +39,9 @@ class MessageCenter {
   uint16_t QueueCount();
   CompilerMessageItem* First();
   void RemoveFirst();
+  // Copies the oldest message into `out` and deletes it under one lock; false when
+  // the queue is empty.
+  bool TakeFirst(CompilerMessageItem& out);
   void ClearQueue();
 
   uint16_t CountOfKind(char kind);

@@ -79,6 +79,11 @@ unsigned char CompilerMessageRemove() {
   return ThenYield<unsigned char>(1);
 }
 
+unsigned char CompilerMessageTakeFirst(CompilerMessageItem* out) {
+  if (!out) return 0;
+  return ThenYield<unsigned char>(Center().TakeFirst(*out) ? 1 : 0);
+}
+
 unsigned char CompilerMessageClear() {
   Center().ClearQueue();
   return 1;

@@ -52,6 +52,10 @@ MSGCENTER_API unsigned short CompilerMessageCheck();
 MSGCENTER_API CompilerMessageItem* CompilerMessageGetFirst();
 // Deletes the oldest message if there is one; 1.
 MSGCENTER_API unsigned char CompilerMessageRemove();
+// Copies the oldest queued message into `*out` and deletes it, in one step: safe
+// while another thread pushes or clears. 1, or 0 when the queue is empty (`*out`
+// is then untouched).
+MSGCENTER_API unsigned char CompilerMessageTakeFirst(CompilerMessageItem* out);
 // Deletes every queued message and zeroes all four counters; 1.
 MSGCENTER_API unsigned char CompilerMessageClear();
 MSGCENTER_API short CompilerGetErrorCount();

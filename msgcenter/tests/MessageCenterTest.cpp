@@ -318,6 +318,29 @@ TEST_F(MessageCentre, EmptyQueueAnswersNull) {
   EXPECT_EQ(CompilerMessageCheck(), 0);
 }
 
+// Taking copies the oldest message whole, sheet fields too, and deletes it; an
+// empty queue leaves the record alone.
+TEST_F(MessageCentre, TakingCopiesTheOldestAndDeletesIt) {
+  CompilerMessageItem item = Item('W', "FBD", 12, "unused input");
+  item.x = 7;
+  item.sheetNumber = 2;
+  item.sheetName = "Pumps";
+  ASSERT_EQ(CompilerMessagePushSheet(&item), 0);
+  ASSERT_EQ(CompilerMessagePush(&item), 1);
+  CompilerMessageItem taken;
+  ASSERT_EQ(CompilerMessageTakeFirst(&taken), 1);
+  EXPECT_STREQ(taken.text.GetSafeString(), "WARNING: Pumps (FBD0012) unused input");
+  EXPECT_EQ(taken.x, 7);
+  EXPECT_EQ(taken.sheetNumber, 2);
+  EXPECT_STREQ(taken.sheetName.GetSafeString(), "Pumps");
+  EXPECT_EQ(CompilerMessageCheck(), 1);
+  ASSERT_EQ(CompilerMessageTakeFirst(&taken), 1);
+  EXPECT_EQ(taken.sheetNumber, 0) << "the second, without its sheet";
+  EXPECT_EQ(CompilerMessageTakeFirst(&taken), 0);
+  EXPECT_EQ(taken.x, 7) << "untouched";
+  EXPECT_EQ(CompilerMessageTakeFirst(nullptr), 0);
+}
+
 TEST_F(MessageCentre, CountersAndPartialCounters) {
   CompilerMessageItem error = Item('E', "NET", 1, "e");
   CompilerMessageItem warning = Item('W', "NET", 2, "w");

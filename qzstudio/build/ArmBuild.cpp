@@ -18,6 +18,7 @@
 #include "qzlang/MessageCodes.h"
 #include "qzstudio/boards/BuildParameterTable.h"
 #include "qzstudio/build/ArmToolchain.h"
+#include "qzstudio/build/AssemblyBatch.h"
 #include "qzstudio/build/ImageForms.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -43,8 +44,10 @@ void Abort(BuildContext& context) {
   ArmBuild_GetMessageCounts(context);
 }
 
-// A step that cannot go on: -5, the common error and fresh counts.
+// A step that cannot go on: the assemblies so far reported, -5, the common error
+// and fresh counts.
 uint16_t Fail(BuildContext& context, int line) {
+  ArmBuild_FinishAssemblies(context);
   Internal(line);
   Abort(context);
   return 0;
@@ -212,6 +215,15 @@ void PrepareFolders(BuildContext& context) {
   ArmBuild_SetOutputFolders(context);
   context.errorCount = context.warningCount = context.messageCount = 0;
 }
+
+// Finishes the build's assemblies on every way out of the build.
+struct AssemblyScope {
+  explicit AssemblyScope(BuildContext& c) : context(c) {}
+  ~AssemblyScope() { ArmBuild_FinishAssemblies(context); }
+  AssemblyScope(const AssemblyScope&) = delete;
+  AssemblyScope& operator=(const AssemblyScope&) = delete;
+  BuildContext& context;
+};
 
 // Runs the installed script compiler on the line: its result, kBuildErrors when it
 // took the line but reported errors in the script (it answers 0 then), or 1 (told)
@@ -412,40 +424,43 @@ uint16_t ArmBuild(BuildContext& context) {
   std::snprintf(progress.statusText, sizeof progress.statusText, "Initialising memory mapping");
   DLL_Exchange_SetCompilingProgression(&progress);
   PrepareFolders(context);
+  ArmBuild_StartAssemblies(context);
+  const AssemblyScope assemblies(context);
+  // A step that counted errors ends the build: the assemblies under way report first.
+  const auto stop = [&context] {
+    ArmBuild_FinishAssemblies(context);
+    return Summary(context);
+  };
 
   VariablesMapping_Run(GetProjectVariables());
   if (Failed(context)) {
     Abort(context);
-    return Summary(context);
+    return stop();
   }
   std::vector<std::string> objects;
   kQC_String object;
   kQC_String startup = PathUtility::WithTrailingBackslash(context.config.libobjFolder);
   startup += "startup/startup.s02";
   ArmBuild_Assemble(&object, startup, context);
-  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
-  if (!CompileItems(context, objects)) return Summary(context);
+  if (!CompileItems(context, objects)) return stop();
   ArmBuild_CreateMainFile(object, context);
-  if (Failed(context)) return Summary(context);
+  if (Failed(context)) return stop();
   objects.push_back(Path(object));
 
   const kQC_String wit = Join(context.outputFolder, "wit.asm");
   if (ArmBuild_CreateWatchInfo(wit) == 0) return Fail(context, __LINE__);
   ArmBuild_Assemble(&object, wit, context);
-  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
   const kQC_String parms = Join(context.outputFolder, "parmstbl.asm");
   WriteParameterTable(parms);
   ArmBuild_Assemble(&object, parms, context);
-  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
   const kQC_String io = Join(context.outputFolder, "ioconfig.asm");
   if (GetBuildCompilers().createIOConfigTable(io.GetSafeString(), 3, &GetPinConfiguration()) == 0) {
     return Fail(context, __LINE__);
   }
   ArmBuild_Assemble(&object, io, context);
-  if (Failed(context)) return Summary(context);
   objects.push_back(Path(object));
 
   context.libraries.clear();
@@ -455,11 +470,15 @@ uint16_t ArmBuild(BuildContext& context) {
   for (int i = 0; i < names.GetCount(); ++i) context.libraries.push_back(Path(Join(libobj, Path(*names.Get(i)))));
   context.objects = objects;
 
-  const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
-  const kQC_String map = ArmBuild_MapPath(context);
-  if (ArmBuild_Link(image, map, context) == 1) {
-    WriteScriptDebugFiles(map);
-    if (!AfterLink(context, image, map)) return Fail(context, __LINE__);
+  ArmBuild_FinishAssemblies(context);
+  ArmBuild_GetMessageCounts(context);
+  if (context.errorCount == 0) {
+    const kQC_String image = Join(context.outputFolder, Path(context.projectName) + ".out");
+    const kQC_String map = ArmBuild_MapPath(context);
+    if (ArmBuild_Link(image, map, context) == 1) {
+      WriteScriptDebugFiles(map);
+      if (!AfterLink(context, image, map)) return Fail(context, __LINE__);
+    }
   }
   return Summary(context);
 }

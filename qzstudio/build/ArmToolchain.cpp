@@ -1,5 +1,6 @@
 #include "qzstudio/build/ArmToolchain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -10,6 +11,8 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/build/LinkScript.h"
+#include "qzstudio/build/ObjectCache.h"
+#include "qzstudio/build/StagedOutputs.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/diagnostics/Diag.h"
 #include "xchgqueue/xchgqueue.h"
@@ -103,6 +106,28 @@ std::string Quoted(const std::vector<std::string>& paths, bool asObjects) {
   return text;
 }
 
+// Sources that name other files (an include) are not kept: their key would miss those.
+bool NamesOtherFiles(const std::string& bytes) {
+  for (const char* word : {"#include", ".include", ".incbin"}) {
+    if (bytes.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The slot text (each run's program, command line and folder), a NUL, then the
+// source's bytes; false when the source cannot be read or names other files.
+bool AssemblyKey(const AssemblyJob& job, std::string& key) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(job.source, bytes) || NamesOtherFiles(bytes)) return false;
+  key.clear();
+  for (const ToolRun& run : job.runs) {
+    key += run.program + '\n' + run.arguments + '\n' + run.workingFolder + '\n';
+  }
+  key += '\0';
+  key += bytes;
+  return true;
+}
+
 }  // namespace
 
 std::string ArmToolPath(const kQC_String& folder, ArmTool tool) {
@@ -119,58 +144,77 @@ std::string ArmToolPath(const kQC_String& folder, ArmTool tool) {
 int ARMCompileProcess::ProcessOutput(int flags) {
   char line[kLineSize];
   for (char* got; (got = ReadLine(line, sizeof line)) != nullptr;) {
-    if (got[0] == 0) continue;
-    if ((flags & 1) != 0) {
-      CompilerMessagePushError(got, "GNU", kToolLineError);
-    } else {
-      CompilerMessagePushInfo(got);
-    }
+    if (got[0] != 0) lines_.push_back(ToolLine{got, (flags & 1) != 0});
   }
   return 1;
 }
 
-ARMCompileProcess& GetArmCompileProcess() {
-  static ARMCompileProcess process;
-  return process;
+ToolRun ArmBuild_DescribeRun(const BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
+                             const std::string& arguments, const kQC_String& folder) {
+  return ToolRun{tool, ArmToolPath(toolchainFolder, tool), arguments, PathUtility::NativePath(folder.GetSafeString()),
+                 context.config.toolWaitMs};
 }
 
-int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
-                        const std::string& arguments, const kQC_String& folder, uint32_t& exitCode) {
+ToolRunOutcome ArmBuild_Execute(const ToolRun& run) {
   static const char* const kEmptyEnvironment[] = {nullptr};
-  ARMCompileProcess& process = GetArmCompileProcess();
-  process.Reset();
-  int point = 0, error = 0;
-  if (process.CreatePipes(&point, &error, nullptr) == 0) {
-    if (tool == ArmTool::Cc1) {
-      platform::ShowMessage("",
-                            platform::Format("CreatePipes %s Failure Point %d Last Error %d", arguments, point, error));
+  ToolRunOutcome outcome;
+  ARMCompileProcess process;
+  if (process.CreatePipes(&outcome.pipePoint, &outcome.pipeError, nullptr) == 0) {
+    outcome.pipeFailed = true;
+    return outcome;
+  }
+  process.SetWaitTimeout(run.waitMs);
+  int32_t launchError = 0;
+  ProcessRunRequest request;
+  request.flags = kRedirectAndWait;
+  request.program = run.program.c_str();
+  request.arguments = run.arguments.c_str();
+  request.workingFolder = run.workingFolder.c_str();
+  request.environment = kEmptyEnvironment;
+  request.environmentCount = 1;
+  request.lastError = &launchError;
+  request.exitCode = &outcome.exitCode;
+  request.outputArgument = 1;
+  const auto started = std::chrono::steady_clock::now();
+  const int ran = process.Run(request);
+  outcome.time = std::chrono::steady_clock::now() - started;
+  outcome.lines = process.Lines();
+  if (ran == 1) return outcome;
+  outcome.fault = launchError != 0
+                      ? kQC_Process::DescribeRunError(launchError)
+                      : platform::Format("%s was stopped: it did not end within %d ms", run.program, run.waitMs);
+  outcome.exitCode = launchError != 0 ? static_cast<uint32_t>(launchError) : 1;
+  return outcome;
+}
+
+int ArmBuild_ReportRun(BuildContext& context, const ToolRun& run, const ToolRunOutcome& outcome, uint32_t& exitCode) {
+  if (outcome.pipeFailed) {
+    if (run.tool == ArmTool::Cc1) {
+      platform::ShowMessage("", platform::Format("CreatePipes %s Failure Point %d Last Error %d", run.arguments,
+                                                 outcome.pipePoint, outcome.pipeError));
     }
     RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
     return 0;
   }
-  const std::string program = ArmToolPath(toolchainFolder, tool);
-  process.SetWaitTimeout(context.config.toolWaitMs);
-  int32_t launchError = 0;
-  ProcessRunRequest run;
-  run.flags = kRedirectAndWait;
-  run.program = program.c_str();
-  run.arguments = arguments.c_str();
-  run.workingFolder = PathUtility::NativePath(folder.GetSafeString()).c_str();
-  run.environment = kEmptyEnvironment;
-  run.environmentCount = 1;
-  run.lastError = &launchError;
-  run.exitCode = &exitCode;
-  run.outputArgument = 1;
-  const auto started = std::chrono::steady_clock::now();
-  const int ran = process.Run(run);
-  context.toolTime += std::chrono::steady_clock::now() - started;
-  if (ran == 1) return 1;
-  const std::string why = launchError != 0 ? kQC_Process::DescribeRunError(launchError)
-                                           : platform::Format("%s was stopped: it did not end within %d ms", program,
-                                                              context.config.toolWaitMs);
-  CompilerMessagePushError(platform::Format("%s: %s\n", program, why).c_str(), "GNU", kToolLineError);
-  exitCode = launchError != 0 ? static_cast<uint32_t>(launchError) : 1;
+  context.toolTime += outcome.time;
+  for (const ToolLine& line : outcome.lines) {
+    if (line.error) {
+      CompilerMessagePushError(line.text.c_str(), "GNU", kToolLineError);
+    } else {
+      CompilerMessagePushInfo(line.text.c_str());
+    }
+  }
+  if (!outcome.fault.empty()) {
+    CompilerMessagePushError(platform::Format("%s: %s\n", run.program, outcome.fault).c_str(), "GNU", kToolLineError);
+  }
+  exitCode = outcome.exitCode;
   return 1;
+}
+
+int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
+                        const std::string& arguments, const kQC_String& folder, uint32_t& exitCode) {
+  const ToolRun run = ArmBuild_DescribeRun(context, toolchainFolder, tool, arguments, folder);
+  return ArmBuild_ReportRun(context, run, ArmBuild_Execute(run), exitCode);
 }
 
 kQC_String ArmBuild_ObjectPath(const kQC_String& source, const char* extension) {
@@ -180,48 +224,121 @@ kQC_String ArmBuild_ObjectPath(const kQC_String& source, const char* extension) 
   return path;
 }
 
-int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, const kQC_String& workingFolder,
-                     const kQC_String& source, const kQC_String& object, const kQC_String& listing,
-                     uint32_t& exitCode) {
+namespace {
+
+// The runs of one assembly by the descriptor, writing the object, the listing and,
+// after cc1, the preprocessed file at `outputs` (in that order).
+std::vector<ToolRun> AssemblyRuns(const BuildDescriptor& d, ToolRun cc1, ToolRun as, const std::string& source,
+                                  const std::vector<std::string>& outputs) {
+  if (d.first == 2 && d.second == 0x8000) {
+    as.arguments = platform::Format("-mcpu=arm7tdmi \"%s\" -adhlns=\"%s\" -o \"%s\"", source, outputs[1], outputs[0]);
+    return {as};
+  }
+  if (d.first != 2 || d.second != 0x8001) return {};
+  cc1.arguments = platform::Format(
+      "-E -lang-asm -mfpu=vfp -mfloat-abi=soft -quiet -nostdinc -mcpu=cortex-m3 -mthumb -mlittle-endian "
+      "-D__ARCH_ARM_CORTEXM3_v7m__=1  \"%s\" -o \"%s\"",
+      source, outputs[2]);
+  as.arguments = platform::Format(
+      "-mcpu=cortex-m3 -mthumb -mlittle-endian -mfpu=vfp -mfloat-abi=soft \"%s\" -adhlns=\"%s\" -o \"%s\"", outputs[2],
+      outputs[1], outputs[0]);
+  return {cc1, as};
+}
+
+}  // namespace
+
+AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolchainFolder,
+                                  const kQC_String& workingFolder, const kQC_String& source, const kQC_String& object,
+                                  const kQC_String& listing) {
   Progress("Assembling ...");
   CompilerMessagePushInfo(platform::Format("Assembling %s\n", source.GetSafeString()).c_str());
   const kQC_String src = ForwardSlashes(source), obj = ForwardSlashes(object), lst = ForwardSlashes(listing);
-  const kQC_String tmp = ArmBuild_ObjectPath(obj, ".tmp");
-  std::string cc1, as;
+  AssemblyJob job;
+  job.source = PathUtility::NativePath(src.GetSafeString());
+  job.outputs = {PathUtility::NativePath(obj.GetSafeString()), PathUtility::NativePath(lst.GetSafeString())};
   const BuildDescriptor& d = context.config.descriptor;
-  if (d.first == 2 && d.second == 0x8000) {
-    as = platform::Format("-mcpu=arm7tdmi \"%s\" -adhlns=\"%s\" -o \"%s\"", src.GetSafeString(), lst.GetSafeString(),
-                          obj.GetSafeString());
-  } else if (d.first == 2 && d.second == 0x8001) {
-    cc1 = platform::Format(
-        "-E -lang-asm -mfpu=vfp -mfloat-abi=soft -quiet -nostdinc -mcpu=cortex-m3 -mthumb -mlittle-endian "
-        "-D__ARCH_ARM_CORTEXM3_v7m__=1  \"%s\" -o \"%s\"",
-        src.GetSafeString(), tmp.GetSafeString());
-    as = platform::Format(
-        "-mcpu=cortex-m3 -mthumb -mlittle-endian -mfpu=vfp -mfloat-abi=soft \"%s\" -adhlns=\"%s\" -o \"%s\"",
-        tmp.GetSafeString(), lst.GetSafeString(), obj.GetSafeString());
+  if (d.first == 2 && d.second == 0x8001) {
+    job.outputs.push_back(PathUtility::NativePath(ArmBuild_ObjectPath(obj, ".tmp").GetSafeString()));
   }
+  const ToolRun cc1 = job.outputs.size() == 3
+                          ? ArmBuild_DescribeRun(context, toolchainFolder, ArmTool::Cc1, "", workingFolder)
+                          : ToolRun{};
+  const ToolRun as = ArmBuild_DescribeRun(context, toolchainFolder, ArmTool::As, "", workingFolder);
+  job.runsWriting = [d, cc1, as, source = job.source](const std::vector<std::string>& outputs) {
+    return AssemblyRuns(d, cc1, as, source, outputs);
+  };
+  job.runs = job.runsWriting(job.outputs);
+  return job;
+}
+
+void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache) {
+  if (job.runs.empty()) return;
+  std::string key;
+  const bool cached = cache.IsEnabled() && AssemblyKey(job, key);
+  const std::string_view slot(key.data(), cached ? key.find('\0') : 0);
+  if (cached && cache.Restore(slot, key, job.outputs)) {
+    job.restored = true;
+    return;
+  }
+  StagedOutputs staged(job.outputs);
+  for (const ToolRun& run : staged.IsReady() ? job.runsWriting(staged.Paths()) : job.runs) {
+    ToolRunOutcome& outcome = job.outcomes.emplace_back(ArmBuild_Execute(run));
+    for (ToolLine& line : outcome.lines) line.text = staged.AsTargets(line.text);
+    if (outcome.pipeFailed) return;
+  }
+  const bool clean =
+      std::all_of(job.outcomes.begin(), job.outcomes.end(), [](const ToolRunOutcome& o) { return o.Clean(); });
+  if (cached && clean) cache.Keep(slot, key, staged.IsReady() ? staged.Paths() : job.outputs);
+  if (staged.IsReady() && !staged.PutInPlace()) {
+    job.outcomes.back().fault = platform::Format("%s could not be put in place", job.outputs[0]);
+  }
+}
+
+int ArmBuild_ReportAssembly(BuildContext& context, const AssemblyJob& job, uint32_t& exitCode) {
   exitCode = 0;
-  if (!cc1.empty() && ArmBuild_RunProgram(context, toolchainFolder, ArmTool::Cc1, cc1, workingFolder, exitCode) == 0)
-    return 0;
-  if (!as.empty() && ArmBuild_RunProgram(context, toolchainFolder, ArmTool::As, as, workingFolder, exitCode) == 0)
-    return 0;
+  for (std::size_t i = 0; i < job.outcomes.size(); ++i) {
+    if (ArmBuild_ReportRun(context, job.runs[i], job.outcomes[i], exitCode) == 0) return 0;
+  }
   return 1;
+}
+
+bool ArmBuild_FinishAssembly(BuildContext& context, const AssemblyJob& job) {
+  uint32_t exitCode = 0;
+  if (ArmBuild_ReportAssembly(context, job, exitCode) == 0) {
+    RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
+    AbortStep(context);
+    return false;
+  }
+  if (exitCode == 0) return true;
+  AbortStep(context);
+  return false;
+}
+
+ObjectCache ArmBuild_ObjectCache(const BuildContext& context) {
+  if (!context.config.keepObjects || context.objectFolder.GetStrLength() == 0) return ObjectCache("");
+  return ObjectCache(PathUtility::NativePath(PathUtility::WithTrailingBackslash(context.objectFolder).GetSafeString()));
+}
+
+int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, const kQC_String& workingFolder,
+                     const kQC_String& source, const kQC_String& object, const kQC_String& listing,
+                     uint32_t& exitCode) {
+  AssemblyJob job = ArmBuild_PlanAssembly(context, toolchainFolder, workingFolder, source, object, listing);
+  ArmBuild_RunAssembly(job, ObjectCache(""));
+  return ArmBuild_ReportAssembly(context, job, exitCode);
 }
 
 int ArmBuild_Assemble(kQC_String* object, const kQC_String& source, BuildContext& context) {
   const kQC_String obj = ArmBuild_ObjectPath(source, ".obj");
   if (object != nullptr) *object = obj;
-  uint32_t exitCode = 0;
   const kQC_String working = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
-  if (ArmBuild_RunTool(context, context.config.toolchainFolder, working, source, obj,
-                       ArmBuild_ObjectPath(source, ".lst"), exitCode) == 0) {
-    RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
-    AbortStep(context);
-  } else if (exitCode != 0) {
-    GetArmCompileProcess().CloseAll();
-    AbortStep(context);
+  AssemblyJob job = ArmBuild_PlanAssembly(context, context.config.toolchainFolder, working, source, obj,
+                                          ArmBuild_ObjectPath(source, ".lst"));
+  if (context.assemblies != nullptr) {
+    context.assemblies->Add(std::move(job));
+    return 0;
   }
+  ArmBuild_RunAssembly(job, ArmBuild_ObjectCache(context));
+  ArmBuild_FinishAssembly(context, job);
   return 0;
 }
 

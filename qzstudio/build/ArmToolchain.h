@@ -4,13 +4,24 @@
 // its output captured; every line a tool prints becomes an error of the build
 // ("GNU" 15001), and a tool still running when the wait ends is stopped and
 // counted as an error too.
+//
+// A run is described first (ToolRun), then run on any thread (its outcome keeps
+// what it printed), then reported on the build thread, which turns the outcome into
+// the build's messages. The assembly of one source is such a plan of one or two
+// runs (AssemblyJob); its outputs are kept in the project's object cache and taken
+// back when the source and the command lines are the same again.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "commons/os/kqprcs.h"
 #include "qzstudio/build/BuildContext.h"
+
+class ObjectCache;
 
 inline constexpr uint16_t kToolLineError = 15001;
 
@@ -21,26 +32,101 @@ enum class ArmTool { Cc1, As, Ld, Objcopy };
 // cc1, else the one the folder's arm-none-eabi-gcc reports.
 std::string ArmToolPath(const kQC_String& folder, ArmTool tool);
 
-class ARMCompileProcess : public kQC_Process {
- public:
-  // Every captured line that is not empty becomes a compiler message: an error
-  // with bit 0 of `flags`, else information. 1.
-  int ProcessOutput(int flags) override;
+// A captured line of a tool: an error of the build, or information.
+struct ToolLine {
+  std::string text;
+  bool error = true;
 };
 
-ARMCompileProcess& GetArmCompileProcess();
+class ARMCompileProcess : public kQC_Process {
+ public:
+  // Keeps every captured line that is not empty: an error with bit 0 of `flags`,
+  // else information. 1.
+  int ProcessOutput(int flags) override;
+  const std::vector<ToolLine>& Lines() const { return lines_; }
 
-// One run of a tool of `toolchainFolder` in `folder`: 1 after it ran (exit code in `exitCode`), 0 when its
-// pipe could not be made; a run that did not end in time counts one error.
+ private:
+  std::vector<ToolLine> lines_;
+};
+
+// One program run of a tool, described before it runs.
+struct ToolRun {
+  ArmTool tool = ArmTool::As;
+  std::string program;        // from ArmToolPath
+  std::string arguments;      // the command line after the program
+  std::string workingFolder;  // native
+  unsigned waitMs = kQC_Process::kDefaultWaitMs;
+};
+
+// What a run left: its lines, its exit code, and why it failed when it could not
+// start, did not end within its wait (`fault`) or had no pipe.
+struct ToolRunOutcome {
+  std::vector<ToolLine> lines;
+  uint32_t exitCode = 0;
+  std::string fault;
+  bool pipeFailed = false;
+  int pipePoint = 0;
+  int pipeError = 0;
+  std::chrono::steady_clock::duration time{};
+  bool Clean() const { return lines.empty() && exitCode == 0 && fault.empty() && !pipeFailed; }
+};
+
+ToolRun ArmBuild_DescribeRun(const BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
+                             const std::string& arguments, const kQC_String& folder);
+// Runs the program; safe on any thread (it touches no message and no context).
+ToolRunOutcome ArmBuild_Execute(const ToolRun& run);
+// The outcome as the build's messages, its time added to the context's tool time: 1
+// with `exitCode` set, 0 when the pipe could not be made (-5 raised; for cc1 a
+// message box too).
+int ArmBuild_ReportRun(BuildContext& context, const ToolRun& run, const ToolRunOutcome& outcome, uint32_t& exitCode);
+
+// One run of a tool of `toolchainFolder` in `folder`, run and reported: 1 after it
+// ran (exit code in `exitCode`), 0 when its pipe could not be made; a run that did not
+// end in time counts one error.
 int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
                         const std::string& arguments, const kQC_String& folder, uint32_t& exitCode);
+
+// The preprocessing and assembly of one source: the runs the descriptor asks for
+// (cc1 and as, or as alone, or none), the outputs they write (object, listing and,
+// after cc1, the preprocessed file) and, once run, their outcomes (none when the
+// outputs came back from the cache).
+struct AssemblyJob {
+  std::vector<ToolRun> runs;
+  std::vector<ToolRunOutcome> outcomes;
+  std::string source;
+  std::vector<std::string> outputs;
+  // The runs as they write the outputs at other paths (in the order of `outputs`).
+  std::function<std::vector<ToolRun>(const std::vector<std::string>&)> runsWriting;
+  bool restored = false;
+};
+
+// Publishes the progress "Assembling ..." and the message "Assembling <source>", and
+// describes the runs.
+AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolchainFolder,
+                                  const kQC_String& workingFolder, const kQC_String& source, const kQC_String& object,
+                                  const kQC_String& listing);
+// Takes the outputs back from the cache, or runs the tools (stopping at a run without
+// a pipe) with the outputs staged beside their targets, keeps the outputs of clean runs
+// and puts them in place (a fault of the last run when one cannot be). Safe on any
+// thread.
+void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache);
+// The outcomes as messages: 1 with the last run's exit code in `exitCode` (0 when
+// restored), 0 when a pipe could not be made.
+int ArmBuild_ReportAssembly(BuildContext& context, const AssemblyJob& job, uint32_t& exitCode);
+// The assembly's result for the build: false after a run without a pipe (-5) or a
+// non-zero exit code, each followed by the common abort error and fresh counts.
+bool ArmBuild_FinishAssembly(BuildContext& context, const AssemblyJob& job);
+// The cache of the context's object folder (none when the folder is not set or the
+// configuration keeps no objects).
+ObjectCache ArmBuild_ObjectCache(const BuildContext& context);
 
 // Preprocesses and assembles `source` by the descriptor; 1 after the runs, 0 when a
 // pipe could not be made. `exitCode` is the last run's.
 int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, const kQC_String& workingFolder,
                      const kQC_String& source, const kQC_String& object, const kQC_String& listing, uint32_t& exitCode);
 // Assembles a source; its object path into `object` when given. Failures are
-// counted in the message centre; 0 always.
+// counted in the message centre; 0 always. During a build that runs assemblies side
+// by side the assembly joins them and is reported when the build finishes them.
 int ArmBuild_Assemble(kQC_String* object, const kQC_String& source, BuildContext& context);
 // Writes link.cmd and links the context's objects and libraries; 1 when ld ended
 // with exit code 0.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ struct BuildConfiguration {
   kQC_String linkScriptPath;  // set by the link step
   bool timeStamps = false;    // time stamps in generated files (-t1)
   unsigned toolWaitMs = 20000;
+  unsigned toolRuns = 0;    // tool runs at once: 0 one per core, 1 one after another
+  bool keepObjects = true;  // outputs of unchanged tool runs taken back from the object folder
 };
+
+class AssemblyBatch;
 
 // Code and data usage of a good link, in per cent.
 struct BuildUsage {
@@ -74,6 +79,8 @@ struct BuildContext {
   std::chrono::steady_clock::duration toolTime{};
   // Receives the usage of a good link (the performance monitor pane).
   std::function<void(const BuildUsage&)> usageSink;
+  // The assemblies of the running build, run side by side (none outside a build).
+  std::shared_ptr<AssemblyBatch> assemblies;
 };
 
 // The one context of the program.

@@ -72,6 +72,36 @@ bool Quadrants::Intersect(platform::Rect* out, const platform::Rect& a, const pl
   return true;
 }
 
+void Quadrants::Restart(int32_t width, int32_t height) {
+  ResetCellBounds();
+  SetSheetSize(width, height);
+}
+
+bool Quadrants::Holds(const platform::Rect& rect) const {
+  int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  CellOf(rect.left, rect.top, c1, r1);
+  CellOf(rect.right, rect.bottom, c2, r2);
+  return InGrid(c1, r1) && InGrid(c2, r2);
+}
+
+void Quadrants::Collect(const platform::Rect& rect, std::vector<uint16_t>& out) const {
+  out.clear();
+  int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  CellOf(std::max(rect.left, 0), std::max(rect.top, 0), c1, r1);
+  CellOf(rect.right, rect.bottom, c2, r2);
+  if (rect.right < 0 || rect.bottom < 0 || c1 >= kCells || r1 >= kCells) return;
+  c2 = std::min(c2, kCells - 1);
+  r2 = std::min(r2, kCells - 1);
+  for (int32_t r = r1; r <= r2; ++r) {
+    for (int32_t c = c1; c <= c2; ++c) {
+      const std::vector<uint16_t>& listed = cells_[CellIndex(c, r)].indexes;
+      out.insert(out.end(), listed.begin(), listed.end());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 void Quadrants::Insert(const platform::Rect& rect, uint16_t index) {
   int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   CellOf(rect.left, rect.top, c1, r1);

@@ -3,8 +3,9 @@
 // The sheet is divided into 32 x 32 cells; each cell lists the database indexes of
 // the objects that reach into it and keeps the bounding box of their parts inside
 // it. The coarse test reads only those boxes; the precise test reads the listed
-// components' boxes and wires' segments. Each index owns its table; only views
-// build one (quiet loads skip it). Rectangles are inclusive: left, top, right,
+// components' boxes and wires' segments. Each index owns its table; views build one
+// for dragging (quiet loads skip it) and the sheet renderer one of every live object
+// to find what meets the area it draws. Rectangles are inclusive: left, top, right,
 // bottom.
 #pragma once
 
@@ -13,10 +14,11 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "qzstudio/schemaeditor/renderer/SheetAreaIndex.h"
 
 class Schema;
 
-class Quadrants {
+class Quadrants : public SheetAreaIndex {
  public:
   static constexpr int32_t kCells = 32;
   static constexpr int kFaultCode = 65534;
@@ -42,9 +44,16 @@ class Quadrants {
   int32_t GetCellWidth() const { return cellWidth_; }
   int32_t GetCellHeight() const { return cellHeight_; }
 
+  // ResetCellBounds and SetSheetSize.
+  void Restart(int32_t width, int32_t height) override;
   // Lists the index in every cell the rectangle spans; a rectangle reaching outside
   // the grid reports 65534 and is not inserted.
-  void Insert(const platform::Rect& rect, uint16_t index);
+  void Insert(const platform::Rect& rect, uint16_t index) override;
+  // Whether Insert takes the rectangle: it lies inside the grid.
+  bool Holds(const platform::Rect& rect) const override;
+  // The indexes listed in the cells the rectangle spans (the part of it inside the
+  // grid), each once, in ascending order.
+  void Collect(const platform::Rect& rect, std::vector<uint16_t>& out) const override;
   // Coarse: the rectangle meets the occupied bounds of a cell it spans; true when
   // it reaches outside the grid.
   bool TouchesOccupied(const platform::Rect& rect) const;

@@ -149,12 +149,9 @@ void COutputWnd::AddFindCount(int32_t count) {
 }
 
 int COutputWnd::PumpCompilerMessages() {
+  // Taken off the queue in one step: the build thread clears the queue as a build starts.
   int moved = 0;
-  while (CompilerMessageCheck() != 0) {
-    if (const CompilerMessageItem* item = CompilerMessageGetFirst()) build_->AddMessage(*item);
-    CompilerMessageRemove();
-    ++moved;
-  }
+  for (CompilerMessageItem item; CompilerMessageTakeFirst(&item) != 0; ++moved) build_->AddMessage(item);
   return moved;
 }
 

@@ -28,6 +28,7 @@ bool Schema::OnObjectInserted(SchemaObject*, uint16_t) { return false; }
 // ---- Storage ------------------------------------------------------------------
 
 bool Schema::Init(int16_t capacity) {
+  NoteChanged();
   if (capacity < 1) {
     RaiseSheetFault("sheet capacity below 1");
     return false;
@@ -52,6 +53,7 @@ bool Schema::Init(int16_t capacity) {
 }
 
 void Schema::Free() {
+  NoteChanged();
   for (std::unique_ptr<SchemaItem>& item : items_) {
     if (item && item->object) DestroyObject(item->object);
   }
@@ -63,6 +65,7 @@ void Schema::Free() {
 }
 
 void Schema::Clear() {
+  NoteChanged();
   DeselectAll();
   for (std::unique_ptr<SchemaItem>& item : items_) {
     if (item && item->object) DestroyObject(item->object);
@@ -78,6 +81,7 @@ void Schema::Clear() {
 
 int Schema::InsertItem(uint16_t flags, uint32_t creation, uint32_t deletion, uint16_t& index, uint16_t groupLink,
                        uint16_t order, SchemaObject* object) {
+  NoteChanged();
   if (groupLink != kNoIndex && InUse(groupLink) == nullptr) {
     RaiseSheetFault("group link to a slot not in use");
     return 1;
@@ -162,6 +166,7 @@ void Schema::UnlinkMember(uint16_t index) {
 }
 
 void Schema::DeleteItem(uint16_t index) {
+  NoteChanged();
   SchemaItem* item = InUse(index);
   if (item == nullptr) return;
   UnlinkMember(index);
@@ -192,6 +197,7 @@ void Schema::DeleteGroup(uint16_t index) {
 }
 
 void Schema::SetObject(uint16_t index, SchemaObject* object) {
+  NoteChanged();
   SchemaItem* item = GetItem(index);
   if (item) item->object = object;
 }
@@ -272,6 +278,7 @@ SchemaObject* Schema::FindObjectByType(uint8_t type, uint8_t subType) const {
 }
 
 void Schema::SetDeletionTime(uint32_t t, uint16_t index) {
+  NoteChanged();
   SchemaItem* item = InUse(index);
   if (item == nullptr) return;
   item->deletionTime = t;
@@ -290,6 +297,7 @@ void Schema::SetClipboardTransfer(ClipboardTransfer* transfer) {
 }
 
 void Schema::SetSheetSize(int32_t width, int32_t height) {
+  NoteChanged();
   sheetWidth_ = width;
   sheetHeight_ = height;
 }

@@ -149,6 +149,12 @@ class Schema {
   int GetItemCount() const { return used_; }
   int GetCapacity() const { return capacity_; }
   int GetActiveCount() const { return activeCount_; }
+  // Grows with every change the database sees: insertions, deletions, moves, time
+  // steps, undo and redo, a new size. What is kept of the objects' places (the
+  // renderer's index) is stale once it moved; a change made outside those ways
+  // tells it with NoteChanged.
+  uint32_t GetRevision() const { return revision_; }
+  void NoteChanged() { ++revision_; }
   int GetFreeCount() const { return freeCount_; }
   int GetFirstHole() const { return firstHole_; }
   bool IsPrimary(uint16_t index) const { return HasFlag(index, kItemPrimary); }
@@ -345,6 +351,7 @@ class Schema {
   int32_t historyCount_ = 0;
   std::array<HistoryEntry, kHistorySize> history_;
   uint32_t currentTime_ = 0;
+  uint32_t revision_ = 0;
   uint32_t maximumTime_ = 0;
   uint8_t lastSnapshot_ = 0;
   std::vector<uint16_t> snapshots_;  // kHistorySize flag copies per slot, 0xFFFF = never written

@@ -512,6 +512,7 @@ int SchemaEditor::AssignReferences() {
 }
 
 void SchemaEditor::RefreshLabels() {
+  NoteChanged();
   if (view_ == nullptr) return;
   TextMeasure measure(view_);
   ForEachLive(kSchemaText, [&measure](SchemaObject* object, uint16_t) {

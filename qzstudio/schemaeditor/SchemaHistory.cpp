@@ -51,6 +51,7 @@ bool Schema::CreatedOrDeletedAt(uint32_t t) const {
 }
 
 uint32_t Schema::AdvanceTime(bool notifyNets) {
+  NoteChanged();
   TakeSnapshot();
   stepChangedItems_ = CreatedOrDeletedAt(currentTime_);
   if (currentTime_ >= kCompactionTime) {
@@ -186,6 +187,7 @@ bool Schema::CanRedo() const {
 }
 
 int Schema::Undo() {
+  NoteChanged();
   if (!CanUndo()) return 0;
   Synchronize();
   std::optional<uint32_t> a;
@@ -206,6 +208,7 @@ int Schema::Undo() {
 }
 
 int Schema::Redo() {
+  NoteChanged();
   if (!CanRedo()) return 0;
   Synchronize();
   const uint32_t a = history_[static_cast<std::size_t>(historyCount_)].time;
@@ -294,6 +297,7 @@ uint32_t Schema::CloneGroup(uint16_t& copy, uint16_t primary, uint16_t position)
 }
 
 bool Schema::EndModify(uint32_t t) {
+  NoteChanged();
   SetSelectionDeletionTime(t);
   return SwitchSelectionToCopies(t);
 }

@@ -357,6 +357,7 @@ bool Schema::IsRectInside(const platform::Rect& outer, const platform::Rect& inn
 // ---- Moving -------------------------------------------------------------------
 
 void Schema::MoveObject(uint16_t index, int32_t dx, int32_t dy) {
+  NoteChanged();
   SchemaObject* object = GetObject(index);
   if (object == nullptr) return;
   for (int i = 0; i < object->GetPickCount(); ++i) {
@@ -372,6 +373,7 @@ void Schema::MoveObjectGroup(uint16_t index, int32_t dx, int32_t dy) {
 }
 
 void Schema::MoveItems(int32_t dx, int32_t dy, uint16_t mask, uint32_t time) {
+  NoteChanged();
   if (mask == 0) mask = 3;
   Cursor cursor;
   uint16_t index = 0;

@@ -8,6 +8,7 @@
 #include "commons/streams/ByteBuffer.h"
 #include "qzlang/MessageCodes.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/threads/LiveControlThread.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/WatchInfoManager.h"
@@ -192,6 +193,7 @@ void RunOrStop(const Request& r, Reply& reply) {
 void Connect(const Request&, Reply& reply) {
   const int result = GetPlcRequestLayer().Connect();
   TrackCommunicationErrors(result, kSource, __LINE__);
+  if (result == 0) GetLiveControlThreadControl().linked = 1;
   reply.Status(result == 0, result);
 }
 

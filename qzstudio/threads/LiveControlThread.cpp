@@ -21,7 +21,6 @@ constexpr uint16_t kQueueSlots = 100;
 constexpr int kReconnectAttempts = 3;
 constexpr int kMaxPaceMs = 500;
 constexpr int kPumpTrace = 1000;
-constexpr int kConnectWaitMs = 20;
 
 std::mutex threadMutex;
 std::thread liveThread;
@@ -78,13 +77,15 @@ struct PollState {
   int result = 0;
 };
 
-void Poll(PollState& poll) {
+void Poll(PollState& poll, const LiveControlThreadControl& control) {
   PLCStatus& plc = GetPLCStatus();
-  // While a connect is on its way and has not made the link (before its request is
-  // served, or after it failed), a poll would only wait out a silent controller once
-  // more: the connect's reply decides.
-  if (!poll.reached && plc.connectionInProgress.load() == 1 && plc.online.load() == 0) {
-    Sleep(kConnectWaitMs);
+  // A status read before the connection cannot be answered, and it would hold the
+  // link (one request at a time) for its whole reply wait: the build's image requests
+  // and the connect would wait behind it.
+  if (control.linked.load() == 0) {
+    plc.online = 0;
+    plc.previousOnline = 0;
+    Sleep(100);
     return;
   }
   char state = 0;
@@ -129,7 +130,7 @@ void ThreadLiveControl(LiveControlThreadControl* control) {
     ++poll.passes;
     DispatcherQueue* queue = GetDispatcher().GetQueue(SUBSCRIBER_LIVECONTROL);
     if (plc.connectionInProgress.load() == 1 && queue && queue->GetPendingCount() > 0) LiveControl_HandleNextRequest(0);
-    Poll(poll);
+    Poll(poll, *control);
     if (control->breakFlag.load()) poll.stop = true;
     if (poll.stop) {
       Sleep(200);
@@ -169,6 +170,7 @@ int StartLiveControlThread(int& alreadyRunning) {
   control.exited = 0;
   if (RunningProcessMask_AnyOf(RUNNING_LIVECONTROL)) return 1;
   RunningProcessMask_Add(RUNNING_LIVECONTROL);
+  control.linked = 0;
   std::lock_guard lock(threadMutex);
   if (liveThread.joinable()) liveThread.join();  // a thread that ended on its own
   liveThread = std::thread(ThreadLiveControl, &control);

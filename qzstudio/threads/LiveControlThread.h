@@ -22,6 +22,9 @@ struct LiveControlThreadControl {
   std::atomic<int32_t> exited{0};
   std::atomic<WatchValueModel*> watchWindow{nullptr};
   std::atomic<uint16_t> period{100};
+  // 1 once a connect of this thread succeeded: until then the link has no open port
+  // and the thread does not poll it.
+  std::atomic<int32_t> linked{0};
 };
 
 LiveControlThreadControl& GetLiveControlThreadControl();

@@ -1,13 +1,23 @@
 // A 20-sheet project built with the real toolchain and the stand-in compilers: the
 // whole build's time, the time of the tool runs in it and the time of our own steps
 // (everything else: mapping, netlists, tables, the image requests).
+//
+// The counter sample (one sheet, the real diagram compiler and toolchain) built in
+// turn three ways each iteration: one tool run after another without kept objects,
+// four runs side by side with the object folder emptied first, and four side by side
+// with nothing changed since the last build. The counters are the medians of each
+// and the ratios of the second and the third to the first.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
+#include "data/SampleSheets.h"
 #include "msgcenter/msgcenter.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/build/ArmBuild.h"
@@ -65,5 +75,58 @@ void BM_TwentySheetBuild(benchmark::State& state) {
   SetSymbolLibrary(nullptr);
 }
 BENCHMARK(BM_TwentySheetBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_CounterSampleBuild(benchmark::State& state) {
+  SetRaiseErrorHandler([](const RaiseErrorReport&) {});
+  LibraryV200 library;
+  if (library.LoadV200(QZ_STDLIB_SLX) != LibraryV200::kLoadOk) return state.SkipWithError("no standard library");
+  SetSymbolLibrary(&library);
+  qztest::TempFolder project;
+  IDEConfiguration& config = GetIDEConfiguration();
+  config.directories.libobj = LIBOBJ_DIR;
+  for (MemorySegment s : {MemorySegment{'C', 0x50000, 0x6FFFF}, MemorySegment{'D', 0x10007200, 0x10007FFF}}) {
+    config.targetInfo.GetMemoryMapping().AddItem(&s, 1);
+  }
+  GetWorkspaceState().SetWorkspace((project.path() + "Counter.qzw").c_str());
+  GetWorkspaceState().SetTargetName("Kestrel");
+  TargetBoard_BuildPinTable(GetPinConfiguration());
+  TargetBoard_BuildIoPointTable(&GetProjectVariables());
+  buildtest::WorkspaceDouble workspace(library, project.path());
+  SchemaEditor sheet;
+  if (!SampleSheets::Build(SampleSheets::All()[2], library, sheet) ||
+      !sheet.SaveSheetFile((project.path() + "counter.dfb").c_str()))
+    return state.SkipWithError("the counter sheet was not written");
+  workspace.Add(kWorkspaceSheetItem, "counter.dfb", "Counter", 1);
+  BuildContext& context = GetBuildContext();
+  const auto build = [&](unsigned runs, bool keep) {
+    ArmBuild_InitContext(context);
+    context.config.toolRuns = runs;
+    context.config.keepObjects = keep;
+    const auto started = std::chrono::steady_clock::now();
+    const uint16_t result = ArmBuild(context);
+    if (result != kBuildOk) state.SkipWithError("the build failed");
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  };
+  build(1, false);
+  std::vector<double> serial, sideBySide, unchanged;
+  for (auto _ : state) {
+    serial.push_back(build(1, false));
+    std::filesystem::remove_all(project.path() + "Obj");
+    sideBySide.push_back(build(4, true));
+    unchanged.push_back(build(4, true));
+  }
+  state.counters["serial_ms"] = Median(serial);
+  state.counters["side_by_side_ms"] = Median(sideBySide);
+  state.counters["unchanged_ms"] = Median(unchanged);
+  state.counters["ratio"] = Median(sideBySide) / Median(serial);
+  state.counters["unchanged_ratio"] = Median(unchanged) / Median(serial);
+  SetSymbolLibrary(nullptr);
+}
+BENCHMARK(BM_CounterSampleBuild)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

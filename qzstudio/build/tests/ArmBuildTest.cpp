@@ -1,11 +1,14 @@
 // Whole builds of a workspace made in code (Kestrel; two sheets, a script, project
 // variables and the board's pins) with the real toolchain and runtime libraries and
 // stand-in sheet and script compilers: the compilers' command lines, the result, the
-// messages, the files of the build, the image forms and prjinfar.xml.
+// messages, the files of the build, the image forms and prjinfar.xml; tool runs side
+// by side and kept objects write what one run after another writes.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,8 @@ class ArmBuildTest : public buildtest::BuildFixture {
     GetBuildCompilers().writeScriptDebug = BrioBASICTest;
     platform::SetBeepHandler({});
     SetSymbolLibrary(nullptr);
+    GetBuildContext().config.toolRuns = 0;
+    GetBuildContext().config.keepObjects = true;
     BuildFixture::TearDown();
   }
 
@@ -193,6 +198,47 @@ TEST_F(ArmBuildTest, AFailedStepEndsTheBuildWithItsMessage) {
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front(), "SYS:ERROR: (SYS0018) Unable to open file \"Valves.dfb\": it is cut short\n");
   EXPECT_EQ(qztest::ReadWholeFile(Path("Valves.dfb")), whole.substr(0, whole.size() / 2)) << "the file as it was";
+}
+
+// What a build writes, by file: the objects, listings and preprocessed files of every
+// source, link.cmd, the image, its HEX and .img forms and the map.
+std::map<std::string, std::string> Written(const std::string& project) {
+  std::map<std::string, std::string> files;
+  for (const char* source : {"Out/Pumps", "Out/Valves", "Out/main", "Out/wit", "Out/parmstbl", "Out/ioconfig", "Calc",
+                             "lib/startup/startup"}) {
+    for (const char* extension : {".obj", ".lst", ".tmp"}) {
+      const std::string path = project + source + extension;
+      files[path] = platform::PathExists(path) ? qztest::ReadWholeFile(path) : "missing";
+    }
+  }
+  for (const char* name : {"link.cmd", "Out/Plant.out", "Out/Plant.hex", "Out/Plant.img", "Lst/Plant.map"})
+    files[name] = qztest::ReadWholeFile(project + name);
+  return files;
+}
+
+TEST_F(ArmBuildTest, SideBySideAndKeptBuildsWriteWhatOneAfterAnotherWrites) {
+  BuildConfiguration& config = GetBuildContext().config;
+  config.toolRuns = 1;
+  config.keepObjects = false;
+  ASSERT_EQ(Build(), kBuildOk);
+  const std::map<std::string, std::string> serial = Written(project.path());
+  const std::vector<std::string> serialMessages = Messages(0);
+  ASSERT_EQ(serial.at(Out("Pumps.obj")).substr(1, 3), "ELF");
+  ASSERT_NE(serial.at(project.path() + "lib/startup/startup.tmp"), "missing");
+  std::filesystem::remove_all(Path("Obj"));
+
+  config.toolRuns = 4;
+  config.keepObjects = true;
+  for (const char* build : {"side by side", "side by side, nothing changed"}) {
+    SCOPED_TRACE(build);
+    for (const auto& [name, bytes] : serial) std::filesystem::remove(name[0] == '/' ? name : Path(name));
+    ASSERT_EQ(Build(), kBuildOk);
+    EXPECT_EQ(Written(project.path()), serial);
+    EXPECT_EQ(Messages(0), serialMessages);
+  }
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("Obj"))) entries.push_back(entry.path());
+  EXPECT_EQ(entries.size(), 8u) << "one kept assembly a source";
 }
 
 // One script compiled outside a build, in a workspace folder with a blank: the

@@ -1,18 +1,26 @@
 // The toolchain runs with recording tools in a folder of their own: each tool's
-// argument vector, printed lines as errors, a hung tool stopped; link.cmd byte for
-// byte; sheet labels and memory areas.
+// argument vector, printed lines as errors, a hung tool stopped; assemblies kept in
+// the object folder and taken back, assemblies side by side reported in order, cc1
+// asked of gcc once; link.cmd byte for byte; sheet labels and memory areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/File.h"
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/build/ArmToolchain.h"
+#include "qzstudio/build/AssemblyBatch.h"
 #include "qzstudio/build/LinkScript.h"
+#include "qzstudio/build/ObjectCache.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -119,6 +127,157 @@ TEST_F(ToolchainRunsTest, PrintedLinesFailedAndHungToolsAreErrors) {
   EXPECT_EQ(ArmBuild_MakeHex("x.hex", "x.out", context), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(CompilerGetErrorCount(), 1) << "a tool stopped at the end of its wait";
+}
+
+// cc1 copies the source to the preprocessed file, as writes the object and the
+// listing from it; as fails on a source whose name holds "bad".
+class KeptAssembliesTest : public ToolchainRunsTest {
+ protected:
+  void SetUp() override {
+    ToolchainRunsTest::SetUp();
+    Tool("cc1", "cp \"${11}\" \"${13}\"");
+    Tool("as",
+         "case \"$6\" in *bad*) echo \"$6: no\"; exit 3;; esac\n"
+         "cp \"$6\" \"$9\"; echo listing >> \"$9\"; cp \"$6\" \"${7#-adhlns=}\"");
+    std::filesystem::create_directories(project.path() + "Obj");
+    std::filesystem::create_directories(project.path() + "Out");
+    context.objectFolder = (project.path() + "Obj/").c_str();
+  }
+  std::string Source(const std::string& name, const std::string& text) {
+    qztest::WriteWholeFile(project.path() + "Out/" + name, text);
+    return project.path() + "Out/" + name;
+  }
+  std::size_t Assemble(const std::string& source) {
+    const std::size_t before = Runs().size();
+    ArmBuild_Assemble(nullptr, source.c_str(), context);
+    return Runs().size() - before;
+  }
+  // The queued messages as "<kind>:<text>", taken off the queue.
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (CompilerMessageItem* m; (m = CompilerMessageGetFirst()) != nullptr; CompilerMessageRemove()) {
+      texts.push_back(std::string(1, m->kind) + ":" + m->text.GetSafeString());
+    }
+    return texts;
+  }
+};
+
+TEST_F(KeptAssembliesTest, AnUnchangedSourceIsTakenBackWithoutTools) {
+  const std::string a = Source("a.asm", "\tNOP\n");
+  EXPECT_EQ(Assemble(a), 2u);
+  const std::string object = qztest::ReadWholeFile(project.path() + "Out/a.obj");
+  const std::string listing = qztest::ReadWholeFile(project.path() + "Out/a.lst");
+  std::filesystem::remove(project.path() + "Out/a.obj");
+  std::filesystem::remove(project.path() + "Out/a.lst");
+  EXPECT_EQ(Assemble(a), 0u) << "nothing changed";
+  EXPECT_EQ(qztest::ReadWholeFile(project.path() + "Out/a.obj"), object);
+  EXPECT_EQ(qztest::ReadWholeFile(project.path() + "Out/a.lst"), listing);
+  EXPECT_EQ(CompilerGetErrorCount(), 0);
+
+  Source("a.asm", "\tNOP\n\tNOP\n");
+  EXPECT_EQ(Assemble(a), 2u) << "the source changed";
+  EXPECT_EQ(qztest::ReadWholeFile(project.path() + "Out/a.obj"), "\tNOP\n\tNOP\nlisting\n");
+  context.config.descriptor.second = 0x8000;
+  EXPECT_EQ(Assemble(a), 1u) << "another command line";
+  context.config.descriptor.second = 0x8001;
+  EXPECT_EQ(Assemble(a), 0u) << "each command line keeps its own entry";
+  EXPECT_EQ(Assemble(a), 0u);
+
+  const std::string b = Source("b.asm", "#include \"x.inc\"\n");
+  EXPECT_EQ(Assemble(b), 2u);
+  EXPECT_EQ(Assemble(b), 2u) << "a source naming another file is never kept";
+  context.config.keepObjects = false;
+  EXPECT_EQ(Assemble(a), 2u);
+}
+
+TEST_F(KeptAssembliesTest, PrintedLinesAndFailuresAreNeverKept) {
+  Tool("cc1", "cp \"${11}\" \"${13}\"; echo 'warning: look'");
+  const std::string a = Source("a.asm", "\tNOP\n");
+  EXPECT_EQ(Assemble(a), 2u);
+  EXPECT_EQ(Assemble(a), 2u);
+  EXPECT_EQ(CompilerGetErrorCount(), 2) << "the printed line of each run";
+  const std::string bad = Source("bad.asm", "\tNOP\n");
+  EXPECT_EQ(Assemble(bad), 2u);
+  EXPECT_EQ(Assemble(bad), 2u);
+}
+
+TEST_F(KeptAssembliesTest, ABatchReportsInOrderUpToItsFirstFailure) {
+  context.config.toolRuns = 4;
+  ArmBuild_StartAssemblies(context);
+  for (const char* name : {"one.asm", "bad1.asm", "two.asm", "bad2.asm"}) {
+    ArmBuild_Assemble(nullptr, Source(name, "\tNOP\n").c_str(), context);
+  }
+  EXPECT_FALSE(ArmBuild_FinishAssemblies(context));
+  EXPECT_EQ(context.assemblies, nullptr);
+  const std::string out = project.path() + "Out/";
+  const std::vector<std::string> expected = {
+      "M:Assembling " + out + "one.asm\n",
+      "M:Assembling " + out + "bad1.asm\n",
+      "M:Assembling " + out + "two.asm\n",
+      "M:Assembling " + out + "bad2.asm\n",
+      "E:ERROR: (GNU15001) " + out + "bad1.tmp: no\n",
+  };
+  std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), expected.size() + 1) << "and the abort error";
+  EXPECT_EQ(messages.back().substr(0, 2), "E:");
+  messages.pop_back();
+  EXPECT_EQ(messages, expected) << "nothing of bad2.asm";
+  EXPECT_TRUE(std::filesystem::exists(out + "two.obj")) << "what ran after the failure ran all the same";
+
+  ArmBuild_StartAssemblies(context);
+  ArmBuild_Assemble(nullptr, Source("three.asm", "\tNOP\n").c_str(), context);
+  EXPECT_TRUE(ArmBuild_FinishAssemblies(context));
+  EXPECT_TRUE(ArmBuild_FinishAssemblies(context)) << "no batch";
+}
+
+// Two builds assemble one source at once (as every project does with the start-up
+// file of the shared library objects) while a third reads its outputs: the reader
+// finds no output or the whole of it, never a part, and nothing staged is left.
+TEST_F(KeptAssembliesTest, TwoAssembliesOfOneSourceAtOnceNeverShowHalfAnOutput) {
+  Tool("as", "printf 'first half,' > \"$9\"; sleep 0.02; printf 'second half' >> \"$9\"; cp \"$6\" \"${7#-adhlns=}\"");
+  const std::string out = project.path() + "Out/";
+  const AssemblyJob job = ArmBuild_PlanAssembly(context, context.config.toolchainFolder, project.path().c_str(),
+                                                Source("startup.s02", "\tNOP\n").c_str(), (out + "startup.obj").c_str(),
+                                                (out + "startup.lst").c_str());
+  std::atomic<int> running{2};
+  const auto build = [&] {
+    for (int i = 0; i < 5; ++i) {
+      AssemblyJob run = job;
+      ArmBuild_RunAssembly(run, ObjectCache(""));
+    }
+    --running;
+  };
+  std::thread first(build), second(build);
+  std::set<std::string> objects, listings;
+  for (std::string bytes; running > 0;) {
+    if (platform::ReadWholeFile(out + "startup.obj", bytes)) objects.insert(bytes);
+    if (platform::ReadWholeFile(out + "startup.lst", bytes)) listings.insert(bytes);
+  }
+  first.join();
+  second.join();
+  EXPECT_EQ(objects, std::set<std::string>{"first half,second half"});
+  EXPECT_EQ(listings, std::set<std::string>{"\tNOP\n"});
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"startup.lst", "startup.obj", "startup.s02", "startup.tmp"}));
+}
+
+TEST_F(ToolchainRunsTest, Cc1IsAskedOfGccOnce) {
+  std::filesystem::remove(tools.path() + "cc1");
+  Tool("arm-none-eabi-gcc", "echo " + toolsRoot.path() + "cc1");
+  const std::string real = toolsRoot.path() + "cc1";
+  qztest::WriteWholeFile(real, "#!/bin/sh\necho cc1 >> " + Log() + "\n");
+  std::filesystem::permissions(real, std::filesystem::perms::owner_all);
+  ArmBuild_Assemble(nullptr, (project.path() + "a.asm").c_str(), context);
+  ArmBuild_Assemble(nullptr, (project.path() + "b.asm").c_str(), context);
+  int gcc = 0, cc1 = 0;
+  for (const std::string& run : Runs()) {
+    gcc += run.rfind("arm-none-eabi-gcc|", 0) == 0;
+    cc1 += run == "cc1";
+  }
+  EXPECT_EQ(gcc, 1);
+  EXPECT_EQ(cc1, 2);
 }
 
 TEST(LinkScriptTest, ByteForByte) {

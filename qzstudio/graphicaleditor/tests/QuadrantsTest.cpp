@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/RaiseError.h"
@@ -90,6 +91,29 @@ TEST_F(QuadrantsTest, OutsideTheGridIsBlockedAndNotInserted) {
   EXPECT_TRUE(index.Overlaps({-20, 10, 5, 20}));
   EXPECT_TRUE(index.TouchesOccupied({10, 10, 5000, 20}));
   EXPECT_FALSE(index.TouchesOccupied({0, 0, 30, 30}));
+}
+
+// Cells of 32 x 22: what the cells under a rectangle list, each index once and in
+// ascending order, whatever part of the rectangle lies outside the grid.
+TEST_F(QuadrantsTest, CollectListsTheIndexesOfTheCellsUnderARectangle) {
+  index.Insert({10, 10, 100, 30}, 7);  // columns 0 to 3, rows 0 and 1
+  index.Insert({40, 5, 50, 8}, 2);     // column 1, row 0
+  index.Insert({900, 600, 990, 690}, 5);
+  struct Case {
+    platform::Rect area;
+    std::vector<uint16_t> listed;
+  };
+  const Case cases[] = {{{0, 0, 31, 21}, {7}},      {{33, 0, 40, 40}, {2, 7}}, {{-500, -500, 5000, 5000}, {2, 5, 7}},
+                        {{200, 200, 300, 300}, {}}, {{-50, -50, -1, -1}, {}},  {{1100, 0, 1200, 10}, {}}};
+  for (const Case& c : cases) {
+    std::vector<uint16_t> out{99};
+    index.Collect(c.area, out);
+    EXPECT_EQ(out, c.listed) << c.area.left << "," << c.area.top;
+  }
+  EXPECT_TRUE(index.Holds({0, 0, 1023, 703}));
+  EXPECT_FALSE(index.Holds({0, 0, 1024, 10}));
+  EXPECT_FALSE(index.Holds({-1, 0, 10, 10}));
+  EXPECT_TRUE(codes.empty());
 }
 
 TEST(QuadrantsIntersect, WidensZeroSizes) {

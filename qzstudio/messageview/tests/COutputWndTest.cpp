@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <array>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/os/kqprcs.h"
@@ -97,6 +99,27 @@ TEST_F(COutputWndTest, OneTickMovesEveryQueuedCompilerMessage) {
   EXPECT_EQ(pane_.BuildWindow().GetLine(1)->kind, 'W');
   EXPECT_EQ(pane_.BuildWindow().GetLine(2)->text, "compiled");
   EXPECT_EQ(CompilerMessageCheck(), 0);
+}
+
+// A build starting on its thread clears the queue while the pane takes messages off
+// it: every message shown is whole and the queue ends empty.
+TEST_F(COutputWndTest, MessagesAreTakenWhileABuildThreadClearsTheQueue) {
+  const std::string text(200, 'x');
+  std::atomic<bool> building{true};
+  std::thread builds([&] {
+    for (int build = 0; build < 3000; ++build) {
+      CompilerMessageClear();
+      for (int line = 0; line < 4; ++line) CompilerMessagePushInfo((text + "\n").c_str());
+    }
+    building = false;
+  });
+  while (building) pane_.PumpMessages();
+  builds.join();
+  pane_.PumpMessages();
+  EXPECT_EQ(CompilerMessageCheck(), 0);
+  for (int row = 0; row < Rows(pane_.BuildWindow()); ++row) {
+    ASSERT_EQ(pane_.BuildWindow().GetLine(row)->text, text) << row;
+  }
 }
 
 TEST_F(COutputWndTest, AChildsOutputBecomesMessageLinesWithoutTheEmptyOnes) {

@@ -2,7 +2,11 @@
 // (the document embeds one, a print job holds its own), the colours and pens sheets
 // are drawn with, a text block drawer and a font cache, and the state that decides
 // how a sheet is drawn: screen or printer, colour or black and white, the drawing
-// scale, the document's mode letter and the sheet size. It draws on any
+// scale, the document's mode letter and the sheet size. Drawing for a view it visits
+// only the objects that can reach into the area drawn (the context's clip, else the
+// view's window): it keeps the spatial index of the live objects its view gives it,
+// made again whenever the sheet's revision moved. Printing, detached or without an
+// index, it draws every object. It draws on any
 // platform::DeviceContext already prepared for sheet units: one drawing unit is one
 // sheet unit, and drawing coordinates are sheet coordinates plus the view's origin
 // offset (SheetToDrawing). It reaches the view it draws for through RenderingView.
@@ -20,13 +24,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commons/drawing/FontCache.h"
 #include "platform/DeviceContext.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/schemaeditor/renderer/RenderingView.h"
+#include "qzstudio/schemaeditor/renderer/SheetAreaIndex.h"
 #include "qzstudio/schemaeditor/renderer/TextBlockDrawer.h"
 #include "qzstudio/schemaeditor/renderer/kQC_BackView.h"
 
@@ -80,6 +87,10 @@ class SchemaEditorBackView : public kQC_BackView {
   static constexpr int32_t kPickMarkSize = 6;
   static constexpr int32_t kClipMargin = 100;
   static constexpr int32_t kLabelClipMargin = 80;
+  // How far past its pick extent an object may draw (texts, captions, fields, marks).
+  static constexpr int32_t kSeenMargin = 400;
+  // How far right of and below its node a node number may reach.
+  static constexpr int32_t kNodeNumberReach = 100;
   static constexpr platform::Color kTealColor = 0x808000;
   static constexpr platform::Color kGreyDottedColor = 0x5C5C5C;
   static constexpr platform::Color kErrorColor = 0x0000FF;
@@ -133,6 +144,8 @@ class SchemaEditorBackView : public kQC_BackView {
   // What the library's symbols are drawn with: a drawing of the renderer's own (a print
   // job's, apart from the windows'), or null for the library's.
   void SetSymbolDrawing(LibraryDrawing* drawing) { symbolDrawing_ = drawing; }
+  // The spatial index the drawing for a view finds its objects with (null: none).
+  void SetAreaIndex(std::unique_ptr<SheetAreaIndex> index);
 
   // ---- Coordinates --------------------------------------------------------------------
   // Sheet to drawing coordinates: the source point (when given) copied in first, then
@@ -153,8 +166,17 @@ class SchemaEditorBackView : public kQC_BackView {
   void DrawPowerRails(platform::DeviceContext& dc);
   void DrawPageFrame(platform::DeviceContext& dc);
   void DrawComponentLinks(platform::DeviceContext& dc);
-  void DrawReferences(platform::DeviceContext& dc);
-  void DrawBitmaps(platform::DeviceContext& dc);
+  // With an area (drawing coordinates), only what may reach into it.
+  void DrawReferences(platform::DeviceContext& dc, const platform::Rect* area = nullptr);
+  void DrawBitmaps(platform::DeviceContext& dc, const platform::Rect* area = nullptr);
+  // The area a drawing on `dc` for the view can reach (its clip, else the view's
+  // window, widened by kSeenMargin); none when printing, detached or without an
+  // index: everything.
+  std::optional<platform::Rect> SeenArea(const platform::DeviceContext& dc) const;
+  // The live objects that may draw into the area (drawing coordinates), in database
+  // order: those the spatial index lists under it, those it cannot hold (outside
+  // the grid, without picks) and the selected objects with their copies.
+  const std::vector<uint16_t>& ObjectsMeeting(const platform::Rect& area);
 
   // ---- Single objects (points in drawing coordinates) ----------------------------------
   void DrawComponent(uint32_t flags, bool saveContext, platform::Point at, int16_t symbolIndex,
@@ -217,8 +239,15 @@ class SchemaEditorBackView : public kQC_BackView {
   // Whether a block placed below and right of `anchor` (placement 7) cannot touch the
   // clip rectangle: the anchor lies right of it or below it.
   bool BelowOrRightOfClip(const platform::Rect& clip, platform::Point anchor) const;
+  // Whether the object's pick extent (in drawing coordinates) meets the clip rectangle.
+  bool ExtentMeets(const SchemaObject& object, const platform::Rect& clip) const;
   template <class Visit>
   void ForEachLive(Visit visit);
+  // ForEachLive over ObjectsMeeting(*area), or over all when `area` is null.
+  template <class Visit>
+  void ForEachLiveIn(const platform::Rect* area, Visit visit);
+  // Makes the spatial index again when the sheet changed since it was made.
+  void RefreshIndex();
   // The word of an object's state: `selected` for a selected item, for an evidenced
   // one that word with 0x1000 instead of 0x800, else `normal`.
   uint32_t StateFlags(uint16_t index, uint32_t normal, uint32_t selected) const;
@@ -246,6 +275,10 @@ class SchemaEditorBackView : public kQC_BackView {
   float scale_ = 0.0f;
   bool small_ = false;
   LibraryDrawing* symbolDrawing_ = nullptr;
+  std::unique_ptr<SheetAreaIndex> index_;
+  std::vector<uint16_t> unindexed_;
+  std::vector<uint16_t> meeting_;
+  std::optional<uint32_t> indexedRevision_;
 };
 
 template <class Visit>
@@ -254,4 +287,17 @@ void SchemaEditorBackView::ForEachLive(Visit visit) {
   for (SchemaItem* item = sheet_.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
        item = sheet_.GetNextItem(index, kMaskInUse, kAtCurrentTime))
     if (item->object != nullptr) visit(index, *item->object);
+}
+
+template <class Visit>
+void SchemaEditorBackView::ForEachLiveIn(const platform::Rect* area, Visit visit) {
+  if (area == nullptr) return ForEachLive(visit);
+  const uint32_t now = sheet_.GetTimeStamp();
+  for (const uint16_t index : ObjectsMeeting(*area)) {
+    const SchemaItem* item = sheet_.GetItem(index);
+    if (item == nullptr || (item->flags & kMaskInUse) == 0 || item->object == nullptr ||
+        !Schema::IsAlive(now, item->creationTime, item->deletionTime))
+      continue;
+    visit(index, *item->object);
+  }
 }

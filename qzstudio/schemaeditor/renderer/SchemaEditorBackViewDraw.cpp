@@ -72,6 +72,13 @@ SchemaTextBlockStyle FieldStyle(const tagTEXTATTRIBUTES& field, Color text, Colo
   return style;
 }
 
+// Whether two rectangles share a point, edges included.
+bool Meet(const Rect& a, const Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+Rect Shifted(const Rect& r, Point by) { return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+
 TextBlockFont DefaultFont(int kind) {
   const FontDescriptor* descriptor = GetDefaultFontDescriptor(kind);
   return descriptor != nullptr ? TextBlockFont::Of(*descriptor) : TextBlockFont{};
@@ -97,7 +104,70 @@ bool SchemaEditorBackView::BelowOrRightOfClip(const Rect& clip, Point anchor) co
   return rendering_.Culls() && (anchor.x > clip.right || anchor.y > clip.bottom);
 }
 
+bool SchemaEditorBackView::ExtentMeets(const SchemaObject& object, const Rect& clip) const {
+  Rect extent;
+  object.GetPicksExtent(extent, nullptr);
+  return extent.left <= extent.right && extent.top <= extent.bottom && Meet(SheetRectToDrawing(extent), clip);
+}
+
 bool SchemaEditorBackView::IsSmall() const { return rendering_.LogicalToDeviceSize(Size{10, 10}).cy < 10; }
+
+void SchemaEditorBackView::SetAreaIndex(std::unique_ptr<SheetAreaIndex> index) {
+  index_ = std::move(index);
+  indexedRevision_.reset();
+}
+
+std::optional<Rect> SchemaEditorBackView::SeenArea(const DeviceContext& dc) const {
+  if (printing_ || !rendering_.Culls() || index_ == nullptr) return std::nullopt;
+  const Rect window = rendering_.DeviceToLogicalRect(rendering_.GetClientRect(Rect{}));
+  return dc.State().clip.value_or(window).Inflated(kSeenMargin);
+}
+
+void SchemaEditorBackView::RefreshIndex() {
+  if (indexedRevision_ == sheet_.GetRevision()) return;
+  indexedRevision_ = sheet_.GetRevision();
+  std::vector<std::pair<uint16_t, Rect>> extents;
+  int32_t right = sheetWidth_, bottom = sheetHeight_;
+  ForEachLive([&](uint16_t index, SchemaObject& object) {
+    Rect extent;
+    object.GetPicksExtent(extent, nullptr);
+    extents.emplace_back(index, extent);
+    if (extent.left <= extent.right) right = std::max(right, extent.right);
+    if (extent.top <= extent.bottom) bottom = std::max(bottom, extent.bottom);
+  });
+  index_->Restart(right + 1, bottom + 1);
+  unindexed_.clear();
+  for (const auto& [index, extent] : extents) {
+    if (extent.left <= extent.right && extent.top <= extent.bottom && index_->Holds(extent)) {
+      index_->Insert(extent, index);
+    } else {
+      unindexed_.push_back(index);
+    }
+  }
+}
+
+const std::vector<uint16_t>& SchemaEditorBackView::ObjectsMeeting(const Rect& area) {
+  RefreshIndex();
+  const Point origin = ToDrawing(Point{});
+  const Rect sheetArea = Shifted(area, Point{-origin.x, -origin.y});
+  index_->Collect(sheetArea, meeting_);
+  // The cells are coarse on a large sheet: only the objects themselves meeting the area.
+  std::erase_if(meeting_, [&](uint16_t index) {
+    const SchemaObject* object = sheet_.GetObject(index);
+    Rect extent;
+    if (object != nullptr) object->GetPicksExtent(extent, nullptr);
+    return object == nullptr || !Meet(extent, sheetArea);
+  });
+  meeting_.insert(meeting_.end(), unindexed_.begin(), unindexed_.end());
+  for (int i = 0; i < sheet_.GetSelectionCount(); ++i) {
+    const SelectionEntry& entry = sheet_.GetSelectionEntry(i);
+    for (const uint16_t index : {entry.object, entry.copy})
+      if (index != kNoIndex) meeting_.push_back(index);
+  }
+  std::sort(meeting_.begin(), meeting_.end());
+  meeting_.erase(std::unique(meeting_.begin(), meeting_.end()), meeting_.end());
+  return meeting_;
+}
 
 int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const Rect* filter) {
   if (mode_ == 'D' || mode_ == 'N') DrawPowerRails(dc);
@@ -106,9 +176,11 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
   const Rect clip = window.Inflated(kClipMargin);
   const uint32_t small = IsSmall() ? kSimplified : 0;
   const bool handles = rendering_.ShowsSelectionHandles();
-  DrawBitmaps(dc);
+  const std::optional<Rect> seen = SeenArea(dc);
+  const Rect* area = seen ? &*seen : nullptr;
+  DrawBitmaps(dc, area);
   int count = 0;
-  ForEachLive([&](uint16_t index, SchemaObject& object) {
+  ForEachLiveIn(area, [&](uint16_t index, SchemaObject& object) {
     if (filter != nullptr) {
       Rect extent;
       object.GetPicksExtent(extent, nullptr);
@@ -119,7 +191,7 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
       case kSchemaComponent: {
         auto& component = static_cast<SchemaComponent&>(object);
         const Point at = ToDrawing(component.PickPoint(0));
-        if (rendering_.IsPointVisible(clip, at))
+        if (rendering_.IsPointVisible(clip, at) || ExtentMeets(component, clip))
           DrawComponent(StateFlags(index, kComponentNormal, kComponentSelected) | small, false, at,
                         component.symbolIndex, &component, dc);
         break;
@@ -128,7 +200,7 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
         auto& wire = static_cast<SchemaWire&>(object);
         const Point start = ToDrawing(wire.PickPoint(0));
         const Point end = ToDrawing(wire.PickPoint(1));
-        if (rendering_.IsPointVisible(clip, start) || rendering_.IsPointVisible(clip, end))
+        if (rendering_.IsPointVisible(clip, start) || rendering_.IsPointVisible(clip, end) || ExtentMeets(wire, clip))
           DrawWire(SelectedOr(index, kComponentNormal), start, end, wire.GetRouteStyle(), 0, dc, 0);
         if (sheet_.IsSelected(index) && handles) {
           rendering_.DrawPickMark(dc, start, kPickMarkSize);
@@ -151,7 +223,7 @@ int SchemaEditorBackView::DrawSheet(DeviceContext& dc, Point /*ignored*/, const 
       default: break;
     }
   });
-  DrawReferences(dc);
+  DrawReferences(dc, area);
   if (GetIDEConfiguration().ideOptions.loglinks != 0 && !printing_) DrawComponentLinks(dc);
   return count;
 }
@@ -234,8 +306,8 @@ void SchemaEditorBackView::DrawBitmap(DeviceContext& dc, uint32_t flags, SchemaB
   if (flags & kSelected) DrawDottedFrame(dc, area.Inflated(4), kGhostFrameColor, false);
 }
 
-void SchemaEditorBackView::DrawBitmaps(DeviceContext& dc) {
-  ForEachLive([&](uint16_t index, SchemaObject& object) {
+void SchemaEditorBackView::DrawBitmaps(DeviceContext& dc, const Rect* area) {
+  ForEachLiveIn(area, [&](uint16_t index, SchemaObject& object) {
     if (object.GetType() != kSchemaBitmap) return;
     DrawBitmap(dc, SelectedOr(index, kComponentNormal), static_cast<SchemaBitmap*>(&object),
                ToDrawing(object.PickPoint(0)));
@@ -307,13 +379,13 @@ SchemaComponent* SchemaEditorBackView::ReferenceOwner(uint16_t index) const {
   return static_cast<SchemaComponent*>(owner);
 }
 
-void SchemaEditorBackView::DrawReferences(DeviceContext& dc) {
+void SchemaEditorBackView::DrawReferences(DeviceContext& dc, const Rect* area) {
   const Rect clip = SheetRectToDrawing(rendering_.ClientToLogicalRect(Rect{}).Inflated(kLabelClipMargin));
   const platform::Font font = dc.State().font;
   const BackgroundMode mode = dc.SetBackgroundMode(BackgroundMode::kTransparent);
   SelectDefaultFont(dc, 1);
   uint32_t state = kReferenceNormal;
-  ForEachLive([&](uint16_t index, SchemaObject& object) {
+  ForEachLiveIn(area, [&](uint16_t index, SchemaObject& object) {
     if (object.GetType() != kSchemaReference) return;
     SchemaComponent* owner = ReferenceOwner(index);
     if (owner == nullptr) return;
@@ -326,7 +398,7 @@ void SchemaEditorBackView::DrawReferences(DeviceContext& dc) {
   dc.SetBackgroundMode(mode);
   if (printing_) return;
   const Pen pen{(state & kDotted) ? PenStyle::kDot : PenStyle::kSolid, 0, GetColor(27)};
-  ForEachLive([&](uint16_t index, SchemaObject& object) {
+  ForEachLiveIn(area, [&](uint16_t index, SchemaObject& object) {
     if (object.GetType() != kSchemaReference || ReferenceOwner(index) == nullptr) return;
     const auto& reference = static_cast<SchemaReference&>(object);
     DrawReferenceFrame(pen.style == PenStyle::kDot ? kDotted : 0, dc, ToDrawing(reference.PickPoint(0)),
@@ -472,13 +544,16 @@ void SchemaEditorBackView::DrawNodes(DeviceContext& dc, bool hideNumbers) {
   dc.SelectFont(*fonts_.GetFont());
   const Pen border{PenStyle::kSolid, 0, GetColor(16)};
   const Brush label = Brush::Solid(GetColor(15));
+  const Point origin = ToDrawing(Point{});  // the same offset for every node
   for (int slot = 0; slot < nodes.GetNodeCount(); ++slot) {
     const SchemaNode* node = nodes.GetNode(static_cast<uint16_t>(slot));
     if (node == nullptr) continue;
     if (mode_ == 'L' && NodeManager::IsRailNode(*node)) continue;
     if (!(node->flags & NodeManager::kInUse) || (node->flags & NodeManager::kDetached)) continue;
-    const Point at = ToDrawing(Point{node->x, node->y});
+    const Point at{node->x + origin.x, node->y + origin.y};
     if (BelowOrRightOfClip(clip, at)) continue;  // so is the number placed below and right of it
+    if (rendering_.Culls() && (at.x < clip.left - kNodeNumberReach || at.y < clip.top - kNodeNumberReach))
+      continue;  // the number cannot reach the clip
     const std::string number = std::to_string(node->number);
     const Size size = dc.MeasureString(number);
     Rect text{at.x, at.y, at.x, at.y};

@@ -74,6 +74,7 @@ SchemaEditorView::SchemaEditorView(SchemaEditorDoc& document, QWidget* parent)
   geometry.SetZoomLimits(0.1f, 8.0f);
   geometry.SetZoomStep(1.2f);
   SetXorObjectCount(0);
+  doc_.GetBackView().SetAreaIndex(std::make_unique<Quadrants>());
 
   SchemaEditor& sheet = Sheet();
   quadrants_.SetSchema(&sheet);
@@ -98,6 +99,7 @@ SchemaEditorView::~SchemaEditorView() {
   if (Sheet().GetView() == this) Sheet().SetView(nullptr);
   doc_.GetBackView().SetView(nullptr);
   doc_.GetBackView().SetOwnerView(nullptr);
+  doc_.GetBackView().SetAreaIndex(nullptr);
 }
 
 // ---- Colours ------------------------------------------------------------------------

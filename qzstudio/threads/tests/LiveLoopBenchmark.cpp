@@ -88,6 +88,7 @@ void BM_LiveLoopPeriod(benchmark::State& state) {
   GetPLCStatus().runState = 'R';
   int running = 1;
   StartLiveControlThread(running);
+  GetLiveControlThreadControl().linked = 1;  // the stand-in link counts as connected
   PLCStatus& plc = GetPLCStatus();
   while (plc.polls.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   for (auto _ : state) {

@@ -3,10 +3,11 @@
 // disconnected and connected (the build back end on its thread with the real
 // toolchain and stand-in sheet compilers), watches resolved through the mapping and
 // animation while running, a user disconnect, a reconnect, a killed controller and
-// a failed compile; the operation-status texts.
+// a failed compile; the operation-status texts; no status poll before the connect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
+#include "qzlang/MessageCodes.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/build/BuildThread.h"
@@ -242,6 +244,69 @@ INSTANTIATE_TEST_SUITE_P(Links, ProcessQueue, ::testing::Values('G', 'F'));
 
 // A run reply that failed shows the operation status and changes neither the run
 // state nor the debug document; codes no worker posts are only traced.
+// A link that counts the status reads made before it was connected (each would wait
+// for a reply that cannot come, holding the link) and answers them once connected.
+class CountingLayer : public PlcRequestLayer {
+ public:
+  char GetDeviceLetter(int) override { return 'G'; }
+  uint8_t GetPortKind() override { return 3; }
+  uint16_t GetStation() override { return 1; }
+  int Control(tagPLCLINK&, tagDEVICE_INFO*, void*) override { return 0; }
+  int SendDebuggerRequest(PLCStr&) override { return 0; }
+  int Connect() override { return connected = true, 0; }
+  int Disconnect() override { return 0; }
+  int ReadStatusChar(char& state) override {
+    state = 'S';
+    if (connected) return ++answered, 0;
+    ++unanswerable;
+    return codes::kNoAnswer;
+  }
+  int ReadCycleStatistics(tagPLCSTATUS& status) override {
+    std::memset(&status, 0, sizeof status);
+    return 1;
+  }
+  int Synchronize(ProjectInfoRecord&, ProjectInfoRecord&) override { return codes::kSyncComplete; }
+  int Download() override { return codes::kDownloadComplete; }
+  int Run() override { return 1; }
+  int Stop() override { return 1; }
+  int ReadMemory(const uint8_t*, uint8_t*, uint8_t*, uint16_t) override { return 0; }
+
+  std::atomic<bool> connected{false};
+  std::atomic<int> unanswerable{0}, answered{0};
+};
+
+// The thread starts ahead of its connect (while a build runs): it leaves the link
+// alone until the connect, then polls.
+TEST(ProcessConnect, NoStatusPollBeforeTheConnect) {
+  CountingLayer layer;
+  PlcRequestLayer* previous = SetPlcRequestLayer(&layer);
+  RecordingFrame frame;
+  SetMainFrame(&frame);
+  GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &frame, 20);
+  GetPLCStatus().connectState = 0;
+  HeadlessProcessUi ui;
+  ProcessController controller{ui, OnlineProcessHooks()};
+  int running = 1;
+  StartLiveControlThread(running);
+  ASSERT_EQ(running, 0);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(layer.unanswerable, 0);
+  controller.Connect();
+  EXPECT_TRUE(WaitFor([&] { return ui.HasStatus("Connection ok...") && layer.answered > 0; },
+                      [&] {
+                        platform::PostedMessage m;
+                        if (frame.sink.WaitTake(m, 20ms)) controller.HandleMessage(m);
+                      }));
+  EXPECT_EQ(layer.unanswerable, 0);
+  SendBreakToLiveControlThread();
+  StopLiveControlThread();
+  RunningProcessMask_Set(0);
+  GetPLCStatus().connectState = 0;
+  SetMainFrame(nullptr);
+  GetDispatcher().Unsubscribe(SUBSCRIBER_MAINFRAME);
+  SetPlcRequestLayer(previous);
+}
+
 TEST(ProcessReplies, AFailedRunReplyAndUnhandledProcessCodes) {
   platform::QueueMessageSink window;
   GetDispatcher().Subscribe(SUBSCRIBER_MAINFRAME, &window, 20);

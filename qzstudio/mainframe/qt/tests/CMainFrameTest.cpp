@@ -20,6 +20,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/os/dispatcher.h"
@@ -135,6 +136,32 @@ TEST_F(CMainFrameTest, InitialisationCompleteIsPostedOnceOverRepaintsAndResizes)
   }
   EXPECT_EQ(trace_->Count("Posting: USERMSG_IDE_INIT_COMPLETE\n"), 1);
   EXPECT_EQ(trace_->Count("OnIDEInitComplete\n"), 1);
+}
+
+// The build, live-control and UI threads trace at once while a test counts the
+// lines: every line is kept.
+TEST(FrameTraceTest, LinesOfThreadsTracingAtOnceAreAllKept) {
+  constexpr int kThreads = 4, kLines = 20000;
+  qztest::TraceRecorder recorder(nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kLines; ++i) recorder.AddTraceLine('B', "line\n");
+    });
+  }
+  for (int i = 0; i < 200; ++i) EXPECT_LE(recorder.Count("line\n"), kThreads * kLines);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(recorder.Count("line\n"), kThreads * kLines);
+  EXPECT_EQ(recorder.Lines().size(), static_cast<std::size_t>(kThreads * kLines));
+}
+
+// A thread that traces after the frame is gone finds no Output pane to write to.
+TEST(FrameTraceTest, NoOutputPaneOutlivesItsFrame) {
+  {
+    const qztest::FrameFixture frame;
+    ASSERT_NE(GetOutputWnd(), nullptr);
+  }
+  EXPECT_EQ(GetOutputWnd(), nullptr);
 }
 
 TEST_F(CMainFrameTest, TheBackgroundFillsAndTiles) {

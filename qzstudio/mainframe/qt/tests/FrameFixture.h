@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,17 +48,31 @@ bool PumpUntil(Done done) {
   return PumpFor(5000, done);
 }
 
-// Between the frame and its Output pane: keeps the trace lines the pane drops.
+// Between the frame and its Output pane: keeps the trace lines the pane drops. The
+// UI, build and live-control threads all trace, so the lines are kept under a lock.
 class TraceRecorder : public OutputReceiver {
  public:
   explicit TraceRecorder(OutputReceiver* pane) : pane_(pane) {}
-  void AddMessage(char kind, const char* text) override { pane_->AddMessage(kind, text); }
-  void AddTraceLine(char, const char* text) override { traces.push_back(text); }
-  int Count(const std::string& line) const { return static_cast<int>(std::count(traces.begin(), traces.end(), line)); }
-  std::vector<std::string> traces;
+  void AddMessage(char kind, const char* text) override {
+    if (pane_ != nullptr) pane_->AddMessage(kind, text);
+  }
+  void AddTraceLine(char, const char* text) override {
+    const std::lock_guard lock(mutex_);
+    traces_.emplace_back(text);
+  }
+  int Count(const std::string& line) const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(traces_.begin(), traces_.end(), line));
+  }
+  std::vector<std::string> Lines() const {
+    const std::lock_guard lock(mutex_);
+    return traces_;
+  }
 
  private:
   OutputReceiver* pane_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> traces_;
 };
 
 class FrameFixture {
@@ -88,6 +103,9 @@ class FrameFixture {
     initialised_ = PumpUntil([this] { return trace_->Count("OnIDEInitComplete\n") == 1; });
   }
   ~FrameFixture() {
+    // The pane takes the Output back and lets it go as it is destroyed, so that a
+    // thread tracing later finds none rather than the recorder about to go.
+    SetOutputWnd(frame_->GetOutputPane());
     delete frame_;
     platform::SetMessageHandler(previous_);
   }

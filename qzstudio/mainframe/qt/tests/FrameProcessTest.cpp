@@ -249,7 +249,7 @@ TEST_F(FrameProcessTest, AControllerEndedByItsProcessGives3900InOneBox) {
   ASSERT_EQ(frame_->ExecuteCommand(kCmdConnect), 1);
   ASSERT_TRUE(PumpFor(20000, [&] { return !shown_.empty(); }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << "\n"
-      << ::testing::PrintToString(trace_->traces);
+      << ::testing::PrintToString(trace_->Lines());
   // The controller holds no program, so the synchronisation after the connection says so.
   EXPECT_EQ(shown_,
             std::vector<std::string>{"User program area is empty. No programs loaded\nSyncronization is not possible"});

@@ -1,6 +1,6 @@
 // A generated sheet for the drawing and printing benchmarks: rungs of a contact, a
 // wire and a coil with their references, and a text every fourth rung, six rungs a
-// row, until the sheet holds the asked number of live objects.
+// row (or as many as asked), until the sheet holds the asked number of live objects.
 #pragma once
 
 #include <utility>
@@ -11,14 +11,14 @@
 
 namespace rendertest {
 
-inline void GenerateRungs(SchemaEditor& sheet, LibraryV200& library, int objects) {
+inline void GenerateRungs(SchemaEditor& sheet, LibraryV200& library, int objects, int columns = 6) {
   sheet.SetLibrary(&library);
   sheet.GetNodeManager().SetRails(0, 3888);
   SchemaText label;
   label.SetText("Rung");
   for (int rung = 0; sheet.GetActiveCount() < objects; ++rung) {
-    const int32_t x = 64 + (rung % 6) * 640;
-    const int32_t y = 64 + (rung / 6) * 64;
+    const int32_t x = 64 + (rung % columns) * 640;
+    const int32_t y = 64 + (rung / columns) * 64;
     for (const auto& [symbol, at] : {std::pair{"INPUT", x}, std::pair{"OUTPUT", x + 320}}) {
       ComponentPlacement placement;
       placement.symbolName = symbol;

@@ -6,6 +6,7 @@
 
 #include "platform/RecordingDC.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/schemaeditor/renderer/tests/SheetFixture.h"
 
 namespace rendertest {
@@ -229,6 +230,73 @@ TEST_F(SheetDrawing, NodeColoursInBlackAndWhite) {
   renderer.DrawNodes(numbers, false);
   for (const std::string& c : numbers.CallsStartingWith("TextColor")) EXPECT_EQ(c, "TextColor(0x000000)");
   for (const std::string& c : numbers.CallsStartingWith("BkColor")) EXPECT_EQ(c, "BkColor(0xFFFFFF)");
+}
+
+// Drawing for a view visits what can reach into the area drawn: the context's clip
+// when it has one, else the window. Far objects are left out, and one moved into
+// the area after a drawing is seen at its new place; a long wire crossing the area
+// with both ends outside is drawn.
+TEST_F(SheetDrawing, ForAViewOnlyWhatReachesTheDrawnAreaIsDrawn) {
+  WindowlessView view(1.0f);
+  renderer.SetView(&view);
+  SchemaText far;
+  far.SetText("Far away");
+  ASSERT_EQ(Sheet().AddText(Point{104, 9000}, far, false), 1);
+  const uint16_t below = Place("INPUT", 104, 9000, "%IX0.5");
+  const uint16_t right = Place("INPUT", 700, 96, "%IX0.6");
+  RecordingDC all;
+  renderer.DrawSheet(all);
+  EXPECT_EQ(Count(all.DrawnTexts(), "Far away"), 0);
+  EXPECT_EQ(Count(all.DrawnTexts(), kText), 1);
+  EXPECT_EQ(WordOf(below), -1);
+  EXPECT_NE(WordOf(right), -1);
+
+  Sheet().MoveObject(below, 0, 96 - 9000);
+  renderer.symbols.clear();
+  RecordingDC moved;
+  renderer.DrawSheet(moved);
+  EXPECT_NE(WordOf(below), -1) << "moved into the window after the index was made";
+
+  RecordingDC corner;
+  const platform::Rect window = view.Window();
+  corner.SetClipRect(platform::Rect{window.left, window.top, window.left + 40, window.top + 40});
+  renderer.symbols.clear();
+  renderer.DrawSheet(corner);
+  EXPECT_NE(WordOf(contact), -1) << "within reach of the clip";
+  EXPECT_EQ(WordOf(right), -1) << "in the window, out of the clip's reach";
+
+  const int32_t origin = view.Geometry().GetOriginOffset();
+  const uint16_t across = AddWire(Point{window.left - 500 - origin, 150}, Point{window.right + 500 - origin, 150}, 1);
+  RecordingDC crossing;
+  renderer.DrawSheet(crossing);
+  const Point start = renderer.ToDrawing(Sheet().GetObject(across)->PickPoint(0));
+  bool drawn = false;
+  for (const std::string& line : crossing.CallsStartingWith("Polyline"))
+    drawn = drawn || line.rfind("Polyline(" + std::to_string(start.x) + ",", 0) == 0;
+  EXPECT_TRUE(drawn) << "a wire across the window, both ends outside it";
+}
+
+// Printing, detached or without a spatial index, every object is drawn wherever it lies.
+TEST_F(SheetDrawing, PrintingDrawsEveryObject) {
+  WindowlessView view(1.0f);
+  renderer.SetView(&view);
+  SchemaText far;
+  far.SetText("Far away");
+  ASSERT_EQ(Sheet().AddText(Point{104, 9000}, far, false), 1);
+  renderer.SetPrinting(true);
+  RecordingDC printed;
+  renderer.DrawSheet(printed);
+  EXPECT_EQ(Count(printed.DrawnTexts(), "Far away"), 1);
+  renderer.SetPrinting(false);
+  renderer.GetRenderingView().SetDetached(1);
+  RecordingDC detached;
+  renderer.DrawSheet(detached);
+  EXPECT_EQ(Count(detached.DrawnTexts(), "Far away"), 1);
+  renderer.GetRenderingView().SetDetached(0);
+  renderer.SetAreaIndex(nullptr);
+  RecordingDC unindexed;
+  renderer.DrawSheet(unindexed);
+  EXPECT_EQ(Count(unindexed.DrawnTexts(), "Far away"), 1);
 }
 
 TEST_F(SheetDrawing, TheFilterCountsWhatItLetsThrough) {

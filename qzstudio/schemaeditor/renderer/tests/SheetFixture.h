@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "qzstudio/graphicaleditor/Quadrants.h"
 #include "qzstudio/schemaeditor/RenderedView.h"
 #include "qzstudio/schemaeditor/ViewGeometry.h"
 #include "qzstudio/schemaeditor/ViewPainting.h"
@@ -50,8 +52,10 @@ struct DrawnSymbol {
   uint16_t word;
 };
 
+// With the spatial index a sheet view gives its renderer.
 class RecordingRenderer : public SchemaEditorBackView {
  public:
+  RecordingRenderer() { SetAreaIndex(std::make_unique<Quadrants>()); }
   std::vector<DrawnSymbol> symbols;
 
  protected:

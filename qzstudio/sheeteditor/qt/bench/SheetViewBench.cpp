@@ -4,6 +4,12 @@
 // of the place-component tool takes (erasing the old ghost, drawing the new one).
 // Opening: a 5,000-component sheet read into a document shown by a view against
 // reading the same file into a bare sheet model; "ratio" is the first over the second.
+// A quarter drawing: the renderer draws the sheet and its nodes into the view's
+// off-screen image with the context clipped to the view's top-left quarter, at zoom 1;
+// its time should not grow with the sheet.
+// A scroll step: one line down (or up, turning at the ends of a stretch) on the
+// vertical bar as its arrow gives it, and the repaint it brings, at zoom 1 on sheets
+// twelve rungs wide.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -35,8 +41,8 @@ LibraryV200* Library() {
 
 // A shown full-HD view of a document holding a generated sheet.
 struct ShownSheet {
-  explicit ShownSheet(int objects) {
-    rendertest::GenerateRungs(*doc.GetSheet(), *Library(), objects);
+  explicit ShownSheet(int objects, int columns = 6) {
+    rendertest::GenerateRungs(*doc.GetSheet(), *Library(), objects, columns);
     view.resize(1920, 1080);
     view.show();
     QCoreApplication::processEvents();
@@ -70,6 +76,53 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["objects"] = shown.doc.GetSheet()->GetActiveCount();
 }
 BENCHMARK(BM_FullRepaint)->Arg(2000)->ArgName("objects")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_DrawQuarter(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  ShownSheet shown(static_cast<int>(state.range(0)), 12);
+  SchemaEditorView& view = shown.view;
+  view.SetZoom(1.0f, false);
+  SchemaEditorBackView& renderer = shown.doc.GetBackView();
+  renderer.SetPrintScale(view.Geometry().GetZoom());
+  const platform::Rect quarter = renderer.GetRenderingView().DeviceToLogicalRect(
+      platform::Rect{0, 0, view.viewport()->width() / 2, view.viewport()->height() / 2});
+  const auto draw = [&] {
+    kQC_ClientView::OffscreenDC memory(view);
+    memory.Get().SetClipRect(quarter);
+    renderer.DrawSheet(memory);
+    renderer.DrawNodes(memory, false);
+  };
+  draw();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["objects"] = shown.doc.GetSheet()->GetActiveCount();
+}
+BENCHMARK(BM_DrawQuarter)->Arg(2000)->Arg(19900)->ArgName("objects")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ScrollStep(benchmark::State& state) {
+  if (Library() == nullptr) return state.SkipWithError("the standard library did not load");
+  ShownSheet shown(static_cast<int>(state.range(0)), 12);
+  shown.view.SetZoom(1.0f, false);
+  shown.Repaint();
+  constexpr int kStretch = 40;
+  int step = 0;
+  for (auto _ : state) {
+    const ScrollCode code = (step++ / kStretch) % 2 == 0 ? ScrollCode::kLineDown : ScrollCode::kLineUp;
+    const auto start = std::chrono::steady_clock::now();
+    shown.view.OnScroll(ScrollAxis::kVertical, code, 0);
+    shown.view.viewport()->repaint();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["objects"] = shown.doc.GetSheet()->GetActiveCount();
+}
+BENCHMARK(BM_ScrollStep)->Arg(2000)->Arg(19900)->ArgName("objects")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GhostStep(benchmark::State& state) {
   if (Library() == nullptr) return state.SkipWithError("the standard library did not load");

@@ -1,0 +1,26 @@
+#include "qzstudio/build/AssemblyBatch.h"
+
+#include <memory>
+
+void AssemblyBatch::Add(AssemblyJob job) {
+  AssemblyJob& kept = jobs_.emplace_back(std::move(job));
+  queue_.Submit([this, &kept] { ArmBuild_RunAssembly(kept, cache_); });
+}
+
+bool AssemblyBatch::Finish(BuildContext& context) {
+  queue_.Wait();
+  for (const AssemblyJob& job : jobs_) {
+    if (!ArmBuild_FinishAssembly(context, job)) return false;
+  }
+  return true;
+}
+
+void ArmBuild_StartAssemblies(BuildContext& context) {
+  context.assemblies = std::make_shared<AssemblyBatch>(context.config.toolRuns, ArmBuild_ObjectCache(context));
+}
+
+bool ArmBuild_FinishAssemblies(BuildContext& context) {
+  const std::shared_ptr<AssemblyBatch> batch = std::move(context.assemblies);
+  context.assemblies.reset();
+  return batch == nullptr || batch->Finish(context);
+}
