@@ -60,7 +60,16 @@ function(qz_add_shared name)
   endif()
 endfunction()
 
-# One GoogleTest executable registered with CTest, one CTest test per case.
+# Every test starts through this (cmake/test-home.sh): a home folder and XDG base
+# folders of its own, and the font set every test draws with, whatever fonts the
+# machine has (cmake/fonts.conf.in, written into the build tree with the font cache
+# the tests share).
+set(QZ_FONT_CACHE ${PROJECT_BINARY_DIR}/fontconfig-cache)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${PROJECT_BINARY_DIR}/fonts.conf @ONLY)
+set(QZ_TEST_HOME sh ${CMAKE_CURRENT_LIST_DIR}/test-home.sh ${PROJECT_BINARY_DIR}/fonts.conf)
+
+# One GoogleTest executable registered with CTest, one CTest test per case, each run
+# through QZ_TEST_HOME.
 #   qz_add_gtest(name [XVFB] SOURCES ... [LIBS ...])
 # XVFB: a program that shows real windows; it runs as one CTest test under a
 # virtual X server (xvfb-run) with the X platform, and is skipped where xvfb-run
@@ -78,8 +87,10 @@ function(qz_add_gtest name)
     qz_add_xvfb_test(${name} ${data})
     return()
   endif()
-  # Each test carries its program's name as a label, so a run can pick programs.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QZ_TEST_HOME}")
+  # Each test carries its program's name as a label, so a run can pick programs. A
+  # parameterised test is named by its name generator, never by its value's bytes.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT ${data} LABELS ${name})
 endfunction()
 
@@ -88,7 +99,7 @@ function(qz_add_xvfb_test name data)
   find_program(QZ_XVFB_RUN xvfb-run)
   if(QZ_XVFB_RUN)
     add_test(NAME ${name}
-      COMMAND ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
+      COMMAND ${QZ_TEST_HOME} ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(environment "QZ_TEST_PLATFORM=xcb;${data}")
     # The X platform's system libraries (xkbcommon, D-Bus) read past their strings'

@@ -81,6 +81,9 @@ bool IsDirectory(const std::string& path);
 bool PathExists(const std::string& path);
 // Creates one folder; true when it was created.
 bool MakeDirectory(const std::string& path);
+// Creates the folder and each missing folder above it, readable only by their owner;
+// true when the folder is there afterwards.
+bool MakePrivateFolders(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Creates a new empty file `prefix` + six letters or digits + `suffix` that no other
 // file has (`prefix` holds the folder), readable by all and writable by its owner;

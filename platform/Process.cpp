@@ -1,7 +1,10 @@
 #include "platform/Process.h"
 
+#include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 namespace platform {
@@ -16,5 +19,19 @@ std::string CurrentFolder() {
 }
 
 bool SetCurrentFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+std::string UserHomeFolder() {
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr) return "/";
+  return found->pw_dir != nullptr && found->pw_dir[0] == '/' ? found->pw_dir : "/";
+}
+
+bool ProcessExists(uint32_t id) {
+  // Ids beyond pid_t (and 0, which names the caller's process group) name no process.
+  if (id == 0 || id > static_cast<uint32_t>(INT_MAX)) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace platform

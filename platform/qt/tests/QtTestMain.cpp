@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
   const int result = RUN_ALL_TESTS();
-  rmdir(runtime.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
   return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/tests/QtTestSupport.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <cstdlib>
 
 #include "platform/qt/QtColor.h"
@@ -20,6 +21,15 @@ Color PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixel
 std::string TestDataPath(std::string_view name) {
   const char* folder = std::getenv("QZ_TEST_DATA");
   return std::string(folder != nullptr ? folder : ".") + "/" + std::string(name);
+}
+
+QImage PdfPage(const std::string& pdf, int page) {
+  const QString picture = QString::fromStdString(pdf) + ".page-" + QString::number(page);
+  const QString number = QString::number(page);
+  const int exitCode = QProcess::execute("pdftoppm", {"-r", "50", "-f", number, "-l", number, "-png", "-singlefile",
+                                                      QString::fromStdString(pdf), picture});
+  if (exitCode != 0) return {};
+  return QImage(picture + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace platform::testing
