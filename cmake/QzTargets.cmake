@@ -60,16 +60,19 @@ function(qz_add_shared name)
   endif()
 endfunction()
 
-# Every test starts through this (cmake/test-home.sh): a home folder and XDG base
-# folders of its own, and the font set every test draws with, whatever fonts the
-# machine has (cmake/fonts.conf.in, written into the build tree with the font cache
-# the tests share).
-set(QZ_FONT_CACHE ${PROJECT_BINARY_DIR}/fontconfig-cache)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${PROJECT_BINARY_DIR}/fonts.conf @ONLY)
-set(QZ_TEST_HOME sh ${CMAKE_CURRENT_LIST_DIR}/test-home.sh ${PROJECT_BINARY_DIR}/fonts.conf)
+# Every test program gets, before its main, a home folder and XDG base folders of its
+# own and the font set every test draws with, whatever fonts the machine has
+# (testsupport/TestHome.cpp; cmake/fonts.conf.in, written into the build tree with the
+# font cache the tests share).
+if(QZ_BUILD_TESTS)
+  set(QZ_FONT_CACHE ${PROJECT_BINARY_DIR}/fontconfig-cache)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${PROJECT_BINARY_DIR}/fonts.conf @ONLY)
+  add_library(qz_test_home OBJECT ${PROJECT_SOURCE_DIR}/testsupport/TestHome.cpp)
+  target_compile_definitions(qz_test_home PRIVATE QZ_TEST_FONTS="${PROJECT_BINARY_DIR}/fonts.conf")
+  qz_test_program_defaults(qz_test_home)
+endif()
 
-# One GoogleTest executable registered with CTest, one CTest test per case, each run
-# through QZ_TEST_HOME.
+# One GoogleTest executable registered with CTest, one CTest test per case.
 #   qz_add_gtest(name [XVFB] SOURCES ... [LIBS ...])
 # XVFB: a program that shows real windows; it runs as one CTest test under a
 # virtual X server (xvfb-run) with the X platform, and is skipped where xvfb-run
@@ -81,13 +84,12 @@ function(qz_add_gtest name)
   cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   qz_test_program_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE qz_test_home ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(data "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_XVFB)
     qz_add_xvfb_test(${name} ${data})
     return()
   endif()
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QZ_TEST_HOME}")
   # Each test carries its program's name as a label, so a run can pick programs. A
   # parameterised test is named by its name generator, never by its value's bytes.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
@@ -99,7 +101,7 @@ function(qz_add_xvfb_test name data)
   find_program(QZ_XVFB_RUN xvfb-run)
   if(QZ_XVFB_RUN)
     add_test(NAME ${name}
-      COMMAND ${QZ_TEST_HOME} ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
+      COMMAND ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(environment "QZ_TEST_PLATFORM=xcb;${data}")
     # The X platform's system libraries (xkbcommon, D-Bus) read past their strings'
