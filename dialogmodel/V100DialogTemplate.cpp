@@ -32,6 +32,7 @@ constexpr std::size_t kTextAOffset = 30;
 constexpr std::size_t kTextASize = 16;
 constexpr std::size_t kTextBOffset = 46;
 constexpr std::size_t kTextBSize = 41;
+constexpr std::size_t kLongTextSize = 48;  // the name and the caption field as one text
 constexpr std::size_t kValuesOffset = 87;  // four u32 values
 constexpr std::size_t kByteOffset = 107;
 
@@ -121,9 +122,9 @@ void V100DialogTemplate::AppendControl(int index, DialogControlList& controls) c
   win.height = Read<int16_t>(record, kCyOffset);
   win.style = Read<uint32_t>(record, kRecordStyleOffset);
 
+  const ClassConversion* conversion = FindConversion(record + kClassOffset);
   const std::string textA(FieldText(record + kTextAOffset, kTextASize));
   const std::string textB(FieldText(record + kTextBOffset, kTextBSize));
-  const ClassConversion* conversion = FindConversion(record + kClassOffset);
   uint16_t type = 0;
   bool plug = false;
   bool clearText = false;
@@ -136,7 +137,13 @@ void V100DialogTemplate::AppendControl(int index, DialogControlList& controls) c
     if (type == kControlButton) win.commandValue = Read<uint16_t>(record, kIdOffset);
   }
 
-  const std::string& generic = textB.size() >= kCaptionMinLength ? textB : textA;
+  // A static text, or a control without a class, keeps a long text in both fields: one
+  // that fills the name field goes on in the caption field.
+  const bool longText = conversion != nullptr ? conversion->type == kControlText : record[kClassOffset] == 0;
+  const std::string runOn = longText && textA.size() == kTextASize
+                                ? std::string(FieldText(record + kTextAOffset, kLongTextSize))
+                                : std::string();
+  const std::string& generic = !runOn.empty() ? runOn : textB.size() >= kCaptionMinLength ? textB : textA;
   control->SetGenericText(clearText ? "" : generic.c_str());
   control->SetAssociatedPlugName(plug ? textA.c_str() : "");
 

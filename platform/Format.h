@@ -56,10 +56,10 @@ class PlainText {
 class HeldText : public PlainText {
  public:
   static constexpr std::size_t kRoom = 16;
-  static_assert(std::string().capacity() + 1 >= kRoom, "a string's own room holds a block");
 
   // The text of `text`, all its bytes (as a format's argument it must hold no '%' and no
-  // NUL; a line's writer of bytes takes any).
+  // NUL; a line's writer of bytes takes any). That a string's own room holds kRoom
+  // bytes is no constant every compiler evaluates: the platform tests check it.
   explicit HeldText(const std::string& text) : PlainText(text.c_str(), text.size()) {}
   // `text` lies in a block of kRoom bytes at least.
   constexpr HeldText(const char* text, std::size_t size) : PlainText(text, size) {}

@@ -92,11 +92,31 @@ bool SaveFile::Begin() {
 }
 
 bool SaveFile::Commit() {
-  const bool toDisk = sync_ == SaveSync::kToDisk;
-  if (temp_.empty() || (toDisk && !SyncFile(temp_)) || std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  if (!Flush() || !Rename()) return false;
+  return sync_ == SaveSync::kNone || SyncFolder(FolderOf(target_));
+}
+
+bool SaveFile::Flush() const { return !temp_.empty() && (sync_ == SaveSync::kNone || SyncFile(temp_)); }
+
+bool SaveFile::Rename() {
+  if (temp_.empty() || std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
   Release(temp_);
   temp_.clear();
-  return !toDisk || SyncFolder(FolderOf(target_));
+  return true;
+}
+
+bool CommitPair(SaveFile& first, SaveFile& second) {
+  if (!first.Flush() || !second.Flush() || !first.Rename()) return false;
+  if (!second.Rename()) {
+    // The other half of the new pair stays beside its target for the next reader.
+    Release(second.temp_);
+    second.temp_.clear();
+    return false;
+  }
+  const std::string folder = FolderOf(first.target_);
+  const bool toDisk = first.sync_ == SaveSync::kToDisk || second.sync_ == SaveSync::kToDisk;
+  return !toDisk ||
+         (SyncFolder(folder) && (FolderOf(second.target_) == folder || SyncFolder(FolderOf(second.target_))));
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -106,21 +126,32 @@ bool SyncFolder(const std::string& folder) {
   return ::close(fd) == 0 && synced;
 }
 
-int RemoveStaleSaves(const std::string& target) {
+std::vector<std::string> LeftSaves(const std::string& target) {
   // Paths spelled as the target is, as the saves hold them.
   const std::size_t slash = target.find_last_of('/');
   const std::string lead = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  if (lead.size() == target.size()) return 0;
+  if (lead.size() == target.size()) return {};
   const std::string prefix = target.substr(lead.size()) + kTempMark;
   std::vector<std::string> entries;
-  if (!ListFolder(FolderOf(target), prefix, entries)) return 0;
-  int removed = 0;
+  if (!ListFolder(FolderOf(target), prefix, entries)) return {};
+  std::vector<std::string> left;
   for (const std::string& entry : entries) {
-    if (!IsTemporaryName(entry, prefix.size())) continue;
     const std::string path = lead + entry;
-    if (!IsHeld(path) && IsRegularFile(path) && RemoveFile(path)) ++removed;
+    if (IsTemporaryName(entry, prefix.size()) && !IsHeld(path) && IsRegularFile(path)) left.push_back(path);
+  }
+  return left;
+}
+
+int RemoveStaleSaves(const std::string& target) {
+  int removed = 0;
+  for (const std::string& path : LeftSaves(target)) {
+    if (RemoveFile(path)) ++removed;
   }
   return removed;
+}
+
+bool PutLeftSaveInPlace(const std::string& left, const std::string& target) {
+  return std::rename(left.c_str(), target.c_str()) == 0 && SyncFolder(FolderOf(target));
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 // temporary file. The temporary file is named "<target>.~XXXXXX" (six letters or
 // digits); one that a killed save left behind is removed by the next save of the
 // same target (or by RemoveStaleSaves) unless a save of this program still holds it.
+// Two files that are one document on the disk are put in place together (CommitPair).
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,16 +36,36 @@ class SaveFile {
   bool Commit();
 
  private:
+  friend bool CommitPair(SaveFile& first, SaveFile& second);
+  // Writes the temporary file to the disk (a build output's is left to the system).
+  bool Flush() const;
+  // Renames the temporary file over the target.
+  bool Rename();
+
   std::string target_;
   std::string temp_;
   SaveSync sync_;
 };
 
+// Puts two saves in place as one unit: both temporary files are flushed to the disk
+// before either is renamed, `first` is renamed before `second`, then the folders are
+// flushed. A save stopped in between leaves the targets as they were, or `first` new
+// beside `second`'s old target and its complete temporary file, which stays (see
+// LeftSaves) when only the second rename fails. True when both are in place.
+bool CommitPair(SaveFile& first, SaveFile& second);
+
 // Flushes a folder's entries (a rename in it) to the disk.
 bool SyncFolder(const std::string& folder);
 
-// Removes the temporary files of `target` that no save of this program holds: what
-// saves killed before their commit left beside it. The number removed.
+// The temporary files of `target` that no save of this program holds: what saves
+// killed before their commit left beside it.
+std::vector<std::string> LeftSaves(const std::string& target);
+
+// Removes the files LeftSaves finds; the number removed.
 int RemoveStaleSaves(const std::string& target);
+
+// Puts a file LeftSaves found in place of `target` and flushes the folder; false when
+// the rename failed (the target is then as it was) or the folder was not flushed.
+bool PutLeftSaveInPlace(const std::string& left, const std::string& target);
 
 }  // namespace platform

@@ -40,6 +40,13 @@ void __qzc_SetCommonCoord(const QZSheetCoords* coords) {
 
 void __qzc_SetLineAndPos(int line, int pos) { Context().SetLineAndPos(line, pos); }
 
+// The exported signatures put a 16-bit code before the variable arguments, which the
+// C++ standard leaves va_start undefined for; GCC and clang both take it as any other
+// last parameter (their va_start counts the parameters, it does not size them).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 unsigned short __qzc_WarningPush(uint32_t flags, unsigned short code, ...) {
   va_list args;
   va_start(args, code);
@@ -55,6 +62,9 @@ unsigned short __qzc_ErrorPush_LinePos(uint32_t flags, int line, int pos, const 
   va_end(args);
   return code;
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 const char* __qzc_GetLastMessage() { return Context().LastMessage(); }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine; checks the style of the C and C++ files, the IDE's layers and that
 # no operating-system call sits outside platform/; builds everything and runs all tests;
+# parses the Qt-free libraries and their tests with clang as well (check-clang.sh);
 # then builds the test programs that hold the readers' mutated-input loops
 # (scripts/sanitizer-tests.txt) again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/) and runs them there.
@@ -20,6 +21,10 @@ start=$SECONDS
 bash scripts/build.sh -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 echo "plain build and tests: $((SECONDS - start)) s"
+
+start=$SECONDS
+bash scripts/check-clang.sh
+echo "clang syntax pass: $((SECONDS - start)) s"
 
 start=$SECONDS
 programs=$(grep -v '^#' scripts/sanitizer-tests.txt | xargs)

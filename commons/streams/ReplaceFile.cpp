@@ -5,9 +5,9 @@ FileReplacement::FileReplacement(const std::string& target, platform::SaveSync s
   file_.Open(save_.TempPath(), platform::FileAccess::ReadWrite, platform::FileCreation::OpenExisting);
 }
 
-bool FileReplacement::Commit() {
-  if (!file_.IsOpen()) return false;
-  return file_.Close() && save_.Commit();
+bool FileReplacement::Commit(platform::SaveFile* before) {
+  if (!file_.IsOpen() || !file_.Close()) return false;
+  return before == nullptr ? save_.Commit() : platform::CommitPair(*before, save_);
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, platform::SaveSync sync) {

@@ -29,7 +29,9 @@ class FileReplacement {
   const std::string& TempPath() const { return save_.TempPath(); }
   const std::string& Target() const { return save_.Target(); }
   // Closes the temporary file and puts it in place of the target; true on success.
-  bool Commit();
+  // With `before`, that save goes in place first, the two as one unit
+  // (platform::CommitPair).
+  bool Commit(platform::SaveFile* before = nullptr);
 
  private:
   platform::SaveFile save_;

@@ -191,7 +191,8 @@ TEST(kQC_String, CopyOntoItselfKeepsTheText) {
   kQC_String s("abc");
   EXPECT_EQ(s.Copy(&s), 1);
   EXPECT_STREQ(s.GetBuffer(), "abc");
-  s = s;
+  const kQC_String& same = s;
+  s = same;
   EXPECT_STREQ(s.GetBuffer(), "abc");
   s.Copy(s.GetBuffer() + 1);
   EXPECT_STREQ(s.GetBuffer(), "bc");

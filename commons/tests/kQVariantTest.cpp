@@ -80,7 +80,8 @@ TEST(kQVariant, AssignmentCopiesTheTextOnlyForStrings) {
   EXPECT_EQ(target.GetWord(), 7);
   EXPECT_STREQ(target.GetText(), "");
 
-  target = target;
+  const kQVariant& same = target;
+  target = same;
   EXPECT_EQ(target.GetWord(), 7);
 }
 

@@ -171,7 +171,8 @@ TEST_F(PtrList, CopiesAreIndependent) {
 
   // Copying a list onto itself keeps it; a copy-constructed list owns its own elements.
   target.Copy(&target);
-  target = target;
+  const List& same = target;
+  target = same;
   EXPECT_EQ(Values(target), (std::vector<int>{1, 2, 3}));
   List constructed(target);
   EXPECT_EQ(Values(constructed), (std::vector<int>{1, 2, 3}));

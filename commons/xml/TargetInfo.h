@@ -55,7 +55,6 @@ class TargetInfo {
   static uint8_t ParseLockMask(const char* text);
 
  private:
-  int32_t word_ = 0;
   LibraryNameList libraries_;
   MemorySegmentList segments_;
   AliasVariableList resources_;

@@ -505,7 +505,7 @@ TEST_F(DialogStream, SurvivesMutatedInput) {
     LoadThroughClipboard(bytes, version, read);
   });
   // Fewer rounds through a file, whose text form has a 16-bit escape.
-  ReadMutatedDescriptions(valid, 300, 5103, [this](const Bytes& bytes, uint16_t version, const auto& read) {
+  ReadMutatedDescriptions(valid, 300, 5103, [](const Bytes& bytes, uint16_t version, const auto& read) {
     LoadRecord(bytes, version, read);
   });
 }

@@ -32,9 +32,15 @@ static_assert(!ConstantFormat<"%ld">::Takes<int>(std::make_index_sequence<1>()))
 static_assert(!ConstantFormat<"%d%%">::Takes<int>(std::make_index_sequence<2>()));
 
 // Writes through `Format` out of the compiler's sight of the texts, whose sizes would
-// have it warn of copies of lengths they never take.
+// have GCC warn of copies of lengths they never take (clang has no such warning, nor
+// GCC's attribute that keeps the call unseen).
+#if defined(__clang__)
+#define QZ_UNSEEN_CALL [[gnu::noinline]]
+#else
+#define QZ_UNSEEN_CALL [[gnu::noipa]]
+#endif
 template <class Format, class... V>
-[[gnu::noipa]] char* WriteUnseen(char* at, const char* limit, const char* percentText, V... args) {
+QZ_UNSEEN_CALL char* WriteUnseen(char* at, const char* limit, const char* percentText, V... args) {
   return Format::Write(at, limit, percentText, args...);
 }
 
@@ -140,6 +146,13 @@ TEST(ConstantFormat, WritesHeldTextsABlockAtATime) {
   }
   static constexpr char kBlock[platform::HeldText::kRoom] = "four\0 past it";
   ExpectWritesItsExpansion<"<%s>">(platform::HeldText(kBlock, 4));
+}
+
+// A string's own room, before it grows, takes a whole block with its NUL: what lets a
+// held text of a string be read a block at a time.
+TEST(ConstantFormat, AStringsOwnRoomHoldsABlock) {
+  EXPECT_GE(std::string().capacity() + 1, platform::HeldText::kRoom);
+  EXPECT_GE(std::string("short").capacity() + 1, platform::HeldText::kRoom);
 }
 
 // An expansion that needs more than the room assured to lie before the limit is

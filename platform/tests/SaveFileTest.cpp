@@ -129,6 +129,58 @@ TEST_F(SaveFileTest, ASaveRemovesTheStaleTemporaryFilesOfItsTarget) {
   EXPECT_EQ(platform::RemoveStaleSaves("relative-name-nowhere"), 0);
 }
 
+// Two saves put in place as one: both targets replaced; when the second rename fails
+// the first is in place and the second's new file stays beside its target, where
+// LeftSaves finds it and PutLeftSaveInPlace finishes the pair; when the first rename
+// fails, neither target changes and no temporary file stays.
+TEST_F(SaveFileTest, APairGoesInPlaceTogetherOrLeavesItsSecondHalfBesideItsTarget) {
+  const std::string first = (folder_ / "pair.pcf").string();
+  const std::string second = (folder_ / "pair.qzw").string();
+  const auto stage = [](platform::SaveFile& save, const std::string& bytes) {
+    ASSERT_TRUE(save.Begin());
+    Write(save.TempPath(), bytes);
+  };
+  Write(first, "old first");
+  Write(second, "old second");
+  {
+    platform::SaveFile a(first), b(second);
+    stage(a, "new first");
+    stage(b, "new second");
+    ASSERT_TRUE(platform::CommitPair(a, b));
+  }
+  EXPECT_EQ(Read(first), "new first");
+  EXPECT_EQ(Read(second), "new second");
+  EXPECT_EQ(Names().size(), 2u);
+
+  // A folder under the second's name refuses the rename of a file over it.
+  const std::string blocked = (folder_ / "blocked.qzw").string();
+  fs::create_directory(blocked);
+  {
+    platform::SaveFile a(first), b(blocked);
+    stage(a, "third first");
+    stage(b, "third second");
+    EXPECT_FALSE(platform::CommitPair(a, b));
+  }
+  EXPECT_EQ(Read(first), "third first");
+  const std::vector<std::string> left = platform::LeftSaves(blocked);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(Read(left[0]), "third second");
+  fs::remove(blocked);
+  ASSERT_TRUE(platform::PutLeftSaveInPlace(left[0], blocked));
+  EXPECT_EQ(Read(blocked), "third second");
+
+  fs::create_directory(folder_ / "blocked.pcf");
+  {
+    platform::SaveFile a((folder_ / "blocked.pcf").string()), b(second);
+    stage(a, "fourth first");
+    stage(b, "fourth second");
+    EXPECT_FALSE(platform::CommitPair(a, b));
+  }
+  EXPECT_EQ(Read(second), "new second");
+  EXPECT_TRUE(platform::LeftSaves(second).empty());
+  EXPECT_TRUE(platform::LeftSaves((folder_ / "blocked.pcf").string()).empty());
+}
+
 TEST_F(SaveFileTest, AMissingFolderFailsTheSave) {
   platform::SaveFile save((folder_ / "no" / "file.bin").string());
   EXPECT_FALSE(save.Begin());

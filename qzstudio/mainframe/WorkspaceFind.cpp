@@ -20,7 +20,9 @@ bool SameCharacter(char a, char b, bool matchCase) { return matchCase ? a == b :
 bool TextMatches(std::string_view objectText, std::string_view searchText, const FindSettings& settings) {
   const auto same = [&settings](char a, char b) { return SameCharacter(a, b, settings.matchCase); };
   if (settings.wholeText) return std::ranges::equal(objectText, searchText, same);
-  return !std::ranges::search(objectText, searchText, same).empty() || searchText.empty();
+  return std::search(objectText.begin(), objectText.end(), searchText.begin(), searchText.end(), same) !=
+             objectText.end() ||
+         searchText.empty();
 }
 
 void FindInSheet(const SchemaEditor& sheet, const BuildWorkspaceItem& item, const FindSettings& settings,

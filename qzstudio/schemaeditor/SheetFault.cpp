@@ -9,18 +9,15 @@
 namespace {
 
 // The file name without its folders.
-const char* SourceName(const std::source_location& where) {
-  const char* path = where.file_name();
+const char* SourceName(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
 }
 
 }  // namespace
 
-int RaiseSheetFault(const char* info, std::source_location where) {
-  return RaiseError(codes::kSheetFault, 0, 1, SourceName(where), static_cast<int>(where.line()), info);
+int RaiseSheetFault(const char* info, const char* file, int line) {
+  return RaiseError(codes::kSheetFault, 0, 1, SourceName(file), line, info);
 }
 
-void TraceSheet(const char* text, std::source_location where) {
-  LogMessage(text, SourceName(where), static_cast<int>(where.line()));
-}
+void TraceSheet(const char* text, const char* file, int line) { LogMessage(text, SourceName(file), line); }

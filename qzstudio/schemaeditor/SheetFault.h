@@ -5,10 +5,11 @@
 // Trace lines ("ERROR : DATABASE FULL", ...) go to the diagnostic log hook.
 #pragma once
 
-#include <source_location>
+// Both take the caller's source file and line by default (the compilers' own
+// builtins: not every standard library of ours has std::source_location).
 
-// Reports the internal fault at `where`; answers codes::kSheetFault.
-int RaiseSheetFault(const char* info = nullptr, std::source_location where = std::source_location::current());
+// Reports the internal fault at `file` and `line`; answers codes::kSheetFault.
+int RaiseSheetFault(const char* info = nullptr, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
-// Hands a trace line to LogMessage with the source file and line of `where`.
-void TraceSheet(const char* text, std::source_location where = std::source_location::current());
+// Hands a trace line to LogMessage with the source file and line.
+void TraceSheet(const char* text, const char* file = __builtin_FILE(), int line = __builtin_LINE());

@@ -171,10 +171,11 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   int SaveWorkspaceFile(const char* path);
   // A save in two steps, so that another file can be staged between them: the file
   // of the tree written whole into `staged` (the workspace file's replacement), its
-  // bytes in `bytes`; then the replacement put in place. Each false, with the error
-  // raised, when it could not be; only the commit clears the modified flag.
+  // bytes in `bytes`; then the replacement put in place, with `before` (the other
+  // staged file) put in place first as one unit. Each false, with the error raised,
+  // when it could not be; only the commit clears the modified flag.
   bool StageWorkspaceFile(FileReplacement& staged, std::vector<uint8_t>& bytes);
-  bool CommitWorkspaceFile(FileReplacement& staged);
+  bool CommitWorkspaceFile(FileReplacement& staged, platform::SaveFile* before = nullptr);
   // 1 when loaded; 0 (internal error for a malformed file) with only the workspace
   // and Variables left when the file cannot be read or holds what it cannot.
   int LoadWorkspaceFile(const char* path, const char* projectFolder);

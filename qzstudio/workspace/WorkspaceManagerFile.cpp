@@ -59,8 +59,8 @@ bool WorkspaceManager::StageWorkspaceFile(FileReplacement& staged, std::vector<u
   return written || FailSave(__LINE__, staged.Target());
 }
 
-bool WorkspaceManager::CommitWorkspaceFile(FileReplacement& staged) {
-  if (!staged.Commit()) return FailSave(__LINE__, staged.Target());
+bool WorkspaceManager::CommitWorkspaceFile(FileReplacement& staged, platform::SaveFile* before) {
+  if (!staged.Commit(before)) return FailSave(__LINE__, staged.Target());
   modified_ = 0;
   return true;
 }

@@ -33,20 +33,36 @@ WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why) {
   WorkspaceState& state = GetWorkspaceState();
   state.SetFromWorkspaceFile(kQC_String(path));
   WorkspaceManager& workspace = GetWorkspaceManager();
-  if (workspace.LoadWorkspaceFile(path, state.GetProjectFolder().GetSafeString()) == 0) {
+  const auto loadWorkspace = [&] {
+    return workspace.LoadWorkspaceFile(path, state.GetProjectFolder().GetSafeString());
+  };
+  if (loadWorkspace() == 0) {
     state.ClearPaths();
     return notLoaded("the workspace file is damaged or cut short");
   }
-  RemoveStaleSavesOf(workspace, path);
-  if (LoadWorkspaceProjectFile(path) == 1) {
-    if (!WorkspaceProjectFileMatches(path)) {
-      OutputWrite('W', platform::Format("Warning: %s was not saved together with %s: the project's variables, watches "
-                                        "and settings may belong to another version of the workspace\n",
+  if (LoadWorkspaceProjectFile(path) != 1) {
+    RemoveStaleSavesOf(workspace, path);
+    workspace.SetOpened(0);
+    return kWorkspaceProjectMissing;
+  }
+  if (!WorkspaceProjectFileMatches(path)) {
+    // The newer pair when a save stopped between its renames left both its files.
+    if (!CompleteWorkspaceSave(path)) {
+      OutputWrite('W', platform::Format("Warning: %s was not saved together with %s: the project's variables, "
+                                        "watches and settings may belong to another version of the workspace\n",
                                         WorkspaceProjectFilePath(path), path)
                            .c_str());
+    } else if (loadWorkspace() == 0) {
+      state.ClearPaths();
+      return notLoaded("the workspace file is damaged or cut short");
+    } else {
+      OutputWrite('W', platform::Format("Warning: the last save of %s stopped between its two files: its workspace "
+                                        "file was put in place, so both files are of that newer save\n",
+                                        path)
+                           .c_str());
     }
-    return kWorkspaceOpened;
   }
-  workspace.SetOpened(0);
-  return kWorkspaceProjectMissing;
+  // Only now: a save stopped between its renames left the workspace file it needed.
+  RemoveStaleSavesOf(workspace, path);
+  return kWorkspaceOpened;
 }

@@ -15,5 +15,7 @@ enum WorkspaceOpenResult : int {
 // build's); one that does not load leaves only Workspace and Variables.
 // `why`, when given, tells why a workspace was not loaded. A project configuration
 // file saved with another version of the workspace file loads, with a warning on
-// the build page of the Output pane.
+// the build page of the Output pane; when a save stopped between its two renames
+// left the workspace file of that project file beside the old one, that file is put
+// in place first, and the warning says both files are of that newer save.
 WorkspaceOpenResult OpenWorkspaceFile(const char* path, std::string* why = nullptr);

@@ -4,6 +4,7 @@
 #include "commons/streams/PathUtility.h"
 #include "commons/vars/variablesmanager.h"
 #include "platform/File.h"
+#include "platform/SaveFile.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
@@ -32,6 +33,13 @@ uint32_t FileCheckValue(const std::string& path) {
   std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
   if (file.Read(bytes.data(), bytes.size()) != size) return 0;
   return CheckValue(bytes.data(), bytes.size());
+}
+
+// The stamp of the loaded project file; 0 for none.
+uint32_t LoadedStamp() {
+  uint32_t stamp = 0;
+  GetConfigurationArchive().ReadValue(kStampPath, kStampKey, stamp, 0);
+  return stamp;
 }
 
 ProjectConfiguration StampedProject(uint32_t workspaceCheck) {
@@ -76,7 +84,16 @@ int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_
 }
 
 bool WorkspaceProjectFileMatches(const char* workspacePath) {
-  uint32_t stamp = 0;
-  GetConfigurationArchive().ReadValue(kStampPath, kStampKey, stamp, 0);
+  const uint32_t stamp = LoadedStamp();
   return stamp == 0 || stamp == FileCheckValue(workspacePath != nullptr ? workspacePath : "");
+}
+
+bool CompleteWorkspaceSave(const char* workspacePath) {
+  const uint32_t stamp = LoadedStamp();
+  const std::string path = workspacePath != nullptr ? workspacePath : "";
+  if (stamp == 0 || path.empty()) return false;
+  for (const std::string& left : platform::LeftSaves(path)) {
+    if (FileCheckValue(left) == stamp) return platform::PutLeftSaveInPlace(left, path);
+  }
+  return false;
 }

@@ -36,3 +36,9 @@ int StageWorkspaceProjectFile(platform::SaveFile& save, const std::vector<uint8_
 // workspace file than the one at `workspacePath`; true when they were saved together
 // or the file holds no stamp (written by an older save).
 bool WorkspaceProjectFileMatches(const char* workspacePath);
+
+// After LoadWorkspaceProjectFile, for a pair that does not match: a save stopped
+// between its two renames left the workspace file it stamped the project file with
+// beside the old one (a temporary file of the save); that file is put in place, so
+// that both are of the newer save. True when it was found and put in place.
+bool CompleteWorkspaceSave(const char* workspacePath);

@@ -37,15 +37,16 @@ int SaveWorkspace(const char* path) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   // A closed workspace keeps its path; its files stay as they are.
   if (path == nullptr || *path == '\0' || workspace.IsOpened() == 0) return 0;
-  // Both files are written whole before either replaces its old self, so a save
-  // that stops half-way leaves at most the two renames undone.
+  // Both files are written whole and flushed before either replaces its old self, the
+  // project file first: a save that stops between the two renames leaves the new
+  // workspace file complete beside the old one, and opening the workspace puts it in
+  // place (CompleteWorkspaceSave).
   FileReplacement workspaceFile(path);
   std::vector<uint8_t> bytes;
   if (!workspace.StageWorkspaceFile(workspaceFile, bytes)) return 0;
   platform::SaveFile projectFile(WorkspaceProjectFilePath(path));
   if (StageWorkspaceProjectFile(projectFile, bytes) != 1) return 0;
-  if (!workspace.CommitWorkspaceFile(workspaceFile)) return 0;
-  return projectFile.Commit() ? 1 : 0;
+  return workspace.CommitWorkspaceFile(workspaceFile, &projectFile) ? 1 : 0;
 }
 
 uint32_t WorkspaceModifiedFlags() {

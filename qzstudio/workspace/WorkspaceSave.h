@@ -13,8 +13,9 @@ inline constexpr uint32_t kWorkspaceModified = 1;
 inline constexpr uint32_t kDocumentModified = 2;
 
 // The workspace file and the project configuration file beside it, both written
-// whole before the two are put in place: 1, or 0 when either could not be written
-// (the old files then stay, unless only the last rename failed) or the path is empty.
+// whole and flushed before the two are put in place: 1, or 0 when either could not be
+// written (the old files then stay, unless only the last rename failed: the new
+// workspace file then waits beside the old one for the next open) or the path is empty.
 int SaveWorkspace(const char* path);
 
 // Bit 0: the workspace is modified; bit 1: an open sheet or script document is.

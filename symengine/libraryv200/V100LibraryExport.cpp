@@ -35,13 +35,16 @@ class Entry {
     record_.PutAt<uint8_t>(Format::kEntryKindOffset, kind);
     return record_.Ok();
   }
-  void Type(uint16_t type) {
-    record_.PutAt<uint8_t>(Format::kEntryTypeOffset,
-                           Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(type)));
-  }
-  void Value(const ByteBlock& value) {
-    const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(value.GetSize()), Format::kEntryValueSize);
-    record_.PutBytesAt(Format::kEntryValueOffset, value.GetData(), size);
+  // The type letter and, when given, as many bytes of the default value as a value of
+  // that letter holds: a reader takes no more back, so no more is written (none for a
+  // type without a letter).
+  void Type(uint16_t type, const ByteBlock* value = nullptr) {
+    const unsigned char letter = Format::ConvertDataTypeToPlugsV100(static_cast<unsigned char>(type));
+    record_.PutAt<uint8_t>(Format::kEntryTypeOffset, letter);
+    if (value == nullptr) return;
+    const std::size_t size = std::min(
+        {static_cast<std::size_t>(value->GetSize()), Format::DefaultValueSize(letter), Format::kEntryValueSize});
+    record_.PutBytesAt(Format::kEntryValueOffset, value->GetData(), size);
   }
   void LegacyByte() { record_.PutAt<uint8_t>(Format::kEntryLegacyByteOffset, kExportedLegacyByte); }
   template <StoredValue T>
@@ -186,8 +189,7 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     if (pin == nullptr) continue;
     const bool begun = entry.Begin(Format::kEntryPin, pin->GetName());
     entry.Put<uint8_t>(Format::kEntryDirectionOffset, pin->record.direction);
-    entry.Type(pin->record.dataType);
-    entry.Value(pin->initialValue);
+    entry.Type(pin->record.dataType, &pin->initialValue);
     entry.Put<uint16_t>(Format::kEntryLegacyValueOffset, pin->record.legacyValue);
     entry.LegacyByte();
     entry.Put<uint16_t>(Format::kEntryHelpOffset, static_cast<uint16_t>(++pinsWritten_));
@@ -204,8 +206,7 @@ bool V100LibraryExport::ComposeSymbol(SymbolV200& symbol, std::string& out) {
     const ResourcePlugItem* parameter = parameters.Get(i);
     if (parameter == nullptr) continue;
     const bool begun = entry.Begin(Format::kEntryParameter, parameter->name.GetSafeString());
-    entry.Type(parameter->dataType);
-    entry.Value(parameter->defaultValue);
+    entry.Type(parameter->dataType, &parameter->defaultValue);
     entry.LegacyByte();
     entry.Put<uint16_t>(Format::kEntryDataOffsetOffset, layout.GetOffset(i));
     entries.Add(entry, begun);

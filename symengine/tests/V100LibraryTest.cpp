@@ -165,6 +165,36 @@ int ImportBytes(LibraryV200& library, const Bytes& bytes) {
   return V100LibraryImport(library).ImportFileBytes(copy.get(), bytes.size());
 }
 
+// The files fuzz runs found, from the test data: a dialog's short caption, a parameter
+// of a type without a letter and its value, a long static text.
+std::vector<Bytes> FoundFiles() {
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  std::vector<Bytes> files;
+  for (const char* name : {"v100-dialog-short-caption-roundtrip.sli", "v100-roundtrip-entry-value-byte-lost.sli",
+                           "v100-roundtrip-changes-on-every-cycle.sli"}) {
+    files.push_back(ReadFileBytes(std::string(folder != nullptr ? folder : "data") + "/" + name));
+  }
+  return files;
+}
+
+// Imports `bytes` and exports the library: false when either is refused; else true,
+// with the export checked to import and export again to the same bytes.
+bool ReexportsAlike(const Bytes& bytes, int round) {
+  LibraryV200 first;
+  std::string once;
+  if (ImportBytes(first, bytes) != 0 || V100LibraryExport(first).Compose(once) != V100LibraryExport::kExported) {
+    return false;
+  }
+  LibraryV200 second;
+  EXPECT_EQ(0, ImportBytes(second, Bytes(once.begin(), once.end()))) << "round " << round;
+  second.SetName(first.GetName());
+  std::string twice;
+  EXPECT_EQ(V100LibraryExport::kExported, V100LibraryExport(second).Compose(twice)) << "round " << round;
+  const auto differs = std::mismatch(twice.begin(), twice.end(), once.begin(), once.end()).first - twice.begin();
+  EXPECT_EQ(twice, once) << "round " << round << " differs from byte " << differs;
+  return true;
+}
+
 // Offsets into the exported sample.
 constexpr std::size_t kGate = 100;
 uint16_t U16At(const Bytes& b, std::size_t at) { return DecodeLittleEndian<uint16_t>(b.data() + at); }
@@ -407,7 +437,7 @@ TEST(V100RoundTrip, ExportThenImportGivesBackWhatWasExported) {
 
 // Export after import is the identity on what an export writes: a file exported
 // once comes back byte for byte from importing and exporting it again. The first
-// exports are of libraries built in code and of a file a fuzz run found; the name
+// exports are of libraries built in code and of the files fuzz runs found; the name
 // of an imported library is its file's, which the loading gives it.
 TEST(V100RoundTrip, WhatAnExportWritesComesBackAlike) {
   struct Exported {
@@ -425,14 +455,13 @@ TEST(V100RoundTrip, WhatAnExportWritesComesBackAlike) {
       exports.push_back(out);
     }
   }
-  const char* folder = std::getenv("QZ_TEST_DATA");
-  const Bytes found =
-      ReadFileBytes(std::string(folder != nullptr ? folder : "data") + "/v100-dialog-short-caption-roundtrip.sli");
-  LibraryV200 fromFile;
-  ASSERT_EQ(0, ImportBytes(fromFile, found));
-  Exported out{"", fromFile.GetName()};
-  ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(fromFile).Compose(out.bytes));
-  exports.push_back(out);
+  for (const Bytes& found : FoundFiles()) {
+    LibraryV200 fromFile;
+    ASSERT_EQ(0, ImportBytes(fromFile, found));
+    Exported out{"", fromFile.GetName()};
+    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(fromFile).Compose(out.bytes));
+    exports.push_back(out);
+  }
 
   for (std::size_t n = 0; n < exports.size(); ++n) {
     LibraryV200 imported;
@@ -444,6 +473,67 @@ TEST(V100RoundTrip, WhatAnExportWritesComesBackAlike) {
     const std::size_t differs =
         std::mismatch(again.begin(), again.end(), exports[n].bytes.begin()).first - again.begin();
     EXPECT_EQ(differs, again.size()) << "case " << n << " differs from byte " << differs;
+  }
+}
+
+// An entry's value field holds as many bytes as a value of its type letter does,
+// which is what an import reads back: none for a type without a letter or for a
+// text, whatever the value the library keeps. Every type an import gives comes back
+// alike; a TIME entry's letter imports as a type without a letter.
+TEST(V100RoundTrip, EntryValuesAreWrittenAsTheirLetterHolds) {
+  const struct {
+    uint16_t type;
+    std::size_t written;
+    bool comesBack;
+  } kCases[] = {{kIecBool, 1, true},  {kIecSint, 1, true}, {kIecInt, 2, true},   {kIecDint, 4, true},
+                {kIecByte, 1, true},  {kIecWord, 2, true}, {kIecDword, 4, true}, {kIecString, 0, true},
+                {kIecTime, 4, false}, {0, 0, true}};
+  const Bytes value = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (const auto& c : kCases) {
+    LibraryV200 library;
+    SymbolV200* symbol = library.AppendNewSymbol();
+    symbol->SetName("VALUES");
+    symbol->GetPlugList()->RemoveAllItems();
+    symbol->GetResourcePlugItemList()->RemoveAllItems();
+    AddParameter(*symbol, "P", c.type, value);
+    kQC_Plugs pin = MakePin("Q", kPlugOutput, static_cast<uint8_t>(c.type), 0, 0, "");
+    pin.initialValue.Set(value.data(), static_cast<int>(value.size()));
+    symbol->AppendPlug(&pin);
+    std::string first;
+    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(library).Compose(first));
+    for (const std::size_t entry : {kGate + 64, kGate + 64 + 88}) {
+      Bytes field(first.begin() + static_cast<std::ptrdiff_t>(entry + 52),
+                  first.begin() + static_cast<std::ptrdiff_t>(entry + 56));
+      Bytes expected(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(c.written));
+      expected.resize(4, 0);
+      EXPECT_EQ(field, expected) << "type " << c.type << " entry at " << entry;
+    }
+    LibraryV200 imported;
+    ASSERT_EQ(0, ImportBytes(imported, Bytes(first.begin(), first.end())));
+    imported.SetName(library.GetName());
+    std::string second;
+    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(imported).Compose(second));
+    EXPECT_EQ(second == first, c.comesBack) << "type " << c.type;
+  }
+}
+
+// A static text, or a control without a class, keeps up to 47 characters across the
+// name and the caption field; an import reads all of them back, however long.
+TEST(V100RoundTrip, LongStaticTextsComeBackWhole) {
+  for (const int kind : {int{kControlText}, int{kControlNoClass}, int{kControlPlainText}}) {
+    for (const std::size_t length : {1, 2, 3, 15, 16, 17, 18, 31, 32, 46, 47}) {
+      const std::string text(length, 'x');
+      LibraryV200 library;
+      FillSample(library);
+      AddControl(*library.GetSymbolPtr(0), static_cast<uint16_t>(kind), "", text.c_str(), 6);
+      std::string first;
+      ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(library).Compose(first));
+      LibraryV200 imported;
+      ASSERT_EQ(0, ImportBytes(imported, Bytes(first.begin(), first.end())));
+      const DialogControlList& controls = imported.GetSymbolPtr(0)->GetPropertyDialog()->GetControls();
+      ASSERT_EQ(6, controls.GetCount());
+      EXPECT_STREQ(text.c_str(), controls.Get(4)->GetGenericTextChar()) << "kind " << kind << ", " << length;
+    }
   }
 }
 
@@ -695,30 +785,32 @@ TEST(V100Import, SurvivesMutatedFiles) {
 // A file whose first symbol's dialog is mutated imports as something that an export
 // writes so that its import and export give back the same bytes.
 TEST(V100Import, MutatedDialogsExportAndReimportAlike) {
-  const char* folder = std::getenv("QZ_TEST_DATA");
-  const std::vector<Bytes> seeds = {ExportSample(), ReadFileBytes(std::string(folder != nullptr ? folder : "data") +
-                                                                  "/v100-dialog-short-caption-roundtrip.sli")};
+  const std::vector<Bytes> seeds = {ExportSample(), FoundFiles().front()};
   std::mt19937 random(20261214);
   int checked = 0;
-  for (int round = 0; round < 4000; ++round) {
-    LibraryV200 first;
+  for (int round = 0; round < 4000 && !HasFailure(); ++round) {
     const Bytes& seed = seeds[round % seeds.size()];
     const std::size_t dialog = kGate + U16At(seed, kGate + 10) - U16At(seed, kGate + 56);
     Bytes bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(dialog));
     const Bytes tail = qztest::Mutated(Bytes(seed.begin() + static_cast<std::ptrdiff_t>(dialog), seed.end()), random);
     bytes.insert(bytes.end(), tail.begin(), tail.end());
-    if (ImportBytes(first, bytes) != 0) continue;
-    std::string once;
-    if (V100LibraryExport(first).Compose(once) != V100LibraryExport::kExported) continue;
-    LibraryV200 second;
-    ASSERT_EQ(0, ImportBytes(second, Bytes(once.begin(), once.end()))) << "round " << round;
-    second.SetName(first.GetName());
-    std::string twice;
-    ASSERT_EQ(V100LibraryExport::kExported, V100LibraryExport(second).Compose(twice)) << "round " << round;
-    EXPECT_EQ(twice, once) << "round " << round;
-    ++checked;
+    if (ReexportsAlike(bytes, round)) ++checked;
   }
   EXPECT_GT(checked, 500);
+}
+
+// Whole files mutated anywhere (exports and the files fuzz runs found): whatever the
+// import takes exports so that importing and exporting that export gives back the
+// same bytes.
+TEST(V100RoundTrip, MutatedFilesExportAndReimportAlike) {
+  std::vector<Bytes> seeds = FoundFiles();
+  seeds.push_back(ExportSample());
+  std::mt19937 random(20261298);
+  int checked = 0;
+  for (int round = 0; round < 8000 && !HasFailure(); ++round) {
+    if (ReexportsAlike(qztest::Mutated(seeds[round % seeds.size()], random, 8), round)) ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 namespace {

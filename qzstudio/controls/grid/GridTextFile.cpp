@@ -63,7 +63,6 @@ std::vector<std::vector<std::string>> ParseGridText(std::string_view text) {
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     if (inQuotes) {
       if (c != '"') {
         field += c;
@@ -77,6 +76,8 @@ std::vector<std::vector<std::string>> ParseGridText(std::string_view text) {
       quoted = inQuotes = true;
     } else if (c == ',') {
       endField();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      continue;  // a line end of two characters
     } else if (c == '\n') {
       endLine();
     } else {

@@ -16,7 +16,8 @@
 std::string GridToText(const GridModel& grid);
 // The fields of each line; an empty unquoted field at the very end of a line is
 // dropped (so a line that ends with a comma has no extra field and an empty line has
-// none). Carriage returns before line feeds are dropped.
+// none). A line may end in a carriage return and a line feed; inside quotes both are
+// the field's own.
 std::vector<std::vector<std::string>> ParseGridText(std::string_view text);
 // Replaces the grid's contents: the first line's fields become the column headings
 // (centred, single-line), every further line a row, its first field in column 0;

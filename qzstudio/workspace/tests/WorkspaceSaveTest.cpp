@@ -2,10 +2,18 @@
 // configuration file, the questions for the modified workspace and documents, and
 // the modified flags.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -37,6 +45,16 @@ class DocumentFrame : public WorkspaceFrame {
   void CloseItemDocument(const WorkspaceItem& item) override { closed.push_back(item.displayName); }
   std::vector<std::string> saved, closed;
 };
+
+void AddVariables(int count) {
+  for (int i = 0; i < count; ++i) {
+    AliasVariable variable;
+    variable.kind = 'v';
+    variable.tagName = ("Level" + std::to_string(i)).c_str();
+    variable.description = "a level switch of the second filling line";
+    GetProjectVariables().AddItem(&variable, true);
+  }
+}
 
 class WorkspaceSaving : public ::testing::Test {
  protected:
@@ -76,6 +94,29 @@ class WorkspaceSaving : public ::testing::Test {
   }
 
   std::string Path() const { return folder_.path() + "plant.qzw"; }
+
+  // The bytes of the two files after a save.
+  struct Pair {
+    std::string workspace, project;
+  };
+  // Two saves of the open workspace: with one variable, then with a second project
+  // and two more variables.
+  std::array<Pair, 2> SaveTwoVersions() {
+    const std::string workspace = Path();
+    const std::string project = WorkspaceProjectFilePath(workspace.c_str());
+    std::array<Pair, 2> saved;
+    AddVariables(1);
+    EXPECT_EQ(SaveWorkspace(workspace.c_str()), 1);
+    saved[0] = {qztest::ReadWholeFile(workspace), qztest::ReadWholeFile(project)};
+    TreeNode project2 = kNoNode, sources2 = kNoNode;
+    EXPECT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
+    AddVariables(2);
+    EXPECT_EQ(SaveWorkspace(workspace.c_str()), 1);
+    saved[1] = {qztest::ReadWholeFile(workspace), qztest::ReadWholeFile(project)};
+    EXPECT_NE(saved[0].workspace, saved[1].workspace);
+    EXPECT_NE(saved[0].project, saved[1].project);
+    return saved;
+  }
 
   MemoryTree store_;
   TreeControl tree_;
@@ -132,35 +173,18 @@ class RecordingOutput : public OutputReceiver {
   std::vector<std::string> lines;
 };
 
-void AddVariables(int count) {
-  for (int i = 0; i < count; ++i) {
-    AliasVariable variable;
-    variable.kind = 'v';
-    variable.tagName = ("Level" + std::to_string(i)).c_str();
-    variable.description = "a level switch of the second filling line";
-    GetProjectVariables().AddItem(&variable, true);
-  }
-}
-
 // The pair as two saves left it, each file taken from either save: opening says so
 // when the two were not saved together, and says nothing for a pair saved together
 // or a project file that holds no stamp (written before stamps were kept).
 TEST_F(WorkspaceSaving, OpeningSaysWhenTheTwoFilesWereNotSavedTogether) {
   OpenPlant();
-  AddVariables(1);
   const std::string workspace = Path();
   const std::string project = WorkspaceProjectFilePath(workspace.c_str());
-  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
-  const std::string firstWorkspace = qztest::ReadWholeFile(workspace);
-  const std::string firstProject = qztest::ReadWholeFile(project);
-  TreeNode project2 = kNoNode, sources2 = kNoNode;
-  ASSERT_EQ(ws_.AddProject("Packing", &project2, &sources2), 1);
-  AddVariables(2);
-  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
-  const std::string secondWorkspace = qztest::ReadWholeFile(workspace);
-  const std::string secondProject = qztest::ReadWholeFile(project);
-  ASSERT_NE(firstWorkspace, secondWorkspace);
-  ASSERT_NE(firstProject, secondProject);
+  const std::array<Pair, 2> saved = SaveTwoVersions();
+  const std::string& firstWorkspace = saved[0].workspace;
+  const std::string& firstProject = saved[0].project;
+  const std::string& secondWorkspace = saved[1].workspace;
+  const std::string& secondProject = saved[1].project;
 
   ArchivePlus emptyTree;
   ConfigurationArchive emptyArchive(emptyTree);
@@ -201,6 +225,57 @@ TEST_F(WorkspaceSaving, OpeningSaysWhenTheTwoFilesWereNotSavedTogether) {
   SetOutputWnd(nullptr);
 }
 
+// A save stopped between its two renames leaves the new project file beside the old
+// workspace file and the new workspace file as the save's temporary file: opening
+// puts that file in place, so both are of the newer save, says so, and removes only
+// what no longer belongs to the pair. A temporary file of another save does not match
+// and changes nothing.
+TEST_F(WorkspaceSaving, OpeningCompletesASaveStoppedBetweenItsRenames) {
+  OpenPlant();
+  const std::string workspace = Path();
+  const std::string project = WorkspaceProjectFilePath(workspace.c_str());
+  const std::array<Pair, 2> saved = SaveTwoVersions();
+  const std::string& olderWorkspace = saved[0].workspace;
+  const std::string& newerWorkspace = saved[1].workspace;
+  const std::string& newerProject = saved[1].project;
+  ws_.Close();
+  GetProjectVariables().RemoveAllItems();
+
+  RecordingOutput output;
+  SetOutputWnd(&output);
+  for (const bool newerLeft : {true, false}) {
+    qztest::WriteWholeFile(workspace, olderWorkspace);
+    qztest::WriteWholeFile(project, newerProject);
+    const std::string half = workspace + ".~h4lf00";
+    qztest::WriteWholeFile(half, newerWorkspace.substr(0, newerWorkspace.size() / 2));
+    const std::string left = workspace + ".~n3wer0";
+    if (newerLeft) qztest::WriteWholeFile(left, newerWorkspace);
+    output.lines.clear();
+
+    ASSERT_EQ(OpenWorkspaceFile(workspace.c_str()), kWorkspaceOpened) << newerLeft;
+    ASSERT_EQ(output.lines.size(), 1u) << newerLeft;
+    if (newerLeft) {
+      EXPECT_EQ(qztest::ReadWholeFile(workspace), newerWorkspace);
+      EXPECT_TRUE(WorkspaceProjectFileMatches(workspace.c_str()));
+      EXPECT_NE(output.lines[0].find("the last save of " + workspace + " stopped between its two files"),
+                std::string::npos)
+          << output.lines[0];
+      EXPECT_EQ(ws_.CountOfType(WSITEM_PROJECT), 2) << "the tree of the newer save is open";
+    } else {
+      EXPECT_EQ(qztest::ReadWholeFile(workspace), olderWorkspace);
+      EXPECT_NE(output.lines[0].find(project + " was not saved together with " + workspace), std::string::npos)
+          << output.lines[0];
+    }
+    EXPECT_EQ(qztest::ReadWholeFile(project), newerProject);
+    EXPECT_EQ(GetProjectVariables().GetCount(), 3);
+    EXPECT_FALSE(platform::PathExists(half));
+    EXPECT_FALSE(platform::PathExists(left));
+    ws_.Close();
+    GetProjectVariables().RemoveAllItems();
+  }
+  SetOutputWnd(nullptr);
+}
+
 // Both files are written whole before either replaces its old self: a project file
 // that cannot be written leaves the workspace file as it was, not a new workspace
 // beside an old project file.
@@ -231,6 +306,69 @@ TEST_F(WorkspaceSaving, AProjectFileThatCannotBeWrittenLeavesBothFilesAsTheyWere
   EXPECT_EQ(ws_.IsModified(), 1) << "nothing was saved";
   ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
   EXPECT_GT(qztest::ReadWholeFile(project).size(), kLimit);
+}
+
+// Saves killed at any point: a child process saves two versions of the workspace in
+// turn until it is killed at a random moment; after each kill the workspace opens
+// with both files of one save, each whole. The figures say how often a kill fell
+// between the two renames (the pair on the disk mixed until the open completed it);
+// --gtest_repeat runs more kills.
+TEST_F(WorkspaceSaving, KilledSavesLeaveOnePairThatOpens) {
+  constexpr int kKills = 40;
+  OpenPlant();
+  const std::string workspace = Path();
+  const auto makeVersion = [this](int version) {
+    ws_.RenameItem(ws_.GetItemByType(WSITEM_PROJECT), version == 0 ? "Plant" : "Packing");
+    GetProjectVariables().RemoveAllItems();
+    AddVariables(1 + version);
+    ws_.SetModified(1);
+  };
+  std::set<std::string> versions;
+  const auto started = std::chrono::steady_clock::now();
+  for (int version : {0, 1}) {
+    makeVersion(version);
+    ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+    versions.insert(qztest::ReadWholeFile(workspace));
+  }
+  const auto save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  ASSERT_EQ(versions.size(), 2u);
+
+  RecordingOutput output;
+  SetOutputWnd(&output);
+  std::mt19937 rng(98);
+  int mixedOnDisk = 0;
+  int completed = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int version = 0;; version ^= 1) {
+        makeVersion(version);
+        SaveWorkspace(workspace.c_str());
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % (2 * save.count() + 1)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+    ws_.Close();
+    ASSERT_EQ(LoadWorkspaceProjectFile(workspace.c_str()), 1) << "kill " << kill;
+    if (!WorkspaceProjectFileMatches(workspace.c_str())) ++mixedOnDisk;
+    output.lines.clear();
+    ASSERT_EQ(OpenWorkspaceFile(workspace.c_str()), kWorkspaceOpened) << "kill " << kill;
+    ASSERT_TRUE(WorkspaceProjectFileMatches(workspace.c_str())) << "kill " << kill;
+    ASSERT_EQ(versions.count(qztest::ReadWholeFile(workspace)), 1u) << "kill " << kill;
+    for (const std::string& line : output.lines) {
+      ASSERT_NE(line.find("stopped between its two files"), std::string::npos) << "kill " << kill << ": " << line;
+      ++completed;
+    }
+  }
+  SetOutputWnd(nullptr);
+  std::printf(
+      "%d kills during saves of %lld us: %d left the pair mixed on the disk, %d completed on opening, 0 mixed "
+      "after opening\n",
+      kKills, static_cast<long long>(save.count() / 2), mixedOnDisk, completed);
+  EXPECT_EQ(completed, mixedOnDisk);
 }
 
 TEST_F(WorkspaceSaving, AClosedWorkspaceOrNoPathWritesNothing) {

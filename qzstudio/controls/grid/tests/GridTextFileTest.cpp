@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ TEST(GridTextFile, FieldsOfALine) {
       {"\n", {{}}},
       {",\n", {{""}}},
       {"a\r\nb\r\n", {{"a"}, {"b"}}},
+      {"a\rb\r\n", {{"a\rb"}}},
+      {"\"x\r\ny\"\r\n", {{"x\r\ny"}}},
+      {"\"\r\",\"\r\r\n\",\"\n\r\"\n", {{"\r", "\r\r\n", "\n\r"}}},
       {"\"x,y\",\"say \"\"hi\"\"\"\n", {{"x,y", "say \"hi\""}}},
       {"\"two\nlines\",z\n", {{"two\nlines", "z"}}},
       {"a,\"\"\n", {{"a", ""}}},
@@ -99,6 +103,8 @@ TEST(GridTextFile, SaveAndLoadGiveTheSameCells) {
       {{"Name", "Comment"}, {"a", "one, two"}, {"b", "\"quoted\""}, {"c", "line\nbreak"}},
       {{"Heading", ""}, {"", ""}, {"x", ""}},
       {{"single"}, {""}, {"z"}},
+      {{"CR", "LF"}, {"first line\r\nsecond line", "a\rb"}, {"\r", "\r\r\n"}, {"\n\r", "end\r"}},
+      {{"\",\r\n\"", "\"\""}, {"\r\n", ",\r"}, {"x\"\r\n\",", ""}},
   };
   for (const Lines& cells : cases) {
     TestGrid grid;
@@ -107,6 +113,43 @@ TEST(GridTextFile, SaveAndLoadGiveTheSameCells) {
     FillGridFromText(loaded, GridToText(grid));
     EXPECT_EQ(Cells(loaded), cells) << GridToText(grid);
   }
+}
+
+// Any texts made of the characters the file treats apart (separators, quotes, line
+// ends) and a letter come back as they were.
+TEST(GridTextFile, SaveAndLoadKeepAnyTexts) {
+  static constexpr char kAlphabet[] = {',', '"', '\r', '\n', 'a', ' '};
+  std::mt19937 rng(98);
+  for (int round = 0; round < 2000; ++round) {
+    Lines cells(1 + rng() % 4, std::vector<std::string>(1 + rng() % 3));
+    for (auto& row : cells) {
+      for (std::string& text : row) {
+        for (unsigned n = rng() % 5; n > 0; --n) text += kAlphabet[rng() % sizeof kAlphabet];
+      }
+    }
+    TestGrid grid;
+    Fill(grid, cells);
+    TestGrid loaded;
+    FillGridFromText(loaded, GridToText(grid));
+    ASSERT_EQ(Cells(loaded), cells) << "round " << round << ": " << GridToText(grid);
+  }
+}
+
+// A quoted field holding CR CR LF and no closing quote loads once as what it holds
+// and then saves and loads unchanged.
+TEST(GridTextFile, AQuotedCarriageReturnSurvivesEveryCycle) {
+  const char* folder = std::getenv("QZ_TEST_DATA");
+  const std::string found =
+      qztest::ReadWholeFile(std::string(folder != nullptr ? folder : "data") + "/cr-in-quoted-cell.csv");
+  ASSERT_EQ(found, "\"x\r\r\n");
+  TestGrid grid;
+  FillGridFromText(grid, found);
+  EXPECT_EQ(Cells(grid), (Lines{{"x\r\r\n"}}));
+  const std::string saved = GridToText(grid);
+  TestGrid again;
+  FillGridFromText(again, saved);
+  EXPECT_EQ(Cells(again), Cells(grid));
+  EXPECT_EQ(GridToText(again), saved);
 }
 
 TEST(GridTextFile, FileErrorsAreReported) {
