@@ -26,7 +26,9 @@ endfunction()
 # without those two warnings.
 function(qz_test_program_defaults target)
   qz_target_defaults(${target})
-  target_compile_options(${target} PRIVATE -O1)
+  # The standard library checks its indexes in the tests' own code in every tree, so that
+  # a sanitizer tree may link the plain tree's test objects (qz_link_plain_test_objects).
+  target_compile_options(${target} PRIVATE -O1 -D_GLIBCXX_ASSERTIONS)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
@@ -41,6 +43,10 @@ function(qz_add_static name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   qz_target_defaults(${name})
+  # Test equipment, which holds no reader under test.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/(tests|testsupport)$")
+    set_property(GLOBAL APPEND PROPERTY QZ_TEST_TARGETS ${name})
+  endif()
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()
@@ -63,6 +69,18 @@ function(qz_add_shared name)
   endif()
 endfunction()
 
+# Every test program gets, before its main, a home folder and XDG base folders of its
+# own and the font set every test draws with, whatever fonts the machine has
+# (testsupport/TestHome.cpp; cmake/fonts.conf.in, written into the build tree with the
+# font cache the tests share).
+if(QZ_BUILD_TESTS)
+  set(QZ_FONT_CACHE ${PROJECT_BINARY_DIR}/fontconfig-cache)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in ${PROJECT_BINARY_DIR}/fonts.conf @ONLY)
+  add_library(qz_test_home OBJECT ${PROJECT_SOURCE_DIR}/testsupport/TestHome.cpp)
+  target_compile_definitions(qz_test_home PRIVATE QZ_TEST_FONTS="${PROJECT_BINARY_DIR}/fonts.conf")
+  qz_test_program_defaults(qz_test_home)
+endif()
+
 # One GoogleTest executable registered with CTest, one CTest test per case.
 #   qz_add_gtest(name [XVFB] SOURCES ... [LIBS ...])
 # XVFB: a program that shows real windows; it runs as one CTest test under a
@@ -75,14 +93,16 @@ function(qz_add_gtest name)
   cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   qz_test_program_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE qz_test_home ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_property(GLOBAL APPEND PROPERTY QZ_TEST_TARGETS ${name})
   set(data "QZ_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_XVFB)
     qz_add_xvfb_test(${name} ${data})
     return()
   endif()
-  # Each test carries its program's name as a label, so a run can pick programs.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Each test carries its program's name as a label, so a run can pick programs. A
+  # parameterised test is named by its name generator, never by its value's bytes.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT ${data} LABELS ${name})
 endfunction()
 
@@ -105,6 +125,66 @@ function(qz_add_xvfb_test name data)
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "xvfb-run is not installed" LABELS ${name})
   endif()
+endfunction()
+
+# A sanitizer tree checks the libraries under test; the test programs' own code is never
+# instrumented, nor need the test equipment be (the static libraries of the tests/ and
+# testsupport/ folders), which holds no reader under test. Given the plain tree, built
+# with Ninja before it (QZ_PLAIN_TREE), a sanitizer tree links their objects from there
+# instead of compiling them again; not those whose code names a program or file of the
+# tree (a $<TARGET_FILE:...> definition or one naming the build folder), which must be
+# the sanitizer tree's own. Called once every target is defined.
+set(QZ_PLAIN_TREE "" CACHE PATH "A plain build tree whose test objects a sanitizer tree links")
+function(qz_link_plain_test_objects)
+  if(NOT QZ_PLAIN_TREE OR NOT QZ_SANITIZE)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY QZ_TEST_TARGETS)
+  set(outputs)
+  foreach(target IN LISTS targets)
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    string(FIND "${definitions}" "${PROJECT_BINARY_DIR}" names_tree)
+    if(definitions MATCHES "TARGET_FILE" OR NOT names_tree EQUAL -1)
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    get_target_property(folder ${target} BINARY_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${folder})
+    if(type STREQUAL "EXECUTABLE")
+      set(output ${folder}/${target})
+    else()
+      set(output ${folder}/lib${target}.a)
+    endif()
+    list(APPEND outputs ${output})
+    set(target_of_${output} ${target})
+  endforeach()
+  execute_process(COMMAND ${CMAKE_MAKE_PROGRAM} -C ${QZ_PLAIN_TREE} -t query ${outputs}
+    OUTPUT_VARIABLE query RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    message(STATUS "The plain tree ${QZ_PLAIN_TREE} does not answer: the test programs are compiled here")
+    return()
+  endif()
+  # "<output>:" then "  input: <rule>" and its explicit inputs, one a line.
+  string(REPLACE "\n" ";" lines "${query}")
+  set(target "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ].*):$")
+      set(target "${target_of_${CMAKE_MATCH_1}}")
+      set(objects_of_${target} "")
+    elseif(target AND line MATCHES "^    ([^|].*/CMakeFiles/${target}\\.dir/.*\\.o)$")
+      list(APPEND objects_of_${target} ${QZ_PLAIN_TREE}/${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(linked 0)
+  foreach(output IN LISTS outputs)
+    set(target "${target_of_${output}}")
+    if(objects_of_${target})
+      set_property(TARGET ${target} PROPERTY SOURCES ${objects_of_${target}})
+      set_property(TARGET ${target} PROPERTY LINKER_LANGUAGE CXX)
+      math(EXPR linked "${linked} + 1")
+    endif()
+  endforeach()
+  message(STATUS "${linked} test programs and libraries link the objects of ${QZ_PLAIN_TREE}")
 endfunction()
 
 # A Google Benchmark program for speed and memory figures, run by hand and never by

@@ -93,6 +93,7 @@ bool ConfigFileWriter::Write(const std::string& path, const ConfigFolders& folde
   if (!LoadDefaults(config, xml, path, folders)) return false;
   std::vector<std::pair<std::string, std::string>> named;
   if (config.SaveAll(xml) != 1 || !WriteDocking(xml)) return false;
+  IDEConfiguration::ResetUserFolders(xml, "/");
   WriteDefaultFestivities(xml);
   if (xml.Save(path.c_str()) != 1 || !NamedFolders(path, named)) return false;
   for (const auto& [element, folder] : named) {

@@ -4,8 +4,10 @@
 // the main frame's toolbars in their starting places. Its folders are those of the
 // build tree: the program's folder, the default board's folder (which holds its
 // targetinfo.xml), the controller's library objects, the data folder for the symbol
-// libraries and the sample projects as the projects folder; the working folders it
-// names (help, images, temporary files, backups, logs, ...) are made by Write.
+// libraries and the sample projects as the projects folder; the other folders it
+// names there (help, images, ...) are made by Write. The folders a session writes
+// (scratch files, backups, logs, imports and exports) it names "{default}": each user
+// has his own (UserFolders).
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/TargetInfo.h"
 #include "data/ComponentTableFile.h"
 #include "data/ConfigFileWriter.h"
@@ -63,6 +64,8 @@ void DataCheck::CheckConfigFolders(const std::string& configFile) {
     return;
   }
   for (const auto& [element, folder] : folders) {
+    // A user's own folder, made at his first start.
+    if (folder == kDefaultFolderValue) continue;
     if (!platform::IsDirectory(folder))
       faults_.push_back(configFile + ": the folder " + folder + " (" + element + ") does not exist");
   }

@@ -17,6 +17,8 @@ namespace {
 
 // A unique file's permissions: readable by all, writable by its owner.
 constexpr mode_t kNewFileMode = 0644;
+// A user's own folders: entered, read and written by their owner only.
+constexpr mode_t kPrivateFolderMode = 0700;
 
 int OpenFlags(FileAccess access, FileCreation creation) {
   int flags = O_CLOEXEC;
@@ -191,6 +193,14 @@ bool PathExists(const std::string& path) {
 }
 
 bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool MakePrivateFolders(const std::string& path) {
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    ::mkdir(path.substr(0, at).c_str(), kPrivateFolderMode);
+  }
+  ::mkdir(path.c_str(), kPrivateFolderMode);
+  return IsDirectory(path);
+}
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 

@@ -81,6 +81,9 @@ bool IsDirectory(const std::string& path);
 bool PathExists(const std::string& path);
 // Creates one folder; true when it was created.
 bool MakeDirectory(const std::string& path);
+// Creates the folder and each missing folder above it, readable only by their owner;
+// true when the folder is there afterwards.
+bool MakePrivateFolders(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Renames `from` over `to` in one step (both in one folder or file system): a reader
 // of `to` sees the old file or the new one, never a part; true when it was renamed.

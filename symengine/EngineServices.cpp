@@ -1,7 +1,9 @@
 #include "symengine/EngineServices.h"
 
 #include <atomic>
+#include <utility>
 
+#include "commons/streams/DiagnosticLog.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 
@@ -21,6 +23,16 @@ uint64_t LibraryEngineHook(unsigned, unsigned, uint64_t, uint64_t) { return 0; }
 PropertyDialogRunner SymEngine_RegisterDialogEngine(PropertyDialogRunner runner, SetSymEngineHookFunction setHook) {
   if (setHook) setHook(&LibraryEngineHook);
   return Runner().exchange(runner);
+}
+
+EngineLogHandler SymEngine_SetLogHandler(EngineLogHandler handler) {
+  static std::atomic<EngineLogHandler> installed{nullptr};
+  LogMessageHandler forward;
+  if (handler != nullptr) {
+    forward = [handler](const LogMessageReport& report) { handler(report.text, report.source, report.line); };
+  }
+  SetLogMessageHandler(std::move(forward));
+  return installed.exchange(handler);
 }
 
 int RunModalDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* data, unsigned char* values,

@@ -1,7 +1,8 @@
 // Services of the library engine deliverable: the engine's hook, which it hands to
 // the property dialog engine when that engine registers; the runner through which a
 // component's property dialog is shown (registered by the property dialog engine);
-// and the report of the engine's internal faults.
+// where the engine's diagnostic log lines go; and the report of the engine's internal
+// faults.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,13 @@ extern "C" SYMENGINE_API PropertyDialogRunner SymEngine_RegisterDialogEngine(Pro
 // as when the dialog window cannot be created.
 SYMENGINE_API int RunModalDialog(void* parent, kQC_PropertyDialog* dialog, tagRUNMODALDIALOGDATA* data,
                                  unsigned char* values, unsigned short* result, unsigned options, int channelField);
+
+// Where the engine's diagnostic LOG lines go (the faults of a library file it loads
+// among them): `handler` gets each line's text, source file and line number; null
+// brings back the default, the trace on stderr. Answers the handler installed before
+// (null for the default).
+using EngineLogHandler = void (*)(const char* text, const char* source, int line);
+extern "C" SYMENGINE_API EngineLogHandler SymEngine_SetLogHandler(EngineLogHandler handler);
 
 namespace symengine {
 

@@ -15,6 +15,14 @@
 namespace brio {
 namespace {
 
+// The trace files go beside a script that can be read, and only then: a script that
+// is not there leaves nothing behind.
+bool ScriptReadable(const std::string& path) {
+  platform::File file;
+  return platform::IsRegularFile(path) &&
+         file.Open(path, platform::FileAccess::Read, platform::FileCreation::OpenExisting);
+}
+
 void WriteProgram(const std::string& path) {
   CodeLog().WriteHeld(CompiledProgram().walkLog);
   if (!WriteAsmFile(path)) ReportScriptErrorAt(0, kMsgAsmUnwritable, path);
@@ -30,7 +38,7 @@ uint16_t CompileFromCommandLine(const char* commandLine) {
     return kCommandLineRefused;
   }
   const CommandLine& line = GetCommandLine();
-  if ((GetBasicTables().traceFlags & 1) != 0) OpenLogFiles(line.scriptPath);
+  if ((GetBasicTables().traceFlags & 1) != 0 && ScriptReadable(line.scriptPath)) OpenLogFiles(line.scriptPath);
   if (CompileScript() == 0) {
     WriteProgram(line.outputPath);
   } else if (platform::PathExists(line.outputPath)) {

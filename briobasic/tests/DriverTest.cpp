@@ -77,11 +77,15 @@ TEST_F(DriverTest, FailedParseLeavesNoAssemblerFile) {
   for (const char* name : {"bad.dmp", "bad.rep", "bad.cod"}) EXPECT_TRUE(Exists(name)) << name;
 }
 
+// A script that is not there is reported and leaves no file behind.
 TEST_F(DriverTest, UnreadableScriptAndUnwritableOutputAreReported) {
   EXPECT_EQ(BrioBASICEntryPoint((folder.path() + "missing.bas").c_str()), 0);
   std::vector<std::string> texts = Messages();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("cannot read the script"), std::string::npos) << texts[0];
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ListFolder(folder.path(), names));
+  EXPECT_TRUE(names.empty()) << names.front();
   const std::string path = Script("locked.bas", kGood);
   ASSERT_TRUE(platform::MakeDirectory(folder.path() + "locked.asm"));
   EXPECT_EQ(BrioBASICEntryPoint(path.c_str()), 0);

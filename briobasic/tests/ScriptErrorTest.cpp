@@ -143,5 +143,17 @@ TEST(BriobasicMainTest, HelpPrintsTheUsage) {
   EXPECT_NE(refused.find("briobasic_main --help prints the usage"), std::string::npos) << refused;
 }
 
+// A script that is not there: its error once, with its code once, and no file left.
+TEST(BriobasicMainTest, AMissingScriptIsToldOnceAndLeavesNothing) {
+  const qztest::TempFolder folder;
+  int exitCode = -1;
+  const std::string output = qztest::RunTool({BRIOBASIC_MAIN, folder.path() + "nothere.bas"}, exitCode);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(output, "ERROR: (BBA20043) cannot read the script " + folder.path() + "nothere.bas\n");
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ListFolder(folder.path(), names));
+  EXPECT_TRUE(names.empty()) << names.front();
+}
+
 }  // namespace
 }  // namespace brio

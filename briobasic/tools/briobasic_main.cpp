@@ -1,6 +1,6 @@
 // Compiles one BrioBASIC script by hand: the arguments form the compiler's command
-// line; the compiler's messages are printed, and the exit code is 1 when it refused
-// the line or the script had errors. "--help" prints the usage.
+// line; the compiler's messages are printed, one line each, and the exit code is 1
+// when it refused the line or the script had errors. "--help" prints the usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   CompilerMessageClear();
   const unsigned short result = BrioBASICEntryPoint(line.c_str());
   int errors = 0;
+  // A message's text carries its code ("ERROR: (BBA20043) ...").
   while (const CompilerMessageItem* item = CompilerMessageGetFirst()) {
-    std::printf("%c %s %d: %s\n", item->kind, item->tag, item->code, item->text.GetSafeString());
+    std::printf("%s\n", item->text.GetSafeString());
     errors += item->kind == 'E';
     CompilerMessageRemove();
   }

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "commons/archive/SwapFolder.h"
 #include "commons/records/LittleEndian.h"
 #include "commons/records/RecordReader.h"
 #include "commons/streams/ReplaceFile.h"
-#include "commons/streams/fileutility.h"
 #include "platform/File.h"
 #include "platform/Format.h"
-#include "platform/Process.h"
 
 namespace {
 
@@ -80,12 +79,11 @@ tagARCHIVE_PLUS_NODE NewRecord(uint16_t flags, uint32_t value) {
   return record;
 }
 
-// A number that no other live store of this process has, salted with the process
-// so that archives of programs running side by side do not share swap files.
+// A number that no other store of this process has had (the swap file's name
+// carries the process).
 uint32_t NextStoreNumber() {
   static std::atomic<uint32_t> counter{0};
-  static const uint32_t salt = platform::ProcessId() * 0x9E3779B1u;
-  return salt ^ counter.fetch_add(1);
+  return counter.fetch_add(1);
 }
 
 std::vector<std::string> SplitComponents(const char* path) {
@@ -147,7 +145,7 @@ const char* StripTrailingBackslash(const char* path) {
 
 // ---------------------------------------------------------------- lifetime
 
-ArchivePlus::ArchivePlus() : swapFolder_(TempFolderPath()) { Reset(); }
+ArchivePlus::ArchivePlus() { Reset(); }
 
 ArchivePlus::~ArchivePlus() { Release(); }
 
@@ -168,7 +166,7 @@ void ArchivePlus::Reset() {
 int ArchivePlus::CreateStore() {
   std::unique_ptr<LSCFStore> store(new (std::nothrow) LSCFStore);
   if (!store) return kStoreFailed;
-  const std::string name = platform::Format("%s%08lx.swp", swapFolder_, NextStoreNumber());
+  const std::string name = SwapFolder::NewFileName(NextStoreNumber());
   if (store->Create(kPageSlots, kResidentPages, name.c_str()) != LSCFStore::kOk) {
     return kStoreFailed;
   }

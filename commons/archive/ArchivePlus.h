@@ -156,7 +156,6 @@ class ArchivePlus {
 
   uint32_t root_ = 0;
   std::string fileName_;
-  std::string swapFolder_;
   std::unique_ptr<LSCFStore> store_;
   bool empty_ = true;
   uint32_t current_ = 0;

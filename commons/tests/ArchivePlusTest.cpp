@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "commons/archive/ArchivePlus.h"
-#include "commons/streams/fileutility.h"
+#include "commons/streams/UserFolders.h"
 #include "platform/File.h"
+#include "platform/Process.h"
 #include "testsupport/Mutate.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -490,13 +492,14 @@ TEST_F(ArchivePlusTest, FullStoreFailsNewNodesAndKeepsTheOldOnes) {
   EXPECT_EQ(back, block);
 }
 
-TEST_F(ArchivePlusTest, SwapFileLivesInTheTemporaryFolderAndGoesOnRelease) {
+TEST_F(ArchivePlusTest, SwapFileLivesInTheUsersSwapFolderAndGoesOnRelease) {
   const std::string swap = archive_.GetSwapFileName();
-  const std::string expected = TempFolderPath();
-  ASSERT_EQ(swap.size(), expected.size() + 12);
-  EXPECT_EQ(swap.substr(0, expected.size()), expected);
+  const std::string folder = UserFolders::Runtime() + "swap/";
+  const std::string owner = std::to_string(platform::ProcessId()) + "-";
+  ASSERT_EQ(swap.size(), folder.size() + owner.size() + 12);
+  EXPECT_EQ(swap.substr(0, folder.size() + owner.size()), folder + owner);
   EXPECT_EQ(swap.substr(swap.size() - 4), ".swp");
-  EXPECT_EQ(swap.find_first_not_of("0123456789abcdef", expected.size()), swap.size() - 4);
+  EXPECT_EQ(swap.find_first_not_of("0123456789abcdef", folder.size() + owner.size()), swap.size() - 4);
 
   const Bytes block(3000, 1);
   for (int i = 0; i < 6; ++i) {
@@ -510,6 +513,30 @@ TEST_F(ArchivePlusTest, SwapFileLivesInTheTemporaryFolderAndGoesOnRelease) {
   EXPECT_FALSE(platform::PathExists(swap));
   EXPECT_TRUE(archive_.IsEmpty());
   EXPECT_EQ(archive_.GetRootNode(), 0u);
+}
+
+// A process killed during a save leaves its swap files; the next process of the user
+// that makes a store removes the files of every process that no longer runs, and only
+// those.
+TEST(ArchivePlusSwapFiles, TheNextStoreRemovesThoseOfEndedProcesses) {
+  const qztest::TempFolder runtime;
+  const qztest::ScopedEnvironment session("XDG_RUNTIME_DIR", runtime.path());
+  const std::string folder = runtime.path() + "qzstudio/swap/";
+  ASSERT_TRUE(platform::MakePrivateFolders(folder));
+  // Above the largest process id the system hands out: a process that has ended.
+  const std::string ended = folder + "4194999-0000002a.swp";
+  const std::string running = folder + std::to_string(platform::ProcessId()) + "-0000002a.swp";
+  const std::vector<std::string> others = {folder + "notes.txt", folder + "4194999-2a.swp", folder + "x-0000002a.swp"};
+  for (const std::string& path : others) qztest::WriteWholeFile(path, "kept");
+  qztest::WriteWholeFile(ended, std::string(16384, 's'));
+  qztest::WriteWholeFile(running, "live");
+
+  ArchivePlus archive;
+  ASSERT_EQ(archive.Initialize(), 0);
+  EXPECT_EQ(archive.GetSwapFileName().substr(0, folder.size()), folder);
+  EXPECT_FALSE(platform::PathExists(ended));
+  EXPECT_TRUE(platform::PathExists(running));
+  for (const std::string& path : others) EXPECT_TRUE(platform::PathExists(path)) << path;
 }
 
 TEST_F(ArchivePlusTest, SetFileKeepsAnOldFileUntilTheSaveReplacesIt) {

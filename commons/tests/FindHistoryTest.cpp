@@ -15,7 +15,7 @@ namespace {
 class FindHistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetApplicationFolders(folder.path().c_str(), folder.path().c_str());
+    SetApplicationFolders(folder.path().c_str(), folder.path().c_str(), folder.path().c_str());
     config = folder.path() + "config.xml";
     WriteConfig("<configuration><ide/></configuration>");
   }

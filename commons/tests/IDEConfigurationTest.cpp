@@ -8,6 +8,7 @@
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/IdeGlobals.h"
 #include "commons/xml/xmlmanager.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -40,6 +41,10 @@ class ConfigTest : public ::testing::Test {
     xml.Close();
   }
   qztest::TempFile file{"config"};
+  // The user's own folders, where the folders a session writes lie by default.
+  qztest::ScopedEnvironment home_{"HOME", "/home/ada"};
+  qztest::ScopedEnvironment state_{"XDG_STATE_HOME", "/state"};
+  qztest::ScopedEnvironment cache_{"XDG_CACHE_HOME", "/cache"};
 };
 
 TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
@@ -49,8 +54,8 @@ TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
   const IdeOptionsSection& o = config.ideOptions;
   EXPECT_EQ(S(o.active_target), "");
   EXPECT_EQ(S(o.folder_lastprojectdir), "/home/u/qzdata/projects");
-  EXPECT_EQ(S(o.folder_impexp), "/home/u/qzdata/exports");
-  EXPECT_EQ(S(o.folder_log), "/home/u/qzdata/log");
+  EXPECT_EQ(S(o.folder_impexp), "/home/ada/");
+  EXPECT_EQ(S(o.folder_log), "/state/qzstudio/");
   EXPECT_EQ(o.splashscreen, 0);
   EXPECT_EQ(o.head_ver_ts, 1);
   EXPECT_EQ(o.srvinitacc, 1);
@@ -72,8 +77,8 @@ TEST_F(ConfigTest, AFileWithoutSectionsGetsEveryDefault) {
   const DirectoriesSection& d = config.directories;
   EXPECT_EQ(S(d.application), "/opt/qz/bin");
   EXPECT_EQ(S(d.dataroot), "/home/u/qzdata");
-  EXPECT_EQ(S(d.temp), "/home/u/qzdata/tmp");
-  EXPECT_EQ(S(d.backup), "/home/u/qzdata/bak");
+  EXPECT_EQ(S(d.temp), "/cache/qzstudio/tmp");
+  EXPECT_EQ(S(d.backup), "/state/qzstudio/bak");
   EXPECT_EQ(S(d.help), "/opt/qz/help");
   EXPECT_EQ(S(d.include), "/opt/qz/include");
   EXPECT_EQ(S(d.libobj), "/opt/qz/lib");
@@ -129,6 +134,28 @@ TEST_F(ConfigTest, DefaultFolderValues) {
   }
 }
 
+// A document that names the folders a session writes inside the data folder (the
+// default of an older build, or a user's file of one) gives them up to the user's
+// own places; what lies elsewhere, and the folders that are only read, stay.
+TEST_F(ConfigTest, TheUsersCopyNamesHisOwnFoldersForWhatASessionWrites) {
+  WriteConfig(
+      "<configuration><ide><misc><folder_log path=\"/home/u/qzdata/log\"/>"
+      "<folder_impexp path=\"/home/u/qzdata/exports/\"/><folder_lastprojectdir path=\"/home/u/qzdata/samples/\"/>"
+      "</misc></ide><directories><temp path=\"/home/u/qzdata/tmp\"/><backup path=\"/elsewhere/bak\"/>"
+      "<dataroot path=\"/home/u/qzdata/\"/></directories></configuration>");
+  Save([](XMLManager& xml) { EXPECT_EQ(IDEConfiguration::ResetUserFolders(xml, "/home/u/qzdata"), 3); });
+  IDEConfiguration config;
+  Load(config);
+  EXPECT_EQ(S(config.ideOptions.folder_log), "/state/qzstudio/");
+  EXPECT_EQ(S(config.ideOptions.folder_impexp), "/home/ada/");
+  EXPECT_EQ(S(config.directories.temp), "/cache/qzstudio/tmp");
+  EXPECT_EQ(S(config.directories.backup), "/elsewhere/bak");
+  EXPECT_EQ(S(config.ideOptions.folder_lastprojectdir), "/home/u/qzdata/samples/");
+  EXPECT_EQ(S(config.directories.dataroot), "/home/u/qzdata/");
+  // A data folder that only begins like one of them is another folder.
+  Save([](XMLManager& xml) { EXPECT_EQ(IDEConfiguration::ResetUserFolders(xml, "/else"), 0); });
+}
+
 TEST_F(ConfigTest, StoredValuesAndNegativeAddresses) {
   WriteConfig(
       "<configuration><ide><comm><lan_ip value=\"-1062731420\"/></comm>"
@@ -140,7 +167,7 @@ TEST_F(ConfigTest, StoredValuesAndNegativeAddresses) {
   Load(config);
   EXPECT_EQ(config.comm.lanAddress, 0xC0A80164u);
   EXPECT_EQ(config.comm.lanPort, 1855) << "a file older than the key";
-  EXPECT_EQ(S(config.ideOptions.folder_log), "/home/u/qzdata/log");
+  EXPECT_EQ(S(config.ideOptions.folder_log), "/state/qzstudio/");
   EXPECT_EQ(S(config.ideOptions.active_target), "Board");
   EXPECT_EQ(config.ideOptions.display.colours[3].colour, 255u);
   EXPECT_EQ(S(config.directories.dataroot), "/home/u/qzdata");
@@ -434,18 +461,20 @@ TEST_F(ConfigTest, InitialProjectFolderFallsBackToHome) {
   ASSERT_EQ(config.FindInitialProjectFolder(out), 1);
   EXPECT_EQ(S(out), folder.path());
   config.directories.project = "/nonexistent/projects";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr) {
-    ASSERT_EQ(config.FindInitialProjectFolder(out), 1);
-    EXPECT_EQ(S(out), home);
-  }
+  const qztest::TempFolder home;
+  const qztest::ScopedEnvironment user("HOME", home.path());
+  ASSERT_EQ(config.FindInitialProjectFolder(out), 1);
+  EXPECT_EQ(S(out), home.path());
 }
 
-TEST(IdeGlobals, ConfigurationFileNameFollowsTheDataFolder) {
-  SetApplicationFolders("/opt/qz/", "/srv/data");
-  EXPECT_EQ(S(GetIdeConfigurationFileName()), "/srv/data/config.xml");
-  SetApplicationFolders("/opt/qz/", "d:\\data\\");
-  EXPECT_EQ(S(GetIdeConfigurationFileName()), "d:\\data\\config.xml");
+// The user's file lies in his settings folder, the default in the data folder.
+TEST(IdeGlobals, ConfigurationFileNamesFollowTheSettingsAndDataFolders) {
+  SetApplicationFolders("/opt/qz/", "/srv/data", "/home/ada/.config/qzstudio");
+  EXPECT_EQ(S(GetIdeConfigurationFileName()), "/home/ada/.config/qzstudio/config.xml");
+  EXPECT_EQ(GetDefaultConfigurationFileName(), "/srv/data/config.xml");
+  SetApplicationFolders("/opt/qz/", "d:\\data\\", "e:\\settings\\");
+  EXPECT_EQ(S(GetIdeConfigurationFileName()), "e:\\settings\\config.xml");
+  EXPECT_EQ(GetDefaultConfigurationFileName(), "d:\\data\\config.xml");
   EXPECT_EQ(S(GetProgramFolder()), "/opt/qz/");
   EXPECT_EQ(&GetIDEConfiguration(), &GetIDEConfiguration());
 }

@@ -7,6 +7,7 @@
 
 #include "commons/text/COStream.h"
 #include "commons/text/LiteralScanner.h"
+#include "testsupport/ParamName.h"
 
 namespace {
 
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{" X", 1, kNameSize, 112, 0, 0, ""}, FactorCase{"X ", 1, kNameSize, 112, 0, 0, "X"},
         FactorCase{"X \t", 3, kNameSize, 5, 0, 0, "X"}, FactorCase{"42 ", 3, kNameSize, 2, 2, 42, ""},
         FactorCase{"42 x", 3, kNameSize, 112, 2, 42, ""}, FactorCase{"%IX0.1", 0, kNameSize, 100, 0, 0, ""},
-        FactorCase{"1X", 1, kNameSize, 112, 1, 1, ""}));
+        FactorCase{"1X", 1, kNameSize, 112, 1, 1, ""}),
+    [](const ::testing::TestParamInfo<FactorCase>& info) { return qztest::ParamName(info.param.text, info.index); });
 
 TEST(LiteralScanner, ScanFactorRestartsOnTheStreamsCurrentPosition) {
   LiteralScanner scanner;

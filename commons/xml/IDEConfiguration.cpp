@@ -4,10 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "commons/streams/UserFolders.h"
 #include "commons/xml/xmlmanager.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 
 namespace {
@@ -28,8 +31,6 @@ constexpr ConfigSectionPaths kComm = {"//XML_kQ_Tarvex//configuration//ide//comm
 constexpr ConfigSectionPaths kModbus = {"//XML_kQ_Tarvex//configuration//modbus", "//xml_standalone//modbus"};
 constexpr ConfigSectionPaths kDevAndPeriph = {"//XML_kQ_Tarvex//configuration//devandperiph",
                                               "//xml_standalone//devandperiph"};
-
-constexpr const char* kDefaultFolder = "{default}";
 
 // A numeric setting: stored as a signed 32-bit decimal, read back into its field
 // (narrow fields keep the low bits).
@@ -58,8 +59,13 @@ void SaveNumbers(XMLManager& xml, const std::vector<NumberKey>& keys) {
 }
 
 // A folder setting in the attribute "path"; "{default}" and a missing key give
-// the base folder followed by the sub-folder name.
-enum class FolderBase { Program, Data, Toolchain };
+// the base folder followed by the sub-folder name. The folders a session writes
+// (logs, backups, scratch files, exports) have their base among the user's own.
+enum class FolderBase { Program, Data, Toolchain, UserState, UserCache, UserHome };
+
+bool PerUser(FolderBase base) {
+  return base == FolderBase::UserState || base == FolderBase::UserCache || base == FolderBase::UserHome;
+}
 
 struct FolderKey {
   const char* element;
@@ -68,10 +74,13 @@ struct FolderKey {
   const char* name;
 };
 
-const char* BaseFolder(FolderBase base, const kQC_String& programFolder, const kQC_String& dataFolder) {
+std::string BaseFolder(FolderBase base, const kQC_String& programFolder, const kQC_String& dataFolder) {
   switch (base) {
     case FolderBase::Program: return programFolder.GetSafeString();
     case FolderBase::Data: return dataFolder.GetSafeString();
+    case FolderBase::UserState: return UserFolders::State();
+    case FolderBase::UserCache: return UserFolders::Cache();
+    case FolderBase::UserHome: return UserFolders::Home();
     case FolderBase::Toolchain: break;
   }
   return kDefaultToolchainFolder;
@@ -80,8 +89,8 @@ const char* BaseFolder(FolderBase base, const kQC_String& programFolder, const k
 void LoadFolders(XMLManager& xml, const std::vector<FolderKey>& keys, const kQC_String& programFolder,
                  const kQC_String& dataFolder) {
   for (const FolderKey& key : keys) {
-    *key.field = xml.ReadString(key.element, "path", kDefaultFolder);
-    ConfigSection::ResolveDefaultFolder(*key.field, BaseFolder(key.base, programFolder, dataFolder), key.name);
+    *key.field = xml.ReadString(key.element, "path", kDefaultFolderValue);
+    ConfigSection::ResolveDefaultFolder(*key.field, BaseFolder(key.base, programFolder, dataFolder).c_str(), key.name);
   }
 }
 
@@ -130,8 +139,8 @@ int32_t RewriteSection(ConfigSection& section, XMLManager& xml, const ConfigSect
 
 std::vector<FolderKey> MiscFolders(IdeOptionsSection& s) {
   return {{"folder_lastprojectdir", &s.folder_lastprojectdir, FolderBase::Data, "projects"},
-          {"folder_impexp", &s.folder_impexp, FolderBase::Data, "exports"},
-          {"folder_log", &s.folder_log, FolderBase::Data, "log"}};
+          {"folder_impexp", &s.folder_impexp, FolderBase::UserHome, ""},
+          {"folder_log", &s.folder_log, FolderBase::UserState, ""}};
 }
 
 std::vector<NumberKey> MiscNumbers(IdeOptionsSection& s) {
@@ -182,8 +191,8 @@ std::vector<FolderKey> DirectoryFolders(DirectoriesSection& s) {
           {"images", &s.images, FolderBase::Program, "images"},
           {"toolchain", &s.toolchain, FolderBase::Toolchain, ""},
           {"dataroot", &s.dataroot, FolderBase::Data, ""},
-          {"temp", &s.temp, FolderBase::Data, "tmp"},
-          {"backup", &s.backup, FolderBase::Data, "bak"},
+          {"temp", &s.temp, FolderBase::UserCache, "tmp"},
+          {"backup", &s.backup, FolderBase::UserState, "bak"},
           {"project", &s.project, FolderBase::Program, "projects"}};
 }
 
@@ -234,7 +243,7 @@ const DefaultColourRow kDefaultColourRows[] = {
 // ------------------------------------------------------------------- sections
 
 void ConfigSection::ResolveDefaultFolder(kQC_String& value, const char* base, const char* name) {
-  if (value != kDefaultFolder) return;
+  if (value != kDefaultFolderValue) return;
   std::string folder = base != nullptr ? base : "";
   if (name != nullptr && *name != 0) {
     if (!EndsWithSeparator(folder.c_str())) folder += '/';
@@ -375,6 +384,40 @@ int32_t IDEConfiguration::SaveModified(XMLManager& xml) {
   modbus.SetModified(1);
   SaveRead(modbus, xml);
   return 1;
+}
+
+int32_t IDEConfiguration::ResetUserFolders(XMLManager& xml, const char* dataFolder) {
+  std::string inside = dataFolder != nullptr ? dataFolder : "";
+  if (inside.empty()) return 0;
+  if (!EndsWithSeparator(inside.c_str())) inside += '/';
+  IdeOptionsSection options;
+  DirectoriesSection folders;
+  const std::pair<ConfigSectionPaths, std::vector<FolderKey>> sections[] = {{kMisc, MiscFolders(options)},
+                                                                            {kDirectories, DirectoryFolders(folders)}};
+  int32_t reset = 0;
+  for (const auto& [paths, keys] : sections) {
+    if (!Open(xml, paths)) continue;
+    for (const FolderKey& key : keys) {
+      if (!PerUser(key.base)) continue;
+      std::string folder = xml.ReadString(key.element, "path", kDefaultFolderValue);
+      if (!EndsWithSeparator(folder.c_str())) folder += '/';
+      if (folder.rfind(inside, 0) != 0) continue;
+      xml.WriteString(key.element, "path", kDefaultFolderValue);
+      ++reset;
+    }
+  }
+  return reset;
+}
+
+int32_t IDEConfiguration::MakeUserFolders() {
+  int32_t missing = 0;
+  for (const std::vector<FolderKey>& keys : {MiscFolders(ideOptions), DirectoryFolders(directories)}) {
+    for (const FolderKey& key : keys) {
+      const char* folder = key.field->GetSafeString();
+      if (PerUser(key.base) && *folder != 0 && !platform::MakePrivateFolders(folder)) ++missing;
+    }
+  }
+  return missing;
 }
 
 int32_t IDEConfiguration::FindInitialProjectFolder(kQC_String& out) const {

@@ -1,4 +1,5 @@
-// IDEConfiguration: the IDE's own settings, kept in config.xml in the data folder.
+// IDEConfiguration: the IDE's own settings, kept in the user's config.xml (made from
+// the default config.xml of the data folder).
 //
 // Each section of the file is a small object with a loader and a saver that address
 // one element of the document by path. Loading never marks a section modified: a
@@ -12,6 +13,9 @@
 #include "commons/xml/TargetInfo.h"
 
 class XMLManager;
+
+// A folder setting of this value stands for the folder's default place.
+inline constexpr const char* kDefaultFolderValue = "{default}";
 
 // The two paths of a section: inside config.xml, and in a standalone document.
 struct ConfigSectionPaths {
@@ -187,6 +191,14 @@ class IDEConfiguration {
   // A deep copy of every section (values and modified and unread flags) and of the
   // target information; never fails. Answers this object.
   IDEConfiguration& CopyFrom(const IDEConfiguration& other);
+  // The user's copy of a document that names the per-user folders (scratch files,
+  // backups, logs, imports and exports) inside the data folder, as the default and
+  // the files of older builds do: each of them becomes "{default}", the user's own
+  // place (UserFolders). The count changed.
+  static int32_t ResetUserFolders(XMLManager& xml, const char* dataFolder);
+  // Makes the per-user folders the configuration names (with the folders above them);
+  // the count of those that could not be made.
+  int32_t MakeUserFolders();
   // The last project folder, else the projects folder, else the user's home folder:
   // the first that exists. 1 and the folder in `out`, or 0.
   int32_t FindInitialProjectFolder(kQC_String& out) const;

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "commons/streams/UserFolders.h"
 #include "commons/streams/kQC_Stream.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "commons/xml/TargetInfo.h"
@@ -146,8 +147,12 @@ TEST(DefaultConfiguration, TheGeneratedFileLoadsAsTheDefaultsAndSavesAlike) {
   ASSERT_TRUE(ConfigFileWriter::LoadDefaults(defaults, scratch, empty.path(), same));
   EXPECT_EQ(Saved(loaded), Saved(defaults));
 
+  // The folders a session writes stay every user's own.
+  EXPECT_EQ(S(loaded.directories.temp), UserFolders::Cache() + "tmp");
+  EXPECT_EQ(S(loaded.ideOptions.folder_log), UserFolders::State());
   qztest::TempFile again("again.xml");
   ASSERT_EQ(loaded.SaveAll(xml), 1);
+  EXPECT_EQ(IDEConfiguration::ResetUserFolders(xml, "/"), 4);
   ASSERT_EQ(xml.Save(again.c_str()), 1);
   const std::string original = qztest::ReadWholeFile(path);
   EXPECT_EQ(qztest::ReadWholeFile(again.path()), original);
@@ -256,7 +261,8 @@ TEST(DataCheckTest, AMissingLibraryAndADisagreeingTableFail) {
 
 // Every folder the generated config.xml names is in the build tree: the default
 // board's description in its appdata folder, the library objects in libobj, the
-// samples as the projects folder; a folder that is not there is a fault.
+// samples as the projects folder; a folder that is not there is a fault. The folders
+// a session writes it leaves to each user: none of them is in the build tree.
 TEST(DataCheckTest, EveryFolderTheConfigurationNamesExists) {
   const std::string config = kData + "/config.xml";
   DataCheck clean;
@@ -270,17 +276,18 @@ TEST(DataCheckTest, EveryFolderTheConfigurationNamesExists) {
   EXPECT_TRUE(platform::IsRegularFile(folders["libobj"] + "qz.lib"));
   EXPECT_TRUE(platform::IsRegularFile(folders["project"] + "counter/counter.qzw"));
   EXPECT_EQ(folders["application"], QZ_PROGRAM_FOLDER);
+  for (const char* own : {"temp", "backup", "folder_log", "folder_impexp"}) EXPECT_EQ(folders[own], "{default}") << own;
 
   qztest::TempFile moved("config.xml");
   std::string text = qztest::ReadWholeFile(config);
-  const std::size_t at = text.find(folders["temp"]);
+  const std::size_t at = text.find(folders["help"]);
   ASSERT_NE(at, std::string::npos);
-  text.replace(at, folders["temp"].size(), folders["temp"] + "-gone");
+  text.replace(at, folders["help"].size(), folders["help"] + "-gone");
   qztest::WriteWholeFile(moved.path(), text);
   DataCheck check;
   check.CheckConfigFolders(moved.path());
   ASSERT_EQ(check.Faults().size(), 1u);
-  EXPECT_NE(check.Faults()[0].find(folders["temp"] + "-gone (temp) does not exist"), std::string::npos);
+  EXPECT_NE(check.Faults()[0].find(folders["help"] + "-gone (help) does not exist"), std::string::npos);
 }
 
 // The compiler's reading of a netlist against the library: its result and the texts

@@ -5,13 +5,16 @@
 //
 // The words after the library are joined with blanks into the compiler's command
 // line. The compiler's messages are printed; the exit code is 0 when the compiler
-// answers 0, 2 when it answers anything else, 1 when this program is used wrongly.
+// answers 0, 2 when it answers anything else, 1 when this program is used wrongly or
+// the library does not load (its fault told on stderr).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fbdc/fbdc.h"
 #include "msgcenter/msgcenter.h"
+#include "platform/File.h"
+#include "symengine/EngineServices.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
@@ -31,12 +34,36 @@ constexpr const char* kUsage =
     "  -e0 -e1        the entry and initialisation labels decorated from -S and -D\n"
     "  -m0 | -m1      a program with its own cycle | a sheet routine of the main file\n"
     "  -t0 | -t1      the file header without | with the compiler's release and time\n"
+    "  -m2            as -m0\n"
     "  -f<file>       more options read from a file\n"
+    "  -A<name> -h<text> -a\n"
+    "                 accepted and ignored\n"
     "The build's command line: <netlist> -o<asm> -d<folder> -S<sheet> -D<number> -m1 -e0 -e1 -t0\n";
 
 int Usage(std::FILE* to, int exitCode) {
   std::fputs(kUsage, to);
   return exitCode;
+}
+
+// The library at `path`, with why it does not load told on stderr; false then.
+bool LoadLibrary(LibraryV200& library, const char* path) {
+  if (!platform::IsRegularFile(path)) {
+    std::fprintf(stderr, "fbdc_main: the symbol library %s does not exist\n", path);
+    return false;
+  }
+  // The loader's fault is told here once, in the program's words, not as a log line.
+  const EngineLogHandler previous = SymEngine_SetLogHandler([](const char*, const char*, int) {});
+  const int result = library.LoadSingleV200(path);
+  SymEngine_SetLogHandler(previous);
+  if (result == LibraryV200::kLoadOk) return true;
+  std::string why;
+  if (library.LoadFault().Failed()) {
+    why = ": " + library.LoadFault().Message();
+  } else if (result == LibraryV200::kVersionTooNew) {
+    why = ": written by a newer version of the library format";
+  }
+  std::fprintf(stderr, "fbdc_main: cannot load the symbol library %s%s\n", path, why.c_str());
+  return false;
 }
 
 }  // namespace
@@ -48,10 +75,7 @@ int main(int argc, char** argv) {
     return Usage(stderr, 1);
   }
   LibraryV200 library;
-  if (library.LoadSingleV200(argv[2]) != LibraryV200::kLoadOk) {
-    std::fprintf(stderr, "fbdc_main: cannot load the symbol library %s\n", argv[2]);
-    return 1;
-  }
+  if (!LoadLibrary(library, argv[2])) return 1;
   std::string commandLine;
   for (int i = 3; i < argc; ++i) commandLine += std::string(argv[i]) + " ";
   FBDC_SetLibraryPointerV200(&library);

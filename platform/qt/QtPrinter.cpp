@@ -1,7 +1,10 @@
 #include "platform/qt/QtPrinter.h"
 
+#include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QSettings>
+#include <QTranslator>
 
 #include "platform/File.h"
 #include "platform/qt/QtText.h"
@@ -13,12 +16,39 @@ namespace {
 // The resolution of a printer in high-resolution mode, given to the PDF file too.
 constexpr int kPdfResolution = 1200;
 
+// The user's settings that remember the print dialog's PDF file.
+constexpr const char* kLastPdfFileKey = "Printing/LastPdfFile";
+constexpr const char* kLastJobToPdfKey = "Printing/LastJobToPdfFile";
+
 std::string& PdfFile() {
   static std::string path;
   return path;
 }
 
+// Names the print dialog's own PDF destination as the printer lists show it.
+class PdfDestinationName : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (qstrcmp(context, "QPrintDialog") == 0 && qstrcmp(source, "Print to File (PDF)") == 0) return kPdfPrinterName;
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
+void NamePdfDestination() {
+  static PdfDestinationName* const name = [] {
+    auto* translator = new PdfDestinationName;
+    QCoreApplication::installTranslator(translator);
+    return translator;
+  }();
+  (void)name;
+}
+
 }  // namespace
+
+bool PrintsToPdfFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
 
 void SetPdfPrintFile(std::string path) { PdfFile() = std::move(path); }
 
@@ -31,13 +61,20 @@ std::string DefaultPrinterName() {
 }
 
 std::unique_ptr<QPrinter> ShowPrintSetup(QWidget* parent, const std::string& documentName, bool landscape) {
+  NamePdfDestination();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setDocName(ToQString(documentName));
   if (landscape) printer->setPageOrientation(QPageLayout::Landscape);
+  QSettings settings;
+  const QString lastPdf = settings.value(kLastPdfFileKey).toString();
+  if (settings.value(kLastJobToPdfKey).toBool() && !lastPdf.isEmpty()) printer->setOutputFileName(lastPdf);
   QPrintDialog dialog(printer.get(), parent);
-  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
   if (dialog.exec() != QDialog::Accepted) return nullptr;
+  const bool toPdf = PrintsToPdfFile(*printer);
+  settings.setValue(kLastJobToPdfKey, toPdf);
+  if (toPdf) settings.setValue(kLastPdfFileKey, printer->outputFileName());
   return printer;
 }
 
@@ -57,11 +94,12 @@ QPagedPaintDevice& PrintTarget::Device() {
 int PrintTarget::Resolution() const { return printer_ != nullptr ? printer_->resolution() : pdf_->resolution(); }
 
 void PrintTarget::Abort() {
-  if (printer_ != nullptr) {
-    printer_->abort();
-  } else {
+  if (printer_ == nullptr) {
     RemoveFile(pdfPath_);
+    return;
   }
+  printer_->abort();
+  if (PrintsToPdfFile(*printer_)) RemoveFile(printer_->outputFileName().toStdString());
 }
 
 std::unique_ptr<PrintTarget> SetUpPrintTarget(QWidget* parent, const std::string& documentName) {

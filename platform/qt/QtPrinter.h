@@ -1,8 +1,10 @@
 // The printer of the print commands: the name of the system's default printer, the
 // print set-up dialog that gives a configured QPrinter, and the "PDF file"
-// destination, which writes a PDF file and needs no print server. While a PDF file
-// is set (tests set one; a print-to-file setting may), every print job goes to that
-// file without a dialog.
+// destination, which writes a PDF file and needs no print server. The dialog offers
+// "PDF file", with its file chooser, among the system's printers (alone when there
+// are none) and comes back with the last PDF file chosen when the last job went into
+// one. While a PDF file is set (tests set one; a print-to-file setting may), every
+// print job goes to that file without a dialog.
 #pragma once
 
 #include <QPdfWriter>
@@ -17,6 +19,9 @@ namespace platform {
 // The destination's name as the printer lists show it.
 inline constexpr const char* kPdfPrinterName = "PDF file";
 
+// Whether the print dialog's printer writes a PDF file (the "PDF file" destination).
+bool PrintsToPdfFile(const QPrinter& printer);
+
 // Sends every print job from now on to this PDF file; an empty path brings back the
 // print dialog.
 void SetPdfPrintFile(std::string path);
@@ -27,9 +32,10 @@ const std::string& GetPdfPrintFile();
 std::string DefaultPrinterName();
 
 // The print dialog over the default printer for a job named `documentName`: all
-// pages, no page range, selection or print-to-file choices, copies left to the
-// printer; `landscape` presets the orientation. The printer as the user set it up,
-// null when cancelled.
+// pages, no page range or selection choices, copies left to the printer, and the
+// "PDF file" destination with its file; `landscape` presets the orientation. The
+// printer as the user set it up (one in the PDF format for the PDF file), null when
+// cancelled. The user's settings keep the last PDF file.
 std::unique_ptr<QPrinter> ShowPrintSetup(QWidget* parent, const std::string& documentName, bool landscape = false);
 
 // Where the pages of one print job go: a printer or the PDF file.

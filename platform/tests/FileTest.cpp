@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,6 +140,22 @@ TEST_F(FileTest, FileSystemQueries) {
   EXPECT_TRUE(platform::IsDirectory(dir));
   EXPECT_FALSE(platform::IsRegularFile(dir));
   ::rmdir(dir.c_str());
+}
+
+// The folders above are made as needed, each readable by its owner only.
+TEST_F(FileTest, MakesPrivateFoldersWithTheirParents) {
+  const std::string top = path_ + ".d";
+  const std::string deep = top + "/a/b/";
+  EXPECT_TRUE(platform::MakePrivateFolders(deep));
+  EXPECT_TRUE(platform::MakePrivateFolders(deep));  // already there
+  EXPECT_TRUE(platform::IsDirectory(deep));
+  struct stat st {};
+  ASSERT_EQ(::stat((top + "/a").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_TRUE(platform::OverwriteFile(top + "/file", ""));
+  EXPECT_FALSE(platform::MakePrivateFolders(top + "/file/below"));
+  std::remove((top + "/file").c_str());
+  for (const std::string& dir : {top + "/a/b", top + "/a", top}) ::rmdir(dir.c_str());
 }
 
 TEST_F(FileTest, ListsAFolderWholeOrByTheBeginningOfTheNames) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +20,19 @@ TEST(Process, IdAndCurrentFolder) {
   EXPECT_EQ(platform::CurrentFolder(), std::filesystem::canonical(temp).string());
   EXPECT_FALSE(platform::SetCurrentFolder(temp + "/qz-no-such-folder"));
   ASSERT_TRUE(platform::SetCurrentFolder(start));
+}
+
+// A process that has ended is gone; one of another user (here the first process) runs.
+TEST(Process, TellsWhetherAProcessRuns) {
+  EXPECT_TRUE(platform::ProcessExists(platform::ProcessId()));
+  EXPECT_TRUE(platform::ProcessExists(1));
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  EXPECT_FALSE(platform::ProcessExists(static_cast<uint32_t>(child)));
+  EXPECT_FALSE(platform::ProcessExists(0));
+  EXPECT_FALSE(platform::ProcessExists(0xFFFFFFFFu));
 }
 
 TEST(TextCompare, IgnoresTheCaseOfAsciiLettersOnly) {

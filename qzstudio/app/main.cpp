@@ -4,9 +4,11 @@
 #include <QFont>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "qzstudio/app/DisplayGuard.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
@@ -18,7 +20,10 @@ int main(int argc, char** argv) {
     std::fputs(ShellCommandLine::Usage(), stdout);
     return 0;
   }
+  // A toolkit that finds no display ends the program saying so, not with an abort.
+  std::optional<DisplayGuard> guard(std::in_place, argv[0]);
   QApplication application(argc, argv);
+  guard.reset();
   // Numbers in files and generated text stay in the C locale whatever the toolkit set.
   std::setlocale(LC_NUMERIC, "C");
   QFont font("DejaVu Sans");

@@ -31,6 +31,20 @@ void ShowFatal(const char* format) {
 
 }  // namespace
 
+bool ConfigurationFile::MakeUserFile(const std::string& path, const std::string& defaultPath,
+                                     const std::string& dataFolder) {
+  if (platform::IsRegularFile(path)) return true;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && !platform::MakePrivateFolders(path.substr(0, slash + 1))) return false;
+  XMLManager xml;
+  if (xml.Load(defaultPath.c_str()) == 0) return false;
+  xml.SetStandalone(0);
+  IDEConfiguration::ResetUserFolders(xml, dataFolder.c_str());
+  const bool saved = xml.Save(path.c_str()) != 0;
+  xml.Close();
+  return saved;
+}
+
 int32_t ConfigurationFile::Load(const std::string& path, const std::string& programFolder,
                                 const std::string& dataFolder) {
   if (!CanOpenForReading(path)) {

@@ -1,5 +1,6 @@
-// config.xml, the IDE's settings file in the data folder: read once while the main
-// frame is created, written in full when the IDE closes and in part whenever a
+// config.xml, the IDE's settings file: each user has his own in his settings folder,
+// made from the default of the data folder at his first start; read once while the
+// main frame is created, written in full when the IDE closes and in part whenever a
 // command changes settings. Its only way in and out is the configuration object's
 // section loaders and savers through an XMLManager.
 #pragma once
@@ -20,6 +21,13 @@ class ConfigurationFile {
  public:
   ConfigurationFile(IDEConfiguration& configuration, DockingLayout& layout, std::function<void()> captureLayout)
       : configuration_(configuration), layout_(layout), captureLayout_(std::move(captureLayout)) {}
+
+  // The user's file `path`, made when it is missing from the default file of the data
+  // folder (a user's own file of an older build lies there too, and is taken over so):
+  // its folders that the user's sessions write, named inside the data folder, become
+  // the user's own (IDEConfiguration::ResetUserFolders). The folders above `path` are
+  // made. True when `path` is there afterwards; the data folder is only read.
+  static bool MakeUserFile(const std::string& path, const std::string& defaultPath, const std::string& dataFolder);
 
   // Reads `path` into the configuration: 1, or 0 after a message box (a file that
   // cannot be opened, or one that does not parse) with every setting left as it was.

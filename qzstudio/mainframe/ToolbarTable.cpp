@@ -118,3 +118,8 @@ const char* CommandImageName(uint16_t command) {
   }
   return nullptr;
 }
+
+std::string CommandImageFile(uint16_t command) {
+  const char* name = CommandImageName(command);
+  return name != nullptr ? std::string(kCommandImageFolder) + name + ".svg" : std::string();
+}

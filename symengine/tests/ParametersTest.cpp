@@ -8,6 +8,7 @@
 #include "commons/text/typ1131.h"
 #include "symengine/ResourcePlugItem.h"
 #include "testsupport/ByteFixture.h"
+#include "testsupport/ParamName.h"
 #include "testsupport/StreamRecords.h"
 
 using qztest::ByteFixture;
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BitFieldCase{kIecByte, 3, 2, {0xFF, 0x55, 0x55, 0x55}, 3, 1, {0xEF, 0x55, 0x55, 0x55}},
                     BitFieldCase{kIecWord, 12, 4, {0x00, 0xA0, 0x55, 0x55}, 10, 5, {0x00, 0x50, 0x55, 0x55}},
                     BitFieldCase{kIecBool, 0, 1, {0x01, 0x55, 0x55, 0x55}, 1, 0, {0x00, 0x55, 0x55, 0x55}},
-                    BitFieldCase{kIecDword, 28, 4, {0, 0, 0, 0x70}, 7, 0xF, {0, 0, 0, 0xF0}}));
+                    BitFieldCase{kIecDword, 28, 4, {0, 0, 0, 0x70}, 7, 0xF, {0, 0, 0, 0xF0}}),
+    [](const testing::TestParamInfo<BitFieldCase>& info) {
+      return "Type" + std::to_string(info.param.containerType) + "Bits" + std::to_string(info.param.firstBit) + "To" +
+             std::to_string(info.param.firstBit + info.param.bitCount - 1);
+    });
 
 TEST(BitField, MissingOrUnsuitableContainerReadsZeroAndWritesNothing) {
   ResourcePlugItemList list;

@@ -1,11 +1,14 @@
 // Pins: the stored record, the pin list and moving a pin along the outline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "symengine/kQC_Plugs.h"
 #include "testsupport/ByteFixture.h"
+#include "testsupport/ParamName.h"
 #include "testsupport/StreamRecords.h"
 
 using qztest::ByteFixture;
@@ -144,4 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MoveCase{'L', 0, 16, 'T', -8, 'L', 0, 8, 1}, MoveCase{'L', 0, 16, 'L', -8, 'L', 0, 16, 2},
                     MoveCase{'T', 24, 0, 'T', 8, 'T', 24, 0, 3}, MoveCase{'T', 24, 0, 'L', 5, 'T', 24, 0, 3},
                     MoveCase{'L', 0, 40, 'B', 100, 'B', 0, 48, 0}, MoveCase{'R', 64, 16, 'R', 3, 'R', 64, 16, 2},
-                    MoveCase{'T', 8, 0, 'X', 8, 'T', 8, 0, 1}));
+                    MoveCase{'T', 8, 0, 'X', 8, 'T', 8, 0, 1}),
+    [](const testing::TestParamInfo<MoveCase>& info) {
+      const MoveCase& c = info.param;
+      return std::string("From") + c.edge + std::to_string(c.x) + "_" + std::to_string(c.y) + "Along" + c.axis +
+             (c.delta < 0 ? "Minus" : "Plus") + std::to_string(std::abs(c.delta));
+    });

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QPixmap>
 #include <QScreen>
+#include <QProcess>
 #include <cstdlib>
 
 #include "platform/qt/QtColor.h"
@@ -34,6 +35,15 @@ QImage ScreenOf(const QWidget& widget, int settleMs) {
       ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PdfPage(const std::string& pdf, int page) {
+  const QString picture = QString::fromStdString(pdf) + ".page-" + QString::number(page);
+  const QString number = QString::number(page);
+  const int exitCode = QProcess::execute("pdftoppm", {"-r", "50", "-f", number, "-l", number, "-png", "-singlefile",
+                                                      QString::fromStdString(pdf), picture});
+  if (exitCode != 0) return {};
+  return QImage(picture + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace platform::testing

@@ -49,6 +49,8 @@ class QzstudioProgramTest : public ::testing::Test {
     env.insert("QZSTUDIO_ROOT_FILE", root_ + "veltrona.dat");
     env.insert("XDG_RUNTIME_DIR", root_ + "runtime");
     env.insert("XDG_CONFIG_HOME", root_ + "config");
+    env.insert("XDG_STATE_HOME", root_ + "state");
+    env.insert("XDG_CACHE_HOME", root_ + "cache");
     env.insert("HOME", root_);
     if (offscreen) {
       env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -80,10 +82,11 @@ class QzstudioProgramTest : public ::testing::Test {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   }
 
-  std::string Config() const { return qztest::ReadWholeFile(tree_.path() + "data/config.xml"); }
+  // The user's config.xml, made from the data folder's default at the first start.
+  std::string Config() const { return qztest::ReadWholeFile(tree_.path() + "config/qzstudio/config.xml"); }
 
-  // The picture shows the background, the toolbar area and the Output tabs, and
-  // config.xml holds the docking set.
+  // The picture shows the background, the toolbar area and the Output tabs, and the
+  // user's config.xml holds the docking set.
   void CheckScreenshot(const QString& png) const {
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
@@ -112,6 +115,25 @@ TEST_F(QzstudioProgramTest, PicturesItsWindowOffscreen) {
   Start(program, {"--screenshot", root_ + "shot.png"});
   EXPECT_EQ(Finish(program), 0);
   CheckScreenshot(root_ + "shot.png");
+}
+
+// Without a display the program says so and how to run it, and ends with 1 (the
+// toolkit would abort it), whatever its command line.
+TEST_F(QzstudioProgramTest, WithoutADisplayItSaysSoAndEndsWithOne) {
+  for (const QStringList& arguments : {QStringList{}, QStringList{"--bogus"}}) {
+    QProcess program;
+    QProcessEnvironment env = Environment(true);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    program.setProcessEnvironment(env);
+    program.start(QZSTUDIO_EXE, arguments);
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_EQ(Finish(program), 1) << arguments.join(' ').toStdString();
+    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(told.contains("qzstudio: there is no display to show the window on (DISPLAY is not set)"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("scripts/run.sh")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString("xvfb-run -a ") + QZSTUDIO_EXE)) << told.toStdString();
+  }
 }
 
 TEST_F(QzstudioProgramTest, PicturesItsWindowOnAVirtualDisplay) {
@@ -243,10 +265,12 @@ TEST_F(QzstudioProgramTest, ASecondInstanceReportsAndLeavesConfigXmlAloneAndAKil
   Start(first, {});
   QElapsedTimer waited;
   waited.start();
-  while (!QFile::exists(root_ + "runtime/qzstudio.offscreen.instance") && waited.elapsed() < kRunMs)
+  while ((!QFile::exists(root_ + "runtime/qzstudio.offscreen.instance") || Config().empty()) &&
+         waited.elapsed() < kRunMs)
     QThread::msleep(50);
   ASSERT_TRUE(QFile::exists(root_ + "runtime/qzstudio.offscreen.instance"));
   const std::string before = Config();
+  ASSERT_FALSE(before.empty()) << "the user's config.xml made at the first start";
 
   QProcess second;
   Start(second, {"--screenshot", root_ + "second.png"});

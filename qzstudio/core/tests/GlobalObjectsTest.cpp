@@ -4,6 +4,7 @@
 
 #include "commons/xml/xmlmanager.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -24,7 +25,11 @@ void LoadDirectories(const std::string& keys) {
   ASSERT_EQ(GetIDEConfiguration().directories.Load(xml, kProgram, kData), 1);
 }
 
+// The scratch and backup folders, which a session writes, are the user's own; the
+// data folder is only read.
 TEST(GetDirectory, EveryKindWithoutKeysGivesItsDefault) {
+  const qztest::ScopedEnvironment cache("XDG_CACHE_HOME", "/home/ada/.cache");
+  const qztest::ScopedEnvironment state("XDG_STATE_HOME", "/home/ada/.local/state");
   LoadDirectories("");
   const struct {
     int kind;
@@ -32,14 +37,14 @@ TEST(GetDirectory, EveryKindWithoutKeysGivesItsDefault) {
     const char* plain;
   } cases[] = {
       {0, 1, "/opt/Qz/bin"},
-      {1, 1, "/srv/QzData/tmp"},
+      {1, 1, "/home/ada/.cache/qzstudio/tmp"},
       {2, 1, "/opt/Qz/include"},
       {3, 0, ""},
       {4, 1, "/opt/Qz/library"},
       {5, 1, "/opt/Qz/projects"},
       {6, 1, "/opt/Qz/lib"},
       {7, 0, ""},
-      {8, 1, "/srv/QzData/bak"},
+      {8, 1, "/home/ada/.local/state/qzstudio/bak"},
       {9, 1, "/srv/QzData/"},
       {11, 1, "/opt/Qz/help"},
       {12, 0, ""},

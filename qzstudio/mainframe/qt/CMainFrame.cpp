@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -78,22 +77,12 @@ constexpr PaneToggle kPaneToggles[] = {
 
 QString Text(const char* cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 
-// The command's image from the icon theme (looked up in the system's icon folders,
-// which not every platform plugin names), rendered at the toolbar's image size and
-// kept as a pixmap, so that the application's own theme and search paths (which
-// message boxes and dialogs draw from) stay as they were; null for a command
-// without one.
+// The command's image from its file of the icon theme, rendered at the toolbar's
+// image size; null for a command without one, or when the theme is not installed.
 QIcon ThemeImage(uint16_t id) {
-  const char* name = CommandImageName(id);
-  if (name == nullptr) return {};
-  const QString previousTheme = QIcon::themeName();
-  const QStringList previousPaths = QIcon::themeSearchPaths();
-  QIcon::setThemeSearchPaths(previousPaths + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
-                                                                       QStandardPaths::LocateDirectory));
-  QIcon::setThemeName(kCommandImageTheme);
-  const QPixmap pixmap = QIcon::fromTheme(name).pixmap(kToolbarImageSize, kToolbarImageSize);
-  QIcon::setThemeName(previousTheme);
-  QIcon::setThemeSearchPaths(previousPaths);
+  const std::string file = CommandImageFile(id);
+  if (file.empty()) return {};
+  const QPixmap pixmap = QIcon(QString::fromStdString(file)).pixmap(kToolbarImageSize, kToolbarImageSize);
   return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
@@ -767,9 +756,16 @@ void CMainFrame::ShowStartupSplash() {
 
 // ------------------------------------------------------------------ configuration
 
+// The user's config.xml, made from the data folder's default at his first start; when
+// it cannot be made, the session starts from the default (and says so when it saves).
 int CMainFrame::LoadXmlConfiguration() {
   const std::string path = GetIdeConfigurationFileName().GetSafeString();
-  return configurationFile_.Load(path, GetProgramFolder().GetSafeString(), GetDataFolder().GetSafeString());
+  const std::string defaults = GetDefaultConfigurationFileName();
+  const bool own = ConfigurationFile::MakeUserFile(path, defaults, GetDataFolder().GetSafeString());
+  const int loaded = configurationFile_.Load(own ? path : defaults, GetProgramFolder().GetSafeString(),
+                                             GetDataFolder().GetSafeString());
+  GetIDEConfiguration().MakeUserFolders();
+  return loaded;
 }
 
 int CMainFrame::SaveXmlConfiguration(int flag) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "commons/streams/RaiseError.h"
+#include "commons/streams/UserFolders.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
@@ -92,7 +93,7 @@ int CqzstudioApp::LocateRootFile(const std::string& executableFolder) {
   const std::vector<std::string> candidates =
       candidates_.empty() ? RootFile::Candidates(executableFolder) : candidates_;
   if (RootFile::Search(candidates, folders_) == 0) return 0;
-  SetApplicationFolders(folders_.program.c_str(), folders_.data.c_str());
+  SetApplicationFolders(folders_.program.c_str(), folders_.data.c_str(), UserFolders::Settings().c_str());
   return 1;
 }
 

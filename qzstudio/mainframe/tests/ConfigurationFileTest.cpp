@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/streams/UserFolders.h"
 #include "commons/xml/IDEConfiguration.h"
 #include "platform/File.h"
 #include "platform/MessageBox.h"
@@ -88,6 +89,46 @@ TEST_F(ConfigurationFileTest, AMissingFileNamesTarvexArmAndKeepsTheDefaults) {
   EXPECT_EQ(Load(), 0);
   EXPECT_EQ(shown_, std::vector<std::string>{"FATAL: CAN'T OPEN THE XML CONFIGURATION FILE \"Tarvex_ARM\""});
   EXPECT_EQ(configuration_.comm.serialBaudRate, baud);
+}
+
+// The first start makes the user's file from the data folder's default, giving the
+// folders a session writes to the user; after that the user's file is his own. The
+// data folder is only read.
+TEST_F(ConfigurationFileTest, TheUsersFileIsMadeFromTheDefaultOnce) {
+  const qztest::TempFolder data;
+  const std::string defaults = data.path() + "config.xml";
+  const std::string text =
+      "<?xml version=\"1.0\"?>\n<XML_kQ_Tarvex><configuration><ide><misc><folder_log path=\"" + data.path() +
+      "log\"/></misc></ide><directories><project path=\"/custom/projects\"/></directories></configuration>"
+      "</XML_kQ_Tarvex>\n";
+  qztest::WriteWholeFile(defaults, text);
+  const std::string own = folder_.path() + "home/.config/qzstudio/config.xml";
+  ASSERT_TRUE(ConfigurationFile::MakeUserFile(own, defaults, data.path()));
+  path_ = own;
+  EXPECT_EQ(Load(), 1);
+  EXPECT_EQ(std::string(configuration_.ideOptions.folder_log.GetSafeString()), UserFolders::State());
+  EXPECT_EQ(std::string(configuration_.directories.project.GetSafeString()), "/custom/projects");
+  struct stat st {};
+  ASSERT_EQ(::stat((folder_.path() + "home/.config").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  file_.Save(own, 1);
+  const std::string saved = qztest::ReadWholeFile(own);
+  qztest::WriteWholeFile(defaults, kConfig);
+  EXPECT_TRUE(ConfigurationFile::MakeUserFile(own, defaults, data.path()));
+  EXPECT_EQ(qztest::ReadWholeFile(own), saved);
+  EXPECT_EQ(qztest::ReadWholeFile(defaults), kConfig);
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ListFolder(data.path(), names));
+  EXPECT_EQ(names, std::vector<std::string>{"config.xml"});
+}
+
+// Without a default, or where the user's folder cannot be made, there is no file.
+TEST_F(ConfigurationFileTest, NoUsersFileWithoutADefaultOrAPlace) {
+  EXPECT_FALSE(ConfigurationFile::MakeUserFile(folder_.path() + "own/config.xml", folder_.path() + "none.xml", "/"));
+  EXPECT_FALSE(platform::PathExists(folder_.path() + "own/config.xml"));
+  qztest::WriteWholeFile(path_, kConfig);
+  EXPECT_FALSE(ConfigurationFile::MakeUserFile(path_ + "/own/config.xml", path_, folder_.path()));
 }
 
 TEST_F(ConfigurationFileTest, ADamagedFileShowsTheOtherBoxAndIsKeptAsBadAtTheNextSave) {

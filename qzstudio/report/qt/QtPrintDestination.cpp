@@ -28,9 +28,12 @@ QPageLayout DefaultPdfLayout() {
 
 platform::Size ToSize(const QSize& size) { return {size.width(), size.height()}; }
 
+// A job into the printer, or into a PDF file (the destination's or the file the print
+// dialog's printer names), which is written beside it and put in place at the end.
 class QtJobOutput : public PrintJobOutput {
  public:
-  QtJobOutput(QPrinter* printer, std::string pdfPath) : printer_(printer), save_(std::move(pdfPath)) {}
+  QtJobOutput(QPrinter* printer, std::string pdfPath)
+      : printer_(printer), toFile_(!pdfPath.empty()), save_(std::move(pdfPath)) {}
   ~QtJobOutput() override {
     dc_.reset();
     device_.reset();
@@ -39,10 +42,11 @@ class QtJobOutput : public PrintJobOutput {
 
   platform::MappedDeviceContext* BeginDocument(const char* name) override {
     QPagedPaintDevice* target = printer_;
+    if (toFile_ && !save_.Begin()) return nullptr;
     if (printer_ != nullptr) {
       printer_->setDocName(QString::fromLatin1(name));
+      if (toFile_) printer_->setOutputFileName(QString::fromStdString(save_.TempPath()));
     } else {
-      if (!save_.Begin()) return nullptr;
       pdf_ = std::make_unique<QPdfWriter>(QString::fromStdString(save_.TempPath()));
       pdf_->setResolution(kPdfDotsPerInch);
       pdf_->setPageLayout(DefaultPdfLayout());
@@ -64,12 +68,13 @@ class QtJobOutput : public PrintJobOutput {
     device_.reset();
     bool kept = painter_.end();
     pdf_.reset();
-    if (printer_ == nullptr) kept = kept && save_.Commit();
+    if (toFile_) kept = kept && save_.Commit();
     return kept;
   }
 
  private:
   QPrinter* printer_;
+  bool toFile_;
   platform::SaveFile save_;
   std::unique_ptr<QPdfWriter> pdf_;
   QPagedPaintDevice* paged_ = nullptr;
@@ -82,6 +87,7 @@ class QtJobOutput : public PrintJobOutput {
 }  // namespace
 
 QtPrintDestination::QtPrintDestination(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+  if (platform::PrintsToPdfFile(*printer_)) pdfPath_ = printer_->outputFileName().toStdString();
   const int resolution = printer_->resolution();
   const QPageLayout layout = printer_->pageLayout();
   physical_ = ToSize(layout.fullRectPixels(resolution).size());

@@ -6,6 +6,7 @@
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/report/PageMetrics.h"
 #include "qzstudio/report/PrintTrace.h"
+#include "testsupport/ParamName.h"
 
 using platform::Rect;
 using platform::Size;
@@ -96,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                          {77, 1087, 1175, 2161},
                          {1175, 1087, 2273, 2161},
                          {77, 2161, 1175, 3236},
-                         {1175, 2161, 2273, 3236}}}));
+                         {1175, 2161, 2273, 3236}}}),
+    [](const testing::TestParamInfo<ArrangementCase>& info) {
+      return "Cells" + std::to_string(info.param.cells) + (info.param.portrait ? "Portrait" : "Landscape");
+    });
 
 TEST(PageMetrics, ArrangementsWithoutALayoutAreRefused) {
   PageMetrics m = WithMargins(12);

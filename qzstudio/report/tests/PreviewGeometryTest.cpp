@@ -4,6 +4,7 @@
 
 #include "qzstudio/report/PageMetrics.h"
 #include "qzstudio/report/PreviewGeometry.h"
+#include "testsupport/ParamName.h"
 
 using platform::Mapping;
 using platform::Point;
@@ -72,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 7770},
                   {3617, 7770},
                   {7234, 7770},
-                  {10851, 7770}}}));
+                  {10851, 7770}}}),
+    [](const testing::TestParamInfo<SlotCase>& info) {
+      return "Pages" + std::to_string(info.param.pages) + (info.param.portrait ? "Portrait" : "Landscape");
+    });
 
 TEST(PreviewGeometry, PagesPerViewWithoutALayoutAreRefused) {
   PreviewGeometry preview;

@@ -7,6 +7,7 @@
 #include "qzstudio/core/WorkspaceState.h"
 #include "qzstudio/report/PreviewGeometry.h"
 #include "qzstudio/report/tests/PrintingFakes.h"
+#include "testsupport/ParamName.h"
 
 using platform::MappedDeviceContext;
 using platform::Mapping;
@@ -73,7 +74,10 @@ TEST_P(PrintingMagnify, ScaleSearchAndTiles) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintingMagnify,
                          testing::Values(MagnifyCase{1, 2.6f}, MagnifyCase{2, 1.5f}, MagnifyCase{3, 3.7f},
-                                         MagnifyCase{4, 1.0f}, MagnifyCase{9, 2.6f}));
+                                         MagnifyCase{4, 1.0f}, MagnifyCase{9, 2.6f}),
+                         [](const testing::TestParamInfo<MagnifyCase>& info) {
+                           return "Mode" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(PrintingLayout, OneDotASheetUnitTilesTheSheetByCells) {
   engine.magnify = 4;

@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "qzstudio/report/ReportTemplate.h"
 #include "testsupport/Mutate.h"
+#include "testsupport/ParamName.h"
 #include "testsupport/TempFile.h"
 
 namespace {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"Picture.Data = {00FF}", 0},
                     ValueCase{"Color = clWhite Size.Values = (1 2) Description.Strings = ('a' 'b')", 1},
                     ValueCase{"Shape = qrsHorLine", 1},  // a label skips the shape's property
-                    ValueCase{"object Inner: TQRLabel\nend", 0}));
+                    ValueCase{"object Inner: TQRLabel\nend", 0}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return qztest::ParamName(info.param.body, info.index); });
 
 TEST(ReportTemplate, TreeOfBandsLabelsImagesAndShapes) {
   ReportTemplate t;

@@ -32,6 +32,7 @@
 #include "symengine/DataStructItem.h"
 #include "symengine/compnent/ComponentV200.h"
 #include "symengine/libraryv200/SymbolV200.h"
+#include "testsupport/ParamName.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -658,6 +659,6 @@ TEST_P(LiveThread, TheWatchWindowShowsTheControllersValuesInTheirRows) {
   SetWatchWindow(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, LiveThread, ::testing::Values('G', 'F'));
+INSTANTIATE_TEST_SUITE_P(Links, LiveThread, ::testing::Values('G', 'F'), qztest::CaseItselfName{});
 
 }  // namespace

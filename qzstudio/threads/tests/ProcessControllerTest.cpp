@@ -35,6 +35,7 @@
 #include "qzstudio/threads/tests/Recorders.h"
 #include "qzstudio/variables/tests/WorkspaceDouble.h"
 #include "qzstudio/watches/WatchInfoManager.h"
+#include "testsupport/ParamName.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/TestSymbolLibrary.h"
 #include "xchgqueue/xchgqueue.h"
@@ -240,7 +241,7 @@ TEST_P(ProcessQueue, AFailedCompileKeepsTheResultsDialog) {
   EXPECT_FALSE(ui.CompilingDialogOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, ProcessQueue, ::testing::Values('G', 'F'));
+INSTANTIATE_TEST_SUITE_P(Links, ProcessQueue, ::testing::Values('G', 'F'), qztest::CaseItselfName{});
 
 // A run reply that failed shows the operation status and changes neither the run
 // state nor the debug document; codes no worker posts are only traced.

@@ -14,6 +14,7 @@
 #include "qzstudio/watches/WatchValueText.h"
 #include "qzstudio/watches/WatchesChunk.h"
 #include "testsupport/Mutate.h"
+#include "testsupport/ParamName.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -360,6 +361,6 @@ TEST_P(WatchesOnPlcsim, HundredDoubleWordsAreReadInBlocks) {
   animation.RemoveAll();
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, WatchesOnPlcsim, ::testing::Values('G', 'F'));
+INSTANTIATE_TEST_SUITE_P(Links, WatchesOnPlcsim, ::testing::Values('G', 'F'), qztest::CaseItselfName{});
 
 }  // namespace

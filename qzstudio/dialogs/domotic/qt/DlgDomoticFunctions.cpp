@@ -281,11 +281,14 @@ Page_DomoticFunctions_PCTim::Page_DomoticFunctions_PCTim(DlgDomoticFunctions& sh
   }
   AddControl(kIdReload, MakeButton(this, "@reload", QRect(16, 250, 96, 28), [this] { OnReload(); }));
   AddControl(kIdSend, MakeButton(this, "@send", QRect(120, 250, 96, 28), [this] { OnSend(); }));
+  // The user's preset, else the one installed in the data folder; saved as the user's.
   AddControl(kIdPresetLoad, MakeButton(this, "Load", QRect(16, 284, 96, 28), [this] {
-               if (model_.LoadPreset(GetDataFolder().GetSafeString())) ShowModel();
+               if (model_.LoadPreset(GetSettingsFolder().GetSafeString()) ||
+                   model_.LoadPreset(GetDataFolder().GetSafeString()))
+                 ShowModel();
              }));
   AddControl(kIdPresetSave, MakeButton(this, "Save", QRect(120, 284, 96, 28),
-                                       [this] { model_.SavePreset(GetDataFolder().GetSafeString()); }));
+                                       [this] { model_.SavePreset(GetSettingsFolder().GetSafeString()); }));
   AddLamp(883, kIdLamp, QRect(16, 318, 200, 52));
   AddControl(895, MakeGroup(this, "@current_time", QRect(16, 376, 200, 90)));
   clock_->setGeometry(26, 400, 180, 40);

@@ -51,7 +51,7 @@ class SheetDialogsTest : public ::testing::Test {
   SheetDialogsTest() {
     SetUiLanguage(kUiLanguageEnglish);
     RegisterConfigurationDialogs();
-    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
+    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str(), folder_.path().c_str());
     config_ = folder_.path() + "config.xml";
     qztest::WriteWholeFile(config_,
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XML_kQ_Tarvex><ide/></XML_kQ_Tarvex>\n");

@@ -84,7 +84,7 @@ class LibraryFolder {
     table += "</comptable></XML_kQ_Tarvex>\n";
     library.Save(LibraryPath().c_str());
     qztest::WriteWholeFile(folder_.path() + "component.xml", table);
-    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
+    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str(), folder_.path().c_str());
   }
   std::string LibraryPath() const { return folder_.path() + "test.slx"; }
   std::string TablePath() const { return folder_.path() + "component.xml"; }

@@ -11,11 +11,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
@@ -53,6 +53,7 @@
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 #include "xchgqueue/xchgqueue.h"
@@ -256,33 +257,54 @@ TEST_F(CMainFrameTest, OneProductNameAndOneScriptLanguageName) {
 
 QImage Picture(const QIcon& icon) { return icon.pixmap(kToolbarImageSize, kToolbarImageSize).toImage(); }
 
-// Every toolbar button shows the image the icon theme has for its command, each
-// command its own (Connect, Compile and Copy alike no more); a menu entry of such a
-// command shows the same; the application's icon theme, which message boxes and
-// dialogs draw from, is not changed by it.
-TEST_F(CMainFrameTest, ToolbarAndMenuImagesComeFromTheIconTheme) {
-  EXPECT_NE(QIcon::themeName(), kCommandImageTheme);
+// Icon themes of the machine that differ from the program's: a "breeze" theme of the
+// user's own whose images of the commands are red squares, in place before the frame
+// is made.
+class MachineIconThemes {
+ protected:
+  MachineIconThemes() {
+    const std::string theme = data_.path() + "icons/breeze/";
+    qztest::WriteWholeFile(theme + "index.theme",
+                           "[Icon Theme]\nName=Breeze\nDirectories=actions/22\n\n"
+                           "[actions/22]\nSize=22\nType=Fixed\nContext=Actions\n");
+    std::filesystem::create_directories(theme + "actions/22");
+    for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
+      for (const uint16_t id : toolbar.buttons) {
+        if (CommandImageName(id) == nullptr) continue;
+        qztest::WriteWholeFile(theme + "actions/22/" + CommandImageName(id) + ".svg", kRedSquare);
+      }
+    }
+  }
+  static constexpr const char* kRedSquare =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"22\" height=\"22\">"
+      "<rect width=\"22\" height=\"22\" fill=\"#ff0000\"/></svg>";
+
+ private:
+  qztest::TempFolder data_;
+  qztest::ScopedEnvironment home_{"XDG_DATA_HOME", data_.path()};
+};
+
+class CMainFrameImagesTest : public ::testing::Test, protected MachineIconThemes, protected qztest::FrameFixture {};
+
+// Every toolbar button shows the image of its command's file in the program's icon
+// theme, each command its own (Connect, Compile and Copy alike no more), whatever
+// themes the machine has; a menu entry of such a command shows the same; the
+// application's icon theme, which message boxes and dialogs draw from, is not changed
+// by it.
+TEST_F(CMainFrameImagesTest, ToolbarAndMenuImagesComeFromTheProgramsIconTheme) {
   const QString previous = QIcon::themeName();
   const QStringList previousPaths = QIcon::themeSearchPaths();
-  const QStringList system =
-      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory);
   std::set<QByteArray> pictures;
   int buttons = 0;
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
     for (const uint16_t id : toolbar.buttons) {
       if (id == 0) continue;
       ++buttons;
-      const char* name = CommandImageName(id);
-      ASSERT_NE(name, nullptr) << id;
-      QIcon::setThemeSearchPaths(system);
-      QIcon::setThemeName(kCommandImageTheme);
-      const bool inTheme = QIcon::hasThemeIcon(name);
-      const QImage themed = Picture(QIcon::fromTheme(name));
-      QIcon::setThemeName(previous);
-      QIcon::setThemeSearchPaths(previousPaths);
-      ASSERT_TRUE(inTheme) << name << " is not in the theme";
+      const std::string file = CommandImageFile(id);
+      ASSERT_EQ(file.rfind(kCommandImageFolder, 0), 0u) << id;
+      ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file << " is not in the theme";
       const QImage shown = Picture(frame_->FindAction(id)->icon());
-      EXPECT_EQ(shown, themed) << id << " " << name;
+      EXPECT_EQ(shown, Picture(QIcon(QString::fromStdString(file)))) << id << " " << file;
       pictures.insert(QByteArray(reinterpret_cast<const char*>(shown.constBits()), shown.sizeInBytes()));
     }
   }
@@ -372,7 +394,7 @@ TEST_F(CMainFrameTest, ClosingSavesTheDockingSetAndLeavesTheDispatcherLast) {
   EXPECT_EQ(frame_->GetSystemCommandFlag(), 1);
   EXPECT_EQ(GetDispatcher().FindSubscriber(SUBSCRIBER_MAINFRAME), nullptr);
   pugi::xml_document saved;
-  ASSERT_TRUE(saved.load_file((folder_.path() + "config.xml").c_str()));
+  ASSERT_TRUE(saved.load_file(UserConfigPath().c_str()));
   std::vector<std::string> ids;
   for (const pugi::xpath_node& toolbar : saved.select_nodes("//docking/dockingset[@id='1']/toolbars/toolbar"))
     ids.push_back(toolbar.node().attribute("id").value());
@@ -399,7 +421,7 @@ TEST_F(CMainFrameTest, SettingsCommandsFollowTheDialogTable) {
     frame_->UpdateCommandStates();
     EXPECT_TRUE(frame_->FindAction(c.command)->isEnabled()) << c.command;
     for (const int button : {kIdCancel, c.okButton}) {
-      const std::string before = qztest::ReadWholeFile(folder_.path() + "config.xml");
+      const std::string before = qztest::ReadWholeFile(UserConfigPath());
       const uint8_t portType = GetIDEConfiguration().comm.portType;
       const uint32_t background = GetIDEConfiguration().ideOptions.display.colours[2].colour;
       std::string opened;
@@ -422,7 +444,7 @@ TEST_F(CMainFrameTest, SettingsCommandsFollowTheDialogTable) {
                                ? GetIDEConfiguration().comm.portType == (ok ? 3 : portType)
                                : GetIDEConfiguration().ideOptions.display.colours[2].colour == (ok ? 0u : background);
       EXPECT_TRUE(applied) << c.command << " " << button;
-      EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "config.xml") != before, ok) << c.command << " " << button;
+      EXPECT_EQ(qztest::ReadWholeFile(UserConfigPath()) != before, ok) << c.command << " " << button;
     }
   }
 }

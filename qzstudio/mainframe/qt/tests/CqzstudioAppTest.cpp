@@ -2,7 +2,9 @@
 
 #include <QSettings>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commons/streams/RaiseError.h"
@@ -14,6 +16,7 @@
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -73,11 +76,26 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   SetDiagSettings({});
 }
 
-// A fresh start from the data folder the build made (a private copy of its files, so
-// the closing frame writes its config.xml there): the build page of the Output pane
-// starts with the three folders, with no error before them, and the default board's
-// description is loaded.
-TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoError) {
+// Every file below `folder` with its size and time of last write.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(
+    const std::filesystem::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const bool file = entry.is_regular_file();
+    files[entry.path().string()] = {file ? entry.file_size() : 0, entry.last_write_time()};
+  }
+  return files;
+}
+
+// A fresh start from the data folder the build made (a private copy of its files): the
+// build page of the Output pane starts with the three folders, with no error before
+// them, and the default board's description is loaded. The session, to its close,
+// writes nothing into the data folder: the user's config.xml is made in his own
+// settings folder from the default there.
+TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWritesNothingThere) {
+  const qztest::ScopedEnvironment config("XDG_CONFIG_HOME", tree_.path() + "user/config");
+  const qztest::ScopedEnvironment state("XDG_STATE_HOME", tree_.path() + "user/state");
+  const qztest::ScopedEnvironment cache("XDG_CACHE_HOME", tree_.path() + "user/cache");
   const std::filesystem::path built = QZ_DATA_DIR;
   const std::filesystem::path data = tree_.path() + "data";
   std::filesystem::create_directory(data);
@@ -88,6 +106,7 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoError) {
   qztest::WriteWholeFile(tree_.path() + "fresh.dat",
                          "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + data.string() + "\n");
   app_.SetRootFileCandidates({tree_.path() + "fresh.dat"});
+  const auto before = Snapshot(data);
   ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
   COutputWnd* output = app_.GetFrame()->GetOutputPane();
   output->PumpMessages();
@@ -100,6 +119,12 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoError) {
   EXPECT_GT(GetIDEConfiguration().targetInfo.GetLibraries().GetCount(), 0);
   EXPECT_TRUE(shown_.empty());
   app_.ExitInstance();
+  EXPECT_EQ(Snapshot(data), before);
+  const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
+  ASSERT_TRUE(std::filesystem::is_regular_file(own));
+  EXPECT_NE(qztest::ReadWholeFile(own).find("<dockingset"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/state/qzstudio"));
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/cache/qzstudio/tmp"));
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {

@@ -1,5 +1,6 @@
 // The main frame in the test process: a private folder with copies of the build's
-// config.xml and component.xml as the program and data folders, message boxes answered OK and kept,
+// config.xml and component.xml as the program and data folders (the user's config.xml
+// made from it in its "settings/"), message boxes answered OK and kept,
 // the frame created, shown at 1000 x 760 and through its initialisation, and the
 // trace lines its Output pane drops kept; a sample project of the build copied into
 // the folder and opened; the port settings naming the controller's link program, as a
@@ -84,7 +85,7 @@ class FrameFixture {
     QCoreApplication::setApplicationName("qzstudio");
     WriteWholeFile(folder_.path() + "config.xml", ReadWholeFile(QZ_DEFAULT_CONFIG));
     WriteWholeFile(folder_.path() + "component.xml", ReadWholeFile(QZ_DATA_DIR "/component.xml"));
-    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str());
+    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str(), (folder_.path() + "settings/").c_str());
     // The last frame of the process shut the dispatcher down as it went.
     if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
     // Waits for the workers pump the frame's messages, as the program's do.
@@ -113,6 +114,8 @@ class FrameFixture {
   FrameFixture& operator=(const FrameFixture&) = delete;
 
  protected:
+  // The user's config.xml, which the frame reads at its start and writes.
+  std::string UserConfigPath() const { return folder_.path() + "settings/config.xml"; }
   // The sample's folder copied into the private folder and its workspace opened;
   // the workspace file's path, empty when it did not open.
   std::string OpenSample(const char* name) {

@@ -113,7 +113,7 @@ TEST_F(FrameSettingsTest, SettingsCommandsWaitForTheControllerAndTheProcesses) {
 }
 
 TEST_F(FrameSettingsTest, PortOkRewritesTheSettingsEvenUnchangedAndCancelLeavesThem) {
-  const std::string config = folder_.path() + "config.xml";
+  const std::string config = UserConfigPath();
   const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const int button : {kIdCancel, kIdOk}) {
     fs::last_write_time(config, past);
@@ -214,13 +214,13 @@ TEST_F(FrameSettingsTest, AboutTheClockSheetsRuleAndTheInertButtons) {
     EXPECT_TRUE(frame_->IsCommandEnabled(kCmdRtcWeekTimerAlt));
   }
   for (const uint16_t id : {kCmdWatchSectionsEdit, kCmdMonitoring}) {
-    const std::string config = qztest::ReadWholeFile(folder_.path() + "config.xml");
+    const std::string config = qztest::ReadWholeFile(UserConfigPath());
     EXPECT_TRUE(frame_->IsCommandEnabled(id)) << id;
     EXPECT_EQ(frame_->ExecuteCommand(id), 1) << id;
     EXPECT_TRUE(shown_.empty());
     ASSERT_NE(frame_->FindAction(id), nullptr);
     EXPECT_FALSE(frame_->FindAction(id)->isChecked());
-    EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "config.xml"), config);
+    EXPECT_EQ(qztest::ReadWholeFile(UserConfigPath()), config);
   }
 }
 

@@ -149,7 +149,7 @@ TEST_F(FrameSheetsTest, TheGeneratedFilesShowReadOnly) {
 namespace {
 
 TEST_F(FrameSheetsTest, EnvironmentOkRewritesTheConfigurationAndCancelLeavesIt) {
-  const std::string config = folder_.path() + "config.xml";
+  const std::string config = UserConfigPath();
   ASSERT_NE(frame_->OpenItemDocumentById(Sheet().documentId), nullptr);
   struct Case {
     int answer;

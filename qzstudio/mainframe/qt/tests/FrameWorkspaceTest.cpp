@@ -325,7 +325,7 @@ TEST_F(FrameWorkspaceTest, TheToolbarRowsComeBackFromTheConfiguration) {
   ASSERT_TRUE(PumpUntil([this] { return RowIds(*frame_).size() == 1; }));
   const std::vector<std::vector<int>> saved = RowIds(*frame_);
   frame_->SaveXmlConfiguration(1);
-  const std::string config = qztest::ReadWholeFile(folder_.path() + "config.xml");
+  const std::string config = qztest::ReadWholeFile(UserConfigPath());
 
   // Scrambled again, then put back as the next start does.
   for (const int id : order) frame_->removeToolBar(frame_->FindToolbar(id));
@@ -343,7 +343,7 @@ TEST_F(FrameWorkspaceTest, TheToolbarRowsComeBackFromTheConfiguration) {
   // A set naming a toolbar that does not exist is ignored.
   std::string unknown = config;
   unknown.replace(unknown.find("id=\"738\""), 8, "id=\"739\"");
-  qztest::WriteWholeFile(folder_.path() + "config.xml", unknown);
+  qztest::WriteWholeFile(UserConfigPath(), unknown);
   frame_->GetDockingLayout().GetStates().RemoveAllItems();
   ASSERT_EQ(frame_->LoadXmlConfiguration(), 1);
   EXPECT_EQ(frame_->RestoreToolbarLayout(), 0);
@@ -373,7 +373,7 @@ TEST_F(FrameWorkspaceTest, AFloatingToolbarComesBackWhereItFloatedUnlessOffScree
   const std::vector<std::vector<int>> docked = {{kToolbarDiagramTools}, {kToolbarStandard, kToolbarLibrary}};
   ASSERT_TRUE(PumpUntil([&] { return compile->isFloating() && RowIds(*frame_) == docked; }));
   frame_->SaveXmlConfiguration(1);
-  const std::string config = qztest::ReadWholeFile(folder_.path() + "config.xml");
+  const std::string config = qztest::ReadWholeFile(UserConfigPath());
   const std::size_t element = config.find("id=\"89\"");
   ASSERT_NE(element, std::string::npos);
   const std::size_t from = config.find("rfloat=\"", element) + 8;
@@ -393,7 +393,7 @@ TEST_F(FrameWorkspaceTest, AFloatingToolbarComesBackWhereItFloatedUnlessOffScree
   for (const auto& c : cases) {
     DockDefaultRows(*frame_);
     ASSERT_TRUE(PumpUntil([&] { return RowIds(*frame_) == defaults; }));
-    qztest::WriteWholeFile(folder_.path() + "config.xml", c.written);
+    qztest::WriteWholeFile(UserConfigPath(), c.written);
     frame_->GetDockingLayout().GetStates().RemoveAllItems();
     ASSERT_EQ(frame_->LoadXmlConfiguration(), 1);
     EXPECT_EQ(frame_->RestoreToolbarLayout(), c.answer);

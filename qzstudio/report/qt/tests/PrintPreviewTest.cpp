@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/WorkspaceState.h"
 #include "qzstudio/report/FBD_Print.h"
@@ -44,17 +45,6 @@ bool PumpUntil(Done done) {
   timer.start();
   while (!done() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
-}
-
-// Page `page` of a PDF file as a picture at 50 dpi.
-QImage PdfPage(const std::string& pdf, int page) {
-  const std::string picture = pdf + ".page-" + std::to_string(page);
-  const std::string number = std::to_string(page);
-  int exitCode = -1;
-  const std::string output = qztest::RunTool(
-      {"pdftoppm", "-r", "50", "-f", number, "-l", number, "-png", "-singlefile", pdf, picture}, exitCode);
-  EXPECT_EQ(exitCode, 0) << "pdftoppm (poppler-utils) is needed: " << output;
-  return QImage(QString::fromStdString(picture + ".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 std::string GoldenPath(const std::string& name) {
@@ -306,7 +296,7 @@ TEST_F(PrintPreviewTest, PrintWritesTheIncludedSheetsIntoThePdfFile) {
   // The pages of the sheet printing, 12 mm from the paper's edges (the page's margins
   // are half its unprintable size, so the printable area lies where a printer has it).
   for (int page = 1; page <= 2; ++page) {
-    EXPECT_TRUE(platform::testing::MatchesGolden(PdfPage(pdf, page),
+    EXPECT_TRUE(platform::testing::MatchesGolden(platform::testing::PdfPage(pdf, page),
                                                  GoldenPath("print_job-" + std::to_string(page) + ".png"),
                                                  platform::testing::ImageTolerance{24, 40}))
         << page;

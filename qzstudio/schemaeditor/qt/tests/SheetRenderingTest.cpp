@@ -15,6 +15,7 @@
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/qt/tests/SheetTestView.h"
 #include "qzstudio/schemaeditor/renderer/tests/SheetFixture.h"
+#include "testsupport/ParamName.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ TEST_P(SampleSheetRendering, DrawsEverySymbolWithoutAnErrorMark) {
                             GoldenPath(("render_sample_" + std::string(GetParam()) + "_zoom1.png").c_str())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleSheetRendering, testing::Values("start_stop", "blinker", "counter"));
+INSTANTIATE_TEST_SUITE_P(Samples, SampleSheetRendering, testing::Values("start_stop", "blinker", "counter"),
+                         qztest::CaseItselfName{});
 
 }  // namespace

@@ -1,0 +1,182 @@
+// Printing from the frame in a real window, on a machine without a printer: the print
+// dialog of the print preview offers "PDF file" with its file chooser; the next print
+// dialog has the file chosen again, and the file gets the sheet.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/File.h"
+#include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/core/UserMessages.h"
+#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/report/PrintPreviewEngine.h"
+#include "qzstudio/report/qt/QtPrintPreview.h"
+#include "qzstudio/report/qt/kQDialogPrintPreview.h"
+
+namespace {
+
+using platform::testing::ImageTolerance;
+using platform::testing::MatchesGolden;
+using platform::testing::TestDataPath;
+
+// Answers the first modal dialog of type `Dialog` that opens while it lives: `answer`
+// runs once, inside the dialog's own event loop.
+template <class Dialog>
+class ModalAnswer {
+ public:
+  explicit ModalAnswer(std::function<void(Dialog&)> answer) : answer_(std::move(answer)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog)) return;
+      timer_.stop();
+      answered_ = true;
+      answer_(*dialog);
+    });
+    timer_.start(50);
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  std::function<void(Dialog&)> answer_;
+  QTimer timer_;
+  bool answered_ = false;
+};
+
+// Clicks where `target` shows in its window, on the widget the window has under that
+// point, which must be `target` or inside it.
+void ClickWhereShown(QWidget* target) {
+  ASSERT_NE(target, nullptr);
+  QWidget* window = target->window();
+  const QPoint at = target->mapTo(window, target->rect().center());
+  QWidget* under = window->childAt(at);
+  ASSERT_TRUE(under == target || target->isAncestorOf(under)) << target->metaObject()->className();
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+}
+
+// The dialog's visible, enabled button or field that `match` picks; null when none.
+template <class Widget, class Match>
+Widget* Shown(QWidget& dialog, Match match) {
+  for (Widget* widget : dialog.findChildren<Widget*>()) {
+    if (widget->isVisible() && widget->isEnabled() && match(*widget)) return widget;
+  }
+  return nullptr;
+}
+
+QAbstractButton* Button(QWidget& dialog, const QString& text) {
+  return Shown<QAbstractButton>(dialog, [&text](const QAbstractButton& b) { return b.text().remove('&') == text; });
+}
+
+// The button that accepts the dialog.
+QAbstractButton* AcceptButton(QWidget& dialog) {
+  return Shown<QAbstractButton>(dialog, [](const QAbstractButton& b) {
+    const auto* box = qobject_cast<const QDialogButtonBox*>(b.parent());
+    return box != nullptr && box->buttonRole(const_cast<QAbstractButton*>(&b)) == QDialogButtonBox::AcceptRole;
+  });
+}
+
+// The text field of the print dialog or the file chooser (no spin box's).
+QLineEdit* TextField(QWidget& dialog) {
+  return Shown<QLineEdit>(dialog,
+                          [](const QLineEdit& e) { return qobject_cast<QAbstractSpinBox*>(e.parent()) == nullptr; });
+}
+
+// Types `text` into the field as a user does: a click into it, all of it selected,
+// the text typed over it.
+void TypeInto(QLineEdit* field, const std::string& text) {
+  ClickWhereShown(field);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+class FramePrintWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
+ protected:
+  kQDialogPrintPreview* PreviewPanel() const {
+    for (QWidget* child : frame_->findChildren<QWidget*>()) {
+      if (auto* panel = dynamic_cast<kQDialogPrintPreview*>(child)) return panel;
+    }
+    return nullptr;
+  }
+  // The preview opened, its print dialog answered by `answer`; the panel, null when
+  // it did not open.
+  kQDialogPrintPreview* OpenPreview(const std::function<void(QPrintDialog&)>& answer) {
+    ModalAnswer<QPrintDialog> dialog(answer);
+    EXPECT_EQ(frame_->ExecuteCommand(kCmdPrintPreview), 1);
+    kQDialogPrintPreview* panel = PreviewPanel();
+    if (panel == nullptr || !qztest::PumpUntil([panel] { return panel->GetPageText() == "1/1"; })) return nullptr;
+    EXPECT_TRUE(dialog.Answered());
+    return panel;
+  }
+};
+
+TEST_F(FramePrintWindowTest, ThePrintDialogOffersAPdfFileWithAChooserAndKeepsIt) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  ASSERT_FALSE(OpenSample("counter").empty());
+  // The page's header tells the sheet file's time: a fixed one.
+  using namespace std::chrono;
+  const sys_seconds stamp = sys_days{year{2026} / 12 / 14} + hours{9} + minutes{30};
+  std::filesystem::last_write_time(folder_.path() + "counter/counter.dfb", file_clock::from_sys(stamp));
+  QtPrintPreview::Register();
+  const std::string pdf = folder_.path() + "counter.pdf";
+
+  kQDialogPrintPreview* panel = OpenPreview([&](QPrintDialog& dialog) {
+    auto* printers = Shown<QComboBox>(dialog, [](const QComboBox& c) { return c.findText("PDF file") >= 0; });
+    ASSERT_NE(printers, nullptr) << "no \"PDF file\" among the printers";
+    if (printers->currentText() != "PDF file") {
+      printers->setFocus();
+      QTest::keyClicks(printers, "PDF file");
+    }
+    ASSERT_EQ(printers->currentText(), "PDF file");
+    QLineEdit* file = TextField(dialog);
+    QAbstractButton* chooser = Button(dialog, "...");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(chooser, nullptr);
+    ModalAnswer<QFileDialog> choose([&pdf](QFileDialog& files) {
+      QLineEdit* name = TextField(files);
+      ASSERT_NE(name, nullptr);
+      TypeInto(name, pdf);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    ClickWhereShown(chooser);
+    EXPECT_TRUE(choose.Answered());
+    EXPECT_EQ(file->text().toStdString(), pdf);
+    ClickWhereShown(AcceptButton(dialog));
+  });
+  ASSERT_NE(panel, nullptr);
+
+  // Print asks again: the dialog has the file chosen; the user keeps it.
+  ModalAnswer<QPrintDialog> again([&pdf](QPrintDialog& dialog) {
+    auto* printers = Shown<QComboBox>(dialog, [](const QComboBox& c) { return c.findText("PDF file") >= 0; });
+    ASSERT_NE(printers, nullptr);
+    EXPECT_EQ(printers->currentText(), "PDF file");
+    QLineEdit* file = TextField(dialog);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->text().toStdString(), pdf);
+    ClickWhereShown(AcceptButton(dialog));
+  });
+  ClickWhereShown(panel->GetControl(kQDialogPrintPreview::kIdPrint));
+  EXPECT_TRUE(again.Answered());
+  ASSERT_TRUE(qztest::PumpUntil([&pdf] { return platform::IsRegularFile(pdf); }));
+  const QImage page = platform::testing::PdfPage(pdf, 1);
+  ASSERT_FALSE(page.isNull()) << "pdftoppm (poppler-utils) is needed";
+  EXPECT_TRUE(MatchesGolden(page, TestDataPath("frame_print_pdf-1.png"), ImageTolerance{24, 40}));
+  EXPECT_TRUE(platform::testing::PdfPage(pdf, 2).isNull()) << "one sheet, one page";
+  EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
+  SetPrintPreviewFactory(nullptr);
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+}
+
+}  // namespace
