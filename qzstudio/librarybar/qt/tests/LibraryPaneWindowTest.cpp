@@ -14,6 +14,7 @@
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
 #include "symengine/libraryv200/LibraryV200.h"
+#include "testsupport/TempFile.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ using platform::testing::TestDataPath;
 
 TEST(LibraryPaneWindow, ShowsTheStandardSymbolsPicturesWithTheirNames) {
   const std::string data = std::string(QZ_DATA_DIR) + "/";
-  SetApplicationFolders(data.c_str(), data.c_str());
+  const qztest::TempFolder settings;
+  SetApplicationFolders(data.c_str(), data.c_str(), settings.path().c_str());
   platform::testing::PostedMessageRecorder frame;
   LibraryV200 library;
   kQC_LibraryDockBar pane(nullptr);
