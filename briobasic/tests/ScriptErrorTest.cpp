@@ -149,7 +149,7 @@ TEST(BriobasicMainTest, AMissingScriptIsToldOnceAndLeavesNothing) {
   int exitCode = -1;
   const std::string output = qztest::RunTool({BRIOBASIC_MAIN, folder.path() + "nothere.bas"}, exitCode);
   EXPECT_EQ(exitCode, 1);
-  EXPECT_EQ(output, "ERROR: (BBA20043) cannot read the script " + folder.path() + "nothere.bas\n");
+  EXPECT_EQ(output, "ERROR: (BBA20043) nothere.bas: cannot read the script " + folder.path() + "nothere.bas\n");
   std::vector<std::string> names;
   ASSERT_TRUE(platform::ListFolder(folder.path(), names));
   EXPECT_TRUE(names.empty()) << names.front();

@@ -300,7 +300,7 @@ int SimulatorId(const std::string& told) {
 // ends; a configuration naming a controller, or a program that cannot be started,
 // is told instead.
 TEST_F(QzstudioProgramTest, StartsTheSimulatedControllerForAConfigurationThatNamesNone) {
-  const std::string fresh = Config();
+  const std::string fresh = qztest::ReadWholeFile(QZ_DEFAULT_CONFIG);
   std::string lan = fresh;
   const std::string serialType = "<port_type type=\"1\"";
   ASSERT_NE(lan.find(serialType), std::string::npos);
@@ -318,7 +318,8 @@ TEST_F(QzstudioProgramTest, StartsTheSimulatedControllerForAConfigurationThatNam
        "directory\n"},
   };
   for (const auto& c : cases) {
-    qztest::WriteWholeFile(tree_.path() + "data/config.xml", *c.config);
+    QDir().mkpath(QString::fromStdString(tree_.path() + "config/qzstudio"));
+    qztest::WriteWholeFile(tree_.path() + "config/qzstudio/config.xml", *c.config);
     QProcess program;
     Start(program, {"--simulator", c.program, "--screenshot", root_ + "shot.png"});
     EXPECT_EQ(Finish(program), 0) << c.told;

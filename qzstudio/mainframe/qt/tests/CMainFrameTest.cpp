@@ -472,7 +472,7 @@ TEST_F(CMainFrameTest, APortChosenInTheSettingsEndsTheSimulatedController) {
     });
     EXPECT_EQ(frame_->ExecuteCommand(kCmdPort), 1);
     EXPECT_EQ(GetSessionController().has_value(), c.kept) << c.chooseLan;
-    const std::string saved = qztest::ReadWholeFile(folder_.path() + "config.xml");
+    const std::string saved = qztest::ReadWholeFile(UserConfigPath());
     EXPECT_EQ(saved.find("40123"), std::string::npos);
     EXPECT_NE(saved.find(c.chooseLan ? "<port_type type=\"3\"" : "<port_type type=\"1\""), std::string::npos);
   }
