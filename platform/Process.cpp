@@ -1,8 +1,8 @@
 #include "platform/Process.h"
 
-#include <sys/prctl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPixmap>
-#include <QScreen>
 #include <QProcess>
+#include <QScreen>
 #include <cstdlib>
 
 #include "platform/qt/QtColor.h"
