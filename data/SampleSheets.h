@@ -40,7 +40,7 @@ struct SampleSheet {
   std::string name;  // the sheet file is <name>.dfb
   std::vector<SamplePart> parts;
   std::vector<SampleWire> wires;
-  std::string script;  // a BrioBASIC script of the project, <name>.bas; none when empty
+  std::string script{};  // a BrioBASIC script of the project, <name>.bas; none when empty
 };
 
 class SampleSheets {

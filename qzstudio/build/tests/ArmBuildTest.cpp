@@ -188,7 +188,9 @@ TEST_F(ArmBuildTest, AFailedStepEndsTheBuildWithItsMessage) {
     const std::size_t n = all.size();
     EXPECT_EQ(all[n - 2], "SYS:ERROR: (SYS7999) Compilation aborted due errors");
     EXPECT_EQ(all[n - 1].find(":Compiling with 0 Warnings and "), 0u) << all[n - 1];
-    if (c.told != nullptr) EXPECT_EQ(all[n - 3].find(c.told), 0u) << all[n - 3];
+    if (c.told != nullptr) {
+      EXPECT_EQ(all[n - 3].find(c.told), 0u) << all[n - 3];
+    }
   }
   // The cut sheet is named with what is wrong with it.
   qztest::WriteWholeFile(Path("Valves.dfb"), whole.substr(0, whole.size() / 2));

@@ -180,7 +180,9 @@ TEST_F(NameDialogs, TheNewFileNamesAreTypedInOrdinaryFields) {
     });
     EXPECT_EQ(dark(name.color(QPalette::Base)), !c.ordinaryName) << c.id;
     EXPECT_EQ(dark(name.color(QPalette::Text)), c.ordinaryName) << c.id;
-    if (hasFile) EXPECT_TRUE(dark(file.color(QPalette::Base))) << c.id;
+    if (hasFile) {
+      EXPECT_TRUE(dark(file.color(QPalette::Base))) << c.id;
+    }
   }
 }
 
