@@ -91,6 +91,19 @@ kQC_String ForwardSlashes(const kQC_String& path) {
   return copy;
 }
 
+// A path with forward slashes, as the tools' command lines spell it.
+std::string NativeForward(const kQC_String& path) {
+  return PathUtility::NativePath(ForwardSlashes(path).GetSafeString());
+}
+
+// The object a link names for a source: its path with ".obj".
+std::string ObjectOf(const std::string& source) {
+  kQC_String path = source.c_str();
+  PathUtility::RemoveExtensionInPlace(path);
+  path += ".obj";
+  return NativeForward(path);
+}
+
 std::string Quoted(const std::vector<std::string>& paths, bool asObjects) {
   std::string text;
   for (const std::string& p : paths) {
@@ -125,6 +138,32 @@ bool AssemblyKey(const AssemblyJob& job, std::string& key) {
   }
   key += '\0';
   key += bytes;
+  return true;
+}
+
+// The slot text (the run's program, command line and folder), a NUL, then the bytes
+// of every input, each after its length; false when one cannot be read or is not a
+// whole path (the tool reads it from its own folder).
+bool InputsKey(const ToolRun& run, const std::vector<std::string>& inputs, std::string& key) {
+  key = run.program + '\n' + run.arguments + '\n' + run.workingFolder + '\n';
+  key += '\0';
+  for (const std::string& input : inputs) {
+    std::string bytes;
+    if (input.empty() || input[0] != '/' || !platform::ReadWholeFile(input, bytes)) return false;
+    key += std::to_string(bytes.size()) + '\n' + bytes;
+  }
+  return true;
+}
+
+// Spells the staged paths of the outputs as their targets inside the outputs that
+// name them (ld names its output in the map); false when one cannot be rewritten.
+bool NameTargetsInside(const StagedOutputs& staged) {
+  for (const std::string& path : staged.Paths()) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) return false;
+    const std::string named = staged.AsTargets(bytes);
+    if (named != bytes && !platform::OverwriteFile(path, named)) return false;
+  }
   return true;
 }
 
@@ -209,6 +248,39 @@ int ArmBuild_ReportRun(BuildContext& context, const ToolRun& run, const ToolRunO
   }
   exitCode = outcome.exitCode;
   return 1;
+}
+
+int ArmBuild_RunKeptProgram(BuildContext& context, ArmTool tool, const KeptRunPlan& plan, const kQC_String& folder,
+                            uint32_t& exitCode) {
+  const ToolRun run =
+      ArmBuild_DescribeRun(context, context.config.toolchainFolder, tool, plan.argumentsWriting(plan.outputs), folder);
+  const ObjectCache cache = ArmBuild_ObjectCache(context);
+  std::string key;
+  if (!cache.IsEnabled() || !InputsKey(run, plan.inputs, key)) {
+    return ArmBuild_ReportRun(context, run, ArmBuild_Execute(run), exitCode);
+  }
+  const std::string_view slot(key.data(), key.find('\0'));
+  if (cache.Restore(slot, key, plan.outputs)) {
+    exitCode = 0;
+    return 1;
+  }
+  StagedOutputs staged(plan.outputs);
+  if (!staged.IsReady()) return ArmBuild_ReportRun(context, run, ArmBuild_Execute(run), exitCode);
+  ToolRun stagedRun = run;
+  stagedRun.arguments = plan.argumentsWriting(staged.Paths());
+  ToolRunOutcome outcome = ArmBuild_Execute(stagedRun);
+  for (ToolLine& line : outcome.lines) line.text = staged.AsTargets(line.text);
+  if (!outcome.pipeFailed && outcome.exitCode == 0 && !NameTargetsInside(staged)) {
+    outcome.fault = platform::Format("%s could not be rewritten", plan.outputs[0]);
+  }
+  // Kept only when the inputs still hold the bytes of the key (no other build
+  // rewrote one while the tool ran).
+  std::string after;
+  if (outcome.Clean() && InputsKey(run, plan.inputs, after) && after == key) cache.Keep(slot, key, staged.Paths());
+  if (!staged.PutInPlace() && !outcome.pipeFailed) {
+    outcome.fault = platform::Format("%s could not be put in place", plan.outputs[0]);
+  }
+  return ArmBuild_ReportRun(context, run, outcome, exitCode);
 }
 
 int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
@@ -352,26 +424,35 @@ int ArmBuild_Link(const kQC_String& image, const kQC_String& map, BuildContext& 
   }
   context.config.linkScriptPath = script;
   const kQC_String libraryFolder = ForwardSlashes(PathUtility::WithoutTrailingBackslash(context.config.libobjFolder));
-  const std::string arguments = platform::Format(
+  const std::string inputs = platform::Format(
       "--strip-all -X -nostdlib -e__reset --omagic -EL --gc-sections --start-group --gc-sections  %s --gc-sections  "
-      "-L%s --gc-sections  %s --end-group --output=\"%s\" -Map=\"%s\" --cref -T\"%s\"",
-      Quoted(context.objects, true), libraryFolder.GetSafeString(), Quoted(context.libraries, false),
-      ForwardSlashes(image).GetSafeString(), ForwardSlashes(map).GetSafeString(),
-      ForwardSlashes(script).GetSafeString());
+      "-L%s --gc-sections  %s --end-group",
+      Quoted(context.objects, true), libraryFolder.GetSafeString(), Quoted(context.libraries, false));
+  const std::string scriptPath = ForwardSlashes(script).GetSafeString();
+  KeptRunPlan plan;
+  plan.outputs = {NativeForward(image), NativeForward(map)};
+  for (const std::string& object : context.objects) plan.inputs.push_back(ObjectOf(object));
+  plan.inputs.insert(plan.inputs.end(), context.libraries.begin(), context.libraries.end());
+  plan.inputs.push_back(PathUtility::NativePath(scriptPath));
+  plan.argumentsWriting = [inputs, scriptPath](const std::vector<std::string>& outputs) {
+    return platform::Format("%s --output=\"%s\" -Map=\"%s\" --cref -T\"%s\"", inputs, outputs[0], outputs[1],
+                            scriptPath);
+  };
   uint32_t exitCode = 0;
-  if (ArmBuild_RunProgram(context, context.config.toolchainFolder, ArmTool::Ld, arguments, context.workspaceFolder,
-                          exitCode) == 0)
-    return 0;
+  if (ArmBuild_RunKeptProgram(context, ArmTool::Ld, plan, context.workspaceFolder, exitCode) == 0) return 0;
   return exitCode == 0 ? 1 : 0;
 }
 
 int ArmBuild_MakeHex(const kQC_String& hex, const kQC_String& image, BuildContext& context) {
   CompilerMessagePushInfo("Converting binary executable\n");
-  const std::string arguments = platform::Format("-O ihex \"%s\" \"%s\"", ForwardSlashes(image).GetSafeString(),
-                                                 ForwardSlashes(hex).GetSafeString());
+  KeptRunPlan plan;
+  plan.inputs = {NativeForward(image)};
+  plan.outputs = {NativeForward(hex)};
+  plan.argumentsWriting = [input = ForwardSlashes(image)](const std::vector<std::string>& outputs) {
+    return platform::Format("-O ihex \"%s\" \"%s\"", input.GetSafeString(), outputs[0]);
+  };
   uint32_t exitCode = 0;
   const kQC_String working = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
-  if (ArmBuild_RunProgram(context, context.config.toolchainFolder, ArmTool::Objcopy, arguments, working, exitCode) == 0)
-    return 0;
+  if (ArmBuild_RunKeptProgram(context, ArmTool::Objcopy, plan, working, exitCode) == 0) return 0;
   return exitCode == 0 ? 1 : 0;
 }

@@ -80,6 +80,22 @@ ToolRunOutcome ArmBuild_Execute(const ToolRun& run);
 // message box too).
 int ArmBuild_ReportRun(BuildContext& context, const ToolRun& run, const ToolRunOutcome& outcome, uint32_t& exitCode);
 
+// A run of ld or objcopy whose outputs are kept in the project's object cache: the
+// files it reads, the files it writes, and its command line as it writes the outputs
+// at given paths (in the order of `outputs`).
+struct KeptRunPlan {
+  std::vector<std::string> inputs;
+  std::vector<std::string> outputs;
+  std::function<std::string(const std::vector<std::string>&)> argumentsWriting;
+};
+
+// Runs and reports a tool of the configured toolchain as ArmBuild_RunProgram does,
+// unless the cache holds the outputs of the same command line on the same input
+// bytes: then they are put back and nothing runs (exit code 0). A run is staged
+// beside its targets and kept only when it printed nothing and ended with 0.
+int ArmBuild_RunKeptProgram(BuildContext& context, ArmTool tool, const KeptRunPlan& plan, const kQC_String& folder,
+                            uint32_t& exitCode);
+
 // One run of a tool of `toolchainFolder` in `folder`, run and reported: 1 after it
 // ran (exit code in `exitCode`), 0 when its pipe could not be made; a run that did not
 // end in time counts one error.

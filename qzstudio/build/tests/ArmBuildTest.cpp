@@ -231,16 +231,67 @@ TEST_F(ArmBuildTest, SideBySideAndKeptBuildsWriteWhatOneAfterAnotherWrites) {
 
   config.toolRuns = 4;
   config.keepObjects = true;
-  for (const char* build : {"side by side", "side by side, nothing changed"}) {
-    SCOPED_TRACE(build);
+  struct Mode {
+    const char* name;
+    bool toolsRun;
+  };
+  for (const Mode& mode : {Mode{"side by side", true}, Mode{"side by side, nothing changed", false}}) {
+    SCOPED_TRACE(mode.name);
     for (const auto& [name, bytes] : serial) std::filesystem::remove(name[0] == '/' ? name : Path(name));
     ASSERT_EQ(Build(), kBuildOk);
     EXPECT_EQ(Written(project.path()), serial);
     EXPECT_EQ(Messages(0), serialMessages);
+    EXPECT_EQ(GetBuildContext().toolTime > std::chrono::steady_clock::duration::zero(), mode.toolsRun)
+        << "every assembly, the link and the HEX taken back from the cache";
   }
   std::vector<std::string> entries;
   for (const auto& entry : std::filesystem::directory_iterator(Path("Obj"))) entries.push_back(entry.path());
-  EXPECT_EQ(entries.size(), 8u) << "one kept assembly a source";
+  EXPECT_EQ(entries.size(), 10u) << "one kept assembly a source, the link and the HEX";
+}
+
+// A kept link is taken back only while every object, library and the link script
+// hold the bytes it was made from: a changed one links again. A good link of the
+// changed inputs replaces the kept one (the link after the change is undone runs
+// again); a failed link is not kept, so the good one is taken back.
+TEST_F(ArmBuildTest, AChangedObjectOrLibraryLinksAgain) {
+  ASSERT_EQ(Build(), kBuildOk);
+  const std::map<std::string, std::string> kept = Written(project.path());
+  BuildContext& context = GetBuildContext();
+  const kQC_String image = Out("Plant.out").c_str();
+  const kQC_String map = Path("Lst/Plant.map").c_str();
+  const auto link = [&] {
+    context.toolTime = {};
+    return ArmBuild_Link(image, map, context);
+  };
+  const std::string clib = qztest::ReadWholeFile(Path("lib/clib.lib"));
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<std::string(std::string)> change;
+    int linked;
+  };
+  const Case cases[] = {
+      {"an object", Out("wit.obj"),
+       [](std::string bytes) {
+         bytes[9] = 1;  // a padding byte of the ELF identification: the link's result is the same
+         return bytes;
+       },
+       1},
+      {"a library", Path("lib/qz.lib"), [&clib](const std::string&) { return clib; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = qztest::ReadWholeFile(c.path);
+    qztest::WriteWholeFile(c.path, c.change(before));
+    EXPECT_EQ(link(), c.linked);
+    EXPECT_GT(context.toolTime, std::chrono::steady_clock::duration::zero()) << "ld ran";
+    qztest::WriteWholeFile(c.path, before);
+    EXPECT_EQ(link(), 1);
+    EXPECT_EQ(context.toolTime == std::chrono::steady_clock::duration::zero(), c.linked == 0)
+        << "the kept link taken back";
+    EXPECT_EQ(qztest::ReadWholeFile(Out("Plant.out")), kept.at("Out/Plant.out"));
+    EXPECT_EQ(qztest::ReadWholeFile(Path("Lst/Plant.map")), kept.at("Lst/Plant.map"));
+  }
 }
 
 // One script compiled outside a build, in a workspace folder with a blank: the
