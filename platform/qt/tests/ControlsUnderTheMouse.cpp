@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -60,6 +63,15 @@ bool IsSelfOrInside(const QWidget* widget, const QWidget* control) {
   return widget != nullptr && (widget == control || control->isAncestorOf(widget));
 }
 
+// Where a person clicks a control: a check box on its box, anything else at its centre.
+QPoint ClickPoint(QWidget* control) {
+  auto* box = qobject_cast<QCheckBox*>(control);
+  if (box == nullptr) return control->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(box);
+  return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
+
 // The fault of one control, or an empty text.
 QString Probe(QWidget& window, QWidget* control) {
   const QRect seen = VisibleRect(control, &window);
@@ -108,6 +120,15 @@ std::vector<std::string> ControlsMissedByTheMouse(QWidget& window) {
   for (const QString& fault : faults) sorted.push_back(fault.toStdString());
   std::sort(sorted.begin(), sorted.end());
   return sorted;
+}
+
+bool ClickControl(QWidget* control, std::optional<QPoint> at) {
+  QWidget* window = control->window();
+  const QPoint point = at.value_or(ClickPoint(control));
+  const QPoint inWindow = control->mapTo(window, point);
+  QWidget* under = window->childAt(inWindow);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+  return IsSelfOrInside(under, control);
 }
 
 }  // namespace platform::testing

@@ -9,7 +9,9 @@
 // window is visited, the current ones coming back at the end.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,10 @@ namespace platform::testing {
 // The controls that fail, each as "<class> <object name or text> at x,y: <why>"; empty
 // when every control answers.
 std::vector<std::string> ControlsMissedByTheMouse(QWidget& window);
+
+// A left click where a user points at the control (at `at`, else a check box on its box
+// and anything else at its centre), delivered by the window system to its window; true
+// when the widget the window has under that point is the control or inside it.
+bool ClickControl(QWidget* control, std::optional<QPoint> at = std::nullopt);
 
 }  // namespace platform::testing

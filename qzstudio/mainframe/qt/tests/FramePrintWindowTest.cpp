@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/File.h"
+#include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/core/UserMessages.h"
@@ -60,11 +61,7 @@ class ModalAnswer {
 // point, which must be `target` or inside it.
 void ClickWhereShown(QWidget* target) {
   ASSERT_NE(target, nullptr);
-  QWidget* window = target->window();
-  const QPoint at = target->mapTo(window, target->rect().center());
-  QWidget* under = window->childAt(at);
-  ASSERT_TRUE(under == target || target->isAncestorOf(under)) << target->metaObject()->className();
-  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+  ASSERT_TRUE(platform::testing::ClickControl(target)) << target->metaObject()->className();
 }
 
 // The dialog's visible, enabled button or field that `match` picks; null when none.

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -23,8 +22,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +33,7 @@
 
 #include "commons/os/LinkControllerChild.h"
 #include "platform/qt/QtBitmap.h"
+#include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
@@ -68,6 +66,7 @@
 
 namespace {
 
+using platform::testing::ClickControl;
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
@@ -94,24 +93,6 @@ const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, co
 void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
   QWindow* window = widget->window()->windowHandle();
   QTest::mouseClick(window, button, {}, window->mapFromGlobal(widget->mapToGlobal(at)));
-}
-
-// Where a person clicks a control: a check box on its box, anything else at its centre.
-QPoint ClickPoint(QWidget* control) {
-  auto* box = qobject_cast<QCheckBox*>(control);
-  if (box == nullptr) return control->rect().center();
-  QStyleOptionButton option;
-  option.initFrom(box);
-  return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-}
-
-// Clicks the control where a person does (at `at`, else ClickPoint); true when the
-// control is the widget the window has under that point.
-bool ClickControl(QWidget* control, std::optional<QPoint> at = std::nullopt) {
-  const QPoint point = at.value_or(ClickPoint(control));
-  QWidget* under = control->window()->childAt(control->mapTo(control->window(), point));
-  Click(control, Qt::LeftButton, point);
-  return under == control || control->isAncestorOf(under);
 }
 
 // Keys typed into the window over what its focused field holds (Ctrl+A selects it).
