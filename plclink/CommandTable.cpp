@@ -113,7 +113,7 @@ int MakeImage(Link&, tagPLCLINK& r, const tagDEVICE_INFO* device) {
                 !PibFitsImage(static_cast<uint16_t>(kind), at, UINT32_MAX))) {
     return codes::kImageBlockUnfit;
   }
-  FileReplacement image(BinPathOf(r.filePath));
+  FileReplacement image(BinPathOf(r.filePath), platform::SaveSync::kNone);
   if (!image.Ready()) return kHexCannotOpen;
   const int converted = HexToImageFile(TextOf(r.filePath, sizeof r.filePath), image.File());
   if (converted != kHexDone) return converted;

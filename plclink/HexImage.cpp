@@ -177,7 +177,7 @@ int HexToImageFile(const std::string& hexPath, platform::File& image) {
 }
 
 int HexToImage(const std::string& hexPath, const std::string& imagePath) {
-  FileReplacement image(imagePath);
+  FileReplacement image(imagePath, platform::SaveSync::kNone);
   if (!image.Ready()) return kHexCannotOpen;
   const int r = HexToImageFile(hexPath, image.File());
   if (r != kHexDone) return r;

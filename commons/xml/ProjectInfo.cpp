@@ -52,7 +52,7 @@ int32_t Save(const char* file, const ProjectInfoRecord& record) {
   xml.WriteInt("compiletime", "value", static_cast<int32_t>(record.compileTime));
   xml.WriteInt("codepercent", "value", record.codePercent);
   xml.WriteInt("datapercent", "value", record.dataPercent);
-  return xml.Save(file);
+  return xml.Save(file, platform::SaveSync::kNone);
 }
 
 int32_t Load(const char* file, ProjectInfoRecord& out) {

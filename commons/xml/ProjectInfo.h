@@ -44,7 +44,8 @@ uint16_t ReadU16BE(const unsigned char* bytes);
 
 namespace ProjectInfo {
 
-// Writes the record as a standalone document; 1, or 0 when it cannot be made or saved.
+// Writes the record as a standalone document, a build output not flushed to the disk;
+// 1, or 0 when it cannot be made or saved.
 int32_t Save(const char* file, const ProjectInfoRecord& record);
 // Reads the file into `out`, which is zeroed first; texts are cut to 31 characters.
 // 1, or 0 when the file cannot be loaded or its pia element cannot be opened.

@@ -81,7 +81,7 @@ int32_t XMLManager::NewDocument() {
   return 1;
 }
 
-int32_t XMLManager::Save(const char* file) { return document_.SaveFile(file); }
+int32_t XMLManager::Save(const char* file, platform::SaveSync sync) { return document_.SaveFile(file, sync); }
 
 int32_t XMLManager::Close() { return ReleaseAllNodes(); }
 

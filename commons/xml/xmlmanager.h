@@ -38,7 +38,8 @@ class XMLManager {
   // A fresh document <xml_standalone/> declared UTF-8 and standalone; 1 or 0.
   int32_t NewDocument();
   // Writes the document (temporary file, then rename); "" writes the loaded file.
-  int32_t Save(const char* file);
+  // A build output passes SaveSync::kNone.
+  int32_t Save(const char* file, platform::SaveSync sync = platform::SaveSync::kToDisk);
   int32_t Close();
   void SetStandalone(int32_t flag) { standalone_ = flag; }
   int32_t IsStandalone() const { return standalone_; }

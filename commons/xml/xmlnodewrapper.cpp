@@ -325,8 +325,8 @@ std::string CXmlDocumentWrapper::Serialise() const {
   return IsCp1252Name(encoding) ? Utf8ToCp1252(writer.bytes) : writer.bytes;
 }
 
-int CXmlDocumentWrapper::SaveFile(const char* file) {
+int CXmlDocumentWrapper::SaveFile(const char* file, platform::SaveSync sync) {
   const std::string name = (file == nullptr || *file == 0) ? url_ : std::string(file);
   if (name.empty()) return 0;
-  return ReplaceFileContents(name, Serialise()) ? 1 : 0;
+  return ReplaceFileContents(name, Serialise(), sync) ? 1 : 0;
 }

@@ -16,6 +16,8 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "platform/SaveFile.h"
+
 using XmlNode = pugi::xml_node;  // null when there is no node
 
 // Called with each node just before it is taken out of the document.
@@ -94,8 +96,9 @@ class CXmlDocumentWrapper {
   int LoadText(const char* text);
   // Writes the document through a temporary file renamed over `file`; an empty
   // name means the file the document was loaded from. 1, or 0 on any failure (the
-  // old file is then left as it was). The declaration is kept as loaded.
-  int SaveFile(const char* file);
+  // old file is then left as it was). The declaration is kept as loaded. A build
+  // output passes SaveSync::kNone (not flushed to the disk).
+  int SaveFile(const char* file, platform::SaveSync sync = platform::SaveSync::kToDisk);
   XmlNode DocumentElement() const { return document_.document_element(); }
   XmlNode DocumentNode() const { return document_; }
   const std::string& SourceUrl() const { return url_; }

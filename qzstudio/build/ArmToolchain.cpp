@@ -127,14 +127,15 @@ bool NamesOtherFiles(const std::string& bytes) {
   return false;
 }
 
-// The slot text (each run's program, command line and folder), a NUL, then the
-// source's bytes; false when the source cannot be read or names other files.
+// The slot text (each run's program, command line and, but for a library source,
+// folder), a NUL, then the source's bytes; false when the source cannot be read or
+// names other files.
 bool AssemblyKey(const AssemblyJob& job, std::string& key) {
   std::string bytes;
   if (!platform::ReadWholeFile(job.source, bytes) || NamesOtherFiles(bytes)) return false;
   key.clear();
   for (const ToolRun& run : job.runs) {
-    key += run.program + '\n' + run.arguments + '\n' + run.workingFolder + '\n';
+    key += run.program + '\n' + run.arguments + '\n' + (job.library ? std::string() : run.workingFolder) + '\n';
   }
   key += '\0';
   key += bytes;
@@ -153,6 +154,18 @@ bool InputsKey(const ToolRun& run, const std::vector<std::string>& inputs, std::
     key += std::to_string(bytes.size()) + '\n' + bytes;
   }
   return true;
+}
+
+// The library-objects folder, native with a trailing separator; empty when it is not
+// a whole path.
+std::string LibraryFolder(const BuildContext& context) {
+  const std::string folder = InFolder(context.config.libobjFolder, "");
+  return folder.size() > 1 && folder[0] == '/' ? folder : std::string();
+}
+
+bool IsLibrarySource(const BuildContext& context, const std::string& source) {
+  const std::string folder = LibraryFolder(context);
+  return !folder.empty() && source.compare(0, folder.size(), folder) == 0;
 }
 
 // Spells the staged paths of the outputs as their targets inside the outputs that
@@ -340,6 +353,7 @@ AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolc
     return AssemblyRuns(d, cc1, as, source, outputs);
   };
   job.runs = job.runsWriting(job.outputs);
+  job.library = IsLibrarySource(context, job.source);
   return job;
 }
 
@@ -391,6 +405,13 @@ ObjectCache ArmBuild_ObjectCache(const BuildContext& context) {
   return ObjectCache(PathUtility::NativePath(PathUtility::WithTrailingBackslash(context.objectFolder).GetSafeString()));
 }
 
+ObjectCache ArmBuild_AssemblyCache(const BuildContext& context, const AssemblyJob& job) {
+  if (!job.library || !context.config.keepObjects) return ArmBuild_ObjectCache(context);
+  const std::string folder = LibraryFolder(context) + "Obj/";
+  if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return ObjectCache("");
+  return ObjectCache(folder);
+}
+
 int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, const kQC_String& workingFolder,
                      const kQC_String& source, const kQC_String& object, const kQC_String& listing,
                      uint32_t& exitCode) {
@@ -405,11 +426,12 @@ int ArmBuild_Assemble(kQC_String* object, const kQC_String& source, BuildContext
   const kQC_String working = PathUtility::WithoutTrailingBackslash(context.workspaceFolder);
   AssemblyJob job = ArmBuild_PlanAssembly(context, context.config.toolchainFolder, working, source, obj,
                                           ArmBuild_ObjectPath(source, ".lst"));
+  ObjectCache cache = ArmBuild_AssemblyCache(context, job);
   if (context.assemblies != nullptr) {
-    context.assemblies->Add(std::move(job));
+    context.assemblies->Add(std::move(job), std::move(cache));
     return 0;
   }
-  ArmBuild_RunAssembly(job, ArmBuild_ObjectCache(context));
+  ArmBuild_RunAssembly(job, cache);
   ArmBuild_FinishAssembly(context, job);
   return 0;
 }

@@ -114,6 +114,10 @@ struct AssemblyJob {
   // The runs as they write the outputs at other paths (in the order of `outputs`).
   std::function<std::vector<ToolRun>(const std::vector<std::string>&)> runsWriting;
   bool restored = false;
+  // A source of the library-objects folder (the start-up file): the same for every
+  // project, so it is kept in that folder's cache, keyed without the working folder
+  // (every path of its runs is whole).
+  bool library = false;
 };
 
 // Publishes the progress "Assembling ..." and the message "Assembling <source>", and
@@ -135,6 +139,9 @@ bool ArmBuild_FinishAssembly(BuildContext& context, const AssemblyJob& job);
 // The cache of the context's object folder (none when the folder is not set or the
 // configuration keeps no objects).
 ObjectCache ArmBuild_ObjectCache(const BuildContext& context);
+// The cache an assembly keeps its outputs in: the library-objects folder's "Obj"
+// folder (made when missing) for a library source, else the object folder's.
+ObjectCache ArmBuild_AssemblyCache(const BuildContext& context, const AssemblyJob& job);
 
 // Preprocesses and assembles `source` by the descriptor; 1 after the runs, 0 when a
 // pipe could not be made. `exitCode` is the last run's.

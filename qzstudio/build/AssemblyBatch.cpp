@@ -2,9 +2,9 @@
 
 #include <memory>
 
-void AssemblyBatch::Add(AssemblyJob job) {
+void AssemblyBatch::Add(AssemblyJob job, ObjectCache cache) {
   AssemblyJob& kept = jobs_.emplace_back(std::move(job));
-  queue_.Submit([this, &kept] { ArmBuild_RunAssembly(kept, cache_); });
+  queue_.Submit([&kept, cache = std::move(cache)] { ArmBuild_RunAssembly(kept, cache); });
 }
 
 bool AssemblyBatch::Finish(BuildContext& context) {
@@ -16,7 +16,7 @@ bool AssemblyBatch::Finish(BuildContext& context) {
 }
 
 void ArmBuild_StartAssemblies(BuildContext& context) {
-  context.assemblies = std::make_shared<AssemblyBatch>(context.config.toolRuns, ArmBuild_ObjectCache(context));
+  context.assemblies = std::make_shared<AssemblyBatch>(context.config.toolRuns);
 }
 
 bool ArmBuild_FinishAssemblies(BuildContext& context) {

@@ -13,14 +13,14 @@
 
 class AssemblyBatch {
  public:
-  AssemblyBatch(unsigned workers, ObjectCache cache) : cache_(std::move(cache)), queue_(workers) {}
+  explicit AssemblyBatch(unsigned workers) : queue_(workers) {}
 
-  void Add(AssemblyJob job);
+  // Starts the assembly, its outputs kept in `cache`.
+  void Add(AssemblyJob job, ObjectCache cache);
   // Waits for every assembly and reports them; true when none failed.
   bool Finish(BuildContext& context);
 
  private:
-  ObjectCache cache_;
   std::deque<AssemblyJob> jobs_;
   ToolRunQueue queue_;  // last: its threads end before the jobs go
 };

@@ -112,6 +112,6 @@ std::string LinkScriptText(uint32_t codeStart, uint32_t codeEnd, uint32_t dataSt
 
 int ArmBuild_WriteLinkScript(const BuildContext& context, const kQC_String& path) {
   const BuildConfiguration& c = context.config;
-  return ReplaceFileContents(path.GetSafeString(), LinkScriptText(c.codeStart, c.codeEnd, c.dataStart, c.dataEnd)) ? 1
-                                                                                                                   : 0;
+  const std::string text = LinkScriptText(c.codeStart, c.codeEnd, c.dataStart, c.dataEnd);
+  return ReplaceFileContents(path.GetSafeString(), text, platform::SaveSync::kNone) ? 1 : 0;
 }

@@ -324,7 +324,7 @@ std::string PLCWordTableManager::MapFileText(SheetNameCallback sheetName) const 
 
 int32_t PLCWordTableManager::GenerateMapFile(const char* path, SheetNameCallback sheetName) {
   if (path == nullptr) return 0;
-  return ReplaceFileContents(path, MapFileText(sheetName)) ? 1 : 0;
+  return ReplaceFileContents(path, MapFileText(sheetName), platform::SaveSync::kNone) ? 1 : 0;
 }
 
 int32_t PLCWordTableManager::IncrementalAllocate(AliasVariableList*) { return 1; }

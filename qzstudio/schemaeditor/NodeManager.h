@@ -103,7 +103,7 @@ class NodeManager {
 
   // The netlist of the sheet; 1 written whole, 0 (3500, no file written) for no
   // path, a component symbol not in the library, a text the reader cannot take or a
-  // failed save.
+  // failed save. The file is a build output: replaced whole, not flushed to the disk.
   int WriteNetlist(const char* path);
   static int WriteNetlistHeader(std::string& out);
   // "\t\t(\"%s\",%s,\"%s\",%lu)\n" with bit 0 of flags, else without the number. 1.

@@ -249,7 +249,7 @@ int NodeManager::WriteNetlist(const char* path) {
     RaiseSheetFault(("netlist refused: " + out.fault).c_str());
     return 0;
   }
-  if (!ReplaceFileContents(path, out.text)) {
+  if (!ReplaceFileContents(path, out.text, platform::SaveSync::kNone)) {
     RaiseSheetFault("netlist not written");
     return 0;
   }

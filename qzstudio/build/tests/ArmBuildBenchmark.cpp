@@ -3,10 +3,11 @@
 // (everything else: mapping, netlists, tables, the image requests).
 //
 // The counter sample (one sheet, the real diagram compiler and toolchain) built in
-// turn three ways each iteration: one tool run after another without kept objects,
-// four runs side by side with the object folder emptied first, and four side by side
-// with nothing changed since the last build. The counters are the medians of each
-// and the ratios of the second and the third to the first.
+// turn four ways each iteration: one tool run after another without kept objects,
+// four runs side by side with the object folder emptied first, four side by side
+// with nothing changed since the last build, and four side by side after the sheet
+// was edited (its preset changed) with the rest unchanged. The counters are the
+// medians of each and the ratios of the second, third and fourth to the first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,9 +98,15 @@ void BM_CounterSampleBuild(benchmark::State& state) {
   TargetBoard_BuildPinTable(GetPinConfiguration());
   TargetBoard_BuildIoPointTable(&GetProjectVariables());
   buildtest::WorkspaceDouble workspace(library, project.path());
-  SchemaEditor sheet;
-  if (!SampleSheets::Build(SampleSheets::All()[2], library, sheet) ||
-      !sheet.SaveSheetFile((project.path() + "counter.dfb").c_str()))
+  const SampleSheet* counter = SampleSheets::Find("counter");
+  if (counter == nullptr) return state.SkipWithError("no counter sample");
+  SampleSheet edited = *counter;
+  const std::string sheetPath = project.path() + "counter.dfb";
+  const auto writeSheet = [&](const char* preset) {
+    edited.parts[3].reference = preset;
+    return SampleSheets::Write(edited, library, sheetPath);
+  };
+  if (edited.parts.size() != 5 || edited.parts[3].symbol != "IDENT" || !writeSheet("3"))
     return state.SkipWithError("the counter sheet was not written");
   workspace.Add(kWorkspaceSheetItem, "counter.dfb", "Counter", 1);
   BuildContext& context = GetBuildContext();
@@ -113,18 +120,24 @@ void BM_CounterSampleBuild(benchmark::State& state) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   };
   build(1, false);
-  std::vector<double> serial, sideBySide, unchanged;
+  std::vector<double> serial, sideBySide, unchanged, sheetEdited;
+  bool preset4 = false;
   for (auto _ : state) {
     serial.push_back(build(1, false));
     std::filesystem::remove_all(project.path() + "Obj");
     sideBySide.push_back(build(4, true));
     unchanged.push_back(build(4, true));
+    preset4 = !preset4;
+    if (!writeSheet(preset4 ? "4" : "3")) return state.SkipWithError("the edited sheet was not written");
+    sheetEdited.push_back(build(4, true));
   }
   state.counters["serial_ms"] = Median(serial);
   state.counters["side_by_side_ms"] = Median(sideBySide);
   state.counters["unchanged_ms"] = Median(unchanged);
   state.counters["ratio"] = Median(sideBySide) / Median(serial);
   state.counters["unchanged_ratio"] = Median(unchanged) / Median(serial);
+  state.counters["sheet_edited_ms"] = Median(sheetEdited);
+  state.counters["sheet_edited_ratio"] = Median(sheetEdited) / Median(serial);
   SetSymbolLibrary(nullptr);
 }
 BENCHMARK(BM_CounterSampleBuild)->Iterations(9)->Unit(benchmark::kMillisecond);

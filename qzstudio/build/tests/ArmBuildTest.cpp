@@ -244,9 +244,11 @@ TEST_F(ArmBuildTest, SideBySideAndKeptBuildsWriteWhatOneAfterAnotherWrites) {
     EXPECT_EQ(GetBuildContext().toolTime > std::chrono::steady_clock::duration::zero(), mode.toolsRun)
         << "every assembly, the link and the HEX taken back from the cache";
   }
-  std::vector<std::string> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(Path("Obj"))) entries.push_back(entry.path());
-  EXPECT_EQ(entries.size(), 10u) << "one kept assembly a source, the link and the HEX";
+  const auto count = [this](const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(Path(folder)), {});
+  };
+  EXPECT_EQ(count("Obj"), 9) << "one kept assembly a source of the project, the link and the HEX";
+  EXPECT_EQ(count("lib/Obj"), 1) << "the start-up file, kept for every project";
 }
 
 // A kept link is taken back only while every object, library and the link script

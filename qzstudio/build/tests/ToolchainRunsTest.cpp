@@ -190,6 +190,32 @@ TEST_F(KeptAssembliesTest, AnUnchangedSourceIsTakenBackWithoutTools) {
   EXPECT_EQ(Assemble(a), 2u);
 }
 
+// The start-up file of the library objects is the same for every project: kept once
+// in the library's own cache, it comes back in another project (another working
+// folder, an empty object folder) without a tool run. A project's own source does not.
+TEST_F(KeptAssembliesTest, TheStartUpFileIsKeptOnceForEveryProject) {
+  const std::string library = project.path() + "lib/";
+  std::filesystem::create_directories(library + "startup");
+  context.config.libobjFolder = library.c_str();
+  const std::string startup = library + "startup/startup.s02";
+  qztest::WriteWholeFile(startup, "\tNOP\n");
+  const std::string own = Source("a.asm", "\tNOP\n");
+  EXPECT_EQ(Assemble(startup), 2u);
+  EXPECT_EQ(Assemble(own), 2u);
+  const std::string object = qztest::ReadWholeFile(library + "startup/startup.obj");
+
+  const std::string other = project.path() + "other/";
+  std::filesystem::create_directories(other + "Obj");
+  context.workspaceFolder = other.c_str();
+  context.objectFolder = (other + "Obj/").c_str();
+  std::filesystem::remove(library + "startup/startup.obj");
+  EXPECT_EQ(Assemble(startup), 0u) << "kept for every project";
+  EXPECT_EQ(qztest::ReadWholeFile(library + "startup/startup.obj"), object);
+  EXPECT_EQ(Assemble(own), 2u) << "a project's source is kept in its own object folder";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(library + "Obj"), {}), 1);
+  EXPECT_EQ(CompilerGetErrorCount(), 0);
+}
+
 TEST_F(KeptAssembliesTest, PrintedLinesAndFailuresAreNeverKept) {
   Tool("cc1", "cp \"${11}\" \"${13}\"; echo 'warning: look'");
   const std::string a = Source("a.asm", "\tNOP\n");
