@@ -87,10 +87,10 @@ enum CommandId : uint16_t {
   kCmdToolbarNewWorkspace = 32869,
   kCmdToolbarOpenWorkspace = 32870,
   kCmdToolbarSaveWorkspace = 32871,
-  kCmdNotes = 32872,  // a toolbar button without action
-  kCmdNoAction = 32873,  // a toolbar button without action
+  kCmdNotes = 32872,        // a toolbar button without action
+  kCmdNoAction = 32873,     // a toolbar button without action
   kCmdNodeNumbers = 32874,  // the sheets' node numbers shown or hidden
-  kCmdPinHelp = 32875,  // the pins' help under the mouse shown or not
+  kCmdPinHelp = 32875,      // the pins' help under the mouse shown or not
   kCmdReferenceGrid = 32876,
   kCmdConnect = 32877,
   kCmdDisconnect = 32878,
@@ -129,10 +129,10 @@ enum CommandId : uint16_t {
   kCmdRemoveProject = 32948,
   kCmdRemoveSourceFolder = 32949,
   kCmdAddExistingSheet = 32950,
-  kCmdAteRun = 32951,  // the automatic test: a test run, no menu entry
-  kCmdAteValidate = 32952,  // keep the project's build output as the reference
-  kCmdAteTimeStamps = 32953,  // time stamps in generated files on or off
-  kCmdAteVerify = 32954,  // compare the build output with the reference
+  kCmdAteRun = 32951,           // the automatic test: a test run, no menu entry
+  kCmdAteValidate = 32952,      // keep the project's build output as the reference
+  kCmdAteTimeStamps = 32953,    // time stamps in generated files on or off
+  kCmdAteVerify = 32954,        // compare the build output with the reference
   kCmdRtcWeekTimerAlt = 32955,  // the clock and timer sheet, no menu entry
   kCmdSheetProperties = 32957,
   kCmdQuickFbdImport = 32958,
@@ -145,7 +145,7 @@ enum CommandId : uint16_t {
   kCmdAddLibrary = 32965,
   kCmdAddLibraryUnit = 32966,
   kCmdEditComponent = 32967,
-  kCmdCrashRecover = 32968,  // the crash recovery dialog, no menu entry
+  kCmdCrashRecover = 32968,   // the crash recovery dialog, no menu entry
   kCmdBackupArchive = 32969,  // a new backup archive, no menu entry
   kCmdCompileScript = 32971,
   kCmdSaveScript = 32972,

@@ -1,6 +1,6 @@
 #include "qzstudio/mainframe/ProcessCommandRules.h"
 
-#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/core/ActionTable.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/ActionTable.h"
+#include "qzstudio/core/DockingLayout.h"
 
 namespace {
 

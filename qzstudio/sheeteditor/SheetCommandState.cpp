@@ -15,9 +15,8 @@ struct ToolCheck {
   uint8_t editMode;
 };
 constexpr ToolCheck kToolChecks[] = {
-    {kCmdPointer, 2, 0},         {kCmdSelectArea, 3, 0}, {kCmdPlaceText, 6, 0}, {kCmdPlaceBitmap, 7, 0},
-    {kCmdZoomIn, 10, 0},         {kCmdZoomOut, 11, 0},   {kCmdPlaceComponent, 0, 11},
-    {kCmdPlaceWire, 0, 12},
+    {kCmdPointer, 2, 0}, {kCmdSelectArea, 3, 0}, {kCmdPlaceText, 6, 0},       {kCmdPlaceBitmap, 7, 0},
+    {kCmdZoomIn, 10, 0}, {kCmdZoomOut, 11, 0},   {kCmdPlaceComponent, 0, 11}, {kCmdPlaceWire, 0, 12},
 };
 
 SheetCommandState Enabled(bool enabled, bool checked = false) { return SheetCommandState{true, enabled, checked}; }

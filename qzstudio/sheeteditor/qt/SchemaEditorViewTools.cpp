@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "platform/qt/QtMessageSink.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
@@ -32,14 +33,16 @@ struct ToolRow {
   int32_t carried;
 };
 constexpr ToolRow kToolRows[] = {
-    {32810, SchemaEditorView::kPointer, 1, kQC_ClientView::kToolSelectAdd, SchemaEditorView::kCarryNothing},
-    {32813, SchemaEditorView::kSelectArea, 10, kQC_ClientView::kToolSelectAdd, SchemaEditorView::kCarryNothing},
-    {32811, SchemaEditorView::kPlaceComponent, 11, kQC_ClientView::kToolNone, SchemaEditorView::kCarryComponent},
-    {32812, SchemaEditorView::kPlaceWire, 12, kQC_ClientView::kToolNone, SchemaEditorView::kCarryWire},
-    {32814, SchemaEditorView::kPlaceText, 13, kQC_ClientView::kToolNone, SchemaEditorView::kCarryText},
-    {32815, SchemaEditorView::kPlaceBitmap, 14, kQC_ClientView::kToolNone, SchemaEditorView::kCarryBitmap},
-    {32816, SchemaEditorView::kZoomIn, 0, kQC_ClientView::kToolZoomWindow, kUnchanged},
-    {32817, SchemaEditorView::kZoomOut, 0, kQC_ClientView::kToolZoomOut, kUnchanged},
+    {kCmdPointer, SchemaEditorView::kPointer, 1, kQC_ClientView::kToolSelectAdd, SchemaEditorView::kCarryNothing},
+    {kCmdSelectArea, SchemaEditorView::kSelectArea, 10, kQC_ClientView::kToolSelectAdd,
+     SchemaEditorView::kCarryNothing},
+    {kCmdPlaceComponent, SchemaEditorView::kPlaceComponent, 11, kQC_ClientView::kToolNone,
+     SchemaEditorView::kCarryComponent},
+    {kCmdPlaceWire, SchemaEditorView::kPlaceWire, 12, kQC_ClientView::kToolNone, SchemaEditorView::kCarryWire},
+    {kCmdPlaceText, SchemaEditorView::kPlaceText, 13, kQC_ClientView::kToolNone, SchemaEditorView::kCarryText},
+    {kCmdPlaceBitmap, SchemaEditorView::kPlaceBitmap, 14, kQC_ClientView::kToolNone, SchemaEditorView::kCarryBitmap},
+    {kCmdZoomIn, SchemaEditorView::kZoomIn, 0, kQC_ClientView::kToolZoomWindow, kUnchanged},
+    {kCmdZoomOut, SchemaEditorView::kZoomOut, 0, kQC_ClientView::kToolZoomOut, kUnchanged},
 };
 // The bookmark square tool has no command; its edit mode lies between the text and
 // bitmap tools' and the paste tool's.
@@ -55,22 +58,22 @@ struct Accelerator {
   uint16_t command;
 };
 const Accelerator kAccelerators[] = {
-    {Qt::Key_Z, Qt::ControlModifier, kSheetCmdUndo},
-    {Qt::Key_Y, Qt::ControlModifier, kSheetCmdRedo},
-    {Qt::Key_X, Qt::ControlModifier, kSheetCmdCut},
-    {Qt::Key_C, Qt::ControlModifier, kSheetCmdCopy},
-    {Qt::Key_V, Qt::ControlModifier, kSheetCmdPaste},
-    {Qt::Key_F, Qt::ControlModifier, kSheetCmdZoomFit},
-    {Qt::Key_1, Qt::ControlModifier, kSheetCmdZoomOneToOne},
-    {Qt::Key_Plus, Qt::NoModifier, kSheetCmdZoomInCentre},
-    {Qt::Key_Minus, Qt::NoModifier, kSheetCmdZoomOutCentre},
-    {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst},
-    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 1},
-    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 2},
-    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 3},
-    {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 4},
-    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 5},
-    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 6},
+    {Qt::Key_Z, Qt::ControlModifier, kCmdUndo},
+    {Qt::Key_Y, Qt::ControlModifier, kCmdRedo},
+    {Qt::Key_X, Qt::ControlModifier, kCmdCut},
+    {Qt::Key_C, Qt::ControlModifier, kCmdCopy},
+    {Qt::Key_V, Qt::ControlModifier, kCmdPaste},
+    {Qt::Key_F, Qt::ControlModifier, kCmdZoomFit},
+    {Qt::Key_1, Qt::ControlModifier, kCmdZoomOneToOne},
+    {Qt::Key_Plus, Qt::NoModifier, kCmdZoomInCentre},
+    {Qt::Key_Minus, Qt::NoModifier, kCmdZoomOutCentre},
+    {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutGnd},
+    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutIdent},
+    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutConst},
+    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutInput},
+    {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutNcInput},
+    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutRelay},
+    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutOutput},
 };
 
 }  // namespace
@@ -118,7 +121,7 @@ bool SchemaEditorView::SelectToolCommand(uint16_t command) {
   return false;
 }
 
-void SchemaEditorView::SelectPointerTool() { SelectToolCommand(32810); }
+void SchemaEditorView::SelectPointerTool() { SelectToolCommand(kCmdPointer); }
 
 void SchemaEditorView::SelectBookmarkTool() {
   if (!doc_.IsEditingAllowed()) return;
@@ -378,7 +381,7 @@ void SchemaEditorView::OnLButtonDblClk(Point device) {
   if (!Sheet().IsEditMode(12) && !Sheet().IsEditMode(1)) return;
   const bool wire = !wireToggle_;
   if (wire) {
-    SelectToolCommand(32812);
+    SelectToolCommand(kCmdPlaceWire);
   } else {
     SelectPointerTool();
   }
@@ -427,7 +430,7 @@ bool SchemaEditorView::OnKeyDown(int key, bool control) {
     return true;
   }
   if (key == Qt::Key_Delete) {  // Delete is Cut: the objects go to the clipboard
-    OnCommand(kSheetCmdCut);
+    OnCommand(kCmdCut);
     return true;
   }
   return false;

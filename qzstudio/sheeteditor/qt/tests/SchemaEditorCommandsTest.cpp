@@ -13,6 +13,7 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/core/UiTexts.h"
@@ -112,8 +113,8 @@ TEST_F(SheetCommands, DeleteThenPasteBringsTheObjectsBackCentredAndSnapped) {
   ASSERT_GT(objects, 10);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Live(), 0);
-  ASSERT_TRUE(view.QueryCommand(kSheetCmdPaste).enabled);
-  ASSERT_TRUE(view.OnCommand(kSheetCmdPaste));
+  ASSERT_TRUE(view.QueryCommand(kCmdPaste).enabled);
+  ASSERT_TRUE(view.OnCommand(kCmdPaste));
   EXPECT_EQ(Live(), objects);
   EXPECT_EQ(DocSheet().GetSelectionCount() > 0, true);
   const Rect pasted = SelectionExtent();
@@ -129,15 +130,15 @@ TEST_F(SheetCommands, UndoAfterAPasteRemovesThePastedObjectsAndLeavesTheDocument
   const int objects = Live();
   SelectOnly(First(kSchemaComponent));
   const int copied = DocSheet().GetSelectionCount();
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
-  ASSERT_TRUE(view.OnCommand(kSheetCmdPaste));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdPaste));
   ASSERT_EQ(Live(), objects + copied);
   doc.SetModifiedFlag(false);  // as after a save
-  ASSERT_TRUE(view.QueryCommand(kSheetCmdUndo).enabled);
+  ASSERT_TRUE(view.QueryCommand(kCmdUndo).enabled);
   QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Live(), objects);
   EXPECT_TRUE(doc.IsModified());
-  ASSERT_TRUE(view.OnCommand(kSheetCmdRedo));
+  ASSERT_TRUE(view.OnCommand(kCmdRedo));
   EXPECT_EQ(Live(), objects + copied);
 }
 
@@ -146,10 +147,10 @@ TEST_F(SheetCommands, PasteAtTheCursorByTheSheetsEdgeLandsShiftedInside) {
   Settle();
   SelectOnly(First(kSchemaComponent));
   const Rect copied = SelectedComponent();
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
   const platform::Size usable = view.Geometry().GetUsableSheetSize();
   const Point corner{usable.cx - 4, usable.cy - 4};
-  const std::vector<std::string> texts = RightClick(corner, 32841);
+  const std::vector<std::string> texts = RightClick(corner, kCmdContextPasteAtCursor);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Paste (Cursor Point)");
   const Rect pasted = SelectedComponent();
@@ -226,8 +227,8 @@ TEST_F(SheetCommands, ExportWithNothingSelectedAsksForNoFile) {
     return std::nullopt;
   });
   DocSheet().DeselectAll();
-  EXPECT_FALSE(view.QueryCommand(kSheetCmdExportBlock).enabled);
-  EXPECT_FALSE(view.OnCommand(kSheetCmdExportBlock));
+  EXPECT_FALSE(view.QueryCommand(kCmdExportBlock).enabled);
+  EXPECT_FALSE(view.OnCommand(kCmdExportBlock));
   EXPECT_EQ(view.ExportBlock(), 0);
   EXPECT_EQ(asked, 0);
 }
@@ -256,7 +257,7 @@ TEST_F(SheetCommands, TheRightButtonsMenuFollowsTheSelectionAndThePress) {
        {"Copy (grey)", "Delete (grey)", "Paste", "Paste (Cursor Point)", "Reset to pointer", "Deselect All"}},
   };
   SelectOnly(First(kSchemaWire));
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
   for (const Case& c : cases) {
     uint16_t object = kNoIndex;
     if (c.selectType == 0) {
@@ -344,7 +345,7 @@ TEST_F(SheetCommands, TheOnLineItemsFollowTheBlockAndTheControllersRunState) {
 // In a debug diagram the empty sheet's menu is the sheet menu, whatever the clipboard holds.
 TEST_F(SheetCommands, ADebugDiagramOffersTheSheetMenu) {
   SelectOnly(First(kSchemaWire));
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
   doc.SetMode(SchemaEditorDoc::kDebug);
   EXPECT_EQ(RightClick(Point{1200, 900}),
             (std::vector<std::string>{"Sheet properties", "Reset to pointer", "Deselect All"}));
