@@ -22,7 +22,7 @@ cases=(
   'fail|qzstudio/controls/TreeControl.cpp|#include "qzstudio/controls/qt/kQC_TreeCtrl.h"'
   'fail|qzstudio/workspace/WorkspaceTree.h|#include "platform/qt/QtFont.h"'
   'fail|commons/text/kQC_String.h|#include <QString>'
-  'fail|qzstudio/core/UiTexts.h|#include "qzstudio/mainframe/FrameCommands.h"'
+  'fail|qzstudio/core/UiTexts.h|#include "qzstudio/mainframe/ToolbarTable.h"'
   'fail|qzstudio/boards/TargetBoard.cpp|#include "qzstudio/build/ArmBuild.h"'
   'fail|qzstudio/docbase/qt/QZ3DocViewFrameBase.cpp|#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"'
   'fail|qzstudio/core/UiTexts.cpp|#include "qzstudio/nosucharea/Thing.h"'
@@ -30,7 +30,7 @@ cases=(
   'pass|qzstudio/docbase/qt/Planted.h|#include <QWidget>'
   'pass|qzstudio/messageview/COutputWnd.h|#include <QTimer>'
   'pass|qzstudio/workspace/WorkspaceTree.h|#include "qzstudio/core/UiTexts.h"'
-  'pass|qzstudio/core/tests/Planted.cpp|#include "qzstudio/mainframe/FrameCommands.h"'
+  'pass|qzstudio/core/tests/Planted.cpp|#include "qzstudio/mainframe/ToolbarTable.h"'
   'pass|qzstudio/core/UiTexts.cpp|// #include <QString>'
 )
 
