@@ -1,5 +1,5 @@
-// The IDE's commands, each once: its id and name, its menu text, accelerator,
-// command string (the status text and the toolbar tooltip), the UI text its
+// The IDE's commands, each once: its id and name, its menu text, accelerator, the
+// key the sheet view answers with, command string (the status text and the toolbar tooltip), the UI text its
 // right-click menus show, its toolbar image and the rule that enables and checks it.
 // The menus, the toolbars, the right-click menus, the status bar and the sheet view
 // read this table; the layout of menu 128 over it; the application looks. Whether a
@@ -198,6 +198,7 @@ struct CommandAction {
   const char* name;         // the id's name in the code
   const char* text;         // menu text with its '&' mark, or null for a command no menu bar shows
   const char* accelerator;  // "Ctrl+S", or "" for none
+  const char* viewKey;      // the key the sheet view answers with while it has the focus, or ""
   const char* prompt;       // the command string ("status text\ntooltip"), or null for none
   const char* uiText;       // the UI text of the id (the right-click menus), or null for none
   const char* image;        // the theme's name of the command's image, or null for none

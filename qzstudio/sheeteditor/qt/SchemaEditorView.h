@@ -212,6 +212,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void OnRButtonUp(platform::Point device);
   // A key pressed; true when the view handled it.
   bool OnKeyDown(int key, bool control);
+  // The command of a key with its modifiers (the sheet view keys of the command
+  // table; "+" and "-" with or without Shift), or 0.
+  static uint16_t CommandOfKey(int key, Qt::KeyboardModifiers modifiers);
 
   // ---- Tool feedback (SchemaEditorViewGhosts.cpp) -----------------------------------------
   void CancelPlacement();

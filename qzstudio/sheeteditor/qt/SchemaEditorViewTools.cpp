@@ -2,7 +2,10 @@
 // release do with each, how the pointer picks and moves the selection, the double
 // click that toggles the wire tool, and the keys.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/core/ActionTable.h"
@@ -50,31 +53,6 @@ constexpr ToolRow kBookmarkRow{0, SchemaEditorView::kBookmark, 15, kQC_ClientVie
                                SchemaEditorView::kCarryBookmark};
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
-
-// The accelerators of the sheet's commands.
-struct Accelerator {
-  int key;
-  Qt::KeyboardModifiers modifiers;
-  uint16_t command;
-};
-const Accelerator kAccelerators[] = {
-    {Qt::Key_Z, Qt::ControlModifier, kCmdUndo},
-    {Qt::Key_Y, Qt::ControlModifier, kCmdRedo},
-    {Qt::Key_X, Qt::ControlModifier, kCmdCut},
-    {Qt::Key_C, Qt::ControlModifier, kCmdCopy},
-    {Qt::Key_V, Qt::ControlModifier, kCmdPaste},
-    {Qt::Key_F, Qt::ControlModifier, kCmdZoomFit},
-    {Qt::Key_1, Qt::ControlModifier, kCmdZoomOneToOne},
-    {Qt::Key_Plus, Qt::NoModifier, kCmdZoomInCentre},
-    {Qt::Key_Minus, Qt::NoModifier, kCmdZoomOutCentre},
-    {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutGnd},
-    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutIdent},
-    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutConst},
-    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutInput},
-    {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutNcInput},
-    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutRelay},
-    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, kCmdShortcutOutput},
-};
 
 }  // namespace
 
@@ -416,6 +394,23 @@ void SchemaEditorView::OnRButtonUp(Point /*device*/) {
 
 // ---- Keys -----------------------------------------------------------------------------------
 
+uint16_t SchemaEditorView::CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
+  static const std::vector<std::pair<QKeyCombination, uint16_t>> keys = [] {
+    std::vector<std::pair<QKeyCombination, uint16_t>> all;
+    for (const CommandAction& action : CommandActions()) {
+      if (*action.viewKey != '\0') all.emplace_back(QKeySequence(QString::fromLatin1(action.viewKey))[0], action.id);
+    }
+    return all;
+  }();
+  // "+" takes Shift on most keyboards.
+  if (key == Qt::Key_Plus || key == Qt::Key_Minus) modifiers &= ~Qt::ShiftModifier;
+  const QKeyCombination pressed(modifiers, static_cast<Qt::Key>(key));
+  for (const auto& [combination, command] : keys) {
+    if (combination == pressed) return command;
+  }
+  return 0;
+}
+
 bool SchemaEditorView::OnKeyDown(int key, bool control) {
   if (key == Qt::Key_W && control) {
     PostMessageToMainFrame(kCmdCtrlW, 0, 0);
@@ -440,12 +435,8 @@ void SchemaEditorView::keyPressEvent(QKeyEvent* event) {
   CloseBalloon();
   const Qt::KeyboardModifiers modifiers =
       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  // "+" takes Shift on most keyboards.
-  const bool sign = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus;
-  for (const Accelerator& accelerator : kAccelerators) {
-    if (accelerator.key != event->key() || accelerator.modifiers != (sign ? modifiers & ~Qt::ShiftModifier : modifiers))
-      continue;
-    OnCommand(accelerator.command);
+  if (const uint16_t command = CommandOfKey(event->key(), modifiers)) {
+    OnCommand(command);
     event->accept();
     return;
   }

@@ -142,6 +142,43 @@ TEST_F(SheetCommands, UndoAfterAPasteRemovesThePastedObjectsAndLeavesTheDocument
   EXPECT_EQ(Live(), objects + copied);
 }
 
+// The view's keys are their commands' in the command table: "+" and "-" with or
+// without Shift, the others with exactly their modifiers.
+TEST(SheetCommandKeys, EachKeyRunsItsCommand) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    uint16_t command;
+  } cases[] = {
+      {Qt::Key_Z, ctrl, kCmdUndo},
+      {Qt::Key_Y, ctrl, kCmdRedo},
+      {Qt::Key_X, ctrl, kCmdCut},
+      {Qt::Key_C, ctrl, kCmdCopy},
+      {Qt::Key_V, ctrl, kCmdPaste},
+      {Qt::Key_F, ctrl, kCmdZoomFit},
+      {Qt::Key_1, ctrl, kCmdZoomOneToOne},
+      {Qt::Key_Plus, Qt::NoModifier, kCmdZoomInCentre},
+      {Qt::Key_Plus, Qt::ShiftModifier, kCmdZoomInCentre},
+      {Qt::Key_Minus, Qt::NoModifier, kCmdZoomOutCentre},
+      {Qt::Key_G, ctrlShift, kCmdShortcutGnd},
+      {Qt::Key_T, ctrlShift, kCmdShortcutIdent},
+      {Qt::Key_K, ctrlShift, kCmdShortcutConst},
+      {Qt::Key_I, ctrlShift, kCmdShortcutInput},
+      {Qt::Key_N, ctrlShift, kCmdShortcutNcInput},
+      {Qt::Key_R, ctrlShift, kCmdShortcutRelay},
+      {Qt::Key_O, ctrlShift, kCmdShortcutOutput},
+      {Qt::Key_Z, ctrlShift, 0},
+      {Qt::Key_F, Qt::NoModifier, 0},
+      {Qt::Key_G, ctrl, 0},
+      {Qt::Key_1, Qt::ControlModifier | Qt::AltModifier, 0},
+      {Qt::Key_S, ctrl, 0},  // Save All is the frame's
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SchemaEditorView::CommandOfKey(c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
+  }
+}
+
 TEST_F(SheetCommands, PasteAtTheCursorByTheSheetsEdgeLandsShiftedInside) {
   view.FitToWindow();
   Settle();
