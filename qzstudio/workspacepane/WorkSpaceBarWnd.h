@@ -20,7 +20,7 @@ WorkspaceDropRecord& GetWorkspaceDropRecord();
 
 class WorkSpaceBarWnd : public DockingPane {
  public:
-  static constexpr int kPaneId = kCmdViewWorkspace;
+  static constexpr int kPaneId = kCmdViewWorkspace;  // the id of the command that shows or hides it
 
   explicit WorkSpaceBarWnd(QWidget* parent = nullptr, ContextMenu::Runner menuRunner = {});
   ~WorkSpaceBarWnd() override;

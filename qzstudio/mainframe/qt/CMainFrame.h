@@ -71,7 +71,8 @@ inline constexpr int kFrameTimerId = 32921;
 inline constexpr int kFrameTimerMs = 100;
 inline constexpr int32_t kMaxToolbarRows = 4;
 
-// Control ids of the docking panes.
+// Control ids of the docking panes; the WorkSpace and Watch panes have the ids of the
+// View menu commands that show or hide them.
 enum : int {
   kLibraryPaneId = 32937,
   kWorkSpacePaneId = kCmdViewWorkspace,

@@ -105,7 +105,7 @@ TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
   EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
 }
 
-// The Watches and Performance panes take the places of panes kCmdViewWatches and 32939 and
+// The Watches and Performance panes take the places of panes kWatchPaneId and kPerformancePaneId and
 // receive the live values and the performance records.
 TEST_F(CMainFrameTest, TheWatchAndPerformancePanesReceiveTheOnlineData) {
   WatchWindow* watch = frame_->GetWatchPane();
