@@ -171,10 +171,20 @@ enum CommandId : uint16_t {
 };
 
 // Who enables and checks a command. The frame's commands are enabled while the frame
-// has a handler for them; the sheet view answers first for the commands of its rules
-// (their evaluation is the view's, by this key).
+// has a handler for them (and its answer, if it has one, says so); the sheet view
+// answers first for the commands of its rules (their evaluation is the view's, by this
+// key); the build and controller commands follow the process rules (ProcessCommandRules
+// in the main frame, by this key).
 enum class CommandRule : uint8_t {
   kFrame,
+  kProcessConnect,        // no connection, nothing but live control running, the controller stopped
+  kProcessDisconnect,     // the port open and no connect under way
+  kProcessSync,           // online and the controller not running
+  kProcessCompile,        // no process running
+  kProcessDownload,       // online, the controller not running, nothing but live control running
+  kProcessRun,            // online, the controller not running, the project downloaded
+  kProcessOnline,         // online
+  kProcessStop,           // online and the controller running
   kSheetAlways,           // enabled
   kSheetTool,             // editing allowed; checked while its tool is on
   kSheetEditing,          // editing allowed

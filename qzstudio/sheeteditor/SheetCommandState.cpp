@@ -39,7 +39,6 @@ SheetCommandState GetSheetCommandState(uint16_t id, const SheetCommandContext& c
   const bool idle = c.processMask == 0;
   using R = CommandRule;
   switch (action->rule) {
-    case R::kFrame: return SheetCommandState{};
     case R::kSheetAlways: return Enabled(true);
     case R::kSheetTool: return Enabled(editing, ToolChecked(id, c));
     case R::kSheetEditing: return Enabled(editing);
@@ -56,6 +55,6 @@ SheetCommandState GetSheetCommandState(uint16_t id, const SheetCommandContext& c
     case R::kSheetReferenceGrid: return Enabled(true, c.referenceGrid);
     case R::kSheetNodeNumbers: return Enabled(true, c.nodeNumbers);
     case R::kSheetPinHelp: return Enabled(true, c.pinHelp);
+    default: return SheetCommandState{};  // the frame's
   }
-  return SheetCommandState{};
 }

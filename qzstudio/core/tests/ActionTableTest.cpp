@@ -34,7 +34,9 @@ TEST(ActionTableTest, EveryIdHasOneRowAndOneName) {
 TEST(ActionTableTest, NoShownTextIsEmptyOrQuestionMarks) {
   for (const CommandAction& action : CommandActions()) {
     for (const char* text : {action.text, action.prompt, action.uiText, action.image}) {
-      if (text != nullptr) EXPECT_TRUE(Shown(text)) << action.name;
+      if (text != nullptr) {
+        EXPECT_TRUE(Shown(text)) << action.name;
+      }
     }
     ASSERT_NE(action.accelerator, nullptr) << action.name;
     if (action.prompt == nullptr) continue;
@@ -49,7 +51,9 @@ TEST(ActionTableTest, NoShownTextIsEmptyOrQuestionMarks) {
 TEST(ActionTableTest, EveryMenuItemIsARowWithAMenuText) {
   int items = 0;
   for (const MenuRow& row : MainMenuRows()) {
-    if (row.kind == MenuRowKind::kPopup) EXPECT_TRUE(Shown(row.text));
+    if (row.kind == MenuRowKind::kPopup) {
+      EXPECT_TRUE(Shown(row.text));
+    }
     if (row.kind != MenuRowKind::kItem) continue;
     ++items;
     const CommandAction* action = FindCommandAction(row.id);
@@ -65,7 +69,9 @@ TEST(ActionTableTest, EveryMenuItemIsARowWithAMenuText) {
 TEST(ActionTableTest, UiTextsOfCommandsComeFromTheTable) {
   SetUiLanguage(kUiLanguageEnglish);
   for (const CommandAction& action : CommandActions()) {
-    if (action.uiText != nullptr) EXPECT_STREQ(GetUiText(action.id), action.uiText) << action.name;
+    if (action.uiText != nullptr) {
+      EXPECT_STREQ(GetUiText(action.id), action.uiText) << action.name;
+    }
   }
   EXPECT_STREQ(GetUiText(kCmdPageProperties), "Sheet properties");
   EXPECT_STREQ(GetUiText(kCmdAteRun), "MSG CODE=32951 IS MISSING FOR LANGUAGE=2");
