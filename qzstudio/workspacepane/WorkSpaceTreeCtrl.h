@@ -11,8 +11,6 @@
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/core/UserMessages.h"
 
-// Commands of the workspace menus and messages of the pane to the main frame.
-
 class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
  public:
   explicit WorkSpaceTreeCtrl(QWidget* parent = nullptr, ContextMenu::Runner menuRunner = {});

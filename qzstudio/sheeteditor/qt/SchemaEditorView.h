@@ -74,7 +74,6 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   static constexpr int kAnimationTimer = 0;
   static constexpr int kPinHelpTimer = 1;
   static constexpr platform::Color kLargeSelectionColor = 0xFF8080;
-  // Ctrl+W: the view hands the command to the main frame.
   // The marks over the place-component tool's ghost: a blue cross and corner ticks.
   static constexpr platform::Color kPlacementMarkColor = 0xFF0000;
   // The bitmap tool's file types; the folder it starts in, when the configured one

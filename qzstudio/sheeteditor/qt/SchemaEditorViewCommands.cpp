@@ -30,8 +30,6 @@ constexpr const char* kBlockFilter = "Import/Export Block (*.ieb)|*.ieb||";
 constexpr const char* kBlockExtension = "ieb";
 // The message of a sheet with no room for another step.
 constexpr const char* kCantUndo = "Can't undo";
-// The sheet message that asks the main frame for the sheet's properties (lParam: the
-// document's workspace item id).
 // The components the Ctrl+Shift shortcuts (kCmdShortcutGnd ... kCmdShortcutOutput) place.
 constexpr std::array<const char*, 7> kShortcutComponents = {"GND",     "IDENT", "CONST", "INPUT",
                                                             "NCINPUT", "RELAY", "OUTPUT"};
