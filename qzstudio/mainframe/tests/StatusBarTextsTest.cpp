@@ -110,7 +110,8 @@ TEST(FrameCommandsTest, EveryButtonAndMenuItemSaysWhatItDoes) {
   }
 }
 
-// Popups nest and close; every item and toolbar button names a command of the table.
+// Popups nest and close; every item and toolbar button names a command of the table,
+// and every button has its command's image.
 TEST(FrameCommandsTest, MenuAndToolbarsUseTheCommandTable) {
   int depth = 0;
   for (const MenuRow& row : MainMenuRows()) {
@@ -126,6 +127,7 @@ TEST(FrameCommandsTest, MenuAndToolbarsUseTheCommandTable) {
     for (const uint16_t button : toolbar.buttons) {
       if (button != 0) {
         EXPECT_NE(FindCommandAction(button), nullptr) << button;
+        EXPECT_NE(CommandImageName(button), nullptr) << button;
       }
     }
     EXPECT_EQ(FindToolbarByToggle(toolbar.toggleCommand), &toolbar);
