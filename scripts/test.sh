@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine; checks the style of the C and C++ files, the IDE's layers and that
-# no operating-system call sits outside platform/; builds everything and runs all tests;
+# Sets up the machine; checks the style of the C and C++ files, the IDE's layers, that
+# no operating-system call sits outside platform/ and that every command id is written by
+# its name; builds everything and runs all tests;
 # parses the Qt-free libraries and their tests with clang as well (check-clang.sh);
 # then builds the test programs that hold the readers' mutated-input loops
 # (scripts/sanitizer-tests.txt) again with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -11,6 +12,7 @@ bash scripts/setup.sh
 bash scripts/check-format.sh
 bash scripts/check-layers.sh
 bash scripts/check-os-calls.sh
+bash scripts/check-command-ids.sh
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"

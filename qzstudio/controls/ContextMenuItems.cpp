@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UiTexts.h"
 
@@ -34,7 +35,8 @@ struct Kind {
   std::size_t count;
 };
 
-constexpr Row kKind0[] = {kInert(32852), kSep, kInert(32853), kSep, {32975}, {32976}};
+constexpr Row kKind0[] = {kInert(kCmdAddProject), kSep,          kInert(kCmdWorkspaceProperties), kSep,
+                          {kCmdExpand},           {kCmdCollapse}};
 constexpr Row kKind1[] = {{7, "Go to help", kMenuNoLine, kMenuErrorLine},
                           {8, "Go to error", kMenuNoLine, kMenuErrorLine | kMenuSourcePosition},
                           kSep,
@@ -50,49 +52,89 @@ constexpr Row kKind2[] = {{2, "Remove watch", kMenuWatchDisabled},
                           {3, "Clear current section"},
                           kSep,
                           {4, "Remove all watches"}};
-constexpr Row kKind3[] = {{32854}, kSep,    {32855}, kSep,    {32950}, kSep,    {32856}, kSep,    kInert(32857),
-                          kSep,    {32858}, kSep,    {32948}, kSep,    {32959}, kSep,    {32975}, {32976}};
-constexpr Row kKind4[] = {{32854}, kSep,          {32855}, kSep,    {32861}, kSep,    {32950}, kSep,    {32856},
-                          kSep,    kInert(32857), kSep,    {32858}, kSep,    {32949}, kSep,    {32975}, {32976}};
-constexpr Row kKind5[] = {{32854}, kSep, {32855},       kSep, {32861}, kSep, {32950}, kSep, {32856}, kSep,
-                          {32839}, kSep, kInert(32859), kSep, {32858}, kSep, {32948}, kSep, {32975}, {32976}};
-constexpr Row kKind6[] = {kSep, {32977}, {32842}, kSep,   {32932, nullptr, 0, kMenuDebugWindow},
-                          kSep, {32858}, kSep,    {32839}};
-constexpr Row kKind7[] = {{32837},
-                          {32844, nullptr, 0, kMenuCanDelete},
+constexpr Row kKind3[] = {
+    {kCmdAddFolder},     kSep, {kCmdNewSheet},           kSep, {kCmdAddExistingSheet}, kSep,
+    {kCmdImportSheet},   kSep, kInert(kCmdNewFileGroup), kSep, {kCmdRename},           kSep,
+    {kCmdRemoveProject}, kSep, {kCmdOutputFiles},        kSep, {kCmdExpand},           {kCmdCollapse}};
+constexpr Row kKind4[] = {{kCmdAddFolder},   kSep,          {kCmdNewSheet},           kSep,
+                          {kCmdNewScript},   kSep,          {kCmdAddExistingSheet},   kSep,
+                          {kCmdImportSheet}, kSep,          kInert(kCmdNewFileGroup), kSep,
+                          {kCmdRename},      kSep,          {kCmdRemoveSourceFolder}, kSep,
+                          {kCmdExpand},      {kCmdCollapse}};
+constexpr Row kKind5[] = {{kCmdAddFolder},
                           kSep,
-                          {32845, nullptr, 0, 0, 0, true},
+                          {kCmdNewSheet},
                           kSep,
-                          {32846, nullptr, 0, kMenuCanAddWatch},
-                          {32847},
+                          {kCmdNewScript},
                           kSep,
-                          {32848, nullptr, 0, kMenuCanChangeType},
+                          {kCmdAddExistingSheet},
                           kSep,
-                          {32849, nullptr, 0, kMenuCanChangeStatus},
-                          {32850, nullptr, 0, kMenuCanChangeValue}};
-constexpr Row kKind8[] = {{32837}, kSep, {32843}};
-constexpr Row kKind9[] = {{32837}, kSep, {32851}, kSep, {32839}};
-constexpr Row kKind10[] = {
-    {32841, nullptr, 0, kMenuCanPaste}, kSep, {32840, nullptr, 0, kMenuCanPaste}, kSep, {32960}, kSep, {32961}};
-constexpr Row kKind11[] = {{32837, nullptr, 0, kMenuCanCopy},
+                          {kCmdImportSheet},
+                          kSep,
+                          {kCmdContextDelete},
+                          kSep,
+                          kInert(kCmdFolderProperties),
+                          kSep,
+                          {kCmdRename},
+                          kSep,
+                          {kCmdRemoveProject},
+                          kSep,
+                          {kCmdExpand},
+                          {kCmdCollapse}};
+constexpr Row kKind6[] = {kSep,
+                          {kCmdOpenDocumentMenu},
+                          {kCmdPageProperties},
+                          kSep,
+                          {kCmdActivateDebugWindow, nullptr, 0, kMenuDebugWindow},
+                          kSep,
+                          {kCmdRename},
+                          kSep,
+                          {kCmdContextDelete}};
+constexpr Row kKind7[] = {{kCmdContextCopy},
+                          {kCmdDeleteComponent, nullptr, 0, kMenuCanDelete},
+                          kSep,
+                          {kCmdComponentProperties, nullptr, 0, 0, 0, true},
+                          kSep,
+                          {kCmdAddWatch, nullptr, 0, kMenuCanAddWatch},
+                          {kCmdRemoveWatch},
+                          kSep,
+                          {kCmdChangeIoType, nullptr, 0, kMenuCanChangeType},
+                          kSep,
+                          {kCmdChangeIoStatus, nullptr, 0, kMenuCanChangeStatus},
+                          {kCmdChangeValue, nullptr, 0, kMenuCanChangeValue}};
+constexpr Row kKind8[] = {{kCmdContextCopy}, kSep, {kCmdDeleteWire}};
+constexpr Row kKind9[] = {{kCmdContextCopy}, kSep, {kCmdTextProperties}, kSep, {kCmdContextDelete}};
+constexpr Row kKind10[] = {{kCmdContextPasteAtCursor, nullptr, 0, kMenuCanPaste},
                            kSep,
-                           {32839, nullptr, 0, kMenuCanDelete},
-                           {32840, nullptr, 0, kMenuCanPaste},
-                           {32841, nullptr, 0, kMenuCanPaste},
+                           {kCmdContextPaste, nullptr, 0, kMenuCanPaste},
                            kSep,
-                           {32960},
+                           {kCmdResetPointer},
                            kSep,
-                           {32961}};
-constexpr Row kKind12[] = {{32837, nullptr, 0, kMenuCanCopy}, kSep, {32839}};
+                           {kCmdDeselectAll}};
+constexpr Row kKind11[] = {{kCmdContextCopy, nullptr, 0, kMenuCanCopy},
+                           kSep,
+                           {kCmdContextDelete, nullptr, 0, kMenuCanDelete},
+                           {kCmdContextPaste, nullptr, 0, kMenuCanPaste},
+                           {kCmdContextPasteAtCursor, nullptr, 0, kMenuCanPaste},
+                           kSep,
+                           {kCmdResetPointer},
+                           kSep,
+                           {kCmdDeselectAll}};
+constexpr Row kKind12[] = {{kCmdContextCopy, nullptr, 0, kMenuCanCopy}, kSep, {kCmdContextDelete}};
 constexpr Row kKind13[] = {{10, "Go to occurrence", kMenuNoLine, kMenuFindHit}, kSep, {9, "Clear Find Window"}};
-constexpr Row kKind14[] = {
-    {32837, nullptr, 0, kMenuCanCopy}, kSep, {32839, nullptr, 0, kMenuCanDelete}, kSep, {32960}, kSep, {32961}};
-constexpr Row kKind15[] = {{32842}, kSep, {32960}, kSep, {32961}};
-constexpr Row kKind16[] = {{32930}, kSep, {32931}};
+constexpr Row kKind14[] = {{kCmdContextCopy, nullptr, 0, kMenuCanCopy},
+                           kSep,
+                           {kCmdContextDelete, nullptr, 0, kMenuCanDelete},
+                           kSep,
+                           {kCmdResetPointer},
+                           kSep,
+                           {kCmdDeselectAll}};
+constexpr Row kKind15[] = {{kCmdPageProperties}, kSep, {kCmdResetPointer}, kSep, {kCmdDeselectAll}};
+constexpr Row kKind16[] = {{kCmdCloseDocument}, kSep, {kCmdSaveDocument}};
 constexpr Row kKind17[] = {{11, "Clear"}, kSep, {12, "Copy"}};
-constexpr Row kKind20[] = {{32966}};
-constexpr Row kKind21[] = {{32967}};
-constexpr Row kKind22[] = {{32971}, kSep, {32839}};
+constexpr Row kKind20[] = {{kCmdAddLibraryUnit}};
+constexpr Row kKind21[] = {{kCmdEditComponent}};
+constexpr Row kKind22[] = {{kCmdCompileScript}, kSep, {kCmdContextDelete}};
 
 template <std::size_t N>
 constexpr Kind K(const Row (&rows)[N]) {

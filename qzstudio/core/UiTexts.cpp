@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/Format.h"
+#include "qzstudio/core/ActionTable.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ struct UiTextEntry {
 
 std::atomic<uint8_t> currentLanguage{kUiLanguageNone};
 
-// Ascending codes; several codes share one text.
+// Ascending codes; several codes share one text. The texts of command ids are in
+// the command table.
 constexpr UiTextEntry kEnglish[] = {
     {12, "Text Properties"},
     {16, "Target"},
@@ -292,59 +294,18 @@ constexpr UiTextEntry kEnglish[] = {
     {1294, " Project File Recover "},
     {1295, "Browse"},
     {1297, "Backup archive folder"},
-    {32837, "Copy"},
-    {32838, "Cut"},
-    {32839, "Delete"},
-    {32840, "Paste"},
-    {32841, "Paste (Cursor Point)"},
-    {32842, "Sheet properties"},
-    {32843, "Delete wire"},
-    {32844, "Delete"},
-    {32845, "Properties"},
-    {32846, "Add Watch"},
-    {32847, "Remove Watch"},
-    {32848, "Change I/O Type"},
-    {32849, "Change I/O Status"},
-    {32850, "Change Value"},
-    {32851, "Properties"},
-    {32852, "Add Project"},
-    {32853, "Workspace Properties"},
-    {32854, "Add Folder"},
-    {32855, "New FBD/DFB"},
-    {32856, "Import FBD (QZ 2.x)"},
-    {32857, "New File Group"},
-    {32858, "Rename"},
-    {32859, "Folder Properties"},
-    {32860, "Rename"},
-    {32861, "New BrioBASIC Script"},
-    {32862, "Delete"},
-    {32863, "Copy"},
-    {32866, "No Operations"},
-    {32930, "Close File"},
-    {32931, "Save File"},
-    {32932, "Activate debug window"},
-    {32948, "Delete Project"},
-    {32949, "Delete Root File Folder"},
-    {32950, "Add existing FBD/DFB"},
-    {32959, "Access output files"},
-    {32960, "Reset to pointer"},
-    {32961, "Deselect All"},
-    {32965, "Add user library structure"},
-    {32966, "Add Library Unit"},
-    {32967, "Add User Component"},
-    {32971, "Compile"},
-    {32975, "Expand"},
-    {32976, "Collapse"},
-    {32977, "Open Document"},
 };
 
-static_assert(std::size(kEnglish) == 317);
+static_assert(std::size(kEnglish) == 273);
 
 const char* FindEnglish(uint16_t code) {
   const UiTextEntry* end = std::end(kEnglish);
   const UiTextEntry* found =
       std::lower_bound(std::begin(kEnglish), end, code, [](const UiTextEntry& e, uint16_t c) { return e.code < c; });
-  return found != end && found->code == code ? found->text : nullptr;
+  if (found != end && found->code == code) return found->text;
+  // The commands' texts are the command table's.
+  const CommandAction* action = FindCommandAction(code);
+  return action != nullptr ? action->uiText : nullptr;
 }
 
 }  // namespace

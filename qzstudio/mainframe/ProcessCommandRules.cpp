@@ -1,6 +1,6 @@
 #include "qzstudio/mainframe/ProcessCommandRules.h"
 
-#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/core/ActionTable.h"
 
 namespace {
 
@@ -17,22 +17,24 @@ bool OthersThanLiveControl(const ProcessCommandInputs& in) {
 }  // namespace
 
 int IsProcessCommandEnabled(uint16_t id, const ProcessCommandInputs& in) {
+  const CommandAction* action = FindCommandAction(id);
+  if (action == nullptr) return 0;
   bool enabled = false;
-  switch (id) {
-    case kCmdConnect:
+  using R = CommandRule;
+  switch (action->rule) {
+    case R::kProcessConnect:
       enabled = !OthersThanLiveControl(in) && in.connectionInProgress == 0 && !in.portOpen &&
                 !in.liveControlRequestPending && in.connectState == 0 && in.runState == 'S';
       break;
-    case kCmdDisconnect: enabled = in.portOpen && in.connectionInProgress != 1; break;
-    case kCmdSync: enabled = !Running(in) && OnlineWithPort(in); break;
-    case kCmdCompile: enabled = (in.runningMask & kProcessBits) == 0; break;
-    case kCmdDownload: enabled = OnlineWithPort(in) && !Running(in) && !OthersThanLiveControl(in); break;
-    case kCmdRun:
+    case R::kProcessDisconnect: enabled = in.portOpen && in.connectionInProgress != 1; break;
+    case R::kProcessSync: enabled = !Running(in) && OnlineWithPort(in); break;
+    case R::kProcessCompile: enabled = (in.runningMask & kProcessBits) == 0; break;
+    case R::kProcessDownload: enabled = OnlineWithPort(in) && !Running(in) && !OthersThanLiveControl(in); break;
+    case R::kProcessRun:
       enabled = OnlineWithPort(in) && !Running(in) && (in.workspaceStatus < 0 || (in.workspaceStatus & 0x02) != 0);
       break;
-    case kCmdCompileDownloadRun:
-    case kCmdCompileDownload: enabled = OnlineWithPort(in); break;
-    case kCmdStop: enabled = OnlineWithPort(in) && Running(in); break;
+    case R::kProcessOnline: enabled = OnlineWithPort(in); break;
+    case R::kProcessStop: enabled = OnlineWithPort(in) && Running(in); break;
     default: break;
   }
   return enabled ? 1 : 0;

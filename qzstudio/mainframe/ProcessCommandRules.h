@@ -20,7 +20,8 @@ struct ProcessCommandInputs {
   bool workspaceEmpty = true;
 };
 
-// 1 when the command may run by its row of the table, else 0 (0 for any other id).
+// 1 when the command may run by its process rule (its row's in the command table),
+// else 0 (0 for a command of another rule).
 int IsProcessCommandEnabled(uint16_t id, const ProcessCommandInputs& in);
 // Compile, Download and Compile-Download-Run as builds: 1 when the workspace holds an
 // item, no build runs and the controller does not run; 0 for any other id.

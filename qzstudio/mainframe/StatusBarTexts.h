@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/core/ActionTable.h"
 
 class CommSection;
 class PLCStatus;

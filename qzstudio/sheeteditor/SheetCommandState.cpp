@@ -1,5 +1,7 @@
 #include "qzstudio/sheeteditor/SheetCommandState.h"
 
+#include "qzstudio/core/ActionTable.h"
+
 namespace {
 
 constexpr uint32_t kLiveControlProcess = 0x200;
@@ -13,46 +15,46 @@ struct ToolCheck {
   uint8_t editMode;
 };
 constexpr ToolCheck kToolChecks[] = {
-    {kSheetCmdPointer, 2, 0},         {kSheetCmdSelectArea, 3, 0}, {kSheetCmdPlaceText, 6, 0},
-    {kSheetCmdPlaceBitmap, 7, 0},     {kSheetCmdZoomIn, 10, 0},    {kSheetCmdZoomOut, 11, 0},
-    {kSheetCmdPlaceComponent, 0, 11}, {kSheetCmdPlaceWire, 0, 12},
+    {kCmdPointer, 2, 0}, {kCmdSelectArea, 3, 0}, {kCmdPlaceText, 6, 0},       {kCmdPlaceBitmap, 7, 0},
+    {kCmdZoomIn, 10, 0}, {kCmdZoomOut, 11, 0},   {kCmdPlaceComponent, 0, 11}, {kCmdPlaceWire, 0, 12},
 };
 
 SheetCommandState Enabled(bool enabled, bool checked = false) { return SheetCommandState{true, enabled, checked}; }
 
+bool ToolChecked(uint16_t id, const SheetCommandContext& c) {
+  for (const ToolCheck& row : kToolChecks) {
+    if (row.id == id) return row.tool != 0 ? c.tool == row.tool : c.editMode == row.editMode;
+  }
+  return false;
+}
+
 }  // namespace
 
 SheetCommandState GetSheetCommandState(uint16_t id, const SheetCommandContext& c) {
+  const CommandAction* action = FindCommandAction(id);
+  if (action == nullptr) return SheetCommandState{};
   const bool debug = c.mode == 'D';
   const bool otherProcess = (c.processMask & ~kLiveControlProcess) != 0;
   const bool editing = !debug && !otherProcess;
   const bool idle = c.processMask == 0;
-  for (const ToolCheck& row : kToolChecks) {
-    if (row.id == id) return Enabled(editing, row.tool != 0 ? c.tool == row.tool : c.editMode == row.editMode);
-  }
-  if (id >= kSheetCmdShortcutFirst && id <= kSheetCmdShortcutLast) return Enabled(true);
-  if (id >= kSheetCmdPlaceGnd && id <= kSheetCmdPlacePwr) return Enabled(!debug && c.libraryShortcuts);
-  switch (id) {
-    case kSheetCmdZoomFit: return Enabled(editing);
-    case kSheetCmdZoomOneToOne: return Enabled(!debug && (otherProcess || c.currentTab != kSummaryTab));
-    case kSheetCmdZoomInCentre:
-    case kSheetCmdZoomOutCentre:
-    case kSheetCmdNoAction:
-    case kSheetCmdSheetProperties:
-    case kSheetCmdTest:
-    case kSheetCmdCtrlW: return Enabled(true);
-    case kSheetCmdUndo: return Enabled(editing && c.canUndo);
-    case kSheetCmdRedo: return Enabled(editing && c.canRedo);
-    case kSheetCmdCut:
-    case kSheetCmdCopy: return Enabled(editing && c.hasSelection);
-    case kSheetCmdPaste: return Enabled(editing && c.canPaste);
-    case kSheetCmdExportBlock: return Enabled(!debug && c.hasObjects && idle && c.hasSelection);
-    case kSheetCmdImportBlock: return Enabled(!debug && idle);
-    case kSheetCmdSaveAll: return Enabled(!debug);
-    case kSheetCmdGrid: return Enabled(true, c.grid);
-    case kSheetCmdReferenceGrid: return Enabled(true, c.referenceGrid);
-    case kSheetCmdNodeNumbers: return Enabled(true, c.nodeNumbers);
-    case kSheetCmdPinHelp: return Enabled(true, c.pinHelp);
-    default: return SheetCommandState{};
+  using R = CommandRule;
+  switch (action->rule) {
+    case R::kSheetAlways: return Enabled(true);
+    case R::kSheetTool: return Enabled(editing, ToolChecked(id, c));
+    case R::kSheetEditing: return Enabled(editing);
+    case R::kSheetZoomOneToOne: return Enabled(!debug && (otherProcess || c.currentTab != kSummaryTab));
+    case R::kSheetUndo: return Enabled(editing && c.canUndo);
+    case R::kSheetRedo: return Enabled(editing && c.canRedo);
+    case R::kSheetSelection: return Enabled(editing && c.hasSelection);
+    case R::kSheetPaste: return Enabled(editing && c.canPaste);
+    case R::kSheetExportBlock: return Enabled(!debug && c.hasObjects && idle && c.hasSelection);
+    case R::kSheetImportBlock: return Enabled(!debug && idle);
+    case R::kSheetNotDebug: return Enabled(!debug);
+    case R::kSheetLibraryShortcut: return Enabled(!debug && c.libraryShortcuts);
+    case R::kSheetGrid: return Enabled(true, c.grid);
+    case R::kSheetReferenceGrid: return Enabled(true, c.referenceGrid);
+    case R::kSheetNodeNumbers: return Enabled(true, c.nodeNumbers);
+    case R::kSheetPinHelp: return Enabled(true, c.pinHelp);
+    default: return SheetCommandState{};  // the frame's
   }
 }

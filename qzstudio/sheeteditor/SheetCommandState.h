@@ -1,46 +1,10 @@
-// The commands of the sheet view and when each is enabled and checked: one pure
-// function over a snapshot of what the rules look at (the document's mode, the
-// running processes, the sheet's history, selection and clipboard, the tool and the
-// display switches), so that menus, toolbars and tests read the same table.
+// When the sheet view's commands are enabled and checked: one pure function over a
+// snapshot of what the rules look at (the document's mode, the running processes, the
+// sheet's history, selection and clipboard, the tool and the display switches). Which
+// rule a command follows is its row's in the command table (core/ActionTable).
 #pragma once
 
 #include <cstdint>
-
-// The sheet view's command ids (menus, toolbars, accelerators and context menus).
-enum SheetCommand : uint16_t {
-  kSheetCmdPointer = 32810,
-  kSheetCmdPlaceComponent = 32811,
-  kSheetCmdPlaceWire = 32812,
-  kSheetCmdSelectArea = 32813,
-  kSheetCmdPlaceText = 32814,
-  kSheetCmdPlaceBitmap = 32815,
-  kSheetCmdZoomIn = 32816,
-  kSheetCmdZoomOut = 32817,
-  kSheetCmdZoomFit = 32818,
-  kSheetCmdZoomOneToOne = 32819,
-  kSheetCmdZoomInCentre = 32820,
-  kSheetCmdZoomOutCentre = 32821,
-  kSheetCmdExportBlock = 32822,
-  kSheetCmdImportBlock = 32823,
-  kSheetCmdShortcutFirst = 32824,  // Ctrl+Shift+G, T, K, I, N, R, O
-  kSheetCmdShortcutLast = 32830,
-  kSheetCmdSaveAll = 32831,
-  kSheetCmdPlaceGnd = 32832,
-  kSheetCmdPlacePwr = 32835,
-  kSheetCmdTest = 32836,
-  kSheetCmdCtrlW = 32864,
-  kSheetCmdGrid = 32865,
-  kSheetCmdNoAction = 32873,
-  kSheetCmdNodeNumbers = 32874,
-  kSheetCmdPinHelp = 32875,
-  kSheetCmdReferenceGrid = 32876,
-  kSheetCmdSheetProperties = 32957,
-  kSheetCmdCopy = 57634,
-  kSheetCmdCut = 57635,
-  kSheetCmdPaste = 57637,
-  kSheetCmdUndo = 57643,
-  kSheetCmdRedo = 57644,
-};
 
 // What the enabling rules of the sheet view look at.
 struct SheetCommandContext {

@@ -7,6 +7,7 @@
 #include <QEvent>
 
 #include "platform/qt/QtMessageSink.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
 #include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
 
@@ -19,7 +20,7 @@ WorkspaceDropRecord& GetWorkspaceDropRecord();
 
 class WorkSpaceBarWnd : public DockingPane {
  public:
-  static constexpr int kPaneId = 32938;
+  static constexpr int kPaneId = kCmdViewWorkspace;  // the id of the command that shows or hides it
 
   explicit WorkSpaceBarWnd(QWidget* parent = nullptr, ContextMenu::Runner menuRunner = {});
   ~WorkSpaceBarWnd() override;

@@ -11,21 +11,6 @@
 #include "qzstudio/controls/qt/kQC_TreeCtrl.h"
 #include "qzstudio/core/UserMessages.h"
 
-// Commands of the workspace menus and messages of the pane to the main frame.
-inline constexpr uint32_t kCmdAddProject = 32852;
-inline constexpr uint32_t kCmdWorkspaceProperties = 32853;
-inline constexpr uint32_t kCmdRename = 32858;
-inline constexpr uint32_t kCmdRenameSheet = 32860;
-inline constexpr uint32_t kCmdOpenDocumentMenu = 32977;
-inline constexpr uint32_t kCmdOpenDocument = 32868;
-inline constexpr uint32_t kCmdActivateDebugWindow = 32932;
-inline constexpr uint32_t kCmdVariables = 32933;
-inline constexpr uint32_t kCmdExpand = 32975;
-inline constexpr uint32_t kCmdCollapse = 32976;
-inline constexpr uint32_t kCmdMoveItem = 32929;
-inline constexpr uint32_t kCmdEditComponent = 32967;  // a library unit's "edit component"
-inline constexpr uint32_t kCmdCompileScript = 32971;  // a script's "compile"
-
 class WorkSpaceTreeCtrl : public kQC_TreeCtrl {
  public:
   explicit WorkSpaceTreeCtrl(QWidget* parent = nullptr, ContextMenu::Runner menuRunner = {});

@@ -1,7 +1,7 @@
 // BasicScriptEditorView: the editor of a script document, white keywords and grey
 // text on black in "FixedSys", coloured line by line (BasicScriptLexer). It is the
 // document's live buffer: the document reads the text from it when saving, and its
-// modified state is the document's. Ctrl+S (command 32972) has the main frame save
+// modified state is the document's. Ctrl+S (command kCmdSaveScript) has the main frame save
 // the document's workspace item.
 #pragma once
 
@@ -13,8 +13,6 @@ class BasicScriptLexer;
 
 class BasicScriptEditorView : public QsciScintilla, public ScriptBufferView {
  public:
-  static constexpr int kSaveCommand = 32972;
-
   explicit BasicScriptEditorView(BasicScriptEditorDoc& document, QWidget* parent = nullptr);
   ~BasicScriptEditorView() override;
 
@@ -25,7 +23,7 @@ class BasicScriptEditorView : public QsciScintilla, public ScriptBufferView {
   void ShowText(const std::string& text) override;
   void MarkSaved() override;
 
-  // Command 32972: the main frame saves the item of the document; 1 when it had one.
+  // Command kCmdSaveScript: the main frame saves the item of the document; 1 when it had one.
   int OnFileSave();
 
  protected:

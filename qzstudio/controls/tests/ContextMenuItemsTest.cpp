@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qzstudio/controls/ContextMenuItems.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UiTexts.h"
 
@@ -108,6 +109,27 @@ TEST_F(ContextMenuItemsTest, TextsFromTheUiTableOrLiteral) {
   SetUiLanguage(3);
   EXPECT_EQ(BuildContextMenuItems(22, 0)[0].text, "");
   EXPECT_EQ(BuildContextMenuItems(13, 0)[2].text, "Clear Find Window");
+}
+
+// Every item of every kind that carries a command id is a row of the command table and
+// shows that row's UI text; the items of the panes' own codes (below the command ids)
+// have their own texts.
+TEST_F(ContextMenuItemsTest, EveryCommandItemIsARowOfTheCommandTable) {
+  int commands = 0;
+  for (int kind = 0; kind < kContextMenuKinds; ++kind) {
+    for (const ContextMenuItem& item : BuildContextMenuItems(kind, 0)) {
+      if (item.separator) continue;
+      EXPECT_FALSE(item.text.empty()) << kind << ": " << item.id;
+      EXPECT_NE(item.text, "???") << kind << ": " << item.id;
+      if (item.id < 32768) continue;
+      ++commands;
+      const CommandAction* action = FindCommandAction(static_cast<uint16_t>(item.id));
+      ASSERT_NE(action, nullptr) << kind << ": " << item.id;
+      ASSERT_NE(action->uiText, nullptr) << action->name;
+      EXPECT_EQ(item.text, action->uiText) << action->name;
+    }
+  }
+  EXPECT_EQ(commands, 78);
 }
 
 }  // namespace

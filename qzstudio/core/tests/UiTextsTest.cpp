@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/UiTexts.h"
 
 namespace {
@@ -15,7 +16,7 @@ class UiTextsTest : public ::testing::Test {
 
 TEST_F(UiTextsTest, BeforeTheFrameEveryCodeIsMissingInLanguageZero) {
   EXPECT_STREQ(GetUiText(12), "MSG CODE=12 IS MISSING FOR LANGUAGE=0");
-  EXPECT_STREQ(GetUiText(32971), "MSG CODE=32971 IS MISSING FOR LANGUAGE=0");
+  EXPECT_STREQ(GetUiText(kCmdCompileScript), "MSG CODE=32971 IS MISSING FOR LANGUAGE=0");
 }
 
 TEST_F(UiTextsTest, EnglishTableHasItsCodesAndTexts) {
@@ -40,20 +41,20 @@ TEST_F(UiTextsTest, EnglishTextsAsListed) {
   } cases[] = {
       {12, "Text Properties"},
       {319, "Change I/O Status"},
-      {32849, "Change I/O Status"},
+      {kCmdChangeIoStatus, "Change I/O Status"},
       {320, "Change I/O Type"},
-      {32848, "Change I/O Type"},
+      {kCmdChangeIoType, "Change I/O Type"},
       {58, " LAN Configuration "},
       {445,
        "NOTES:\n - Use <CRTL>+<ENTER> to insert new lines in the below text.\n   This combination of buttons acts "
        "like a carriage return"},
       {621, "Duplicated variable names was detected,please select a merging option"},
       {807, "Address is in the form\n% [ I | Q | M ] [ X | W ] a.b.c"},
-      {32861, "New BrioBASIC Script"},
+      {kCmdNewScript, "New BrioBASIC Script"},
       {86, "Yes"},
       {87, "No"},
       {1297, "Backup archive folder"},
-      {32977, "Open Document"},
+      {kCmdOpenDocumentMenu, "Open Document"},
   };
   for (const auto& c : cases) EXPECT_STREQ(GetUiText(c.code), c.text) << c.code;
 }

@@ -19,6 +19,7 @@
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/QtUiThread.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/ColorScheme.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -32,7 +33,6 @@
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/FrameProcessUi.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
@@ -89,8 +89,8 @@ QIcon ThemeImage(uint16_t id) {
 // A 24 x 24 button image where the theme has none: a rounded tile in the toolbar's
 // colour with the first letters of the command's short name.
 QIcon ButtonIcon(uint16_t id, QColor colour) {
-  const FrameCommand* command = FindFrameCommand(id);
-  QString name = command != nullptr ? Text(command->text).remove('&') : QString::number(id);
+  const CommandAction* command = FindCommandAction(id);
+  QString name = command != nullptr && command->text != nullptr ? Text(command->text).remove('&') : QString::number(id);
   QString letters;
   for (const QString& word : name.split(' ', Qt::SkipEmptyParts)) letters += word.front().toUpper();
   if (letters.size() < 2) letters = name.left(2);
@@ -282,8 +282,9 @@ void CMainFrame::OnTimer() {
 
 QAction* CMainFrame::MakeAction(uint16_t id) {
   if (QAction* existing = FindAction(id)) return existing;
-  const FrameCommand* command = FindFrameCommand(id);
-  auto* action = new QAction(command != nullptr ? Text(command->text) : QString::number(id), this);
+  const CommandAction* command = FindCommandAction(id);
+  auto* action =
+      new QAction(command != nullptr && command->text != nullptr ? Text(command->text) : QString::number(id), this);
   action->setData(id);
   action->setIcon(ThemeImage(id));
   if (command != nullptr && *command->accelerator != '\0') action->setShortcut(QKeySequence(command->accelerator));

@@ -25,6 +25,7 @@
 #include "platform/Thread.h"
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/DockingLayout.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
@@ -70,8 +71,14 @@ inline constexpr int kFrameTimerId = 32921;
 inline constexpr int kFrameTimerMs = 100;
 inline constexpr int32_t kMaxToolbarRows = 4;
 
-// Control ids of the docking panes.
-enum : int { kLibraryPaneId = 32937, kWorkSpacePaneId = 32938, kPerformancePaneId = 32939, kWatchPaneId = 32940 };
+// Control ids of the docking panes; the WorkSpace and Watch panes have the ids of the
+// View menu commands that show or hide them.
+enum : int {
+  kLibraryPaneId = 32937,
+  kWorkSpacePaneId = kCmdViewWorkspace,
+  kPerformancePaneId = 32939,
+  kWatchPaneId = kCmdViewWatches
+};
 
 class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFrame, public PrintPreviewHost {
  public:
@@ -199,26 +206,26 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // under the node; its file (the name with "bas" in the workspace folder) is written
   // by its first save. 1, or 0 when cancelled or it cannot be made.
   int NewScriptDocument(TreeNode parent);
-  // 32868 from the workspace tree: the item's sheet or script opens.
+  // kCmdOpenDocument from the workspace tree: the item's sheet or script opens.
   int OpenTreeItem(TreeNode node);
-  // 32971 from the workspace tree: compiles the script of the node's item with the
+  // kCmdCompileScript from the workspace tree: compiles the script of the node's item with the
   // installed BrioBASIC compiler (the map file of the project's Lst folder given) and,
   // when it reports no error, assembles it into the object beside the script. Nothing
   // is sent to the controller. 0 always.
   int CompileScriptItem(TreeNode node);
-  // 32967 from the workspace tree: a new component-edit unit under the node, shown
+  // kCmdEditComponent from the workspace tree: a new component-edit unit under the node, shown
   // white in a sheet document of mode 'L' and named with the first free "Unit%d"
   // (no item and no file in the workspace folder has it). 1, or 0 when it cannot be
   // made.
   int NewComponentEditDocument(TreeNode parent);
 
   // ---- Backups (CMainFrameBackup.cpp) ----------------------------------------------------
-  // 32969: a new archive in the workspace's "bck" folder of the workspace file, its
+  // kCmdBackupArchive: a new archive in the workspace's "bck" folder of the workspace file, its
   // project configuration file and every sheet of the workspace. 1; 0 (internal
   // error -5, no archive written) when it cannot be made; 0 without writing while no
   // workspace is open.
   int CreateBackupArchive();
-  // 32968: the crash recovery dialog over the workspace's backup folder; its answer
+  // kCmdCrashRecover: the crash recovery dialog over the workspace's backup folder; its answer
   // is not used.
   void OpenCrashRecoverDialog();
   // The tab bar of the document area, whose right click posts the document menu.
@@ -301,9 +308,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   // The process-wide "initialisation complete" flag: posts 0x595 on its first call only.
   void PostInitComplete();
 
-  // The print preview (57609 in, 0x593 out); see CMainFramePreview.cpp.
+  // The print preview (kCmdPrintPreview in, 0x593 out); see CMainFramePreview.cpp.
   int EnterPrintPreview();
-  // File > Print (57607): the preview opened, and its Print pressed once the sheets are
+  // File > Print (kCmdPrint): the preview opened, and its Print pressed once the sheets are
   // collected; 0 when no preview opens.
   int PrintSheets();
   int LeavePrintPreview();
@@ -326,14 +333,14 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void CloseCompilingDialog();
   QWidget* GetCompilingDialog() const { return compiling_.window; }
 
-  // The settings commands' openers: the environment sheet (32904) on copies of the
-  // IDE section, the port sheet (32901) on a copy of the configuration; after OK the
+  // The settings commands' openers: the environment sheet (kCmdEnvironment) on copies of the
+  // IDE section, the port sheet (kCmdPort) on a copy of the configuration; after OK the
   // copies go back and config.xml is saved (modified sections only).
   void EditEnvironment();
   void EditPorts();
 
   // ---- Settings (CMainFrameConfig.cpp) ---------------------------------------------------
-  // The project configuration sheet (32900 on its Target page, the WorkSpace pane's
+  // The project configuration sheet (kCmdConfiguration on its Target page, the WorkSpace pane's
   // variables item on its Variables page) on copies of the project's variables and
   // pins; its OK brings them back, makes the chosen board the project's target and
   // marks the workspace modified. The sheet's answer.
@@ -353,9 +360,9 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   static DocumentOpener SetHelpOpener(DocumentOpener opener);
 
   // ---- Automatic test (CMainFrameAutoTest.cpp) ------------------------------------------
-  // 32951: the runner over the data folder's "ate.txt" on its thread; 0 while a run goes on.
+  // kCmdAteRun: the runner over the data folder's "ate.txt" on its thread; 0 while a run goes on.
   int StartAutoTest();
-  // 32952: asks, then keeps the build output as the reference; 32954 compares them.
+  // kCmdAteValidate: asks, then keeps the build output as the reference; kCmdAteVerify compares them.
   int AteValidateCommand();
   int AteValidate();
   int AteVerify();
@@ -368,7 +375,7 @@ class CMainFrame : public QMainWindow, public MessageWindow, public WorkspaceFra
   void SetAteCompile(std::function<int()> compile) { ateCompile_ = std::move(compile); }
 
   // ---- Build and controller commands (CMainFrameProcess.cpp) -----------------------------
-  // The one process queue of the frame (commands 32877-32885 and 32917).
+  // The one process queue of the frame (commands kCmdConnect-kCmdStop and kCmdCompileDownload).
   ProcessController& GetProcessController() { return *process_; }
   // What the commands' enable rules read, taken now.
   static ProcessCommandInputs ProcessCommandState();

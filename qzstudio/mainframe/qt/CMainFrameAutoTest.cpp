@@ -1,14 +1,14 @@
-// The main frame's automatic test commands (32951 to 32954, on no menu): a test run
+// The main frame's automatic test commands (kCmdAteRun to kCmdAteVerify, on no menu): a test run
 // over the projects of "ate.txt" in the data folder, and the validation and
 // verification of the open project's build output. During a run the frame timer
 // takes each project the runner queues, opens it and compiles it; the end of the
 // compile verifies the output and answers the runner.
 #include "platform/MessageBox.h"
 #include "platform/Thread.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
 #include "qzstudio/mainframe/AutoTestOutputs.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 

@@ -2,11 +2,11 @@
 // the project's variables and pins, the port sheet, and the variable names the
 // component dialogs offer.
 #include "commons/xml/IdeGlobals.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/ProjectConfigurationDialogs.h"
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/serialize/ConfigurationArchive.h"
 #include "qzstudio/threads/RunningProcessMask.h"

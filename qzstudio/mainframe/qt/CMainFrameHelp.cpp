@@ -6,9 +6,9 @@
 
 #include "commons/streams/PathUtility.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QMenuBar>
 
 #include "commons/xml/IdeGlobals.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/variables/BuildWorkspace.h"

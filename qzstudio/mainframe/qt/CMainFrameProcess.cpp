@@ -4,8 +4,8 @@
 // the live-control thread and the ends of the workers, and the worker threads
 // stopped when the frame goes.
 #include "plclink/plclink.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/FrameProcessUi.h"
 #include "qzstudio/plclink/qt/QtLinkUi.h"

@@ -13,6 +13,7 @@
 #include "platform/TextCodec.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorFrame.h"
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/FindRequest.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr const char* kSheetsSource = "mainframe/sheets";
 constexpr int kDocumentMenuKind = 16;
-constexpr int kCloseDocument = 32930;
-constexpr int kSaveDocument = 32931;
 constexpr int16_t kEmptySheetSmallest = 400;
 constexpr int16_t kSheetLargest = 20000;
 constexpr int32_t kSheetRounding = 8;
@@ -98,8 +97,8 @@ int CMainFrame::OnDocumentContextMenu(uint16_t id, intptr_t point) {
   const int x = static_cast<int16_t>(point & 0xFFFF);
   const int y = static_cast<int16_t>((point >> 16) & 0xFFFF);
   const int command = documentMenu_->Show(kDocumentMenuKind, x, y, mdiClient_, 0);
-  if (command == kCloseDocument && item->document != nullptr) CloseItemDocument(*item);
-  if (command == kSaveDocument) SaveItemDocument(*item);
+  if (command == kCmdCloseDocument && item->document != nullptr) CloseItemDocument(*item);
+  if (command == kCmdSaveDocument) SaveItemDocument(*item);
   return 0;
 }
 

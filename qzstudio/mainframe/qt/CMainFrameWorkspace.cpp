@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "qzlang/qzlang.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/DialogIds.h"
@@ -19,7 +20,6 @@
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
@@ -34,19 +34,6 @@ constexpr const char* kSheetFilter = "FBD/DFB Files (*.fbd;*.dfb)|*.fbd|*.dfb||"
 constexpr int kImpossibleState = 1;
 constexpr int kOldProjectQuestion = 9500;
 constexpr int kWorkspaceFileKind = 2;
-
-// Workspace pane messages.
-enum : uint32_t {
-  kMsgDeleteItem = 32839,
-  kMsgAddFolder = 32854,
-  kMsgNewSheet = 32855,
-  kMsgImportSheet = 32856,
-  kMsgRemoveProject = 32948,
-  kMsgRemoveSourceFolder = 32949,
-  kMsgAddExistingSheet = 32950,
-  kMsgAddLibrary = 32965,
-  kMsgPageProperties = 32842,
-};
 
 int Ask(const std::string& text, platform::MessageButtons buttons, platform::MessageIcon icon) {
   return platform::ShowMessage("", text, buttons, icon);
@@ -135,25 +122,25 @@ void CMainFrame::AddWorkspaceCommandHandlers() {
 bool CMainFrame::HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   const auto node = static_cast<TreeNode>(lParam);
   switch (message) {
-    case kMsgDeleteItem: DeleteItemCommand(node); return true;
-    case kMsgAddFolder: AddFolderCommand(node); return true;
-    case kMsgNewSheet: NewSheetCommand(node); return true;
-    case kMsgImportSheet: ImportSheetCommand(node); return true;
+    case kCmdContextDelete: DeleteItemCommand(node); return true;
+    case kCmdAddFolder: AddFolderCommand(node); return true;
+    case kCmdNewSheet: NewSheetCommand(node); return true;
+    case kCmdImportSheet: ImportSheetCommand(node); return true;
     case kCmdRename:
     case kCmdRenameSheet: RenameItemCommand(node); return true;
-    case kMsgRemoveProject:
+    case kCmdRemoveProject:
       RemoveProjectCommand(node,
                            "Are you sure to remove this project structure?\n"
                            "Operation will only affect the project leaving the file(s) on disk");
       return true;
-    case kMsgRemoveSourceFolder:
+    case kCmdRemoveSourceFolder:
       RemoveProjectCommand(node,
                            "Are you sure to remove this project structure from its root?\n"
                            "Operation will only affect the project leaving all the file(s) on disk");
       return true;
-    case kMsgAddExistingSheet: AddExistingSheetCommand(node); return true;
-    case kMsgAddLibrary: AddLibraryCommand(); return true;
-    case kMsgPageProperties: PagePropertiesCommand(node); return true;
+    case kCmdAddExistingSheet: AddExistingSheetCommand(node); return true;
+    case kCmdAddLibrary: AddLibraryCommand(); return true;
+    case kCmdPageProperties: PagePropertiesCommand(node); return true;
     case kCmdOutputFiles: OpenOutputFiles(); return true;
     case USERMSG_GOTO_SOURCE: GotoSource(static_cast<uint16_t>(wParam), lParam, false); return true;
     case USERMSG_GOTO_SOURCE_IF_OPEN: GotoSource(static_cast<uint16_t>(wParam), lParam, true); return true;

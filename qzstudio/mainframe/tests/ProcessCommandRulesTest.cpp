@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/mainframe/ProcessCommandRules.h"
 
 namespace {

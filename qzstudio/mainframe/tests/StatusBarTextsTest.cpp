@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commons/xml/IDEConfiguration.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/PLCStatus.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 
@@ -71,7 +71,7 @@ TEST(StatusBarTextsTest, ModifiedFlags) {
 
 TEST(FrameCommandsTest, TooltipsAreTheWholeCommandStringOrQuestionMarks) {
   char text[200];
-  EXPECT_STREQ(ToolbarTooltipText(32880, text), "Compiles the project\nCompile");
+  EXPECT_STREQ(ToolbarTooltipText(kCmdCompile, text), "Compiles the project\nCompile");
   EXPECT_STREQ(ToolbarTooltipText(1, text), "???");
 }
 
@@ -100,32 +100,34 @@ TEST(FrameCommandsTest, EveryButtonAndMenuItemSaysWhatItDoes) {
     const char* text;
     const char* image;
   };
-  const Case cases[] = {{32873, "No Action", "edit-none"},
-                        {32874, "Node Numbers", "format-list-ordered"},
-                        {32875, "Pin Help", "help-contextual"}};
+  const Case cases[] = {{kCmdNoAction, "No Action", "edit-none"},
+                        {kCmdNodeNumbers, "Node Numbers", "format-list-ordered"},
+                        {kCmdPinHelp, "Pin Help", "help-contextual"}};
   for (const Case& c : cases) {
-    EXPECT_STREQ(FindFrameCommand(c.id)->text, c.text);
+    EXPECT_STREQ(FindCommandAction(c.id)->text, c.text);
     EXPECT_STREQ(CommandImageName(c.id), c.image);
     EXPECT_NE(std::string_view(GetCommandString(c.id)).find(c.text), std::string_view::npos);
   }
 }
 
-// Popups nest and close; every item and toolbar button names a command of the table.
+// Popups nest and close; every item and toolbar button names a command of the table,
+// and every button has its command's image.
 TEST(FrameCommandsTest, MenuAndToolbarsUseTheCommandTable) {
   int depth = 0;
   for (const MenuRow& row : MainMenuRows()) {
     depth += row.kind == MenuRowKind::kPopup ? 1 : row.kind == MenuRowKind::kEndPopup ? -1 : 0;
     ASSERT_GE(depth, 0);
     if (row.kind == MenuRowKind::kItem) {
-      EXPECT_NE(FindFrameCommand(row.id), nullptr) << row.id;
+      EXPECT_NE(FindCommandAction(row.id), nullptr) << row.id;
     }
   }
   EXPECT_EQ(depth, 0);
-  for (uint16_t look = kFirstLook; look <= kLastLook; ++look) EXPECT_NE(FindFrameCommand(look), nullptr);
+  for (uint16_t look = kFirstLook; look <= kLastLook; ++look) EXPECT_NE(FindCommandAction(look), nullptr);
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) {
     for (const uint16_t button : toolbar.buttons) {
       if (button != 0) {
-        EXPECT_NE(FindFrameCommand(button), nullptr) << button;
+        EXPECT_NE(FindCommandAction(button), nullptr) << button;
+        EXPECT_NE(CommandImageName(button), nullptr) << button;
       }
     }
     EXPECT_EQ(FindToolbarByToggle(toolbar.toggleCommand), &toolbar);

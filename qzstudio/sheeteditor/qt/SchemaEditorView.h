@@ -74,8 +74,6 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   static constexpr int kAnimationTimer = 0;
   static constexpr int kPinHelpTimer = 1;
   static constexpr platform::Color kLargeSelectionColor = 0xFF8080;
-  // Ctrl+W: the view hands the command to the main frame.
-  static constexpr uint32_t kCmdCtrlW = 32864;
   // The marks over the place-component tool's ghost: a blue cross and corner ticks.
   static constexpr platform::Color kPlacementMarkColor = 0xFF0000;
   // The bitmap tool's file types; the folder it starts in, when the configured one
@@ -188,7 +186,7 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   uint8_t GetSheetTool() const { return tool_; }
   int32_t GetCarriedKind() const { return carried_; }
   uint16_t GetCursorState() const { return cursorState_; }
-  // The tool of a tool command (32810 ... 32817); false when it is not taken.
+  // The tool of a tool command (kCmdPointer ... kCmdZoomOut); false when it is not taken.
   bool SelectToolCommand(uint16_t command);
   void SelectPointerTool();
   // The bookmark square tool (8): a drag draws a new square. No command selects it.
@@ -213,6 +211,9 @@ class SchemaEditorView : public kQC_ClientView, public SheetDocumentView, public
   void OnRButtonUp(platform::Point device);
   // A key pressed; true when the view handled it.
   bool OnKeyDown(int key, bool control);
+  // The command of a key with its modifiers (the sheet view keys of the command
+  // table; "+" and "-" with or without Shift), or 0.
+  static uint16_t CommandOfKey(int key, Qt::KeyboardModifiers modifiers);
 
   // ---- Tool feedback (SchemaEditorViewGhosts.cpp) -----------------------------------------
   void CancelPlacement();

@@ -10,6 +10,7 @@
 #include "commons/streams/kQC_Stream.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/docview/qt/FileChooser.h"
@@ -29,10 +30,7 @@ constexpr const char* kBlockFilter = "Import/Export Block (*.ieb)|*.ieb||";
 constexpr const char* kBlockExtension = "ieb";
 // The message of a sheet with no room for another step.
 constexpr const char* kCantUndo = "Can't undo";
-// The sheet message that asks the main frame for the sheet's properties (lParam: the
-// document's workspace item id).
-constexpr uint32_t kSheetPropertiesMessage = 32842;
-// The components the Ctrl+Shift shortcuts (32824 ... 32830) place.
+// The components the Ctrl+Shift shortcuts (kCmdShortcutGnd ... kCmdShortcutOutput) place.
 constexpr std::array<const char*, 7> kShortcutComponents = {"GND",     "IDENT", "CONST", "INPUT",
                                                             "NCINPUT", "RELAY", "OUTPUT"};
 
@@ -82,67 +80,65 @@ bool SchemaEditorView::OnCommand(uint16_t id) {
   const SheetCommandState state = QueryCommand(id);
   if (!state.handled || !state.enabled) return false;
   CloseBalloon();
-  if (id >= kSheetCmdShortcutFirst && id <= kSheetCmdShortcutLast) {
+  if (id >= kCmdShortcutGnd && id <= kCmdShortcutOutput) {
     CancelPlacement();
-    SelectLibraryComponentByName(kShortcutComponents[id - kSheetCmdShortcutFirst]);
-    SelectToolCommand(kSheetCmdPlaceComponent);
+    SelectLibraryComponentByName(kShortcutComponents[id - kCmdShortcutGnd]);
+    SelectToolCommand(kCmdPlaceComponent);
     return true;
   }
   IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
   switch (id) {
-    case kSheetCmdPointer:
-    case kSheetCmdPlaceComponent:
-    case kSheetCmdPlaceWire:
-    case kSheetCmdSelectArea:
-    case kSheetCmdPlaceText:
-    case kSheetCmdPlaceBitmap:
-    case kSheetCmdZoomIn:
-    case kSheetCmdZoomOut: SelectToolCommand(id); return true;
-    case kSheetCmdZoomFit:
+    case kCmdPointer:
+    case kCmdPlaceComponent:
+    case kCmdPlaceWire:
+    case kCmdSelectArea:
+    case kCmdPlaceText:
+    case kCmdPlaceBitmap:
+    case kCmdZoomIn:
+    case kCmdZoomOut: SelectToolCommand(id); return true;
+    case kCmdZoomFit:
       CancelPlacement();
       FitToWindow();
       return true;
-    case kSheetCmdZoomOneToOne: ResetView(); return true;
-    case kSheetCmdZoomInCentre:
-    case kSheetCmdZoomOutCentre:
+    case kCmdZoomOneToOne: ResetView(); return true;
+    case kCmdZoomInCentre:
+    case kCmdZoomOutCentre:
       if (doc_.GetMode() == SchemaEditorDoc::kDebug) return true;
       CancelPlacement();
-      if (id == kSheetCmdZoomInCentre) {
+      if (id == kCmdZoomInCentre) {
         ZoomInKeepCentre(true);
       } else {
         ZoomOutKeepCentre(true);
       }
       return true;
-    case kSheetCmdUndo:
-    case kSheetCmdRedo: StepHistory(id == kSheetCmdRedo); return true;
-    case kSheetCmdCut:
+    case kCmdUndo:
+    case kCmdRedo: StepHistory(id == kCmdRedo); return true;
+    case kCmdCut:
       if (CutSelection()) {
         Sheet().DeselectAll();
         RefreshSelectionFrame();
       }
       return true;
-    case kSheetCmdCopy: CopySelection(); return true;
-    case kSheetCmdPaste: PasteCentered(); return true;
-    case kSheetCmdExportBlock: ExportBlock(); return true;
-    case kSheetCmdImportBlock: ImportBlock(); return true;
-    case kSheetCmdSaveAll: GetSheetEditorHost().SaveAllDocuments(); return true;
-    case kSheetCmdGrid:
-    case kSheetCmdReferenceGrid:
-      (id == kSheetCmdGrid ? GridSwitch() : ReferenceGridSwitch()) ^= true;
+    case kCmdCopy: CopySelection(); return true;
+    case kCmdPaste: PasteCentered(); return true;
+    case kCmdExportBlock: ExportBlock(); return true;
+    case kCmdImportBlock: ImportBlock(); return true;
+    case kCmdSaveAll: GetSheetEditorHost().SaveAllDocuments(); return true;
+    case kCmdGrid:
+    case kCmdReferenceGrid:
+      (id == kCmdGrid ? GridSwitch() : ReferenceGridSwitch()) ^= true;
       ApplyDisplaySwitches();
       GetSheetEditorHost().ApplyDisplaySwitches();
       return true;
-    case kSheetCmdNodeNumbers:
+    case kCmdNodeNumbers:
       options.nodenums = options.nodenums != 0 ? 0 : 1;
       if (options.nodenums != 0) Sheet().GetNodeManager().RebuildNet(true);
       InvalidateDrawing();
       GetSheetEditorHost().ApplyDisplaySwitches();
       return true;
-    case kSheetCmdPinHelp: options.pinhelp = options.pinhelp != 0 ? 0 : 1; return true;
-    case kSheetCmdNoAction: return true;
-    case kSheetCmdSheetProperties:
-      PostMessageToMainFrame(kSheetPropertiesMessage, 0, GetWorkspaceItemId());
-      return true;
+    case kCmdPinHelp: options.pinhelp = options.pinhelp != 0 ? 0 : 1; return true;
+    case kCmdNoAction: return true;
+    case kCmdSheetProperties: PostMessageToMainFrame(kCmdPageProperties, 0, GetWorkspaceItemId()); return true;
     default: return false;  // the main frame's own: the library pane's shortcuts, the test, Ctrl+W
   }
 }

@@ -4,6 +4,7 @@
 // menu. The menus come from the context menu's kind table; the view runs the
 // command chosen.
 #include "qzstudio/controls/ContextMenuItems.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -25,20 +26,6 @@ enum MenuKind : int {
   kMenuSelection = 11,
   kMenuBitmap = 12,
   kMenuSheet = 15,
-};
-
-// The menus' commands.
-enum MenuCommand : int {
-  kMenuCopy = 32837,
-  kMenuDelete = 32839,
-  kMenuPaste = 32840,
-  kMenuPasteAtCursor = 32841,
-  kMenuSheetProperties = 32842,
-  kMenuDeleteWire = 32843,
-  kMenuDeleteComponent = 32844,
-  kMenuTextProperties = 32851,
-  kMenuResetPointer = 32960,
-  kMenuDeselectAll = 32961,
 };
 
 bool Contains(const Rect& r, Point p) { return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom; }
@@ -125,26 +112,26 @@ void SchemaEditorView::ShowContextMenu(Point device) {
 
 void SchemaEditorView::RunMenuCommand(int command, uint16_t index) {
   switch (command) {
-    case kMenuCopy: CopySelection(); break;
-    case kMenuDelete:
-    case kMenuDeleteComponent:
+    case kCmdContextCopy: CopySelection(); break;
+    case kCmdContextDelete:
+    case kCmdDeleteComponent:
       CutSelection();
       RefreshSelectionFrame();
       break;
-    case kMenuDeleteWire:
+    case kCmdDeleteWire:
       if (CutSelection()) Sheet().GetNodeManager().RebuildNet(true);
       RefreshSelectionFrame();
       break;
-    case kMenuPaste: PasteCentered(); break;
-    case kMenuPasteAtCursor: PasteAtCursor(); break;
-    case kMenuResetPointer: SelectPointerTool(); break;
-    case kMenuDeselectAll:
+    case kCmdContextPaste: PasteCentered(); break;
+    case kCmdContextPasteAtCursor: PasteAtCursor(); break;
+    case kCmdResetPointer: SelectPointerTool(); break;
+    case kCmdDeselectAll:
       Sheet().DeselectAll();
       RefreshSelectionFrame();
       InvalidateDrawing();
       break;
-    case kMenuSheetProperties: OnCommand(kSheetCmdSheetProperties); break;
-    case kMenuTextProperties: DoTextProperties(index); break;
+    case kCmdPageProperties: OnCommand(kCmdSheetProperties); break;
+    case kCmdTextProperties: DoTextProperties(index); break;
     default: RunComponentCommand(command, index); break;
   }
 }

@@ -11,6 +11,7 @@
 #include "commons/streams/RaiseError.h"
 #include "commons/text/datetime.h"
 #include "commons/text/typ1131.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
@@ -27,16 +28,6 @@ constexpr const char* kTextSource = "sheeteditor/textproperties";
 constexpr const char* kPageSummarySymbol = "PAGSUMRY";
 // A property dialog that changed the component's data ends with this code.
 constexpr unsigned short kDialogChanged = 9999;
-// The component menu's watch and on-line commands.
-enum ComponentCommand : int {
-  kCmdProperties = 32845,
-  kCmdAddWatch = 32846,
-  kCmdRemoveWatch = 32847,
-  kCmdChangeIOType = 32848,
-  kCmdChangeIOStatus = 32849,
-  kCmdChangeValue = 32850,
-};
-
 constexpr std::array<std::string_view, 6> kInputSymbols = {"INPUT", "NCINPUT", "INP_P", "INP_N", "ENCINPUT", "EINPUT"};
 constexpr std::array<std::string_view, 8> kOutputSymbols = {"OUTPUT",   "EOUTPUT",  "RELAY",    "OUTPUT_I",
                                                             "OUTPUT_P", "OUTPUT_N", "OUTPUT_S", "OUTPUT_R"};
@@ -185,21 +176,21 @@ void SchemaEditorView::RunComponentCommand(int command, uint16_t index) {
   SheetEditorHost& host = GetSheetEditorHost();
   const char* symbol = component.symbolName.GetSafeString();
   switch (command) {
-    case kCmdProperties: OpenObjectProperties(index); return;
+    case kCmdComponentProperties: OpenObjectProperties(index); return;
     case kCmdAddWatch:
       if (host.AddComponentWatches(doc_.GetDocumentId(), component) == 1) GetWorkspaceState().CountModification();
       return;
     case kCmdRemoveWatch:
       if (host.RemoveComponentWatches(doc_.GetDocumentId(), component) == 1) GetWorkspaceState().CountModification();
       return;
-    case kCmdChangeIOType: {
+    case kCmdChangeIoType: {
       std::string chosen;
       if (host.RunIOTypeDialog(symbol, chosen) != 1 || !doc_.IsEditingAllowed()) return;
       if (Sheet().ChangeComponentSymbol(index, chosen.c_str(), true) != 0) OnDocumentChanged();
       InvalidateDrawing();
       return;
     }
-    case kCmdChangeIOStatus:
+    case kCmdChangeIoStatus:
     case kCmdChangeValue: break;
     default: return;
   }
@@ -214,7 +205,7 @@ void SchemaEditorView::RunComponentCommand(int command, uint16_t index) {
     RaiseError(-5, 0, 1, kPropertiesSource, __LINE__, component.reference.GetSafeString());
     return;
   }
-  if (command == kCmdChangeIOStatus) {
+  if (command == kCmdChangeIoStatus) {
     IOStatusRequest request{address.second, address.bit};
     host.RunIOStatusDialog(request);
     return;

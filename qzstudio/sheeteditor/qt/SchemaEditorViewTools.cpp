@@ -2,9 +2,13 @@
 // release do with each, how the pointer picks and moves the selection, the double
 // click that toggles the wire tool, and the keys.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/QtMessageSink.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UserMessages.h"
@@ -32,14 +36,16 @@ struct ToolRow {
   int32_t carried;
 };
 constexpr ToolRow kToolRows[] = {
-    {32810, SchemaEditorView::kPointer, 1, kQC_ClientView::kToolSelectAdd, SchemaEditorView::kCarryNothing},
-    {32813, SchemaEditorView::kSelectArea, 10, kQC_ClientView::kToolSelectAdd, SchemaEditorView::kCarryNothing},
-    {32811, SchemaEditorView::kPlaceComponent, 11, kQC_ClientView::kToolNone, SchemaEditorView::kCarryComponent},
-    {32812, SchemaEditorView::kPlaceWire, 12, kQC_ClientView::kToolNone, SchemaEditorView::kCarryWire},
-    {32814, SchemaEditorView::kPlaceText, 13, kQC_ClientView::kToolNone, SchemaEditorView::kCarryText},
-    {32815, SchemaEditorView::kPlaceBitmap, 14, kQC_ClientView::kToolNone, SchemaEditorView::kCarryBitmap},
-    {32816, SchemaEditorView::kZoomIn, 0, kQC_ClientView::kToolZoomWindow, kUnchanged},
-    {32817, SchemaEditorView::kZoomOut, 0, kQC_ClientView::kToolZoomOut, kUnchanged},
+    {kCmdPointer, SchemaEditorView::kPointer, 1, kQC_ClientView::kToolSelectAdd, SchemaEditorView::kCarryNothing},
+    {kCmdSelectArea, SchemaEditorView::kSelectArea, 10, kQC_ClientView::kToolSelectAdd,
+     SchemaEditorView::kCarryNothing},
+    {kCmdPlaceComponent, SchemaEditorView::kPlaceComponent, 11, kQC_ClientView::kToolNone,
+     SchemaEditorView::kCarryComponent},
+    {kCmdPlaceWire, SchemaEditorView::kPlaceWire, 12, kQC_ClientView::kToolNone, SchemaEditorView::kCarryWire},
+    {kCmdPlaceText, SchemaEditorView::kPlaceText, 13, kQC_ClientView::kToolNone, SchemaEditorView::kCarryText},
+    {kCmdPlaceBitmap, SchemaEditorView::kPlaceBitmap, 14, kQC_ClientView::kToolNone, SchemaEditorView::kCarryBitmap},
+    {kCmdZoomIn, SchemaEditorView::kZoomIn, 0, kQC_ClientView::kToolZoomWindow, kUnchanged},
+    {kCmdZoomOut, SchemaEditorView::kZoomOut, 0, kQC_ClientView::kToolZoomOut, kUnchanged},
 };
 // The bookmark square tool has no command; its edit mode lies between the text and
 // bitmap tools' and the paste tool's.
@@ -47,31 +53,6 @@ constexpr ToolRow kBookmarkRow{0, SchemaEditorView::kBookmark, 15, kQC_ClientVie
                                SchemaEditorView::kCarryBookmark};
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
-
-// The accelerators of the sheet's commands.
-struct Accelerator {
-  int key;
-  Qt::KeyboardModifiers modifiers;
-  uint16_t command;
-};
-const Accelerator kAccelerators[] = {
-    {Qt::Key_Z, Qt::ControlModifier, kSheetCmdUndo},
-    {Qt::Key_Y, Qt::ControlModifier, kSheetCmdRedo},
-    {Qt::Key_X, Qt::ControlModifier, kSheetCmdCut},
-    {Qt::Key_C, Qt::ControlModifier, kSheetCmdCopy},
-    {Qt::Key_V, Qt::ControlModifier, kSheetCmdPaste},
-    {Qt::Key_F, Qt::ControlModifier, kSheetCmdZoomFit},
-    {Qt::Key_1, Qt::ControlModifier, kSheetCmdZoomOneToOne},
-    {Qt::Key_Plus, Qt::NoModifier, kSheetCmdZoomInCentre},
-    {Qt::Key_Minus, Qt::NoModifier, kSheetCmdZoomOutCentre},
-    {Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst},
-    {Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 1},
-    {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 2},
-    {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 3},
-    {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 4},
-    {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 5},
-    {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, kSheetCmdShortcutFirst + 6},
-};
 
 }  // namespace
 
@@ -118,7 +99,7 @@ bool SchemaEditorView::SelectToolCommand(uint16_t command) {
   return false;
 }
 
-void SchemaEditorView::SelectPointerTool() { SelectToolCommand(32810); }
+void SchemaEditorView::SelectPointerTool() { SelectToolCommand(kCmdPointer); }
 
 void SchemaEditorView::SelectBookmarkTool() {
   if (!doc_.IsEditingAllowed()) return;
@@ -378,7 +359,7 @@ void SchemaEditorView::OnLButtonDblClk(Point device) {
   if (!Sheet().IsEditMode(12) && !Sheet().IsEditMode(1)) return;
   const bool wire = !wireToggle_;
   if (wire) {
-    SelectToolCommand(32812);
+    SelectToolCommand(kCmdPlaceWire);
   } else {
     SelectPointerTool();
   }
@@ -413,6 +394,23 @@ void SchemaEditorView::OnRButtonUp(Point /*device*/) {
 
 // ---- Keys -----------------------------------------------------------------------------------
 
+uint16_t SchemaEditorView::CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
+  static const std::vector<std::pair<QKeyCombination, uint16_t>> keys = [] {
+    std::vector<std::pair<QKeyCombination, uint16_t>> all;
+    for (const CommandAction& action : CommandActions()) {
+      if (*action.viewKey != '\0') all.emplace_back(QKeySequence(QString::fromLatin1(action.viewKey))[0], action.id);
+    }
+    return all;
+  }();
+  // "+" takes Shift on most keyboards.
+  if (key == Qt::Key_Plus || key == Qt::Key_Minus) modifiers &= ~Qt::ShiftModifier;
+  const QKeyCombination pressed(modifiers, static_cast<Qt::Key>(key));
+  for (const auto& [combination, command] : keys) {
+    if (combination == pressed) return command;
+  }
+  return 0;
+}
+
 bool SchemaEditorView::OnKeyDown(int key, bool control) {
   if (key == Qt::Key_W && control) {
     PostMessageToMainFrame(kCmdCtrlW, 0, 0);
@@ -427,7 +425,7 @@ bool SchemaEditorView::OnKeyDown(int key, bool control) {
     return true;
   }
   if (key == Qt::Key_Delete) {  // Delete is Cut: the objects go to the clipboard
-    OnCommand(kSheetCmdCut);
+    OnCommand(kCmdCut);
     return true;
   }
   return false;
@@ -437,12 +435,8 @@ void SchemaEditorView::keyPressEvent(QKeyEvent* event) {
   CloseBalloon();
   const Qt::KeyboardModifiers modifiers =
       event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  // "+" takes Shift on most keyboards.
-  const bool sign = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus;
-  for (const Accelerator& accelerator : kAccelerators) {
-    if (accelerator.key != event->key() || accelerator.modifiers != (sign ? modifiers & ~Qt::ShiftModifier : modifiers))
-      continue;
-    OnCommand(accelerator.command);
+  if (const uint16_t command = CommandOfKey(event->key(), modifiers)) {
+    OnCommand(command);
     event->accept();
     return;
   }

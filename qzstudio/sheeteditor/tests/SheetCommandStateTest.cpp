@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/sheeteditor/SheetCommandState.h"
 
 namespace {
@@ -32,43 +33,43 @@ struct Row {
 
 TEST(SheetCommandState, EnablingFollowsTheRulesOfEachCommand) {
   const Row rows[] = {
-      {"pointer on a sheet", kSheetCmdPointer, {}, true},
-      {"pointer in a debug diagram", kSheetCmdPointer, kDebug, false},
-      {"wire while building", kSheetCmdPlaceWire, kBuild, false},
-      {"wire while live control runs", kSheetCmdPlaceWire, kLiveControl, true},
-      {"zoom fit in a debug diagram", kSheetCmdZoomFit, kDebug, false},
-      {"zoom 1:1 on the summary tab", kSheetCmdZoomOneToOne, [](auto& c) { c.currentTab = 1; }, false},
-      {"zoom 1:1 on the summary tab while building", kSheetCmdZoomOneToOne,
+      {"pointer on a sheet", kCmdPointer, {}, true},
+      {"pointer in a debug diagram", kCmdPointer, kDebug, false},
+      {"wire while building", kCmdPlaceWire, kBuild, false},
+      {"wire while live control runs", kCmdPlaceWire, kLiveControl, true},
+      {"zoom fit in a debug diagram", kCmdZoomFit, kDebug, false},
+      {"zoom 1:1 on the summary tab", kCmdZoomOneToOne, [](auto& c) { c.currentTab = 1; }, false},
+      {"zoom 1:1 on the summary tab while building", kCmdZoomOneToOne,
        [](auto& c) {
          c.currentTab = 1;
          c.processMask = 0x4;
        },
        true},
-      {"zoom 1:1 in a debug diagram", kSheetCmdZoomOneToOne, kDebug, false},
-      {"centre zoom in a debug diagram", kSheetCmdZoomInCentre, kDebug, true},
-      {"undo", kSheetCmdUndo, {}, true},
-      {"undo without history", kSheetCmdUndo, [](auto& c) { c.canUndo = false; }, false},
-      {"undo in a debug diagram", kSheetCmdUndo, kDebug, false},
-      {"redo without a step to redo", kSheetCmdRedo, [](auto& c) { c.canRedo = false; }, false},
-      {"cut without a selection", kSheetCmdCut, [](auto& c) { c.hasSelection = false; }, false},
-      {"copy while building", kSheetCmdCopy, kBuild, false},
-      {"copy in a component edit unit", kSheetCmdCopy, kComponentEdit, true},
-      {"paste without sheet objects on the clipboard", kSheetCmdPaste, [](auto& c) { c.canPaste = false; }, false},
-      {"paste while live control runs", kSheetCmdPaste, kLiveControl, true},
-      {"export", kSheetCmdExportBlock, {}, true},
-      {"export while live control runs", kSheetCmdExportBlock, kLiveControl, false},
-      {"export of an empty sheet", kSheetCmdExportBlock, [](auto& c) { c.hasObjects = false; }, false},
-      {"export without a selection", kSheetCmdExportBlock, [](auto& c) { c.hasSelection = false; }, false},
-      {"import on an empty sheet", kSheetCmdImportBlock, [](auto& c) { c.hasObjects = c.hasSelection = false; }, true},
-      {"import while live control runs", kSheetCmdImportBlock, kLiveControl, false},
-      {"save all in a debug diagram", kSheetCmdSaveAll, kDebug, false},
-      {"save all while building", kSheetCmdSaveAll, kBuild, true},
-      {"GND shortcut", kSheetCmdPlaceGnd, {}, true},
-      {"PWR shortcut without the frame's flag", kSheetCmdPlacePwr, [](auto& c) { c.libraryShortcuts = false; }, false},
-      {"PWR shortcut in a debug diagram", kSheetCmdPlacePwr, kDebug, false},
-      {"grid in a debug diagram", kSheetCmdGrid, kDebug, true},
-      {"sheet properties while building", kSheetCmdSheetProperties, kBuild, true},
-      {"Ctrl+Shift+O in a debug diagram", kSheetCmdShortcutLast, kDebug, true},
+      {"zoom 1:1 in a debug diagram", kCmdZoomOneToOne, kDebug, false},
+      {"centre zoom in a debug diagram", kCmdZoomInCentre, kDebug, true},
+      {"undo", kCmdUndo, {}, true},
+      {"undo without history", kCmdUndo, [](auto& c) { c.canUndo = false; }, false},
+      {"undo in a debug diagram", kCmdUndo, kDebug, false},
+      {"redo without a step to redo", kCmdRedo, [](auto& c) { c.canRedo = false; }, false},
+      {"cut without a selection", kCmdCut, [](auto& c) { c.hasSelection = false; }, false},
+      {"copy while building", kCmdCopy, kBuild, false},
+      {"copy in a component edit unit", kCmdCopy, kComponentEdit, true},
+      {"paste without sheet objects on the clipboard", kCmdPaste, [](auto& c) { c.canPaste = false; }, false},
+      {"paste while live control runs", kCmdPaste, kLiveControl, true},
+      {"export", kCmdExportBlock, {}, true},
+      {"export while live control runs", kCmdExportBlock, kLiveControl, false},
+      {"export of an empty sheet", kCmdExportBlock, [](auto& c) { c.hasObjects = false; }, false},
+      {"export without a selection", kCmdExportBlock, [](auto& c) { c.hasSelection = false; }, false},
+      {"import on an empty sheet", kCmdImportBlock, [](auto& c) { c.hasObjects = c.hasSelection = false; }, true},
+      {"import while live control runs", kCmdImportBlock, kLiveControl, false},
+      {"save all in a debug diagram", kCmdSaveAll, kDebug, false},
+      {"save all while building", kCmdSaveAll, kBuild, true},
+      {"GND shortcut", kCmdPlaceGnd, {}, true},
+      {"PWR shortcut without the frame's flag", kCmdPlacePwr, [](auto& c) { c.libraryShortcuts = false; }, false},
+      {"PWR shortcut in a debug diagram", kCmdPlacePwr, kDebug, false},
+      {"grid in a debug diagram", kCmdGrid, kDebug, true},
+      {"sheet properties while building", kCmdSheetProperties, kBuild, true},
+      {"Ctrl+Shift+O in a debug diagram", kCmdShortcutOutput, kDebug, true},
   };
   for (const Row& row : rows) {
     SheetCommandContext c = Everything();
@@ -87,22 +88,22 @@ TEST(SheetCommandState, CheckMarksFollowTheToolTheEditModeAndTheSwitches) {
     bool checked;
   };
   const Check rows[] = {
-      {"pointer with the pointer tool", kSheetCmdPointer, [](auto& c) { c.tool = 2; }, true},
-      {"select area with the pointer tool", kSheetCmdSelectArea, [](auto& c) { c.tool = 2; }, false},
-      {"zoom out with tool 11", kSheetCmdZoomOut, [](auto& c) { c.tool = 11; }, true},
-      {"place component in edit mode 11", kSheetCmdPlaceComponent, [](auto& c) { c.editMode = 11; }, true},
-      {"place component with tool 4 but edit mode 1", kSheetCmdPlaceComponent,
+      {"pointer with the pointer tool", kCmdPointer, [](auto& c) { c.tool = 2; }, true},
+      {"select area with the pointer tool", kCmdSelectArea, [](auto& c) { c.tool = 2; }, false},
+      {"zoom out with tool 11", kCmdZoomOut, [](auto& c) { c.tool = 11; }, true},
+      {"place component in edit mode 11", kCmdPlaceComponent, [](auto& c) { c.editMode = 11; }, true},
+      {"place component with tool 4 but edit mode 1", kCmdPlaceComponent,
        [](auto& c) {
          c.tool = 4;
          c.editMode = 1;
        },
        false},
-      {"wire in edit mode 12", kSheetCmdPlaceWire, [](auto& c) { c.editMode = 12; }, true},
-      {"grid on", kSheetCmdGrid, [](auto& c) { c.grid = true; }, true},
-      {"reference grid off", kSheetCmdReferenceGrid, {}, false},
-      {"node numbers on", kSheetCmdNodeNumbers, [](auto& c) { c.nodeNumbers = true; }, true},
-      {"pin help on", kSheetCmdPinHelp, [](auto& c) { c.pinHelp = true; }, true},
-      {"undo never", kSheetCmdUndo, {}, false},
+      {"wire in edit mode 12", kCmdPlaceWire, [](auto& c) { c.editMode = 12; }, true},
+      {"grid on", kCmdGrid, [](auto& c) { c.grid = true; }, true},
+      {"reference grid off", kCmdReferenceGrid, {}, false},
+      {"node numbers on", kCmdNodeNumbers, [](auto& c) { c.nodeNumbers = true; }, true},
+      {"pin help on", kCmdPinHelp, [](auto& c) { c.pinHelp = true; }, true},
+      {"undo never", kCmdUndo, {}, false},
   };
   for (const Check& row : rows) {
     SheetCommandContext c = Everything();
@@ -112,7 +113,8 @@ TEST(SheetCommandState, CheckMarksFollowTheToolTheEditModeAndTheSwitches) {
 }
 
 TEST(SheetCommandState, CommandsOfOtherWindowsAreNotTheSheetViews) {
-  for (uint16_t id : {uint16_t{32809}, uint16_t{32837}, uint16_t{57607}, uint16_t{32880}})
+  for (uint16_t id :
+       {uint16_t{kCmdLookWindows7}, uint16_t{kCmdContextCopy}, uint16_t{kCmdPrint}, uint16_t{kCmdCompile}})
     EXPECT_EQ(GetSheetCommandState(id, Everything()), SheetCommandState{}) << id;
 }
 

@@ -24,7 +24,7 @@ class WatchWindow : public ScrollingDockPane, public MessageWindow {
     kFormatComboId = 924,
     kWatchEnableId = 931,
     kSectionEditId = 12345,
-    kListId = 32941,
+    kListId = 32941,  // a control id, not a command id
   };
 
   WatchWindow(QWidget* parent, const char* caption, WatchInfoManager& info, WatchWindowHost& host);

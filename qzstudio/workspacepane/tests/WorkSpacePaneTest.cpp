@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qzstudio/controls/ContextMenuItems.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/UiTexts.h"
@@ -171,10 +172,10 @@ TEST_F(Pane, DebugWindowEntryGreyedWhileStopped) {
   GetPLCStatus().runState = 'S';
   RightClick(Label(sheet_));
   ASSERT_EQ(menus_.commands.size(), 5u);
-  EXPECT_EQ(menus_.commands[2], 32932);
+  EXPECT_EQ(menus_.commands[2], kCmdActivateDebugWindow);
   EXPECT_FALSE(menus_.enabled[2]);
   GetPLCStatus().runState = 'R';
-  menus_.choice = 32932;
+  menus_.choice = kCmdActivateDebugWindow;
   RightClick(Label(sheet_));
   EXPECT_TRUE(menus_.enabled[2]);
   const intptr_t id = GetWorkspaceManager().GetItemByTreeItem(sheet_)->documentId;
@@ -188,14 +189,14 @@ TEST_F(Pane, ChosenCommandsGoToTheMainFrame) {
     int choice;
     std::vector<Message> expected;
   } cases[] = {
-      {Find("Workspace"), 32852, {{false, 32852, 0}}},
-      {sheet_, 32858, {{false, 32860, node(sheet_)}}},
-      {sheet_, 32977, {{true, 32868, node(sheet_)}}},
-      {sheet_, 32839, {{false, 32839, node(sheet_)}}},
-      {folder_, 32859, {{false, 32859, node(folder_)}}},
-      {Find("Plant"), 32858, {{false, 32858, node(Find("Plant"))}}},
-      {script_, 32971, {{false, 32971, node(script_)}}},
-      {sources_, 32975, {}},
+      {Find("Workspace"), kCmdAddProject, {{false, kCmdAddProject, 0}}},
+      {sheet_, kCmdRename, {{false, kCmdRenameSheet, node(sheet_)}}},
+      {sheet_, kCmdOpenDocumentMenu, {{true, kCmdOpenDocument, node(sheet_)}}},
+      {sheet_, kCmdContextDelete, {{false, kCmdContextDelete, node(sheet_)}}},
+      {folder_, kCmdFolderProperties, {{false, kCmdFolderProperties, node(folder_)}}},
+      {Find("Plant"), kCmdRename, {{false, kCmdRename, node(Find("Plant"))}}},
+      {script_, kCmdCompileScript, {{false, kCmdCompileScript, node(script_)}}},
+      {sources_, kCmdExpand, {}},
       {sheet_, 0, {}},
   };
   for (const auto& c : cases) {
@@ -203,7 +204,7 @@ TEST_F(Pane, ChosenCommandsGoToTheMainFrame) {
     RightClick(Label(c.target));
     EXPECT_EQ(frame_.Take(), c.expected) << c.choice;
   }
-  menus_.choice = 32976;
+  menus_.choice = kCmdCollapse;
   RightClick(Label(sources_));
   EXPECT_EQ(tree_.IsExpanded(sources_), 0);
   int32_t image = 0;

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "qzstudio/controls/qt/ContextMenu.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/UiTexts.h"
 
 namespace {
@@ -21,8 +22,8 @@ ContextMenu::Runner Choose(int id, QPoint* shownAt) {
 TEST(ContextMenu, ShowAnswersTheChosenCommand) {
   SetUiLanguage(kUiLanguageEnglish);
   QPoint at;
-  ContextMenu menu(Choose(32839, &at));
-  EXPECT_EQ(menu.Show(22, 120, 240, nullptr, 0), 32839);
+  ContextMenu menu(Choose(kCmdContextDelete, &at));
+  EXPECT_EQ(menu.Show(22, 120, 240, nullptr, 0), kCmdContextDelete);
   EXPECT_EQ(at, QPoint(120, 240));
   const QList<QAction*> actions = menu.GetMenu()->actions();
   ASSERT_EQ(actions.size(), 3);

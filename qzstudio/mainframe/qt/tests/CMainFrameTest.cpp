@@ -27,6 +27,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/controls/qt/MultiPurposeButton.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
@@ -39,7 +40,6 @@
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/DialogTable.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
@@ -105,7 +105,7 @@ TEST_F(CMainFrameTest, TheDefaultLayoutWithWorkSpaceInFront) {
   EXPECT_EQ(area(kOutputPaneId), Qt::BottomDockWidgetArea);
 }
 
-// The Watches and Performance panes take the places of panes 32940 and 32939 and
+// The Watches and Performance panes take the places of panes kWatchPaneId and kPerformancePaneId and
 // receive the live values and the performance records.
 TEST_F(CMainFrameTest, TheWatchAndPerformancePanesReceiveTheOnlineData) {
   WatchWindow* watch = frame_->GetWatchPane();
@@ -183,19 +183,21 @@ TEST_F(CMainFrameTest, ToolbarsTooltipsAndShowHide) {
   EXPECT_EQ(frame_->FindToolbar(117)->windowTitle(), "Standard & Edit");
   std::vector<int> buttons;
   for (const QAction* action : frame_->FindToolbar(89)->actions()) buttons.push_back(action->data().toInt());
-  EXPECT_EQ(buttons, (std::vector<int>{32877, 32878, 32879, 32880, 32881, 32882, 32883, 32884, 32885, 32886, 32887}));
-  EXPECT_EQ(frame_->FindAction(32880)->toolTip(), "Compiles the project\nCompile");
+  EXPECT_EQ(buttons,
+            (std::vector<int>{kCmdConnect, kCmdDisconnect, kCmdSync, kCmdCompile, kCmdDownload, kCmdRun,
+                              kCmdCompileDownloadRun, kCmdPause, kCmdStop, kCmdWatchSectionsEdit, kCmdMonitoring}));
+  EXPECT_EQ(frame_->FindAction(kCmdCompile)->toolTip(), "Compiles the project\nCompile");
   // Commands of later work show disabled; the frame's own are enabled.
-  EXPECT_FALSE(frame_->FindAction(32884)->isEnabled());
-  EXPECT_TRUE(frame_->FindAction(32918)->isEnabled());
-  EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
-  frame_->ExecuteCommand(32918);
+  EXPECT_FALSE(frame_->FindAction(kCmdPause)->isEnabled());
+  EXPECT_TRUE(frame_->FindAction(kCmdViewCompileToolbar)->isEnabled());
+  EXPECT_TRUE(frame_->FindAction(kCmdViewCompileToolbar)->isChecked());
+  frame_->ExecuteCommand(kCmdViewCompileToolbar);
   EXPECT_TRUE(frame_->FindToolbar(89)->isHidden());
-  EXPECT_FALSE(frame_->FindAction(32918)->isChecked());
-  frame_->ExecuteCommand(32918);
+  EXPECT_FALSE(frame_->FindAction(kCmdViewCompileToolbar)->isChecked());
+  frame_->ExecuteCommand(kCmdViewCompileToolbar);
   EXPECT_FALSE(frame_->FindToolbar(89)->isHidden());
-  EXPECT_TRUE(frame_->FindAction(32918)->isChecked());
-  EXPECT_EQ(frame_->ExecuteCommand(32884), 0);  // Pause has no handler
+  EXPECT_TRUE(frame_->FindAction(kCmdViewCompileToolbar)->isChecked());
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdPause), 0);  // Pause has no handler
 }
 
 // The actions of a menu and its submenus.
@@ -244,7 +246,7 @@ TEST_F(CMainFrameTest, OneProductNameAndOneScriptLanguageName) {
     if (text != nullptr && std::string(text) != MissingUiText(static_cast<uint16_t>(code))) texts.push_back(text);
   }
   EXPECT_EQ(frame_->windowTitle(), "Tarvex");
-  EXPECT_EQ(GetUiText(32861), std::string("New BrioBASIC Script"));
+  EXPECT_EQ(GetUiText(kCmdNewScript), std::string("New BrioBASIC Script"));
   const std::regex strayName("qzstudio|Quenby PLC|VantoBASIC|zoRIRIR", std::regex::icase);
   const std::regex otherBasic("(^|[^o])BASIC", std::regex::icase);  // any BASIC but BrioBASIC
   for (const std::string& text : texts) {
@@ -313,33 +315,33 @@ TEST_F(CMainFrameImagesTest, ToolbarAndMenuImagesComeFromTheProgramsIconTheme) {
   bool compileInMenu = false;
   for (const QAction* menu : menus) {
     if (menu->menu() == nullptr) continue;
-    for (const QAction* entry : menu->menu()->actions()) compileInMenu |= entry->data().toInt() == 32880;
+    for (const QAction* entry : menu->menu()->actions()) compileInMenu |= entry->data().toInt() == kCmdCompile;
   }
   EXPECT_TRUE(compileInMenu);
-  EXPECT_FALSE(frame_->FindAction(32880)->icon().isNull());
+  EXPECT_FALSE(frame_->FindAction(kCmdCompile)->icon().isNull());
   EXPECT_EQ(QIcon::themeName(), previous);
   EXPECT_EQ(QIcon::themeSearchPaths(), previousPaths);
 }
 
 TEST_F(CMainFrameTest, PaneCommandsToggleAndCheck) {
-  EXPECT_TRUE(frame_->FindAction(32963)->isChecked());
-  frame_->ExecuteCommand(32963);
+  EXPECT_TRUE(frame_->FindAction(kCmdViewOutput)->isChecked());
+  frame_->ExecuteCommand(kCmdViewOutput);
   EXPECT_TRUE(frame_->FindPaneById(kOutputPaneId)->isHidden());
-  EXPECT_FALSE(frame_->FindAction(32963)->isChecked());
-  frame_->ExecuteCommand(32963);
+  EXPECT_FALSE(frame_->FindAction(kCmdViewOutput)->isChecked());
+  frame_->ExecuteCommand(kCmdViewOutput);
   EXPECT_FALSE(frame_->FindPaneById(kOutputPaneId)->isHidden());
 }
 
 TEST_F(CMainFrameTest, LooksCarryTheRadioMarkAndAreWrittenButNotReadBack) {
-  EXPECT_EQ(frame_->GetApplicationLook(), 32804);
-  EXPECT_TRUE(frame_->FindAction(32804)->isChecked());
-  frame_->ExecuteCommand(32801);
-  EXPECT_TRUE(frame_->FindAction(32801)->isChecked());
-  EXPECT_FALSE(frame_->FindAction(32804)->isChecked());
-  EXPECT_EQ(QSettings().value("ApplicationLook").toInt(), 32801);
+  EXPECT_EQ(frame_->GetApplicationLook(), kCmdLookVisualStudio2008);
+  EXPECT_TRUE(frame_->FindAction(kCmdLookVisualStudio2008)->isChecked());
+  frame_->ExecuteCommand(kCmdLookWindowsXP);
+  EXPECT_TRUE(frame_->FindAction(kCmdLookWindowsXP)->isChecked());
+  EXPECT_FALSE(frame_->FindAction(kCmdLookVisualStudio2008)->isChecked());
+  EXPECT_EQ(QSettings().value("ApplicationLook").toInt(), kCmdLookWindowsXP);
   EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
   CMainFrame second;
-  EXPECT_EQ(second.GetApplicationLook(), 32804);
+  EXPECT_EQ(second.GetApplicationLook(), kCmdLookVisualStudio2008);
 }
 
 TEST_F(CMainFrameTest, TheBuildTabNamesTheThreeFolders) {
@@ -539,7 +541,7 @@ TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
 namespace {
 
 TEST_F(CMainFrameTest, ToolbarsSitInTwoRowsAndTheirCaptureIsTraced) {
-  frame_->ExecuteCommand(32942);
+  frame_->ExecuteCommand(kCmdCaptureEditToolbars);
   const DockingStateList& states = frame_->GetDockingLayout().GetStates();
   const auto place = [&](int32_t id) {
     const DockingPaneState* state = states.Find(DOCKINGSET_EDIT, id);

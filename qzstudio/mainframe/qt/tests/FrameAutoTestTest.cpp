@@ -10,9 +10,9 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 
@@ -97,7 +97,7 @@ TEST_F(FrameAutoTestTest, ACompileOutsideARunIsNotVerified) {
 }
 
 // Validate warns while time stamps are on and asks before it copies the output;
-// 32953 switches the time stamps and its check mark; a verify right after finds
+// kCmdAteTimeStamps switches the time stamps and its check mark; a verify right after finds
 // everything equal.
 TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   const std::string workspace = OpenSample("counter");

@@ -12,11 +12,11 @@
 #include "commons/streams/RaiseError.h"
 #include "commons/text/datetime.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DProjectCrashRecover.h"
 #include "qzstudio/docview/qt/DialogTable.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/workspace/BackupManager.h"
 

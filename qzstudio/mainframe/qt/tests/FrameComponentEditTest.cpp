@@ -1,4 +1,4 @@
-// The main frame's component-edit units: 32967 from the workspace tree makes a
+// The main frame's component-edit units: kCmdEditComponent from the workspace tree makes a
 // white sheet document of mode 'L' tied to a new item named with the first free
 // "Unit%d" (an item or a file of the name takes it); closing the unit's window
 // leaves its item without a document.
@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <filesystem>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -21,10 +22,10 @@ class FrameComponentEditTest : public ::testing::Test, protected qztest::FrameFi
     folder = std::filesystem::path(workspace).parent_path().string() + "/";
     sources = GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode;
   }
-  // The unit that 32967 makes under Source Files.
+  // The unit that kCmdEditComponent makes under Source Files.
   WorkspaceItem* EditComponent() {
     const int before = GetWorkspaceManager().CountOfType(WSITEM_COMPONENT);
-    frame_->Post(32967, 0, static_cast<intptr_t>(sources));
+    frame_->Post(kCmdEditComponent, 0, static_cast<intptr_t>(sources));
     qztest::PumpUntil([before] { return GetWorkspaceManager().CountOfType(WSITEM_COMPONENT) > before; });
     WorkspaceItem* made = nullptr;
     WorkspaceWalk walk(GetWorkspaceManager());

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/docview/qt/kQC_TabCtrl.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"

@@ -1,4 +1,4 @@
-// The frame's print preview: 57609 hands the client area to an engine made by the
+// The frame's print preview: kCmdPrintPreview hands the client area to an engine made by the
 // registered factory, which collects the workspace's sheets and switches them to black
 // and white through the frame; 0x593 gives the normal layout back, and so does an
 // engine that cannot be made.
@@ -8,7 +8,7 @@
 #include <map>
 
 #include "commons/xml/IdeGlobals.h"
-#include "qzstudio/mainframe/FrameCommands.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/report/PrintPreviewEngine.h"
 

@@ -12,8 +12,8 @@
 
 #include "commons/os/LinkControllerChild.h"
 #include "commons/os/dispatcher.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/MainFrameLink.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"

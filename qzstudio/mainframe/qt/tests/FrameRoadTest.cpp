@@ -40,11 +40,11 @@
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
 #include "qzstudio/docview/qt/FileChooser.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
@@ -74,7 +74,6 @@ using qztest::PumpFor;
 
 constexpr int kBuildMs = 120000;
 constexpr int kControllerMs = 30000;
-constexpr int kAddWatch = 32846;  // the block menu's "Add watch"
 
 // The placed component of that symbol and reference, or null.
 const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
@@ -453,7 +452,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   // 4. "Add watch" from the counter's block menu: its row shows the count, 0.
   const SchemaComponent* counter = FindComponent(*debug->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
-  ASSERT_TRUE(ChooseInComponentMenu(debugView, *counter, kAddWatch));
+  ASSERT_TRUE(ChooseInComponentMenu(debugView, *counter, kCmdAddWatch));
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchValue(0) == "0"; })) << WatchValue(0).toStdString();
   EXPECT_EQ(frame_->GetWatchPane()->List()->GetRowCount(), 1);
 
@@ -511,7 +510,7 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
   ASSERT_NE(document, nullptr);
   const SchemaComponent* counter = FindComponent(*document->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
-  ASSERT_TRUE(ChooseInComponentMenu(ViewOf(document), *counter, kAddWatch));
+  ASSERT_TRUE(ChooseInComponentMenu(ViewOf(document), *counter, kCmdAddWatch));
   const int rows = WatchRows();
   ASSERT_GT(rows, 0);
   const uint32_t section = GetWatchInfoManager().GetWatchManager().GetEntries().Get(0)->sectionMask;
@@ -677,8 +676,6 @@ TEST_F(FrameRoadTest, TheCounterRunsOverThePseudoTerminalTypedIntoTheSerialPage)
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 
-constexpr int kChangeIoStatus = 32849;
-
 // The blinker runs on the controller: Add Watch on its timer, its coil and its
 // contact on the coil's output bit gives a row each, with the timer's elapsed time
 // and the bits' states; "Change I/O Status" on the enabling contact sets its input
@@ -701,7 +698,7 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   const SchemaComponent* enable = FindComponent(*debug->GetSheet(), "INPUT", "%IX0.0");
   ASSERT_TRUE(timer && coil && held && enable);
   for (const SchemaComponent* block : {timer, coil, held}) {
-    const std::vector<std::string> items = BlockMenu(view, *block, kAddWatch);
+    const std::vector<std::string> items = BlockMenu(view, *block, kCmdAddWatch);
     EXPECT_NE(std::find(items.begin(), items.end(), "Add Watch"), items.end()) << ::testing::PrintToString(items);
   }
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return WatchColumn(4).size() == 3; }))
@@ -740,7 +737,7 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
     }
   });
   dialogWatch.start(50);
-  const std::vector<std::string> items = BlockMenu(view, *enable, kChangeIoStatus);
+  const std::vector<std::string> items = BlockMenu(view, *enable, kCmdChangeIoStatus);
   EXPECT_NE(std::find(items.begin(), items.end(), "Change I/O Status"), items.end()) << ::testing::PrintToString(items);
   ASSERT_TRUE(PumpFor(kControllerMs, [&] { return closed; }));
   dialogWatch.stop();

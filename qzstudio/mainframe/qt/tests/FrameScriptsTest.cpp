@@ -12,6 +12,7 @@
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/build/tests/BuildStandIns.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -77,7 +78,7 @@ TEST_F(FrameScriptsTest, ANewScriptIsMadeInTheWorkspaceFolderAndSavedWithTheOthe
 TEST_F(FrameScriptsTest, AnOpenScriptItemIsOnlyBroughtToTheFront) {
   qztest::WriteWholeFile(folder + "Calc.bas", "Sub Calc\r\nEnd Sub\r\n");
   WorkspaceItem& item = AddScript("Calc");
-  frame_->Post(32868, 0, static_cast<intptr_t>(item.treeNode));  // the tree's double click
+  frame_->Post(kCmdOpenDocument, 0, static_cast<intptr_t>(item.treeNode));  // the tree's double click
   ASSERT_TRUE(qztest::PumpUntil([&item] { return item.document != nullptr; }));
   auto* script = dynamic_cast<BasicScriptEditorDoc*>(item.document);
   ASSERT_NE(script, nullptr);
@@ -122,7 +123,7 @@ TEST_F(FrameScriptsTest, ACompiledScriptIsAssembledOnlyWithoutErrors) {
     SCOPED_TRACE(c.fails ? "errors" : "compiled");
     buildtest::g_standIns = buildtest::StandIns{};
     buildtest::g_standIns.failScript = c.fails;
-    frame_->Post(32971, 0, static_cast<intptr_t>(item.treeNode));  // the script's "compile"
+    frame_->Post(kCmdCompileScript, 0, static_cast<intptr_t>(item.treeNode));  // the script's "compile"
     ASSERT_TRUE(qztest::PumpUntil([] { return !buildtest::g_standIns.scriptLines.empty(); }));
     EXPECT_EQ(buildtest::g_standIns.scriptLines,
               std::vector<std::string>{"\"" + folder + "s1.bas\" -m\"" + folder + "Lst/start_stop.map\""});

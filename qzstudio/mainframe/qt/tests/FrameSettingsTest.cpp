@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "commons/xml/IdeGlobals.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
@@ -20,7 +21,6 @@
 #include "qzstudio/dialogs/dpagedconfiguration/qt/Page_Variables.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/docview/qt/DialogTable.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/serialize/ConfigurationArchive.h"
 #include "qzstudio/threads/RunningProcessMask.h"
@@ -53,7 +53,7 @@ class FrameSettingsTest : public ::testing::Test, protected qztest::FrameFixture
 TEST_F(FrameSettingsTest, ConfigurationSheetOkBringsBackTheVariablesAndTheBoard) {
   ASSERT_FALSE(OpenSample("counter").empty());
   const struct {
-    bool fromTree;  // the WorkSpace pane's variables item, else command 32900
+    bool fromTree;  // the WorkSpace pane's variables item, else command kCmdConfiguration
     int page;
     bool ok;
   } cases[] = {{false, kPageTarget, false},
@@ -204,7 +204,7 @@ TEST_F(FrameSettingsTest, AboutTheClockSheetsRuleAndTheInertButtons) {
   const struct {
     int32_t connectState;
     int32_t online;
-    bool menuEntry;  // 32974; 32836 and 32955 stay enabled
+    bool menuEntry;  // kCmdRtcWeekTimer; kCmdRtcTest and kCmdRtcWeekTimerAlt stay enabled
   } cases[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {1, 1, true}};
   for (const auto& c : cases) {
     GetPLCStatus().connectState = c.connectState;

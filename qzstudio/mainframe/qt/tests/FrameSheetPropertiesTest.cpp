@@ -15,6 +15,7 @@
 
 #include "propdialogs/PropertyDialogWindow.h"
 #include "propdialogs/kQC_PropertyDialogEngine.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
@@ -187,20 +188,20 @@ TEST_F(FrameSheetPropertiesTest, AWatchedBlockTakesItsNewReferenceIntoTheWatches
 TEST_F(FrameSheetPropertiesTest, SheetCommandsGoToTheCurrentSheetView) {
   ASSERT_NE(doc_, nullptr);
   SchemaEditor& sheet = *doc_->GetSheet();
-  EXPECT_FALSE(frame_->IsCommandEnabled(57643));  // nothing to undo after the load
-  EXPECT_FALSE(frame_->IsCommandEnabled(57634));  // nothing selected
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdUndo));  // nothing to undo after the load
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdCopy));  // nothing selected
   ASSERT_NE(SelectLiteral(), nullptr);
   const int objects = sheet.GetActiveCount();
-  EXPECT_EQ(frame_->ExecuteCommand(57634), 1);
-  EXPECT_EQ(frame_->ExecuteCommand(57637), 1);
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdCopy), 1);
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdPaste), 1);
   EXPECT_GT(sheet.GetActiveCount(), objects);
-  EXPECT_TRUE(frame_->IsCommandEnabled(57643));
-  EXPECT_EQ(frame_->ExecuteCommand(32865), 1);
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdUndo));
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdGrid), 1);
   EXPECT_FALSE(View().Painting().IsGridShown());
-  EXPECT_FALSE(frame_->FindAction(32865)->isChecked());
-  EXPECT_EQ(frame_->ExecuteCommand(32865), 1);
+  EXPECT_FALSE(frame_->FindAction(kCmdGrid)->isChecked());
+  EXPECT_EQ(frame_->ExecuteCommand(kCmdGrid), 1);
   EXPECT_TRUE(View().Painting().IsGridShown());
-  EXPECT_TRUE(frame_->FindAction(32865)->isChecked());
+  EXPECT_TRUE(frame_->FindAction(kCmdGrid)->isChecked());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "qzstudio/controls/qt/kQC_OutputWindow.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
@@ -72,7 +73,7 @@ TEST_F(FrameSheetsTest, GoingToASourcePointOpensTheSheetAndMarksIt) {
 
 TEST_F(FrameSheetsTest, TheDocumentMenuClosesOrSaves) {
   std::vector<int> kinds;
-  int answer = 32930;
+  int answer = kCmdCloseDocument;
   frame_->SetDocumentMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
     for (QAction* action : menu.actions()) {
       if (action->data().toInt() == answer) return action;
@@ -94,7 +95,8 @@ TEST_F(FrameSheetsTest, PagePropertiesOfAnEmptySheet) {
                        entry.name = "Empty";
                        return int{QDialog::Accepted};
                      }));
-  frame_->Send(32855, 0, static_cast<intptr_t>(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode));
+  frame_->Send(kCmdNewSheet, 0,
+               static_cast<intptr_t>(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode));
   WorkspaceItem* item =
       GetWorkspaceManager().GetItemByPath(GetWorkspaceManager().GetFolderWithBackslash() + "Empty.dfb");
   ASSERT_NE(item, nullptr);

@@ -33,6 +33,7 @@
 #include "qzstudio/controls/qt/kQBalloon2.h"
 #include "qzstudio/controls/qt/kQC_ComboBox.h"
 #include "qzstudio/controls/qt/kQC_EditEx.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/EnvironmentCopies.h"
@@ -43,7 +44,6 @@
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/librarybar/qt/kQShortcutBar.h"
-#include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
@@ -511,7 +511,7 @@ TEST_F(FrameWindowTest, EveryControlOfTheDebugBarIsWithinReachAt1280) {
   frame_->CloseDebugDocument();
 }
 
-// The print preview of a sample workspace: 57609 gives the frame's client area to the
+// The print preview of a sample workspace: kCmdPrintPreview gives the frame's client area to the
 // grey preview with the sheet's page and its header lines, the panel at its top right;
 // 1427 brings the menu, the document area and the panes back.
 TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
@@ -601,7 +601,7 @@ TEST_F(FrameWindowTest, TheSheetSwitchesOfTheToolbarSayWhatTheyDo) {
 }
 
 // Window > Windows... lists the open documents; Activate brings the chosen one to the
-// front. Ctrl+Alt+T typed into the window opens the clock and timer sheet, and 32955
+// front. Ctrl+Alt+T typed into the window opens the clock and timer sheet, and kCmdRtcWeekTimerAlt
 // has its action too.
 TEST_F(FrameWindowTest, TheWindowListAndTheClockSheetKeys) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));

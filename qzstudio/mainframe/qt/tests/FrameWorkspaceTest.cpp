@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/Format.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
@@ -22,15 +23,6 @@
 namespace {
 
 using qztest::PumpUntil;
-
-// Messages of the pane.
-enum : uint32_t {
-  kDelete = 32839,
-  kAddFolder = 32854,
-  kNewSheet = 32855,
-  kRemoveProject = 32948,
-  kAddExisting = 32950
-};
 
 class FrameWorkspaceTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
@@ -111,8 +103,8 @@ TEST_F(FrameWorkspaceTest, ASessionMakesSavesClosesAndOpensTheSameTree) {
   names = {"Plant", "Logic", "Main"};
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdNewWorkspace));
   EXPECT_EQ(Outline(), "Workspace(Variables Plant(Source Files))");
-  EXPECT_EQ(Command(kAddFolder, NodeOf(WSITEM_SOURCE_FOLDER)), 0);
-  Command(kNewSheet, Named("Logic"));
+  EXPECT_EQ(Command(kCmdAddFolder, NodeOf(WSITEM_SOURCE_FOLDER)), 0);
+  Command(kCmdNewSheet, Named("Logic"));
   const std::string tree = "Workspace(Variables Plant(Source Files(Logic(Main))))";
   EXPECT_EQ(Outline(), tree);
   EXPECT_EQ(frame_->GetDocuments().size(), 1u) << "the new sheet opens";
@@ -180,18 +172,18 @@ TEST_F(FrameWorkspaceTest, RefusalsAreTold) {
   const Case cases[] = {
       {[&] {
          chosen = {present};
-         Command(kAddExisting, sources);
+         Command(kCmdAddExistingSheet, sources);
        },
        "already present in the workspace"},
       {[&] {
          names = {existing};
-         Command(kNewSheet, sources);
+         Command(kCmdNewSheet, sources);
        },
        "already exists"},
       {[&] {
          names = {"Logic", "Logic"};
-         Command(kAddFolder, sources);
-         Command(kAddFolder, sources);
+         Command(kCmdAddFolder, sources);
+         Command(kCmdAddFolder, sources);
        },
        "cannot be used here"},
   };
@@ -219,7 +211,7 @@ TEST_F(FrameWorkspaceTest, RemovingAProjectSavesAndClosesItsDocuments) {
   document->SetModifiedFlag(true);
   std::filesystem::remove(path);
   answers = {platform::kAnswerOk, platform::kAnswerYes};
-  Command(kRemoveProject, NodeOf(WSITEM_PROJECT));
+  Command(kCmdRemoveProject, NodeOf(WSITEM_PROJECT));
   EXPECT_EQ(Outline(), "Workspace(Variables)");
   EXPECT_TRUE(std::filesystem::exists(path)) << "saved on Yes";
   EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); })) << "and closed";
@@ -233,7 +225,7 @@ TEST_F(FrameWorkspaceTest, AFolderOfNineOpenDocumentsGoes) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   const std::string file = workspace.GetItemByType(WSITEM_SHEET)->filePath;
   names = {"Many"};
-  Command(kAddFolder, NodeOf(WSITEM_SOURCE_FOLDER));
+  Command(kCmdAddFolder, NodeOf(WSITEM_SOURCE_FOLDER));
   const TreeNode many = Named("Many");
   for (int n = 0; n < 9; ++n) {
     const std::string copy = workspace.GetFolderWithBackslash() + "S" + std::to_string(n) + ".dfb";
@@ -247,7 +239,7 @@ TEST_F(FrameWorkspaceTest, AFolderOfNineOpenDocumentsGoes) {
   }
   ASSERT_EQ(frame_->GetDocuments().size(), 9u);
   answers = {platform::kAnswerOk};
-  Command(kDelete, many);
+  Command(kCmdContextDelete, many);
   EXPECT_EQ(Named("Many"), kNoNode);
   EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); }));
   for (const std::string& text : shown_) EXPECT_EQ(text.find("rror"), std::string::npos) << text;

@@ -21,6 +21,7 @@
 
 #include "commons/streams/kQC_Stream.h"
 #include "commons/text/typ1131.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/schemaeditor/renderer/tests/GeneratedSheet.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
@@ -133,7 +134,7 @@ void BM_GhostStep(benchmark::State& state) {
     name = "TON";
     return 0;
   });
-  if (!shown.view.SelectToolCommand(32811)) return state.SkipWithError("the place tool was not taken");
+  if (!shown.view.SelectToolCommand(kCmdPlaceComponent)) return state.SkipWithError("the place tool was not taken");
   int step = 0;
   double moving = 0;
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/PLCStatus.h"
 #include "qzstudio/core/UiTexts.h"
@@ -112,8 +113,8 @@ TEST_F(SheetCommands, DeleteThenPasteBringsTheObjectsBackCentredAndSnapped) {
   ASSERT_GT(objects, 10);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Live(), 0);
-  ASSERT_TRUE(view.QueryCommand(kSheetCmdPaste).enabled);
-  ASSERT_TRUE(view.OnCommand(kSheetCmdPaste));
+  ASSERT_TRUE(view.QueryCommand(kCmdPaste).enabled);
+  ASSERT_TRUE(view.OnCommand(kCmdPaste));
   EXPECT_EQ(Live(), objects);
   EXPECT_EQ(DocSheet().GetSelectionCount() > 0, true);
   const Rect pasted = SelectionExtent();
@@ -129,16 +130,53 @@ TEST_F(SheetCommands, UndoAfterAPasteRemovesThePastedObjectsAndLeavesTheDocument
   const int objects = Live();
   SelectOnly(First(kSchemaComponent));
   const int copied = DocSheet().GetSelectionCount();
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
-  ASSERT_TRUE(view.OnCommand(kSheetCmdPaste));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdPaste));
   ASSERT_EQ(Live(), objects + copied);
   doc.SetModifiedFlag(false);  // as after a save
-  ASSERT_TRUE(view.QueryCommand(kSheetCmdUndo).enabled);
+  ASSERT_TRUE(view.QueryCommand(kCmdUndo).enabled);
   QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Live(), objects);
   EXPECT_TRUE(doc.IsModified());
-  ASSERT_TRUE(view.OnCommand(kSheetCmdRedo));
+  ASSERT_TRUE(view.OnCommand(kCmdRedo));
   EXPECT_EQ(Live(), objects + copied);
+}
+
+// The view's keys are their commands' in the command table: "+" and "-" with or
+// without Shift, the others with exactly their modifiers.
+TEST(SheetCommandKeys, EachKeyRunsItsCommand) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    uint16_t command;
+  } cases[] = {
+      {Qt::Key_Z, ctrl, kCmdUndo},
+      {Qt::Key_Y, ctrl, kCmdRedo},
+      {Qt::Key_X, ctrl, kCmdCut},
+      {Qt::Key_C, ctrl, kCmdCopy},
+      {Qt::Key_V, ctrl, kCmdPaste},
+      {Qt::Key_F, ctrl, kCmdZoomFit},
+      {Qt::Key_1, ctrl, kCmdZoomOneToOne},
+      {Qt::Key_Plus, Qt::NoModifier, kCmdZoomInCentre},
+      {Qt::Key_Plus, Qt::ShiftModifier, kCmdZoomInCentre},
+      {Qt::Key_Minus, Qt::NoModifier, kCmdZoomOutCentre},
+      {Qt::Key_G, ctrlShift, kCmdShortcutGnd},
+      {Qt::Key_T, ctrlShift, kCmdShortcutIdent},
+      {Qt::Key_K, ctrlShift, kCmdShortcutConst},
+      {Qt::Key_I, ctrlShift, kCmdShortcutInput},
+      {Qt::Key_N, ctrlShift, kCmdShortcutNcInput},
+      {Qt::Key_R, ctrlShift, kCmdShortcutRelay},
+      {Qt::Key_O, ctrlShift, kCmdShortcutOutput},
+      {Qt::Key_Z, ctrlShift, 0},
+      {Qt::Key_F, Qt::NoModifier, 0},
+      {Qt::Key_G, ctrl, 0},
+      {Qt::Key_1, Qt::ControlModifier | Qt::AltModifier, 0},
+      {Qt::Key_S, ctrl, 0},  // Save All is the frame's
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SchemaEditorView::CommandOfKey(c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
+  }
 }
 
 TEST_F(SheetCommands, PasteAtTheCursorByTheSheetsEdgeLandsShiftedInside) {
@@ -146,10 +184,10 @@ TEST_F(SheetCommands, PasteAtTheCursorByTheSheetsEdgeLandsShiftedInside) {
   Settle();
   SelectOnly(First(kSchemaComponent));
   const Rect copied = SelectedComponent();
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
   const platform::Size usable = view.Geometry().GetUsableSheetSize();
   const Point corner{usable.cx - 4, usable.cy - 4};
-  const std::vector<std::string> texts = RightClick(corner, 32841);
+  const std::vector<std::string> texts = RightClick(corner, kCmdContextPasteAtCursor);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "Paste (Cursor Point)");
   const Rect pasted = SelectedComponent();
@@ -226,8 +264,8 @@ TEST_F(SheetCommands, ExportWithNothingSelectedAsksForNoFile) {
     return std::nullopt;
   });
   DocSheet().DeselectAll();
-  EXPECT_FALSE(view.QueryCommand(kSheetCmdExportBlock).enabled);
-  EXPECT_FALSE(view.OnCommand(kSheetCmdExportBlock));
+  EXPECT_FALSE(view.QueryCommand(kCmdExportBlock).enabled);
+  EXPECT_FALSE(view.OnCommand(kCmdExportBlock));
   EXPECT_EQ(view.ExportBlock(), 0);
   EXPECT_EQ(asked, 0);
 }
@@ -256,7 +294,7 @@ TEST_F(SheetCommands, TheRightButtonsMenuFollowsTheSelectionAndThePress) {
        {"Copy (grey)", "Delete (grey)", "Paste", "Paste (Cursor Point)", "Reset to pointer", "Deselect All"}},
   };
   SelectOnly(First(kSchemaWire));
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
   for (const Case& c : cases) {
     uint16_t object = kNoIndex;
     if (c.selectType == 0) {
@@ -344,7 +382,7 @@ TEST_F(SheetCommands, TheOnLineItemsFollowTheBlockAndTheControllersRunState) {
 // In a debug diagram the empty sheet's menu is the sheet menu, whatever the clipboard holds.
 TEST_F(SheetCommands, ADebugDiagramOffersTheSheetMenu) {
   SelectOnly(First(kSchemaWire));
-  ASSERT_TRUE(view.OnCommand(kSheetCmdCopy));
+  ASSERT_TRUE(view.OnCommand(kCmdCopy));
   doc.SetMode(SchemaEditorDoc::kDebug);
   EXPECT_EQ(RightClick(Point{1200, 900}),
             (std::vector<std::string>{"Sheet properties", "Reset to pointer", "Deselect All"}));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/SheetEditorHost.h"
@@ -147,7 +148,7 @@ TEST_F(SheetProperties, ATextsPropertiesAreOneStepOfTheSheet) {
   const uint16_t changed = First(kSchemaText);
   EXPECT_STREQ(static_cast<const SchemaText*>(DocSheet().GetObject(changed))->GetText(), "Pump room 2");
   EXPECT_TRUE(doc.IsModified());
-  ASSERT_TRUE(view.OnCommand(kSheetCmdUndo));
+  ASSERT_TRUE(view.OnCommand(kCmdUndo));
   EXPECT_EQ(static_cast<const SchemaText*>(DocSheet().GetObject(First(kSchemaText)))->GetText(), before);
 }
 
@@ -160,7 +161,7 @@ TEST_F(SheetProperties, AContactsBitOpensTheIoStatusDialogAndAnUnknownReferenceN
   // Named as the property dialog names it: the reference and the address it stands for.
   const auto name = [&](const char* reference) { component.reference = component.address = reference; };
   name("%IX2.5");
-  view.RunComponentCommand(32849, contact);
+  view.RunComponentCommand(kCmdChangeIoStatus, contact);
   EXPECT_TRUE(faults.codes.empty());
   ASSERT_EQ(host.runs, 1);
   EXPECT_EQ(host.status.word, 2);
@@ -168,7 +169,7 @@ TEST_F(SheetProperties, AContactsBitOpensTheIoStatusDialogAndAnUnknownReferenceN
 
   name("Nobody");
   for (const uint16_t index : {contact, unnamed}) {
-    for (const int command : {32849, 32850}) {
+    for (const int command : {kCmdChangeIoStatus, kCmdChangeValue}) {
       faults.codes.clear();
       view.RunComponentCommand(command, index);
       EXPECT_EQ(faults.codes, std::vector<int>{-5}) << command << " " << index;
@@ -194,7 +195,7 @@ TEST_F(SheetProperties, AVariableReadersValueDialogOpensOnItsWordAndWidth) {
     x += 200;
     host.value = OnlineValueRequest{};
     faults.codes.clear();
-    view.RunComponentCommand(32850, index);
+    view.RunComponentCommand(kCmdChangeValue, index);
     EXPECT_TRUE(faults.codes.empty()) << c.symbol;
     EXPECT_EQ(host.value.word, c.word) << c.symbol;
     EXPECT_EQ(host.value.reference, c.reference) << c.symbol;

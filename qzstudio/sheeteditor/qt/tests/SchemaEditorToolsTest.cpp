@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commons/xml/IdeGlobals.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/MainFrameLink.h"
 #include "qzstudio/core/tests/FrameRecorder.h"
 #include "qzstudio/docview/qt/FileChooser.h"
@@ -160,10 +161,10 @@ TEST_F(SheetTools, AMovedSelectionStopsAtTheSheetEdges) {
 
 TEST_F(SheetTools, PlaceComponentPutsTheSelectedSymbolAtTheGhost) {
   LibrarySelects(nullptr);
-  EXPECT_FALSE(view.SelectToolCommand(32811));
+  EXPECT_FALSE(view.SelectToolCommand(kCmdPlaceComponent));
   EXPECT_EQ(view.GetSheetTool(), SchemaEditorView::kPointer);
   LibrarySelects("INPUT");
-  ASSERT_TRUE(view.SelectToolCommand(32811));
+  ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceComponent));
   EXPECT_EQ(view.GetCursorState(), 10);
   const int before = DocSheet().GetActiveCount();
   Move(Point{597, 203});
@@ -183,7 +184,7 @@ TEST_F(SheetTools, PlaceComponentPutsTheSelectedSymbolAtTheGhost) {
 }
 
 TEST_F(SheetTools, WiresFollowTheirRoutingAndAZeroLengthWireIsNotInserted) {
-  ASSERT_TRUE(view.SelectToolCommand(32812));
+  ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceWire));
   const int before = DocSheet().GetActiveCount();
   Press(Point{600, 200});
   Release(Point{600, 200});
@@ -221,7 +222,7 @@ TEST_F(SheetTools, ADoubleClickOnEmptySheetTogglesTheWireToolAndSwallowsTheRelea
 }
 
 TEST_F(SheetTools, EscapeGivesThePointerWithNothingSelected) {
-  for (uint16_t command : {32812, 32813, 32810}) {
+  for (uint16_t command : {kCmdPlaceWire, kCmdSelectArea, kCmdPointer}) {
     Select({Doc(contact)});
     ASSERT_TRUE(view.SelectToolCommand(command));
     Key(Qt::Key_Escape);
@@ -231,7 +232,7 @@ TEST_F(SheetTools, EscapeGivesThePointerWithNothingSelected) {
 }
 
 TEST_F(SheetTools, TextAndBitmapReleasedOutsideTheSheetPlaceNothing) {
-  for (uint16_t command : {32814, 32815}) {
+  for (uint16_t command : {kCmdPlaceText, kCmdPlaceBitmap}) {
     ASSERT_TRUE(view.SelectToolCommand(command));
     const int before = DocSheet().GetActiveCount();
     Press(Point{-30, -30});
@@ -282,10 +283,10 @@ TEST_F(SheetTools, GhostsLeaveTheScreenAsItWas) {
     std::function<void()> begin;
   };
   const Case cases[] = {
-      {"component", [&] { ASSERT_TRUE(view.SelectToolCommand(32811)); }},
+      {"component", [&] { ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceComponent)); }},
       {"wire",
        [&] {
-         ASSERT_TRUE(view.SelectToolCommand(32812));
+         ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceWire));
          Press(Point{600, 200});
        }},
       {"selection",
@@ -294,7 +295,7 @@ TEST_F(SheetTools, GhostsLeaveTheScreenAsItWas) {
          const Point p = PickOf(contactCopy);
          Press(Point{p.x + 8, p.y + 8});
        }},
-      {"text", [&] { ASSERT_TRUE(view.SelectToolCommand(32814)); }},
+      {"text", [&] { ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceText)); }},
       {"bookmark",
        [&] {
          view.SelectBookmarkTool();
@@ -382,7 +383,7 @@ TEST_F(SheetTools, BookmarkSquaresAreDrawnAndResizedByTheirCorners) {
 // The text tool shows its "Text" under the pointer and places it where the button
 // is released, as one step of the sheet.
 TEST_F(SheetTools, PlaceTextPutsTheTextWhereTheButtonIsReleased) {
-  ASSERT_TRUE(view.SelectToolCommand(32814));
+  ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceText));
   EXPECT_STREQ(view.GetTextTemplate().GetText(), "Text");
   const int before = DocSheet().GetActiveCount();
   const uint32_t time = DocSheet().GetCurrentTime();
@@ -424,7 +425,7 @@ TEST_F(SheetTools, PlaceBitmapAsksTheChooserForAPicture) {
       asked.push_back(request);
       return c.answer;
     });
-    ASSERT_TRUE(view.SelectToolCommand(32815));
+    ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceBitmap));
     const int before = DocSheet().GetActiveCount();
     Move(Point{640, 320});
     Press(Point{640, 320});
@@ -455,7 +456,7 @@ TEST_F(SheetTools, CtrlWIsHandedToTheMainFrame) {
   QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
   QTest::keyClick(&view, Qt::Key_W);
   SetMainFrame(nullptr);
-  EXPECT_EQ(frame.Of(SchemaEditorView::kCmdCtrlW).size(), 1u);
+  EXPECT_EQ(frame.Of(kCmdCtrlW).size(), 1u);
 }
 
 }  // namespace

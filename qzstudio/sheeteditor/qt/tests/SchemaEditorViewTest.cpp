@@ -10,6 +10,7 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/tests/SheetViewFixture.h"
@@ -263,7 +264,7 @@ TEST_F(SheetView, PinHelpComesAfterAWholeIdleSecondOnly) {
   view.OnTick();
   EXPECT_EQ(view.pinTooltips, 2);
   // Not while a placement tool is chosen, nor with pin help off.
-  ASSERT_TRUE(view.SelectToolCommand(32812));
+  ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceWire));
   Move(Point{600, 240});
   clock.Advance(ms(1000));
   view.OnTick();
