@@ -20,6 +20,10 @@ void QZ3BaseDoc::SetDocumentId(uint16_t id) {
   if (SchemaEditor* sheet = GetSheet()) sheet->SetSheetNumber(id);
 }
 
+int QZ3BaseDoc::SaveItemFile(const char*) { return 1; }
+
+void QZ3BaseDoc::WriteSaveReport(const char*) {}
+
 DocumentItemObserver* SetDocumentItemObserver(DocumentItemObserver* observer) {
   DocumentItemObserver* previous = itemObserver;
   itemObserver = observer;

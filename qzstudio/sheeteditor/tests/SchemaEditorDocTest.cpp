@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,24 @@ TEST_F(SheetDocument, OpeningMakesTheItemCleanOnlyInANormalDocument) {
     EXPECT_EQ(opened.GetBackView().GetMode(), c.mode);
     ASSERT_EQ(opened.OnOpenDocument(path.c_str()), 1);
     EXPECT_EQ(items.states, c.states) << c.mode;
+  }
+}
+
+// The frame saves an item's document through the document base alone: a sheet writes
+// its file and reports its database; a component-edit unit keeps no file and writes nothing.
+TEST_F(SheetDocument, ASheetSavesItselfForItsItemAndAUnitWritesNothing) {
+  Fill();
+  for (const char mode : {'N', 'L'}) {
+    SCOPED_TRACE(mode);
+    doc.SetMode(mode);
+    QZ3BaseDoc& document = doc;
+    const std::string path = folder.path() + "/" + mode + ".dfb";
+    const std::string report = folder.path() + "/" + mode + ".txt";
+    EXPECT_EQ(document.ReportsOnSave(), mode == 'N');
+    if (document.ReportsOnSave()) document.WriteSaveReport(report.c_str());
+    EXPECT_EQ(document.SaveItemFile(path.c_str()), 1);
+    EXPECT_EQ(std::filesystem::exists(path), mode == 'N');
+    EXPECT_EQ(std::filesystem::exists(report), mode == 'N');
   }
 }
 

@@ -41,7 +41,6 @@
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/FrameCommands.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
@@ -507,12 +506,12 @@ TEST_F(CMainFrameTest, ClockTimerCommandsOpenTheSheet) {
 
 TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
   RegisterConfigurationDialogs();
-  ASSERT_TRUE(frame_->OpenCompilingDialog());
-  QPointer<QWidget> window = frame_->GetCompilingDialog();
+  ASSERT_TRUE(frame_->Process().OpenCompilingDialog());
+  QPointer<QWidget> window = frame_->Process().GetCompilingDialog();
   auto* dialog = dynamic_cast<DCompiling*>(window.data());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(frame_->OpenCompilingDialog());
-  EXPECT_EQ(frame_->GetCompilingDialog(), window.data());  // a second open keeps the one window
+  EXPECT_TRUE(frame_->Process().OpenCompilingDialog());
+  EXPECT_EQ(frame_->Process().GetCompilingDialog(), window.data());  // a second open keeps the one window
   tagCOMPILINGPROGRESSION record{};
   record.flags = 0x04;
   std::snprintf(record.statusText, sizeof record.statusText, "%s", "Assembling ...");
@@ -523,11 +522,11 @@ TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
   // The button posts 0x5A4; the frame destroys the window when it handles it.
   QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetControl(DCompiling::kIdButton)), Qt::LeftButton);
   EXPECT_TRUE(PumpUntil([&] { return window.isNull(); }));
-  EXPECT_EQ(frame_->GetCompilingDialog(), nullptr);
+  EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr);
   frame_->OnTimer();  // later updates have no window to reach
 
-  ASSERT_TRUE(frame_->OpenCompilingDialog());
-  window = frame_->GetCompilingDialog();
+  ASSERT_TRUE(frame_->Process().OpenCompilingDialog());
+  window = frame_->Process().GetCompilingDialog();
   EXPECT_TRUE(frame_->close());
   EXPECT_TRUE(window.isNull());
   record.flags = 0;
