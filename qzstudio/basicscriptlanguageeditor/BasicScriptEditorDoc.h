@@ -43,6 +43,7 @@ class BasicScriptEditorDoc : public QZ3BaseDoc {
   // Writes the text with CR LF line ends over `path`; 0 after internal error -5 when
   // it cannot be written (the old file and the modified state stay).
   int OnSaveDocument(const char* path);
+  int SaveItemFile(const char* path) override { return OnSaveDocument(path); }
   // The workspace forgets the document.
   void OnCloseDocument();
 

@@ -20,6 +20,19 @@ void QZ3BaseDoc::SetDocumentId(uint16_t id) {
   if (SchemaEditor* sheet = GetSheet()) sheet->SetSheetNumber(id);
 }
 
+int QZ3BaseDoc::SaveItemFile(const char*) { return 1; }
+
+int QZ3BaseDoc::WriteItemFile(const char* path) {
+  const bool modified = IsModified();
+  const int32_t state = itemState_;
+  const int written = SaveItemFile(path);
+  SetModifiedFlag(modified);
+  if (itemState_ != state) SetWorkspaceItemState(state);
+  return written;
+}
+
+void QZ3BaseDoc::WriteSaveReport(const char*) {}
+
 DocumentItemObserver* SetDocumentItemObserver(DocumentItemObserver* observer) {
   DocumentItemObserver* previous = itemObserver;
   itemObserver = observer;

@@ -53,6 +53,16 @@ class QZ3BaseDoc {
   virtual void OnTick() {}
   // The sheet a sheet document edits; null for other documents.
   virtual SchemaEditor* GetSheet() { return nullptr; }
+  // Writes the document to the file of its workspace item: 1, or 0 when it could not
+  // be written. A document that keeps no file of its own writes nothing: 1.
+  virtual int SaveItemFile(const char* path);
+  // The same write as the workspace's save makes it: the document's modified state and
+  // its item's state stay as they were. 1, or 0 when it could not be written.
+  int WriteItemFile(const char* path);
+  // What the document reports of its item as it is saved: whether a diagnostic report
+  // goes with the save (its file is made only then), and that report written to the file.
+  virtual bool ReportsOnSave() const { return false; }
+  virtual void WriteSaveReport(const char* path);
 
   // The id of the document's workspace item; a sheet document's sheet takes it as its
   // number, by which the sheet's watches know it.

@@ -150,6 +150,10 @@ int SchemaEditorDoc::RefuseFile(const std::string& path, int result, std::string
   return 0;
 }
 
+int SchemaEditorDoc::SaveItemFile(const char* path) { return mode_ == kComponentEdit ? 1 : OnSaveDocument(path); }
+
+void SchemaEditorDoc::WriteSaveReport(const char* path) { GetSheet()->DumpDatabase(path); }
+
 int SchemaEditorDoc::OnSaveDocument(const char* path) {
   const std::string target = path != nullptr ? path : "";
   LogMessage(target.c_str(), kSource, __LINE__);

@@ -75,6 +75,11 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   void OnCloseDocument();
   void OnTick() override;
   SchemaEditor* GetSheet() override { return &backView_.GetSchemaEditor(); }
+  // A sheet of the workspace is saved with the dump of its database as its report; a
+  // component-edit unit keeps no file of its own and writes nothing.
+  int SaveItemFile(const char* path) override;
+  bool ReportsOnSave() const override { return mode_ != kComponentEdit; }
+  void WriteSaveReport(const char* path) override;
 
   // ---- Own operations ---------------------------------------------------------------
   SchemaEditorBackView& GetBackView() { return backView_; }

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The kind as one text: command ids, "-" for separators, "~" before a greyed item,
+// The kind as one text: command names (the panes' own codes as numbers), "-" for separators, "~" before a greyed item,
 // "*" before a checked one.
 std::string Outline(int kind, uint32_t flags) {
   std::string out;
@@ -22,7 +22,8 @@ std::string Outline(int kind, uint32_t flags) {
     }
     if (!item.enabled) out += '~';
     if (item.checked) out += '*';
-    out += std::to_string(item.id);
+    const CommandAction* command = FindCommandAction(static_cast<uint16_t>(item.id));
+    out += command ? command->name : std::to_string(item.id);
   }
   return out;
 }
@@ -41,29 +42,39 @@ TEST_F(ContextMenuItemsTest, EveryKindInOrder) {
     int kind;
     const char* outline;
   } cases[] = {
-      {0, "~32852 - ~32853 - 32975 32976"},
+      {0, "~kCmdAddProject - ~kCmdWorkspaceProperties - kCmdExpand kCmdCollapse"},
       {1, "~7 ~8 - 1 - 12"},
       {2, "2 - 5 - 6 - 3 - 4"},
-      {3, "32854 - 32855 - 32950 - 32856 - ~32857 - 32858 - 32948 - 32959 - 32975 32976"},
-      {4, "32854 - 32855 - 32861 - 32950 - 32856 - ~32857 - 32858 - 32949 - 32975 32976"},
-      {5, "32854 - 32855 - 32861 - 32950 - 32856 - 32839 - ~32859 - 32858 - 32948 - 32975 32976"},
-      {6, "- 32977 32842 - ~32932 - 32858 - 32839"},
-      {7, "32837 ~32844 - 32845 - ~32846 32847 - ~32848 - ~32849 ~32850"},
-      {8, "32837 - 32843"},
-      {9, "32837 - 32851 - 32839"},
-      {10, "~32841 - ~32840 - 32960 - 32961"},
-      {11, "~32837 - ~32839 ~32840 ~32841 - 32960 - 32961"},
-      {12, "~32837 - 32839"},
+      {3,
+       "kCmdAddFolder - kCmdNewSheet - kCmdAddExistingSheet - kCmdImportSheet - ~kCmdNewFileGroup - kCmdRename - "
+       "kCmdRemoveProject - kCmdOutputFiles - kCmdExpand kCmdCollapse"},
+      {4,
+       "kCmdAddFolder - kCmdNewSheet - kCmdNewScript - kCmdAddExistingSheet - kCmdImportSheet - ~kCmdNewFileGroup - "
+       "kCmdRename - kCmdRemoveSourceFolder - kCmdExpand kCmdCollapse"},
+      {5,
+       "kCmdAddFolder - kCmdNewSheet - kCmdNewScript - kCmdAddExistingSheet - kCmdImportSheet - kCmdContextDelete - "
+       "~kCmdFolderProperties - kCmdRename - kCmdRemoveProject - kCmdExpand kCmdCollapse"},
+      {6, "- kCmdOpenDocumentMenu kCmdPageProperties - ~kCmdActivateDebugWindow - kCmdRename - kCmdContextDelete"},
+      {7,
+       "kCmdContextCopy ~kCmdDeleteComponent - kCmdComponentProperties - ~kCmdAddWatch kCmdRemoveWatch - "
+       "~kCmdChangeIoType - ~kCmdChangeIoStatus ~kCmdChangeValue"},
+      {8, "kCmdContextCopy - kCmdDeleteWire"},
+      {9, "kCmdContextCopy - kCmdTextProperties - kCmdContextDelete"},
+      {10, "~kCmdContextPasteAtCursor - ~kCmdContextPaste - kCmdResetPointer - kCmdDeselectAll"},
+      {11,
+       "~kCmdContextCopy - ~kCmdContextDelete ~kCmdContextPaste ~kCmdContextPasteAtCursor - kCmdResetPointer - "
+       "kCmdDeselectAll"},
+      {12, "~kCmdContextCopy - kCmdContextDelete"},
       {13, "~10 - 9"},
-      {14, "~32837 - ~32839 - 32960 - 32961"},
-      {15, "32842 - 32960 - 32961"},
-      {16, "32930 - 32931"},
+      {14, "~kCmdContextCopy - ~kCmdContextDelete - kCmdResetPointer - kCmdDeselectAll"},
+      {15, "kCmdPageProperties - kCmdResetPointer - kCmdDeselectAll"},
+      {16, "kCmdCloseDocument - kCmdSaveDocument"},
       {17, "11 - 12"},
       {18, "11 - 12"},
       {19, "11 - 12"},
-      {20, "32966"},
-      {21, "32967"},
-      {22, "32971 - 32839"},
+      {20, "kCmdAddLibraryUnit"},
+      {21, "kCmdEditComponent"},
+      {22, "kCmdCompileScript - kCmdContextDelete"},
       {23, ""},
       {-1, ""},
   };
@@ -82,22 +93,31 @@ TEST_F(ContextMenuItemsTest, StateBitsOfTheKinds) {
       {1, 0x2 | 0x4 | 0x8, "~7 ~8 - 1 - 12"},
       {2, 0x1, "2 - *5 - 6 - 3 - 4"},
       {2, 0x1 | 0x10, "~2 - ~*5 - ~6 - 3 - 4"},
-      {6, 0x1000, "- 32977 32842 - 32932 - 32858 - 32839"},
-      {7, 0x20 | 0x200 | 0x400 | 0x800 | 0x2000, "32837 32844 - 32845 - 32846 32847 - 32848 - 32849 32850"},
-      {10, 0x80, "32841 - 32840 - 32960 - 32961"},
-      {11, 0x20 | 0x40 | 0x80, "32837 - 32839 32840 32841 - 32960 - 32961"},
+      {6, 0x1000,
+       "- kCmdOpenDocumentMenu kCmdPageProperties - kCmdActivateDebugWindow - kCmdRename - kCmdContextDelete"},
+      {7, 0x20 | 0x200 | 0x400 | 0x800 | 0x2000,
+       "kCmdContextCopy kCmdDeleteComponent - kCmdComponentProperties - kCmdAddWatch kCmdRemoveWatch - "
+       "kCmdChangeIoType - kCmdChangeIoStatus kCmdChangeValue"},
+      {10, 0x80, "kCmdContextPasteAtCursor - kCmdContextPaste - kCmdResetPointer - kCmdDeselectAll"},
+      {11, 0x20 | 0x40 | 0x80,
+       "kCmdContextCopy - kCmdContextDelete kCmdContextPaste kCmdContextPasteAtCursor - kCmdResetPointer - "
+       "kCmdDeselectAll"},
       {13, 0x100, "10 - 9"},
       {13, 0x100 | 0x2, "~10 - 9"},
-      {14, 0x40 | 0x20, "32837 - 32839 - 32960 - 32961"},
+      {14, 0x40 | 0x20, "kCmdContextCopy - kCmdContextDelete - kCmdResetPointer - kCmdDeselectAll"},
   };
   for (const auto& c : cases) EXPECT_EQ(Outline(c.kind, c.flags), c.outline) << c.kind << " " << c.flags;
 }
 
 TEST_F(ContextMenuItemsTest, PropertiesGreyedWhileAProcessRuns) {
   GetRunningProcessMask() = 0x200;
-  EXPECT_EQ(Outline(7, 0x20), "32837 32844 - ~32845 - ~32846 32847 - ~32848 - ~32849 ~32850");
+  EXPECT_EQ(Outline(7, 0x20),
+            "kCmdContextCopy kCmdDeleteComponent - ~kCmdComponentProperties - ~kCmdAddWatch kCmdRemoveWatch - "
+            "~kCmdChangeIoType - ~kCmdChangeIoStatus ~kCmdChangeValue");
   GetRunningProcessMask() = 0;
-  EXPECT_EQ(Outline(7, 0x20), "32837 32844 - 32845 - ~32846 32847 - ~32848 - ~32849 ~32850");
+  EXPECT_EQ(Outline(7, 0x20),
+            "kCmdContextCopy kCmdDeleteComponent - kCmdComponentProperties - ~kCmdAddWatch kCmdRemoveWatch - "
+            "~kCmdChangeIoType - ~kCmdChangeIoStatus ~kCmdChangeValue");
 }
 
 TEST_F(ContextMenuItemsTest, TextsFromTheUiTableOrLiteral) {

@@ -26,7 +26,6 @@
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/core/UiTexts.h"
 #include "qzstudio/dialogs/DialogIds.h"
-#include "qzstudio/dialogs/EnvironmentCopies.h"
 #include "qzstudio/dialogs/dpagedconfiguration/qt/DPagedConfiguration.h"
 #include "qzstudio/docbase/qt/QZ3DocViewFrameBase.h"
 #include "qzstudio/dockingpanes/DockingPane.h"
@@ -34,17 +33,29 @@
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
-#include "qzstudio/mainframe/qt/FrameProcessUi.h"
+#include "qzstudio/mainframe/qt/AutoTestTool.h"
+#include "qzstudio/mainframe/qt/BackupTool.h"
+#include "qzstudio/mainframe/qt/ComponentEditTool.h"
+#include "qzstudio/mainframe/qt/ConfigTool.h"
+#include "qzstudio/mainframe/qt/DebugDocumentTool.h"
+#include "qzstudio/mainframe/qt/DocumentsTool.h"
+#include "qzstudio/mainframe/qt/HelpTool.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/MainFrameSheetHost.h"
+#include "qzstudio/mainframe/qt/PreviewTool.h"
+#include "qzstudio/mainframe/qt/ProcessTool.h"
+#include "qzstudio/mainframe/qt/QuickImportTool.h"
+#include "qzstudio/mainframe/qt/ScriptsTool.h"
+#include "qzstudio/mainframe/qt/SheetCommandsTool.h"
+#include "qzstudio/mainframe/qt/SheetsTool.h"
+#include "qzstudio/mainframe/qt/WorkspaceTool.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/plclink/SessionController.h"
-#include "qzstudio/plclink/qt/QtLinkUi.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
-#include "qzstudio/threads/ProcessController.h"
+#include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/qt/PerformanceMonitorPane.h"
 #include "qzstudio/watches/WatchData.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
@@ -62,7 +73,6 @@ constexpr uint16_t kDispatcherQueueSlots = 100;
 constexpr int kFrameSplashMs = 3000;
 constexpr int kScreenshotDelayMs = 300;
 constexpr const char* kLookValueName = "ApplicationLook";
-constexpr uint16_t kSubscriberLiveControl = 1000;
 constexpr int32_t kAlignTop = 0x2000;
 
 struct PaneToggle {
@@ -150,7 +160,24 @@ CMainFrame::CMainFrame()
   GetWorkspaceState().SetTargetName("Kestrel");
   timer_.setInterval(kFrameTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(); });
-  MakeProcessController();
+  MakeTools();
+}
+
+void CMainFrame::MakeTools() {
+  documents_ = std::make_unique<DocumentsTool>(*this, commands_);
+  sheetCommands_ = std::make_unique<SheetCommandsTool>(*this);
+  sheets_ = std::make_unique<SheetsTool>(*this, commands_);
+  scripts_ = std::make_unique<ScriptsTool>(*this, commands_);
+  componentEdit_ = std::make_unique<ComponentEditTool>(*this, commands_);
+  debug_ = std::make_unique<DebugDocumentTool>(*this, commands_);
+  workspace_ = std::make_unique<WorkspaceTool>(*this, commands_);
+  quickImport_ = std::make_unique<QuickImportTool>(*this, commands_);
+  backup_ = std::make_unique<BackupTool>(*this, commands_);
+  preview_ = std::make_unique<PreviewTool>(*this, commands_);
+  config_ = std::make_unique<ConfigTool>(*this, commands_);
+  help_ = std::make_unique<HelpTool>(*this, commands_);
+  autoTest_ = std::make_unique<AutoTestTool>(*this, commands_);
+  process_ = std::make_unique<ProcessTool>(*this, commands_);
 }
 
 CMainFrame::~CMainFrame() {
@@ -162,7 +189,6 @@ CMainFrame::~CMainFrame() {
 
 int CMainFrame::OnCreate(const RootFileFolders& folders) {
   folders_ = folders;
-  ResetCompilingDialogState();
   mdiClient_ = new MDIClientWindow(this, [this] { PostInitComplete(); });
   setCentralWidget(mdiClient_);
   BuildMenu();
@@ -190,7 +216,7 @@ int CMainFrame::OnCreate(const RootFileFolders& folders) {
       RootFile::NormalizeFolder(GetIDEConfiguration().directories.slifiles.GetSafeString()) + "*.slx";
   if (LoadSymbolLibraries(libraries) == 0)
     LogMessage(platform::Format("Error loading libraries <%s>\n", libraries.c_str()).c_str(), __FILE__, __LINE__);
-  ApplyEnvironmentColors();
+  sheets_->ApplyEnvironmentColors();
   OutputPrintf("RootFile = %s\n", folders_.rootFile.c_str());
   OutputPrintf("AppDir = %s\n", folders_.program.c_str());
   OutputPrintf("DatDir = %s\n", folders_.data.c_str());
@@ -220,24 +246,9 @@ intptr_t CMainFrame::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 intptr_t CMainFrame::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case USERMSG_DOCUMENT_ACTIVATED: SetActiveDocument(reinterpret_cast<QZ3BaseDoc*>(lParam)); return 0;
     case USERMSG_IDE_INIT_COMPLETE: return OnIDEInitComplete();
-    case USERMSG_CLOSE_COMPILING_DIALOG: CloseCompilingDialog(); return 0;
-    case USERMSG_DISPATCHER_NOTIFY: OnDispatcherNotify(); return 0;
-    case USERMSG_THREAD_COMPLETE: process_->OnThreadComplete(wParam, lParam); return 0;
-    case USERMSG_CHANGE_DEBUG_DOCUMENT: return OnChangeDebugDocument(static_cast<uint16_t>(lParam));
     case USERMSG_INPUT_CHANGED: return OnLibraryInputChanged();
-    case USERMSG_PREVIEW_UPDATE: return LeavePrintPreview();
-    case kCmdOpenDocument: return OpenTreeItem(static_cast<TreeNode>(lParam));
-    case kCmdNewScript: return NewScriptDocument(static_cast<TreeNode>(lParam));
-    case kCmdEditComponent: NewComponentEditDocument(static_cast<TreeNode>(lParam)); return 0;
-    case kCmdCompileScript: return CompileScriptItem(static_cast<TreeNode>(lParam));
-    case kCmdVariables: OpenConfigurationSheet(kPageVariables); return 0;
-    case kCmdMoveItem: {
-      const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
-      return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
-    }
-    default: HandleWorkspaceMessage(message, wParam, lParam); return 0;
+    default: return commands_.HandleMessage(message, wParam, lParam).value_or(0);
   }
 }
 
@@ -257,7 +268,7 @@ void CMainFrame::PostInitComplete() {
 
 int CMainFrame::OnIDEInitComplete() {
   ActivatePaneTab();
-  PassInitCompleteToSheets();
+  documents_->PassInitCompleteToSheets();
   TraceWrite('B', "OnIDEInitComplete\n");
   if (!screenshotPath_.isEmpty()) QTimer::singleShot(kScreenshotDelayMs, this, [this] { SaveScreenshot(); });
   return 0;
@@ -272,10 +283,10 @@ void CMainFrame::OnTimer() {
   statusTexts_.TickStatusText();
   if (output_ != nullptr) output_->PumpMessages();
   process_->OnTimer();
-  TickDocuments();
+  documents_->TickDocuments();
   UpdateStatusPanes();
   UpdateCommandStates();
-  PollAteRequest();
+  autoTest_->PollAteRequest();
 }
 
 // ------------------------------------------------------------------ commands
@@ -323,76 +334,54 @@ void CMainFrame::BuildMenu() {
   for (const PaneToggle& toggle : kPaneToggles) FindAction(toggle.command)->setCheckable(true);
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions()) FindAction(toolbar.toggleCommand)->setCheckable(true);
   FindAction(kCmdViewStatusBar)->setCheckable(true);
-  for (const auto& entry : checks_) MakeAction(entry.first)->setCheckable(true);
+  for (const auto& entry : commands_.Checks()) MakeAction(entry.first)->setCheckable(true);
 }
 
 void CMainFrame::AddCommandHandlers() {
   for (const PaneToggle& toggle : kPaneToggles)
-    handlers_[toggle.command].run = [this, toggle] { TogglePane(toggle.pane); };
+    commands_.Add(toggle.command, [this, toggle] { TogglePane(toggle.pane); });
   for (const ToolbarDefinition& toolbar : ToolbarDefinitions())
-    handlers_[toolbar.toggleCommand].run = [this, command = toolbar.toggleCommand] { ToggleToolbar(command); };
-  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) handlers_[id].run = [this, id] { OnApplicationLook(id); };
-  handlers_[kCmdViewStatusBar].run = [this] { statusBar_->setVisible(!statusBar_->isVisible()); };
-  handlers_[kCmdCascade].run = [this] { mdiClient_->CascadeDocuments(); };
-  handlers_[kCmdTile].run = [this] { mdiClient_->TileDocuments(); };
-  AddDialogCommand(kCmdWindowList, kDialogWindowList, [this] { OpenWindowList(); });
-  handlers_[kCmdExit].run = [this] { close(); };
-  handlers_[kCmdResetPaneLayout].run = [this] { ResetPaneLayout(); };
-  handlers_[kCmdCaptureEditToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); };
-  handlers_[kCmdCaptureRunToolbars].run = [this] { CaptureToolbarLayout(DOCKINGSET_RUN); };
+    commands_.Add(toolbar.toggleCommand, [this, command = toolbar.toggleCommand] { ToggleToolbar(command); });
+  for (uint16_t id = kFirstLook; id <= kLastLook; ++id) commands_.Add(id, [this, id] { OnApplicationLook(id); });
+  commands_.Add(kCmdViewStatusBar, [this] { statusBar_->setVisible(!statusBar_->isVisible()); });
+  commands_.Add(kCmdCascade, [this] { mdiClient_->CascadeDocuments(); });
+  commands_.Add(kCmdTile, [this] { mdiClient_->TileDocuments(); });
+  commands_.Add(kCmdExit, [this] { close(); });
+  commands_.Add(kCmdResetPaneLayout, [this] { ResetPaneLayout(); });
+  commands_.Add(kCmdCaptureEditToolbars, [this] { CaptureToolbarLayout(DOCKINGSET_EDIT); });
+  commands_.Add(kCmdCaptureRunToolbars, [this] { CaptureToolbarLayout(DOCKINGSET_RUN); });
   // The library shortcuts select their component in the Library pane once it holds a library.
   for (const auto& [id, name] : {std::pair{kCmdPlaceGnd, "GND"}, std::pair{kCmdPlaceInput, "INPUT"},
                                  std::pair{kCmdPlaceOutput, "OUTPUT"}, std::pair{kCmdPlacePwr, "PWR"}}) {
-    handlers_[id] = {[this, component = name] { libraryBar_->SelectComponent(component); },
-                     [this] { return libraryBar_ != nullptr && libraryBar_->HasLibrary(); }};
+    commands_.Add(
+        id, [this, component = name] { libraryBar_->SelectComponent(component); },
+        [this] { return libraryBar_ != nullptr && libraryBar_->HasLibrary(); });
   }
-  AddBackupCommands();
-  AddPreviewCommands();
-  AddDialogCommand(kCmdEnvironment, kDialogEnvironment, [this] { EditEnvironment(); });
-  AddConfigCommands();
-  for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
-    AddDialogCommand(id, kDialogClockTimers, [this] {
-      ClockTimerSheetRequest request;
-      GetDialogTable().Run(kDialogClockTimers, this, request);
-    });
-  }
-  // No menu holds these two: their actions (Ctrl+Alt+T) live on the window.
-  for (const uint16_t id : {kCmdRtcTest, kCmdRtcWeekTimerAlt}) addAction(MakeAction(id));
-  AddHelpCommands();
-  AddAutoTestCommands();
-  AddWorkspaceCommandHandlers();
-  AddProcessCommandHandlers();
-}
-
-void CMainFrame::AddDialogCommand(uint16_t id, int dialogId, std::function<void()> run) {
-  handlers_[id] = {std::move(run), [dialogId] { return GetDialogTable().IsRegistered(dialogId); }};
+  // The commands no menu holds: their actions and accelerators live on the window.
+  for (const uint16_t id : commands_.WindowShortcuts()) addAction(MakeAction(id));
 }
 
 bool CMainFrame::IsCommandEnabled(uint16_t id) const {
-  if (const std::optional<bool> script = IsScriptCommandEnabled(id)) return *script;
-  const auto found = handlers_.find(id);
-  if (SchemaEditorView* view = ActiveSheetView()) {
+  if (const std::optional<bool> script = scripts_->IsEditCommandEnabled(id)) return *script;
+  if (SchemaEditorView* view = sheetCommands_->ActiveSheetView()) {
     const SheetCommandState state = view->QueryCommand(id);
-    if (state.handled && (!state.enabled || found == handlers_.end())) return state.enabled;
+    if (state.handled && (!state.enabled || !commands_.Has(id))) return state.enabled;
   }
-  return found != handlers_.end() && (!found->second.enabled || found->second.enabled());
+  return commands_.IsEnabled(id);
 }
 
 int CMainFrame::ExecuteCommand(uint16_t id) {
   if (!IsCommandEnabled(id)) return 0;
-  if (RunScriptCommand(id)) {
+  if (scripts_->RunEditCommand(id)) {
     UpdateCommandStates();
     return 1;
   }
-  SchemaEditorView* view = ActiveSheetView();
+  SchemaEditorView* view = sheetCommands_->ActiveSheetView();
   if (view != nullptr && view->OnCommand(id)) {
     UpdateCommandStates();
     return 1;
   }
-  if (handlers_.find(id) == handlers_.end()) return 0;
-  // A copy: the command may change the table of handlers.
-  const std::function<void()> run = handlers_.at(id).run;
-  run();
+  if (!commands_.Run(id)) return 0;
   UpdateCommandStates();
   return 1;
 }
@@ -409,8 +398,8 @@ void CMainFrame::UpdateCommandStates() {
   }
   FindAction(kCmdViewStatusBar)->setChecked(statusBar_ != nullptr && !statusBar_->isHidden());
   if (QAction* look = FindAction(look_)) look->setChecked(true);
-  for (const auto& [id, check] : checks_) FindAction(id)->setChecked(check());
-  UpdateSheetCommandChecks();
+  for (const auto& [id, check] : commands_.Checks()) FindAction(id)->setChecked(check());
+  sheetCommands_->UpdateSheetCommandChecks(actions_);
 }
 
 void CMainFrame::OnApplicationLook(uint16_t id) {
@@ -808,62 +797,15 @@ int CMainFrame::SaveAllDocuments() {
   return 1;
 }
 
-bool CMainFrame::HasPendingLiveControlRequests() {
-  if (GetDispatcher().IsEnabled(kSubscriberLiveControl) == 0) return false;
-  const DispatcherQueue* queue = GetDispatcher().GetQueue(kSubscriberLiveControl);
-  return queue != nullptr && queue->GetPendingCount() > 0;
-}
+bool CMainFrame::HasPendingLiveControlRequests() { return ProcessTool::HasPendingLiveControlRequests(); }
 
 void CMainFrame::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::FontChange && output_ != nullptr) output_->UpdateFonts();
 }
 
-// ------------------------------------------------------------------ dialogs
-
-void CMainFrame::ResetCompilingDialogState() { compiling_ = {}; }
-
-bool CMainFrame::OpenCompilingDialog() {
-  if (compiling_.window != nullptr) return true;
-  compiling_ = {};
-  return GetDialogTable().Run(kDialogCompiling, this, compiling_) > 0 && compiling_.window != nullptr;
-}
-
-void CMainFrame::UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) {
-  if (compiling_.window != nullptr && compiling_.update) compiling_.update(record);
-}
-
-void CMainFrame::PostCloseCompilingDialog() { Post(USERMSG_CLOSE_COMPILING_DIALOG, 0, 0); }
-
-void CMainFrame::CloseCompilingDialog() {
-  delete compiling_.window.data();
-  compiling_ = {};
-}
-
-void CMainFrame::EditEnvironment() {
-  IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
-  EnvironmentCopies copies;
-  copies.TakeFrom(options);
-  if (GetDialogTable().Run(kDialogEnvironment, this, copies) != kIdSheetOk) return;
-  copies.GiveTo(options);
-  ApplyEnvironmentColors();
-  options.SetModified(1);
-  SaveXmlConfiguration(0);
-}
-
-void CMainFrame::EditPorts() {
-  IDEConfiguration copy;
-  copy.CopyFrom(GetIDEConfiguration());
-  if (GetDialogTable().Run(kDialogPorts, this, copy) != kIdOk) return;
-  GetIDEConfiguration().CopyFrom(copy);
-  // A controller of the user's own takes the place of a simulated one.
-  if (NamesOwnController(GetIDEConfiguration().comm)) SetSessionController(std::nullopt);
-  GetIDEConfiguration().comm.SetModified(1);
-  SaveXmlConfiguration(0);
-}
-
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  CloseCompilingDialog();
+  process_->CloseCompilingDialog();
   closing_ = true;
   if (destroyed_ || PrepareClose() == 0) {
     closing_ = destroyed_;
@@ -896,6 +838,10 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::DisableDispatcherClient() { GetDispatcher().Disable(SUBSCRIBER_MAINFRAME); }
 
+void CMainFrame::StopLiveControlThread() { process_->StopLiveControlThread(); }
+
+void CMainFrame::TerminateRunningThreads() { process_->TerminateRunningThreads(); }
+
 void CMainFrame::KillFrameTimer() { timer_.stop(); }
 
 void CMainFrame::ShutdownDispatcher() { GetDispatcher().Shutdown(); }
@@ -920,12 +866,100 @@ void CMainFrame::SetMainTitle(const std::string& text) {
   setWindowTitle(QString::fromStdString(std::string(kProductName) + " - " + text));
 }
 
+void CMainFrame::SetEmptyTitle(const char* what) {
+  setWindowTitle(QString::fromStdString(platform::Format("%s (%s)", kProductName, what)));
+}
+
 int CMainFrame::OnLibraryInputChanged() {
   if (GetPLCStatus().IsRunning() != 0) return 0;
   QMdiSubWindow* child = mdiClient_->activeSubWindow();
   const auto* frame = dynamic_cast<QZ3DocViewFrameBase*>(child);
-  activeDocument_ = nullptr;
+  documents_->SetActiveDocument(nullptr);
   SetActiveDocument(frame != nullptr ? frame->GetDocument() : nullptr);
   if (auto* sheet = dynamic_cast<SchemaEditorFrame*>(child)) sheet->GetView().SelectToolCommand(kCmdPlaceComponent);
   return 0;
 }
+
+void CMainFrame::InitSheetFrameMap() {
+  documents_->WatchDocumentTabs();
+  mdiClient_->SetTabsShown([this] { documents_->WatchDocumentTabs(); });
+}
+
+std::vector<QWidget*> CMainFrame::LayoutWindows() const {
+  std::vector<QWidget*> windows{mdiClient_, menuBar()};
+  for (const auto& [id, toolbar] : toolbars_) windows.push_back(toolbar);
+  for (const auto& [id, pane] : panes_) windows.push_back(pane);
+  return windows;
+}
+
+// ------------------------------------------------------------------ the tools' services
+
+void CMainFrame::AskSaveItemDocument(WorkspaceItem& item) { SaveModifiedDocument(*this, item, false); }
+
+void CMainFrame::ActivateAnotherDocument(QZ3BaseDoc* closing) { documents_->ActivateAnotherDocument(closing); }
+
+int CMainFrame::SaveItemDocument(const WorkspaceItem& item) { return documents_->SaveItemDocument(item); }
+
+void CMainFrame::CloseItemDocument(const WorkspaceItem& item) { documents_->CloseItemDocument(item); }
+
+void CMainFrame::AddDocumentTemplate(uint16_t templateId, DocumentMaker maker) {
+  documents_->AddTemplate(templateId, std::move(maker));
+}
+
+QZ3BaseDoc* CMainFrame::CreateDocumentFromTemplate(uint16_t templateId) {
+  return documents_->CreateDocumentFromTemplate(templateId);
+}
+
+QZ3BaseDoc* CMainFrame::StartNewDocument(std::unique_ptr<QZ3BaseDoc> document, QMdiSubWindow* frame) {
+  return documents_->StartNewDocument(std::move(document), frame);
+}
+
+bool CMainFrame::TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name) {
+  return documents_->TieNewItemDocument(document, id, name);
+}
+
+void CMainFrame::InstallOtherDocumentCloser() { documents_->InstallOtherDocumentCloser(); }
+
+QZ3BaseDoc* CMainFrame::OpenItemDocumentById(uint16_t id) { return documents_->OpenItemDocumentById(id); }
+
+std::vector<QZ3BaseDoc*> CMainFrame::GetDocuments() const { return documents_->GetDocuments(); }
+
+QMdiSubWindow* CMainFrame::GetDocumentFrame(const QZ3BaseDoc* document) const {
+  return documents_->GetDocumentFrame(document);
+}
+
+QZ3BaseDoc* CMainFrame::GetActiveDocument() const { return documents_->GetActiveDocument(); }
+
+void CMainFrame::SetActiveDocument(QZ3BaseDoc* document) { documents_->SetActiveDocument(document); }
+
+void CMainFrame::CloseAllDocuments() { documents_->CloseAllDocuments(); }
+
+void CMainFrame::ApplyEnvironmentColors() { sheets_->ApplyEnvironmentColors(); }
+
+int CMainFrame::OpenScriptItem(TreeNode node) { return scripts_->OpenScriptItem(node); }
+
+int CMainFrame::OpenDebugDocument(WorkspaceItem* item) { return debug_->OpenDebugDocument(item); }
+
+int CMainFrame::CloseDebugDocument() { return debug_->CloseDebugDocument(); }
+
+SchemaEditorDoc* CMainFrame::GetDebugDocument() const { return debug_->GetDebugDocument(); }
+
+void CMainFrame::ForgetDebugDocument() { debug_->ForgetDebugDocument(); }
+
+ResourceBrowsingList& CMainFrame::GetResourceBrowsingList() { return config_->GetResourceBrowsingList(); }
+
+int CMainFrame::RebuildResourceBrowsingList() { return config_->RebuildResourceBrowsingList(); }
+
+void CMainFrame::OnCompileEnded() { AutoTestTool::OnAteCompileEnded(); }
+
+int CMainFrame::CloseWorkspaceCommand() { return workspace_->CloseWorkspaceCommand(); }
+
+int CMainFrame::SetLastProjectFolder(const std::string& path) { return workspace_->SetLastProjectFolder(path); }
+
+int CMainFrame::SaveBeforeBuild() { return workspace_->SaveBeforeBuild(); }
+
+int CMainFrame::PreparePrintSheets() { return preview_->PreparePrintSheets(); }
+
+void CMainFrame::SetPrintBlackAndWhite(int flag) { preview_->SetPrintBlackAndWhite(flag); }
+
+void CMainFrame::EndPrintPreview() { preview_->EndPrintPreview(); }

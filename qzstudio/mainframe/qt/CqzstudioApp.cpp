@@ -19,6 +19,7 @@
 #include "qzstudio/diagnostics/Diag.h"
 #include "qzstudio/mainframe/ShellCommandLine.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/DocumentsTool.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/splashscreen/BitmapResources.h"
 #include "qzstudio/splashscreen/CSplashScreenEx.h"
@@ -115,7 +116,7 @@ bool CqzstudioApp::ProcessShellCommand(const ShellCommandLine& line) {
   const auto named = [&name](const char* extension) { return name.endsWith(extension, Qt::CaseInsensitive); };
   std::string why = "only a workspace file (.qzw) or a sheet file (.dfb, .fbd) opens from the command line";
   if (named(".qzw") && frame_->OpenWorkspace(path, &why)) return true;
-  if ((named(".dfb") || named(".fbd")) && frame_->OpenSheetFile(path, &why) != nullptr) return true;
+  if ((named(".dfb") || named(".fbd")) && frame_->Documents().OpenSheetFile(path, &why) != nullptr) return true;
   RefuseStart("cannot open " + path + ": " + why);
   return false;
 }

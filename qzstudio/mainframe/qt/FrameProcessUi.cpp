@@ -1,7 +1,7 @@
 #include "qzstudio/mainframe/qt/FrameProcessUi.h"
 
 #include "platform/MessageBox.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/ProcessTool.h"
 
 void FrameProcessUi::ShowStatusMessage(const std::string& text) { frame_.ShowStatusMessage(text.c_str()); }
 
@@ -19,15 +19,15 @@ void FrameProcessUi::Beep(BeepKind kind) {
 }
 
 void FrameProcessUi::OpenDebugDocument() {
-  if (WorkspaceItem* sheet = frame_.FirstSheetItem()) frame_.OpenDebugDocument(sheet);
+  if (WorkspaceItem* sheet = ProcessTool::FirstSheetItem()) frame_.OpenDebugDocument(sheet);
 }
 
 void FrameProcessUi::CloseDebugDocument() { frame_.CloseDebugDocument(); }
 
-bool FrameProcessUi::OpenCompilingDialog() { return frame_.OpenCompilingDialog(); }
+bool FrameProcessUi::OpenCompilingDialog() { return process_.OpenCompilingDialog(); }
 
-void FrameProcessUi::CloseCompilingDialog() { frame_.CloseCompilingDialog(); }
+void FrameProcessUi::CloseCompilingDialog() { process_.CloseCompilingDialog(); }
 
 void FrameProcessUi::UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) {
-  frame_.UpdateCompilingDialog(record);
+  process_.UpdateCompilingDialog(record);
 }

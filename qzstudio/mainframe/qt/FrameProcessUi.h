@@ -4,13 +4,14 @@
 // dialog table. Called on the UI thread only.
 #pragma once
 
+#include "qzstudio/mainframe/FrameServices.h"
 #include "qzstudio/threads/ProcessUi.h"
 
-class CMainFrame;
+class ProcessTool;
 
 class FrameProcessUi : public ProcessUi {
  public:
-  explicit FrameProcessUi(CMainFrame& frame) : frame_(frame) {}
+  FrameProcessUi(FrameServices& frame, ProcessTool& process) : frame_(frame), process_(process) {}
 
   void ShowStatusMessage(const std::string& text) override;
   void SetStatusBarText(const std::string& text) override;
@@ -23,5 +24,6 @@ class FrameProcessUi : public ProcessUi {
   void UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record) override;
 
  private:
-  CMainFrame& frame_;
+  FrameServices& frame_;
+  ProcessTool& process_;
 };

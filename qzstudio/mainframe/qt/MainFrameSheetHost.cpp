@@ -9,7 +9,6 @@
 #include "qzstudio/dialogs/TextProperties.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
@@ -19,8 +18,8 @@ namespace {
 
 // A dialog of the table run on the record; 1 when it ended with OK.
 template <class Data>
-int RunDialog(CMainFrame& frame, int id, Data& data) {
-  return GetDialogTable().Run(id, &frame, data) == QDialog::Accepted ? 1 : 0;
+int RunDialog(FrameServices& frame, int id, Data& data) {
+  return GetDialogTable().Run(id, frame.DialogParent(), data) == QDialog::Accepted ? 1 : 0;
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 // Watches pane and the sheet dialogs run from the dialog table.
 #pragma once
 
+#include "qzstudio/mainframe/FrameServices.h"
 #include "qzstudio/sheeteditor/SheetEditorHost.h"
-
-class CMainFrame;
 
 class MainFrameSheetHost : public SheetEditorHost {
  public:
-  explicit MainFrameSheetHost(CMainFrame& frame) : frame_(frame) {}
+  explicit MainFrameSheetHost(FrameServices& frame) : frame_(frame) {}
 
   void SaveAllDocuments() override;
   void SaveConfiguration() override;
@@ -34,5 +33,5 @@ class MainFrameSheetHost : public SheetEditorHost {
   int RunChangeValueDialog(OnlineValueRequest& request) override;
 
  private:
-  CMainFrame& frame_;
+  FrameServices& frame_;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,24 @@ TEST_F(SheetDocument, OpeningMakesTheItemCleanOnlyInANormalDocument) {
   }
 }
 
+// The frame saves an item's document through the document base alone: a sheet writes
+// its file and reports its database; a component-edit unit keeps no file and writes nothing.
+TEST_F(SheetDocument, ASheetSavesItselfForItsItemAndAUnitWritesNothing) {
+  Fill();
+  for (const char mode : {'N', 'L'}) {
+    SCOPED_TRACE(mode);
+    doc.SetMode(mode);
+    QZ3BaseDoc& document = doc;
+    const std::string path = folder.path() + "/" + mode + ".dfb";
+    const std::string report = folder.path() + "/" + mode + ".txt";
+    EXPECT_EQ(document.ReportsOnSave(), mode == 'N');
+    if (document.ReportsOnSave()) document.WriteSaveReport(report.c_str());
+    EXPECT_EQ(document.SaveItemFile(path.c_str()), 1);
+    EXPECT_EQ(std::filesystem::exists(path), mode == 'N');
+    EXPECT_EQ(std::filesystem::exists(report), mode == 'N');
+  }
+}
+
 TEST_F(SheetDocument, ClosingOnlyANormalDocumentGoesToTheWorkspace) {
   std::vector<char> closed;
   SchemaEditorDoc::SetOtherDocumentCloser([&](SchemaEditorDoc& d) { closed.push_back(d.GetMode()); });
@@ -248,6 +267,28 @@ TEST_F(SheetDocument, APartialSheetRefusesToSaveOverItsFile) {
   // Elsewhere it may be saved, and then it is whole.
   EXPECT_EQ(partial.OnSaveDocument((folder.path() + "/copy.dfb").c_str()), 1);
   EXPECT_FALSE(partial.IsPartial());
+}
+
+// The workspace's save writes every open document through WriteItemFile: a whole sheet
+// is written with its modified state kept, a partial one leaves its file as it was.
+TEST_F(SheetDocument, TheWorkspacesWriteKeepsTheModifiedStateAndNeverWritesAPartialSheet) {
+  Fill();
+  const std::string path = folder.path() + "/sheet.dfb";
+  ASSERT_EQ(doc.OnSaveDocument(path.c_str()), 1);
+  const Bytes before = qztest::ReadFileBytes(path);
+  doc.SetModifiedFlag(true);
+  std::filesystem::remove(path);
+  EXPECT_EQ(doc.WriteItemFile(path.c_str()), 1);
+  EXPECT_EQ(qztest::ReadFileBytes(path), before);
+  EXPECT_TRUE(doc.IsModified());
+
+  LibraryV200 empty;
+  SchemaEditorDoc partial;
+  partial.GetSheet()->SetLibrary(&empty);
+  ASSERT_EQ(partial.OnOpenDocument(path.c_str()), 1);
+  ASSERT_TRUE(partial.IsPartial());
+  EXPECT_EQ(partial.WriteItemFile(path.c_str()), 0);
+  EXPECT_EQ(qztest::ReadFileBytes(path), before) << "the symbols the library lacks stay in the file";
 }
 
 TEST_F(SheetDocument, AFailedSaveKeepsTheOldFileAndTheModifiedState) {

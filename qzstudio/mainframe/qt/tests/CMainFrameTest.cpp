@@ -41,7 +41,6 @@
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
@@ -355,27 +354,27 @@ TEST_F(CMainFrameTest, TheBuildTabNamesTheThreeFolders) {
 TEST_F(CMainFrameTest, StatusPanes) {
   frame_->SetStatusText("Saving Main.fbd");
   for (int tick = 0; tick < 19; ++tick) frame_->OnTimer();
-  EXPECT_EQ(PaneText(32922), "Saving Main.fbd");
+  EXPECT_EQ(PaneText(kPaneActivity), "Saving Main.fbd");
   frame_->OnTimer();
-  EXPECT_EQ(PaneText(32922), "Ready");
-  EXPECT_EQ(PaneText(32924), "Kestrel");
-  EXPECT_EQ(PaneText(32925), "ADV");
-  EXPECT_EQ(PaneText(32927), "");
+  EXPECT_EQ(PaneText(kPaneActivity), "Ready");
+  EXPECT_EQ(PaneText(kPaneTarget), "Kestrel");
+  EXPECT_EQ(PaneText(kPaneMode), "ADV");
+  EXPECT_EQ(PaneText(kPaneModified), "");
   CommSection& comm = GetIDEConfiguration().comm;
   comm.portType = 1;
   comm.serialPort = 33;
   comm.serialBaudRate = 19200;
   comm.stationAddress = 2;
   frame_->OnTimer();
-  EXPECT_EQ(PaneText(32923), ": 19200 N81 - Adr = 2 (S_________)(0)");
+  EXPECT_EQ(PaneText(kPaneConnection), ": 19200 N81 - Adr = 2 (S_________)(0)");
   comm.portType = 3;
   comm.lanAddress = 0x0A000001;
   comm.tunnelUsesSerialBaudRate = 1;
   frame_->OnTimer();
-  EXPECT_EQ(PaneText(32923), "ETH: IP 10.0.0.1 - TNL 19200 N81 - Adr = 2 (S_________)(0)");
+  EXPECT_EQ(PaneText(kPaneConnection), "ETH: IP 10.0.0.1 - TNL 19200 N81 - Adr = 2 (S_________)(0)");
   frame_->SetCursorText(3, 4, "K2");
   frame_->OnTimer();
-  EXPECT_EQ(PaneText(32926), "X: 3,Y: 4 (K2)");
+  EXPECT_EQ(PaneText(kPaneCursor), "X: 3,Y: 4 (K2)");
 }
 
 TEST_F(CMainFrameTest, TheTimerPumpsTheOutputPane) {
@@ -509,12 +508,12 @@ TEST_F(CMainFrameTest, ClockTimerCommandsOpenTheSheet) {
 
 TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
   RegisterConfigurationDialogs();
-  ASSERT_TRUE(frame_->OpenCompilingDialog());
-  QPointer<QWidget> window = frame_->GetCompilingDialog();
+  ASSERT_TRUE(frame_->Process().OpenCompilingDialog());
+  QPointer<QWidget> window = frame_->Process().GetCompilingDialog();
   auto* dialog = dynamic_cast<DCompiling*>(window.data());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(frame_->OpenCompilingDialog());
-  EXPECT_EQ(frame_->GetCompilingDialog(), window.data());  // a second open keeps the one window
+  EXPECT_TRUE(frame_->Process().OpenCompilingDialog());
+  EXPECT_EQ(frame_->Process().GetCompilingDialog(), window.data());  // a second open keeps the one window
   tagCOMPILINGPROGRESSION record{};
   record.flags = 0x04;
   std::snprintf(record.statusText, sizeof record.statusText, "%s", "Assembling ...");
@@ -525,11 +524,11 @@ TEST_F(CMainFrameTest, TheCompilingWindowFollowsTheExchangeAndCloses) {
   // The button posts 0x5A4; the frame destroys the window when it handles it.
   QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetControl(DCompiling::kIdButton)), Qt::LeftButton);
   EXPECT_TRUE(PumpUntil([&] { return window.isNull(); }));
-  EXPECT_EQ(frame_->GetCompilingDialog(), nullptr);
+  EXPECT_EQ(frame_->Process().GetCompilingDialog(), nullptr);
   frame_->OnTimer();  // later updates have no window to reach
 
-  ASSERT_TRUE(frame_->OpenCompilingDialog());
-  window = frame_->GetCompilingDialog();
+  ASSERT_TRUE(frame_->Process().OpenCompilingDialog());
+  window = frame_->Process().GetCompilingDialog();
   EXPECT_TRUE(frame_->close());
   EXPECT_TRUE(window.isNull());
   record.flags = 0;

@@ -57,7 +57,7 @@ TEST_F(FrameAutoTestTest, ARunOverTwoProjectsVerifiesEachAfterItsCompile) {
 
   // The compile writes each project's output; its end arrives later, as a message would.
   std::vector<std::string> compiled;
-  frame_->SetAteCompile([&] {
+  frame_->AutoTest().SetAteCompile([&] {
     const WorkspaceState& state = GetWorkspaceState();
     const std::string name = state.GetWorkspaceName().GetSafeString();
     compiled.push_back(state.GetProjectFile().GetSafeString());
@@ -65,14 +65,14 @@ TEST_F(FrameAutoTestTest, ARunOverTwoProjectsVerifiesEachAfterItsCompile) {
     fs::create_directories(out);
     qztest::WriteWholeFile((out / (name + ".asm")).string(), "compiled " + name);
     qztest::WriteWholeFile((out / (name + ".hex")).string(), ":00000001FF\n");
-    QTimer::singleShot(0, frame_, [this] { frame_->OnAteCompileEnded(); });
+    QTimer::singleShot(0, frame_, [this] { frame_->AutoTest().OnAteCompileEnded(); });
     return 1;
   });
 
   ASSERT_TRUE(frame_->IsCommandEnabled(kCmdAteRun));
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteRun), 1);
   EXPECT_TRUE(RunningProcessMask_AnyOf(RUNNING_AUTOTEST));
-  EXPECT_EQ(frame_->StartAutoTest(), 0) << "one run at a time";
+  EXPECT_EQ(frame_->AutoTest().StartAutoTest(), 0) << "one run at a time";
   ASSERT_TRUE(qztest::PumpUntil([this] { return BuildLinesWith("ATE: Process complete") == 1; }));
 
   EXPECT_EQ(compiled, (std::vector<std::string>{counter, blinker}));
@@ -90,7 +90,7 @@ TEST_F(FrameAutoTestTest, ARunOverTwoProjectsVerifiesEachAfterItsCompile) {
 TEST_F(FrameAutoTestTest, ACompileOutsideARunIsNotVerified) {
   ASSERT_FALSE(OpenSample("counter").empty());
   GetAteProjectList().SetBusy(1);
-  frame_->OnAteCompileEnded();
+  frame_->AutoTest().OnAteCompileEnded();
   EXPECT_EQ(BuildLinesWith("Verifing project"), 0);
   EXPECT_EQ(GetAteProjectList().IsBusy(), 1);
   GetAteProjectList().SetBusy(0);
@@ -109,7 +109,7 @@ TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   AteProjectList& ate = GetAteProjectList();
   ASSERT_EQ(ate.GetTimeStamps(), 0) << "off at start";
   EXPECT_FALSE(frame_->FindAction(kCmdAteTimeStamps)->isChecked());
-  EXPECT_EQ(frame_->AteValidateCommand(), 1);
+  EXPECT_EQ(frame_->AutoTest().AteValidateCommand(), 1);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0], "Are you sure you want to validate this project?\n(" + workspace +
                            ")\nThe operation will delete all the files contained in the \".\\ate\" subfolder");
@@ -118,11 +118,11 @@ TEST_F(FrameAutoTestTest, ValidateAsksBeforeItCopies) {
   EXPECT_EQ(ate.GetTimeStamps(), 1);
   EXPECT_TRUE(frame_->FindAction(kCmdAteTimeStamps)->isChecked());
   shown_.clear();
-  EXPECT_EQ(frame_->AteValidateCommand(), 1);
+  EXPECT_EQ(frame_->AutoTest().AteValidateCommand(), 1);
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0].rfind("WARNING: Time-Stamp on generated files is active\n", 0), 0u);
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteVerify), 1);
-  EXPECT_EQ(frame_->AteVerify(), 1);
+  EXPECT_EQ(frame_->AutoTest().AteVerify(), 1);
   ASSERT_EQ(frame_->ExecuteCommand(kCmdAteTimeStamps), 1);
   EXPECT_EQ(ate.GetTimeStamps(), 0);
   EXPECT_FALSE(frame_->FindAction(kCmdAteTimeStamps)->isChecked());

@@ -81,14 +81,14 @@ TEST_F(FrameBackupTest, AMissingProjectFileLeavesNoArchive) {
   const std::string workspace = OpenSample("start_stop");
   const std::string folder = fs::path(workspace).parent_path().string() + "/";
   fs::remove(folder + "start_stop.pcf");
-  EXPECT_EQ(frame_->CreateBackupArchive(), 0);
+  EXPECT_EQ(frame_->Backup().CreateBackupArchive(), 0);
   EXPECT_TRUE(Archives(folder).empty());
   EXPECT_EQ(raised, std::vector<int>{-5});
 }
 
 TEST_F(FrameBackupTest, NothingIsPackedWithoutAWorkspace) {
   EXPECT_FALSE(frame_->IsCommandEnabled(kCmdBackupArchive));
-  EXPECT_EQ(frame_->CreateBackupArchive(), 0);
+  EXPECT_EQ(frame_->Backup().CreateBackupArchive(), 0);
   EXPECT_TRUE(Archives(folder_.path()).empty());
   EXPECT_TRUE(raised.empty());
 }
@@ -115,7 +115,7 @@ TEST_F(FrameBackupTest, CtrlAltCRunsTheRecoveryDialogOnceItIsRegistered) {
 
 TEST_F(FrameBackupTest, CtrlAltCListsTheFilesOfTheNewestArchive) {
   OpenSample("start_stop");
-  ASSERT_EQ(frame_->CreateBackupArchive(), 1);
+  ASSERT_EQ(frame_->Backup().CreateBackupArchive(), 1);
   RegisterConfigurationDialogs();
   frame_->UpdateCommandStates();
   std::vector<std::string> listed;

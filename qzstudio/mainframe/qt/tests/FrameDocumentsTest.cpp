@@ -195,7 +195,7 @@ TEST_F(FrameDocumentsTest, ARightClickOnTheTabsAsksForTheActiveDocumentsMenu) {
   QZ3BaseDoc* outside = frame_->CreateDocumentFromTemplate(kSheetTemplate);
   ASSERT_NE(inside, nullptr);
   ASSERT_NE(outside, nullptr);
-  QTabBar* tabs = frame_->GetDocumentTabBar();
+  QTabBar* tabs = frame_->Documents().GetDocumentTabBar();
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 2);
   const struct {

@@ -5,7 +5,7 @@
 // trace lines its Output pane drops kept; a sample project of the build copied into
 // the folder and opened; the port settings naming the controller's link program, as a
 // stored config.xml names it. Shared by the frame's widget tests and its real-window
-// programs.
+// programs. The tests reach the frame and its tools through it.
 #pragma once
 
 #include <QApplication>
@@ -26,9 +26,19 @@
 #include "plclink/plclink.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
+#include "qzstudio/mainframe/qt/AutoTestTool.h"
+#include "qzstudio/mainframe/qt/BackupTool.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/DocumentsTool.h"
+#include "qzstudio/mainframe/qt/HelpTool.h"
+#include "qzstudio/mainframe/qt/PreviewTool.h"
+#include "qzstudio/mainframe/qt/ProcessTool.h"
+#include "qzstudio/mainframe/qt/ScriptsTool.h"
+#include "qzstudio/mainframe/qt/SheetsTool.h"
+#include "qzstudio/mainframe/qt/WorkspaceTool.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
+#include "qzstudio/threads/LiveControlRequests.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 

@@ -50,7 +50,8 @@ class FramePreviewTest : public ::testing::Test, protected qztest::FrameFixture 
   ~FramePreviewTest() override { SetPrintPreviewFactory(nullptr); }
 
   bool NormalLayout() const {
-    return !frame_->IsInPrintPreview() && frame_->menuBar()->isVisible() && frame_->centralWidget()->isVisible();
+    return !frame_->Preview().IsInPrintPreview() && frame_->menuBar()->isVisible() &&
+           frame_->centralWidget()->isVisible();
   }
 };
 
@@ -77,7 +78,7 @@ TEST_F(FramePreviewTest, PreviewLayoutSheetsBlackAndWhiteAndBack) {
   }
   ASSERT_EQ(frame_->ExecuteCommand(kCmdPrintPreview), 1);
 
-  EXPECT_TRUE(frame_->IsInPrintPreview());
+  EXPECT_TRUE(frame_->Preview().IsInPrintPreview());
   EXPECT_FALSE(frame_->menuBar()->isVisible());
   EXPECT_FALSE(frame_->centralWidget()->isVisible());
   for (const int pane : {kWorkSpacePaneId, kLibraryPaneId, kWatchPaneId, kPerformancePaneId}) {
@@ -85,7 +86,7 @@ TEST_F(FramePreviewTest, PreviewLayoutSheetsBlackAndWhiteAndBack) {
   }
   EXPECT_FALSE(frame_->IsCommandEnabled(kCmdPrintPreview));  // one preview at a time
   EXPECT_EQ(record.runs, 1);
-  EXPECT_EQ(record.render, &frame_->GetPrintRender());
+  EXPECT_EQ(record.render, &frame_->Preview().GetPrintRender());
   EXPECT_EQ(record.margins, (std::array<int, 4>{12, 0, 12, 0}));
   ASSERT_NE(record.job, nullptr);
   EXPECT_EQ(record.job->owner, static_cast<PrintPreviewHost*>(frame_));
@@ -93,7 +94,7 @@ TEST_F(FramePreviewTest, PreviewLayoutSheetsBlackAndWhiteAndBack) {
 
   // What the engine's preparation asks of the frame.
   ASSERT_EQ(record.job->owner->PreparePrintSheets(), 1);
-  FBD_Print& render = frame_->GetPrintRender();
+  FBD_Print& render = frame_->Preview().GetPrintRender();
   ASSERT_EQ(render.GetSheetCount(), 1);
   PrintSheetItem& item = *render.GetSheetItems()[0];
   EXPECT_EQ(item.GetFileName(), "blinker.dfb");

@@ -158,7 +158,7 @@ TEST_F(FrameProcessTest, WorkerEndsGiveTheirBoxesAndTexts) {
 TEST_F(FrameProcessTest, OneDebugDocumentOpensAndSwitchesSheets) {
   const std::string workspace = OpenSample("counter");
   ASSERT_FALSE(workspace.empty());
-  WorkspaceItem* counter = CMainFrame::FirstSheetItem();
+  WorkspaceItem* counter = ProcessTool::FirstSheetItem();
   ASSERT_NE(counter, nullptr);
   WorkspaceItem* blinker = AddSecondSheet(workspace);
   ASSERT_NE(blinker, nullptr);
@@ -198,7 +198,7 @@ TEST_F(FrameProcessTest, OneDebugDocumentOpensAndSwitchesSheets) {
 
 TEST_F(FrameProcessTest, AnOpenSheetIsCopiedWithItsUnsavedChanges) {
   ASSERT_FALSE(OpenSample("counter").empty());
-  WorkspaceItem* item = CMainFrame::FirstSheetItem();
+  WorkspaceItem* item = ProcessTool::FirstSheetItem();
   auto* open = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
   ASSERT_NE(open, nullptr);
   const int saved = ObjectCount(*open);
@@ -220,7 +220,7 @@ TEST_F(FrameProcessTest, ClosingSwitchesTheAnimationOffAndEmptiesIt) {
   EXPECT_EQ(animation.GetEntries().GetCount(), 0);
 
   ASSERT_FALSE(OpenSample("counter").empty());
-  ASSERT_EQ(frame_->OpenDebugDocument(CMainFrame::FirstSheetItem()), 1);
+  ASSERT_EQ(frame_->OpenDebugDocument(ProcessTool::FirstSheetItem()), 1);
   QPointer<QMdiSubWindow> window = frame_->GetDocumentFrame(frame_->GetDebugDocument());
   ASSERT_EQ(animation.AddEntry(&entry), 1);
   animation.SetActive(1);
@@ -234,7 +234,7 @@ TEST_F(FrameProcessTest, ClosingSwitchesTheAnimationOffAndEmptiesIt) {
   }));
 
   // Closed by the user, the document is forgotten.
-  ASSERT_EQ(frame_->OpenDebugDocument(CMainFrame::FirstSheetItem()), 1);
+  ASSERT_EQ(frame_->OpenDebugDocument(ProcessTool::FirstSheetItem()), 1);
   frame_->GetDocumentFrame(frame_->GetDebugDocument())->close();
   EXPECT_EQ(frame_->GetDebugDocument(), nullptr);
 }

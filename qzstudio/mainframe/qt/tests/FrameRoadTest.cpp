@@ -241,7 +241,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // A double click on the node of the workspace's first sheet; its document, painted
   // (null when it does not open).
   SchemaEditorDoc* DoubleClickSheetNode() {
-    WorkspaceItem* item = CMainFrame::FirstSheetItem();
+    WorkspaceItem* item = ProcessTool::FirstSheetItem();
     auto* pane = dynamic_cast<WorkSpaceBarWnd*>(frame_->FindPaneById(kWorkSpacePaneId));
     if (item == nullptr || pane == nullptr) return nullptr;
     WorkSpaceTreeCtrl& tree = pane->GetTree();
@@ -432,7 +432,7 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
 
   // 3. F10: compile, connect, synchronise, download, run; the debug document opens.
   Keys(Qt::Key_F10);
-  EXPECT_EQ(frame_->GetProcessController().QueuedCodes(),
+  EXPECT_EQ(frame_->Process().GetProcessController().QueuedCodes(),
             (std::vector<uint8_t>{PROCESS_COMPILE, PROCESS_CONNECT, PROCESS_SYNC, PROCESS_DOWNLOAD, PROCESS_RUN}));
   ASSERT_TRUE(PumpFor(kBuildMs, [&] { return ShownRunState() == 'R' && frame_->GetDebugDocument() != nullptr; }))
       << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(shown_);
@@ -516,7 +516,7 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
   const uint32_t section = GetWatchInfoManager().GetWatchManager().GetEntries().Get(0)->sectionMask;
 
   CloseByItsTab(document);
-  WorkspaceItem* item = CMainFrame::FirstSheetItem();
+  WorkspaceItem* item = ProcessTool::FirstSheetItem();
   ASSERT_TRUE(PumpFor(5000, [&] { return item->document == nullptr; }));
   EXPECT_EQ(WatchRows(), rows) << "closed";
   SchemaEditorDoc* reopened = DoubleClickSheetNode();
@@ -577,7 +577,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   frame_->ActivatePaneTab();
   SchemaEditorDoc* document = OpenSampleSheet("counter");
   ASSERT_NE(document, nullptr);
-  const std::string file = CMainFrame::FirstSheetItem()->filePath;
+  const std::string file = ProcessTool::FirstSheetItem()->filePath;
   const std::string bytes = qztest::ReadWholeFile(file);
   EXPECT_FALSE(document->IsModified()) << "opened";
   EXPECT_EQ(GetWorkspaceManager().IsModified(), 0) << "opened";
@@ -605,7 +605,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
         return int{platform::kAnswerYes};
       });
   CloseByItsTab(document);
-  EXPECT_TRUE(PumpFor(5000, [] { return CMainFrame::FirstSheetItem()->document == nullptr; }));
+  EXPECT_TRUE(PumpFor(5000, [] { return ProcessTool::FirstSheetItem()->document == nullptr; }));
   frame_->FindAction(kCmdCloseWorkspace)->trigger();
   platform::SetMessageHandler(fixture);
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);

@@ -52,7 +52,7 @@ TEST_F(FrameScriptsTest, ANewScriptIsMadeInTheWorkspaceFolderAndSavedWithTheOthe
                        entry.name = "Main";
                        return int{QDialog::Accepted};
                      }));
-  ASSERT_EQ(frame_->NewScriptDocument(sources), 1);
+  ASSERT_EQ(frame_->Scripts().NewScriptDocument(sources), 1);
   WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SCRIPT);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->filePath, folder + "Main.bas");
@@ -71,7 +71,7 @@ TEST_F(FrameScriptsTest, ANewScriptIsMadeInTheWorkspaceFolderAndSavedWithTheOthe
   // Cancelled: nothing is made.
   ScopedDialog cancelled(kDialogNewScript,
                          DialogTable::Runner<NameEntry>([](QWidget*, NameEntry&) { return int{QDialog::Rejected}; }));
-  EXPECT_EQ(frame_->NewScriptDocument(sources), 0);
+  EXPECT_EQ(frame_->Scripts().NewScriptDocument(sources), 0);
   EXPECT_EQ(GetWorkspaceManager().CountOfType(WSITEM_SCRIPT), 1);
 }
 
@@ -86,7 +86,7 @@ TEST_F(FrameScriptsTest, AnOpenScriptItemIsOnlyBroughtToTheFront) {
   EXPECT_EQ(FrameOf(script).GetView().text().toStdString(), "Sub Calc\nEnd Sub\n");
   QZ3BaseDoc* sheet = frame_->CreateDocumentFromTemplate(kSheetTemplate);
   ASSERT_NE(sheet, nullptr);
-  ASSERT_EQ(frame_->OpenScriptItemById(item.documentId), 1);
+  ASSERT_EQ(frame_->Scripts().OpenScriptItemById(item.documentId), 1);
   EXPECT_EQ(item.document, script);
   EXPECT_EQ(frame_->GetDocuments().size(), 2u);
   EXPECT_EQ(frame_->GetMDIClient()->activeSubWindow(), frame_->GetDocumentFrame(script));
@@ -101,7 +101,7 @@ TEST_F(FrameScriptsTest, AMissingScriptIsToldAndNotOpened) {
             "Document " + item.filePath + " is not accessible or no longer exists.\nNo documents will be opened");
   EXPECT_TRUE(frame_->GetDocuments().empty());
   EXPECT_EQ(item.IsOpened(), 0);
-  EXPECT_EQ(frame_->OpenScriptItemById(999), 0);
+  EXPECT_EQ(frame_->Scripts().OpenScriptItemById(999), 0);
 }
 
 TEST_F(FrameScriptsTest, TheScriptTemplateMakesAnEmptyScript) {

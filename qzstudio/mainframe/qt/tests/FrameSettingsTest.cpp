@@ -150,7 +150,7 @@ TEST_F(FrameSettingsTest, HelpOpensTheIndexPageOfTheHelpFolder) {
   GetIDEConfiguration().directories.help = help.c_str();
   std::vector<std::string> opened;
   bool answer = true;
-  const CMainFrame::DocumentOpener previous = CMainFrame::SetHelpOpener([&](const std::string& path) {
+  const HelpTool::DocumentOpener previous = HelpTool::SetHelpOpener([&](const std::string& path) {
     opened.push_back(path);
     return answer;
   });
@@ -177,7 +177,7 @@ TEST_F(FrameSettingsTest, HelpOpensTheIndexPageOfTheHelpFolder) {
     answer = c.opens;
     opened.clear();
     shown_.clear();
-    EXPECT_EQ(frame_->OnHelpCommand(), c.result);
+    EXPECT_EQ(frame_->Help().OnHelpCommand(), c.result);
     EXPECT_EQ(opened.size(), c.opened);
     if (!opened.empty()) {
       EXPECT_EQ(opened[0], help + "MAIN_INDEX.htm");
@@ -188,7 +188,7 @@ TEST_F(FrameSettingsTest, HelpOpensTheIndexPageOfTheHelpFolder) {
   opened.clear();
   QTest::keyClick(frame_, Qt::Key_F1);
   EXPECT_EQ(opened.size(), 1u) << "F1";
-  CMainFrame::SetHelpOpener(previous);
+  HelpTool::SetHelpOpener(previous);
 }
 
 TEST_F(FrameSettingsTest, AboutTheClockSheetsRuleAndTheInertButtons) {

@@ -74,7 +74,7 @@ TEST_F(FrameSheetsTest, GoingToASourcePointOpensTheSheetAndMarksIt) {
 TEST_F(FrameSheetsTest, TheDocumentMenuClosesOrSaves) {
   std::vector<int> kinds;
   int answer = kCmdCloseDocument;
-  frame_->SetDocumentMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+  frame_->Sheets().SetDocumentMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
     for (QAction* action : menu.actions()) {
       if (action->data().toInt() == answer) return action;
     }
@@ -118,7 +118,7 @@ TEST_F(FrameSheetsTest, PagePropertiesOfAnEmptySheet) {
                         return kIdSheetOk;
                       }));
     GetWorkspaceManager().SetModified(0);
-    EXPECT_EQ(frame_->PagePropertiesCommand(item->treeNode), c.resized ? 1 : 0);
+    EXPECT_EQ(frame_->Sheets().PagePropertiesCommand(item->treeNode), c.resized ? 1 : 0);
     EXPECT_EQ(shown.sizes[0], 400);
     EXPECT_EQ(shown.sizes[1], 400);
     EXPECT_EQ(shown.sizes[2], 20000);
@@ -141,7 +141,7 @@ TEST_F(FrameSheetsTest, TheGeneratedFilesShowReadOnly) {
   EXPECT_TRUE(shown_.empty());
 
   std::filesystem::remove(folder + "Lst/diag.txt");
-  EXPECT_EQ(frame_->OpenTextFile(folder + "Lst/diag.txt"), 0);
+  EXPECT_EQ(frame_->Sheets().OpenTextFile(folder + "Lst/diag.txt"), 0);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_.front(), "File " + folder + "Lst/diag.txt does not exist");
 }
@@ -185,7 +185,7 @@ TEST_F(FrameSheetsTest, WritingAllKeepsTheModifiedFlagsAndSavingAnItemClearsThem
   document->SetModifiedFlag(true);
   const std::string path = Sheet().filePath;
   std::filesystem::remove(path);
-  EXPECT_EQ(frame_->WriteAllOpenDocuments(), 1);
+  EXPECT_EQ(frame_->Workspace().WriteAllOpenDocuments(), 1);
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_TRUE(document->IsModified()) << "kept";
   EXPECT_EQ(frame_->SaveItemDocument(Sheet()), 1);

@@ -468,7 +468,7 @@ TEST_F(FrameWindowTest, EveryControlOfTheDebugBarIsWithinReachAt1280) {
   ASSERT_FALSE(OpenSample("counter").empty());
   frame_->GetLibraryPane()->raise();
   ASSERT_TRUE(qztest::PumpUntil([this] { return frame_->GetLibraryPane()->isVisible(); }));
-  ASSERT_EQ(frame_->OpenDebugDocument(CMainFrame::FirstSheetItem()), 1);
+  ASSERT_EQ(frame_->OpenDebugDocument(ProcessTool::FirstSheetItem()), 1);
   auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
   SchemaDebugBar& bar = *debugFrame->GetDebugBar();
   ASSERT_TRUE(qztest::PumpUntil([&bar] { return bar.WriteButton().isVisible(); }));
@@ -543,7 +543,7 @@ TEST_F(FrameWindowTest, ThePrintPreviewCoversTheFrameUntil1427) {
   EXPECT_TRUE(MatchesGolden(shot, TestDataPath("frame_print_preview.png"), ImageTolerance{24, 4000}));
 
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
-  EXPECT_FALSE(frame_->IsInPrintPreview());
+  EXPECT_FALSE(frame_->Preview().IsInPrintPreview());
   EXPECT_EQ(PreviewWindow<kQClientView>(), nullptr);
   EXPECT_EQ(PreviewWindow<kQDialogPrintPreview>(), nullptr);
   EXPECT_TRUE(frame_->menuBar()->isVisible());
@@ -680,14 +680,14 @@ TEST_F(FrameWindowTest, CtrlPPrintsTheSheets) {
   EXPECT_TRUE(frame_->FindAction(kCmdPrint)->isEnabled());
   ActivateFrame();
   QTest::keyClick(frame_->windowHandle(), Qt::Key_P, Qt::ControlModifier);
-  EXPECT_TRUE(frame_->IsInPrintPreview());
+  EXPECT_TRUE(frame_->Preview().IsInPrintPreview());
   ASSERT_TRUE(qztest::PumpFor(
       20000, [&] { return std::filesystem::exists(pdf.path()) && std::filesystem::file_size(pdf.path()) > 0; }));
   kQDialogPrintPreview* panel = PreviewWindow<kQDialogPrintPreview>();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(qztest::PumpUntil([panel] { return panel->GetControl(kQDialogPrintPreview::kIdClose)->isEnabled(); }));
   EXPECT_EQ(frame_->Send(USERMSG_PREVIEW_UPDATE, 0, 0), 0);
-  EXPECT_FALSE(frame_->IsInPrintPreview());
+  EXPECT_FALSE(frame_->Preview().IsInPrintPreview());
   platform::SetPdfPrintFile("");
   SetPrintPreviewFactory(nullptr);
   EXPECT_TRUE(shown_.empty()) << shown_.front();

@@ -129,7 +129,7 @@ TEST_F(FrameWorkspaceTest, ASessionMakesSavesClosesAndOpensTheSameTree) {
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdNewWorkspace));
   EXPECT_EQ(Title(), "Tarvex (*empty*)");
   EXPECT_TRUE(GetWorkspaceState().GetProjectFile().GetStrLength() == 0);
-  EXPECT_EQ(frame_->SaveWorkspaceCommand(), 0);
+  EXPECT_EQ(frame_->Workspace().SaveWorkspaceCommand(), 0);
   EXPECT_EQ(qztest::ReadWholeFile(folder_.path() + "Plant.qzw"), before);
 }
 
@@ -196,7 +196,7 @@ TEST_F(FrameWorkspaceTest, RefusalsAreTold) {
   EXPECT_EQ(frame_->GetDocuments().size(), 0u) << "no sheet made";
   std::string upper = std::filesystem::path(present).filename().string();
   for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
-  EXPECT_TRUE(CMainFrame::IsFileInWorkspace(std::filesystem::path(present).parent_path().string() + "/" + upper))
+  EXPECT_TRUE(WorkspaceTool::IsFileInWorkspace(std::filesystem::path(present).parent_path().string() + "/" + upper))
       << "any letter case";
 }
 

@@ -1,7 +1,5 @@
-// Quick FBD import: one sheet file made, in one step, a new one-sheet workspace in
-// its folder: the file copied beside itself as .dfb, the workspace named after it,
-// its sheet open and everything saved. The workspace path and folder change only
-// when the import succeeded.
+#include "qzstudio/mainframe/qt/QuickImportTool.h"
+
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
@@ -9,10 +7,12 @@
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/docview/qt/FileChooser.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/FileCopies.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 
 namespace {
@@ -26,16 +26,24 @@ int Failed(int line, const std::string& what) {
 
 }  // namespace
 
-int CMainFrame::PickFbdFile(std::string& path) {
+// The workspace's colours are the environment's once the sheet is in.
+QuickImportTool::QuickImportTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  commands.Add(kCmdQuickFbdImport, [this] {
+    QuickFbdImport();
+    frame_.ApplyEnvironmentColors();
+  });
+}
+
+int QuickImportTool::PickFbdFile(std::string& path) {
   FileChooserRequest request = FileChooserRequest::Make(false, "Quick FBD Import", "FBD Files (*.fbd)|*.fbd||", "qzw");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
-  const std::optional<std::string> chosen = ChooseFile(this, request);
+  const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), request);
   if (!chosen) return 0;
   path = *chosen;
   return 1;
 }
 
-int CMainFrame::ConfirmOverwrite(const std::string& path) {
+int QuickImportTool::ConfirmOverwrite(const std::string& path) {
   if (!platform::PathExists(path)) return 1;
   const int answer = platform::ShowMessage(
       "",
@@ -46,7 +54,7 @@ int CMainFrame::ConfirmOverwrite(const std::string& path) {
   return answer == platform::kAnswerNo ? 0 : 1;
 }
 
-int CMainFrame::QuickFbdImport() {
+int QuickImportTool::QuickFbdImport() {
   std::string source;
   if (PickFbdFile(source) == 0) return 0;
   kQC_String folderText;
@@ -59,12 +67,12 @@ int CMainFrame::QuickFbdImport() {
   if (ConfirmOverwrite(sheetPath) == 0) return 0;
   if (!CopyOver(source, sheetPath)) return Failed(__LINE__, sheetPath);
 
-  CloseWorkspaceCommand();
-  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  frame_.CloseWorkspaceCommand();
+  auto* document = static_cast<SchemaEditorDoc*>(frame_.CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return Failed(__LINE__, sheetPath);
   SheetFileSize size;
   if (WorkspaceManager::ReadSheetFile(*document->GetSheet(), sheetPath.c_str(), size) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return Failed(__LINE__, sheetPath);
   }
   WorkspaceManager& workspace = GetWorkspaceManager();
@@ -75,7 +83,7 @@ int CMainFrame::QuickFbdImport() {
   TreeNode added = kNoNode;
   if (sources == nullptr ||
       workspace.AddSheetForDocument(&added, sources->treeNode, document, sheetPath.c_str(), folder.c_str()) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return Failed(__LINE__, sheetPath);
   }
   WorkspaceItem* item = workspace.GetItemByTreeItem(added);
@@ -90,8 +98,8 @@ int CMainFrame::QuickFbdImport() {
   state.SetFromWorkspaceFile(kQC_String(workspacePath.c_str()));
   workspace.SetModified(1);
   workspace.SetOpened(1);
-  SetMainTitle(sheetPath);
-  SaveAllDocuments();
-  SetLastProjectFolder(source);
+  frame_.SetMainTitle(sheetPath);
+  frame_.SaveAllDocuments();
+  frame_.SetLastProjectFolder(source);
   return 1;
 }

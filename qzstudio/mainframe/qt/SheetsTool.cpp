@@ -1,7 +1,5 @@
-// The main frame's commands on the workspace's sheets: find over every sheet into
-// the Output pane's find tab, going to a sheet's point from the Output pane, the menu
-// of a document's tab, the page properties and a text's properties, and the
-// generated files shown read-only.
+#include "qzstudio/mainframe/qt/SheetsTool.h"
+
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
@@ -15,6 +13,7 @@
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/FindRequest.h"
 #include "qzstudio/dialogs/SheetSizeRecord.h"
@@ -22,12 +21,12 @@
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/mainframe/WorkspaceFind.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/schemaeditor/SchemaText.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
 namespace {
@@ -45,38 +44,66 @@ constexpr int kLibraryColourCount = 6;
 
 }  // namespace
 
+SheetsTool::SheetsTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  commands.Add(
+      kCmdFind, [this] { FindCommand(); }, [] { return GetDialogTable().IsRegistered(kDialogFind); });
+  commands.Add(kCmdFindNext, [] {});
+  commands.Add(kCmdOutputFiles, [this] { OpenOutputFiles(); });
+  const auto node = [](intptr_t lParam) { return static_cast<TreeNode>(lParam); };
+  commands.AddMessage(kCmdPageProperties, [this, node](uintptr_t, intptr_t lParam) {
+    PagePropertiesCommand(node(lParam));
+    return intptr_t{0};
+  });
+  commands.AddMessage(kCmdOutputFiles, [this](uintptr_t, intptr_t) {
+    OpenOutputFiles();
+    return intptr_t{0};
+  });
+  for (const bool onlyIfOpen : {false, true}) {
+    commands.AddMessage(onlyIfOpen ? USERMSG_GOTO_SOURCE_IF_OPEN : USERMSG_GOTO_SOURCE,
+                        [this, onlyIfOpen](uintptr_t wParam, intptr_t lParam) {
+                          GotoSource(static_cast<uint16_t>(wParam), lParam, onlyIfOpen);
+                          return intptr_t{0};
+                        });
+  }
+  commands.AddMessage(USERMSG_DOCUMENT_CONTEXTMENU, [this](uintptr_t wParam, intptr_t lParam) {
+    OnDocumentContextMenu(static_cast<uint16_t>(wParam), lParam);
+    return intptr_t{0};
+  });
+}
+
 // ------------------------------------------------------------------ find
 
-int CMainFrame::FindCommand() {
+int SheetsTool::FindCommand() {
   FindRequest request;
-  if (GetDialogTable().Run(kDialogFind, this, request) != QDialog::Accepted) return 0;
+  if (GetDialogTable().Run(kDialogFind, frame_.DialogParent(), request) != QDialog::Accepted) return 0;
   findSettings_ = {request.text.GetSafeString(), request.caseSensitive != 0, request.wholeWord != 0};
-  if (output_ != nullptr) {
-    output_->ClearFindOutput();
-    output_->ShowFindTab();
+  COutputWnd* output = frame_.GetOutputPane();
+  if (output != nullptr) {
+    output->ClearFindOutput();
+    output->ShowFindTab();
   }
   std::vector<FindHit> hits;
   const int result = FindInWorkspace(GetWorkspaceManager(), findSettings_, hits);
-  if (output_ == nullptr) return result;
+  if (output == nullptr) return result;
   for (const FindHit& hit : hits) {
     if (hit.owned)
-      output_->AddFindOwnedResult(hit.item, hit.sheet.c_str(), hit.component.c_str(), hit.reference.c_str(), hit.x,
-                                  hit.y);
+      output->AddFindOwnedResult(hit.item, hit.sheet.c_str(), hit.component.c_str(), hit.reference.c_str(), hit.x,
+                                 hit.y);
     else
-      output_->AddFindResult(hit.item, hit.sheet.c_str(), hit.component.c_str(), hit.reference.c_str(), hit.x, hit.y);
+      output->AddFindResult(hit.item, hit.sheet.c_str(), hit.component.c_str(), hit.reference.c_str(), hit.x, hit.y);
   }
-  if (result == 1) output_->AddFindCount(static_cast<int32_t>(hits.size()));
+  if (result == 1) output->AddFindCount(static_cast<int32_t>(hits.size()));
   return result;
 }
 
 // ------------------------------------------------------------------ go to a point
 
-int CMainFrame::GotoSource(uint16_t id, intptr_t point, bool onlyIfOpen) {
+int SheetsTool::GotoSource(uint16_t id, intptr_t point, bool onlyIfOpen) {
   const WorkspaceItem* item = GetWorkspaceManager().GetItemById(id);
   if (item == nullptr || item->type != WSITEM_SHEET) return 0;
   if (onlyIfOpen && item->document == nullptr) return 0;
-  QZ3BaseDoc* document = OpenItemDocumentById(id);
-  auto* frame = dynamic_cast<SchemaEditorFrame*>(GetDocumentFrame(document));
+  QZ3BaseDoc* document = frame_.OpenItemDocumentById(id);
+  auto* frame = dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(document));
   if (frame == nullptr) return 0;
   const platform::Point at{static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF)};
   SelectionRecord mark;
@@ -91,25 +118,25 @@ int CMainFrame::GotoSource(uint16_t id, intptr_t point, bool onlyIfOpen) {
 
 // ------------------------------------------------------------------ the document menu
 
-int CMainFrame::OnDocumentContextMenu(uint16_t id, intptr_t point) {
+int SheetsTool::OnDocumentContextMenu(uint16_t id, intptr_t point) {
   const WorkspaceItem* item = GetWorkspaceManager().GetItemById(id);
   if (item == nullptr || (item->type != WSITEM_SHEET && item->type != WSITEM_SCRIPT)) return 0;
   const int x = static_cast<int16_t>(point & 0xFFFF);
   const int y = static_cast<int16_t>((point >> 16) & 0xFFFF);
-  const int command = documentMenu_->Show(kDocumentMenuKind, x, y, mdiClient_, 0);
-  if (command == kCmdCloseDocument && item->document != nullptr) CloseItemDocument(*item);
-  if (command == kCmdSaveDocument) SaveItemDocument(*item);
+  const int command = documentMenu_->Show(kDocumentMenuKind, x, y, frame_.GetMDIClient(), 0);
+  if (command == kCmdCloseDocument && item->document != nullptr) frame_.CloseItemDocument(*item);
+  if (command == kCmdSaveDocument) frame_.SaveItemDocument(*item);
   return 0;
 }
 
 // ------------------------------------------------------------------ page and text properties
 
-int CMainFrame::PagePropertiesCommand(TreeNode node) {
+int SheetsTool::PagePropertiesCommand(TreeNode node) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceItem* item = workspace.GetItemByTreeItem(node);
   if (item == nullptr || item->type != WSITEM_SHEET || item->document == nullptr) return 0;
   auto* document = static_cast<SchemaEditorDoc*>(item->document);
-  auto* frame = dynamic_cast<SchemaEditorFrame*>(GetDocumentFrame(document));
+  auto* frame = dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(document));
   if (frame == nullptr) return 0;
   SchemaEditor& sheet = *document->GetSheet();
   platform::Rect extent;
@@ -127,7 +154,8 @@ int CMainFrame::PagePropertiesCommand(TreeNode node) {
   record.sizes[2] = record.sizes[3] = kSheetLargest;
   record.sizes[4] = static_cast<int16_t>(sheet.GetSheetWidth());
   record.sizes[5] = static_cast<int16_t>(sheet.GetSheetHeight());
-  if (GetDialogTable().Run(kDialogPageProperties, this, record) != kIdSheetOk || !record.modified) return 0;
+  if (GetDialogTable().Run(kDialogPageProperties, frame_.DialogParent(), record) != kIdSheetOk || !record.modified)
+    return 0;
   document->SetSheetSize(record.sizes[4], record.sizes[5]);
   frame->GetView().update();
   document->SetWorkspaceItemState(1);
@@ -136,12 +164,12 @@ int CMainFrame::PagePropertiesCommand(TreeNode node) {
   return 1;
 }
 
-int CMainFrame::EditTextProperties(SchemaText& text) {
+int SheetsTool::EditTextProperties(SchemaText& text) {
   TextProperties properties;
   properties.text = text.GetText() != nullptr ? text.GetText() : "";
   properties.font = text.font;
   properties.style = text.style;
-  const int answer = GetDialogTable().Run(kDialogTextProperties, this, properties);
+  const int answer = GetDialogTable().Run(kDialogTextProperties, frame_.DialogParent(), properties);
   if (answer != QDialog::Accepted) return answer;
   text.SetText(properties.text.GetSafeString());
   text.font = properties.font;
@@ -151,7 +179,7 @@ int CMainFrame::EditTextProperties(SchemaText& text) {
 
 // ------------------------------------------------------------------ colours
 
-void CMainFrame::ApplyEnvironmentColors() {
+void SheetsTool::ApplyEnvironmentColors() {
   const DisplayColour* table = GetColorTable();
   if (LibraryV200* library = GetSymbolLibrary()) {
     for (int kind = 1; kind <= kLibraryColourCount; ++kind) {
@@ -162,10 +190,10 @@ void CMainFrame::ApplyEnvironmentColors() {
   ApplyColorsToAllSheets();
 }
 
-void CMainFrame::ApplyColorsToAllSheets() {
+void SheetsTool::ApplyColorsToAllSheets() {
   const DisplayColour* table = GetColorTable();
-  for (QZ3BaseDoc* document : GetDocuments()) {
-    auto* frame = dynamic_cast<SchemaEditorFrame*>(GetDocumentFrame(document));
+  for (QZ3BaseDoc* document : frame_.GetDocuments()) {
+    auto* frame = dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(document));
     if (frame == nullptr) continue;
     SchemaEditorView& view = frame->GetView();
     for (int slot = 1; slot <= kViewColourSlots; ++slot) {
@@ -181,7 +209,7 @@ void CMainFrame::ApplyColorsToAllSheets() {
 
 // ------------------------------------------------------------------ generated files
 
-int CMainFrame::OpenOutputFiles() {
+int SheetsTool::OpenOutputFiles() {
   WorkspaceManager& workspace = GetWorkspaceManager();
   const std::string folder = workspace.GetFolderWithBackslash();
   OpenTextFile(folder + "Lst/diag.txt");
@@ -190,15 +218,15 @@ int CMainFrame::OpenOutputFiles() {
   return 1;
 }
 
-int CMainFrame::OpenTextFile(const std::string& path) {
+int SheetsTool::OpenTextFile(const std::string& path) {
   std::string bytes;
   if (!platform::ReadWholeFile(path, bytes)) {
     platform::ShowMessage("", platform::Format("File %s does not exist", path), platform::MessageButtons::Ok,
                           platform::MessageIcon::None);
     return 0;
   }
-  QZ3BaseDoc* document = CreateDocumentFromTemplate(kScriptTemplate);
-  auto* frame = dynamic_cast<BasicScriptEditorFrame*>(GetDocumentFrame(document));
+  QZ3BaseDoc* document = frame_.CreateDocumentFromTemplate(kScriptTemplate);
+  auto* frame = dynamic_cast<BasicScriptEditorFrame*>(frame_.GetDocumentFrame(document));
   if (frame == nullptr) {
     RaiseError(1, 1, 1, kSheetsSource, __LINE__, path.c_str());
     return 0;

@@ -1,9 +1,6 @@
-// The main frame's workspace commands: new, open, save, save as and close from the
-// File menu, and what the WorkSpace pane asks for on its nodes (folders, new,
-// existing and imported sheets, renames, removals, the user library), with Save All
-// and the save before a build.
+#include "qzstudio/mainframe/qt/WorkspaceTool.h"
+
 #include <QMdiSubWindow>
-#include <filesystem>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/PathUtility.h"
@@ -20,10 +17,11 @@
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/FileCopies.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
+#include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
 #include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
 
 namespace {
@@ -81,22 +79,10 @@ std::optional<WorkspaceItem> OpenDocumentBelow(WorkspaceManager& workspace, Tree
 
 }  // namespace
 
-std::string CMainFrame::WithExtension(const std::string& path, const char* extension) {
-  kQC_String changed(path.c_str());
-  PathUtility::ChangeExtension(changed, extension);
-  return changed.GetSafeString();
-}
-
-bool CMainFrame::CopyOver(const std::string& from, const std::string& to) {
-  std::error_code failed;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, failed);
-  return !failed;
-}
-
 // ------------------------------------------------------------------ the command table
 
-void CMainFrame::AddWorkspaceCommandHandlers() {
-  const std::pair<uint16_t, std::function<void()>> commands[] = {
+WorkspaceTool::WorkspaceTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  const std::pair<uint16_t, std::function<void()>> menu[] = {
       {kCmdNewWorkspace, [this] { NewWorkspace(); }},
       {kCmdToolbarNewWorkspace, [this] { NewWorkspace(); }},
       {kCmdOpenWorkspace, [this] { OpenWorkspaceCommand(); }},
@@ -105,67 +91,61 @@ void CMainFrame::AddWorkspaceCommandHandlers() {
       {kCmdToolbarSaveWorkspace, [this] { SaveWorkspaceCommand(); }},
       {kCmdSaveWorkspaceAs, [this] { SaveWorkspaceAs(); }},
       {kCmdCloseWorkspace, [this] { CloseWorkspaceCommand(); }},
-      {kCmdSaveAll, [this] { SaveAllDocuments(); }},
-      {kCmdFind, [this] { FindCommand(); }},
-      {kCmdFindNext, [] {}},
-      {kCmdOutputFiles, [this] { OpenOutputFiles(); }},
-      {kCmdQuickFbdImport,
-       [this] {
-         QuickFbdImport();
-         ApplyEnvironmentColors();
-       }},
+      {kCmdSaveAll, [this] { frame_.SaveAllDocuments(); }},
   };
-  for (const auto& [id, run] : commands) handlers_[id].run = run;
-  handlers_[kCmdFind].enabled = [] { return GetDialogTable().IsRegistered(kDialogFind); };
+  for (const auto& [id, run] : menu) commands.Add(id, run);
+  AddMessages(commands);
 }
 
-bool CMainFrame::HandleWorkspaceMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  const auto node = static_cast<TreeNode>(lParam);
-  switch (message) {
-    case kCmdContextDelete: DeleteItemCommand(node); return true;
-    case kCmdAddFolder: AddFolderCommand(node); return true;
-    case kCmdNewSheet: NewSheetCommand(node); return true;
-    case kCmdImportSheet: ImportSheetCommand(node); return true;
-    case kCmdRename:
-    case kCmdRenameSheet: RenameItemCommand(node); return true;
-    case kCmdRemoveProject:
-      RemoveProjectCommand(node,
-                           "Are you sure to remove this project structure?\n"
-                           "Operation will only affect the project leaving the file(s) on disk");
-      return true;
-    case kCmdRemoveSourceFolder:
-      RemoveProjectCommand(node,
-                           "Are you sure to remove this project structure from its root?\n"
-                           "Operation will only affect the project leaving all the file(s) on disk");
-      return true;
-    case kCmdAddExistingSheet: AddExistingSheetCommand(node); return true;
-    case kCmdAddLibrary: AddLibraryCommand(); return true;
-    case kCmdPageProperties: PagePropertiesCommand(node); return true;
-    case kCmdOutputFiles: OpenOutputFiles(); return true;
-    case USERMSG_GOTO_SOURCE: GotoSource(static_cast<uint16_t>(wParam), lParam, false); return true;
-    case USERMSG_GOTO_SOURCE_IF_OPEN: GotoSource(static_cast<uint16_t>(wParam), lParam, true); return true;
-    case USERMSG_DOCUMENT_CONTEXTMENU: OnDocumentContextMenu(static_cast<uint16_t>(wParam), lParam); return true;
-    default: return false;
+// What the WorkSpace pane asks for on the tree node of the message.
+void WorkspaceTool::AddMessages(CommandRegistry& commands) {
+  const std::pair<uint32_t, std::function<void(TreeNode)>> onNode[] = {
+      {kCmdContextDelete, [this](TreeNode node) { DeleteItemCommand(node); }},
+      {kCmdAddFolder, [this](TreeNode node) { AddFolderCommand(node); }},
+      {kCmdNewSheet, [this](TreeNode node) { NewSheetCommand(node); }},
+      {kCmdImportSheet, [this](TreeNode node) { ImportSheetCommand(node); }},
+      {kCmdRename, [this](TreeNode node) { RenameItemCommand(node); }},
+      {kCmdRenameSheet, [this](TreeNode node) { RenameItemCommand(node); }},
+      {kCmdRemoveProject,
+       [this](TreeNode node) {
+         RemoveProjectCommand(node,
+                              "Are you sure to remove this project structure?\n"
+                              "Operation will only affect the project leaving the file(s) on disk");
+       }},
+      {kCmdRemoveSourceFolder,
+       [this](TreeNode node) {
+         RemoveProjectCommand(node,
+                              "Are you sure to remove this project structure from its root?\n"
+                              "Operation will only affect the project leaving all the file(s) on disk");
+       }},
+      {kCmdAddExistingSheet, [this](TreeNode node) { AddExistingSheetCommand(node); }},
+      {kCmdAddLibrary, [this](TreeNode) { AddLibraryCommand(); }},
+  };
+  for (const auto& [message, run] : onNode) {
+    commands.AddMessage(message, [run](uintptr_t, intptr_t lParam) {
+      run(static_cast<TreeNode>(lParam));
+      return intptr_t{0};
+    });
   }
+  commands.AddMessage(kCmdMoveItem, [](uintptr_t, intptr_t lParam) -> intptr_t {
+    const auto* drop = reinterpret_cast<const WorkspaceDropRecord*>(lParam);
+    return drop != nullptr ? GetWorkspaceManager().MoveItem(drop->dragged, drop->target) : 0;
+  });
 }
 
 // ------------------------------------------------------------------ File menu
 
-void CMainFrame::SetEmptyTitle(const char* what) {
-  setWindowTitle(QString::fromStdString(platform::Format("%s (%s)", kProductName, what)));
-}
-
-int CMainFrame::NewWorkspace() {
+int WorkspaceTool::NewWorkspace() {
   CloseWorkspace(false, true);
   GetProjectVariables().RemoveAllItems();
   NameEntry entry;
   entry.folder = DefaultProjectFolder();
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceState& state = GetWorkspaceState();
-  if (GetDialogTable().Run(kDialogNewWorkspace, this, entry) != QDialog::Accepted) {
+  if (GetDialogTable().Run(kDialogNewWorkspace, frame_.DialogParent(), entry) != QDialog::Accepted) {
     state.ClearPaths();
     workspace.SetOpened(0);
-    SetEmptyTitle("*empty*");
+    frame_.SetEmptyTitle("*empty*");
     return 1;
   }
   state.ClearPaths();
@@ -175,11 +155,11 @@ int CMainFrame::NewWorkspace() {
   state.SetWorkspacePath(entry.fileName.c_str());
   workspace.SetFolder(entry.folder);
   workspace.SetOpened(1);
-  SetMainTitle(entry.fileName);
+  frame_.SetMainTitle(entry.fileName);
   return 1;
 }
 
-std::string CMainFrame::DefaultProjectFolder() const {
+std::string WorkspaceTool::DefaultProjectFolder() const {
   const IDEConfiguration& configuration = GetIDEConfiguration();
   for (const kQC_String* folder :
        {&configuration.ideOptions.folder_lastprojectdir, &configuration.directories.project}) {
@@ -189,15 +169,15 @@ std::string CMainFrame::DefaultProjectFolder() const {
   return home != nullptr ? home : "/";
 }
 
-int CMainFrame::OpenWorkspaceCommand() {
-  const std::optional<std::string> chosen = ChooseFile(this, WorkspaceFileRequest(false));
+int WorkspaceTool::OpenWorkspaceCommand() {
+  const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(false));
   if (!chosen) return 1;
   CloseWorkspaceCommand();
   GetWorkspaceManager().ResetCursors();
   const std::string& path = *chosen;
   std::string why;
   const bool opened = WorkspaceManager::GetFileKind(path.c_str()) == kWorkspaceFileKind
-                          ? OpenWorkspace(path, &why)
+                          ? frame_.OpenWorkspace(path, &why)
                           : OpenSheetAsWorkspace(path, &why) != 0;
   if (!opened) {
     if (!why.empty()) {
@@ -207,12 +187,12 @@ int CMainFrame::OpenWorkspaceCommand() {
     return 0;
   }
   if (GetWorkspaceManager().IsOpened() == 0) return 0;  // the error title stays
-  SetMainTitle(path);
+  frame_.SetMainTitle(path);
   SetLastProjectFolder(path);
   return 1;
 }
 
-int CMainFrame::OpenSheetAsWorkspace(const std::string& chosen, std::string* why) {
+int WorkspaceTool::OpenSheetAsWorkspace(const std::string& chosen, std::string* why) {
   std::string path = chosen;
   if (PathUtility::GetExtension(kQC_String(path.c_str())).CompareNoCase("pjn") == 0) {
     if (Ask(GetMessageByCode(kOldProjectQuestion), platform::MessageButtons::OkCancel,
@@ -230,14 +210,14 @@ int CMainFrame::OpenSheetAsWorkspace(const std::string& chosen, std::string* why
   const std::string workspacePath = WithExtension(path, "qzw");
   WorkspaceState& state = GetWorkspaceState();
   state.SetFromWorkspaceFile(kQC_String(workspacePath.c_str()));
-  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  auto* document = static_cast<SchemaEditorDoc*>(frame_.CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return Impossible(__LINE__);
   WorkspaceManager& workspace = GetWorkspaceManager();
   workspace.SetFolder(state.GetProjectFolder().GetSafeString());
   std::string refused;
   if (workspace.ImportSheetAsProject(document, *document->GetSheet(), path.c_str(),
                                      state.GetProjectFolder().GetSafeString(), &refused) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     workspace.CreateDefaultTree(0, nullptr, 1);
     state.ClearPaths();
     if (why != nullptr) *why = refused;
@@ -256,64 +236,62 @@ int CMainFrame::OpenSheetAsWorkspace(const std::string& chosen, std::string* why
   return 1;
 }
 
-int CMainFrame::SaveWorkspaceCommand() {
-  SetStatusText("Saving ...");
+int WorkspaceTool::SaveWorkspaceCommand() {
+  frame_.SetStatusText("Saving ...");
   if (WriteAllOpenDocuments() == 0) return 0;
   const std::string path = GetWorkspaceState().GetProjectFile().GetSafeString();
   const int saved = path.empty() ? 0 : SaveWorkspace(path.c_str());
-  SaveXmlConfiguration(1);
+  frame_.SaveXmlConfiguration(1);
   return saved;
 }
 
-int CMainFrame::SaveWorkspaceAs() {
+int WorkspaceTool::SaveWorkspaceAs() {
   if (WriteAllOpenDocuments() == 0) return 0;
-  const std::optional<std::string> chosen = ChooseFile(this, WorkspaceFileRequest(true));
+  const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(true));
   if (!chosen) return 1;
   GetWorkspaceState().SetWorkspacePath(chosen->c_str());
   if (SaveWorkspace(chosen->c_str()) == 0) {
     Tell(platform::Format("The workspace could not be written to %s", *chosen));
     return 0;
   }
-  SetMainTitle(*chosen);
+  frame_.SetMainTitle(*chosen);
   SetLastProjectFolder(*chosen);
   return 1;
 }
 
-int CMainFrame::CloseWorkspaceCommand() {
+int WorkspaceTool::CloseWorkspaceCommand() {
   CloseWorkspace(false, true);
-  CloseAllDocuments();
+  frame_.CloseAllDocuments();
   GetWorkspaceState().ClearPaths();
   GetWorkspaceManager().SetOpened(0);
-  SetEmptyTitle("*empty*");
+  frame_.SetEmptyTitle("*empty*");
   return 1;
 }
 
-int CMainFrame::SetLastProjectFolder(const std::string& path) {
+int WorkspaceTool::SetLastProjectFolder(const std::string& path) {
   IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
   kQC_String folder;
   PathUtility::GetFolder(folder, kQC_String(path.c_str()));
   PathUtility::AddBackslash(folder);
   options.folder_lastprojectdir = folder;
   options.SetModified(1);
-  SaveXmlConfiguration(0);
+  frame_.SaveXmlConfiguration(0);
   return 1;
 }
 
-// Every open sheet and script written to its file; the modified flags stay.
-int CMainFrame::WriteAllOpenDocuments() {
+// Every open document written to its item's file; the modified flags stay. A sheet
+// opened with symbols missing from the library refuses to be written over its file.
+int WorkspaceTool::WriteAllOpenDocuments() {
   WorkspaceManager& workspace = GetWorkspaceManager();
   std::vector<WorkspaceItem> open;
   {
     WorkspaceWalk walk(workspace);
     for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
-      if (item->document != nullptr && (item->type == WSITEM_SHEET || item->type == WSITEM_SCRIPT))
-        open.push_back(*item);
+      if (item->document != nullptr) open.push_back(*item);
     }
   }
   for (const WorkspaceItem& item : open) {
-    const bool written = item.type == WSITEM_SHEET ? item.document->GetSheet()->SaveSheetFile(item.filePath.c_str())
-                                                   : WriteScriptDocument(item);
-    if (!written) {
+    if (item.document->WriteItemFile(item.filePath.c_str()) == 0) {
       LogMessage(platform::Format("Unable to write %s", item.filePath).c_str(), kWorkspaceSource, __LINE__);
       return 0;
     }
@@ -323,17 +301,17 @@ int CMainFrame::WriteAllOpenDocuments() {
 
 // ------------------------------------------------------------------ the pane's commands
 
-int CMainFrame::AddFolderCommand(TreeNode parent) {
+int WorkspaceTool::AddFolderCommand(TreeNode parent) {
   NameEntry entry;
   entry.title = "New Folder";
-  if (GetDialogTable().Run(kDialogNewFolder, this, entry) != QDialog::Accepted) return 0;
+  if (GetDialogTable().Run(kDialogNewFolder, frame_.DialogParent(), entry) != QDialog::Accepted) return 0;
   WorkspaceManager& workspace = GetWorkspaceManager();
   if (workspace.AddFolder(parent, entry.name.c_str(), nullptr) == 0) return RefuseName(entry.name);
   workspace.SetModified(1);
   return 1;
 }
 
-int CMainFrame::RefuseName(const std::string& name) {
+int WorkspaceTool::RefuseName(const std::string& name) {
   Tell(
       platform::Format("The name \"%s\" cannot be used here: another item of this folder has it, "
                        "or it is too long\n",
@@ -341,22 +319,22 @@ int CMainFrame::RefuseName(const std::string& name) {
   return 0;
 }
 
-int CMainFrame::NewSheetCommand(TreeNode parent) {
+int WorkspaceTool::NewSheetCommand(TreeNode parent) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   NameEntry entry;
   entry.folder = workspace.GetFolder();
-  if (GetDialogTable().Run(kDialogNewSheet, this, entry) != QDialog::Accepted) return 0;
+  if (GetDialogTable().Run(kDialogNewSheet, frame_.DialogParent(), entry) != QDialog::Accepted) return 0;
   const std::string file = NewFileName(workspace.GetFolder(), entry.name, SchemaEditor::kSheetFileExtension);
   if (platform::PathExists(file) || workspace.GetItemByPath(file) != nullptr) {
     Tell(platform::Format("A file named %s already exists and can't be used for a new document\n", file));
     return 0;
   }
   const uint16_t id = workspace.GetNewDocumentId();
-  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  auto* document = static_cast<SchemaEditorDoc*>(frame_.CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return Impossible(__LINE__);
   if (workspace.AddSheetItem(nullptr, parent, entry.name.c_str(), file.c_str(), workspace.GetFolder().c_str(), document,
                              id, kSheetTemplate) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return RefuseName(entry.name);
   }
   document->UpdateTitle(entry.name.c_str());
@@ -366,15 +344,15 @@ int CMainFrame::NewSheetCommand(TreeNode parent) {
   workspace.SetItemDocument(*item, document);
   document->SetWorkspaceItemState(1);
   workspace.SetModified(1);
-  SetActiveDocument(document);
-  ApplyEnvironmentColors();
+  frame_.SetActiveDocument(document);
+  frame_.ApplyEnvironmentColors();
   return 1;
 }
 
-int CMainFrame::AddExistingSheetCommand(TreeNode parent) {
+int WorkspaceTool::AddExistingSheetCommand(TreeNode parent) {
   FileChooserRequest request = FileChooserRequest::Make(false, "Add Existing Sheet", kSheetFilter, "dfb");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
-  const std::optional<std::string> chosen = ChooseFile(this, request);
+  const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), request);
   if (!chosen) return 0;
   WorkspaceManager& workspace = GetWorkspaceManager();
   if (IsFileInWorkspace(*chosen)) {
@@ -396,7 +374,7 @@ int CMainFrame::AddExistingSheetCommand(TreeNode parent) {
   return 1;
 }
 
-bool CMainFrame::IsFileInWorkspace(const std::string& path) {
+bool WorkspaceTool::IsFileInWorkspace(const std::string& path) {
   WorkspaceWalk walk(GetWorkspaceManager());
   for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
     const bool document = item->type == WSITEM_SHEET || item->type == WSITEM_SCRIPT;
@@ -405,11 +383,11 @@ bool CMainFrame::IsFileInWorkspace(const std::string& path) {
   return false;
 }
 
-int CMainFrame::ImportSheetCommand(TreeNode parent) {
+int WorkspaceTool::ImportSheetCommand(TreeNode parent) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   FbdImportPaths paths;
   paths.folder = workspace.GetFolder().c_str();
-  if (GetDialogTable().Run(kDialogFbdImport, this, paths) != QDialog::Accepted) return 0;
+  if (GetDialogTable().Run(kDialogFbdImport, frame_.DialogParent(), paths) != QDialog::Accepted) return 0;
   const std::string source = paths.source.GetSafeString();
   const std::string destination = paths.destination.GetSafeString();
   if (platform::PathExists(destination) &&
@@ -424,13 +402,13 @@ int CMainFrame::ImportSheetCommand(TreeNode parent) {
     return 0;
   }
   if (source != destination && !CopyOver(source, destination)) return Impossible(__LINE__, destination.c_str());
-  auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
+  auto* document = static_cast<SchemaEditorDoc*>(frame_.CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return Impossible(__LINE__);
   TreeNode added = kNoNode;
   SheetFileSize size;
   if (workspace.AddExistingSheet(&added, parent, document, *document->GetSheet(), destination.c_str(),
                                  workspace.GetFolder().c_str(), size) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return 0;
   }
   document->SetSheetSize(size.width, size.height);
@@ -439,14 +417,14 @@ int CMainFrame::ImportSheetCommand(TreeNode parent) {
   if (item == nullptr) return Impossible(__LINE__);
   workspace.SetItemDocument(*item, document);
   if (SheetDocumentView* view = document->GetEditorView()) view->OnEditRefresh();
-  if (SaveItemDocument(*item) == 0) Impossible(__LINE__, destination.c_str());
+  if (frame_.SaveItemDocument(*item) == 0) Impossible(__LINE__, destination.c_str());
   workspace.SetModified(1);
-  SetMainTitle(destination);
+  frame_.SetMainTitle(destination);
   SetLastProjectFolder(destination);
   return 1;
 }
 
-int CMainFrame::RenameItemCommand(TreeNode node) {
+int WorkspaceTool::RenameItemCommand(TreeNode node) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceItem* item = workspace.GetItemByTreeItem(node);
   if (item == nullptr) return 0;
@@ -454,13 +432,13 @@ int CMainFrame::RenameItemCommand(TreeNode node) {
   NameEntry entry;
   entry.title = "Rename";
   entry.name = item->displayName;
-  if (GetDialogTable().Run(kDialogRename, this, entry) != QDialog::Accepted) return 1;
+  if (GetDialogTable().Run(kDialogRename, frame_.DialogParent(), entry) != QDialog::Accepted) return 1;
   if (entry.name != item->displayName && workspace.RenameItem(item, entry.name.c_str()) == 0)
     return RefuseName(entry.name);
   return 1;
 }
 
-int CMainFrame::DeleteItemCommand(TreeNode node) {
+int WorkspaceTool::DeleteItemCommand(TreeNode node) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceItem* item = workspace.GetItemByTreeItem(node);
   if (item == nullptr) return Impossible(__LINE__);
@@ -477,20 +455,20 @@ int CMainFrame::DeleteItemCommand(TreeNode node) {
   return RemoveBranchCommand(node);
 }
 
-int CMainFrame::RemoveProjectCommand(TreeNode node, const char* question) {
+int WorkspaceTool::RemoveProjectCommand(TreeNode node, const char* question) {
   if (GetWorkspaceManager().GetItemByTreeItem(node) == nullptr || !Confirmed(question)) return 1;
   return RemoveBranchCommand(node);
 }
 
 // The open documents of the node's item and of every item below it are offered for
 // saving and closed, one walk at a time, then the node goes.
-int CMainFrame::RemoveBranchCommand(TreeNode node) {
+int WorkspaceTool::RemoveBranchCommand(TreeNode node) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   const auto closeItem = [this, &workspace](uint16_t id) {
     WorkspaceItem* item = workspace.GetItemById(id);
     if (item == nullptr || item->document == nullptr) return;
-    AskSaveItemDocument(*item);
-    CloseItemDocument(*item);
+    frame_.AskSaveItemDocument(*item);
+    frame_.CloseItemDocument(*item);
     if (item->document != nullptr) workspace.SetItemDocument(*item, nullptr);
   };
   if (const WorkspaceItem* self = workspace.GetItemByTreeItem(node); self != nullptr && self->document != nullptr)
@@ -501,7 +479,7 @@ int CMainFrame::RemoveBranchCommand(TreeNode node) {
   return 1;
 }
 
-int CMainFrame::AddLibraryCommand() {
+int WorkspaceTool::AddLibraryCommand() {
   WorkspaceManager& workspace = GetWorkspaceManager();
   const WorkspaceItem* project = workspace.GetItemByType(WSITEM_PROJECT);
   if (project == nullptr) return 0;
@@ -510,11 +488,11 @@ int CMainFrame::AddLibraryCommand() {
 
 // ------------------------------------------------------------------ before a build
 
-int CMainFrame::SaveBeforeBuild() {
+int WorkspaceTool::SaveBeforeBuild() {
   if (WorkspaceModifiedFlags() != 0 &&
       Ask("Workspace, configuration, environment settings or documents was touched but not saved,\nwould you save?",
           platform::MessageButtons::YesNo, platform::MessageIcon::Question) != platform::kAnswerYes)
     return 0;
-  SaveAllDocuments();
+  frame_.SaveAllDocuments();
   return 1;
 }

@@ -1,15 +1,16 @@
-// The main frame's component-edit units: a sheet document of mode 'L' (template
-// 930), drawn white, tied to a new workspace item of type 10 under the node the
-// workspace tree names, with the first free "Unit%d" as its name.
+#include "qzstudio/mainframe/qt/ComponentEditTool.h"
+
 #include <QMdiSubWindow>
 
 #include "commons/streams/RaiseError.h"
 #include "platform/File.h"
 #include "platform/Format.h"
+#include "qzstudio/core/ActionTable.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
 
 namespace {
 
@@ -44,13 +45,21 @@ std::string FreeUnitName(WorkspaceManager& workspace) {
 
 }  // namespace
 
-QZ3BaseDoc* CMainFrame::NewComponentDocument() {
+ComponentEditTool::ComponentEditTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  frame_.AddDocumentTemplate(kComponentTemplate, [this] { return NewComponentDocument(); });
+  commands.AddMessage(kCmdEditComponent, [this](uintptr_t, intptr_t lParam) {
+    NewComponentEditDocument(static_cast<TreeNode>(lParam));
+    return intptr_t{0};
+  });
+}
+
+QZ3BaseDoc* ComponentEditTool::NewComponentDocument() {
   auto owned = std::make_unique<SchemaEditorDoc>();
   auto* frame = new SchemaEditorFrame(*owned);
-  auto* document = static_cast<SchemaEditorDoc*>(StartNewDocument(std::move(owned), frame));
+  auto* document = static_cast<SchemaEditorDoc*>(frame_.StartNewDocument(std::move(owned), frame));
   if (document == nullptr) return nullptr;
   document->SetMode(SchemaEditorDoc::kComponentEdit);
-  InstallOtherDocumentCloser();
+  frame_.InstallOtherDocumentCloser();
   SchemaEditorView& view = frame->GetView();
   view.SetColorScheme(kComponentColorScheme);
   view.Painting().SetColorSlot(kGridSlot, kGridColor);
@@ -58,17 +67,17 @@ QZ3BaseDoc* CMainFrame::NewComponentDocument() {
   return document;
 }
 
-int CMainFrame::NewComponentEditDocument(TreeNode parent) {
+int ComponentEditTool::NewComponentEditDocument(TreeNode parent) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   const uint16_t id = workspace.GetNewDocumentId();
-  QZ3BaseDoc* document = CreateDocumentFromTemplate(kComponentTemplate);
+  QZ3BaseDoc* document = frame_.CreateDocumentFromTemplate(kComponentTemplate);
   if (document == nullptr) return FailComponent(__LINE__);
   const std::string name = FreeUnitName(workspace);
   const std::string file = NewFileName(workspace.GetFolder(), name, kUnitExtension);
   if (workspace.AddComponentItem(nullptr, parent, name.c_str(), file.c_str(), workspace.GetFolder().c_str(), document,
                                  id, kComponentTemplate) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return FailComponent(__LINE__);
   }
-  return TieNewItemDocument(document, id, name) ? 1 : FailComponent(__LINE__);
+  return frame_.TieNewItemDocument(document, id, name) ? 1 : FailComponent(__LINE__);
 }

@@ -1,15 +1,11 @@
-// The main frame's automatic test commands (kCmdAteRun to kCmdAteVerify, on no menu): a test run
-// over the projects of "ate.txt" in the data folder, and the validation and
-// verification of the open project's build output. During a run the frame timer
-// takes each project the runner queues, opens it and compiles it; the end of the
-// compile verifies the output and answers the runner.
+#include "qzstudio/mainframe/qt/AutoTestTool.h"
+
 #include "platform/MessageBox.h"
 #include "platform/Thread.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
 #include "qzstudio/mainframe/AutoTestOutputs.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/threads/RunningProcessMask.h"
 
 namespace {
@@ -19,19 +15,22 @@ constexpr const char* kAteListFile = "ate.txt";
 
 }  // namespace
 
-void CMainFrame::AddAutoTestCommands() {
-  handlers_[kCmdAteRun] = {[this] { StartAutoTest(); }, [] { return GetAteProjectList().IsActive() == 0; }};
-  handlers_[kCmdAteValidate].run = [this] { AteValidateCommand(); };
-  handlers_[kCmdAteTimeStamps].run = [] {
+AutoTestTool::AutoTestTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  commands.Add(
+      kCmdAteRun, [this] { StartAutoTest(); }, [] { return GetAteProjectList().IsActive() == 0; });
+  commands.Add(kCmdAteValidate, [] { AteValidateCommand(); });
+  commands.Add(kCmdAteTimeStamps, [] {
     AteProjectList& ate = GetAteProjectList();
     ate.SetTimeStamps(ate.GetTimeStamps() != 0 ? 0 : 1);
-  };
-  checks_[kCmdAteTimeStamps] = [] { return GetAteProjectList().GetTimeStamps() != 0; };
-  handlers_[kCmdAteVerify].run = [this] { AteVerify(); };
-  ateCompile_ = [this] { return ExecuteCommand(kCmdCompile); };
+  });
+  commands.AddCheck(kCmdAteTimeStamps, [] { return GetAteProjectList().GetTimeStamps() != 0; });
+  commands.Add(kCmdAteVerify, [] { AteVerify(); });
+  ateCompile_ = [this] { return frame_.ExecuteCommand(kCmdCompile); };
 }
 
-int CMainFrame::StartAutoTest() {
+AutoTestTool::~AutoTestTool() = default;
+
+int AutoTestTool::StartAutoTest() {
   if (RunningProcessMask_AnyOf(RUNNING_AUTOTEST)) return 0;
   kQC_String folder;
   GetDirectory(kDirAppData, folder, 1);
@@ -47,7 +46,7 @@ int CMainFrame::StartAutoTest() {
   return 1;
 }
 
-int CMainFrame::AteValidateCommand() {
+int AutoTestTool::AteValidateCommand() {
   if (GetAteProjectList().GetTimeStamps() != 0 &&
       platform::ShowMessage("",
                             "WARNING: Time-Stamp on generated files is active\n"
@@ -72,16 +71,16 @@ int CMainFrame::AteValidateCommand() {
   return AteValidate();
 }
 
-int CMainFrame::AteValidate() { return ::AteValidate(CurrentAteProject()); }
+int AutoTestTool::AteValidate() { return ::AteValidate(CurrentAteProject()); }
 
-int CMainFrame::AteVerify() { return ::AteVerify(CurrentAteProject()); }
+int AutoTestTool::AteVerify() { return ::AteVerify(CurrentAteProject()); }
 
-int CMainFrame::PollAteRequest() {
+int AutoTestTool::PollAteRequest() {
   AteProjectList& ate = GetAteProjectList();
   if (ate.IsBusy() != 0) return 0;
   kQC_String path;
   if (ate.TakeRequest(path) == 0) return 0;
-  if (!OpenWorkspace(path.GetSafeString())) {
+  if (!frame_.OpenWorkspace(path.GetSafeString())) {
     AteTracef('E', "ERROR: can't open the project <%s>\n", path.GetSafeString());
     return 0;
   }
@@ -90,7 +89,7 @@ int CMainFrame::PollAteRequest() {
   return 1;
 }
 
-void CMainFrame::OnAteCompileEnded() {
+void AutoTestTool::OnAteCompileEnded() {
   AteProjectList& ate = GetAteProjectList();
   if (ate.IsActive() == 0 || ate.IsBusy() == 0) return;
   AteVerify();

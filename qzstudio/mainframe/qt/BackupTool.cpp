@@ -1,7 +1,4 @@
-// The main frame's backups: Ctrl+Alt+B packs the open workspace into a new archive
-// of its "bck" folder; Ctrl+Alt+C opens the crash recovery dialog over that folder.
-// Neither has a menu entry.
-#include <QAction>
+#include "qzstudio/mainframe/qt/BackupTool.h"
 
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
@@ -10,8 +7,9 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/docview/qt/DialogTable.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/DialogCommand.h"
 #include "qzstudio/workspace/BackupManager.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
 
 namespace {
@@ -48,15 +46,15 @@ void AddRelative(BackupManager& backup, const kQC_String& base, const std::strin
 
 }  // namespace
 
-void CMainFrame::AddBackupCommands() {
-  handlers_[kCmdBackupArchive] = {[this] { CreateBackupArchive(); },
-                                  [] { return GetWorkspaceManager().IsOpened() != 0; }};
-  AddDialogCommand(kCmdCrashRecover, kDialogCrashRecover, [this] { OpenCrashRecoverDialog(); });
+BackupTool::BackupTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  commands.Add(
+      kCmdBackupArchive, [] { CreateBackupArchive(); }, [] { return GetWorkspaceManager().IsOpened() != 0; });
+  AddDialogCommand(commands, kCmdCrashRecover, kDialogCrashRecover, [this] { OpenCrashRecoverDialog(); });
   // No menu holds them: their accelerators live on the window.
-  for (const uint16_t id : {kCmdCrashRecover, kCmdBackupArchive}) addAction(MakeAction(id));
+  for (const uint16_t id : {kCmdCrashRecover, kCmdBackupArchive}) commands.AddWindowShortcut(id);
 }
 
-int CMainFrame::CreateBackupArchive() {
+int BackupTool::CreateBackupArchive() {
   const std::string folder = WorkspaceFolder();
   if (folder.empty()) return 0;
   const kQC_String base(folder.c_str());
@@ -78,7 +76,7 @@ int CMainFrame::CreateBackupArchive() {
   return 1;
 }
 
-void CMainFrame::OpenCrashRecoverDialog() {
+void BackupTool::OpenCrashRecoverDialog() {
   CrashRecoverRequest request{BackupFolder()};
-  GetDialogTable().Run(kDialogCrashRecover, this, request);
+  GetDialogTable().Run(kDialogCrashRecover, frame_.DialogParent(), request);
 }

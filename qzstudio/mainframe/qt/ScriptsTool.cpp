@@ -1,8 +1,5 @@
-// The main frame's script documents: a script item of the workspace opened in its
-// editor (or brought to the front), a new script named through the new-script
-// dialog, made empty under a folder of the tree, and one script compiled and
-// assembled from the tree's menu; the Edit menu's undo, redo and clipboard commands
-// on the script editor of the current window.
+#include "qzstudio/mainframe/qt/ScriptsTool.h"
+
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
@@ -19,9 +16,10 @@
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+#include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
 
 namespace {
 
@@ -62,19 +60,32 @@ const ScriptEditCommand* FindScriptEditCommand(uint16_t id) {
 
 }  // namespace
 
-BasicScriptEditorView* CMainFrame::ActiveScriptView() const {
-  auto* frame = mdiClient_ != nullptr ? dynamic_cast<BasicScriptEditorFrame*>(mdiClient_->currentSubWindow()) : nullptr;
+ScriptsTool::ScriptsTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  frame_.AddDocumentTemplate(kScriptTemplate, [this] { return NewBasicScriptDocument(); });
+  const auto node = [](intptr_t lParam) { return static_cast<TreeNode>(lParam); };
+  commands.AddMessage(kCmdOpenDocument,
+                      [this, node](uintptr_t, intptr_t lParam) -> intptr_t { return OpenTreeItem(node(lParam)); });
+  commands.AddMessage(kCmdNewScript,
+                      [this, node](uintptr_t, intptr_t lParam) -> intptr_t { return NewScriptDocument(node(lParam)); });
+  commands.AddMessage(kCmdCompileScript,
+                      [node](uintptr_t, intptr_t lParam) -> intptr_t { return CompileScriptItem(node(lParam)); });
+}
+
+BasicScriptEditorView* ScriptsTool::ActiveScriptView() const {
+  auto* frame = frame_.GetMDIClient() != nullptr
+                    ? dynamic_cast<BasicScriptEditorFrame*>(frame_.GetMDIClient()->currentSubWindow())
+                    : nullptr;
   return frame != nullptr ? &frame->GetView() : nullptr;
 }
 
-std::optional<bool> CMainFrame::IsScriptCommandEnabled(uint16_t id) const {
+std::optional<bool> ScriptsTool::IsEditCommandEnabled(uint16_t id) const {
   const ScriptEditCommand* command = FindScriptEditCommand(id);
   const BasicScriptEditorView* view = command != nullptr ? ActiveScriptView() : nullptr;
   if (view == nullptr) return std::nullopt;
   return command->enabled(*view);
 }
 
-bool CMainFrame::RunScriptCommand(uint16_t id) {
+bool ScriptsTool::RunEditCommand(uint16_t id) {
   const ScriptEditCommand* command = FindScriptEditCommand(id);
   BasicScriptEditorView* view = command != nullptr ? ActiveScriptView() : nullptr;
   if (view == nullptr) return false;
@@ -82,25 +93,26 @@ bool CMainFrame::RunScriptCommand(uint16_t id) {
   return true;
 }
 
-QZ3BaseDoc* CMainFrame::NewBasicScriptDocument() {
+QZ3BaseDoc* ScriptsTool::NewBasicScriptDocument() {
   auto owned = std::make_unique<BasicScriptEditorDoc>();
   auto* frame = new BasicScriptEditorFrame(*owned);
-  return StartNewDocument(std::move(owned), frame);
+  return frame_.StartNewDocument(std::move(owned), frame);
 }
 
-int CMainFrame::OpenTreeItem(TreeNode node) {
+int ScriptsTool::OpenTreeItem(TreeNode node) {
   const WorkspaceItem* item = GetWorkspaceManager().GetItemByTreeItem(node);
   if (item == nullptr) return 0;
   if (item->type == WSITEM_SCRIPT) return OpenScriptItem(node);
-  return item->type == WSITEM_SHEET && OpenItemDocumentById(item->documentId) != nullptr ? 1 : 0;
+  return item->type == WSITEM_SHEET && frame_.OpenItemDocumentById(item->documentId) != nullptr ? 1 : 0;
 }
 
-int CMainFrame::OpenScriptItem(TreeNode node) {
+int ScriptsTool::OpenScriptItem(TreeNode node) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceItem* item = workspace.GetItemByTreeItem(node);
   if (item == nullptr) return FailScript(__LINE__);
   if (item->IsOpened() != 0 && item->document != nullptr) {
-    if (QMdiSubWindow* frame = GetDocumentFrame(item->document)) mdiClient_->setActiveSubWindow(frame);
+    if (QMdiSubWindow* frame = frame_.GetDocumentFrame(item->document))
+      frame_.GetMDIClient()->setActiveSubWindow(frame);
     return 1;
   }
   if (!platform::IsRegularFile(item->filePath)) {
@@ -115,14 +127,14 @@ int CMainFrame::OpenScriptItem(TreeNode node) {
                           platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return 0;
   }
-  auto* document = static_cast<BasicScriptEditorDoc*>(CreateDocumentFromTemplate(kScriptTemplate));
+  auto* document = static_cast<BasicScriptEditorDoc*>(frame_.CreateDocumentFromTemplate(kScriptTemplate));
   if (document == nullptr) return FailScript(__LINE__);
   if (item->documentId == 0) FailScript(__LINE__);
   document->SetDocumentId(item->documentId);
-  SetActiveDocument(document);
+  frame_.SetActiveDocument(document);
   if (document->OnOpenDocument(item->relativePath.c_str()) == 0) {
     document->SetDocumentId(0);
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return 0;
   }
   workspace.SetItemDocument(*item, document);
@@ -131,26 +143,26 @@ int CMainFrame::OpenScriptItem(TreeNode node) {
   return 1;
 }
 
-int CMainFrame::OpenScriptItemById(uint16_t id) {
+int ScriptsTool::OpenScriptItemById(uint16_t id) {
   const WorkspaceItem* item = GetWorkspaceManager().GetItemById(id);
   return item != nullptr ? OpenScriptItem(item->treeNode) : 0;
 }
 
-int CMainFrame::NewScriptDocument(TreeNode parent) {
+int ScriptsTool::NewScriptDocument(TreeNode parent) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   NameEntry entry;
   entry.folder = workspace.GetFolder();
-  if (GetDialogTable().Run(kDialogNewScript, this, entry) != QDialog::Accepted) return 0;
+  if (GetDialogTable().Run(kDialogNewScript, frame_.DialogParent(), entry) != QDialog::Accepted) return 0;
   const uint16_t id = workspace.GetNewDocumentId();
-  auto* document = static_cast<BasicScriptEditorDoc*>(CreateDocumentFromTemplate(kScriptTemplate));
+  auto* document = static_cast<BasicScriptEditorDoc*>(frame_.CreateDocumentFromTemplate(kScriptTemplate));
   if (document == nullptr) return FailScript(__LINE__);
   const std::string file = NewFileName(workspace.GetFolder(), entry.name, BasicScriptEditorDoc::kExtension);
   if (workspace.AddScriptItem(nullptr, parent, entry.name.c_str(), file.c_str(), workspace.GetFolder().c_str(),
                               document, id, kScriptTemplate) == 0) {
-    GetDocumentFrame(document)->close();
+    frame_.GetDocumentFrame(document)->close();
     return FailScript(__LINE__);
   }
-  if (!TieNewItemDocument(document, id, entry.name)) return FailScript(__LINE__);
+  if (!frame_.TieNewItemDocument(document, id, entry.name)) return FailScript(__LINE__);
   if (platform::PathExists(file) &&
       platform::ShowMessage(
           "", platform::Format("File \"%s\" already exists\nAre you sure do you want to overwrite?", file),
@@ -160,20 +172,7 @@ int CMainFrame::NewScriptDocument(TreeNode parent) {
   return 1;
 }
 
-bool CMainFrame::TieNewItemDocument(QZ3BaseDoc* document, uint16_t id, const std::string& name) {
-  WorkspaceManager& workspace = GetWorkspaceManager();
-  document->UpdateTitle(name.c_str());
-  document->SetDocumentId(id);
-  WorkspaceItem* item = workspace.GetItemByDocument(document);
-  if (item == nullptr) return false;
-  workspace.SetItemDocument(*item, document);
-  document->SetWorkspaceItemState(1);
-  workspace.SetModified(1);
-  SetActiveDocument(document);
-  return true;
-}
-
-int CMainFrame::CompileScriptItem(TreeNode node) {
+int ScriptsTool::CompileScriptItem(TreeNode node) {
   const WorkspaceItem* item = GetWorkspaceManager().GetItemByTreeItem(node);
   // The build's context is the build thread's while it runs.
   if (item == nullptr || item->type != WSITEM_SCRIPT || RunningProcessMask_Test(RUNNING_BUILD) != 0) return 0;

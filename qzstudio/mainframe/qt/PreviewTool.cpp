@@ -1,30 +1,27 @@
-// The print preview of the workspace's sheets: the frame gives its client area to the
-// preview window of a print engine (made by the factory the print engine registered)
-// and takes its normal layout back when the preview ends.
-#include <QDockWidget>
-#include <QMenuBar>
+#include "qzstudio/mainframe/qt/PreviewTool.h"
 
 #include "commons/xml/IdeGlobals.h"
 #include "qzstudio/core/ActionTable.h"
-#include "qzstudio/dockingpanes/QZToolBar.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
-#include "qzstudio/mainframe/qt/MDIClientWindow.h"
+#include "qzstudio/core/UserMessages.h"
 #include "qzstudio/variables/BuildWorkspace.h"
 #include "symengine/libraryv200/LibraryV200.h"
 
-void CMainFrame::AddPreviewCommands() {
+PreviewTool::PreviewTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
   const auto offered = [this] { return !previewLayout_ && HasPrintPreviewFactory(); };
-  handlers_[kCmdPrintPreview] = {[this] { EnterPrintPreview(); }, offered};
-  handlers_[kCmdPrint] = {[this] { PrintSheets(); }, offered};
+  commands.Add(
+      kCmdPrintPreview, [this] { EnterPrintPreview(); }, offered);
+  commands.Add(
+      kCmdPrint, [this] { PrintSheets(); }, offered);
+  commands.AddMessage(USERMSG_PREVIEW_UPDATE, [this](uintptr_t, intptr_t) -> intptr_t { return LeavePrintPreview(); });
 }
 
-void CMainFrame::SetPreviewLayout(int normal) {
+PreviewTool::~PreviewTool() = default;
+
+void PreviewTool::SetPreviewLayout(int normal) {
   if (normal == 0) {
     if (previewLayout_) return;
     previewLayout_ = true;
-    std::vector<QWidget*> windows{mdiClient_, menuBar()};
-    for (const auto& [id, toolbar] : toolbars_) windows.push_back(toolbar);
-    for (const auto& [id, pane] : panes_) windows.push_back(pane);
+    const std::vector<QWidget*> windows = frame_.LayoutWindows();
     previewHidden_.clear();
     for (QWidget* window : windows) {
       if (window == nullptr || window->isHidden()) continue;
@@ -43,7 +40,7 @@ void CMainFrame::SetPreviewLayout(int normal) {
   previewHidden_.clear();
 }
 
-int CMainFrame::EnterPrintPreview() {
+int PreviewTool::EnterPrintPreview() {
   if (previewLayout_) return 0;
   SetPreviewLayout(0);
   printEngine_ = CreatePrintPreviewEngine();
@@ -52,7 +49,7 @@ int CMainFrame::EnterPrintPreview() {
     return 0;
   }
   printJob_ = PrintJobDescription{};
-  printJob_.owner = this;
+  printJob_.owner = &frame_.PreviewOwner();
   printEngine_->SetRender(&printRender_);
   const IdeOptionsSection& options = GetIDEConfiguration().ideOptions;
   printEngine_->SetMargins(options.prt_marginL / 100, options.prt_marginT / 100, options.prt_marginR / 100,
@@ -61,31 +58,31 @@ int CMainFrame::EnterPrintPreview() {
   return 1;
 }
 
-int CMainFrame::PrintSheets() {
+int PreviewTool::PrintSheets() {
   if (EnterPrintPreview() == 0) return 0;
   printEngine_->PrintWhenReady();
   return 1;
 }
 
-int CMainFrame::LeavePrintPreview() {
+int PreviewTool::LeavePrintPreview() {
   printRender_.ClearSheets();
   printEngine_.reset();
   SetPreviewLayout(1);
-  UpdateCommandStates();
+  frame_.UpdateCommandStates();
   return 0;
 }
 
-int CMainFrame::PreparePrintSheets() {
+int PreviewTool::PreparePrintSheets() {
   const float scale = printEngine_ ? printEngine_->GetPreviewScale() : 1.0f;
   return printRender_.CollectSheets(GetBuildWorkspace(), scale);
 }
 
-void CMainFrame::SetPrintBlackAndWhite(int flag) {
-  if (library_) library_->SetBlackAndWhiteMode(flag);
+void PreviewTool::SetPrintBlackAndWhite(int flag) {
+  if (LibraryV200* library = frame_.GetLoadedLibrary()) library->SetBlackAndWhiteMode(flag);
   printRender_.SetBlackAndWhite(flag != 0);
 }
 
-void CMainFrame::EndPrintPreview() {
+void PreviewTool::EndPrintPreview() {
   // Posted: the engine asking is deleted by the answer.
-  Post(USERMSG_PREVIEW_UPDATE, 0, 0);
+  frame_.PostToFrame(USERMSG_PREVIEW_UPDATE, 0, 0);
 }

@@ -4,17 +4,19 @@
 // the workspace tree (USERMSG_CHANGE_DEBUG_DOCUMENT) and closed when live control,
 // the run or the connection ends. The live-control thread reads the animation
 // entries, so they are switched off and removed under the entries' lock.
+#include "qzstudio/mainframe/qt/DebugDocumentTool.h"
+
 #include <QMdiSubWindow>
 
 #include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/RaiseError.h"
 #include "qzstudio/core/GlobalObjects.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace {
 
@@ -36,25 +38,31 @@ void SwitchAnimationOff(bool empty) {
 
 }  // namespace
 
-SchemaEditorDoc* CMainFrame::NewDebugDocument() {
+DebugDocumentTool::DebugDocumentTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  commands.AddMessage(USERMSG_CHANGE_DEBUG_DOCUMENT, [this](uintptr_t, intptr_t lParam) -> intptr_t {
+    return OnChangeDebugDocument(static_cast<uint16_t>(lParam));
+  });
+}
+
+SchemaEditorDoc* DebugDocumentTool::NewDebugDocument() {
   auto owned = std::make_unique<SchemaEditorDoc>();
   owned->SetMode(SchemaEditorDoc::kDebug);  // the frame takes the debug layout from it
-  InstallOtherDocumentCloser();
+  frame_.InstallOtherDocumentCloser();
   auto* frame = new SchemaEditorFrame(*owned);
-  auto* document = static_cast<SchemaEditorDoc*>(StartNewDocument(std::move(owned), frame));
+  auto* document = static_cast<SchemaEditorDoc*>(frame_.StartNewDocument(std::move(owned), frame));
   if (document == nullptr) return nullptr;
   document->SetDocumentName(kNewDebugName);
   return document;
 }
 
-int CMainFrame::OpenDebugDocument(WorkspaceItem* item) {
+int DebugDocumentTool::OpenDebugDocument(WorkspaceItem* item) {
   SwitchAnimationOff(true);
   if (debugDocument_ == nullptr) debugDocument_ = NewDebugDocument();
   if (debugDocument_ == nullptr) {
     LogMissing(__LINE__);
     return 1;
   }
-  auto* frame = dynamic_cast<SchemaEditorFrame*>(GetDocumentFrame(debugDocument_));
+  auto* frame = dynamic_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(debugDocument_));
   if (frame == nullptr) {  // a document no frame shows is no longer open
     debugDocument_ = nullptr;
     LogMissing(__LINE__);
@@ -69,7 +77,7 @@ int CMainFrame::OpenDebugDocument(WorkspaceItem* item) {
   return 1;
 }
 
-int CMainFrame::ChangeDebugDocument(WorkspaceItem& item) {
+int DebugDocumentTool::ChangeDebugDocument(WorkspaceItem& item) {
   if (debugDocument_ == nullptr) {
     LogMissing(__LINE__);
     return 0;
@@ -79,9 +87,9 @@ int CMainFrame::ChangeDebugDocument(WorkspaceItem& item) {
   return 1;
 }
 
-int CMainFrame::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
+int DebugDocumentTool::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
   SchemaEditorDoc& debug = *debugDocument_;
-  auto* frame = static_cast<SchemaEditorFrame*>(GetDocumentFrame(&debug));
+  auto* frame = static_cast<SchemaEditorFrame*>(frame_.GetDocumentFrame(&debug));
   SchemaEditorView& view = frame->GetView();
   SchemaEditor& sheet = *debug.GetSheet();
   if (auto* open = dynamic_cast<SchemaEditorDoc*>(item.document)) {
@@ -111,29 +119,30 @@ int CMainFrame::LoadDebugSheet(WorkspaceItem& item, bool resetView) {
   return 1;
 }
 
-int CMainFrame::CloseDebugDocument() {
+int DebugDocumentTool::CloseDebugDocument() {
   SwitchAnimationOff(true);
   if (debugDocument_ == nullptr) return 0;
-  if (watch_ != nullptr) watch_->Model().ResetWatchDocuments();
+  if (WatchWindow* watch = frame_.GetWatchPane()) watch->Model().ResetWatchDocuments();
   SchemaEditorDoc* closing = debugDocument_;
   debugDocument_ = nullptr;
-  if (QMdiSubWindow* frame = GetDocumentFrame(closing)) frame->close();
+  if (QMdiSubWindow* frame = frame_.GetDocumentFrame(closing)) frame->close();
   return 1;
 }
 
-int CMainFrame::OnChangeDebugDocument(uint16_t itemId) {
-  ShowStatusMessage("Changing debug document...");
+int DebugDocumentTool::OnChangeDebugDocument(uint16_t itemId) {
+  frame_.ShowStatusMessage("Changing debug document...");
   SwitchAnimationOff(false);
   GetWatchInfoManager().GetWatchManager().SetActive(0);
-  if (watch_ != nullptr) watch_->Model().ResetWatchDocuments();
+  if (WatchWindow* watch = frame_.GetWatchPane()) watch->Model().ResetWatchDocuments();
   WorkspaceItem* item = GetWorkspaceManager().GetItemById(itemId);
   if (item == nullptr) {
     LogMissing(__LINE__);
     return 0;
   }
   ChangeDebugDocument(*item);
-  if (debugDocument_ != nullptr && watch_ != nullptr) {
-    WatchWindowModel& watches = watch_->Model();
+  WatchWindow* watch = frame_.GetWatchPane();
+  if (debugDocument_ != nullptr && watch != nullptr) {
+    WatchWindowModel& watches = watch->Model();
     watches.RelinkWatches(*debugDocument_->GetSheet());
     watches.ShowSection(static_cast<int16_t>(itemId), watches.GetShownSection());
   }

@@ -1,6 +1,5 @@
-// The main frame's small commands: Help (the help folder's index page in the
-// desktop's browser), About, the enable rule of the clock and timer sheet, and the
-// two compile-toolbar buttons that do nothing.
+#include "qzstudio/mainframe/qt/HelpTool.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -9,7 +8,7 @@
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
-#include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/DialogCommand.h"
 
 namespace {
 
@@ -21,32 +20,40 @@ bool OpenInBrowser(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-CMainFrame::DocumentOpener& HelpOpener() {
-  static CMainFrame::DocumentOpener opener = OpenInBrowser;
+HelpTool::DocumentOpener& HelpOpener() {
+  static HelpTool::DocumentOpener opener = OpenInBrowser;
   return opener;
 }
 
 }  // namespace
 
-CMainFrame::DocumentOpener CMainFrame::SetHelpOpener(DocumentOpener opener) {
+HelpTool::DocumentOpener HelpTool::SetHelpOpener(DocumentOpener opener) {
   return std::exchange(HelpOpener(), opener ? std::move(opener) : OpenInBrowser);
 }
 
-void CMainFrame::AddHelpCommands() {
-  handlers_[kCmdHelp].run = [this] { OnHelpCommand(); };
-  AddDialogCommand(kCmdAbout, kDialogAbout, [this] {
+HelpTool::HelpTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
+  for (const uint16_t id : {kCmdRtcWeekTimer, kCmdRtcTest, kCmdRtcWeekTimerAlt}) {
+    AddDialogCommand(commands, id, kDialogClockTimers, [this] {
+      ClockTimerSheetRequest request;
+      GetDialogTable().Run(kDialogClockTimers, frame_.DialogParent(), request);
+    });
+  }
+  // No menu holds these two: their actions (Ctrl+Alt+T) live on the window.
+  for (const uint16_t id : {kCmdRtcTest, kCmdRtcWeekTimerAlt}) commands.AddWindowShortcut(id);
+  commands.Add(kCmdHelp, [] { OnHelpCommand(); });
+  AddDialogCommand(commands, kCmdAbout, kDialogAbout, [this] {
     kQC_String caption = "About ...";
-    GetDialogTable().Run(kDialogAbout, this, caption);
+    GetDialogTable().Run(kDialogAbout, frame_.DialogParent(), caption);
   });
   // The clock and timer sheet from the menu needs a working link to the controller.
-  handlers_[kCmdRtcWeekTimer].enabled = [] {
+  commands.SetRule(kCmdRtcWeekTimer, [] {
     const PLCStatus& plc = GetPLCStatus();
     return GetDialogTable().IsRegistered(kDialogClockTimers) && plc.GetConnectState() != 0 && plc.IsOnline() != 0;
-  };
-  for (const uint16_t id : {kCmdWatchSectionsEdit, kCmdMonitoring}) handlers_[id].run = [] {};
+  });
+  for (const uint16_t id : {kCmdWatchSectionsEdit, kCmdMonitoring}) commands.Add(id, [] {});
 }
 
-int CMainFrame::OnHelpCommand() {
+int HelpTool::OnHelpCommand() {
   kQC_String folder;
   GetDirectory(kDirHelp, folder, 1);
   const std::string path = std::string(folder.GetSafeString()) + kHelpIndex;

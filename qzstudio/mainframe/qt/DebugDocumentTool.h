@@ -1,0 +1,35 @@
+// The frame's debug document: at most one read-only copy of a workspace sheet (mode
+// 'D', titled "Debug") on which the animation is drawn, opened when the controller
+// runs, switched to another sheet by the debug bar's sheet selector or the workspace
+// tree (USERMSG_CHANGE_DEBUG_DOCUMENT) and closed when live control, the run or the
+// connection ends.
+#pragma once
+
+#include <cstdint>
+
+#include "qzstudio/mainframe/CommandRegistry.h"
+#include "qzstudio/mainframe/FrameServices.h"
+
+class DebugDocumentTool {
+ public:
+  DebugDocumentTool(FrameServices& frame, CommandRegistry& commands);
+
+  // Opens the one debug document (reusing it) with the item's sheet; 1.
+  int OpenDebugDocument(WorkspaceItem* item);
+  // Loads another sheet into it; 0 when there is none.
+  int ChangeDebugDocument(WorkspaceItem& item);
+  // Switches the animation off and empties it, then closes the document; 0 when none.
+  int CloseDebugDocument();
+  SchemaEditorDoc* GetDebugDocument() const { return debugDocument_; }
+  void ForgetDebugDocument() { debugDocument_ = nullptr; }
+  // USERMSG_CHANGE_DEBUG_DOCUMENT: the sheet of that item in the debug document; 0.
+  int OnChangeDebugDocument(uint16_t itemId);
+
+ private:
+  SchemaEditorDoc* NewDebugDocument();
+  // Step 4 of opening and changing: the item's sheet into the debug document.
+  int LoadDebugSheet(WorkspaceItem& item, bool resetView);
+
+  FrameServices& frame_;
+  SchemaEditorDoc* debugDocument_ = nullptr;
+};

@@ -1,0 +1,58 @@
+// The frame's build and controller commands: one process queue over the frame's user
+// interface and the program's hooks (the build thread, the variables mapping, the
+// frame's closing flag), the commands' handlers and enable rules, the modeless
+// compiling window, the replies of the live-control thread and the ends of the
+// workers, and the worker threads stopped when the frame goes.
+#pragma once
+
+#include <memory>
+
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/CommandRegistry.h"
+#include "qzstudio/mainframe/FrameServices.h"
+#include "qzstudio/mainframe/ProcessCommandRules.h"
+#include "xchgqueue/CompilingProgression.h"
+
+class FrameProcessUi;
+class ProcessController;
+class QtLinkUi;
+
+class ProcessTool {
+ public:
+  ProcessTool(FrameServices& frame, CommandRegistry& commands);
+  ~ProcessTool();
+
+  // The one process queue of the frame (commands kCmdConnect-kCmdStop and kCmdCompileDownload).
+  ProcessController& GetProcessController() { return *process_; }
+  // What the commands' enable rules read, taken now.
+  static ProcessCommandInputs ProcessCommandState();
+  // True when the live-control thread's subscriber is enabled and has messages waiting.
+  static bool HasPendingLiveControlRequests();
+  // The workspace's first sheet item, or null.
+  static WorkspaceItem* FirstSheetItem();
+
+  // The modeless compiling window (the dialog table's kDialogCompiling): made when
+  // there is none (false when it cannot be), given the exchange's progress record on
+  // every tick, destroyed by USERMSG_CLOSE_COMPILING_DIALOG (which its button posts)
+  // and when the frame closes. Only the UI thread touches it.
+  bool OpenCompilingDialog();
+  void UpdateCompilingDialog(const tagCOMPILINGPROGRESSION& record);
+  void PostCloseCompilingDialog();
+  void CloseCompilingDialog();
+  QWidget* GetCompilingDialog() const { return compiling_.window; }
+
+  // One tick of the frame timer.
+  void OnTimer();
+  void StopLiveControlThread();
+  void TerminateRunningThreads();
+
+ private:
+  void AddMessages(CommandRegistry& commands);
+
+  FrameServices& frame_;
+  std::unique_ptr<FrameProcessUi> processUi_;
+  std::unique_ptr<ProcessController> process_;
+  // The controller link's dialogs over the frame, for the frame's life.
+  std::unique_ptr<QtLinkUi> linkUi_;
+  ModelessDialog<tagCOMPILINGPROGRESSION> compiling_;
+};
