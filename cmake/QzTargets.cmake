@@ -18,17 +18,18 @@ function(qz_target_defaults target)
 endfunction()
 
 # The test programs' own code: GoogleTest and the test sources. Light optimisation
-# compiles it in much less time and runs the tests about as fast (the libraries under
-# test keep the build's flags). A sanitizer build leaves it uninstrumented, for the
-# same reason, and checks only the libraries under test.
-# At -O1, GCC 12 takes a std::string built by operator+ for a write out of bounds
+# (-Og: it keeps the passes the flow warnings need and compiles in about four fifths of
+# the time of -O1) compiles it in much less time and runs the tests about as fast (the
+# libraries under test keep the build's flags). A sanitizer build leaves it
+# uninstrumented, for the same reason, and checks only the libraries under test.
+# Optimised, GCC 12 takes a std::string built by operator+ for a write out of bounds
 # (-Warray-bounds, -Wstringop-overflow, its bug 105329): the test programs go
 # without those two warnings.
 function(qz_test_program_defaults target)
   qz_target_defaults(${target})
   # The standard library checks its indexes in the tests' own code in every tree, so that
   # a sanitizer tree may link the plain tree's test objects (qz_link_plain_test_objects).
-  target_compile_options(${target} PRIVATE -O1 -D_GLIBCXX_ASSERTIONS)
+  target_compile_options(${target} PRIVATE -Og -D_GLIBCXX_ASSERTIONS)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
@@ -120,7 +121,8 @@ function(qz_add_xvfb_test name data)
     if(QZ_SANITIZE)
       list(APPEND environment "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0")
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
+    # It runs all its cases in one test, among the longest: a run starts it first.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name} COST 1000)
   else()
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is not installed")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "xvfb-run is not installed" LABELS ${name})

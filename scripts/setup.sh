@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache clang clang-format
+  build-essential cmake ninja-build pkg-config ccache clang clang-format lld
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   qt6-base-dev libqscintilla2-qt6-dev fonts-dejavu-core xvfb xauth poppler-utils breeze-icon-theme libqt6svg6
   gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi libunicorn-dev

@@ -17,13 +17,18 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
 
+# Many tests wait rather than compute (a controller's answer lost on purpose and its
+# time-out run out, a window under a virtual X server): twice as many tests at once as
+# there are cores keep the cores busy.
+test_jobs=$(($(nproc) * 2))
+
 start=$SECONDS
 # Line tables only: CI reads no variables in a debugger, and the smaller debug
 # information saves compile and link time.
 bash scripts/build.sh -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 echo "plain build: $((SECONDS - start)) s"
 start=$SECONDS
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "$test_jobs"
 echo "plain tests: $((SECONDS - start)) s"
 
 start=$SECONDS
@@ -45,5 +50,5 @@ echo "sanitizer build: $((SECONDS - start)) s"
 start=$SECONDS
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -L "^($(echo "$programs" | tr ' ' '|'))\$"
+ctest --test-dir build-asan --output-on-failure --parallel "$test_jobs" -L "^($(echo "$programs" | tr ' ' '|'))\$"
 echo "sanitizer tests: $((SECONDS - start)) s"
