@@ -7,6 +7,7 @@
 
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
+#include "commons/streams/UserFolders.h"
 #include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
@@ -407,10 +408,12 @@ ObjectCache ArmBuild_ObjectCache(const BuildContext& context) {
 
 ObjectCache ArmBuild_AssemblyCache(const BuildContext& context, const AssemblyJob& job) {
   if (!job.library || !context.config.keepObjects) return ArmBuild_ObjectCache(context);
-  const std::string folder = LibraryFolder(context) + "Obj/";
-  if (!platform::IsDirectory(folder) && !platform::MakeDirectory(folder)) return ObjectCache("");
+  const std::string folder = ArmBuild_SharedObjectFolder();
+  if (!platform::MakePrivateFolders(folder)) return ObjectCache("");
   return ObjectCache(folder);
 }
+
+std::string ArmBuild_SharedObjectFolder() { return UserFolders::Cache() + "objects/"; }
 
 int ArmBuild_RunTool(BuildContext& context, const kQC_String& toolchainFolder, const kQC_String& workingFolder,
                      const kQC_String& source, const kQC_String& object, const kQC_String& listing,

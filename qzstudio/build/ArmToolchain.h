@@ -139,9 +139,12 @@ bool ArmBuild_FinishAssembly(BuildContext& context, const AssemblyJob& job);
 // The cache of the context's object folder (none when the folder is not set or the
 // configuration keeps no objects).
 ObjectCache ArmBuild_ObjectCache(const BuildContext& context);
-// The cache an assembly keeps its outputs in: the library-objects folder's "Obj"
-// folder (made when missing) for a library source, else the object folder's.
+// The cache an assembly keeps its outputs in: the user's shared object folder (made
+// when missing) for a library source, else the object folder's.
 ObjectCache ArmBuild_AssemblyCache(const BuildContext& context, const AssemblyJob& job);
+// Where the library sources' kept outputs are shared by every project: the user's
+// cache folder, never the program's own folders.
+std::string ArmBuild_SharedObjectFolder();
 
 // Preprocesses and assembles `source` by the descriptor; 1 after the runs, 0 when a
 // pipe could not be made. `exitCode` is the last run's.

@@ -23,6 +23,7 @@
 #include "platform/MessageSink.h"
 #include "qzstudio/boards/TargetBoard.h"
 #include "qzstudio/build/ArmBuild.h"
+#include "qzstudio/build/ArmToolchain.h"
 #include "qzstudio/build/BuildThread.h"
 #include "qzstudio/build/tests/BuildFixture.h"
 #include "qzstudio/build/tests/BuildStandIns.h"
@@ -244,11 +245,12 @@ TEST_F(ArmBuildTest, SideBySideAndKeptBuildsWriteWhatOneAfterAnotherWrites) {
     EXPECT_EQ(GetBuildContext().toolTime > std::chrono::steady_clock::duration::zero(), mode.toolsRun)
         << "every assembly, the link and the HEX taken back from the cache";
   }
-  const auto count = [this](const char* folder) {
-    return std::distance(std::filesystem::directory_iterator(Path(folder)), {});
+  const auto count = [](const std::string& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
   };
-  EXPECT_EQ(count("Obj"), 9) << "one kept assembly a source of the project, the link and the HEX";
-  EXPECT_EQ(count("lib/Obj"), 1) << "the start-up file, kept for every project";
+  EXPECT_EQ(count(Path("Obj")), 9) << "one kept assembly a source of the project, the link and the HEX";
+  EXPECT_EQ(count(ArmBuild_SharedObjectFolder()), 1) << "the start-up file, kept for every project";
+  EXPECT_FALSE(std::filesystem::exists(Path("lib/Obj"))) << "nothing kept in the library objects' folder";
 }
 
 // A kept link is taken back only while every object, library and the link script

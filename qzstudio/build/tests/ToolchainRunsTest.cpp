@@ -191,7 +191,7 @@ TEST_F(KeptAssembliesTest, AnUnchangedSourceIsTakenBackWithoutTools) {
 }
 
 // The start-up file of the library objects is the same for every project: kept once
-// in the library's own cache, it comes back in another project (another working
+// in the user's shared object folder, it comes back in another project (another working
 // folder, an empty object folder) without a tool run. A project's own source does not.
 TEST_F(KeptAssembliesTest, TheStartUpFileIsKeptOnceForEveryProject) {
   const std::string library = project.path() + "lib/";
@@ -212,7 +212,8 @@ TEST_F(KeptAssembliesTest, TheStartUpFileIsKeptOnceForEveryProject) {
   EXPECT_EQ(Assemble(startup), 0u) << "kept for every project";
   EXPECT_EQ(qztest::ReadWholeFile(library + "startup/startup.obj"), object);
   EXPECT_EQ(Assemble(own), 2u) << "a project's source is kept in its own object folder";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(library + "Obj"), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ArmBuild_SharedObjectFolder()), {}), 1);
+  EXPECT_FALSE(std::filesystem::exists(library + "Obj")) << "the program's folders are never written";
   EXPECT_EQ(CompilerGetErrorCount(), 0);
 }
 
