@@ -111,8 +111,18 @@ endfunction()
 function(qz_add_xvfb_test name data)
   find_program(QZ_XVFB_RUN xvfb-run)
   if(QZ_XVFB_RUN)
+    # Each program looks for a free display from a number of its own: started at once,
+    # two that looked from one number could both take it, and one of them would find
+    # no server.
+    get_property(servers GLOBAL PROPERTY QZ_XVFB_SERVERS)
+    if(NOT servers)
+      set(servers 0)
+    endif()
+    math(EXPR server "100 + 20 * ${servers}")
+    math(EXPR servers "${servers} + 1")
+    set_property(GLOBAL PROPERTY QZ_XVFB_SERVERS ${servers})
     add_test(NAME ${name}
-      COMMAND ${QZ_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
+      COMMAND ${QZ_XVFB_RUN} -a -n ${server} -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(environment "QZ_TEST_PLATFORM=xcb;${data}")
     # The X platform's system libraries (xkbcommon, D-Bus) read past their strings'
