@@ -229,7 +229,7 @@ int WorkspaceTool::OpenSheetAsWorkspace(const std::string& chosen, std::string* 
   document->SetSheetSize(document->GetSheet()->GetSheetWidth(), document->GetSheet()->GetSheetHeight());
   document->UpdateTitle(item->displayName.c_str());
   workspace.SetItemDocument(*item, document);
-  document->MarkItemModified();  // its file is written by the first save
+  document->SetWorkspaceItemState(1);
   workspace.SetModified(1);
   workspace.SetOpened(1);
   if (SheetDocumentView* view = document->GetEditorView()) view->OnEditRefresh();

@@ -1,6 +1,6 @@
 // The main frame's commands on sheets: find into the find tab, going to a point from
 // the Output pane, the menu of a document's tab, the page properties of an empty
-// sheet and the generated files shown read-only.
+// sheet, a resized sheet written by Save All and the generated files shown read-only.
 #include <gtest/gtest.h>
 
 #include <QAction>

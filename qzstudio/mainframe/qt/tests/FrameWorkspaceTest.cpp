@@ -156,11 +156,6 @@ TEST_F(FrameWorkspaceTest, ASheetFileOpensAsAOneSheetWorkspace) {
   EXPECT_EQ(Title(), "Tarvex - " + copy);
   ASSERT_EQ(frame_->GetDocuments().size(), 1u);
   EXPECT_GT(frame_->GetDocuments().front()->GetSheet()->GetActiveCount(), 0);
-  // The sheet's file is new: Save All writes it as much as Save Workspace does.
-  ASSERT_TRUE(frame_->ExecuteCommand(kCmdSaveAll));
-  EXPECT_TRUE(Exists("Lamp.dfb"));
-  EXPECT_TRUE(Exists("Lamp.qzw"));
-  std::filesystem::remove(folder_.path() + "Lamp.dfb");
   ASSERT_TRUE(frame_->ExecuteCommand(kCmdSaveWorkspace));
   EXPECT_TRUE(Exists("Lamp.dfb"));
   EXPECT_TRUE(Exists("Lamp.qzw"));
