@@ -19,6 +19,7 @@
 #include "qzstudio/boards/BuildParameterTable.h"
 #include "qzstudio/build/ArmToolchain.h"
 #include "qzstudio/build/AssemblyBatch.h"
+#include "qzstudio/build/BuildFileNames.h"
 #include "qzstudio/build/ImageForms.h"
 #include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -202,6 +203,23 @@ uint16_t Summary(BuildContext& context) {
   return failed ? kBuildErrors : kBuildOk;
 }
 
+// A sheet whose file has the title of one of the build's own files would share its
+// outputs with that file: each such sheet is named in an error; true when there is one.
+bool SheetsTakeBuildFileNames() {
+  bool taken = false;
+  for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
+    const std::string title = Path(PathUtility::GetTitle(kQC_String(item.fileName.c_str())));
+    if (!IsBuildFileTitle(title)) continue;
+    Error(
+        platform::Format("The sheet \"%s\" cannot be built: its file %s would be compiled to %s.asm, which the "
+                         "build writes for itself. Remove the sheet from the workspace, give its file another name "
+                         "and add it again\n",
+                         item.name, item.fileName, title));
+    taken = true;
+  }
+  return taken;
+}
+
 void StartBuild(BuildContext& context) {
   context.timeStamp = GetCurrentDateTime();
   context.toolTime = {};
@@ -367,7 +385,7 @@ uint16_t ArmBuild_CompileOneScript(const kQC_String& script, BuildContext& conte
 int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context) {
   std::string line = platform::Format("-r\"%s\" -o\"%s\" -e\"%s\" ",
                                       PathUtility::WithoutTrailingBackslash(context.outputFolder).GetSafeString(),
-                                      "main.asm", "entryLabel");
+                                      BuildFileName(BuildFile::kMain), "entryLabel");
   for (const BuildWorkspaceItem& item : WorkspaceItemsOfType(kWorkspaceSheetItem)) {
     kQC_String label;
     ArmBuild_MakeLabel(label, item.name.c_str());
@@ -375,7 +393,7 @@ int ArmBuild_CreateMainFile(kQC_String& object, BuildContext& context) {
   }
   line += "-B1";
   GetBuildCompilers().createMainFile(line.c_str());
-  ArmBuild_Assemble(&object, Join(context.outputFolder, "main.asm"), context);
+  ArmBuild_Assemble(&object, Join(context.outputFolder, BuildFileName(BuildFile::kMain)), context);
   return 1;
 }
 
@@ -417,6 +435,7 @@ int ArmBuild_CreateWatchInfo(const kQC_String& path) {
 // summary, after the message that the compilation was aborted.
 uint16_t ArmBuild(BuildContext& context) {
   StartBuild(context);
+  if (SheetsTakeBuildFileNames()) return Summary(context);
   FBDC_SetLibraryPointerV200(GetSymbolLibrary());
   FBDC_SetDatastructTargetLanguage(kDataStructLanguage);
   tagCOMPILINGPROGRESSION progress{};
@@ -448,15 +467,15 @@ uint16_t ArmBuild(BuildContext& context) {
   if (Failed(context)) return stop();
   objects.push_back(Path(object));
 
-  const kQC_String wit = Join(context.outputFolder, "wit.asm");
+  const kQC_String wit = Join(context.outputFolder, BuildFileName(BuildFile::kWatchTable));
   if (ArmBuild_CreateWatchInfo(wit) == 0) return Fail(context, __LINE__);
   ArmBuild_Assemble(&object, wit, context);
   objects.push_back(Path(object));
-  const kQC_String parms = Join(context.outputFolder, "parmstbl.asm");
+  const kQC_String parms = Join(context.outputFolder, BuildFileName(BuildFile::kParameterTable));
   WriteParameterTable(parms);
   ArmBuild_Assemble(&object, parms, context);
   objects.push_back(Path(object));
-  const kQC_String io = Join(context.outputFolder, "ioconfig.asm");
+  const kQC_String io = Join(context.outputFolder, BuildFileName(BuildFile::kIOConfiguration));
   if (GetBuildCompilers().createIOConfigTable(io.GetSafeString(), 3, &GetPinConfiguration()) == 0) {
     return Fail(context, __LINE__);
   }

@@ -38,7 +38,9 @@ BuildCompilers& GetBuildCompilers();
 
 // kBuildOk or kBuildErrors; 0 when the watch table, the I/O configuration table or the HEX
 // conversion failed. It empties the build tab first, writes the scripts' debug
-// files after a good link and ends with the beep of its result.
+// files after a good link and ends with the beep of its result. A sheet whose file
+// has the title of one of the build's own files (BuildFileNames.h) ends it before
+// anything is written or run, with an error naming the sheet.
 uint16_t ArmBuild(BuildContext& context);
 // Compiles and assembles the scripts only; kBuildOk or kBuildErrors.
 uint16_t ArmBuild_ScriptsOnly(BuildContext& context);

@@ -124,6 +124,10 @@ class SchemaEditorDoc : public QZ3BaseDoc {
   using CloseHook = std::function<void(SchemaEditorDoc&)>;
   static void SetOtherDocumentCloser(CloseHook closer);
 
+  // The document modified, and its item with it when it has one: the next save writes
+  // it (a sheet just made, never edited, as much as an edited one).
+  void MarkItemModified();
+
  private:
   void RebuildNets();
   int RefuseFile(const std::string& path, int result, std::string* why);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
+#include "platform/File.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "qzstudio/build/BuildFileNames.h"
+#include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/workspace/WorkspaceTree.h"
 
@@ -467,6 +472,33 @@ int WorkspaceManager::RenameItem(WorkspaceItem* item, const char* newName) {
   item->displayName = renamed.displayName;
   SetTreeText(*item);
   return 1;
+}
+
+std::string WorkspaceManager::SheetNameRefusal(const std::string& name) {
+  if (!IsBuildFileTitle(name)) return {};
+  std::string kept;
+  for (std::size_t i = 0; i < kBuildFileTitles.size(); ++i) {
+    kept += i == 0 ? "" : i + 1 == kBuildFileTitles.size() ? " and " : ", ";
+    kept += kBuildFileTitles[i];
+  }
+  return platform::Format(
+      "A sheet cannot be named \"%s\": the build writes a file of its own, %s.asm, where the sheets' files are "
+      "compiled. The names %s are kept for the build's files.\n",
+      name, name, kept);
+}
+
+bool WorkspaceManager::ItemFileExists(const WorkspaceItem& item) {
+  if (platform::IsRegularFile(item.filePath)) return true;
+  const std::string report =
+      platform::Format("Failed to load document %s, file not existing or not accessible", item.filePath);
+  LogMessage(report.c_str(), kSource, __LINE__);
+  CompilerMessagePushInfo(report.c_str());
+  platform::ShowMessage(
+      "",
+      platform::Format("Document %s is not accessible or no longer exists.\nNo documents will be opened",
+                       item.filePath),
+      platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  return false;
 }
 
 void WorkspaceManager::SetTreeText(const WorkspaceItem& item) {

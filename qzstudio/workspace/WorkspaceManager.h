@@ -149,6 +149,14 @@ class WorkspaceManager : public BuildWorkspace, public DocumentItemObserver {
   bool DocumentItemStateChanged(uint16_t documentId, int32_t state) override;
   // 0 when the item is unknown or the name is refused as by InsertItem.
   int RenameItem(WorkspaceItem* item, const char* newName);
+  // Why no sheet may be named `name` (nor have a file of that title): the build writes
+  // files of its own under that name beside the sheets' outputs (BuildFileNames.h).
+  // The text that tells the user so, or empty when the name is free.
+  static std::string SheetNameRefusal(const std::string& name);
+  // Whether the file of a document item is there to be opened. When it is not, the
+  // user is told, naming the file: a line in the log and on the Output pane and a box;
+  // no document is to open then.
+  static bool ItemFileExists(const WorkspaceItem& item);
   void SetTreeText(const WorkspaceItem& item);
   // Moves the dragged branch into the target, which must be a user folder; 1 when moved.
   int MoveItem(TreeNode dragged, TreeNode target);

@@ -336,6 +336,56 @@ TEST_F(ArmBuildTest, APathWithAQuoteIsRefused) {
   EXPECT_EQ(CompilerGetErrorCount(), 2) << "the refusal and the common error";
 }
 
+// A sheet whose file has the title of one of the build's own files (the main file, the
+// watch, parameter and I/O configuration tables) would share its outputs with it: the
+// build stops before it writes or runs anything, with one error that names the sheet
+// (by its shown name, which a rename may have changed) and its file. Titles count as
+// spelled: a sheet file Main.dfb builds, its objects beside the main file's.
+TEST_F(ArmBuildTest, ASheetFileNamedAsABuildFileStopsTheBuildBeforeAnyTool) {
+  const struct Case {
+    const char* file;
+    const char* name;
+    const char* title;
+  } cases[] = {{"main.dfb", "main", "main"},
+               {"wit.dfb", "wit", "wit"},
+               {"parmstbl.dfb", "parmstbl", "parmstbl"},
+               {"ioconfig.dfb", "Conveyor", "ioconfig"}};
+  const std::vector<BuildWorkspaceItem> items = workspace.items;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CompilerMessageClear();
+    g_standIns = StandIns{};
+    beeps.clear();
+    MakeSheet(c.file, 96);
+    workspace.items = items;
+    workspace.Add(kWorkspaceSheetItem, c.file, c.name, 5);
+    EXPECT_EQ(Build(), kBuildErrors);
+    const std::vector<std::string> all = Messages(0);
+    ASSERT_EQ(all.size(), 2u) << ::testing::PrintToString(all);
+    EXPECT_NE(all[0].find(platform::Format("The sheet \"%s\" cannot be built: its file %s would be compiled to %s.asm",
+                                           c.name, c.file, c.title)),
+              std::string::npos)
+        << all[0];
+    EXPECT_EQ(all[0].find("SYS:ERROR"), 0u) << all[0];
+    EXPECT_NE(all[1].find("Compiling with 0 Warnings and 1 Errors"), std::string::npos) << all[1];
+    EXPECT_TRUE(g_standIns.sheetLines.empty());
+    EXPECT_TRUE(g_standIns.scriptLines.empty());
+    for (const char* made : {"Out", "Lst", "Obj", "lib/startup/startup.obj", "link.cmd"})
+      EXPECT_FALSE(platform::PathExists(Path(made))) << made;
+    EXPECT_EQ(beeps, std::vector<platform::BeepKind>{platform::BeepKind::Error});
+  }
+
+  MakeSheet("Main.dfb", 96);
+  workspace.items = items;
+  workspace.Add(kWorkspaceSheetItem, "Main.dfb", "Main", 5);
+  ASSERT_EQ(Build(), kBuildOk) << ::testing::PrintToString(Messages('E'));
+  ASSERT_EQ(g_standIns.sheetLines.size(), 3u);
+  EXPECT_EQ(Option(g_standIns.sheetLines[2], "-o"), Out("Main.asm"));
+  EXPECT_TRUE(platform::PathExists(Out("Main.obj")));
+  EXPECT_TRUE(platform::PathExists(Out("main.obj")));
+  EXPECT_NE(qztest::ReadWholeFile(Out("main.asm")).find(Label("Main", 5, 1)), std::string::npos);
+}
+
 TEST_F(ArmBuildTest, WatchTableTakesWatchedMembersWithHooks) {
   SymbolV200* timer = library.GetSymbolByName("TON", nullptr);
   ASSERT_NE(timer, nullptr);

@@ -146,7 +146,7 @@ QZ3BaseDoc* DocumentsTool::OpenItemDocumentById(uint16_t id) {
     return item->document;
   }
   if (item->type == WSITEM_SCRIPT) return frame_.OpenScriptItem(item->treeNode) != 0 ? item->document : nullptr;
-  if (item->type != WSITEM_SHEET) return nullptr;
+  if (item->type != WSITEM_SHEET || !WorkspaceManager::ItemFileExists(*item)) return nullptr;
   auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) return nullptr;
   document->SetDocumentId(item->documentId);

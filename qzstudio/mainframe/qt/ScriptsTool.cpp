@@ -2,7 +2,6 @@
 
 #include <QMdiSubWindow>
 
-#include "commons/streams/DiagnosticLog.h"
 #include "commons/streams/PathUtility.h"
 #include "commons/streams/RaiseError.h"
 #include "platform/File.h"
@@ -12,7 +11,6 @@
 #include "qzstudio/basicscriptlanguageeditor/qt/BasicScriptEditorView.h"
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/core/ActionTable.h"
-#include "qzstudio/core/CompilerMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -115,18 +113,7 @@ int ScriptsTool::OpenScriptItem(TreeNode node) {
       frame_.GetMDIClient()->setActiveSubWindow(frame);
     return 1;
   }
-  if (!platform::IsRegularFile(item->filePath)) {
-    const std::string report =
-        platform::Format("Failed to load document %s, file not existing or not accessible", item->filePath);
-    LogMessage(report.c_str(), kScriptSource, __LINE__);
-    CompilerMessagePushInfo(report.c_str());
-    platform::ShowMessage("",
-                          platform::Format("Document %s is not accessible or no longer exists.\n"
-                                           "No documents will be opened",
-                                           item->filePath),
-                          platform::MessageButtons::Ok, platform::MessageIcon::Warning);
-    return 0;
-  }
+  if (!WorkspaceManager::ItemFileExists(*item)) return 0;
   auto* document = static_cast<BasicScriptEditorDoc*>(frame_.CreateDocumentFromTemplate(kScriptTemplate));
   if (document == nullptr) return FailScript(__LINE__);
   if (item->documentId == 0) FailScript(__LINE__);

@@ -158,7 +158,7 @@ int SheetsTool::PagePropertiesCommand(TreeNode node) {
     return 0;
   document->SetSheetSize(record.sizes[4], record.sizes[5]);
   frame->GetView().update();
-  document->SetWorkspaceItemState(1);
+  document->MarkItemModified();
   workspace.RefreshItemImage(*item);
   workspace.SetModified(1);
   return 1;

@@ -319,11 +319,18 @@ int WorkspaceTool::RefuseName(const std::string& name) {
   return 0;
 }
 
+bool WorkspaceTool::RefusedSheetName(const std::string& name) {
+  const std::string refusal = WorkspaceManager::SheetNameRefusal(name);
+  if (!refusal.empty()) Tell(refusal);
+  return !refusal.empty();
+}
+
 int WorkspaceTool::NewSheetCommand(TreeNode parent) {
   WorkspaceManager& workspace = GetWorkspaceManager();
   NameEntry entry;
   entry.folder = workspace.GetFolder();
   if (GetDialogTable().Run(kDialogNewSheet, frame_.DialogParent(), entry) != QDialog::Accepted) return 0;
+  if (RefusedSheetName(entry.name)) return 0;
   const std::string file = NewFileName(workspace.GetFolder(), entry.name, SchemaEditor::kSheetFileExtension);
   if (platform::PathExists(file) || workspace.GetItemByPath(file) != nullptr) {
     Tell(platform::Format("A file named %s already exists and can't be used for a new document\n", file));
@@ -342,7 +349,7 @@ int WorkspaceTool::NewSheetCommand(TreeNode parent) {
   WorkspaceItem* item = workspace.GetItemByDocument(document);
   if (item == nullptr) return Impossible(__LINE__);
   workspace.SetItemDocument(*item, document);
-  document->SetWorkspaceItemState(1);
+  document->MarkItemModified();  // written by the next save, edited or not
   workspace.SetModified(1);
   frame_.SetActiveDocument(document);
   frame_.ApplyEnvironmentColors();
@@ -359,6 +366,7 @@ int WorkspaceTool::AddExistingSheetCommand(TreeNode parent) {
     Tell(platform::Format("The file %s is already present in the workspace and can't be added\n", *chosen));
     return 0;
   }
+  if (RefusedSheetName(TitleOf(*chosen))) return 0;
   SchemaEditor scratch;
   scratch.SetLibrary(GetSymbolLibrary());
   SheetFileSize size;
@@ -390,6 +398,7 @@ int WorkspaceTool::ImportSheetCommand(TreeNode parent) {
   if (GetDialogTable().Run(kDialogFbdImport, frame_.DialogParent(), paths) != QDialog::Accepted) return 0;
   const std::string source = paths.source.GetSafeString();
   const std::string destination = paths.destination.GetSafeString();
+  if (RefusedSheetName(TitleOf(destination))) return 0;
   if (platform::PathExists(destination) &&
       Ask(platform::Format("A file named \"%s\" already exists in your project folder\nIf you press <OK> the "
                            "existing file will be replaced by the new imported document\nWould you replace the "
@@ -433,6 +442,7 @@ int WorkspaceTool::RenameItemCommand(TreeNode node) {
   entry.title = "Rename";
   entry.name = item->displayName;
   if (GetDialogTable().Run(kDialogRename, frame_.DialogParent(), entry) != QDialog::Accepted) return 1;
+  if (item->type == WSITEM_SHEET && RefusedSheetName(entry.name)) return 0;
   if (entry.name != item->displayName && workspace.RenameItem(item, entry.name.c_str()) == 0)
     return RefuseName(entry.name);
   return 1;

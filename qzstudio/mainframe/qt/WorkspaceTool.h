@@ -52,6 +52,8 @@ class WorkspaceTool {
   void AddMessages(CommandRegistry& commands);
   std::string DefaultProjectFolder() const;
   int RefuseName(const std::string& name);
+  // True, with the user told why, when no sheet may take the name.
+  static bool RefusedSheetName(const std::string& name);
   int RemoveBranchCommand(TreeNode node);
 
   FrameServices& frame_;

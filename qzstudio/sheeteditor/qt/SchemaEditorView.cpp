@@ -204,8 +204,7 @@ void SchemaEditorView::OnEditRefresh() {
 
 void SchemaEditorView::OnDocumentChanged() {
   GetWorkspaceState().CountModification();
-  doc_.SetModifiedFlag(true);
-  if (doc_.GetDocumentId() != 0) doc_.SetWorkspaceItemState(1);
+  doc_.MarkItemModified();
 }
 
 void SchemaEditorView::ResetSpatialIndex(int32_t width, int32_t height) {

@@ -4,7 +4,12 @@
 #include <thread>
 
 #include "WorkspaceFixture.h"
+#include "commons/streams/DiagnosticLog.h"
+#include "msgcenter/msgcenter.h"
+#include "platform/MessageBox.h"
 #include "qzstudio/workspace/WorkspaceTree.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -304,6 +309,60 @@ TEST_F(Model, ImageRule) {
   EXPECT_EQ(tree_.IsExpanded(sources), 0);
   SetExpandState(tree_, sources, kExpandNode);
   EXPECT_EQ(ImageOf(store_, sources), 6);
+}
+
+// The build writes main.asm, wit.asm, parmstbl.asm and ioconfig.asm beside the sheets'
+// own outputs: those four names are refused to sheets, as spelled (the file system
+// tells Main.asm from main.asm), with a text that says why.
+TEST_F(Model, TheBuildsOwnFileNamesAreRefusedToSheetsAsSpelled) {
+  const struct {
+    const char* name;
+    bool refused;
+  } cases[] = {{"main", true},  {"wit", true},    {"parmstbl", true}, {"ioconfig", true}, {"Main", false},
+               {"MAIN", false}, {"main2", false}, {"mai", false},     {"main ", false},   {"", false}};
+  for (const auto& c : cases) {
+    const std::string told = WorkspaceManager::SheetNameRefusal(c.name);
+    EXPECT_EQ(!told.empty(), c.refused) << c.name;
+    if (!c.refused) continue;
+    EXPECT_NE(told.find(std::string("\"") + c.name + "\""), std::string::npos) << told;
+    EXPECT_NE(told.find(std::string(c.name) + ".asm"), std::string::npos) << told;
+    EXPECT_NE(told.find("main, wit, parmstbl and ioconfig"), std::string::npos) << told;
+  }
+}
+
+// A document item whose file is missing is told by the file's name, in a box, the log
+// and the Output pane; one whose file is there is not.
+TEST_F(Model, AMissingItemFileIsToldByItsName) {
+  std::vector<std::string> boxes;
+  const platform::MessageHandler previousBox = platform::SetMessageHandler(
+      [&boxes](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+        boxes.push_back(text);
+        return int{platform::kAnswerOk};
+      });
+  std::vector<std::string> logged;
+  const LogMessageHandler previousLog =
+      SetLogMessageHandler([&logged](const LogMessageReport& report) { logged.push_back(report.text); });
+  CompilerMessageClear();
+  qztest::TempFolder folder;
+  WorkspaceItem item;
+  item.type = WSITEM_SHEET;
+  item.filePath = folder.path() + "sheet2.dfb";
+
+  EXPECT_FALSE(WorkspaceManager::ItemFileExists(item));
+  EXPECT_EQ(boxes, std::vector<std::string>{"Document " + item.filePath +
+                                            " is not accessible or no longer exists.\nNo documents will be opened"});
+  const std::string report = "Failed to load document " + item.filePath + ", file not existing or not accessible";
+  EXPECT_EQ(logged, std::vector<std::string>{report});
+  const CompilerMessageItem* shown = CompilerMessageGetFirst();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(shown->text.GetSafeString(), report.c_str());
+
+  qztest::WriteWholeFile(item.filePath, "sheet");
+  EXPECT_TRUE(WorkspaceManager::ItemFileExists(item));
+  EXPECT_EQ(boxes.size(), 1u);
+  SetLogMessageHandler(previousLog);
+  platform::SetMessageHandler(previousBox);
+  CompilerMessageClear();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The main frame's commands on sheets: find into the find tab, going to a point from
 // the Output pane, the menu of a document's tab, the page properties of an empty
-// sheet and the generated files shown read-only.
+// sheet, a resized sheet written by Save All and the generated files shown read-only.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -177,6 +177,27 @@ TEST_F(FrameSheetsTest, EnvironmentOkRewritesTheConfigurationAndCancelLeavesIt) 
 }  // namespace
 
 namespace {
+
+// A sheet opened from its file and given a new size in its page properties is
+// modified: Save All writes it with the new size.
+TEST_F(FrameSheetsTest, AResizedSheetIsWrittenBySaveAll) {
+  QZ3BaseDoc* document = frame_->OpenItemDocumentById(Sheet().documentId);
+  ASSERT_NE(document, nullptr);
+  ASSERT_FALSE(document->IsModified());
+  ScopedDialog page(kDialogPageProperties, DialogTable::Runner<SheetSizeRecord>([](QWidget*, SheetSizeRecord& r) {
+                      r.Save(30000, 500);
+                      return kIdSheetOk;
+                    }));
+  ASSERT_EQ(frame_->Sheets().PagePropertiesCommand(Sheet().treeNode), 1);
+  EXPECT_TRUE(document->IsModified());
+  ASSERT_EQ(frame_->SaveAllDocuments(), 1);
+  EXPECT_FALSE(document->IsModified());
+  SchemaEditor written;
+  written.SetLibrary(GetSymbolLibrary());
+  SheetFileSize size;
+  ASSERT_EQ(WorkspaceManager::ReadSheetFile(written, Sheet().filePath.c_str(), size), 1);
+  EXPECT_EQ(size.width, 20000);
+}
 
 TEST_F(FrameSheetsTest, WritingAllKeepsTheModifiedFlagsAndSavingAnItemClearsThem) {
   QZ3BaseDoc* document = frame_->OpenItemDocumentById(Sheet().documentId);

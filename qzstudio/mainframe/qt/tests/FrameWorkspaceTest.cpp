@@ -12,6 +12,7 @@
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/FbdImportPaths.h"
 #include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/DialogTable.h"
@@ -91,6 +92,15 @@ class FrameWorkspaceTest : public ::testing::Test, protected qztest::FrameFixtur
                             DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& e) { return NameDialog(e); })};
   ScopedDialog sheetDialog{kDialogNewSheet,
                            DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& e) { return NameDialog(e); })};
+  ScopedDialog renameDialog{kDialogRename,
+                            DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& e) { return NameDialog(e); })};
+  // The FBD import takes the next chosen file, to the workspace's folder.
+  ScopedDialog importDialog{kDialogFbdImport, DialogTable::Runner<FbdImportPaths>([this](QWidget*, FbdImportPaths& p) {
+                              if (chosen.empty() || !chosen.front()) return int{QDialog::Rejected};
+                              p.Choose(chosen.front()->c_str());
+                              chosen.pop_front();
+                              return int{QDialog::Accepted};
+                            })};
   std::deque<std::optional<std::string>> chosen;
   ScopedFileChooserScript chooser{[this](const FileChooserRequest&) {
     std::optional<std::string> next = chosen.empty() ? std::nullopt : chosen.front();
@@ -186,6 +196,29 @@ TEST_F(FrameWorkspaceTest, RefusalsAreTold) {
          Command(kCmdAddFolder, sources);
        },
        "cannot be used here"},
+      // The build's own file names, wherever a sheet is named.
+      {[&] {
+         names = {"main"};
+         Command(kCmdNewSheet, sources);
+       },
+       "A sheet cannot be named \"main\""},
+      {[&] {
+         std::filesystem::copy_file(present, folder_.path() + "wit.dfb");
+         chosen = {folder_.path() + "wit.dfb"};
+         Command(kCmdAddExistingSheet, sources);
+       },
+       "A sheet cannot be named \"wit\""},
+      {[&] {
+         std::filesystem::copy_file(present, folder_.path() + "parmstbl.fbd");
+         chosen = {folder_.path() + "parmstbl.fbd"};
+         Command(kCmdImportSheet, sources);
+       },
+       "A sheet cannot be named \"parmstbl\""},
+      {[&] {
+         names = {"ioconfig"};
+         Command(kCmdRenameSheet, NodeOf(WSITEM_SHEET));
+       },
+       "A sheet cannot be named \"ioconfig\""},
   };
   for (const Case& c : cases) {
     shown_.clear();
@@ -194,6 +227,10 @@ TEST_F(FrameWorkspaceTest, RefusalsAreTold) {
     EXPECT_NE(shown_.back().find(c.told), std::string::npos) << shown_.back();
   }
   EXPECT_EQ(frame_->GetDocuments().size(), 0u) << "no sheet made";
+  EXPECT_EQ(GetWorkspaceManager().CountOfType(WSITEM_SHEET), 1);
+  EXPECT_EQ(GetWorkspaceManager().GetItemByType(WSITEM_SHEET)->displayName, existing) << "not renamed";
+  EXPECT_FALSE(std::filesystem::exists(GetWorkspaceManager().GetFolderWithBackslash() + "parmstbl.dfb"))
+      << "nothing imported";
   std::string upper = std::filesystem::path(present).filename().string();
   for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
   EXPECT_TRUE(WorkspaceTool::IsFileInWorkspace(std::filesystem::path(present).parent_path().string() + "/" + upper))

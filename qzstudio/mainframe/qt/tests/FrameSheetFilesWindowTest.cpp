@@ -1,0 +1,208 @@
+// The files of a workspace's sheets in a real window, where the user meets them: a
+// sheet named New FBD/DFB from the Source Files node's menu, its name typed into the
+// dialog, is refused when the build keeps the name for its own files and otherwise
+// written by Save All before it is ever edited; a sheet whose file is gone, double-
+// clicked in the WorkSpace tree, is told by its file's name and opens nothing; and F5
+// on a workspace that holds a sheet file of a name the build keeps ends in one message
+// naming the sheet, with no tool run.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+
+#include "commons/streams/PathUtility.h"
+#include "qzstudio/controls/qt/kQC_TreeCtrl.h"
+#include "qzstudio/core/ActionTable.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/NameEntryRules.h"
+#include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
+#include "qzstudio/docview/qt/DialogTable.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/workspace/WorkspaceSave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FrameSheetFilesWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(initialised_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  }
+
+  static kQC_TreeCtrl& Tree() { return *dynamic_cast<kQC_TreeCtrl*>(GetWorkspaceManager().GetTreeCtrl()); }
+
+  // The point of the frame's window on the label of the node, where a user points at
+  // it; the tree's viewport is the widget under it.
+  QPoint LabelOf(TreeNode node) const {
+    kQC_TreeCtrl& tree = Tree();
+    tree.EnsureVisible(node);
+    const QRect row = tree.visualItemRect(tree.ItemOf(node));
+    QPoint label = row.center();
+    for (int x = row.left(); x < row.right(); ++x) {
+      uint32_t where = 0;
+      if (tree.HitTest({x, row.center().y()}, &where) == node && where == kTreeHitLabel) {
+        label.setX(x + 3);
+        break;
+      }
+    }
+    const QPoint at = tree.viewport()->mapTo(frame_, label);
+    EXPECT_EQ(frame_->childAt(at), tree.viewport());
+    return at;
+  }
+
+  // A right click on the node's label and a click on the menu's entry of that text.
+  void ChooseFromMenu(TreeNode node, const QString& entry) {
+    bool chosen = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || chosen) return;
+      for (QAction* action : menu->actions()) {
+        if (action->text().remove('&') != entry) continue;
+        chosen = true;
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    });
+    pick.start(20);
+    QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, LabelOf(node));
+    EXPECT_TRUE(qztest::PumpUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }))
+        << entry.toStdString();
+  }
+
+  // New FBD/DFB from the Source Files node's menu, the name typed into its dialog and
+  // Enter pressed.
+  void NewSheetTyped(const std::string& name) {
+    int shown = 0;
+    ScopedModalScript script([&](QDialog& dialog) {
+      ++shown;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      dialog.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      for (const char c : name) QTest::keyClick(dialog.windowHandle(), c);
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    ChooseFromMenu(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "New FBD/DFB");
+    EXPECT_TRUE(qztest::PumpUntil([&] { return shown == 1; })) << name;
+    QApplication::processEvents();
+  }
+
+  static WorkspaceItem* SheetNamed(const std::string& name) {
+    WorkspaceWalk walk(GetWorkspaceManager());
+    for (std::optional<WorkspaceItem> item = walk.First(); item; item = walk.Next()) {
+      if (item->type == WSITEM_SHEET && item->displayName == name)
+        return GetWorkspaceManager().GetItemById(item->documentId);
+    }
+    return nullptr;
+  }
+  bool Exists(const std::string& name) const { return fs::exists(folder_.path() + name); }
+
+  // The IDE's dialogs, as the program registers them; then the new workspace's dialog
+  // answers Plant in the private folder.
+  const bool registered_ = (RegisterConfigurationDialogs(), true);
+  ScopedDialog workspaceDialog_{kDialogNewWorkspace, DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& entry) {
+                                  entry.name = "Plant";
+                                  entry.folder = folder_.path();
+                                  entry.fileName = NewFileName(folder_.path(), entry.name, "qzw");
+                                  return int{QDialog::Accepted};
+                                })};
+};
+
+// A new workspace; New FBD/DFB typed "main" is refused with why, and no sheet is made;
+// "sheet2" is made and Ctrl+S (Save All) writes its file beside the workspace's, though
+// nothing was drawn on it.
+TEST_F(FrameSheetFilesWindowTest, ANewSheetIsRefusedTheBuildsNamesAndWrittenBySaveAll) {
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdNewWorkspace));
+  ASSERT_NE(GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER), nullptr);
+
+  NewSheetTyped("main");
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].find("A sheet cannot be named \"main\": the build writes a file of its own, main.asm"), 0u)
+      << shown_[0];
+  EXPECT_EQ(GetWorkspaceManager().CountOfType(WSITEM_SHEET), 0);
+  EXPECT_TRUE(frame_->GetDocuments().empty());
+
+  NewSheetTyped("sheet2");
+  EXPECT_EQ(shown_.size(), 1u);
+  WorkspaceItem* sheet = SheetNamed("sheet2");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(sheet->document, nullptr);
+  EXPECT_EQ(sheet->filePath, folder_.path() + "sheet2.dfb");
+  EXPECT_FALSE(Exists("sheet2.dfb"));
+
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(qztest::PumpUntil([&] { return Exists("sheet2.dfb"); }));
+  for (const char* file : {"Plant.qzw", "Plant.pcf"}) EXPECT_TRUE(Exists(file)) << file;
+  EXPECT_FALSE(sheet->document->IsModified());
+  EXPECT_EQ(shown_.size(), 1u);
+}
+
+// The sample's sheet file deleted: a double click on its node says which file is
+// missing, in a box, and opens no document.
+TEST_F(FrameSheetFilesWindowTest, ASheetWhoseFileIsGoneIsToldByItsFileAndNotOpened) {
+  ASSERT_FALSE(OpenSample("counter").empty());
+  WorkspaceItem* sheet = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(fs::remove(sheet->filePath));
+  QTest::mouseDClick(frame_->windowHandle(), Qt::LeftButton, {}, LabelOf(sheet->treeNode));
+  EXPECT_TRUE(qztest::PumpUntil([this] { return !shown_.empty(); }));
+  EXPECT_EQ(shown_, std::vector<std::string>{"Document " + sheet->filePath +
+                                             " is not accessible or no longer exists.\nNo documents will be opened"});
+  QApplication::processEvents();
+  EXPECT_EQ(sheet->document, nullptr);
+  EXPECT_TRUE(frame_->GetDocuments().empty());
+}
+
+// A workspace file that holds a sheet whose file is main.dfb (as one made before the
+// names were refused), opened and built with F5: the Build tab holds one error, which
+// names the sheet, and the summary; nothing was compiled, assembled or linked.
+TEST_F(FrameSheetFilesWindowTest, F5OnASheetNamedMainEndsInOneMessageNamingIt) {
+  const std::string workspace = CopySample("counter");
+  const std::string folder = fs::path(workspace).parent_path().string() + "/";
+  ASSERT_TRUE(frame_->OpenWorkspace(workspace));
+  WorkspaceManager& model = GetWorkspaceManager();
+  const std::string sample = model.GetItemByType(WSITEM_SHEET)->filePath;
+  fs::copy_file(sample, folder + "main.dfb");
+  ASSERT_EQ(model.AddSheetItem(nullptr, model.GetItemByType(WSITEM_SOURCE_FOLDER)->treeNode, "main",
+                               (folder + "main.dfb").c_str(), folder.c_str(), nullptr, model.GetNewDocumentId(),
+                               kSheetTemplate),
+            1);
+  ASSERT_EQ(SaveWorkspace(workspace.c_str()), 1);
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdCloseWorkspace));
+  ASSERT_TRUE(frame_->OpenWorkspace(workspace));
+  ASSERT_NE(SheetNamed("main"), nullptr);
+
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_F5);
+  const auto said = [this] { return frame_->GetOutputPane()->BuildWindow().GetAllText(); };
+  ASSERT_TRUE(qztest::PumpFor(60000, [&] {
+    return said().find("Compiling with") != std::string::npos && !RunningProcessMask_AnyOf(RUNNING_BUILD);
+  })) << said();
+  const std::string build = said();
+  const std::size_t error = build.find("ERROR");
+  ASSERT_NE(error, std::string::npos) << build;
+  EXPECT_EQ(build.find("ERROR", error + 1), std::string::npos) << build;
+  EXPECT_NE(
+      build.find("The sheet \"main\" cannot be built: its file " + folder + "main.dfb would be compiled to main.asm"),
+      std::string::npos)
+      << build;
+  EXPECT_NE(build.find("Compiling with 0 Warnings and 1 Errors"), std::string::npos) << build;
+  EXPECT_EQ(build.find("Processing"), std::string::npos) << build;
+  for (const char* made : {"Out", "Lst", "link.cmd"}) EXPECT_FALSE(fs::exists(folder + made)) << made;
+  EXPECT_TRUE(shown_.empty());
+}
+
+}  // namespace
