@@ -1,11 +1,11 @@
 // The simulated controller answering the link: the binary frame family over UDP
 // (the controller's port on a loopback address; each datagram parsed on its own)
 // or over a pseudo-terminal (the server holds the master in raw mode, the link
-// opens the slave). While the board
-// runs, the emulated CPU runs its cycle at a steady rate (CyclePacer) with the system
-// tick on the steady clock (SystemTick), so the program keeps the wall clock's time;
-// the link is served between cycles, and the board holds still for WithDevice there
-// only. Otherwise the server thread serves the link alone.
+// opens the slave). While the board runs, the emulated CPU runs its cycle at a steady
+// rate (CyclePacer) with the system tick on the steady clock (SystemTick), so the
+// program keeps the wall clock's time; the link is served between cycles, and the
+// board holds still for WithDevice there only. Otherwise the server thread serves the
+// link alone.
 //
 // Faults can be injected per direction with a seed: a lost datagram or write,
 // a single flipped bit, a delay; the pty's output can be paced at a line rate.
