@@ -16,6 +16,7 @@
 #include "data/SampleSheets.h"
 #include "plclink/CommandTable.h"
 #include "plclink/Link.h"
+#include "plclink/plclink.h"
 #include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "tests/IoWords.h"
@@ -38,19 +39,6 @@ const SampleSheet kOnDelay = {"Main",
 constexpr auto kPreset = milliseconds(2000);
 constexpr uint16_t kStation = 1;
 
-// The link's commands by code, for device 'G' (frames over UDP).
-enum Command : uint8_t {
-  kConnect = 4,
-  kErase = 7,
-  kDownload = 8,
-  kRun = 9,
-  kStop = 10,
-  kMakeImage = 18,
-  kWriteWords = 19,
-  kReadWords = 21,
-  kCycleStatistics = 42
-};
-
 // The IDE's side of the link to the link program on the loopback address.
 class LinkClient {
  public:
@@ -63,15 +51,15 @@ class LinkClient {
     link_.udp.SetRemoteAddress("127.0.0.1");
   }
 
-  tagPLCLINK Request(uint8_t command) const {
+  tagPLCLINK Request(PlcCommand command) const {
     tagPLCLINK r{};
-    r.command = command;
+    r.command = static_cast<uint8_t>(command);
     r.device = 'G';
     r.station = kStation;
     return r;
   }
   int Send(tagPLCLINK& r, const tagDEVICE_INFO* info = nullptr) { return plclink::RunCommand(link_, r, info); }
-  int Send(uint8_t command) {
+  int Send(PlcCommand command) {
     tagPLCLINK r = Request(command);
     return Send(r);
   }
@@ -79,15 +67,15 @@ class LinkClient {
   // The program information block put into the image as the IDE's build does, then
   // erase and download.
   int Download(const std::string& hex) {
-    tagPLCLINK image = Request(kMakeImage);
+    tagPLCLINK image = Request(PlcCommand::kMakeImage);
     std::snprintf(image.filePath, sizeof image.filePath, "%s", hex.c_str());
     tagDEVICE_INFO info{};
     info.patchFlag = 'Y';
     std::strcpy(info.patchKind, "3");
     std::strcpy(info.patchOffset, "8");
     if (const int result = Send(image, &info); result != 0) return result;
-    if (const int result = Send(kErase); result != 0) return result;
-    tagPLCLINK download = Request(kDownload);
+    if (const int result = Send(PlcCommand::kErase); result != 0) return result;
+    tagPLCLINK download = Request(PlcCommand::kDownload);
     std::strcpy(download.filePath, image.filePath);
     download.address = 0x50000;
     return Send(download);
@@ -95,7 +83,7 @@ class LinkClient {
 
   int WriteWord(uint16_t number, uint16_t value) {
     uint16_t mask = 0xFFFF;
-    tagPLCLINK r = Request(kWriteWords);
+    tagPLCLINK r = Request(PlcCommand::kWriteWords);
     r.wordAddress = number;
     r.count = 1;
     r.buffer = &value;
@@ -106,7 +94,7 @@ class LinkClient {
   // -1 when the link failed.
   int ReadWord(uint16_t number) {
     uint16_t value[128] = {};
-    tagPLCLINK r = Request(kReadWords);
+    tagPLCLINK r = Request(PlcCommand::kReadWords);
     r.wordAddress = number;
     r.count = 1;
     r.buffer = value;
@@ -116,7 +104,7 @@ class LinkClient {
   // The cycles done and the average cycle rate the controller tells; false when the
   // link failed.
   bool CycleFigures(uint32_t& cycles, uint32_t& average) {
-    tagPLCLINK r = Request(kCycleStatistics);
+    tagPLCLINK r = Request(PlcCommand::kReadCycleStatistics);
     r.status.statistics.kind = 3;
     if (Send(r) != 0) return false;
     cycles = r.status.statistics.values[0];
@@ -140,7 +128,7 @@ class LinkTimeRun : public ::testing::Test {
     ASSERT_TRUE(program_->Build(run)) << program_->Messages();
     ASSERT_NE(controller_.Port(), 0) << controller_.FirstLine();
     client_ = std::make_unique<LinkClient>(controller_.Port());
-    ASSERT_EQ(client_->Send(kConnect), 0);
+    ASSERT_EQ(client_->Send(PlcCommand::kConnect), 0);
     ASSERT_EQ(client_->Download(program_->Image() + ".hex"), 0);
   }
 
@@ -156,7 +144,7 @@ class LinkTimeRun : public ::testing::Test {
 // takes its preset within 15 %. The cycles meanwhile run at a steady rate far below
 // what the host could run, and the average rate told is the one counted.
 TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
-  ASSERT_EQ(client_->Send(kRun), 0);
+  ASSERT_EQ(client_->Send(PlcCommand::kRun), 0);
   uint32_t cyclesBefore = 0, average = 0;
   ASSERT_TRUE(client_->CycleFigures(cyclesBefore, average));
   const Clock::time_point countedFrom = Clock::now();
@@ -192,7 +180,7 @@ TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
   EXPECT_GE(average, counted * 0.85);
   EXPECT_LE(average, counted * 1.15);
   EXPECT_EQ(client_->WriteWord(kInputs, 0), 0);
-  EXPECT_EQ(client_->Send(kStop), 0);
+  EXPECT_EQ(client_->Send(PlcCommand::kStop), 0);
 }
 
 }  // namespace
