@@ -81,7 +81,8 @@ class Firmware {
 
   uint16_t Tick() const;
   void SetTick(uint16_t value);
-  // Ticks the counter advances at the end of each cycle.
+  // Ticks the counter advances at the end of each cycle (0: it moves only when set,
+  // as the link's controller sets it from the clock).
   void SetTicksPerCycle(uint16_t ticks) { ticksPerCycle_ = ticks; }
 
   // A program start: house-keeping will answer 'R' until `cycles` cycles have

@@ -396,10 +396,10 @@ std::vector<Bytes> LinkDevice::ReadTimers(const LinkFrame& f) {
   Put32(reply, U32(d, 0));
   const char sub = d.size() > 4 ? static_cast<char>(d[4]) : 0;
   if (sub == 'C') {
+    // The stored record (at most kWeekTimerSize bytes), zero-filled to its size.
     const auto timer = weekTimers_.find(U16(d, 6));
-    Bytes record = timer == weekTimers_.end() ? Bytes{} : timer->second;
-    record.resize(kWeekTimerSize, 0);
-    reply.insert(reply.end(), record.begin(), record.end());
+    reply.resize(4 + kWeekTimerSize, 0);
+    if (timer != weekTimers_.end()) std::copy(timer->second.begin(), timer->second.end(), reply.begin() + 4);
   } else if (sub == 'F') {
     reply.insert(reply.end(), {'F', 0, 0});
     Put16(reply, 2);

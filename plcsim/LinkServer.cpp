@@ -10,8 +10,8 @@
 
 namespace plcsim {
 
-LinkServer::LinkServer(Simulator& sim, LinkServerOptions options)
-    : sim_(sim), options_(options), rng_(options.seed), device_(sim) {}
+LinkServer::LinkServer(Simulator& sim, LinkServerOptions options, const platform::SteadyClock& clock)
+    : sim_(sim), options_(options), clock_(clock), rng_(options.seed), device_(sim, clock) {}
 
 LinkServer::~LinkServer() {
   Stop();
@@ -179,20 +179,43 @@ bool LinkServer::ServePty(int waitMs) {
   return true;
 }
 
+// The board is held (the device's lock taken) while a cycle runs and let go between
+// cycles, where the link is served. The tick the next cycle sees is set when it is due.
 void LinkServer::RunProgram() {
-  sim_.Bios().OnCycleEnd([this](uint32_t) {
-    ServeOnce(0);
-    const bool keepRunning = !stop_.load() && WithDevice([](LinkDevice& d) { return d.RunState() == 'R'; });
-    if (!keepRunning) sim_.Bios().StartRun(0);
+  Firmware& bios = sim_.Bios();
+  bios.SetTicksPerCycle(0);
+  std::unique_lock board(mutex_);
+  tick_.Start(bios.Tick(), clock_.Now());
+  pacer_.Start(clock_.Now());
+  bios.OnCycleEnd([this, &bios, &board](uint32_t) {
+    const CyclePacer::time_point due = pacer_.Next(clock_.Now());
+    board.unlock();
+    const bool keepRunning = ServeUntil(due);
+    board.lock();
+    if (keepRunning)
+      bios.SetTick(tick_.Next(clock_.Now()));
+    else
+      bios.StartRun(0);
   });
   const RunReport report = sim_.Run(UINT32_MAX, UINT64_MAX);
-  sim_.Bios().OnCycleEnd(nullptr);
-  if (report.outcome != RunReport::Stopped) WithDevice([](LinkDevice& d) { d.Halt(); });
+  bios.OnCycleEnd(nullptr);
+  if (report.outcome != RunReport::Stopped) device_.Halt();
+}
+
+bool LinkServer::ServeUntil(CyclePacer::time_point due) {
+  int waitMs = 0;
+  for (;;) {
+    ServeOnce(waitMs);
+    if (stop_.load() || WithDevice([](LinkDevice& d) { return d.RunState() != 'R'; })) return false;
+    const auto left = due - clock_.Now();
+    if (left <= CyclePacer::duration::zero()) return true;
+    waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  }
 }
 
 void LinkServer::Loop() {
   while (!stop_.load()) {
-    ServeOnce(2);
+    ServeOnce(20);
     if (WithDevice([](LinkDevice& d) { return d.RunState() == 'R'; })) RunProgram();
   }
 }

@@ -1,9 +1,11 @@
 // The simulated controller answering the link: the binary frame family over UDP
 // (the controller's port on a loopback address; each datagram parsed on its own)
 // or over a pseudo-terminal (the server holds the master in raw mode, the link
-// opens the slave). While the board
-// runs, the emulated CPU runs its cycle continuously and the link is served at the
-// end of every cycle; otherwise the server thread serves it alone.
+// opens the slave). While the board runs, the emulated CPU runs its cycle at a steady
+// rate (CyclePacer) with the system tick on the steady clock (SystemTick), so the
+// program keeps the wall clock's time; the link is served between cycles, and the
+// board holds still for WithDevice there only. Otherwise the server thread serves the
+// link alone.
 //
 // Faults can be injected per direction with a seed: a lost datagram or write,
 // a single flipped bit, a delay; the pty's output can be paced at a line rate.
@@ -18,8 +20,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/SteadyClock.h"
 #include "platform/UdpSocket.h"
+#include "plcsim/CyclePacer.h"
 #include "plcsim/LinkDevice.h"
+#include "plcsim/SystemTick.h"
 
 namespace plcsim {
 
@@ -47,7 +52,9 @@ struct LinkServerOptions {
 
 class LinkServer {
  public:
-  LinkServer(Simulator& sim, LinkServerOptions options = {});
+  // The board's cycles, tick and clock read `clock`.
+  LinkServer(Simulator& sim, LinkServerOptions options = {},
+             const platform::SteadyClock& clock = platform::SystemSteadyClock());
   ~LinkServer();
   LinkServer(const LinkServer&) = delete;
   LinkServer& operator=(const LinkServer&) = delete;
@@ -91,12 +98,17 @@ class LinkServer {
   // type): false when the bytes are lost.
   bool Inject(const LinkFaults& faults, int& seen, Bytes& bytes);
   void RunProgram();
+  // Serves the link until `due` (at least once): false when the program is to stop.
+  bool ServeUntil(CyclePacer::time_point due);
   // Holds the thread until `bytes` more bytes have had their time on the line at
   // `baud` (none at 0).
   void Pace(std::chrono::steady_clock::time_point& lineFree, std::size_t bytes, uint32_t baud);
 
   Simulator& sim_;
   LinkServerOptions options_;
+  const platform::SteadyClock& clock_;
+  CyclePacer pacer_;
+  SystemTick tick_;
   int seenToBoard_ = 0;
   int seenFromBoard_ = 0;
   std::mt19937 rng_;

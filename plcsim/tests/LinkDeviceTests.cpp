@@ -2,7 +2,10 @@
 // rules by which a download is committed.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "commons/text/datetime.h"
 #include "platform/SteadyClock.h"
@@ -78,6 +81,20 @@ TEST(LinkFramesTest, MutatedRequestsAreParsedWithinBounds) {
   EXPECT_LE(device.WeekTimers(), LinkDevice::kWeekTimers);
 }
 
+// `image` (at least 264 bytes) with its program information block at 8 made whole:
+// the image's size, and the CRC of its bytes from 264 on.
+Bytes WithProgramBlock(Bytes image) {
+  const uint32_t size = static_cast<uint32_t>(image.size());
+  for (int k = 0; k < 4; ++k) image[14 + k] = static_cast<uint8_t>(size >> (8 * k));
+  uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 264; i < image.size(); ++i) {
+    crc ^= image[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  for (int k = 0; k < 4; ++k) image[8 + k] = static_cast<uint8_t>(crc >> (8 * k));
+  return image;
+}
+
 class CommitTest : public ::testing::Test {
  protected:
   // A 600-byte image with a valid program information block at 8.
@@ -88,15 +105,7 @@ class CommitTest : public ::testing::Test {
     image[1] = 0x01;
     image[2] = 0x05;
     image[3] = 0x00;
-    const uint32_t size = static_cast<uint32_t>(image.size());
-    for (int k = 0; k < 4; ++k) image[14 + k] = static_cast<uint8_t>(size >> (8 * k));
-    uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 264; i < image.size(); ++i) {
-      crc ^= image[i];
-      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    for (int k = 0; k < 4; ++k) image[8 + k] = static_cast<uint8_t>(crc >> (8 * k));
-    return image;
+    return WithProgramBlock(image);
   }
 
   uint8_t Send(const Bytes& frame) {
@@ -396,6 +405,93 @@ TEST_F(DatagramTest, EachDatagramIsParsedOnItsOwn) {
   for (const Case& c : cases) {
     for (const Bytes& datagram : c.datagrams) Send(datagram);
     EXPECT_EQ(AnsweredStations(), c.answered) << c.name;
+  }
+}
+
+// A steady clock that the test moves while the server's thread reads it.
+class SteppedClock : public platform::SteadyClock {
+ public:
+  time_point Now() const override { return time_point(duration(now_.load())); }
+  void Advance(std::chrono::milliseconds by) { now_ += std::chrono::duration_cast<duration>(by).count(); }
+
+ private:
+  std::atomic<duration::rep> now_{0};
+};
+
+// The server running a program on a clock the test moves: the cycles it has run and
+// the tick counter the last of them saw.
+class PacedRunTest : public ::testing::Test {
+ protected:
+  struct State {
+    uint32_t cycles;
+    uint16_t tick;
+    bool operator==(const State&) const = default;
+  };
+
+  void SetUp() override {
+    // The busy cycle's code (position-independent) behind the program information
+    // block, started at 0x50108.
+    const Bytes code = testprograms::BusyCycle(1).segments[0].bytes;
+    Bytes image(264, 0);
+    image[0] = 0x09;
+    image[1] = 0x01;
+    image[2] = 0x05;
+    image.insert(image.end(), code.begin() + 4, code.end());
+    image = WithProgramBlock(image);
+    ASSERT_TRUE(server.ListenUdp("127.0.0.1", 0));
+    server.Start();
+    const bool running = server.WithDevice([&](LinkDevice& d) {
+      d.Handle({0xCC, 1, 0, Bytes(24, 0)});
+      for (uint16_t n = 0; n * 240u < image.size(); ++n) {
+        const auto from = image.begin() + n * 240;
+        d.Handle({0xA1, 1, n, Bytes(from, from + std::min<std::ptrdiff_t>(240, image.end() - from))});
+      }
+      d.Handle({0xA5, 1, 0, {}});
+      d.Handle({0xD1, 1, 0, {'R', 0, 0, 0}});
+      return d.RunState() == 'R';
+    });
+    ASSERT_TRUE(running) << "the program was not stored";
+  }
+
+  // Read while the board holds still between cycles.
+  State Now() {
+    return server.WithDevice([&](LinkDevice&) { return State{sim.Bios().CyclesDone(), sim.Bios().Tick()}; });
+  }
+  // Waits for the server to have run `cycles` cycles, then a little longer for any
+  // cycle more that it should not run.
+  State After(uint32_t cycles) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Now().cycles < cycles && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return Now();
+  }
+
+  SteppedClock clock;
+  Simulator sim;
+  LinkServer server{sim, {}, clock};
+};
+
+// A cycle starts each 10 ms of the clock and the tick moves once each 50 ms of it,
+// whatever the host could run meanwhile; a stall's cycles are not made up but its
+// ticks are, one a cycle, up to a second of them.
+TEST_F(PacedRunTest, TheCycleAndTheTickFollowTheClock) {
+  EXPECT_EQ(After(1), (State{1, 0})) << "the first cycle runs at once, the next waits for its time";
+  const struct {
+    int advanceMs;
+    State after;
+  } kSteps[] = {
+      {10, {2, 0}},     {10, {3, 0}},   {10, {4, 0}},  {10, {5, 0}},  {10, {6, 1}},  // 50 ms: a tick
+      {5, {6, 1}},      {5, {7, 1}},                                                 // between cycles
+      {200, {9, 3}},                                                   // a stall: the late cycle and one at once
+      {10, {10, 4}},    {10, {11, 5}},  {10, {12, 5}}, {10, {13, 6}},  // its ticks made up
+      {5000, {15, 87}}, {10, {16, 88}},                                // a long stall: a second made up
+  };
+  int at = 0;
+  for (const auto& step : kSteps) {
+    at += step.advanceMs;
+    clock.Advance(std::chrono::milliseconds(step.advanceMs));
+    EXPECT_EQ(After(step.after.cycles), step.after) << "at " << at << " ms";
   }
 }
 

@@ -87,9 +87,10 @@ plcsim::tools::ToolCommandLine CommandLine(Settings& s) {
   return {"plcsim_link",
           "(--udp ADDRESS:PORT | --gateway ADDRESS:PORT:PARAMETER_PORT | --pty) [OPTION]...",
           "Runs the simulated controller and answers the controller link until it is stopped (Ctrl+C).\n"
-          "Its first line names the endpoint to connect to: \"udp: ADDRESS:PORT\",\n"
-          "\"gateway: ADDRESS:PORT:PARAMETER_PORT\" or \"pty: PATH\". Exit code 0 when stopped, 1 when the\n"
-          "endpoint cannot be opened, 2 for a bad command line.",
+          "A program it runs starts a cycle every 10 ms, and its system tick (50 ms) and clock follow the\n"
+          "wall clock, so its timers take their set time. Its first line names the endpoint to connect to:\n"
+          "\"udp: ADDRESS:PORT\", \"gateway: ADDRESS:PORT:PARAMETER_PORT\" or \"pty: PATH\". Exit code 0\n"
+          "when stopped, 1 when the endpoint cannot be opened, 2 for a bad command line.",
           {{"--udp", "ADDRESS:PORT",
             "serves the frame link on that IPv4 address and UDP port (0 takes a free one);\n"
             "the IDE reaches it with the address and port of Project > Port..., LAN page",

@@ -1,0 +1,186 @@
+// The simulated controller's time against the wall clock: a sheet with an on-delay
+// timer of T#2S, built like the IDE's build makes it, downloaded over the controller
+// link to the simulated controller's link program, run, its input forced through the
+// link and its output read through it until the timer answers. The timer takes its
+// two seconds of the wall clock, and the program's cycle runs at a steady rate that
+// the cycle statistics tell as it is.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "commons/os/LinkControllerChild.h"
+#include "data/SampleSheets.h"
+#include "plclink/CommandTable.h"
+#include "plclink/Link.h"
+#include "plclink/plclink.h"
+#include "qzstudio/schemaeditor/SchemaEditor.h"
+#include "symengine/libraryv200/LibraryV200.h"
+#include "tests/IoWords.h"
+#include "tests/SheetProgram.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+// %QX80.0 = TON(%IX0.0, T#2S).Q
+const SampleSheet kOnDelay = {"Main",
+                              {{"INPUT", "%IX0.0", 0, 32},       // 0
+                               {"TON", "T1", 120, 32},           // 1
+                               {"IDENT32", "T#2S", 48, 56},      // 2
+                               {"OUTPUT", "%QX80.0", 280, 32}},  // 3
+                              {{0, "OUT", 1, "IN", 0}, {2, "OUT", 1, "PT", 104}, {1, "Q", 3, "IN", 0}}};
+
+constexpr auto kPreset = milliseconds(2000);
+constexpr uint16_t kStation = 1;
+
+// The IDE's side of the link to the link program on the loopback address.
+class LinkClient {
+ public:
+  explicit LinkClient(uint16_t port) {
+    plclink::UdpPorts ports;
+    ports.localAddress = "127.0.0.1";
+    ports.frameFirst = ports.frameSecond = 0;
+    ports.frameRemote = port;
+    link_.udp.SetPorts(ports);
+    link_.udp.SetRemoteAddress("127.0.0.1");
+  }
+
+  tagPLCLINK Request(PlcCommand command) const {
+    tagPLCLINK r{};
+    r.command = static_cast<uint8_t>(command);
+    r.device = 'G';
+    r.station = kStation;
+    return r;
+  }
+  int Send(tagPLCLINK& r, const tagDEVICE_INFO* info = nullptr) { return plclink::RunCommand(link_, r, info); }
+  int Send(PlcCommand command) {
+    tagPLCLINK r = Request(command);
+    return Send(r);
+  }
+
+  // The program information block put into the image as the IDE's build does, then
+  // erase and download.
+  int Download(const std::string& hex) {
+    tagPLCLINK image = Request(PlcCommand::kMakeImage);
+    std::snprintf(image.filePath, sizeof image.filePath, "%s", hex.c_str());
+    tagDEVICE_INFO info{};
+    info.patchFlag = 'Y';
+    std::strcpy(info.patchKind, "3");
+    std::strcpy(info.patchOffset, "8");
+    if (const int result = Send(image, &info); result != 0) return result;
+    if (const int result = Send(PlcCommand::kErase); result != 0) return result;
+    tagPLCLINK download = Request(PlcCommand::kDownload);
+    std::strcpy(download.filePath, image.filePath);
+    download.address = 0x50000;
+    return Send(download);
+  }
+
+  int WriteWord(uint16_t number, uint16_t value) {
+    uint16_t mask = 0xFFFF;
+    tagPLCLINK r = Request(PlcCommand::kWriteWords);
+    r.wordAddress = number;
+    r.count = 1;
+    r.buffer = &value;
+    r.buffer2 = &mask;
+    return Send(r);
+  }
+
+  // -1 when the link failed.
+  int ReadWord(uint16_t number) {
+    uint16_t value[128] = {};
+    tagPLCLINK r = Request(PlcCommand::kReadWords);
+    r.wordAddress = number;
+    r.count = 1;
+    r.buffer = value;
+    return Send(r) == 0 ? value[0] : -1;
+  }
+
+  // The cycles done and the average cycle rate the controller tells; false when the
+  // link failed.
+  bool CycleFigures(uint32_t& cycles, uint32_t& average) {
+    tagPLCLINK r = Request(PlcCommand::kReadCycleStatistics);
+    r.status.statistics.kind = 3;
+    if (Send(r) != 0) return false;
+    cycles = r.status.statistics.values[0];
+    average = r.status.statistics.values[3];
+    return true;
+  }
+
+ private:
+  plclink::Link link_;
+};
+
+class LinkTimeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(library_.Load(QZ_STDLIB_SLX, 0, 0), LibraryV200::kLoadOk);
+    program_ = std::make_unique<SheetProgram>(library_, "Kestrel");
+    SchemaEditor sheet;
+    ASSERT_TRUE(SampleSheets::Build(kOnDelay, library_, sheet));
+    ASSERT_TRUE(program_->Compile(sheet, kOnDelay.name, 1)) << program_->Messages();
+    qztest::ControllerRun run;
+    ASSERT_TRUE(program_->Build(run)) << program_->Messages();
+    ASSERT_NE(controller_.Port(), 0) << controller_.FirstLine();
+    client_ = std::make_unique<LinkClient>(controller_.Port());
+    ASSERT_EQ(client_->Send(PlcCommand::kConnect), 0);
+    ASSERT_EQ(client_->Download(program_->Image() + ".hex"), 0);
+  }
+
+  LibraryV200 library_;
+  std::unique_ptr<SheetProgram> program_;
+  LinkControllerChild controller_{PLCSIM_LINK, {"--udp", "127.0.0.1:0"}};
+  std::unique_ptr<LinkClient> client_;
+};
+
+// The input forced on, the output read until it comes on: the true moment of each
+// lies between the sending of a request and its reply, so the timer's time lies
+// between the two bounds measured here, however the scheduler delays either side. It
+// takes its preset within 15 %. The cycles meanwhile run at a steady rate far below
+// what the host could run, and the average rate told is the one counted.
+TEST_F(LinkTimeRun, AnOnDelayTakesItsPresetOfTheWallClock) {
+  ASSERT_EQ(client_->Send(PlcCommand::kRun), 0);
+  uint32_t cyclesBefore = 0, average = 0;
+  ASSERT_TRUE(client_->CycleFigures(cyclesBefore, average));
+  const Clock::time_point countedFrom = Clock::now();
+  ASSERT_EQ(client_->ReadWord(kOutputs) & 1, 0) << "off while its input is";
+
+  const Clock::time_point forcing = Clock::now();
+  ASSERT_EQ(client_->WriteWord(kInputs, 1), 0);
+  const Clock::time_point forced = Clock::now();
+  Clock::time_point lastOffAsked = forced, onSeen = forced;
+  for (;;) {
+    const Clock::time_point asked = Clock::now();
+    const int output = client_->ReadWord(kOutputs);
+    ASSERT_GE(output, 0) << "the link failed";
+    onSeen = Clock::now();
+    if (output & 1) break;
+    lastOffAsked = asked;
+    ASSERT_LT(onSeen - forcing, 3 * kPreset) << "the timer never answered";
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  const auto atLeast = duration_cast<milliseconds>(lastOffAsked - forced);
+  const auto atMost = duration_cast<milliseconds>(onSeen - forcing);
+  std::printf("T#2S answered after %lld to %lld ms of the wall clock\n", static_cast<long long>(atLeast.count()),
+              static_cast<long long>(atMost.count()));
+  EXPECT_GE(atMost, kPreset * 85 / 100) << "the timer answered early";
+  EXPECT_LE(atLeast, kPreset * 115 / 100) << "the timer answered late";
+
+  uint32_t cyclesAfter = 0;
+  ASSERT_TRUE(client_->CycleFigures(cyclesAfter, average));
+  const double seconds = std::chrono::duration<double>(Clock::now() - countedFrom).count();
+  const double counted = (cyclesAfter - cyclesBefore) / seconds;
+  std::printf("%.0f cycles a second counted, %u told\n", counted, average);
+  EXPECT_LE(counted, 1000.0) << "the cycle runs as fast as the host can run it";
+  EXPECT_GE(average, counted * 0.85);
+  EXPECT_LE(average, counted * 1.15);
+  EXPECT_EQ(client_->WriteWord(kInputs, 0), 0);
+  EXPECT_EQ(client_->Send(PlcCommand::kStop), 0);
+}
+
+}  // namespace
