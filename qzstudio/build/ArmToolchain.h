@@ -9,7 +9,8 @@
 // what it printed), then reported on the build thread, which turns the outcome into
 // the build's messages. The assembly of one source is such a plan of one or two
 // runs (AssemblyJob); its outputs are kept in the project's object cache and taken
-// back when the source and the command lines are the same again.
+// back when the source and the command lines are the same again and the kept bytes
+// pass their check.
 #pragma once
 
 #include <chrono>
@@ -149,7 +150,7 @@ AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolc
 // run when one cannot be). Safe on any thread.
 void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache, bool takeBack = true);
 // The outcomes as messages: 1 with the last run's exit code in `exitCode` (0 when
-// restored), 0 when a pipe could not be made.
+// taken back), 0 when a pipe could not be made.
 int ArmBuild_ReportAssembly(BuildContext& context, const AssemblyJob& job, uint32_t& exitCode);
 // The assembly's result for the build: false after a run without a pipe (-5) or a
 // non-zero exit code, each followed by the common abort error and fresh counts. An
