@@ -234,10 +234,14 @@ void PrepareFolders(BuildContext& context) {
   context.errorCount = context.warningCount = context.messageCount = 0;
 }
 
-// Finishes the build's assemblies on every way out of the build.
+// Finishes the build's assemblies, and forgets what it took back from its kept
+// outputs, on every way out of the build.
 struct AssemblyScope {
   explicit AssemblyScope(BuildContext& c) : context(c) {}
-  ~AssemblyScope() { ArmBuild_FinishAssemblies(context); }
+  ~AssemblyScope() {
+    ArmBuild_FinishAssemblies(context);
+    context.keptTakes.reset();
+  }
   AssemblyScope(const AssemblyScope&) = delete;
   AssemblyScope& operator=(const AssemblyScope&) = delete;
   BuildContext& context;

@@ -264,25 +264,41 @@ int ArmBuild_ReportRun(BuildContext& context, const ToolRun& run, const ToolRunO
   return 1;
 }
 
-int ArmBuild_RunKeptProgram(BuildContext& context, ArmTool tool, const KeptRunPlan& plan, const kQC_String& folder,
-                            uint32_t& exitCode) {
-  const ToolRun run =
+namespace {
+
+// A run of ld or objcopy under the cache: the entry its outputs came back from
+// (`taken`), or its outcome.
+struct KeptRun {
+  ToolRun run;
+  ToolRunOutcome outcome;
+  std::string taken;
+};
+
+KeptRun RunKept(BuildContext& context, ArmTool tool, const KeptRunPlan& plan, const kQC_String& folder, bool takeBack) {
+  KeptRun kept;
+  kept.run =
       ArmBuild_DescribeRun(context, context.config.toolchainFolder, tool, plan.argumentsWriting(plan.outputs), folder);
+  const ToolRun& run = kept.run;
   const ObjectCache cache = ArmBuild_ObjectCache(context);
   std::string key;
   if (!cache.IsEnabled() || !InputsKey(run, plan.inputs, key)) {
-    return ArmBuild_ReportRun(context, run, ArmBuild_Execute(run), exitCode);
+    kept.outcome = ArmBuild_Execute(run);
+    return kept;
   }
   const std::string_view slot(key.data(), key.find('\0'));
-  if (cache.Restore(slot, key, plan.outputs)) {
-    exitCode = 0;
-    return 1;
+  if (takeBack && cache.Restore(slot, key, plan.outputs)) {
+    kept.taken = cache.EntryPath(slot);
+    return kept;
   }
   StagedOutputs staged(plan.outputs);
-  if (!staged.IsReady()) return ArmBuild_ReportRun(context, run, ArmBuild_Execute(run), exitCode);
+  if (!staged.IsReady()) {
+    kept.outcome = ArmBuild_Execute(run);
+    return kept;
+  }
   ToolRun stagedRun = run;
   stagedRun.arguments = plan.argumentsWriting(staged.Paths());
-  ToolRunOutcome outcome = ArmBuild_Execute(stagedRun);
+  kept.outcome = ArmBuild_Execute(stagedRun);
+  ToolRunOutcome& outcome = kept.outcome;
   for (ToolLine& line : outcome.lines) line.text = staged.AsTargets(line.text);
   if (!outcome.pipeFailed && outcome.exitCode == 0 && !NameTargetsInside(staged)) {
     outcome.fault = platform::Format("%s could not be rewritten", plan.outputs[0]);
@@ -294,7 +310,60 @@ int ArmBuild_RunKeptProgram(BuildContext& context, ArmTool tool, const KeptRunPl
   if (!staged.PutInPlace() && !outcome.pipeFailed) {
     outcome.fault = platform::Format("%s could not be put in place", plan.outputs[0]);
   }
-  return ArmBuild_ReportRun(context, run, outcome, exitCode);
+  return kept;
+}
+
+int ReportKept(BuildContext& context, const KeptRun& kept, uint32_t& exitCode) {
+  if (!kept.taken.empty() && context.keptTakes != nullptr) context.keptTakes->entries.push_back(kept.taken);
+  return ArmBuild_ReportRun(context, kept.run, kept.outcome, exitCode);
+}
+
+// Drops the entries the build took back and makes their outputs again, the
+// assemblies first, then the link; false when one of them failed (its messages say
+// why).
+bool MakeTakenAgain(BuildContext& context, ArmTool failed) {
+  KeptTakes& takes = *context.keptTakes;
+  CompilerMessagePushInfo(platform::Format("%s failed on kept outputs: they are dropped and the tools run again\n",
+                                           failed == ArmTool::Ld ? "The link" : "The HEX conversion")
+                              .c_str());
+  for (const std::string& entry : takes.entries) platform::RemoveFile(entry);
+  takes.entries.clear();
+  const std::vector<std::function<bool(BuildContext&)>> assemblies = std::move(takes.assemblies);
+  takes.assemblies.clear();
+  for (const auto& assemble : assemblies) {
+    if (!assemble(context)) return false;
+  }
+  return !takes.link || takes.link(context);
+}
+
+// The assembly taken back, noted with its run without the cache.
+void NoteTaken(BuildContext& context, const AssemblyJob& job) {
+  if (job.taken.empty() || context.keptTakes == nullptr) return;
+  context.keptTakes->entries.push_back(job.taken);
+  context.keptTakes->assemblies.push_back([job](BuildContext& again) {
+    AssemblyJob fresh = job;
+    fresh.taken.clear();
+    ArmBuild_RunAssembly(fresh, ArmBuild_AssemblyCache(again, fresh), false);
+    return ArmBuild_FinishAssembly(again, fresh);
+  });
+}
+
+}  // namespace
+
+int ArmBuild_RunKeptProgram(BuildContext& context, ArmTool tool, const KeptRunPlan& plan, const kQC_String& folder,
+                            uint32_t& exitCode) {
+  KeptRun kept = RunKept(context, tool, plan, folder, true);
+  const bool retry = !kept.outcome.Clean() && !kept.outcome.pipeFailed && context.keptTakes != nullptr &&
+                     !context.keptTakes->entries.empty();
+  if (retry) {
+    context.toolTime += kept.outcome.time;
+    if (!MakeTakenAgain(context, tool)) {
+      exitCode = 1;
+      return 1;
+    }
+    kept = RunKept(context, tool, plan, folder, false);
+  }
+  return ReportKept(context, kept, exitCode);
 }
 
 int ArmBuild_RunProgram(BuildContext& context, const kQC_String& toolchainFolder, ArmTool tool,
@@ -358,13 +427,13 @@ AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolc
   return job;
 }
 
-void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache) {
+void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache, bool takeBack) {
   if (job.runs.empty()) return;
   std::string key;
   const bool cached = cache.IsEnabled() && AssemblyKey(job, key);
   const std::string_view slot(key.data(), cached ? key.find('\0') : 0);
-  if (cached && cache.Restore(slot, key, job.outputs)) {
-    job.restored = true;
+  if (cached && takeBack && cache.Restore(slot, key, job.outputs)) {
+    job.taken = cache.EntryPath(slot);
     return;
   }
   StagedOutputs staged(job.outputs);
@@ -390,6 +459,7 @@ int ArmBuild_ReportAssembly(BuildContext& context, const AssemblyJob& job, uint3
 }
 
 bool ArmBuild_FinishAssembly(BuildContext& context, const AssemblyJob& job) {
+  NoteTaken(context, job);
   uint32_t exitCode = 0;
   if (ArmBuild_ReportAssembly(context, job, exitCode) == 0) {
     RaiseError(kInternal, 1, 1, __FILE__, __LINE__, nullptr);
@@ -464,8 +534,16 @@ int ArmBuild_Link(const kQC_String& image, const kQC_String& map, BuildContext& 
                             scriptPath);
   };
   uint32_t exitCode = 0;
-  if (ArmBuild_RunKeptProgram(context, ArmTool::Ld, plan, context.workspaceFolder, exitCode) == 0) return 0;
-  return exitCode == 0 ? 1 : 0;
+  const kQC_String folder = context.workspaceFolder;
+  if (ArmBuild_RunKeptProgram(context, ArmTool::Ld, plan, folder, exitCode) == 0 || exitCode != 0) return 0;
+  if (context.keptTakes != nullptr) {
+    context.keptTakes->link = [plan, folder](BuildContext& again) {
+      const KeptRun fresh = RunKept(again, ArmTool::Ld, plan, folder, false);
+      uint32_t code = 0;
+      return ArmBuild_ReportRun(again, fresh.run, fresh.outcome, code) == 1 && code == 0;
+    };
+  }
+  return 1;
 }
 
 int ArmBuild_MakeHex(const kQC_String& hex, const kQC_String& image, BuildContext& context) {

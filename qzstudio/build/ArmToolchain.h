@@ -9,7 +9,8 @@
 // what it printed), then reported on the build thread, which turns the outcome into
 // the build's messages. The assembly of one source is such a plan of one or two
 // runs (AssemblyJob); its outputs are kept in the project's object cache and taken
-// back when the source and the command lines are the same again.
+// back when the source and the command lines are the same again and the kept bytes
+// pass their check.
 #pragma once
 
 #include <chrono>
@@ -89,10 +90,28 @@ struct KeptRunPlan {
   std::function<std::string(const std::vector<std::string>&)> argumentsWriting;
 };
 
+// What a build took back from its kept outputs, and how to make those outputs again.
+// A kept output that passed its check can still be one the tools would not write now
+// (kept by an older toolchain, say): when a link or a HEX conversion of the build
+// fails after a take-back, the build drops the entries it took back, makes their
+// outputs again (the assemblies, then the link) and runs the failed tool once more.
+struct KeptTakes {
+  std::vector<std::string> entries;  // the entry files taken back, in order
+  // The assemblies taken back, each run again without the cache and reported; false
+  // when it failed.
+  std::vector<std::function<bool(BuildContext&)>> assemblies;
+  // The build's link, once it linked, run again without the cache and reported; false
+  // when it failed.
+  std::function<bool(BuildContext&)> link;
+};
+
 // Runs and reports a tool of the configured toolchain as ArmBuild_RunProgram does,
 // unless the cache holds the outputs of the same command line on the same input
 // bytes: then they are put back and nothing runs (exit code 0). A run is staged
-// beside its targets and kept only when it printed nothing and ended with 0.
+// beside its targets and kept only when it printed nothing and ended with 0. When
+// the run fails (not for want of a pipe) after the build took kept outputs back,
+// the build makes them again and this run is made once more without the cache: only
+// that run is reported.
 int ArmBuild_RunKeptProgram(BuildContext& context, ArmTool tool, const KeptRunPlan& plan, const kQC_String& folder,
                             uint32_t& exitCode);
 
@@ -113,7 +132,7 @@ struct AssemblyJob {
   std::vector<std::string> outputs;
   // The runs as they write the outputs at other paths (in the order of `outputs`).
   std::function<std::vector<ToolRun>(const std::vector<std::string>&)> runsWriting;
-  bool restored = false;
+  std::string taken;  // the kept entry the outputs came back from; empty when the runs ran
   // A source of the library-objects folder (the start-up file): the same for every
   // project, so it is kept in that folder's cache, keyed without the working folder
   // (every path of its runs is whole).
@@ -125,16 +144,17 @@ struct AssemblyJob {
 AssemblyJob ArmBuild_PlanAssembly(BuildContext& context, const kQC_String& toolchainFolder,
                                   const kQC_String& workingFolder, const kQC_String& source, const kQC_String& object,
                                   const kQC_String& listing);
-// Takes the outputs back from the cache, or runs the tools (stopping at a run without
-// a pipe) with the outputs staged beside their targets, keeps the outputs of clean runs
-// and puts them in place (a fault of the last run when one cannot be). Safe on any
-// thread.
-void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache);
+// Takes the outputs back from the cache (unless `takeBack` is false), or runs the
+// tools (stopping at a run without a pipe) with the outputs staged beside their
+// targets, keeps the outputs of clean runs and puts them in place (a fault of the last
+// run when one cannot be). Safe on any thread.
+void ArmBuild_RunAssembly(AssemblyJob& job, const ObjectCache& cache, bool takeBack = true);
 // The outcomes as messages: 1 with the last run's exit code in `exitCode` (0 when
-// restored), 0 when a pipe could not be made.
+// taken back), 0 when a pipe could not be made.
 int ArmBuild_ReportAssembly(BuildContext& context, const AssemblyJob& job, uint32_t& exitCode);
 // The assembly's result for the build: false after a run without a pipe (-5) or a
-// non-zero exit code, each followed by the common abort error and fresh counts.
+// non-zero exit code, each followed by the common abort error and fresh counts. An
+// assembly taken back is noted in the build's kept takes.
 bool ArmBuild_FinishAssembly(BuildContext& context, const AssemblyJob& job);
 // The cache of the context's object folder (none when the folder is not set or the
 // configuration keeps no objects).

@@ -17,6 +17,7 @@ bool AssemblyBatch::Finish(BuildContext& context) {
 
 void ArmBuild_StartAssemblies(BuildContext& context) {
   context.assemblies = std::make_shared<AssemblyBatch>(context.config.toolRuns);
+  context.keptTakes = std::make_shared<KeptTakes>();
 }
 
 bool ArmBuild_FinishAssemblies(BuildContext& context) {

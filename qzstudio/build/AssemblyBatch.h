@@ -25,7 +25,8 @@ class AssemblyBatch {
   ToolRunQueue queue_;  // last: its threads end before the jobs go
 };
 
-// Starts the context's batch for a build.
+// Starts the context's batch for a build, and its record of kept outputs taken back
+// (which the build drops when it ends).
 void ArmBuild_StartAssemblies(BuildContext& context);
 // Finishes and drops the context's batch; true when there was none or none failed.
 bool ArmBuild_FinishAssemblies(BuildContext& context);

@@ -47,6 +47,7 @@ struct BuildConfiguration {
 };
 
 class AssemblyBatch;
+struct KeptTakes;
 
 // Code and data usage of a good link, in per cent.
 struct BuildUsage {
@@ -81,6 +82,8 @@ struct BuildContext {
   std::function<void(const BuildUsage&)> usageSink;
   // The assemblies of the running build, run side by side (none outside a build).
   std::shared_ptr<AssemblyBatch> assemblies;
+  // What the running build took back from its kept outputs (none outside a build).
+  std::shared_ptr<KeptTakes> keptTakes;
 };
 
 // The one context of the program.

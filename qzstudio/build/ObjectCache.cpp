@@ -1,6 +1,5 @@
 #include "qzstudio/build/ObjectCache.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include "platform/File.h"
@@ -8,7 +7,11 @@
 
 namespace {
 
-constexpr std::string_view kSignature = "QZRUN1\n";
+// The layout: this line, the key as a block, then each output as a line of the 16
+// lower-case hexadecimal digits of its check value and a block. A block is its length
+// in decimal without leading zeros, a line end and its bytes.
+constexpr std::string_view kSignature = "QZRUN2\n";
+constexpr std::size_t kCheckDigits = 16;
 
 uint64_t Fnv1a(std::string_view text) {
   uint64_t hash = 0xCBF29CE484222325ull;
@@ -25,8 +28,7 @@ void AppendBlock(std::string& entry, std::string_view bytes) {
   entry += bytes;
 }
 
-// Takes one "<decimal length>\n<bytes>" block off the front of `rest` (the length
-// without leading zeros, as Compose writes it).
+// Takes one block off the front of `rest`.
 bool TakeBlock(std::string_view& rest, std::string_view& block) {
   const std::size_t end = rest.find('\n');
   if (end == std::string_view::npos || end == 0 || end > 19 || (rest[0] == '0' && end > 1)) return false;
@@ -42,12 +44,28 @@ bool TakeBlock(std::string_view& rest, std::string_view& block) {
   return true;
 }
 
+// Takes one check line off the front of `rest`.
+bool TakeCheck(std::string_view& rest, uint64_t& check) {
+  if (rest.size() <= kCheckDigits || rest[kCheckDigits] != '\n') return false;
+  check = 0;
+  for (std::size_t i = 0; i < kCheckDigits; ++i) {
+    const char c = rest[i];
+    const bool digit = c >= '0' && c <= '9', letter = c >= 'a' && c <= 'f';
+    if (!digit && !letter) return false;
+    check = check << 4 | static_cast<uint64_t>(digit ? c - '0' : c - 'a' + 10);
+  }
+  rest.remove_prefix(kCheckDigits + 1);
+  return true;
+}
+
 bool SaveBytes(const std::string& path, std::string_view bytes) {
   platform::SaveFile save(path, platform::SaveSync::kNone);
   return save.Begin() && platform::OverwriteFile(save.TempPath(), bytes) && save.Commit();
 }
 
 }  // namespace
+
+uint64_t ObjectCache::CheckValue(std::string_view bytes) { return Fnv1a(bytes); }
 
 std::string ObjectCache::EntryPath(std::string_view slot) const {
   char name[24];
@@ -58,29 +76,42 @@ std::string ObjectCache::EntryPath(std::string_view slot) const {
 std::string ObjectCache::Compose(std::string_view key, const std::vector<std::string>& outputs) {
   std::string entry(kSignature);
   AppendBlock(entry, key);
-  for (const std::string& output : outputs) AppendBlock(entry, output);
+  for (const std::string& output : outputs) {
+    char check[kCheckDigits + 2];
+    std::snprintf(check, sizeof check, "%016llx\n", static_cast<unsigned long long>(CheckValue(output)));
+    entry += check;
+    AppendBlock(entry, output);
+  }
   return entry;
 }
 
-bool ObjectCache::Parse(std::string_view entry, std::string_view key, std::size_t count,
-                        std::vector<std::string>& out) {
+bool ObjectCache::Parse(std::string_view entry, std::size_t count, std::string_view& key,
+                        std::vector<std::string_view>& outputs) {
   if (entry.substr(0, kSignature.size()) != kSignature) return false;
   std::string_view rest = entry.substr(kSignature.size());
-  std::string_view block;
-  if (!TakeBlock(rest, block) || block != key) return false;
-  out.clear();
+  if (!TakeBlock(rest, key)) return false;
+  outputs.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    if (!TakeBlock(rest, block)) return false;
-    out.emplace_back(block);
+    uint64_t check = 0;
+    std::string_view output;
+    if (!TakeCheck(rest, check) || !TakeBlock(rest, output) || CheckValue(output) != check) return false;
+    outputs.push_back(output);
   }
   return rest.empty();
 }
 
 bool ObjectCache::Restore(std::string_view slot, std::string_view key, const std::vector<std::string>& outputs) const {
   if (!IsEnabled()) return false;
+  const std::string path = EntryPath(slot);
   std::string entry;
-  std::vector<std::string> kept;
-  if (!platform::ReadWholeFile(EntryPath(slot), entry) || !Parse(entry, key, outputs.size(), kept)) return false;
+  if (!platform::ReadWholeFile(path, entry)) return false;
+  std::string_view keptKey;
+  std::vector<std::string_view> kept;
+  if (!Parse(entry, outputs.size(), keptKey, kept)) {
+    platform::RemoveFile(path);
+    return false;
+  }
+  if (keptKey != key) return false;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (!SaveBytes(outputs[i], kept[i])) return false;
   }

@@ -2,9 +2,11 @@
 // variables and the board's pins) with the real toolchain and runtime libraries and
 // stand-in sheet and script compilers: the compilers' command lines, the result, the
 // messages, the files of the build, the image forms and prjinfar.xml; tool runs side
-// by side and kept objects write what one run after another writes.
+// by side and kept objects write what one run after another writes, and damaged or
+// unlinkable kept objects are made again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -25,8 +27,10 @@
 #include "qzstudio/build/ArmBuild.h"
 #include "qzstudio/build/ArmToolchain.h"
 #include "qzstudio/build/BuildThread.h"
+#include "qzstudio/build/ObjectCache.h"
 #include "qzstudio/build/tests/BuildFixture.h"
 #include "qzstudio/build/tests/BuildStandIns.h"
+#include "qzstudio/build/tests/KeptDamage.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/diagnostics/AteProjectList.h"
@@ -40,6 +44,9 @@ namespace {
 
 using buildtest::CompileScriptStandIn;
 using buildtest::CompileSheetStandIn;
+using buildtest::Damage;
+using buildtest::Damaged;
+using buildtest::DamageName;
 using buildtest::g_standIns;
 using buildtest::JamCrc;
 using buildtest::Label;
@@ -251,6 +258,156 @@ TEST_F(ArmBuildTest, SideBySideAndKeptBuildsWriteWhatOneAfterAnotherWrites) {
   EXPECT_EQ(count(Path("Obj")), 9) << "one kept assembly a source of the project, the link and the HEX";
   EXPECT_EQ(count(ArmBuild_SharedObjectFolder()), 1) << "the start-up file, kept for every project";
   EXPECT_FALSE(std::filesystem::exists(Path("lib/Obj"))) << "nothing kept in the library objects' folder";
+}
+
+// The .bin form past its information blocks: the program's code and data.
+std::string ProgramOfBin(const std::string& path) {
+  const std::string bin = platform::PathExists(path) ? qztest::ReadWholeFile(path) : "";
+  return bin.size() > 264 ? bin.substr(264) : "missing";
+}
+
+// The kept entry of `folder` whose bytes hold `marker` (a text of its runs' command
+// lines); empty when none does.
+std::string KeptEntry(const std::string& folder, const std::string& marker) {
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (qztest::ReadWholeFile(file.path()).find(marker) != std::string::npos) return file.path();
+  }
+  return "";
+}
+
+// The kept entries of a build that the image is made of: a source's assembly, the
+// shared start-up file's, the link and the HEX conversion, each with its outputs.
+struct KeptKind {
+  const char* what;
+  std::string folder, marker;
+  std::vector<std::string> outputs;
+};
+
+class KeptOutputsTest : public ArmBuildTest {
+ protected:
+  // A build one tool run after another without kept outputs, whose files, program and
+  // messages the others must match; then a build that keeps every output.
+  void SetUp() override {
+    ArmBuildTest::SetUp();
+    BuildConfiguration& config = GetBuildContext().config;
+    config.toolRuns = 1;
+    config.keepObjects = false;
+    ASSERT_EQ(Build(), kBuildOk);
+    serial = Written(project.path());
+    program = ProgramOfBin(Out("Plant.bin"));
+    serialMessages = Messages(0);
+    config.toolRuns = 4;
+    config.keepObjects = true;
+    ASSERT_EQ(Build(), kBuildOk);
+    Messages(0);
+  }
+  std::vector<KeptKind> Kinds() const {
+    const std::string startup = Path("lib/startup/startup");
+    return {{"object",
+             Path("Obj/"),
+             "-adhlns=\"" + Out("Pumps.lst") + "\"",
+             {Out("Pumps.obj"), Out("Pumps.lst"), Out("Pumps.tmp")}},
+            {"shared start-up object",
+             ArmBuild_SharedObjectFolder(),
+             "-adhlns=\"" + startup + ".lst\"",
+             {startup + ".obj", startup + ".lst", startup + ".tmp"}},
+            {"link", Path("Obj/"), "--output=\"" + Out("Plant.out") + "\"", {Out("Plant.out"), Path("Lst/Plant.map")}},
+            {"HEX", Path("Obj/"), "-O ihex", {Out("Plant.hex")}}};
+  }
+  // The build wrote what one tool run after another writes, byte for byte.
+  void ExpectTheSerialFiles() {
+    EXPECT_EQ(Written(project.path()), serial);
+    EXPECT_EQ(ProgramOfBin(Out("Plant.bin")), program);
+  }
+  // A build with nothing changed takes every output back: each entry is sound.
+  void ExpectEverythingKept() {
+    ASSERT_EQ(Build(), kBuildOk);
+    EXPECT_EQ(GetBuildContext().toolTime, std::chrono::steady_clock::duration::zero());
+    ExpectTheSerialFiles();
+    EXPECT_EQ(Messages(0), serialMessages);
+  }
+
+  std::map<std::string, std::string> serial;
+  std::string program;
+  std::vector<std::string> serialMessages;
+};
+
+// Each kind of kept entry, damaged each way at each of its outputs: the next build
+// takes nothing damaged back, runs the tool instead and writes the right image with
+// the messages of a clean build; the damaged entry is replaced by a sound one.
+TEST_F(KeptOutputsTest, ADamagedEntryIsMadeAgainAndTheImageIsRight) {
+  for (const KeptKind& kind : Kinds()) {
+    for (const Damage damage : {Damage::kFlipped, Damage::kEmptied, Damage::kTruncated}) {
+      const std::vector<std::string> outputs =
+          damage == Damage::kTruncated ? std::vector<std::string>{kind.outputs[0]} : kind.outputs;
+      for (const std::string& output : outputs) {
+        SCOPED_TRACE(std::string(kind.what) + ", " + DamageName(damage) + " " + output);
+        const std::string path = KeptEntry(kind.folder, kind.marker);
+        ASSERT_NE(path, "");
+        const std::string entry = qztest::ReadWholeFile(path);
+        const std::string damaged = Damaged(entry, qztest::ReadWholeFile(output), damage);
+        ASSERT_NE(damaged, entry);
+        qztest::WriteWholeFile(path, damaged);
+        EXPECT_EQ(Build(), kBuildOk);
+        ExpectTheSerialFiles();
+        EXPECT_EQ(Messages(0), serialMessages);
+      }
+    }
+  }
+  ExpectEverythingKept();
+}
+
+// A kept output that passes its check and still does not link or convert (an object
+// kept from another toolchain, say): the build drops what it took back, makes it again
+// and ends with the right image and no error left over. A link that fails for real
+// fails again after the one retry and is reported once, as without kept outputs.
+TEST_F(KeptOutputsTest, AFailedLinkOrConversionAfterATakeBackRunsTheToolsOnceMore) {
+  const std::string note = "failed on kept outputs: they are dropped and the tools run again";
+  const auto withoutNote = [&note](std::vector<std::string> messages) {
+    const auto notes = std::count_if(messages.begin(), messages.end(),
+                                     [&note](const std::string& m) { return m.find(note) != std::string::npos; });
+    EXPECT_EQ(notes, 1) << "one retry";
+    std::erase_if(messages, [&note](const std::string& m) { return m.find(note) != std::string::npos; });
+    return messages;
+  };
+  struct Case {
+    const char* what;
+    std::size_t kind;  // in Kinds()
+    std::string output;
+  };
+  for (const Case& c : {Case{"an object that does not link", 0, "not an object\n"},
+                        Case{"an image that does not convert", 2, "not an image\n"}}) {
+    SCOPED_TRACE(c.what);
+    const KeptKind kind = Kinds()[c.kind];
+    const std::string path = KeptEntry(kind.folder, kind.marker);
+    ASSERT_NE(path, "");
+    const std::string entry = qztest::ReadWholeFile(path);
+    std::string_view key;
+    std::vector<std::string_view> kept;
+    ASSERT_TRUE(ObjectCache::Parse(entry, kind.outputs.size(), key, kept));
+    std::vector<std::string> outputs(kept.begin(), kept.end());
+    outputs[0] = c.output;
+    qztest::WriteWholeFile(path, ObjectCache::Compose(key, outputs));
+    EXPECT_EQ(Build(), kBuildOk);
+    ExpectTheSerialFiles();
+    EXPECT_EQ(withoutNote(Messages(0)), serialMessages);
+    ExpectEverythingKept();
+  }
+
+  const std::string library = qztest::ReadWholeFile(Path("lib/qz.lib"));
+  qztest::WriteWholeFile(Path("lib/qz.lib"), qztest::ReadWholeFile(Path("lib/clib.lib")));
+  BuildConfiguration& config = GetBuildContext().config;
+  config.toolRuns = 1;
+  config.keepObjects = false;
+  ASSERT_EQ(Build(), kBuildErrors);
+  const std::vector<std::string> failed = Messages(0);
+  config.toolRuns = 4;
+  config.keepObjects = true;
+  EXPECT_EQ(Build(), kBuildErrors);
+  EXPECT_EQ(withoutNote(Messages(0)), failed);
+  qztest::WriteWholeFile(Path("lib/qz.lib"), library);
+  EXPECT_EQ(Build(), kBuildOk);
+  ExpectTheSerialFiles();
 }
 
 // A kept link is taken back only while every object, library and the link script
