@@ -16,8 +16,9 @@ class WorkspaceTool {
 
   // The File menu: a new workspace named in its dialog (only in memory until saved;
   // cancelled: no workspace, no path, the "*empty*" title); open a workspace file or
-  // a sheet file as a one-sheet workspace (chooser; a failure is told and keeps the
-  // error title and the last project folder); save the open documents, the workspace
+  // a sheet file as a one-sheet workspace (chooser; one of the data folder opens from
+  // the user's copy, UserCopies; a failure is told and keeps the error title and the
+  // last project folder); save the open documents, the workspace
   // and config.xml (0 without a workspace path: nothing written); save as; close
   // (asking, no cancel; the path cleared). Each 1, or 0 where it failed.
   int NewWorkspace();
