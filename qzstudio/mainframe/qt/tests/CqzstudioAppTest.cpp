@@ -173,6 +173,7 @@ TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
 }
 
 TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
+  GetWorkspaceState().ClearPaths();  // no workspace of an earlier start in this process
   const UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
   const auto before = Snapshot(data);

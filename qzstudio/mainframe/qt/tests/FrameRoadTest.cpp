@@ -663,7 +663,7 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
     Keys(Qt::Key_O, Qt::ControlModifier);
   }
   EXPECT_EQ(startedIn, std::vector<std::string>{folder_.path() + "documents/qzstudio/samples/"});
-  ASSERT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + copy + "counter.qzw");
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + copy + "counter.qzw");
   SchemaEditorDoc* document = DoubleClickSheetNode();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(ProcessTool::FirstSheetItem()->filePath, copy + "counter.dfb");
@@ -695,7 +695,7 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
   SchemaEditor saved;
   saved.SetLibrary(GetSymbolLibrary());
   SheetFileSize size;
-  ASSERT_EQ(WorkspaceManager::ReadSheetFile(saved, (copy + "counter.dfb").c_str(), size), 1);
+  EXPECT_EQ(WorkspaceManager::ReadSheetFile(saved, (copy + "counter.dfb").c_str(), size), 1);
   EXPECT_NE(FindComponent(saved, "IDENT", "2"), nullptr);
   EXPECT_EQ(FindComponent(saved, "IDENT", "3"), nullptr);
   for (const char* output : {"Out/counter.hex", "link.cmd", "prjinfar.xml"})
