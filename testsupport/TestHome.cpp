@@ -24,12 +24,9 @@ class TestHome {
     const struct {
       const char* variable;
       const char* folder;
-    } kBases[] = {{"XDG_CONFIG_HOME", "/.config"},
-                  {"XDG_STATE_HOME", "/.local/state"},
-                  {"XDG_CACHE_HOME", "/.cache"},
-                  {"XDG_DATA_HOME", "/.local/share"},
-                  {"XDG_DOCUMENTS_DIR", "/Documents"},
-                  {"XDG_RUNTIME_DIR", "/runtime"}};
+    } kBases[] = {{"XDG_CONFIG_HOME", "/.config"},     {"XDG_STATE_HOME", "/.local/state"},
+                  {"XDG_CACHE_HOME", "/.cache"},       {"XDG_DATA_HOME", "/.local/share"},
+                  {"XDG_DOCUMENTS_DIR", "/Documents"}, {"XDG_RUNTIME_DIR", "/runtime"}};
     for (const auto& base : kBases) setenv(base.variable, (home_ + base.folder).c_str(), 1);
     mkdir((home_ + "/runtime").c_str(), 0700);
     setenv("FONTCONFIG_FILE", QZ_TEST_FONTS, 1);

@@ -37,9 +37,9 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
 class UserCopiesTest : public ::testing::Test {
  protected:
   UserCopiesTest() {
-    for (const char* file : {"config.xml", "samples/blinker/blinker.qzw", "samples/blinker/blinker.dfb",
-                             "samples/blinker/blinker.pcf", "samples/blinker/Sources/extra.dfb",
-                             "samples/counter/counter.qzw"}) {
+    for (const char* file :
+         {"config.xml", "samples/blinker/blinker.qzw", "samples/blinker/blinker.dfb", "samples/blinker/blinker.pcf",
+          "samples/blinker/Sources/extra.dfb", "samples/counter/counter.qzw"}) {
       fs::create_directories(fs::path(data_ + file).parent_path());
       qztest::WriteWholeFile(data_ + file, std::string("installed ") + file);
     }
@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"AFolderKeepsItsSlash", "data/samples/", true, "documents/qzstudio/samples/"},
         PathCase{"TheDataFolderItself", "data", true, "documents/qzstudio"},
         PathCase{"ASiblingWithALongerName", "database/samples/blinker.qzw", false, nullptr},
-        PathCase{"TheUsersOwn", "mine/blinker.qzw", false, nullptr},
-        PathCase{"Empty", "", false, nullptr}),
+        PathCase{"TheUsersOwn", "mine/blinker.qzw", false, nullptr}, PathCase{"Empty", "", false, nullptr}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 struct OpenCase {
@@ -124,27 +123,25 @@ TEST_P(UserCopiesOpens, CopyTheFolderOfWhatIsOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UserCopiesOpens,
-    ::testing::Values(OpenCase{"AWorkspace",
-                               "samples/blinker/blinker.qzw",
-                               "samples/blinker/blinker.qzw",
-                               {"samples/", "samples/blinker/", "samples/blinker/blinker.qzw",
-                                "samples/blinker/blinker.dfb", "samples/blinker/blinker.pcf",
-                                "samples/blinker/Sources/", "samples/blinker/Sources/extra.dfb"}},
-                      OpenCase{"ASheetInASubfolder",
-                               "samples/blinker/Sources/extra.dfb",
-                               "samples/blinker/Sources/extra.dfb",
-                               {"samples/", "samples/blinker/", "samples/blinker/Sources/",
-                                "samples/blinker/Sources/extra.dfb"}},
-                      OpenCase{"TheSamplesFolder",
-                               "samples/",
-                               "samples/",
-                               {"samples/", "samples/blinker/", "samples/blinker/blinker.qzw",
-                                "samples/blinker/blinker.dfb", "samples/blinker/blinker.pcf",
-                                "samples/blinker/Sources/", "samples/blinker/Sources/extra.dfb", "samples/counter/",
-                                "samples/counter/counter.qzw"}},
-                      OpenCase{"AFileOfTheDataFolderItself", "config.xml", "config.xml", {"config.xml"}},
-                      OpenCase{"TheDataFolder", "", "", {}},
-                      OpenCase{"NothingThere", "samples/new/new.qzw", "samples/new/new.qzw", {}}),
+    ::testing::Values(
+        OpenCase{"AWorkspace",
+                 "samples/blinker/blinker.qzw",
+                 "samples/blinker/blinker.qzw",
+                 {"samples/", "samples/blinker/", "samples/blinker/blinker.qzw", "samples/blinker/blinker.dfb",
+                  "samples/blinker/blinker.pcf", "samples/blinker/Sources/", "samples/blinker/Sources/extra.dfb"}},
+        OpenCase{"ASheetInASubfolder",
+                 "samples/blinker/Sources/extra.dfb",
+                 "samples/blinker/Sources/extra.dfb",
+                 {"samples/", "samples/blinker/", "samples/blinker/Sources/", "samples/blinker/Sources/extra.dfb"}},
+        OpenCase{"TheSamplesFolder",
+                 "samples/",
+                 "samples/",
+                 {"samples/", "samples/blinker/", "samples/blinker/blinker.qzw", "samples/blinker/blinker.dfb",
+                  "samples/blinker/blinker.pcf", "samples/blinker/Sources/", "samples/blinker/Sources/extra.dfb",
+                  "samples/counter/", "samples/counter/counter.qzw"}},
+        OpenCase{"AFileOfTheDataFolderItself", "config.xml", "config.xml", {"config.xml"}},
+        OpenCase{"TheDataFolder", "", "", {}},
+        OpenCase{"NothingThere", "samples/new/new.qzw", "samples/new/new.qzw", {}}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 // What the user has is his, whatever it holds and however old: a changed sheet, a
@@ -159,8 +156,8 @@ TEST_F(UserCopiesTest, ACopyTheUserHasIsNeverReplaced) {
   fs::create_symlink("elsewhere.qzw", sample + "blinker.qzw");
   const std::string opened = copies_.Open(data_ + "samples/blinker/blinker.qzw");
   EXPECT_EQ(opened, sample + "blinker.qzw");
-  std::map<std::string, std::string> expected = Installed({"samples/", "samples/blinker/", "samples/blinker/Sources/",
-                                                           "samples/blinker/Sources/extra.dfb"});
+  std::map<std::string, std::string> expected =
+      Installed({"samples/", "samples/blinker/", "samples/blinker/Sources/", "samples/blinker/Sources/extra.dfb"});
   expected["samples/blinker/blinker.dfb"] = "my edit";
   expected["samples/blinker/blinker.pcf/"] = "";
   expected["samples/blinker/blinker.qzw"] = "-> elsewhere.qzw";
