@@ -142,6 +142,23 @@ bool LedShows(const QImage& grabbed, const QImage& image, const QImage& other) {
   return lamp > 0 && differing * 10 <= lamp;
 }
 
+// While it lives, every message box is answered Yes and its text kept.
+class BoxesAnsweredYes {
+ public:
+  explicit BoxesAnsweredYes(std::vector<std::string>& asked)
+      : previous_(platform::SetMessageHandler(
+            [&asked](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+              asked.push_back(text);
+              return int{platform::kAnswerYes};
+            })) {}
+  ~BoxesAnsweredYes() { platform::SetMessageHandler(previous_); }
+  BoxesAnsweredYes(const BoxesAnsweredYes&) = delete;
+  BoxesAnsweredYes& operator=(const BoxesAnsweredYes&) = delete;
+
+ private:
+  platform::MessageHandler previous_;
+};
+
 class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
   ~FrameRoadTest() override {
@@ -512,13 +529,10 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   StopAndDisconnect();
   // The watch added touched the workspace: Close Workspace asks, and is told to save.
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  frame_->FindAction(kCmdCloseWorkspace)->trigger();
-  platform::SetMessageHandler(fixture);
+  {
+    const BoxesAnsweredYes answers(asked);
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+  }
   EXPECT_EQ(asked, std::vector<std::string>{"Workspace was touched but not saved,\nwould you save?"});
   WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
   EXPECT_EQ(animation.GetActive(), 0);
@@ -554,13 +568,11 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
 
   // The watch touched the workspace: F10 asks to save first, and is told to.
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  const bool ran = CompileDownloadRun();
-  platform::SetMessageHandler(fixture);
+  bool ran = false;
+  {
+    const BoxesAnsweredYes answers(asked);
+    ran = CompileDownloadRun();
+  }
   ASSERT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
   EXPECT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
   EXPECT_EQ(WatchRows(), rows) << "running";
@@ -628,15 +640,12 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
 
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  CloseByItsTab(document);
-  EXPECT_TRUE(PumpFor(5000, [] { return ProcessTool::FirstSheetItem()->document == nullptr; }));
-  frame_->FindAction(kCmdCloseWorkspace)->trigger();
-  platform::SetMessageHandler(fixture);
+  {
+    const BoxesAnsweredYes answers(asked);
+    CloseByItsTab(document);
+    EXPECT_TRUE(PumpFor(5000, [] { return ProcessTool::FirstSheetItem()->document == nullptr; }));
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+  }
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
   EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
@@ -672,22 +681,19 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
   ASSERT_TRUE(PumpFor(5000, [&] { return !document->IsModified(); }));
 
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  const bool ran = CompileDownloadRun();
-  EXPECT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
-  if (ran) {
-    Keys(Qt::Key_F8);
-    EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+  {
+    const BoxesAnsweredYes answers(asked);
+    const bool ran = CompileDownloadRun();
+    EXPECT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
+    if (ran) {
+      Keys(Qt::Key_F8);
+      EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+    }
+    EXPECT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
+    EXPECT_TRUE(
+        PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+    EXPECT_TRUE(ChooseFromMenuBar("&File", kCmdCloseWorkspace));
   }
-  EXPECT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
-  EXPECT_TRUE(
-      PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
-  EXPECT_TRUE(ChooseFromMenuBar("&File", kCmdCloseWorkspace));
-  platform::SetMessageHandler(fixture);
   EXPECT_TRUE(frame_->GetDocuments().empty() || PumpFor(5000, [&] { return frame_->GetDocuments().empty(); }));
   controller.Kill();
 
