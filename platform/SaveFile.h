@@ -36,8 +36,9 @@ class SaveFile {
   // Puts the temporary file in place of the target. False when it could not (the
   // target is then as it was) or when the folder could not be flushed after the rename.
   bool Commit();
-  // As Commit, for a target that must not be there yet: false when a file has its name
-  // (that file stays as it is, and the temporary file goes with the save).
+  // As Commit, for a target that must not be there yet: false when an entry (a file, a
+  // folder, a link) has its name; that entry stays as it is, and the temporary file
+  // goes with the save.
   bool CommitNew();
 
  private:

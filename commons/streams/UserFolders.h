@@ -24,7 +24,7 @@ class UserFolders {
   // scratch files that live only while their process runs.
   static std::string Runtime();
   // $XDG_DOCUMENTS_DIR/qzstudio/, else ~/Documents/qzstudio/ when ~/Documents is a
-  // folder, else ~/qzstudio/: the user's own copies of the samples and his projects.
+  // folder, else ~/qzstudio/: the user's own copies of the samples the data folder holds.
   static std::string Documents();
   // The user's home folder ($HOME, else the one the system keeps for the user).
   static std::string Home();

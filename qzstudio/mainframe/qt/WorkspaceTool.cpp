@@ -143,7 +143,8 @@ int WorkspaceTool::NewWorkspace() {
   entry.folder = DefaultProjectFolder();
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceState& state = GetWorkspaceState();
-  if (GetDialogTable().Run(kDialogNewWorkspace, frame_.DialogParent(), entry) != QDialog::Accepted) {
+  if (GetDialogTable().Run(kDialogNewWorkspace, frame_.DialogParent(), entry) != QDialog::Accepted ||
+      InDataFolder(entry.folder) || InDataFolder(entry.fileName)) {
     state.ClearPaths();
     workspace.SetOpened(0);
     frame_.SetEmptyTitle("*empty*");
@@ -250,7 +251,7 @@ int WorkspaceTool::SaveWorkspaceCommand() {
 int WorkspaceTool::SaveWorkspaceAs() {
   if (WriteAllOpenDocuments() == 0) return 0;
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(true));
-  if (!chosen) return 1;
+  if (!chosen || InDataFolder(*chosen)) return 1;
   GetWorkspaceState().SetWorkspacePath(chosen->c_str());
   if (SaveWorkspace(chosen->c_str()) == 0) {
     Tell(platform::Format("The workspace could not be written to %s", *chosen));
@@ -268,6 +269,15 @@ int WorkspaceTool::CloseWorkspaceCommand() {
   GetWorkspaceManager().SetOpened(0);
   frame_.SetEmptyTitle("*empty*");
   return 1;
+}
+
+bool WorkspaceTool::InDataFolder(const std::string& path) {
+  if (!UserCopies::ForThisUser().InDataFolder(path)) return false;
+  Tell(
+      platform::Format("%s lies in the program's data folder, which holds what is installed and is never "
+                       "written: choose a folder of your own\n",
+                       path));
+  return true;
 }
 
 int WorkspaceTool::SetLastProjectFolder(const std::string& path) {

@@ -76,22 +76,6 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   SetDiagSettings({});
 }
 
-// Every file below `folder` with its size and time of last write.
-std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(
-    const std::filesystem::path& folder) {
-  std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    const bool file = entry.is_regular_file();
-    files[entry.path().string()] = {file ? entry.file_size() : 0, entry.last_write_time()};
-  }
-  return files;
-}
-
-// A fresh start from the data folder the build made (a private copy of its files): the
-// build page of the Output pane starts with the three folders, with no error before
-// them, and the default board's description is loaded. The session, to its close,
-// writes nothing into the data folder: the user's config.xml is made in his own
-// settings folder from the default there.
 // A user's own folders below the test's folder, for one start.
 struct UserFoldersOfATest {
   explicit UserFoldersOfATest(const std::string& root)
@@ -102,30 +86,25 @@ struct UserFoldersOfATest {
   qztest::ScopedEnvironment config, state, cache, documents;
 };
 
-// A private copy of the data folder the build made, its config.xml naming the copy's
-// folders as the build's names its own, in the test's "data/", and the root file
-// "fresh.dat" naming it the only one the start looks for.
+// A private copy of the data folder the build made in the test's "data/", and the root
+// file "fresh.dat" naming it the only one the start looks for.
 std::filesystem::path CopyTheBuildsDataFolder(const std::string& root, CqzstudioApp& app) {
-  const std::filesystem::path built = QZ_DATA_DIR;
-  const std::filesystem::path data = root + "data";
-  std::filesystem::create_directory(data);
-  for (const char* file : {"component.xml", "standard.slx"}) std::filesystem::copy_file(built / file, data / file);
-  for (const char* folder : {"targets", "samples"})
-    std::filesystem::copy(built / folder, data / folder, std::filesystem::copy_options::recursive);
-  std::string config = qztest::ReadWholeFile((built / "config.xml").string());
-  const std::string named = built.string() + "/", copy = data.string() + "/";
-  for (std::size_t at = config.find(named); at != std::string::npos; at = config.find(named, at + copy.size()))
-    config.replace(at, named.size(), copy);
-  qztest::WriteWholeFile((data / "config.xml").string(), config);
-  qztest::WriteWholeFile(root + "fresh.dat", "[Root]\nTarvex_ARM=" + root + "\nTarvex_ARM_DATA=" + copy + "\n");
+  const std::string data = root + "data/";
+  qztest::CopyTheBuildsDataFolder(data);
+  qztest::WriteWholeFile(root + "fresh.dat", "[Root]\nTarvex_ARM=" + root + "\nTarvex_ARM_DATA=" + data + "\n");
   app.SetRootFileCandidates({root + "fresh.dat"});
-  return data;
+  return root + "data";
 }
 
+// A fresh start from the data folder the build made (a private copy of its files): the
+// build page of the Output pane starts with the three folders, with no error before
+// them, and the default board's description is loaded. The session, to its close,
+// writes nothing into the data folder: the user's config.xml is made in his own
+// settings folder from the default there.
 TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWritesNothingThere) {
   const UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
-  const auto before = Snapshot(data);
+  const auto before = qztest::FilesBelow(data);
   ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
   COutputWnd* output = app_.GetFrame()->GetOutputPane();
   output->PumpMessages();
@@ -138,7 +117,7 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
   EXPECT_GT(GetIDEConfiguration().targetInfo.GetLibraries().GetCount(), 0);
   EXPECT_TRUE(shown_.empty());
   app_.ExitInstance();
-  EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(qztest::FilesBelow(data), before);
   const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
   ASSERT_TRUE(std::filesystem::is_regular_file(own));
   EXPECT_NE(qztest::ReadWholeFile(own).find("<dockingset"), std::string::npos);
@@ -153,7 +132,7 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
 TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
   const UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
-  const auto before = Snapshot(data);
+  const auto before = qztest::FilesBelow(data);
   const std::string samples = tree_.path() + "user/documents/qzstudio/samples/";
   const QString named = QString::fromStdString((data / "samples/../samples/blinker/blinker.qzw").string());
   ASSERT_TRUE(app_.InitInstance(QStringList{named} + Picturing(), tree_.path()));
@@ -169,14 +148,14 @@ TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
   }
   EXPECT_TRUE(shown_.empty()) << shown_.front();
   app_.ExitInstance();
-  EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(qztest::FilesBelow(data), before);
 }
 
 TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
   GetWorkspaceState().ClearPaths();  // no workspace of an earlier start in this process
   const UserFoldersOfATest user(tree_.path());
   const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
-  const auto before = Snapshot(data);
+  const auto before = qztest::FilesBelow(data);
   const QString named = QString::fromStdString((data / "samples/counter/counter.dfb").string());
   ASSERT_TRUE(app_.InitInstance(QStringList{named} + Picturing(), tree_.path()));
   const std::vector<QZ3BaseDoc*> documents = app_.GetFrame()->GetDocuments();
@@ -184,7 +163,7 @@ TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
   EXPECT_EQ(std::string(documents.front()->GetDocumentName()),
             tree_.path() + "user/documents/qzstudio/samples/counter/counter.dfb");
   app_.ExitInstance();
-  EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(qztest::FilesBelow(data), before);
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,33 @@ bool PumpUntil(Done done) {
   return PumpFor(5000, done);
 }
 
+// Every file and folder below `folder` with its size and time of last write: two
+// alike when nothing below was added, removed or written.
+inline std::map<std::string, std::pair<std::uintmax_t, int64_t>> FilesBelow(const std::filesystem::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, int64_t>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
+                                    entry.last_write_time().time_since_epoch().count()};
+  }
+  return files;
+}
+
+// A private copy of the data folder the build made in `to` (a folder path ending in
+// '/'): its config.xml naming the copy's folders where the build's names its own,
+// component.xml, the standard library, the boards and the samples.
+inline void CopyTheBuildsDataFolder(const std::string& to) {
+  const std::filesystem::path built = QZ_DATA_DIR;
+  std::filesystem::create_directory(to);
+  for (const char* file : {"component.xml", "standard.slx"}) std::filesystem::copy_file(built / file, to + file);
+  for (const char* folder : {"targets", "samples"})
+    std::filesystem::copy(built / folder, to + folder, std::filesystem::copy_options::recursive);
+  std::string config = ReadWholeFile((built / "config.xml").string());
+  const std::string named = built.string() + "/";
+  for (std::size_t at = config.find(named); at != std::string::npos; at = config.find(named, at + to.size()))
+    config.replace(at, named.size(), to);
+  WriteWholeFile(to + "config.xml", config);
+}
+
 // Between the frame and its Output pane: keeps the trace lines the pane drops. The
 // UI, build and live-control threads all trace, so the lines are kept under a lock.
 class TraceRecorder : public OutputReceiver {
@@ -96,7 +124,7 @@ class FrameFixture {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
     QCoreApplication::setOrganizationName("Veltrona Research");
     QCoreApplication::setApplicationName("qzstudio");
-    CopyDataFolder();
+    CopyTheBuildsDataFolder(data_);
     SetApplicationFolders(folder_.path().c_str(), data_.c_str(), (folder_.path() + "settings/").c_str());
     // The last frame of the process shut the dispatcher down as it went.
     if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
@@ -143,19 +171,6 @@ class FrameFixture {
     comm.lanAddress = kLoopback;
     comm.lanPort = port;
     InstallPLCControlLayer();
-  }
-  // The private copy of the build's data folder, its config.xml naming the copy.
-  void CopyDataFolder() {
-    const std::filesystem::path built = QZ_DATA_DIR;
-    std::filesystem::create_directory(data_);
-    for (const char* file : {"component.xml", "standard.slx"}) std::filesystem::copy_file(built / file, data_ + file);
-    for (const char* folder : {"targets", "samples"})
-      std::filesystem::copy(built / folder, data_ + folder, std::filesystem::copy_options::recursive);
-    std::string config = ReadWholeFile(QZ_DEFAULT_CONFIG);
-    const std::string named = built.string() + "/";
-    for (std::size_t at = config.find(named); at != std::string::npos; at = config.find(named, at + data_.size()))
-      config.replace(at, named.size(), data_);
-    WriteWholeFile(data_ + "config.xml", config);
   }
   // The sample's folder copied into the private folder; its workspace file's path.
   std::string CopySample(const char* name) {

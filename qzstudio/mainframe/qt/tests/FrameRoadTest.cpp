@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "commons/os/LinkControllerChild.h"
@@ -435,15 +434,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
     Click(menu, Qt::LeftButton, menu->actionGeometry(item).center());
     return true;
   }
-  // Every file and folder below the data folder with its size and time of last write.
-  std::map<std::string, std::pair<std::uintmax_t, int64_t>> DataFolderFiles() const {
-    std::map<std::string, std::pair<std::uintmax_t, int64_t>> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data_)) {
-      files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
-                                      entry.last_write_time().time_since_epoch().count()};
-    }
-    return files;
-  }
   QImage LedImage(SchemaEditorView& view, bool on) const {
     const int index = SchemaAnimation::LedImage(GetEnvironmentBlock().ani_led_pos, true, on, false);
     return platform::ToQImage(view.GetImageList()[static_cast<std::size_t>(index)]);
@@ -659,7 +649,7 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
 // changed (no file added or gone, none written), and the user's copy holds the edit
 // and the build's output.
 TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUsersCopy) {
-  const auto before = DataFolderFiles();
+  const auto before = qztest::FilesBelow(data_);
   LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
   ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
   const std::string copy = folder_.path() + "documents/qzstudio/samples/counter/";
@@ -697,7 +687,7 @@ TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUser
   EXPECT_TRUE(frame_->GetDocuments().empty() || PumpFor(5000, [&] { return frame_->GetDocuments().empty(); }));
   controller.Kill();
 
-  EXPECT_EQ(DataFolderFiles(), before);
+  EXPECT_EQ(qztest::FilesBelow(data_), before);
   SchemaEditor saved;
   saved.SetLibrary(GetSymbolLibrary());
   SheetFileSize size;
