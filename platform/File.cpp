@@ -206,6 +206,16 @@ bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool ReplaceFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
+bool MoveToNewName(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a second name, which is never made over an
+  // existing one, then the first name removed.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 std::string CreateUniqueFile(const std::string& prefix, const std::string& suffix) {
   std::string pattern = prefix + "XXXXXX" + suffix;
   const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));

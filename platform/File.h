@@ -88,6 +88,10 @@ bool RemoveFile(const std::string& path);
 // Renames `from` over `to` in one step (both in one folder or file system): a reader
 // of `to` sees the old file or the new one, never a part; true when it was renamed.
 bool ReplaceFile(const std::string& from, const std::string& to);
+// Renames `from` to `to` only while nothing has the name `to`, in one step (both in one
+// folder or file system); true when it was renamed. An entry of that name stays as it
+// is, and so does `from`.
+bool MoveToNewName(const std::string& from, const std::string& to);
 // Creates a new empty file `prefix` + six letters or digits + `suffix` that no other
 // file has (`prefix` holds the folder), readable by all and writable by its owner;
 // its path, or empty when the folder refuses it.

@@ -96,10 +96,16 @@ bool SaveFile::Commit() {
   return sync_ == SaveSync::kNone || SyncFolder(FolderOf(target_));
 }
 
+bool SaveFile::CommitNew() {
+  if (!Flush() || !Rename(false)) return false;
+  return sync_ == SaveSync::kNone || SyncFolder(FolderOf(target_));
+}
+
 bool SaveFile::Flush() const { return !temp_.empty() && (sync_ == SaveSync::kNone || SyncFile(temp_)); }
 
-bool SaveFile::Rename() {
-  if (temp_.empty() || std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+bool SaveFile::Rename(bool overTarget) {
+  if (temp_.empty()) return false;
+  if (overTarget ? std::rename(temp_.c_str(), target_.c_str()) != 0 : !MoveToNewName(temp_, target_)) return false;
   Release(temp_);
   temp_.clear();
   return true;

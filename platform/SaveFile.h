@@ -8,6 +8,8 @@
 // temporary file. The temporary file is named "<target>.~XXXXXX" (six letters or
 // digits); one that a killed save left behind is removed by the next save of the
 // same target (or by RemoveStaleSaves) unless a save of this program still holds it.
+// A file made once and never replaced (a copy that must not overwrite one a user
+// has) goes in place with CommitNew.
 // Two files that are one document on the disk are put in place together (CommitPair).
 #pragma once
 
@@ -34,13 +36,17 @@ class SaveFile {
   // Puts the temporary file in place of the target. False when it could not (the
   // target is then as it was) or when the folder could not be flushed after the rename.
   bool Commit();
+  // As Commit, for a target that must not be there yet: false when an entry (a file, a
+  // folder, a link) has its name; that entry stays as it is, and the temporary file
+  // goes with the save.
+  bool CommitNew();
 
  private:
   friend bool CommitPair(SaveFile& first, SaveFile& second);
   // Writes the temporary file to the disk (a build output's is left to the system).
   bool Flush() const;
-  // Renames the temporary file over the target.
-  bool Rename();
+  // Renames the temporary file over the target, or only to a free target name.
+  bool Rename(bool overTarget = true);
 
   std::string target_;
   std::string temp_;

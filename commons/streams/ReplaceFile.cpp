@@ -16,3 +16,9 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, platfo
          replacement.File().Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) &&
          replacement.Commit();
 }
+
+bool CreateFileContents(const std::string& path, std::string_view bytes) {
+  platform::SaveFile save(path);
+  return !platform::PathExists(path) && save.Begin() && platform::OverwriteFile(save.TempPath(), bytes) &&
+         save.CommitNew();
+}

@@ -13,6 +13,11 @@
 bool ReplaceFileContents(const std::string& path, std::string_view bytes,
                          platform::SaveSync sync = platform::SaveSync::kToDisk);
 
+// The bytes as a new file `path`, written and put in place as ReplaceFileContents does,
+// but never over a file: false when one has that name (it stays as it is), or appears
+// while the bytes are written, or the file could not be made.
+bool CreateFileContents(const std::string& path, std::string_view bytes);
+
 // A file written piece by piece that replaces `target` only when committed: an atomic
 // save whose temporary file is held open for reading and writing. Without a commit
 // the temporary file is removed, so no half-written file is ever left under the

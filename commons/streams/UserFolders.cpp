@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/File.h"
 #include "platform/Process.h"
 
 namespace {
@@ -36,6 +37,15 @@ std::string UserFolders::Cache() { return ProgramFolder("XDG_CACHE_HOME", ".cach
 std::string UserFolders::Runtime() {
   const std::string runtime = AbsoluteFolder("XDG_RUNTIME_DIR");
   return runtime.empty() ? Cache() : runtime + kName + "/";
+}
+
+std::string UserFolders::Documents() {
+  std::string base = AbsoluteFolder("XDG_DOCUMENTS_DIR");
+  if (base.empty()) {
+    base = Home() + "Documents/";
+    if (!platform::IsDirectory(base)) base = Home();
+  }
+  return base + kName + "/";
 }
 
 std::string UserFolders::Home() {

@@ -2,7 +2,8 @@
 // rules: a "qzstudio" folder under each base. A base variable that is unset, empty or
 // not an absolute path takes its default under the home folder. The program's own
 // folders (the program and data folders the root file names) hold what is installed
-// and are never written while it runs; what a user's sessions write lives here.
+// and are never written while it runs; what a user's sessions write lives here, and
+// his documents in his documents folder.
 #pragma once
 
 #include <string>
@@ -22,6 +23,9 @@ class UserFolders {
   // $XDG_RUNTIME_DIR/qzstudio/ when the session has a runtime folder, else Cache():
   // scratch files that live only while their process runs.
   static std::string Runtime();
+  // $XDG_DOCUMENTS_DIR/qzstudio/, else ~/Documents/qzstudio/ when ~/Documents is a
+  // folder, else ~/qzstudio/: the user's own copies of the samples the data folder holds.
+  static std::string Documents();
   // The user's home folder ($HOME, else the one the system keeps for the user).
   static std::string Home();
 };

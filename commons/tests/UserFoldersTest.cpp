@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commons/streams/UserFolders.h"
 #include "testsupport/ScopedEnvironment.h"
+#include "testsupport/TempFile.h"
+#include "testsupport/WholeFile.h"
 
 namespace {
 
@@ -52,6 +55,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   "/home/ada/.local/state/qzstudio/", "/home/ada/.cache/qzstudio/",
                                   "/home/ada/.cache/qzstudio/"}),
     [](const ::testing::TestParamInfo<FoldersCase>& info) { return std::string(info.param.name); });
+
+struct DocumentsCase {
+  const char* name;
+  const char* variable;   // XDG_DOCUMENTS_DIR; null: unset
+  const char* inHome;     // what the home folder holds: "" nothing, "Documents/" a folder, "Documents" a file
+  const char* documents;  // expected, "~/" standing for the home folder
+};
+
+class UserDocumentsTable : public ::testing::TestWithParam<DocumentsCase> {};
+
+// The documents folder follows its variable; one that is unset, empty or relative
+// gives ~/Documents when that is a folder, else the home folder itself.
+TEST_P(UserDocumentsTable, FollowTheVariableThenTheHomeFolder) {
+  const DocumentsCase& c = GetParam();
+  const qztest::TempFolder home;
+  const std::string entry = home.path() + c.inHome;
+  if (!entry.empty() && entry.back() == '/') {
+    std::filesystem::create_directory(entry);
+  } else if (*c.inHome != 0) {
+    qztest::WriteWholeFile(entry, "a file");
+  }
+  const qztest::ScopedEnvironment homeVariable("HOME", home.path());
+  const qztest::ScopedEnvironment documents("XDG_DOCUMENTS_DIR", c.variable);
+  std::string expected = c.documents;
+  if (expected.rfind("~/", 0) == 0) expected = home.path() + expected.substr(2);
+  EXPECT_EQ(UserFolders::Documents(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserDocumentsTable,
+    ::testing::Values(DocumentsCase{"Set", "/data/ada/Papers", "Documents/", "/data/ada/Papers/qzstudio/"},
+                      DocumentsCase{"SetWithSlash", "/data/ada/Papers/", "", "/data/ada/Papers/qzstudio/"},
+                      DocumentsCase{"UnsetWithDocuments", nullptr, "Documents/", "~/Documents/qzstudio/"},
+                      DocumentsCase{"UnsetWithoutDocuments", nullptr, "", "~/qzstudio/"},
+                      DocumentsCase{"DocumentsIsAFile", nullptr, "Documents", "~/qzstudio/"},
+                      DocumentsCase{"Relative", "Documents", "Documents/", "~/Documents/qzstudio/"},
+                      DocumentsCase{"Empty", "", "", "~/qzstudio/"}),
+    [](const ::testing::TestParamInfo<DocumentsCase>& info) { return std::string(info.param.name); });
 
 // Without HOME the home folder is the one the system keeps for the user.
 TEST(UserFolders, WithoutHomeTheSystemsHomeFolderServes) {

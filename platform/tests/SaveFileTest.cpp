@@ -181,6 +181,38 @@ TEST_F(SaveFileTest, APairGoesInPlaceTogetherOrLeavesItsSecondHalfBesideItsTarge
   EXPECT_TRUE(platform::LeftSaves((folder_ / "blocked.pcf").string()).empty());
 }
 
+// A file made once (a copy of an installed one) goes in place only where no entry has
+// its name: a file, a folder or a symbolic link of that name stays as it was, and the
+// save leaves no temporary file.
+TEST_F(SaveFileTest, ANewFileNeverTakesTheNameOfAnEntryThatIsThere) {
+  const std::string folder = (folder_ / "folder").string();
+  const std::string link = (folder_ / "link").string();
+  Write(target_, "the user's");
+  fs::create_directory(folder);
+  fs::create_symlink("nowhere", link);
+  for (const std::string& taken : {target_, folder, link}) {
+    SCOPED_TRACE(taken);
+    platform::SaveFile save(taken);
+    ASSERT_TRUE(save.Begin());
+    Write(save.TempPath(), "copy");
+    EXPECT_FALSE(save.CommitNew());
+  }
+  EXPECT_EQ(Read(target_), "the user's");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(fs::read_symlink(link), "nowhere");
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "link", "target.bin"}));
+
+  const std::string fresh = (folder_ / "fresh.bin").string();
+  platform::SaveFile save(fresh);
+  ASSERT_TRUE(save.Begin());
+  Write(save.TempPath(), "copy");
+  ASSERT_TRUE(save.CommitNew());
+  EXPECT_EQ(Read(fresh), "copy");
+  EXPECT_EQ(Names().size(), 4u);
+}
+
 TEST_F(SaveFileTest, AMissingFolderFailsTheSave) {
   platform::SaveFile save((folder_ / "no" / "file.bin").string());
   EXPECT_FALSE(save.Begin());

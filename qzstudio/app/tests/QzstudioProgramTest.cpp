@@ -51,6 +51,7 @@ class QzstudioProgramTest : public ::testing::Test {
     env.insert("XDG_CONFIG_HOME", root_ + "config");
     env.insert("XDG_STATE_HOME", root_ + "state");
     env.insert("XDG_CACHE_HOME", root_ + "cache");
+    env.insert("XDG_DOCUMENTS_DIR", root_ + "documents");
     env.insert("HOME", root_);
     if (offscreen) {
       env.insert("QT_QPA_PLATFORM", "offscreen");

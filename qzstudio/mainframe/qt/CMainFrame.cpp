@@ -33,6 +33,7 @@
 #include "qzstudio/docview/qt/kQC_PropertySheet.h"
 #include "qzstudio/librarybar/qt/kQC_LibraryDockBar.h"
 #include "qzstudio/mainframe/ToolbarTable.h"
+#include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/mainframe/qt/AutoTestTool.h"
 #include "qzstudio/mainframe/qt/BackupTool.h"
 #include "qzstudio/mainframe/qt/ComponentEditTool.h"
@@ -673,7 +674,9 @@ int CMainFrame::CreateDockingWindows() {
   return 1;
 }
 
-bool CMainFrame::OpenWorkspace(const std::string& path, std::string* why) {
+bool CMainFrame::OpenWorkspace(const std::string& requested, std::string* why) {
+  const std::string path = UserCopies::ForThisUser().Open(requested, why);
+  if (path.empty()) return false;
   switch (OpenWorkspaceFile(path.c_str(), why)) {
     case kWorkspaceNotLoaded: return false;
     case kWorkspaceProjectMissing: SetEmptyTitle("ERROR IN LOADING PROJECT"); return true;
@@ -748,13 +751,22 @@ void CMainFrame::ShowStartupSplash() {
 
 // The user's config.xml, made from the data folder's default at his first start; when
 // it cannot be made, the session starts from the default (and says so when it saves).
+// The folders the file choosers and new workspaces start in are the user's own: one
+// named inside the data folder (the default's samples) becomes the user's copy of it,
+// made at once (so his first start copies the samples).
 int CMainFrame::LoadXmlConfiguration() {
   const std::string path = GetIdeConfigurationFileName().GetSafeString();
   const std::string defaults = GetDefaultConfigurationFileName();
   const bool own = ConfigurationFile::MakeUserFile(path, defaults, GetDataFolder().GetSafeString());
   const int loaded = configurationFile_.Load(own ? path : defaults, GetProgramFolder().GetSafeString(),
                                              GetDataFolder().GetSafeString());
-  GetIDEConfiguration().MakeUserFolders();
+  IDEConfiguration& configuration = GetIDEConfiguration();
+  configuration.MakeUserFolders();
+  const UserCopies copies = UserCopies::ForThisUser();
+  for (kQC_String* folder : {&configuration.ideOptions.folder_lastprojectdir, &configuration.directories.project}) {
+    const std::string copy = copies.Open(folder->GetSafeString());
+    *folder = (copy.empty() ? copies.CopyPath(folder->GetSafeString()) : copy).c_str();
+  }
   return loaded;
 }
 

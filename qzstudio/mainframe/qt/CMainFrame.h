@@ -176,7 +176,8 @@ class CMainFrame : public QMainWindow,
   void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
   // Loads a workspace file into the WorkSpace pane and names it in the title
   // ("Tarvex - <path>"); false for a file that is not a workspace or does not load,
-  // with the reason in `why` when given.
+  // with the reason in `why` when given. A workspace of the data folder loads from the
+  // user's copy (UserCopies).
   bool OpenWorkspace(const std::string& path, std::string* why = nullptr) override;
   bool ScreenshotSaved() const { return screenshotSaved_; }
   // The window's text: "Tarvex - " and the text (the workspace file path).

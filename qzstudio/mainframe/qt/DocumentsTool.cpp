@@ -17,6 +17,7 @@
 #include "qzstudio/core/UserMessages.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/docbase/qt/QZ3DocViewFrameBase.h"
+#include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/mainframe/qt/DialogCommand.h"
 #include "qzstudio/mainframe/qt/MDIClientWindow.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -160,7 +161,9 @@ QZ3BaseDoc* DocumentsTool::OpenItemDocumentById(uint16_t id) {
   return document;
 }
 
-QZ3BaseDoc* DocumentsTool::OpenSheetFile(const std::string& path, std::string* why) {
+QZ3BaseDoc* DocumentsTool::OpenSheetFile(const std::string& requested, std::string* why) {
+  const std::string path = UserCopies::ForThisUser().Open(requested, why);
+  if (path.empty()) return nullptr;
   auto* document = static_cast<SchemaEditorDoc*>(CreateDocumentFromTemplate(kSheetTemplate));
   if (document == nullptr) {
     if (why != nullptr) *why = "the sheet's window could not be made";

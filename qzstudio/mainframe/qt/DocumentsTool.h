@@ -34,8 +34,9 @@ class DocumentsTool : public QObject {
   // Opens the document of the item (a sheet) tied to it, or brings it to the front
   // when it is open; null when no item has the id or its file does not open.
   QZ3BaseDoc* OpenItemDocumentById(uint16_t id);
-  // Opens a sheet file (.dfb, .fbd) outside the workspace; null, with the reason in
-  // `why` when given, when it does not open.
+  // Opens a sheet file (.dfb, .fbd) outside the workspace, one of the data folder from
+  // the user's copy (UserCopies); null, with the reason in `why` when given, when it
+  // does not open.
   QZ3BaseDoc* OpenSheetFile(const std::string& path, std::string* why = nullptr);
   // The open documents, in the order they opened, and the frame that shows one.
   std::vector<QZ3BaseDoc*> GetDocuments() const;

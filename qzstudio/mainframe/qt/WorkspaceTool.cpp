@@ -18,6 +18,7 @@
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/FileCopies.h"
+#include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
@@ -142,7 +143,8 @@ int WorkspaceTool::NewWorkspace() {
   entry.folder = DefaultProjectFolder();
   WorkspaceManager& workspace = GetWorkspaceManager();
   WorkspaceState& state = GetWorkspaceState();
-  if (GetDialogTable().Run(kDialogNewWorkspace, frame_.DialogParent(), entry) != QDialog::Accepted) {
+  if (GetDialogTable().Run(kDialogNewWorkspace, frame_.DialogParent(), entry) != QDialog::Accepted ||
+      InDataFolder(entry.folder) || InDataFolder(entry.fileName)) {
     state.ClearPaths();
     workspace.SetOpened(0);
     frame_.SetEmptyTitle("*empty*");
@@ -169,19 +171,20 @@ std::string WorkspaceTool::DefaultProjectFolder() const {
   return home != nullptr ? home : "/";
 }
 
+// A workspace or sheet file of the data folder opens from the user's copy.
 int WorkspaceTool::OpenWorkspaceCommand() {
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(false));
   if (!chosen) return 1;
   CloseWorkspaceCommand();
   GetWorkspaceManager().ResetCursors();
-  const std::string& path = *chosen;
   std::string why;
-  const bool opened = WorkspaceManager::GetFileKind(path.c_str()) == kWorkspaceFileKind
-                          ? frame_.OpenWorkspace(path, &why)
-                          : OpenSheetAsWorkspace(path, &why) != 0;
+  const std::string path = UserCopies::ForThisUser().Open(*chosen, &why);
+  const bool opened = !path.empty() && (WorkspaceManager::GetFileKind(path.c_str()) == kWorkspaceFileKind
+                                            ? frame_.OpenWorkspace(path, &why)
+                                            : OpenSheetAsWorkspace(path, &why) != 0);
   if (!opened) {
     if (!why.empty()) {
-      platform::ShowMessage("", platform::Format("The workspace %s could not be opened: %s", path, why),
+      platform::ShowMessage("", platform::Format("The workspace %s could not be opened: %s", *chosen, why),
                             platform::MessageButtons::Ok, platform::MessageIcon::Error);
     }
     return 0;
@@ -248,7 +251,7 @@ int WorkspaceTool::SaveWorkspaceCommand() {
 int WorkspaceTool::SaveWorkspaceAs() {
   if (WriteAllOpenDocuments() == 0) return 0;
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(true));
-  if (!chosen) return 1;
+  if (!chosen || InDataFolder(*chosen)) return 1;
   GetWorkspaceState().SetWorkspacePath(chosen->c_str());
   if (SaveWorkspace(chosen->c_str()) == 0) {
     Tell(platform::Format("The workspace could not be written to %s", *chosen));
@@ -266,6 +269,15 @@ int WorkspaceTool::CloseWorkspaceCommand() {
   GetWorkspaceManager().SetOpened(0);
   frame_.SetEmptyTitle("*empty*");
   return 1;
+}
+
+bool WorkspaceTool::InDataFolder(const std::string& path) {
+  if (!UserCopies::ForThisUser().InDataFolder(path)) return false;
+  Tell(
+      platform::Format("%s lies in the program's data folder, which holds what is installed and is never "
+                       "written: choose a folder of your own\n",
+                       path));
+  return true;
 }
 
 int WorkspaceTool::SetLastProjectFolder(const std::string& path) {
@@ -359,25 +371,31 @@ int WorkspaceTool::NewSheetCommand(TreeNode parent) {
 int WorkspaceTool::AddExistingSheetCommand(TreeNode parent) {
   FileChooserRequest request = FileChooserRequest::Make(false, "Add Existing Sheet", kSheetFilter, "dfb");
   request.folder = GetIDEConfiguration().ideOptions.folder_lastprojectdir.GetSafeString();
-  const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), request);
-  if (!chosen) return 0;
+  const std::optional<std::string> picked = ChooseFile(frame_.DialogParent(), request);
+  if (!picked) return 0;
+  // A sheet of the data folder joins as the user's copy.
+  std::string why;
+  const std::string chosen = UserCopies::ForThisUser().Open(*picked, &why);
+  if (chosen.empty()) {
+    Tell(platform::Format("An error occourred loading the file\n%s", *picked) + "\n" + why);
+    return 0;
+  }
   WorkspaceManager& workspace = GetWorkspaceManager();
-  if (IsFileInWorkspace(*chosen)) {
-    Tell(platform::Format("The file %s is already present in the workspace and can't be added\n", *chosen));
+  if (IsFileInWorkspace(chosen)) {
+    Tell(platform::Format("The file %s is already present in the workspace and can't be added\n", chosen));
     return 0;
   }
   if (RefusedSheetName(TitleOf(*chosen))) return 0;
   SchemaEditor scratch;
   scratch.SetLibrary(GetSymbolLibrary());
   SheetFileSize size;
-  std::string why;
-  if (WorkspaceManager::ReadSheetFile(scratch, chosen->c_str(), size, &why) == 0) {
-    Tell(platform::Format("An error occourred loading the file\n%s", *chosen) + "\n" + why);
+  if (WorkspaceManager::ReadSheetFile(scratch, chosen.c_str(), size, &why) == 0) {
+    Tell(platform::Format("An error occourred loading the file\n%s", chosen) + "\n" + why);
     return 0;
   }
-  if (workspace.AddSheetItem(nullptr, parent, TitleOf(*chosen).c_str(), chosen->c_str(), workspace.GetFolder().c_str(),
+  if (workspace.AddSheetItem(nullptr, parent, TitleOf(chosen).c_str(), chosen.c_str(), workspace.GetFolder().c_str(),
                              nullptr, workspace.GetNewDocumentId(), kSheetTemplate) == 0)
-    return RefuseName(TitleOf(*chosen));
+    return RefuseName(TitleOf(chosen));
   workspace.SetModified(1);
   return 1;
 }

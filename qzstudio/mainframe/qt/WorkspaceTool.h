@@ -15,11 +15,13 @@ class WorkspaceTool {
   WorkspaceTool(FrameServices& frame, CommandRegistry& commands);
 
   // The File menu: a new workspace named in its dialog (only in memory until saved;
-  // cancelled: no workspace, no path, the "*empty*" title); open a workspace file or
-  // a sheet file as a one-sheet workspace (chooser; a failure is told and keeps the
-  // error title and the last project folder); save the open documents, the workspace
-  // and config.xml (0 without a workspace path: nothing written); save as; close
-  // (asking, no cancel; the path cleared). Each 1, or 0 where it failed.
+  // cancelled, or named in the data folder: no workspace, no path, the "*empty*"
+  // title); open a workspace file or a sheet file as a one-sheet workspace (chooser;
+  // one of the data folder opens from the user's copy, UserCopies; a failure is told
+  // and keeps the error title and the last project folder); save the open documents,
+  // the workspace and config.xml (0 without a workspace path: nothing written); save
+  // as (not into the data folder); close (asking, no cancel; the path cleared). Each
+  // 1, or 0 where it failed.
   int NewWorkspace();
   int OpenWorkspaceCommand();
   int SaveWorkspaceCommand();
@@ -51,6 +53,9 @@ class WorkspaceTool {
  private:
   void AddMessages(CommandRegistry& commands);
   std::string DefaultProjectFolder() const;
+  // True, after telling the user, when the path lies in the data folder, which no
+  // workspace is made or saved in.
+  static bool InDataFolder(const std::string& path);
   int RefuseName(const std::string& name);
   // True, with the user told why, when no sheet may take the name.
   static bool RefusedSheetName(const std::string& name);

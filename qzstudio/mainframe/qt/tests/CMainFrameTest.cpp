@@ -346,7 +346,7 @@ TEST_F(CMainFrameTest, LooksCarryTheRadioMarkAndAreWrittenButNotReadBack) {
 TEST_F(CMainFrameTest, TheBuildTabNamesTheThreeFolders) {
   const std::vector<std::string> lines = BuildLines();
   const std::vector<std::string> expected = {"RootFile = " + folder_.path() + "veltrona.dat",
-                                             "AppDir = " + folder_.path(), "DatDir = " + folder_.path()};
+                                             "AppDir = " + folder_.path(), "DatDir = " + data_};
   EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end());
   EXPECT_TRUE(shown_.empty());
 }

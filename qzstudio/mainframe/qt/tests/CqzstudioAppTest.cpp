@@ -76,15 +76,24 @@ TEST_F(CqzstudioAppTest, StartsWithItsTemplatesFoldersAndFrame) {
   SetDiagSettings({});
 }
 
-// Every file below `folder` with its size and time of last write.
-std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(
-    const std::filesystem::path& folder) {
-  std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    const bool file = entry.is_regular_file();
-    files[entry.path().string()] = {file ? entry.file_size() : 0, entry.last_write_time()};
-  }
-  return files;
+// A user's own folders below the test's folder, for one start.
+struct UserFoldersOfATest {
+  explicit UserFoldersOfATest(const std::string& root)
+      : config("XDG_CONFIG_HOME", root + "user/config"),
+        state("XDG_STATE_HOME", root + "user/state"),
+        cache("XDG_CACHE_HOME", root + "user/cache"),
+        documents("XDG_DOCUMENTS_DIR", root + "user/documents") {}
+  qztest::ScopedEnvironment config, state, cache, documents;
+};
+
+// A private copy of the data folder the build made in the test's "data/", and the root
+// file "fresh.dat" naming it the only one the start looks for.
+std::filesystem::path CopyTheBuildsDataFolder(const std::string& root, CqzstudioApp& app) {
+  const std::string data = root + "data/";
+  qztest::CopyTheBuildsDataFolder(data);
+  qztest::WriteWholeFile(root + "fresh.dat", "[Root]\nTarvex_ARM=" + root + "\nTarvex_ARM_DATA=" + data + "\n");
+  app.SetRootFileCandidates({root + "fresh.dat"});
+  return root + "data";
 }
 
 // A fresh start from the data folder the build made (a private copy of its files): the
@@ -93,20 +102,9 @@ std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>
 // writes nothing into the data folder: the user's config.xml is made in his own
 // settings folder from the default there.
 TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWritesNothingThere) {
-  const qztest::ScopedEnvironment config("XDG_CONFIG_HOME", tree_.path() + "user/config");
-  const qztest::ScopedEnvironment state("XDG_STATE_HOME", tree_.path() + "user/state");
-  const qztest::ScopedEnvironment cache("XDG_CACHE_HOME", tree_.path() + "user/cache");
-  const std::filesystem::path built = QZ_DATA_DIR;
-  const std::filesystem::path data = tree_.path() + "data";
-  std::filesystem::create_directory(data);
-  for (const char* file : {"config.xml", "component.xml", "standard.slx"})
-    std::filesystem::copy_file(built / file, data / file);
-  for (const char* folder : {"targets", "samples"})
-    std::filesystem::copy(built / folder, data / folder, std::filesystem::copy_options::recursive);
-  qztest::WriteWholeFile(tree_.path() + "fresh.dat",
-                         "[Root]\nTarvex_ARM=" + tree_.path() + "\nTarvex_ARM_DATA=" + data.string() + "\n");
-  app_.SetRootFileCandidates({tree_.path() + "fresh.dat"});
-  const auto before = Snapshot(data);
+  const UserFoldersOfATest user(tree_.path());
+  const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
+  const auto before = qztest::FilesBelow(data);
   ASSERT_TRUE(app_.InitInstance(Picturing(), tree_.path()));
   COutputWnd* output = app_.GetFrame()->GetOutputPane();
   output->PumpMessages();
@@ -119,12 +117,53 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
   EXPECT_GT(GetIDEConfiguration().targetInfo.GetLibraries().GetCount(), 0);
   EXPECT_TRUE(shown_.empty());
   app_.ExitInstance();
-  EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(qztest::FilesBelow(data), before);
   const std::string own = tree_.path() + "user/config/qzstudio/config.xml";
   ASSERT_TRUE(std::filesystem::is_regular_file(own));
   EXPECT_NE(qztest::ReadWholeFile(own).find("<dockingset"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/state/qzstudio"));
   EXPECT_TRUE(std::filesystem::is_directory(tree_.path() + "user/cache/qzstudio/tmp"));
+}
+
+// A sample of the data folder named on the command line opens from the user's own
+// copy in his documents folder, which his first start made of every sample, and the
+// file choosers start there; to its close the session writes nothing into the data
+// folder. A sheet of the data folder opens from its copy the same way.
+TEST_F(CqzstudioAppTest, ASampleNamedOnTheCommandLineOpensFromTheUsersCopy) {
+  const UserFoldersOfATest user(tree_.path());
+  const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
+  const auto before = qztest::FilesBelow(data);
+  const std::string samples = tree_.path() + "user/documents/qzstudio/samples/";
+  const QString named = QString::fromStdString((data / "samples/../samples/blinker/blinker.qzw").string());
+  ASSERT_TRUE(app_.InitInstance(QStringList{named} + Picturing(), tree_.path()));
+  EXPECT_EQ(std::string(GetWorkspaceState().GetProjectFile().GetSafeString()), samples + "blinker/blinker.qzw");
+  EXPECT_EQ(app_.GetFrame()->windowTitle().toStdString(), "Tarvex - " + samples + "blinker/blinker.qzw");
+  const IDEConfiguration& configuration = GetIDEConfiguration();
+  EXPECT_EQ(std::string(configuration.ideOptions.folder_lastprojectdir.GetSafeString()), samples);
+  EXPECT_EQ(std::string(configuration.directories.project.GetSafeString()), samples);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "samples")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string copy = samples + entry.path().lexically_relative(data / "samples").string();
+    EXPECT_EQ(qztest::ReadWholeFile(copy), qztest::ReadWholeFile(entry.path().string())) << copy;
+  }
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+  app_.ExitInstance();
+  EXPECT_EQ(qztest::FilesBelow(data), before);
+}
+
+TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
+  GetWorkspaceState().ClearPaths();  // no workspace of an earlier start in this process
+  const UserFoldersOfATest user(tree_.path());
+  const std::filesystem::path data = CopyTheBuildsDataFolder(tree_.path(), app_);
+  const auto before = qztest::FilesBelow(data);
+  const QString named = QString::fromStdString((data / "samples/counter/counter.dfb").string());
+  ASSERT_TRUE(app_.InitInstance(QStringList{named} + Picturing(), tree_.path()));
+  const std::vector<QZ3BaseDoc*> documents = app_.GetFrame()->GetDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(std::string(documents.front()->GetDocumentName()),
+            tree_.path() + "user/documents/qzstudio/samples/counter/counter.dfb");
+  app_.ExitInstance();
+  EXPECT_EQ(qztest::FilesBelow(data), before);
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {

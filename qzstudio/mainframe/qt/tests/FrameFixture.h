@@ -1,10 +1,12 @@
-// The main frame in the test process: a private folder with copies of the build's
-// config.xml and component.xml as the program and data folders (the user's config.xml
-// made from it in its "settings/"), message boxes answered OK and kept,
-// the frame created, shown at 1000 x 760 and through its initialisation, and the
-// trace lines its Output pane drops kept; a sample project of the build copied into
-// the folder and opened; the port settings naming the controller's link program, as a
-// stored config.xml names it. Shared by the frame's widget tests and its real-window
+// The main frame in the test process: a private folder as the program folder, with a
+// private copy of the build's data folder in its "data/" (config.xml naming the copy's
+// folders, component.xml, the standard library, the boards and the samples), the
+// user's config.xml made from it in its "settings/" and the user's documents folder
+// in its "documents/"; message boxes answered OK and kept, the frame created, shown
+// at 1000 x 760 and through its initialisation, and the trace lines its Output pane
+// drops kept; a sample project of the build copied into the folder (the user's own)
+// and opened; the port settings naming the controller's link program, as a stored
+// config.xml names it. Shared by the frame's widget tests and its real-window
 // programs. The tests reach the frame and its tools through it.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +42,7 @@
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/threads/LiveControlRequests.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
@@ -57,6 +61,33 @@ bool PumpFor(int ms, Done done) {
 template <class Done>
 bool PumpUntil(Done done) {
   return PumpFor(5000, done);
+}
+
+// Every file and folder below `folder` with its size and time of last write: two
+// alike when nothing below was added, removed or written.
+inline std::map<std::string, std::pair<std::uintmax_t, int64_t>> FilesBelow(const std::filesystem::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, int64_t>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
+                                    entry.last_write_time().time_since_epoch().count()};
+  }
+  return files;
+}
+
+// A private copy of the data folder the build made in `to` (a folder path ending in
+// '/'): its config.xml naming the copy's folders where the build's names its own,
+// component.xml, the standard library, the boards and the samples.
+inline void CopyTheBuildsDataFolder(const std::string& to) {
+  const std::filesystem::path built = QZ_DATA_DIR;
+  std::filesystem::create_directory(to);
+  for (const char* file : {"component.xml", "standard.slx"}) std::filesystem::copy_file(built / file, to + file);
+  for (const char* folder : {"targets", "samples"})
+    std::filesystem::copy(built / folder, to + folder, std::filesystem::copy_options::recursive);
+  std::string config = ReadWholeFile((built / "config.xml").string());
+  const std::string named = built.string() + "/";
+  for (std::size_t at = config.find(named); at != std::string::npos; at = config.find(named, at + to.size()))
+    config.replace(at, named.size(), to);
+  WriteWholeFile(to + "config.xml", config);
 }
 
 // Between the frame and its Output pane: keeps the trace lines the pane drops. The
@@ -93,9 +124,8 @@ class FrameFixture {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
     QCoreApplication::setOrganizationName("Veltrona Research");
     QCoreApplication::setApplicationName("qzstudio");
-    WriteWholeFile(folder_.path() + "config.xml", ReadWholeFile(QZ_DEFAULT_CONFIG));
-    WriteWholeFile(folder_.path() + "component.xml", ReadWholeFile(QZ_DATA_DIR "/component.xml"));
-    SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str(), (folder_.path() + "settings/").c_str());
+    CopyTheBuildsDataFolder(data_);
+    SetApplicationFolders(folder_.path().c_str(), data_.c_str(), (folder_.path() + "settings/").c_str());
     // The last frame of the process shut the dispatcher down as it went.
     if (GetDispatcher().IsShutDown()) GetDispatcher().Create(Dispatcher::kDefaultCapacity);
     // Waits for the workers pump the frame's messages, as the program's do.
@@ -106,7 +136,7 @@ class FrameFixture {
           return int{platform::kAnswerOk};
         });
     frame_ = new CMainFrame();
-    created_ = frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), folder_.path()});
+    created_ = frame_->OnCreate({folder_.path() + "veltrona.dat", folder_.path(), data_});
     trace_ = std::make_unique<TraceRecorder>(frame_->GetOutputPane());
     SetOutputWnd(trace_.get());
     frame_->resize(1000, 760);
@@ -151,6 +181,10 @@ class FrameFixture {
   }
 
   TempFolder folder_;
+  // The data folder the root file would name.
+  const std::string data_ = folder_.path() + "data/";
+  // Where the user's copies of the samples go (UserCopies), this frame's own.
+  const ScopedEnvironment documents_{"XDG_DOCUMENTS_DIR", folder_.path() + "documents"};
   std::vector<std::string> shown_;
   platform::MessageHandler previous_;
   CMainFrame* frame_ = nullptr;

@@ -11,13 +11,15 @@
 // with F10 on the link program's pseudo-terminal typed into the serial page. Beside
 // it: watches that outlive the sheet's window and the run; F10 in a second workspace
 // opened while online; a sheet opened, clicked and left through Cancel that stays
-// clean; a property change undone and redone as one step.
+// clean; a property change undone and redone as one step; a sample of the data
+// folder edited, built and run as the user's own copy, the data folder untouched.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -139,6 +141,23 @@ bool LedShows(const QImage& grabbed, const QImage& image, const QImage& other) {
   return lamp > 0 && differing * 10 <= lamp;
 }
 
+// While it lives, every message box is answered Yes and its text kept.
+class BoxesAnsweredYes {
+ public:
+  explicit BoxesAnsweredYes(std::vector<std::string>& asked)
+      : previous_(platform::SetMessageHandler(
+            [&asked](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+              asked.push_back(text);
+              return int{platform::kAnswerYes};
+            })) {}
+  ~BoxesAnsweredYes() { platform::SetMessageHandler(previous_); }
+  BoxesAnsweredYes(const BoxesAnsweredYes&) = delete;
+  BoxesAnsweredYes& operator=(const BoxesAnsweredYes&) = delete;
+
+ private:
+  platform::MessageHandler previous_;
+};
+
 class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
  protected:
   ~FrameRoadTest() override {
@@ -176,6 +195,8 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // its window, then OK is clicked where it is.
   void EditPorts(const std::function<void(DlgPorts&)>& user) {
     RegisterConfigurationDialogs();
+    // The command takes its dialog at once, not at the frame's next tick.
+    frame_->UpdateCommandStates();
     bool played = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -398,6 +419,21 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
       ++count;
     return count;
   }
+  // The command chosen as a person does: a click on its menu's title in the menu bar,
+  // then one on its item in the menu that drops down. False when it is not there.
+  bool ChooseFromMenuBar(const QString& title, uint16_t command) {
+    QMenuBar* bar = frame_->menuBar();
+    QMenu* menu = nullptr;
+    for (QAction* entry : bar->actions()) {
+      if (entry->text() == title) menu = entry->menu();
+    }
+    QAction* item = frame_->FindAction(command);
+    if (menu == nullptr || item == nullptr || !menu->actions().contains(item)) return false;
+    Click(bar, Qt::LeftButton, bar->actionGeometry(menu->menuAction()).center());
+    if (!PumpFor(5000, [&] { return menu->isVisible(); })) return false;
+    Click(menu, Qt::LeftButton, menu->actionGeometry(item).center());
+    return true;
+  }
   QImage LedImage(SchemaEditorView& view, bool on) const {
     const int index = SchemaAnimation::LedImage(GetEnvironmentBlock().ani_led_pos, true, on, false);
     return platform::ToQImage(view.GetImageList()[static_cast<std::size_t>(index)]);
@@ -483,13 +519,10 @@ TEST_F(FrameRoadTest, TheEditedCounterRunsOnTheControllerAndLightsItsCoilAtTwo) 
   StopAndDisconnect();
   // The watch added touched the workspace: Close Workspace asks, and is told to save.
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  frame_->FindAction(kCmdCloseWorkspace)->trigger();
-  platform::SetMessageHandler(fixture);
+  {
+    const BoxesAnsweredYes answers(asked);
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+  }
   EXPECT_EQ(asked, std::vector<std::string>{"Workspace was touched but not saved,\nwould you save?"});
   WatchManager& animation = GetWatchInfoManager().GetAnimationManager();
   EXPECT_EQ(animation.GetActive(), 0);
@@ -525,13 +558,11 @@ TEST_F(FrameRoadTest, WatchesStayWhenTheSheetClosesAndTheProgramRunsAndStops) {
 
   // The watch touched the workspace: F10 asks to save first, and is told to.
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  const bool ran = CompileDownloadRun();
-  platform::SetMessageHandler(fixture);
+  bool ran = false;
+  {
+    const BoxesAnsweredYes answers(asked);
+    ran = CompileDownloadRun();
+  }
   ASSERT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
   EXPECT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
   EXPECT_EQ(WatchRows(), rows) << "running";
@@ -599,17 +630,72 @@ TEST_F(FrameRoadTest, ASheetOpenedAndLeftWithoutAChangeStaysClean) {
   EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
 
   std::vector<std::string> asked;
-  const platform::MessageHandler fixture = platform::SetMessageHandler(
-      [&](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
-        asked.push_back(text);
-        return int{platform::kAnswerYes};
-      });
-  CloseByItsTab(document);
-  EXPECT_TRUE(PumpFor(5000, [] { return ProcessTool::FirstSheetItem()->document == nullptr; }));
-  frame_->FindAction(kCmdCloseWorkspace)->trigger();
-  platform::SetMessageHandler(fixture);
+  {
+    const BoxesAnsweredYes answers(asked);
+    CloseByItsTab(document);
+    EXPECT_TRUE(PumpFor(5000, [] { return ProcessTool::FirstSheetItem()->document == nullptr; }));
+    frame_->FindAction(kCmdCloseWorkspace)->trigger();
+  }
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
   EXPECT_TRUE(qztest::ReadWholeFile(file) == bytes) << "the file was written again";
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// A sample opened from the data folder is the user's own copy: Ctrl+O's chooser starts
+// in his samples folder and is answered with the sample of the data folder; the
+// window names his copy, whose sheet, opened from its node, is edited and saved with
+// Ctrl+S; F10 builds, downloads and runs it, F8 stops it, and Disconnect and Close
+// Workspace are chosen from their menus. To the end nothing below the data folder
+// changed (no file added or gone, none written), and the user's copy holds the edit
+// and the build's output.
+TEST_F(FrameRoadTest, ASampleOpenedFromTheDataFolderIsEditedBuiltAndRunAsTheUsersCopy) {
+  const auto before = qztest::FilesBelow(data_);
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  const std::string copy = folder_.path() + "documents/qzstudio/samples/counter/";
+  std::vector<std::string> startedIn;
+  {
+    ScopedFileChooserScript chooser([&](const FileChooserRequest& request) {
+      startedIn.push_back(request.folder);
+      return std::optional<std::string>(data_ + "samples/counter/counter.qzw");
+    });
+    Keys(Qt::Key_O, Qt::ControlModifier);
+  }
+  EXPECT_EQ(startedIn, std::vector<std::string>{folder_.path() + "documents/qzstudio/samples/"});
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + copy + "counter.qzw");
+  SchemaEditorDoc* document = DoubleClickSheetNode();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(ProcessTool::FirstSheetItem()->filePath, copy + "counter.dfb");
+  ASSERT_TRUE(TypeTwoOverThePreset(ViewOf(document), *document->GetSheet()));
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(PumpFor(5000, [&] { return !document->IsModified(); }));
+
+  std::vector<std::string> asked;
+  {
+    const BoxesAnsweredYes answers(asked);
+    const bool ran = CompileDownloadRun();
+    EXPECT_TRUE(ran) << frame_->GetOutputPane()->BuildWindow().GetAllText() << ::testing::PrintToString(asked);
+    if (ran) {
+      Keys(Qt::Key_F8);
+      EXPECT_TRUE(PumpFor(kControllerMs, [&] { return ShownRunState() == 'S'; }));
+    }
+    EXPECT_TRUE(ChooseFromMenuBar("&Online", kCmdDisconnect));
+    EXPECT_TRUE(
+        PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
+    EXPECT_TRUE(ChooseFromMenuBar("&File", kCmdCloseWorkspace));
+  }
+  EXPECT_TRUE(frame_->GetDocuments().empty() || PumpFor(5000, [&] { return frame_->GetDocuments().empty(); }));
+  controller.Kill();
+
+  EXPECT_EQ(qztest::FilesBelow(data_), before);
+  SchemaEditor saved;
+  saved.SetLibrary(GetSymbolLibrary());
+  SheetFileSize size;
+  EXPECT_EQ(WorkspaceManager::ReadSheetFile(saved, (copy + "counter.dfb").c_str(), size), 1);
+  EXPECT_NE(FindComponent(saved, "IDENT", "2"), nullptr);
+  EXPECT_EQ(FindComponent(saved, "IDENT", "3"), nullptr);
+  for (const char* output : {"Out/counter.hex", "link.cmd", "prjinfar.xml"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy + output)) << output;
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
 }
 

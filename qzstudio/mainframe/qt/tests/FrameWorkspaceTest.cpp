@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -47,8 +48,8 @@ class FrameWorkspaceTest : public ::testing::Test, protected qztest::FrameFixtur
     }
     entry.name = names.front();
     names.pop_front();
-    entry.fileName = NewFileName(folder_.path(), entry.name, "qzw");
-    entry.folder = folder_.path();
+    entry.fileName = NewFileName(newFolder, entry.name, "qzw");
+    entry.folder = newFolder;
     return QDialog::Accepted;
   }
 
@@ -86,6 +87,7 @@ class FrameWorkspaceTest : public ::testing::Test, protected qztest::FrameFixtur
 
   std::deque<int> answers;
   std::deque<std::string> names;
+  std::string newFolder = folder_.path();  // where the New Workspace dialog puts the workspace
   ScopedDialog workspaceDialog{
       kDialogNewWorkspace, DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& e) { return NameDialog(e); })};
   ScopedDialog folderDialog{kDialogNewFolder,
@@ -167,6 +169,38 @@ TEST_F(FrameWorkspaceTest, ASheetFileOpensAsAOneSheetWorkspace) {
   frame_->ExecuteCommand(kCmdOpenWorkspace);
   EXPECT_EQ(Outline(), "") << "the old one closed, no new one";
   EXPECT_FALSE(Exists("Old.fbd"));
+}
+
+// No workspace command writes into the data folder: a sheet of it opened as a
+// workspace and one added to a workspace are the user's copies, and so is what Save
+// Workspace writes of them; a new workspace and Save As are refused there, and told.
+TEST_F(FrameWorkspaceTest, NoWorkspaceCommandWritesIntoTheDataFolder) {
+  const auto before = qztest::FilesBelow(data_);
+  const std::string copies = folder_.path() + "documents/qzstudio/samples/";
+  chosen = {data_ + "samples/blinker/blinker.dfb"};
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdOpenWorkspace));
+  EXPECT_EQ(Title(), "Tarvex - " + copies + "blinker/blinker.dfb");
+  EXPECT_EQ(GetWorkspaceManager().GetItemByType(WSITEM_SHEET)->filePath, copies + "blinker/blinker.dfb");
+  chosen = {data_ + "samples/counter/counter.dfb"};
+  EXPECT_EQ(Command(kCmdAddExistingSheet, NodeOf(WSITEM_SOURCE_FOLDER)), 0);
+  EXPECT_NE(GetWorkspaceManager().GetItemByPath(copies + "counter/counter.dfb"), nullptr);
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdSaveWorkspace));
+  EXPECT_TRUE(std::filesystem::is_regular_file(copies + "blinker/blinker.qzw"));
+
+  shown_.clear();
+  chosen = {data_ + "samples/blinker/Mine.qzw"};
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdSaveWorkspaceAs));
+  EXPECT_EQ(Title(), "Tarvex - " + copies + "blinker/blinker.dfb") << "not saved as";
+  names = {"Plant"};
+  newFolder = data_ + "samples/";
+  ASSERT_TRUE(frame_->ExecuteCommand(kCmdNewWorkspace));
+  EXPECT_EQ(Title(), "Tarvex (*empty*)");
+  EXPECT_TRUE(GetWorkspaceState().GetProjectFile().GetStrLength() == 0);
+  const auto refusals = std::count_if(shown_.begin(), shown_.end(), [](const std::string& told) {
+    return told.find("lies in the program's data folder") != std::string::npos;
+  });
+  EXPECT_EQ(refusals, 2) << ::testing::PrintToString(shown_);
+  EXPECT_EQ(qztest::FilesBelow(data_), before);
 }
 
 TEST_F(FrameWorkspaceTest, RefusalsAreTold) {
@@ -252,7 +286,7 @@ TEST_F(FrameWorkspaceTest, RemovingAProjectSavesAndClosesItsDocuments) {
   EXPECT_EQ(Outline(), "Workspace(Variables)");
   EXPECT_TRUE(std::filesystem::exists(path)) << "saved on Yes";
   EXPECT_TRUE(PumpUntil([this] { return NoDocuments(); })) << "and closed";
-  ASSERT_EQ(shown_.size(), 2u);
+  ASSERT_EQ(shown_.size(), 2u) << ::testing::PrintToString(shown_);
   EXPECT_NE(shown_[1].find("was touched but not saved"), std::string::npos);
 }
 
