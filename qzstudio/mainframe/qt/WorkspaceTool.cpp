@@ -385,7 +385,7 @@ int WorkspaceTool::AddExistingSheetCommand(TreeNode parent) {
     Tell(platform::Format("The file %s is already present in the workspace and can't be added\n", chosen));
     return 0;
   }
-  if (RefusedSheetName(TitleOf(*chosen))) return 0;
+  if (RefusedSheetName(TitleOf(chosen))) return 0;
   SchemaEditor scratch;
   scratch.SetLibrary(GetSymbolLibrary());
   SheetFileSize size;
