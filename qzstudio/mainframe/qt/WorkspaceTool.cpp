@@ -19,6 +19,7 @@
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/FileCopies.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
@@ -137,6 +138,7 @@ void WorkspaceTool::AddMessages(CommandRegistry& commands) {
 
 int WorkspaceTool::NewWorkspace() {
   CloseWorkspace(false, true);
+  ClearWatchWindow();
   GetProjectVariables().RemoveAllItems();
   NameEntry entry;
   entry.folder = DefaultProjectFolder();
@@ -262,10 +264,16 @@ int WorkspaceTool::SaveWorkspaceAs() {
 int WorkspaceTool::CloseWorkspaceCommand() {
   CloseWorkspace(false, true);
   frame_.CloseAllDocuments();
+  ClearWatchWindow();
   GetWorkspaceState().ClearPaths();
   GetWorkspaceManager().SetOpened(0);
   frame_.SetEmptyTitle("*empty*");
   return 1;
+}
+
+// The watches went with the workspace that was saved and closed.
+void WorkspaceTool::ClearWatchWindow() {
+  if (WatchWindow* pane = frame_.GetWatchPane()) pane->Model().RemoveAllWatches();
 }
 
 int WorkspaceTool::SetLastProjectFolder(const std::string& path) {

@@ -51,6 +51,7 @@ class WorkspaceTool {
  private:
   void AddMessages(CommandRegistry& commands);
   std::string DefaultProjectFolder() const;
+  void ClearWatchWindow();
   int RefuseName(const std::string& name);
   int RemoveBranchCommand(TreeNode node);
 
