@@ -11,7 +11,9 @@
 // with F10 on the link program's pseudo-terminal typed into the serial page. Beside
 // it: watches that outlive the sheet's window and the run; F10 in a second workspace
 // opened while online; a sheet opened, clicked and left through Cancel that stays
-// clean; a property change undone and redone as one step.
+// clean; a property change undone and redone as one step; the blinker's timer row
+// reading as its label and its coil row turning with its lamp; the watches of a
+// workspace made with Ctrl+N or opened, which are that workspace's alone.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
