@@ -183,7 +183,10 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // Project > Port... opened with its keys; `user` plays the person on the sheet in
   // its window, then OK is clicked where it is.
   void EditPorts(const std::function<void(DlgPorts&)>& user) {
+    // The program registers the dialogs before its frame starts; registered after it,
+    // Port... is offered from the frame's next tick.
     RegisterConfigurationDialogs();
+    frame_->OnTimer();
     bool played = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
