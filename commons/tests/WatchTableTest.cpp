@@ -197,6 +197,45 @@ class FakeLibrary : public WatchSymbolResolver {
   std::vector<std::string> lookedUp;
 };
 
+// Two records the controller answers with one value: a table item by its byte and
+// bit alone (a coil and a contact on one output bit), a hook item by its sheet,
+// instance and item; never across types or kinds.
+TEST(WatchRecords, AlikeWhenTheControllerReadsOneValue) {
+  const auto entry = [](uint16_t type, int16_t sheet, uint16_t instance, int32_t item, int32_t hook, int32_t byte,
+                        uint8_t bit) {
+    WatchEntry e;
+    e.type = type;
+    e.sheet = sheet;
+    e.instance = instance;
+    e.offset = item;
+    e.hook = hook;
+    e.mappedByteOffset = byte;
+    e.mappedBit = bit;
+    return MakeWatchRecord(e);
+  };
+  const WatchTableRecord coil = entry(kIecBool, 1, 7, 0, 0, 160, 0);
+  const WatchTableRecord timer = entry(kIecDuration32, 1, 3, 5, 1, 0, 0);
+  const struct {
+    const char* what;
+    WatchTableRecord other;
+    bool alike;
+  } cases[] = {
+      {"the contact on the coil's bit", entry(kIecBool, 2, 9, 4, 0, 160, 0), true},
+      {"another bit of that byte", entry(kIecBool, 1, 7, 0, 0, 160, 1), false},
+      {"a word at that byte", entry(kIecWord, 1, 7, 0, 0, 160, 0), false},
+      {"the same timer from the debug diagram's walk", entry(kIecDuration32, 1, 3, 5, 1, 44, 2), true},
+      {"the timer's other item", entry(kIecDuration32, 1, 3, 6, 1, 0, 0), false},
+      {"a timer of another instance", entry(kIecDuration32, 1, 4, 5, 1, 0, 0), false},
+      {"a timer of another sheet", entry(kIecDuration32, 2, 3, 5, 1, 0, 0), false},
+      {"the timer's item read from the table", entry(kIecDuration32, 1, 3, 5, 0, 0, 0), false},
+  };
+  for (const auto& c : cases) {
+    const WatchTableRecord& mine = c.other.type == kIecBool || c.other.type == kIecWord ? coil : timer;
+    EXPECT_EQ(WatchRecordsReadAlike(mine, c.other), c.alike) << c.what;
+    EXPECT_EQ(WatchRecordsReadAlike(c.other, mine), c.alike) << c.what;
+  }
+}
+
 TEST(WatchSymbols, ResolvedAddressesGoIntoTheEntries) {
   WatchManager manager;
   const struct {

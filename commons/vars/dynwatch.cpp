@@ -45,20 +45,6 @@ void Advance(AreaCursor& cursor, uint16_t type) {
   if (cursor.bit == 0) ++cursor.offset;
 }
 
-WatchTableRecord MakeRecord(const WatchEntry& entry) {
-  WatchTableRecord record{};
-  const bool hooked = entry.hook != 0;
-  const bool indirect = (entry.flags & WATCHENTRY_INDIRECT) != 0;
-  record.flags = static_cast<uint8_t>((hooked ? WATCHRECORD_HOOK : 0) | (indirect ? WATCHRECORD_INDIRECT : 0));
-  record.type = static_cast<uint8_t>(entry.type);
-  record.sheet = entry.sheet;
-  record.instance = entry.instance;
-  record.offset = static_cast<uint8_t>(indirect ? entry.hookArgument : entry.offset);
-  record.mappedBit = hooked ? 0 : entry.mappedBit;
-  record.mappedByteOffset = hooked ? 0 : static_cast<uint16_t>(entry.mappedByteOffset);
-  return record;
-}
-
 void EncodeRecord(const WatchTableRecord& record, uint8_t* out) {
   out[0] = record.flags;
   out[1] = record.type;
@@ -92,6 +78,26 @@ struct TableOutput {
 
 }  // namespace
 
+WatchTableRecord MakeWatchRecord(const WatchEntry& entry) {
+  WatchTableRecord record{};
+  const bool hooked = entry.hook != 0;
+  const bool indirect = (entry.flags & WATCHENTRY_INDIRECT) != 0;
+  record.flags = static_cast<uint8_t>((hooked ? WATCHRECORD_HOOK : 0) | (indirect ? WATCHRECORD_INDIRECT : 0));
+  record.type = static_cast<uint8_t>(entry.type);
+  record.sheet = entry.sheet;
+  record.instance = entry.instance;
+  record.offset = static_cast<uint8_t>(indirect ? entry.hookArgument : entry.offset);
+  record.mappedBit = hooked ? 0 : entry.mappedBit;
+  record.mappedByteOffset = hooked ? 0 : static_cast<uint16_t>(entry.mappedByteOffset);
+  return record;
+}
+
+bool WatchRecordsReadAlike(const WatchTableRecord& a, const WatchTableRecord& b) {
+  if (a.flags != b.flags || a.type != b.type) return false;
+  if ((a.flags & WATCHRECORD_HOOK) != 0) return a.sheet == b.sheet && a.instance == b.instance && a.offset == b.offset;
+  return a.mappedByteOffset == b.mappedByteOffset && a.mappedBit == b.mappedBit;
+}
+
 int BuildWatchTable(WatchManager& manager, uint8_t* data, uint32_t dataSize, uint32_t* written,
                     WatchTableRecord* records, int* recordCount, int recordCapacity) {
   const WatchEntryList& entries = manager.GetEntries();
@@ -113,7 +119,7 @@ int BuildWatchTable(WatchManager& manager, uint8_t* data, uint32_t dataSize, uin
       entry.watchOffset = static_cast<uint16_t>(cursor.offset);
       entry.watchBit = cursor.bit;
       entry.tableIndex = static_cast<int16_t>(table.sequence + 1);
-      table.Append(MakeRecord(entry));
+      table.Append(MakeWatchRecord(entry));
       Advance(cursor, type);
     }
   }

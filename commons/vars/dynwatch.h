@@ -49,6 +49,13 @@ enum : uint8_t {
 
 constexpr uint32_t kWatchRecordSize = 10;
 
+// The entry's record, as the table carries it.
+WatchTableRecord MakeWatchRecord(const WatchEntry& entry);
+// Whether the controller answers both records with one value: records of one type
+// and kind that name the same hook item (sheet, instance and item byte) or, read
+// from the word table, the same byte and bit (whatever component they came from).
+bool WatchRecordsReadAlike(const WatchTableRecord& a, const WatchTableRecord& b);
+
 // Lays the watch area out and writes the table into data (when given) and the
 // first recordCapacity records into records (when given). Every entry placed gets
 // its watch offset, watch bit and table index (1, 2, 3 ... in table order); other

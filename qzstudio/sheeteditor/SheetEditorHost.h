@@ -41,12 +41,13 @@ class SheetEditorHost {
   // Fills that list with the project's variable names, before a property dialog opens.
   virtual void ProvideVariableNames() {}
 
-  // Whether Add Watch has anything to watch of the component.
+  // Whether Add Watch is offered on the component (there is a watch window to add to).
   virtual bool CanWatchComponent(const SchemaComponent& component) {
     (void)component;
     return false;
   }
-  // Watches of a component of the document: 1 when the watches changed.
+  // Watches of a component of the document: 1 when the watches changed. Add Watch
+  // that cannot add one tells the user why.
   virtual int AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
     (void)documentId;
     (void)component;

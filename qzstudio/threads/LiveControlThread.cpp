@@ -12,6 +12,7 @@
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "qzstudio/threads/PerformanceRecord.h"
 #include "qzstudio/threads/RunningProcessMask.h"
+#include "qzstudio/watches/AnimationReading.h"
 #include "qzstudio/watches/PlcRequestLayer.h"
 #include "qzstudio/watches/WatchInfoManager.h"
 
@@ -234,13 +235,15 @@ int HandleWatchingAndAnimation(LiveControlThreadControl& control) {
   uint32_t tag = 0;
   int error = 0;
   std::vector<uint8_t> watches, animation;
-  if (WatchData_Read(tag, error, watches, animation, mask) != 0) {
+  AnimationReading animated;
+  if (WatchData_Read(tag, error, watches, animation, mask, &animated) != 0) {
     TraceWrite('B', "HandleWatchingAndAnimation: ERR\n");
     Sleep(200);
     return 1;
   }
   // Only a packet that was read: the part may have been paused when the mask was
-  // taken and have gone on since.
-  if (mask & 1) WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches, layout);
+  // taken and have gone on since. What the sheet animates, the watches show as it
+  // does, from this poll's animation packet.
+  if (mask & 1) WatchData_Distribute(control.watchWindow.load(), info.GetWatchManager(), watches, layout, &animated);
   return 1;
 }

@@ -165,7 +165,7 @@ void TraceAnimation(const std::vector<uint8_t>& packet) {
   DebugOutputPrintf("%s", text);
 }
 
-int ReadAnimation(int& error, std::vector<uint8_t>& animation) {
+int ReadAnimation(int& error, std::vector<uint8_t>& animation, AnimationReading* reading) {
   WatchManager& part = GetWatchInfoManager().GetAnimationManager();
   uint32_t tag = 0;
   const int result = ReadPacket(kAnimationArea, part.GetWatchAreaWords(), animation, tag);
@@ -179,7 +179,10 @@ int ReadAnimation(int& error, std::vector<uint8_t>& animation) {
     // The view may have collected the list anew while the packet was read: those
     // entries hold no value until their table is uploaded.
     const auto lock = part.LockEntries();
-    if (part.GetActive() != 0) part.SetEntryFlag8();
+    if (part.GetActive() != 0) {
+      part.SetEntryFlag8();
+      if (reading) reading->Take(part, animation);
+    }
   }
   GetWatchInfoManager().StoreAnimationPacket(animation);
   TraceAnimation(animation);
@@ -229,7 +232,7 @@ int PLCControl_SetWitData(WatchManager& manager, int animation) {
 }
 
 int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches, std::vector<uint8_t>& animation,
-                   int mask) {
+                   int mask, AnimationReading* reading) {
   WatchInfoManager& info = GetWatchInfoManager();
   if (mask & 1) {
     const int result = ReadPacket(0, info.GetWatchManager().GetWatchAreaWords(), watches, readTag);
@@ -241,7 +244,7 @@ int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches,
   }
   const bool animate = (mask & 2) && info.GetAnimationManager().GetActive();
   if (animate) {
-    const int result = ReadAnimation(error, animation);
+    const int result = ReadAnimation(error, animation, reading);
     if (result != 0) return result;
     PostToDebugView(USERMSG_ANIMATION_READY, 0, 0);
   }
@@ -249,7 +252,7 @@ int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches,
 }
 
 void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet,
-                          uint32_t layout) {
+                          uint32_t layout, const AnimationReading* animation) {
   const auto lock = manager.LockEntries();
   const WatchEntryList& entries = manager.GetEntries();
   const uint32_t section = manager.GetSectionMask();
@@ -261,9 +264,12 @@ void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const st
     }
     const WatchEntry& entry = *entries.Get(i);
     if (!placed || !manager.GetActive() || (entry.sectionMask & section) == 0 || entry.kind == 0 || !list) continue;
+    const std::vector<uint8_t>* read = &packet;
+    uint16_t offset = entry.watchOffset;
+    uint8_t bit = entry.watchBit;
+    if (animation && animation->Find(entry, offset, bit)) read = &animation->Packet();
     std::string text;
-    WatchValue_FormatEntry(text, entry.type, packet.data(), packet.size(), entry.watchOffset, entry.watchBit,
-                           WatchEntryFormat(entry));
+    WatchValue_FormatEntry(text, entry.type, read->data(), read->size(), offset, bit, WatchEntryFormat(entry));
     list->SetValueText(entry.reservedWord, text);
   }
 }

@@ -14,6 +14,7 @@
 #include "commons/vars/WatchManager.h"
 #include "platform/MessageSink.h"
 #include "qzstudio/core/UserMessages.h"
+#include "qzstudio/watches/AnimationReading.h"
 
 // The words one read-data reply carries at most.
 constexpr uint16_t kWatchBlockWords = 126;
@@ -46,14 +47,18 @@ std::vector<uint8_t> WatchData_BuildAndDump(WatchManager& manager, int animation
 
 // Reads the packets of the parts in `mask` (1 watches, 2 animation: only while the
 // animation part is active) into the two buffers, sized to the packets: 0, or the
-// first link result (`error` set, except for 3007 of the animation read).
+// first link result (`error` set, except for 3007 of the animation read). An
+// animation packet read under the part's table also goes into `reading`, when given,
+// with the places of the items it animates.
 int WatchData_Read(uint32_t& readTag, int& error, std::vector<uint8_t>& watches, std::vector<uint8_t>& animation,
-                   int mask);
+                   int mask, AnimationReading* reading = nullptr);
 
 // For each entry of the watches part: a pause request (state 1) is acknowledged
 // (state 2) and ends the pass; otherwise, while the part is active, an enabled entry
 // of the current section gets its value text in its row. `layout` is the layout of
 // the table the packet was read under (the uploaded one when the read began): when
-// the entries no longer lay the packet out so, no value is handed out.
+// the entries no longer lay the packet out so, no value is handed out. A watch of
+// an item that `animation` (the same poll's animation reading, when there was one)
+// holds takes its value from there, as the sheet shows it.
 void WatchData_Distribute(WatchValueModel* list, WatchManager& manager, const std::vector<uint8_t>& packet,
-                          uint32_t layout);
+                          uint32_t layout, const AnimationReading* animation = nullptr);

@@ -151,13 +151,6 @@ void WatchValue_FormatEntry(std::string& out, uint16_t type, const uint8_t* pack
     out = (packet[offset] >> (bit & 7)) & 1 ? "TRUE" : "FALSE";
     return;
   }
-  if (type != kIecDuration32) {
-    WatchValue_Format(out, type, packet + offset, size - offset, format);
-    return;
-  }
-  // A duration counts ticks in bits 0-27; bits 28-31 carry a tag.
-  if (size - offset < 4) return;
-  uint8_t ticks[4] = {packet[offset], packet[offset + 1], packet[offset + 2], packet[offset + 3]};
-  ticks[3] &= 0x0F;
-  WatchValue_Format(out, kIecDword, ticks, sizeof ticks, format);
+  // A duration reads as a sheet's label shows it, whatever the numeric format.
+  WatchValue_Format(out, type, packet + offset, size - offset, type == kIecDuration32 ? WATCHFORMAT_DECIMAL : format);
 }

@@ -39,8 +39,8 @@ void WatchValue_FormatMulti(std::string& out, uint16_t type, const uint8_t* byte
 void WatchValue_FormatLabel(std::string& out, uint16_t type, const uint8_t* bytes, std::size_t size, uint32_t mask);
 
 // The value at `offset` of a packet of `size` bytes: BOOL "TRUE" or "FALSE" by
-// `bit` of that byte; every type WatchValue_Format knows in `format`, a duration as
-// its count of ticks (without the tag of its top four bits); any other type, or a
-// value that lies past the packet, "?".
+// `bit` of that byte; a duration as its literal, as a sheet's label shows it, in
+// every format; every other type WatchValue_Format knows in `format`; any other
+// type, or a value that lies past the packet, "?".
 void WatchValue_FormatEntry(std::string& out, uint16_t type, const uint8_t* packet, std::size_t size,
                             std::size_t offset, uint8_t bit, uint32_t format);

@@ -1,8 +1,10 @@
 #include "qzstudio/watches/WatchWindowModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "commons/streams/RaiseError.h"
+#include "commons/vars/variablesmanager.h"
 #include "platform/Format.h"
 #include "qzstudio/controls/ContextMenuItems.h"
 #include "qzstudio/core/GlobalObjects.h"
@@ -32,6 +34,12 @@ uint32_t KnownFormat(uint32_t code) {
 
 // The number a watch entry and the controller's watch record name a member by.
 int32_t ItemNumber(const DataStructItem& item) { return static_cast<int32_t>(item.value); }
+
+// How a refusal names a component: by its reference, else by its symbol.
+std::string NameOf(const SchemaComponent& component) {
+  const char* reference = component.reference.GetSafeString();
+  return reference[0] != '\0' ? reference : component.symbolName.GetSafeString();
+}
 
 // The entries lock, with the distribution paused for as long as it is held; the
 // distribution runs again once the section is shown.
@@ -237,14 +245,48 @@ std::vector<WatchWindowModel::WatchableItem> WatchWindowModel::WatchableItems(co
   return items;
 }
 
-bool WatchWindowModel::CanWatch(const SchemaComponent& component) const {
-  return watches_.GetEntries().GetCount() < kMaxWatches && !WatchableItems(component).empty();
+std::string WatchWindowModel::NothingToWatch(const SchemaComponent& component) const {
+  const char* reference = component.reference.GetSafeString();
+  const std::string name = NameOf(component);
+  const ComponentV200* data = component.GetData();
+  if (!data || !data->GetSymbol())
+    return platform::Format("%s cannot be watched: its symbol is not in the library", name);
+  if (reference[0] != '\0' && VariablesManager::FindByName(GetProjectVariables(), reference)) {
+    return platform::Format("%s cannot be watched until the project is built: its variable has no address yet", name);
+  }
+  return platform::Format("%s cannot be watched: its reference names no address or variable", name);
 }
 
-int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& component, int /*flag*/) {
-  if (watches_.GetEntries().GetCount() >= kMaxWatches) return 0;
+WatchEntry* WatchWindowModel::FindWatch(int16_t sheet, const SchemaComponent& component,
+                                        const WatchableItem& item) const {
+  const WatchEntryList& entries = watches_.GetEntries();
+  for (int k = 0; k < entries.GetCount(); ++k) {
+    WatchEntry* e = entries.Get(k);
+    if (e->sheet == sheet && e->instance == component.instance && e->offset == item.number) return e;
+  }
+  return nullptr;
+}
+
+int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& component, int /*flag*/,
+                                          std::string* refusal) {
+  const auto refuse = [refusal](std::string why) {
+    if (refusal) *refusal = std::move(why);
+    return 0;
+  };
+  if (watches_.GetEntries().GetCount() >= kMaxWatches) {
+    return refuse(platform::Format("No watch added: the Watches pane holds %d watches, the most it can", kMaxWatches));
+  }
   const std::vector<WatchableItem> items = WatchableItems(component);
-  if (items.empty()) return 0;
+  if (items.empty()) return refuse(NothingToWatch(component));
+  {
+    const auto lock = watches_.LockEntries();
+    const uint32_t section = watches_.GetSectionMask();
+    const bool shown = std::all_of(items.begin(), items.end(), [&](const WatchableItem& item) {
+      const WatchEntry* watched = FindWatch(sheet, component, item);
+      return watched && (watched->sectionMask & section) != 0;
+    });
+    if (shown) return refuse(platform::Format("%s is already watched in this section", NameOf(component)));
+  }
   {
     const auto lock = Pause(watches_);
     const uint32_t section = watches_.GetSectionMask();
@@ -254,12 +296,7 @@ int WatchWindowModel::AddComponentWatches(int16_t sheet, const SchemaComponent& 
     const platform::Point centre = component.GetCenter();
     for (std::size_t i = 0; i < items.size() && entries.GetCount() < kMaxWatches; ++i) {
       const WatchableItem& item = items[i];
-      WatchEntry* watched = nullptr;
-      for (int k = 0; k < entries.GetCount() && !watched; ++k) {
-        WatchEntry* e = entries.Get(k);
-        if (e->sheet == sheet && e->instance == component.instance && e->offset == item.number) watched = e;
-      }
-      if (watched) {
+      if (WatchEntry* watched = FindWatch(sheet, component, item)) {
         watched->sectionMask |= section;
         continue;
       }
@@ -346,6 +383,7 @@ void WatchWindowModel::RemoveAllWatches() {
   {
     const auto lock = Pause(watches_);
     watches_.RemoveAll();
+    watches_.EnsureDefaultSection();
     addresses_.clear();
   }
   ShowSection(watches_.GetCurrentSheet(), 0);

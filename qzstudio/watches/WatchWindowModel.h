@@ -80,13 +80,13 @@ class WatchWindowModel : public WatchValueModel {
   // lets the distribution run again.
   void ShowSection(int16_t sheet, uint8_t section);
   // Adds a watch for every watchable item of the component (an item watched
-  // already only joins the current section): 1, or 0 when 100 watches exist or the
-  // component has nothing to watch. Its symbol's members marked watchable are its
-  // items; a component without them is watched at the I/O bit or the variable its
-  // reference names (a direct address or a project variable's name).
-  int AddComponentWatches(int16_t sheet, const SchemaComponent& component, int flag);
-  // Whether Add Watch can add anything for the component.
-  bool CanWatch(const SchemaComponent& component) const;
+  // already only joins the current section): 1; or 0 when 100 watches exist, the
+  // component has nothing to watch or every item of it is watched in this section,
+  // with `refusal` (when given) set to the one line that tells the user why. Its
+  // symbol's members marked watchable are its items; a component without them is
+  // watched at the I/O bit or the variable its reference names (a direct address or
+  // a project variable's name).
+  int AddComponentWatches(int16_t sheet, const SchemaComponent& component, int flag, std::string* refusal = nullptr);
   // Takes the component's watches out of the current section (an entry of no
   // section is deleted).
   void RemoveComponentWatches(int16_t sheet, const SchemaComponent& component);
@@ -94,7 +94,8 @@ class WatchWindowModel : public WatchValueModel {
   // reference and the comment of the variable it names, the addresses are resolved
   // again and the table is rebuilt. 1 when a watch changed, else 0.
   int UpdateComponentWatches(int16_t sheet, const SchemaComponent& component);
-  // Deletes every row, entry, section and counter and shows section 0.
+  // Deletes every row, entry, section and counter and shows section 0, the default
+  // section alone (a workspace made or opened starts so).
   void RemoveAllWatches();
   // Forgets every entry's component (the debug diagram closed or changed).
   void ResetWatchDocuments();
@@ -156,6 +157,10 @@ class WatchWindowModel : public WatchValueModel {
     int32_t number;
   };
   std::vector<WatchableItem> WatchableItems(const SchemaComponent& component) const;
+  // Why a component without watchable items has nothing to watch.
+  std::string NothingToWatch(const SchemaComponent& component) const;
+  // The entry that watches the item of the component on the sheet, or null.
+  WatchEntry* FindWatch(int16_t sheet, const SchemaComponent& component, const WatchableItem& item) const;
   void ResolveAddresses();
   void FillRows();
   WatchRow MakeRow(const WatchEntry& entry) const;

@@ -62,10 +62,17 @@ std::string WorkspaceProjectFilePath(const char* workspacePath) {
 int LoadWorkspaceProjectFile(const char* workspacePath) {
   GetConfigurationArchive().Reset();
   ProjectConfiguration project = OpenProject();
-  if (ProjectConfigurationFile_Load(WorkspaceProjectFilePath(workspacePath).c_str(), project) != 1) return 0;
+  // The watches are the project's own: none stays from the workspace before, also
+  // when the file is older than its watches chunk or does not read to its end. The
+  // live-control thread reads them meanwhile.
+  const auto lock = project.watches.LockEntries();
+  project.watches.RemoveAll();
+  const int loaded = ProjectConfigurationFile_Load(WorkspaceProjectFilePath(workspacePath).c_str(), project);
+  if (loaded != 1) project.watches.RemoveAll();
+  project.watches.EnsureDefaultSection();
+  if (loaded != 1) return 0;
   VariablesManager::RenumberOrdinals(project.variables);
   VariablesManager::ApplyPinProperties(&project.variables, &project.pins);
-  project.watches.EnsureDefaultSection();
   TargetBoard_LoadProjectSettings();
   if (project.archive.TargetName().GetStrLength() != 0) {
     GetWorkspaceState().SetTargetName(project.archive.TargetName().GetSafeString());

@@ -20,7 +20,9 @@ std::string WorkspaceProjectFilePath(const char* workspacePath);
 
 // Reads the file into the project's objects (the archive reset first) and prepares
 // them: ordinals renumbered, pin properties applied, the default watch section, the
-// PWM values. 1, or 0 when the file cannot be read.
+// PWM values. 1, or 0 when the file cannot be read. The watches are the file's
+// alone: those of the workspace before go first, and a file that does not read
+// leaves none.
 int LoadWorkspaceProjectFile(const char* workspacePath);
 
 // Writes the file through a temporary file, stamped with the workspace file as it

@@ -677,7 +677,10 @@ int CMainFrame::CreateDockingWindows() {
 bool CMainFrame::OpenWorkspace(const std::string& requested, std::string* why) {
   const std::string path = UserCopies::ForThisUser().Open(requested, why);
   if (path.empty()) return false;
-  switch (OpenWorkspaceFile(path.c_str(), why)) {
+  const WorkspaceOpenResult opened = OpenWorkspaceFile(path.c_str(), why);
+  // The Watches pane shows the watches the workspace's project file brought, and no others.
+  if (watch_ != nullptr) watch_->Model().ShowSection(0, 0);
+  switch (opened) {
     case kWorkspaceNotLoaded: return false;
     case kWorkspaceProjectMissing: SetEmptyTitle("ERROR IN LOADING PROJECT"); return true;
     case kWorkspaceOpened: break;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 
+#include "platform/MessageBox.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/dialogs/IOTypeSelector.h"
@@ -47,14 +48,17 @@ ResourceBrowsingList* MainFrameSheetHost::GetResourceBrowsingList() { return &fr
 
 void MainFrameSheetHost::ProvideVariableNames() { frame_.RebuildResourceBrowsingList(); }
 
-bool MainFrameSheetHost::CanWatchComponent(const SchemaComponent& component) {
-  WatchWindow* pane = frame_.GetWatchPane();
-  return pane != nullptr && pane->Model().CanWatch(component);
-}
+// Add Watch is offered on every component while there is a Watches pane: it adds the
+// rows, or tells in one line why it cannot.
+bool MainFrameSheetHost::CanWatchComponent(const SchemaComponent&) { return frame_.GetWatchPane() != nullptr; }
 
 int MainFrameSheetHost::AddComponentWatches(uint16_t documentId, const SchemaComponent& component) {
   WatchWindow* pane = frame_.GetWatchPane();
-  return pane != nullptr ? pane->Model().AddComponentWatches(static_cast<int16_t>(documentId), component, 1) : 0;
+  if (pane == nullptr) return 0;
+  std::string refusal;
+  if (pane->Model().AddComponentWatches(static_cast<int16_t>(documentId), component, 1, &refusal) == 1) return 1;
+  platform::ShowMessage("Add Watch", refusal, platform::MessageButtons::Ok, platform::MessageIcon::Information);
+  return 0;
 }
 
 int MainFrameSheetHost::RemoveComponentWatches(uint16_t documentId, const SchemaComponent& component) {

@@ -20,6 +20,7 @@
 #include "qzstudio/mainframe/FileCopies.h"
 #include "qzstudio/mainframe/UserCopies.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceSave.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
@@ -138,6 +139,7 @@ void WorkspaceTool::AddMessages(CommandRegistry& commands) {
 
 int WorkspaceTool::NewWorkspace() {
   CloseWorkspace(false, true);
+  ClearWatchWindow();
   GetProjectVariables().RemoveAllItems();
   NameEntry entry;
   entry.folder = DefaultProjectFolder();
@@ -265,6 +267,7 @@ int WorkspaceTool::SaveWorkspaceAs() {
 int WorkspaceTool::CloseWorkspaceCommand() {
   CloseWorkspace(false, true);
   frame_.CloseAllDocuments();
+  ClearWatchWindow();
   GetWorkspaceState().ClearPaths();
   GetWorkspaceManager().SetOpened(0);
   frame_.SetEmptyTitle("*empty*");
@@ -278,6 +281,11 @@ bool WorkspaceTool::InDataFolder(const std::string& path) {
                        "written: choose a folder of your own\n",
                        path));
   return true;
+}
+
+// The watches went with the workspace that was saved and closed.
+void WorkspaceTool::ClearWatchWindow() {
+  if (WatchWindow* pane = frame_.GetWatchPane()) pane->Model().RemoveAllWatches();
 }
 
 int WorkspaceTool::SetLastProjectFolder(const std::string& path) {

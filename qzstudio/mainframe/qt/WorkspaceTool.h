@@ -56,6 +56,7 @@ class WorkspaceTool {
   // True, after telling the user, when the path lies in the data folder, which no
   // workspace is made or saved in.
   static bool InDataFolder(const std::string& path);
+  void ClearWatchWindow();
   int RefuseName(const std::string& name);
   // True, with the user told why, when no sheet may take the name.
   static bool RefusedSheetName(const std::string& name);

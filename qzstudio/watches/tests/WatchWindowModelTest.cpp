@@ -102,20 +102,25 @@ TEST_F(WatchWindowModelTest, TheHundredAndFirstWatchIsRefused) {
       e.sectionMask = 1;
       watches.AddEntry(&e);
     }
-    EXPECT_EQ(model.AddComponentWatches(1, Place(500, "%MW1"), 0), c.answer) << c.before;
+    std::string refusal;
+    EXPECT_EQ(model.AddComponentWatches(1, Place(500, "%MW1"), 0, &refusal), c.answer) << c.before;
     EXPECT_EQ(watches.GetEntries().GetCount(), c.after) << c.before;
+    EXPECT_EQ(refusal, c.answer ? "" : "No watch added: the Watches pane holds 100 watches, the most it can");
   }
 }
 
 // A row names its member by the data item's item number, not by the item's place
-// in the data structure; watching it again finds the entry by that number.
+// in the data structure; watching it again finds the entry by that number, and says
+// that it is watched already.
 TEST_F(WatchWindowModelTest, AnEntryTakesTheItemNumberOfItsMember) {
   DataStructItemList* items = symbol.GetLanguagePertinentDataStructure(254);
   ASSERT_NE(items, nullptr);
   for (int i = 0; i < items->GetCount(); ++i) items->Get(i)->value = static_cast<uint32_t>(0x140 + i);
   SchemaComponent& counter = Place(5, "%MW1000");
   EXPECT_EQ(model.AddComponentWatches(1, counter, 0), 1);
-  EXPECT_EQ(model.AddComponentWatches(1, counter, 0), 1);
+  std::string refusal;
+  EXPECT_EQ(model.AddComponentWatches(1, counter, 0, &refusal), 0);
+  EXPECT_EQ(refusal, "%MW1000 is already watched in this section");
   EXPECT_EQ(Column(10), (std::vector<std::string>{"1,5,320,1", "1,5,322,2", "1,5,323,3"}));
   std::vector<int32_t> data;
   for (const WatchRow& row : model.Rows()) data.push_back(row.data);
@@ -124,35 +129,42 @@ TEST_F(WatchWindowModelTest, AnEntryTakesTheItemNumberOfItsMember) {
 
 // A component whose symbol marks no member watchable is watched at what its
 // reference names: a coil's or a contact's I/O bit, a memory block's word, a project
-// variable through its address. A reference that names none leaves nothing to watch
-// (Add Watch is greyed for it), as does a component without a symbol.
+// variable through its address. A reference that names none leaves nothing to watch,
+// and Add Watch says why in one line: a project variable that the build has not
+// given an address yet, a name that is no variable, no reference, no symbol.
 TEST_F(WatchWindowModelTest, WithoutWatchableMembersTheReferencesAddressIsWatched) {
   host.variables["Lamp"] = "%QX80.1";
   host.variables["Speed"] = "%MD1002";
+  AliasVariable unbuilt;
+  unbuilt.tagName = "Valve";
+  GetProjectVariables().AddItem(&unbuilt, 1);
   SymbolV200 plain;  // no data for the target
+  plain.SetName("COIL");
   struct Case {
     const char* reference;
-    bool watched;
+    const char* refusal;  // null: watched
     const char* type;
     const char* offsetBit;
     const char* address;
   };
   const Case cases[] = {
-      {"%QX80.0", true, "BOOL", "160,0", "%QX80.0"},
-      {"%IX0.3", true, "BOOL", "0,3", "%IX0.3"},
-      {"%MW1", true, "WORD", "2,0", "%MW1"},
-      {"Lamp", true, "BOOL", "160,1", "%QX80.1"},
-      {"Speed", true, "DWORD", "2004,0", "%MD1002"},
-      {"T7", false, "", "", ""},
-      {"", false, "", "", ""},
+      {"%QX80.0", nullptr, "BOOL", "160,0", "%QX80.0"},
+      {"%IX0.3", nullptr, "BOOL", "0,3", "%IX0.3"},
+      {"%MW1", nullptr, "WORD", "2,0", "%MW1"},
+      {"Lamp", nullptr, "BOOL", "160,1", "%QX80.1"},
+      {"Speed", nullptr, "DWORD", "2004,0", "%MD1002"},
+      {"Valve", "Valve cannot be watched until the project is built: its variable has no address yet", "", "", ""},
+      {"T7", "T7 cannot be watched: its reference names no address or variable", "", "", ""},
+      {"", "COIL cannot be watched: its reference names no address or variable", "", "", ""},
   };
   for (const Case& c : cases) {
     model.RemoveAllWatches();
     addSection(0, "Watch Section");
     SchemaComponent& component = Place(9, c.reference, &plain);
-    EXPECT_EQ(model.CanWatch(component), c.watched) << c.reference;
-    ASSERT_EQ(model.AddComponentWatches(1, component, 0), c.watched ? 1 : 0) << c.reference;
-    if (!c.watched) {
+    std::string refusal;
+    ASSERT_EQ(model.AddComponentWatches(1, component, 0, &refusal), c.refusal ? 0 : 1) << c.reference;
+    if (c.refusal) {
+      EXPECT_EQ(refusal, c.refusal);
       EXPECT_EQ(watches.GetEntries().GetCount(), 0) << c.reference;
       continue;
     }
@@ -165,8 +177,10 @@ TEST_F(WatchWindowModelTest, WithoutWatchableMembersTheReferencesAddressIsWatche
     EXPECT_EQ(watches.GetEntries().Get(0)->hook, 0u) << "read from the word table";
   }
   SchemaComponent bare;
-  EXPECT_FALSE(model.CanWatch(bare));
-  EXPECT_EQ(model.AddComponentWatches(1, bare, 0), 0);
+  bare.reference = "K9";
+  std::string refusal;
+  EXPECT_EQ(model.AddComponentWatches(1, bare, 0, &refusal), 0);
+  EXPECT_EQ(refusal, "K9 cannot be watched: its symbol is not in the library");
 }
 
 // A timer's elapsed time is an item only a watch reads, from the block's hook: it is
@@ -180,13 +194,26 @@ TEST_F(WatchWindowModelTest, ATimersElapsedTimeIsWatchedFromItsHook) {
                             {"current", kIecDuration32, 0, 0},
                             {"ET", kIecDuration32, 1, 1}});
   SchemaComponent& t1 = Place(4, "%MW7", &timer);
-  EXPECT_TRUE(model.CanWatch(t1));
   ASSERT_EQ(model.AddComponentWatches(1, t1, 0), 1);
   ASSERT_EQ(model.Rows().size(), 1u);
   EXPECT_EQ(model.Rows()[0].cells[5], "ET");
   EXPECT_EQ(model.Rows()[0].cells[6], "DURATION32");
   EXPECT_EQ(model.Rows()[0].cells[10], "1,4,3,1");
   EXPECT_EQ(model.Rows()[0].cells[12], "Hook");
+}
+
+// A workspace made or opened starts with the watch window cleared: no row, no entry,
+// and the default section alone, shown.
+TEST_F(WatchWindowModelTest, RemovingAllWatchesLeavesTheDefaultSectionAlone) {
+  model.AddComponentWatches(1, Place(5, "%MW1000"), 0);
+  model.SelectSection(1);
+  model.AddComponentWatches(1, Place(6, "%MW1001"), 0);
+  ASSERT_EQ(model.Rows().size(), 3u);
+  model.RemoveAllWatches();
+  EXPECT_TRUE(model.Rows().empty());
+  EXPECT_EQ(watches.GetEntries().GetCount(), 0);
+  EXPECT_EQ(model.Sections(), (std::vector<std::pair<std::string, uint8_t>>{{"Watch Section", 0}}));
+  EXPECT_EQ(model.GetShownSection(), 0);
 }
 
 TEST_F(WatchWindowModelTest, SectionsShareEntries) {

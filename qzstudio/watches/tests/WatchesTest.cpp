@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "commons/records/LittleEndian.h"
 #include "commons/text/typ1131.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/plclink/PLCControl.h"
@@ -124,11 +125,20 @@ TEST(WatchValueText, SeveralFormatsAndPacketEntries) {
     uint16_t type;
     std::size_t offset;
     const char* text;
-  } kMembers[] = {{kIecInt, 0, "-2"},          {kIecSint, 0, "-2"},  {kIecDint, 4, "268436456"},
-                  {kIecDuration32, 4, "1000"}, {kIecString, 0, "?"}, {kIecDuration32, 6, "?"}};
+  } kMembers[] = {{kIecInt, 0, "-2"},         {kIecSint, 0, "-2"},
+                  {kIecDint, 4, "268436456"}, {kIecDuration32, 4, "T#50000MS"},
+                  {kIecString, 0, "?"},       {kIecDuration32, 6, "?"}};
   for (const auto& m : kMembers) {
     WatchValue_FormatEntry(text, m.type, members, sizeof members, m.offset, 0, WATCHFORMAT_DECIMAL);
     EXPECT_EQ(text, m.text) << m.type << " at " << m.offset;
+  }
+  // A timer's watch reads as the label under its block does, in every numeric format
+  // of the Watches pane.
+  std::string label;
+  WatchValue_FormatLabel(label, kIecDuration32, members + 4, 4, 0);
+  for (const uint32_t format : {WATCHFORMAT_DECIMAL, WATCHFORMAT_TENTHS, WATCHFORMAT_THOUSANDTHS, WATCHFORMAT_HEX}) {
+    WatchValue_FormatEntry(text, kIecDuration32, members, sizeof members, 4, 0, format);
+    EXPECT_EQ(text, label) << format;
   }
 }
 
@@ -218,6 +228,50 @@ TEST(WatchDistribute, OnlyEnabledEntriesOfTheCurrentSectionAndThePauseHandshake)
   EXPECT_TRUE(values.rows.empty());
   WatchData_Distribute(&values, manager, Bytes(8, 0), manager.GetLayout());
   EXPECT_EQ(values.rows.size(), 2u) << "the entries of section 1 that are enabled";
+}
+
+// A watch of an item the sheet animates shows the value of the same poll's animation
+// packet, which the controller answered at another moment than the watches packet:
+// the coil's row turns with its lamp, the timer's row reads as its label. A watch
+// the sheet does not animate, and an animated item added after the upload, keep to
+// the watches packet.
+TEST(WatchDistribute, AnItemTheSheetAnimatesReadsAsTheSheetShowsIt) {
+  WatchManager watches, animation;
+  WatchEntry coil = Entry(kIecBool, 1, 7, 0, 160, 0, 0);
+  WatchEntry timer = Entry(kIecDuration32, 1, 3, 5, 0, 0, 1);
+  timer.hook = 1;
+  WatchEntry word = Entry(kIecWord, 1, 8, 0, 2, 0, 2);
+  for (WatchEntry* e : {&coil, &timer, &word}) watches.AddEntry(e);
+  WatchEntry lamp = Entry(kIecBool, 1, 7, 9, 160, 0);  // the coil's own item, on the same bit
+  WatchEntry label = Entry(kIecDuration32, 1, 3, 5, 0, 0);
+  label.hook = 1;
+  for (WatchEntry* e : {&label, &lamp}) animation.AddEntry(e);
+  WatchData_BuildAndDump(watches, 0);
+  WatchData_BuildAndDump(animation, 1);
+  WatchEntry late = Entry(kIecWord, 1, 8, 0, 2, 0);  // collected after the upload
+  animation.AddEntry(&late);
+
+  const auto packet = [](const WatchManager& part, uint32_t ticks, bool on, uint16_t value) {
+    Bytes bytes(std::size_t{part.GetWatchAreaWords()} * 2 + 2, 0);
+    const WatchEntryList& entries = part.GetEntries();
+    for (int i = 0; i < entries.GetCount(); ++i) {
+      const WatchEntry& e = *entries.Get(i);
+      if (e.tableIndex == 0) continue;
+      if (e.type == kIecBool && on) bytes[e.watchOffset] |= static_cast<uint8_t>(1u << e.watchBit);
+      if (e.type == kIecDuration32) EncodeLittleEndian(ticks | 0x10000000u, bytes.data() + e.watchOffset);
+      if (e.type == kIecWord) EncodeLittleEndian(value, bytes.data() + e.watchOffset);
+    }
+    return bytes;
+  };
+  AnimationReading reading;
+  reading.Take(animation, packet(animation, 14, true, 99));
+  RecordingValues values;
+  WatchData_Distribute(&values, watches, packet(watches, 5, false, 7), watches.GetLayout(), &reading);
+  EXPECT_EQ(values.rows, (std::map<int32_t, std::string>{{0, "TRUE"}, {1, "T#700MS"}, {2, "7"}}));
+  values.rows.clear();
+  WatchData_Distribute(&values, watches, packet(watches, 5, false, 7), watches.GetLayout());
+  EXPECT_EQ(values.rows, (std::map<int32_t, std::string>{{0, "FALSE"}, {1, "T#250MS"}, {2, "7"}}))
+      << "no animation read in that poll";
 }
 
 TEST(WatchHooks, ARenamedComponentGivesItsWatchTheNewReference) {

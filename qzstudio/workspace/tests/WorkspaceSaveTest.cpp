@@ -23,6 +23,8 @@
 #include "qzstudio/core/OutputChannels.h"
 #include "qzstudio/docbase/QZ3BaseDoc.h"
 #include "qzstudio/serialize/ProjectConfigurationFile.h"
+#include "qzstudio/serialize/VariablesChunk.h"
+#include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/workspace/WorkspaceManager.h"
 #include "qzstudio/workspace/WorkspaceOpen.h"
 #include "qzstudio/workspace/WorkspaceProjectFile.h"
@@ -148,6 +150,65 @@ TEST_F(WorkspaceSaving, SavedWithItsProjectFileAndOpenedAgain) {
   std::remove(WorkspaceProjectFilePath(Path().c_str()).c_str());
   EXPECT_EQ(OpenWorkspaceFile(Path().c_str()), kWorkspaceProjectMissing);
   EXPECT_EQ(GetBuildWorkspace(), nullptr) << "without its project the workspace is not the build's";
+}
+
+// Each workspace opens with its own watches alone: those of the workspace open
+// before go, also when its project file is older than its watches chunk (version
+// 100) or is cut short inside it.
+TEST_F(WorkspaceSaving, AWorkspaceOpensWithItsOwnWatchesAlone) {
+  OpenPlant();
+  WatchManager& watches = GetWatchInfoManager().GetWatchManager();
+  const auto watch = [&](std::initializer_list<const char*> references) {
+    watches.RemoveAll();
+    watches.EnsureDefaultSection();
+    for (const char* reference : references) {
+      WatchEntry entry;
+      entry.reference = reference;
+      entry.sectionMask = 1;
+      watches.AddEntry(&entry);
+    }
+  };
+  const std::string folder = folder_.path();
+  const std::string a = Path(), b = folder + "packing.qzw", old = folder + "old.qzw", cut = folder + "cut.qzw";
+  watch({"T1", "%QX80.0"});
+  ASSERT_EQ(SaveWorkspace(a.c_str()), 1);
+  watch({"C1"});
+  ASSERT_EQ(SaveWorkspace(b.c_str()), 1);
+  ws_.Close();
+  for (const std::string& copy : {old, cut}) qztest::WriteWholeFile(copy, qztest::ReadWholeFile(b));
+  {
+    kQC_Stream s;
+    ASSERT_TRUE(s.Open(WorkspaceProjectFilePath(old.c_str()).c_str(), kQC_Stream::kWrite));
+    uint8_t header[258] = {};
+    header[128] = 100;
+    s.WriteExact(header, sizeof header);
+    WriteChunkMarker(s, "@@CHUNK@@VARIABLES@@");
+    AliasVariableList none;
+    VariablesChunk_Serialize(s, none);
+    s.Close();
+  }
+  const std::string project = qztest::ReadWholeFile(WorkspaceProjectFilePath(b.c_str()));
+  const std::size_t chunk = project.find("@@CHUNK@@WATCHES@@");
+  ASSERT_NE(chunk, std::string::npos);
+  qztest::WriteWholeFile(WorkspaceProjectFilePath(cut.c_str()), project.substr(0, chunk + 40));
+
+  const struct {
+    const std::string& path;
+    WorkspaceOpenResult result;
+    std::vector<std::string> watched;
+  } opened[] = {{a, kWorkspaceOpened, {"T1", "%QX80.0"}}, {b, kWorkspaceOpened, {"C1"}},
+                {a, kWorkspaceOpened, {"T1", "%QX80.0"}}, {old, kWorkspaceOpened, {}},
+                {a, kWorkspaceOpened, {"T1", "%QX80.0"}}, {cut, kWorkspaceProjectMissing, {}}};
+  for (const auto& o : opened) {
+    ws_.Close();
+    EXPECT_EQ(OpenWorkspaceFile(o.path.c_str()), o.result) << o.path;
+    std::vector<std::string> watched;
+    for (int i = 0; i < watches.GetEntries().GetCount(); ++i)
+      watched.emplace_back(watches.GetEntries().Get(i)->reference.GetSafeString());
+    EXPECT_EQ(watched, o.watched) << o.path;
+    EXPECT_NE(watches.FindSectionByName("Watch Section"), nullptr) << o.path;
+  }
+  watches.RemoveAll();
 }
 
 // Opening a workspace removes what saves killed before their commit left beside

@@ -12,7 +12,9 @@
 // it: watches that outlive the sheet's window and the run; F10 in a second workspace
 // opened while online; a sheet opened, clicked and left through Cancel that stays
 // clean; a property change undone and redone as one step; a sample of the data
-// folder edited, built and run as the user's own copy, the data folder untouched.
+// folder edited, built and run as the user's own copy, the data folder untouched; the
+// blinker's timer row reading as its label and its coil row turning with its lamp; the
+// watches of a workspace made with Ctrl+N or opened, which are that workspace's alone.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "commons/os/LinkControllerChild.h"
 #include "platform/qt/QtBitmap.h"
@@ -44,14 +47,18 @@
 #include "qzstudio/controls/qt/kQC_ListCtrl.h"
 #include "qzstudio/core/ActionTable.h"
 #include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/dialogs/DialogIds.h"
+#include "qzstudio/dialogs/NameEntryRules.h"
 #include "qzstudio/dialogs/qt/ConfigurationDialogs.h"
 #include "qzstudio/dialogs/qt/DlgPorts.h"
+#include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
 #include "qzstudio/mainframe/StatusBarTexts.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/plclink/PLCControl.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
 #include "qzstudio/schemaeditor/SchemaComponent.h"
+#include "qzstudio/serialize/ProjectConfigurationFile.h"
 #include "qzstudio/sheeteditor/qt/SchemaAnimation.h"
 #include "qzstudio/sheeteditor/qt/SchemaDebugBar.h"
 #include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
@@ -63,6 +70,7 @@
 #include "qzstudio/watches/WatchInfoManager.h"
 #include "qzstudio/watches/qt/WatchWindow.h"
 #include "qzstudio/workspacepane/WorkSpaceBarWnd.h"
+#include "symengine/compnent/ShowFieldItem.h"
 #include "symengine/libraryv200/LibraryV200.h"
 #include "testsupport/WholeFile.h"
 
@@ -77,14 +85,14 @@ using qztest::PumpFor;
 constexpr int kBuildMs = 120000;
 constexpr int kControllerMs = 30000;
 
-// The placed component of that symbol and reference, or null.
+// The placed component of that symbol and reference (any reference: null), or null.
 const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
   uint16_t index = 0;
   for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
        item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
     const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
     if (component != nullptr && std::string(component->symbolName.GetSafeString()) == symbol &&
-        std::string(component->reference.GetSafeString()) == reference)
+        (reference == nullptr || std::string(component->reference.GetSafeString()) == reference))
       return component;
   }
   return nullptr;
@@ -194,8 +202,9 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // Project > Port... opened with its keys; `user` plays the person on the sheet in
   // its window, then OK is clicked where it is.
   void EditPorts(const std::function<void(DlgPorts&)>& user) {
+    // The program registers the dialogs before its frame starts; registered here, the
+    // Port command is offered at once, not from the frame's next tick.
     RegisterConfigurationDialogs();
-    // The command takes its dialog at once, not at the frame's next tick.
     frame_->UpdateCommandStates();
     bool played = false;
     QTimer watch;
@@ -246,6 +255,10 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // The screen's 32 x 32 pixels under the coil's LED.
   QImage GrabLed(SchemaEditorView& view) {
     QTest::qWait(300);  // the paints reach the X server
+    return GrabLedNow(view);
+  }
+  // The same, as the screen shows it now.
+  QImage GrabLedNow(SchemaEditorView& view) {
     for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot()) {
       if ((item.flags & SchemaAnimation::kLedItem) == 0 || item.component->symbolName != kQC_String("OUTPUT")) continue;
       const platform::Point offset = SchemaAnimation::LedOffset(GetEnvironmentBlock().ani_led_pos);
@@ -278,8 +291,10 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   }
   // Open Workspace with the chooser on a copy of the sample, then its sheet opened
   // from its node.
-  SchemaEditorDoc* OpenSampleSheet(const char* sample) {
-    const std::string workspace = CopySample(sample);
+  SchemaEditorDoc* OpenSampleSheet(const char* sample) { return OpenWorkspaceSheet(CopySample(sample)); }
+  // Open Workspace with the chooser on that workspace file, then its sheet opened from
+  // its node.
+  SchemaEditorDoc* OpenWorkspaceSheet(const std::string& workspace) {
     {
       ScopedFileChooserScript chooser([&](const FileChooserRequest&) { return std::optional<std::string>(workspace); });
       frame_->FindAction(kCmdOpenWorkspace)->trigger();
@@ -793,7 +808,7 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
   EXPECT_EQ(WatchColumn(6), (std::vector<std::string>{"DURATION32", "BOOL", "BOOL"}));
   // The values arrive: the timer stands at 0 and the coil is off while nothing enables it.
   ASSERT_TRUE(PumpFor(kControllerMs, [&] {
-    return WatchColumn(1) == std::vector<std::string>{"0", "FALSE", "FALSE"};
+    return WatchColumn(1) == std::vector<std::string>{"T#0MS", "FALSE", "FALSE"};
   })) << ::testing::PrintToString(WatchColumn(1));
 
   // The enabling contact forced on through its menu: SET and Apply in its dialog, then
@@ -850,6 +865,236 @@ TEST_F(FrameRoadTest, TheBlinkersTimerCoilAndContactAreWatchedAndItsInputForced)
       PumpFor(kControllerMs, [] { return GetPLCStatus().GetConnectState() == 0 && !RunningProcessMask_Any(); }));
   controller.Kill();
   EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+}  // namespace
+
+namespace {
+
+// The name dialogs of New Workspace and New FBD/DFB, answered with a name in the
+// private folder.
+class ScriptedNames {
+ public:
+  explicit ScriptedNames(std::string folder) : folder_(std::move(folder)) {}
+  std::string next;
+
+ private:
+  int Answer(NameEntry& entry, const char* extension) {
+    entry.name = next;
+    entry.folder = folder_;
+    entry.fileName = NewFileName(folder_, next, extension);
+    return QDialog::Accepted;
+  }
+  std::string folder_;
+  ScopedDialog workspace_{kDialogNewWorkspace,
+                          DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& e) { return Answer(e, "qzw"); })};
+  ScopedDialog sheet_{kDialogNewSheet,
+                      DialogTable::Runner<NameEntry>([this](QWidget*, NameEntry& e) { return Answer(e, "dfb"); })};
+};
+
+class FrameWatchesTest : public FrameRoadTest {
+ protected:
+  FrameWatchesTest() {
+    // Every question (save the workspace touched by its watches?) answered Yes.
+    fixture_ = platform::SetMessageHandler(
+        [this](const std::string&, const std::string& text, platform::MessageButtons, platform::MessageIcon) {
+          shown_.push_back(text);
+          return int{platform::kAnswerYes};
+        });
+  }
+  ~FrameWatchesTest() override { platform::SetMessageHandler(fixture_); }
+
+  // The symbol chosen in the Library pane and placed with the place tool by a click
+  // at that sheet point.
+  void PlaceBlock(SchemaEditorView& view, const char* symbol, platform::Point at) {
+    ASSERT_GE(SelectLibraryComponentByName(symbol), 0) << symbol;
+    ASSERT_TRUE(view.SelectToolCommand(kCmdPlaceComponent)) << symbol;
+    const platform::Point d = view.Geometry().SheetToDevice(at);
+    QWindow* window = view.window()->windowHandle();
+    QTest::mouseMove(window, window->mapFromGlobal(view.viewport()->mapToGlobal(QPoint(d.x, d.y))));
+    Click(view.viewport(), Qt::LeftButton, QPoint(d.x, d.y));
+    view.SelectPointerTool();
+  }
+  // The Save Workspace menu item.
+  void SaveWorkspace() { frame_->FindAction(kCmdSaveWorkspace)->trigger(); }
+  // The watches the project configuration file beside the workspace file holds.
+  static int SavedWatches(const std::string& workspace) {
+    AliasVariableList variables;
+    WatchManager watches;
+    PinPropertiesList pins;
+    ArchivePlus tree;
+    ConfigurationArchive archive(tree);
+    ProjectConfiguration project{variables, watches, pins, archive, {}};
+    std::filesystem::path path(workspace);
+    path.replace_extension("pcf");
+    if (ProjectConfigurationFile_Load(path.c_str(), project) != 1) return -1;
+    return watches.GetEntries().GetCount();
+  }
+
+  platform::MessageHandler fixture_;
+};
+
+// The blinker's timer and coil watched from their menus and the workspace saved;
+// Ctrl+N makes a new workspace: its Watches pane is empty and the project file it
+// saves holds no watch. On its new sheet a timer and its companions placed from the
+// Library pane as in the blinker: Add Watch on the timer (placed without a reference)
+// gives its row, and chosen again says in one line that the timer is watched
+// already.
+TEST_F(FrameWatchesTest, ANewWorkspaceStartsWithoutTheWatchesOfTheOneBefore) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  SchemaEditorDoc* blinker = OpenSampleSheet("blinker");
+  ASSERT_NE(blinker, nullptr);
+  for (const auto& [symbol, reference] : {std::pair{"TON", "T1"}, std::pair{"OUTPUT", "%QX80.0"}}) {
+    const SchemaComponent* block = FindComponent(*blinker->GetSheet(), symbol, reference);
+    ASSERT_NE(block, nullptr) << reference;
+    ASSERT_TRUE(ChooseInComponentMenu(ViewOf(blinker), *block, kCmdAddWatch)) << reference;
+  }
+  ASSERT_EQ(WatchColumn(2), (std::vector<std::string>{"T1", "%QX80.0"}));
+
+  ScriptedNames names(folder_.path());
+  names.next = "plant";
+  shown_.clear();
+  Keys(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(shown_, std::vector<std::string>{"Workspace was touched but not saved,\nwould you save?"});
+  const std::string plant = GetWorkspaceState().GetProjectFile().GetSafeString();
+  ASSERT_EQ(plant, folder_.path() + "plant.qzw");
+  EXPECT_EQ(WatchRows(), 0);
+  EXPECT_EQ(GetWatchInfoManager().GetWatchManager().GetEntries().GetCount(), 0);
+  EXPECT_EQ(frame_->GetWatchPane()->SectionCombo()->currentText().toStdString(), "Watch Section");
+  SaveWorkspace();
+  EXPECT_EQ(SavedWatches(plant), 0);
+
+  names.next = "main";
+  const WorkspaceItem* sources = GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER);
+  ASSERT_NE(sources, nullptr);
+  frame_->Send(kCmdNewSheet, 0, static_cast<intptr_t>(sources->treeNode));
+  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+  ASSERT_TRUE(item != nullptr && item->document != nullptr);
+  auto* sheet = static_cast<SchemaEditorDoc*>(item->document);
+  SchemaEditorView& view = ViewOf(sheet);
+  ASSERT_TRUE(PumpFor(5000, [&] { return view.IsPainted(); }));
+  for (const auto& [symbol, at] :
+       {std::pair{"INPUT", platform::Point{16, 32}}, std::pair{"NCINPUT", platform::Point{96, 32}},
+        std::pair{"TON", platform::Point{176, 32}}})
+    ASSERT_NO_FATAL_FAILURE(PlaceBlock(view, symbol, at));
+  const SchemaComponent* timer = FindComponent(*sheet->GetSheet(), "TON", nullptr);
+  ASSERT_NE(timer, nullptr);
+  shown_.clear();
+  ASSERT_TRUE(ChooseInComponentMenu(view, *timer, kCmdAddWatch));
+  ASSERT_TRUE(PumpFor(5000, [&] { return WatchRows() == 1; })) << ::testing::PrintToString(shown_);
+  EXPECT_EQ(WatchColumn(4), std::vector<std::string>{"TON"});
+  EXPECT_EQ(WatchColumn(5), std::vector<std::string>{"ET"});
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+  ASSERT_TRUE(ChooseInComponentMenu(view, *timer, kCmdAddWatch));
+  EXPECT_EQ(shown_, std::vector<std::string>{"TON is already watched in this section"});
+  EXPECT_EQ(WatchRows(), 1);
+}
+
+// Open Workspace on a copy of the counter with its counter watched and saved, then on
+// the blinker, which has no watch, then on the blinker with its timer watched, then
+// on the counter again: the Watches pane shows the watches of the workspace opened,
+// and no others.
+TEST_F(FrameWatchesTest, OpeningAWorkspaceShowsItsWatchesAlone) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  frame_->ActivatePaneTab();
+  const std::string counter = CopySample("counter"), blinker = CopySample("blinker");
+  SchemaEditorDoc* document = OpenWorkspaceSheet(counter);
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(
+      ChooseInComponentMenu(ViewOf(document), *FindComponent(*document->GetSheet(), "CTU", "C1"), kCmdAddWatch));
+  const std::vector<std::string> counterRows = WatchColumn(5);
+  ASSERT_FALSE(counterRows.empty());
+  SaveWorkspace();
+
+  document = OpenWorkspaceSheet(blinker);
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(WatchRows(), 0) << ::testing::PrintToString(WatchColumn(5));
+  ASSERT_TRUE(
+      ChooseInComponentMenu(ViewOf(document), *FindComponent(*document->GetSheet(), "TON", "T1"), kCmdAddWatch));
+  SaveWorkspace();
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_NE(OpenWorkspaceSheet(counter), nullptr);
+    EXPECT_EQ(WatchColumn(5), counterRows) << round;
+    EXPECT_EQ(WatchColumn(2), std::vector<std::string>(counterRows.size(), "C1")) << round;
+    ASSERT_NE(OpenWorkspaceSheet(blinker), nullptr);
+    EXPECT_EQ(WatchColumn(2), std::vector<std::string>{"T1"}) << round;
+  }
+  EXPECT_TRUE(shown_.empty()) << ::testing::PrintToString(shown_);
+}
+
+// The blinker runs with its enabling input forced on from the debug bar, its timer and
+// its coil watched from their menus. For five seconds the timer's row reads T#...MS
+// as the label under the block does, and the coil's row turns with the lamp the
+// screen shows: both show one poll's reading. A row that showed another reading
+// than the sheet would stay apart from it for a whole poll (100 ms).
+TEST_F(FrameRoadTest, TheTimersRowReadsAsItsLabelAndTheCoilsRowTurnsWithItsLamp) {
+  LinkControllerChild controller(PLCSIM_LINK, {"--udp", "127.0.0.1:0"});
+  ASSERT_NO_FATAL_FAILURE(ShowOnline(controller));
+  ASSERT_NE(OpenSampleSheet("blinker"), nullptr);
+  ASSERT_TRUE(CompileDownloadRun()) << frame_->GetOutputPane()->BuildWindow().GetAllText();
+  SchemaEditorDoc* debug = frame_->GetDebugDocument();
+  auto* debugFrame = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(debug));
+  SchemaEditorView& view = debugFrame->GetView();
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] { return view.IsPainted(); }));
+  const SchemaComponent* timer = FindComponent(*debug->GetSheet(), "TON", "T1");
+  const SchemaComponent* coil = FindComponent(*debug->GetSheet(), "OUTPUT", "%QX80.0");
+  ASSERT_TRUE(timer && coil);
+  for (const SchemaComponent* block : {timer, coil}) ASSERT_TRUE(ChooseInComponentMenu(view, *block, kCmdAddWatch));
+  ASSERT_TRUE(PumpFor(kControllerMs, [&] {
+    return WatchColumn(1) == std::vector<std::string>{"T#0MS", "FALSE"};
+  })) << ::testing::PrintToString(WatchColumn(1));
+  ASSERT_TRUE(Write(*debugFrame->GetDebugBar(), "1"));
+
+  const QImage on = LedImage(view, true), off = LedImage(view, false);
+  // What the sheet shows now: the timer's label and the coil's lamp.
+  const auto label = [&] {
+    const std::vector<uint8_t> packet = GetWatchInfoManager().AnimationPacket();
+    std::string text = "-";
+    for (const SchemaAnimation::Item& item : SchemaAnimation::Snapshot()) {
+      if (item.component == timer && item.field != nullptr)
+        SchemaAnimation::BuildValueLabel(text, item, item.field->dataType, packet,
+                                         static_cast<uint32_t>(GetEnvironmentBlock().debug_win_num_fmt));
+    }
+    return text;
+  };
+  const auto lamp = [&]() -> std::optional<std::string> {
+    const QImage grabbed = GrabLedNow(view);
+    if (LedShows(grabbed, on, off)) return "TRUE";
+    if (LedShows(grabbed, off, on)) return "FALSE";
+    return std::nullopt;
+  };
+  const QRegularExpression duration("^T#[0-9]+MS$");
+  std::set<std::string> times, states;
+  std::vector<std::string> apart;  // the readings that stayed apart longer than half a poll
+  QElapsedTimer clock;
+  clock.start();
+  qint64 since = -1;
+  while (clock.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const std::vector<std::string> rows = WatchColumn(1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(duration.match(QString::fromStdString(rows[0])).hasMatch()) << rows[0];
+    times.insert(rows[0]);
+    states.insert(rows[1]);
+    const std::string shown = label();
+    const std::optional<std::string> lit = lamp();
+    const bool together = rows[0] == shown && (!lit || *lit == rows[1]);
+    if (together) {
+      since = -1;
+    } else if (since < 0) {
+      since = clock.elapsed();
+    } else if (clock.elapsed() - since > 50) {
+      apart.push_back(rows[0] + " " + rows[1] + " | " + shown + " " + lit.value_or("?"));
+      since = -1;
+    }
+  }
+  EXPECT_TRUE(apart.empty()) << ::testing::PrintToString(apart);
+  EXPECT_GE(times.size(), 3u) << "the timer ran";
+  EXPECT_EQ(states, (std::set<std::string>{"FALSE", "TRUE"})) << "the coil blinked";
+  StopAndDisconnect();
+  controller.Kill();
 }
 
 }  // namespace
