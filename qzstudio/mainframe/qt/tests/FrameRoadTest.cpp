@@ -965,7 +965,7 @@ TEST_F(FrameWatchesTest, ANewWorkspaceStartsWithoutTheWatchesOfTheOneBefore) {
   SaveWorkspace();
   EXPECT_EQ(SavedWatches(plant), 0);
 
-  names.next = "main";
+  names.next = "plant1";
   const WorkspaceItem* sources = GetWorkspaceManager().GetItemByType(WSITEM_SOURCE_FOLDER);
   ASSERT_NE(sources, nullptr);
   frame_->Send(kCmdNewSheet, 0, static_cast<intptr_t>(sources->treeNode));
