@@ -29,6 +29,7 @@
 #include "qzstudio/mainframe/qt/AutoTestTool.h"
 #include "qzstudio/mainframe/qt/BackupTool.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/CqzstudioApp.h"
 #include "qzstudio/mainframe/qt/DocumentsTool.h"
 #include "qzstudio/mainframe/qt/HelpTool.h"
 #include "qzstudio/mainframe/qt/PreviewTool.h"
@@ -91,8 +92,7 @@ class FrameFixture {
   FrameFixture() {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
-    QCoreApplication::setOrganizationName("Veltrona Research");
-    QCoreApplication::setApplicationName("qzstudio");
+    CqzstudioApp::NameApplication();
     WriteWholeFile(folder_.path() + "config.xml", ReadWholeFile(QZ_DEFAULT_CONFIG));
     WriteWholeFile(folder_.path() + "component.xml", ReadWholeFile(QZ_DATA_DIR "/component.xml"));
     SetApplicationFolders(folder_.path().c_str(), folder_.path().c_str(), (folder_.path() + "settings/").c_str());
