@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionDockWidget>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <optional>
@@ -117,7 +119,24 @@ std::optional<Need> FieldNeed(const QLineEdit* edit) {
   return Need{edit->text(), {width, 0}, contents};
 }
 
+// A docked pane's caption (shown as it is), beside its buttons in its title bar.
+std::optional<Need> CaptionNeed(const QDockWidget* pane) {
+  if (pane->isFloating() || pane->titleBarWidget() != nullptr) return {};
+  const QStyle* style = pane->style();
+  QStyleOptionDockWidget option;
+  option.initFrom(pane);
+  option.title = pane->windowTitle();
+  option.closable = pane->features().testFlag(QDockWidget::DockWidgetClosable);
+  option.movable = pane->features().testFlag(QDockWidget::DockWidgetMovable);
+  option.floatable = pane->features().testFlag(QDockWidget::DockWidgetFloatable);
+  const int margin = style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, pane);
+  option.rect = QRect(0, 0, pane->width(), pane->fontMetrics().height() + 2 * margin);
+  const QRect text = style->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, pane);
+  return Need{option.title, {pane->fontMetrics().horizontalAdvance(option.title), 0}, text};
+}
+
 std::optional<Need> NeedOf(const QWidget* widget) {
+  if (const auto* pane = qobject_cast<const QDockWidget*>(widget)) return CaptionNeed(pane);
   if (const auto* label = qobject_cast<const QLabel*>(widget)) return LabelNeed(label);
   if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
     const QString shown = WithoutMnemonics(group->title());
@@ -146,9 +165,10 @@ void CheckTabs(const QTabBar* tabs, std::vector<std::string>& faults) {
   }
 }
 
-// A widget whose parent the window does not show at all (a pane behind its tab), or
-// which the window leaves out on purpose.
+// A pane behind its tab, which the main window moves out of its sight, or a widget
+// inside one: a widget whose parent the window does not show at all.
 bool ParkedAway(const QWidget* widget) {
+  if (qobject_cast<const QDockWidget*>(widget) != nullptr && VisibleRect(*widget).isEmpty()) return true;
   const QWidget* parent = widget->parentWidget();
   return parent != nullptr && !parent->isWindow() && VisibleRect(*parent).isEmpty();
 }

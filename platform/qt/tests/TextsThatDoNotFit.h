@@ -1,6 +1,6 @@
 // Whether what a window shows of its texts and controls is whole. The texts of its
-// visible labels, buttons, check boxes, radio buttons, group box titles, tabs, combo
-// boxes and read-only fields must fit the part of the widget that shows them, as much
+// visible labels, buttons, check boxes, radio buttons, group box titles, tabs, docked
+// panes' captions, combo boxes and read-only fields must fit the part of the widget that shows them, as much
 // of it as the window leaves visible (a label that wraps its words by the height its
 // text needs at its width); a label takes its '&' as a mnemonic only with a buddy. And
 // no control may reach beyond what its window and its ancestors show of it.
