@@ -8,6 +8,7 @@
 // dialog shows its command buttons' words in its own font, whole.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QAbstractItemView>
 
 #include "commons/os/dispatcher.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
@@ -56,8 +56,8 @@ using platform::testing::ScreenOf;
 using platform::testing::TestDataPath;
 using platform::testing::TextsThatDoNotFit;
 using platform::testing::VisibleRect;
-using platform::testing::WindowTitleShown;
 using platform::testing::WindowsMade;
+using platform::testing::WindowTitleShown;
 
 // The smallest text the window shows: the dialogs' 8-point font, 11 pixels.
 constexpr int kSmallestTextPixels = 11;
@@ -80,7 +80,8 @@ class FrameTextsWindowTest : public ::testing::Test, protected qztest::FrameWind
   // The debug diagram of the sample's sheet, as a run on the controller opens it.
   SchemaDebugBar* OpenDebugBar() {
     WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
-    if (item == nullptr || frame_->OpenDebugDocument(item) != 1 || frame_->GetDebugDocument() == nullptr) return nullptr;
+    if (item == nullptr || frame_->OpenDebugDocument(item) != 1 || frame_->GetDebugDocument() == nullptr)
+      return nullptr;
     auto* debug = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(frame_->GetDebugDocument()));
     if (!qztest::PumpUntil([debug] { return debug->GetView().IsPainted(); })) return nullptr;
     return debug->GetDebugBar();
@@ -119,7 +120,8 @@ class FrameTextsWindowTest : public ::testing::Test, protected qztest::FrameWind
     uint8_t reply[8] = {};
     reply[6] = static_cast<uint8_t>(value & 0xFF);
     reply[7] = static_cast<uint8_t>(value >> 8);
-    GetDispatcher().Post(WordMonitor::kSubscriber, SUBSCRIBER_LIVECONTROL, WordMonitor::kReadReply, reply, sizeof reply);
+    GetDispatcher().Post(WordMonitor::kSubscriber, SUBSCRIBER_LIVECONTROL, WordMonitor::kReadReply, reply,
+                         sizeof reply);
   }
 };
 
@@ -178,9 +180,8 @@ TEST_F(FrameTextsWindowTest, NoTextOfTheBarsPanesOrStatusBarIsCut) {
   ASSERT_TRUE(ClickControl(&bar->SheetSelector()));
   ASSERT_TRUE(qztest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
   QTest::keyClick(bar->SheetSelector().view(), Qt::Key_Return);
-  ASSERT_TRUE(qztest::PumpUntil([this] {
-    return frame_->StatusPane(kPaneActivity)->text() == "Changing debug document...";
-  }));
+  ASSERT_TRUE(
+      qztest::PumpUntil([this] { return frame_->StatusPane(kPaneActivity)->text() == "Changing debug document..."; }));
   bar->ShowCycles(WordMonitor::kCyclesFlag, 0x80000000u);  // "-2147483648 Cycles"
   look("default layout");
 
@@ -200,7 +201,8 @@ TEST_F(FrameTextsWindowTest, NoTextOfTheBarsPanesOrStatusBarIsCut) {
       bar->ReadValue().clear();
       AnswerRead(value);
       ASSERT_TRUE(qztest::PumpUntil([bar] { return !bar->ReadValue().text().isEmpty(); }));
-      for (std::string& fault : FieldsThatDoNotFit(*bar)) ADD_FAILURE() << format.currentText().toStdString() << ": " << fault;
+      for (std::string& fault : FieldsThatDoNotFit(*bar))
+        ADD_FAILURE() << format.currentText().toStdString() << ": " << fault;
     }
   }
   format.setCurrentIndex(chosen);
@@ -268,4 +270,3 @@ TEST_F(FrameTextsWindowTest, APropertyDialogsButtonsWriteInItsOwnFont) {
 }
 
 }  // namespace
-
