@@ -34,7 +34,8 @@ std::string WindowTitleShown(const QWidget& widget) {
   if (x11 == nullptr) return {};
   xcb_connection_t* connection = x11->connection();
   const auto window = static_cast<xcb_window_t>(widget.window()->winId());
-  const std::string name = Property(connection, window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+  const std::string name =
+      Property(connection, window, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
   return !name.empty() ? name : Property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
 }
 

@@ -28,9 +28,9 @@ std::vector<QSize> WindowsMade::SizesShown(const QWidget& widget) const {
 bool WindowsMade::eventFilter(QObject* watched, QEvent* event) {
   auto* window = qobject_cast<QWindow*>(watched);
   if (window == nullptr) return false;
-  const bool made = event->type() == QEvent::PlatformSurface &&
-                    static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                        QPlatformSurfaceEvent::SurfaceCreated;
+  const bool made =
+      event->type() == QEvent::PlatformSurface &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated;
   if (!made && event->type() != QEvent::Show) return false;
   auto [entry, added] = records_.try_emplace(window);
   // A window object gone and another at its address: the newcomer's record starts anew.
