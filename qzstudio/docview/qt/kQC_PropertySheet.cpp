@@ -63,7 +63,10 @@ void kQC_PropertySheet::OnTabChanged(int index) {
     return;
   }
   activeIndex_ = index;
-  if (kQC_PropertyPage* entered = GetPage(index)) entered->OnSetActive();
+  kQC_PropertyPage* entered = GetPage(index);
+  if (entered == nullptr) return;
+  entered->EnsureInitialised();  // a page is made before it is entered, shown or not
+  entered->OnSetActive();
 }
 
 kQC_PropertySheet::~kQC_PropertySheet() {

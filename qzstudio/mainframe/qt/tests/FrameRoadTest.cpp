@@ -176,6 +176,7 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // its window, then OK is clicked where it is.
   void EditPorts(const std::function<void(DlgPorts&)>& user) {
     RegisterConfigurationDialogs();
+    frame_->UpdateCommandStates();  // the Port command has its dialog now
     bool played = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
