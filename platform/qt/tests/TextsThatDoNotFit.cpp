@@ -203,6 +203,13 @@ QString Named(const QWidget* widget) {
   return QString("%1 \"%2\"").arg(widget->metaObject()->className(), text);
 }
 
+// The fault of a widget whose text needs more than the part of it the window shows.
+void CheckNeed(const QWidget* widget, const std::optional<Need>& need, std::vector<std::string>& faults) {
+  if (!need.has_value() || need->text.trimmed().isEmpty()) return;
+  const QSize has = (need->area & Shown(widget)).size();
+  if (!Fits(need->size, has)) faults.push_back(Fault(widget, need->text, need->size, has));
+}
+
 QString Corners(const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
 }  // namespace
@@ -211,10 +218,7 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& root) {
   std::vector<std::string> faults;
   for (const QWidget* widget : ShownWidgets(root)) {
     if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) CheckTabs(tabs, faults);
-    const std::optional<Need> need = NeedOf(widget);
-    if (!need.has_value() || need->text.trimmed().isEmpty()) continue;
-    const QSize has = (need->area & Shown(widget)).size();
-    if (!Fits(need->size, has)) faults.push_back(Fault(widget, need->text, need->size, has));
+    CheckNeed(widget, NeedOf(widget), faults);
   }
   return faults;
 }
@@ -222,11 +226,7 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& root) {
 std::vector<std::string> FieldsThatDoNotFit(QWidget& root) {
   std::vector<std::string> faults;
   for (const QWidget* widget : ShownWidgets(root)) {
-    const auto* edit = qobject_cast<const QLineEdit*>(widget);
-    const std::optional<Need> need = edit != nullptr ? FieldNeed(edit) : std::nullopt;
-    if (!need.has_value() || need->text.isEmpty()) continue;
-    const QSize has = (need->area & Shown(widget)).size();
-    if (!Fits(need->size, has)) faults.push_back(Fault(widget, need->text, need->size, has));
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) CheckNeed(widget, FieldNeed(edit), faults);
   }
   return faults;
 }

@@ -218,21 +218,10 @@ TEST_F(FrameTextsWindowTest, NoTextOfTheBarsPanesOrStatusBarIsCut) {
 // write their words in the dialog's font, as the picture shows.
 TEST_F(FrameTextsWindowTest, APropertyDialogsButtonsWriteInItsOwnFont) {
   Maximise();
-  ASSERT_FALSE(OpenSample("counter").empty());
-  WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
-  ASSERT_NE(item, nullptr);
-  auto* document = dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId));
+  SchemaEditorDoc* document = OpenFirstSheet("counter");
   ASSERT_NE(document, nullptr);
-  SchemaEditorView& view = static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(document))->GetView();
-  ASSERT_TRUE(qztest::PumpUntil([&view] { return view.IsPainted(); }));
-  const SchemaComponent* counter = nullptr;
-  uint16_t index = 0;
-  SchemaEditor& sheet = *document->GetSheet();
-  for (SchemaItem* entry = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); entry != nullptr;
-       entry = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    const auto* component = dynamic_cast<const SchemaComponent*>(entry->object);
-    if (component != nullptr && std::string(component->reference.GetSafeString()) == "C1") counter = component;
-  }
+  SchemaEditorView& view = View(*document);
+  const SchemaComponent* counter = qztest::FindComponent(*document->GetSheet(), "CTU", "C1");
   ASSERT_NE(counter, nullptr);
 
   bool looked = false;
@@ -260,7 +249,7 @@ TEST_F(FrameTextsWindowTest, APropertyDialogsButtonsWriteInItsOwnFont) {
   const platform::Point centre =
       view.Geometry().SheetToDevice({(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2});
   QWindow* window = frame_->windowHandle();
-  const QPoint at = view.viewport()->mapTo(frame_, QPoint(centre.x, centre.y));
+  const QPoint at = InFrame(view, centre);
   QTest::mouseClick(window, Qt::LeftButton, {}, at);
   QTest::qWait(100);
   QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;

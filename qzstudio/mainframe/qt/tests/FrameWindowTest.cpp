@@ -147,23 +147,6 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameWindowFix
     return sheet;
   }
 
-  // The sample's first sheet opened from its workspace item and painted; null when it
-  // did not open.
-  SchemaEditorDoc* OpenFirstSheet(const char* sample) {
-    if (OpenSample(sample).empty()) return nullptr;
-    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
-    auto* document =
-        item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
-    if (document == nullptr || !qztest::PumpUntil([&] { return View(*document).IsPainted(); })) return nullptr;
-    return document;
-  }
-  SchemaEditorView& View(SchemaEditorDoc& document) const {
-    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(&document))->GetView();
-  }
-  // The window's point of a view's device point.
-  QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
-    return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
-  }
   void ActivateFrame() {
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
