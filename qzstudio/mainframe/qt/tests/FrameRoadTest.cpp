@@ -66,12 +66,11 @@
 
 namespace {
 
-using qztest::FindComponent;
-
 using platform::testing::ClickControl;
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
+using qztest::FindComponent;
 using qztest::PumpFor;
 
 constexpr int kBuildMs = 120000;
@@ -165,7 +164,6 @@ class FrameRoadTest : public ::testing::Test, protected qztest::FrameFixture {
   // its window, then OK is clicked where it is.
   void EditPorts(const std::function<void(DlgPorts&)>& user) {
     RegisterConfigurationDialogs();
-    frame_->UpdateCommandStates();  // the Port command has its dialog now
     bool played = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
