@@ -3,7 +3,7 @@
 // made from it in its "settings/"), message boxes answered OK and kept,
 // the frame created, shown at 1000 x 760 and through its initialisation, and the
 // trace lines its Output pane drops kept; a sample project of the build copied into
-// the folder and opened, and its components found; the port settings naming the controller's link program, as a
+// the folder and opened; the port settings naming the controller's link program, as a
 // stored config.xml names it. Shared by the frame's widget tests and its real-window
 // programs. The tests reach the frame and its tools through it.
 #pragma once
@@ -39,8 +39,6 @@
 #include "qzstudio/mainframe/qt/WorkspaceTool.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "qzstudio/plclink/PLCControlLayer.h"
-#include "qzstudio/schemaeditor/SchemaComponent.h"
-#include "qzstudio/schemaeditor/SchemaEditor.h"
 #include "qzstudio/threads/LiveControlRequests.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
@@ -60,19 +58,6 @@ bool PumpFor(int ms, Done done) {
 template <class Done>
 bool PumpUntil(Done done) {
   return PumpFor(5000, done);
-}
-
-// The placed component of that symbol and reference, or null.
-inline const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
-  uint16_t index = 0;
-  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
-       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
-    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
-    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == symbol &&
-        std::string(component->reference.GetSafeString()) == reference)
-      return component;
-  }
-  return nullptr;
 }
 
 // Between the frame and its Output pane: keeps the trace lines the pane drops. The

@@ -70,11 +70,23 @@ using platform::testing::ClickControl;
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
 using platform::testing::TestDataPath;
-using qztest::FindComponent;
 using qztest::PumpFor;
 
 constexpr int kBuildMs = 120000;
 constexpr int kControllerMs = 30000;
+
+// The placed component of that symbol and reference, or null.
+const SchemaComponent* FindComponent(SchemaEditor& sheet, const char* symbol, const char* reference) {
+  uint16_t index = 0;
+  for (SchemaItem* item = sheet.GetFirstItem(index, kMaskInUse, kAtCurrentTime); item != nullptr;
+       item = sheet.GetNextItem(index, kMaskInUse, kAtCurrentTime)) {
+    const auto* component = dynamic_cast<const SchemaComponent*>(item->object);
+    if (component != nullptr && std::string(component->symbolName.GetSafeString()) == symbol &&
+        std::string(component->reference.GetSafeString()) == reference)
+      return component;
+  }
+  return nullptr;
+}
 
 // Clicks as the window system delivers them to the widget's window.
 void Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
