@@ -1,9 +1,15 @@
 #include "propdialogs/BitmapCache.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/qt/QtColor.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "propdialogs/DialogPainting.h"
 
 namespace {
 
@@ -37,9 +43,51 @@ std::size_t TakeFreeEntry() {
 
 }  // namespace
 
+namespace {
+
+// The words of the dialog's command buttons (OK 9999, Cancel 9998, the channel
+// command 9997), drawn in the dialog's font so that they read as the dialog's other
+// texts do: on the dialog's face, which then becomes the key colour, so that only
+// the word covers the button.
+struct CommandWord {
+  const char* name;
+  int width;
+  int height;
+  const char* text;
+};
+constexpr CommandWord kCommandWords[] = {
+    {"bmp9999", 32, 24, "OK"}, {"bmp9998", 54, 24, "Cancel"}, {"bmp9997", 54, 18, "Send"}};
+
+QImage DrawCommandWord(const CommandWord& word) {
+  QImage image(word.width, word.height, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    platform::QtDeviceContext dc(painter);
+    const platform::Rect client{0, 0, word.width, word.height};
+    dialogpaint::FillDialogFace(dc, client);
+    dialogpaint::DrawTextInRect(dc, client, nullptr, dialogpaint::GuiFont(), word.text,
+                                dialogpaint::kCenterHorizontally | dialogpaint::kCenterVertically, nullptr);
+  }
+  const QRgb face = platform::ToQColor(GetDialogColor(1)).rgb();
+  const QRgb key = platform::ToQColor(dialogpaint::kKeyColor).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = row[x] == face ? key : row[x];
+  }
+  return image;
+}
+
+QImage ResourceImage(const char* name) {
+  for (const CommandWord& word : kCommandWords) {
+    if (std::strcmp(word.name, name) == 0) return DrawCommandWord(word);
+  }
+  return QImage(QStringLiteral(":/propdialogs/%1.xpm").arg(QString::fromLatin1(name)));
+}
+
+}  // namespace
+
 platform::Bitmap LoadResourceBitmap(const char* name) {
-  const QImage image = QImage(QStringLiteral(":/propdialogs/%1.xpm").arg(QString::fromLatin1(name)))
-                           .convertToFormat(QImage::Format_RGB32);
+  const QImage image = ResourceImage(name).convertToFormat(QImage::Format_RGB32);
   platform::Bitmap bitmap;
   if (image.isNull()) return bitmap;
   bitmap.width = image.width();

@@ -3,8 +3,9 @@
 // Controls hold an entry index per bitmap, never the picture: AcquireBitmap loads a
 // bitmap once per resource id and counts its users; ReleaseBitmap drops one user and
 // frees the picture with the last. The pictures are XPM resources of this library
-// (":/propdialogs/bmp<id>.xpm"); a missing one gives an empty picture, which draws
-// nothing. UI thread only.
+// (":/propdialogs/bmp<id>.xpm"), but for the words of the command buttons (9997 to
+// 9999), which are drawn in the dialog's font; a missing one gives an empty picture,
+// which draws nothing. UI thread only.
 #pragma once
 
 #include <cstdint>

@@ -63,12 +63,13 @@ int ShowBox(QWidget* mainWindow, const std::string& title, const std::string& te
 
 }  // namespace
 
-void InstallQtMessageHandler(QWidget* mainWindow) {
+void InstallQtMessageHandler(QWidget* mainWindow, std::string untitled) {
   const QPointer<QWidget> window(mainWindow);
   SetMessageHandler(
-      [window](const std::string& title, const std::string& text, MessageButtons buttons, MessageIcon icon) {
+      [window, untitled](const std::string& title, const std::string& text, MessageButtons buttons, MessageIcon icon) {
         int answer = DefaultAnswer(buttons);
-        RunOnUiThread([&] { answer = ShowBox(window.data(), title, text, buttons, icon); });
+        const std::string& shownTitle = title.empty() ? untitled : title;
+        RunOnUiThread([&] { answer = ShowBox(window.data(), shownTitle, text, buttons, icon); });
         return answer;
       });
 }

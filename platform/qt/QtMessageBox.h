@@ -3,12 +3,15 @@
 // another thread waits for the answer.
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace platform {
 
 // Installs the handler of platform::ShowMessage; `mainWindow` may be null or go away.
-void InstallQtMessageHandler(QWidget* mainWindow);
+// A box asked for without a title takes `untitled`.
+void InstallQtMessageHandler(QWidget* mainWindow, std::string untitled = {});
 
 // Installs the handler of platform::MessageBeep: the toolkit's beep, sounded on the
 // UI thread.

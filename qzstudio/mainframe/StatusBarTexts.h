@@ -1,6 +1,6 @@
 // The texts of the main frame's status bar: the message pane with its status text
 // that stays for 20 timer ticks, the cursor text, the connection text and the
-// modified flags. The panes and their widths are a fixed table.
+// modified flags. The panes and their least widths are a fixed table.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class PLCStatus;
 struct StatusPane {
   int32_t id;           // 0 for the message pane
   const char* initial;  // the text until the first update
-  int32_t width;        // in pixels; 0 for the stretching message pane
+  int32_t width;        // the least it takes, in pixels; 0 for the stretching message pane
 };
 
 inline constexpr uint32_t kStatusBarId = kCmdViewStatusBar;

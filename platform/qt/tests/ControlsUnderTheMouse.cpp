@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/tests/QtTestSupport.h"
+
 namespace platform::testing {
 
 namespace {
@@ -43,14 +45,6 @@ bool InsideAControl(const QWidget* widget, const QWidget* window) {
   return false;
 }
 
-// The part of the widget its ancestors leave visible, in the window's coordinates.
-QRect VisibleRect(const QWidget* widget, const QWidget* window) {
-  QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
-  for (const QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget())
-    seen &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
-  return seen & window->rect();
-}
-
 QString Describe(const QWidget* widget) {
   if (widget == nullptr) return "nothing";
   QString name = widget->objectName();
@@ -74,7 +68,7 @@ QPoint ClickPoint(QWidget* control) {
 
 // The fault of one control, or an empty text.
 QString Probe(QWidget& window, QWidget* control) {
-  const QRect seen = VisibleRect(control, &window);
+  const QRect seen = VisibleRect(*control);
   if (seen.isEmpty()) return {};
   const QPoint centre = seen.center();
   QWidget* under = window.childAt(centre);

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Clipboard.h"
@@ -69,12 +70,13 @@ TEST(QtMessageSink, PostsAfterTheReceiverIsGoneAreDropped) {
 }
 
 // Clicks the button with that text on the next modal message box.
-void AnswerNextBox(const QString& buttonText, QString* seenText, bool* parentedOnDialog) {
+void AnswerNextBox(const QString& buttonText, QString* seenText, bool* parentedOnDialog, QString* seenTitle = nullptr) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, buttonText, seenText, parentedOnDialog] {
+  QObject::connect(poll, &QTimer::timeout, [poll, buttonText, seenText, parentedOnDialog, seenTitle] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     *seenText = box->text();
+    if (seenTitle != nullptr) *seenTitle = box->windowTitle();
     *parentedOnDialog = box->parentWidget() != nullptr;
     for (QAbstractButton* button : box->buttons()) {
       if (button->text().remove('&') == buttonText) button->click();
@@ -107,6 +109,20 @@ TEST(QtMessageBox, OnTheUiThreadTheBoxRunsAtOnce) {
   AnswerNextBox("Cancel", &seen, &parented);
   EXPECT_EQ(ShowMessage("t", "x", MessageButtons::RetryCancel), kAnswerCancel);
   EXPECT_FALSE(parented);
+  SetMessageHandler({});
+}
+
+// A box asked for without a title is named as the handler was told; one with a
+// title keeps it.
+TEST(QtMessageBox, ABoxWithoutATitleTakesTheHandlersCaption) {
+  InstallQtMessageHandler(nullptr, "Tarvex");
+  for (const auto& [title, shown] : {std::pair{"", "Tarvex"}, std::pair{"Debug", "Debug"}}) {
+    QString seen, seenTitle;
+    bool parented = true;
+    AnswerNextBox("OK", &seen, &parented, &seenTitle);
+    EXPECT_EQ(ShowMessage(title, "x"), kAnswerOk);
+    EXPECT_EQ(seenTitle, shown);
+  }
   SetMessageHandler({});
 }
 

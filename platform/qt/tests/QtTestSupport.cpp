@@ -37,6 +37,14 @@ QImage ScreenOf(const QWidget& widget, int settleMs) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
+QRect VisibleRect(const QWidget& widget) {
+  const QWidget* window = widget.window();
+  QRect seen(widget.mapTo(window, QPoint(0, 0)), widget.size());
+  for (const QWidget* up = widget.parentWidget(); up != nullptr && up != window; up = up->parentWidget())
+    seen &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+  return seen & window->rect();
+}
+
 QImage PdfPage(const std::string& pdf, int page) {
   const QString picture = QString::fromStdString(pdf) + ".page-" + QString::number(page);
   const QString number = QString::number(page);

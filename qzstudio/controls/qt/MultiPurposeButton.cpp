@@ -25,6 +25,11 @@ void MultiPurposeButton::SetText(const char* text) {
   update();
 }
 
+void MultiPurposeButton::SetFont(const platform::Font& font) {
+  font_ = font;
+  update();
+}
+
 bool MultiPurposeButton::SetDown(bool down) {
   update();
   return model_.SetDown(down);
@@ -44,7 +49,7 @@ void MultiPurposeButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   {
     platform::QtDeviceContext dc(painter);
-    model_.Paint(dc, ClientRect(*this), GetIdeFont(3), platform::QtSysColor);
+    model_.Paint(dc, ClientRect(*this), font_.has_value() ? &*font_ : GetIdeFont(3), platform::QtSysColor);
   }
   const auto image = model_.Image(ClientRect(*this));
   if (!image.has_value()) return;

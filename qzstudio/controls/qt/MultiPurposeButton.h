@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "qzstudio/controls/MultiPurposeButtonModel.h"
 #include "qzstudio/core/UserMessages.h"
@@ -23,6 +24,8 @@ class MultiPurposeButton : public QWidget {
   // The text in the system's 8-bit code page; "*MPB*" until set.
   void SetText(const char* text);
   bool SetDown(bool down);
+  // The font of the text; the IDE's font of kind 3 until set.
+  void SetFont(const platform::Font& font);
   // The images of that bitmap id, each `width` x `height`, the mask colour
   // transparent; false when the bitmap cannot be loaded.
   bool SetImages(uint16_t bitmapId, int32_t width, int32_t height, platform::Color mask);
@@ -41,4 +44,5 @@ class MultiPurposeButton : public QWidget {
   int id_;
   QPointer<QObject> notify_;
   QPixmap images_;
+  std::optional<platform::Font> font_;
 };

@@ -131,6 +131,19 @@ TEST_F(ContextMenuItemsTest, TextsFromTheUiTableOrLiteral) {
   EXPECT_EQ(BuildContextMenuItems(13, 0)[2].text, "Clear Find Window");
 }
 
+// A menu takes a '&' for the mark of a mnemonic: no item of any kind holds a '&' that
+// was meant to be read (one before a blank or at the end, which the menu hides).
+TEST_F(ContextMenuItemsTest, NoItemHidesAnAmpersand) {
+  for (int kind = 0; kind < kContextMenuKinds; ++kind) {
+    for (const ContextMenuItem& item : BuildContextMenuItems(kind, 0)) {
+      for (std::size_t at = item.text.find('&'); at != std::string::npos; at = item.text.find('&', at + 2)) {
+        const bool hidden = at + 1 == item.text.size() || item.text[at + 1] == ' ';
+        EXPECT_FALSE(hidden) << kind << ": " << item.text;
+      }
+    }
+  }
+}
+
 // Every item of every kind that carries a command id is a row of the command table and
 // shows that row's UI text; the items of the panes' own codes (below the command ids)
 // have their own texts.

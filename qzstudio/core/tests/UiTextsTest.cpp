@@ -33,6 +33,16 @@ TEST_F(UiTextsTest, EnglishTableHasItsCodesAndTexts) {
   EXPECT_EQ(texts.size(), 263u);
 }
 
+// A label shows a '&' as it is and a menu takes it for a mnemonic: a text that both
+// show holds none.
+TEST_F(UiTextsTest, NoEnglishTextHoldsAnAmpersand) {
+  SetUiLanguage(kUiLanguageEnglish);
+  for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+    const std::string text = GetUiText(static_cast<uint16_t>(code));
+    EXPECT_EQ(text.find('&'), std::string::npos) << code << ": " << text;
+  }
+}
+
 TEST_F(UiTextsTest, EnglishTextsAsListed) {
   SetUiLanguage(kUiLanguageEnglish);
   const struct {

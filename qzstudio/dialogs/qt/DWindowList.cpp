@@ -13,7 +13,9 @@ DWindowList::DWindowList(QWidget* parent, WindowListRequest& request)
     : kQC_DialogBase(kDialogWindowList, parent), request_(request), list_(new QListWidget(this)) {
   setWindowTitle("Windows");
   setFixedSize(420, 260);
-  AddControl(104, MakeLabel(this, "Select &window:", QRect(10, 8, 300, 18)));
+  QLabel* select = MakeLabel(this, "Select &window:", QRect(10, 8, 300, 18));
+  select->setBuddy(list_);  // Alt+W goes to the list
+  AddControl(104, select);
   list_->setGeometry(10, 28, 300, 222);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   AddControl(kIdList, list_);

@@ -30,7 +30,7 @@ PageWriteBit::PageWriteBit() : RegisterPage(36, "R/W Bit", {kIdRead, kIdSet, kId
     AddControl(b.id, button);
   }
   MakeLabel(this, " -----> ", QRect(296, 94, 50, 18));
-  MakeLabel(this, "Current Value", QRect(346, 72, 90, 18));
+  MakeLabel(this, "Current Value", QRect(324, 72, 86, 18));
   auto* value = new ide::kQC_EditEx(this, kIdValue);
   value->setGeometry(346, 92, 50, 22);
   value->SetReadOnly(1);

@@ -10,9 +10,12 @@ int kQC_DialogBase::NotifyParent() {
   return 1;
 }
 
-void kQC_DialogBase::showEvent(QShowEvent* event) {
-  PrepareToShow();
-  QDialog::showEvent(event);
+void kQC_DialogBase::setVisible(bool visible) {
+  if (visible && !isVisible()) {
+    PrepareToShow();
+    FitToContents();
+  }
+  QDialog::setVisible(visible);
 }
 
 void PostToWindow(QObject* window, uint32_t message, const QObject* sender, intptr_t lParam) {

@@ -1,5 +1,7 @@
 // The base of every IDE dialog: a QDialog whose controls are addressed by id
-// (DialogControls), initialised once before it is first shown.
+// (DialogControls), initialised once before it is first shown, and fitted to what it
+// holds before its window is made: the window system sees one window, with its
+// final size and frame, and nothing of it lies beyond its edges.
 #pragma once
 
 #include <QDialog>
@@ -21,8 +23,12 @@ class kQC_DialogBase : public QDialog, public DialogControls {
   // Posts USERMSG_PAGE_APPLIED (this dialog, template id) to the parent window; 1.
   int NotifyParent();
 
+  void setVisible(bool visible) override;
+
  protected:
-  void showEvent(QShowEvent* event) override;
+  // Once initialised, before the window first shows: the dialog takes the size its
+  // contents need. Nothing in the base.
+  virtual void FitToContents() {}
 
  private:
   int templateId_;

@@ -63,7 +63,10 @@ void kQC_PropertySheet::OnTabChanged(int index) {
     return;
   }
   activeIndex_ = index;
-  if (kQC_PropertyPage* entered = GetPage(index)) entered->OnSetActive();
+  kQC_PropertyPage* entered = GetPage(index);
+  if (entered == nullptr) return;
+  entered->EnsureInitialised();  // a page is made before it is entered, shown or not
+  entered->OnSetActive();
 }
 
 kQC_PropertySheet::~kQC_PropertySheet() {
@@ -184,8 +187,10 @@ void kQC_PropertySheet::RemoveSystemMenu() {
 int kQC_PropertySheet::ArrangeButtons(int flags) {
   if (flags & kArrangeNoSystemMenu) RemoveSystemMenu();
   int used = kButtonMargin;
+  corners_.clear();
   const auto place = [this, &used](QWidget* button) {
     const QSize size = button->size();
+    corners_.emplace_back(button, QPoint(size.width() + used, size.height() + kButtonMargin));
     button->move(width() - size.width() - used, height() - size.height() - kButtonMargin);
     button->raise();
     button->show();
@@ -219,8 +224,7 @@ bool kQC_PropertySheet::eventFilter(QObject* watched, QEvent* event) {
   return kQC_DialogBase::eventFilter(watched, event);
 }
 
-void kQC_PropertySheet::showEvent(QShowEvent* event) {
-  kQC_DialogBase::showEvent(event);
+void kQC_PropertySheet::FitToContents() {
   const int needed = tabBar_->sizeHint().width() + 2 * kButtonMargin + kTabWidgetEdges;
   if (needed <= width()) return;
   if (minimumWidth() == maximumWidth()) {
@@ -231,11 +235,8 @@ void kQC_PropertySheet::showEvent(QShowEvent* event) {
 }
 
 void kQC_PropertySheet::resizeEvent(QResizeEvent* event) {
-  if (event->oldSize().isValid()) {
-    const QSize grown = event->size() - event->oldSize();
-    for (const int id : {kIdOk, kIdSheetOk, kIdCancel, kIdApply}) {
-      if (QWidget* button = GetControl(id)) button->move(button->pos() + QPoint(grown.width(), grown.height()));
-    }
+  for (const auto& [button, corner] : corners_) {
+    if (button != nullptr) button->move(width() - corner.x(), height() - corner.y());
   }
   tabs_->setGeometry(kButtonMargin, kButtonMargin, width() - 2 * kButtonMargin,
                      height() - okButton_->height() - 3 * kButtonMargin);

@@ -4,8 +4,11 @@
 // pages, notifies its owner window by posted messages, and never closes on Enter.
 #pragma once
 
+#include <QPoint>
+#include <QPointer>
 #include <QTabWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "qzstudio/docview/qt/kQC_DialogBase.h"
@@ -89,9 +92,9 @@ class kQC_PropertySheet : public kQC_DialogBase {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The sheet grows, when it shows, to show every tab's whole title.
-  void showEvent(QShowEvent* event) override;
-  // The buttons keep their distance from the bottom right corner.
+  // The sheet grows to show every tab's whole title.
+  void FitToContents() override;
+  // The buttons arranged keep their distance from the bottom right corner.
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -104,6 +107,9 @@ class kQC_PropertySheet : public kQC_DialogBase {
   kQC_TabCtrl* tabBar_;
   QTabWidget* tabs_;
   QPushButton* okButton_ = nullptr;
+  // Each arranged button's top left corner, as a distance from the sheet's bottom
+  // right corner.
+  std::vector<std::pair<QPointer<QWidget>, QPoint>> corners_;
   std::vector<kQC_PropertyPage*> pages_;
   QPointer<QWidget> owner_;
   int firstPage_;

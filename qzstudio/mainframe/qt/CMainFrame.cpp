@@ -598,7 +598,9 @@ int CMainFrame::CreateStatusBar() {
     if (pane.width == 0) {
       statusBar_->addWidget(label, 1);
     } else {
-      label->setFixedWidth(pane.width);
+      // At least its width, and wider for a longer text: the message pane on the
+      // left gives up its room first.
+      label->setMinimumWidth(pane.width);
       statusBar_->addPermanentWidget(label);
     }
     statusPanes_[pane.id] = label;

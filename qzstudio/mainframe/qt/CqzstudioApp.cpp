@@ -54,6 +54,12 @@ CSplashScreenEx* ShowSplash() {
 
 CqzstudioApp::CqzstudioApp() = default;
 
+// No display name: the toolkit would add it to every window's title.
+void CqzstudioApp::NameApplication() {
+  QCoreApplication::setOrganizationName("Veltrona Research");
+  QCoreApplication::setApplicationName("qzstudio");  // the settings' folder
+}
+
 CqzstudioApp::~CqzstudioApp() {
   delete splash_.data();  // still up when the program ends early
   frame_.reset();
@@ -65,7 +71,7 @@ CqzstudioApp::~CqzstudioApp() {
 void CqzstudioApp::InstallHooks() {
   // A picturing run, or one on a screen nobody sees, answers its message boxes on
   // stderr: nobody is there to click.
-  if (ScreenVisible()) platform::InstallQtMessageHandler(nullptr);
+  if (ScreenVisible()) platform::InstallQtMessageHandler(nullptr, kProductName);
   platform::InstallQtUiEventsHook();
   platform::InstallQtBeepHandler();
   platform::SetSystemClipboard(&clipboard_);
@@ -158,9 +164,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
     return false;
   }
   splash_ = ShowSplash();
-  QCoreApplication::setOrganizationName("Veltrona Research");
-  QCoreApplication::setApplicationName("qzstudio");  // the settings' folder
-  QGuiApplication::setApplicationDisplayName(kProductName);
+  NameApplication();
   QSettings::setDefaultFormat(QSettings::IniFormat);
   LoadRecentFiles();
   RegisterTemplates();
@@ -175,7 +179,7 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
     RefuseStart("the main window could not be created");
     return false;
   }
-  if (ScreenVisible()) platform::InstallQtMessageHandler(frame_.get());
+  if (ScreenVisible()) platform::InstallQtMessageHandler(frame_.get(), kProductName);
   if (!line.simulator.empty()) StartSimulatedController(line.simulator);
   if (!ProcessShellCommand(line)) return false;
   // Without a window manager a maximised window keeps its size: give it the screen.

@@ -38,6 +38,10 @@ class CqzstudioApp {
   CqzstudioApp();
   ~CqzstudioApp();
 
+  // The organisation and program names the settings store is kept under. The windows'
+  // titles are their own texts.
+  static void NameApplication();
+
   // The start-up; true when the main window is shown. `arguments` without the
   // program name (ShellCommandLine): none, a document path, "--screenshot FILE" (a
   // run whose message boxes go to stderr with their default answer), or "--simulator

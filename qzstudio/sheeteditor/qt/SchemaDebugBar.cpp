@@ -2,6 +2,11 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <limits>
 
 #include "commons/os/dispatcher.h"
 #include "platform/DrawEdge.h"
@@ -30,30 +35,39 @@ constexpr SelectorEntry kFormatEntries[] = {{"Decimal", 1}, {"Decimal, 1 Dec", 1
                                             {"/16", 4},     {"/16,1 Dec", 8},       {"SDec+Hex", 18}};
 constexpr int kPlaceholders = 3;
 
+// The bar's texts: the 8-point dialog font (11 pixels), as large as lets the eight
+// controls share one row beside the side panes of the default layout.
+constexpr int32_t kBarFontPixels = 11;
+
+platform::Font BarFont() {
+  platform::Font font;
+  font.face = "Verdana";
+  font.height = -kBarFontPixels;
+  return font;
+}
+
+// The bar's items in order, each 24 pixels high and as wide as its widest text
+// needs; the word monitor's may take a row of their own.
 struct BarItem {
   const char* name;
-  uint8_t type;  // 1 a drop-down combo box
-  int32_t minW, nomW;
+  uint8_t type;   // 1 a drop-down combo box
   int secondRow;  // the row of the item when the bar takes two
 };
-// The bar's items in order, each 24 pixels high; the word monitor's may take a row
-// of their own.
-constexpr BarItem kBarItems[] = {{"Sheet-Selection", 1, 140, 140, 0}, {"Overlay-Selection", 1, 80, 140, 0},
-                                 {"DebugInfoFormat", 1, 80, 80, 0},   {"Cycle & Info", 0, 140, 140, 0},
-                                 {"Word Number", 0, 60, 80, 1},       {"Readed Value", 0, 140, 140, 1},
-                                 {"Value To Write", 0, 60, 80, 1},    {"Write Button", 0, 60, 80, 1}};
+constexpr BarItem kBarItems[] = {{"Sheet-Selection", 1, 0}, {"Overlay-Selection", 1, 0}, {"DebugInfoFormat", 1, 0},
+                                 {"Cycle & Info", 0, 0},    {"Word Number", 0, 1},       {"Readed Value", 0, 1},
+                                 {"Value To Write", 0, 1},  {"Write Button", 0, 1}};
 constexpr int32_t kItemHeight = 24;
 constexpr int32_t kBarLeft = 4, kBarTop = 4, kBarMargin = 20;
+// The Write button's room beside its text, on each side.
+constexpr int32_t kButtonPadding = 8;
 
 constexpr platform::Color kEditBackground = 0x000000;
 
-void ApplyFont(QWidget& widget, int kind) {
-  if (const platform::Font* font = GetIdeFont(kind)) widget.setFont(platform::ToQFont(*font));
-}
+void ApplyFont(QWidget& widget) { widget.setFont(platform::ToQFont(BarFont())); }
 
 ide::kQC_ComboBox* MakeSelector(QWidget* parent, int id, const SelectorEntry* entries, std::size_t count) {
   auto* combo = new ide::kQC_ComboBox(parent, id);
-  ApplyFont(*combo, 1);
+  ApplyFont(*combo);
   combo->SetNotifyWindow(parent);
   for (std::size_t i = 0; i < count; ++i) combo->AddItem(entries[i].text, entries[i].data);
   return combo;
@@ -61,9 +75,48 @@ ide::kQC_ComboBox* MakeSelector(QWidget* parent, int id, const SelectorEntry* en
 
 ide::kQC_EditEx* MakeEdit(QWidget* parent, int id, platform::Color text) {
   auto* edit = new ide::kQC_EditEx(parent, id);
-  ApplyFont(*edit, 3);
+  ApplyFont(*edit);
   edit->SetColors(text, kEditBackground);
   return edit;
+}
+
+// The width a combo box needs to show its widest entry whole.
+int32_t ComboWidth(const QComboBox& combo) {
+  constexpr int kTextMargin = 1;  // the field's space beside its text, on each side
+  int text = 0;
+  for (int i = 0; i < combo.count(); ++i)
+    text = std::max(text, combo.fontMetrics().horizontalAdvance(combo.itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.frame = combo.hasFrame();
+  const QSize contents(text + 2 * kTextMargin, combo.fontMetrics().height());
+  return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &combo).width();
+}
+
+// The width a field needs to show the whole text, its frame and margins included.
+int32_t FieldWidth(const QLineEdit& edit, const QString& text) {
+  constexpr int kTextMargin = 2;  // the field's space beside its text, on each side
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+  const QSize contents(edit.fontMetrics().horizontalAdvance(text) + 2 * kTextMargin + 1, edit.fontMetrics().height());
+  return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &edit).width();
+}
+
+// The widest text a read can show: the smallest and the largest word in every format.
+QString WidestReadValue() {
+  QString widest;
+  for (const SelectorEntry& format : kFormatEntries) {
+    for (const uint16_t word : {uint16_t{0x8000}, uint16_t{0xFFFF}}) {
+      uint8_t reply[8] = {};
+      reply[6] = static_cast<uint8_t>(word & 0xFF);
+      reply[7] = static_cast<uint8_t>(word >> 8);
+      const QString text =
+          QString::fromStdString(WordMonitor::ReadValueText(reply, sizeof reply, format.data).value_or(""));
+      if (text.size() > widest.size()) widest = text;
+    }
+  }
+  return widest;
 }
 
 }  // namespace
@@ -83,26 +136,51 @@ SchemaDebugBar::SchemaDebugBar(SchemaEditorView& view, QWidget* parent)
   value_->setMaxLength(10);
   write_ = new MultiPurposeButton(this, kWriteButton);
   write_->SetText("Write");
-  ApplyFont(*write_, 3);
+  write_->SetFont(BarFont());
+  ApplyFont(*write_);
   write_->SetNotifyWindow(this);
 
   QWidget* const windows[] = {sheets_, overlay_, format_, cycles_, word_, read_, value_, write_};
   for (LayoutTree* layout : {&layout_, &twoRowLayout_}) {
     layout->SetColor(1, kLayoutColor);
-    if (const platform::Font* font = GetIdeFont(3)) layout->SetFont(*font);
+    layout->SetFont(BarFont());
     for (std::size_t i = 0; i < std::size(kBarItems); ++i) {
       const BarItem& item = kBarItems[i];
       const int row = layout == &twoRowLayout_ ? item.secondRow : 0;
-      layout->AddControl(item.name, item.type, row, item.minW, kItemHeight, item.nomW, kItemHeight, layout->GetRoot(),
-                         windows[i], kLayoutFramed);
+      nodes_[layout == &twoRowLayout_ ? 1 : 0][i] = layout->AddControl(
+          item.name, item.type, row, 0, kItemHeight, 0, kItemHeight, layout->GetRoot(), windows[i], kLayoutFramed);
     }
-    layout->ArrangeDefault();
   }
+  SizeItems();
 
   word_->setText(WordMonitor::kDefaultWord);
   const DisplayOptions& environment = GetEnvironmentBlock();
   format_->SelectByData(static_cast<uint32_t>(environment.debug_win_num_fmt));
   overlay_->SelectByData(environment.ani_led_pos);
+}
+
+// Every item exactly as wide as its widest text needs (so that the row never
+// reaches past the sum of them); the sheet selector at least as wide as the overlay
+// selector.
+void SchemaDebugBar::SizeItems() {
+  const int32_t overlay = ComboWidth(*overlay_);
+  const QString cycles =
+      QString::fromStdString(WordMonitor::CyclesText(WordMonitor::kCyclesFlag, 0x80000000u).value_or(""));
+  const QString word = QString::number(WordMonitor::kWordTableWords - 1);
+  const QString value = QString::number(std::numeric_limits<int16_t>::min());
+  const int32_t widths[] = {std::max(ComboWidth(*sheets_), overlay),
+                            overlay,
+                            ComboWidth(*format_),
+                            FieldWidth(*cycles_, cycles),
+                            FieldWidth(*word_, word),
+                            FieldWidth(*read_, WidestReadValue()),
+                            FieldWidth(*value_, value),
+                            write_->fontMetrics().horizontalAdvance("Write") + 2 * kButtonPadding};
+  for (auto& row : nodes_) {
+    for (std::size_t i = 0; i < std::size(widths); ++i) row[i]->minWidth = row[i]->nominalWidth = widths[i];
+  }
+  layout_.ArrangeDefault();
+  twoRowLayout_.ArrangeDefault();
 }
 
 SchemaDebugBar::~SchemaDebugBar() {
@@ -132,6 +210,8 @@ int SchemaDebugBar::FillSheetList() {
   for (auto item = walk.First(); item; item = walk.Next()) {
     if (item->type == WSITEM_SHEET) sheets_->AddItem(item->displayName.c_str(), item->documentId);
   }
+  SizeItems();  // as wide as the longest name
+  if (relayout_) relayout_();
   return 1;
 }
 

@@ -3,10 +3,11 @@
 // choice asks the main frame for that sheet), the overlay-position and value-format
 // selectors of the animation (kept in the environment; the sheet is repainted), the
 // cycle display, and the word monitor (word number, read value, value to write,
-// Write). It paints the client area's face and bump edge. The controls stand in one
-// row when the frame is wide enough for their smallest widths; otherwise the word
-// monitor takes a second row and the band above the sheet grows, so that every
-// control stays inside the frame.
+// Write). It paints the client area's face and bump edge. Its texts are in the
+// 8-point dialog font, and every control is as wide as its widest text needs (the
+// sheet selector the longest sheet name). The controls stand in one row when the
+// frame is wide enough for them; otherwise the word monitor takes a second row and
+// the band above the sheet grows, so that every control stays inside the frame.
 //
 // As dispatcher subscriber 1240 it receives the word monitor's replies; the
 // live-control thread's status record reaches it on the user-interface thread
@@ -14,7 +15,9 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/qt/QtMessageSink.h"
 #include "qzstudio/controls/LayoutTree.h"
@@ -49,6 +52,9 @@ class SchemaDebugBar : public QWidget {
 
   // Places the controls in the client area of that size, in one row or two.
   void Arrange(int cx, int cy);
+  // Called when the controls' widths change (the sheet names listed): the owner
+  // arranges the bar again.
+  void SetRelayout(std::function<void()> relayout) { relayout_ = std::move(relayout); }
   // The height of the band the controls take since the last Arrange.
   int BandHeight() const { return twoRows_ ? kOneRowBand + kRowPitch : kOneRowBand; }
   // Subscribes 1240 with a queue of 20 messages. 1.
@@ -82,6 +88,7 @@ class SchemaDebugBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void SizeItems();
   void OnSelection(int control, uint32_t data, int index);
   void OnDispatcherNotify();
 
@@ -97,7 +104,10 @@ class SchemaDebugBar : public QWidget {
   // The controls in one row, and the word monitor in a second row.
   LayoutTree layout_;
   LayoutTree twoRowLayout_;
+  // The controls' nodes in each of the two trees.
+  std::array<std::array<LayoutNode*, 8>, 2> nodes_{};
   bool twoRows_ = false;
+  std::function<void()> relayout_;
   WordMonitor monitor_;
   platform::QtMessageSink sink_{this};
   bool subscribed_ = false;

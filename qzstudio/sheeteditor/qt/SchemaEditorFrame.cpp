@@ -50,6 +50,7 @@ SchemaEditorFrame::SchemaEditorFrame(SchemaEditorDoc& document, QWidget* parent)
   if (mode_ == SchemaEditorDoc::kDebug) {
     bar_ = new SchemaDebugBar(*view_, client);
     bar_->lower();
+    bar_->SetRelayout([this] { Layout(); });
     view_->SetStatusReceiver([this](uint32_t flags, uint32_t cycles) {
       bar_->ShowCycles(flags, cycles);
       bar_->PollWord();

@@ -1,8 +1,11 @@
 // Every dialog of the dialog table, and every dialog a dialog makes itself, in a real
-// window over the main frame: each of its controls is the widget under the centre of
-// the control and takes the focus from a press of the mouse there, on every page, and
-// every tab shows its whole title; the dialogs whose controls lay under their frames
-// are pictured as the screen shows them. The name and property dialogs take what is
+// window over the main frame named as the program names itself: the window system is
+// given one window for it, put on the screen once at the size it shows; the title the X server holds for it
+// is its own caption, nothing more; each of its controls is the
+// widget under the centre of the control and takes the focus from a press of the
+// mouse there, on every page; every tab shows its whole title, no text or control
+// is cut off by the dialog's edges and none shows its '&' wrongly; the dialogs whose
+// controls lay under their frames are pictured as the screen shows them. The name and property dialogs take what is
 // typed into them in their first field.
 #include <gtest/gtest.h>
 
@@ -22,8 +25,11 @@
 #include "commons/xml/IdeGlobals.h"
 #include "platform/qt/tests/ControlsUnderTheMouse.h"
 #include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/MnemonicsShownWrongly.h"
 #include "platform/qt/tests/QtTestSupport.h"
 #include "platform/qt/tests/TextsThatDoNotFit.h"
+#include "platform/qt/tests/WindowTitleShown.h"
+#include "platform/qt/tests/WindowsMade.h"
 #include "plclink/LinkSettings.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
@@ -54,12 +60,15 @@
 
 namespace {
 
+using platform::testing::ControlsCutOff;
 using platform::testing::ControlsMissedByTheMouse;
 using platform::testing::ImageTolerance;
 using platform::testing::MatchesGolden;
+using platform::testing::MnemonicsShownWrongly;
 using platform::testing::ScreenOf;
 using platform::testing::TestDataPath;
 using platform::testing::TextsThatDoNotFit;
+using platform::testing::WindowTitleShown;
 
 // A picture of a dialog on one of its pages (0 for a dialog without pages).
 struct Picture {
@@ -93,6 +102,11 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
     dialog.activateWindow();  // the pictures show the focus as the active window does
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.name;
     auto* sheet = dynamic_cast<kQC_PropertySheet*>(&dialog);
+    EXPECT_EQ(made_.TimesMade(dialog), 1) << c.name;
+    EXPECT_EQ(made_.SizesShown(dialog), std::vector<QSize>{dialog.size()}) << c.name;
+    EXPECT_FALSE(dialog.windowTitle().isEmpty()) << c.name;
+    EXPECT_TRUE(qztest::PumpUntil([&] { return !WindowTitleShown(dialog).empty(); })) << c.name;
+    EXPECT_EQ(WindowTitleShown(dialog), dialog.windowTitle().toStdString()) << c.name;
     for (const Picture& picture : c.pictures) {
       if (sheet != nullptr) sheet->SetActivePage(picture.page);
       QApplication::processEvents();
@@ -102,6 +116,8 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
       if (sheet != nullptr) sheet->SetActivePage(page);
       QApplication::processEvents();
       for (const std::string& fault : TextsThatDoNotFit(dialog)) ADD_FAILURE() << c.name << ": " << fault;
+      for (const std::string& fault : ControlsCutOff(dialog)) ADD_FAILURE() << c.name << ": " << fault;
+      for (const std::string& fault : MnemonicsShownWrongly(dialog)) ADD_FAILURE() << c.name << ": " << fault;
     }
     if (sheet != nullptr) sheet->SetActivePage(0);
     for (const std::string& fault : ControlsMissedByTheMouse(dialog)) ADD_FAILURE() << c.name << ": " << fault;
@@ -148,6 +164,7 @@ class FrameDialogsWindowTest : public ::testing::Test, protected qztest::FrameWi
             {}};
   }
 
+  platform::testing::WindowsMade made_;
   int looked_ = 0;
   std::vector<int> opened_;
 };

@@ -32,6 +32,7 @@
 #include "qzstudio/mainframe/qt/AutoTestTool.h"
 #include "qzstudio/mainframe/qt/BackupTool.h"
 #include "qzstudio/mainframe/qt/CMainFrame.h"
+#include "qzstudio/mainframe/qt/CqzstudioApp.h"
 #include "qzstudio/mainframe/qt/DocumentsTool.h"
 #include "qzstudio/mainframe/qt/HelpTool.h"
 #include "qzstudio/mainframe/qt/PreviewTool.h"
@@ -122,8 +123,7 @@ class FrameFixture {
   FrameFixture() {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder_.path() + "settings"));
-    QCoreApplication::setOrganizationName("Veltrona Research");
-    QCoreApplication::setApplicationName("qzstudio");
+    CqzstudioApp::NameApplication();
     CopyTheBuildsDataFolder(data_);
     SetApplicationFolders(folder_.path().c_str(), data_.c_str(), (folder_.path() + "settings/").c_str());
     // The last frame of the process shut the dispatcher down as it went.

@@ -1,5 +1,5 @@
-// The frame fixture in a real window: what the X server shows of the frame. Shared
-// by the frame's real-window tests.
+// The frame fixture in a real window: what the X server shows of the frame, a
+// sample's sheet opened in it. Shared by the frame's real-window tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,10 @@
 
 #include "platform/qt/tests/QtTestSupport.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
+#include "qzstudio/sheeteditor/SchemaEditorDoc.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorFrame.h"
+#include "qzstudio/sheeteditor/qt/SchemaEditorView.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
 
 namespace qztest {
 
@@ -25,6 +29,23 @@ class FrameWindowFixture : public FrameFixture {
     };
     EXPECT_TRUE(PumpUntil(framesAlone));
     return platform::testing::ScreenOf(*frame_);
+  }
+  // The sample's first sheet opened from its workspace item and painted; null when it
+  // did not open.
+  SchemaEditorDoc* OpenFirstSheet(const char* sample) {
+    if (OpenSample(sample).empty()) return nullptr;
+    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
+    auto* document =
+        item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
+    if (document == nullptr || !qztest::PumpUntil([&] { return View(*document).IsPainted(); })) return nullptr;
+    return document;
+  }
+  SchemaEditorView& View(SchemaEditorDoc& document) const {
+    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(&document))->GetView();
+  }
+  // The window's point of a view's device point.
+  QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
+    return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
   }
 };
 

@@ -147,23 +147,6 @@ class FrameWindowTest : public ::testing::Test, protected qztest::FrameWindowFix
     return sheet;
   }
 
-  // The sample's first sheet opened from its workspace item and painted; null when it
-  // did not open.
-  SchemaEditorDoc* OpenFirstSheet(const char* sample) {
-    if (OpenSample(sample).empty()) return nullptr;
-    WorkspaceItem* item = GetWorkspaceManager().GetItemByType(WSITEM_SHEET);
-    auto* document =
-        item != nullptr ? dynamic_cast<SchemaEditorDoc*>(frame_->OpenItemDocumentById(item->documentId)) : nullptr;
-    if (document == nullptr || !qztest::PumpUntil([&] { return View(*document).IsPainted(); })) return nullptr;
-    return document;
-  }
-  SchemaEditorView& View(SchemaEditorDoc& document) const {
-    return static_cast<SchemaEditorFrame*>(frame_->GetDocumentFrame(&document))->GetView();
-  }
-  // The window's point of a view's device point.
-  QPoint InFrame(SchemaEditorView& view, platform::Point device) const {
-    return view.viewport()->mapTo(frame_, QPoint(device.x, device.y));
-  }
   void ActivateFrame() {
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
@@ -600,9 +583,9 @@ TEST_F(FrameWindowTest, TheSheetSwitchesOfTheToolbarSayWhatTheyDo) {
   }
 }
 
-// Window > Windows... lists the open documents; Activate brings the chosen one to the
-// front. Ctrl+Alt+T typed into the window opens the clock and timer sheet, and kCmdRtcWeekTimerAlt
-// has its action too.
+// Window > Windows... lists the open documents, its label's Alt+W going to the list;
+// Activate brings the chosen one to the front. Ctrl+Alt+T typed into the window opens
+// the clock and timer sheet, and kCmdRtcWeekTimerAlt has its action too.
 TEST_F(FrameWindowTest, TheWindowListAndTheClockSheetKeys) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   RegisterConfigurationDialogs();
@@ -619,6 +602,12 @@ TEST_F(FrameWindowTest, TheWindowListAndTheClockSheetKeys) {
       auto* list = dynamic_cast<DWindowList&>(dialog).List();
       for (int row = 0; row < list->count(); ++row) listed << list->item(row)->text();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      // Alt+W, the mnemonic its label shows, takes the focus from a button to the list.
+      dialog.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      dynamic_cast<DWindowList&>(dialog).GetControl(DWindowList::kIdClose)->setFocus();
+      QTest::keyClick(dialog.windowHandle(), Qt::Key_W, Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), list);
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
       auto* activate =
           static_cast<QPushButton*>(dynamic_cast<DWindowList&>(dialog).GetControl(DWindowList::kIdActivate));

@@ -106,7 +106,7 @@ TEST_F(DebugBarFrame, TheSheetSitsBetweenTheBarAndTheBottomMargin) {
     int band;
     std::size_t firstOfSecondRow;  // 8: none
   };
-  for (const Case& c : {Case{1000, 40, 8}, Case{900, 72, 4}, Case{700, 72, 4}}) {
+  for (const Case& c : {Case{1000, 40, 8}, Case{800, 40, 8}, Case{700, 72, 4}}) {
     SCOPED_TRACE(c.width);
     frame->resize(c.width, 600);
     QCoreApplication::processEvents();
