@@ -171,10 +171,12 @@ std::string WorkspaceTool::DefaultProjectFolder() const {
 
 int WorkspaceTool::OpenWorkspaceCommand() {
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(false));
-  if (!chosen) return 1;
+  return chosen ? OpenChosenWorkspace(*chosen) : 1;
+}
+
+int WorkspaceTool::OpenChosenWorkspace(const std::string& path) {
   CloseWorkspaceCommand();
   GetWorkspaceManager().ResetCursors();
-  const std::string& path = *chosen;
   std::string why;
   const bool opened = WorkspaceManager::GetFileKind(path.c_str()) == kWorkspaceFileKind
                           ? frame_.OpenWorkspace(path, &why)
@@ -189,6 +191,7 @@ int WorkspaceTool::OpenWorkspaceCommand() {
   if (GetWorkspaceManager().IsOpened() == 0) return 0;  // the error title stays
   frame_.SetMainTitle(path);
   SetLastProjectFolder(path);
+  frame_.AddRecentFile(path);
   return 1;
 }
 
@@ -241,6 +244,7 @@ int WorkspaceTool::SaveWorkspaceCommand() {
   if (WriteAllOpenDocuments() == 0) return 0;
   const std::string path = GetWorkspaceState().GetProjectFile().GetSafeString();
   const int saved = path.empty() ? 0 : SaveWorkspace(path.c_str());
+  if (saved != 0) frame_.AddRecentFile(path);
   frame_.SaveXmlConfiguration(1);
   return saved;
 }
@@ -256,6 +260,7 @@ int WorkspaceTool::SaveWorkspaceAs() {
   }
   frame_.SetMainTitle(*chosen);
   SetLastProjectFolder(*chosen);
+  frame_.AddRecentFile(*chosen);
   return 1;
 }
 

@@ -19,9 +19,12 @@ class WorkspaceTool {
   // a sheet file as a one-sheet workspace (chooser; a failure is told and keeps the
   // error title and the last project folder); save the open documents, the workspace
   // and config.xml (0 without a workspace path: nothing written); save as; close
-  // (asking, no cancel; the path cleared). Each 1, or 0 where it failed.
+  // (asking, no cancel; the path cleared). Each 1, or 0 where it failed. A file opened,
+  // or a workspace written, becomes the first of the recent workspaces.
   int NewWorkspace();
   int OpenWorkspaceCommand();
+  // Open Workspace once its file is chosen (also from the recent workspaces).
+  int OpenChosenWorkspace(const std::string& path);
   int SaveWorkspaceCommand();
   int SaveWorkspaceAs();
   int CloseWorkspaceCommand();
