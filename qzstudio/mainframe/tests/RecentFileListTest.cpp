@@ -1,9 +1,9 @@
-#include "qzstudio/mainframe/RecentFileList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "qzstudio/mainframe/RecentFileList.h"
 
 namespace {
 
