@@ -187,8 +187,8 @@ TEST_F(FrameFileMenuWindowTest, F1ShowsTheHelpWindowWhoseLinksShowTheirPages) {
   EXPECT_TRUE(shown_.empty()) << shown_.front();
   EXPECT_EQ(Page(*help), "MAIN_INDEX.htm");
   EXPECT_EQ(help->windowTitle(), "Tarvex Help");
-  EXPECT_TRUE(MatchesGolden(platform::testing::ScreenOf(*help), TestDataPath("help_index.png"),
-                            ImageTolerance{24, 1500}));
+  EXPECT_TRUE(
+      MatchesGolden(platform::testing::ScreenOf(*help), TestDataPath("help_index.png"), ImageTolerance{24, 1500}));
 
   QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, LinkPoint(*help, "samples.htm"));
   EXPECT_TRUE(PumpUntil([&] { return Page(*help) == "samples.htm"; }));

@@ -1,8 +1,6 @@
 // The help pages as the help window reads them, and the window's links: a page of the
 // folder opens in the window, an anchor scrolls, Back and Contents return; a missing
 // page and a web page no browser takes are told under the page, which stays.
-#include "qzstudio/mainframe/qt/HelpWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "qzstudio/mainframe/qt/HelpWindow.h"
 #include "testsupport/TempFile.h"
 #include "testsupport/WholeFile.h"
 
