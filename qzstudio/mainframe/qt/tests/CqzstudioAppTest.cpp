@@ -134,9 +134,11 @@ TEST_F(CqzstudioAppTest, AFreshStartFromTheBuildsDataFolderShowsNoErrorAndWrites
 // A workspace opened from the command line is the first of the recent workspaces, and
 // the next start's File menu offers it.
 TEST_F(CqzstudioAppTest, AWorkspaceOpenedAtTheStartIsOfferedAfterARestart) {
+  // The user's project, outside the data folder.
+  const qztest::TempFolder projects;
   const std::filesystem::path sample = std::filesystem::path(QZ_DATA_DIR) / "samples" / "counter";
-  std::filesystem::copy(sample, tree_.path() + "counter");
-  const std::string workspace = tree_.path() + "counter/counter.qzw";
+  std::filesystem::copy(sample, projects.path() + "counter");
+  const std::string workspace = projects.path() + "counter/counter.qzw";
   app_.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
   QStringList arguments = Picturing();
   arguments.push_back(QString::fromStdString(workspace));

@@ -193,7 +193,7 @@ TEST_F(FrameFileMenuWindowTest, F1ShowsTheHelpWindowWhoseLinksShowTheirPages) {
   QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, LinkPoint(*help, "samples.htm"));
   EXPECT_TRUE(PumpUntil([&] { return Page(*help) == "samples.htm"; }));
   EXPECT_EQ(help->windowTitle(), "The samples");
-  EXPECT_TRUE(help->Browser().toPlainText().contains("copied to your own folder"));
+  EXPECT_TRUE(help->Browser().toPlainText().contains("copies the samples to your own folder"));
 
   // F1 again: the same window, its page kept, in front.
   ActivateFrame();
