@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -384,24 +385,38 @@ TEST(SampleProjectsTest, EachSheetLoadsAndWritesItsNetlist) {
   }
 }
 
-// F1 opens the help folder's guide: a plain page, without scripts, whose contents
-// reach their headings and that takes each sample and each command-line tool in turn.
+// F1 opens the help folder's guide: plain pages, without scripts; the index's contents
+// reach the other pages (and the headings they name), and the pages take each sample
+// and each command-line tool in turn.
 TEST(HelpGuide, TheHelpFolderHoldsAPlainGuideToTheSamplesAndTools) {
-  const std::string page = qztest::ReadWholeFile(std::string(QZ_PROGRAM_FOLDER) + "help/MAIN_INDEX.htm");
-  ASSERT_FALSE(page.empty());
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+  const std::string folder = std::string(QZ_PROGRAM_FOLDER) + "help/";
+  std::map<std::string, std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    pages[entry.path().filename().string()] = qztest::ReadWholeFile(entry.path().string());
+  ASSERT_TRUE(pages.count("MAIN_INDEX.htm"));
+  std::string all;
+  for (const auto& [name, page] : pages) {
+    EXPECT_EQ(page.find("<script"), std::string::npos) << name;
+    all += page;
+  }
+  const std::string& index = pages["MAIN_INDEX.htm"];
   int links = 0;
-  for (std::size_t at = page.find("href=\"#"); at != std::string::npos; at = page.find("href=\"#", at + 1)) {
-    const std::size_t from = at + 7;
-    const std::string target = page.substr(from, page.find('"', from) - from);
-    EXPECT_NE(page.find("id=\"" + target + "\""), std::string::npos) << target;
+  for (std::size_t at = index.find("href=\""); at != std::string::npos; at = index.find("href=\"", at + 1)) {
+    const std::size_t from = at + 6;
+    const std::string target = index.substr(from, index.find('"', from) - from);
+    const std::size_t hash = target.find('#');
+    const auto page = pages.find(target.substr(0, hash));
+    ASSERT_NE(page, pages.end()) << target;
+    if (hash != std::string::npos) {
+      EXPECT_NE(page->second.find("id=\"" + target.substr(hash + 1) + "\""), std::string::npos) << target;
+    }
     ++links;
   }
   EXPECT_GE(links, 4);
   for (const SampleSheet& sample : SampleSheets::All())
-    EXPECT_NE(page.find("<dt>" + sample.name + "</dt>"), std::string::npos) << sample.name;
+    EXPECT_NE(all.find("<dt>" + sample.name + "</dt>"), std::string::npos) << sample.name;
   for (const char* tool : {"qzstudio", "fbdc_main", "briobasic_main", "plcsim", "plcsim_link"})
-    EXPECT_NE(page.find(std::string("<code>") + tool + "</code>"), std::string::npos) << tool;
+    EXPECT_NE(all.find(std::string("<code>") + tool + "</code>"), std::string::npos) << tool;
 }
 
 }  // namespace

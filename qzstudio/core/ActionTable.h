@@ -155,6 +155,10 @@ enum CommandId : uint16_t {
   kCmdOpenDocumentMenu = 32977,
   kCmdPrint = 57607,
   kCmdPrintPreview = 57609,
+  kCmdRecentFile1 = 57616,  // the File menu's recent workspaces, most recent first
+  kCmdRecentFile2 = 57617,
+  kCmdRecentFile3 = 57618,
+  kCmdRecentFile4 = 57619,
   kCmdCopy = 57634,
   kCmdCut = 57635,
   kCmdFind = 57636,
@@ -248,6 +252,9 @@ inline constexpr const char* kCommandImageFolder = "/usr/share/icons/breeze/acti
 const char* CommandImageName(uint16_t id);
 // The image file of a command in kCommandImageFolder; empty for a command without one.
 std::string CommandImageFile(uint16_t id);
+
+// The File menu's entries of the recent workspaces, in their order.
+inline constexpr uint16_t kRecentFileCommands[] = {kCmdRecentFile1, kCmdRecentFile2, kCmdRecentFile3, kCmdRecentFile4};
 
 // The application looks, in id order; every start applies kDefaultLook.
 inline constexpr uint16_t kFirstLook = kCmdLookWindows2000;

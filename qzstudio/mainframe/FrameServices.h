@@ -67,6 +67,11 @@ class FrameServices {
   // ---- Workspaces.
   // Opens a workspace file; false, with the reason in `why` when given, when it does not load.
   virtual bool OpenWorkspace(const std::string& path, std::string* why = nullptr) = 0;
+  // Opens a workspace or sheet file as File > Open Workspace does once its file is
+  // chosen (the open workspace closed first, a failure told); 1, or 0.
+  virtual int OpenChosenWorkspace(const std::string& path) = 0;
+  // The workspace file becomes the first of the File menu's recent workspaces.
+  virtual void AddRecentFile(const std::string& path) = 0;
   // "Saving all ...", the workspace's unconditional save-all, "Done"; 1.
   virtual int SaveAllDocuments() = 0;
   // Closes the workspace and every document; 1.

@@ -61,7 +61,7 @@ TEST(ActionTableTest, EveryMenuItemIsARowWithAMenuText) {
     EXPECT_TRUE(Shown(action->text)) << action->name;
     EXPECT_TRUE(Shown(action->prompt)) << action->name;
   }
-  EXPECT_EQ(items, 64);
+  EXPECT_EQ(items, 68);
 }
 
 // The UI texts of command ids are the table's: the right-click menus show them in

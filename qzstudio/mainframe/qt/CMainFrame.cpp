@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "commons/streams/DiagnosticLog.h"
+#include "platform/File.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/QtUiThread.h"
@@ -46,6 +47,7 @@
 #include "qzstudio/mainframe/qt/PreviewTool.h"
 #include "qzstudio/mainframe/qt/ProcessTool.h"
 #include "qzstudio/mainframe/qt/QuickImportTool.h"
+#include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/ScriptsTool.h"
 #include "qzstudio/mainframe/qt/SheetCommandsTool.h"
 #include "qzstudio/mainframe/qt/SheetsTool.h"
@@ -172,6 +174,7 @@ void CMainFrame::MakeTools() {
   componentEdit_ = std::make_unique<ComponentEditTool>(*this, commands_);
   debug_ = std::make_unique<DebugDocumentTool>(*this, commands_);
   workspace_ = std::make_unique<WorkspaceTool>(*this, commands_);
+  recentFiles_ = std::make_unique<RecentFilesTool>(*this, commands_);
   quickImport_ = std::make_unique<QuickImportTool>(*this, commands_);
   backup_ = std::make_unique<BackupTool>(*this, commands_);
   preview_ = std::make_unique<PreviewTool>(*this, commands_);
@@ -401,6 +404,7 @@ void CMainFrame::UpdateCommandStates() {
   if (QAction* look = FindAction(look_)) look->setChecked(true);
   for (const auto& [id, check] : commands_.Checks()) FindAction(id)->setChecked(check());
   sheetCommands_->UpdateSheetCommandChecks(actions_);
+  recentFiles_->UpdateMenuEntries(actions_);
 }
 
 void CMainFrame::OnApplicationLook(uint16_t id) {
@@ -688,8 +692,13 @@ bool CMainFrame::OpenWorkspace(const std::string& requested, std::string* why) {
     case kWorkspaceOpened: break;
   }
   SetMainTitle(path);
+  AddRecentFile(path);
   return true;
 }
+
+int CMainFrame::OpenChosenWorkspace(const std::string& path) { return workspace_->OpenChosenWorkspace(path); }
+
+void CMainFrame::AddRecentFile(const std::string& path) { recentFiles_->Add(path); }
 
 QDockWidget* CMainFrame::FindPaneById(int id) const {
   const auto found = panes_.find(id);
@@ -810,6 +819,8 @@ uint32_t CMainFrame::GetModifiedFlags() const { return WorkspaceModifiedFlags();
 int CMainFrame::SaveAllDocuments() {
   CompilerMessagePushInfo("Saving all ...\n");
   SaveAllWorkspace();
+  const std::string workspace = GetWorkspaceState().GetProjectFile().GetSafeString();
+  if (GetWorkspaceManager().IsOpened() != 0 && platform::IsRegularFile(workspace)) AddRecentFile(workspace);
   CompilerMessagePushInfo("Done\n");
   return 1;
 }
@@ -831,6 +842,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   systemCommand_ = 1;
   OnDestroy();
+  help_->CloseHelpWindow();
   event->accept();
 }
 

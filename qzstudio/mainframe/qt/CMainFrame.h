@@ -58,6 +58,7 @@ class QDockWidget;
 class QLabel;
 class QZToolBar;
 class QuickImportTool;
+class RecentFilesTool;
 class ScriptsTool;
 class SheetCommandsTool;
 class SheetsTool;
@@ -109,6 +110,7 @@ class CMainFrame : public QMainWindow,
   ScriptsTool& Scripts() { return *scripts_; }
   DebugDocumentTool& Debug() { return *debug_; }
   WorkspaceTool& Workspace() { return *workspace_; }
+  RecentFilesTool& RecentFiles() { return *recentFiles_; }
   QuickImportTool& QuickImport() { return *quickImport_; }
   ComponentEditTool& ComponentEdit() { return *componentEdit_; }
   BackupTool& Backup() { return *backup_; }
@@ -177,8 +179,11 @@ class CMainFrame : public QMainWindow,
   // Loads a workspace file into the WorkSpace pane and names it in the title
   // ("Tarvex - <path>"); false for a file that is not a workspace or does not load,
   // with the reason in `why` when given. A workspace of the data folder loads from the
-  // user's copy (UserCopies).
+  // user's copy (UserCopies). One that loads whole becomes the first of the recent
+  // workspaces.
   bool OpenWorkspace(const std::string& path, std::string* why = nullptr) override;
+  int OpenChosenWorkspace(const std::string& path) override;
+  void AddRecentFile(const std::string& path) override;
   bool ScreenshotSaved() const { return screenshotSaved_; }
   // The window's text: "Tarvex - " and the text (the workspace file path).
   void SetMainTitle(const std::string& text) override;
@@ -335,6 +340,7 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<ComponentEditTool> componentEdit_;
   std::unique_ptr<DebugDocumentTool> debug_;
   std::unique_ptr<WorkspaceTool> workspace_;
+  std::unique_ptr<RecentFilesTool> recentFiles_;
   std::unique_ptr<QuickImportTool> quickImport_;
   std::unique_ptr<BackupTool> backup_;
   std::unique_ptr<PreviewTool> preview_;

@@ -104,14 +104,6 @@ int CqzstudioApp::LocateRootFile(const std::string& executableFolder) {
   return 1;
 }
 
-void CqzstudioApp::LoadRecentFiles() {
-  QSettings settings;
-  for (int n = 1; n <= kRecentFiles; ++n) {
-    const QString file = settings.value(QString("Recent File List/File%1").arg(n)).toString();
-    if (!file.isEmpty()) recentFiles_.push_back(file);
-  }
-}
-
 // A workspace file (.qzw) opens in the WorkSpace pane, a sheet file (.dfb, .fbd) in
 // a sheet window. False, with the reason told, when it does not open.
 bool CqzstudioApp::ProcessShellCommand(const ShellCommandLine& line) {
@@ -166,7 +158,6 @@ bool CqzstudioApp::InitInstance(const QStringList& arguments, const std::string&
   splash_ = ShowSplash();
   NameApplication();
   QSettings::setDefaultFormat(QSettings::IniFormat);
-  LoadRecentFiles();
   RegisterTemplates();
   if (LocateRootFile(executableFolder) == 0) {
     // The search has told the user in a box; a run without a screen has it on stderr already.

@@ -33,7 +33,6 @@ struct DocumentTemplate {
 class CqzstudioApp {
  public:
   static constexpr int kTemplateSlots = 4;
-  static constexpr int kRecentFiles = 4;
 
   CqzstudioApp();
   ~CqzstudioApp();
@@ -58,8 +57,6 @@ class CqzstudioApp {
   const std::array<DocumentTemplate, kTemplateSlots>& GetTemplates() const { return templates_; }
   const RootFileFolders& GetFolders() const { return folders_; }
   CMainFrame* GetFrame() const { return frame_.get(); }
-  // The recent-file entries kept in the settings store.
-  const QStringList& GetRecentFiles() const { return recentFiles_; }
 
   // Replaces where the root file is looked for (tests).
   void SetRootFileCandidates(std::vector<std::string> candidates) { candidates_ = std::move(candidates); }
@@ -80,7 +77,6 @@ class CqzstudioApp {
   bool ScreenVisible() const;
   // Tells why the start ends: on stderr, and in a box unless `boxShown` or no screen is visible.
   void RefuseStart(const std::string& why, bool boxShown = false);
-  void LoadRecentFiles();
   // Starts the simulated controller that `program` runs, unless the configuration
   // names a controller; tells what was done.
   void StartSimulatedController(const std::string& program);
@@ -91,7 +87,6 @@ class CqzstudioApp {
   RootFileFolders folders_;
   std::vector<std::string> candidates_;
   std::unique_ptr<CMainFrame> frame_;
-  QStringList recentFiles_;
   bool unattended_ = false;
   QPointer<CSplashScreenEx> splash_;
 };

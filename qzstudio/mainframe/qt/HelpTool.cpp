@@ -1,7 +1,7 @@
 #include "qzstudio/mainframe/qt/HelpTool.h"
 
-#include <QDesktopServices>
 #include <QUrl>
+#include <utility>
 
 #include "commons/streams/PathUtility.h"
 #include "platform/MessageBox.h"
@@ -9,26 +9,22 @@
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/dialogs/DialogIds.h"
 #include "qzstudio/mainframe/qt/DialogCommand.h"
+#include "qzstudio/mainframe/qt/HelpWindow.h"
 
 namespace {
 
 constexpr const char* kHelpIndex = "MAIN_INDEX.htm";
-// Said under the failure when the page is there but no browser opened it.
-constexpr const char* kNoBrowser = "\nNo web browser could be started to show it.";
 
-bool OpenInBrowser(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-}
-
+// Empty while the help window shows the pages.
 HelpTool::DocumentOpener& HelpOpener() {
-  static HelpTool::DocumentOpener opener = OpenInBrowser;
+  static HelpTool::DocumentOpener opener;
   return opener;
 }
 
 }  // namespace
 
 HelpTool::DocumentOpener HelpTool::SetHelpOpener(DocumentOpener opener) {
-  return std::exchange(HelpOpener(), opener ? std::move(opener) : OpenInBrowser);
+  return std::exchange(HelpOpener(), std::move(opener));
 }
 
 HelpTool::HelpTool(FrameServices& frame, CommandRegistry& commands) : frame_(frame) {
@@ -40,7 +36,7 @@ HelpTool::HelpTool(FrameServices& frame, CommandRegistry& commands) : frame_(fra
   }
   // No menu holds these two: their actions (Ctrl+Alt+T) live on the window.
   for (const uint16_t id : {kCmdRtcTest, kCmdRtcWeekTimerAlt}) commands.AddWindowShortcut(id);
-  commands.Add(kCmdHelp, [] { OnHelpCommand(); });
+  commands.Add(kCmdHelp, [this] { OnHelpCommand(); });
   AddDialogCommand(commands, kCmdAbout, kDialogAbout, [this] {
     kQC_String caption = "About ...";
     GetDialogTable().Run(kDialogAbout, frame_.DialogParent(), caption);
@@ -58,8 +54,28 @@ int HelpTool::OnHelpCommand() {
   GetDirectory(kDirHelp, folder, 1);
   const std::string path = std::string(folder.GetSafeString()) + kHelpIndex;
   const bool present = PathUtility::FileExists(path.c_str()) == 1;
-  if (present && HelpOpener()(path)) return 1;
-  platform::ShowMessage("", platform::Format("Failed to open help file %s%s", folder.GetSafeString(), kHelpIndex) +
-                                (present ? kNoBrowser : ""));
+  if (present && (HelpOpener() ? HelpOpener()(path) : ShowHelpWindow(path))) return 1;
+  platform::ShowMessage("", platform::Format("Failed to open help file %s%s", folder.GetSafeString(), kHelpIndex));
   return 0;
+}
+
+bool HelpTool::ShowHelpWindow(const std::string& path) {
+  if (window_ == nullptr) {
+    auto* window = new HelpWindow(frame_.DialogParent());
+    if (!window->ShowPage(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+      delete window;
+      return false;
+    }
+    window_ = window;
+  }
+  window_->showNormal();
+  window_->raise();
+  window_->activateWindow();
+  return true;
+}
+
+HelpWindow* HelpTool::GetHelpWindow() const { return window_.data(); }
+
+void HelpTool::CloseHelpWindow() {
+  if (window_ != nullptr) window_->close();
 }

@@ -176,17 +176,20 @@ std::string WorkspaceTool::DefaultProjectFolder() const {
 // A workspace or sheet file of the data folder opens from the user's copy.
 int WorkspaceTool::OpenWorkspaceCommand() {
   const std::optional<std::string> chosen = ChooseFile(frame_.DialogParent(), WorkspaceFileRequest(false));
-  if (!chosen) return 1;
+  return chosen ? OpenChosenWorkspace(*chosen) : 1;
+}
+
+int WorkspaceTool::OpenChosenWorkspace(const std::string& chosen) {
   CloseWorkspaceCommand();
   GetWorkspaceManager().ResetCursors();
   std::string why;
-  const std::string path = UserCopies::ForThisUser().Open(*chosen, &why);
+  const std::string path = UserCopies::ForThisUser().Open(chosen, &why);
   const bool opened = !path.empty() && (WorkspaceManager::GetFileKind(path.c_str()) == kWorkspaceFileKind
                                             ? frame_.OpenWorkspace(path, &why)
                                             : OpenSheetAsWorkspace(path, &why) != 0);
   if (!opened) {
     if (!why.empty()) {
-      platform::ShowMessage("", platform::Format("The workspace %s could not be opened: %s", *chosen, why),
+      platform::ShowMessage("", platform::Format("The workspace %s could not be opened: %s", chosen, why),
                             platform::MessageButtons::Ok, platform::MessageIcon::Error);
     }
     return 0;
@@ -194,6 +197,7 @@ int WorkspaceTool::OpenWorkspaceCommand() {
   if (GetWorkspaceManager().IsOpened() == 0) return 0;  // the error title stays
   frame_.SetMainTitle(path);
   SetLastProjectFolder(path);
+  frame_.AddRecentFile(path);
   return 1;
 }
 
@@ -246,6 +250,7 @@ int WorkspaceTool::SaveWorkspaceCommand() {
   if (WriteAllOpenDocuments() == 0) return 0;
   const std::string path = GetWorkspaceState().GetProjectFile().GetSafeString();
   const int saved = path.empty() ? 0 : SaveWorkspace(path.c_str());
+  if (saved != 0) frame_.AddRecentFile(path);
   frame_.SaveXmlConfiguration(1);
   return saved;
 }
@@ -261,6 +266,7 @@ int WorkspaceTool::SaveWorkspaceAs() {
   }
   frame_.SetMainTitle(*chosen);
   SetLastProjectFolder(*chosen);
+  frame_.AddRecentFile(*chosen);
   return 1;
 }
 

@@ -21,9 +21,12 @@ class WorkspaceTool {
   // and keeps the error title and the last project folder); save the open documents,
   // the workspace and config.xml (0 without a workspace path: nothing written); save
   // as (not into the data folder); close (asking, no cancel; the path cleared). Each
-  // 1, or 0 where it failed.
+  // 1, or 0 where it failed. A file opened, or a workspace written, becomes the first
+  // of the recent workspaces.
   int NewWorkspace();
   int OpenWorkspaceCommand();
+  // Open Workspace once its file is chosen (also from the recent workspaces).
+  int OpenChosenWorkspace(const std::string& chosen);
   int SaveWorkspaceCommand();
   int SaveWorkspaceAs();
   int CloseWorkspaceCommand();

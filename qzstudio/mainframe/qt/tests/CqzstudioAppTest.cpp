@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSettings>
 #include <filesystem>
 #include <map>
@@ -7,12 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "commons/os/dispatcher.h"
 #include "commons/streams/RaiseError.h"
 #include "commons/xml/IdeGlobals.h"
 #include "platform/MessageBox.h"
 #include "qzstudio/core/GlobalObjects.h"
 #include "qzstudio/diagnostics/Diag.h"
+#include "qzstudio/mainframe/qt/CMainFrame.h"
 #include "qzstudio/mainframe/qt/CqzstudioApp.h"
+#include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/messageview/COutputWnd.h"
 #include "symengine/libraryv200/LibraryV200.h"
@@ -164,6 +168,34 @@ TEST_F(CqzstudioAppTest, ASheetNamedOnTheCommandLineOpensFromTheUsersCopy) {
             tree_.path() + "user/documents/qzstudio/samples/counter/counter.dfb");
   app_.ExitInstance();
   EXPECT_EQ(qztest::FilesBelow(data), before);
+}
+
+// A workspace opened from the command line is the first of the recent workspaces, and
+// the next start's File menu offers it.
+TEST_F(CqzstudioAppTest, AWorkspaceOpenedAtTheStartIsOfferedAfterARestart) {
+  // The user's project, outside the data folder.
+  const qztest::TempFolder projects;
+  const std::filesystem::path sample = std::filesystem::path(QZ_DATA_DIR) / "samples" / "counter";
+  std::filesystem::copy(sample, projects.path() + "counter");
+  const std::string workspace = projects.path() + "counter/counter.qzw";
+  app_.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+  QStringList arguments = Picturing();
+  arguments.push_back(QString::fromStdString(workspace));
+  ASSERT_TRUE(app_.InitInstance(arguments, tree_.path()));
+  EXPECT_EQ(app_.GetFrame()->RecentFiles().Files(), std::vector<std::string>{workspace});
+  app_.ExitInstance();
+
+  // The last frame shut the dispatcher down, as a program's end does.
+  GetDispatcher().Create(Dispatcher::kDefaultCapacity);
+  CqzstudioApp restarted;
+  restarted.SetRootFileCandidates({tree_.path() + "veltrona.dat"});
+  ASSERT_TRUE(restarted.InitInstance(Picturing(), tree_.path()));
+  const QAction* entry = restarted.GetFrame()->FindAction(kCmdRecentFile1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_EQ(entry->text().toStdString(), "&1 " + workspace);
+  EXPECT_FALSE(restarted.GetFrame()->FindAction(kCmdRecentFile2)->isVisible());
+  restarted.ExitInstance();
 }
 
 TEST_F(CqzstudioAppTest, WithoutARootFileTheStartEnds) {

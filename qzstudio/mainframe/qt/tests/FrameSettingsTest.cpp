@@ -156,7 +156,6 @@ TEST_F(FrameSettingsTest, HelpOpensTheIndexPageOfTheHelpFolder) {
   });
   EXPECT_EQ(frame_->FindAction(kCmdHelp)->shortcut(), QKeySequence(Qt::Key_F1));
   const std::string failed = "Failed to open help file " + help + "MAIN_INDEX.htm";
-  const std::string noBrowser = failed + "\nNo web browser could be started to show it.";
   const struct {
     bool present;
     bool opens;
@@ -166,7 +165,7 @@ TEST_F(FrameSettingsTest, HelpOpensTheIndexPageOfTheHelpFolder) {
   } cases[] = {
       {false, true, 0, 0, {failed}},
       {true, true, 1, 1, {}},
-      {true, false, 0, 1, {noBrowser}},
+      {true, false, 0, 1, {failed}},
   };
   for (const auto& c : cases) {
     fs::remove_all(help);

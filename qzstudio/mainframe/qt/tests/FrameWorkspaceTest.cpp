@@ -1,13 +1,15 @@
 // The main frame's workspace commands, with the dialogs, the file chooser and the
 // message boxes scripted: a whole session (new, folder, sheet, save, close, open),
 // a cancelled New, a sheet file opened as a workspace, the refusals, removals that
-// save and close the documents below them, and the save before a build.
+// save and close the documents below them, the save before a build, and the recent
+// workspaces each command that opens or writes a workspace puts first.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Format.h"
 #include "qzstudio/core/ActionTable.h"
@@ -18,6 +20,7 @@
 #include "qzstudio/dockingpanes/QZToolBar.h"
 #include "qzstudio/docview/qt/DialogTable.h"
 #include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/qt/RecentFilesTool.h"
 #include "qzstudio/mainframe/qt/tests/FrameFixture.h"
 #include "qzstudio/sheeteditor/SchemaEditorDoc.h"
 #include "qzstudio/workspacepane/WorkSpaceTreeCtrl.h"
@@ -201,6 +204,59 @@ TEST_F(FrameWorkspaceTest, NoWorkspaceCommandWritesIntoTheDataFolder) {
   });
   EXPECT_EQ(refusals, 2) << ::testing::PrintToString(shown_);
   EXPECT_EQ(qztest::FilesBelow(data_), before);
+}
+
+// Every command that opens a workspace file or writes one puts the file first among
+// the recent workspaces (a sheet file opened as a workspace is its own entry; the
+// fifth falls off); a cancelled or failed one leaves them as they were.
+TEST_F(FrameWorkspaceTest, OpeningOrWritingAWorkspacePutsItFirstAmongTheRecentOnes) {
+  const std::string counter = CopySample("counter");
+  const std::string blinker = CopySample("blinker");
+  const std::string copy = folder_.path() + "Copy.qzw";
+  const std::string lamp = folder_.path() + "Lamp.fbd";
+  std::filesystem::copy_file(folder_.path() + "blinker/blinker.dfb", lamp);
+  const std::string lampWorkspace = folder_.path() + "Lamp.qzw";
+  const std::string plant = folder_.path() + "Plant.qzw";
+  const auto open = [this](std::optional<std::string> path) {
+    chosen = {std::move(path)};
+    frame_->ExecuteCommand(kCmdOpenWorkspace);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    std::vector<std::string> recent;
+  } steps[] = {
+      {"open", [&] { open(counter); }, {counter}},
+      {"open another", [&] { open(blinker); }, {blinker, counter}},
+      {"open cancelled", [&] { open(std::nullopt); }, {blinker, counter}},
+      {"open failed", [&] { open(folder_.path() + "none.qzw"); }, {blinker, counter}},
+      {"open again", [&] { open(counter); }, {counter, blinker}},
+      {"save as",
+       [&] {
+         chosen = {copy};
+         frame_->ExecuteCommand(kCmdSaveWorkspaceAs);
+       },
+       {copy, counter, blinker}},
+      {"save as cancelled",
+       [&] {
+         chosen = {std::nullopt};
+         frame_->ExecuteCommand(kCmdSaveWorkspaceAs);
+       },
+       {copy, counter, blinker}},
+      {"a sheet file", [&] { open(lamp); }, {lamp, copy, counter, blinker}},
+      {"save all", [&] { frame_->ExecuteCommand(kCmdSaveAll); }, {lampWorkspace, lamp, copy, counter}},
+      {"new, then save",
+       [&] {
+         names = {"Plant"};
+         frame_->ExecuteCommand(kCmdNewWorkspace);
+         frame_->ExecuteCommand(kCmdSaveWorkspace);
+       },
+       {plant, lampWorkspace, lamp, copy}},
+  };
+  for (const auto& step : steps) {
+    step.run();
+    EXPECT_EQ(frame_->RecentFiles().Files(), step.recent) << step.what;
+  }
 }
 
 TEST_F(FrameWorkspaceTest, RefusalsAreTold) {

@@ -1,0 +1,217 @@
+// The File menu's recent workspaces and the help window, in a real window: workspaces
+// opened with Ctrl+O are listed in the File menu, most recent first, above Exit; a
+// click on an entry opens its workspace, and an entry whose file has gone is told and
+// taken off. F1 shows the help's index page in a window of the program, a click on a
+// link shows its page there, F1 again brings back the same window and closing the
+// frame closes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <filesystem>
+
+#include "platform/qt/tests/ImageCompare.h"
+#include "platform/qt/tests/QtTestSupport.h"
+#include "qzstudio/core/ActionTable.h"
+#include "qzstudio/core/GlobalObjects.h"
+#include "qzstudio/docview/qt/FileChooser.h"
+#include "qzstudio/mainframe/qt/HelpTool.h"
+#include "qzstudio/mainframe/qt/HelpWindow.h"
+#include "qzstudio/mainframe/qt/RecentFilesTool.h"
+#include "qzstudio/mainframe/qt/tests/FrameWindowFixture.h"
+#include "qzstudio/workspace/WorkspaceManager.h"
+
+namespace {
+
+using platform::testing::ImageTolerance;
+using platform::testing::MatchesGolden;
+using platform::testing::TestDataPath;
+using qztest::PumpUntil;
+
+class FrameFileMenuWindowTest : public ::testing::Test, protected qztest::FrameWindowFixture {
+ protected:
+  FrameFileMenuWindowTest() {
+    EXPECT_TRUE(initialised_);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_));
+  }
+
+  // The frame made the active window, once what was under way has been handled.
+  void ActivateFrame() {
+    QApplication::processEvents();
+    frame_->activateWindow();
+    ASSERT_TRUE(PumpUntil([this] { return QApplication::activeWindow() == frame_; }));
+  }
+  // Ctrl+O on the frame, the chooser answering the path.
+  void OpenWithKeys(const std::string& path) {
+    ScopedFileChooserScript chooser([&path](const FileChooserRequest&) { return std::optional<std::string>(path); });
+    ActivateFrame();
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(PumpUntil([&] { return WorkspacePath() == path; })) << path;
+  }
+  static std::string WorkspacePath() { return GetWorkspaceState().GetProjectFile().GetSafeString(); }
+
+  // The File menu, opened by a click on its title in the menu bar; null when it did not open.
+  QMenu* OpenFileMenu() {
+    ActivateFrame();
+    QMenuBar* bar = frame_->menuBar();
+    QAction* file = bar->actions().value(0);
+    if (file == nullptr || file->text() != "&File") return nullptr;
+    const QPoint at = bar->mapTo(frame_, bar->actionGeometry(file).center());
+    EXPECT_EQ(frame_->childAt(at), bar);
+    QTest::mouseClick(frame_->windowHandle(), Qt::LeftButton, {}, at);
+    QMenu* menu = file->menu();
+    return PumpUntil([menu] { return QApplication::activePopupWidget() == menu && QTest::qWaitForWindowExposed(menu); })
+               ? menu
+               : nullptr;
+  }
+  // The texts of the items a user sees in the menu, from the top.
+  static QStringList Items(const QMenu& menu) {
+    QStringList items;
+    for (const QAction* action : menu.actions()) {
+      if (action->isVisible() && !action->isSeparator()) items << action->text();
+    }
+    return items;
+  }
+  // A click on the menu's item of that text, where it is drawn.
+  static void Choose(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+      if (!action->isVisible() || action->text() != text) continue;
+      const QPoint at = menu.actionGeometry(action).center();
+      EXPECT_EQ(menu.actionAt(at), action);
+      QTest::mouseClick(menu.windowHandle(), Qt::LeftButton, {}, at);
+      EXPECT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+      return;
+    }
+    ADD_FAILURE() << "no item " << text.toStdString();
+  }
+  static void Close(QMenu& menu) {
+    menu.close();
+    EXPECT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+  }
+  static QString Entry(int number, const std::string& path) {
+    return QString("&%1 %2").arg(number).arg(QString::fromStdString(path));
+  }
+
+  // The point of the help window, on the middle of the link to `href`, where the text
+  // browser draws it.
+  static QPoint LinkPoint(HelpWindow& help, const QString& href) {
+    QTextBrowser& browser = help.Browser();
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.charFormat().anchorHref() != href) continue;
+        QTextCursor cursor(browser.document());
+        cursor.setPosition(fragment.position() + fragment.length() / 2);
+        const QPoint at = browser.cursorRect(cursor).center();
+        EXPECT_TRUE(browser.viewport()->rect().contains(at)) << href.toStdString();
+        EXPECT_EQ(browser.anchorAt(at), href);
+        const QPoint inWindow = browser.viewport()->mapTo(&help, at);
+        EXPECT_EQ(help.childAt(inWindow), browser.viewport());
+        return inWindow;
+      }
+    }
+    ADD_FAILURE() << "no link to " << href.toStdString();
+    return {};
+  }
+  // Whether the page's text is where the window shows it.
+  static bool Shows(HelpWindow& help, const QString& text) {
+    QTextBrowser& browser = help.Browser();
+    const QTextCursor found = browser.document()->find(text);
+    return !found.isNull() && browser.viewport()->rect().contains(browser.cursorRect(found));
+  }
+  static QString Page(const HelpWindow& help) { return help.Browser().source().fileName(); }
+};
+
+TEST_F(FrameFileMenuWindowTest, TheFileMenuListsTheRecentWorkspacesAndOpensTheOneClicked) {
+  const std::string counter = CopySample("counter");
+  const std::string blinker = CopySample("blinker");
+  QMenu* menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  const QStringList before = Items(*menu);
+  ASSERT_GE(before.size(), 2);
+  EXPECT_EQ(before.back(), "E&xit");
+  EXPECT_FALSE(before.join('\n').contains("Recent")) << "no entry while the list is empty";
+  Close(*menu);
+
+  OpenWithKeys(counter);
+  OpenWithKeys(blinker);
+  menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList listed = before;
+  listed.insert(listed.size() - 1, Entry(1, blinker));
+  listed.insert(listed.size() - 1, Entry(2, counter));
+  EXPECT_EQ(Items(*menu), listed);
+  Choose(*menu, Entry(2, counter));
+  EXPECT_TRUE(PumpUntil([&] { return WorkspacePath() == counter; }));
+  EXPECT_EQ(frame_->windowTitle().toStdString(), "Tarvex - " + counter);
+  EXPECT_NE(GetWorkspaceManager().GetItemByType(WSITEM_SHEET), nullptr);
+
+  menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  listed = before;
+  listed.insert(listed.size() - 1, Entry(1, counter));
+  listed.insert(listed.size() - 1, Entry(2, blinker));
+  EXPECT_EQ(Items(*menu), listed);
+
+  // Its file gone, the entry is told and leaves the list, in the menu and in the settings.
+  std::filesystem::remove(blinker);
+  shown_.clear();
+  Choose(*menu, Entry(2, blinker));
+  EXPECT_EQ(shown_, std::vector<std::string>{WorkspaceManager::MissingDocumentText(blinker)});
+  EXPECT_EQ(WorkspacePath(), counter) << "the open workspace stays";
+  menu = OpenFileMenu();
+  ASSERT_NE(menu, nullptr);
+  listed = before;
+  listed.insert(listed.size() - 1, Entry(1, counter));
+  EXPECT_EQ(Items(*menu), listed);
+  Close(*menu);
+  EXPECT_EQ(QSettings().value("Recent File List/File1").toString().toStdString(), counter);
+  EXPECT_FALSE(QSettings().contains("Recent File List/File2"));
+}
+
+TEST_F(FrameFileMenuWindowTest, F1ShowsTheHelpWindowWhoseLinksShowTheirPages) {
+  GetIDEConfiguration().directories.help = QZ_HELP_DIR "/";
+  ActivateFrame();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_F1);
+  HelpWindow* help = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    help = frame_->Help().GetHelpWindow();
+    return help != nullptr && help->isVisible();
+  }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  EXPECT_TRUE(shown_.empty()) << shown_.front();
+  EXPECT_EQ(Page(*help), "MAIN_INDEX.htm");
+  EXPECT_EQ(help->windowTitle(), "Tarvex Help");
+  EXPECT_TRUE(
+      MatchesGolden(platform::testing::ScreenOf(*help), TestDataPath("help_index.png"), ImageTolerance{24, 1500}));
+
+  QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, LinkPoint(*help, "samples.htm"));
+  EXPECT_TRUE(PumpUntil([&] { return Page(*help) == "samples.htm"; }));
+  EXPECT_EQ(help->windowTitle(), "The samples");
+  EXPECT_TRUE(help->Browser().toPlainText().contains("copies the samples to your own folder"));
+
+  // F1 again: the same window, its page kept, in front.
+  ActivateFrame();
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_F1);
+  EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == help; }));
+  EXPECT_EQ(frame_->Help().GetHelpWindow(), help);
+  EXPECT_EQ(frame_->findChildren<QWidget*>("HelpWindow").size(), 1);
+  EXPECT_EQ(Page(*help), "samples.htm");
+
+  // A link to an anchor of another page.
+  QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, LinkPoint(*help, "online.htm#forcing"));
+  EXPECT_TRUE(PumpUntil([&] { return Page(*help) == "online.htm"; }));
+  EXPECT_EQ(help->Browser().source().fragment(), "forcing");
+  EXPECT_TRUE(Shows(*help, "Forcing inputs and writing values"));
+
+  const QPointer<HelpWindow> alive(help);
+  frame_->close();
+  EXPECT_TRUE(PumpUntil([&] { return alive == nullptr || !alive->isVisible(); }));
+}
+
+}  // namespace
