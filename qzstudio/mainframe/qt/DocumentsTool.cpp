@@ -80,11 +80,8 @@ QZ3BaseDoc* DocumentsTool::AdoptDocument(std::unique_ptr<QZ3BaseDoc> owned, QMdi
   QZ3BaseDoc* document = owned.get();
   documents_.push_back({std::move(owned), frame});
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  MDIClientWindow* area = frame_.GetMDIClient();
-  area->addSubWindow(frame);
   connect(frame, &QObject::destroyed, this, [this, document] { RetireDocument(document); });
-  frame->showMaximized();
-  area->setActiveSubWindow(frame);
+  frame_.GetMDIClient()->AddDocument(frame);
   return document;
 }
 
