@@ -6,8 +6,8 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <algorithm>
 #include <cstdint>
