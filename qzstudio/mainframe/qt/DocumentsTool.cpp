@@ -233,6 +233,19 @@ void DocumentsTool::SetActiveDocument(QZ3BaseDoc* document) {
   if (document == nullptr || GetDocumentFrame(document) != nullptr) activeDocument_ = document;
 }
 
+bool DocumentsTool::IsSettled() const {
+  const MDIClientWindow* area = frame_.GetMDIClient();
+  if (!area->isVisible()) return true;
+  const QList<QMdiSubWindow*> windows = area->subWindowList();
+  const bool shown =
+      std::any_of(windows.begin(), windows.end(), [](const QMdiSubWindow* window) { return !window->isHidden(); });
+  const auto* current = dynamic_cast<QZ3DocViewFrameBase*>(area->activeSubWindow());
+  if (current == nullptr) return !shown;
+  if (current->GetDocument() != activeDocument_) return false;
+  auto* sheet = dynamic_cast<SchemaEditorFrame*>(area->activeSubWindow());
+  return sheet == nullptr || (sheet->GetView().IsReady() && sheet->GetView().IsPainted());
+}
+
 void DocumentsTool::TickDocuments() {
   for (QZ3BaseDoc* document : GetDocuments()) document->OnTick();
 }
