@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "commons/streams/DiagnosticLog.h"
+#include "msgcenter/msgcenter.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/QtUiThread.h"
@@ -284,7 +285,7 @@ int CMainFrame::OnIDEInitComplete() {
 bool CMainFrame::IsSettled() const {
   const QWindow* window = windowHandle();
   return initCompleted_ && window != nullptr && window->geometry().size() == size() && HasActiveWindow() &&
-         documents_->IsSettled();
+         CompilerMessageCheck() == 0 && documents_->IsSettled();
 }
 
 bool CMainFrame::HasActiveWindow() const {

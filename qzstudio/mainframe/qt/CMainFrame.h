@@ -194,8 +194,9 @@ class CMainFrame : public QMainWindow,
   bool HasScreenshotRequest() const { return !screenshotPath_.isEmpty(); }
   // True once the window has settled: its initialisation complete, its size the one the
   // window system gave it, it or a window of its own (a dialog over it) the active
-  // window, and the document window its area shows the active document, a sheet's view
-  // ready and painted (or the area shows none).
+  // window, every compiler message waiting taken by the Output pane, and the document
+  // window its area shows the active document, a sheet's view ready and painted (or the
+  // area shows none).
   bool IsSettled() const;
   // True when the active window is the frame or a window of its own.
   bool HasActiveWindow() const;

@@ -16,8 +16,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,10 +155,7 @@ class FramePrintWindowTest : public ::testing::Test, protected qztest::FrameWind
 TEST_F(FramePrintWindowTest, ThePrintDialogOffersAPdfFileWithAChooserAndKeepsIt) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   ASSERT_FALSE(OpenSample("counter").empty());
-  // The page's header tells the sheet file's time: a fixed one.
-  using namespace std::chrono;
-  const sys_seconds stamp = sys_days{year{2026} / 12 / 14} + hours{9} + minutes{30};
-  std::filesystem::last_write_time(folder_.path() + "counter/counter.dfb", file_clock::from_sys(stamp));
+  SetFixedFileTime(folder_.path() + "counter/counter.dfb");  // the page's header tells it
   QtPrintPreview::Register();
   const std::string pdf = folder_.path() + "counter.pdf";
 
